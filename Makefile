@@ -1,0 +1,27 @@
+# make run    builds and plays; ARGS="..." passes options to the game
+# make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
+
+PRESET ?= dev
+# Profiles, saves and logs live here, out of reach of `rm -rf build`.
+USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
+
+.PHONY: run test deps format
+
+run: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2
+	mkdir -p "$(USER_FOLDER)/bin/run"
+	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) -windowed \
+		-datapath "$(CURDIR)/build/release/data"
+
+test: deps build/$(PRESET)/build.ninja
+	cmake --build --preset $(PRESET)
+	ctest --preset $(PRESET) --parallel $$(nproc)
+
+deps:
+	@tools/install-deps.sh
+
+format:
+	git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format -i
+
+build/%/build.ninja: | deps
+	cmake --preset $*

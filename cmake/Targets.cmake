@@ -1,0 +1,36 @@
+# The libraries and programs, floor by floor from the bottom. A target may use only those above it in this file.
+
+vkr_target(Debug SHARED libs/Debug)
+target_include_directories(Debug PUBLIC libs)
+
+vkr_target(Math SHARED libs/Math OPTIMISED PUBLIC Debug PRIVATE PkgConfig::Sleef)
+
+vkr_target(Memory SHARED libs/Memory PUBLIC Debug)
+
+vkr_target(Util SHARED libs/Util PUBLIC Debug Math)
+
+vkr_target(Orvask SHARED libs/Orvask PUBLIC Util PRIVATE PkgConfig::Zip PkgConfig::Zlib PkgConfig::Md)
+
+vkr_target(Scriptory SHARED libs/Scriptory PUBLIC Orvask PkgConfig::Lua)
+
+vkr_target(Localizer SHARED libs/Localizer PUBLIC Orvask)
+
+vkr_target(Platform SHARED libs/Platform PUBLIC Orvask PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
+
+vkr_target(Lumenor SHARED libs/Lumenor PUBLIC Platform PRIVATE PkgConfig::Epoxy)
+
+vkr_target(Objects SHARED src/Objects
+    PUBLIC Memory Scriptory Localizer Platform
+    PRIVATE PkgConfig::Jpeg PkgConfig::Fonts)
+target_include_directories(Objects PUBLIC src)
+
+vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects PRIVATE PkgConfig::Zlib)
+add_dependencies(Game Lumenor)  # loaded by name
+
+if(EXISTS ${CMAKE_SOURCE_DIR}/src/App/Main.cpp)
+    add_executable(Velkaris2 src/App/Main.cpp)
+    target_link_libraries(Velkaris2 PRIVATE Game)
+    add_dependencies(Velkaris2 data)
+endif()
+
+vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)

@@ -1,0 +1,28 @@
+# One test program for each folder of tests/, named <Folder>Tests.
+
+enable_testing()
+
+# tests/Support has a library for each floor, so that the tests of a low floor do not wait for the game to compile.
+vkr_target(TestSupport STATIC tests/Support EXCLUDE "^tests/Support/(Render|Game)/" PCH Testing
+    PUBLIC Orvask GTest::gmock)
+target_include_directories(TestSupport PUBLIC tests)
+vkr_target(RenderTestSupport STATIC tests/Support/Render PCH Testing PUBLIC TestSupport Objects)
+add_dependencies(RenderTestSupport Lumenor data)
+vkr_target(GameTestSupport STATIC tests/Support/Game PCH Testing PUBLIC RenderTestSupport Game)
+
+file(GLOB testFolders CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests tests/*)
+list(REMOVE_ITEM testFolders Support)
+foreach(folder IN LISTS testFolders)
+    if(folder MATCHES "^(Objects|Lumenor)$")
+        set(tested RenderTestSupport)
+    elseif(IS_DIRECTORY ${CMAKE_SOURCE_DIR}/libs/${folder})
+        set(tested TestSupport ${folder})
+    else()
+        set(tested GameTestSupport)
+    endif()
+    vkr_target(${folder}Tests PROGRAM tests/${folder} PCH Testing PRIVATE ${tested} GTest::gtest_main)
+    if(TARGET ${folder}Tests)
+        add_test(NAME ${folder} COMMAND ${folder}Tests --gtest_brief=1)
+        set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT SDL_VIDEODRIVER=offscreen)
+    endif()
+endforeach()
