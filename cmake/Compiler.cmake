@@ -12,8 +12,7 @@ set(CMAKE_LINK_DEPENDS_NO_SHARED ON)
 separate_arguments(VKR_CODE_FLAGS UNIX_COMMAND "${VKR_FLAGS}")
 list(APPEND VKR_CODE_FLAGS
     -std=c++20 -fPIC -pthread -fno-semantic-interposition -fvisibility-inlines-hidden
-    -ffp-contract=off -fno-math-errno -fwrapv  # every peer must compute the same bits
-    -fmacro-prefix-map=../../=)
+    -ffp-contract=off -fno-math-errno -fwrapv)  # every peer must compute the same bits
 add_link_options(-fuse-ld=mold -pthread)
 if(VKR_SANITIZERS)
     list(APPEND VKR_CODE_FLAGS -fsanitize=${VKR_SANITIZERS} -fno-sanitize-recover=all)
@@ -22,6 +21,7 @@ else()
     string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
 endif()
 add_compile_options(${VKR_CODE_FLAGS} -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
+add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=../../=)  # reports name "src/..."
 
 # Paths are made relative and precompiled headers are known by their checksum, so that checkouts share one cache.
 find_program(CCACHE ccache)
