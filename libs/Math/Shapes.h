@@ -1,0 +1,86 @@
+// The shapes that collision works on. A sphere is a vector4: its centre, and its radius in w.
+#pragma once
+
+#include "Math/Matrix.h"
+
+#include <array>
+
+/// The points start + t * delta for t from 0 to 1: a ray, a shot or one step of a motion.
+struct lineSegment {
+    vector3 start;
+    vector3 delta;
+
+    static constexpr lineSegment between(const vector3& from, const vector3& to) { return {from, to - from}; }
+
+    constexpr void set(const vector3& newStart, const vector3& newDelta) { *this = {newStart, newDelta}; }
+    constexpr vector3 end() const { return start + delta; }
+    constexpr vector3 pointAt(float t) const { return start + delta * t; }
+};
+
+/// The points within a radius of a segment.
+struct capsule {
+    lineSegment segment;
+    float radius = 0.0f;
+
+    /// The volume that a moving sphere sweeps.
+    static constexpr capsule fromSphere(const vector4& sphere, const vector3& motion) {
+        return {{sphere.xyz(), motion}, sphere.w};
+    }
+};
+
+/// A corner and the two edges that leave it.
+struct triangle {
+    vector3 corner;
+    vector3 edge1;
+    vector3 edge2;
+
+    static constexpr triangle fromCorners(const vector3& a, const vector3& b, const vector3& c) {
+        return {a, b - a, c - a};
+    }
+
+    constexpr vector3 pointAt(float s, float t) const { return corner + edge1 * s + edge2 * t; }
+};
+
+/// A box with its own orientation.
+struct OBB {
+    vector3 centre;
+    matrix3 axes;
+    vector3 halfExtents;
+
+    static OBB fromCorners(const vector3& p, const vector3& q) { return {(p + q) * 0.5f, {}, (q - p).abs() * 0.5f}; }
+
+    /// Round the back face (-Z) from its lowest corner, along X first; then round the front face the same way.
+    std::array<vector3, 8> corners() const;
+};
+
+/// A box along the world's axes. It starts as a point at the origin; grow one from empty().
+struct AABB {
+    vector3 min;
+    vector3 max;
+
+    static constexpr AABB empty() { return {vector3::all(kFloatMax), vector3::all(-kFloatMax)}; }
+    static constexpr AABB fromSphere(const vector3& centre, float radius) {
+        return {centre - vector3::all(radius), centre + vector3::all(radius)};
+    }
+    static constexpr AABB fromSphere(const vector4& sphere) { return fromSphere(sphere.xyz(), sphere.w); }
+    static AABB fromOBB(const OBB& box);
+    static AABB fromCapsule(const capsule& shape);
+
+    constexpr bool operator==(const AABB&) const = default;
+    constexpr vector3 centre() const { return (min + max) * 0.5f; }
+    constexpr vector3 halfExtents() const { return (max - min) * 0.5f; }
+
+    // The surface counts as inside.
+    constexpr bool contains(const vector3& point) const { return overlaps({point, point}); }
+    constexpr bool overlaps(const AABB& b) const {
+        return min.x <= b.max.x && max.x >= b.min.x && min.y <= b.max.y && max.y >= b.min.y && min.z <= b.max.z &&
+               max.z >= b.min.z;
+    }
+
+    /// Grows to hold the other box too.
+    constexpr void unite(const AABB& b) {
+        min.minComponents(b.min);
+        max.maxComponents(b.max);
+    }
+    constexpr void include(const vector3& point) { unite({point, point}); }
+};
