@@ -1,0 +1,116 @@
+#pragma once
+
+#include "Sound/PatchHandle.h"
+#include "Sound/SoundHandles.h"
+
+#include <string>
+#include <string_view>
+
+struct vector3;
+
+/// The game's front end to the sound engine: effects, world sounds, speech and music.
+///
+/// It exists while the application runs, with or without an audio device. Every operation accepts empty patches and
+/// stale handles, so callers need no checks of their own. Times are in seconds and volumes run from 0 to 1.
+class SoundManager {
+public:
+    /// As a fade time: the one that the patch itself specifies.
+    static constexpr float DefaultFade = -1.0f;
+
+    static bool startup(std::string_view plugInFolder);
+    static void shutdown();
+    /// Null while the application is not running.
+    static SoundManager* instance();
+
+    void update();
+    void pause(bool paused, float fade);
+    /// Reads the sound data again and restarts the music.
+    void reload();
+    void stopAllSounds();
+    /// Forgets the music that was waiting to play; false while a stream of the last game is still open.
+    bool prepareForGame();
+    /// Switched off while a movie plays.
+    void setOtherSoundsEnabled(bool enabled) { m_otherSoundsEnabled = enabled; }
+    void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
+    void setListener(const vector3& eye, const vector3& up, const vector3& forward);
+    /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera.
+    void reportNearestShip(float cameraDistance, bool inCombat);
+
+    // Volumes. A value out of range is ignored.
+    float getSFXVolume() const { return m_sfxVolume; }
+    float getSpeechVolume() const { return m_speechVolume; }
+    float getMusicVolume() const { return m_musicVolume; }
+    void setSFXVolume(float volume);
+    void setSpeechVolume(float volume);
+    void setMusicVolume(float volume);
+
+    // Effects. Each gives NoSoundChannel when nothing starts; `forced` plays even what is too far away to matter.
+    SoundChannel play2D(const PatchHandle& patch, float fadeIn = 0.0f);
+    SoundChannel play2D(std::string_view path, float fadeIn = 0.0f);
+    SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false);
+    SoundChannel playByPath(std::string_view path, const vector3& position, bool forced = false);
+
+    // Channels.
+    bool isChannelPlaying(SoundChannel channel) const;
+    /// False once the channel has ended.
+    bool updateChannelPosition(SoundChannel channel, const vector3& position);
+    void setChannelVolume(SoundChannel channel, float volume);
+    void stopChannel(SoundChannel channel, float fade);
+    /// Stops the channel with a short fade.
+    void stopSound(SoundChannel channel);
+    float soundLength(SoundChannel channel) const;
+    /// How far the channel has played.
+    float getChannelTime(SoundChannel channel) const;
+
+    // World sounds.
+    SoundEntityHandle addWorldSound(const PatchHandle& patch, const vector3& position);
+    void removeWorldSound(SoundEntityHandle sound);
+    bool isWorldSoundValid(SoundEntityHandle sound) const;
+    void setWorldSoundPosition(SoundEntityHandle sound, const vector3& position);
+    void setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity);
+    void setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading);
+    void setWorldSoundPaused(SoundEntityHandle sound, bool paused);
+
+    // Speech.
+    /// Plays the patch as a spoken line, without a position.
+    SoundChannel playPatch(const PatchHandle& patch);
+    /// Plays a file of the current speech folder.
+    SoundChannel playSpeech(std::string_view file);
+    /// Plays a line of the fleet's chatter from an actor's folder, unless that actor is muted.
+    SoundChannel playActorSpeech(std::string_view name, std::string_view actorFolder);
+    void stopSpeech();
+    bool isSpeechEnabled() const { return m_speechEnabled; }
+    void setSpeechEnabled(bool enabled) { m_speechEnabled = enabled; }
+    const std::string& getSpeechSubtitlePath() const { return m_speechFolder; }
+    void setSpeechSubtitlePath(std::string_view folder) { m_speechFolder = folder; }
+    void setMutedActor(std::string_view actor) { m_mutedActor = actor; }
+    /// Chatter keeps quiet while a mission's intel event is on.
+    void setIntelEvent(bool on) { m_intelEvent = on; }
+
+    // Music.
+    void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
+    /// Chooses the music that playLevelMusic() starts.
+    void setDefaultMusic(const PatchHandle& patch) { m_levelMusic = patch; }
+    /// Starts the front end's track.
+    void playDefaultMusic();
+    /// Starts the music that the level chose, unless a stream is already playing.
+    void playLevelMusic();
+    void playMusic(const PatchHandle& patch, int slot = 0, float fade = DefaultFade);
+    /// Fades the playing music out and starts the patch after it.
+    void queueMusic(const PatchHandle& patch, float fade = DefaultFade);
+    void playStinger(const PatchHandle& patch);
+    void stopMusic(float fade = DefaultFade);
+
+private:
+    float m_sfxVolume = 1.0f;
+    float m_speechVolume = 1.0f;
+    float m_musicVolume = 1.0f;
+    bool m_speechEnabled = true;
+    bool m_musicEnabled = true;
+    bool m_otherSoundsEnabled = true;
+    bool m_sensorsManagerMode = false;
+    bool m_intelEvent = false;
+    std::string m_speechFolder;
+    std::string m_mutedActor;
+    PatchHandle m_levelMusic;
+};
