@@ -1,0 +1,70 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+struct SDL_Window;
+
+struct WindowSettings {
+    std::string title;
+    int width = 800;
+    int height = 600;
+    int colourDepth = 32;
+    bool fullScreen = false;
+};
+
+/// The game's one window and its OpenGL context.
+///
+/// Without a display the window is only a size, until a context is asked for: that one then draws off screen.
+class WindowInterface {
+public:
+    static WindowInterface* i();
+
+    /// Names the application to the desktop. False for an empty name.
+    bool registerApplication(std::string_view className);
+    void unregisterApplication();
+
+    /// Creates the window hidden, in place of an earlier one.
+    bool createWindow(const WindowSettings& settings);
+    bool showWindow(bool show = true);
+    /// Brings a minimised window back.
+    void restoreWindow();
+    bool destroyWindow();
+    bool isOpen() const { return m_open; }
+    bool isFullScreen() const { return m_open && m_settings.fullScreen; }
+    /// Whether a person can see the window.
+    bool hasDisplay();
+
+    /// In pixels; 800 by 600 while there is no window.
+    int getWidth() const { return m_settings.width; }
+    int getHeight() const { return m_settings.height; }
+    /// Width over height.
+    float getAspectRatio() const { return static_cast<float>(getWidth()) / static_cast<float>(getHeight()); }
+
+    /// Shows or hides the system's cursor over the window.
+    void showCursor(bool show);
+    bool isCursorShown() const { return m_cursorShown; }
+
+    /// Makes a compatibility-profile context current: RGBA 8, depth 24, stencil 8, double buffered. False, with a
+    /// trace, when the window is not open or the machine has no OpenGL.
+    bool createGLContext();
+    void destroyGLContext();
+    void swapBuffers();
+    bool setVerticalSync(bool on);
+
+    /// Null while no real window exists.
+    SDL_Window* getNativeWindow() const { return m_window; }
+
+    void reset();
+
+private:
+    bool startVideo();
+    bool createNativeWindow();
+
+    WindowSettings m_settings;
+    SDL_Window* m_window = nullptr;
+    void* m_context = nullptr;
+    bool m_videoStarted = false;
+    bool m_open = false;
+    bool m_cursorShown = true;
+};
