@@ -19,8 +19,8 @@ struct Level {
 };
 
 constexpr Level kTrace{"", false, &ReportCapture::traces};
-constexpr Level kWarning{"WARNING: ", true, &ReportCapture::warnings};
-constexpr Level kFatal{"FATAL: ", true, &ReportCapture::fatals};
+constexpr Level kWarning{kWarningPrefix, true, &ReportCapture::warnings};
+constexpr Level kFatal{kFatalPrefix, true, &ReportCapture::fatals};
 
 struct Listeners {
     std::recursive_mutex mutex;

@@ -46,6 +46,10 @@ using DebugOutputHandler = void (*)(const char* line);
 void dbOutputHandlerAdd(DebugOutputHandler handler);
 void dbOutputHandlerRmv(DebugOutputHandler handler);
 
+// How the lines of warnings and fatal errors begin.
+inline constexpr char kWarningPrefix[] = "WARNING: ";
+inline constexpr char kFatalPrefix[] = "FATAL: ";
+
 /// While on, warnings are demoted to traces.
 void dbSetWarningToTracefAux(bool on);
 

@@ -83,6 +83,8 @@ struct vector3 {
     VKR_INLINE constexpr float lengthSq() const { return x * x + y * y + z * z; }
     VKR_INLINE float length() const { return __builtin_sqrtf(lengthSq()); }
     constexpr bool isZero() const { return x == 0.0f && y == 0.0f && z == 0.0f; }
+    /// The grey value of a colour.
+    constexpr float luminance() const { return dot({0.299f, 0.587f, 0.114f}); }
     bool isFinite() const { return std::isfinite(x) && std::isfinite(y) && std::isfinite(z); }
 
     /// A vector with no length has no direction, and is given that of the Z axis.

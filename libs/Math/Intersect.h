@@ -1,0 +1,59 @@
+// Whether and where two shapes meet. No tolerance is added, and shapes that touch meet unless it says otherwise.
+#pragma once
+
+#include "Math/Shapes.h"
+
+#include <array>
+#include <optional>
+
+/// A place on a segment.
+struct SegmentHit {
+    float t = 0.0f;  // 0 at the start, 1 at the end
+    vector3 point;
+};
+
+/// Where a segment crosses a surface, nearest first.
+struct SurfaceCrossings {
+    int count = 0;
+    std::array<vector3, 2> points;
+
+    explicit operator bool() const { return count > 0; }
+};
+
+/// The closest approach of two shapes. For two segments s and t lie along the first and the second; for a triangle,
+/// along its two edges.
+struct ClosestApproach {
+    float distanceSq = 0.0f;
+    float s = 0.0f;
+    float t = 0.0f;
+};
+
+/// Hits either face, but never when the segment lies in the triangle's plane.
+std::optional<SegmentHit> segmentIntersectsTriangle(const lineSegment& segment, const triangle& face);
+
+/// A segment that starts inside always gives the point where its line leaves, even beyond its end.
+SurfaceCrossings segmentIntersectsSphere(const lineSegment& segment, const vector4& sphere);
+
+// These two look for the surface, and so miss a segment that is wholly inside.
+/// The distance from the start to where the segment enters; 0 when it starts inside.
+std::optional<float> segmentEntersOBB(const lineSegment& segment, const OBB& box);
+SurfaceCrossings segmentIntersectionsOBB(const lineSegment& segment, const OBB& box);
+
+bool obbIntersectsSegment(const OBB& box, const lineSegment& segment);
+bool obbIntersectsSphere(const OBB& box, const vector4& sphere);
+bool obbIntersectsOBB(const OBB& a, const OBB& b);
+bool capsuleIntersectsCapsule(const capsule& a, const capsule& b);
+
+/// Touching is not enough.
+bool sphereIntersectsTriangle(const vector4& sphere, const triangle& face);
+
+bool segmentIntersectsAABB(const AABB& box, const lineSegment& segment);
+
+/// Generous: accepts boxes up to twice the radius away. Follow it with an exact test.
+bool sphereIntersectsAABB(const AABB& box, const vector4& sphere);
+
+/// The faces that a point lies beyond: two bits to an axis from X, the lower for the minimum. 0 is inside.
+unsigned aabbOutcode(const AABB& box, const vector3& point);
+
+ClosestApproach distanceSqSegmentSegment(const lineSegment& a, const lineSegment& b);
+ClosestApproach distanceSqPointTriangle(const vector3& point, const triangle& face);
