@@ -1,0 +1,11 @@
+#pragma once
+
+/// The marks that confirm an order.
+class OrderFeedbackManager {
+public:
+    // PENDING(MainUI): all but these entry points
+    static constexpr unsigned MinDelay = 0;
+    static constexpr unsigned MaxDelay = 100;
+    static OrderFeedbackManager* instance() { return nullptr; }
+    void setDelay(unsigned delay) {}
+};

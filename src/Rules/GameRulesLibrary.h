@@ -1,0 +1,9 @@
+#pragma once
+
+/// Every set of game rules that is installed.
+class GameRulesLibrary {
+public:
+    // PENDING(Rules): all but these entry points
+    static bool startup() { return true; }
+    static bool shutdown() { return true; }
+};

@@ -1,0 +1,9 @@
+#pragma once
+
+/// Draws the game view.
+class GameRender {
+public:
+    // PENDING(SimVis): all but these entry points
+    static bool appStartup() { return true; }
+    static bool appShutdown() { return true; }
+};
