@@ -1,0 +1,54 @@
+#include "Objects/Core/Core.h"
+
+#include "Lumenor/rndTable.h"
+#include "Objects/Core/Draw.h"
+
+rndTable* Core::m_gl = nullptr;
+int Core::m_numTextureUnits = 0;
+TextureFilter Core::m_minFilter{};
+TextureFilter Core::m_magFilter{};
+unsigned Core::m_anisotropy = 0;
+
+Core::~Core() = default;
+
+bool Core::release() {
+    delete this;
+    return true;
+}
+
+void Core::startup() {
+    setDefaultTextureFilter(TextureFilter::NearestMipNearest, TextureFilter::Nearest);
+    setDefaultAnisotropy(0);
+    startTextureRegistry();
+    // PENDING(Texture): imageStartup
+    // PENDING(Font): FontSystem::Startup
+}
+
+void Core::shutdown() {
+    Draw::releaseDrawInstance();
+    // PENDING(StateBlock): Material::clearModifiers
+    // PENDING(Mesh): Geometry::clearModifiers
+    // PENDING(Texture): imageShutdown
+    // PENDING(Font): FontSystem::Shutdown
+    shutdownTextureRegistry();
+}
+
+bool Core::startTextureRegistry() {
+    // PENDING(Texture): make the registry when there is none
+    return true;
+}
+
+bool Core::shutdownTextureRegistry() {
+    // PENDING(Texture): TextureRegistry::release
+    return true;
+}
+
+void Core::setTable(rndTable* table) {
+    m_gl = table;
+    m_numTextureUnits = table ? table->getNumTextureUnits() : 0;
+}
+
+void Core::setDefaultTextureFilter(TextureFilter min, TextureFilter mag) {
+    m_minFilter = min;
+    m_magFilter = mag;
+}
