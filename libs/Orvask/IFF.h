@@ -3,6 +3,7 @@
 #include "Orvask/ByteReader.h"
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <string_view>
 
@@ -101,6 +102,6 @@ private:
     std::string m_name;
     std::string m_error;
     std::vector<std::uint8_t> m_bytes;
-    std::vector<Registration> m_handlers;
+    std::deque<Registration> m_handlers;  ///< Its elements stay in place while a running handler adds more.
     std::vector<IFFChunk*> m_openChunks;  ///< Those whose handlers are running, outermost first.
 };
