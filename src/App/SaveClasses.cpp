@@ -1,0 +1,5 @@
+#include "Sim/Save/SaveClassRegistry.h"
+
+void addAppSaveClasses(SaveClassRegistry& registry) {
+    // PENDING(App): SubtitleCounter
+}

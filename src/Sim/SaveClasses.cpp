@@ -1,0 +1,5 @@
+#include "Sim/Save/SaveClassRegistry.h"
+
+void addSimSaveClasses(SaveClassRegistry& registry) {
+    // PENDING(Sim): SOBGroup
+}
