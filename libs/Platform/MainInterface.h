@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 /// The message pump: takes the operating system's events once per frame.
 class MainInterface {
@@ -22,14 +23,14 @@ public:
     void setActive(bool active);
 
     /// Called at the start of every pump: how a test or a tool acts inside a running application.
-    void setPumpHook(Handler hook) { m_pumpHook = std::move(hook); }
+    void setPumpHook(Handler hook);
 
     void reset() { *this = {}; }
 
 private:
     Handler m_onActivate;
     Handler m_onDeactivate;
-    Handler m_pumpHook;
+    std::shared_ptr<Handler> m_pumpHook;
     bool m_active = true;
     bool m_closing = false;
     int m_exitCode = 0;

@@ -11,8 +11,8 @@ enum class LibraryHandle : int { None = 0 };
 ///
 /// A library may export these two, with C linkage:
 ///
-///     bool libraryStartup(void* table, int mode);  // after each load: fills the caller's table; false refuses
-///     void libraryShutdown();                      // before each unload
+///     bool setupFunctionTable(void* table, int mode);  // after each load: fills the table; false refuses
+///     void libraryShutdown();                          // before each unload
 class SharedLibraryInterface {
 public:
     static constexpr std::string_view Name = "SharedLibrary";

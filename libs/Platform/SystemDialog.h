@@ -12,7 +12,8 @@ public:
 
     static SystemDialog* i();
 
-    /// Writes the text to standard error and, when there is a display, shows it and waits for the player.
+    /// Writes the text to standard error and, when there is a display and errors are not silent, shows it and
+    /// waits for the player.
     void messageBox(std::string_view text, std::string_view caption, Icon icon);
     const std::string& getLastMessage() const { return m_lastMessage; }
 

@@ -1,0 +1,161 @@
+#include "Platform/WindowInterface.h"
+
+#include "Debug/Debug.h"
+
+#include <SDL.h>
+#include <utility>
+
+namespace {
+
+constexpr int MaxWindowSide = 16384;
+
+constexpr std::pair<SDL_GLattr, int> ContextAttributes[] = {
+    {SDL_GL_RED_SIZE, 8},     {SDL_GL_GREEN_SIZE, 8},
+    {SDL_GL_BLUE_SIZE, 8},    {SDL_GL_ALPHA_SIZE, 8},
+    {SDL_GL_DEPTH_SIZE, 24},  {SDL_GL_STENCIL_SIZE, 8},
+    {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY},
+};
+
+bool traceFailure(const char* what) {
+    dbTracef("Could not %s: %s", what, SDL_GetError());
+    return false;
+}
+
+}  // namespace
+
+WindowInterface* WindowInterface::i() {
+    static WindowInterface instance;
+    return &instance;
+}
+
+bool WindowInterface::registerApplication(std::string_view className) {
+    if (className.empty()) {
+        return false;
+    }
+    SDL_SetHint(SDL_HINT_APP_NAME, std::string(className).c_str());
+    return true;
+}
+
+void WindowInterface::unregisterApplication() {
+    SDL_ResetHint(SDL_HINT_APP_NAME);
+}
+
+bool WindowInterface::startVideo() {
+    if (!m_videoStarted) {
+        // An interrupt must end the program even when no frame is pumping events.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        m_videoStarted = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }
+    return m_videoStarted;
+}
+
+bool WindowInterface::hasDisplay() {
+    if (!startVideo()) {
+        return false;
+    }
+    const std::string_view driver = SDL_GetCurrentVideoDriver();
+    return driver != "offscreen" && driver != "dummy";
+}
+
+bool WindowInterface::createWindow(const WindowSettings& settings) {
+    destroyWindow();
+    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= MaxWindowSide; };
+    if (!isSide(settings.width) || !isSide(settings.height)) {
+        dbWarningf("A window cannot be %d by %d pixels", settings.width, settings.height);
+        return false;
+    }
+    m_settings = settings;
+    m_open = !hasDisplay() || createNativeWindow();
+    return m_open;
+}
+
+bool WindowInterface::createNativeWindow() {
+    if (!startVideo()) {
+        return traceFailure("start the video system");
+    }
+    for (const auto& [attribute, value] : ContextAttributes) {
+        SDL_GL_SetAttribute(attribute, value);
+    }
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (m_settings.fullScreen && hasDisplay() ? SDL_WINDOW_FULLSCREEN : 0);
+    // Without OpenGL a window still serves the renderer that draws nothing.
+    for (const Uint32 drawing : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
+        m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                    m_settings.width, m_settings.height, flags | drawing);
+        if (m_window) {
+            // The game turns keys into characters itself, and an input method would swallow them.
+            SDL_StopTextInput();
+            return true;
+        }
+    }
+    return traceFailure("create the window");
+}
+
+bool WindowInterface::showWindow(bool show) {
+    if (m_window && show) {
+        SDL_ShowWindow(m_window);
+        // A monitor that lacks the mode that was asked for gives the nearest one.
+        SDL_GL_GetDrawableSize(m_window, &m_settings.width, &m_settings.height);
+    } else if (m_window) {
+        SDL_HideWindow(m_window);
+    }
+    return m_open;
+}
+
+void WindowInterface::restoreWindow() {
+    if (m_window) {
+        SDL_RestoreWindow(m_window);
+    }
+}
+
+bool WindowInterface::destroyWindow() {
+    destroyGLContext();
+    if (m_window) {
+        SDL_DestroyWindow(std::exchange(m_window, nullptr));
+    }
+    m_settings = {};
+    return std::exchange(m_open, false);
+}
+
+void WindowInterface::showCursor(bool show) {
+    if (show != m_cursorShown && m_videoStarted) {
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    }
+    m_cursorShown = show;
+}
+
+bool WindowInterface::createGLContext() {
+    destroyGLContext();
+    if (!m_open) {
+        dbTracef("Could not create an OpenGL context: there is no window");
+        return false;
+    }
+    if (!m_window && !createNativeWindow()) {
+        return false;
+    }
+    m_context = SDL_GL_CreateContext(m_window);
+    return m_context || traceFailure("create an OpenGL context");
+}
+
+void WindowInterface::destroyGLContext() {
+    if (m_context) {
+        SDL_GL_DeleteContext(std::exchange(m_context, nullptr));
+    }
+}
+
+void WindowInterface::swapBuffers() {
+    if (m_context) {
+        SDL_GL_SwapWindow(m_window);
+    }
+}
+
+bool WindowInterface::setVerticalSync(bool on) {
+    return m_context && SDL_GL_SetSwapInterval(on ? 1 : 0) == 0;
+}
+
+void WindowInterface::reset() {
+    showCursor(true);
+    destroyWindow();
+    if (std::exchange(m_videoStarted, false)) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
