@@ -57,6 +57,10 @@ VKR_INLINE constexpr float square(float x) {
     return x * x;
 }
 
+inline bool nearlyEqual(float a, float b, float tolerance) {
+    return std::abs(a - b) <= tolerance;
+}
+
 /// Exactly a at t = 0 and exactly b at t = 1.
 VKR_INLINE constexpr float lerpFloat(float a, float b, float t) {
     return a * (1.0f - t) + b * t;
