@@ -1,5 +1,6 @@
 #include "Localizer/Localizer.h"
 
+#include "Orvask/FilePath.h"
 #include "Util/Text.h"
 #include "Util/WideText.h"
 
@@ -82,10 +83,6 @@ std::u16string fromLittleEndian(std::string_view bytes) {
     return text;
 }
 
-std::optional<std::string> readContents(std::string_view path) {
-    return std::nullopt;  // PENDING(Localizer): read the file through Orvask
-}
-
 }  // namespace
 
 bool Initialize() {
@@ -99,12 +96,12 @@ bool Shutdown() {
 }
 
 bool TxtLoad(std::string_view path) {
-    const std::optional<std::string> contents = readContents(path);
+    const std::optional<std::string> contents = FilePath::ReadTextFile(path);
     return contents && addDictionary(path, *contents);
 }
 
 bool UCSLoad(std::string_view path) {
-    const std::optional<std::string> contents = readContents(path);
+    const std::optional<std::string> contents = FilePath::ReadTextFile(path);
     if (contents && contents->size() % sizeof(char16_t) != 0) {
         dbWarningf("Dictionary '%s' ends in the middle of a character", std::string(path).c_str());
         return false;

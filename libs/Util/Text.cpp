@@ -1,13 +1,12 @@
 #include "Util/Text.h"
 
-#include "Math/Scalar.h"
-
 #include <algorithm>
 #include <array>
 #include <charconv>
 #include <clocale>
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace {
 
@@ -122,8 +121,8 @@ std::optional<int> tryParseInt(std::string_view text, int base) {
 }
 
 float parseFloat(std::string_view text) {
-    const double value = tryParseDouble(text).value_or(0.0);
-    return std::abs(value) <= kFloatMax ? static_cast<float>(value) : 0.0f;
+    const float value = static_cast<float>(tryParseDouble(text).value_or(0.0));
+    return std::isfinite(value) ? value : 0.0f;
 }
 
 int parseLeadingInt(std::string_view text) {
