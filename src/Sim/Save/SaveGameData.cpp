@@ -217,6 +217,10 @@ void SaveGameData::claim(const SaveObject* object) {
     checkField(!std::exchange(m_loaded[object->m_saveIndex - 1].adopted, true));
 }
 
+bool SaveGameData::unclaim(const SaveObject* object) {
+    return object && isListed(*object) && std::exchange(m_loaded.at(object->m_saveIndex - 1).adopted, false);
+}
+
 // The object database
 
 void SaveGameData::writeObjectCount() {

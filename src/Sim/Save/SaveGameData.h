@@ -129,6 +129,13 @@ private:
     std::string_view readTag();
     void loadListedObject();
     void claim(const SaveObject* object);
+    bool unclaim(const SaveObject* object);
+    /// Gives a loaded object back to the pass, for a member that is read a second time.
+    template <class T>
+    void disown(std::unique_ptr<T>& owner) {
+        if (unclaim(owner.get()))
+            static_cast<void>(owner.release());
+    }
     void releaseLoadedObjects();
 
     SaveStream m_stream;

@@ -144,6 +144,10 @@ void SaveGameData::writeCounted(const Range& range) {
 template <class Range>
 void SaveGameData::readCounted(Range& range) {
     const std::size_t count = m_stream.readCount();
+    using Element = typename Range::value_type;
+    if constexpr (SaveValue::ObjectPointer<Element> && SaveValue::UniquePointer<Element>)
+        for (Element& element : range)
+            disown(element);
     range.clear();
     if constexpr (requires { range.reserve(count); })
         range.reserve(count);  // elements that wait for their postLoad() must not move
@@ -179,7 +183,7 @@ void SaveGameData::write(const T& value) {
         if (value)
             write(*value);
     } else if constexpr (Tuple<T>) {
-        std::apply([this](const auto&... parts) { (write(parts), ...); }, value);
+        std::apply([this](const auto&... parts) { (this->write(parts), ...); }, value);
     } else if constexpr (isFixedArray<T>) {
         for (const auto& element : value)
             write(element);
@@ -220,6 +224,7 @@ void SaveGameData::read(T& value) {
         checkField(text.size() < std::extent_v<T>);
         std::copy_n(text.c_str(), text.size() + 1, value);
     } else if constexpr (ObjectPointer<T> && UniquePointer<T>) {
+        disown(value);
         value = adopt(restorePointer<typename T::element_type>());
     } else if constexpr (ObjectPointer<T>) {
         value = restorePointer<std::remove_pointer_t<T>>();
@@ -232,7 +237,7 @@ void SaveGameData::read(T& value) {
     } else if constexpr (isInstance<T, std::optional>) {
         read<bool>() ? read(value.emplace()) : value.reset();
     } else if constexpr (Tuple<T>) {
-        std::apply([this](auto&... parts) { (read(parts), ...); }, value);
+        std::apply([this](auto&... parts) { (this->read(parts), ...); }, value);
     } else if constexpr (isFixedArray<T>) {
         for (auto& element : value)
             read(element);

@@ -15,6 +15,10 @@ public:
     static bool startup();
     static bool shutdown();
 
+    // Hooks of a game module, so that a script that was waiting when the game was saved goes on waiting.
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
+
     /// Returns the timer's number. While a cinematic is being skipped that is 0, which has always run out.
     std::uint32_t startTimer(float seconds);
     /// In milliseconds; 0 for a timer that has run out or never existed. Skipping a cinematic ends the timer.

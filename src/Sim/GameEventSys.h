@@ -1,0 +1,104 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+class Player;
+
+/// Up to SquadronSpotted, events come from the simulation; the rest from the interface of this machine alone.
+enum class GameEventKind : std::int32_t {
+    BuildUnitStart = 1,
+    BuildUnitComplete = 2,
+    BuildSubSystemComplete = 3,
+    BuildUnitCancel = 4,
+    BuildUnitUnitCaps = 5,
+    BuildAvailable = 6,
+    Research = 7,
+    PlayerKilled = 8,
+    ShipRemoved = 9,
+    AddSquadronToPlayer = 10,
+    RemoveSquadronFromPlayer = 11,
+    AddShipToSquadron = 12,
+    ShipCaptured = 13,
+    ShipCaptureFailed = 14,
+    ShipRepairs = 15,
+    ResourceCollection = 16,
+    PlayerAlliance = 17,
+    ShipDocked = 18,
+    ShipLaunched = 19,
+    CloakingStatusChange = 20,
+    CommandGiven = 21,
+    CommandCouldNotBeIssued = 22,
+    TacticsSet = 23,
+    StrikeGroupFormed = 26,
+    Combat = 27,
+    DefenseFieldStatusChange = 28,
+    CommandCancelled = 29,
+    HyperspaceStatus = 30,
+    SpecialSpeech = 31,
+    SubSystemEvent = 32,
+    CloudEvent = 34,
+    CommandCompelete = 35,
+    SquadronSpotted = 36,
+    HotkeyGroupSelected = 37,
+    ShipsSelected = 38,
+    SubSystemSelected = 39,
+    BattleStatus = 40,
+    Objectives = 41,
+    RenderModel = 42,
+    BuildingUnit = 43,
+    PlayerNameChanged = 44,
+};
+
+/// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and
+/// the interface. The events themselves are in GameEvents.h.
+class GameEventSys {
+public:
+    /// Lives on the raiser's stack, for the dispatch only.
+    struct Event {
+        Player* player;  ///< Whom it concerns; may be null.
+        GameEventKind kind;
+
+        /// Null for an event of another class: `if (const auto* combat = event.as<GameEvent_Combat>())`.
+        template <class T>
+        const T* as() const {
+            return kind == T::kKind ? static_cast<const T*>(this) : nullptr;
+        }
+
+        /// Whether every machine sees it. A listener that feeds the simulation must ignore all others.
+        bool isDeterministic() const;
+
+        /// The localised line for the events screen, for the few events that have one.
+        std::optional<std::u16string> getText() const;
+    };
+
+    class Listener {
+    public:
+        virtual void onEvent(const Event& event) = 0;
+
+    protected:
+        ~Listener() = default;
+    };
+
+    /// Null outside a game.
+    static GameEventSys* instance();
+    static bool startup();
+    static bool shutdown();
+
+    /// Listeners are borrowed. They may be added and removed from inside onEvent().
+    void addListener(Listener* listener);
+    void removeListener(Listener* listener);
+    bool hasListener(const Listener* listener) const;
+
+    /// Tells every listener at once, in the order in which they were added.
+    void sendEvent(const Event& event);
+
+private:
+    std::vector<Listener*> m_listeners;  // one that is removed during a dispatch leaves a null until that ends
+    int m_dispatchDepth = 0;
+};
+
+/// Sends the event, unless no game is running: `raiseGameEvent(GameEvent_PlayerKilled{nullptr, this})`.
+void raiseGameEvent(const GameEventSys::Event& event);
