@@ -17,7 +17,7 @@ vkr_target(Localizer SHARED libs/Localizer PUBLIC Orvask)
 
 vkr_target(Platform SHARED libs/Platform PUBLIC Orvask PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 
-vkr_target(Lumenor SHARED libs/Lumenor PUBLIC Platform PRIVATE PkgConfig::Epoxy)
+vkr_target(Lumenor SHARED libs/Lumenor OPTIMISED PUBLIC Platform PRIVATE PkgConfig::Epoxy)
 
 vkr_target(Objects SHARED src/Objects
     PUBLIC Memory Scriptory Localizer Platform

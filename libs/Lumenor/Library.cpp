@@ -12,11 +12,7 @@
 
 namespace {
 
-constexpr int LumenorLibraryID = 512;
 constexpr const char* DeviceNames[] = {OpenGLDeviceName, NullDeviceName};
-
-/// The viewport of the null device when it has no window.
-constexpr PixelRect DefaultViewport{0, 0, 800, 600};
 
 /// Chooses the device, and owns the renderer that stands behind the table.
 class Library {
@@ -54,20 +50,20 @@ public:
         m_log = nullptr;
     }
 
-    bool bindWindow(void* window) {
+    bool bindWindow(WindowInterface& window) {
         releaseWindow();
         std::unique_ptr<Device> device;
         if (strEqualNoCase(m_deviceName, NullDeviceName))
             device = std::make_unique<NullDevice>();
-        else if (!m_deviceName.empty() && window)
+        else if (!m_deviceName.empty())
             device = GLDevice::create(window);
         if (!device)
             return false;
-        m_renderer = std::make_unique<Renderer>(std::move(device), window ? wholeWindow(window) : DefaultViewport);
+        m_renderer = std::make_unique<Renderer>(std::move(device), PixelRect{0, 0, window.getWidth(), window.getHeight()});
         return true;
     }
 
-    void releaseWindow() { m_renderer = std::make_unique<Renderer>(std::make_unique<NullDevice>(), DefaultViewport); }
+    void releaseWindow() { m_renderer = std::make_unique<Renderer>(std::make_unique<NullDevice>(), PixelRect{}); }
 
     const char* getEntryName(void (*entry)()) const {
         const auto found = m_entryNames.find(entry);
@@ -77,10 +73,6 @@ public:
     void recordCalls(std::vector<std::string>* log) { m_log = log; }
 
 private:
-    static PixelRect wholeWindow(void* window) {
-        WINDOWSIZE
-    }
-
     std::string m_deviceName;
     std::unique_ptr<Renderer> m_renderer;
     std::vector<std::string>* m_log = nullptr;
@@ -296,13 +288,13 @@ void fillTable(rndTable& table) {
 
 }  // namespace
 
-extern "C" int getLibraryID() {
-    return LumenorLibraryID;
-}
-
 extern "C" bool setupFunctionTable(void* table, int) {
     if (!table)
         return false;
     fillTable(*static_cast<rndTable*>(table));
     return true;
+}
+
+extern "C" void libraryShutdown() {
+    library.shutdownDevice();
 }

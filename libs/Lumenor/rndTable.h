@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class WindowInterface;
+
 /// The name under which the renderer's shared library is loaded, and the names of its devices.
 inline constexpr const char* RendererLibraryName = "Lumenor";
 inline constexpr const char* OpenGLDeviceName = "OpenGL";
@@ -35,8 +37,8 @@ struct rndTable {
     std::span<const char* const> (*getDevices)();
     bool (*initDevice)(const char* name);
     void (*shutdownDevice)();
-    /// Starts drawing into a window of the platform, with a viewport that covers it. The null device accepts null.
-    bool (*bindWindow)(void* window);
+    /// Starts drawing into the window, with a viewport that covers it. The null device does not need it to be open.
+    bool (*bindWindow)(WindowInterface&);
     void (*releaseWindow)();
     void (*setVSync)(bool on);
 
@@ -71,6 +73,7 @@ struct rndTable {
     PixelRect (*getViewport)();
     void (*setScissor)(const PixelRect&);
     PixelRect (*getScissor)();
+    /// No device draws glare.
     void (*setGlareIntensity)(float);
 
     // Switches

@@ -2,6 +2,7 @@
 
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/Draw.h"
+#include "Objects/Texture/TextureRegistry.h"
 
 rndTable* Core::m_gl = nullptr;
 int Core::m_numTextureUnits = 0;
@@ -34,13 +35,11 @@ void Core::shutdown() {
 }
 
 bool Core::startTextureRegistry() {
-    // PENDING(Texture): make the registry when there is none
-    return true;
+    return TextureRegistry::instance() != nullptr;
 }
 
 bool Core::shutdownTextureRegistry() {
-    // PENDING(Texture): TextureRegistry::release
-    return true;
+    return TextureRegistry::release();
 }
 
 void Core::setTable(rndTable* table) {
