@@ -5,7 +5,9 @@
 
 #include "Command/CommandType.h"
 #include "Sim/GameEventSys.h"
+#include "Sob/SobFlags.h"
 #include "Sob/SobID.h"
+#include "Squadron/Tactics.h"
 
 #include <cstdint>
 #include <span>
@@ -85,7 +87,7 @@ struct GameEvent_PlayerAlliance : GameEventOf<GameEventKind::PlayerAlliance> {
 
 struct GameEvent_ShipRemoved : GameEventOf<GameEventKind::ShipRemoved> {
     Ship* ship;
-    SobRemovalReason reason;
+    KillReason reason;
     int remover;  ///< The index of the player whose fire destroyed it.
 };
 
@@ -266,7 +268,7 @@ struct GameEvent_CommandCompelete : GameEventOf<GameEventKind::CommandCompelete>
 
 /// Raised before the squadron's tactics change.
 struct GameEvent_TacticsSet : GameEventOf<GameEventKind::TacticsSet> {
-    Tactics tactics;
+    TacticsType tactics;
     Squadron* squadron;
 };
 

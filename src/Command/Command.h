@@ -1,0 +1,73 @@
+#pragma once
+
+#include "Command/CommandType.h"
+#include "Math/Vector.h"
+#include "Ship/Weapon/WeaponActivation.h"
+#include "Sim/Save/SaveObject.h"
+
+class BaseCommandStaticInfo;
+class Sob;
+class Squadron;
+
+/// What a squadron is doing: a small state machine that steers the squadron's formations until it is complete.
+///
+/// The squadron owns its commands and updates the active one every step. A command may give its squadron another from
+/// inside update(); it then stays in memory until the squadron's update ends, but is no longer active and should
+/// return without touching the formations again.
+class Command : public SaveObject {
+public:
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    virtual CommandType getType() const = 0;
+    /// "COMMAND_" and the command's name.
+    virtual const char* getNameKey() const = 0;
+
+    /// One step. Returns true to go on, false when complete.
+    virtual bool update(float dt) = 0;
+    /// Whether this, the active command, gives way to a new one now. A refused command is offered again each step.
+    virtual bool acceptReplacement(CommandType newType, Command* newCommand) = 0;
+    /// Lets go of the formations and stops them, if this is the active command. Called when it ends or is replaced.
+    virtual void release();
+    /// Aborts what the formations are doing, then releases. Called when the squadron drops all its commands.
+    virtual void cancel();
+    /// The squadron's strike group has changed, so the formations may need placing again.
+    virtual void reset() {}
+
+    /// Whether the ships may build, cloak, take in docking ships and so on meanwhile.
+    virtual bool allowsPassiveActions() const { return true; }
+    virtual bool allowsAvoidance() const { return true; }
+    /// What the squadron's ships pass through.
+    virtual Sob* getCollisionExemptSob() const { return nullptr; }
+    /// What the squadron's ships do not steer round.
+    virtual Sob* getAvoidanceExemptSob() const { return nullptr; }
+    /// Which of the ships' weapons count meanwhile.
+    virtual WeaponActivation getWeaponUseMask() const { return WeaponActivation::Normal; }
+
+    /// Where the command takes the squadron; by default, where it is.
+    virtual vector3 getDestination() const;
+    /// The same for drawing.
+    virtual vector3 getInterpolatedDestination() const;
+
+    Squadron* getSquadron() const { return m_pSquadron; }
+    CommandOrigin getOrigin() const { return m_commandOrigin; }
+    void setOrigin(CommandOrigin origin) { m_commandOrigin = origin; }
+    bool isActive() const;
+    /// -1 without a player.
+    int getPlayerIndex() const;
+    /// The ship type's tuning of this kind of command; null when the squadron has no ships.
+    const BaseCommandStaticInfo* getStaticInfo() const;
+
+    /// Whether every formation could move and keep doing what it does, as an attack can.
+    bool canFormationsHandleMoveRequest() const;
+    /// Hands a move to the formations in place of a new command. True when all took it.
+    bool passMoveRequestToFormations(const vector3& point);
+
+protected:
+    Command(Squadron& squadron, CommandOrigin origin) : m_pSquadron(&squadron), m_commandOrigin(origin) {}
+    /// An empty command for a saved game to fill.
+    Command() = default;
+
+    Squadron* m_pSquadron = nullptr;
+    CommandOrigin m_commandOrigin = CommandOrigin::Player;
+};

@@ -1,0 +1,82 @@
+#pragma once
+
+#include "Math/Matrix.h"
+#include "Math/Vector.h"
+#include "Sim/Save/Saveable.h"
+#include "Sob/SobID.h"
+
+#include <cstdint>
+
+class Sob;
+class Squadron;
+
+/// A target that may move: a fixed point, a point on an object or by a squadron, or where one object meets another.
+///
+/// Each answer is worked out once a frame and remembered; when what it follows is gone, the last answer stays. Reading
+/// therefore changes what the simulation will get, so the interface reads a copy.
+class DynamicPoint final : public Saveable {
+public:
+    enum class Type : std::int32_t { Point = 0, Sob = 1, Intercept = 2, Squadron = 3 };  // saved by value
+
+    /// Fixed at the origin.
+    DynamicPoint() = default;
+    explicit DynamicPoint(const vector3& position) : m_Position(position) {}
+    /// A copy works its answers out afresh.
+    DynamicPoint(const DynamicPoint& other);
+    DynamicPoint& operator=(const DynamicPoint& other);
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    const vector3& getPosition() const;
+    const matrix3& getOrientation() const;
+    const vector3& getVelocity() const;
+
+    void setPoint(const vector3& position);
+    void setSob(const Sob* sob);
+    /// The point at which `sob` would intercept `trackingSob`.
+    void setSobPair(const Sob* sob, const Sob* trackingSob);
+    void setSquadron(const Squadron& squadron);
+
+    /// From the object or squadron followed.
+    void setOffset(const vector3& offset);
+    void setOffsetInBodySpace(bool inBodySpace);
+    /// The orientation of a fixed point; for one that follows, a turn added to that of what it follows.
+    void setOrientation(const matrix3& orientation);
+    void setForward(const vector3& axis);
+    void setUp(const vector3& axis);
+    /// The velocity that a fixed point reports.
+    void setVelocity(const vector3& velocity);
+    void setForceZeroVelocity(bool force);
+
+    Type getType() const { return m_Type; }
+    const vector3& getOffset() const { return m_Offset; }
+    bool isOffsetInBodySpace() const { return m_OffsetInBodySpace; }
+    const SobID& getSobID() const { return m_SobID; }
+    const SobID& getTrackingSobID() const { return m_SobIDForTracking; }
+    std::int32_t getSquadronID() const { return m_squadronID; }
+
+private:
+    template <class T>
+    struct PerFrame {
+        T value{};
+        std::int32_t frame = -1;
+    };
+
+    void invalidateCaches() { m_positionCache.frame = m_orientationCache.frame = m_velocityCache.frame = -1; }
+
+    Type m_Type = Type::Point;
+    vector3 m_Position{};
+    vector3 m_Offset{};
+    matrix3 m_orientation{};
+    vector3 m_velocity{};
+    SobID m_SobID;
+    SobID m_SobIDForTracking;
+    std::int32_t m_squadronID = 0;
+    bool m_OffsetInBodySpace = true;
+    bool m_forceZeroVelocity = false;
+
+    mutable PerFrame<vector3> m_positionCache;
+    mutable PerFrame<matrix3> m_orientationCache;
+    mutable PerFrame<vector3> m_velocityCache;
+};

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Rules/Modifiers/MultiplierType.h"
+#include "Sim/Save/Saveable.h"
+
+#include <array>
+#include <cstddef>
+#include <string_view>
+
+/// The factors that scale one ship's stats. Each stat has two: the upgrade factor, which research and scripts set and
+/// which stays, and the modifier factor, which every step starts at 1 and the effects on the ship multiply.
+class MultiplierContainer final : public Saveable {
+public:
+    MultiplierContainer();
+    ~MultiplierContainer() override;
+    MultiplierContainer(const MultiplierContainer&) = delete;
+    MultiplierContainer& operator=(const MultiplierContainer&) = delete;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// MultiplierType::None for an unknown name.
+    static MultiplierType typeFromName(std::string_view name);
+    /// Resets the modifier factors of every container, at the start of a step.
+    static void resetAll();
+
+    /// The effective factor.
+    float get(MultiplierType type) const { return getUpgradeFactor(type) * getModifierFactor(type); }
+    float getUpgradeFactor(MultiplierType type) const { return m_multipliers[toIndex(type)].upgrade; }
+    float getModifierFactor(MultiplierType type) const { return m_multipliers[toIndex(type)].modifier; }
+
+    /// Replaces the factor: upgrades do not stack.
+    void setUpgradeFactor(MultiplierType type, float factor) { m_multipliers[toIndex(type)].upgrade = factor; }
+    /// Multiplies the modifier factor and holds it to the type's cap, so the order of effects can matter.
+    void applyModifier(MultiplierType type, float factor);
+    void resetModifierFactors();
+
+private:
+    struct Factors {
+        float upgrade = 1.0f;
+        float modifier = 1.0f;
+    };
+
+    std::array<Factors, MultiplierTypeCount> m_multipliers{};
+    std::size_t m_registrySlot = 0;  // in the list of all containers
+};

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <cstdint>
+
+/// An amount of resources in fixed point, so that slow harvesting and paying add up exactly on every machine.
+using FixedRU = std::int32_t;
+
+inline constexpr int RUFractionBits = 10;
+inline constexpr FixedRU OneRU = 1 << RUFractionBits;
+
+constexpr FixedRU toFixedRU(std::int32_t wholeUnits) {
+    return wholeUnits << RUFractionBits;
+}
+/// Rounds towards minus infinity.
+constexpr std::int32_t toWholeRU(FixedRU amount) {
+    return amount >> RUFractionBits;
+}
+/// The product of two fixed-point numbers.
+constexpr FixedRU multiplyFixed(FixedRU a, FixedRU b) {
+    return static_cast<FixedRU>((std::int64_t{a} * b) >> RUFractionBits);
+}
+
+/// Why a player receives resources. From Harvested on, the statistics count them as gathered.
+enum class ResourceReason : std::int32_t {
+    Refund = 0,  ///< Also bounties.
+    Transfer = 1,
+    Harvested = 2,
+    Salvaged = 4,
+};

@@ -1,0 +1,99 @@
+#pragma once
+
+#include "Rules/DynamicPoint.h"
+#include "Ship/Motion/AdvRigidBodyController.h"
+#include "Ship/Motion/FlightManeuverID.h"
+#include "Ship/Motion/PointToBehaviour.h"
+
+#include <cstdint>
+#include <memory>
+
+class PathFinder;
+
+/// Steers a ship to a goal and its orientation, round the obstacles it has been told of, or through a manoeuvre.
+class ShipController : public AdvRigidBodyController {
+public:
+    enum class MovementState : std::int32_t { ToGoal = 0, FlightManeuver = 1 };  // saved by value
+
+    ShipController();
+    ~ShipController() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    const DynamicPoint& getGoal() const { return m_finalGoal; }
+    void setGoal(const DynamicPoint& goal) { m_finalGoal = goal; }
+    float getPositionEpsilonSqr() const { return m_positionEpsilonSqr; }
+    void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
+    bool getStopAtGoal() const { return m_stopAtGoal; }
+    void setStopAtGoal(bool stop) { m_stopAtGoal = stop; }
+    void setFlyStraightToTarget(bool straight) { m_flyStraighToTarget = straight; }
+
+    float getMaxSpeed() const { return m_maxSpeed; }
+    /// A limit below the engines' own; 0 for none.
+    void setMaxSpeed(float speed) {
+        m_maxSpeed = speed;
+        m_useMaxSpeed = speed != 0.0f;
+    }
+    /// The share of the thrusters used to slide towards a far goal.
+    float getThrusterUsage() const { return m_thrusterUsage; }
+    void setThrusterUsage(float usage) { m_thrusterUsage = usage; }
+    void setEnforceMaximumAngles(bool enforce) { m_enforceMaximumAngles = enforce; }
+
+    void setPointToBehaviour(PointToBehaviour behaviour) { m_pointToBehaviour = behaviour; }
+    /// `angle` turns the heading away from the line of sight.
+    void setPointToTarget(const DynamicPoint& target, float angle) {
+        m_pointToTarget = target;
+        m_angleToTarget = angle;
+    }
+
+    /// `preDelay` is in seconds.
+    void startFlightManeuver(FlightManeuverID maneuver, float preDelay);
+    bool isFlyingManeuver() const { return m_movementState == MovementState::FlightManeuver; }
+    /// True for the one step after a manoeuvre has ended.
+    bool hasFinishedManeuver() const { return m_flightManeuverFinished; }
+
+    /// Steers round the object in the next step.
+    void avoid(const Sob& other);
+    const vector3& getAvoidExtent() const { return m_avoidExtent; }
+    void setAvoidExtent(const vector3& halfExtents) { m_avoidExtent = halfExtents; }
+    bool isAvoidingForALongTime() const;
+    PathFinder& getPathFinder() const { return *m_pathFinder; }
+
+protected:
+    void computeWishes(float dt) override;
+    void afterUpdate() override;
+
+private:
+    void steerToGoal(float dt);
+    void stepFlightManeuver(float dt);
+    void orientTowards(const vector3& forward, const vector3& up, bool noAngleLimits);
+
+    DynamicPoint m_finalGoal;
+    DynamicPoint m_currentGoal;  // the final goal, or a detour on the way there
+    PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
+    DynamicPoint m_pointToTarget;
+    float m_angleToTarget = 0.0f;
+    float m_positionEpsilonSqr = 25.0f;
+    float m_forwardEpsilon = 0.1f;
+    float m_upEpsilon = 0.1f;
+    float m_thrusterUsage = 0.0f;
+    float m_maxSpeed = 0.0f;
+    bool m_useMaxSpeed = false;
+    bool m_stopAtGoal = true;
+    bool m_flyStraighToTarget = true;
+    bool m_enforceMaximumAngles = true;
+
+    MovementState m_movementState = MovementState::ToGoal;
+    bool m_flightManeuverFinished = false;
+    FlightManeuverID m_flightManeuverID = NoFlightManeuver;
+    std::int32_t m_flightManeuverCurrentPoint = 0;
+    float m_flightManeuverTimeCurrentPoint = 0.0f;
+    float m_flightManeuverPreDelay = 0.0f;
+    matrix3 m_flightManeuverSpace{};  // the ship's orientation when the manoeuvre began
+
+    std::unique_ptr<PathFinder> m_pathFinder;
+    vector3 m_avoidExtent{};
+    std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
+};

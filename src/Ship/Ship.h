@@ -1,0 +1,405 @@
+#pragma once
+
+#include "Command/CommandType.h"
+#include "Command/OrderType.h"
+#include "Rules/Modifiers/MultiplierContainer.h"
+#include "Rules/ResourceUnits.h"
+#include "Ship/AbilityType.h"
+#include "Ship/Motion/PointToBehaviour.h"
+#include "Ship/ShieldType.h"
+#include "Ship/Weapon/WeaponActivation.h"
+#include "Sim/Selection.h"
+#include "Sob/SobWithMesh.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+#include <vector>
+
+class BaseCommandStaticInfo;
+class BuildQueue;
+class CaptureManager;
+class CloakManager;
+class Command;
+class DefenseFieldManager;
+class DynamicPoint;
+class Formation;
+class HardPoint;
+class HardPointManager;
+class HyperspaceInhibitorManager;
+class ModifierTargetCache;
+class ParadeFormation;
+class RepairManager;
+class ResearchData;
+class SalvageManager;
+class SensorPingManager;
+class ShipController;
+class ShipHold;
+class ShipStatic;
+class Squadron;
+class Weapon;
+class WeaponTargetInfo;
+struct SpecialAttack;
+enum class HardpointType : std::int32_t;
+enum class Relation : std::uint32_t;
+
+/// Every craft that can be commanded, from a fighter to a carrier.
+///
+/// A ship belongs to a player and a squadron, and is updated by the formation that it flies in. What it can do comes
+/// from its type: every part (controller, hold, build queue, ability managers) may be absent, and whatever uses a
+/// missing part does nothing or answers 0. Stats are those of the type, scaled by the ship's multipliers.
+class Ship final : public SobWithMesh {
+public:
+    /// Made by SobFactory.
+    Ship(std::string_view typeName, Player* owner);
+    /// An empty ship for a saved game to fill.
+    Ship();
+    ~Ship() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    const ShipStatic& getShipStatic() const;
+
+    /// Returns false once a dead ship's time is up.
+    bool update(float dt) override;
+    void updateAnimators(float dt);
+    void setSleeping(bool sleeping) override;
+    void setInHyperspace(bool inHyperspace) override;
+    void removeFromWorld() override;
+    /// The ship's side of a change of owner; Player::transferSquadron() does the whole of it.
+    void setOwner(Player* owner) override;
+
+    // Squadron and command
+
+    Squadron* getSquadron() const { return m_pSquadron; }
+    void setSquadron(Squadron* squadron) { m_pSquadron = squadron; }
+    Formation* getFormation() const { return m_pFormation; }
+    void setFormation(Formation* formation) { m_pFormation = formation; }
+    std::uint32_t getSquadronTypeKey() const;
+    Command* getActiveCommand() const;
+    /// The squadron's active or inactive command of that type.
+    Command* getCommandOfType(CommandType type) const;
+    const BaseCommandStaticInfo* getCommandStaticInfo(CommandType type) const;
+    const BaseCommandStaticInfo* getActiveCommandStaticInfo() const;
+    bool canDoPassiveActions() const;
+
+    // Parts; null where the type has none
+
+    ShipController* getController() const { return m_shipController.get(); }
+    BuildQueue* getBuildQueue() const { return m_buildQueue.get(); }
+    ShipHold* getShipHold() const { return m_shipHold.get(); }
+    ParadeFormation* getParadeFormation() const { return m_paradeFormation.get(); }
+    ParadeFormation* getRallyPointParadeFormation() const { return m_rallyPointParadeFormation.get(); }
+    CaptureManager* getCaptureManager() const { return m_captureManager.get(); }
+    RepairManager* getRepairManager() const { return m_repairManager.get(); }
+    SalvageManager* getSalvageManager() const { return m_salvageManager.get(); }
+    CloakManager* getCloakManager() const { return m_cloakManager.get(); }
+    DefenseFieldManager* getDefenseFieldManager() const { return m_defenseFieldManager.get(); }
+    HyperspaceInhibitorManager* getHyperspaceInhibitorManager() const { return m_hyperspaceInhibitorManager.get(); }
+    SensorPingManager* getSensorPingManager() const { return m_sensorPingManager.get(); }
+
+    // Abilities and multipliers
+
+    /// The ability is granted and not taken away, and the ship has the equipment for it.
+    bool canDoAbility(AbilityType ability) const;
+    bool isDoingAbility(AbilityType ability) const;
+    bool canDoCommand(OrderType order) const;
+    bool isAbilityActive(AbilityType ability) const { return m_abilityActive[ability]; }
+    void setAbilityActive(AbilityType ability, bool active) { m_abilityActive[ability] = active; }
+    // For this step only. Taking away wins over granting.
+    void setTempAbilityActive(AbilityType ability) { m_tempAbilityActive[ability] = true; }
+    void setTempAbilityDisabled(AbilityType ability) { m_tempAbilityDisabled[ability] = true; }
+    // The universe calls these two for each awake ship at the start of a step.
+    void clearTemporaryAbilities() { m_tempAbilityActive = m_tempAbilityDisabled = {}; }
+    void applyAbilityEffects();
+
+    MultiplierContainer& getMultipliers() { return m_multiplierContainer; }
+    const MultiplierContainer& getMultipliers() const { return m_multiplierContainer; }
+    float getMultiplier(MultiplierType type) const { return m_multiplierContainer.get(type); }
+    void collectApplicableResearch(std::vector<const ResearchData*>& out) const;
+
+    // Flying
+
+    bool isMoving() const override;
+    bool isRotating() const override;
+    void onTransformChanged() override;
+    void addAngularVelocity(const vector3& angularVelocity);
+    bool isPointInBox(const vector3& point, float halfSize) const;
+
+    // A `maxSpeed` of 0 means no limit. Offsets and axes are in the followed object's frame.
+    void setGoal(const DynamicPoint& goal, float maxSpeed);
+    void setGoal(const vector3& point, float maxSpeed);
+    void setGoal(const Sob& sob, float maxSpeed);
+    void setGoal(const Sob& sob, const vector3& offset, float maxSpeed);
+    void setGoal(const Sob& sob, const vector3& offset, const vector3& forward, const vector3& up, float maxSpeed);
+    void setControllerEnabled(bool enabled);
+    void setEnforceMaximumAngles(bool enforce);
+    void setAvoidExtent(const vector3& halfExtents);
+    void setPointMode(PointToBehaviour behaviour);
+    void setPointTarget(const DynamicPoint& target, float angle);
+    bool isFlyingManeuver() const;
+
+    bool shouldAvoid(const Sob& other) const;
+    void avoid(const Sob& other);
+    /// A frozen ship steers round nothing, and all others steer round it.
+    bool isFrozen() const { return m_frozen; }
+    void setFrozen(bool frozen) { m_frozen = frozen; }
+
+    /// The main engine's top speed.
+    float getMaxSpeed() const;
+    /// The speed at which the ship flies in formation.
+    float getScaledMaxSpeed() const;
+    float getMainEngineAccel() const;
+    float getMainEngineBrake() const;
+    float getThrusterMaxSpeed() const;
+    float getThrusterAccel() const;
+    float getThrusterBrake() const;
+    float getRotationMaxSpeed() const;
+    float getRotationAccel() const;
+    float getRotationBrake() const;
+
+    // Health, shields and death
+
+    float getMaxHealth() const override;
+    float getHealthRegenerationMultiplier() const override;
+    bool isDamageImmune() const override;
+    void onHealthChanged(float delta) override;
+    /// Scales the health of the ship and of its subsystems.
+    void scaleHealth(float factor);
+    TargetPoint getTargetPoint(const vector3& attackerPosition, float spread) const override;
+
+    float getShield(ShieldType type) const { return m_shields[toIndex(type)]; }
+    float getMaxShield(ShieldType type) const;
+    void damageShield(ShieldType type, float amount);
+    bool isShieldRecentlyHit(ShieldType type) const { return m_shieldDamageTimers[toIndex(type)] > 0.0f; }
+
+    /// A disabled ship cannot steer, aim, sense or show lights.
+    bool isDisabled() const { return m_disabledTime > 0.0f; }
+    float getDisabledTime() const { return m_disabledTime; }
+    void setDisabledTime(float seconds) { m_disabledTime = seconds; }
+    float getDisabledSteeringTime() const { return m_disabledSteeringTime; }
+    void setDisabledSteeringTime(float seconds) { m_disabledSteeringTime = seconds; }
+
+    float getDieTime() const override;
+    /// Stops the steering, picks the normal or the special death and sets the ship tumbling.
+    void startDeathAnimation(std::string_view name) override;
+    bool isDoingSpecialDeath() const { return m_doingSpecialDeath; }
+    float getSalvageValue() const;
+
+    // Weapons. Those of mounted weapon subsystems count too, except in getWeapons() and getWeaponByIndex().
+
+    const std::vector<std::unique_ptr<Weapon>>& getWeapons() const { return m_weapons; }
+    Weapon* getWeaponByIndex(int weaponIndex) const;
+    /// Called by the universe once a step.
+    void updateWeapons(float dt);
+    /// Points the weapons at the target; those that cannot reach it pick from the candidates.
+    void fireWeapons(const WeaponTargetInfo& target, const Selection& candidates);
+    void stopWeapons();
+    /// Fires each mine-laying weapon once and appends what it made.
+    void dropMines(const vector3& launchPoint, std::vector<Sob*>& out);
+    void setWeaponEnabledByName(std::string_view name, bool enabled);
+    WeaponActivation getWeaponTargetMask() const;
+    float getMaxWeaponRange() const;
+    float getMinWeaponRange() const;
+    int countWeaponsOfActivation(WeaponActivation activation) const;
+    float getTotalWeaponDamageRate() const;
+    /// -1 without one.
+    int getSpecialAttackIndex() const;
+    const SpecialAttack* getSpecialAttack() const;
+
+    bool haveWeaponsFiredLastTurn() const { return m_weaponsFiredLastTurn; }
+    void addBlockedShot() { ++m_numberOfBlockedShots; }
+    void clearBlockedShots() { m_numberOfBlockedShots = 0; }
+    bool hasTooManyBlockedShots() const;
+
+    // Who is fighting whom
+
+    void onAttackedBy(Ship& attacker);
+    /// The ships that have hit this one lately.
+    const Selection& getAttackers() const { return m_shipsAttacking; }
+    void forgetAttackers() { m_shipsAttacking.clear(); }
+    void removeAlliedAttackers();
+    bool isUnderAttack() const { return !m_shipsAttacking.empty(); }
+    void setFiredAtPlayer(int playerIndex);
+    bool hasFiredAtPlayerRecently(int playerIndex) const;
+    bool hasFiredRecently() const { return m_recentlyFiredTime > 0.0f; }
+    bool isInCombat() const { return hasFiredRecently() || isUnderAttack(); }
+    /// This ship is among the targets of the other's attack command.
+    bool isTargetOf(const Ship& attacker) const;
+    /// A decaying sum of the damage that the ship has dealt.
+    float getDamageDone() const { return m_damageDone; }
+    void addDamageDone(float damage) { m_damageDone += damage; }
+    /// Replaces `out` with what is in retaliation range; enemies only when the owner sees them.
+    void findRetaliationNeighbours(Selection& out, Relation relations) const;
+
+    // Sensors and surroundings
+
+    float getVisualRange() const;
+    float getPrimarySensorRange() const;
+    float getSecondarySensorRange() const;
+    /// The greatest of the two and the radius of a running ping.
+    float getEffectiveSensorRange() const;
+    float getDetectionStrength() const;
+    float getSensorPingCost() const;
+    /// Scripts can have a ship shown through the fog of war.
+    bool isFowVisible() const { return m_fowVisible; }
+    void setFowVisible(bool visible) { m_fowVisible = visible; }
+    void clearCloakLevels() override;
+    /// No cloak hides the ship now: it has just fired, is capturing, or is latched to something uncloaked.
+    bool givesItselfAway() const;
+
+    // Clouds call these every step while the ship is inside; each state runs out shortly after.
+    void hideFromSensors();
+    void startRadiation();
+    void startChargedDustCloud();
+    bool isHiddenFromSensors() const { return m_sensorsHiddenTime > 0.0f; }
+    bool isInRadiation() const { return m_radiationTime > 0.0f; }
+    bool isInChargedDustCloud() const { return m_inChargedDustCloudTime > 0.0f; }
+
+    // Cargo and docking
+
+    FixedRU getResources() const { return m_resources; }
+    int getResourceUnits() const { return toWholeRU(m_resources); }
+    /// `kind` is what the resource says it holds; the ship only remembers it.
+    void addResources(FixedRU amount, std::int32_t kind);
+    void removeResources(FixedRU amount);
+    std::int32_t getLastResourceTypeCollected() const { return m_lastResourceTypeCollected; }
+    /// In whole units.
+    int getResourceCapacity() const;
+    // In whole units per second.
+    float getCollectionRate() const;
+    float getDropOffRate() const;
+
+    std::uint8_t getLatchPathID() const { return m_latchPathID; }
+    void setLatchPathID(std::uint8_t path) { m_latchPathID = path; }
+    bool getOverrideDock() const { return m_overrideDock; }
+    void setOverrideDock(bool overrideDock) { m_overrideDock = overrideDock; }
+
+    // Hyperspace
+
+    float getHyperspaceCost(float distance) const;
+    float getHyperspaceTime() const;
+    float getHyperspaceRecoveryTime() const;
+    float getGateHyperspaceTime() const;
+    /// No hyperspace window is sweeping over the squadron.
+    bool isFullyInHyperspace() const;
+    void applyHyperspaceAbortDamage();
+
+    // Building, hardpoints and subsystems
+
+    bool canBuild(const SobStatic* type) const;
+    float getBuildSpeedMultiplier() const { return getMultiplier(MultiplierType::BuildSpeed); }
+    HardPointManager& getHardPointManager() const { return *m_hardPointManager; }
+    int countHardPointsOfType(HardpointType type) const;
+    int countFreeHardPointsOfType(HardpointType type) const;
+    int countHardPointsFor(std::string_view subSystemName) const;
+    int countFreeHardPointsFor(std::string_view subSystemName) const;
+    bool hasFreeHardPointFor(std::string_view subSystemName) const;
+    void collectFreeHardPoints(std::vector<HardPoint*>& out) const;
+    void getSubSystems(std::vector<SubSystem*>& out) const;
+    SubSystem* getSubSystemAtHardPoint(std::string_view hardPointName) const;
+    int countSubSystemsWithStaticInfo(std::uint32_t staticInfoId) const;
+    /// `typeKey` is the identifier of a subsystem's "typeString".
+    int countSubSystemsOfType(std::uint32_t typeKey) const;
+    bool hasSubSystemOfType(std::uint32_t typeKey) const;
+    bool hasSubSystemOfType(std::string_view typeName) const;
+
+    // Presentation. Nothing here may feed back into the simulation.
+
+    void refreshVis() override;
+    /// Fatal: the view draws ships in passes of its own.
+    void render(const matrix4& transform) override;
+    /// Paints the team colours and the badge on the ship and its subsystems.
+    void applyTeamColours(const vector4& fogTint);
+    float getMainEngineOutput() const override;
+    // From -1 to 1.
+    float getYawEngineOutput() const;
+    float getPitchEngineOutput() const;
+    std::int32_t getDisplayedHotkeyGroup() const { return m_displayedHotkeyGroup; }
+    void setDisplayedHotkeyGroup(std::int32_t group) { m_displayedHotkeyGroup = group; }
+    std::int32_t getRestrictedHardpointCount() const { return m_nbRestrictedHardpoints; }
+    void setRestrictedHardpointCount(std::int32_t count) { m_nbRestrictedHardpoints = count; }
+
+private:
+    void createController();
+    void createWeapons();
+    void createGunAnimators();
+    void createOptionalParts();
+    /// Destroys all the parts. Harmless when repeated.
+    void cleanUp();
+
+    // The stages of update(), in order.
+    void updateTimers(float dt);
+    void updateShields(float dt);
+    void updateControllerState();
+    void updateEngineSounds(float dt);
+    void assessDamage();
+    void updateControllerLimits();
+    void updateManagers(float dt);
+
+    void startEngineSounds();
+    void stopEngineSounds();
+
+    /// Salvage and dust.
+    void spawnSalvageOnDeath() override;
+    /// The wreck ship.
+    void spawnDustCloudOnDeath() override;
+
+    Squadron* m_pSquadron = nullptr;
+    Formation* m_pFormation = nullptr;
+
+    std::unique_ptr<ShipController> m_shipController;
+    std::vector<std::unique_ptr<Weapon>> m_weapons;
+    std::unique_ptr<HardPointManager> m_hardPointManager;    // never null
+    std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
+    std::unique_ptr<BuildQueue> m_buildQueue;
+    std::unique_ptr<ShipHold> m_shipHold;
+    std::unique_ptr<ParadeFormation> m_paradeFormation;
+    std::unique_ptr<ParadeFormation> m_rallyPointParadeFormation;
+    std::unique_ptr<CaptureManager> m_captureManager;
+    std::unique_ptr<RepairManager> m_repairManager;
+    std::unique_ptr<SalvageManager> m_salvageManager;
+    std::unique_ptr<CloakManager> m_cloakManager;
+    std::unique_ptr<DefenseFieldManager> m_defenseFieldManager;
+    std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
+    std::unique_ptr<SensorPingManager> m_sensorPingManager;
+
+    AbilityFlags m_abilityActive{};
+    AbilityFlags m_tempAbilityActive{};
+    AbilityFlags m_tempAbilityDisabled{};
+    MultiplierContainer m_multiplierContainer;
+
+    std::array<float, ShieldTypeCount> m_shields{};
+    Selection m_shipsAttacking;
+    float m_recentHealthChanges = 0.0f;  // since the damage was last assessed
+    float m_damageDone = 0.0f;
+    std::int32_t m_numberOfBlockedShots = 0;
+    bool m_weaponsFiredLastTurn = false;
+    bool m_doingSpecialDeath = false;
+
+    // Seconds left.
+    std::array<float, ShieldTypeCount> m_shieldDamageTimers{};
+    float m_shipsAttackingUpdateTime = 0.0f;
+    std::vector<float> m_firedAtPlayerTime;  // by player index
+    float m_recentlyFiredTime = 0.0f;
+    float m_disabledTime = 0.0f;
+    float m_disabledSteeringTime = 0.0f;
+    float m_sensorsHiddenTime = 0.0f;
+    float m_radiationTime = 0.0f;
+    float m_inChargedDustCloudTime = 0.0f;
+
+    FixedRU m_resources = 0;
+    std::int32_t m_lastResourceTypeCollected = 0;
+    float m_collectorIdleTime = 0.0f;
+    std::uint8_t m_latchPathID = 0;
+    bool m_overrideDock = false;
+    bool m_frozen = false;
+    bool m_fowVisible = false;
+
+    std::int32_t m_displayedHotkeyGroup = 0;
+    std::int32_t m_nbRestrictedHardpoints = 0;
+};

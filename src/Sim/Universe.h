@@ -1,0 +1,365 @@
+#pragma once
+
+#include "Math/Vector.h"
+#include "Sim/Save/Saveable.h"
+#include "Sim/Selection.h"
+#include "Sob/SobType.h"
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class EventPointerManager;
+class HyperspaceManager;
+class PathList;
+class Player;
+class Ship;
+class ShipIndex;
+class Sob;
+class SOBGroupManager;
+class SobID;
+class Squadron;
+class StrikeGroup;
+class SubtitleCounter;
+class Timer;
+class UnitCaps;
+class UniverseClientData;
+class WeaponFireEvent;
+
+namespace Collision::Internal {
+class Span;
+}
+
+/// Whose objects a search takes, as seen by one player. Combine with `|`.
+enum class Relation : std::uint32_t {
+    Own = 0x1,
+    Allied = 0x2,
+    Enemy = 0x4,  ///< Neither own nor allied.
+    Friendly = Own | Allied,
+    Any = Own | Allied | Enemy,
+};
+
+/// Which lists a search goes through, in this order. Combine with `|`.
+enum class SobList : std::uint32_t {
+    AwakeShips = 0x1,
+    SleepingShips = 0x2,
+    SubSystems = 0x4,
+    Asteroids = 0x8,
+    Salvage = 0x10,
+    DustClouds = 0x20,
+    Missiles = 0x40,
+};
+
+constexpr Relation operator|(Relation a, Relation b) {
+    return Relation(std::uint32_t(a) | std::uint32_t(b));
+}
+constexpr SobList operator|(SobList a, SobList b) {
+    return SobList(std::uint32_t(a) | std::uint32_t(b));
+}
+constexpr bool includes(Relation set, Relation any) {
+    return (std::uint32_t(set) & std::uint32_t(any)) != 0;
+}
+constexpr bool includes(SobList set, SobList any) {
+    return (std::uint32_t(set) & std::uint32_t(any)) != 0;
+}
+
+/// A camera position that a level has named for its scripts.
+struct FocusPoint {
+    std::string name;
+    vector3 target{};
+    vector3 eye{};
+};
+
+/// The root of a running game's simulation. It owns the players, the space objects, the squadrons and the strike
+/// groups, keeps the game's clock and speed, and takes the step that every machine takes alike.
+///
+/// A space object is either awake or sleeping, in the list of its kind and (for the synchronised kinds) in the list
+/// of all; or it is a zombie, removed during this step and deleted at the start of the next. Squadron and
+/// strike-group numbers start at 1 and are never used twice in one game.
+class Universe final : public Saveable {
+public:
+    using SquadronMap = std::map<std::int32_t, std::unique_ptr<Squadron>>;
+    using StrikeGroupMap = std::map<std::int32_t, std::unique_ptr<StrikeGroup>>;
+
+    static constexpr float MinSpeedMultiple = 0.0625f;
+    static constexpr float MaxSpeedMultiple = 16.0f;
+
+    /// There is one from the start of the game module "Universe" to its stop.
+    static bool exists() { return s_instance != nullptr; }
+    static Universe& instance() { return *s_instance; }
+
+    static bool startModule();
+    static bool stopModule();
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
+
+    /// Steps per second: 10, unless the option "updaterate" says otherwise. Known without a universe too.
+    static float getUpdateRate();
+
+    Universe();
+    ~Universe() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    // The step
+
+    /// One simulation step, after the frame's orders have been executed.
+    void update();
+    /// Counts a frame; the network does so before it executes the frame's orders.
+    void advanceFrame() { ++m_frameCount; }
+    std::int32_t getFrameCount() const { return m_frameCount; }
+    float getTimeStep() const { return m_timeStep; }
+    /// Simulated seconds since the game began.
+    float getTotalTime() const { return m_totalTime; }
+    /// How many steps a second this machine could take, judging by the last one.
+    float getMeasuredStepRate() const { return m_measuredStepRate; }
+
+    // Players
+
+    void addPlayer(std::unique_ptr<Player> player);
+    /// The neutral player for -1; null for any other index that names no player.
+    Player* getPlayer(int index) const;
+    Player* getNeutralPlayer() const { return m_neutralPlayer.get(); }
+    /// The player at this machine (the neutral one when there is none). The simulation must not depend on it.
+    Player* getLocalPlayer() const;
+    /// By index, without the neutral player.
+    const std::vector<std::unique_ptr<Player>>& getPlayers() const { return m_players; }
+    int getPlayerCount() const { return static_cast<int>(m_players.size()); }
+    /// Lets this machine watch the next living player; returns the number of players.
+    int cycleLocalPlayer();
+    void killAbsentPlayers();
+
+    // Space objects. The universe owns every object in its lists, from the moment it is newborn; formations, which
+    // their squadrons own, only pass through the newborn list.
+
+    /// Called by every new object's constructor.
+    void addNewbornSob(Sob& sob);
+    void addSob(Sob& sob);
+    void addSleepingSob(Sob& sob);
+    void putSobToSleep(Sob& sob);
+    void wakeSob(Sob& sob);
+    /// Has the object retired at the end of the step. Asking twice is harmless.
+    void queueSobRemoval(Sob& sob);
+
+    const Selection& getAwakeTypeList(SobType type) const { return m_awakeTypeLists[toIndex(type)]; }
+    const Selection& getSleepingTypeList(SobType type) const { return m_sleepingTypeLists[toIndex(type)]; }
+    const Selection& getAwakeSobList() const { return m_awakeSobList; }
+    const Selection& getSleepingSobList() const { return m_sleepingSobList; }
+    const Selection& getZombieList() const { return m_zombieList; }
+    std::span<Sob* const> getSobsSleptThisStep() const { return m_sleptThisStep; }
+    void addAwakeListObserver(SobType type, Selection::Observer& observer);
+    void removeAwakeListObserver(SobType type, Selection::Observer& observer);
+    void setHiddenWhere(const std::function<bool(const Sob&)>& predicate, bool hidden);
+
+    void addWeaponFireEvent(std::unique_ptr<WeaponFireEvent> event);
+    void removeWeaponFireEvent(WeaponFireEvent& event);
+    WeaponFireEvent* findWeaponFireEvent(const SobID& shooter, const SobID& target, std::string_view weaponName) const;
+    const std::vector<std::unique_ptr<WeaponFireEvent>>& getWeaponFireEvents() const { return m_weaponFireEvents; }
+    /// Weapon fire stays out of the save-object list until a save needs it there.
+    void registerWeaponFireForSave();
+
+    // Searching space
+
+    /// Replaces `out` with the awake ships that may be within `radius` of `centre`, in the order of the awake list.
+    ///
+    /// This stands in for every walk over all ships that has a range test. It returns at least each ship whose
+    /// position or geometric centre is within `radius` plus the ship's own bounding radius, and may return more, so
+    /// the caller keeps its own test and gets just what the plain walk would give.
+    void findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const;
+    /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
+    void onShipMoved(Ship& ship);
+
+    /// Replaces `out` with the objects whose geometric centre is closer than `radius`, list by list in list order.
+    /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.
+    bool collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre, float radius,
+                             int playerIndex, bool seenOnly) const;
+    /// A place near `wanted` where a sphere of that radius touches nothing.
+    vector3 findClearPosition(const vector3& wanted, float radius) const;
+
+    Collision::Internal::Span& getCollisionSpace() const { return *m_collisionSpace; }
+    Collision::Internal::Span& getAvoidanceSpace() const { return *m_avoidanceSpace; }
+    bool isAvoidanceEnabled() const { return m_avoidanceEnabled; }
+    void setAvoidanceEnabled(bool enabled) { m_avoidanceEnabled = enabled; }
+
+    // Squadrons and strike groups. The step deletes those that have no members left.
+
+    /// Gives the squadron the next number.
+    Squadron& addSquadron(std::unique_ptr<Squadron> squadron);
+    /// Makes the players and the other squadrons forget one that is being destroyed. Called by its destructor, by
+    /// when it has left the map.
+    void removeSquadron(Squadron& squadron);
+    Squadron* findSquadronByID(std::int32_t id) const;
+    const SquadronMap& getSquadrons() const { return m_squadronIDMap; }
+
+    StrikeGroup& addStrikeGroup(std::unique_ptr<StrikeGroup> group);
+    StrikeGroup* findStrikeGroupByID(std::int32_t id) const;
+    const StrikeGroupMap& getStrikeGroups() const { return m_strikeGroups; }
+
+    // What else a game keeps
+
+    SOBGroupManager& getSOBGroupManager() const { return *m_SOBGroupManager; }
+    HyperspaceManager& getHyperspaceManager() const { return *m_HyperspaceManager; }
+    UnitCaps& getUnitCaps() const { return *m_unitCaps; }
+    PathList& getAIPaths() const { return *m_aiPaths; }
+    UniverseClientData& getClientData() const { return *m_clientData; }
+    /// Null until the players have been made.
+    EventPointerManager* getEventPointerManager() const { return m_eventPointerManager.get(); }
+
+    void addFocusPoint(FocusPoint point);
+    /// The first of exactly that name, or null.
+    const FocusPoint* findFocusPoint(std::string_view name) const;
+    std::span<const FocusPoint> getFocusPoints() const { return m_focusPoints; }
+
+    /// Keeps the counter and shows it.
+    void addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter);
+    void removeSubtitleCounter(SubtitleCounter& counter);
+    const std::vector<std::unique_ptr<SubtitleCounter>>& getSubtitleCounters() const { return m_subtitleCounters; }
+
+    // World bounds: two upright elliptic cylinders round the origin, given by their half extents
+
+    /// The first call also puts the outer bounds a fifth further out.
+    void setWorldBounds(const vector3& origin, const vector3& inner);
+    void setOuterWorldBounds(const vector3& outer) { m_worldBoundsOuter = outer; }
+    const vector3& getWorldBoundsOrigin() const { return m_worldBoundsOrigin; }
+    const vector3& getWorldBoundsInner() const { return m_worldBoundsInner; }
+    const vector3& getWorldBoundsOuter() const { return m_worldBoundsOuter; }
+    // Each returns whether it moved the point.
+    bool clipToWorldBounds(vector3& point) const;
+    bool clipToOuterWorldBounds(vector3& point) const;
+    /// Moves `end` back along the segment to the inner bounds.
+    bool clipSegmentToWorldBounds(const vector3& start, vector3& end) const;
+
+    // Pause and speed
+
+    bool isPaused() const { return m_isPaused; }
+    void setPaused(bool paused);
+    /// Pauses, once, when the option "startpaused" was given.
+    void applyStartPaused();
+    /// While a cinematic holds the universe, players, resources, clouds, missiles and avoidance stand still.
+    bool isNISHold() const { return m_nisHold; }
+    void setNISHold(bool hold) { m_nisHold = hold; }
+    bool isSkipping() const { return m_isSkipping; }
+    void setSkipping(bool skipping) { m_isSkipping = skipping; }
+    bool canSkip() const { return m_canSkip; }
+    void setCanSkip(bool can) { m_canSkip = can; }
+
+    float getSpeedMultiple() const { return m_speedMultiple; }
+    void setSpeedMultiple(float multiple);
+    /// Multiplies the speed (a factor of 1 resets it) and returns the new multiple.
+    float changeSpeed(float factor);
+    bool isSpeedTurboEnabled() const { return m_speedTurboEnable; }
+    void setSpeedTurboEnabled(bool enabled) { m_speedTurboEnable = enabled; }
+    /// How many steps the session should take now. Call it once a tick: it carries fractions over.
+    int getStepsThisTick();
+
+    /// Slides the speed to `ratio` (0 stopped, 1 normal) over that many seconds of real time.
+    void setPauseWithSpeed(float ratio, float seconds);
+    void tickPauseWithSpeed();
+    float getPauseWithSpeedRatio() const { return m_pauseWithSpeedRatio; }
+
+    // Sound state that a saved game brings back. Each setter also tells the sound manager.
+
+    void setSpeechSubtitlePath(std::string_view path);
+    void setDefaultMusic(std::string_view name);
+    void setPlayingMusic(std::string_view name, std::int32_t type);
+    void setSpeechActor(std::string_view name);
+    void setIntelEvent(bool on);
+    void setSpeechEnabled(bool on);
+
+private:
+    static constexpr vector3 InitialInnerBounds{200000.0f, 100000.0f, 200000.0f};
+    static constexpr vector3 InitialOuterBounds{240000.02f, 120000.01f, 240000.02f};
+
+    static inline Universe* s_instance = nullptr;
+
+    void createPlayers();
+    void loadUnitCaps();
+
+    // The stages of update(), in order.
+    void beginStep();
+    void applyModifiers();
+    void updatePhysics();
+    void updatePlayersAndEnvironment();
+    void updateWeapons();
+    void updateWeaponFire();
+    void updateStrikeGroups();
+    void updateSquadrons();
+    void resolveContacts();
+    void processRemovals();
+
+    std::int32_t m_frameCount = 0;
+    float m_totalTime = 0.0f;
+    float m_timeStep = 0.1f;
+    float m_measuredStepRate = 0.0f;
+
+    // Declared before the objects that hold entries in them.
+    std::unique_ptr<Collision::Internal::Span> m_collisionSpace;
+    std::unique_ptr<Collision::Internal::Span> m_avoidanceSpace;
+    std::unique_ptr<ShipIndex> m_shipIndex;
+    bool m_avoidanceEnabled = true;
+
+    std::vector<std::unique_ptr<Player>> m_players;
+    std::unique_ptr<Player> m_neutralPlayer;
+
+    std::array<Selection, SobTypeCount> m_awakeTypeLists;
+    Selection m_awakeSobList;
+    std::array<Selection, SobTypeCount> m_sleepingTypeLists;
+    Selection m_sleepingSobList;
+    Selection m_newbornList;
+    Selection m_localNewbornList;  // of the kinds that are not synchronised
+    Selection m_zombieList;
+    std::vector<Sob*> m_removalQueue;
+    std::vector<Sob*> m_sleptThisStep;
+    std::vector<std::unique_ptr<WeaponFireEvent>> m_weaponFireEvents;
+
+    SquadronMap m_squadronIDMap;
+    std::int32_t m_curSquadronID = 0;
+    StrikeGroupMap m_strikeGroups;
+    std::int32_t m_curStrikeGroupID = 0;
+
+    // Never null, and saved as members of the universe; held by pointer to keep this header light.
+    std::unique_ptr<SOBGroupManager> m_SOBGroupManager;
+    std::unique_ptr<HyperspaceManager> m_HyperspaceManager;
+    std::unique_ptr<UnitCaps> m_unitCaps;
+    std::unique_ptr<PathList> m_aiPaths;
+    std::unique_ptr<UniverseClientData> m_clientData;
+
+    std::unique_ptr<EventPointerManager> m_eventPointerManager;
+    std::vector<FocusPoint> m_focusPoints;
+    std::vector<std::unique_ptr<SubtitleCounter>> m_subtitleCounters;
+
+    vector3 m_worldBoundsOrigin{};
+    vector3 m_worldBoundsInner = InitialInnerBounds;
+    vector3 m_worldBoundsOuter = InitialOuterBounds;
+
+    bool m_isPaused = false;
+    bool m_startPaused = false;
+    bool m_nisHold = false;
+    bool m_isSkipping = false;
+    bool m_canSkip = false;
+
+    float m_speedMultiple = 1.0f;
+    bool m_speedTurboEnable = true;
+    float m_speedCounter = 0.0f;  // the fraction of a step carried between ticks
+    float m_pauseWithSpeedRatio = 1.0f;
+    float m_pauseWithSpeedTimerStep = 0.0f;  // seconds between adjustments of the ratio
+    float m_pauseWithSpeedIncrement = 1.0f;
+    std::int32_t m_pauseWithSpeedCounter = 0;  // adjustments left
+    std::unique_ptr<Timer> m_pauseWithSpeedTimer;
+
+    std::string m_soundSubtitlepath;
+    std::string m_soundDefaultMusic;
+    std::string m_soundPlayingMusic;
+    std::string m_soundActorName;
+    std::int32_t m_soundPlayingType = 0;
+    bool m_soundIntelEvent = false;
+    bool m_soundSpeechEnable = true;
+};

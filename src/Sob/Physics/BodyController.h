@@ -1,0 +1,52 @@
+#pragma once
+
+#include "Sim/Save/SaveObject.h"
+
+class PointMass;
+class RigidBody;
+
+/// Steers a rigid body by adding accelerations during the body's step.
+/// Whoever makes a controller owns it; the body only calls it, and either may be destroyed first.
+class RigidBodyController : public SaveObject {
+public:
+    /// Detaches from the body.
+    ~RigidBodyController() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    virtual void update(float dt) = 0;
+
+    /// Null while detached.
+    RigidBody* getRigidBody() const { return m_rigidBody; }
+
+protected:
+    RigidBodyController() : SaveObject(true) {}
+
+private:
+    friend class RigidBody;
+
+    RigidBody* m_rigidBody = nullptr;
+};
+
+/// Steers a point mass by adding forces during its step.
+class PointMassController : public SaveObject {
+public:
+    /// Detaches from the body.
+    ~PointMassController() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    virtual void update(float dt) = 0;
+
+    PointMass* getPointMass() const { return m_pointMass; }
+
+protected:
+    PointMassController() : SaveObject(true) {}
+
+private:
+    friend class PointMass;
+
+    PointMass* m_pointMass = nullptr;
+};

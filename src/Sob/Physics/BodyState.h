@@ -1,0 +1,14 @@
+#pragma once
+
+#include "Math/Quaternion.h"
+#include "Math/Vector.h"
+
+/// The motion of a turning body at one instant. Angular values are about the body's own axes.
+struct BodyState {
+    vector3 position{};
+    vector3 velocity{};
+    quaternion rotation{};
+    vector3 angularVelocity{};
+    vector3 acceleration{};
+    vector3 angularAcceleration{};
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "Sim/Save/SaveObject.h"
+
+#include <cstddef>
+
+/// Something that the physics engine steps. Its space object makes it, hands it to the engine and takes it back.
+class PhysicsObject : public SaveObject {
+public:
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// One integration step.
+    virtual void update(float dt) = 0;
+
+    bool isSimulationEnabled() const { return m_simulationEnabled; }
+    void setSimulationEnabled(bool enabled) { m_simulationEnabled = enabled; }
+
+protected:
+    explicit PhysicsObject(bool registerNow) : SaveObject(registerNow) {}
+
+private:
+    friend class PhysicsEngine;
+
+    bool m_simulationEnabled = true;
+    std::size_t m_engineSlot = 0;  // where the engine lists it, so that removal needs no search
+};

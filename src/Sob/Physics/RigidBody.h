@@ -1,0 +1,74 @@
+#pragma once
+
+#include "Sob/Physics/BodyState.h"
+#include "Sob/Physics/PhysicsObject.h"
+
+#include <array>
+#include <vector>
+
+class RigidBodyController;
+struct matrix3;
+
+/// A position and a rotation driven by accelerations; the body has no mass of its own.
+///
+/// It keeps the state before the last step beside the current one, for collision sweeps. Setters change the current
+/// state only.
+class RigidBody final : public PhysicsObject {
+public:
+    explicit RigidBody(bool registerNow = true);
+    ~RigidBody() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    void update(float dt) override;
+
+    const BodyState& getCurrentState() const { return m_bodystates[m_currentIsZero ? 0 : 1]; }
+    const BodyState& getPreviousState() const { return m_bodystates[m_currentIsZero ? 1 : 0]; }
+    const vector3& getPosition() const { return getCurrentState().position; }
+    const vector3& getVelocity() const { return getCurrentState().velocity; }
+    const quaternion& getRotation() const { return getCurrentState().rotation; }
+    const vector3& getAngularVelocity() const { return getCurrentState().angularVelocity; }
+    /// The last step changed the position or the rotation. Never true of a body that is not simulated.
+    bool hasMoved() const;
+
+    void setPosition(const vector3& position) { current().position = position; }
+    void setVelocity(const vector3& velocity) { current().velocity = velocity; }
+    void setRotation(const quaternion& rotation) { current().rotation = rotation; }
+    void setRotationFromMatrix(const matrix3& orientation);
+    void setAngularVelocity(const vector3& angularVelocity) { current().angularVelocity = angularVelocity; }
+    void syncPreviousState() { previous() = current(); }
+
+    /// Counts for the running step when a controller calls it, else for the next one.
+    void addAcceleration(const vector3& acceleration);
+    void addAngularAcceleration(const vector3& acceleration);
+    /// Extra motion for one step, which leaves the velocity as it is.
+    void setAdditionalVelocity(const vector3& velocity) { m_additionalVelocity = velocity; }
+    void setAdditionalAngularVelocity(const vector3& velocity) { m_additionalAngularVelocity = velocity; }
+    /// A damped body slows down in every step in which no controller drives it.
+    void setDamping(bool linear, bool angular) {
+        m_linearDamping = linear;
+        m_angularDamping = angular;
+    }
+
+    void attachController(RigidBodyController& controller);
+    void detachController(RigidBodyController& controller);
+    void detachAllControllers();
+
+private:
+    BodyState& current() { return m_bodystates[m_currentIsZero ? 0 : 1]; }
+    BodyState& previous() { return m_bodystates[m_currentIsZero ? 1 : 0]; }
+
+    std::array<BodyState, 2> m_bodystates{};
+    bool m_currentIsZero = false;
+    vector3 m_pendingAcceleration{};
+    vector3 m_pendingAngularAcceleration{};
+    vector3 m_stepAcceleration{};
+    vector3 m_stepAngularAcceleration{};
+    vector3 m_additionalVelocity{};
+    vector3 m_additionalAngularVelocity{};
+    std::vector<RigidBodyController*> m_controllers;  // in the order of attachment
+    bool m_inStep = false;
+    bool m_linearDamping = false;
+    bool m_angularDamping = false;
+};

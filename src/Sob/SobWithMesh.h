@@ -1,0 +1,147 @@
+#pragma once
+
+#include "Sob/SobRigidBody.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class JointNode;
+class LatchManager;
+class MADState;
+class MeshAnimatorList;
+class NavLightSet;
+class ShipEngineTrails;
+class SobWithMeshStatic;
+class TeamColour;
+
+/// How an object is drawn for a camera.
+enum class RenderMode { NotDrawn = 0, OutOfRange = 3, Dot = 4, Mesh = 5 };
+
+/// The frame in which a joint query answers.
+enum class JointSpace { Model, World };
+
+/// A space object with a model: it has an owner, joints that animate, lights and engines; it can be picked on screen
+/// and latched onto, and it stays for its die time after its death. Ships, missiles, resources, nebulae, subsystems.
+class SobWithMesh : public SobRigidBody {
+public:
+    ~SobWithMesh() override = 0;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    using Sob::asSobWithMesh;
+    SobWithMesh* asSobWithMesh() override { return this; }
+    const SobWithMeshStatic& getMeshStatic() const;
+
+    bool update(float dt) override;
+    void removeFromWorld() override;
+    void kill(KillReason reason, int remover = 0) override;
+    /// Counts a dead object's time down and spawns its remains at the end. Returns whether the object stays.
+    virtual bool updateDeathCountdown(float dt);
+    /// Seconds until a dead object is removed.
+    float getRemainingDieTime() const { return m_sobDieTime; }
+
+    // Owner
+
+    Player* getOwner() const final { return m_playerOwner; }
+    virtual void setOwner(Player* owner) { m_playerOwner = owner; }
+    /// False when either side has no player.
+    bool isAlliedWith(const Player* player) const;
+    const std::u16string& getOwnerName() const;
+
+    // Objects latched onto this one
+
+    void latch(SobWithMesh& object, const vector3& localPosition, const matrix3& localOrientation, bool instant);
+    void latchInPlace(SobWithMesh& object, bool instant);
+    using SobRigidBody::unlatch;
+    void unlatch(SobWithMesh& object);
+    void offsetLatchPosition(SobWithMesh& object, const vector3& delta);
+    const Selection& getLatchedSelection() const;
+    LatchManager* getLatchManager() const { return m_latchManager.get(); }
+
+    // Joints and their animation, which advance with the simulation
+
+    MeshAnimatorList& getMeshAnimation() const { return *m_meshAnimation; }
+    MADState* getMadState() const { return m_madState.get(); }
+    /// False when the type has no animation of that name.
+    bool startMadAnimation(std::string_view name);
+    virtual void onMadAnimationEvent(std::string_view event, float value) {}
+    void updateJointMatrices();
+
+    /// Null when the model has no such joint.
+    const JointNode* findJoint(std::string_view name) const;
+    // Joints placed by the simulated pose; nothing for a missing joint.
+    std::optional<vector3> getSimJointPosition(const JointNode* joint, JointSpace space) const;
+    std::optional<matrix3> getSimJointOrientation(const JointNode* joint, JointSpace space) const;
+    std::optional<vector3> getSimJointPositionByName(std::string_view name, JointSpace space) const;
+    std::optional<matrix3> getSimJointOrientationByName(std::string_view name, JointSpace space) const;
+    // The same by the drawn pose, which differs between machines: for sounds and effects only.
+    std::optional<vector3> getJointPosition(const JointNode* joint, JointSpace space) const;
+    std::optional<matrix3> getJointOrientation(const JointNode* joint, JointSpace space) const;
+    std::optional<vector3> getJointPositionByName(std::string_view name, JointSpace space) const;
+    std::optional<matrix3> getJointOrientationByName(std::string_view name, JointSpace space) const;
+
+    // Presentation
+
+    /// From 0 to 1, for engine glows and sounds.
+    virtual float getMainEngineOutput() const { return 0.0f; }
+    ShipEngineTrails* getEngineTrails() const { return m_engineTrails.get(); }
+    NavLightSet* getNavLights() const { return m_navLights.get(); }
+
+    /// In a campaign an object keeps the colours of its first owner. Set for each game.
+    static void setUseCreationColours(bool use);
+    const TeamColour& getTeamColour() const;
+    /// The interface's colour for friend, ally or enemy, as the local player sees this object.
+    vector4 getRelationColour() const;
+    std::int32_t getAppliedTeamColourVersion() const { return m_appliedTeamColourVersion; }
+    void setAppliedTeamColourVersion(std::int32_t version) { m_appliedTeamColourVersion = version; }
+    /// Makes the next drawing paint the team colours again.
+    void invalidateTeamColours() { m_appliedTeamColourVersion = -1; }
+
+    SelTarg* getSelectionTarget() const override { return m_selTarg.get(); }
+    void updateScreenProjection(const Camera& camera) override;
+    ScreenGroup* getScreenGroup() const override { return m_screenGroup; }
+    void setScreenGroup(ScreenGroup* group) { m_screenGroup = group; }
+
+    /// `fade`, when given, receives the opacity of a mesh near its render limit.
+    RenderMode getRenderMode(const Camera& camera, float* fade = nullptr) const;
+    unsigned getLODForCamera(const Camera& camera) const;
+    matrix4 getRenderTransform() const;
+    // Each returns whether it drew anything.
+    virtual bool renderForCamera(const Camera& camera);
+    virtual bool renderMesh(const Camera& camera);
+    bool drawAsDot(const Camera& camera, const vector4& colour, float size) const;
+
+    static void showShipAvoidance(bool show);
+    static void showFormationAvoidance(bool show);
+    void drawAvoidanceDebug() const;
+
+protected:
+    SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner);
+    SobWithMesh(SobType type, bool registerNow);
+
+    // What a dead object leaves behind, in this order, when its die time runs out.
+    virtual void spawnSalvageOnDeath() {}
+    virtual void spawnDustCloudOnDeath() {}
+
+private:
+    /// Makes all that hangs on the model and is not saved: joint poses, selection target, lights and trails.
+    void bindModel();
+
+    Player* m_playerOwner = nullptr;
+    float m_sobDieTime = -1.0f;
+    std::unique_ptr<MeshAnimatorList> m_meshAnimation;
+    std::unique_ptr<MADState> m_madState;
+    std::unique_ptr<LatchManager> m_latchManager;
+
+    std::unique_ptr<NavLightSet> m_navLights;
+    std::unique_ptr<ShipEngineTrails> m_engineTrails;
+    std::int32_t m_origTeamColourHandle = -1;
+    std::int32_t m_appliedTeamColourVersion = 0;
+    std::unique_ptr<SelTarg> m_selTarg;
+    ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
+};

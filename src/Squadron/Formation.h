@@ -1,0 +1,202 @@
+#pragma once
+
+#include "Rules/DynamicPoint.h"
+#include "Ship/Motion/FlightManeuverID.h"
+#include "Sim/Selection.h"
+#include "Sob/SobRigidBody.h"
+#include "Squadron/FormationTargetInfo.h"
+
+#include <cstddef>
+#include <list>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class FormationCommand;
+class FormationController;
+class FormationPattern;
+class Squadron;
+class WeaponTargetInfo;
+
+/// An invisible body that flies some ships of one squadron as a unit.
+///
+/// The body steers through a queue of goals, and every step each ship is given its slot in the pattern as its own
+/// goal. The formation also updates its ships. Its squadron owns it, and replaces its formations whenever it regroups.
+class Formation final : public SobRigidBody, private Selection::Observer {
+public:
+    /// Where a slot is and how it faces, in world space.
+    struct SlotTransform {
+        vector3 position{};
+        vector3 forward{};
+        vector3 up{};
+    };
+
+    Formation(std::string_view patternName, const Selection& ships, Squadron& parent);
+    /// An empty formation for a saved game to fill.
+    Formation();
+    ~Formation() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    bool update(float dt) override;
+    void setSleeping(bool sleeping) override;
+    void removeFromWorld() override;
+    /// Lets go of the ships before the squadron discards the formation. An update that is under way ends early.
+    void disband();
+
+    // A formation that is moved or turned holds the new pose instead of flying back.
+    void setPosition(const vector3& position) override;
+    void setOrientation(const matrix3& orientation) override;
+    void setRotation(const quaternion& rotation) override;
+    void setPositionAndOrientation(const vector3& position, const matrix3& orientation) override;
+
+    Squadron* getSquadron() const { return m_pParentSquadron; }
+    FormationController* getController() const { return m_formationController.get(); }
+
+    // Ships and slots
+
+    const Selection& getShips() const { return m_Ships; }
+    Ship* getFirstShip() const;
+    /// The ship in the lowest occupied slot.
+    Ship* getLeadShip() const;
+    const vector3& getLeadShipPosition() const;
+    std::size_t getSlotCount() const { return m_shipsFormationPosition.size(); }
+    /// Null for a slot whose ship has left.
+    Ship* getSlotShip(std::size_t slot) const {
+        return slot < getSlotCount() ? m_shipsFormationPosition[slot] : nullptr;
+    }
+    void removeShips(const Selection& ships);
+
+    const std::string& getPatternName() const { return m_patternName; }
+    /// An unknown pattern is fatal.
+    void setPattern(std::string_view name, bool reassign);
+    /// With `reassign`, gives each slot in turn the nearest free ship.
+    void assignShipsToSlots(bool reassign);
+    /// Puts the ships into their slots at once.
+    void placeShipsInSlots();
+    /// Moves the formation to its lead ship.
+    void snapToLeadShip(bool reassign);
+
+    /// In the formation's frame, scaled by the ships' spacing.
+    vector3 getSlotOffset(std::size_t slot) const;
+    SlotTransform getSlotTransform(std::size_t slot) const;
+    float getExtent() const;
+    /// Half extents of the occupied slots with their ships, in the formation's frame.
+    vector3 getBoundingExtents() const;
+    AABB getBoundingBox() const;
+
+    // Goals. A `distanceSquared` of 0 stands for the ships' own arrival distance.
+
+    /// Replaces the goal queue, with a path round obstacles if the goal asks for one.
+    void setGoal(const FormationTargetInfo& goal);
+    const FormationTargetInfo& getOriginalGoal() const { return m_originalGoal; }
+    const std::list<FormationTargetInfo>& getGoals() const { return m_formationGoals; }
+    bool isAtGoal(bool checkOrientation, float distanceSquared = 0.0f, bool useLeadShip = false) const;
+    bool isAtFinalGoal(float distanceSquared = 0.0f) const;
+    bool isNearOriginalGoal(bool checkOrientation, float distanceSquared) const;
+    /// Faces as the goal asks, wherever it is.
+    bool isOrientedAsGoal() const;
+    void stopAtCurrentPosition();
+    /// Limits the speed to that share of the ships' own; 0 lifts the limit.
+    void setMaxSpeedFactor(float factor);
+
+    void startCircleStrafe(const DynamicPoint& target, float radius, float height, const vector3& axis, bool clockwise,
+                           float angle);
+    void stopCircleStrafe() { m_circleStrafing = false; }
+    bool isCircleStrafing() const { return m_circleStrafing; }
+
+    // Riding with another object
+    void moveBy(const vector3& offset);
+    void matchVelocityOf(const Sob& other);
+    void latchShipsTo(SobWithMesh& other, bool latch);
+
+    // The formation command. Each setter discards the present one through the squadron.
+
+    FormationCommand* getCommand() const { return m_pCommand.get(); }
+    void setMoveCommand(const FormationTargetInfo& goal);
+    void setAttackCommand(const Selection& targets);
+    void setDockCommand(const SobID& carrier, int dockPathIndex);
+    void setLaunchCommand(const SobID& carrier, int launchPathIndex);
+    void setLatchCommand(const SobID& latchWith, const vector3& point, const matrix3& rotation, bool salvage);
+    /// Drops the command and stops.
+    void clearCommand();
+    Sob* getAvoidanceExemptSob() const;
+    Sob* getCollisionExemptSob() const;
+
+    // Flight manoeuvres
+
+    void startFlightManeuver(FlightManeuverID maneuver);
+    /// Starts a random one of the list.
+    void pickFlightManeuver(const ManeuverList& choices);
+    /// Mirrors the pattern and faces about; `side` says whether the goal is above (positive) or below.
+    void turnAround(float side);
+    bool isFlightManeuverInProgress() const { return m_flightManeuverInProgress; }
+    void setFlightManeuverInProgress(bool inProgress) { m_flightManeuverInProgress = inProgress; }
+
+    // Weapons
+
+    /// Ship::fireWeapons() for each ship.
+    void checkShipTargets(const WeaponTargetInfo& target, const Selection& candidates);
+    /// Ship::stopWeapons() for each ship.
+    void resetShipWeapons();
+    bool anyShipFiredLastTurn() const;
+
+private:
+    void sobAdded(Sob* sob) override {}
+    void sobRemoved(Sob* sob) override;
+
+    // The stages of update(), in order.
+    void updateShips(float dt);
+    void configureController();
+    void stepCircleStrafe();
+    void processGoals(float dt);
+    void updateCommand(float dt);
+    void updateSway(std::size_t slot);
+    void updateShipGoals();
+
+    void replaceCommand(std::unique_ptr<FormationCommand> command);
+    void saveGoals(SaveGameData& data) const;
+    void loadGoals(SaveGameData& data);
+
+    Squadron* m_pParentSquadron = nullptr;
+    Selection m_Ships;
+    std::unique_ptr<FormationController> m_formationController;
+    std::unique_ptr<FormationCommand> m_pCommand;
+    bool m_disbanded = false;
+
+    std::string m_patternName;
+    const FormationPattern* m_pattern = nullptr;
+    std::vector<Ship*> m_shipsFormationPosition;  // by slot
+    float m_currentReinitializeTime = 0.0f;       // seconds until a gap is closed; 0 when there is none
+    bool m_inverted = false;                      // the pattern is mirrored left to right
+
+    // Each slot sways from one random offset and tilt to the next.
+    std::vector<float> m_time;
+    std::vector<vector3> m_offsets;
+    std::vector<vector3> m_newoffsets;
+    std::vector<float> m_ups;
+    std::vector<float> m_newups;
+    float m_swayFactor = 0.0f;
+
+    FormationTargetInfo m_originalGoal;               // as given, before path finding
+    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
+    float m_pathRecalculateTime = 0.0f;               // seconds since the path was found
+    bool m_newGoal = false;                           // the controller has yet to be given the front goal
+    bool m_pointShips = false;
+
+    // A goal further behind than these cosines starts a manoeuvre; 1 for never.
+    float m_mirrorCosine = 1.0f;
+    float m_turnCosine = 1.0f;
+    bool m_flightManeuverInProgress = false;
+
+    bool m_circleStrafing = false;
+    float m_circlestrafeRadius = 0.0f;
+    float m_circlestrafeHeight = 0.0f;
+    float m_circleStrafeAngle = 0.0f;
+    DynamicPoint m_circleStrafeTarget;
+    quaternion m_circleStrafeAdder{};
+    quaternion m_circleStrafeCurrent{};
+};
