@@ -1,5 +1,6 @@
+#include "Sim/SOBGroup.h"
 #include "Sim/Save/SaveClassRegistry.h"
 
 void addSimSaveClasses(SaveClassRegistry& registry) {
-    // PENDING(Sim): SOBGroup
+    registry.add<SOBGroup>();
 }

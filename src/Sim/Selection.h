@@ -137,6 +137,8 @@ private:
     class Index;
 
     const Index* index() const;
+    void store(const_iterator position, Sob* sob);
+    void storeFlags(std::uint32_t flags, bool announce);
     void announceAdded(Sob* sob);
     void announceRemoved(Sob* sob);
     void track(Sob* sob);

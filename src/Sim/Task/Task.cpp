@@ -1,7 +1,9 @@
 #include "Sim/Task/Task.h"
 
+#include "App/Session/GameSettings.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
+#include "Sim/Recording/Recorder.h"
 #include "Sim/Task/TaskManager.h"
 #include "Sim/Task/TimerMap.h"
 
@@ -45,8 +47,8 @@ float Scheduler::beginFrame() {
 std::unique_ptr<Scheduler> g_scheduler;
 
 bool peersDependOnUs() {
-    // PENDING(Sim): a multiplayer game that is not being played back
-    return false;
+    return GameSettings::exists() && GameSettings::i()->getGameRubric() == GameRubric::Multiplayer &&
+           !Recorder::isPlayingBack();
 }
 
 void setPaused(bool paused) {

@@ -1,6 +1,7 @@
 #include "Sim/Task/TimerMap.h"
 
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
 
 #include <memory>
 #include <utility>
@@ -13,8 +14,7 @@ constexpr float kMicrosecondsPerMillisecond = 1000.0f;
 std::unique_ptr<TimerMap> g_timerMap;
 
 bool universeIsSkipping() {
-    // PENDING(Sim): ask the universe
-    return false;
+    return Universe::exists() && Universe::instance().isSkipping();
 }
 
 }  // namespace

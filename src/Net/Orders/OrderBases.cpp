@@ -1,0 +1,35 @@
+#include "Net/Orders/OrderBases.h"
+
+#include "Orvask/ByteWriter.h"
+
+void SobOrderBase::write(ByteWriter& writer) const {
+    Order::write(writer);
+    m_sob.write(writer);
+}
+
+void SquadronListOrderBase::write(ByteWriter& writer) const {
+    Order::write(writer);
+    m_squadrons.write(writer);
+}
+
+void SquadronList2SobBase::write(ByteWriter& writer) const {
+    SquadronListOrderBase::write(writer);
+    m_target.write(writer);
+}
+
+void SquadronList2SelectionBase::write(ByteWriter& writer) const {
+    SquadronListOrderBase::write(writer);
+    m_targets.write(writer);
+}
+
+void SelectionOrderBase::write(ByteWriter& writer) const {
+    Order::write(writer);
+    m_sobs.write(writer);
+}
+
+ResearchOrderBase::ResearchOrderBase(ByteReader& reader) : Order(reader), m_researchId(reader.get<std::int32_t>()) {}
+
+void ResearchOrderBase::write(ByteWriter& writer) const {
+    Order::write(writer);
+    writer.write(m_researchId);
+}

@@ -1,0 +1,64 @@
+#include "Net/Orders/OrderLog.h"
+
+#include "Debug/Debug.h"
+#include "Net/FrameOrders.h"
+#include "Orvask/LogFile.h"
+#include "Sim/Universe.h"
+
+#include <optional>
+
+namespace {
+
+constexpr std::size_t kOrderHeaderSize = 2;
+
+std::optional<LogFile> g_executedLog;
+std::optional<LogFile> g_readLog;
+bool g_traceReads = false;
+
+LogFile& opened(std::optional<LogFile>& log, std::string_view name) {
+    if (!log)
+        log.emplace().Create(name, ".log");
+    return *log;
+}
+
+int currentFrame() {
+    return Universe::exists() ? Universe::instance().getFrameCount() : 0;
+}
+
+std::string describe(const Order& order) {
+    std::string line =
+        strFormat("   Player %d, Order %02X: (", order.getPlayer(), static_cast<unsigned>(order.getType()));
+    const std::vector<std::uint8_t> bytes = order.toBytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        line += strFormat(i == kOrderHeaderSize ? "-%02X" : "%02X", bytes[i]);
+    return line + ")\n";
+}
+
+}  // namespace
+
+void OrderLog::frameExecuted(const FrameOrders& frame) {
+    LogFile& log = opened(g_executedLog, "FrameOrders");
+    if (!log.IsOpen() || frame.getOrders().empty())
+        return;
+    std::string text = strFormat("Frame number %d:\n", currentFrame());
+    for (const auto& order : frame.getOrders())
+        text += describe(*order);
+    log.puts(text);
+}
+
+void OrderLog::setReadTrace(bool on) {
+    g_traceReads = on;
+}
+
+void OrderLog::orderRead(const Order& order) {
+    if (g_traceReads)
+        opened(g_readLog, "RecordedGame")
+            .printf("Framenr: %d, PlayerNr: %d, OrderType:%d\n", currentFrame(), order.getPlayer(),
+                    static_cast<int>(order.getType()));
+}
+
+void OrderLog::shutdown() {
+    g_executedLog.reset();
+    g_readLog.reset();
+    g_traceReads = false;
+}

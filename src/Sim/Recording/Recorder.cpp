@@ -1,0 +1,249 @@
+#include "Sim/Recording/Recorder.h"
+
+#include "App/Session/GameSettings.h"
+#include "Debug/Debug.h"
+#include "Net/Orders/OrderFactory.h"
+#include "Orvask/ByteWriter.h"
+#include "Orvask/FilePath.h"
+#include "Platform/CmdLine.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/SyncChecker.h"
+#include "Sim/Universe.h"
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+namespace {
+
+constexpr std::uint32_t kVersion = 0x0102A809;
+constexpr std::uint32_t kStillOpen = 0xFFFFFFFF;
+constexpr std::size_t kHeaderSize = 1440;  // with the settings' image
+constexpr std::string_view kFolder = "player:playback\\";
+
+struct Header {
+    std::uint32_t version = kVersion;
+    std::uint32_t length = kStillOpen;
+    std::int32_t localPlayer = 0;
+    std::uint32_t endFrame = 0;
+    std::uint32_t spare = 0;
+};
+
+struct Entry {
+    std::uint32_t frame;
+    std::span<const std::uint8_t> order;
+};
+
+std::unique_ptr<Recorder> g_recorder;
+
+std::uint32_t currentFrame() {
+    return Universe::exists() ? static_cast<std::uint32_t>(Universe::instance().getFrameCount()) : 0;
+}
+
+std::optional<Entry> readEntry(ByteReader& reader) {
+    const auto frame = reader.get<std::uint32_t>();
+    const std::span<const std::uint8_t> order = reader.take(reader.get<std::uint32_t>());
+    return reader.ok() ? std::optional(Entry{frame, order}) : std::nullopt;
+}
+
+/// A game that crashed has no end frame, and may have got only part of its last entry out.
+void repairUnclosed(Header& header, ByteReader entries) {
+    const std::size_t start = entries.position();
+    header.length = header.endFrame = 0;
+    while (const std::optional<Entry> entry = readEntry(entries)) {
+        header.length = static_cast<std::uint32_t>(entries.position() - start);
+        header.endFrame = entry->frame + 1;
+    }
+}
+
+bool overwriteWord(FileStream& file, std::size_t position, std::uint32_t value) {
+    return file.SetPos(position) && file.Write(&value, sizeof value) == sizeof value;
+}
+
+/// Fills in what the header could not know when the recording began.
+bool finishFile(FileStream& file, std::uint32_t endFrame) {
+    const auto length = static_cast<std::uint32_t>(file.GetLen() - kHeaderSize);
+    return overwriteWord(file, offsetof(Header, endFrame), endFrame) &&
+           overwriteWord(file, offsetof(Header, length), length) && file.Close();
+}
+
+bool append(FileStream& file, std::span<const std::uint8_t> bytes) {
+    return file.Write(bytes.data(), bytes.size()) == bytes.size();
+}
+
+}  // namespace
+
+Recorder* Recorder::instance() {
+    if (!g_recorder)
+        g_recorder = std::make_unique<Recorder>();
+    return g_recorder.get();
+}
+
+bool Recorder::isPlayingBack() {
+    return g_recorder && g_recorder->m_mode == RecorderMode::Playback;
+}
+
+bool Recorder::isRecording() {
+    return g_recorder && g_recorder->m_mode == RecorderMode::Recording;
+}
+
+bool Recorder::gameStartup() {
+    if (GameSettings::i()->getSyncCheckingLevel() != SyncChecker::NoChecking)
+        instance()->enableRecording(true);
+    return true;
+}
+
+bool Recorder::gameShutdown() {
+    if (g_recorder)
+        g_recorder->closeRecording();
+    return shutdown();
+}
+
+bool Recorder::shutdown() {
+    g_recorder.reset();
+    return true;
+}
+
+// Recording
+
+bool Recorder::enableRecording(bool on) {
+    if (!CmdLine::Exist("enablerecord") || m_playbackSync || currentFrame() != 0 || m_mode == RecorderMode::Playback)
+        return false;
+    m_mode = on ? RecorderMode::Recording : RecorderMode::Idle;
+    return on;
+}
+
+void Recorder::startRecordingFile() {
+    if (m_mode != RecorderMode::Recording)
+        return;
+    ByteWriter header;
+    header.write(Header{.localPlayer = GameSettings::i()->getLocalPlayerIndex()});
+    GameSettings::i()->writeImage(header);
+    if (!m_output.OpenInPlace(kTemporaryFile) || !append(m_output, header.bytes()))
+        dbFatalf("GameSettings file '%s' could not be opened\n", kTemporaryFile.data());
+}
+
+void Recorder::recordOrder(const Order& order) {
+    if (!m_output.IsOpen() || order.getType() == OrderType::Pause || order.getType() == OrderType::Unpause)
+        return;
+    const std::vector<std::uint8_t> bytes = order.toBytes();
+    ByteWriter entry;
+    entry.writeAll(currentFrame(), static_cast<std::uint32_t>(bytes.size()));
+    entry.writeArray(bytes);
+    if (append(m_output, entry.bytes()))
+        return;
+    // Left unclosed, the file plays as far as it got.
+    dbWarningf("The recording '%s' could not be written and ends here.", kTemporaryFile.data());
+    m_output.Close();
+}
+
+void Recorder::closeRecording() {
+    if (m_output.IsOpen() && !finishFile(m_output, currentFrame()))
+        dbWarningf("The recording '%s' could not be closed.", kTemporaryFile.data());
+}
+
+void Recorder::writeSnapshot(std::uint32_t frame) {
+    if (!m_output.IsOpen())
+        return;
+    const std::string path = strFormat("%srecGame-%08u-snapshot.rec", kFolder.data(), frame);
+    const auto recorded = FilePath::ReadFile(kTemporaryFile);
+    FileStream copy;
+    if (recorded && copy.Open(path, StreamMode::Write) && append(copy, *recorded) && finishFile(copy, frame))
+        return;
+    copy.Discard();
+    dbWarningf("The recording '%s' could not be written.", path.c_str());
+}
+
+bool Recorder::saveRecordingAs(std::string_view path) const {
+    const auto recorded = FilePath::ReadFile(kTemporaryFile);
+    return recorded && FilePath::WriteFile(path, *recorded);
+}
+
+// Playback
+
+RecordingLoad Recorder::loadRecording(std::string_view name, bool playbackSync) {
+    m_path = std::string(kFolder).append(name);
+    if (!isConfinedPath(m_path))
+        return refuse(RecordingLoad::CannotOpen, "It is not in the folder of recordings.");
+    const RecordingLoad result = loadRecordingFile(std::string(m_path), playbackSync);
+    if (result == RecordingLoad::Loaded || result == RecordingLoad::LoadedUnclosed) {
+        // PENDING(Sim): ask the application to start a game
+    }
+    return result;
+}
+
+RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSync) {
+    m_path = path;
+    std::optional<std::vector<std::uint8_t>> file = FilePath::ReadFile(path);
+    if (!file)
+        return refuse(RecordingLoad::CannotOpen, "The file could not be read.");
+
+    ByteReader reader(*file);
+    auto header = reader.get<Header>();
+    if (header.version != kVersion) {
+        dbTracef("Cannot load Recorded game. Version is too old.");
+        return refuse(RecordingLoad::WrongVersion, "It is not a recording of this version.");
+    }
+    auto settings = std::make_unique<GameSettings>();
+    if (!settings->readImage(reader) || header.localPlayer < GameSettings::kNoPlayer ||
+        header.localPlayer >= settings->getPlayerCount())
+        return refuse(RecordingLoad::Damaged, "Its settings are damaged.");
+    const bool closed = header.length != kStillOpen;
+    if (closed && header.length != reader.remaining())
+        return refuse(RecordingLoad::Damaged, "It does not have the length that it should.");
+    if (!closed)
+        repairUnclosed(header, reader);
+
+    m_recording = std::move(*file);
+    m_entries = ByteReader(std::span(m_recording).subspan(kHeaderSize, header.length));
+    m_endFrame = header.endFrame;
+    m_stopReason = 0;
+    m_localPlayerIndex = header.localPlayer;
+    m_playbackSync = playbackSync;
+    m_mode = RecorderMode::Playback;
+    if (playbackSync)
+        settings->setSyncCheckingLevel(SyncChecker::ExtremeText);
+    GameSettings::restore(std::move(settings));
+    return closed ? RecordingLoad::Loaded : RecordingLoad::LoadedUnclosed;
+}
+
+RecordingLoad Recorder::refuse(RecordingLoad result, std::string_view reason) {
+    m_lastError = "Could not play the recording '" + m_path + "': " + std::string(reason);
+    dbWarningf("%s", m_lastError.c_str());
+    return result;
+}
+
+int Recorder::stopDamaged(std::uint32_t frame) {
+    refuse(RecordingLoad::Damaged, strFormat("It is damaged at frame %u.", frame));
+    return m_stopReason = kPlaybackDamaged;
+}
+
+int Recorder::playFrame(std::uint32_t frame, const std::function<void(std::unique_ptr<Order>)>& submit) {
+    if (m_stopReason == 0 && frame >= m_endFrame)
+        m_stopReason = kPlaybackEnded;
+    if (m_stopReason != 0)
+        return m_stopReason;
+
+    int count = 0;
+    while (!m_entries.atEnd()) {
+        ByteReader next = m_entries;
+        const std::optional<Entry> entry = readEntry(next);
+        if (!entry || entry->frame < frame || entry->frame > m_endFrame)
+            return stopDamaged(frame);
+        if (entry->frame > frame)
+            break;
+        ByteReader bytes(entry->order);
+        std::unique_ptr<Order> order = ReadOrder(bytes);
+        if (!order || !bytes.atEnd())
+            return stopDamaged(frame);
+        submit(std::move(order));
+        m_entries = next;
+        ++count;
+    }
+    return count;
+}
+
+void Recorder::applyPendingSwitch() {
+    if (std::exchange(m_switchPending, false))
+        Universe::instance().cycleLocalPlayer();
+}

@@ -1,0 +1,58 @@
+#include "Sim/GameEvents.h"
+#include "Sim/Selection.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct LoggingListener final : GameEventSys::Listener {
+    LoggingListener(std::string& log, char letter) : log(log), letter(letter) {}
+
+    void onEvent(const GameEventSys::Event&) override {
+        log += letter;
+        if (const auto action = std::exchange(once, nullptr))
+            action();
+    }
+
+    std::string& log;
+    char letter;
+    std::function<void()> once;
+};
+
+}  // namespace
+
+TEST(GameEvents, ListenersHearInOrderAndMayChangeDuringTheDispatch) {
+    const GameEvent_PlayerKilled event{nullptr, nullptr};
+    std::string log;
+    LoggingListener a(log, 'a'), b(log, 'b'), c(log, 'c'), late(log, 'l');
+    GameEventSys events;
+    for (LoggingListener* listener : {&a, &b, &c})
+        events.addListener(listener);
+    events.removeListener(&late);
+    events.sendEvent(event);
+    EXPECT_EQ(std::exchange(log, ""), "abc");
+
+    a.once = [&] {
+        events.removeListener(&a);
+        events.removeListener(&b);
+        events.sendEvent(event);
+        events.addListener(&late);
+    };
+    events.sendEvent(event);
+    EXPECT_EQ(std::exchange(log, ""), "acc");
+    events.sendEvent(event);
+    EXPECT_EQ(log, "cl");
+    EXPECT_FALSE(events.hasListener(&a));
+}
+
+TEST(GameEvents, OnlySomeStatesHaveAText) {
+    const auto text = [](const GameEventSys::Event& event) { return event.getText().value_or(u""); };
+    const Selection nobody;
+    EXPECT_EQ(text(GameEvent_BuildUnitComplete{nullptr}), u"$5600");
+    EXPECT_EQ(text(GameEvent_Research{nullptr, nullptr, GameEvent_Research::Completed}), u"$5602");
+    EXPECT_EQ(text(GameEvent_Research{nullptr, nullptr, GameEvent_Research::Started}), u"");
+    EXPECT_EQ(text(GameEvent_Combat{nullptr, nullptr, nobody, GameEvent_Combat::HeavilyDamaged}), u"$5605");
+    EXPECT_EQ(text(GameEvent_Combat{nullptr, nullptr, nobody, GameEvent_Combat::Damaged}), u"");
+    EXPECT_EQ(text(GameEvent_PlayerAlliance{nullptr, nullptr, GameEvent_PlayerAlliance::Broken}), u"$5608");
+    EXPECT_EQ(text(NDGameEvent_Objectives{nullptr, NDGameEvent_Objectives::Failed}), u"$5611");
+}
