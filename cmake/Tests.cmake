@@ -26,3 +26,5 @@ foreach(folder IN LISTS testFolders)
         set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT SDL_VIDEODRIVER=offscreen)
     endif()
 endforeach()
+
+target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pump with the system's events
