@@ -1,0 +1,177 @@
+#include "Sim/Recording/Recorder.h"
+
+#include "App/Session/GameSettings.h"
+#include "Debug/ReportCapture.h"
+#include "Net/LocalNetworks.h"
+#include "Net/NoteOrder.h"
+#include "Platform/CmdLine.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// Places in a recording's header.
+constexpr std::size_t kLengthAt = 4;
+constexpr std::size_t kLocalPlayerAt = 8;
+constexpr std::size_t kEndFrameAt = 12;
+constexpr std::size_t kRubricAt = 28;
+constexpr std::size_t kPlayerCountAt = 168;
+constexpr std::size_t kSecondSlotAt = 172 + 124;
+constexpr std::size_t kScriptFileAt = 1024;
+constexpr std::size_t kSyncLevelAt = 1316;
+constexpr std::size_t kHeaderSize = 1440;
+constexpr std::uint32_t kOpen = 0xFFFFFFFF;
+
+Bytes with(Bytes bytes, std::size_t position, std::uint32_t word) {
+    std::memcpy(&bytes.at(position), &word, sizeof word);
+    return bytes;
+}
+
+Bytes withText(Bytes bytes, std::size_t position, std::string_view text) {
+    std::ranges::copy(text, &bytes.at(position));
+    return bytes;
+}
+
+struct Recordings : testing::Test {
+    Recordings() {
+        CmdLine::Parse("-enablerecord");
+        GameSettings::restore(std::make_unique<GameSettings>());
+    }
+    ~Recordings() override {
+        Recorder::shutdown();
+        GameSettings::shutdown();
+        CmdLine::Parse("");
+    }
+
+    Bytes file(std::string_view name) const {
+        const std::string text = files.read("player/playback/" + std::string(name));
+        return {text.begin(), text.end()};
+    }
+
+    /// A closed recording with one order for each pair of frame and text.
+    Bytes recording(std::uint32_t endFrame, std::vector<std::pair<std::uint32_t, std::u16string>> orders) {
+        ByteWriter writer;
+        writer.writeAll(0x0102A809u, 0u, -1, endFrame, 0u);
+        GameSettings().writeImage(writer);
+        for (const auto& [frame, text] : orders) {
+            const Bytes order = NoteOrder(0, text).toBytes();
+            writer.writeAll(frame, static_cast<std::uint32_t>(order.size()));
+            writer.writeArray(order);
+        }
+        writer.patch(kLengthAt, static_cast<std::uint32_t>(writer.size() - kHeaderSize));
+        return writer.bytes();
+    }
+
+    RecordingLoad load(const Bytes& bytes) {
+        Recorder::shutdown();
+        return Recorder::instance()->loadRecordingFile(files.write("player/playback/test.rec", bytes), false);
+    }
+
+    /// The orders' texts with a dot after each frame, and "!" if the recording turns out to be damaged.
+    static std::u16string play() {
+        NoteOrder::s_executed.clear();
+        for (std::uint32_t frame = 0;; ++frame) {
+            const int result = Recorder::instance()->playFrame(frame, [](auto order) { order->execute(); });
+            if (result < 0)
+                return NoteOrder::s_executed + (result == Recorder::kPlaybackDamaged ? u"!" : u"");
+            NoteOrder::s_executed += u'.';
+        }
+    }
+
+    TempFolder files{"player", "data"};
+    ReportCapture reports;
+};
+
+}  // namespace
+
+TEST_F(Recordings, NothingIsRecordedWithoutTheOption) {
+    CmdLine::Parse("");
+    Recorder::gameStartup();
+    Recorder::instance()->startRecordingFile();
+    EXPECT_FALSE(Recorder::isRecording());
+    EXPECT_FALSE(files.exists("player/playback"));
+}
+
+TEST_F(Recordings, SubmittedOrdersAreRecordedExceptPauses) {
+    Recorder::gameStartup();
+    Recorder::instance()->startRecordingFile();
+    DummyNetwork network;
+    network.sendOrder(std::make_unique<NoteOrder>(0, u"a"));
+    network.sendOrder(std::make_unique<NoteOrder>(0, u"p", std::vector<vector3>(), OrderType::Pause));
+    Recorder::instance()->writeSnapshot(3);
+    network.sendOrder(std::make_unique<NoteOrder>(0, u"b"));
+    EXPECT_TRUE(Recorder::instance()->saveRecordingAs("player:playback/open.rec"));
+    Recorder::gameShutdown();
+
+    const Bytes closed = file("temp/recGame-temp.rec");
+    EXPECT_EQ(closed, recording(0, {{0, u"a"}, {0, u"b"}}));
+    EXPECT_EQ(Bytes(closed.begin(), closed.begin() + 4), (Bytes{0x09, 0xA8, 0x02, 0x01}));
+    EXPECT_EQ(file("open.rec"), with(closed, kLengthAt, kOpen));
+    EXPECT_EQ(file("recGame-00000003-snapshot.rec"), recording(3, {{0, u"a"}}));
+}
+
+TEST_F(Recordings, PlaybackGivesEachFrameItsOrders) {
+    const Bytes bytes = recording(4, {{0, u"a"}, {2, u"b"}, {2, u"c"}});
+    EXPECT_EQ(load(bytes), RecordingLoad::Loaded);
+    EXPECT_EQ(play(), u"a..bc..");
+    EXPECT_FALSE(Recorder::instance()->enableRecording(true));
+
+    EXPECT_EQ(load(recording(2, {})), RecordingLoad::Loaded);
+    EXPECT_EQ(play(), u"..");
+
+    Bytes crashed = with(with(bytes, kLengthAt, kOpen), kEndFrameAt, 0);
+    crashed.pop_back();
+    EXPECT_EQ(load(crashed), RecordingLoad::LoadedUnclosed);
+    EXPECT_EQ(play(), u"a..b.");
+    EXPECT_TRUE(reports.warnings.empty());
+}
+
+TEST_F(Recordings, PlaybackTakesOnTheRecordedSettings) {
+    Bytes bytes = with(with(with(recording(1, {}), kPlayerCountAt, 2), kLocalPlayerAt, 1), kRubricAt, 3);
+    bytes = withText(with(with(bytes, kSyncLevelAt, 4), kSecondSlotAt, 1), kScriptFileAt, "data:mission.lua");
+    ASSERT_EQ(load(bytes), RecordingLoad::Loaded);
+    EXPECT_EQ(GameSettings::i()->getLocalPlayerIndex(), 1);
+    EXPECT_EQ(GameSettings::i()->getSyncCheckingLevel(), 4);
+
+    ByteWriter image;
+    GameSettings::i()->writeImage(image);
+    const Bytes asSkirmish = with(bytes, kRubricAt, 2);
+    EXPECT_EQ(image.bytes(), Bytes(asSkirmish.end() - std::ssize(image.bytes()), asSkirmish.end()));
+}
+
+TEST_F(Recordings, ABadHeaderIsRefusedAndChangesNothing) {
+    const Bytes good = recording(4, {{0, u"a"}});
+    const GameSettings* settings = GameSettings::i();
+    EXPECT_EQ(load(with(good, 0, 1)), RecordingLoad::WrongVersion);
+    for (const Bytes& bad :
+         {Bytes(good.begin(), good.begin() + 100), Bytes(good.begin(), good.end() - 1), with(good, kPlayerCountAt, 7),
+          with(good, kLocalPlayerAt, 0), with(good, kSyncLevelAt, 5), with(good, kSecondSlotAt, 9),
+          withText(good, kScriptFileAt, "/etc/evil.lua"), withText(good, kScriptFileAt, "data:../evil.lua")})
+        EXPECT_EQ(load(bad), RecordingLoad::Damaged);
+    EXPECT_TRUE(reports.contains("test.rec"));
+
+    files.write("player/outside.rec", good);
+    EXPECT_EQ(Recorder::instance()->loadRecording("..\\outside.rec", false), RecordingLoad::CannotOpen);
+    EXPECT_EQ(Recorder::instance()->loadRecording("missing.rec", false), RecordingLoad::CannotOpen);
+    EXPECT_FALSE(Recorder::isPlayingBack());
+    EXPECT_EQ(GameSettings::i(), settings);
+}
+
+TEST_F(Recordings, DamageStopsThePlaybackWithAMessage) {
+    const Bytes good = recording(9, {{1, u"a"}});
+    const std::pair<Bytes, std::u16string> cases[] = {
+        {recording(9, {{2, u"a"}, {1, u"stale"}}), u"..a!"},
+        {recording(9, {{50, u"beyond the end"}}), u"!"},
+        {with(good, kHeaderSize + 4, 1000), u"!"},  // longer than the file
+        {with(good, kHeaderSize + 8, 0), u".!"},    // no type of order
+    };
+    for (const auto& [bytes, played] : cases) {
+        reports.clear();
+        ASSERT_EQ(load(bytes), RecordingLoad::Loaded);
+        EXPECT_EQ(play(), played);
+        EXPECT_TRUE(reports.contains("damaged at frame"));
+    }
+}
