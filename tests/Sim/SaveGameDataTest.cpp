@@ -6,6 +6,9 @@
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <list>
+#include <map>
+#include <set>
 
 using testing::HasSubstr;
 
