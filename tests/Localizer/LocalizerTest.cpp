@@ -1,0 +1,58 @@
+#include "Localizer/Localizer.h"
+
+#include "Debug/ReportCapture.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+using Localizer::ConvertLocIDToLocalized;
+
+namespace {
+
+class Dictionaries : public testing::Test {
+protected:
+    void SetUp() override { Localizer::Initialize(); }
+    void TearDown() override { Localizer::Shutdown(); }
+
+    TempFolder files{"locale"};
+};
+
+}  // namespace
+
+TEST_F(Dictionaries, IdentifiersBecomeTheirTextsAndAnythingElseStays) {
+    files.write("locale/ui.dat", "\uFEFF1\tÉclaireur\r\n// a comment\n\n2  Two\\nlines in a\\\\b\\c\n3\n4 %2$s:%1$02d");
+    ASSERT_TRUE(Localizer::TxtLoad("LOCALE:UI.dat"));
+
+    EXPECT_EQ(ConvertLocIDToLocalized("$1"), u"Éclaireur");
+    EXPECT_EQ(ConvertLocIDToLocalized(2), u"Two\nlines in a\\b\\c");
+    EXPECT_EQ(ConvertLocIDToLocalized("$3"), u"");
+    EXPECT_EQ(Localizer::FormatText(4, 7, u"min"), u"min:07");
+    for (const char* plain : {"$99", "1", "$", "$1 each", "$-1", "$99999999999"})
+        EXPECT_EQ(Localizer::LocString2String(ConvertLocIDToLocalized(plain)), plain);
+}
+
+TEST_F(Dictionaries, ALaterOneRewordsAnEarlierUntilItIsUnloaded) {
+    files.write("locale/base.dat", "1 Scout\n2 Carrier\n");
+    files.write("locale/mod/words.ucs", std::vector<std::uint8_t>{0xFF, 0xFE, '1', 0, '\t', 0, 0xAC, 0x20});
+    ASSERT_TRUE(Localizer::TxtLoad("locale:base.dat"));
+    ASSERT_TRUE(Localizer::UCSLoad("locale:mod/words.ucs"));
+    ASSERT_TRUE(Localizer::UCSLoad("locale:mod/words.ucs"));
+    EXPECT_EQ(ConvertLocIDToLocalized(2), u"Carrier");
+
+    EXPECT_TRUE(Localizer::ResUnload("LOCALE:Mod\\Words.ucs"));
+    EXPECT_EQ(ConvertLocIDToLocalized(1), u"€");
+    EXPECT_TRUE(Localizer::ResUnload("locale:mod/words.ucs"));
+    EXPECT_EQ(ConvertLocIDToLocalized(1), u"Scout");
+    EXPECT_FALSE(Localizer::ResUnload("locale:mod/words.ucs"));
+}
+
+TEST_F(Dictionaries, AMalformedOneIsNamedAndChangesNothing) {
+    ReportCapture reports;
+    files.write("locale/bad.dat", "1 Scout\n2x Carrier\n");
+    files.write("locale/cut.ucs", std::vector<std::uint8_t>{'1', 0, ' ', 0, 'a'});
+    EXPECT_FALSE(Localizer::TxtLoad("locale:missing.dat"));
+    EXPECT_FALSE(Localizer::TxtLoad("locale:bad.dat"));
+    EXPECT_FALSE(Localizer::UCSLoad("locale:cut.ucs"));
+    EXPECT_THAT(reports.warnings, testing::ElementsAre(testing::HasSubstr("bad.dat"), testing::HasSubstr("cut.ucs")));
+    EXPECT_EQ(Localizer::FindText(1), nullptr);
+}
