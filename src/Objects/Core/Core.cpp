@@ -2,7 +2,9 @@
 
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/Draw.h"
+#include "Objects/Core/StatMonitorRender.h"
 #include "Objects/Texture/TextureRegistry.h"
+#include "Util/StatMonitor.h"
 
 rndTable* Core::m_gl = nullptr;
 int Core::m_numTextureUnits = 0;
@@ -20,12 +22,14 @@ bool Core::release() {
 void Core::startup() {
     setDefaultTextureFilter(TextureFilter::NearestMipNearest, TextureFilter::Nearest);
     setDefaultAnisotropy(0);
+    StatMonitor::setDrawer([](const StatMonitor& monitor) { StatMonitorRender(*m_gl).display(monitor); });
     startTextureRegistry();
     // PENDING(Texture): imageStartup
     // PENDING(Font): FontSystem::Startup
 }
 
 void Core::shutdown() {
+    StatMonitor::setDrawer(nullptr);
     Draw::releaseDrawInstance();
     // PENDING(StateBlock): Material::clearModifiers
     // PENDING(Mesh): Geometry::clearModifiers

@@ -1,6 +1,7 @@
 #include "Objects/Core/Draw.h"
 
 #include "Lumenor/RenderScope.h"
+#include "Objects/Texture/Texture.h"
 
 #include <utility>
 
@@ -148,7 +149,7 @@ void Draw::rectTexture(const PrimRectangle& rect, const vector4& colour, Texture
     std::optional<ScopedState> texturing;
     if (enableTexturing)
         texturing.emplace(*m_gl, RenderState::Texture0, true);
-    // PENDING(Core): texture->bind();
+    texture->bind();
     m_gl->drawImmediate(Primitive::Quads, std::ssize(m_vertices), m_vertices.data(),
                         kFlatVertex | VertexComponent::TexCoord0);
 }

@@ -1,5 +1,7 @@
 #include "Objects/Core/DebugRender/DebugPainter.h"
 
+#include "Objects/Texture/Texture.h"
+
 #include <algorithm>
 
 namespace {
@@ -160,8 +162,8 @@ void DebugPainter::paintQuads(const std::vector<DebugRender::Texture2D>& quads) 
                 add(position, quad.colour, corner);
             }
         }
-        // PENDING(Core): texture->bind(0);
-        m_gl.setTextureMode(TextureMode::Modulate);
+        texture->bind(0);
+        Texture::setUnitMode(TextureMode::Modulate);
         flush(Primitive::Triangles, VertexComponent::TexCoord0);
     }
 }
