@@ -3,6 +3,7 @@
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/StatMonitorRender.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Util/StatMonitor.h"
 
@@ -25,7 +26,7 @@ void Core::startup() {
     StatMonitor::setDrawer([](const StatMonitor& monitor) { StatMonitorRender(*m_gl).display(monitor); });
     startTextureRegistry();
     // PENDING(Texture): imageStartup
-    // PENDING(Font): FontSystem::Startup
+    FontSystem::Startup();
 }
 
 void Core::shutdown() {
@@ -34,7 +35,7 @@ void Core::shutdown() {
     // PENDING(StateBlock): Material::clearModifiers
     // PENDING(Mesh): Geometry::clearModifiers
     // PENDING(Texture): imageShutdown
-    // PENDING(Font): FontSystem::Shutdown
+    FontSystem::Shutdown();
     shutdownTextureRegistry();
 }
 

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <cstddef>
+
+enum class FontStyle { Normal = 0, Bold = 1, Italic = 2, Underline = 3 };
+
+constexpr std::size_t FontStyleCount = 4;
