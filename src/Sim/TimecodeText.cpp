@@ -1,6 +1,7 @@
 #include "Sim/TimecodeText.h"
 
 #include "Math/Scalar.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Util/CheckedFormat.h"
 
 #include <algorithm>
@@ -18,5 +19,12 @@ std::string TimecodeText::getText(float currentTime) const {
 }
 
 void TimecodeText::draw(float currentTime) const {
-    // PENDING(Objects/Font): print getText()
+    FontSystem& fonts = *FontSystem::instance();
+    fonts.setAll(true);
+    fonts.setFont(m_fontName);
+    fonts.setJustification(m_rightJustified ? TextJustification::Right : TextJustification::Left);
+    fonts.setColour(m_colour);
+    fonts.print(m_position.x, m_position.y, getText(currentTime));
+    fonts.setJustification(TextJustification::Left);
+    fonts.setAll(false);
 }

@@ -15,7 +15,7 @@ public:
     /// Its "%s" stands for the timecode.
     void setFormat(std::string_view format) { m_format = format.substr(0, kMaxTextLength); }
     void setFontName(std::string_view name) { m_fontName = name.substr(0, kMaxTextLength); }
-    void setCentred(bool centred) { m_centred = centred; }
+    void setRightJustified(bool right) { m_rightJustified = right; }
 
     /// A time before the start reads as zero, and the hours widen beyond 99.
     std::string getText(float currentTime) const;
@@ -30,5 +30,5 @@ private:
     vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     std::string m_format = "%s";
     std::string m_fontName = "default";
-    bool m_centred = true;
+    bool m_rightJustified = true;
 };
