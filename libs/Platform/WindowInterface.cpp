@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
 #include <utility>
 
 namespace {
@@ -19,6 +20,13 @@ constexpr std::pair<SDL_GLattr, int> ContextAttributes[] = {
 bool traceFailure(const char* what) {
     dbTracef("Could not %s: %s", what, SDL_GetError());
     return false;
+}
+
+/// SDL unloads the driver with the last window. That would strand the driver's own allocations, and the addresses of
+/// its functions that the renderer keeps across a restart.
+void keepDriverLoaded() {
+    for (const char* library : {"libEGL.so.1", "libGL.so.1"})
+        dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
@@ -84,6 +92,7 @@ bool WindowInterface::createNativeWindow() {
         if (m_window) {
             // The game turns keys into characters itself, and an input method would swallow them.
             SDL_StopTextInput();
+            keepDriverLoaded();
             return true;
         }
     }
