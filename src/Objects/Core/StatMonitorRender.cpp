@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Lumenor/RenderScope.h"
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Util/StatMonitor.h"
 
 #include <algorithm>
@@ -74,7 +75,17 @@ void StatMonitorRender::display(const StatMonitor& monitor) const {
 }
 
 void StatMonitorRender::displayChannelTimes(const StatMonitor& monitor) const {
-    legendOf(monitor);  // PENDING(Core): print through FontSystem
+    FontSystem& fonts = *FontSystem::instance();
+    fonts.setAll(true);
+    fonts.setJustification(TextJustification::Left);
+    fonts.setFont("default");
+    float y = monitor.origin().y;
+    for (const LegendLine& line : legendOf(monitor)) {
+        y -= fonts.getFontHeight();
+        fonts.setColour(line.colour);
+        fonts.print(monitor.origin().x, y, line.text);
+    }
+    fonts.setAll(false);
 }
 
 void StatMonitorRender::displayGrid(const StatMonitor& monitor, float pixelWidth) const {

@@ -1,5 +1,6 @@
 #include "Objects/Core/DebugRender/DebugPainter.h"
 
+#include "Objects/Texture/Font/FontSystem.h"
 #include "Objects/Texture/Texture.h"
 
 #include <algorithm>
@@ -9,6 +10,8 @@ namespace {
 constexpr VertexMask kColouredVertex = VertexComponent::Position | VertexComponent::Colour;
 constexpr float kScreenDepth = 1.0f;
 constexpr int kDiscSegments = 16;
+constexpr vector4 kBlack{0.0f, 0.0f, 0.0f, 1.0f};
+constexpr std::string_view kDefaultFont = "default";
 
 /// A quad as two triangles, by the texture coordinates of their corners.
 constexpr vector2 kQuadCorners[] = {{0, 0}, {1, 0}, {1, 1}, {1, 1}, {0, 1}, {0, 0}};
@@ -18,6 +21,14 @@ matrix4 currentMatrix(const rndTable& gl, MatrixMode mode) {
     const matrix4 matrix = gl.getMatrix();
     gl.setMatrixMode(selected);
     return matrix;
+}
+
+void setShadow(FontSystem& fonts, const DebugRender::WText2D& text) {
+    fonts.setDropShadow(text.dropShadow);
+    if (text.dropShadow) {
+        fonts.setShadowColour(kBlack);
+        fonts.setDropShadowOffset(text.shadowOffset.x, text.shadowOffset.y);
+    }
 }
 
 /// The default font first, then the others from the last name to the first.
@@ -36,7 +47,26 @@ DebugPainter::DebugPainter(const rndTable& gl)
 
 template <class Text>
 void DebugPainter::paintTexts(const std::vector<Text>& texts) {
-    // PENDING(Core): print through FontSystem
+    if (texts.empty())
+        return;
+    FontSystem& fonts = *FontSystem::instance();
+    const ScopedColour colour(m_gl, kBlack);
+    fonts.setAll(true);
+    for (const Text& text : texts) {
+        fonts.setFont(text.font.empty() ? kDefaultFont : text.font);
+        fonts.setColour(text.colour);
+        fonts.setJustification(text.justification);
+        if constexpr (std::is_same_v<Text, DebugRender::WText2D>)
+            setShadow(fonts, text);
+
+        vector2 position;
+        if constexpr (requires { text.verticalOffset; })
+            position = onScreen(text.position) + vector2(0.0f, text.verticalOffset);
+        else
+            position = text.position;
+        fonts.print(position.x, position.y, text.text);
+    }
+    fonts.setAll(false);
 }
 
 void DebugPainter::paint(DebugRecords& records) {
