@@ -43,17 +43,19 @@ void addText(const Pattern& pattern, const char* property, const std::string& te
 }
 
 std::optional<FontLocation> findInstalledFont(const SystemFontDescription& description, FontStyle style) {
+    // A configuration of our own, because the library's default one is never freed.
+    const std::unique_ptr<FcConfig, decltype(&FcConfigDestroy)> config(FcInitLoadConfigAndFonts(), &FcConfigDestroy);
     const Pattern wanted(FcPatternCreate(), &FcPatternDestroy);
     addText(wanted, FC_FAMILY, description.face);
     addText(wanted, FC_LANG, description.language);
     FcPatternAddBool(wanted.get(), FC_OUTLINE, FcTrue);
     FcPatternAddInteger(wanted.get(), FC_WEIGHT, style == FontStyle::Bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(wanted.get(), FC_SLANT, style == FontStyle::Italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcConfigSubstitute(nullptr, wanted.get(), FcMatchPattern);
+    FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
     FcDefaultSubstitute(wanted.get());
 
     FcResult result{};
-    const Pattern match(FcFontMatch(nullptr, wanted.get(), &result), &FcPatternDestroy);
+    const Pattern match(FcFontMatch(config.get(), wanted.get(), &result), &FcPatternDestroy);
     FcChar8* file = nullptr;
     if (!match || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch) {
         return std::nullopt;
