@@ -4,7 +4,9 @@
 
 #include <SDL.h>
 #include <dlfcn.h>
+#include <link.h>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -24,9 +26,16 @@ bool traceFailure(const char* what) {
 
 /// SDL unloads the driver with the last window. That would strand the driver's own allocations, and the addresses of
 /// its functions that the renderer keeps across a restart.
+/// The driver is several libraries whose names vary, so all that are loaded by now are kept.
 void keepDriverLoaded() {
-    for (const char* library : {"libEGL.so.1", "libGL.so.1"})
-        dlopen(library, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+    std::vector<std::string> libraries;
+    const auto collect = [](dl_phdr_info* library, std::size_t, void* names) {
+        static_cast<std::vector<std::string>*>(names)->emplace_back(library->dlpi_name);
+        return 0;
+    };
+    dl_iterate_phdr(collect, &libraries);
+    for (const std::string& library : libraries)
+        dlopen(library.c_str(), RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
 }
 
 }  // namespace
