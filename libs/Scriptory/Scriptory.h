@@ -104,7 +104,7 @@ public:
     /// While on, LoadFile cannot replace a global function: the earlier one stays, with a trace. Off at first.
     void FunctionOverwriteProtection(bool on);
     void EnableGarbageCollect(bool on);
-    /// Collects, whether or not automatic collection is on, if garbage can have built up since the last time.
+    /// Collects, whether or not automatic collection is on, once there is enough to be worth it.
     void GarbageCollect();
 
     // Native functions
@@ -252,6 +252,7 @@ private:
     void pushEntry(const LuaKey& key) const;
     void popIntoEntry(const LuaKey& key);
     void popIntoCurrentTable();
+    bool writeSaved(std::string_view text);
 
     lua_State* m_lua;
     std::unique_ptr<Private> m_private;

@@ -1,0 +1,226 @@
+// Opening interpreters, compiling, calling, and the way of errors.
+#include "Scriptory/Language/Runtime.h"
+
+#include "Orvask/FilePath.h"
+#include "Scriptory/Scriptory.h"
+#include "Util/Text.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+namespace Lua4 {
+namespace {
+
+constexpr std::size_t kMemoryLimit = std::size_t{512} << 20; // for each state, so that a runaway script only fails
+constexpr int kMaxTracebackLines = 12;
+
+LuaOutputFunc s_errorFunc = nullptr;
+LuaOutputFunc s_printFunc = nullptr;
+
+void* allocate(void* owner, void* block, std::size_t oldSize, std::size_t newSize) {
+    std::size_t& bytesInUse = static_cast<Context*>(owner)->bytesInUse;
+    if (newSize > oldSize && newSize - oldSize > kMemoryLimit - bytesInUse)
+        return nullptr;
+    void* resized = nullptr;
+    if (newSize == 0)
+        std::free(block);
+    else if (!(resized = std::realloc(block, newSize)))
+        return nullptr;
+    bytesInUse += newSize - oldSize;
+    return resized;
+}
+
+void rethrowPending(lua_State* lua) {
+    if (const std::exception_ptr pending = std::exchange(contextOf(lua).pendingException, nullptr))
+        std::rethrow_exception(pending);
+}
+
+int panic(lua_State* lua) {
+    rethrowPending(lua);
+    dbFatalf("Script error: %s", luaToText(lua, -1).value_or("").data());
+}
+
+// The interpreter would swallow a C++ exception, so it travels beside a script error.
+int callGuarded(lua_State* lua) {
+    try {
+        return lua_tocfunction(lua, lua_upvalueindex(1))(lua);
+    } catch (const std::exception&) {
+        contextOf(lua).pendingException = std::current_exception();
+    }
+    lua_pushnil(lua);
+    return lua_error(lua);
+}
+
+/// "file:line: " of the innermost script function.
+std::string scriptPosition(lua_State* lua) {
+    lua_Debug frame;
+    for (int level = 0; lua_getstack(lua, level, &frame); ++level) {
+        lua_getinfo(lua, "Sl", &frame);
+        if (frame.currentline > 0)
+            return strFormat("%s:%d: ", frame.short_src, frame.currentline);
+    }
+    return {};
+}
+
+/// The message as Lua 4.0 words it: with no position, and names quoted `like this'.
+std::string bareMessage(lua_State* lua, std::string message) {
+    const std::string position = scriptPosition(lua);
+    if (position.empty() || !message.starts_with(position))
+        return message;
+    message.erase(0, position.size());
+    if (const std::size_t name = message.find(" '"); name != std::string::npos)
+        message[name + 1] = '`';
+    return message;
+}
+
+/// Runs where the error was raised, with the failing functions still on the stack.
+int handleError(lua_State* lua) {
+    Context& context = contextOf(lua);
+    if (context.pendingException || context.errorHandled)
+        return 1;
+    const std::string message = bareMessage(lua, std::string(luaToText(lua, 1).value_or("error")));
+    context.lastError = scriptPosition(lua) + message;
+
+    lua_getglobal(lua, "_ERRORMESSAGE");
+    if (lua_isfunction(lua, -1)) {
+        luaPushText(lua, message);
+        lua_call(lua, 1, 0);
+    } else {
+        reportError(context.lastError + luaTraceback(lua));
+    }
+    return 1;
+}
+
+} // namespace
+
+lua_State* openState() {
+    auto context = std::make_unique<Context>();
+    lua_State* lua = lua_newstate(allocate, context.get());
+    if (!lua)
+        dbFatalf("Not enough memory for a script state");
+    context.release();
+    lua_atpanic(lua, panic);
+    return lua;
+}
+
+void closeState(lua_State* lua) {
+    const std::unique_ptr<Context> context(&contextOf(lua));
+    lua_close(lua);
+}
+
+Context& contextOf(lua_State* lua) {
+    void* context = nullptr;
+    lua_getallocf(lua, &context);
+    return *static_cast<Context*>(context);
+}
+
+LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name, Dialect dialect) {
+    const std::string file(name);
+    std::string error;
+    try {
+        const std::string chunk = translate(source, dialect);
+        if (luaL_loadbuffer(lua, chunk.data(), chunk.size(), ("@" + file).c_str()) == 0) {
+            lua_call(lua, pushHelpers(lua), 1);
+            return LuaStatus::Ok;
+        }
+        error = lua_tostring(lua, -1);
+        lua_pop(lua, 1);
+    } catch (const SyntaxError& fault) {
+        error = strFormat("%s:%d: %s", file.c_str(), fault.line, fault.message.c_str());
+    }
+
+    // Raising it gives a script's own handler its turn.
+    luaPushFunction(lua, lua_error);
+    luaPushText(lua, error);
+    luaCall(lua, 1, 0);
+    return LuaStatus::SyntaxError;
+}
+
+int defaultErrorMessage(lua_State* lua) {
+    reportError(scriptPosition(lua) + luaL_checkstring(lua, 1) + luaTraceback(lua));
+    return 0;
+}
+
+void reportError(const std::string& message) {
+    if (s_errorFunc)
+        s_errorFunc(message.c_str());
+    else
+        dbWarningf("%s", message.c_str());
+}
+
+void printLine(const std::string& text) {
+    if (s_printFunc)
+        s_printFunc(text.c_str());
+    else
+        dbTracef("%s", text.c_str());
+}
+
+} // namespace Lua4
+
+void LuaSetErrorFunc(LuaOutputFunc function) {
+    Lua4::s_errorFunc = function;
+}
+
+void LuaSetPrintFunc(LuaOutputFunc function) {
+    Lua4::s_printFunc = function;
+}
+
+void luaPushFunction(lua_State* lua, LuaCFunction function, int upvalues) {
+    lua_pushcfunction(lua, function);
+    lua_insert(lua, -upvalues - 1);
+    lua_pushcclosure(lua, Lua4::callGuarded, upvalues + 1);
+}
+
+LuaStatus luaCall(lua_State* lua, int argumentCount, int resultCount) {
+    const int handler = lua_gettop(lua) - argumentCount;
+    luaPushFunction(lua, Lua4::handleError);
+    lua_insert(lua, handler);
+    const int code = lua_pcall(lua, argumentCount, resultCount, handler);
+    lua_remove(lua, handler);
+    if (code == 0)
+        return LuaStatus::Ok;
+
+    Lua4::Context& context = Lua4::contextOf(lua);
+    lua_pop(lua, 1);
+    context.errorHandled = false;
+    Lua4::rethrowPending(lua);
+    if (code == LUA_ERRRUN)
+        return LuaStatus::RunError;
+    context.lastError = code == LUA_ERRMEM ? "not enough memory for the script" : "error in error handling";
+    Lua4::reportError(context.lastError);
+    return code == LUA_ERRMEM ? LuaStatus::MemoryError : LuaStatus::HandlerError;
+}
+
+bool luaCallGlobal(lua_State* lua, std::string_view name) {
+    const LuaStackGuard guard(lua);
+    luaPushText(lua, name);
+    lua_gettable(lua, LUA_GLOBALSINDEX);
+    return lua_isfunction(lua, -1) && luaCall(lua, 0, 0) == LuaStatus::Ok;
+}
+
+LuaStatus luaRunText(lua_State* lua, std::string_view text, std::string_view name, int resultCount) {
+    const LuaStatus status = Lua4::compile(lua, text, name, Lua4::Dialect::Full);
+    return status == LuaStatus::Ok ? luaCall(lua, 0, resultCount) : status;
+}
+
+LuaStatus luaRunFile(lua_State* lua, std::string_view path, int resultCount) {
+    const std::optional<std::string> text = FilePath::ReadTextFile(path);
+    return text ? luaRunText(lua, *text, path, resultCount) : LuaStatus::FileError;
+}
+
+std::string luaTraceback(lua_State* lua) {
+    std::string text;
+    int lines = 0;
+    lua_Debug frame;
+    for (int level = 0; lines < Lua4::kMaxTracebackLines && lua_getstack(lua, level, &frame); ++level) {
+        lua_getinfo(lua, "Sln", &frame);
+        if (frame.currentline <= 0)
+            continue;
+        text += strFormat("\n    at %s:%d", frame.short_src, frame.currentline);
+        if (frame.name)
+            text += strFormat(" in %s", frame.name);
+        ++lines;
+    }
+    return text;
+}

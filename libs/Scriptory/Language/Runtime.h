@@ -1,0 +1,48 @@
+// What translated scripts and the standard libraries need from their interpreter. Private to this library.
+#pragma once
+
+#include "Scriptory/Language/Translator.h"
+#include "Scriptory/LuaStack.h"
+
+#include <cstdint>
+#include <exception>
+
+namespace Lua4 {
+
+/// What is kept beside each interpreter.
+struct Context {
+    std::size_t bytesInUse = 0;
+    std::exception_ptr pendingException; ///< on its way from a native function to the outermost caller
+    std::string lastError;
+    bool errorHandled = false; ///< the error that is unwinding has been through its handler
+    std::uint64_t randomState = 0;
+    unsigned objectsNamed = 0;
+    bool collectsAutomatically = true;
+};
+
+lua_State* openState();
+void closeState(lua_State* lua);
+Context& contextOf(lua_State* lua);
+
+/// Pushes the script as a function; or reports why not, and pushes nothing.
+LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name, Dialect dialect);
+/// Pushes what a translated chunk takes as arguments, and returns how many that is.
+int pushHelpers(lua_State* lua);
+
+/// The native behind `_ERRORMESSAGE`, until a script puts its own there.
+int defaultErrorMessage(lua_State* lua);
+void reportError(const std::string& message);
+void printLine(const std::string& text);
+
+/// Pushes a list of a table's keys: numbers ascending, texts sorted, then the rest. Returns its length.
+int pushSortedKeys(lua_State* lua, int table);
+/// lua_next in that order.
+bool nextSorted(lua_State* lua, int table);
+
+/// Pushes the registry's table of that name, whose keys are weak.
+void pushWeakTable(lua_State* lua, const char* name);
+int absoluteIndex(lua_State* lua, int index);
+
+double power(double base, double exponent);
+
+} // namespace Lua4
