@@ -29,6 +29,7 @@ add_dependencies(Game Lumenor)  # loaded by name
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/App/Main.cpp)
     add_executable(Velkaris2 src/App/Main.cpp)
+    set_target_properties(Velkaris2 PROPERTIES ENABLE_EXPORTS ON)  # getLibraryID
     target_link_libraries(Velkaris2 PRIVATE Game)
     add_dependencies(Velkaris2 data)
 endif()

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <span>
@@ -8,6 +10,7 @@
 #include <string_view>
 
 class SaveGameData;
+enum class SaveMode : std::uint32_t;
 
 /// One step of an ordered start-up. Any hook may be left out, which counts as success.
 struct Module {
@@ -33,14 +36,15 @@ struct Module {
     const char* name = "";
     Hook start;
     Hook stop;
-    bool (*save)(SaveGameData& data, int mode) = nullptr;
+    bool (*save)(SaveGameData& data, SaveMode mode) = nullptr;
     /// Runs in place of `start` when a saved game is loaded.
     bool (*load)(SaveGameData& data) = nullptr;
 };
 
 /// Starts a table of modules in order and stops them in reverse, so that each may rely on all those above it.
 ///
-/// A start that fails, by its result or by a FatalError, stops the modules started so far before it reports.
+/// A start that fails, by its result or by an exception, first stops the modules started so far. A SaveError
+/// becomes the Error; any other exception goes on to the caller.
 class ModuleList {
 public:
     /// What went wrong; nothing on success.
@@ -53,7 +57,7 @@ public:
     [[nodiscard]] Error startFromSave(SaveGameData& data, const Progress& progress = {});
     /// Stops every started module, even when some fail.
     Error stop();
-    [[nodiscard]] Error save(SaveGameData& data, int mode) const;
+    [[nodiscard]] Error save(SaveGameData& data, SaveMode mode) const;
 
     bool isStarted() const { return m_started > 0; }
 

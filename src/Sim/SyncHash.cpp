@@ -73,5 +73,5 @@ std::uint32_t hashObjectClasses() {
 std::uint32_t SyncChecker::stateHash() {
     const Universe& universe = Universe::instance();
     return hashPlayersShips(universe) + hashAwakeSobs(universe) + static_cast<std::uint32_t>(universe.getFrameCount()) +
-           hashObjectClasses();  // PENDING(App): + ITweak::i()->checksum()
+           hashObjectClasses() + ITweak::i()->checksum();
 }

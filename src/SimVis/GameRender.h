@@ -6,4 +6,6 @@ public:
     // PENDING(SimVis): all but these entry points
     static bool appStartup() { return true; }
     static bool appShutdown() { return true; }
+    /// Takes the default view parameters from the camera settings and the window.
+    static void refreshRenderTargetInfo() {}
 };

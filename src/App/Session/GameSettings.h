@@ -23,6 +23,9 @@ public:
     static constexpr int kNoPlayer = -1;
 
     // PENDING(App/Session): selectRules, reset, the slot, level and option operations, and the network session
+    static void selectRules(const MD5Digest& rules) {}
+    void setLevel(const MD5Digest& level, int playerCount) {}
+    void setSlot(int index, int machineId, PlayerType type, std::u16string_view name) {}
 
     /// Null until rules have been selected.
     static GameSettings* i();
@@ -36,6 +39,7 @@ public:
     int getSyncCheckingLevel() const { return m_syncCheckingLevel; }
     void setSyncCheckingLevel(int level) { m_syncCheckingLevel = level; }
     int getPlayerCount() const { return m_gamePlayerSize; }
+    const MD5Digest& getLevel() const { return m_level; }
 
     /// The first human slot of this machine, or the player being watched in a playback; kNoPlayer without one.
     int getLocalPlayerIndex() const;

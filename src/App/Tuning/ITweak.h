@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "Rules/Modifiers/MultiplierType.h"
 
 #include <array>
 #include <cstdint>
@@ -261,8 +262,8 @@ public:
         float beamFadePercentage;
     } fxInfo{};
 
-    /// The most that a stat may be multiplied by, indexed by the value of its MultiplierType.
-    std::array<float, 29> multiplierCap{};
+    /// The most that a stat may be multiplied by, indexed by toIndex(MultiplierType).
+    std::array<float, MultiplierTypeCount> multiplierCap{};
 
     struct AutoLODInfo {
         float desiredFPS;

@@ -1,5 +1,6 @@
 #include "Sim/Recording/Recorder.h"
 
+#include "App/AppObj.h"
 #include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Net/Orders/OrderFactory.h"
@@ -167,7 +168,7 @@ RecordingLoad Recorder::loadRecording(std::string_view name, bool playbackSync) 
         return refuse(RecordingLoad::CannotOpen, "It is not in the folder of recordings.");
     const RecordingLoad result = loadRecordingFile(std::string(m_path), playbackSync);
     if (result == RecordingLoad::Loaded || result == RecordingLoad::LoadedUnclosed) {
-        // PENDING(Sim): ask the application to start a game
+        AppObj::i()->requestState(AppRequest::StartGame);
     }
     return result;
 }

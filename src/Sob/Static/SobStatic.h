@@ -72,7 +72,7 @@ public:
     static void reloadChangedShips();
     static void reloadAllEvents();
     /// Stop hook of the application module "Sob Statics".
-    static bool shutdownRegistry();
+    static bool shutdownRegistry() { return true; }  // PENDING(Sob): delete every static
 
     /// The kind's folder, a backslash and the name.
     static std::string makeKey(SobType type, std::string_view name);

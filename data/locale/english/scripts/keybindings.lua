@@ -1,0 +1,48 @@
+-- The keys of the game. Each binding is
+--
+--     {id, action, key event, argument, name, {keys}}
+--
+-- id         a number of its own, by which a player's changes and the help texts refer to it
+-- action     one of the e... constants, or a script in quotes
+-- key event  INKE_KeyDown or INKE_KeyUp
+-- argument   handed to the action
+-- name       a text of keys.dat
+-- keys       up to five; the last is pressed while the others are held
+
+keys = {
+    -- Selection and orders
+    {1, eCancel, INKE_KeyDown, 0, "$9001", {ESCKEY}},
+    {2, eMove, INKE_KeyDown, 0, "$9002", {MKEY}},
+    {3, eMoveAttack, INKE_KeyDown, 0, "$9003", {CONTROLKEY, AKEY}},
+    {4, eCancelOrders, INKE_KeyDown, 0, "$9004", {SKEY}},
+    {5, eGuard, INKE_KeyDown, 0, "$9005", {GKEY}},
+    {6, eHarvest, INKE_KeyDown, 0, "$9006", {HKEY}},
+    {7, eDock, INKE_KeyDown, 0, "$9007", {DKEY}},
+    {8, eParade, INKE_KeyDown, 0, "$9008", {PKEY}},
+    {9, eHyperspace, INKE_KeyDown, 0, "$9009", {JKEY}},
+    {10, eRepair, INKE_KeyDown, 0, "$9010", {YKEY}},
+    {11, eCapture, INKE_KeyDown, 0, "$9011", {CKEY}},
+    {12, eWaypointMode, INKE_KeyDown, 0, "$9012", {WKEY}},
+    {13, eSelectAllVisible, INKE_KeyDown, 0, "$9013", {EKEY}},
+    {14, ePreviousTactic, INKE_KeyDown, 0, "$9014", {LBRACK}},
+    {15, eNextTactic, INKE_KeyDown, 0, "$9015", {RBRACK}},
+    -- Views and screens
+    {16, eFocus, INKE_KeyDown, 0, "$9016", {FKEY}},
+    {17, eFocusHome, INKE_KeyDown, 0, "$9017", {HOMEKEY}},
+    {18, ePreviousFocus, INKE_KeyDown, 0, "$9018", {PAGEDOWNKEY}},
+    {19, eNextFocus, INKE_KeyDown, 0, "$9019", {PAGEUPKEY}},
+    {20, eSensorsManager, INKE_KeyDown, 0, "$9020", {SPACEKEY}},
+    {21, eTacticalOverlay, INKE_KeyDown, 0, "$9021", {TABKEY}},
+    {22, eBuildManager, INKE_KeyDown, 0, "$9022", {BKEY}},
+    {23, eResearchManager, INKE_KeyDown, 0, "$9023", {RKEY}},
+    {24, eLaunchManager, INKE_KeyDown, 0, "$9024", {LKEY}},
+    -- The game
+    {25, eMenu, INKE_KeyDown, 0, "$9025", {F10KEY}},
+    {26, ePause, INKE_KeyDown, 0, "$9026", {PAUSEKEY}},
+    {27, eQuickSave, INKE_KeyDown, 0, "$9027", {CONTROLKEY, F5KEY}},
+    {28, eQuickLoad, INKE_KeyDown, 0, "$9028", {CONTROLKEY, F9KEY}},
+    {29, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
+}
+
+-- The keys of the front end, in the same form.
+fekeys = {}

@@ -1,0 +1,303 @@
+#include "App/AppModules.h"
+
+#include "App/AppObj.h"
+#include "App/Data/Archives.h"
+#include "App/Data/DataPaths.h"
+#include "App/Data/LocalizerData.h"
+#include "App/Keys/KeyBindings.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Display.h"
+#include "App/Render/Fonts.h"
+#include "App/Render/Renderer.h"
+#include "App/Session/GameOptions.h"
+#include "App/Session/GameSettings.h"
+#include "App/Session/StatLogging.h"
+#include "App/SteamServices.h"
+#include "App/Subtitle/SubtitleManager.h"
+#include "App/SystemEvents.h"
+#include "App/Tuning/ITweak.h"
+#include "App/VkrIdentify.h"
+#include "BattleScar/Decal/DecalRefMeshRegistry.h"
+#include "Command/CommandIcons.h"
+#include "Command/Dock/DockQueue.h"
+#include "Command/SpecialAttackStore.h"
+#include "Debug/Console.h"
+#include "Debug/Debug.h"
+#include "FX/FXDynamicsNewton.h"
+#include "FX/FXManager.h"
+#include "Localizer/Localizer.h"
+#include "MainUI/Cursor.h"
+#include "MainUI/PointSpriteBatch.h"
+#include "MainUI/Region.h"
+#include "MainUI/TacticalOverlay.h"
+#include "Menus/ChatMsg.h"
+#include "Net/LobbyClient.h"
+#include "Net/Orders/OrderLog.h"
+#include "Objects/Core/DebugRender/DebugRenderProxyImp.h"
+#include "Objects/Core/MemoryTracker.h"
+#include "Objects/Mesh/QuickLoad.h"
+#include "Objects/Texture/Image.h"
+#include "Platform/CmdLine.h"
+#include "Platform/NamedInterface.h"
+#include "Platform/SysUtilInterface.h"
+#include "Platform/SystemInput.h"
+#include "Platform/WindowInterface.h"
+#include "Rules/Campaign.h"
+#include "Rules/FamilyList.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
+#include "Script/ConsoleInput.h"
+#include "Script/ScriptState.h"
+#include "Ship/FlightManeuverManager.h"
+#include "Ship/GodFlag.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Recording/Recorder.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/SobFactory.h"
+#include "Sim/Task/TimerMap.h"
+#include "SimVis/FxLodManager.h"
+#include "SimVis/GameRender.h"
+#include "SimVis/MovieRecorder.h"
+#include "SimVis/NavLightManager.h"
+#include "SimVis/RenderAnim/AnimationModules.h"
+#include "SimVis/Screenshot.h"
+#include "Sob/Static/SobStatic.h"
+#include "Sob/StaticModelReg.h"
+#include "Sound/SoundManager.h"
+#include "Sound/SoundTask.h"
+#include "Sound/WebMVideoInterface.h"
+#include "Squadron/FormationPatternManager.h"
+#include "Squadron/ParadeManager.h"
+#include "Squadron/StrikeGroupFormationManager.h"
+#include "Squadron/TacticsIcons.h"
+#include "UI/StyleSheet.h"
+#include "UI/UIScreenManager.h"
+
+namespace {
+
+constexpr float EffectsFieldOfView = 55.0f;  // degrees
+
+std::unique_ptr<SoundTask> s_soundTask;
+std::unique_ptr<DebugRenderProxyImp> s_debugRender;
+
+void startSteam() {
+    if (SteamServices::startup())
+        SteamServices::hookScreenshots(true);
+}
+
+void stopLogFile() {
+    dbOutputHandlerRmv(consoleWriteFile);
+    consoleSetLogFile({});
+}
+
+void applyCommandLine() {
+    readDisplayOptions();
+    gQuickLoad_SkipIffHandleLMIP = CmdLine::Exist("quickLoad");
+    SystemInput::i()->confineMouse(!CmdLine::Exist("freeMouse"));
+    dbgEnableInt3(!CmdLine::Exist("noInt3"));
+    if (CmdLine::Exist("lowTex")) {
+    }  // PENDING(Texture): imageEnableLowTex();
+    if (std::string name; CmdLine::Get("debugName", name))
+        dbgConsoleEnable(name);
+    gGodFlag = CmdLine::Exist("god");
+}
+
+bool startDataPath() {
+    AppObj& app = *AppObj::i();
+    FilePath::RemoveAllAliases();
+    const auto folder = findDataFolder();
+    if (!folder)
+        return false;
+    app.getBuildInfo().dataPath = *folder;
+    app.setLanguage(chooseLanguage());
+    if (!setupPathAliases(*folder, app.getLanguage()))
+        return false;
+    if (std::string log = "log:Velkaris2.log"; FilePath::ConvertFromAlias(log, StreamMode::Write))
+        consoleSetLogFile(log);
+    return true;
+}
+
+void stopArchives() {
+    ArchiveManager::Shutdown();
+    FilePath::RemoveAllAliases();  // what a failed "Data path" left
+}
+
+void routeScriptOutput() {
+    const LuaOutputFunc trace = [](const char* text) { dbTracef("%s", text); };
+    const LuaOutputFunc ignore = [](const char*) {};
+    LuaSetErrorFunc(trace);
+    LuaSetPrintFunc(CmdLine::Exist("luatrace") ? trace : ignore);
+}
+
+void restoreScriptOutput() {
+    LuaSetErrorFunc(nullptr);
+    LuaSetPrintFunc(nullptr);
+}
+
+void loadKeyBindings() {
+    AppObj& app = *AppObj::i();
+    app.getKeyBindingFile().clear();
+    app.getKeyBindingFile().loadFile("locale:scripts/keybindings.lua", "keys");
+    app.applyKeyBindings();
+}
+
+void applyProfileResolution() {
+    if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
+        profile->getOptions().applyScreenResolution();
+}
+
+void applyProfileOptions() {
+    if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
+        profile->getOptions().apply();
+}
+
+bool startSound() {
+    mountSoundArchives(AppObj::i()->getLanguage());
+    std::string plugIns = ".";
+    if (const auto drivers = SysUtilInterface::i()->getEnvironmentVariable("VKR_Drivers"))
+        plugIns += '\\' + *drivers;
+    if (!SoundManager::startup(plugIns))
+        return false;
+    s_soundTask = std::make_unique<SoundTask>();
+    return s_soundTask->start("SoundTask", 1.0f, TaskList::OncePerFrame);
+}
+
+void stopSound() {
+    s_soundTask.reset();
+    SoundManager::shutdown();
+}
+
+void startDebugRender() {
+    s_debugRender = std::make_unique<DebugRenderProxyImp>();
+    DebugRender::Register(s_debugRender.get());
+}
+
+void stopDebugRender() {
+    DebugRender::Unregister(s_debugRender.get());
+    s_debugRender.reset();
+}
+
+void traceBuildInfo() {
+    const BuildInfo& info = AppObj::i()->getBuildInfo();
+    dbTracef("Build name: %s\n", info.buildName.c_str());
+    dbTracef("Built by  : %s\n", info.builtBy.c_str());
+    dbTracef("Data path : %s\n", info.dataPath.c_str());
+}
+
+[[maybe_unused]] bool hasImageInterface() {
+    return NamedInterface::i()->find<ImageInterface>(ImageInterface::Name) != nullptr;
+}
+
+bool startUserInterface() {
+    return StyleSheet::startup() && UIScreenManager::startup();
+}
+
+void stopUserInterface() {
+    UIScreenManager::shutdown();
+    StyleSheet::shutdown();
+}
+
+void stopRecorder() {
+    Recorder::shutdown();
+    OrderLog::shutdown();
+}
+
+bool startEffects() {
+    if (!FXManager::startUp())
+        return false;
+    const ITweak::FXInfo& tuning = ITweak::i()->fxInfo;
+    if (FXManager* effects = FXManager::instance()) {
+        effects->setFieldOfView(EffectsFieldOfView);
+        effects->setFadePointDistance(tuning.fadePointDistance);
+        effects->setMaxPointDistance(tuning.maxPointDistance);
+    }
+    FXDynamicsNewton::setWind(tuning.windStrength);
+    return true;
+}
+
+}  // namespace
+
+std::vector<Module> appModules() {
+    return {
+        {"Start AppSystems", AppObj::startAppSystems, AppObj::stopAppSystems},
+        {"Steam", startSteam, SteamServices::shutdown},
+        {"LogFile", [] { dbOutputHandlerAdd(consoleWriteFile); }, stopLogFile},
+        {"Command line", applyCommandLine},
+        {"App Instance", [] { return WindowInterface::i()->registerApplication(WindowClassName); },
+         [] { WindowInterface::i()->unregisterApplication(); }},
+        {"ArchiveManager", ArchiveManager::Startup, stopArchives},
+        {"Data path", startDataPath, FilePath::RemoveAllAliases},
+        {"AppMem"},
+        {"TestMem"},
+        {"LuaPrintFunction", routeScriptOutput, restoreScriptOutput},
+        {"Localizer", Localizer::Initialize, Localizer::Shutdown},
+        {"LocalizerData", LocalizerData::startup, LocalizerData::shutdown},
+        {"RandomStream", GameRandomStreams::startup, GameRandomStreams::shutdown},
+        {"PlayerProfile", PlayerProfileManager::startup, PlayerProfileManager::shutdown},
+        {"KeyBindings", loadKeyBindings},
+        {"LevelManager", nullptr, LevelManager::shutdown},
+        {"CampaignMan", Campaign::create, Campaign::destroy},
+        {"GameOptions", nullptr, GameOptions::shutdown},
+        {"GameSettings", nullptr, GameSettings::shutdown},
+        {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
+        {"SobFactory", nullptr, SobFactory::shutdown},
+        {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
+        {"ScreenShot", screenshotStartup},
+        {"Start App", AppObj::startApp, AppObj::stopApp},
+        {"TimerMap", TimerMap::startup, TimerMap::shutdown},
+        {"Task Manager", Task::startup, Task::shutdown},
+        {"osMainCallback", bindWindowActivation, unbindWindowActivation},
+        {"Scripting"},  // PENDING(Script): scriptingStartup, scriptingShutdown
+        {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
+        {"Profiling"},
+        {"Screen res", applyProfileResolution},
+        {"Open Window", openWindow, closeWindow},
+        {"Sound Engine", startSound, stopSound},
+        {"DebugRender", startDebugRender, stopDebugRender},
+        {"Input", [] { return InputInterface::i()->startup(); }, [] { InputInterface::i()->shutdown(); }},
+        {"System Input", [] { return SystemInput::i()->start(); }},
+        {"Region", regStartup, regShutdown},
+        {"BuildInfo", traceBuildInfo},
+        {"Lobby", [] { return AppObj::i()->getLobbyClient().start(); },
+         [] { return AppObj::i()->getLobbyClient().stop(); }},
+        {"Game Renderer", startRenderObjects, stopRenderObjects},
+        {"imageInterface"},  // PENDING(Texture): hasImageInterface
+        {"LoadFont", fontsStartup, fontsShutdown},
+        {"Cursor", Cursor::startup, Cursor::shutdown},
+        {"CommandIcons", CommandIcons::startup, CommandIcons::shutdown},
+        {"TacticsIcons", TacticsIcons::startup, TacticsIcons::shutdown},
+        {"Console Input"},  // PENDING(Script): consoleInputStartup, consoleInputShutdown
+        {"Basic Tasks", regStartTasks, regStopTasks},
+        {"MeshAnimation", meshAnimationStartup},
+        {"MadState", madStateStartup, madStateShutdown},
+        {"movieRecorder", MovieRecorder::startup, MovieRecorder::shutdown},
+        {"StatLogging", StatLogging::startup, StatLogging::shutdown},
+        {"video interface", WebMVideoInterface::startup, WebMVideoInterface::shutdown},
+        {"Game Renderer", GameRender::appStartup, GameRender::appShutdown},
+        {"Subtitle", SubtitleManager::startup, SubtitleManager::shutdown},
+        {"user interface", startUserInterface, stopUserInterface},
+        {"front end", AppObj::startFrontEnd, AppObj::stopFrontEnd},
+        {"Recorder", nullptr, stopRecorder},
+        {"ChatMsg", nullptr, ChatMsg::shutdown},
+        {"VkrIdentify", VkrIdentify::startup, VkrIdentify::shutdown},
+        {"SpecialAttackStore", SpecialAttackStore::startup, SpecialAttackStore::shutdown},
+        {"ITweak", ITweak::startup, ITweak::shutdown},
+        {"FamilyListMrg", FamilyList::startup, FamilyList::shutdown},
+        {"FX", startEffects, FXManager::shutDown},
+        {"DecalRefMeshRegistry", DecalRefMeshRegistry::startup, DecalRefMeshRegistry::shutdown},
+        {"formationPatternManager", FormationPatternManager::startup, FormationPatternManager::shutdown},
+        {"strikeGroupFormationManager", StrikeGroupFormationManager::startup, StrikeGroupFormationManager::shutdown},
+        {"flightManeuvers", FlightManeuverManager::startup, FlightManeuverManager::shutdown},
+        {"LodFX", FxLodManager::startUp, FxLodManager::shutDown},
+        {"NavLight", NavLightManager::startup, NavLightManager::shutdown},
+        {"DotManager", PointSpriteBatch::startup, PointSpriteBatch::shutdown},
+        {"ParadeManager", ParadeManager::startup, ParadeManager::shutdown},
+        {"TacticalOverlay", TacticalOverlay::startup, TacticalOverlay::shutdown},
+        {"Sob Statics", nullptr, SobStatic::shutdownRegistry},
+        {"dockQueue", dockQueueStartup, dockQueueShutdown},
+        {"StaticModelReg", StaticModelReg::startup, StaticModelReg::shutdown},
+        {"ApplyProfileGameOptions", applyProfileOptions},
+        {"mem memory tracking", memtracker::GameMemoryUsage::Startup, memtracker::GameMemoryUsage::Shutdown},
+    };
+}

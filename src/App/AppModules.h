@@ -1,0 +1,8 @@
+#pragma once
+
+#include "App/ModuleList.h"
+
+#include <vector>
+
+/// Everything that the application starts before its first frame, in order.
+std::vector<Module> appModules();

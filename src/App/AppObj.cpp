@@ -1,0 +1,406 @@
+#include "App/AppObj.h"
+
+#include "App/AppModules.h"
+#include "App/CommandLineGame.h"
+#include "App/FrontEndReason.h"
+#include "App/Keys/KeyBindings.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/FrontEndFlow.h"
+#include "App/Session/GameObj.h"
+#include "App/Session/GameSettings.h"
+#include "App/Session/ScriptedFE.h"
+#include "App/SteamServices.h"
+#include "App/SystemEvents.h"
+#include "App/VersionInfo.h"
+#include "Debug/Console.h"
+#include "Debug/Debug.h"
+#include "Math/FloatingPoint.h"
+#include "Menus/LoadingScreen.h"
+#include "Net/LobbyClient.h"
+#include "Orvask/ConfigFile.h"
+#include "Orvask/FilePath.h"
+#include "Platform/CmdLine.h"
+#include "Platform/MainInterface.h"
+#include "Platform/SysUtilInterface.h"
+#include "Rules/Campaign.h"
+#include "Rules/LevelManager.h"
+#include "Rules/Race.h"
+// PENDING(ScriptAPI): #include "ScriptAPI/LuaRuleSystem.h"
+// PENDING(ScriptAPI): #include "ScriptAPI/ScriptLibraries.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Task/Task.h"
+#include "SimVis/Screenshot.h"
+#include "Util/CheckedFormat.h"
+#include "Util/StatMonitor.h"
+#include "Util/Text.h"
+
+#include <utility>
+
+namespace {
+
+constexpr const char* CurrentProfileKey = "CurrentProfile";
+/// What each frame counts for the application's timed rules, however long it really took.
+[[maybe_unused]] constexpr float RuleSecondsPerFrame = 0.1f;
+
+AppObj* s_instance = nullptr;
+
+/// Set by the last thing that a failing module reports, which is its reason.
+thread_local std::string s_lastReport;
+
+void rememberReport(const char* line) {
+    s_lastReport = line;
+}
+
+bool startAndExplain(const Module& module, std::string& cause) {
+    s_lastReport.clear();
+    dbOutputHandlerAdd(rememberReport);
+    bool started = false;
+    try {
+        started = module.start();
+    } catch (const FatalError& error) {
+        s_lastReport = error.what();
+    }
+    dbOutputHandlerRmv(rememberReport);
+    if (!started)
+        cause = trim(s_lastReport);
+    return started;
+}
+
+void createScriptedFrontEnd() {
+    if (std::string script; CmdLine::Get("Init", script) && !ScriptedFE::exists())
+        ScriptedFE::create(script);
+}
+
+void showLoadingScreenOfSettings() {
+    const GameSettings* settings = GameSettings::i();
+    const LevelManager* levels = LevelManager::instance();
+    const LevelDescription* level = settings && levels ? levels->findLevelByDigest(settings->getLevel()) : nullptr;
+    const std::string path = level ? level->path : "";
+
+    if (settings && settings->getGameRubric() == GameRubric::Campaign) {
+        const MissionData& mission = Campaign::instance()->getMissionData();
+        FELogic_ShowLoadingScreen(path, mission.loadingScreenTitle, mission.loadingScreenDesc);
+    } else {
+        FELogic_ShowLoadingScreen(path);
+    }
+}
+
+}  // namespace
+
+/// Everything here outlives a restart.
+struct AppObj::Data {
+    const char* renderDevice = nullptr;
+    std::vector<Module> moduleTable = appModules();
+    ModuleList modules{moduleTable};
+    std::string failureCause;
+    std::optional<std::string> startupError;
+
+    BuildInfo buildInfo;
+    VersionInfo versionInfo;
+    std::string language;
+    ConfigFile localIni{"..\\local.ini"};
+    StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
+    LobbyClient lobby;
+    Scriptory scriptory;
+    // PENDING(ScriptAPI): LuaRuleSystem rules;
+    KeyBindings keyBindings;
+    KeyBindings keyBindingFile;
+
+    Mode mode = Mode::None;
+    AppRequest stateRequest = AppRequest::FirstFrame;
+    std::string fileToLoad;
+    FrontEndReason frontEndReason;
+    bool restart = false;
+    bool steamScreenshotRequested = false;
+};
+
+AppObj::AppObj(const char* renderDevice) : m_data(std::make_unique<Data>()) {
+    dbAssert(!s_instance);
+    s_instance = this;
+    m_data->renderDevice = renderDevice;
+    for (Module& module : m_data->moduleTable)
+        module.start = [this, plain = module] { return startAndExplain(plain, m_data->failureCause); };
+    SteamAPI_SetScreenshotRequestedHandler([this] { m_data->steamScreenshotRequested = true; });
+    // PENDING(ScriptAPI): addScriptLibraries();
+}
+
+AppObj::~AppObj() {
+    stop();
+    // PENDING(ScriptAPI): removeScriptLibraries();
+    SteamAPI_SetScreenshotRequestedHandler({});
+    s_instance = nullptr;
+}
+
+AppObj* AppObj::i() {
+    return s_instance;
+}
+
+std::optional<std::string> AppObj::run() {
+    try {
+        if (start())
+            while (step()) {
+            }
+    } catch (const FatalError&) {
+        stop();  // so that the message is not hidden behind the window
+        throw;
+    }
+    stop();
+    return m_data->startupError;
+}
+
+bool AppObj::start() {
+    dbSetWarningToTracefAux(CmdLine::Exist("noWarnings"));
+    m_data->startupError = m_data->modules.start();
+    if (m_data->startupError) {
+        if (!m_data->failureCause.empty())
+            *m_data->startupError += '\n' + m_data->failureCause;
+        return false;
+    }
+    Task::resetTimers();
+    return true;
+}
+
+bool AppObj::step() {
+    if (!m_data->modules.isStarted() || !MainInterface::i()->pumpMessages())
+        return false;
+    runFrame();
+    if (!std::exchange(m_data->restart, false))
+        return true;
+    stop();
+    return start();
+}
+
+void AppObj::stop() {
+    try {
+        endGame();
+    } catch (const FatalError&) {
+        // Already reported, and the modules must still be stopped.
+    }
+    m_data->mode = Mode::None;
+    if (const auto error = m_data->modules.stop())
+        dbWarningf("%s", error->c_str());
+    dbSetWarningToTracefAux(false);
+}
+
+const std::optional<std::string>& AppObj::getStartupError() const {
+    return m_data->startupError;
+}
+
+void AppObj::runFrame() {
+    resetFloatingPoint();
+    Task::runFrame();
+    dbgConsoleUpdate();
+    serve(std::exchange(m_data->stateRequest, AppRequest::None));
+    if (!Task::isPaused()) {
+    }  // PENDING(ScriptAPI): m_data->rules.update(RuleSecondsPerFrame);
+    if (SteamServices::isActive())
+        SteamAPI_RunCallbacks();
+    takeRequestedScreenshots();
+}
+
+void AppObj::takeRequestedScreenshots() {
+    if (std::exchange(m_data->steamScreenshotRequested, false)) {
+        const bool wasSteamOnly = setScreenshotSteamOnly(true);
+        takeScreenshot();
+        setScreenshotSteamOnly(wasSteamOnly);
+    }
+    if (takeScreen360Request())
+        takeScreenshot();
+}
+
+void AppObj::requestState(AppRequest request) {
+    m_data->stateRequest = request;
+}
+
+bool AppObj::requestLoad(std::string_view path) {
+    if (!FilePath::FileExists(path))
+        return false;
+    m_data->fileToLoad = path;
+    requestState(AppRequest::LoadGame);
+    return true;
+}
+
+void AppObj::quit() {
+    SysUtilInterface::i()->quit();
+}
+
+void AppObj::serve(AppRequest request) {
+    switch (request) {
+    case AppRequest::None: break;
+    case AppRequest::FirstFrame: serveFirstFrame(); break;
+    case AppRequest::StartGame: serveStartGame(); break;
+    case AppRequest::LoadGame: serveLoadGame(); break;
+    case AppRequest::EndGame:
+        endGame();
+        returnToFrontEnd();
+        break;
+    case AppRequest::Restart: m_data->restart = true; break;
+    }
+}
+
+void AppObj::serveFirstFrame() {
+    dbTracef("CmdLine: %s", CmdLine::GetEntireString().c_str());
+    createScriptedFrontEnd();
+    m_data->mode = Mode::FrontEnd;
+}
+
+void AppObj::serveStartGame() {
+    // Ending a game clears the rubric, which by now is that of the next one.
+    const GameRubric rubric = GameSettings::exists() ? GameSettings::i()->getGameRubric() : GameRubric::None;
+    makeWayForGame();
+    if (GameSettings::exists())
+        GameSettings::i()->setGameRubric(rubric);
+
+    GameObj::prepareCampaignMission();
+    showLoadingScreenOfSettings();
+    if (GameObj::start()) {
+        m_data->mode = Mode::Game;
+        return;
+    }
+    hideLoadingScreen();
+    returnToFrontEnd();
+}
+
+void AppObj::serveLoadGame() {
+    makeWayForGame();
+    FELogic_ShowLoadingScreen();
+    if (SaveGameIO::instance()->loadGame(std::exchange(m_data->fileToLoad, {}))) {
+        m_data->mode = Mode::Game;
+        return;
+    }
+    m_data->frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
+    hideLoadingScreen();
+    returnToFrontEnd();
+}
+
+void AppObj::makeWayForGame() {
+    if (m_data->mode == Mode::FrontEnd)
+        FELogic_Leave(true);
+    endGame();
+}
+
+void AppObj::endGame() {
+    if (std::exchange(m_data->mode, Mode::None) == Mode::Game)
+        GameObj::end();
+}
+
+void AppObj::returnToFrontEnd() {
+    FELogic_Start(FrontEndEntry::AfterGame);
+    m_data->mode = Mode::FrontEnd;
+}
+
+AppObj::Mode AppObj::getMode() const {
+    return m_data->mode;
+}
+
+BuildInfo& AppObj::getBuildInfo() {
+    return m_data->buildInfo;
+}
+
+const char* AppObj::getRenderDevice() const {
+    return m_data->renderDevice;
+}
+
+Scriptory& AppObj::getScriptory() {
+    return m_data->scriptory;
+}
+
+LobbyClient& AppObj::getLobbyClient() {
+    return m_data->lobby;
+}
+
+StatMonitor& AppObj::getRenderStatMonitor() {
+    return m_data->renderStats;
+}
+
+FrontEndReason& AppObj::getFrontEndReason() {
+    return m_data->frontEndReason;
+}
+
+const VersionInfo& AppObj::getVersionInfo() const {
+    return m_data->versionInfo;
+}
+
+const std::string& AppObj::getLanguage() const {
+    return m_data->language;
+}
+
+void AppObj::setLanguage(std::string_view language) {
+    m_data->language = language;
+}
+
+KeyBindings& AppObj::getKeyBinding() {
+    return m_data->keyBindings;
+}
+
+KeyBindings& AppObj::getKeyBindingFile() {
+    return m_data->keyBindingFile;
+}
+
+void AppObj::applyKeyBindings() {
+    m_data->keyBindings = m_data->keyBindingFile;
+}
+
+std::u16string AppObj::formatWithKeyName(int commandId, std::u16string_view format) {
+    const KeyBinding* binding = i()->getKeyBinding().find(commandId);
+    return formatChecked(format, binding ? binding->getKeyText() : std::u16string());
+}
+
+void AppObj::startAppSystems() {
+    Data& data = *i()->m_data;
+    bindSystemInput();
+    dbgConsoleEnable("DCWindow");
+    data.scriptory.RegisterDefaultLibs(Scriptory::AllLibs);
+    data.scriptory.SetOnRegister(dbgKeywordAdd);
+    data.scriptory.SetOnClear(dbgKeywordRmv);
+    // PENDING(ScriptAPI): data.rules.registerFunctions(data.scriptory);
+    // PENDING(ScriptAPI): registerLibraries(data.scriptory, AppLuaLibraryNames);
+}
+
+void AppObj::stopAppSystems() {
+    Data& data = *i()->m_data;
+    // PENDING(ScriptAPI): data.rules.clear();
+    // PENDING(ScriptAPI): deregisterLibraries(data.scriptory, AppLuaLibraryNames);
+    data.localIni.Save();
+    dbgConsoleDisable();
+    unbindSystemInput();
+}
+
+void AppObj::startApp() {
+    Data& data = *i()->m_data;
+    Race::loadAll();
+    data.versionInfo.readRegion();
+    if (std::string folder; data.localIni.GetString(CurrentProfileKey, folder))
+        PlayerProfileManager::i()->selectProfileByFolder(folder);
+}
+
+void AppObj::stopApp() {
+    if (const auto folder = PlayerProfileManager::i()->saveCurrentAndGetFolder())
+        i()->m_data->localIni.SetString(CurrentProfileKey, *folder);
+    Race::clearAll();
+}
+
+void AppObj::startFrontEnd() {
+    createScriptedFrontEnd();
+    if (startFromCommandLine())
+        return;
+    FELogic_Start(FrontEndEntry::FirstTime);
+    i()->m_data->mode = Mode::FrontEnd;
+}
+
+void AppObj::stopFrontEnd() {
+    FELogic_Leave(false);
+    if (ScriptedFE::exists())
+        ScriptedFE::destroy();
+}
+
+bool AppObj::registerGameLibraries() {
+    // PENDING(ScriptAPI): registerLibraries(i()->getScriptory(), LuaLibraryNameTable);
+    return true;
+}
+
+bool AppObj::deregisterGameLibraries() {
+    // PENDING(ScriptAPI): deregisterLibraries(i()->getScriptory(), LuaLibraryNameTable);
+    return true;
+}

@@ -1,0 +1,114 @@
+#include "App/Data/Archives.h"
+
+#include "App/Data/DataPaths.h"
+#include "Platform/CmdLine.h"
+#include "Util/Text.h"
+
+namespace {
+
+constexpr ArchiveID NoArchive = ArchiveManager::InvalidArchiveID;
+
+bool isLocale(const TOCProxy& toc) {
+    return strEqualNoCase(toc.GetTOCAlias(), "Locale");
+}
+
+bool mapArchive(ArchiveID id, int priority, bool localeOnly) {
+    ArchiveManager& manager = *ArchiveManager::Instance();
+    const Archive* archive = manager.GetArchive(id);
+    if (!archive)
+        return false;
+    const TOCProxy* chosen = chooseLocaleTOC(*archive);
+    manager.MapArchiveFilePath(id, priority, [&](const TOCProxy& toc) {
+        return &toc == chosen || (!localeOnly && (!chosen || !isLocale(toc)));
+    });
+    return chosen != nullptr;
+}
+
+}  // namespace
+
+const char* mainArchiveName() {
+    return CmdLine::Exist("classic") ? "Velkaris2Classic.big" : "Velkaris2.big";
+}
+
+std::string editionArchiveName(std::string_view stem) {
+    return std::string(stem) + (CmdLine::Exist("classic") ? "VKRClassic.big" : ".big");
+}
+
+ArchiveID mountArchive(const std::string& name, int priority, ArchiveFolder folder) {
+    std::string path = (folder == ArchiveFolder::Workshop ? "workshop:" : "Data:") + name;
+    FilePath::ConvertFromAlias(path, StreamMode::Read);
+
+    ArchiveID id = ArchiveManager::Instance()->LoadArchive(path);
+    if (id == NoArchive)
+        id = ArchiveManager::Instance()->LoadArchive(name);
+    if (id == NoArchive) {
+        dbTracef("Failed to Load Archive '%s'", path.c_str());
+        return NoArchive;
+    }
+    mapArchiveWithLocale(id, priority);
+    dbTracef("Loaded Archive: '%s'", name.c_str());
+    return id;
+}
+
+int mountModList(const std::string& token, int firstPriority) {
+    const std::string file = token.substr(1);
+    const auto text = FilePath::ReadTextFile(file);
+    if (!text)
+        dbFatalf("Can't open mod-listing file '%s'", file.c_str());
+
+    int priority = firstPriority;
+    for (const std::string& line : splitText(*text, "\r\n"))
+        mountArchive(line, priority++);
+    return priority;
+}
+
+ArchiveID mountCampaignArchives(const std::string& name, const std::string& language) {
+    const struct {
+        const char* kind;
+        std::string file;
+        int priority;
+    } archives[] = {
+        {"", name, DataPriority::CampaignArchive},
+        {"Localized Data ", language + name, DataPriority::CampaignLanguageArchive},
+        {"Speech ", language + "Speech" + name, DataPriority::CampaignLanguageArchive},
+        {"Music ", "Music" + name, DataPriority::CampaignLanguageArchive},
+    };
+
+    ArchiveID id = NoArchive;
+    for (const auto& archive : archives) {
+        id = mountArchive(archive.file, archive.priority);
+        if (id == NoArchive)
+            break;
+        dbTracef("Loaded DLC Campaign %sArchive: '%s'", archive.kind, archive.file.c_str());
+    }
+    return id;
+}
+
+void mountSoundArchives(const std::string& language) {
+    mountArchive(editionArchiveName(language + "Speech"), DataPriority::LanguageArchive);
+    mountArchive(editionArchiveName("Music"), DataPriority::LanguageArchive);
+}
+
+const TOCProxy* chooseLocaleTOC(const Archive& archive) {
+    std::string language = "English";
+    CmdLine::Get("locale", language);
+
+    const TOCProxy* fallback = nullptr;
+    for (const TOCProxy& toc : archive.GetTOCs()) {
+        if (!isLocale(toc))
+            continue;
+        if (containsNoCase(toc.GetTOCName(), language))
+            return &toc;
+        if (containsNoCase(toc.GetTOCName(), "English"))
+            fallback = &toc;
+    }
+    return fallback;
+}
+
+bool mapArchiveWithLocale(ArchiveID id, int priority) {
+    return mapArchive(id, priority, false);
+}
+
+bool mapArchiveLocaleOnly(ArchiveID id, int priority) {
+    return mapArchive(id, priority, true);
+}

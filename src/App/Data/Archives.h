@@ -1,0 +1,27 @@
+// Mounting ".big" archives. An archive may hold the texts of several languages; only one of them is ever mapped.
+#pragma once
+
+#include "Orvask/ArchiveManager.h"
+
+/// Where an archive is looked for first.
+enum class ArchiveFolder { Data, Workshop };
+
+/// These two follow the option "classic".
+const char* mainArchiveName();
+std::string editionArchiveName(std::string_view stem);
+
+/// A name that is not in the folder is tried as a path of its own. A failure is only traced.
+ArchiveID mountArchive(const std::string& name, int priority, ArchiveFolder folder = ArchiveFolder::Data);
+/// Mounts the archives that the file "@name" lists, one to a line, at rising priorities. Returns the next free one.
+int mountModList(const std::string& token, int firstPriority);
+/// Mounts a downloaded campaign, then its texts, speech and music up to the first that is missing. Returns the last
+/// try.
+ArchiveID mountCampaignArchives(const std::string& name, const std::string& language);
+void mountSoundArchives(const std::string& language);
+
+/// The archive's locale table for the option "locale", else its English one, else null.
+const TOCProxy* chooseLocaleTOC(const Archive& archive);
+/// Maps all of the archive but the other languages. Returns whether it has a locale table to use.
+bool mapArchiveWithLocale(ArchiveID id, int priority);
+/// Maps that table alone.
+bool mapArchiveLocaleOnly(ArchiveID id, int priority);

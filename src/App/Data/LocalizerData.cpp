@@ -1,0 +1,65 @@
+#include "App/Data/LocalizerData.h"
+
+#include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
+#include "Scriptory/Scriptory.h"
+
+#include <memory>
+
+namespace {
+
+constexpr const char* DictionaryList = "DATA:Locale\\LocaleDat.lua";
+
+std::unique_ptr<LocalizerData> s_instance;
+
+}  // namespace
+
+bool LocalizerData::startup() {
+    shutdown();
+    Scriptory lua;
+    if (!lua.LoadFile(DictionaryList)) {
+        dbTracef("Could not load %s", DictionaryList);
+        return false;
+    }
+    s_instance = std::make_unique<LocalizerData>();
+    const auto dictionaries = lua.Enter("Dictionaries");
+    lua.ForEachTable([&](const std::string&) { s_instance->loadDictionary(lua.GetOr("name", "")); });
+    return true;
+}
+
+bool LocalizerData::shutdown() {
+    if (s_instance)
+        s_instance->unloadAll();
+    s_instance.reset();
+    return true;
+}
+
+LocalizerData* LocalizerData::instance() {
+    return s_instance.get();
+}
+
+void LocalizerData::loadDictionary(const std::string& name) {
+    const std::string path = "LOCALE:" + name;
+    const std::size_t extension = path.find(".dat");
+    if (extension == path.npos || loadTextFile(path))
+        return;
+    if (const std::string widePath = path.substr(0, extension) + ".ucs"; Localizer::UCSLoad(widePath))
+        m_loaded.push_back(widePath);
+}
+
+bool LocalizerData::loadTextFile(const std::string& path) {
+    if (!Localizer::TxtLoad(path))
+        return false;
+    m_loaded.push_back(path);
+    return true;
+}
+
+void LocalizerData::unloadAll() {
+    for (const std::string& path : m_loaded)
+        unloadDictionary(path);
+    m_loaded.clear();
+}
+
+bool unloadDictionary(const std::string& path) {
+    return Localizer::ResUnload(path);
+}

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "App/Keys/KeyBinding.h"
+
+/// A list of key bindings. The order matters: where two match a key press equally well, the earlier one wins.
+class KeyBindings {
+public:
+    /// Defines the names that key files use for keys and key events, and for actions.
+    static void registerKeyConstants(Scriptory& lua);
+    static void registerCommandConstants(Scriptory& lua);
+
+    /// Both add to the list. A faulty binding is traced and skipped.
+    void loadFile(const std::string& path, std::string_view tableName);
+    void loadTable(Scriptory& lua, std::string_view tableName);
+
+    /// A combination that is already bound keeps its place and its command id, and takes the new name and action.
+    void addCommandBinding(int actionCode, KeyEventType keyEvent, int actionArg, std::u16string_view name,
+                           std::span<const int> keys, int commandId);
+    void addScriptBinding(std::u16string_view name, std::string_view script, KeyEventType keyEvent,
+                          std::span<const int> keys, int commandId);
+
+    /// The first binding with that command id; null for the id 0.
+    const KeyBinding* find(int commandId) const;
+    KeyBinding* find(int commandId);
+    /// The first binding with the same trigger and the same held keys.
+    KeyBinding* findByKeys(KeyEventType keyEvent, std::span<const int> keys);
+    /// The bindings that have these keys, in any order.
+    std::vector<KeyBinding*> collectByKeys(std::span<const int> keys);
+    /// Gives those bindings other keys, and returns how many there were.
+    int rekey(std::span<const int> oldKeys, std::span<const int> newKeys);
+
+    /// Each binding of the other list replaces the one with its command id, or is appended.
+    void merge(const KeyBindings& other);
+    void clear() { m_bindings.clear(); }
+
+    std::size_t size() const { return m_bindings.size(); }
+    bool empty() const { return m_bindings.empty(); }
+    auto begin() const { return m_bindings.begin(); }
+    auto end() const { return m_bindings.end(); }
+
+private:
+    KeyBinding& add(std::u16string_view name, KeyEventType keyEvent, std::span<const int> keys, int commandId);
+    void loadBinding(Scriptory& lua);
+
+    std::vector<KeyBinding> m_bindings;
+};

@@ -1,0 +1,25 @@
+#include "App/AppObj.h"
+#include "App/DirectXVersion.h"
+#include "Orvask/FilePath.h"
+#include "Platform/DirectXReport.h"
+#include "Platform/SystemDialog.h"
+
+/// The number by which the platform's library manager knows the program itself.
+extern "C" int getLibraryID() {
+    return 17767;
+}
+
+int main(int argc, char** argv) {
+    SystemDialog& dialog = *SystemDialog::i();
+    if (getDirectXVersion(Plat::getDirectXReport()).packed() < DirectXVersion::Required) {
+        dialog.messageBox("Unable to detect DirectX9", "Fatal Error", SystemDialog::Icon::Error);
+        return 1;
+    }
+    if (!FilePath::WriteFile("write.txt", std::string_view())) {
+        dialog.messageBox("Unable to run Velkaris2, Administrative access to this folder is required.", "",
+                          SystemDialog::Icon::Exclamation);
+        return 1;
+    }
+    AppObj app;
+    return Plat::App::PlatWinMain(argc, argv, app);
+}

@@ -1,0 +1,203 @@
+#include "App/Profile/ProfileOptions.h"
+
+#include "App/AppObj.h"
+#include "App/Keys/KeyBindings.h"
+#include "App/Render/Display.h"
+#include "App/Session/GameObj.h"
+#include "BattleScar/BattleScarManager.h"
+#include "FX/FXManager.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/OrderFeedbackManager.h"
+#include "Math/Scalar.h"
+#include "Objects/Core/gfxOptionsManager.h"
+#include "Scriptory/Scriptory.h"
+#include "SimVis/DetailOptions.h"
+#include "SimVis/NavLightManager.h"
+#include "Sound/SoundEventHandler.h"
+#include "Sound/SoundManager.h"
+#include "UI/UISoundMap.h"
+
+#include <algorithm>
+#include <variant>
+
+namespace {
+
+/// One table of the profile's `Options`, and the member that each of its keys fills.
+template <class Options, std::size_t KeyCount>
+struct OptionTable {
+    struct Field {
+        const char* key;
+        std::variant<float Options::*, int Options::*, bool Options::*> member;
+    };
+
+    const char* name;
+    Field fields[KeyCount];
+
+    bool read(Scriptory& lua, Options& options) const {
+        const auto table = lua.Enter(name);
+        return std::ranges::all_of(fields, [&](const Field& field) {
+            return std::visit([&](auto member) { return lua.Get(field.key, options.*member); }, field.member);
+        });
+    }
+
+    void write(Scriptory& lua, const Options& options) const {
+        const auto table = lua.EnterOrCreate(name);
+        for (const Field& field : fields)
+            std::visit([&](auto member) { lua.SetNumber(field.key, options.*member); }, field.member);
+    }
+};
+
+constexpr OptionTable<AudioOptions, 9> AudioTable{"AudioOptions",
+                                                  {
+                                                      {"sfxVolume", &AudioOptions::sfxVolume},
+                                                      {"speechVolume", &AudioOptions::speechVolume},
+                                                      {"musicVolume", &AudioOptions::musicVolume},
+                                                      {"uiVolume", &AudioOptions::uiVolume},
+                                                      {"sfxChannels", &AudioOptions::sfxChannels},
+                                                      {"soundQuality", &AudioOptions::soundQuality},
+                                                      {"enableBattleChatter", &AudioOptions::enableBattleChatter},
+                                                      {"enableSelectionSpeech", &AudioOptions::enableSelectionSpeech},
+                                                      {"voiceFrequency", &AudioOptions::voiceFrequency},
+                                                  }};
+
+constexpr OptionTable<VideoOptions, 7> VideoTable{"VideoOptions",
+                                                  {
+                                                      {"screenResolutionW", &VideoOptions::screenResolutionW},
+                                                      {"screenResolutionH", &VideoOptions::screenResolutionH},
+                                                      {"textureQuality", &VideoOptions::textureQuality},
+                                                      {"anisotropicFiltering", &VideoOptions::anisotropicFiltering},
+                                                      {"minLOD", &VideoOptions::minLOD},
+                                                      {"maxLOD", &VideoOptions::maxLOD},
+                                                      {"enableVsync", &VideoOptions::enableVsync},
+                                                  }};
+
+constexpr OptionTable<GameplayOptions, 6> GameplayTable{
+    "GameplayOptions",
+    {
+        {"enableNLIPS", &GameplayOptions::enableNLIPS},
+        {"enablePan", &GameplayOptions::enablePan},
+        {"enableMilitary", &GameplayOptions::enableMilitary},
+        {"enableRightClickMenu", &GameplayOptions::enableRightClickMenu},
+        {"orderFeedbackDelay", &GameplayOptions::orderFeedbackDelay},
+        {"mouseSensitivity", &GameplayOptions::mouseSensitivity},
+    }};
+
+constexpr OptionTable<FXOptions, 8> FXTable{"FXOptions",
+                                            {
+                                                {"shadows", &FXOptions::shadows},
+                                                {"distanceFog", &FXOptions::distanceFog},
+                                                {"damageFX", &FXOptions::damageFX},
+                                                {"weaponFX", &FXOptions::weaponFX},
+                                                {"hyperspaceQuality", &FXOptions::hyperspaceQuality},
+                                                {"lightLOD", &FXOptions::lightLOD},
+                                                {"goblins", &FXOptions::goblins},
+                                                {"autoLOD", &FXOptions::autoLOD},
+                                            }};
+
+constexpr const char* ControlsTable = "ControlsOptions";
+constexpr const char* KeysTable = "keys";
+
+/// The values of FXOptions::lightLOD.
+enum LightDetail { MajorLights = 1, AllLights = 2, AllAndNavLights = 3 };
+
+/// The effects manager's light level, where -1 allows no light effects.
+int lightLevel(int lightLOD) {
+    if (lightLOD == AllLights || lightLOD == AllAndNavLights)
+        return 1;
+    return lightLOD == MajorLights ? 0 : -1;
+}
+
+}  // namespace
+
+bool ProfileOptions::read(Scriptory& lua) {
+    for (const char* table : {AudioTable.name, VideoTable.name, GameplayTable.name, ControlsTable, FXTable.name})
+        if (lua.GetType(table) != LuaType::Table)
+            return false;
+    if (!AudioTable.read(lua, m_audio) || !VideoTable.read(lua, m_video) || !GameplayTable.read(lua, m_gameplay))
+        return false;
+    readKeyBindings(lua);
+    return FXTable.read(lua, m_fx);
+}
+
+void ProfileOptions::write(Scriptory& lua) const {
+    AudioTable.write(lua, m_audio);
+    VideoTable.write(lua, m_video);
+    GameplayTable.write(lua, m_gameplay);
+    writeKeyBindings(lua);
+    FXTable.write(lua, m_fx);
+}
+
+void ProfileOptions::readKeyBindings(Scriptory& lua) {
+    const auto controls = lua.Enter(ControlsTable);
+    if (!lua.DoesExist(KeysTable))
+        return;
+    KeyBindings changed;
+    changed.loadTable(lua, KeysTable);
+    AppObj::i()->applyKeyBindings();
+    AppObj::i()->getKeyBinding().merge(changed);
+}
+
+void ProfileOptions::writeKeyBindings(Scriptory& lua) {
+    const auto controls = lua.EnterOrCreate(ControlsTable);
+    lua.ClearVariable(KeysTable);
+    const auto keys = lua.EnterOrCreate(KeysTable);
+    int written = 0;
+    for (const KeyBinding& binding : AppObj::i()->getKeyBinding()) {
+        const KeyBinding* standard = AppObj::i()->getKeyBindingFile().find(binding.m_commandId);
+        if (standard && standard->equalKeys(binding.getKeys()))
+            continue;
+        const auto entry = lua.EnterOrCreate(++written);
+        binding.write(lua);
+    }
+}
+
+bool ProfileOptions::apply() const {
+    applyAudio();
+    if (GameObj::exists())
+        applyGameplay();
+    applyGraphics();
+    return true;
+}
+
+void ProfileOptions::applyAudio() const {
+    SoundManager& sound = *SoundManager::instance();
+    sound.setSFXVolume(m_audio.sfxVolume);
+    sound.setSpeechVolume(m_audio.speechVolume);
+    sound.setMusicVolume(m_audio.musicVolume);
+    if (UISoundMap* interfaceSounds = UISoundMap::instance())
+        interfaceSounds->setVolume(m_audio.uiVolume);
+    if (SoundEventHandler* voices = SoundEventHandler::instance())
+        voices->setChatterFrequency(toInt(m_audio.voiceFrequency * SoundEventHandler::NormalChatterFrequency));
+}
+
+void ProfileOptions::applyGameplay() const {
+    setNLIPSEnabled(m_gameplay.enableNLIPS);
+    if (MainUI* ui = MainUI::instance()) {
+        ui->setEdgePanEnabled(m_gameplay.enablePan);
+        ui->setMilitaryEnabled(m_gameplay.enableMilitary);
+        ui->setRightClickMenuEnabled(m_gameplay.enableRightClickMenu);
+    }
+    if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance()) {
+        constexpr float Range = OrderFeedbackManager::MaxDelay - OrderFeedbackManager::MinDelay;
+        feedback->setDelay(toInt<unsigned>(OrderFeedbackManager::MinDelay + Range * m_gameplay.orderFeedbackDelay));
+    }
+}
+
+void ProfileOptions::applyGraphics() const {
+    gfxOptionsManager& graphics = *gfxOptionsManager::i();
+    graphics.enableVSync(m_video.enableVsync);
+    graphics.setNumShadows(static_cast<unsigned>(m_fx.shadows));
+    graphics.setUglyHSEffect(m_fx.hyperspaceQuality == 0);
+    BattleScarManager::setScarsAllowed(m_fx.damageFX != 0);
+    setNavLightsCastLight(m_fx.lightLOD == AllAndNavLights);
+    if (GameObj::exists() && FXManager::instance())
+        FXManager::instance()->setLightLevel(lightLevel(m_fx.lightLOD));
+    setGoblinsEnabled(m_fx.goblins != 0);
+    setAutoLODEnabled(m_fx.autoLOD != 0);
+}
+
+bool ProfileOptions::applyScreenResolution() const {
+    setDefaultWidth(m_video.screenResolutionW);
+    setDefaultHeight(m_video.screenResolutionH);
+    return true;
+}

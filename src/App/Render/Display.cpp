@@ -1,0 +1,102 @@
+#include "App/Render/Display.h"
+
+#include "App/Render/Renderer.h"
+#include "Debug/Debug.h"
+#include "Lumenor/rndTable.h"
+// PENDING(Texture): #include "Objects/Texture/TextureProxy.h"
+#include "Platform/CmdLine.h"
+#include "Platform/WindowInterface.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace {
+
+constexpr int MaxScreenSize = 16384;
+
+WindowSettings s_settings;
+std::vector<ResolutionListener> s_listeners;
+
+/// A size that no screen has is ignored, so that a damaged profile cannot keep the game from starting.
+void setSize(int& size, int pixels) {
+    if (pixels > 0 && pixels <= MaxScreenSize)
+        size = pixels;
+}
+
+bool setDefaultSize(int& size, const char* option, int pixels) {
+    const bool given = CmdLine::Get(option, pixels);
+    setSize(size, pixels);
+    return given;
+}
+
+}  // namespace
+
+void readDisplayOptions() {
+    s_settings = {.title = "Velkaris2", .fullScreen = !CmdLine::Exist("windowed")};
+    setDefaultWidth(s_settings.width);
+    setDefaultHeight(s_settings.height);
+    CmdLine::Get("d", s_settings.colourDepth);
+    dbSilentErrors(s_settings.fullScreen || CmdLine::Exist("silentErrors"));
+    // PENDING(Texture): TextureProxy::SetGameRes(getGameResolution());
+}
+
+int getScreenWidth() {
+    return s_settings.width;
+}
+
+int getScreenHeight() {
+    return s_settings.height;
+}
+
+float getInverseScreenWidth() {
+    return 1.0f / static_cast<float>(s_settings.width);
+}
+
+float getInverseScreenHeight() {
+    return 1.0f / static_cast<float>(s_settings.height);
+}
+
+int getGameResolution() {
+    return std::min(s_settings.width, s_settings.height * 4 / 3);
+}
+
+bool setDefaultWidth(int width) {
+    return setDefaultSize(s_settings.width, "w", width);
+}
+
+bool setDefaultHeight(int height) {
+    return setDefaultSize(s_settings.height, "h", height);
+}
+
+void addResolutionListener(ResolutionListener listener) {
+    s_listeners.push_back(listener);
+}
+
+void removeResolutionListener(ResolutionListener listener) {
+    std::erase(s_listeners, listener);
+}
+
+void clearResolutionListeners() {
+    s_listeners.clear();
+}
+
+void notifyResolutionListeners() {
+    for (const ResolutionListener listener : std::vector(s_listeners))
+        listener(s_settings.width, s_settings.height, s_settings.colourDepth);
+}
+
+bool openWindow() {
+    WindowInterface& window = *WindowInterface::i();
+    if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window))
+        return true;
+    window.destroyWindow();
+    dbTracef("No window of %d by %d pixels could be opened for the renderer.", s_settings.width, s_settings.height);
+    return false;
+}
+
+bool closeWindow() {
+    clearResolutionListeners();
+    if (isRendererLoaded())
+        getRendererTable().releaseWindow();
+    return WindowInterface::i()->destroyWindow() && isRendererLoaded();
+}

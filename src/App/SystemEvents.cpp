@@ -1,0 +1,86 @@
+#include "App/SystemEvents.h"
+
+#include "Debug/Console.h"
+#include "MainUI/Cursor.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/Region.h"
+#include "Platform/CmdLine.h"
+#include "Platform/MainInterface.h"
+#include "Platform/SystemInput.h"
+#include "Platform/WindowInterface.h"
+#include "Sim/Task/Task.h"
+#include "SimVis/Camera/CameraSettings.h"
+#include "Sound/SoundManager.h"
+
+namespace {
+
+constexpr KeyCode ConsoleKey = Key::Tilde;
+constexpr KeyCode MouseEvents[] = {SystemInput::MouseMoveEvent,
+                                   Key::LeftMouse,
+                                   Key::RightMouse,
+                                   Key::MiddleMouse,
+                                   Key::LeftDouble,
+                                   Key::RightDouble,
+                                   Key::MiddleDouble};
+
+constexpr float SoundFadeIn = 0.5f;
+
+bool pausesInBackground() {
+    return CmdLine::Exist("-bgNoSim");
+}
+
+void enableInput(bool enable) {
+    InputInterface::i()->enableKeyboard(enable);
+    InputInterface::i()->enableMouse(enable);
+}
+
+void onActivate() {
+    WindowInterface::i()->restoreWindow();
+    if (SoundManager* sound = SoundManager::instance())
+        sound->pause(false, SoundFadeIn);
+    enableInput(true);
+    if (pausesInBackground())
+        Task::resumeAll();
+    if (Cursor* cursor = Cursor::instance())
+        cursor->setType(cursor->getType());
+}
+
+void onDeactivate() {
+    InputInterface::i()->releaseAllKeys();
+    if (SoundManager* sound = SoundManager::instance())
+        sound->pause(true, 0.0f);
+    enableInput(false);
+    if (pausesInBackground())
+        Task::pauseAll();
+    if (CameraSettings* camera = CameraSettings::instance())
+        camera->clearPanKeys();
+    if (MainUI::exists())
+        MainUI::instance()->clearPendingMouseInput();
+}
+
+}  // namespace
+
+void bindSystemInput() {
+    SystemInput::i()->setEventHandler(ConsoleKey, [](KeyCode, KeyEventType type) {
+        if (type == KeyEventType::Down)
+            dbgConsoleKeypress();
+    });
+    for (const KeyCode event : MouseEvents)
+        SystemInput::i()->setEventHandler(event, [](KeyCode, KeyEventType) { regProcessMouseEvent(); });
+}
+
+void unbindSystemInput() {
+    SystemInput::i()->setEventHandler(ConsoleKey, {});
+    for (const KeyCode event : MouseEvents)
+        SystemInput::i()->setEventHandler(event, {});
+}
+
+void bindWindowActivation() {
+    MainInterface::i()->setActivationHandler(onActivate);
+    MainInterface::i()->setDeactivationHandler(onDeactivate);
+}
+
+void unbindWindowActivation() {
+    MainInterface::i()->setActivationHandler({});
+    MainInterface::i()->setDeactivationHandler({});
+}

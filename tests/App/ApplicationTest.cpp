@@ -1,0 +1,187 @@
+#include "App/AppModules.h"
+#include "App/FrontEndReason.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Display.h"
+#include "App/Render/Fonts.h"
+#include "App/Render/Renderer.h"
+#include "App/Tuning/ITweak.h"
+#include "App/VersionInfo.h"
+#include "App/VkrIdentify.h"
+#include "Lumenor/rndTable.h"
+// PENDING(StateBlock): #include "Objects/StateBlock/FragmentProgramManager.h"
+#include "Orvask/FilePath.h"
+#include "Platform/MainInterface.h"
+#include "Platform/WindowInterface.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Task/Task.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/TestApp.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cfenv>
+
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::StartsWith;
+
+TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
+    TestApp game;
+    game.files.write("bin/region.lua", "distributionID = 7");
+    ASSERT_TRUE(game.start()) << game.error();
+    EXPECT_EQ(appModules().size(), 77u);
+    EXPECT_TRUE(game.runFrames(3));
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_EQ(game.app().getVersionInfo().getDistributionID(), 7);
+    EXPECT_EQ(VersionInfo::getVersionText(), "1.2.65538");
+
+    game.app().quit();
+    EXPECT_FALSE(game.runFrames());
+    game.stop();
+    EXPECT_THAT(game.reports.warnings, IsEmpty());
+    EXPECT_FALSE(game.reports.contains("is missing, setting to")) << "the game's own data leaves no value out";
+    EXPECT_THAT(game.files.read("bin/LogFiles/Velkaris2.log"), HasSubstr("CmdLine: "));
+    EXPECT_FALSE(FilePath::ContainsAlias("data:"));
+}
+
+TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
+    TempFolder files;
+    files.enter("bin/run");
+    const std::string command =
+        "env -u VKR_Root SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() + "' 2>errors.txt";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
+    EXPECT_THAT(files.read("bin/run/errors.txt"), HasSubstr("Error starting up Data path. "));
+}
+
+TEST(Application, AFailedStartNamesTheModuleAndTheFileAndLeavesNothingRunning) {
+    const struct {
+        const char* file;
+        const char* module;
+        const char* cause;
+    } cases[] = {
+        {"locale/localedat.lua", "LocalizerData", "LocaleDat.lua"},
+        {"scripts/tuning.lua", "ITweak", "MOD -- Failed to load tuning file data:scripts/tuning.lua"},
+    };
+    for (const auto& c : cases) {
+        TestApp game;
+        game.writeData(c.file, "not Lua");
+        ASSERT_FALSE(game.start());
+        EXPECT_THAT(game.error(), StartsWith(std::string("Error starting up ") + c.module + ". "));
+        EXPECT_THAT(game.error(), HasSubstr(c.cause));
+        EXPECT_FALSE(game.runFrames());
+        EXPECT_FALSE(isRendererLoaded());
+        EXPECT_EQ(PlayerProfileManager::i(), nullptr);
+    }
+
+    TestApp game;
+    ASSERT_FALSE(game.start({}, "NoSuchDevice"));
+    EXPECT_THAT(game.error(), StartsWith("Error starting up Renderer. "));
+}
+
+TEST(Application, ARestartStartsEveryModuleAfresh) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    const VkrIdentify::Id scout = VkrIdentify::getSobId("scout");
+    game.writeData("scripts/tuning.lua", "Nebula = {radiusScale = 3}");
+
+    game.app().requestState(AppRequest::StartGame);
+    game.app().requestState(AppRequest::Restart);  // only the last request counts
+    ASSERT_TRUE(game.runFrames(2));
+    EXPECT_FALSE(VkrIdentify::hasSobId(scout));
+    EXPECT_EQ(ITweak::i()->nebula.radiusScale, 3.0f);
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_THAT(game.reports.warnings, IsEmpty());
+}
+
+TEST(Application, AGameThatCannotBeHadLeadsToTheFrontEnd) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "no_such_level"})) << game.error();
+    ASSERT_TRUE(game.runFrames());
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_EQ(game.reports.warnings.size(), 1u);
+    EXPECT_TRUE(PlayerProfileManager::i()->profileExists(u"CmdLineFE"));
+
+    EXPECT_FALSE(game.app().requestLoad("bin:missing.sav"));
+    game.files.write("bin/broken.sav", "junk");
+    ASSERT_TRUE(game.app().requestLoad("bin:broken.sav"));
+    ASSERT_TRUE(game.runFrames());
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_EQ(game.app().getFrontEndReason().reason, FrontEndReason::Kind::LoadFailed);
+}
+
+TEST(Application, RulesCountATenthOfASecondPerFrameUnlessPausedInTheBackground) {
+    GTEST_SKIP();  // PENDING(ScriptAPI): the rule system
+    TestApp game;
+    ASSERT_TRUE(game.start({"-bgNoSim"})) << game.error();
+    Scriptory& lua = game.app().getScriptory();
+    ASSERT_TRUE(lua.RunString("runs = 0 function tick() runs = runs + 1 end Rule_AddInterval('tick', 1)"));
+    game.runFrames(25);
+    EXPECT_EQ(lua.GetOr("runs", 0), 2);
+
+    MainInterface::i()->setActive(false);
+    game.runFrames(30);
+    EXPECT_EQ(lua.GetOr("runs", 0), 2);
+    MainInterface::i()->setActive(true);
+    game.runFrames(10);
+    EXPECT_EQ(lua.GetOr("runs", 0), 3);
+}
+
+TEST(Application, EachFramePutsTheRoundingModeBack) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    game.runFrames();
+    EXPECT_FALSE(game.reports.contains("Resetting fp control word."));
+    std::fesetround(FE_UPWARD);
+    game.runFrames();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_TRUE(game.reports.contains("Resetting fp control word."));
+}
+
+TEST(Display, TheCommandLineWinsOverTheProfile) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getWidth(), 800);
+    PlayerProfileManager::i()->createProfile(u"Ada");
+    PlayerProfileManager::i()->selectProfile(u"Ada");
+
+    ASSERT_TRUE(game.start({"-w", "1920", "-fullscreen", "-fragment_program", "0"})) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getWidth(), 1920);
+    EXPECT_EQ(WindowInterface::i()->getHeight(), 720);
+    EXPECT_EQ(getGameResolution(), 960);
+    EXPECT_FALSE(WindowInterface::i()->isFullScreen());
+    // PENDING(StateBlock): EXPECT_EQ(FragmentProgramManager::i(), nullptr);
+}
+
+TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {
+    GTEST_SKIP();  // PENDING(Lumenor): the OpenGL device
+    TestApp game;
+    ASSERT_TRUE(game.start({}, OpenGLDeviceName)) << game.error();
+    static std::string calls;
+    static std::array<std::uint8_t, 4> pixel;
+    calls.clear();
+    const AfterDrawFunction a = [] { calls += 'a'; };
+    addAfterDrawFunction(a);
+    addAfterDrawFunction([] {
+        calls += 'b';
+        getRendererTable().readPixels({10, 10, 1, 1}, ReadFormat::RGBA, pixel.data());
+    });
+    addAfterDrawFunction(a);
+
+    getRendererTable().setClearColour(vector4(1, 0, 0, 1));
+    beforeRegionDraw();
+    afterRegionDraw();
+    EXPECT_EQ(calls, "ba");
+    EXPECT_THAT(pixel, testing::ElementsAre(255, 0, 0, 255));
+    EXPECT_EQ(getRendererTable().takeErrors(), "");
+}
+
+TEST(Display, TheFontMapIsTheLargestThatFits) {
+    TempFolder files{"locale"};
+    files.write("locale/fontmap.lua",
+                "FontMap1600 = {a = 'large'} FontMap800 = {a = 'small'} FontMap1024 = {a = 'medium'}");
+    for (const auto& [resolution, font] :
+         {std::pair{640, "small"}, {1024, "medium"}, {1599, "medium"}, {4000, "large"}})
+        EXPECT_EQ(readFontNameMap(resolution)["a"], font) << resolution;
+}

@@ -1,0 +1,160 @@
+#include "App/Data/DataPaths.h"
+
+#include "App/BadgeRef.h"
+#include "App/Data/Archives.h"
+#include "App/Data/LocalizerData.h"
+#include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
+#include "Platform/CmdLine.h"
+#include "Support/Game/TestApp.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+/// An installation in a temporary folder, with the game started in bin/run.
+struct DataPaths : testing::Test {
+    DataPaths() {
+        unsetenv("VKR_Root");
+        files.write("data/locale/English/readme.txt", "");
+        files.enter("bin/run");
+    }
+    ~DataPaths() override {
+        unmount();
+        CmdLine::Parse("");
+        unsetenv("VKR_Root");
+    }
+
+    static void unmount() {
+        ArchiveManager::Shutdown();
+        FilePath::RemoveAllAliases();
+    }
+    bool mount(std::string_view options) {
+        unmount();
+        CmdLine::Parse(options);
+        ArchiveManager::Startup();
+        return setupPathAliases(files / "data", chooseLanguage());
+    }
+    static std::string read(std::string_view path) { return FilePath::ReadTextFile(path).value_or("missing"); }
+
+    /// The priority of the source of data:<name>, found by holding a folder against it.
+    int priorityOf(const std::string& name) {
+        files.write("probe/" + name, "probe");
+        for (int priority = 0; priority < 200; ++priority) {
+            FilePath::AddAlias("data", "probe", priority, FilePathHD::Create(files / "probe", StreamMode::Read));
+            const bool probeWins = read("data:" + name) == "probe";
+            FilePath::RemoveAlias("data", "probe");
+            if (probeWins)
+                return priority;
+        }
+        return -1;
+    }
+    void writeMod(const std::string& archive, const std::string& member) {
+        files.writeArchive(archive, {{"data/" + member, archive}});
+    }
+
+    TempFolder files;
+    ReportCapture reports;
+};
+
+}  // namespace
+
+TEST_F(DataPaths, EachWayOfFindingTheDataBeatsTheOneBefore) {
+    EXPECT_EQ(findDataFolder(), std::nullopt);
+    setenv("VKR_Root", "/root", true);
+    EXPECT_EQ(findDataFolder(), "/root\\data");
+    files.write("bin/Keeper.txt", "");
+    EXPECT_EQ(findDataFolder(), files / "bin");
+    files.write("bin/data/keeper.txt", "");
+    EXPECT_EQ(findDataFolder(), files / "bin/data");
+    files.write("data/Velkaris2.big", "");
+    EXPECT_EQ(findDataFolder(), files / "data");
+    CmdLine::Parse("-datapath elsewhere");
+    EXPECT_EQ(findDataFolder(), "elsewhere");
+}
+
+TEST_F(DataPaths, ALooseFileBeatsTheArchiveOnlyWithOverrideBigFile) {
+    files.write("data/a.txt", "loose");
+    files.writeArchive("data/Velkaris2.big", {{"data/a.txt", "archived"}});
+    files.writeArchive("data/Velkaris2Classic.big", {{"data/a.txt", "classic"}});
+    for (const auto& [options, winner] :
+         {std::pair{"", "archived"}, {"-overrideBigFile", "loose"}, {"-classic", "classic"}}) {
+        ASSERT_TRUE(mount(options));
+        EXPECT_EQ(read("data:a.txt"), winner);
+    }
+}
+
+TEST_F(DataPaths, ModsMountFrom102Upward) {
+    for (const std::string name : {"A", "B", "one", "two"})
+        writeMod("data/" + name + ".big", name);
+    writeMod("DataWorkshopMODs/W.big", "W");
+    files.write("bin/run/list.txt", "one.big\r\n\r\ntwo.big\n");
+    files.write("loose/keeper.txt", "");
+    files.write("loose/L", "");
+
+    ASSERT_TRUE(mount("-mod A.big,@list.txt;B.big -workshopmod W.big -moddatapath absent,loose"));
+    for (const auto& [name, priority] :
+         {std::pair{"A", 102}, {"one", 103}, {"two", 104}, {"B", 105}, {"W", 102}, {"L", 102}})
+        EXPECT_EQ(priorityOf(name), priority) << name;
+
+    EXPECT_THROW(mount("-mod @absent.txt"), FatalError);
+    EXPECT_TRUE(reports.contains("Can't open mod-listing file 'absent.txt'"));
+}
+
+TEST_F(DataPaths, ACampaignMountsItsArchivesUpToTheFirstThatIsMissing) {
+    writeMod("data/Saga.big", "story");
+    writeMod("data/EnglishSaga.big", "texts");
+    writeMod("data/MusicSaga.big", "music");
+    ASSERT_TRUE(mount("-dlccampaign Saga.big"));
+    EXPECT_EQ(priorityOf("story"), 101);
+    EXPECT_EQ(priorityOf("texts"), 51);
+    EXPECT_EQ(read("data:music"), "missing");
+}
+
+TEST_F(DataPaths, AnArchiveShowsOneLanguageAndFallsBackToEnglish) {
+    EXPECT_FALSE(mount("-locale French"));
+    EXPECT_TRUE(reports.contains("Didn't find path 'French.big' or English.big"));
+
+    files.writeArchive(
+        "data/Velkaris2.big",
+        {{"locale.English/hello", "hello"}, {"locale.English/only", ""}, {"locale.French/hello", "salut"}});
+    ASSERT_TRUE(mount("-locale french"));
+    EXPECT_EQ(read("locale:hello"), "salut");
+    EXPECT_EQ(read("locale:only"), "missing");
+    ASSERT_TRUE(mount("-locale German"));
+    EXPECT_EQ(read("locale:hello"), "hello");
+
+    const std::string rules = files.writeArchive("rules.big", {{"data/rule", ""}, {"locale.English/name", "Duel"}});
+    EXPECT_TRUE(mapArchiveLocaleOnly(ArchiveManager::Instance()->LoadArchive(rules), 100));
+    EXPECT_EQ(read("locale:name"), "Duel");
+    EXPECT_EQ(read("data:rule"), "missing");
+}
+
+TEST_F(DataPaths, TheTenStockBadgesAreBuiltIn) {
+    ASSERT_TRUE(mount(""));
+    std::set<std::string> images = {read(BadgeRef().getPath())};
+    for (char digit = '0'; digit <= '8'; ++digit)
+        images.insert(read(std::string("builtin:BADGES\\") + digit + ".TGA"));
+    EXPECT_THAT(images, testing::AllOf(testing::SizeIs(10), testing::Each(testing::SizeIs(16428))));
+    EXPECT_FALSE(FilePath::WriteFile("builtin:badges\\0.tga", "x"));
+    EXPECT_THAT(FilePath::Find("builtin:badges\\*.tga"), testing::IsEmpty());
+}
+
+TEST(Dictionaries, LoadInEitherFormAndStartingAgainDropsThoseAddedLater) {
+    TestApp game;
+    game.writeData("locale/localedat.lua",
+                   "Dictionaries = {{name = 'wide.dat'}, {name = 'absent.dat'}, {name = 'skipped.txt'}}");
+    game.writeData("locale/English/wide.ucs", std::string_view("\xFF\xFE"
+                                                               "1\0 \0w\0",
+                                                               8));
+    game.writeData("locale/English/skipped.txt", "2 later");
+    ASSERT_TRUE(game.start()) << game.error();
+    EXPECT_EQ(Localizer::ConvertLocIDToLocalized(1), u"w");
+    EXPECT_EQ(Localizer::FindText(2), nullptr);
+
+    ASSERT_TRUE(LocalizerData::instance()->loadTextFile("locale:skipped.txt"));
+    EXPECT_NE(Localizer::FindText(2), nullptr);
+    ASSERT_TRUE(LocalizerData::startup());
+    EXPECT_EQ(Localizer::FindText(2), nullptr);
+    EXPECT_NE(Localizer::FindText(1), nullptr);
+}

@@ -1,0 +1,57 @@
+#include "App/Keys/KeyBindings.h"
+
+#include "App/Keys/KeyAction.h"
+#include "Debug/ReportCapture.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+struct KeyFile : testing::Test {
+    KeyBindings load(const std::string& bindings) {
+        KeyBindings list;
+        list.loadFile(files.write("keys.lua", "keys = {" + bindings + "}"), "keys");
+        return list;
+    }
+
+    TempFolder files;
+    ReportCapture reports;
+};
+
+}  // namespace
+
+TEST_F(KeyFile, FaultyBindingsAreClippedOrSkipped) {
+    const KeyBindings list = load(R"(
+        7,
+        {nil, eMove, 0, 0, "No id", {MKEY}},
+        {1, eMove, 0, 0, "No keys"},
+        {2, 80, INKE_KeyUp, 5, "Long", {AKEY, BKEY, ONEKEY, F12KEY, COMMA, ZKEY}},
+        {3, 'print(1)', 0, 0, "Script", {}})");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.find(2)->m_actionCode, 76);
+    EXPECT_THAT(list.find(2)->getKeys(), testing::ElementsAre('A', 'B', '1', 123, Key::Delete));
+    EXPECT_EQ(list.find(3)->m_actionScript, "print(1)");
+    EXPECT_EQ(list.find(3)->getKeyText(), u"");
+}
+
+TEST_F(KeyFile, ACombinationIsItsTriggerAndItsHeldKeysInAnyOrder) {
+    KeyBindings list = load(R"(
+        {1, 'print(1)', 0, 0, "First", {SHIFTKEY, CONTROLKEY, AKEY}},
+        {2, eCameraDump, 0, 0, "Second", {CONTROLKEY, SHIFTKEY, AKEY}},
+        {3, eDock, 0, 0, "Third", {AKEY, SHIFTKEY, CONTROLKEY}})");
+    ASSERT_EQ(list.size(), 2u);
+    EXPECT_EQ(list.find(1)->m_actionCode, static_cast<int>(KeyAction::CameraDump));
+    EXPECT_EQ(list.find(1)->m_actionScript, "");
+    EXPECT_TRUE(reports.contains("KeyBinding: binding keycombo(Second) over(First)"));
+    EXPECT_EQ(list.rekey(std::vector<int>{'A', Key::Control, Key::Shift}, std::vector<int>{'B'}), 2);
+    EXPECT_EQ(list.find(3)->getKeyText(), u"B");
+}
+
+TEST_F(KeyFile, MergingGoesByIdAndTheIdZeroIsAlwaysNew) {
+    KeyBindings list = load("{1, eMove, 0, 0, 'Move', {MKEY}}, {0, eHUD, 0, 0, 'Debug', {HKEY}}");
+    list.merge(load("{1, eMove, 0, 0, 'Move', {QKEY}}, {0, eHUD, 0, 0, 'Debug', {HKEY}}"));
+    EXPECT_EQ(list.size(), 3u);
+    EXPECT_EQ(list.find(1)->getKeyText(), u"Q");
+    EXPECT_EQ(list.find(0), nullptr);
+}

@@ -1,0 +1,195 @@
+#include "App/Keys/KeyBindings.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/SteamServices.h"
+#include "Sound/SoundManager.h"
+#include "Support/Game/TestApp.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+struct Profiles : testing::Test {
+    void SetUp() override { ASSERT_TRUE(game.start()) << game.error(); }
+
+    static PlayerProfileManager& manager() { return *PlayerProfileManager::i(); }
+    static PlayerProfile& current() { return *manager().getCurrentProfile(); }
+    static PlayerProfile& join(std::u16string_view name) {
+        manager().createProfile(name);
+        manager().loginProfile(name);
+        return current();
+    }
+
+    TestApp game;
+};
+
+/// Stands for the Steam client, which is another program.
+struct FakeSteam final : SteamClient {
+    FakeSteam() { SteamAPI_InstallClient(this); }
+    ~FakeSteam() override { SteamAPI_InstallClient(nullptr); }
+
+    std::string GetCurrentGameLanguage() override { return language; }
+    void SetOverlayNotificationPosition(OverlayPosition) override {}
+    bool RequestCurrentStats() override { return true; }
+    bool GetStat(std::string_view, int&) override { return false; }
+    bool SetStat(std::string_view, int) override { return false; }
+    bool SetAchievement(std::string_view name) override { return achievements.emplace_back(name), true; }
+    void HookScreenshots(bool hook) override { hooked = hook; }
+    ScreenshotHandle WriteScreenshot(std::span<const std::uint8_t>, int, int) override { return 0; }
+    bool SetLocation(ScreenshotHandle, std::string_view) override { return false; }
+    bool TakeScreenshotRequest() override { return false; }
+
+    std::string language = "german";
+    std::vector<std::string> achievements;
+    bool hooked = false;
+};
+
+}  // namespace
+
+TEST_F(Profiles, EverythingInAProfileSurvivesARestartAndANewRun) {
+    join(u"Other");
+    PlayerProfile& profile = join(u"Zo\u00EB");
+    const MD5Digest level = MD5Digest::fromBytes(MD5::Of("x", 1));
+    const ProfilePlayerSlot slot{true, 2, 1, 3, 4};
+    const FleetColours colours{0xFF010203, 0xFFFFFEFD};
+    profile.setPlayerColours(colours);
+    profile.setCPUColours(0, colours);
+    profile.setEmblem("profiles:badges\\mine.tga");
+    profile.setPlayerSlot(0, slot);
+    profile.setLastSPLevel(level);
+    profile.setGameSetting("Deathmatch", "resources", "high");
+    profile.setCampaignStarted("longwatch", true);
+    profile.setMissionComplete("longwatch", 2, true);
+    profile.setDontShowWarning("OldDriver");
+    profile.getIgnoreList() = {u"Troll", u"\"]]"};
+    profile.getOptions().setAudioOptions({.musicVolume = 0.25f});
+    game.app().getKeyBinding().find(2)->setKeys(std::vector<int>{Key::Shift, 'Q'});
+
+    const auto expectAllThere = [&] {
+        ASSERT_TRUE(manager().hasCurrentProfile());
+        PlayerProfile& loaded = current();
+        EXPECT_EQ(loaded.getName(), u"Zo\u00EB");
+        EXPECT_EQ(loaded.loadChatName(), u"Zo\u00EB");
+        EXPECT_EQ(loaded.getPlayerColours(), colours);
+        EXPECT_EQ(loaded.getCPUColours(0), colours);
+        EXPECT_EQ(loaded.getEmblem(), "profiles:badges\\mine.tga");
+        ProfilePlayerSlot loadedSlot;
+        EXPECT_TRUE(loaded.getPlayerSlot(0, loadedSlot) && loadedSlot == slot);
+        EXPECT_FALSE(loaded.getPlayerSlot(1, loadedSlot));
+        EXPECT_EQ(loaded.getLastSPLevel(), level);
+        EXPECT_EQ(loaded.getLastMPLevel(), std::nullopt);
+        EXPECT_EQ(loaded.getGameSetting("Deathmatch", "resources"), "high");
+        EXPECT_TRUE(loaded.isCampaignStarted("longwatch") && loaded.isMissionComplete("longwatch", 2));
+        EXPECT_EQ(loaded.getMaxMission("tutorial"), 1);
+        EXPECT_FALSE(loaded.shouldShowWarning("olddriver"));
+        EXPECT_THAT(loaded.getIgnoreList(), ElementsAre(u"Troll", u"\"]]"));
+        EXPECT_EQ(SoundManager::instance()->getMusicVolume(), 0.25f);
+        EXPECT_EQ(AppObj::formatWithKeyName(2, u"Move (%s)"), u"Move (Shift+Q)");
+    };
+    game.app().requestState(AppRequest::Restart);
+    ASSERT_TRUE(game.runFrames());
+    expectAllThere();
+    ASSERT_TRUE(game.start());
+    expectAllThere();
+
+    ASSERT_TRUE(manager().selectProfile(u"other"));
+    EXPECT_EQ(AppObj::formatWithKeyName(2, u"Move (%s)"), u"Move (M)");
+    EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
+}
+
+TEST_F(Profiles, NamesAreUniqueInTheirFirstSixteenCharacters) {
+    EXPECT_TRUE(manager().createProfile(u"Admiral Longnamesworth"));
+    EXPECT_FALSE(manager().createProfile(u"ADMIRAL LONGNAMEly"));
+    EXPECT_FALSE(manager().hasCurrentProfile());
+    ASSERT_TRUE(game.start());
+    ASSERT_EQ(manager().getProfileCount(), 1u);
+    EXPECT_EQ(manager().getProfileName(0), u"Admiral Longname");
+}
+
+TEST_F(Profiles, NewFoldersFollowTheHighestValidOneAndGetTheDefaultFiles) {
+    game.files.write("bin/Profiles/Profile3/name.dat", std::string_view("\xFF\xFE"
+                                                                        "A\0",
+                                                                        4));
+    game.files.write("bin/Profiles/Profile9/name.dat", "no mark");
+    game.writeData("defprofile/notes/deep/a.txt", "copied");
+    ASSERT_TRUE(game.start());
+    ASSERT_TRUE(manager().createProfile(u"B"));
+    EXPECT_EQ(manager().getProfileCount(), 2u);
+    EXPECT_EQ(game.files.read("bin/Profiles/Profile4/name.dat"), std::string("\xFF\xFE"
+                                                                             "B\0",
+                                                                             4));
+    EXPECT_EQ(game.files.read("bin/Profiles/Profile4/notes/deep/a.txt"), "copied");
+}
+
+TEST_F(Profiles, DeletingRemovesTheFolderAndOnlyUnselectsTheProfileItself) {
+    join(u"A");
+    join(u"B");
+    EXPECT_FALSE(manager().deleteProfile(u"C") || manager().selectProfile(u"C"));
+    EXPECT_TRUE(manager().deleteProfile(u"a"));
+    EXPECT_EQ(current().getName(), u"B");
+    EXPECT_TRUE(manager().deleteProfile(u"B"));
+    EXPECT_FALSE(manager().hasCurrentProfile());
+    game.stop();
+    EXPECT_TRUE(std::filesystem::is_empty(game.files / "bin/Profiles"));
+}
+
+TEST_F(Profiles, DamagedFilesFallBackToTheDefaults) {
+    const float standardVolume = join(u"A").getOptions().getAudioOptions().sfxVolume;
+    const auto reloadWith = [&](std::string_view config) -> PlayerProfile& {
+        manager().unselectProfile();
+        game.files.write("bin/Profiles/Profile1/playercfg.lua", config);
+        return join(u"A");
+    };
+
+    EXPECT_EQ(reloadWith("version = 0 PlayerSetup = {taskbar = 5}").getTaskbar(), 0);
+    EXPECT_TRUE(game.reports.contains("Profile version does not match."));
+
+    game.files.write("bin/Profiles/Profile1/playerlist.lua", "WhisperList = {'Friend'}");
+    reloadWith("version = 1 PlayerSetup = {taskbar = 5} Options = {AudioOptions = {sfxVolume = 0}}");
+    EXPECT_TRUE(game.reports.contains("Error loading options from player profile, restoring defaults"));
+    EXPECT_EQ(current().getOptions().getAudioOptions().sfxVolume, standardVolume);
+    EXPECT_EQ(current().getTaskbar(), 5);
+    EXPECT_THAT(current().getWhisperList(), ElementsAre(u"Friend"));
+}
+
+TEST_F(Profiles, AppearancesCanBeReset) {
+    PlayerProfile& profile = join(u"A");
+    const auto colours = profile.getPlayerColours();
+    const auto swatch = profile.getColourSwatch(0);
+    ASSERT_TRUE(colours && swatch);
+    profile.setPlayerColours({});
+    profile.setColourSwatch(0, 0);
+    profile.setCPUEmblem(1, "other");
+
+    profile.resetPlayerSetup();
+    EXPECT_EQ(profile.getPlayerColours(), colours);
+    EXPECT_EQ(profile.getColourSwatch(0), swatch);
+    EXPECT_NE(profile.getCPUEmblem(1), profile.getCPUEmblem(1, PlayerProfile::Source::Default));
+    EXPECT_TRUE(profile.resetCPUSettings(1));
+    EXPECT_EQ(profile.getCPUEmblem(1), profile.getCPUEmblem(1, PlayerProfile::Source::Default));
+    EXPECT_FALSE(profile.resetCPUSettings(99));
+}
+
+TEST(Steam, GivesTheLanguageAndTakesTheAchievements) {
+    EXPECT_FALSE(SteamServices::setAchievement("EARLY"));
+    FakeSteam steam;
+    TestApp game;
+    game.writeData("locale/German/keys.dat", "");
+    ASSERT_TRUE(game.start()) << game.error();
+    EXPECT_EQ(game.app().getLanguage(), "German");
+    EXPECT_TRUE(steam.hooked && SteamServices::statsRequested());
+
+    PlayerProfile profile(u"A");
+    for (const int lesson : {3, 1, 2})
+        profile.setMissionComplete("tutorial", lesson, true);
+    profile.setMissionComplete("longwatch", 4, true);
+    profile.setMissionComplete("longwatch", 5, false);
+    profile.setMissionComplete("fanmade", 1, true);
+    EXPECT_THAT(steam.achievements, ElementsAre("VKR_TUTORIAL_COMPLETE", "VKR_MISSION4_COMPLETE"));
+
+    steam.language = "icelandic";
+    ASSERT_TRUE(game.start()) << game.error();
+    EXPECT_EQ(game.app().getLanguage(), "English");
+}

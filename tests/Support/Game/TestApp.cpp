@@ -1,0 +1,25 @@
+#include "Support/Game/TestApp.h"
+
+#include "Support/BuildPaths.h"
+
+#include <cstdlib>
+
+namespace {
+const std::string OverlayMod = "overlay";
+}
+
+TestApp::TestApp() {
+    unsetenv("VKR_Root");  // it would lead to the developer's own profiles
+    writeData("keeper.txt", "");
+}
+
+void TestApp::writeData(const std::string& name, std::string_view contents) {
+    files.write(OverlayMod + '/' + name, contents);
+}
+
+bool TestApp::start(std::vector<std::string> options, const char* renderDevice) {
+    stop();
+    options.insert(options.begin(), {"-datapath", builtDataFolder().string(), "-moddatapath", OverlayMod, "-noInt3"});
+    m_headless.emplace(files.path(), std::move(options), renderDevice);
+    return app().start();
+}

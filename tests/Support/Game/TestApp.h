@@ -1,0 +1,35 @@
+#pragma once
+
+#include "App/HeadlessApp.h"
+#include "Debug/ReportCapture.h"
+#include "Support/TempFolder.h"
+
+/// The real application, headless, over the game's data and a temporary user folder.
+///
+///     TestApp game;
+///     game.writeData("scripts/tuning.lua", "Nebula = {radiusScale = 2}");
+///     ASSERT_TRUE(game.start({"-god"})) << game.error();
+///     game.runFrames(10);
+class TestApp {
+public:
+    TestApp();
+
+    /// A file that is used in place of the game data's. Write it before start().
+    void writeData(const std::string& name, std::string_view contents);
+
+    /// Stops an earlier run first. What that run saved is still there, as for a player who starts the game again.
+    bool start(std::vector<std::string> options = {}, const char* renderDevice = nullptr);
+    void stop() { m_headless.reset(); }
+    std::string error() { return app().getStartupError().value_or(""); }
+
+    AppObj& app() { return m_headless->app(); }
+    HeadlessApp& headless() { return *m_headless; }
+    bool runFrames(int count = 1) { return m_headless->runFrames(count); }
+
+    /// The user folder: "bin/Profiles" and so on.
+    TempFolder files;
+    ReportCapture reports;
+
+private:
+    std::optional<HeadlessApp> m_headless;
+};
