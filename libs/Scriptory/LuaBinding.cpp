@@ -187,14 +187,10 @@ bool getArg(lua_State* lua, int index, std::string& out) {
 }
 
 bool getArg(lua_State* lua, int index, std::u16string_view& out) {
-    if (lua_type(lua, index) != LUA_TUSERDATA || !lua_getmetatable(lua, index))
-        return false;
-    luaL_getmetatable(lua, kWideTextType);
-    const bool isWide = lua_rawequal(lua, -1, -2);
-    lua_pop(lua, 2);
-    if (isWide)
-        out = static_cast<const char16_t*>(lua_touserdata(lua, index));
-    return isWide;
+    const auto* text = static_cast<const char16_t*>(luaTestUserData(lua, index, kWideTextType));
+    if (text)
+        out = text;
+    return text != nullptr;
 }
 
 bool getArg(lua_State* lua, int index, const char16_t*& out) {

@@ -30,6 +30,8 @@ private:
 };
 
 LuaType luaTypeOf(lua_State* lua, int index);
+/// The userdata in a slot if its metatable is the one that luaL_newmetatable made for `type`; else null.
+void* luaTestUserData(lua_State* lua, int index, const char* type);
 
 /// A number as scripts print it: 16 significant digits.
 std::string luaNumberText(double number);

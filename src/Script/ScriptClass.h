@@ -22,6 +22,9 @@ inline constexpr int kScriptValue = 2;
 inline constexpr int kScriptArrayIndex = 2;
 inline constexpr int kScriptArrayValue = 3;
 
+/// Readies the current state for classes, and gives it the global "ClassTable", which lists them.
+void sctClassTableInit();
+
 // The untyped layer under ScriptClass. A getter pushes one value; a method returns its number of results.
 using ScriptAccessor = std::function<void(void* object)>;
 using ScriptMethod = std::function<int(void* object)>;

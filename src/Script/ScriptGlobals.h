@@ -21,5 +21,7 @@ void sctBindGlobalVar(const char* name, vector3& variable, const char* descripti
 /// A colour: components above 1 in an assigned table are taken as 0 to 255.
 void sctBindGlobalVar(const char* name, vector4& variable, const char* description = "");
 
-/// Readies the current state for typed globals, and binds true, TRUE, false and FALSE.
+/// Has every use of a global in the current state, which must have none yet, go through the hooks of typed globals.
+void sctWatchGlobals();
+/// Binds true, TRUE, false and FALSE.
 void sctBasicGlobalsInit();

@@ -213,6 +213,15 @@ LuaType luaTypeOf(lua_State* lua, int index) {
     }
 }
 
+void* luaTestUserData(lua_State* lua, int index, const char* type) {
+    if (lua_type(lua, index) != LUA_TUSERDATA || !lua_getmetatable(lua, index))
+        return nullptr;
+    luaL_getmetatable(lua, type);
+    const bool matches = lua_rawequal(lua, -1, -2);
+    lua_pop(lua, 2);
+    return matches ? lua_touserdata(lua, index) : nullptr;
+}
+
 std::string luaNumberText(double number) {
     return formatNumber(number, Lua4::kPrintedDigits);
 }

@@ -1,0 +1,4 @@
+-- Runs before the tweak files, such as ui/ui.lua, and is the place for vector helpers that they share.
+--
+-- Vector2(x, y), Vector3(x, y, z) and Colour(r, g, b, a) exist by now. They can be added, subtracted and multiplied by
+-- a number; the result is a plain table such as {1, 2, 3}.

@@ -1,0 +1,4 @@
+-- Runs first in each of the states that read tweak files and ship, weapon and resource definitions.
+-- Functions defined here can be used by all of those files.
+--
+-- No library is open yet: a function may use strlen, getn and the rest, but this file cannot call them itself.

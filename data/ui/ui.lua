@@ -1,0 +1,2 @@
+-- Tweaks of the in-game interface. Assigning to one here overrides its built-in value; a value of the wrong type stops
+-- the game with a message that names it. Colours are {red, green, blue, alpha}, from 0 to 1 or from 0 to 255.

@@ -1,0 +1,21 @@
+#include "Script/ScriptModules.h"
+
+#include "App/ModuleList.h"
+#include "Script/ScriptState.h"
+
+std::span<const Module> sctGlobalVarBindModules() {
+    static const Module modules[] = {
+        {"UI Tweakables"}, // PENDING(MainUI): sctBindGlobalVar for the tweaks of the interface, subtitles and waypoints
+    };
+    return modules;
+}
+
+std::span<const Module> sctGlobalVarLoadModules() {
+    static const Module modules[] = {
+        {"UI Tweakables", [] { sctDoFile("data:UI\\UI.lua", true); }},
+        {"Camera Tweakables"}, // PENDING(SimVis): CameraSettings::create and load; destroy
+        {"Damage Tweaks"},     // PENDING(Ship): loadArmourAndShields
+        {"Tactics Tweaks"},    // PENDING(Squadron): Tactics::loadTweaks
+    };
+    return modules;
+}

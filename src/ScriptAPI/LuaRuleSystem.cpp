@@ -1,0 +1,110 @@
+#include "ScriptAPI/LuaRuleSystem.h"
+
+#include "App/RuleProfiler.h"
+#include "Platform/Timer.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Save/SaveTable.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kMaxNameLength = 256;
+constexpr const char* kRuleTag = "LuaRule";
+/// Taken off each interval, so that ten steps of 0.1 make a second even when their sum is rounded down.
+constexpr float kIntervalSlack = 0.0001f;
+
+} // namespace
+
+const SaveTable LuaRuleSystem::s_fields{
+    "LuaRuleSystem", {saveCustom<&LuaRuleSystem::saveRules, &LuaRuleSystem::loadRules>("m_pimpl", Deterministic)}};
+
+LuaRuleSystem::LuaRuleSystem() {
+    m_functions.bind("Rule_Add", [this](std::string_view name) { add(name, 0); });
+    m_functions.bind("Rule_AddInterval", [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); });
+    m_functions.bind("Rule_Remove", [this](std::string_view name) {
+        if (LuaRule* rule = find(name))
+            rule->removed = true;
+    });
+    m_functions.bind("Rule_Exists", [this](std::string_view name) { return find(name) != nullptr; });
+}
+
+void LuaRuleSystem::registerFunctions(Scriptory& state) {
+    m_state = &state;
+    m_functions.Register(state);
+}
+
+void LuaRuleSystem::clear() {
+    m_rules.clear();
+    if (m_state)
+        m_functions.Unregister(*m_state);
+    m_state = nullptr;
+}
+
+// Rules that are added on the way are reached in the same pass.
+void LuaRuleSystem::update(float dt) {
+    RuleProfiler::beginPass();
+    float total = 0;
+    for (auto rule = m_rules.begin(); rule != m_rules.end();) {
+        if (rule->removed) {
+            rule = m_rules.erase(rule);
+            continue;
+        }
+        const Timer timer(Timer::Resolution::Milliseconds);
+        advance(*rule, dt);
+        const float time = timer.getElapsedTimeReal();
+        total += time;
+        RuleProfiler::addSample(rule->name, time);
+        ++rule;
+    }
+    RuleProfiler::endPass(total);
+}
+
+void LuaRuleSystem::advance(LuaRule& rule, float dt) {
+    rule.elapsed += dt;
+    if (rule.elapsed > rule.interval && m_state) {
+        m_state->CallGlobal(rule.name);
+        rule.elapsed = 0;
+    }
+}
+
+void LuaRuleSystem::add(std::string_view name, float interval) {
+    if (!name.empty() && name.size() <= kMaxNameLength)
+        m_rules.push_back({.name = std::string(name), .interval = interval});
+}
+
+LuaRuleSystem::LuaRule* LuaRuleSystem::find(std::string_view name) {
+    const auto found = std::ranges::find(m_rules, name.substr(0, kMaxNameLength), &LuaRule::name);
+    return found == m_rules.end() ? nullptr : &*found;
+}
+
+void LuaRuleSystem::saveRules(SaveGameData& data) const {
+    SaveStream& stream = data.stream();
+    stream.writeCount(m_rules.size());
+    stream.writeLineEnd();
+    for (const LuaRule& rule : m_rules) {
+        stream.writeTag(kRuleTag);
+        stream.writeCount(rule.name.size());
+        stream.writeBytes(rule.name.data(), rule.name.size());
+        stream.writeByte(rule.removed);
+        stream.writeFloat(rule.elapsed);
+        stream.writeFloat(rule.interval);
+    }
+    stream.writeLineEnd();
+}
+
+// The script has been run again by now, and the rules that it added would otherwise be there twice.
+void LuaRuleSystem::loadRules(SaveGameData& data) {
+    SaveStream& stream = data.stream();
+    m_rules.clear();
+    for (std::size_t count = stream.readCount(); count > 0; --count) {
+        saveCheck(stream.readToken() == kRuleTag, "script rule");
+        LuaRule& rule = m_rules.emplace_back();
+        rule.name.resize(stream.readCount());
+        stream.readBytes(rule.name.data(), rule.name.size());
+        rule.name.resize(std::min(rule.name.size(), kMaxNameLength));
+        rule.removed = stream.readByte() != 0;
+        rule.elapsed = stream.readFloat();
+        rule.interval = stream.readFloat();
+    }
+}

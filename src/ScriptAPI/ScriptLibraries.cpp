@@ -1,0 +1,68 @@
+#include "ScriptAPI/ScriptLibraries.h"
+
+#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Scriptory/Scriptory.h"
+
+namespace {
+
+/// A line for each library: the function that makes it.
+constexpr LuaLibrary (*kLibraries[])() = {
+    DEBUGRENDER,
+    // PENDING(ScriptAPI): "luagameio"
+    // PENDING(App): "luaappmisc"
+    // PENDING(Menus): "LuaMenuSupport"
+    // PENDING(MainUI): "luaappmainui"
+    // PENDING(MainUI): "luagamemainui"
+    // PENDING(UI): "luauserinterface"
+    // PENDING(App): "luagamesettings"
+    // PENDING(App): "statlogging"
+    // PENDING(Script): "luasywatcher"
+    // PENDING(NIS): "luanis"
+    // PENDING(NIS): "luanisdebug"
+    // PENDING(CPUPlayer): "luacpu"
+    // PENDING(ScriptAPI): "luagamemisc"
+    // PENDING(ScriptAPI): "lualoadlevel"
+    // PENDING(ScriptAPI): "luarender"
+    // PENDING(ScriptAPI): "luashipdebug"
+    // PENDING(ScriptAPI): "luaATI"
+    // PENDING(ScriptAPI): "luacampaign"
+    // PENDING(ScriptAPI): "luaplayer"
+    // PENDING(ScriptAPI): "luaplayer_console"
+    // PENDING(ScriptAPI): "luasubtitle"
+    // PENDING(ScriptAPI): "luaobjectives"
+    // PENDING(ScriptAPI): "luauniverse"
+    // PENDING(ScriptAPI): "luaping"
+    // PENDING(ScriptAPI): "luasound"
+    // PENDING(ScriptAPI): "lualight"
+    // PENDING(ScriptAPI): "luasensor"
+    // PENDING(ScriptAPI): "luahyperspace"
+    // PENDING(ScriptAPI): "luacamera"
+    // PENDING(ScriptAPI): "luafx"
+    // PENDING(ScriptAPI): "luafog"
+    // PENDING(ScriptAPI): "luashadow"
+    // PENDING(ScriptAPI): "luateamquery"
+    // PENDING(ScriptAPI): "luateamactions"
+};
+
+} // namespace
+
+void addScriptLibraries() {
+    for (const auto make : kLibraries)
+        LuaLibMan::AddLibrary(make());
+}
+
+void removeScriptLibraries() {
+    for (const LuaLibrary* library : LuaLibMan::Libraries())
+        LuaLibMan::RemLibrary(library->name());
+}
+
+void registerLibraries(Scriptory& state, std::span<const std::string_view> names) {
+    for (const std::string_view name : names)
+        state.RegisterLibrary(name);
+}
+
+void deregisterLibraries(Scriptory& state, std::span<const std::string_view> names) {
+    for (const std::string_view name : names)
+        state.DeRegisterLibrary(name);
+}

@@ -1,0 +1,105 @@
+#include "Debug/ReportCapture.h"
+#include "Orvask/FilePath.h"
+#include "Scriptory/Scriptory.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+using testing::HasSubstr;
+
+namespace {
+
+/// What the script prints, a line each; after an error, its message.
+std::string run(std::string_view source) {
+    ReportCapture reports;
+    Scriptory lua;
+    lua.RegisterDefaultLibs(Scriptory::AllLibs);
+    if (!lua.RunBuffer(source, "test.lua"))
+        return lua.GetLastError();
+    std::string output;
+    for (const std::string& line : reports.traces)
+        output += (output.empty() ? "" : "\n") + line;
+    return output;
+}
+
+struct Case {
+    const char* source;
+    const char* expected;
+};
+
+} // namespace
+
+TEST(Lua4, SampleProgramsPrintWhatTheyShould) {
+    for (const char* name : {"functions", "libraries", "tables", "values"}) {
+        const std::string path = (SOURCEDIR / "tests/Scriptory/Programs" / name).string();
+        EXPECT_EQ(run(FilePath::ReadTextFile(path + ".lua").value()) + "\n", FilePath::ReadTextFile(path + ".expected").value());
+    }
+}
+
+TEST(Lua4, TheLanguageDiffersFromItsSuccessors) {
+    const Case cases[] = {
+        {"print(1 or nil and nil, nil and 1 or 2, 1 < 2 == 1, - - 2, 2 ^ -1, 1 .. 2 + 3)", "nil\t2\t1\t2\t0.5\t15"},
+        {"function f() return 1, 2 end print((f())) print(f() .. f(), 2 ^ f())", "1\t2\n11\t2"},
+        {"local t = {1, 2; [1] = 'x'} local u = {a = 1; 7, 8,} print(t[1], t[2], u[2])", "x\t2\t8"},
+        {"x = 1 repeat local x = nil until x print('left')", "left"},
+        {"local t = {} function f() %t.n = 5 end f() print(t.n)", "5"},
+        {"local a = 1 function f() local a = %a + 1 return function() return %a end end print(f()())", "2"},
+        {"local true, L4_concat = 3, 4 in = {} function in:false(x) return x end print(true .. L4_concat, in:false(5))", "34\t5"},
+        {"print\n(1)\nprint 'a' print(getn{1, 2})", "1\na\n2"},
+        {"for k, v in {3, 2; z = 1, a = 1, [-1] = 0} do s = (s or '') .. k end print(s)", "-112az"},
+        {"t = {a = 1, b = 2, c = 3} k = next(t) while k do s = (s or '') .. k t[k] = nil k = next(t, k) end print(s)", "abc"},
+        {"t = {a = 1, b = 2} for k, v in t do t.b = nil print(k) end", "a"},
+        {"t = {3, 1, 2, 0; n = 3} sort(t) print(t[1], t[3], t[4], tremove({}))", "1\t3\t0"},
+        {"print(strlen(1 / 3), format('%s %2$05.1f %1$d%%', 7.9, 2), format('%5.2s|', 'abc'))", "18\t7.9 002.0 7%\t   ab|"},
+        {"print(gsub('abc', 'b', function(...) print(arg.n) end))", "0\nac\t1"},
+        {"print(call(error, {'mine'}, 'x', print))", "mine\nnil"},
+        {"call(function() nothing() end, {}, 'x', print)", "attempt to call global `nothing' (a nil value)"},
+        {"print(dostring('x ='), dostring('x = x + 1')) print(type(dostring('')))", "nil\tnil\trun-time error\nuserdata"},
+        {"x = 1 local old = globals({print = print, globals = globals}) print(x) x = 2 globals(old) print(x)", "nil\n1"},
+        {"randomseed(4) a = random(1000) randomseed(4) print(a == random(1000), random(3, 3), log10(1000))", "1\t3\t3"},
+    };
+    for (const Case& each : cases)
+        EXPECT_EQ(run(each.source), each.expected) << each.source;
+}
+
+TEST(Lua4, ErrorsNameTheFileAndLine) {
+    const Case cases[] = {
+        {"a = [[\n\n]]\r\nb = a .. {}", "test.lua:4: attempt to concat a table value"},
+        {"t = {\n1,\nnothing(),\n}", "test.lua:3: attempt to call global `nothing'"},
+        {"function f()\nerror('mine')\nend\nf()", "test.lua:2: mine"},
+        {"\nassert(1 > 2, 'why')", "test.lua:2: assertion failed!  why"},
+        {"local a\nfunction f() return a end", "test.lua:2: cannot access a variable in outer scope"},
+        {"if 1 then\n\nx = 1", "test.lua:3: `end' expected (to close `if' at line 1)"},
+        {"t = {1, a = 2}", "test.lua:1: `}' expected"},
+        {"x = #t", "test.lua:1: <expression> expected"},
+        {"x = 'abc\n'", "test.lua:1: unfinished string"},
+        {"function f() return f() end f()", "stack overflow"},
+        {"call(error, {'inner'}) print('not reached')", "test.lua:1: inner"},
+        {"s = strrep('x', 2 ^ 20) while 1 do s = s .. s .. s .. s .. s .. s .. s .. s .. s end", "not enough memory"},
+    };
+    for (const Case& each : cases)
+        EXPECT_THAT(run(each.source), HasSubstr(each.expected)) << each.source;
+    EXPECT_THAT(run("x = " + std::string(100000, '{')), HasSubstr("nested too deeply"));
+}
+
+TEST(Lua4, LongChainsOfOperatorsCompile) {
+    std::string sum = "0", text = "''";
+    for (int term = 0; term < 1000; ++term) {
+        sum += " + 1";
+        text += " .. 'x'";
+    }
+    EXPECT_EQ(run("print(" + sum + ", strlen(" + text + "))"), "1000\t1000");
+}
+
+TEST(Lua4, ScriptsReachOnlyFilesBehindAliases) {
+    TempFolder files{"data"};
+    files.write("data/inside.lua", "return 1");
+    const std::string outside = files.write("outside.lua", "return 2");
+    EXPECT_EQ(run("print(dofilepath('DATA:Inside.lua'))"), "1");
+    for (const std::string& path : {outside, std::string("data:../outside.lua")})
+        EXPECT_THAT(run("print(dofile('" + path + "'))"), testing::EndsWith("nil\tfile error"));
+    EXPECT_EQ(run("print(os or io or debug or package or execute or openfile or loadstring or string)"), "nil");
+    EXPECT_EQ(run("print(dostring('\\27LuaQ'))"), "nil\tsyntax error");
+    EXPECT_THAT(run("s = 'x' s:rep(2)"), HasSubstr("attempt to index"));
+}
