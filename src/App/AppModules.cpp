@@ -248,7 +248,7 @@ std::vector<Module> appModules() {
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
         {"Task Manager", Task::startup, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
-        {"Scripting"},  // PENDING(Script): scriptingStartup, scriptingShutdown
+        {"Scripting", scriptingStartup, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},
         {"Screen res", applyProfileResolution},
@@ -267,7 +267,7 @@ std::vector<Module> appModules() {
         {"Cursor", Cursor::startup, Cursor::shutdown},
         {"CommandIcons", CommandIcons::startup, CommandIcons::shutdown},
         {"TacticsIcons", TacticsIcons::startup, TacticsIcons::shutdown},
-        {"Console Input"},  // PENDING(Script): consoleInputStartup, consoleInputShutdown
+        {"Console Input", consoleInputStartup, consoleInputShutdown},
         {"Basic Tasks", regStartTasks, regStopTasks},
         {"MeshAnimation", meshAnimationStartup},
         {"MadState", madStateStartup, madStateShutdown},

@@ -25,8 +25,8 @@
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Race.h"
-// PENDING(ScriptAPI): #include "ScriptAPI/LuaRuleSystem.h"
-// PENDING(ScriptAPI): #include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/LuaRuleSystem.h"
+#include "ScriptAPI/ScriptLibraries.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/Task.h"
@@ -41,7 +41,7 @@ namespace {
 
 constexpr const char* CurrentProfileKey = "CurrentProfile";
 /// What each frame counts for the application's timed rules, however long it really took.
-[[maybe_unused]] constexpr float RuleSecondsPerFrame = 0.1f;
+constexpr float RuleSecondsPerFrame = 0.1f;
 
 AppObj* s_instance = nullptr;
 
@@ -103,7 +103,7 @@ struct AppObj::Data {
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
     Scriptory scriptory;
-    // PENDING(ScriptAPI): LuaRuleSystem rules;
+    LuaRuleSystem rules;
     KeyBindings keyBindings;
     KeyBindings keyBindingFile;
 
@@ -122,12 +122,12 @@ AppObj::AppObj(const char* renderDevice) : m_data(std::make_unique<Data>()) {
     for (Module& module : m_data->moduleTable)
         module.start = [this, plain = module] { return startAndExplain(plain, m_data->failureCause); };
     SteamAPI_SetScreenshotRequestedHandler([this] { m_data->steamScreenshotRequested = true; });
-    // PENDING(ScriptAPI): addScriptLibraries();
+    addScriptLibraries();
 }
 
 AppObj::~AppObj() {
     stop();
-    // PENDING(ScriptAPI): removeScriptLibraries();
+    removeScriptLibraries();
     SteamAPI_SetScreenshotRequestedHandler({});
     s_instance = nullptr;
 }
@@ -192,8 +192,8 @@ void AppObj::runFrame() {
     Task::runFrame();
     dbgConsoleUpdate();
     serve(std::exchange(m_data->stateRequest, AppRequest::None));
-    if (!Task::isPaused()) {
-    }  // PENDING(ScriptAPI): m_data->rules.update(RuleSecondsPerFrame);
+    if (!Task::isPaused())
+        m_data->rules.update(RuleSecondsPerFrame);
     if (SteamServices::isActive())
         SteamAPI_RunCallbacks();
     takeRequestedScreenshots();
@@ -354,14 +354,14 @@ void AppObj::startAppSystems() {
     data.scriptory.RegisterDefaultLibs(Scriptory::AllLibs);
     data.scriptory.SetOnRegister(dbgKeywordAdd);
     data.scriptory.SetOnClear(dbgKeywordRmv);
-    // PENDING(ScriptAPI): data.rules.registerFunctions(data.scriptory);
-    // PENDING(ScriptAPI): registerLibraries(data.scriptory, AppLuaLibraryNames);
+    data.rules.registerFunctions(data.scriptory);
+    registerLibraries(data.scriptory, AppLuaLibraryNames);
 }
 
 void AppObj::stopAppSystems() {
     Data& data = *i()->m_data;
-    // PENDING(ScriptAPI): data.rules.clear();
-    // PENDING(ScriptAPI): deregisterLibraries(data.scriptory, AppLuaLibraryNames);
+    data.rules.clear();
+    deregisterLibraries(data.scriptory, AppLuaLibraryNames);
     data.localIni.Save();
     dbgConsoleDisable();
     unbindSystemInput();
@@ -396,11 +396,11 @@ void AppObj::stopFrontEnd() {
 }
 
 bool AppObj::registerGameLibraries() {
-    // PENDING(ScriptAPI): registerLibraries(i()->getScriptory(), LuaLibraryNameTable);
+    registerLibraries(i()->getScriptory(), LuaLibraryNameTable);
     return true;
 }
 
 bool AppObj::deregisterGameLibraries() {
-    // PENDING(ScriptAPI): deregisterLibraries(i()->getScriptory(), LuaLibraryNameTable);
+    deregisterLibraries(i()->getScriptory(), LuaLibraryNameTable);
     return true;
 }

@@ -8,7 +8,7 @@ namespace {
 
 /// A line for each library: the function that makes it.
 constexpr LuaLibrary (*kLibraries[])() = {
-    DEBUGRENDER,
+    makeLuaDebugRenderLib,
     // PENDING(ScriptAPI): "luagameio"
     // PENDING(App): "luaappmisc"
     // PENDING(Menus): "LuaMenuSupport"
@@ -45,7 +45,7 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(ScriptAPI): "luateamactions"
 };
 
-} // namespace
+}  // namespace
 
 void addScriptLibraries() {
     for (const auto make : kLibraries)

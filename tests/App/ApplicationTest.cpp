@@ -112,7 +112,6 @@ TEST(Application, AGameThatCannotBeHadLeadsToTheFrontEnd) {
 }
 
 TEST(Application, RulesCountATenthOfASecondPerFrameUnlessPausedInTheBackground) {
-    GTEST_SKIP();  // PENDING(ScriptAPI): the rule system
     TestApp game;
     ASSERT_TRUE(game.start({"-bgNoSim"})) << game.error();
     Scriptory& lua = game.app().getScriptory();

@@ -28,12 +28,13 @@ struct Case {
     const char* expected;
 };
 
-} // namespace
+}  // namespace
 
 TEST(Lua4, SampleProgramsPrintWhatTheyShould) {
     for (const char* name : {"functions", "libraries", "tables", "values"}) {
-        const std::string path = (SOURCEDIR / "tests/Scriptory/Programs" / name).string();
-        EXPECT_EQ(run(FilePath::ReadTextFile(path + ".lua").value()) + "\n", FilePath::ReadTextFile(path + ".expected").value());
+        const std::string path = (sourceFolder() / "tests/Scriptory/Programs" / name).string();
+        EXPECT_EQ(run(FilePath::ReadTextFile(path + ".lua").value()) + "\n",
+                  FilePath::ReadTextFile(path + ".expected").value());
     }
 }
 
@@ -45,18 +46,24 @@ TEST(Lua4, TheLanguageDiffersFromItsSuccessors) {
         {"x = 1 repeat local x = nil until x print('left')", "left"},
         {"local t = {} function f() %t.n = 5 end f() print(t.n)", "5"},
         {"local a = 1 function f() local a = %a + 1 return function() return %a end end print(f()())", "2"},
-        {"local true, L4_concat = 3, 4 in = {} function in:false(x) return x end print(true .. L4_concat, in:false(5))", "34\t5"},
+        {"local true, L4_concat = 3, 4 in = {} function in:false(x) return x end print(true .. L4_concat, in:false(5))",
+         "34\t5"},
         {"print\n(1)\nprint 'a' print(getn{1, 2})", "1\na\n2"},
         {"for k, v in {3, 2; z = 1, a = 1, [-1] = 0} do s = (s or '') .. k end print(s)", "-112az"},
-        {"t = {a = 1, b = 2, c = 3} k = next(t) while k do s = (s or '') .. k t[k] = nil k = next(t, k) end print(s)", "abc"},
+        {"t = {a = 1, b = 2, c = 3} k = next(t) while k do s = (s or '') .. k t[k] = nil k = next(t, k) end print(s)",
+         "abc"},
         {"t = {a = 1, b = 2} for k, v in t do t.b = nil print(k) end", "a"},
         {"t = {3, 1, 2, 0; n = 3} sort(t) print(t[1], t[3], t[4], tremove({}))", "1\t3\t0"},
-        {"print(strlen(1 / 3), format('%s %2$05.1f %1$d%%', 7.9, 2), format('%5.2s|', 'abc'))", "18\t7.9 002.0 7%\t   ab|"},
+        {"print(strlen(1 / 3), format('%s %2$05.1f %1$d%%', 7.9, 2), format('%5.2s|', 'abc'))",
+         "18\t7.9 002.0 7%\t   ab|"},
         {"print(gsub('abc', 'b', function(...) print(arg.n) end))", "0\nac\t1"},
         {"print(call(error, {'mine'}, 'x', print))", "mine\nnil"},
         {"call(function() nothing() end, {}, 'x', print)", "attempt to call global `nothing' (a nil value)"},
-        {"print(dostring('x ='), dostring('x = x + 1')) print(type(dostring('')))", "nil\tnil\trun-time error\nuserdata"},
-        {"x = 1 local old = globals({print = print, globals = globals}) print(x) x = 2 globals(old) print(x)", "nil\n1"},
+        {"print(dostring('x ='), dostring('x = x + 1')) print(type(dostring('')))",
+         "nil\tnil\trun-time error\nuserdata"},
+        {"x = 1 local old = globals({print = print, tostring = tostring, globals = globals}) print(x) x = 2 "
+         "globals(old) print(x)",
+         "nil\n1"},
         {"randomseed(4) a = random(1000) randomseed(4) print(a == random(1000), random(3, 3), log10(1000))", "1\t3\t3"},
     };
     for (const Case& each : cases)

@@ -138,7 +138,7 @@ int globals(lua_State* lua) {
 
 int error(lua_State* lua) {
     if (lua_isnoneornil(lua, 1))
-        contextOf(lua).errorHandled = true; // ends the script with no message
+        contextOf(lua).errorHandled = true;  // ends the script with no message
     else
         checkText(lua, 1);
     lua_settop(lua, 1);
@@ -182,12 +182,21 @@ int call(lua_State* lua) {
     lua_pushvalue(lua, kFunction);
     for (int index = 1; index <= count; ++index)
         lua_rawgeti(lua, kArguments, index);
-    const LuaStatus status = luaCall(lua, count, LUA_MULTRET);
-    if (hasHandler) {
+    const auto restoreHandler = [&] {
+        if (!hasHandler)
+            return;
         luaL_checkstack(lua, 2, "too many results");
         lua_pushvalue(lua, kOldHandler);
         lua_setglobal(lua, kErrorHandler);
+    };
+    LuaStatus status{};
+    try {
+        status = luaCall(lua, count, LUA_MULTRET);
+    } catch (const std::exception&) {
+        restoreHandler();
+        throw;
     }
+    restoreHandler();
 
     if (status == LuaStatus::Ok)
         return lua_gettop(lua) - kOldHandler;
@@ -200,7 +209,8 @@ int call(lua_State* lua) {
 
 /// What a script returned, or some true value if nothing; after an error, nil and its kind.
 int chunkResults(lua_State* lua, LuaStatus status, int base) {
-    constexpr const char* kStatusNames[] = {"ok", "run-time error", "file error", "syntax error", "memory error", "error in error handling"};
+    constexpr const char* kStatusNames[] = {"ok",           "run-time error", "file error",
+                                            "syntax error", "memory error",   "error in error handling"};
     if (status != LuaStatus::Ok) {
         lua_pushnil(lua);
         lua_pushstring(lua, kStatusNames[static_cast<int>(status)]);
@@ -242,13 +252,27 @@ int gcInfo(lua_State* lua) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"_ALERT", alert}, {kErrorHandler, defaultErrorMessage}, {"assert", assertTrue}, {"call", call},
-    {"collectgarbage", collectGarbage}, {"dofile", doFile}, {"dofilepath", doFile}, {"dostring", doString},
-    {"error", error}, {"gcinfo", gcInfo}, {"getglobal", getGlobal}, {"globals", globals}, {"print", print},
-    {"setglobal", setGlobal}, {"tag", tag}, {"tonumber", toNumber}, {"tostring", toString}, {"type", type},
+    {"_ALERT", alert},
+    {kErrorHandler, defaultErrorMessage},
+    {"assert", assertTrue},
+    {"call", call},
+    {"collectgarbage", collectGarbage},
+    {"dofile", doFile},
+    {"dofilepath", doFile},
+    {"dostring", doString},
+    {"error", error},
+    {"gcinfo", gcInfo},
+    {"getglobal", getGlobal},
+    {"globals", globals},
+    {"print", print},
+    {"setglobal", setGlobal},
+    {"tag", tag},
+    {"tonumber", toNumber},
+    {"tostring", toString},
+    {"type", type},
 };
 
-} // namespace
+}  // namespace
 
 LuaCFunction borrowFunction(LuaCFunction openLibrary, const char* name) {
     const std::unique_ptr<lua_State, decltype(&closeState)> lender(openState(), closeState);
@@ -264,4 +288,4 @@ void openBaseLibrary(lua_State* lua) {
     lua_setglobal(lua, "_VERSION");
 }
 
-} // namespace Lua4
+}  // namespace Lua4

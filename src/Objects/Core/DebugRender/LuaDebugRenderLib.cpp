@@ -1,0 +1,23 @@
+#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+
+#include "Objects/Core/DebugRender/DebugRender.h"
+
+namespace {
+
+constexpr float kColourSteps = 256.0f;
+
+void text2d(std::string_view display, float x, float y, std::string text, int red, int green, int blue) {
+    const vector3 colour(static_cast<float>(red), static_cast<float>(green), static_cast<float>(blue));
+    DebugRender::Draw(DebugRender::Text2D{{x, y}, std::move(text), {colour / kColourSteps, 1.0f}}, display);
+}
+
+}  // namespace
+
+LuaLibrary makeLuaDebugRenderLib() {
+    LuaLibrary library(LUALIB_DEBUGRENDER);
+    library.bind("dr_text2d", &text2d);
+    library.bind("dr_clear", &DebugRender::Clear);
+    library.bind("dr_setautoclear", &DebugRender::SetAutoClear);
+    library.bind("dr_setdisplay", &DebugRender::SetDisplay);
+    return library;
+}
