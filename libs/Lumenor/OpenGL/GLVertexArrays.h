@@ -1,0 +1,20 @@
+#pragma once
+
+#include "Lumenor/Renderer/Device.h"
+
+/// Points the context's vertex arrays at the source of each draw, unless they point there already.
+class GLVertexArrays {
+public:
+    void use(const VertexSource&);
+    void bindBuffer(unsigned id);
+    void forgetBuffer(unsigned id);
+
+private:
+    void enableArrays(VertexMask);
+    void pointAtRecords(const VertexSource&);
+    void pointAtBuffer(const VertexSource&);
+
+    VertexMask m_enabled = 0;
+    unsigned m_boundBuffer = 0;
+    unsigned m_serial = 0;  ///< of the buffer source pointed at; 0 after records
+};
