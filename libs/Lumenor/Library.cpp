@@ -59,7 +59,8 @@ public:
             device = GLDevice::create(window);
         if (!device)
             return false;
-        m_renderer = std::make_unique<Renderer>(std::move(device), PixelRect{0, 0, window.getWidth(), window.getHeight()});
+        m_renderer =
+            std::make_unique<Renderer>(std::move(device), PixelRect{0, 0, window.getWidth(), window.getHeight()});
         return true;
     }
 
@@ -70,7 +71,11 @@ public:
         return found == m_entryNames.end() ? nullptr : found->second;
     }
 
-    void recordCalls(std::vector<std::string>* log) { m_log = log; }
+    void recordCalls(std::vector<std::string>* log) {
+        if (m_log)
+            m_log->pop_back();  // this very call
+        m_log = log;
+    }
 
 private:
     std::string m_deviceName;
