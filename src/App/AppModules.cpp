@@ -96,8 +96,8 @@ void applyCommandLine() {
     gQuickLoad_SkipIffHandleLMIP = CmdLine::Exist("quickLoad");
     SystemInput::i()->confineMouse(!CmdLine::Exist("freeMouse"));
     dbgEnableInt3(!CmdLine::Exist("noInt3"));
-    if (CmdLine::Exist("lowTex")) {
-    }  // PENDING(Texture): imageEnableLowTex();
+    if (CmdLine::Exist("lowTex"))
+        imageEnableLowTex();
     if (std::string name; CmdLine::Get("debugName", name))
         dbgConsoleEnable(name);
     gGodFlag = CmdLine::Exist("god");
@@ -185,7 +185,7 @@ void traceBuildInfo() {
     dbTracef("Data path : %s\n", info.dataPath.c_str());
 }
 
-[[maybe_unused]] bool hasImageInterface() {
+bool hasImageInterface() {
     return NamedInterface::i()->find<ImageInterface>(ImageInterface::Name) != nullptr;
 }
 
@@ -262,7 +262,7 @@ std::vector<Module> appModules() {
         {"Lobby", [] { return AppObj::i()->getLobbyClient().start(); },
          [] { return AppObj::i()->getLobbyClient().stop(); }},
         {"Game Renderer", startRenderObjects, stopRenderObjects},
-        {"imageInterface"},  // PENDING(Texture): hasImageInterface
+        {"imageInterface", hasImageInterface},
         {"LoadFont", fontsStartup, fontsShutdown},
         {"Cursor", Cursor::startup, Cursor::shutdown},
         {"CommandIcons", CommandIcons::startup, CommandIcons::shutdown},

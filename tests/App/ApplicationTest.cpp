@@ -154,7 +154,6 @@ TEST(Display, TheCommandLineWinsOverTheProfile) {
 }
 
 TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {
-    GTEST_SKIP();  // PENDING(Lumenor): the OpenGL device
     TestApp game;
     ASSERT_TRUE(game.start({}, OpenGLDeviceName)) << game.error();
     static std::string calls;

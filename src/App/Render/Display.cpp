@@ -3,7 +3,7 @@
 #include "App/Render/Renderer.h"
 #include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
-// PENDING(Texture): #include "Objects/Texture/TextureProxy.h"
+#include "Objects/Texture/TextureProxy.h"
 #include "Platform/CmdLine.h"
 #include "Platform/WindowInterface.h"
 
@@ -37,7 +37,7 @@ void readDisplayOptions() {
     setDefaultHeight(s_settings.height);
     CmdLine::Get("d", s_settings.colourDepth);
     dbSilentErrors(s_settings.fullScreen || CmdLine::Exist("silentErrors"));
-    // PENDING(Texture): TextureProxy::SetGameRes(getGameResolution());
+    TextureProxy::SetGameRes(getGameResolution());
 }
 
 int getScreenWidth() {

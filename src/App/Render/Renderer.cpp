@@ -14,7 +14,7 @@
 // PENDING(StateBlock): #include "Objects/StateBlock/VertexProgramManager.h"
 #include "Objects/Texture/MiscTextureManager.h"
 #include "Objects/Texture/RenderTexture.h"
-// PENDING(Texture): #include "Objects/Texture/TextureProxy.h"
+#include "Objects/Texture/TextureProxy.h"
 #include "Platform/CmdLine.h"
 #include "Platform/SharedLibraryInterface.h"
 #include "SimVis/GameRender.h"
@@ -95,7 +95,7 @@ bool startRenderObjects() {
     GameRender::refreshRenderTargetInfo();
     regSetPreDrawHook(beforeRegionDraw);
     regSetPostDrawHook(afterRegionDraw);
-    // PENDING(Texture): TextureProxy::SetGameRes(getGameResolution());
+    TextureProxy::SetGameRes(getGameResolution());
     return true;
 }
 

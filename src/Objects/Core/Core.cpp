@@ -4,6 +4,7 @@
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/StatMonitorRender.h"
 #include "Objects/Texture/Font/FontSystem.h"
+#include "Objects/Texture/Image.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Util/StatMonitor.h"
 
@@ -25,7 +26,7 @@ void Core::startup() {
     setDefaultAnisotropy(0);
     StatMonitor::setDrawer([](const StatMonitor& monitor) { StatMonitorRender(*m_gl).display(monitor); });
     startTextureRegistry();
-    // PENDING(Texture): imageStartup
+    imageStartup();
     FontSystem::Startup();
 }
 
@@ -34,7 +35,7 @@ void Core::shutdown() {
     Draw::releaseDrawInstance();
     // PENDING(StateBlock): Material::clearModifiers
     // PENDING(Mesh): Geometry::clearModifiers
-    // PENDING(Texture): imageShutdown
+    imageShutdown();
     FontSystem::Shutdown();
     shutdownTextureRegistry();
 }

@@ -17,6 +17,13 @@ class ByteStream;
 /// No picture has a longer side.
 constexpr int MaxImageSide = 8192;
 
+constexpr bool isImageSize(int width, int height) {
+    return width >= 1 && height >= 1 && width <= MaxImageSide && height <= MaxImageSide;
+}
+
+/// With the signature: the pixels of a DDS file start here.
+constexpr std::size_t DDSHeaderSize = 128;
+
 /// One level of a picture.
 struct MipStruct {
     int width = 0;
@@ -63,6 +70,11 @@ std::vector<std::uint8_t> imageMakeROT(const Image&);
 
 /// The whole chain for RGBA8888 pixels, or without `generate` only its first level.
 std::vector<MipStruct> imageMakeMipmaps(int width, int height, const std::uint8_t* pixels, bool generate);
+
+/// RGBA8888 pixels at another size, through a box filter; at the same size, a copy.
+MipStruct imageResample(int width, int height, const std::uint8_t* pixels, int newWidth, int newHeight);
+
+void imageFlipRows(std::span<std::uint8_t> pixels, std::size_t rowSize);
 
 /// Whether the alpha of RGBA8888 pixels varies.
 bool imageHasAlpha(int width, int height, const void* pixels);

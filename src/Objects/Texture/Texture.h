@@ -91,3 +91,14 @@ inline CorePtr<Texture> shareTexture(Texture* texture) {
         texture->reference();
     return CorePtr<Texture>(texture);
 }
+
+/// One reference to a texture, or none. A copy holds a reference of its own.
+class TextureRef : public CorePtr<Texture> {
+public:
+    TextureRef(CorePtr<Texture> texture = nullptr) : CorePtr<Texture>(std::move(texture)) {}
+    TextureRef(const TextureRef& other) : TextureRef(shareTexture(other.get())) {}
+    TextureRef& operator=(TextureRef other) {
+        swap(other);
+        return *this;
+    }
+};

@@ -53,8 +53,7 @@ Texture* TextureRegistry::find(std::string_view path, bool addReference, bool lo
     if (load && ignoreAlias)
         dbFatalf("bLoad and bIgnoreAlias both set");
 
-    const std::string fullPath =
-        ignoreAlias || FilePath::ContainsAlias(path) ? std::string(path) : FilePath::MakePath("data", "", path, "");
+    const std::string fullPath = ignoreAlias ? std::string(path) : aliasedTexturePath(path);
     if (const auto found = m_byKey.find(keyOf(fullPath, group)); found != m_byKey.end()) {
         if (addReference)
             referenceTexture(found->second);

@@ -103,6 +103,68 @@ protected:
 
 }  // namespace
 
+TEST_F(DrawnFonts, ALabelShowsItsColoursInsideItsClipRectangle) {
+    const FontSystem::Handle label = fonts.labelCreate();
+    fonts.compileFancy(label, 1.5f * Px, 0, {2 * Px, 6 * Px, 8 * Px, 0}, u"<c=FF0000>A</c>B");
+    draw([&] { fonts.print(label); });
+    EXPECT_EQ(row(3, 10), "..........");
+    EXPECT_EQ(row(4, 10), "..rrrwww..");
+    EXPECT_EQ(row(6, 10), "..........");
+    EXPECT_FALSE(gl.getState(RenderState::Scissor));
+}
+
+TEST_F(DrawnFonts, AnInstalledFontDrawsTheSameLabel) {
+    use("system");
+    EXPECT_EQ(fonts.getFontHeight(), 24 * Px);
+    const int widthOfA = static_cast<int>(pixelsWide("A"));
+    const auto count = [&](const PixelRect& rect, const Pixel& colour) {
+        return std::ranges::count_if(pixels(rect), [&](const Pixel& each) {
+            return std::abs(each.r - colour.r) + std::abs(each.g - colour.g) + std::abs(each.b - colour.b) < 60;
+        });
+    };
+
+    const FontSystem::Handle label = fonts.labelCreate();
+    fonts.compileFancy(label, 0, 0, WholeScreen, u"<c=FF0000>A</c>B");
+    draw([&] { fonts.print(label); });
+    EXPECT_GT(count({0, 0, widthOfA, 12}, Red), count({0, 12, widthOfA, 12}, Red)) << "an A is heavier below";
+    EXPECT_GT(count({0, 12, widthOfA, 12}, Red), 5);
+    EXPECT_GT(count({widthOfA, 0, 20, 24}, White), 20);
+    EXPECT_EQ(count({widthOfA, 0, 20, 24}, Red), 0);
+
+    fonts.compileFancy(label, 0, 0, {0, 12 * Px, 1, 0}, u"<c=FF0000>A</c>B");
+    draw([&] { fonts.print(label); });
+    EXPECT_GT(count({0, 0, widthOfA, 12}, Red), 5);
+    EXPECT_EQ(count({0, 12, 64, 52}, Black), 64 * 52);
+}
+
+TEST_F(DrawnFonts, PlainTextIsJustifiedOverItsShadowAndLeavesTheRendererAlone) {
+    const RenderStateSet before = gl.getAttributes();
+    fonts.setDropShadow(true);
+    fonts.setShadowColour(1, 0, 0, 1);
+    fonts.setDropShadowOffset(Px, 0);
+    fonts.setJustification(TextJustification::Right);
+    draw([&] { fonts.print(10 * Px, 0, "AB"); });
+    EXPECT_EQ(row(7, 12), "..wwwwwwwwr.");
+
+    fonts.setJustification(TextJustification::Centre);
+    fonts.setColour(1, 1, 1, 0.5f);
+    draw([&] { fonts.printSubString(4 * Px, 0, u"ABAB", 1); });
+    EXPECT_EQ(pixel(6, 7).g, 0);
+    EXPECT_NEAR(pixel(6, 7).r, 128, 2) << "the shadow fades with the text";
+    EXPECT_EQ(gl.getAttributes(), before);
+    EXPECT_EQ(gl.getColour(), vector4(1, 1, 1, 1));
+}
+
+TEST_F(DrawnFonts, AnOpenColourTagOutlastsItsLineAndItsCall) {
+    draw([&] {
+        fonts.printFancy(0, 16 * Px, "<c=FF0000>A</C>B<C=ff0000>\n<b>A");
+        fonts.print(0, 0, "A");
+    });
+    EXPECT_EQ(row(20, 9), "rrrrwwww.");
+    EXPECT_EQ(row(12, 9), "rrrrrr...");
+    EXPECT_EQ(row(4, 9), "rrrr.....");
+}
+
 TEST_F(Fonts, MarkupIsMeasured) {
     EXPECT_EQ(pixelsWide("<u>A</u>A"), 4 + 4) << "a missing style is dropped";
     EXPECT_EQ(pixelsWide("<b><i>A</i>A</b>A"), 5 + 6 + 5) << "tags do not nest";
