@@ -156,7 +156,7 @@ TEST_F(Drawing, AProgramRunsOnlyWhileItIsLoadedAndOn) {
     gl.setColour({1, 0, 0, 1});
 
     ReportCapture reports;
-    EXPECT_FALSE(gl.loadProgram(ProgramTarget::Fragment, "!!ARBfp1.0\nnonsense"));
+    EXPECT_FALSE(gl.loadProgram(ProgramTarget::Fragment, "!!ARBfp1.0\nMOV;"));
     EXPECT_TRUE(reports.contains("refused"));
     drawQuad();
     EXPECT_EQ(centrePixel(), Red);

@@ -5,6 +5,8 @@
 #include "Platform/WindowInterface.h"
 #include "Util/Text.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <cstring>
 #include <utility>
@@ -45,6 +47,14 @@ const char* textOf(GLenum name) {
     return text ? reinterpret_cast<const char*>(text) : "";
 }
 
+/// A software driver allocates and frees its work space for every draw and every frame. Left alone, the allocator hands
+/// that memory back to the kernel each time, and faulting it in again takes three quarters of a busy frame.
+void keepFreedMemory() {
+    constexpr int Megabyte = 1 << 20;
+    mallopt(M_TRIM_THRESHOLD, 256 * Megabyte);
+    mallopt(M_MMAP_THRESHOLD, 32 * Megabyte);
+}
+
 DisplayFormat readDisplayFormat() {
     const int alpha = integerOf(GL_ALPHA_BITS);
     return {.colourBits = integerOf(GL_RED_BITS) + integerOf(GL_GREEN_BITS) + integerOf(GL_BLUE_BITS) + alpha,
@@ -68,11 +78,9 @@ std::unique_ptr<Device> GLDevice::create(WindowInterface& window) {
 }
 
 GLDevice::GLDevice(WindowInterface& window)
-    : m_window(window),
-      m_textureUnits(std::min(integerOf(GL_MAX_TEXTURE_UNITS), MaxTextureUnits)),
-      m_state(m_textureUnits),
-      m_limits{integerOf(GL_MAX_TEXTURE_SIZE), integerOf(GL_MAX_3D_TEXTURE_SIZE),
-               integerOf(GL_MAX_CUBE_MAP_TEXTURE_SIZE)},
+    : m_window(window), m_textureUnits(std::min(integerOf(GL_MAX_TEXTURE_UNITS), MaxTextureUnits)),
+      m_state(m_textureUnits), m_limits{integerOf(GL_MAX_TEXTURE_SIZE), integerOf(GL_MAX_3D_TEXTURE_SIZE),
+                                        integerOf(GL_MAX_CUBE_MAP_TEXTURE_SIZE)},
       m_displayFormat(readDisplayFormat()),
       m_isSoftware(containsNoCase(textOf(GL_RENDERER), "llvmpipe") || containsNoCase(textOf(GL_RENDERER), "soft")),
       m_hasCompression(epoxy_has_gl_extension("GL_EXT_texture_compression_s3tc")),
@@ -83,6 +91,8 @@ GLDevice::GLDevice(WindowInterface& window)
     if (m_displayFormat.stencilBits > 0)
         m_features.insert(RenderFeature::Stencil);
 
+    if (m_isSoftware)
+        keepFreedMemory();
     // In software, anisotropic filtering costs several times all the rest of a pixel.
     if (!m_isSoftware && epoxy_has_gl_extension("GL_EXT_texture_filter_anisotropic"))
         glGetFloatv(GL_MAX_TEXTURE_MAX_ANISOTROPY_EXT, &m_maxAnisotropy);
@@ -122,14 +132,10 @@ RenderVersion GLDevice::getVersion() const {
 
 bool GLDevice::meetsMinimumSpec(MinimumSpec spec) const {
     switch (spec) {
-    case MinimumSpec::Multitexture:
-        return m_textureUnits >= 2;
-    case MinimumSpec::TextureCombine:
-        return supports(RenderFeature::TextureCombine);
-    case MinimumSpec::CubeMaps:
-        return supports(RenderFeature::CubeMaps);
-    case MinimumSpec::Compression:
-        return m_hasCompression;
+    case MinimumSpec::Multitexture: return m_textureUnits >= 2;
+    case MinimumSpec::TextureCombine: return supports(RenderFeature::TextureCombine);
+    case MinimumSpec::CubeMaps: return supports(RenderFeature::CubeMaps);
+    case MinimumSpec::Compression: return m_hasCompression;
     }
     return true;
 }
@@ -373,7 +379,8 @@ unsigned GLDevice::createSurface(int width, int height, PBufferTexture buffer, u
     } else {
         constexpr TextureWrap Clamp = TextureWrap::Clamp;
         setSampling(surface.texture, TextureKind::Flat, {.wrap = {Clamp, Clamp, Clamp}});
-        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+        glTexImage2D(GL_TEXTURE_2D, 0, alpha ? GL_RGBA8 : GL_RGB8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, surface.texture, 0);
         glGenRenderbuffers(1, &surface.depthStorage);
         glBindRenderbuffer(GL_RENDERBUFFER, surface.depthStorage);
