@@ -8,7 +8,7 @@
 #include "App/VersionInfo.h"
 #include "App/VkrIdentify.h"
 #include "Lumenor/rndTable.h"
-// PENDING(StateBlock): #include "Objects/StateBlock/FragmentProgramManager.h"
+#include "Objects/StateBlock/FragmentProgramManager.h"
 #include "Orvask/FilePath.h"
 #include "Platform/MainInterface.h"
 #include "Platform/WindowInterface.h"
@@ -150,7 +150,7 @@ TEST(Display, TheCommandLineWinsOverTheProfile) {
     EXPECT_EQ(WindowInterface::i()->getHeight(), 720);
     EXPECT_EQ(getGameResolution(), 960);
     EXPECT_FALSE(WindowInterface::i()->isFullScreen());
-    // PENDING(StateBlock): EXPECT_EQ(FragmentProgramManager::i(), nullptr);
+    EXPECT_EQ(FragmentProgramManager::i(), nullptr);
 }
 
 TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {

@@ -7,11 +7,11 @@
 #include "MainUI/Region.h"
 #include "Objects/Core/Core.h"
 #include "Objects/Core/Draw.h"
-// PENDING(StateBlock): #include "Objects/Core/Light/ShadowManager.h"
+#include "Objects/Core/Light/ShadowManager.h"
 #include "Objects/Core/gfxOptionsManager.h"
 #include "Objects/Mesh/MeshBatcher.h"
-// PENDING(StateBlock): #include "Objects/StateBlock/FragmentProgramManager.h"
-// PENDING(StateBlock): #include "Objects/StateBlock/VertexProgramManager.h"
+#include "Objects/StateBlock/FragmentProgramManager.h"
+#include "Objects/StateBlock/VertexProgramManager.h"
 #include "Objects/Texture/MiscTextureManager.h"
 #include "Objects/Texture/RenderTexture.h"
 #include "Objects/Texture/TextureProxy.h"
@@ -31,7 +31,7 @@ rndTable s_table{};
 LibraryHandle s_library = LibraryHandle::None;
 std::vector<AfterDrawFunction> s_afterDraw;
 
-[[maybe_unused]] bool useFragmentPrograms() {
+bool useFragmentPrograms() {
     int wanted = 1;
     CmdLine::Get("fragment_program", wanted);
     return wanted != 0;
@@ -83,14 +83,14 @@ bool startRenderObjects() {
     Core::setDefaultAnisotropy(DefaultAnisotropy);
     gfxOptionsManager::startup(&s_table);
 
-    // PENDING(StateBlock): startManager<VertexProgramManager>();
-    if (useFragmentPrograms()) {
-    }  // PENDING(StateBlock): startManager<FragmentProgramManager>();
+    startManager<VertexProgramManager>();
+    if (useFragmentPrograms())
+        startManager<FragmentProgramManager>();
     startManager<MiscTextureManager>();
     MeshBatcher::Startup();
     MeshBatcher::Instance()->AttachGL(&s_table);
     startManager<RenderTextureManager>();
-    // PENDING(StateBlock): ShadowManager::startup();
+    ShadowManager::startup();
 
     GameRender::refreshRenderTargetInfo();
     regSetPreDrawHook(beforeRegionDraw);
@@ -104,13 +104,13 @@ bool stopRenderObjects() {
     regSetPostDrawHook(nullptr);
     s_afterDraw.clear();
 
-    // PENDING(StateBlock): ShadowManager::shutdown();
+    ShadowManager::shutdown();
     RenderTextureManager::shutdown();
     MeshBatcher::Shutdown();
     MiscTextureManager::shutdown();
-    if (useFragmentPrograms()) {
-    }  // PENDING(StateBlock): FragmentProgramManager::shutdown();
-    // PENDING(StateBlock): VertexProgramManager::shutdown();
+    if (useFragmentPrograms())
+        FragmentProgramManager::shutdown();
+    VertexProgramManager::shutdown();
     gfxOptionsManager::shutdown();
     Core::shutdown();
     return true;

@@ -3,6 +3,7 @@
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/StatMonitorRender.h"
+#include "Objects/StateBlock/Material.h"
 #include "Objects/Texture/Font/FontSystem.h"
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/TextureRegistry.h"
@@ -33,7 +34,7 @@ void Core::startup() {
 void Core::shutdown() {
     StatMonitor::setDrawer(nullptr);
     Draw::releaseDrawInstance();
-    // PENDING(StateBlock): Material::clearModifiers
+    Material::resetSharedState();
     // PENDING(Mesh): Geometry::clearModifiers
     imageShutdown();
     FontSystem::Shutdown();

@@ -1,6 +1,7 @@
 #include "Objects/Core/Draw.h"
 
 #include "Lumenor/RenderScope.h"
+#include "Objects/StateBlock/Material.h"
 #include "Objects/Texture/Texture.h"
 
 #include <utility>
@@ -37,7 +38,7 @@ std::array<vector2, 4> cornersOf(const PrimRectangle& rect) {
 
 Draw* Draw::s_instance = nullptr;
 
-Draw::Draw() = default;
+Draw::Draw() : m_defaultMaterial(Material::create()) {}
 
 Draw::~Draw() = default;
 
@@ -93,7 +94,7 @@ bool Draw::end2D() {
 }
 
 void Draw::applyDefaultMaterial() {
-    // PENDING(Core): apply the default Material
+    m_defaultMaterial->apply();
 }
 
 void Draw::pointSolid(float x, float y, const vector4& colour, float) {

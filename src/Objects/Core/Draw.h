@@ -8,6 +8,7 @@
 #include <span>
 #include <vector>
 
+class Material;
 class Texture;
 
 /// A rectangle by one corner and its size.
@@ -78,6 +79,7 @@ private:
 
     static Draw* s_instance;
 
+    CorePtr<Material> m_defaultMaterial;
     std::optional<SavedState> m_before2D;
     std::optional<vector4> m_window;
     std::vector<FatVertex> m_vertices;  // kept for its capacity

@@ -1,7 +1,11 @@
 #include "Support/Render/RenderTest.h"
 
 #include "Objects/Core/Core.h"
+#include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/gfxOptionsManager.h"
+#include "Objects/StateBlock/FragmentProgramManager.h"
+#include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/StateBlock/VertexProgramManager.h"
 #include "Objects/Texture/MiscTextureManager.h"
 #include "Objects/Texture/RenderTexture.h"
 #include "Platform/CmdLine.h"
@@ -49,7 +53,21 @@ RenderTest::RenderTest(const char* device, int width, int height) : m_width(widt
     gl.clear(ClearFlag::All);
 }
 
+void RenderTest::startShaders() {
+    LightManager::startup();
+    VertexProgramManager::startup();
+    VertexProgramManager::i()->initialize(&gl);
+    FragmentProgramManager::startup();
+    FragmentProgramManager::i()->initialize(&gl);
+    StateBlockManager::startup();
+    StateBlockManager::i()->attachGL(&gl);
+}
+
 RenderTest::~RenderTest() {
+    StateBlockManager::shutdown();
+    FragmentProgramManager::shutdown();
+    VertexProgramManager::shutdown();
+    LightManager::shutdown();
     RenderTextureManager::shutdown();
     MiscTextureManager::shutdown();
     gfxOptionsManager::shutdown();

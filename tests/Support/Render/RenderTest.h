@@ -33,6 +33,9 @@ protected:
     explicit RenderTest(const char* device = OpenGLDeviceName, int width = 64, int height = 64);
     ~RenderTest() override;
 
+    /// Also starts the lights, the programs and the state blocks, which meshes need.
+    void startShaders();
+
     /// From the bottom left corner.
     Pixel pixel(int x, int y) const;
     Pixel centrePixel() const { return pixel(m_width / 2, m_height / 2); }

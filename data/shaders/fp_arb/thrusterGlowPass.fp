@@ -1,0 +1,18 @@
+!!ARBfp1.0
+# An engine's glow alone.
+
+TEMP paint, glow;
+TEX paint, fragment.texcoord[0], texture[0], 2D;
+TEX glow, fragment.texcoord[0], texture[1], 2D;
+
+# From the idle textures to those of full throttle.
+PARAM throttle = program.env[19];
+TEMP idle;
+TEX idle, fragment.texcoord[0], texture[2], 2D;
+LRP paint, throttle.x, paint, idle;
+TEX idle, fragment.texcoord[0], texture[3], 2D;
+LRP glow, throttle.x, glow, idle;
+
+MOV result.color.rgb, glow;
+MOV result.color.a, fragment.color.a;
+END
