@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Command/Command.h"
+
+class Selection;
+struct AttackOptions;
+
+/// Closes on its targets and fights them until none is left.
+class AttackCommand final : public Command {
+public:
+    // PENDING(Command): the whole of AttackCommand; for now it completes at once
+    AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const AttackOptions& options)
+        : Command(squadron, origin) {}
+
+    CommandType getType() const override { return CommandType::Attack; }
+    const char* getNameKey() const override { return "COMMAND_Attack"; }
+    bool update(float dt) override { return false; }
+    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};

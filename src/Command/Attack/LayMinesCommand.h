@@ -1,0 +1,18 @@
+#pragma once
+
+#include "Command/Command.h"
+
+#include <span>
+
+/// Flies to each of a list of points and drops mines there.
+class LayMinesCommand final : public Command {
+public:
+    // PENDING(Command): the whole of LayMinesCommand; for now it completes at once
+    LayMinesCommand(Squadron& squadron, std::span<const vector3> points, CommandOrigin origin)
+        : Command(squadron, origin) {}
+
+    CommandType getType() const override { return CommandType::LayMines; }
+    const char* getNameKey() const override { return "COMMAND_LayMines"; }
+    bool update(float dt) override { return false; }
+    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};

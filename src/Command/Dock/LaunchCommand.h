@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Command/Command.h"
+
+class SobID;
+
+/// Takes a docked squadron out of its carrier.
+class LaunchCommand final : public Command {
+public:
+    // PENDING(Command): the whole of LaunchCommand; for now it completes at once
+    LaunchCommand(Squadron& squadron, const SobID& carrier, CommandOrigin origin) : Command(squadron, origin) {}
+
+    CommandType getType() const override { return CommandType::Launch; }
+    const char* getNameKey() const override { return "COMMAND_Launch"; }
+    bool update(float dt) override { return false; }
+    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};

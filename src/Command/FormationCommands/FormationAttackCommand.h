@@ -1,0 +1,42 @@
+#pragma once
+
+#include "Command/FormationCommands/FormationCommand.h"
+#include "Sim/Selection.h"
+
+#include <memory>
+
+class AttackStyle;
+
+/// Has a formation fight its targets, with one attack style after another.
+class FormationAttackCommand final : public FormationCommand {
+public:
+    FormationAttackCommand(Formation& formation, const Selection& targets);
+    FormationAttackCommand();
+    ~FormationAttackCommand() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    FormationCommandKind getKind() const override { return FormationCommandKind::Attack; }
+    bool update(float dt) override;
+    Sob* getAvoidanceExemptSob() const override;
+    vector3 getPosition() const override;
+    vector3 getInterpolatedPosition() const override;
+    bool handleMoveRequest(const vector3& point) override;
+    bool canHandleMoveRequest() const override;
+
+    const Selection& getTargets() const { return m_targetList; }
+    /// False, with nothing changed, unless a style is running and takes them.
+    bool setTargets(const Selection& targets);
+    /// Null between two styles.
+    AttackStyle* getAttackStyle() const { return m_pAttackStyle.get(); }
+    /// No style has been run yet.
+    bool isFirstTime() const { return m_firstTime; }
+
+private:
+    Sob* getCurrentTarget() const;
+
+    Selection m_targetList;
+    std::unique_ptr<AttackStyle> m_pAttackStyle;
+    bool m_firstTime = true;
+};

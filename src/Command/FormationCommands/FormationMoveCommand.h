@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Command/FormationCommands/FormationCommand.h"
+#include "Rules/DynamicPoint.h"
+#include "Sim/Selection.h"
+
+class FormationTargetInfo;
+class Ship;
+class StrikeGroup;
+
+/// Flies a formation to a goal, or keeps its station in a strike group, shooting back on the way.
+class FormationMoveCommand final : public FormationCommand {
+public:
+    FormationMoveCommand(Formation& formation, const FormationTargetInfo& goal);
+    FormationMoveCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    FormationCommandKind getKind() const override { return FormationCommandKind::Move; }
+    bool update(float dt) override;
+    void onRemoved() override { openShips(); }
+    vector3 getPosition() const override;
+    vector3 getInterpolatedPosition() const override { return getPosition(); }
+
+private:
+    bool shouldLeaveGroupToFight(const Ship& leadShip) const;
+    void fireInPassing(const Ship& leadShip);
+    // Each returns whether the move has finished.
+    bool keepStation(StrikeGroup& group);
+    bool flyAlone();
+    void breakStation();
+    void openShips();
+
+    Selection m_Targets;  // of retaliation
+    DynamicPoint m_destination;
+    bool m_flyingNormally = true;  // rather than keeping station
+    bool m_useHeading = false;
+};

@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Command/Command.h"
+
+class Selection;
+
+/// Flies a collector between a resource and the nearest drop-off until nothing is left to harvest.
+class ResourceCommand final : public Command {
+public:
+    // PENDING(Command): the whole of ResourceCommand; for now it completes at once
+    ResourceCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin) : Command(squadron, origin) {}
+
+    CommandType getType() const override { return CommandType::Resource; }
+    const char* getNameKey() const override { return "COMMAND_Resource"; }
+    bool update(float dt) override { return false; }
+    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};

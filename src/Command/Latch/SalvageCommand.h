@@ -1,0 +1,17 @@
+#pragma once
+
+#include "Command/Command.h"
+
+class SobID;
+
+/// Latches onto a ship and tows it home.
+class SalvageCommand final : public Command {
+public:
+    // PENDING(Command): the whole of SalvageCommand; for now it completes at once
+    SalvageCommand(Squadron& squadron, const SobID& target, CommandOrigin origin) : Command(squadron, origin) {}
+
+    CommandType getType() const override { return CommandType::Salvage; }
+    const char* getNameKey() const override { return "COMMAND_Salvage"; }
+    bool update(float dt) override { return false; }
+    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include "Sob/PathFinding/PathFinderObstacle.h"
+
+#include <optional>
+#include <vector>
+
+/// Bends a straight move round boxes. The search is greedy, not complete: it goes round the nearest obstacle that the
+/// rest of the way runs into, each at most once, and then drops the points that a straight line can skip.
+class PathFinder {
+public:
+    struct Path {
+        std::vector<vector3> points;  ///< From the start to the end, which is moved if it lay in an obstacle.
+        bool changed = false;         ///< It is not the straight line.
+        bool startMoved = false;      ///< The start lay in an obstacle, and the next point is the way out.
+    };
+
+    /// `margin` is how far detours stay off the obstacles.
+    explicit PathFinder(float margin = 1.0f, bool smoothing = true) : m_margin(margin), m_smoothing(smoothing) {}
+
+    void addObstacle(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin) {
+        m_obstacles.emplace_back(box, agentHalfSize, sweep, margin);
+    }
+    void clearObstacles() { m_obstacles.clear(); }
+    bool hasObstacles() const { return !m_obstacles.empty(); }
+
+    Path findPath(const vector3& start, const vector3& end) const;
+    /// The point to steer for to get round the nearest obstacle; nothing when the way is clear.
+    std::optional<vector3> nextPoint(const vector3& start, const vector3& end) const;
+    bool isSegmentBlocked(const vector3& a, const vector3& b) const;
+    void smoothPath(std::vector<vector3>& points) const;
+
+private:
+    Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const;
+
+    std::vector<PathFinderObstacleOBB> m_obstacles;
+    float m_margin;
+    bool m_smoothing;
+};

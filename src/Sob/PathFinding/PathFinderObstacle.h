@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Math/Shapes.h"
+
+#include <optional>
+#include <vector>
+
+/// A box that paths go round, enlarged so that whatever follows the path may be treated as a point.
+class PathFinderObstacleOBB {
+public:
+    /// `agentHalfSize` is that of the mover along the world's axes; `sweep` is how far the box will travel.
+    PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin);
+
+    const OBB& getBox() const { return m_box; }
+
+    /// The surface counts as inside.
+    bool contains(const vector3& point) const;
+    /// Moves a point that is inside to `margin` beyond the nearest face.
+    vector3 pushOut(const vector3& point, float margin) const;
+    /// How far from `a` the segment enters. One that starts inside never does.
+    std::optional<float> intersectSegment(const vector3& a, const vector3& b) const;
+    /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
+    void insertDetour(std::vector<vector3>& path, float margin) const;
+
+private:
+    struct Hit {
+        int face = 0;
+        float distance = 0.0f;
+    };
+
+    /// Where a detour meets a face.
+    struct Crossing {
+        int face = 0;
+        vector3 point{};
+    };
+
+    // All in the box's frame.
+    vector3 toLocal(const vector3& point) const { return m_box.axes.toLocal(point - m_box.centre); }
+    vector3 toWorld(const vector3& local) const { return m_box.centre + m_box.axes * local; }
+    std::optional<Hit> intersectLocal(const vector3& a, const vector3& b) const;
+    vector3 edgeMiddle(int face, int otherFace) const;
+    std::array<vector3, 2> cornersOverSide(const Crossing& entry, const Crossing& exit, float margin) const;
+    vector3 cornerOnSharedEdge(const Crossing& entry, const Crossing& exit, float margin) const;
+
+    OBB m_box;
+};
