@@ -19,6 +19,7 @@ TEX badge, fragment.texcoord[0], texture[2], 2D;
 LRP paint.rgb, badge.a, badge, paint;
 
 # The key light, and its highlight.
+PARAM gloss = 14.0;
 TEMP normal, mirror, light, shine;
 DP3 normal.w, fragment.texcoord[4], fragment.texcoord[4];
 RSQ normal.w, normal.w;
@@ -29,7 +30,7 @@ DP3 mirror.w, fragment.texcoord[5], fragment.texcoord[5];
 RSQ mirror.w, mirror.w;
 DP3 shine.w, fragment.texcoord[5], state.light[0].position;
 MUL_SAT shine.w, shine.w, mirror.w;
-POW shine.w, shine.w, 14.0;
+POW shine.w, shine.w, gloss.x;
 MAD mirror.w, paint.g, 0.8, 0.15;
 MUL shine.w, shine.w, mirror.w;
 MUL shine.rgb, shine.w, light;

@@ -7,6 +7,7 @@ TEX paint, fragment.texcoord[0], texture[0], 2D;
 TEX glow, fragment.texcoord[0], texture[1], 2D;
 
 # The key light, and its highlight.
+PARAM gloss = 14.0;
 TEMP normal, mirror, light, shine;
 DP3 normal.w, fragment.texcoord[4], fragment.texcoord[4];
 RSQ normal.w, normal.w;
@@ -17,7 +18,7 @@ DP3 mirror.w, fragment.texcoord[5], fragment.texcoord[5];
 RSQ mirror.w, mirror.w;
 DP3 shine.w, fragment.texcoord[5], state.light[0].position;
 MUL_SAT shine.w, shine.w, mirror.w;
-POW shine.w, shine.w, 14.0;
+POW shine.w, shine.w, gloss.x;
 MAD mirror.w, paint.g, 0.8, 0.15;
 MUL shine.w, shine.w, mirror.w;
 MUL shine.rgb, shine.w, light;

@@ -183,7 +183,7 @@ void GLDevice::clear(unsigned flags, const vector4& colour) {
 }
 
 void GLDevice::draw(const DrawCall& call, const VertexSource& source) {
-    m_arrays.use(source);
+    m_arrays.use(source, m_state.texturedSets());
     if (call.indices)
         glDrawElements(toGL(call.primitive), call.count, call.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT,
                        call.indices);

@@ -95,6 +95,12 @@ void GLState::apply(const PipelineState& wanted, unsigned changed) {
 }
 
 void GLState::applySwitches(const PipelineState& wanted) {
+    // Mesa puts the vertex colour into the material only when that colour next changes.
+    if (wanted.isOn(RenderState::ColourMaterial) && !m_mirror.isOn(RenderState::ColourMaterial)) {
+        sendMaterial(MaterialColour::Ambient, wanted.colour);
+        sendMaterial(MaterialColour::Diffuse, wanted.colour);
+    }
+
     for (const auto& [state, capability] : PlainSwitches)
         if (!m_known || m_mirror.isOn(state) != wanted.isOn(state))
             enable(capability, wanted.isOn(state));
@@ -196,6 +202,15 @@ void GLState::applyFog(const FogSettings& fog) {
     glFogf(GL_FOG_START, fog.start);
     glFogf(GL_FOG_END, fog.start + (fog.end - fog.start) / std::clamp(density, ThinnestFog, 1.0f));
     glFogfv(GL_FOG_COLOR, fog.colour.data());
+}
+
+VertexMask GLState::texturedSets() const {
+    VertexMask sets = 0;
+    for (int unit = 0; unit < VertexTexCoordSets; ++unit) {
+        if (std::ranges::count(m_unitSwitches[unit].kinds, true))
+            sets |= VertexComponent::TexCoord0 << unit;
+    }
+    return sets;
 }
 
 void GLState::applyUnitSwitches(int index, const PipelineState& wanted) {

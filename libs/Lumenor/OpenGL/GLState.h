@@ -13,6 +13,9 @@ public:
     void apply(const PipelineState& wanted, unsigned changed);
     void enableProgram(ProgramTarget, bool on);
 
+    /// The coordinate sets of the units whose texturing is on.
+    VertexMask texturedSets() const;
+
     // These disturb the context, until the next apply puts it right.
     void bindForEditing(TextureKind, unsigned handle);
     void openWriteMasks();

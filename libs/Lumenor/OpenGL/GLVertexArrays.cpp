@@ -20,15 +20,20 @@ void pointAtTexCoords(GLenum set, int size, GLsizei stride, const void* first) {
     glTexCoordPointer(size, GL_FLOAT, stride, first);
 }
 
+int suppliedSet(const VertexSource& source, int set) {
+    return source.mask & TexCoord0 << set ? set : 0;
+}
+
 }  // namespace
 
-void GLVertexArrays::use(const VertexSource& source) {
+void GLVertexArrays::use(const VertexSource& source, VertexMask wantedSets) {
+    const VertexMask mask = source.mask & TexCoord0 ? source.mask | wantedSets : source.mask;
     if (source.records)
-        pointAtRecords(source);
-    else if (source.serial != m_serial || source.mask != m_enabled)
-        pointAtBuffer(source);
+        pointAtRecords(source, mask);
+    else if (source.serial != m_serial || mask != m_enabled)
+        pointAtBuffer(source, mask);
     m_serial = source.serial;
-    enableArrays(source.mask);
+    enableArrays(mask);
 }
 
 void GLVertexArrays::bindBuffer(unsigned id) {
@@ -62,9 +67,8 @@ void GLVertexArrays::enableArrays(VertexMask mask) {
     enableSet(Binormal, BinormalSet);
 }
 
-void GLVertexArrays::pointAtRecords(const VertexSource& source) {
+void GLVertexArrays::pointAtRecords(const VertexSource& source, VertexMask mask) {
     constexpr GLsizei Stride = sizeof(FatVertex);
-    const VertexMask mask = source.mask;
     const FatVertex& first = *source.records;
 
     bindBuffer(0);
@@ -75,15 +79,14 @@ void GLVertexArrays::pointAtRecords(const VertexSource& source) {
         glColorPointer(4, GL_FLOAT, Stride, &first.colour);
     for (int set = 0; set < VertexTexCoordSets; ++set)
         if (mask & TexCoord0 << set)
-            pointAtTexCoords(GL_TEXTURE0 + set, 2, Stride, &first.uv[set]);
+            pointAtTexCoords(GL_TEXTURE0 + set, 2, Stride, &first.uv[suppliedSet(source, set)]);
     if (mask & Tangent)
         pointAtTexCoords(TangentSet, 3, Stride, &first.tangent);
     if (mask & Binormal)
         pointAtTexCoords(BinormalSet, 3, Stride, &first.binormal);
 }
 
-void GLVertexArrays::pointAtBuffer(const VertexSource& source) {
-    const VertexMask mask = source.mask;
+void GLVertexArrays::pointAtBuffer(const VertexSource& source, VertexMask mask) {
     const VertexBufferDescriptor& layout = source.layout;
     const auto first = [&](const VertexStream& stream) {
         return reinterpret_cast<const void*>(stream.offset + std::uintptr_t{stream.stride} * source.start);
@@ -97,7 +100,7 @@ void GLVertexArrays::pointAtBuffer(const VertexSource& source) {
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, first(layout.m_colour));
     for (int set = 0; set < VertexTexCoordSets; ++set)
         if (mask & TexCoord0 << set)
-            pointAtTexCoords(GL_TEXTURE0 + set, 2, 0, first(layout.m_texCoord[set]));
+            pointAtTexCoords(GL_TEXTURE0 + set, 2, 0, first(layout.m_texCoord[suppliedSet(source, set)]));
     if (mask & Tangent)
         pointAtTexCoords(TangentSet, 3, 0, first(layout.m_tangent));
     if (mask & Binormal)

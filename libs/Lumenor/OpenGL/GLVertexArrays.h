@@ -5,14 +5,15 @@
 /// Points the context's vertex arrays at the source of each draw, unless they point there already.
 class GLVertexArrays {
 public:
-    void use(const VertexSource&);
+    /// Those of the `wantedSets` of texture coordinates that the source lacks are fed from its first set.
+    void use(const VertexSource&, VertexMask wantedSets);
     void bindBuffer(unsigned id);
     void forgetBuffer(unsigned id);
 
 private:
     void enableArrays(VertexMask);
-    void pointAtRecords(const VertexSource&);
-    void pointAtBuffer(const VertexSource&);
+    void pointAtRecords(const VertexSource&, VertexMask);
+    void pointAtBuffer(const VertexSource&, VertexMask);
 
     VertexMask m_enabled = 0;
     unsigned m_boundBuffer = 0;
