@@ -54,7 +54,6 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
-#include "Sim/SobFactory.h"
 #include "Sim/Task/TimerMap.h"
 #include "SimVis/FxLodManager.h"
 #include "SimVis/GameRender.h"
@@ -241,7 +240,7 @@ std::vector<Module> appModules() {
         {"GameOptions", nullptr, GameOptions::shutdown},
         {"GameSettings", nullptr, GameSettings::shutdown},
         {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
-        {"SobFactory", nullptr, SobFactory::shutdown},
+        {"SobFactory"},
         {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
         {"ScreenShot", screenshotStartup},
         {"Start App", AppObj::startApp, AppObj::stopApp},

@@ -1,8 +1,65 @@
 #pragma once
 
-/// The one creator of space objects.
+#include "Math/Matrix.h"
+
+#include <memory>
+#include <string_view>
+
+class Bullet;
+class DefenseField;
+class InstantHit;
+class Missile;
+class Player;
+class Ship;
+class Sob;
+class SobID;
+class SobVis;
+class SphereBurst;
+class Squadron;
+class SubSystem;
+class Waypoint;
+class WeaponStatic;
+class WeaponTargetInfo;
+
+/// Makes space objects and hands them to the universe, which owns whatever is returned here.
+/// Those that take a player return null when there is no such player.
 class SobFactory {
 public:
-    // PENDING(Sim): all but these entry points
-    static bool shutdown() { return true; }
+    SobFactory() = delete;
+
+    /// A registered squadron, asleep at the origin. A `count` of 0 is the type's own size, which is also the most.
+    /// An unknown type is fatal; an unknown player gets a squadron without ships.
+    static Squadron* addSquadron(std::string_view name, std::string_view shipType, int playerIndex, int count = 0);
+    /// Asleep, and in no squadron.
+    static Ship* createShip(std::string_view shipType, int playerIndex);
+    static SubSystem* createSubSystem(std::string_view type, Player* player);
+    static Waypoint* createWaypoint(const vector3& position);
+    static DefenseField* createDefenseField(const vector3& centre, float radius, const SobID& owner);
+
+    /// A missile that nobody has fired, for cinematics. It is asleep.
+    static Missile* createMissile(std::string_view type, const vector3& position, const matrix3& orientation,
+                                  int playerIndex);
+    /// A missile from a weapon. It is awake.
+    static Missile* createMissileEx(std::string_view type, const vector3& position, const matrix3& orientation,
+                                    Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
+                                    Player* player);
+    static Bullet* createBullet(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+                                const vector3& position, const matrix3& orientation);
+    static InstantHit* createInstantHit(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+                                        const vector3& position, const matrix3& orientation);
+    static SphereBurst* createSphereBurst(std::string_view type, Sob* owner, const vector3& position,
+                                          const matrix3& orientation);
+
+    /// Binds the visual of any other new object and files it as awake.
+    template <class T>
+    static T* add(std::unique_ptr<T> sob) {
+        addAwake(*sob);
+        return sob.release();
+    }
+
+    /// Null for the kinds that have no visual. With `forLoad` the object has no static yet.
+    static std::unique_ptr<SobVis> createVisual(Sob& sob, bool forLoad = false);
+
+private:
+    static void addAwake(Sob& sob);
 };

@@ -13,6 +13,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 class EventPointerManager;
@@ -74,6 +75,8 @@ struct FocusPoint {
     std::string name;
     vector3 target{};
     vector3 eye{};
+
+    auto savedMembers() { return std::tie(name, target, eye); }
 };
 
 /// The root of a running game's simulation. It owns the players, the space objects, the squadrons and the strike
@@ -101,6 +104,8 @@ public:
 
     /// Steps per second: 10, unless the option "updaterate" says otherwise. Known without a universe too.
     static float getUpdateRate();
+    /// While on, every step adds a line with the times of its stages to the log "ProfileTimings.csv".
+    static void setProfileLogging(bool on);
 
     Universe();
     ~Universe() override;
@@ -181,6 +186,8 @@ public:
     /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.
     bool collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre, float radius,
                              int playerIndex, bool seenOnly) const;
+    /// Appends the objects of the collision index whose oriented box the sphere touches. True when there are any.
+    bool findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories = ~0u) const;
     /// A place near `wanted` where a sphere of that radius touches nothing.
     vector3 findClearPosition(const vector3& wanted, float radius) const;
 
@@ -221,6 +228,7 @@ public:
     /// Keeps the counter and shows it.
     void addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter);
     void removeSubtitleCounter(SubtitleCounter& counter);
+    void clearSubtitleCounters();
     const std::vector<std::unique_ptr<SubtitleCounter>>& getSubtitleCounters() const { return m_subtitleCounters; }
 
     // World bounds: two upright elliptic cylinders round the origin, given by their half extents
@@ -282,8 +290,22 @@ private:
 
     void createPlayers();
     void loadUnitCaps();
+    void deleteSquadrons();
+    void deleteSobs();
+    void applySoundState();
+    void adjustPauseWithSpeed();
+    void setPauseWithSpeedRatio(float ratio);
+
+    template <auto Lists, std::size_t First, std::size_t Count>
+    void saveLists(SaveGameData& data) const;
+    template <auto Lists, std::size_t First, std::size_t Count>
+    void loadLists(SaveGameData& data);
+    void saveSobIDCounters(SaveGameData& data) const;
+    void loadSobIDCounters(SaveGameData& data);
+    void checkLoadedState() const;
 
     // The stages of update(), in order.
+    void takeStep();
     void beginStep();
     void applyModifiers();
     void updatePhysics();
@@ -292,9 +314,12 @@ private:
     void updateWeaponFire();
     void updateStrikeGroups();
     void updateSquadrons();
-    void resolveContacts();
+    void resolveCollisions();
+    void resolveWeaponFireHits();
+    void resolveAvoidance();
     void processRemovals();
 
+    bool m_beingDestroyed = false;
     std::int32_t m_frameCount = 0;
     float m_totalTime = 0.0f;
     float m_timeStep = 0.1f;
@@ -303,7 +328,7 @@ private:
     // Declared before the objects that hold entries in them.
     std::unique_ptr<Collision::Internal::Span> m_collisionSpace;
     std::unique_ptr<Collision::Internal::Span> m_avoidanceSpace;
-    std::unique_ptr<ShipIndex> m_shipIndex;
+    std::unique_ptr<ShipIndex> m_shipIndex;  // observes the awake ships
     bool m_avoidanceEnabled = true;
 
     std::vector<std::unique_ptr<Player>> m_players;
@@ -316,7 +341,7 @@ private:
     Selection m_newbornList;
     Selection m_localNewbornList;  // of the kinds that are not synchronised
     Selection m_zombieList;
-    std::vector<Sob*> m_removalQueue;
+    Selection m_removalQueue{Selection::Untracked};
     std::vector<Sob*> m_sleptThisStep;
     std::vector<std::unique_ptr<WeaponFireEvent>> m_weaponFireEvents;
 

@@ -289,12 +289,21 @@ protected:
     }
     void setWorldBox(const AABB& box) { m_worldBox = box; }
     Collision::Proxy* getCollisionProxy() const { return m_collisionProxy.get(); }
+    /// For an object that has come to rest: shrinks the entries that still cover its last move.
+    void settleSpatialEntries();
 
 private:
     static void setBits(std::uint32_t& word, std::uint32_t bits, bool on) { word = on ? word | bits : word & ~bits; }
     void setFlag(SobFlag flag, bool on) { setBits(m_deterministicFlags, static_cast<std::uint32_t>(flag), on); }
     void bindStatic(bool reload);
     void destroyCollisionEntries();
+    void setDetachedBy(SobFlag flag, bool on);
+    void saveType(SaveGameData& data) const;
+    void checkType(SaveGameData& data);
+    void saveShapes(SaveGameData& data) const;
+    void loadShapes(SaveGameData& data);
+    void saveVisual(SaveGameData& data) const;
+    void loadVisual(SaveGameData& data);
 
     SobType m_sobType = SobType::Ship;
     SobID m_sobID;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 
+class SaveGameData;
 class Ship;
 class Sob;
 class SobWithMesh;
@@ -29,6 +30,9 @@ public:
     /// Game module "SobID": the serials start again, and stopping also forgets every id.
     static bool startModule();
     static bool stopModule();
+    /// The last serials of the synchronised kinds, so that a loaded game hands out the ids that the saved one would.
+    static void saveCounters(SaveGameData& data);
+    static void loadCounters(SaveGameData& data);
 
     /// Gives a new object its id. Only called on the object's own handle.
     void assignNew(Sob& sob);

@@ -5,6 +5,7 @@
 #include <memory>
 
 class RigidBody;
+struct BodyState;
 
 /// A space object moved by a RigidBody, or carried by another object that it is latched to.
 /// Once it has left the world it has no body any more, and reads as resting where it was last.
@@ -14,7 +15,6 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
-    void postLoad() override;
 
     using Sob::asSobRigidBody;
     SobRigidBody* asSobRigidBody() override { return this; }
@@ -58,6 +58,9 @@ protected:
     SobRigidBody(SobType type, bool registerNow);
 
 private:
+    const BodyState& currentState() const;
+    const BodyState& previousState() const;
+
     std::unique_ptr<RigidBody> m_rigidBody;
     SobID m_latchedObjectID;
     bool m_bLatched = false;

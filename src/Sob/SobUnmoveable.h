@@ -26,6 +26,8 @@ protected:
     SobUnmoveable(SobType type, bool registerNow);
 
 private:
+    void storeOrientation(const matrix3& orientation);
+
     vector3 m_position{};
     matrix3 m_orientation{};
     // Both are part of the synchronised state, so the setters refresh them: a reader must not change a checksum.

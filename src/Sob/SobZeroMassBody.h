@@ -5,6 +5,7 @@
 #include <memory>
 
 class ZeroMassBody;
+struct BodyState;
 
 /// A space object that coasts on a ZeroMassBody: weapon fire.
 /// Once it has left the world it has no body any more, and reads as resting where it was last.
@@ -45,6 +46,9 @@ protected:
     SobZeroMassBody(SobType type, bool registerNow);
 
 private:
+    const BodyState& currentState() const;
+    const BodyState& previousState() const;
+
     std::unique_ptr<ZeroMassBody> m_zeroMassBody;
     mutable matrix3 m_orientation{};  // filled by getOrientation()
     vector3 m_finalPosition{};        // where it left the world

@@ -21,6 +21,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
 
     void setManagedSob(const SobID& sob) { m_managedSobID = sob; }
 

@@ -26,6 +26,9 @@ protected:
 private:
     friend class RigidBody;
 
+    void saveBody(SaveGameData& data) const;
+    void skipBody(SaveGameData& data);
+
     RigidBody* m_rigidBody = nullptr;
 };
 
@@ -47,6 +50,9 @@ protected:
 
 private:
     friend class PointMass;
+
+    void saveBody(SaveGameData& data) const;
+    void skipBody(SaveGameData& data);
 
     PointMass* m_pointMass = nullptr;
 };

@@ -12,3 +12,9 @@ struct BodyState {
     vector3 acceleration{};
     vector3 angularAcceleration{};
 };
+
+/// What a body without motion reads as.
+inline constexpr BodyState BodyAtRest{};
+
+/// The rotation after `dt` seconds at an angular velocity about the body's own axes.
+quaternion turnedBy(const quaternion& rotation, const vector3& angularVelocity, float dt);

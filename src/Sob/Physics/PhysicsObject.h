@@ -4,9 +4,12 @@
 
 #include <cstddef>
 
-/// Something that the physics engine steps. Its space object makes it, hands it to the engine and takes it back.
+/// Something that the physics engine steps. Its space object owns it and hands it to the engine.
 class PhysicsObject : public SaveObject {
 public:
+    /// Leaves the engine.
+    ~PhysicsObject() override;
+
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 

@@ -40,6 +40,8 @@ public:
     void detachAllControllers();
 
 private:
+    void saveControllers(SaveGameData& data) const;
+    void loadControllers(SaveGameData& data);
     State& current() { return m_bodystates[m_currentIsZero ? 0 : 1]; }
 
     float m_massInv = 0.1f;

@@ -56,6 +56,8 @@ public:
     void detachAllControllers();
 
 private:
+    void saveControllers(SaveGameData& data) const;
+    void loadControllers(SaveGameData& data);
     BodyState& current() { return m_bodystates[m_currentIsZero ? 0 : 1]; }
     BodyState& previous() { return m_bodystates[m_currentIsZero ? 1 : 0]; }
 

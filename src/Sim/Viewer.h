@@ -1,0 +1,66 @@
+#pragma once
+
+#include "Sim/Selection.h"
+#include "Sim/Task/Task.h"
+#include "Sob/SobType.h"
+
+#include <array>
+#include <cstdint>
+
+class Camera;
+
+/// Stores in every object its distance from the camera. The game view calls it directly, before the viewer.
+class CameraDistanceTask final : public Task {
+public:
+    /// Null outside a game.
+    static CameraDistanceTask* instance();
+
+    void setCamera(const Camera* camera) { m_camera = camera; }
+    int execute(float period) override;
+
+private:
+    const Camera* m_camera = nullptr;
+};
+
+/// Decides each frame which objects are drawn: those that the local player sees, and those still fading from sight.
+/// Objects outside the camera's view stay in the render list, marked as culled.
+class Viewer final : public Task, public Saveable {
+public:
+    /// Null outside a game.
+    static Viewer* instance();
+
+    // These also make and destroy the CameraDistanceTask.
+    static bool startModule();
+    static bool stopModule();
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    bool isDeterministic() const override { return false; }
+
+    /// Without a camera, execute() does nothing.
+    void setCamera(Camera* camera) { m_camera = camera; }
+    int execute(float period) override;
+
+    const Selection& getRenderList() const { return m_renderList; }
+    const Selection& getVisibleTypeList(SobType type) const { return m_renderListType[toIndex(type)]; }
+    /// The objects that have left the render list in this frame.
+    const Selection& getLeftRenderList() const { return m_leftRenderList; }
+    void removeVisibleSob(Sob& sob);
+
+    std::uint32_t getAddedCount() const { return m_numAddedToRenderList; }
+    std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
+
+private:
+    void review(const Selection& sobs, int localPlayer, float period);
+    void prepareForDrawing(Sob& sob) const;
+    void setListed(Sob& sob, bool listed);
+
+    std::uint32_t m_numAddedToRenderList = 0;
+    std::uint32_t m_numRemovedFromRenderList = 0;
+    Selection m_renderList;
+    std::array<Selection, SobTypeCount> m_renderListType;
+    Selection m_leftRenderList;
+    Camera* m_camera = nullptr;
+};

@@ -1,0 +1,135 @@
+#include "Sob/Collision/Span.h"
+
+#include "Math/Intersect.h"
+
+#include <algorithm>
+
+namespace Collision {
+
+Proxy::~Proxy() {
+    if (!m_owner)
+        return;
+    m_owner->m_proxies[m_handle] = nullptr;
+    m_owner->m_tree.erase(m_handle);
+}
+
+void Proxy::setBox(const AABB& box) {
+    m_box = box;
+    if (m_owner)
+        m_owner->m_tree.move(m_handle, box);
+}
+
+}  // namespace Collision
+
+namespace Collision::Internal {
+namespace {
+
+constexpr int kAxisX = 0;
+constexpr int kAxisZ = 2;
+constexpr int kPlaceBits = 32;
+
+bool wantToMeet(const Proxy& a, const Proxy& b) {
+    if (a.group != 0 && a.group == b.group)
+        return false;
+    return (a.collidesWith & b.category) != 0 || (a.category & b.collidesWith) != 0;
+}
+
+}  // namespace
+
+Span::~Span() {
+    for (Proxy* proxy : m_proxies)
+        if (proxy)
+            proxy->m_owner = nullptr;
+}
+
+std::unique_ptr<Proxy> Span::createProxy(const AABB& box, Sob* user) {
+    std::unique_ptr<Proxy> proxy(new Proxy);
+    proxy->m_owner = this;
+    proxy->m_handle = m_tree.insert(box);
+    proxy->m_user = user;
+    proxy->m_box = box;
+    proxy->rank = ++m_proxiesMade;
+    if (proxy->m_handle >= m_proxies.size())
+        m_proxies.resize(proxy->m_handle + 1);
+    m_proxies[proxy->m_handle] = proxy.get();
+    return proxy;
+}
+
+Span::Stop Span::stopOf(BoxTree::Handle handle, int axis) const {
+    return {m_tree.getBox(handle).min[axis], m_proxies[handle]->rank, handle};
+}
+
+// Lines the boxes up along the axis and returns how many pairs of them overlap on it.
+std::int64_t Span::sweep(int axis) {
+    m_stops.clear();
+    for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
+        if (m_proxies[handle])
+            m_stops.push_back(stopOf(handle, axis));
+    Stop* const first = m_stops.data();
+    Stop* const last = first + m_stops.size();
+    std::sort(first, last);
+
+    m_placeInSweep.resize(m_proxies.size());
+    std::int64_t overlapping = 0;
+    for (Stop* stop = first; stop != last; ++stop) {
+        m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
+        const float end = m_tree.getBox(stop->handle).max[axis];
+        const auto startsInside = [end](const Stop& later) { return later.start <= end; };
+        overlapping += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
+    }
+    return overlapping;
+}
+
+void Span::findPairs(std::vector<Pair>& out) {
+    if (m_zSweepTests < m_xSweepTests) {
+        m_zSweepTests = sweep(kAxisZ);
+        --m_xSweepTests;
+    } else {
+        m_xSweepTests = sweep(kAxisX);
+        --m_zSweepTests;
+    }
+
+    m_tree.findPairs(m_overlaps);
+    m_pairPlaces.clear();
+    for (const auto& [a, b] : m_overlaps) {
+        if (!wantToMeet(*m_proxies[a], *m_proxies[b]))
+            continue;
+        const auto [earlier, later] = std::minmax(m_placeInSweep[a], m_placeInSweep[b]);
+        m_pairPlaces.push_back(std::uint64_t{earlier} << kPlaceBits | later);
+    }
+    std::sort(m_pairPlaces.begin(), m_pairPlaces.end());
+
+    const auto userAt = [this](std::uint64_t place) {
+        return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;
+    };
+    for (const std::uint64_t places : m_pairPlaces)
+        out.emplace_back(userAt(places), userAt(places >> kPlaceBits));
+}
+
+template <class Test>
+void Span::query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const {
+    m_tree.findOverlapping(bounds, m_found);
+    m_stops.clear();
+    for (const BoxTree::Handle handle : m_found)
+        if ((m_proxies[handle]->category & categories) != 0 && test(m_tree.getBox(handle)))
+            m_stops.push_back(stopOf(handle, kAxisX));
+    std::sort(m_stops.begin(), m_stops.end());
+    for (const Stop& stop : m_stops)
+        out.push_back(m_proxies[stop.handle]->m_user);
+}
+
+void Span::querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const {
+    AABB bounds{segment.start, segment.start};
+    bounds.include(segment.end());
+    const auto touches = [&](const AABB& box) { return segmentIntersectsAABB(box, segment); };
+    query(bounds, categories, touches, out);
+}
+
+void Span::querySphere(const vector4& sphere, std::uint32_t categories, std::vector<Sob*>& out) const {
+    // The sphere test accepts boxes up to two radii away; only along the sweep are they held to one.
+    const vector3 reach = vector3(1.0f, 2.0f, 2.0f) * sphere.w;
+    const auto touches = [&](const AABB& box) { return sphereIntersectsAABB(box, sphere); };
+    query({sphere.xyz() - reach, sphere.xyz() + reach}, categories, touches, out);
+}
+
+}  // namespace Collision::Internal

@@ -1,0 +1,72 @@
+#pragma once
+
+#include "Sob/Collision/BoxTree.h"
+#include "Sob/Collision/Proxy.h"
+
+#include <cstdint>
+#include <memory>
+#include <tuple>
+#include <utility>
+#include <vector>
+
+namespace Collision::Internal {
+
+/// The broad phase: which boxes overlap, and which a segment or a sphere may touch. Callers follow it with an exact
+/// test of their own.
+///
+/// Results come in the order of a sweep over the boxes' minimum corners: along X for queries, and for pairs along
+/// whichever of X and Z the boxes overlap less on. That order decides play, so it depends only on what a save holds.
+class Span {
+public:
+    using Pair = std::pair<Sob*, Sob*>;
+
+    Span() = default;
+    ~Span();
+    Span(const Span&) = delete;
+    Span& operator=(const Span&) = delete;
+
+    std::unique_ptr<Proxy> createProxy(const AABB& box, Sob* user);
+
+    // Each appends to `out`.
+    /// Every overlapping pair that wants to meet, once, with the later of the sweep first.
+    void findPairs(std::vector<Pair>& out);
+    void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const;
+    void querySphere(const vector4& sphere, std::uint32_t categories, std::vector<Sob*>& out) const;
+
+    auto savedMembers() { return std::tie(m_xSweepTests, m_zSweepTests); }
+
+private:
+    friend class Collision::Proxy;
+
+    /// A box's place in a sweep.
+    struct Stop {
+        float start;
+        std::uint32_t rank;
+        BoxTree::Handle handle;
+
+        bool operator<(const Stop& other) const {
+            return start != other.start ? start < other.start : rank > other.rank;
+        }
+    };
+
+    Stop stopOf(BoxTree::Handle handle, int axis) const;
+    std::int64_t sweep(int axis);
+    template <class Test>
+    void query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const;
+
+    mutable BoxTree m_tree;
+    std::vector<Proxy*> m_proxies;  // by handle; null where unused
+    std::uint32_t m_proxiesMade = 0;
+    // How many boxes overlapped along the axis when it was last swept, less one for each search since.
+    std::int64_t m_xSweepTests = 0;
+    std::int64_t m_zSweepTests = 0;
+
+    // Kept for their capacity.
+    mutable std::vector<BoxTree::Handle> m_found;
+    mutable std::vector<Stop> m_stops;
+    std::vector<std::uint32_t> m_placeInSweep;  // by handle
+    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
+    std::vector<std::uint64_t> m_pairPlaces;
+};
+
+}  // namespace Collision::Internal
