@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 /// Sends a squadron home to be scrapped for a refund.
@@ -12,4 +13,14 @@ public:
     const char* getNameKey() const override { return "COMMAND_Retire"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// Lets a ship type retire.
+class RetireCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Retire;
+
+    RetireCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    bool ownRaceOnly = false;  ///< A ship that passes to a player of another race cannot.
 };

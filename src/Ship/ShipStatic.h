@@ -70,8 +70,7 @@ public:
 
     /// Takes away the abilities for which the model has no latch points.
     void finishLoad() override;
-    /// Empties the lists that the script appends to, before it runs again.
-    void prepareReload();
+    void prepareReload() override;
 
     bool sameRaceForDocking(const ShipStatic& other) const {
         return raceCode == other.raceCode || ignoreRaceWhenDocking || other.ignoreRaceWhenDocking;
@@ -213,7 +212,9 @@ private:
     }
 
     // These add the model's dock paths.
-    void addModelChunkHandlers(IFF& parser, ModelLoadContext& context, AnimEventContainer* events) override;
+    void addModelChunkHandlers(IFF& parser, SobStatic::Model& loading) override;
     void registerModel(const std::string& key) override;
-    bool shareModel(const std::string& key) override;
+    void shareModel(const std::string& key) override;
+
+    std::shared_ptr<ShipHoldStatic> m_modelDockPaths;  // read whether or not this type has a hold
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class Selection;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 #include <span>
@@ -15,4 +16,14 @@ public:
     const char* getNameKey() const override { return "COMMAND_LayMines"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// How a ship type lays mines.
+class LayMinesCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::LayMines;
+
+    LayMinesCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float dropTime = 2.5f;  ///< Seconds at each point.
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class Ship;
@@ -22,4 +23,12 @@ public:
     bool isDocked() const { return false; }
     /// Skips the flight: the squadron has been put into the hold.
     void enterDockedState() {}
+};
+
+/// Lets a ship type dock.
+class DockCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Dock;
+
+    DockCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
 };

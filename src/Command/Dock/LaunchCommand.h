@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class SobID;
@@ -14,4 +15,12 @@ public:
     const char* getNameKey() const override { return "COMMAND_Launch"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// Lets a ship type launch from a carrier.
+class LaunchCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Launch;
+
+    LaunchCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
 };

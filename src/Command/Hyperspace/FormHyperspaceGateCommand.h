@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 /// Makes a squadron one end of a hyperspace gate.
@@ -16,4 +17,17 @@ public:
 
     /// Null when the other end is gone.
     Squadron* getPartnerSquadron() const { return nullptr; }
+};
+
+/// The gate that two ships of a type form.
+class FormHyperspaceGateCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::FormHyperspaceGate;
+
+    FormHyperspaceGateCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float gateRadius = 0.0f;
+    float exitDistance = 0.0f;  ///< From the far gate, at which travellers reappear.
+    std::int32_t setUpCost = 0;
+    std::int32_t passageCost = 0;
 };

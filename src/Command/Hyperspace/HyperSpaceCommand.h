@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 /// Jumps a squadron to a point, or off the map.
@@ -18,4 +19,18 @@ public:
 
     /// The window is closing over the ships, which ends the parades round them.
     bool isLeaving() const { return false; }
+};
+
+/// What a jump costs one ship of a type, and how many seconds it takes.
+class HyperSpaceCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::HyperSpace;
+
+    HyperSpaceCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float costFactor = 0.0f;  ///< On the tuned cost per metre.
+    float minCost = 0.0f;
+    float maxCost = 0.0f;
+    float recoveryTime = 0.0f;
+    float hyperspaceTime = 0.0f;
 };

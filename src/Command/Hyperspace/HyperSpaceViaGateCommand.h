@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class SobID;
@@ -17,4 +18,15 @@ public:
 
     /// The window is closing over the ships, which ends the parades round them.
     bool isLeaving() const { return false; }
+};
+
+/// How a ship type travels through gates.
+class HyperSpaceViaGateCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::HyperSpaceViaGate;
+
+    HyperSpaceViaGateCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float gateHyperspaceTime = 0.0f;
+    float passageCostFactor = 0.0f;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class SobID;
@@ -14,4 +15,14 @@ public:
     const char* getNameKey() const override { return "COMMAND_Capture"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// How a ship type captures.
+class CaptureCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Capture;
+
+    CaptureCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float latchPointOffset = 0.0f;  ///< How far above the capture point it latches.
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class Selection;
@@ -14,4 +15,15 @@ public:
     const char* getNameKey() const override { return "COMMAND_Resource"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// How a ship type harvests.
+class ResourceCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Resource;
+
+    ResourceCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    std::int32_t capacity = 0;  ///< In resource units.
+    float harvestRate = 0.0f;   ///< Units per second.
 };

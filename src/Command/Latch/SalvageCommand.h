@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class SobID;
@@ -14,4 +15,14 @@ public:
     const char* getNameKey() const override { return "COMMAND_Salvage"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// How a ship type salvages.
+class SalvageCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Salvage;
+
+    SalvageCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float approachDistance = 200.0f;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class Selection;
@@ -15,4 +16,15 @@ public:
     const char* getNameKey() const override { return "COMMAND_Guard"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+};
+
+/// How a ship type guards.
+class GuardCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::Guard;
+
+    GuardCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    float guardRadius = 3000.0f;
+    float trailPadding = 50.0f;
 };

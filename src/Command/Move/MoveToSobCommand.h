@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
 class SobID;
@@ -17,4 +18,14 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
 
     void setSubDestination(const vector3& point) {}
+};
+
+/// Lets a ship type move to an object.
+class MoveToSobCommandStaticInfo final : public BaseCommandStaticInfo {
+public:
+    static constexpr CommandType Type = CommandType::MoveToSob;
+
+    MoveToSobCommandStaticInfo() : BaseCommandStaticInfo(Type) {}
+
+    bool moveDeactivatesAbilities = false;  ///< As for plain moves.
 };

@@ -47,8 +47,8 @@ public:
         ~Model();
 
         vector4 boundingSphere{};  ///< Centre and radius, in model space.
-        std::unique_ptr<JointTree> jointTree;
         std::unique_ptr<Mesh> mesh;
+        std::unique_ptr<JointTree> jointTree;  ///< Never null, and never empty once loaded.
         std::unique_ptr<AnimEventContainer> events;
     };
 
@@ -89,6 +89,13 @@ public:
     void bindEvents();
     /// Called once the definition script has run.
     virtual void finishLoad();
+    /// Empties the lists that the script appends to, before it runs again.
+    virtual void prepareReload();
+    /// Keeps a record that a reload replaces, since objects of the type may still point into it.
+    template <class Record>
+    void retire(Record record) {
+        m_retired.push_back(std::make_shared<Record>(std::move(record)));
+    }
 
     // Queries
 
@@ -97,6 +104,8 @@ public:
     const vector4& getBoundingSphere() const { return boundingSphere; }
     /// The box of the model's root joint; an empty box at the origin without a model.
     const OBB& getModelOBB() const;
+    /// False for the collision family "Small", which is hit by its boxes even when its model has hulls.
+    bool usesCollisionHulls() const;
     JointTree* getJointTree() const { return model ? model->jointTree.get() : nullptr; }
     Mesh* getMesh() const { return model ? model->mesh.get() : nullptr; }
 
@@ -219,14 +228,18 @@ public:
 
     vector4 boundingSphere{};  ///< The model's: centre and radius.
     std::shared_ptr<Model> model;
+    std::string modelName;  ///< The type whose model it is.
 
 protected:
     // The steps of loadModel(), which statics with more chunks to read extend.
-    virtual bool openModelFile(SobType type, std::string_view modelName);
-    virtual void addModelChunkHandlers(IFF& parser, ModelLoadContext& context, AnimEventContainer* events);
+    virtual bool openModelFile();
+    virtual void addModelChunkHandlers(IFF& parser, Model& loading);
     virtual void parseModelFile();
     virtual void registerModel(const std::string& key);
-    virtual bool shareModel(const std::string& key);
+    virtual void shareModel(const std::string& key);
 
     std::unique_ptr<ModelLoadContext> loadContext;  // only while a model is being read
+
+private:
+    std::vector<std::shared_ptr<void>> m_retired;
 };

@@ -21,7 +21,6 @@ public:
         ~Model();
 
         std::unique_ptr<MadData> madData;  ///< Ships, missiles and subsystems only.
-        std::shared_ptr<MadStateStatic> madStateData;
         std::unique_ptr<NavLightData> navLightData;
         std::unique_ptr<EngineData> engineData;
     };
@@ -30,7 +29,8 @@ public:
     ~SobWithMeshStatic() override = 0;
 
     void finishLoad() override;
-    void setMadState(std::shared_ptr<MadStateStatic> data);
+    /// Reads the type's ".madState" script or, if it has none, that of the type whose model it shares; once.
+    void loadMadState();
 
     float thrusterAccelTime = 1.0f;
     float mainEngineAccelTime = 1.0f;
@@ -70,13 +70,14 @@ public:
     vector4 pixelColourDepleted{1.0f, 1.0f, 1.0f, 1.0f};
 
     std::shared_ptr<Model> meshModel;
+    std::shared_ptr<MadStateStatic> madStateData;  ///< Present whenever the model is.
 
 protected:
-    bool openModelFile(SobType type, std::string_view modelName) override;
-    void addModelChunkHandlers(IFF& parser, ModelLoadContext& context, AnimEventContainer* events) override;
+    bool openModelFile() override;
+    void addModelChunkHandlers(IFF& parser, SobStatic::Model& loading) override;
     void parseModelFile() override;
     void registerModel(const std::string& key) override;
-    bool shareModel(const std::string& key) override;
+    void shareModel(const std::string& key) override;
 
 private:
     std::unique_ptr<Model> loadExtension;  // the model being read
