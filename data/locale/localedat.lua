@@ -3,4 +3,5 @@
 Dictionaries = {
     {name = "engine.dat"},
     {name = "keys.dat"},
+    {name = "races.dat"},
 }

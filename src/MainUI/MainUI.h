@@ -6,6 +6,7 @@ public:
     // PENDING(MainUI): all but these entry points
     static bool exists() { return false; }
     static MainUI* instance() { return nullptr; }
+    bool isFadeClear() const { return true; }
     void clearPendingMouseInput() {}
     bool setEdgePanEnabled(bool enabled) { return false; }
     void setMilitaryEnabled(bool enabled) {}

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/KeyCode.h"
+
 // Screen regions: the rectangles that receive input and are drawn.
 // PENDING(MainUI): the regions and their two tasks
 
@@ -26,3 +28,5 @@ inline RegionFrameHook regSetPostDrawHook(RegionFrameHook hook) {
 }
 /// Lets the regions see a mouse event at once, between two frames.
 inline void regProcessMouseEvent() {}
+/// The callback hears of every key event that the regions have processed.
+inline void regSetScriptKeyCallback(void (*callback)(int key, KeyEventType event)) {}

@@ -6,7 +6,9 @@
 #include "Sob/SobID.h"
 
 #include <cstdint>
+#include <optional>
 
+class Ship;
 class Sob;
 class Squadron;
 
@@ -61,8 +63,20 @@ private:
     struct PerFrame {
         T value{};
         std::int32_t frame = -1;
+
+        /// True once in each frame.
+        bool needsRefresh();
     };
 
+    // Nothing when what the point follows is gone.
+    std::optional<vector3> findPosition() const;
+    std::optional<vector3> findVelocity() const;
+    matrix3 findOrientation() const;
+    const Ship* findLeadShip() const;
+
+    void follow(Type type, const Sob* sob, const Sob* trackingSob);
+    void saveLastAnswers(SaveGameData& data) const;
+    void loadLastAnswers(SaveGameData& data);
     void invalidateCaches() { m_positionCache.frame = m_orientationCache.frame = m_velocityCache.frame = -1; }
 
     Type m_Type = Type::Point;

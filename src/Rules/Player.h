@@ -146,6 +146,8 @@ public:
     void loadProductionScripts();
 
 private:
+    /// Sets up what a new player and a loaded one both need: the script group, the colours and the bonus.
+    void joinGame();
     void dropAlliedAttackers();
 
     std::int32_t m_playerIndex = NeutralIndex;

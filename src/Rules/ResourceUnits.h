@@ -7,6 +7,7 @@ using FixedRU = std::int32_t;
 
 inline constexpr int RUFractionBits = 10;
 inline constexpr FixedRU OneRU = 1 << RUFractionBits;
+inline constexpr std::int32_t MaxWholeRU = INT32_MAX >> RUFractionBits;
 
 constexpr FixedRU toFixedRU(std::int32_t wholeUnits) {
     return wholeUnits << RUFractionBits;

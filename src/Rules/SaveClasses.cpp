@@ -1,7 +1,10 @@
+#include "Rules/Player.h"
 #include "Sim/Save/SaveClassRegistry.h"
+#include "SimVis/TeamColour.h"
 
 void addRulesSaveClasses(SaveClassRegistry& registry) {
-    // PENDING(Rules): Player, TeamColour
+    registry.add<Player>();
+    registry.add<TeamColour>();
     // PENDING(Rules): BuildQueue, BuildJob, BuildJobType, BuildData, ResearchData, Term
     // PENDING(Rules): HardPoint, SubSystem
 }

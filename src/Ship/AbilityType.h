@@ -51,3 +51,5 @@ constexpr bool isAbilityType(std::int32_t value) {
 
 /// The ability that data files call by that name ("Move", in any case); AB_None for an unknown one.
 AbilityType abilityFromName(std::string_view name);
+/// With "AB_" before it, this is the ability's name in scripts.
+std::string_view abilityName(AbilityType ability);

@@ -3,6 +3,7 @@
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
 
+class Player;
 class Selection;
 struct AttackOptions;
 
@@ -17,4 +18,7 @@ public:
     const char* getNameKey() const override { return "COMMAND_Attack"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+
+    /// For a new ally. Targets that are not ships stay.
+    void dropShipsOwnedBy(const Player& player) {}
 };

@@ -15,6 +15,13 @@ public:
     const char* getNameKey() const override { return "COMMAND_Resource"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+
+    // What the resource that is being harvested calls.
+    Sob* getTarget() const { return nullptr; }
+    /// The collector is full, or the resource empty.
+    void onHarvestEnded() {}
+    /// False when there is nowhere to dock.
+    bool startReturnToDock() { return false; }
 };
 
 /// How a ship type harvests.

@@ -1,0 +1,306 @@
+#include "Rules/Player.h"
+
+#include "App/Session/GameSettings.h"
+#include "Command/Command.h"
+#include "Localizer/Localizer.h"
+#include "Rules/LevelManager.h"
+#include "Rules/Production/BuildManager.h"
+#include "Rules/Production/ResearchManager.h"
+#include "Rules/Race.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Rules/Subsystems/SubSystemStatic.h"
+#include "Rules/TeamColourRegistry.h"
+#include "Rules/UnitCaps/UnitCaps.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/GameEvents.h"
+#include "Sim/SOBGroupManager.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "SimVis/TeamColour.h"
+#include "Squadron/Squadron.h"
+#include "Util/Text.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+/// Computer players of this level and above get about 1.4 times what they gather.
+constexpr int BonusCpuLevel = 3;
+constexpr FixedRU ResourceBonusFactor = 1433;
+
+/// A fortune stops growing rather than turning into a debt.
+FixedRU saturate(std::int64_t amount) {
+    using Limits = std::numeric_limits<FixedRU>;
+    return static_cast<FixedRU>(std::clamp<std::int64_t>(amount, Limits::min(), Limits::max()));
+}
+
+const GamePlayerInfo* slotOf(int playerIndex) {
+    return nullptr;  // PENDING(App/Session): the slot
+}
+
+FixedRU startingResources(int playerIndex) {
+    return 0;  // PENDING(App/Session): "resstart"
+}
+
+vector4 toColour(const GamePlayerInfo::Colour& bytes) {
+    return {vector3(bytes[0], bytes[1], bytes[2]) / 255.0f, 1.0f};
+}
+
+TeamColour makeTeamColour(int playerIndex) {
+    TeamColour colour(playerIndex);
+    if (const GamePlayerInfo* slot = slotOf(playerIndex); slot) {
+        colour.setColours(toColour(slot->baseColour), toColour(slot->stripeColour));
+        colour.setTrailColour(toColour(slot->baseColour));
+        colour.setBadgeTexture(slot->badge.getPath());
+    }
+    return colour;
+}
+
+bool canBuild(const Squadron& squadron) {
+    return squadron.hasShips() && squadron.getFirstShip()->getBuildQueue();
+}
+
+template <class List, class Member>
+void moveBetween(List& from, List& to, Member* member) {
+    from.remove(member);
+    to.add(member);
+}
+
+const SubSystemStatic& subSystemTypeOf(const Sob* sob) {
+    return static_cast<const SubSystemStatic&>(sob->getSobStatic());
+}
+
+}  // namespace
+
+const SaveTable Player::s_fields{
+    "Player",
+    {saveField<&Player::m_resourceUnits>("m_resourceUnits", Deterministic),
+     saveField<&Player::m_playerIndex>("m_playerIndex", Deterministic),
+     saveField<&Player::m_ownedShips>("m_ownedShips", Deterministic),
+     saveField<&Player::m_sleepingShips>("m_sleepingShips", Deterministic),
+     saveField<&Player::m_ownedSquadrons>("m_ownedSquadrons", Deterministic | PostLoad),
+     saveField<&Player::m_sleepingSquadrons>("m_sleepingSquadrons", Deterministic | PostLoad),
+     saveField<&Player::m_connectionStatus>("m_connectionStatus", Deterministic),
+     saveField<&Player::m_outOfSyncFrame>("m_outOfSyncFrame", Deterministic),
+     saveField<&Player::m_playerAlive>("m_playerAlive", Deterministic),
+     saveField<&Player::m_hyperspacing>("m_hyperspacing", Deterministic),
+     saveField<&Player::m_allies>("m_allies", Deterministic),
+     saveField<&Player::m_sharedVision>("m_sharedVision", Deterministic),
+     saveField<&Player::m_ActiveSubSystems>("m_ActiveSubSystems", Deterministic),
+     saveEmbedded<&Player::m_ResearchManager>("m_ResearchManager", Deterministic | PostLoad),
+     saveEmbedded<&Player::m_BuildManager>("m_BuildManager", Deterministic | PostLoad),
+     saveField<&Player::m_bounty>("m_bounty", Deterministic),
+     saveField<&Player::m_raceID>("m_raceID", Deterministic),
+     saveField<&Player::m_name>("m_name"),
+     saveField<&Player::m_buildQueueSquadrons>("m_buildQueueSquadrons", Deterministic | PostLoad),
+     saveField<&Player::m_teamColourHandle>("m_teamColourHandle")}};
+
+Player::Player()
+    : m_ResearchManager(std::make_unique<ResearchManager>(*this)), m_BuildManager(std::make_unique<BuildManager>(*this)) {}
+
+Player::Player(int index, int raceID) : Player() {
+    m_playerIndex = index;
+    m_raceID = raceID;
+    m_allies = m_sharedVision = playerBit(index);
+    joinGame();
+    if (!isNeutral())
+        m_resourceUnits = startingResources(index);
+    loadProductionScripts();
+}
+
+Player::~Player() = default;
+
+void Player::postLoad() {
+    saveCheck(m_playerIndex >= NeutralIndex && m_playerIndex < GameSettings::kMaxPlayers, "player index");
+    saveCheck(m_ownedShips.allOfType(SobType::Ship) && m_sleepingShips.allOfType(SobType::Ship), "player's ships");
+    saveCheck(m_ActiveSubSystems.allOfType(SobType::SubSystem), "player's subsystems");
+    joinGame();
+}
+
+void Player::joinGame() {
+    if (!isNeutral())
+        Universe::instance().getSOBGroupManager().findOrCreatePlayerGroup(strFormat("Player_Ships%d", m_playerIndex),
+                                                                          m_ownedSquadrons, m_playerIndex);
+    if (TeamColourRegistry* colours = TeamColourRegistry::instance();
+        colours && m_teamColourHandle == TeamColourRegistry::NoHandle)
+        m_teamColourHandle = colours->add(makeTeamColour(m_playerIndex));
+
+    const GamePlayerInfo* slot = slotOf(m_playerIndex);
+    m_resourceBonus = slot && slot->type == PlayerType::Computer && slot->cpuLevel >= BonusCpuLevel;
+}
+
+void Player::loadProductionScripts() {
+    const Race* race = Race::get(m_raceID);
+    if (!race)
+        return;
+    const std::string folder = "data:scripts\\Building and Research\\" + race->name;
+    m_ResearchManager->loadResearchFile(folder + "\\research.lua");
+    m_BuildManager->loadBuildFile(folder + "\\build.lua");
+}
+
+void Player::update(float dt) {
+    if (m_playerAlive)
+        m_ResearchManager->update(dt);
+}
+
+void Player::killPlayer() {
+    dbTracef("Killing player %d (%s) at time %f", m_playerIndex, Localizer::LocString2String(m_name).c_str(),
+             Universe::instance().getTotalTime());
+    m_playerAlive = false;
+    for (const Selection* ships : {&m_ownedShips, &m_sleepingShips})
+        for (Sob* ship : ships->snapshot())
+            if (!ship->isDead())
+                ship->kill(KillReason::PlayerKilled);
+    m_ResearchManager->cancelAllResearch();
+    raiseGameEvent(GameEvent_PlayerKilled{nullptr, this});
+}
+
+void Player::setName(std::u16string_view name) {
+    m_name = name;
+    raiseGameEvent(NDGameEvent_PlayerNameChanged{nullptr, this});
+}
+
+void Player::setAllies(PlayerMask allies) {
+    m_allies = allies;
+    dropAlliedAttackers();
+}
+
+void Player::dropAlliedAttackers() {
+    for (const Selection* ships : {&m_ownedShips, &m_sleepingShips})
+        for (Sob* ship : *ships)
+            ship->asShip()->removeAlliedAttackers();
+}
+
+void Player::addResourceUnits(FixedRU amount, ResourceReason reason) {
+    if (m_resourceBonus && reason != ResourceReason::Refund && reason != ResourceReason::Transfer)
+        amount = multiplyFixed(amount, ResourceBonusFactor);
+    m_resourceUnits = saturate(std::int64_t{m_resourceUnits} + amount);
+    for (Observer* observer : m_observers)
+        observer->resourcesAdded(*this, amount, reason);
+}
+
+void Player::subtractResourceUnits(FixedRU amount) {
+    m_resourceUnits = saturate(std::int64_t{m_resourceUnits} - amount);
+    for (Observer* observer : m_observers)
+        observer->resourcesSubtracted(*this, amount);
+}
+
+void Player::addObserver(Observer& observer) {
+    if (std::ranges::find(m_observers, &observer) == m_observers.end())
+        m_observers.push_back(&observer);
+}
+
+void Player::removeObserver(Observer& observer) {
+    std::erase(m_observers, &observer);
+}
+
+void Player::addSquadron(Squadron& squadron) {
+    m_sleepingSquadrons.add(&squadron);
+    for (Sob* ship : squadron.getShips()) {
+        m_sleepingShips.add(ship);
+        ship->asShip()->removeAlliedAttackers();
+    }
+    if (canBuild(squadron))
+        m_buildQueueSquadrons.add(&squadron);
+    raiseGameEvent(GameEvent_AddSquadronToPlayer{this, &squadron, false});
+}
+
+void Player::addShip(Ship& ship) {
+    (m_sleepingSquadrons.contains(ship.getSquadron()) ? m_sleepingShips : m_ownedShips).add(&ship);
+    m_ResearchManager->applyDoneResearch(ship);
+    raiseGameEvent(GameEvent_AddShipToSquadron{this, &ship});
+}
+
+void Player::removeSquadron(Squadron& squadron) {
+    raiseGameEvent(GameEvent_RemoveSquadronFromPlayer{this, &squadron});
+    m_ownedSquadrons.remove(&squadron);
+    m_buildQueueSquadrons.remove(&squadron);
+    m_ownedShips.removeSelection(squadron.getShips());
+}
+
+void Player::removeSquadronIfOwned(Squadron& squadron) {
+    if (m_ownedSquadrons.contains(&squadron))
+        removeSquadron(squadron);
+}
+
+void Player::transferSquadron(Squadron& squadron, Player& newOwner) {
+    raiseGameEvent(GameEvent_RemoveSquadronFromPlayer{this, &squadron});
+
+    if (squadron.isSleeping())
+        moveBetween(m_sleepingSquadrons, newOwner.m_sleepingSquadrons, &squadron);
+    else
+        moveBetween(m_ownedSquadrons, newOwner.m_ownedSquadrons, &squadron);
+    for (Sob* ship : squadron.getShips()) {
+        if (m_ownedShips.contains(ship))
+            moveBetween(m_ownedShips, newOwner.m_ownedShips, ship);
+        else
+            moveBetween(m_sleepingShips, newOwner.m_sleepingShips, ship);
+    }
+    if (canBuild(squadron))
+        moveBetween(m_buildQueueSquadrons, newOwner.m_buildQueueSquadrons, &squadron);
+
+    Universe::instance().getSOBGroupManager().onSquadronSwitchedOwner(&squadron);
+    squadron.changeOwner(newOwner);
+    if (Command* command = squadron.getActiveCommand())
+        command->cancel();
+    newOwner.dropAlliedAttackers();
+    raiseGameEvent(GameEvent_AddSquadronToPlayer{&newOwner, &squadron, true});
+}
+
+void Player::squadronToSleep(Squadron& squadron) {
+    moveBetween(m_ownedSquadrons, m_sleepingSquadrons, &squadron);
+}
+
+void Player::squadronWakeUp(Squadron& squadron) {
+    moveBetween(m_sleepingSquadrons, m_ownedSquadrons, &squadron);
+}
+
+void Player::shipToSleep(Ship& ship) {
+    moveBetween(m_ownedShips, m_sleepingShips, &ship);
+}
+
+void Player::shipWakeUp(Ship& ship) {
+    moveBetween(m_sleepingShips, m_ownedShips, &ship);
+}
+
+Player::SquadronCounts Player::countSquadrons(int family, int shipType) const {
+    SquadronCounts counts;
+    for (const SquadronList* squadrons : {&m_ownedSquadrons, &m_sleepingSquadrons})
+        for (const Squadron* squadron : *squadrons)
+            if (const ShipStatic* type = squadron->getShipStatic()) {
+                counts.ofFamily += type->getUnitCapsFamily() == family;
+                counts.ofShipType += type->getUnitCapsShipType() == shipType;
+            }
+    return counts;
+}
+
+int Player::countSquadronsOfFamily(int family) const {
+    return countSquadrons(family, NoFamily).ofFamily;
+}
+
+int Player::getUnitCapsRemaining(int family, int shipType) const {
+    const UnitCaps& caps = Universe::instance().getUnitCaps();
+    const SquadronCounts counts = countSquadrons(family, shipType);
+    return std::max(0, std::min(caps.getFamilyCap(m_raceID, family) - counts.ofFamily,
+                                caps.getShipTypeCap(m_raceID, shipType) - counts.ofShipType));
+}
+
+void Player::addActiveSubSystem(SubSystem& subSystem) {
+    m_ActiveSubSystems.add(&subSystem);
+    m_ResearchManager->checkLockedResearch();
+}
+
+void Player::removeActiveSubSystem(SubSystem& subSystem) {
+    m_ActiveSubSystems.remove(&subSystem);
+    m_ResearchManager->checkPendingResearch();
+}
+
+bool Player::hasActiveSubSystemOfType(std::uint32_t typeId) const {
+    return m_ActiveSubSystems.any([typeId](const Sob* sob) { return subSystemTypeOf(sob).typeStringId == typeId; });
+}
+
+int Player::getResearchSubSystemCount() const {
+    return 1 + m_ActiveSubSystems.countIf([](const Sob* sob) { return subSystemTypeOf(sob).isResearch; });
+}

@@ -1,0 +1,165 @@
+#include "ScriptAPI/Vorn.h"
+
+#include "App/Keys/KeyBindings.h"
+#include "App/RuleProfiler.h"
+#include "App/Session/GameSettings.h"
+#include "MainUI/Region.h"
+#include "Orvask/FilePath.h"
+#include "Rules/Player.h"
+#include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/ScriptTrace.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sob/Volume.h"
+#include "Squadron/Squadron.h"
+
+namespace {
+
+std::unique_ptr<Vorn> s_instance;
+
+void onKeyEvent(int key, KeyEventType event) {
+    if (s_instance && event == KeyEventType::Down)
+        s_instance->onKeyDown(key);
+}
+
+}  // namespace
+
+const SaveTable Vorn::s_fields{"Vorn",
+                               {saveField<&Vorn::m_scriptName>("m_scriptName", Deterministic),
+                                saveField<&Vorn::m_ruleSys>("m_ruleSys", Deterministic),
+                                saveCustom<&Vorn::saveState, &Vorn::loadState>("m_state", Deterministic),
+                                saveField<&Vorn::m_eventSys>("m_eventSys", Deterministic)}};
+
+Vorn* Vorn::i() {
+    return s_instance.get();
+}
+
+Vorn& Vorn::create() {
+    destroy();
+    s_instance = std::make_unique<Vorn>();
+    return *s_instance;
+}
+
+void Vorn::destroy() {
+    s_instance.reset();
+}
+
+bool Vorn::startModule() {
+    Vorn& host = create();
+    host.loadRuleFile(std::string());
+    host.callOnInit();
+    host.callOnStartOrLoad();
+    return true;
+}
+
+bool Vorn::stopModule() {
+    destroy();
+    return true;
+}
+
+bool Vorn::saveModule(SaveGameData& data, SaveMode mode) {
+    return s_instance->save(data, mode);
+}
+
+bool Vorn::loadModule(SaveGameData& data) {
+    Vorn& host = create();
+    const std::string path = std::string();
+    saveCheck(host.loadRuleFile(path), "mission script");
+    if (!host.load(data))
+        return false;
+    host.m_scriptName = path;  // a saved game does not choose what reload() runs
+    host.callOnStartOrLoad();
+    return true;
+}
+
+Vorn::Vorn() {
+    m_state.RegisterDefaultLibs(Scriptory::AllLibs);
+    m_state.EnableGarbageCollect(false);
+    m_ruleSys.registerFunctions(m_state);
+    m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; });
+    m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); });
+    regSetScriptKeyCallback(onKeyEvent);
+    setScriptTraceState(&m_state);
+}
+
+Vorn::~Vorn() {
+    setScriptTraceState(nullptr);
+    regSetScriptKeyCallback(nullptr);
+    m_ruleSys.clear();
+    m_eventSys.clearBindings();
+    deregisterLibraries(m_state, VornLuaLibraryNames);
+}
+
+bool Vorn::loadRuleFile(std::string_view path) {
+    m_scriptName = path;
+    if (!FilePath::FileExists(path))
+        return false;
+    registerLibraries(m_state, VornLuaLibraryNames);
+    KeyBindings::registerKeyConstants(m_state);
+    m_functions.Register(m_state);
+    if (!m_state.LoadFile(path))
+        return false;
+    m_eventSys.init(m_state);
+    return true;
+}
+
+void Vorn::callOnInit() {
+    if (!m_state.CallGlobal("OnInit"))
+        dbFatalf("VORN ERROR: could not find OnInit function in rule file (%s)", m_scriptName.c_str());
+}
+
+void Vorn::callOnStartOrLoad() {
+    m_state.CallGlobal("OnStartOrLoad");
+}
+
+void Vorn::update(float dt) {
+    RuleProfiler::setCurrentOwner(RuleProfiler::VornRules);
+    m_ruleSys.update(dt);
+    m_eventSys.update();
+    m_state.GarbageCollect();
+}
+
+void Vorn::reloadFile(std::string_view path) {
+    if (m_scriptName.empty() || path.empty())
+        return;
+    m_state.FunctionOverwriteProtection(false);
+    m_state.LoadFile(path);
+    m_state.FunctionOverwriteProtection(true);
+}
+
+void Vorn::onKeyDown(int key) {
+    const auto binding = m_keyBindings.find(key);
+    if (binding == m_keyBindings.end())
+        return;
+    const std::string function = binding->second;  // the call may unbind the key
+    if (!m_state.CallGlobal(function))
+        dbFatalf("Error: Vorn Event function (%s) not found or called properly for key(%d)", function.c_str(), key);
+}
+
+Volume* Vorn::findVolumeByName(std::string_view name, std::optional<VolumeType> type) {
+    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Volume)) {
+        Volume* volume = sob->asVolume();
+        if (volume->getVolumeName() == name && (!type || volume->getVolumeType() == type))
+            return volume;
+    }
+    return nullptr;
+}
+
+void Vorn::transferSquadronToPlayer(Squadron& squadron, int playerIndex) {
+    Player* owner = squadron.getPlayer();
+    Player* newOwner = Universe::instance().getPlayer(playerIndex);
+    if (owner && newOwner)
+        owner->transferSquadron(squadron, *newOwner);
+}
+
+void Vorn::saveState(SaveGameData& data) const {
+    const std::string text = m_state.SaveGlobals();
+    data.stream().writeCount(text.size());
+    data.stream().writeBytes(text.data(), text.size());
+}
+
+void Vorn::loadState(SaveGameData& data) {
+    std::string text(data.stream().readCount(), '\0');
+    data.stream().readBytes(text.data(), text.size());
+    data.checkField(m_state.RestoreGlobals(text));
+}

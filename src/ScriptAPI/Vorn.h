@@ -1,0 +1,71 @@
+#pragma once
+
+#include "ScriptAPI/LuaRuleSystem.h"
+#include "ScriptAPI/VornEventSystem.h"
+#include "Scriptory/Scriptory.h"
+
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+class Squadron;
+class Volume;
+enum class VolumeType : std::int32_t;
+
+/// Hosts the script that drives a mission or a game mode: its state, rules, events and key bindings.
+///
+/// A new game runs the file and calls OnInit, then OnStartOrLoad if there is one. A loaded game runs the file again for
+/// its functions, gets back the saved globals, rules and events, and calls only OnStartOrLoad. Key bindings are not
+/// saved.
+class Vorn final : public Saveable {
+public:
+    /// Null outside a game.
+    static Vorn* i();
+    static Vorn& create();
+    static void destroy();
+
+    // The game module "LoadVornScript".
+    static bool startModule();
+    static bool stopModule();
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
+
+    Vorn();
+    ~Vorn() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// False when the file is missing or fails.
+    bool loadRuleFile(std::string_view path);
+    /// Fatal when there is no OnInit, or it fails.
+    void callOnInit();
+    void callOnStartOrLoad();
+    void update(float dt);
+
+    // These run a file again and let it replace functions, for those who are editing it.
+    void reload() { reloadFile(m_scriptName); }
+    void reloadFile(std::string_view path);
+
+    /// Calls the function that the script has bound to the key, if any. Fatal when that fails.
+    void onKeyDown(int key);
+
+    Scriptory& getState() { return m_state; }
+    const LuaLibrary& functions() const { return m_functions; }
+
+    /// The first awake volume of exactly that name, and of that type if one is given.
+    static Volume* findVolumeByName(std::string_view name, std::optional<VolumeType> type = std::nullopt);
+    static void transferSquadronToPlayer(Squadron& squadron, int playerIndex);
+
+private:
+    void saveState(SaveGameData& data) const;
+    void loadState(SaveGameData& data);
+
+    std::string m_scriptName;
+    Scriptory m_state;  // outlives all that is bound into it
+    LuaRuleSystem m_ruleSys;
+    VornEventSystem m_eventSys;
+    std::map<int, std::string> m_keyBindings;
+    LuaLibrary m_functions;
+};

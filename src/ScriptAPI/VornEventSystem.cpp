@@ -1,0 +1,159 @@
+#include "ScriptAPI/VornEventSystem.h"
+
+#include "MainUI/MainUI.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Save/SaveTable.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr const char* EventTag = "VornEvent";
+constexpr const char* AnswerGlobal = "g_booltest";
+
+}  // namespace
+
+const SaveTable VornEventSystem::s_fields{
+    "VornEventSystem",
+    {saveCustom<&VornEventSystem::savePlayList, &VornEventSystem::loadPlayList>("m_playList", Deterministic)}};
+
+VornEventSystem::VornEventSystem() {
+    m_functions.bind("Event_Start", this, &VornEventSystem::start);
+    m_functions.bind("Event_Stop", this, &VornEventSystem::stop);
+    m_functions.bind("Event_IsDone", this, &VornEventSystem::isDone);
+}
+
+void VornEventSystem::init(Scriptory& state) {
+    clearBindings();
+    m_state = &state;
+    m_events.clear();
+    if (const auto events = state.Enter("Events"))
+        state.ForEachTable([this](const std::string& name) { readEvent(name); });
+    m_functions.Register(state);
+}
+
+void VornEventSystem::clearBindings() {
+    m_playList.clear();
+    if (m_state)
+        m_functions.Unregister(*m_state);
+    m_state = nullptr;
+}
+
+void VornEventSystem::readEvent(const std::string& name) {
+    VornEvent& event = m_events.emplace_back();
+    event.name = name;
+    m_state->ForEachTable([&](const std::string&) {
+        VornEventStep& step = event.steps.emplace_back();
+        m_state->ForEachTable([&](const std::string&) {
+            const std::string test = m_state->GetOr(2, "");
+            step.push_back({m_state->GetOr(1, ""), test.empty() ? test : AnswerGlobal + ("=" + test)});
+        });
+    });
+}
+
+VornEventSystem::VornEvent* VornEventSystem::findEvent(std::string_view name) {
+    const auto found = std::ranges::find(m_events, name, &VornEvent::name);
+    return found == m_events.end() ? nullptr : &*found;
+}
+
+bool VornEventSystem::isPlaying(const VornEvent* event) const {
+    return std::ranges::find(m_playList, event) != m_playList.end();
+}
+
+void VornEventSystem::start(std::string_view name) {
+    VornEvent* event = findEvent(name);
+    if (!event || isPlaying(event))
+        return;
+    event->step = 0;
+    event->stepStarted = false;
+    ++event->starts;
+    m_playList.push_back(event);
+}
+
+void VornEventSystem::stop(std::string_view name) {
+    removeFromPlayList(findEvent(name));
+}
+
+bool VornEventSystem::isDone(std::string_view name) {
+    const VornEvent* event = findEvent(name);
+    if (!isPlaying(event))
+        return true;
+    return event->isAtEnd() && (!MainUI::exists() || MainUI::instance()->isFadeClear());
+}
+
+// The last event takes the place of the one that leaves.
+void VornEventSystem::removeFromPlayList(const VornEvent* event) {
+    if (const auto place = std::ranges::find(m_playList, event); place != m_playList.end()) {
+        *place = m_playList.back();
+        m_playList.pop_back();
+    }
+}
+
+// Actions and conditions may start and stop any event, their own included.
+void VornEventSystem::update() {
+    std::vector<const VornEvent*> advanced;
+    const auto isWaiting = [&](const VornEvent* event) { return std::ranges::find(advanced, event) == advanced.end(); };
+    for (auto next = m_playList.begin(); next != m_playList.end(); next = std::ranges::find_if(m_playList, isWaiting)) {
+        VornEvent& event = **next;
+        if (event.isAtEnd()) {
+            removeFromPlayList(&event);
+        } else {
+            advanced.push_back(&event);
+            advance(event);
+        }
+    }
+}
+
+void VornEventSystem::advance(VornEvent& event) {
+    const VornEventStep& step = event.steps[event.step];
+    const unsigned starts = event.starts;
+    if (!std::exchange(event.stepStarted, true))
+        for (const SampleCondition& entry : step)
+            m_state->RunString(entry.action);
+
+    const bool complete = std::ranges::all_of(step, [this](const SampleCondition& entry) { return holds(entry); });
+    if (complete && event.starts == starts) {
+        ++event.step;
+        event.stepStarted = false;
+    }
+}
+
+// A faulty condition has been reported by the state, and must not hold the mission up for good.
+bool VornEventSystem::holds(const SampleCondition& entry) {
+    return entry.condition.empty() || !m_state->RunString(entry.condition) || m_state->IsTrue(AnswerGlobal);
+}
+
+void VornEventSystem::savePlayList(SaveGameData& data) const {
+    SaveStream& stream = data.stream();
+    stream.writeCount(m_playList.size());
+    stream.writeLineEnd();
+    for (const VornEvent* event : m_playList) {
+        stream.writeTag(EventTag);
+        stream.writeCount(event->name.size() + 1);
+        stream.writeBytes(event->name.c_str(), event->name.size() + 1);
+        stream.writeCount(event->step);
+        if (!event->isAtEnd())
+            stream.writeByte(event->stepStarted);
+    }
+    stream.writeLineEnd();
+}
+
+void VornEventSystem::loadPlayList(SaveGameData& data) {
+    SaveStream& stream = data.stream();
+    m_playList.clear();
+    for (std::size_t count = stream.readCount(); count > 0; --count) {
+        data.checkField(data.seekTag(EventTag));
+        std::string name(stream.readCount(), '\0');
+        stream.readBytes(name.data(), name.size());
+        const std::size_t step = stream.readU32();
+
+        VornEvent* event = findEvent(name.c_str());
+        if (!event || isPlaying(event))
+            continue;
+        data.checkField(step <= event->steps.size());
+        event->step = step;
+        event->stepStarted = !event->isAtEnd() && stream.readByte() != 0;
+        m_playList.push_back(event);
+    }
+}
