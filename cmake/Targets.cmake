@@ -34,4 +34,7 @@ if(EXISTS ${CMAKE_SOURCE_DIR}/src/App/Main.cpp)
     add_dependencies(Velkaris2 data)
 endif()
 
+vkr_target(vkr-match PROGRAM tools/vkr-match PRIVATE Game)
+add_dependencies(vkr-match data)
+
 vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)

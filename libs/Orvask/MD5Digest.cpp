@@ -10,6 +10,13 @@ MD5Digest MD5Digest::fromBytes(std::span<const std::uint8_t, kSize> bytes) {
     return digest;
 }
 
+MD5Digest MD5Digest::of(std::string_view content) {
+    MD5Digest digest;
+    digest.add(content.data(), content.size());
+    digest.finish();
+    return digest;
+}
+
 void MD5Digest::add(const void* data, std::size_t size) {
     stream().AddValues(data, size);
 }

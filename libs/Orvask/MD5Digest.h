@@ -13,6 +13,7 @@ public:
     static constexpr std::size_t kSize = std::tuple_size_v<MD5Hash>;
 
     static MD5Digest fromBytes(std::span<const std::uint8_t, kSize> bytes);
+    static MD5Digest of(std::string_view content);
 
     /// Feed the content, then finish. Copy a digest only when it is finished.
     void add(const void* data, std::size_t size);

@@ -28,6 +28,7 @@
 #include "ScriptAPI/LuaRuleSystem.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Screenshot.h"
@@ -74,8 +75,7 @@ void createScriptedFrontEnd() {
 
 void showLoadingScreenOfSettings() {
     const GameSettings* settings = GameSettings::i();
-    const LevelManager* levels = LevelManager::instance();
-    const LevelDescription* level = settings && levels ? levels->findLevelByDigest(settings->getLevel()) : nullptr;
+    const LevelDescription* level = settings ? settings->getLevelData() : nullptr;
     const std::string path = level ? level->path : "";
 
     if (settings && settings->getGameRubric() == GameRubric::Campaign) {
@@ -110,6 +110,7 @@ struct AppObj::Data {
     Mode mode = Mode::None;
     AppRequest stateRequest = AppRequest::FirstFrame;
     std::string fileToLoad;
+    bool playbackSync = false;
     FrontEndReason frontEndReason;
     bool restart = false;
     bool steamScreenshotRequested = false;
@@ -221,6 +222,12 @@ bool AppObj::requestLoad(std::string_view path) {
     return true;
 }
 
+void AppObj::requestPlayback(std::string_view name, bool playbackSync) {
+    m_data->fileToLoad = name;
+    m_data->playbackSync = playbackSync;
+    requestState(AppRequest::PlayRecording);
+}
+
 void AppObj::quit() {
     SysUtilInterface::i()->quit();
 }
@@ -231,6 +238,7 @@ void AppObj::serve(AppRequest request) {
     case AppRequest::FirstFrame: serveFirstFrame(); break;
     case AppRequest::StartGame: serveStartGame(); break;
     case AppRequest::LoadGame: serveLoadGame(); break;
+    case AppRequest::PlayRecording: servePlayRecording(); break;
     case AppRequest::EndGame:
         endGame();
         returnToFrontEnd();
@@ -272,6 +280,15 @@ void AppObj::serveLoadGame() {
     m_data->frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
     hideLoadingScreen();
     returnToFrontEnd();
+}
+
+void AppObj::servePlayRecording() {
+    const bool wasPlaying = m_data->mode == Mode::Game;
+    if (wasPlaying)
+        endGame();
+    Recorder::instance()->loadRecording(std::exchange(m_data->fileToLoad, {}), m_data->playbackSync);
+    if (wasPlaying && !Recorder::isPlayingBack())
+        returnToFrontEnd();
 }
 
 void AppObj::makeWayForGame() {

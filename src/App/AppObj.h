@@ -22,7 +22,7 @@ struct BuildInfo {
 
 /// A change of the application's state. It is asked for at any time and made between two frames, when nothing that it
 /// deletes is in use.
-enum class AppRequest { None = 0, FirstFrame = 1, StartGame = 2, LoadGame = 4, EndGame = 5, Restart = 6 };
+enum class AppRequest { None = 0, FirstFrame = 1, StartGame = 2, PlayRecording = 3, LoadGame = 4, EndGame = 5, Restart = 6 };
 
 /// The application: starts its modules (AppModules.cpp), runs frames, moves between the front end and a game, and stops
 /// the modules again. There is one at a time. It reads and writes its files relative to the working folder.
@@ -51,6 +51,8 @@ public:
     void requestState(AppRequest request);
     /// False, with nothing requested, when there is no such file.
     bool requestLoad(std::string_view path);
+    /// Ends the running game, then plays a recording of "player:playback".
+    void requestPlayback(std::string_view name, bool playbackSync);
     void quit();
     Mode getMode() const;
 
@@ -94,6 +96,7 @@ private:
     void serveFirstFrame();
     void serveStartGame();
     void serveLoadGame();
+    void servePlayRecording();
     /// Leaves the front end, or ends the running game.
     void makeWayForGame();
     void endGame();

@@ -13,25 +13,13 @@
 
 namespace {
 
-bool ensureProfile() {
-    PlayerProfileManager& profiles = *PlayerProfileManager::i();
-    if (profiles.hasCurrentProfile())
-        return true;
-    if (profiles.getProfileCount() == 0 && !profiles.createProfile(u"CmdLineFE"))
-        return false;
-    return profiles.loginProfile(profiles.getProfileName(0));
-}
-
 /// The settings of a new game under the default rules; null, with a warning, when there can be none.
 GameSettings* createSettings() {
-    if (!ensureProfile()) {
+    if (!PlayerProfileManager::i()->loginAnyProfile(u"CmdLineFE")) {
         dbWarningf("No game can be started: a player profile could not be created.");
         return nullptr;
     }
-    if (GameRulesLibrary* rules = GameRulesLibrary::instance())
-        GameSettings::selectRules(rules->chooseDefaultRules());
-    if (!GameSettings::exists())
-        dbWarningf("No game can be started: there are no game rules.");
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
     return GameSettings::i();
 }
 
@@ -43,8 +31,7 @@ bool startSkirmish(const std::string& levelName) {
     GameSettings* settings = createSettings();
     if (!settings)
         return false;
-    const LevelManager* levels = LevelManager::instance();
-    const LevelDescription* level = levels ? levels->findLevelByName(LevelKind::Skirmish, levelName) : nullptr;
+    const LevelDescription* level = LevelManager::instance()->findLevelByName(LevelKind::Skirmish, levelName);
     if (!level) {
         dbWarningf("There is no level called '%s'.", levelName.c_str());
         return false;

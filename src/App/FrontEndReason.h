@@ -7,7 +7,14 @@ enum class GameRubric : std::int32_t;
 
 /// Why the front end is being entered again, which decides the screen and the message that it opens with.
 struct FrontEndReason {
-    enum class Kind { None = 0, LoadFailed = 9 };  // PENDING(App/Session): the ways in which a game ends
+    enum class Kind {
+        None = 0,
+        Started = 1,  ///< The game was left before it was decided.
+        GameOver = 2,
+        Message = 5,
+        ContentMismatch = 7,
+        LoadFailed = 9,
+    };
 
     Kind reason = Kind::None;
     bool won = false;

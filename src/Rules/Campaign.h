@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Sim/Save/Saveable.h"
+
 #include <string>
 #include <string_view>
 
@@ -24,7 +26,21 @@ public:
     void beginCampaign(std::string_view name) {}
     void endCampaign() {}
     void setMissionByLevel(std::string_view levelName) {}
+    void setMission(int number) {}
     void start() {}
+    bool setUpGame() { return true; }
+    void applyPersistentFleet() {}
+    void postLoadMission() {}
+    bool missionComplete(bool success) { return true; }
+    /// The game module's hooks, in a campaign game.
+    static bool saveModule(SaveGameData& data, SaveMode mode) { return true; }
+    static bool loadModule(SaveGameData& data) { return true; }
+
+    std::string getName() const { return {}; }
+    int getCurrentMission() const { return 0; }
+    int getMissionCount() const { return 0; }
+    /// The current mission's folder, without a closing separator.
+    std::string getLevelFolder() const { return {}; }
     const MissionData& getMissionData() const { return m_missionData; }
 
 private:

@@ -1,6 +1,8 @@
 #include "ScriptAPI/ScriptLibraries.h"
 
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "App/LuaAppLibs.h"
+#include "ScriptAPI/Libraries/LuaGameIOLib.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 
@@ -9,13 +11,13 @@ namespace {
 /// A line for each library: the function that makes it.
 constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaDebugRenderLib,
-    // PENDING(ScriptAPI): "luagameio"
-    // PENDING(App): "luaappmisc"
+    makeLuaGameIOLib,
+    makeLuaAppMiscLib,
     // PENDING(Menus): "LuaMenuSupport"
     // PENDING(MainUI): "luaappmainui"
     // PENDING(MainUI): "luagamemainui"
     // PENDING(UI): "luauserinterface"
-    // PENDING(App): "luagamesettings"
+    makeLuaGameSettingsLib,
     // PENDING(App): "statlogging"
     // PENDING(Script): "luasywatcher"
     // PENDING(NIS): "luanis"

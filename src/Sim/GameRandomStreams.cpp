@@ -4,6 +4,7 @@
 #include "Platform/NamedInterface.h"
 #include "Sim/Save/SaveTable.h"
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -87,6 +88,10 @@ void GameRandomStreams::setAll(const RandomStream& stream) {
     for (RandomStream* target : localStreams())
         *target = stream;
     m_lastChecksum = 0;
+}
+
+int GameRandomStreams::getClockSeed() const {
+    return m_fixedSeed.value_or(static_cast<int>(std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 void GameRandomStreams::resetAll() {

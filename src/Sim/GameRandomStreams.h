@@ -24,6 +24,8 @@ public:
 
     /// Has every game seeded with this value, for matches that must be repeatable. Lasts until shutdown().
     void setFixedSeed(std::optional<int> seed) { m_fixedSeed = seed; }
+    /// For whatever is seeded from the clock: the time, or the fixed seed.
+    int getClockSeed() const;
 
     void resetAll();
     void seedAll(int seed);

@@ -3,6 +3,10 @@
 // Screenshots of the game view.
 // PENDING(SimVis): taking them
 
+class LuaLibrary;
+
+/// Adds "screenshot" and the functions of its settings.
+inline void bindScreenshotFunctions(LuaLibrary& lib) {}
 inline bool screenshotStartup() {
     return true;
 }

@@ -178,6 +178,12 @@ void PlayerProfileManager::activateProfile(const ProfileEntry& entry) {
     dbTracef("GAME -- Using player profile %s", wideToMultibyte(entry.name).c_str());
 }
 
+bool PlayerProfileManager::loginAnyProfile(std::u16string_view nameIfNone) {
+    if (hasCurrentProfile())
+        return true;
+    return (getProfileCount() > 0 || createProfile(nameIfNone)) && loginProfile(getProfileName(0));
+}
+
 void PlayerProfileManager::unselectProfile() {
     if (!m_current)
         return;

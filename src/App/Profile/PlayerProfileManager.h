@@ -44,6 +44,8 @@ public:
     void selectProfileByFolder(std::string_view folder);
     /// Selects the profile and applies its options.
     bool loginProfile(std::u16string_view name);
+    /// Unless one is current, logs in the first profile, which is created under this name if there is none.
+    bool loginAnyProfile(std::u16string_view nameIfNone);
     /// Does not save.
     void unselectProfile();
 

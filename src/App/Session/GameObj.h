@@ -1,19 +1,132 @@
 #pragma once
 
 #include "Sim/Save/Saveable.h"
+#include "Sim/Task/Task.h"
+#include "Util/StatMonitor.h"
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
-/// The running game.
-class GameObj {
+class CpuPlayer;
+class INetwork;
+class LuaLibrary;
+class Order;
+class SimProxy;
+
+/// The running game. On every tick it lets the computer players think, runs as many frames as the game's speed and the
+/// network allow, and notices when the game is over. Every order of every player comes in through submitOrder().
+///
+/// It exists from before the first of the game's modules (GameModules.cpp) starts until the last has stopped.
+class GameObj final : public Task, public Saveable {
 public:
-    // PENDING(App/Session): all but these entry points
-    static bool exists() { return false; }
-    static void prepareCampaignMission() {}
-    static bool start() { return false; }
-    static void end() {}
-    /// Both return what went wrong, or throw SaveError. A load that fails leaves no game and no module running.
-    static std::optional<std::string> load(SaveGameData& data) { return "Games cannot be loaded yet."; }
-    static std::optional<std::string> saveModules(SaveGameData& data, SaveMode mode) { return std::nullopt; }
+    /// Null outside a game.
+    static GameObj* i();
+    static bool exists() { return i() != nullptr; }
+
+    // The application calls these between two frames. A start or a load that fails leaves no module running.
+
+    static void prepareCampaignMission();
+    /// A new game, as the game settings describe it.
+    static bool start();
+    /// Both return what went wrong, or throw SaveError.
+    static std::optional<std::string> loadFromSave(SaveGameData& data);
+    static std::optional<std::string> saveModules(SaveGameData& data, SaveMode mode);
+    static void end();
+
+    GameObj();
+    ~GameObj() override;
+
+    int execute(float period) override;
+
+    /// Without `force` the order is dropped during a playback, where only the recording gives orders.
+    void submitOrder(std::unique_ptr<Order> order, bool force = false);
+
+    void setGameOverResult(bool won);
+    /// Won if the local player is still alive.
+    void declareGameOver();
+    /// Leaves a campaign mission that has been decided.
+    void requestEnd() { m_state = State::EndRequested; }
+    void quit();
+    bool isGameOver() const { return m_state != State::Playing; }
+    bool isInGameOverMenu() const { return m_state == State::GameOverMenu; }
+    /// Whether the next tick will not play on.
+    bool isEnding() const;
+    /// While off, a game that has been decided plays on.
+    void setWinLoseEnabled(bool enabled) { m_winLoseEnabled = enabled; }
+
+    static void setProfiling(bool on);
+    /// The monitor on which the step times its stages; null unless profiling is on.
+    static StatMonitor* getProfilingMonitor();
+    StatMonitor& getStatMonitor() { return m_statMonitor; }
+    /// Simulation frames per second of real time, over the last few.
+    float getUpdatesPerSecond() const { return m_updatesPerSecond; }
+
+    void dropPlayer(int machineId);
+    void onLocalMachineDropped();
+
+    /// Null unless this machine runs a computer player for that player.
+    CpuPlayer* findCpuPlayer(int playerIndex) const;
+    /// Takes the place of one of this machine's computer players; in a playback, looks through any player's eyes.
+    void switchLocalPlayer(int playerIndex);
+    void giveLocalPlayerToCpu();
+    /// Takes over the computer players of a host that has left.
+    void adoptComputerPlayers();
+
+    // Hooks of the game module "AIInit".
+    static void createCpuPlayers();
+    static void shutdownCpuPlayers();
+    static bool saveCpuPlayers(SaveGameData& data, SaveMode mode);
+    static bool loadCpuPlayers(SaveGameData& data);
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+private:
+    enum class State : std::int32_t {  // saved by value
+        Playing = 0,
+        Decided = 1,
+        AwaitingCampaign = 2,
+        EndRequested = 3,
+        GameOverMenu = 4,
+        Ended = 5,
+        ShuttingDown = 6,
+    };
+
+    void enterPlay();
+    void createNetwork();
+    void startTasks();
+
+    void play();
+    void noticeLocalDefeat();
+    void runFrame();
+    void announceLocalOrders();
+    void measureUpdateRate();
+    void handleDecision();
+    void announceResult() const;
+    void leave();
+
+    /// Unless this machine runs one for that player already.
+    void addCpuPlayer(int playerIndex, std::string_view script);
+    bool swapWithCpuPlayer(int playerIndex);
+
+    State m_state = State::Playing;
+    bool m_winLoseEnabled = true;
+    bool m_won = false;
+    bool m_abort = false;
+    bool m_dropped = false;
+    bool m_networkFailed = false;
+    bool m_localDefeatHandled = false;
+
+    std::vector<std::unique_ptr<CpuPlayer>> m_cpuPlayers;
+    StatMonitor m_statMonitor{"GAME", 0.5f, 0.8f, 0.3f, 0.15f};
+    std::unique_ptr<SimProxy> m_simProxy;          // the local player's queries,
+    std::unique_ptr<LuaLibrary> m_simProxyBinder;  // as the application's scripts see them
+    std::unique_ptr<INetwork> m_network;
+
+    std::array<std::uint32_t, 8> m_tickSamples{};  // when the latest frames ended, in milliseconds
+    float m_updatesPerSecond = 0.0f;
 };

@@ -7,10 +7,13 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
+#include <string_view>
 
 class ByteReader;
 class ByteWriter;
+struct LevelDescription;
 
 enum class GameRubric : std::int32_t { None = 0, Campaign = 1, Skirmish = 2, Multiplayer = 3 };  // saved by value
 
@@ -22,11 +25,6 @@ public:
     static constexpr std::size_t kMaxScriptFileLength = 259;
     static constexpr int kNoPlayer = -1;
 
-    // PENDING(App/Session): selectRules, reset, the slot, level and option operations, and the network session
-    static void selectRules(const MD5Digest& rules) {}
-    void setLevel(const MD5Digest& level, int playerCount) {}
-    void setSlot(int index, int machineId, PlayerType type, std::u16string_view name) {}
-
     /// Null until rules have been selected.
     static GameSettings* i();
     static bool exists() { return i() != nullptr; }
@@ -34,15 +32,78 @@ public:
     /// Puts the settings of a saved game or a recording in the place of the current ones, and fixes them up.
     static void restore(std::unique_ptr<GameSettings> settings);
 
+    /// Unless they are selected already, replaces the settings by the defaults of these rules.
+    static void selectRules(const MD5Digest& rules);
+
+    /// Back to the defaults, with a new seed. The rules and the level stay.
+    void reset();
+
     GameRubric getGameRubric() const { return m_gameRubric; }
     void setGameRubric(GameRubric rubric) { m_gameRubric = rubric; }
-    int getSyncCheckingLevel() const { return m_syncCheckingLevel; }
-    void setSyncCheckingLevel(int level) { m_syncCheckingLevel = level; }
-    int getPlayerCount() const { return m_gamePlayerSize; }
-    const MD5Digest& getLevel() const { return m_level; }
+    int getMultiplayerType() const { return m_multiplayerType; }
+    void setMultiplayerType(int type) { m_multiplayerType = type; }
+    bool getAlliedVictory() const { return m_bAlliedVictory; }
+    void setAlliedVictory(bool together) { m_bAlliedVictory = together; }
+    /// Whether players take their colours and badges from their slots.
+    bool getOverrideColors() const { return m_bOverrideColors; }
+    void setOverrideColors(bool fromSlots) { m_bOverrideColors = fromSlots; }
+    int getRandomSeed() const { return m_randomSeed; }
+    void setRandomSeed(int seed) { m_randomSeed = seed; }
 
+    // Slots. An operation on a slot that is not in use does nothing.
+
+    int getPlayerCount() const { return m_gamePlayerSize; }
+    /// Slots that come or go are reset.
+    void setPlayerCount(int count);
+    /// Null for a slot that is not in use.
+    GamePlayerInfo* getPlayerInfo(int slot);
+    const GamePlayerInfo* getPlayerInfo(int slot) const;
+    PlayerType getPlayerType(int slot) const;
     /// The first human slot of this machine, or the player being watched in a playback; kNoPlayer without one.
     int getLocalPlayerIndex() const;
+    int getLocalMachineId() const;
+    int findSlotOfMachine(int machineId) const;
+    int countHumanSlots() const;
+    int firstFreeTeam() const;
+
+    void setHumanSlot(int slot, int race, int team, std::u16string_view name, int machineId);
+    void setComputerSlot(int slot, int race, int team, std::u16string_view name, int machineId, int cpuLevel);
+    /// Also puts the slot on a team of its own.
+    void setSlot(int slot, int machineId, PlayerType type, std::u16string_view name = {});
+    void resetSlot(int slot);
+
+    // Rules, level and script
+
+    const MD5Digest& getGameRules() const { return m_gameRules; }
+    const MD5Digest& getLevel() const { return m_level; }
+    void setLevel(const MD5Digest& level, int playerCount);
+    /// Null when no level is set, or this machine does not have it.
+    const LevelDescription* getLevelData() const;
+    /// The mission's script, or else that of the rules.
+    std::string getScriptFile() const;
+    /// False, with a warning, for a path that is too long or lies outside the game's aliases.
+    bool setScriptFile(std::string_view path);
+    const std::string& getStartFleetSuffix() const { return m_startFleetSuffix; }
+    void setStartFleetSuffix(std::string_view suffix) { m_startFleetSuffix = suffix; }
+
+    // The options of the rules. Names must match exactly.
+
+    std::string getOptionChoice(std::string_view option, std::string_view fallback = {}) const;
+    /// An unknown option or choice is fatal.
+    void setOption(std::string_view option, std::string_view choice);
+    void setOptionIndex(int option, int choice);
+
+    // Sync checking
+
+    int getSyncCheckingLevel() const { return m_syncCheckingLevel; }
+    void setSyncCheckingLevel(int level) { m_syncCheckingLevel = level; }
+    int getSyncTolerance() const { return m_syncTolerance; }
+    void setSyncTolerance(int frames) { m_syncTolerance = frames; }
+    bool getAllowSyncErrorRecovery() const { return m_bAllowSyncErrorRecovery; }
+    int getRecoveryFramePeriod() const { return m_recoveryFramePeriod; }
+    void setRecoveryFramePeriod(int frames) { m_recoveryFramePeriod = frames; }
+    int getRecoveryNbAllowedPerPeriod() const { return m_recoveryNbAllowedPerPeriod; }
+    void setRecoveryNbAllowedPerPeriod(int count) { m_recoveryNbAllowedPerPeriod = count; }
 
     /// The form in a recording's header. Reading fails for settings that a file may not hold.
     void writeImage(ByteWriter& writer) const;
@@ -54,6 +115,8 @@ public:
     void postLoad() override;
 
 private:
+    std::span<const GamePlayerInfo> usedSlots() const;
+    void applyCommandLine();
     bool isValid() const;
     template <MD5Digest GameSettings::*Digest>
     void saveDigest(SaveGameData& data) const;
@@ -69,6 +132,7 @@ private:
     std::array<GamePlayerInfo, kMaxPlayers> m_gamePlayerInfoVec;
     MD5Digest m_level;
     std::string m_scriptFile;  // empty for the game rules' own script
+    std::string m_startFleetSuffix;
     std::int32_t m_randomSeed = 0;
     bool m_bAllowSyncErrorRecovery = false;
     std::int32_t m_syncCheckingLevel = 1;

@@ -33,7 +33,7 @@ void loadFrom(SaveGameData& data) {
     auto settings = std::make_unique<GameSettings>();
     data.restoreObject(*settings);
     GameSettings::restore(std::move(settings));
-    if (const auto error = GameObj::load(data))
+    if (const auto error = GameObj::loadFromSave(data))
         throw SaveError(*error);
     // PENDING(SimVis): have the camera focus on the local player's ships
 }

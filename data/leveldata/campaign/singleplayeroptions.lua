@@ -1,0 +1,8 @@
+-- The rules of campaign games. Each mission brings its own script, so this file only offers the options.
+
+GameRulesName = "Campaign"
+Description = "The missions of a campaign."
+
+GameSetupOptions = {
+    {name = "unitcaps", locName = "Unit limits", tooltip = "", default = 0, visible = 0, choices = {"Normal", "Normal"}},
+}

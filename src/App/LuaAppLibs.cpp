@@ -1,0 +1,41 @@
+#include "App/LuaAppLibs.h"
+
+#include "App/Session/GameSettings.h"
+#include "App/VersionInfo.h"
+#include "Scriptory/LuaLibrary.h"
+#include "SimVis/MovieRecorder.h"
+#include "SimVis/Screenshot.h"
+#include "Util/Text.h"
+
+namespace {
+
+std::string getVersionInfo() {
+    return strFormat("Version: %d.%d (%s %s)  Net: %d", VersionInfo::MajorVersion, VersionInfo::MinorVersion,
+                     "Tamsel Alpha", "March 2014", VersionInfo::NetworkVersion);
+}
+
+std::string getGameSetting(std::string_view option) {
+    return GameSettings::i()->getOptionChoice(option);
+}
+
+}  // namespace
+
+LuaLibrary makeLuaAppMiscLib() {
+    LuaLibrary lib("luaappmisc");
+    MovieRecorder::bindFunctions(lib);
+    lib.bind("GetVersionInfo", &getVersionInfo);
+    bindScreenshotFunctions(lib);
+    return lib;
+}
+
+LuaLibrary makeLuaGameSettingsLib() {
+    LuaLibrary lib("luagamesettings");
+    lib.constant("GR_CAMPAIGN", GameRubric::Campaign);
+    lib.constant("GR_SKIRMISH", GameRubric::Skirmish);
+    lib.constant("GR_MULTIPLAYER", GameRubric::Multiplayer);
+    lib.bind("GetGameRubric", [] { return GameSettings::i()->getGameRubric(); });
+    lib.bind("GetGameSettingAsString", &getGameSetting);
+    lib.bind("GetGameSettingAsNumber", [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); });
+    lib.bind("EnableBuildInBadges", [] {});  // PENDING(Menus): the player set-up screen's built-in badges
+    return lib;
+}

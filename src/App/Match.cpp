@@ -1,0 +1,170 @@
+#include "App/Match.h"
+
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/FrontEndFlow.h"
+#include "App/Session/GameObj.h"
+#include "App/Session/GameSettings.h"
+#include "Debug/Debug.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
+#include "Rules/Player.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Recording/Recorder.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/SyncChecker.h"
+#include "Sim/Universe.h"
+#include "Util/WideText.h"
+
+namespace {
+
+std::vector<std::string> commandLineOf(const MatchSetup& setup) {
+    std::vector<std::string> options = setup.commandLine;
+    options.emplace_back("-notaskmaxtime");
+    if (setup.record)
+        options.emplace_back("-enablerecord");
+    return options;
+}
+
+/// Keeps every task from running, so that a request is served without another tick of the game.
+class TasksHeld {
+public:
+    TasksHeld() { Task::pauseAll(); }
+    TasksHeld(const TasksHeld&) = delete;
+    ~TasksHeld() { Task::resumeAll(); }
+};
+
+}  // namespace
+
+Match::Match(const std::filesystem::path& userFolder, MatchSetup setup)
+    : m_setup(std::move(setup)), m_headless(userFolder, commandLineOf(m_setup), m_setup.renderDevice) {
+    if (!app().start())
+        throw Error(app().getStartupError().value_or(""));
+    if (!PlayerProfileManager::i()->loginAnyProfile(u"Match"))
+        throw Error("A player profile could not be created.");
+    FELogic_LoadScreenLists();
+    LuaSetErrorFunc(nullptr);  // as warnings: nobody reads the traces
+    gameRandom().setFixedSeed(m_setup.seed);
+
+    const std::chrono::duration<float> period(1.0f / Universe::getUpdateRate());
+    m_headless.setFrameTime(std::chrono::round<std::chrono::microseconds>(period));
+    Task::setFixedFrameTime(period.count());
+}
+
+void Match::start(const std::string& levelName) {
+    end();
+    fillSettings(levelName);
+    if (m_setup.record)
+        Recorder::instance()->enableRecording(true);
+    app().requestState(AppRequest::StartGame);
+    if (!enterGame())
+        throw Error("The level '" + levelName + "' could not be started.");
+}
+
+void Match::fillSettings(const std::string& levelName) {
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    GameSettings& settings = *GameSettings::i();
+    settings.reset();
+
+    const LevelDescription* level = LevelManager::instance()->findLevelByName(LevelKind::Skirmish, levelName);
+    if (!level)
+        throw Error("There is no level called '" + levelName + "'.");
+    if (m_setup.players < 0 || m_setup.players > level->maxPlayers)
+        throw Error(strFormat("The level '%s' has room for %d players.", levelName.c_str(), level->maxPlayers));
+    if (!SyncChecker::isValidLevel(m_setup.syncLevel))
+        throw Error(strFormat("There is no sync-checking level %d.", m_setup.syncLevel));
+    if (!m_setup.script.empty() && !settings.setScriptFile(m_setup.script))
+        throw Error("The script '" + m_setup.script + "' cannot be used.");
+
+    settings.setGameRubric(GameRubric::Skirmish);
+    settings.setSyncCheckingLevel(m_setup.syncLevel);
+    settings.setLevel(level->digest, m_setup.players > 0 ? m_setup.players : level->maxPlayers);
+    for (int slot = 0; slot < settings.getPlayerCount(); ++slot) {
+        const PlayerType type = slot < m_setup.humans ? PlayerType::Human : PlayerType::Computer;
+        settings.setSlot(slot, 0, type, toWide(strFormat("Player%d", slot)));
+        settings.getPlayerInfo(slot)->cpuLevel = m_setup.cpuLevel;
+    }
+    FELogic_ApplyLevelRaces();
+    for (const auto& [option, choice] : m_setup.gameOptions)
+        settings.setOption(option, choice);
+}
+
+void Match::load(const std::string& saveFile) {
+    end();
+    if (!app().requestLoad(saveFile))
+        throw Error("There is no saved game '" + saveFile + "'.");
+    if (!enterGame())
+        throw Error(SaveGameIO::instance()->getLastError());
+}
+
+void Match::replay(const std::string& recordingFile) {
+    end();
+    Recorder::instance()->loadRecordingFile(recordingFile, false);
+    if (!Recorder::isPlayingBack())
+        throw Error(Recorder::instance()->getLastError());
+    app().requestState(AppRequest::StartGame);
+    if (!enterGame())
+        throw Error("The game of the recording '" + recordingFile + "' could not be started.");
+}
+
+bool Match::enterGame() {
+    const TasksHeld held;
+    m_syncValue = 0;
+    return app().step() && GameObj::exists();
+}
+
+bool Match::step() {
+    if (isOver())
+        return false;
+    const int before = getFrame();
+    if (!app().step() || !GameObj::exists())
+        return false;
+    if (Recorder::isPlayingBack() && !Recorder::instance()->getLastError().empty())
+        throw Error(Recorder::instance()->getLastError());
+    if (getFrame() != before)
+        m_syncValue = SyncChecker::instance()->computeSyncValue();
+    return true;
+}
+
+bool Match::isOver() const {
+    if (!GameObj::exists() || GameObj::i()->isEnding())
+        return true;
+    return Recorder::isPlayingBack() && static_cast<std::uint32_t>(getFrame()) >= Recorder::instance()->getEndFrame();
+}
+
+void Match::save(const std::string& file) {
+    if (!SaveGameIO::instance()->saveGame(file))
+        throw Error(SaveGameIO::instance()->getLastError());
+}
+
+void Match::end() {
+    if (!GameObj::exists())
+        return;
+    const TasksHeld held;
+    app().requestState(AppRequest::EndGame);
+    app().step();
+}
+
+void Match::saveRecording(const std::string& file) {
+    if (!Recorder::instance()->saveRecordingAs(file))
+        throw Error("The recording could not be written to '" + file + "'.");
+}
+
+int Match::getFrame() const {
+    return Universe::exists() ? Universe::instance().getFrameCount() : 0;
+}
+
+int Match::getWinner() const {
+    if (GameObj::exists() && GameObj::i()->isGameOver())
+        for (const auto& player : Universe::instance().getPlayers())
+            if (player->isAlive())
+                return player->getIndex();
+    return NoWinner;
+}
+
+int Match::countShips() const {
+    if (!Universe::exists())
+        return 0;
+    const Universe& universe = Universe::instance();
+    return static_cast<int>(universe.getAwakeTypeList(SobType::Ship).size() + universe.getSleepingTypeList(SobType::Ship).size());
+}

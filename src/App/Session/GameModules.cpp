@@ -1,0 +1,155 @@
+#include "App/Session/GameModules.h"
+
+#include "App/AppObj.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/CampaignDictionaries.h"
+#include "App/Session/FrontEndFlow.h"
+#include "App/Session/GameObj.h"
+#include "App/Session/GameSettings.h"
+#include "App/Session/StatLogging.h"
+#include "Debug/Debug.h"
+#include "Objects/Core/DebugRender/DebugRender.h"
+#include "Objects/StateBlock/StateBlockManager.h"
+#include "Rules/Campaign.h"
+#include "Rules/LevelManager.h"
+#include "Sim/GameEventSys.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Recording/Recorder.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/SyncChecker.h"
+#include "Sim/Task/TimerMap.h"
+#include "Sim/Universe.h"
+#include "Sim/UniverseInterp.h"
+#include "Sim/Viewer.h"
+#include "Sob/Physics/PhysicsEngine.h"
+#include "Sob/SobID.h"
+#include "Sound/SoundEventHandler.h"
+#include "Sound/SoundManager.h"
+
+namespace {
+
+constexpr float MusicFadeSeconds = 1.0f;
+
+SoundManager& sound() {
+    return *SoundManager::instance();
+}
+
+void fadeMusicOut() {
+    sound().stopMusic(MusicFadeSeconds);
+}
+
+bool isCampaign() {
+    return GameSettings::i()->getGameRubric() == GameRubric::Campaign;
+}
+
+bool saveCampaign(SaveGameData& data, SaveMode mode) {
+    return !isCampaign() || Campaign::saveModule(data, mode);
+}
+
+bool loadCampaign(SaveGameData& data) {
+    if (!isCampaign())
+        return true;
+    if (!Campaign::loadModule(data))
+        return false;
+    loadCampaignDictionaries();
+    return true;
+}
+
+bool runLevel(bool runDeterministic) {
+    const GameSettings& settings = *GameSettings::i();
+    if (!settings.getLevelData() && isCampaign())
+        LevelManager::instance()->scanCampaignLevels();
+    const LevelDescription* level = settings.getLevelData();
+    if (!level)
+        dbWarningf("The game's level is not installed, or has been changed.");
+    return level && LevelManager::runLevelFile(level->path, runDeterministic);
+}
+
+void stopGameTasks() {
+    GameObj::i()->stop();
+    // PENDING(SimVis): stop the camera's task
+    // PENDING(MainUI): stop the PingManager's task
+}
+
+bool applyProfileOptions() {
+    PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+    if (profile)
+        profile->getOptions().apply();
+    return profile != nullptr;
+}
+
+const Module kGameModules[] = {
+    {"SyncChecking", SyncChecker::create, SyncChecker::destroy},
+    {"StopCurrentMusic", fadeMusicOut, [] { sound().playDefaultMusic(); }},
+    {"Select Restore"},
+    {"Campaign"},  // PENDING(MainUI): a full save clears the current selections
+    {"Savegame", nullptr, nullptr, TimerMap::saveModule, TimerMap::loadModule},
+    {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopAllSounds(); }},
+    {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
+    {"Sob Select"},
+    {"FogOfWarVis"},      // PENDING(SimVis)
+    {"SimVis"},           // PENDING(SimVis)
+    {"Engine Trails"},    // PENDING(SimVis/Engines)
+    {"InGame Renderer"},  // PENDING(SimVis)
+    {"BattleScar"},       // PENDING(BattleScar)
+    {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},
+    {"TeamColourRegistry"},  // PENDING(Rules)
+    {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule, PhysicsEngine::loadModule},
+    {"NebulaGroupManager"},     // PENDING(Sob/Environment)
+    {"DustCloudGroupManager"},  // PENDING(Sob/Environment)
+    {"reactive fleet"},         // PENDING(Rules)
+    {"Sob Statics"},
+    {"SobID", SobID::startModule, SobID::stopModule},
+    {"OrderFeedBackManager"},  // PENDING(MainUI)
+    {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
+    {"StatLoggingSaveRestore"},
+    {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
+    {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
+    {"PingSaveRestore"},   // PENDING(MainUI)
+    {"PlayBalanceStats"},  // PENDING(App): the dump at the end of a game
+    {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
+    {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule, GameRandomStreams::loadModule},
+    {"CameraCommand"},  // PENDING(SimVis)
+    {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
+    {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
+    {"Main Screen"},      // PENDING(MainUI)
+    {"Sensors Manager"},  // PENDING(MainUI)
+    {"ATI"},              // PENDING(MainUI)
+    {"Ping"},             // PENDING(MainUI)
+    {"Blobs"},            // PENDING(MainUI)
+    {"Game Tasks", nullptr, stopGameTasks},
+    {"Render Pre Level"},  // PENDING(Sob/Environment): switch the colour overrides of dust clouds and nebulae off
+    {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
+    {"Recorder", Recorder::gameStartup, Recorder::gameShutdown},
+    {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
+    {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule, Interpolator::loadModule},
+    {"NIS"},          // PENDING(NIS)
+    {"ResGroupMan"},  // PENDING(SimVis)
+    {"Objectives"},   // PENDING(Rules)
+    {"BgLightAnim"},  // PENDING(SimVis)
+    {"LuaFX"},        // PENDING(ScriptAPI)
+    {"AutoLOD"},      // PENDING(SimVis)
+    {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
+    {"StatRecording"},
+    {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers, GameObj::loadCpuPlayers},
+    {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
+    {"MineSpheres"},   // PENDING(Command)
+    {"UIShipIcons"},   // PENDING(Menus)
+    {"BackgroundFX"},  // PENDING(SimVis)
+    {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
+    {"ApplyProfileGameOptions", applyProfileOptions},
+    {"LoadVornScript"},  // PENDING(ScriptAPI)
+    {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
+    {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
+    {"Avoidance Boxes"},  // PENDING(Sob/PathFinding)
+    {"DustCloudGroups"},  // PENDING(Sob/Environment)
+};
+
+}  // namespace
+
+ModuleList& gameModules() {
+    static ModuleList modules(kGameModules);
+    return modules;
+}

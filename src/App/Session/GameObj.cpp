@@ -1,0 +1,197 @@
+#include "App/Session/GameObj.h"
+
+#include "App/AppObj.h"
+#include "App/FrontEndReason.h"
+#include "App/Session/GameSettings.h"
+#include "App/Session/ScriptedFE.h"
+#include "CPUPlayer/CpuPlayer.h"
+#include "Debug/Debug.h"
+#include "Math/FloatingPoint.h"
+#include "Net/FrameOrders.h"
+#include "Net/INetwork.h"
+#include "Orvask/FilePath.h"
+#include "Platform/Timer.h"
+#include "Rules/Campaign.h"
+#include "Rules/Player.h"
+#include "Sim/Recording/Recorder.h"
+#include "Sim/SimProxy.h"
+#include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
+#include "Util/WideText.h"
+
+#include <utility>
+
+namespace {
+
+bool g_profiling = false;
+
+GameRubric rubric() {
+    return GameSettings::i()->getGameRubric();
+}
+
+/// Null when nobody plays at this machine.
+const Player* humanPlayer() {
+    const Player* local = Universe::instance().getLocalPlayer();
+    return local->isNeutral() ? nullptr : local;
+}
+
+}  // namespace
+
+void GameObj::setProfiling(bool on) {
+    g_profiling = on;
+}
+
+StatMonitor* GameObj::getProfilingMonitor() {
+    return g_profiling && exists() ? &i()->m_statMonitor : nullptr;
+}
+
+int GameObj::execute(float) {
+    if (Recorder::isPlayingBack())
+        Recorder::instance()->applyPendingSwitch();
+
+    if (m_state == State::Ended)
+        return kContinue;
+    if (m_state == State::GameOverMenu && m_abort) {
+        leave();
+        return kContinue;
+    }
+    if (m_state == State::EndRequested) {
+        if (rubric() != GameRubric::Campaign || AppObj::i()->getFrontEndReason().won || ScriptedFE::exists()) {
+            leave();
+            return kContinue;
+        }
+        m_state = State::GameOverMenu;
+        // PENDING(MainUI): open the in-game menu
+    }
+    isEnding() ? handleDecision() : play();
+    return kContinue;
+}
+
+bool GameObj::isEnding() const {
+    return m_abort || (m_state == State::Decided && m_winLoseEnabled) || m_state == State::EndRequested ||
+           m_state >= State::Ended;
+}
+
+// Playing
+
+void GameObj::play() {
+    Universe& universe = Universe::instance();
+    noticeLocalDefeat();
+    // PENDING(Net): list the peers that lag on the screen "PlayerLaggingScreen"
+    if (!universe.isPaused()) {
+        resetFloatingPoint();
+        for (int steps = universe.getStepsThisTick(); steps > 0 && !m_abort; --steps) {
+            if (!Recorder::isPlayingBack())
+                for (const auto& cpu : m_cpuPlayers)
+                    cpu->tick(getPeriod());
+            for (int frames = m_network->readyFrameCount(); frames > 0; --frames)
+                runFrame();
+        }
+    }
+    universe.applyStartPaused();
+    // PENDING(ScriptAPI): Vorn::update
+    universe.tickPauseWithSpeed();
+}
+
+void GameObj::noticeLocalDefeat() {
+    const Player* local = humanPlayer();
+    if (m_localDefeatHandled || (local && local->isAlive()))
+        return;
+    m_localDefeatHandled = true;
+    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its second
+    // answer calls setGameOverResult(false)
+}
+
+void GameObj::runFrame() {
+    announceLocalOrders();
+    if (!m_network->runFrame())
+        m_abort = m_networkFailed = true;
+    if (m_dropped)
+        quit();  // PENDING(Net): flush the session first
+    Universe::instance().update();
+    measureUpdateRate();
+}
+
+void GameObj::announceLocalOrders() {
+    const FrameOrders* frame = m_network->localFrame();
+    if (!frame)
+        return;
+    for (const auto& order : frame->getOrders()) {
+        // PENDING(Net/Orders): tell the dispatcher of the local player's orders that are about to execute
+        if (CpuPlayer* cpu = findCpuPlayer(order->getPlayerIndex()))
+            cpu->getSimProxy().orderExecuted(*order);
+    }
+}
+
+void GameObj::measureUpdateRate() {
+    const std::uint32_t now = Plat::Clock::milliseconds();
+    const auto frame = static_cast<std::size_t>(Universe::instance().getFrameCount());
+    const std::uint32_t elapsed = now - std::exchange(m_tickSamples[frame % m_tickSamples.size()], now) + 1;
+    m_updatesPerSecond = 1000.0f * static_cast<float>(m_tickSamples.size()) / static_cast<float>(elapsed);
+}
+
+void GameObj::submitOrder(std::unique_ptr<Order> order, bool force) {
+    if (!m_network || (!force && Recorder::isPlayingBack()))
+        return;
+    // PENDING(Net/Orders): tell the dispatcher of the local player's order
+    // PENDING(Net): with a session, drop the orders of players who are absent or dead
+    m_network->sendOrder(std::move(order));
+}
+
+void GameObj::dropPlayer(int machineId) {
+    // PENDING(Net/Orders): submit a DropPlayerOrder
+}
+
+void GameObj::onLocalMachineDropped() {
+    m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+}
+
+// The end
+
+void GameObj::setGameOverResult(bool won) {
+    m_state = State::Decided;
+    m_won = won;
+}
+
+void GameObj::declareGameOver() {
+    setGameOverResult(humanPlayer() && humanPlayer()->isAlive());
+}
+
+void GameObj::quit() {
+    m_won = false;
+    m_abort = true;
+}
+
+void GameObj::handleDecision() {
+    if (Universe::instance().getFrameCount() == 1 && rubric() != GameRubric::Multiplayer)
+        dbWarningf("GameObj: Error: Level has ended on the first frame. Game rules (lua) has determined game is over. "
+                   "Level may have no ships.");
+    if (m_state == State::Decided) {
+        FrontEndReason& result = AppObj::i()->getFrontEndReason();
+        result.reason = FrontEndReason::Kind::GameOver;
+        result.won = m_won;
+        if (rubric() != GameRubric::Campaign)
+            announceResult();
+    }
+
+    if (m_abort) {
+        leave();  // PENDING(Menus): show the game-over screen with code 2
+    } else if (rubric() == GameRubric::Campaign) {
+        m_state = State::AwaitingCampaign;
+        Campaign::instance()->missionComplete(m_won);
+    } else {
+        m_state = State::EndRequested;
+    }
+}
+
+void GameObj::announceResult() const {
+    // PENDING(Menus): show the game-over screen, with code 0 for a win without a network failure and else with 1
+    const std::string name = humanPlayer() ? wideToMultibyte(humanPlayer()->getName()) : "";
+    if (FilePath::IsPlainFileName(name))
+        SoundManager::instance()->playActorSpeech(name + (m_won ? "_Victory" : "_Defeat"), "Special");
+}
+
+void GameObj::leave() {
+    m_state = State::Ended;
+    AppObj::i()->requestState(AppRequest::EndGame);
+}

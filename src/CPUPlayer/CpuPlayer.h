@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Sim/Save/Saveable.h"
+
+#include <memory>
+#include <string_view>
+
+class SimProxy;
+
+/// A computer opponent, as the running game sees it. It runs on one machine only and acts through orders alone.
+class CpuPlayer {
+public:
+    /// Still to be given its player by init().
+    static std::unique_ptr<CpuPlayer> create() { return nullptr; }  // PENDING(CPUPlayer): a VKRCpuPlayer
+
+    virtual ~CpuPlayer() = default;
+
+    /// An empty path stands for the default script.
+    virtual bool init(int playerIndex, std::string_view scriptPath) = 0;
+    virtual bool shutdown() = 0;
+    virtual void setEnabled(bool enabled) = 0;
+    virtual bool isEnabled() const = 0;
+    virtual void tick(float dt) = 0;
+    virtual int getPlayerIndex() const = 0;
+    virtual SimProxy& getSimProxy() = 0;
+
+    virtual bool save(SaveGameData& data, SaveMode mode) const = 0;
+    virtual bool restore(SaveGameData& data) = 0;
+};

@@ -1,0 +1,6 @@
+#pragma once
+
+class LuaLibrary;
+
+/// "luagameio": saving, loading and recording games.
+LuaLibrary makeLuaGameIOLib();

@@ -1,0 +1,164 @@
+#include "Support/Game/TestGame.h"
+
+#include "App/Session/GameObj.h"
+#include "Net/Orders/Order.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Universe.h"
+#include "Squadron/Squadron.h"
+#include "Support/BuildPaths.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace {
+
+const std::string kOverlayMod = "overlay";
+const std::string kScript = "testscript.lua";
+
+int stepsIn(TestGame::Seconds time) {
+    return static_cast<int>(std::lround(time.count() * Universe::getUpdateRate()));
+}
+
+bool holds(const std::string& report, const std::string& text) {
+    return report.find(text) != std::string::npos;
+}
+
+}  // namespace
+
+TestGame::TestGame() {
+    unsetenv("VKR_Root");  // it would lead to the developer's own profiles
+    writeData("keeper.txt", "");
+    writeScript("function OnInit() end");
+    setup.players = 2;
+    setup.humans = 6;
+}
+
+TestGame::~TestGame() {
+    stop();
+    checkReports();
+}
+
+void TestGame::checkReports() const {
+    for (const std::string& warning : reports.warnings)
+        if (std::ranges::none_of(m_expectedReports, [&](const std::string& text) { return holds(warning, text); }))
+            ADD_FAILURE() << "Unexpected warning: " << warning;
+    for (const std::string& text : m_expectedReports)
+        EXPECT_TRUE(reports.contains(text)) << "Nothing reported: " << text;
+}
+
+void TestGame::writeData(const std::string& name, std::string_view contents) {
+    files.write(kOverlayMod + '/' + name, contents);
+}
+
+void TestGame::writeScript(std::string_view lua) {
+    writeData(kScript, lua);
+    setup.script = "data:" + kScript;
+}
+
+void TestGame::expectReport(std::string text) {
+    m_expectedReports.push_back(std::move(text));
+}
+
+std::string TestGame::makeLevel(std::string_view statements) {
+    return R"(maxPlayers = 6
+player = {}
+for i = 0, 5 do player[i] = {id = i, raceID = Race_Korvessan + mod(i, 2), resources = 0} end
+function NonDetermChunk() end
+function DetermChunk()
+)" + std::string(statements) + "\nend\n";
+}
+
+void TestGame::launch() {
+    stop();
+    MatchSetup full = setup;
+    full.commandLine.insert(full.commandLine.begin(),
+                            {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3"});
+    m_match.emplace(files.path(), std::move(full));
+}
+
+void TestGame::start(std::string_view levelStatements) {
+    writeData("leveldata/multiplayer/deathmatch/test.level", makeLevel(levelStatements));
+    startLevel("test");
+}
+
+void TestGame::startLevel(std::string_view name) {
+    launch();
+    match().start(std::string(name));
+}
+
+Universe& TestGame::universe() {
+    if (!Universe::exists())
+        throw std::logic_error("No game is running.");
+    return Universe::instance();
+}
+
+Player& TestGame::player(int index) {
+    Player* found = universe().getPlayer(index);
+    if (!found)
+        throw std::logic_error("There is no player " + std::to_string(index));
+    return *found;
+}
+
+Squadron& TestGame::squadron(std::string_view name) {
+    for (const auto& [id, squadron] : universe().getSquadrons())
+        if (squadron->getName() == name)
+            return *squadron;
+    throw std::logic_error("There is no squadron called " + std::string(name));
+}
+
+Squadron& TestGame::spawn(std::string_view shipType, int playerIndex, const vector3& position, int count) {
+    return spawnSquadron(shipType, shipType, playerIndex, count, position, matrix3());
+}
+
+void TestGame::order(std::unique_ptr<Order> order) {
+    GameObj::i()->submitOrder(std::move(order));
+}
+
+bool TestGame::step(int count) {
+    for (; count > 0; --count)
+        if (!match().step())
+            return false;
+    return true;
+}
+
+bool TestGame::run(Seconds time) {
+    return step(stepsIn(time));
+}
+
+bool TestGame::runUntil(const std::function<bool()>& done, Seconds limit) {
+    for (int steps = stepsIn(limit); !done(); --steps)
+        if (steps == 0 || !step())
+            return false;
+    return true;
+}
+
+std::uint32_t TestGame::checksum() {
+    SaveGameData data(SaveStreamKind::ChecksumOnly, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::DeterministicOnly);
+    return data.checksum();
+}
+
+std::string TestGame::stateText() {
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Text);
+    SaveGameIO::saveTo(data, SaveMode::DeterministicOnly);
+    const auto& bytes = data.stream().bytes();
+    return {bytes.begin(), bytes.end()};
+}
+
+void TestGame::save(const std::string& name) {
+    match().save(savePath(name));
+}
+
+void TestGame::load(const std::string& name) {
+    match().load(savePath(name));
+}
+
+void TestGame::saveAndLoad() {
+    save();
+    load();
+}
