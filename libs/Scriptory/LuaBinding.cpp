@@ -1,5 +1,6 @@
 #include "Scriptory/LuaBinding.h"
 
+#include "Scriptory/ScriptError.h"
 #include "Scriptory/Language/Runtime.h"
 #include "Scriptory/ScriptoryPrivate.h"
 
@@ -18,12 +19,21 @@ bool acceptsCount(const Function& function, int count) {
     return function.raw || count <= std::ssize(function.parameters);
 }
 
+int callChecked(const Function& function, lua_State* lua) {
+    try {
+        return function.call(lua);
+    } catch (const ScriptError& error) {
+        luaPushText(lua, function.name + ": " + error.what());
+    }
+    return lua_error(lua);
+}
+
 int callBound(lua_State* lua) {
     const auto* watch = static_cast<const FunctionWatch*>(lua_touserdata(lua, luaUpvalue(1)));
     const std::shared_ptr<const Function> function = watch->lock();
     if (!function)
         return luaL_error(lua, "attempt to call a function that is no longer available");
-    const int results = acceptsCount(*function, lua_gettop(lua)) ? function->call(lua) : Function::BadArguments;
+    const int results = acceptsCount(*function, lua_gettop(lua)) ? callChecked(*function, lua) : Function::BadArguments;
     if (results != Function::BadArguments)
         return results;
     luaPushText(lua, function->usage.empty() ? "bad arguments to " + function->signature() : function->usage);

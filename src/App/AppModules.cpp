@@ -12,7 +12,7 @@
 #include "App/Render/Renderer.h"
 #include "App/Session/GameOptions.h"
 #include "App/Session/GameSettings.h"
-#include "App/Session/StatLogging.h"
+#include "App/Stats/StatLogging.h"
 #include "App/SteamServices.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "App/SystemEvents.h"

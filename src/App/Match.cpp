@@ -155,7 +155,7 @@ int Match::getFrame() const {
 }
 
 int Match::getWinner() const {
-    if (GameObj::exists() && GameObj::i()->isGameOver())
+    if (GameObj::exists() && GameObj::i()->wasDecided())
         for (const auto& player : Universe::instance().getPlayers())
             if (player->isAlive())
                 return player->getIndex();

@@ -2,6 +2,8 @@
 
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "App/LuaAppLibs.h"
+#include "App/Stats/LuaStatLoggingLib.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
@@ -18,13 +20,13 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(MainUI): "luagamemainui"
     // PENDING(UI): "luauserinterface"
     makeLuaGameSettingsLib,
-    // PENDING(App): "statlogging"
+    makeLuaStatLoggingLib,
     // PENDING(Script): "luasywatcher"
     // PENDING(NIS): "luanis"
     // PENDING(NIS): "luanisdebug"
     // PENDING(CPUPlayer): "luacpu"
     // PENDING(ScriptAPI): "luagamemisc"
-    // PENDING(ScriptAPI): "lualoadlevel"
+    makeLuaLoadLevelLib,
     // PENDING(ScriptAPI): "luarender"
     // PENDING(ScriptAPI): "luashipdebug"
     // PENDING(ScriptAPI): "luaATI"

@@ -7,12 +7,13 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
-#include "App/Session/StatLogging.h"
+#include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
+#include "Rules/TeamColourRegistry.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
@@ -95,7 +96,7 @@ const Module kGameModules[] = {
     {"InGame Renderer"},  // PENDING(SimVis)
     {"BattleScar"},       // PENDING(BattleScar)
     {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},
-    {"TeamColourRegistry"},  // PENDING(Rules)
+    {"TeamColourRegistry", TeamColourRegistry::startModule, TeamColourRegistry::stopModule, TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
     {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule, PhysicsEngine::loadModule},
     {"NebulaGroupManager"},     // PENDING(Sob/Environment)
     {"DustCloudGroupManager"},  // PENDING(Sob/Environment)
@@ -104,7 +105,7 @@ const Module kGameModules[] = {
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
     {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
-    {"StatLoggingSaveRestore"},
+    {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
     {"PingSaveRestore"},   // PENDING(MainUI)
@@ -132,7 +133,7 @@ const Module kGameModules[] = {
     {"LuaFX"},        // PENDING(ScriptAPI)
     {"AutoLOD"},      // PENDING(SimVis)
     {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
-    {"StatRecording"},
+    {"StatRecording", StatLogging::startRecording, StatLogging::stopRecording},
     {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers, GameObj::loadCpuPlayers},
     {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
     {"MineSpheres"},   // PENDING(Command)

@@ -150,6 +150,7 @@ void GameObj::onLocalMachineDropped() {
 
 void GameObj::setGameOverResult(bool won) {
     m_state = State::Decided;
+    m_decided = true;
     m_won = won;
 }
 

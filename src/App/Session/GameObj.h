@@ -52,6 +52,8 @@ public:
     void requestEnd() { m_state = State::EndRequested; }
     void quit();
     bool isGameOver() const { return m_state != State::Playing; }
+    /// Unlike isGameOver(), this stays false for a game that is only left.
+    bool wasDecided() const { return m_decided; }
     bool isInGameOverMenu() const { return m_state == State::GameOverMenu; }
     /// Whether the next tick will not play on.
     bool isEnding() const;
@@ -115,6 +117,7 @@ private:
 
     State m_state = State::Playing;
     bool m_winLoseEnabled = true;
+    bool m_decided = false;
     bool m_won = false;
     bool m_abort = false;
     bool m_dropped = false;

@@ -13,7 +13,7 @@
 #include "Menus/LoadingScreen.h"
 #include "Net/LocalNetworks.h"
 #include "Platform/CmdLine.h"
-#include "Platform/Steam.h"
+#include "Platform/App.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"

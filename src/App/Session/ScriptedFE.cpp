@@ -8,7 +8,7 @@
 #include "Localizer/Localizer.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Race.h"
+#include "Scriptory/ScriptError.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 
@@ -31,7 +31,7 @@ GameSettings& settings() {
 GamePlayerInfo& slotAt(int slot) {
     GamePlayerInfo* info = settings().getPlayerInfo(slot);
     if (!info)
-        throw LuaBinding::Error(strFormat("the game has no player slot %d", slot));
+        throw ScriptError(strFormat("the game has no player slot %d", slot));
     return *info;
 }
 
@@ -39,7 +39,7 @@ void setSkirmishLevel(const std::string& name) {
     settings().setGameRubric(GameRubric::Skirmish);
     const LevelDescription* level = LevelManager::instance()->findLevelByName(LevelKind::Skirmish, name);
     if (!level)
-        throw LuaBinding::Error("there is no level called '" + name + "'");
+        throw ScriptError("there is no level called '" + name + "'");
     settings().setLevel(level->digest, level->maxPlayers);
 }
 
@@ -98,7 +98,7 @@ void ScriptedFE::bindGameFunctions() {
     m_lua.bind("GetMPScenarioCount", [this] { return static_cast<int>(m_scenarios.size()); });
     m_lua.bind("GetMPScenarioName", [this](unsigned index) {
         if (index >= m_scenarios.size())
-            throw LuaBinding::Error("there is no scenario of that index");
+            throw ScriptError("there is no scenario of that index");
         return m_scenarios[index];
     });
     m_lua.bind("SetGameType", this, &ScriptedFE::setGameType);
@@ -116,7 +116,7 @@ void ScriptedFE::bindGameFunctions() {
     m_lua.bind("SetRecordedGame", [](std::string_view name) {
         Recorder::instance()->loadRecording(name, false);
         if (!Recorder::isPlayingBack())
-            throw LuaBinding::Error(Recorder::instance()->getLastError());
+            throw ScriptError(Recorder::instance()->getLastError());
     });
     m_lua.bind("SetGameOption", [](std::string_view option, std::string_view choice) { settings().setOption(option, choice); });
 }
@@ -144,7 +144,7 @@ void ScriptedFE::bindPlayerFunctions() {
 void ScriptedFE::setGameType(const std::string& rulesName) {
     const MD5Digest* rules = GameRulesLibrary::instance()->findByName(rulesName);
     if (!rules)
-        throw LuaBinding::Error("there are no game rules called '" + rulesName + "'");
+        throw ScriptError("there are no game rules called '" + rulesName + "'");
     GameSettings::selectRules(*rules);
     m_scenarios.clear();
     for (const LevelDescription* level : LevelManager::instance()->getSortedLevels())
@@ -154,7 +154,7 @@ void ScriptedFE::setGameType(const std::string& rulesName) {
 // A request, because the first game is set up while the application is still starting.
 void ScriptedFE::requestLoad(const std::string& saveFile) {
     if (!isConfinedPath(saveFile) || !AppObj::i()->requestLoad(saveFile))
-        throw LuaBinding::Error("there is no saved game '" + saveFile + "'");
+        throw ScriptError("there is no saved game '" + saveFile + "'");
     m_loadRequested = true;
 }
 

@@ -1,0 +1,257 @@
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+
+#include "App/Session/GameSettings.h"
+#include "FX/FXDynamicsNewton.h"
+#include "Platform/CmdLine.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Scriptory/LuaStack.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/SOBGroupManager.h"
+#include "Sim/SobFactory.h"
+#include "Sim/Universe.h"
+#include "Sob/Volume.h"
+#include "Sound/SoundManager.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+#include "Util/Text.h"
+
+#include <cmath>
+
+namespace {
+
+/// Begins a name whose object the command line describes, for test runs.
+constexpr std::string_view kFromCommandLine = "FROM_CMD";
+constexpr std::string_view kSquadronFromCommandLine = "FROM_CMD_";
+
+Universe& universe() {
+    return Universe::instance();
+}
+
+vector3 toRadians(const vector3& degrees) {
+    return {Math::degToRad(degrees.x), Math::degToRad(degrees.y), Math::degToRad(degrees.z)};
+}
+
+matrix3 orientationOf(const vector3& degrees) {
+    return matrix3::fromEuler(-toRadians(degrees));
+}
+
+/// Replaces the vector by the option's "x,y,z", if it has one.
+void readVectorOption(const std::string& option, vector3& value) {
+    std::string text;
+    CmdLine::Get(option, text);
+    const std::vector<std::string> parts = splitText(text, ",");
+    if (parts.size() == 3 && std::ranges::all_of(parts, [](const std::string& part) { return tryParseDouble(part).has_value(); }))
+        value = {parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])};
+}
+
+// Squadrons, missiles and groups
+
+bool isOutsideWorld(const vector3& position) {
+    const vector3 offset = position - universe().getWorldBoundsOrigin();
+    const vector3& bounds = universe().getWorldBoundsOuter();
+    const float x = offset.x / bounds.x;
+    const float z = offset.z / bounds.z;
+    return std::abs(offset.y / bounds.y) > 1.0f || x * x + z * z > 1.0f;
+}
+
+void addSquadron(std::string name, std::string shipType, vector3 position, int playerIndex, const vector3& rotation,
+                 unsigned count, bool hidden) {
+    vector3 radians = toRadians(rotation);
+    if (startsWithNoCase(name, kSquadronFromCommandLine)) {
+        const std::string suffix = name.substr(kSquadronFromCommandLine.size());
+        if (!CmdLine::Get("Spawn_Squad_" + suffix, name))
+            return;
+        if (!CmdLine::Get("Spawn_Ship_" + suffix, shipType) && startsWithNoCase(name, kSquadronFromCommandLine))
+            return;
+        readVectorOption("Spawn_Pos_" + suffix, position);
+        readVectorOption("Spawn_Rot_" + suffix, radians);
+    }
+    const auto ships = static_cast<int>(std::min<unsigned>(count, INT_MAX));
+    Squadron& squadron = spawnSquadron(name, shipType, playerIndex, ships, position, matrix3::fromEuler(-radians));
+    if (hidden)
+        squadron.despawn(CommandOrigin::Script);
+}
+
+void addMissile(std::string_view type, const vector3& position, int playerIndex, const vector3& rotation) {
+    // PENDING(Ship): wake the missile of SobFactory::createMissile(type, position, orientationOf(rotation), playerIndex)
+}
+
+void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
+    if (SOBGroup* group = universe().getSOBGroupManager().find(groupName))
+        group->addSquadronByName(squadronName);
+}
+
+// Resources and scenery
+
+void addAsteroid(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
+    @ASTEROID
+}
+
+void addSalvage(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
+    @SALVAGE
+}
+
+void addResourcePatch(std::string_view, const vector3&, float, float, float, float) {
+    dbTracef("addResourcePatch is an old unused function! Please use addAstroid, addSalvage or addDustCloud instead!");
+}
+
+void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+    // PENDING(Sob/Environment): DustCloud::spawn, at rest
+}
+
+void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+    // PENDING(Sob/Environment): a nebula, turned by the angle (in degrees) about its third axis
+}
+
+void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+    // PENDING(Sob/Environment): a cloud
+}
+
+void addPebble(std::string_view type, const vector3& position, float, float, float) {
+    // PENDING(Sob/Environment): a pebble
+}
+
+// Volumes and paths
+
+void addPoint(std::string_view name, const vector3& position, const vector3& rotation) {
+    auto point = std::make_unique<Point>(name, position);
+    point->setOrientation(orientationOf(rotation));
+    SobFactory::add(std::move(point));
+}
+
+void addSphere(std::string_view name, const vector3& centre, float radius) {
+    SobFactory::add(std::make_unique<Sphere>(name, centre, radius));
+}
+
+void addAxisAlignBox(std::string_view name, const vector3& centre, float size) {
+    const float half = size / 2.0f;
+    SobFactory::add(std::make_unique<AxisAlignBox>(name, centre.x - half, centre.x + half, centre.y - half,
+                                                   centre.y + half, centre.z - half, centre.z + half));
+}
+
+int addPath(lua_State* lua) {
+    const std::optional<std::string_view> name = luaToText(lua, 1);
+    if (!name)
+        dbFatalf("DtmLoad::addPath : Incorrect type for parameter");
+    @PATH
+    return 0;
+}
+
+// The view and the world
+
+void addCamera(std::string name, vector3 target, vector3 eye) {
+    if (startsWithNoCase(name, kFromCommandLine)) {
+        name = kFromCommandLine;
+        readVectorOption("Camera_Eye", eye);
+        readVectorOption("Camera_Target", target);
+        // PENDING(SimVis): move the player's camera there at once
+    }
+    if (!universe().findFocusPoint(name))  // a loaded game has its points already
+        universe().addFocusPoint({name, target, eye});
+}
+
+void loadBackground(std::string name) {
+    if (startsWithNoCase(name, kFromCommandLine))
+        CmdLine::Get("Spawn_Back", name);
+    // PENDING(SimVis): replace the background by the one of that name
+}
+
+void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
+    // PENDING(MainUI): the thresholds of the sensors view
+}
+
+void setSensorsManagerCameraDistances(float nearest, float farthest) {
+    // PENDING(MainUI): the distances of the sensors manager's camera
+}
+
+vector3 checkedBounds(const char* function, const char* which, const vector3& centre, const vector3& size) {
+    if (!centre.isFinite())
+        dbFatalf("%s: Invalid centre value, check .level file", function);
+    if (!size.isFinite())
+        dbFatalf("%s: Invalid %s value, check .level file", function, which);
+    return {std::abs(size.x), std::abs(size.y), std::abs(size.z)};
+}
+
+void setWorldBoundsInner(const vector3& centre, const vector3& size) {
+    universe().setWorldBounds(centre, checkedBounds("setWorldBoundsInner", "inner", centre, size));
+}
+
+void setWorldBoundsOuter(const vector3& centre, const vector3& size) {
+    universe().setOuterWorldBounds(checkedBounds("setWorldBoundsOuter", "outer", centre, size));
+}
+
+void setDustCloudAmbient(const vector4& colour) {
+    // PENDING(Sob/Environment): DustCloud::setGlobalOverride
+}
+
+void setNebulaAmbient(const vector4& colour) {
+    // PENDING(Sob/Environment): the same for nebulae
+}
+
+void addAmbientSound(std::string_view name, const vector3& position) {
+    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
+}
+
+void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x, float y, float z, std::string_view shipTypes) {
+    // PENDING(Rules): ReactiveFleet::addSlot
+}
+
+void addReactiveFleetResourceSlot(std::string_view type, const vector3& position, float x, float y, float z) {
+    // PENDING(Rules): ReactiveFleet::addResourceSlot
+}
+
+}  // namespace
+
+Squadron& spawnSquadron(std::string_view name, std::string_view shipType, int playerIndex, int count,
+                        const vector3& position, const matrix3& orientation) {
+    Squadron& squadron = *SobFactory::addSquadron(name, shipType, playerIndex, count);
+    if (Formation* formation = squadron.getFirstFormation()) {
+        formation->setPositionAndOrientation(position, orientation);
+        formation->placeShipsInSlots();
+    }
+    for (Sob* ship : squadron.getShips())
+        if (isOutsideWorld(ship->getPosition()))
+            ship->setLocalFlags(SobLocalFlag::NotSelectable, true);
+    squadron.wakeUp();
+    return squadron;
+}
+
+LuaLibrary makeLuaLoadLevelLib() {
+    LuaLibrary lib("lualoadlevel");
+    lib.constant("Race_Korvessan", 1);
+    lib.constant("Race_Drakth", 2);
+
+    lib.bind("addSquadron", &addSquadron);
+    lib.bind("addMissile", &addMissile);
+    lib.bind("createSOBGroup", [](std::string_view name) { universe().getSOBGroupManager().findOrCreate(name); });
+    lib.bind("addToSOBGroup", &addToSOBGroup);
+
+    lib.bind("addAsteroid", &addAsteroid);
+    lib.bind("addSalvage", &addSalvage);
+    lib.bind("addResourcePatch", &addResourcePatch);
+    lib.bind("addDustCloud", &addDustCloud);
+    lib.bind("addNebula", &addNebula);
+    lib.bind("addCloud", &addCloud);
+    lib.bind("addPebble", &addPebble);
+
+    lib.bind("addPoint", &addPoint);
+    lib.bind("addSphere", &addSphere);
+    lib.bind("addAxisAlignBox", &addAxisAlignBox);
+    lib.bindRaw("addPath", &addPath, "addPath(name, volume, ...)");
+
+    lib.bind("addCamera", &addCamera);
+    lib.bind("loadBackground", &loadBackground);
+    lib.bind("setMaxCameraDistance", [](float) {});
+    lib.bind("setSensorsThreshold", &setSensorsThreshold);
+    lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances);
+    lib.bind("setWorldBoundsInner", &setWorldBoundsInner);
+    lib.bind("setWorldBoundsOuter", &setWorldBoundsOuter);
+    lib.bind("setDustCloudAmbient", &setDustCloudAmbient);
+    lib.bind("setNebulaAmbient", &setNebulaAmbient);
+    lib.bind("setFXWind", &FXDynamicsNewton::setWind);
+    lib.bind("addAmbientSound", &addAmbientSound);
+
+    lib.bind("addReactiveFleetSlot", &addReactiveFleetSlot);
+    lib.bind("addReactiveFleetResourceSlot", &addReactiveFleetResourceSlot);
+    return lib;
+}

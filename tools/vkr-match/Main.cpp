@@ -1,0 +1,123 @@
+// vkr-match: plays a game between computer players, a saved game or a recording as fast as the machine allows.
+
+#include "App/Match.h"
+#include "Debug/Debug.h"
+#include "Options.h"
+#include "Orvask/FilePath.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+
+#include <unistd.h>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+/// The match's profile and logs, which nobody wants afterwards.
+class UserFolder {
+public:
+    UserFolder() : m_path((std::filesystem::temp_directory_path() / "vkr-match-XXXXXX").string()) {
+        if (!mkdtemp(m_path.data()))
+            throw std::runtime_error("The folder '" + m_path + "' could not be created.");
+    }
+    UserFolder(const UserFolder&) = delete;
+    ~UserFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+
+    const std::string& path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+/// One line on the terminal, if there is one, that is rewritten a few times a second.
+class Progress {
+public:
+    ~Progress() { print(""); }
+
+    void update(const Match& match) {
+        if (Clock::now() < m_next)
+            return;
+        m_next = Clock::now() + std::chrono::milliseconds(250);
+        print(strFormat("frame %d, %d ships", match.getFrame(), match.countShips()));
+    }
+
+private:
+    void print(const std::string& text) const {
+        if (m_onTerminal)
+            std::fprintf(stderr, "\r\x1b[K%s", text.c_str());
+    }
+
+    bool m_onTerminal = isatty(STDERR_FILENO) != 0;
+    Clock::time_point m_next;
+};
+
+struct Outcome {
+    int steps = 0;
+    std::chrono::duration<double, std::milli> time{};
+    std::string checksums;
+};
+
+void begin(Match& match, const Options& options) {
+    if (!options.replay.empty())
+        match.replay(options.replay);
+    else if (!options.load.empty())
+        match.load(options.load);
+    else
+        match.start(options.level);
+}
+
+Outcome play(Match& match, const Options& options) {
+    Outcome outcome;
+    Progress progress;
+    const Clock::time_point start = Clock::now();
+    while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
+        ++outcome.steps;
+        if (!options.checksums.empty())
+            outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
+        progress.update(match);
+    }
+    outcome.time = Clock::now() - start;
+    return outcome;
+}
+
+void run(const Options& options) {
+    const UserFolder folder;
+    Match match(folder.path(), options.setup);
+    begin(match, options);
+    const Outcome outcome = play(match, options);
+    const std::string summary =
+        strFormat("steps=%d winner=%d ships=%d checksum=%08x ms_per_step=%.3f", outcome.steps, match.getWinner(),
+                  match.countShips(), match.getSyncValue(), outcome.time.count() / std::max(1, outcome.steps));
+
+    if (!options.checksums.empty() && !FilePath::WriteFile(options.checksums, outcome.checksums))
+        throw std::runtime_error("The file '" + options.checksums + "' could not be written.");
+    if (!options.save.empty())
+        match.save(options.save);
+    if (!options.screenshot.empty())
+        match.saveScreenshot(options.screenshot);
+    match.end();
+    if (!options.record.empty())
+        match.saveRecording(options.record);
+    std::puts(summary.c_str());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    try {
+        const Options options = Options::parse({argv + 1, argv + argc});
+        if (options.help)
+            std::fputs(Options::Usage, stdout);
+        else
+            run(options);
+        return EXIT_SUCCESS;
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vkr-match: %s\n", error.what());
+        return EXIT_FAILURE;
+    }
+}

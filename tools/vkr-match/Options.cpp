@@ -1,0 +1,91 @@
+#include "Options.h"
+
+#include "Lumenor/rndTable.h"
+#include "Util/Text.h"
+
+#include <filesystem>
+#include <map>
+
+namespace {
+
+int toCount(const std::string& option, const std::string& text) {
+    const std::optional<int> value = tryParseInt(text);
+    if (!value || *value < 0)
+        throw std::runtime_error(option + " needs a whole number that is not negative, not '" + text + "'.");
+    return *value;
+}
+
+/// Both the build and an installation keep the data beside the folder of the programs.
+std::string defaultDataFolder() {
+    return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "data").string();
+}
+
+void check(const Options& options) {
+    if (!options.record.empty() + !options.replay.empty() + !options.load.empty() > 1)
+        throw std::runtime_error("Only one of --record, --replay and --load can be given.");
+    if (!options.help && options.level.empty() && options.replay.empty() && options.load.empty())
+        throw std::runtime_error("There is nothing to play; --help lists the options.");
+}
+
+}  // namespace
+
+const char* const Options::Usage = R"(Usage: vkr-match --level NAME [options] [-- game options]
+
+Plays a game between computer players as fast as it can, until it is decided.
+
+  --level NAME       the skirmish level
+  --players N        how many of its slots are used (default: all)
+  --seed N           stands in for the clock: one seed is one match (default: 1)
+  --steps N          stop after this many steps of the simulation
+  --sync-level L     what a checksum covers: 0 nothing, 1 the ships (default), 2 to 4 everything
+  --record FILE      record the match
+  --replay FILE      play a recording, in place of --level
+  --load FILE        go on with a saved game, in place of --level
+  --save FILE        save the game when it stops
+  --checksums FILE   write "frame value" for every step
+  --render           draw every step with OpenGL, off screen
+  --screenshot FILE  write the last picture as a Targa or JPEG file; implies --render
+  --data DIR         the game's data folder
+
+The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
+)";
+
+Options Options::parse(const std::vector<std::string>& words) {
+    Options options;
+    MatchSetup& setup = options.setup;
+    std::string data = defaultDataFolder();
+    const std::map<std::string, int*> numbers{{"--players", &setup.players}, {"--seed", &setup.seed}, {"--sync-level", &setup.syncLevel}};
+    const std::map<std::string, std::string*> files{{"--record", &options.record}, {"--replay", &options.replay}, {"--load", &options.load}, {"--save", &options.save}, {"--checksums", &options.checksums}, {"--screenshot", &options.screenshot}, {"--data", &data}};
+
+    for (auto word = words.begin(); word != words.end();) {
+        const std::string& option = *word++;
+        const auto value = [&] {
+            if (word == words.end())
+                throw std::runtime_error(option + " needs a value.");
+            return *word++;
+        };
+        if (option == "--")
+            setup.commandLine.assign(std::exchange(word, words.end()), words.end());
+        else if (option == "--help")
+            options.help = true;
+        else if (option == "--render")
+            setup.renderDevice = OpenGLDeviceName;
+        else if (option == "--level")
+            options.level = value();
+        else if (option == "--steps")
+            options.steps = toCount(option, value());
+        else if (numbers.contains(option))
+            *numbers.at(option) = toCount(option, value());
+        else if (files.contains(option))
+            *files.at(option) = std::filesystem::absolute(value()).string();
+        else
+            throw std::runtime_error("Unknown option '" + option + "'; --help lists the options.");
+    }
+    check(options);
+
+    setup.record = !options.record.empty();
+    if (!options.screenshot.empty())
+        setup.renderDevice = OpenGLDeviceName;
+    setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
+    return options;
+}

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "App/Match.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+/// What the command line asks of vkr-match. Files are held by absolute paths, as a match changes the working folder.
+struct Options {
+    static const char* const Usage;
+
+    /// Throws what is wrong with the words.
+    static Options parse(const std::vector<std::string>& words);
+
+    bool help = false;
+    MatchSetup setup;
+    std::string level;
+    std::optional<int> steps;
+    std::string record;
+    std::string replay;
+    std::string load;
+    std::string save;
+    std::string checksums;
+    std::string screenshot;
+};
