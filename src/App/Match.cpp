@@ -4,7 +4,11 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
+#include "App/Render/Display.h"
+#include "App/Render/Renderer.h"
 #include "Debug/Debug.h"
+#include "Lumenor/rndTable.h"
+#include "Objects/Texture/Screenshot.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Player.h"
@@ -17,6 +21,8 @@
 #include "Util/WideText.h"
 
 namespace {
+
+constexpr std::size_t kBytesPerPixel = 3;
 
 std::vector<std::string> commandLineOf(const MatchSetup& setup) {
     std::vector<std::string> options = setup.commandLine;
@@ -33,6 +39,13 @@ public:
     TasksHeld(const TasksHeld&) = delete;
     ~TasksHeld() { Task::resumeAll(); }
 };
+
+std::vector<std::uint8_t> g_frame;
+
+void captureFrame() {
+    g_frame.resize(static_cast<std::size_t>(getScreenWidth() * getScreenHeight()) * kBytesPerPixel);
+    getRendererTable().readPixels({0, 0, getScreenWidth(), getScreenHeight()}, ReadFormat::RGB, g_frame.data());
+}
 
 }  // namespace
 
@@ -135,6 +148,21 @@ bool Match::isOver() const {
 void Match::save(const std::string& file) {
     if (!SaveGameIO::instance()->saveGame(file))
         throw Error(SaveGameIO::instance()->getLastError());
+}
+
+void Match::saveScreenshot(const std::string& file) {
+    if (Universe::exists()) {
+        const bool wasPaused = Universe::instance().isPaused();
+        Universe::instance().setPaused(true);
+        addAfterDrawFunction(captureFrame);
+        app().step();
+        removeAfterDrawFunction(captureFrame);
+        if (Universe::exists())
+            Universe::instance().setPaused(wasPaused);
+    }
+    std::vector<std::uint8_t> frame = std::exchange(g_frame, {});
+    if (frame.empty() || !screenshotSave(file, frame.data(), getScreenWidth(), getScreenHeight()))
+        throw Error("The screenshot '" + file + "' could not be taken.");
 }
 
 void Match::end() {

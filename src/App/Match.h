@@ -42,6 +42,8 @@ public:
     /// Decided, given up, or played back to its end.
     bool isOver() const;
     void save(const std::string& file);
+    /// Draws the game as it stands into a JPEG file.
+    void saveScreenshot(const std::string& file);
     /// Returns to the front end. A game that was recorded can then be kept with saveRecording().
     void end();
     void saveRecording(const std::string& file);

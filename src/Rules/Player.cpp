@@ -37,11 +37,17 @@ FixedRU saturate(std::int64_t amount) {
 }
 
 const GamePlayerInfo* slotOf(int playerIndex) {
-    return nullptr;  // PENDING(App/Session): the slot
+    return GameSettings::exists() ? GameSettings::i()->getPlayerInfo(playerIndex) : nullptr;
 }
 
 FixedRU startingResources(int playerIndex) {
-    return 0;  // PENDING(App/Session): "resstart"
+    const GameSettings& settings = *GameSettings::i();
+    float units = static_cast<float>(strtodEnglish(settings.getOptionChoice("resstart", "0")));
+    if (units <= 0.0f) {
+        const LevelDescription* level = settings.getLevelData();
+        units = level ? level->players.at(playerIndex).resources : 0.0f;
+    }
+    return toInt(units * OneRU);
 }
 
 vector4 toColour(const GamePlayerInfo::Colour& bytes) {
@@ -50,7 +56,7 @@ vector4 toColour(const GamePlayerInfo::Colour& bytes) {
 
 TeamColour makeTeamColour(int playerIndex) {
     TeamColour colour(playerIndex);
-    if (const GamePlayerInfo* slot = slotOf(playerIndex); slot) {
+    if (const GamePlayerInfo* slot = slotOf(playerIndex); slot && GameSettings::i()->getOverrideColors()) {
         colour.setColours(toColour(slot->baseColour), toColour(slot->stripeColour));
         colour.setTrailColour(toColour(slot->baseColour));
         colour.setBadgeTexture(slot->badge.getPath());

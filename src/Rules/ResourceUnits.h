@@ -26,5 +26,7 @@ enum class ResourceReason : std::int32_t {
     Refund = 0,  ///< Also bounties.
     Transfer = 1,
     Harvested = 2,
+    DustCloud = 3,
     Salvaged = 4,
+    Nebula = 5,
 };

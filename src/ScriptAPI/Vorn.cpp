@@ -46,7 +46,7 @@ void Vorn::destroy() {
 
 bool Vorn::startModule() {
     Vorn& host = create();
-    host.loadRuleFile(std::string());
+    host.loadRuleFile(GameSettings::i()->getScriptFile());
     host.callOnInit();
     host.callOnStartOrLoad();
     return true;
@@ -63,7 +63,7 @@ bool Vorn::saveModule(SaveGameData& data, SaveMode mode) {
 
 bool Vorn::loadModule(SaveGameData& data) {
     Vorn& host = create();
-    const std::string path = std::string();
+    const std::string path = GameSettings::i()->getScriptFile();
     saveCheck(host.loadRuleFile(path), "mission script");
     if (!host.load(data))
         return false;

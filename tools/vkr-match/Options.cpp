@@ -44,7 +44,7 @@ Plays a game between computer players as fast as it can, until it is decided.
   --save FILE        save the game when it stops
   --checksums FILE   write "frame value" for every step
   --render           draw every step with OpenGL, off screen
-  --screenshot FILE  write the last picture as a Targa or JPEG file; implies --render
+  --screenshot FILE  write the last picture as a JPEG file; implies --render
   --data DIR         the game's data folder
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)

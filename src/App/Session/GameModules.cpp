@@ -14,6 +14,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Rules/TeamColourRegistry.h"
+#include "ScriptAPI/Vorn.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
@@ -141,7 +142,7 @@ const Module kGameModules[] = {
     {"BackgroundFX"},  // PENDING(SimVis)
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
     {"ApplyProfileGameOptions", applyProfileOptions},
-    {"LoadVornScript"},  // PENDING(ScriptAPI)
+    {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
     {"Avoidance Boxes"},  // PENDING(Sob/PathFinding)

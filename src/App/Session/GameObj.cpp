@@ -13,6 +13,7 @@
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/Player.h"
+#include "ScriptAPI/Vorn.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
@@ -89,7 +90,8 @@ void GameObj::play() {
         }
     }
     universe.applyStartPaused();
-    // PENDING(ScriptAPI): Vorn::update
+    if (universe.getPauseWithSpeedRatio() != 1.0f)  // at full speed every step does this itself
+        Vorn::i()->update(getPeriod());
     universe.tickPauseWithSpeed();
 }
 
@@ -118,7 +120,7 @@ void GameObj::announceLocalOrders() {
         return;
     for (const auto& order : frame->getOrders()) {
         // PENDING(Net/Orders): tell the dispatcher of the local player's orders that are about to execute
-        if (CpuPlayer* cpu = findCpuPlayer(order->getPlayerIndex()))
+        if (CpuPlayer* cpu = findCpuPlayer(order->getPlayer()))
             cpu->getSimProxy().orderExecuted(*order);
     }
 }

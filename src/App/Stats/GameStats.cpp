@@ -1,6 +1,7 @@
 #include "App/Stats/GameStats.h"
 
 #include "App/VkrIdentify.h"
+#include "Debug/Debug.h"
 #include "Orvask/LogFile.h"
 #include "Sim/Save/SaveValue.h"
 #include "Util/WideText.h"

@@ -74,5 +74,5 @@ bool StatLogging::loadModule(SaveGameData& data) {
 }
 
 void StatLogging::updateTime() {
-    m_stats.totalTime = Math::toInt(Universe::instance().getTotalTime());
+    m_stats.totalTime = toInt(Universe::instance().getTotalTime());
 }

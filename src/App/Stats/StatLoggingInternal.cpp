@@ -18,7 +18,7 @@ namespace {
 constexpr std::size_t kMaxSteamTypeName = 31;
 
 std::int32_t now() {
-    return Math::toInt(Universe::instance().getTotalTime());
+    return toInt(Universe::instance().getTotalTime());
 }
 
 /// Fixed-point totals end at two million units, which a long game can reach.
@@ -110,7 +110,7 @@ void recordKill(PlayerStats& killer, const Ship& ship, const Player& owner, bool
 
     Player* paid = Universe::instance().getPlayer(killer.playerIndex);
     if (paid && owner.getBounty() > 0.0f)
-        paid->addResourceUnits(toFixedRU(Math::toInt(static_cast<float>(shipValue(ship)) * owner.getBounty())), ResourceReason::Refund);
+        paid->addResourceUnits(toFixedRU(toInt(static_cast<float>(shipValue(ship)) * owner.getBounty())), ResourceReason::Refund);
 }
 
 }  // namespace

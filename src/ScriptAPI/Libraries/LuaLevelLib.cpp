@@ -9,6 +9,8 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sob/Resource/Asteroid.h"
+#include "Sob/Resource/Salvage.h"
 #include "Sob/Volume.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Formation.h"
@@ -28,7 +30,7 @@ Universe& universe() {
 }
 
 vector3 toRadians(const vector3& degrees) {
-    return {Math::degToRad(degrees.x), Math::degToRad(degrees.y), Math::degToRad(degrees.z)};
+    return {degToRad(degrees.x), degToRad(degrees.y), degToRad(degrees.z)};
 }
 
 matrix3 orientationOf(const vector3& degrees) {
@@ -84,11 +86,12 @@ void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
 // Resources and scenery
 
 void addAsteroid(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
-    @ASTEROID
+    const float richness = parseFloat(GameSettings::i()->getOptionChoice("resources", "1"));
+    Asteroid::spawnTumbling(type, position, {}, orientationOf({x, y, z}), toInt(percentage * richness), flag != 0);
 }
 
 void addSalvage(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
-    @SALVAGE
+    Salvage::spawnTumbling(type, position, {}, orientationOf({x, y, z}), toInt(percentage), flag != 0);
 }
 
 void addResourcePatch(std::string_view, const vector3&, float, float, float, float) {
@@ -133,7 +136,7 @@ int addPath(lua_State* lua) {
     const std::optional<std::string_view> name = luaToText(lua, 1);
     if (!name)
         dbFatalf("DtmLoad::addPath : Incorrect type for parameter");
-    @PATH
+    // PENDING(MainUI): the path
     return 0;
 }
 
