@@ -235,6 +235,9 @@ public:
     std::string SaveGlobals() const;
     /// Brings the globals back to what SaveGlobals saw, as data only. Functions, also those inside tables, stay.
     bool RestoreGlobals(std::string_view text);
+    /// Where the state's `random` stands, which is no global.
+    std::uint64_t GetRandomState() const;
+    void SetRandomState(std::uint64_t state);
 
 private:
     friend LuaBinding::Obj;

@@ -1,4 +1,5 @@
 // Angles are in degrees. Every result, random numbers included, is the same on every machine.
+#include "Scriptory/Scriptory.h"
 #include "Scriptory/Standard/Standard.h"
 
 #include <numbers>
@@ -105,3 +106,11 @@ void openMathLibrary(lua_State* lua) {
 }
 
 } // namespace Lua4
+
+std::uint64_t Scriptory::GetRandomState() const {
+    return contextOf(m_lua).randomState;
+}
+
+void Scriptory::SetRandomState(std::uint64_t state) {
+    contextOf(m_lua).randomState = state;
+}

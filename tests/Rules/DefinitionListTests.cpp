@@ -1,0 +1,71 @@
+#include "Debug/Debug.h"
+#include "Rules/FamilyList.h"
+#include "Rules/Modifiers/MultiplierContainer.h"
+#include "Rules/Race.h"
+#include "Ship/AbilityType.h"
+#include "Support/Game/TestApp.h"
+
+#include <gtest/gtest.h>
+
+TEST(Races, AreKnownByPlaceNameAndTag) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    const Race* race = Race::get(Race::findIndex("Drakth"));
+    ASSERT_NE(race, nullptr);
+    EXPECT_EQ(race->displayName, u"Drakth");
+    EXPECT_TRUE(race->selectable);
+    EXPECT_EQ(race->tag, Race::makeTag("DRK_Scout"));
+    EXPECT_EQ(Race::makeTag("Drk"), 0u);
+    EXPECT_EQ(Race::findIndex("drakth"), 0);
+    EXPECT_EQ(Race::get(-1), nullptr);
+    EXPECT_EQ(Race::get(Race::count()), nullptr);
+}
+
+TEST(Races, AFaultyEntryIsNamedByItsPlaceAmongTheTables) {
+    TestApp game;
+    game.writeData("scripts/race.lua", R"(races = {5, {"A", "A", "", "", 1, 1, "AAA_"}, {"B", "B"}})");
+    EXPECT_FALSE(game.start());
+    EXPECT_TRUE(game.reports.contains("entry(2)"));
+}
+
+TEST(Families, AreFoundInAnyCaseAndEndAtTheFirstEntryThatIsNoTable) {
+    TestApp game;
+    game.writeData("scripts/familylist.lua", R"(dockFamily = {
+        {name = "Small"}, {numParam = 1}, {name = "Large", numParam = 7, stringParam = "Big"}, {name = "small"},
+        3, {name = "Late"}})");
+    ASSERT_TRUE(game.start()) << game.error();
+    const FamilyList::FamilyKind& dock = FamilyList::instance().dock;
+    EXPECT_EQ(dock.size(), 3);
+    EXPECT_EQ(dock.getIndex("SMALL"), 0);
+    EXPECT_EQ(dock.find("large").numParam, 7);
+    EXPECT_EQ(dock.find("large").stringParam, u"Big");
+    EXPECT_EQ(dock.get(3), nullptr);
+    EXPECT_THROW(dock.getIndex("Late"), FatalError);
+}
+
+TEST(Abilities, AreNamedInAnyCase) {
+    EXPECT_EQ(abilityFromName("mOVE"), AB_Move);
+    EXPECT_EQ(abilityFromName("Scuttle"), AB_Scuttle);
+    EXPECT_EQ(abilityFromName("Lights"), AB_Lights);
+    EXPECT_EQ(abilityFromName("Moves"), AB_None);
+}
+
+TEST(Multipliers, ModifiersAreCappedAndLastOneStepWhileUpgradesStay) {
+    TestApp game;
+    game.writeData("scripts/tuning.lua", "MultiplierCap = {default = 2, SPEED = 1.5}");
+    ASSERT_TRUE(game.start()) << game.error();
+    auto earlier = std::make_unique<MultiplierContainer>();
+    MultiplierContainer stats;
+    earlier.reset();
+
+    stats.setUpgradeFactor(MultiplierType::Speed, 4);
+    stats.applyModifier(MultiplierType::Speed, 2);
+    stats.applyModifier(MultiplierType::Speed, 0.5f);
+    stats.applyModifier(MultiplierType::MaxHealth, 3);
+    EXPECT_EQ(stats.get(MultiplierType::Speed), 3);
+    EXPECT_EQ(stats.get(MultiplierType::MaxHealth), 2);
+
+    MultiplierContainer::resetAll();
+    EXPECT_EQ(stats.get(MultiplierType::Speed), 4);
+    EXPECT_EQ(stats.get(MultiplierType::MaxHealth), 1);
+}
