@@ -156,10 +156,12 @@ void Vorn::saveState(SaveGameData& data) const {
     const std::string text = m_state.SaveGlobals();
     data.stream().writeCount(text.size());
     data.stream().writeBytes(text.data(), text.size());
+    data.write(m_state.GetRandomState());
 }
 
 void Vorn::loadState(SaveGameData& data) {
     std::string text(data.stream().readCount(), '\0');
     data.stream().readBytes(text.data(), text.size());
     data.checkField(m_state.RestoreGlobals(text));
+    m_state.SetRandomState(data.read<std::uint64_t>());
 }

@@ -89,15 +89,32 @@ int randomSeed(lua_State* lua) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"abs", unary<std::fabs>}, {"acos", toAngle<Math::acos>}, {"asin", toAngle<Math::asin>}, {"atan", toAngle<Math::atan>},
-    {"atan2", arcTangent2}, {"ceil", unary<std::ceil>}, {"cos", ofAngle<Math::cos>}, {"deg", toAngle<unchanged>},
-    {"exp", unary<Math::exp>}, {"floor", unary<std::floor>}, {"frexp", splitExponent}, {"ldexp", joinExponent},
-    {"log", unary<Math::log>}, {"log10", unary<Math::log10>}, {"max", extreme<std::greater<>>}, {"min", extreme<std::less<>>},
-    {"mod", modulo}, {"rad", ofAngle<unchanged>}, {"random", random}, {"randomseed", randomSeed}, {"sin", ofAngle<Math::sin>},
-    {"sqrt", unary<std::sqrt>}, {"tan", ofAngle<Math::tan>},
+    {"abs", unary<std::fabs>},
+    {"acos", toAngle<Math::acos>},
+    {"asin", toAngle<Math::asin>},
+    {"atan", toAngle<Math::atan>},
+    {"atan2", arcTangent2},
+    {"ceil", unary<std::ceil>},
+    {"cos", ofAngle<Math::cos>},
+    {"deg", toAngle<unchanged>},
+    {"exp", unary<Math::exp>},
+    {"floor", unary<std::floor>},
+    {"frexp", splitExponent},
+    {"ldexp", joinExponent},
+    {"log", unary<Math::log>},
+    {"log10", unary<Math::log10>},
+    {"max", extreme<std::greater<>>},
+    {"min", extreme<std::less<>>},
+    {"mod", modulo},
+    {"rad", ofAngle<unchanged>},
+    {"random", random},
+    {"randomseed", randomSeed},
+    {"sin", ofAngle<Math::sin>},
+    {"sqrt", unary<std::sqrt>},
+    {"tan", ofAngle<Math::tan>},
 };
 
-} // namespace
+}  // namespace
 
 void openMathLibrary(lua_State* lua) {
     setGlobalFunctions(lua, kFunctions);
@@ -105,12 +122,12 @@ void openMathLibrary(lua_State* lua) {
     lua_setglobal(lua, "PI");
 }
 
-} // namespace Lua4
+}  // namespace Lua4
 
 std::uint64_t Scriptory::GetRandomState() const {
-    return contextOf(m_lua).randomState;
+    return Lua4::contextOf(m_lua).randomState;
 }
 
 void Scriptory::SetRandomState(std::uint64_t state) {
-    contextOf(m_lua).randomState = state;
+    Lua4::contextOf(m_lua).randomState = state;
 }
