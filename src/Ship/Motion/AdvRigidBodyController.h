@@ -61,8 +61,9 @@ protected:
     float m_descendPitch = 0.0f;
     float m_maxBankingAmount = 0.0f;
 
+    matrix3 m_orientation{};  // the body's, at the start of the latest step
+
     // Of the current step only.
-    matrix3 m_orientation{};
     float m_wishForwardBackwardSpeed = 0.0f;
     float m_wishLeftRightSpeed = 0.0f;
     float m_wishUpDownSpeed = 0.0f;
@@ -75,6 +76,10 @@ protected:
     bool m_skipSpeedClamp = false;
 
 private:
+    void resetWishes();
+    void clampWishes();
+    void accelerate(float dt);
+
     bool m_enabled = true;
     float m_mainEngineUsage = 0.0f;
     float m_yawUsage = 0.0f;

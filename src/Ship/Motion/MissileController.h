@@ -23,6 +23,7 @@ public:
 
 private:
     void computeWishes(float dt) override;
+    vector3 getSpiralOffset(const vector3& toGoal) const;
 
     float m_tanTargetAngle = 0.0f;
     float m_angle = 0.0f;       // the phase on the spiral

@@ -1,22 +1,21 @@
 #pragma once
 
+#include "Math/Shapes.h"
 #include "Rules/DynamicPoint.h"
 #include "Ship/Motion/AdvRigidBodyController.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Ship/Motion/PointToBehaviour.h"
 
 #include <cstdint>
-#include <memory>
+#include <optional>
+#include <vector>
 
-class PathFinder;
+struct FlightManeuverPoint;
 
 /// Steers a ship to a goal and its orientation, round the obstacles it has been told of, or through a manoeuvre.
 class ShipController : public AdvRigidBodyController {
 public:
     enum class MovementState : std::int32_t { ToGoal = 0, FlightManeuver = 1 };  // saved by value
-
-    ShipController();
-    ~ShipController() override;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -59,19 +58,37 @@ public:
     const vector3& getAvoidExtent() const { return m_avoidExtent; }
     void setAvoidExtent(const vector3& halfExtents) { m_avoidExtent = halfExtents; }
     bool isAvoidingForALongTime() const;
-    PathFinder& getPathFinder() const { return *m_pathFinder; }
 
 protected:
     void computeWishes(float dt) override;
-    void afterUpdate() override;
+    void afterUpdate() override { m_obstacles.clear(); }
+    /// Sets the three linear wishes from a velocity in world space.
+    void setWishedVelocity(const vector3& velocity);
 
 private:
-    void steerToGoal(float dt);
+    /// Noted at the end of one step and steered round in the next, so a save holds it.
+    struct Obstacle {
+        OBB box;
+        vector3 ownHalfSize;
+        vector3 velocity;
+    };
+
+    std::optional<vector3> findDetour() const;
+    void steerToGoal();
+    /// Within braking distance the ship slides onto the goal, facing as it is asked to.
+    void steerNear(const vector3& toGoal);
+    /// Further off it turns to the goal and uses its main engine.
+    void steerFar(const vector3& direction);
+    /// turnTowards(), within the limits on pitch and bank.
+    void orientTowards(vector3 forward, vector3 up);
+    void turnTowards(const vector3& forward, const vector3& up, float boost);
+
+    const FlightManeuverPoint* findManeuverPoint() const;
     void stepFlightManeuver(float dt);
-    void orientTowards(const vector3& forward, const vector3& up, bool noAngleLimits);
+    /// Returns whether the point is finished.
+    bool flyManeuverPoint(const FlightManeuverPoint& point);
 
     DynamicPoint m_finalGoal;
-    DynamicPoint m_currentGoal;  // the final goal, or a detour on the way there
     PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
     DynamicPoint m_pointToTarget;
     float m_angleToTarget = 0.0f;
@@ -93,7 +110,7 @@ private:
     float m_flightManeuverPreDelay = 0.0f;
     matrix3 m_flightManeuverSpace{};  // the ship's orientation when the manoeuvre began
 
-    std::unique_ptr<PathFinder> m_pathFinder;
+    std::vector<Obstacle> m_obstacles;
     vector3 m_avoidExtent{};
     std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
 };

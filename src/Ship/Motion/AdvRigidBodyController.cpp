@@ -1,0 +1,130 @@
+#include "Ship/Motion/AdvRigidBodyController.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sob/Physics/RigidBody.h"
+
+#include <algorithm>
+
+namespace {
+
+// Differences of speed that are not worth correcting.
+constexpr float LinearThreshold = 0.001f;
+constexpr float AngularThreshold = 0.0001f;
+
+struct Rates {
+    float accel;
+    float brake;
+
+    Rates operator*(float factor) const { return {accel * factor, brake * factor}; }
+};
+
+/// The acceleration that brings one axis towards its wished speed. `usage` receives the share of the rate taken.
+float approach(float speed, float wish, Rates rates, float threshold, float dt, float* usage = nullptr) {
+    if (speed == wish)
+        return 0.0f;
+    const bool increasing = wish > speed;
+    const float rate = increasing == (speed < 0.0f) ? rates.brake : rates.accel;
+    const float gap = std::abs(wish - speed);
+    const float amount = gap > threshold ? std::min(gap / dt, rate) : 0.0f;
+    const float acceleration = increasing ? amount : -amount;
+    if (usage)
+        *usage = rate > 0.0f ? acceleration / rate : 0.0f;
+    return acceleration;
+}
+
+}  // namespace
+
+const SaveTable AdvRigidBodyController::s_fields{
+    "AdvRigidBodyController",
+    RigidBodyController::s_fields,
+    {
+        saveField<&AdvRigidBodyController::m_maxStopDistance>("m_maxStopDistance", Deterministic),
+        saveField<&AdvRigidBodyController::m_thrusterAccel>("m_thrusterAccel", Deterministic),
+        saveField<&AdvRigidBodyController::m_mainEngineAccel>("m_mainEngineAccel", Deterministic),
+        saveField<&AdvRigidBodyController::m_rotationAccel>("m_rotationAccel", Deterministic),
+        saveField<&AdvRigidBodyController::m_thrusterBrake>("m_thrusterBrake", Deterministic),
+        saveField<&AdvRigidBodyController::m_mainEngineBrake>("m_mainEngineBrake", Deterministic),
+        saveField<&AdvRigidBodyController::m_rotationBrake>("m_rotationBrake", Deterministic),
+        saveField<&AdvRigidBodyController::m_thrusterMaxSpeed>("m_thrusterMaxSpeed", Deterministic),
+        saveField<&AdvRigidBodyController::m_mainEngineMaxSpeed>("m_mainEngineMaxSpeed", Deterministic),
+        saveField<&AdvRigidBodyController::m_rotationMaxSpeed>("m_rotationMaxSpeed", Deterministic),
+        saveField<&AdvRigidBodyController::m_descendPitch>("m_descendPitch", Deterministic),
+        saveField<&AdvRigidBodyController::m_maxBankingAmount>("m_maxBankingAmount", Deterministic),
+        saveField<&AdvRigidBodyController::m_enabled>("m_enabled", Deterministic),
+        saveField<&AdvRigidBodyController::m_orientation>("m_orientation", Deterministic),
+    }};
+
+void AdvRigidBodyController::update(float dt) {
+    m_orientation = getRigidBody()->getRotation().toMatrix3();
+    if (m_enabled) {
+        resetWishes();
+        computeWishes(dt);
+        if (!m_skipSpeedClamp)
+            clampWishes();
+        accelerate(dt);
+    }
+    afterUpdate();
+}
+
+void AdvRigidBodyController::resetWishes() {
+    m_wishForwardBackwardSpeed = m_wishLeftRightSpeed = m_wishUpDownSpeed = 0.0f;
+    m_wishRotationXSpeed = m_wishRotationYSpeed = m_wishRotationZSpeed = 0.0f;
+    m_mainEngineAccelMultiplier = m_thrusterAccelMultiplier = m_rotationAccelMultiplier = 1.0f;
+    m_skipSpeedClamp = false;
+}
+
+void AdvRigidBodyController::clampWishes() {
+    m_wishForwardBackwardSpeed = clampRef(m_wishForwardBackwardSpeed, -m_mainEngineMaxSpeed, m_mainEngineMaxSpeed);
+    for (float* wish : {&m_wishLeftRightSpeed, &m_wishUpDownSpeed})
+        *wish = clampRef(*wish, -m_thrusterMaxSpeed, m_thrusterMaxSpeed);
+    for (float* wish : {&m_wishRotationXSpeed, &m_wishRotationYSpeed, &m_wishRotationZSpeed})
+        *wish = clampRef(*wish, -m_rotationMaxSpeed, m_rotationMaxSpeed);
+}
+
+void AdvRigidBodyController::accelerate(float dt) {
+    RigidBody& body = *getRigidBody();
+
+    const Rates engine = Rates{m_mainEngineAccel, m_mainEngineBrake} * m_mainEngineAccelMultiplier;
+    const Rates thrusters = Rates{m_thrusterAccel, m_thrusterBrake} * m_thrusterAccelMultiplier;
+    const vector3 velocity = m_orientation.toLocal(body.getVelocity());
+    const vector3 thrust{
+        approach(velocity.x, m_wishLeftRightSpeed, thrusters, LinearThreshold, dt),
+        approach(velocity.y, m_wishUpDownSpeed, thrusters, LinearThreshold, dt),
+        approach(velocity.z, m_wishForwardBackwardSpeed, engine, LinearThreshold, dt, &m_mainEngineUsage)};
+    if (!thrust.isZero())
+        body.addAcceleration(m_orientation * thrust);
+
+    const Rates turn = Rates{m_rotationAccel, m_rotationBrake} * m_rotationAccelMultiplier;
+    const Rates roll = turn * ITweak::i()->shipController.zRotationAccelerationMultiplier;
+    const vector3 spin = body.getAngularVelocity();
+    const vector3 torque{approach(spin.x, m_wishRotationXSpeed, turn, AngularThreshold, dt, &m_pitchUsage),
+                         approach(spin.y, m_wishRotationYSpeed, turn, AngularThreshold, dt, &m_yawUsage),
+                         approach(spin.z, m_wishRotationZSpeed, roll, AngularThreshold, dt)};
+    if (!torque.isZero())
+        body.addAngularAcceleration(torque);
+}
+
+void AdvRigidBodyController::setMainEngineLimits(float accel, float brake, float maxSpeed) {
+    m_mainEngineAccel = accel;
+    m_mainEngineBrake = brake;
+    m_mainEngineMaxSpeed = maxSpeed;
+    updateMaxStopDistance();
+}
+
+void AdvRigidBodyController::setThrusterLimits(float accel, float brake, float maxSpeed) {
+    m_thrusterAccel = accel;
+    m_thrusterBrake = brake;
+    m_thrusterMaxSpeed = maxSpeed;
+}
+
+void AdvRigidBodyController::setRotationLimits(float accel, float brake, float maxSpeed) {
+    m_rotationAccel = accel;
+    m_rotationBrake = brake;
+    m_rotationMaxSpeed = maxSpeed;
+}
+
+void AdvRigidBodyController::updateMaxStopDistance() {
+    const bool canTell = m_mainEngineMaxSpeed > 1.0f && m_mainEngineBrake > 1.0f;
+    m_maxStopDistance = canTell ? square(m_mainEngineMaxSpeed) * 0.5f / m_mainEngineBrake : 1.0f;
+}

@@ -1,0 +1,273 @@
+#include "Ship/Motion/ShipController.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Ship/FlightManeuverManager.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sob/PathFinding/PathFinder.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Sob/Sob.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr float DegenerateLength = 1e-9f;
+constexpr float OnGoalDistanceSquared = 0.0001f;
+constexpr float TurnThreshold = 0.001f;
+constexpr float ManeuverHeadingTolerance = 0.1f;
+constexpr float LongestManeuverPoint = 10.0f;  // seconds, after which the heading no longer matters
+
+/// The horizontal vector to the right of a direction, as long as the direction's horizontal part.
+vector3 levelRight(const vector3& direction) {
+    return {direction.z, 0.0f, -direction.x};
+}
+
+vector3 unitOr(const vector3& v, const vector3& fallback) {
+    return v.length() < DegenerateLength ? fallback : v.normalized();
+}
+
+/// The world's up, made perpendicular to a unit direction.
+vector3 levelUp(const vector3& direction) {
+    return cross(direction, unitOr(levelRight(direction), vector3::unitX()));
+}
+
+/// Turns in the sense of matrix3's rotations: about forward, a positive angle leans up towards right.
+vector3 turned(const vector3& v, const vector3& axis, float angle) {
+    if (angle == 0.0f)
+        return v;
+    const vector3 along = axis * dot(axis, v);
+    return along + (v - along) * Math::cos(angle) + cross(v, axis) * Math::sin(angle);
+}
+
+float withSignOf(float magnitude, float sign) {
+    return sign < 0.0f ? -magnitude : magnitude;
+}
+
+}  // namespace
+
+const SaveTable ShipController::s_fields{
+    "ShipController",
+    AdvRigidBodyController::s_fields,
+    {
+        saveField<&ShipController::m_finalGoal>("m_finalGoal", Deterministic | PostLoad),
+        saveField<&ShipController::m_pointToBehaviour>("m_pointToBehaviour", Deterministic),
+        saveField<&ShipController::m_pointToTarget>("m_pointToTarget", Deterministic | PostLoad),
+        saveField<&ShipController::m_positionEpsilonSqr>("m_positionEpsilonSqr", Deterministic),
+        saveField<&ShipController::m_forwardEpsilon>("m_forwardEpsilon", Deterministic),
+        saveField<&ShipController::m_upEpsilon>("m_upEpsilon", Deterministic),
+        saveField<&ShipController::m_thrusterUsage>("m_thrusterUsage", Deterministic),
+        saveField<&ShipController::m_angleToTarget>("m_angleToTarget", Deterministic),
+        saveField<&ShipController::m_maxSpeed>("m_maxSpeed", Deterministic),
+        saveField<&ShipController::m_stopAtGoal>("m_stopAtGoal", Deterministic),
+        saveField<&ShipController::m_flyStraighToTarget>("m_flyStraighToTarget", Deterministic),
+        saveField<&ShipController::m_useMaxSpeed>("m_useMaxSpeed", Deterministic),
+        saveField<&ShipController::m_enforceMaximumAngles>("m_enforceMaximumAngles", Deterministic),
+        saveField<&ShipController::m_movementState>("m_movementState", Deterministic),
+        saveField<&ShipController::m_flightManeuverFinished>("m_flightManeuverFinished", Deterministic),
+        saveField<&ShipController::m_flightManeuverID>("m_flightManeuverID", Deterministic),
+        saveField<&ShipController::m_flightManeuverCurrentPoint>("m_flightManeuverCurrentPoint", Deterministic),
+        saveField<&ShipController::m_flightManeuverTimeCurrentPoint>("m_flightManeuverTimeCurrentPoint", Deterministic),
+        saveField<&ShipController::m_flightManeuverSpace>("m_flightManeuverSpace", Deterministic),
+        saveField<&ShipController::m_flightManeuverPreDelay>("m_flightManeuverPreDelay", Deterministic),
+        saveField<&ShipController::m_avoidExtent>("m_avoidExtent", Deterministic),
+        saveField<&ShipController::m_avoidanceTurnsCount>("m_avoidanceTurnsCount", Deterministic),
+        saveField<&ShipController::m_obstacles>("m_obstacles", Deterministic),
+    }};
+
+void ShipController::postLoad() {
+    AdvRigidBodyController::postLoad();
+    if (isFlyingManeuver())
+        saveCheck(FlightManeuverManager::instance().isValidManeuverId(m_flightManeuverID), "flight manoeuvre");
+}
+
+void ShipController::computeWishes(float dt) {
+    m_flightManeuverFinished = false;
+    if (m_movementState == MovementState::ToGoal)
+        steerToGoal();
+    else if (m_movementState == MovementState::FlightManeuver)
+        stepFlightManeuver(dt);
+}
+
+// Obstacles
+
+void ShipController::avoid(const Sob& other) {
+    const RigidBody* body = getRigidBody();
+    // Only a step clears the list, and a body that is being carried takes none.
+    if (!body || !body->isSimulationEnabled())
+        return;
+    m_obstacles.push_back({other.getWorldOBB(), body->getRotation().toMatrix3() * m_avoidExtent, other.getVelocity()});
+}
+
+bool ShipController::isAvoidingForALongTime() const {
+    return m_avoidanceTurnsCount > ITweak::i()->avoidance.avoidingForALongTimeTurns;
+}
+
+std::optional<vector3> ShipController::findDetour() const {
+    if (m_obstacles.empty())
+        return std::nullopt;
+    const ITweak::Avoidance& tuning = ITweak::i()->avoidance;
+    PathFinder finder;
+    for (const Obstacle& obstacle : m_obstacles)
+        finder.addObstacle(obstacle.box, obstacle.ownHalfSize, obstacle.velocity, tuning.extraShipAvoidanceDistance);
+
+    const vector3 goal = m_finalGoal.getPosition();
+    const vector3 goalSoon = goal + m_finalGoal.getVelocity() * tuning.shipPathfindLookAheadTime;
+    std::optional<vector3> detour = finder.nextPoint(getRigidBody()->getPosition(), goalSoon);
+    if (detour) {
+        // A ship must not overtake its own place.
+        const vector3 heading = m_finalGoal.getOrientation().forward();
+        *detour -= heading * std::max(dot(*detour - goal, heading), 0.0f);
+    }
+    return detour;
+}
+
+// Flying to the goal
+
+void ShipController::steerToGoal() {
+    // The detour keeps the goal's orientation and velocity, so that a ship dodges without dropping out of formation.
+    const std::optional<vector3> detour = findDetour();
+    m_avoidanceTurnsCount = detour ? m_avoidanceTurnsCount + 1 : 0;
+    const vector3 toGoal = (detour ? *detour : m_finalGoal.getPosition()) - getRigidBody()->getPosition();
+
+    if (square(m_maxStopDistance) > toGoal.lengthSq())
+        steerNear(toGoal);
+    else
+        steerFar(toGoal.normalized());
+
+    if (m_useMaxSpeed)
+        for (float* wish : {&m_wishForwardBackwardSpeed, &m_wishLeftRightSpeed, &m_wishUpDownSpeed})
+            *wish = clampRef(*wish, -m_maxSpeed, m_maxSpeed);
+}
+
+void ShipController::steerNear(const vector3& toGoal) {
+    if (m_pointToBehaviour == PointToBehaviour::Target) {
+        const vector3 direction = (m_pointToTarget.getPosition() - getRigidBody()->getPosition()).normalized();
+        const vector3 up = levelUp(direction);
+        orientTowards(turned(direction, up, m_angleToTarget), up);
+    } else {
+        const matrix3& goalAxes = m_finalGoal.getOrientation();
+        orientTowards(goalAxes.forward(), goalAxes.up());
+    }
+
+    const vector3 error = toGoal + m_finalGoal.getVelocity() * ITweak::i()->shipController.goalInfluence;
+    if (error.lengthSq() > OnGoalDistanceSquared)
+        setWishedVelocity(error);
+}
+
+void ShipController::steerFar(const vector3& direction) {
+    const vector3 forward = m_orientation.forward();
+    const vector3 right = levelRight(forward);
+    const float ahead = dot(forward, direction);
+    const float aside = dot(right, direction);
+    const float slideSpeed = m_thrusterUsage * m_thrusterMaxSpeed;
+
+    m_wishForwardBackwardSpeed = m_mainEngineMaxSpeed * ahead;
+    m_wishLeftRightSpeed = slideSpeed * aside;
+    m_wishUpDownSpeed = slideSpeed * dot(cross(forward, right), direction);
+
+    const float bank = withSignOf(std::min(1.0f - ahead, 1.0f) * m_maxBankingAmount, aside);
+    orientTowards(direction, turned(levelUp(direction), direction, bank).normalized());
+}
+
+void ShipController::setWishedVelocity(const vector3& velocity) {
+    const vector3 local = m_orientation.toLocal(velocity);
+    m_wishLeftRightSpeed = local.x;
+    m_wishUpDownSpeed = local.y;
+    m_wishForwardBackwardSpeed = local.z;
+}
+
+void ShipController::orientTowards(vector3 forward, vector3 up) {
+    if (m_descendPitch != 0.0f && m_enforceMaximumAngles) {
+        const vector3 level = unitOr({forward.x, 0.0f, forward.z}, vector3::unitZ());
+        const vector3 right = levelRight(level);
+
+        const float excessPitch = safeAcos(dot(forward, level)) - m_descendPitch;
+        if (excessPitch > 0.0f) {
+            const float correction = -withSignOf(excessPitch, forward.y);
+            forward = turned(forward, right, correction);
+            up = turned(up, right, correction);
+        }
+        const float excessBank = safeAcos(dot(up, cross(forward, right))) - m_maxBankingAmount;
+        if (excessBank > 0.0f)
+            up = turned(up, forward, -withSignOf(excessBank, dot(up, right)));
+    }
+    turnTowards(forward, up, 1.0f);
+}
+
+void ShipController::turnTowards(const vector3& forward, const vector3& up, float boost) {
+    const auto proportional = [&](float error) {
+        return std::abs(error) > TurnThreshold ? m_rotationMaxSpeed * error * boost : 0.0f;
+    };
+    const vector3 heading = m_orientation.toLocal(forward);
+    m_wishRotationXSpeed = proportional(-heading.y);
+    m_wishRotationYSpeed = proportional(heading.x);
+    if (heading.z < 0.0f) {
+        m_wishRotationXSpeed = 0.0f;
+        m_wishRotationYSpeed = withSignOf(m_rotationMaxSpeed, m_wishRotationYSpeed);
+    }
+
+    m_wishRotationZSpeed = proportional(-dot(up, m_orientation.right()));
+    if (dot(up, m_orientation.up()) < 0.0f)
+        m_wishRotationZSpeed = withSignOf(m_rotationMaxSpeed, m_wishRotationZSpeed);
+}
+
+// Manoeuvres
+
+void ShipController::startFlightManeuver(FlightManeuverID maneuver, float preDelay) {
+    if (!FlightManeuverManager::instance().isValidManeuverId(maneuver))
+        return;
+    m_flightManeuverID = maneuver;
+    m_flightManeuverCurrentPoint = 0;
+    m_flightManeuverTimeCurrentPoint = 0.0f;
+    m_flightManeuverPreDelay = preDelay;
+    m_flightManeuverSpace = m_orientation;
+    m_movementState = MovementState::FlightManeuver;
+}
+
+const FlightManeuverPoint* ShipController::findManeuverPoint() const {
+    const FlightManeuver* maneuver = FlightManeuverManager::instance().getManeuverById(m_flightManeuverID);
+    return maneuver ? maneuver->getPoint(m_flightManeuverCurrentPoint) : nullptr;
+}
+
+void ShipController::stepFlightManeuver(float dt) {
+    m_skipSpeedClamp = true;
+    m_flightManeuverPreDelay = std::max(m_flightManeuverPreDelay - dt, 0.0f);
+    if (m_flightManeuverPreDelay > 0.0f)
+        return;
+
+    m_flightManeuverTimeCurrentPoint += dt;
+    if (const FlightManeuverPoint* point = findManeuverPoint(); point && !flyManeuverPoint(*point))
+        return;
+
+    m_flightManeuverTimeCurrentPoint = 0.0f;
+    ++m_flightManeuverCurrentPoint;
+    if (!findManeuverPoint()) {
+        m_flightManeuverID = NoFlightManeuver;
+        m_flightManeuverCurrentPoint = 0;
+        m_movementState = MovementState::ToGoal;
+        m_flightManeuverFinished = true;
+    }
+}
+
+bool ShipController::flyManeuverPoint(const FlightManeuverPoint& point) {
+    const vector3 forward = m_flightManeuverSpace * point.forward;
+    const vector3 up = m_flightManeuverSpace * point.up;
+
+    m_mainEngineAccelMultiplier = m_thrusterAccelMultiplier = point.accelerationMultiplier;
+    m_rotationAccelMultiplier = point.rotationAccelerationMultiplier;
+    if (point.wishRotation.isZero()) {
+        turnTowards(forward, up, ITweak::i()->shipController.flightManeuverRotationBoost);
+    } else {
+        m_wishRotationXSpeed = m_rotationMaxSpeed * point.wishRotation.x;
+        m_wishRotationYSpeed = m_rotationMaxSpeed * point.wishRotation.y;
+        m_wishRotationZSpeed = m_rotationMaxSpeed * point.wishRotation.z;
+    }
+    m_wishForwardBackwardSpeed = m_mainEngineMaxSpeed * point.wishForwardBackwardSpeed;
+    m_wishLeftRightSpeed = m_thrusterMaxSpeed * point.wishLeftRightSpeed;
+    m_wishUpDownSpeed = m_thrusterMaxSpeed * point.wishUpDownSpeed;
+
+    const float headingError = 2.0f - dot(forward, m_orientation.forward()) - dot(up, m_orientation.up());
+    return m_flightManeuverTimeCurrentPoint > point.timeDelay &&
+           (point.ignoreOrientation || headingError < ManeuverHeadingTolerance ||
+            m_flightManeuverTimeCurrentPoint > LongestManeuverPoint);
+}
