@@ -38,3 +38,7 @@ vkr_target(vkr-match PROGRAM tools/vkr-match PRIVATE Game)
 add_dependencies(vkr-match data)
 
 vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)
+
+vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory)
+target_include_directories(Assets PUBLIC tools/vkr-assets)
+vkr_target(vkr-assets PROGRAM tools/vkr-assets EXCLUDE "/Assets/" PRIVATE Assets)

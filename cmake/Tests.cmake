@@ -6,7 +6,7 @@ enable_testing()
 vkr_target(TestSupport STATIC tests/Support EXCLUDE "^tests/Support/(Render|Game)/" PCH Testing
     PUBLIC Orvask GTest::gmock)
 target_include_directories(TestSupport PUBLIC tests)
-vkr_target(RenderTestSupport STATIC tests/Support/Render PCH Testing PUBLIC TestSupport Objects)
+vkr_target(RenderTestSupport STATIC tests/Support/Render PCH Testing PUBLIC TestSupport Objects Assets)
 add_dependencies(RenderTestSupport Lumenor data)
 vkr_target(GameTestSupport STATIC tests/Support/Game PCH Testing PUBLIC RenderTestSupport Game)
 
