@@ -1,6 +1,8 @@
+#include "MainUI/EventPointerManager.h"
 #include "Sim/Save/SaveClassRegistry.h"
 
 void addMainUISaveClasses(SaveClassRegistry& registry) {
     // PENDING(MainUI): Waypoint, WaypointPath
-    // PENDING(MainUI): PingPoint, PingOwner, PingSelection, PingSelectionList, EventPointerManager
+    // PENDING(MainUI): PingPoint, PingOwner, PingSelection, PingSelectionList
+    registry.add<EventPointerManager>();
 }

@@ -11,13 +11,12 @@ class Sob;
 /// It belongs to one machine: the simulation writes to it and never reads it.
 class InterpolSobData final : public Saveable {
 public:
-    explicit InterpolSobData(Sob* parent = nullptr);
+    explicit InterpolSobData(Sob& parent) : m_parent(&parent) {}
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
 
-    void setParent(Sob& parent);
     /// Forgets the older pose, so that the object is drawn at the new one at once.
     void reset(const vector3& position, const matrix3& orientation);
     /// Brings the blend up to date. Objects at rest (`wanted` false) or far away snap to their newest pose.
@@ -40,6 +39,8 @@ public:
     void setGeometricPosition(const vector3& position) { m_interpolGeometricPosition = position; }
 
 private:
+    void takeNewState(bool blending);
+
     vector3 m_oldPosition{};
     vector3 m_newPosition{};
     vector3 m_interpolPosition{};
@@ -50,7 +51,7 @@ private:
     quaternion m_oldCoordSys{};
     quaternion m_newCoordSys{};
     matrix3 m_interpolCoordSys{};
-    Sob* m_parent = nullptr;
+    const Sob* m_parent;
     float m_oldSimulationTime = -1.0f;  // negative, so that the first update finds a new step
     bool m_bCloseEnough = false;
     bool m_brandNew = true;

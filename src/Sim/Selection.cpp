@@ -2,6 +2,7 @@
 
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Sob.h"
+#include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 
@@ -88,7 +89,7 @@ const SaveTable Selection::s_fields{
      saveCustom<&Selection::saveFlags, &Selection::loadFlags>("m_flags", Deterministic)}};
 
 bool Selection::InsideVolume::operator()(const Sob* sob) const {
-    return false;  // PENDING(Sob): volume.Inside(sob->getPosition())
+    return volume.Inside(sob->getPosition());
 }
 
 Selection::Selection() = default;
@@ -325,8 +326,7 @@ void Selection::saveMembers(SaveGameData& data) const {
 
 void Selection::loadMembers(SaveGameData& data) {
     for (std::size_t left = data.stream().readCount(); left > 0; --left) {
-        // PENDING(Sob): restorePointer<Sob>(), which checks the class, as soon as Sob links
-        Sob* sob = static_cast<Sob*>(data.restorePointer<SaveObject>());
+        Sob* sob = data.restorePointer<Sob>();
         data.checkField(sob);
         add(sob);
     }

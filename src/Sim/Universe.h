@@ -32,6 +32,7 @@ class Timer;
 class UnitCaps;
 class UniverseClientData;
 class WeaponFireEvent;
+struct SaveFieldDesc;
 
 namespace Collision::Internal {
 class Span;
@@ -104,8 +105,6 @@ public:
 
     /// Steps per second: 10, unless the option "updaterate" says otherwise. Known without a universe too.
     static float getUpdateRate();
-    /// While on, every step adds a line with the times of its stages to the log "ProfileTimings.csv".
-    static void setProfileLogging(bool on);
 
     Universe();
     ~Universe() override;
@@ -159,7 +158,7 @@ public:
     const Selection& getAwakeSobList() const { return m_awakeSobList; }
     const Selection& getSleepingSobList() const { return m_sleepingSobList; }
     const Selection& getZombieList() const { return m_zombieList; }
-    std::span<Sob* const> getSobsSleptThisStep() const { return m_sleptThisStep; }
+    const Selection& getSobsSleptThisStep() const { return m_sleptThisStep; }
     void addAwakeListObserver(SobType type, Selection::Observer& observer);
     void removeAwakeListObserver(SobType type, Selection::Observer& observer);
     void setHiddenWhere(const std::function<bool(const Sob&)>& predicate, bool hidden);
@@ -293,13 +292,14 @@ private:
     void deleteSquadrons();
     void deleteSobs();
     void applySoundState();
-    void adjustPauseWithSpeed();
     void setPauseWithSpeedRatio(float ratio);
 
     template <auto Lists, std::size_t First, std::size_t Count>
     void saveLists(SaveGameData& data) const;
     template <auto Lists, std::size_t First, std::size_t Count>
     void loadLists(SaveGameData& data);
+    template <auto Lists, std::size_t First, std::size_t Count>
+    static constexpr SaveFieldDesc saveTypeLists(std::string_view name);
     void saveSobIDCounters(SaveGameData& data) const;
     void loadSobIDCounters(SaveGameData& data);
     void checkLoadedState() const;
@@ -310,19 +310,22 @@ private:
     void applyModifiers();
     void updatePhysics();
     void updatePlayersAndEnvironment();
+    void updateMissiles();
     void updateWeapons();
     void updateWeaponFire();
+    void updateSensors();
     void updateStrikeGroups();
     void updateSquadrons();
     void resolveCollisions();
     void resolveWeaponFireHits();
     void resolveAvoidance();
     void processRemovals();
+    void updateMissionScript();
 
-    bool m_beingDestroyed = false;
     std::int32_t m_frameCount = 0;
     float m_totalTime = 0.0f;
-    float m_timeStep = 0.1f;
+    float m_updateRate;  // steps per second
+    float m_timeStep;
     float m_measuredStepRate = 0.0f;
 
     // Declared before the objects that hold entries in them.
@@ -342,7 +345,7 @@ private:
     Selection m_localNewbornList;  // of the kinds that are not synchronised
     Selection m_zombieList;
     Selection m_removalQueue{Selection::Untracked};
-    std::vector<Sob*> m_sleptThisStep;
+    Selection m_sleptThisStep;
     std::vector<std::unique_ptr<WeaponFireEvent>> m_weaponFireEvents;
 
     SquadronMap m_squadronIDMap;

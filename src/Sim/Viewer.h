@@ -41,6 +41,7 @@ public:
 
     /// Without a camera, execute() does nothing.
     void setCamera(Camera* camera) { m_camera = camera; }
+    Camera* getCamera() const { return m_camera; }
     int execute(float period) override;
 
     const Selection& getRenderList() const { return m_renderList; }

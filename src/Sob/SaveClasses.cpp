@@ -1,8 +1,25 @@
 #include "Sim/Save/SaveClassRegistry.h"
+#include "Sob/LatchManager.h"
+#include "Sob/Physics/PointMass.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Sob/Physics/ZeroMassBody.h"
+#include "Sob/Resource/Asteroid.h"
+#include "Sob/Resource/Salvage.h"
+#include "Sob/Volume.h"
 
 void addSobSaveClasses(SaveClassRegistry& registry) {
-    // PENDING(Sob): Sob, Resource, Asteroid, Salvage, LatchManager
-    // PENDING(Sob): Volume, Point, Sphere, AxisAlignBox
-    // PENDING(Sob): RigidBody, ZeroMassBody, PointMass, ResourceController
-    // PENDING(Sob): DustCloud, DustCloudGroup, Nebula, NebulaGroup, NebulaGroupBase, DefenseField
+    registry.add<Sob>();
+    registry.add<Resource>();
+    registry.add<Asteroid>();
+    registry.add<Salvage>();
+    registry.add<ResourceController>();
+    registry.add<LatchManager>();
+    registry.add<Volume>();
+    registry.add<Point>();
+    registry.add<Sphere>();
+    registry.add<AxisAlignBox>();
+    registry.add<RigidBody>();
+    registry.add<ZeroMassBody>();
+    registry.add<PointMass>();
+    // PENDING(Sob/Environment): DustCloud, DustCloudGroup, Nebula, NebulaGroup, NebulaGroupBase, DefenseField
 }

@@ -65,6 +65,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool load(SaveGameData& data) override;
     void postLoad() override;
 
     // Identity
@@ -323,7 +324,7 @@ private:
     std::unique_ptr<Collision::Proxy> m_avoidanceProxy;
 
     std::uint32_t m_localFlags = 0;
-    InterpolSobData m_interpolData;
+    InterpolSobData m_interpolData{*this};
     std::unique_ptr<MeshInstance> m_meshInstance;
     std::unique_ptr<SobVis> m_sobVis;
     float m_distanceToCamera = 0.0f;

@@ -25,6 +25,7 @@ enum class SobType : std::uint32_t {
 
 inline constexpr std::size_t SobTypeCount = 15;
 inline constexpr std::size_t DeterministicSobTypeCount = 12;
+inline constexpr SobType LocalSobTypes[] = {SobType::Waypoint, SobType::Pebble, SobType::Cloud};
 
 constexpr std::size_t toIndex(SobType type) {
     return static_cast<std::size_t>(type);

@@ -19,6 +19,8 @@ public:
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
 
+    bool isKamikaze() const { return false; }
+
     /// For a new ally. Targets that are not ships stay.
     void dropShipsOwnedBy(const Player& player) {}
 };

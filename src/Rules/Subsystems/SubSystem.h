@@ -13,6 +13,10 @@ class Weapon;
 class SubSystem : public SobWithMesh {
 public:
     // PENDING(Rules/Subsystems): all but these entry points
+    SubSystem(std::string_view typeName, Player* owner) : SobWithMesh(SobType::SubSystem, typeName, true, owner) {}
+    Ship* getParentShip() const { return nullptr; }
+    void deploy() {}
+    void applyModifiers() {}
     const SubSystemStatic& getSubSystemStatic() const { return static_cast<const SubSystemStatic&>(getSobStatic()); }
     std::uint32_t getStaticInfoId() const { return 0; }
     /// How well it works, from 0 to 1.

@@ -2,6 +2,8 @@
 
 #include "Sim/Save/SaveClassRegistry.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sob/Physics/PhysicsEngine.h"
 
 #include <string>
 #include <utility>
@@ -320,5 +322,8 @@ void SaveGameData::loadObjectData() {
 
 // Weapon fire and the bodies that carry it come and go too quickly to be worth listing until a save needs them.
 void SaveGameData::prepareForSave() {
-    // PENDING(Sim): registerObject() on the physics engine's deterministic objects, then on the awake weapon fire
+    if (PhysicsEngine::exists())
+        PhysicsEngine::instance().registerForSave();
+    if (Universe::exists())
+        Universe::instance().registerWeaponFireForSave();
 }

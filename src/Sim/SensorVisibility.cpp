@@ -1,0 +1,203 @@
+#include "Sim/SensorVisibility.h"
+
+#include "Rules/AllianceManager.h"
+#include "Rules/Player.h"
+#include "Ship/Abilities/CloakManager.h"
+#include "Ship/Abilities/SensorPingManager.h"
+#include "Ship/Ship.h"
+#include "Sim/Universe.h"
+#include "Sob/Collision/BoxTree.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace {
+
+/// Every player has one pass in this many frames.
+constexpr int kFramesPerRound = 8;
+
+bool s_updateAll = false;
+
+/// What one lead ship can make out.
+struct Sensor {
+    explicit Sensor(const Ship& ship)
+        : position(ship.getPosition()), visualRange(ship.getVisualRange()), primaryRange(ship.getPrimarySensorRange()),
+          secondaryRange(ship.getSecondarySensorRange()), sensorReach(ship.getEffectiveSensorRange()),
+          detection(ship.getDetectionStrength()) {
+        if (const SensorPingManager* ping = ship.getSensorPingManager(); ping && ping->isPinging())
+            primaryRange = std::max(primaryRange, ping->getPingRadius());
+    }
+
+    vector3 position;
+    float visualRange;
+    float primaryRange;
+    float secondaryRange;
+    float sensorReach;
+    float detection;
+};
+
+/// An object that the player does not see yet.
+struct Candidate {
+    explicit Candidate(Sob& sob) : visibility(&sob.getVisibility()), position(sob.getPosition()) {
+        if (const Ship* ship = sob.asShip()) {
+            signature = ship->getMultiplier(MultiplierType::SensorDistortion);
+            hiddenFromSensors = ship->isHiddenFromSensors();
+        }
+    }
+
+    Visibility* visibility;
+    vector3 position;
+    float signature = 1.0f;  // scales the range at which sensors pick it up
+    bool hiddenFromSensors = false;
+};
+
+/// One player's pass.
+class SensorPass {
+public:
+    SensorPass(const Universe& universe, const Player& player)
+        : m_universe(universe), m_player(player), m_index(player.getIndex()) {}
+
+    void run() {
+        for (Sob* sob : m_universe.getAwakeSobList())
+            sob->getVisibility().resetForPlayer(m_index);
+        renewCloaks();
+        for (Sob* sob : m_universe.getAwakeSobList()) {
+            markIfKnown(*sob);
+            if (isCandidate(*sob))
+                addCandidate(*sob);
+        }
+        for (const auto& watcher : m_universe.getPlayers())
+            if (watcher->isAlive() && sharesVision(watcher.get()))
+                scanFrom(*watcher);
+    }
+
+private:
+    bool sharesVision(const Player* other) const {
+        return other && AllianceManager::isSharingVision(other->getIndex(), m_index);
+    }
+
+    void renewCloaks() const {
+        for (Sob* ship : m_player.getOwnedShips())
+            ship->clearCloakLevels();
+        for (Sob* ship : m_player.getOwnedShips())
+            if (CloakManager* cloak = ship->asShip()->getCloakManager())
+                cloak->applyCloak();
+    }
+
+    bool isAlwaysSeen(const Ship& ship) const {
+        return !m_player.isAlive() || sharesVision(ship.getOwner()) || ship.isFowVisible() ||
+               ship.isAlwaysInRenderList() || ship.hasFiredAtPlayerRecently(m_index);
+    }
+
+    void markIfKnown(Sob& sob) const {
+        Visibility& visibility = sob.getVisibility();
+        switch (sob.getSobType()) {
+        case SobType::Ship:
+            if (isAlwaysSeen(*sob.asShip()))
+                visibility.markVisibleTo(m_index);
+            break;
+        case SobType::Missile:
+            if (!sob.getOwner() || sharesVision(sob.getOwner()))
+                visibility.markVisibleTo(m_index);
+            break;
+        case SobType::WeaponFire:
+        case SobType::DustCloud:
+        case SobType::Nebula: visibility.markVisibleTo(m_index); break;
+        case SobType::Asteroid:
+        case SobType::Salvage: visibility.markSensedBy(m_index); break;
+        default: break;
+        }
+    }
+
+    bool isCandidate(const Sob& sob) const {
+        constexpr SobTypeMask kSought =
+            sobTypeMask(SobType::Ship, SobType::Asteroid, SobType::Salvage, SobType::SubSystem, SobType::Missile);
+        return (sobTypeMask(sob.getSobType()) & kSought) != 0 && !sob.getVisibility().isSeenBy(m_index);
+    }
+
+    // A fresh tree numbers its boxes from 0, so a handle is the candidate's index.
+    void addCandidate(Sob& sob) {
+        m_candidates.emplace_back(sob);
+        m_unseen.insert({sob.getPosition(), sob.getPosition()});
+        ++m_unseenCount;
+    }
+
+    void scanFrom(const Player& watcher) {
+        for (const Squadron* squadron : watcher.getOwnedSquadrons())
+            for (const auto& formation : squadron->getFormations())
+                if (const Ship* lead = formation->getLeadShip(); lead && m_unseenCount > 0)
+                    scan(Sensor(*lead));
+    }
+
+    // Candidates do not affect one another, so the order in which the tree finds them does not matter.
+    void scan(const Sensor& sensor) {
+        const float reach = std::max(sensor.sensorReach, sensor.visualRange);
+        m_unseen.findOverlapping(AABB::fromSphere(sensor.position, reach), m_nearby);
+        for (const BoxTree::Handle handle : m_nearby) {
+            const Candidate& candidate = m_candidates[handle];
+            const float rangeSq = distanceSq(candidate.position, sensor.position);
+            if (rangeSq < square(reach) && spots(sensor, candidate, rangeSq)) {
+                candidate.visibility->markVisibleTo(m_index);
+                m_unseen.erase(handle);
+                --m_unseenCount;
+            }
+        }
+    }
+
+    /// Whether the sensor gives full sight. Short of that, it may leave a contact.
+    bool spots(const Sensor& sensor, const Candidate& candidate, float rangeSq) const {
+        Visibility& visibility = *candidate.visibility;
+        if (rangeSq < square(sensor.visualRange)) {
+            visibility.raiseDetection(m_index, sensor.detection);
+            if (visibility.isDetectableBy(m_index))
+                return true;
+        }
+        if (sensor.sensorReach == 0.0f || candidate.hiddenFromSensors)
+            return false;
+        if (rangeSq < square(candidate.signature * sensor.primaryRange) && visibility.isDetectableBy(m_index))
+            return true;
+        if (rangeSq < square(candidate.signature * sensor.secondaryRange))
+            visibility.markSensedBy(m_index);
+        return false;
+    }
+
+    const Universe& m_universe;
+    const Player& m_player;
+    int m_index;
+    std::vector<Candidate> m_candidates;
+    BoxTree m_unseen;
+    std::size_t m_unseenCount = 0;
+    std::vector<BoxTree::Handle> m_nearby;
+};
+
+}  // namespace
+
+void SensorVisibility::update(bool forced) {
+    const Universe& universe = Universe::instance();
+    const bool everyone = std::exchange(s_updateAll, false);
+    const int count = universe.getPlayerCount();
+    const int phase = universe.getFrameCount() % kFramesPerRound;
+    bool anyUpdated = false;
+    for (int i = 0; i < count; ++i) {
+        if (forced ? everyone : (kFramesPerRound * i / count + phase) % kFramesPerRound == 0) {
+            updatePlayer(i);
+            anyUpdated = true;
+        }
+    }
+    if (anyUpdated)
+        for (Sob* sob : universe.getAwakeSobList())
+            sob->getVisibility().updateCloak();
+}
+
+void SensorVisibility::requestUpdateAll() {
+    s_updateAll = true;
+}
+
+void SensorVisibility::updatePlayer(int playerIndex) {
+    const Universe& universe = Universe::instance();
+    if (const Player* player = universe.getPlayer(playerIndex))
+        SensorPass(universe, *player).run();
+}

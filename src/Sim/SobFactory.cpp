@@ -1,0 +1,130 @@
+#include "Sim/SobFactory.h"
+
+#include "Debug/Debug.h"
+#include "MainUI/Waypoint.h"
+#include "Rules/Player.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Missile.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Ship/Weapon/WeaponTargetInfo.h"
+#include "Ship/WeaponFire/Bullet.h"
+#include "Ship/WeaponFire/InstantHit.h"
+#include "Ship/WeaponFire/SphereBurst.h"
+#include "Sim/Universe.h"
+#include "SimVis/SobVis.h"
+#include "Sob/Environment/DefenseField.h"
+#include "Squadron/Squadron.h"
+
+#include <string>
+
+namespace {
+
+template <class T>
+T* addAt(std::unique_ptr<T> sob, const vector3& position, const matrix3& orientation) {
+    sob->refreshVis();
+    sob->teleport(position, orientation);
+    Universe::instance().addSob(*sob);
+    return sob.release();
+}
+
+int squadronSize(std::string_view name, std::string_view shipType, int wanted) {
+    const auto* type = static_cast<const ShipStatic*>(SobStatic::findOrLoad(SobType::Ship, shipType));
+    if (!type)
+        dbFatalf("Error: Universe::createSquadron: could not find ship type (%s)", std::string(shipType).c_str());
+    if (wanted > type->SquadronSize)
+        dbTracef("addSquadron: user specified squadron count greater then max - reducing to max. Name(%s)",
+                 std::string(name).c_str());
+    return wanted > 0 && wanted <= type->SquadronSize ? wanted : type->SquadronSize;
+}
+
+}  // namespace
+
+void SobFactory::addAwake(Sob& sob) {
+    sob.refreshVis();
+    Universe::instance().addSob(sob);
+}
+
+Squadron* SobFactory::addSquadron(std::string_view name, std::string_view shipType, int playerIndex, int count) {
+    Selection ships(Selection::Untracked);
+    for (int left = squadronSize(name, shipType, count); left > 0; --left)
+        if (Ship* ship = createShip(shipType, playerIndex))
+            ships.append(ship);
+
+    Universe& universe = Universe::instance();
+    Squadron& squadron = universe.addSquadron(std::make_unique<Squadron>(ships, name));
+    if (Player* player = universe.getPlayer(playerIndex)) {
+        player->addSquadron(squadron);
+        for (Sob* ship : ships)
+            player->addShip(*ship->asShip());
+    }
+    return &squadron;
+}
+
+Ship* SobFactory::createShip(std::string_view shipType, int playerIndex) {
+    Player* player = Universe::instance().getPlayer(playerIndex);
+    if (!player)
+        return nullptr;
+    auto ship = std::make_unique<Ship>(shipType, player);
+    ship->refreshVis();
+    Universe::instance().addSleepingSob(*ship);
+    return ship.release();
+}
+
+SubSystem* SobFactory::createSubSystem(std::string_view type, Player* player) {
+    if (!player)
+        return nullptr;
+    auto subSystem = std::make_unique<SubSystem>(type, player);
+    subSystem->refreshVis();
+    subSystem->deploy();
+    Universe::instance().addSob(*subSystem);
+    return subSystem.release();
+}
+
+Waypoint* SobFactory::createWaypoint(const vector3& position) {
+    return add(std::make_unique<Waypoint>(position));
+}
+
+DefenseField* SobFactory::createDefenseField(const vector3& centre, float radius, const SobID& owner) {
+    auto field = std::make_unique<DefenseField>(owner);
+    field->setSphere(centre, radius);
+    return add(std::move(field));
+}
+
+Missile* SobFactory::createMissile(std::string_view type, const vector3& position, const matrix3& orientation,
+                                   int playerIndex) {
+    Missile* missile = createMissileEx(type, position, orientation, nullptr, nullptr, WeaponTargetInfo(),
+                                       Universe::instance().getPlayer(playerIndex));
+    if (missile)
+        Universe::instance().putSobToSleep(*missile);
+    return missile;
+}
+
+Missile* SobFactory::createMissileEx(std::string_view type, const vector3& position, const matrix3& orientation,
+                                     Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
+                                     Player* player) {
+    if (!player)
+        return nullptr;
+    return addAt(std::make_unique<Missile>(type, launcher, weapon, target, player), position, orientation);
+}
+
+Bullet* SobFactory::createBullet(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+                                 const vector3& position, const matrix3& orientation) {
+    return addAt(std::make_unique<Bullet>(type, owner, target), position, orientation);
+}
+
+InstantHit* SobFactory::createInstantHit(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+                                         const vector3& position, const matrix3& orientation) {
+    return addAt(std::make_unique<InstantHit>(type, owner, target), position, orientation);
+}
+
+SphereBurst* SobFactory::createSphereBurst(std::string_view type, Sob* owner, const vector3& position,
+                                           const matrix3& orientation) {
+    return addAt(std::make_unique<SphereBurst>(type, owner), position, orientation);
+}
+
+std::unique_ptr<SobVis> SobFactory::createVisual(Sob& sob, bool forLoad) {
+    // PENDING(SimVis): a ShipVis for ships, a WeaponFireVis for weapon fire, and a RenderModelVis for asteroids,
+    // salvage, dust clouds, missiles, subsystems, nebulae, pebbles and clouds
+    return nullptr;
+}

@@ -1,0 +1,163 @@
+// Searching space, and the bounds of the world.
+#include "Math/Intersect.h"
+#include "Rules/AllianceManager.h"
+#include "Ship/Ship.h"
+#include "Sim/ShipIndex.h"
+#include "Sim/Universe.h"
+#include "Sob/Collision/SobCollision.h"
+#include "Sob/Collision/Span.h"
+
+#include <algorithm>
+#include <cmath>
+#include <utility>
+
+namespace {
+
+constexpr float kOuterBoundsScale = 1.2f;
+
+Relation relationOf(const Sob& sob, int playerIndex) {
+    if (!sob.getOwner())
+        return Relation::Enemy;
+    if (sob.getOwnerIndex() == playerIndex)
+        return Relation::Own;
+    return AllianceManager::areAllied(sob.getOwnerIndex(), playerIndex) ? Relation::Allied : Relation::Enemy;
+}
+
+/// The horizontal part of an offset from the origin, in radii of the bounds.
+vector2 inRadii(const vector3& offset, const vector3& halfExtents) {
+    const auto ratio = [](float along, float radius) { return along == 0.0f ? 0.0f : along / radius; };
+    return {ratio(offset.x, halfExtents.x), ratio(offset.z, halfExtents.z)};
+}
+
+bool clipToCylinder(vector3& point, const vector3& origin, const vector3& halfExtents) {
+    const vector3 offset = point - origin;
+    const bool tooHigh = std::abs(offset.y) > halfExtents.y;
+    if (tooHigh)
+        point.y = origin.y + std::copysign(halfExtents.y, offset.y);
+    const vector2 radii = inRadii(offset, halfExtents);
+    const bool tooFar = radii.lengthSq() > 1.0f;
+    if (tooFar) {
+        point.x = origin.x + offset.x / radii.length();
+        point.z = origin.z + offset.z / radii.length();
+    }
+    return tooHigh || tooFar;
+}
+
+/// The share of `delta` after which a segment from inside the cylinder leaves it.
+float exitFraction(const vector3& start, const vector3& delta, const vector3& halfExtents) {
+    float t = 1.0f;
+    if (delta.y != 0.0f)
+        t = std::min(t, (std::copysign(halfExtents.y, delta.y) - start.y) / delta.y);
+    const vector2 from = inRadii(start, halfExtents);
+    const vector2 along = inRadii(delta, halfExtents);
+    if (const float a = along.lengthSq(); a > 0.0f) {
+        const float b = from.dot(along);
+        t = std::min(t, (std::sqrt(b * b - a * (from.lengthSq() - 1.0f)) - b) / a);
+    }
+    return t;
+}
+
+}  // namespace
+
+void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const {
+    if (m_shipIndex)
+        m_shipIndex->findNear(centre, radius, out);
+    else
+        out.clear();
+}
+
+void Universe::onShipMoved(Ship& ship) {
+    if (m_shipIndex)
+        m_shipIndex->onShipMoved(ship);
+}
+
+bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
+                                   float radius, int playerIndex, bool seenOnly) const {
+    const auto collect = [&](const auto& sobs) {
+        for (Sob* sob : sobs) {
+            if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
+                continue;
+            const Relation relation = relationOf(*sob, playerIndex);
+            if (!includes(relations, relation))
+                continue;
+            if (relation != Relation::Enemy || !seenOnly ||
+                (sob->getOwner() && sob->getVisibility().isSeenBy(playerIndex)))
+                out.append(sob);
+        }
+    };
+
+    out.clear();
+    if (includes(lists, SobList::AwakeShips)) {
+        std::vector<Ship*> nearby;
+        findShipsNear(centre, std::abs(radius), nearby);
+        collect(nearby);
+    }
+    if (includes(lists, SobList::SleepingShips))
+        collect(getSleepingTypeList(SobType::Ship));
+    constexpr std::pair<SobList, SobType> kOthers[] = {{SobList::SubSystems, SobType::SubSystem},
+                                                       {SobList::Asteroids, SobType::Asteroid},
+                                                       {SobList::Salvage, SobType::Salvage},
+                                                       {SobList::DustClouds, SobType::DustCloud},
+                                                       {SobList::Missiles, SobType::Missile}};
+    for (const auto& [list, type] : kOthers)
+        if (includes(lists, list))
+            collect(getAwakeTypeList(type));
+    return !out.empty();
+}
+
+bool Universe::findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories) const {
+    const auto before = std::ssize(out);
+    m_collisionSpace->querySphere(sphere, categories, out);
+    const auto misses = [&](const Sob* sob) { return !obbIntersectsSphere(sob->getWorldOBB(), sphere); };
+    out.erase(std::remove_if(out.begin() + before, out.end(), misses), out.end());
+    return std::ssize(out) > before;
+}
+
+vector3 Universe::findClearPosition(const vector3& wanted, float radius) const {
+    constexpr std::uint32_t kSolid = CollisionCategory::Ship | CollisionCategory::Resource;
+    constexpr float kClearance = 1.0f;
+
+    // The obstacles add up, or the place could swing between two of them for ever.
+    AABB obstacles = AABB::empty();
+    vector3 place = wanted;
+    std::vector<Sob*> nearby;
+    for (;;) {
+        const AABB before = obstacles;
+        nearby.clear();
+        m_collisionSpace->querySphere({place, radius}, kSolid, nearby);
+        for (const Sob* sob : nearby)
+            if (sob->getWorldBox().overlaps(AABB::fromSphere(place, radius)))
+                obstacles.unite(sob->getWorldBox());
+        if (obstacles == before)
+            return place;
+        const vector3 margin = vector3::all(radius + kClearance);
+        place = boxContactFace({obstacles.min - margin, obstacles.max + margin}, place).point;
+    }
+}
+
+// World bounds
+
+void Universe::setWorldBounds(const vector3& origin, const vector3& inner) {
+    m_worldBoundsOrigin = origin;
+    m_worldBoundsInner = inner;
+    if (m_worldBoundsOuter == InitialOuterBounds)
+        m_worldBoundsOuter = inner * kOuterBoundsScale;
+}
+
+bool Universe::clipToWorldBounds(vector3& point) const {
+    return clipToCylinder(point, m_worldBoundsOrigin, m_worldBoundsInner);
+}
+
+bool Universe::clipToOuterWorldBounds(vector3& point) const {
+    return clipToCylinder(point, m_worldBoundsOrigin, m_worldBoundsOuter);
+}
+
+bool Universe::clipSegmentToWorldBounds(const vector3& start, vector3& end) const {
+    const vector3 delta = end - start;
+    if (!clipToWorldBounds(end))
+        return false;
+    // A segment from outside need not cross the bounds at all; its end then goes the shortest way in.
+    if (vector3 probe = start; !clipToWorldBounds(probe))
+        end = start + delta * exitFraction(start - m_worldBoundsOrigin, delta, m_worldBoundsInner);
+    return true;
+}

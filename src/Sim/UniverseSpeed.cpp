@@ -1,0 +1,145 @@
+// Pause, game speed, and the sound state that a saved game brings back.
+#include "Platform/Timer.h"
+#include "Sim/Interpolator.h"
+#include "Sim/SensorVisibility.h"
+#include "Sim/Task/TimerMap.h"
+#include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+namespace {
+
+constexpr float kPauseFadeSeconds = 0.5f;
+/// A gradual pause stops dead below this ratio, at ten steps a second.
+constexpr float kPauseStepAtTenHertz = 0.0625f;
+/// What the sum of a gradual change's adjustments may be short of full speed by.
+constexpr float kRatioRounding = 0.001f;
+
+}  // namespace
+
+void Universe::setPaused(bool paused) {
+    m_isPaused = paused;
+    if (TimerMap::exists())
+        TimerMap::instance()->pause(paused);
+    SoundManager::instance()->pause(paused, kPauseFadeSeconds);
+}
+
+void Universe::applyStartPaused() {
+    if (std::exchange(m_startPaused, false))
+        setPaused(true);
+}
+
+void Universe::setSpeedMultiple(float multiple) {
+    m_speedMultiple = multiple > MinSpeedMultiple ? std::min(multiple, MaxSpeedMultiple) : MinSpeedMultiple;
+    Interpolator::instance().setTimeDistortion(std::min(m_speedMultiple, 1.0f));
+}
+
+float Universe::changeSpeed(float factor) {
+    const bool resets = nearlyEqual(factor, 1.0f, std::numeric_limits<float>::epsilon());
+    setSpeedMultiple(resets ? 1.0f : m_speedMultiple * factor);
+    if (m_speedMultiple < 1.0f)
+        m_speedCounter = 0.0f;
+    return m_speedMultiple;
+}
+
+int Universe::getStepsThisTick() {
+    const float rate = m_pauseWithSpeedRatio * m_speedMultiple;
+    if (rate >= 1.0f)
+        return toInt(rate);
+    m_speedCounter += rate;
+    if (m_speedCounter < 1.0f)
+        return 0;
+    m_speedCounter = 0.0f;
+    return 1;
+}
+
+void Universe::setPauseWithSpeed(float ratio, float seconds) {
+    const int pending = std::exchange(m_pauseWithSpeedCounter, 0);
+    if (!(seconds > 0.0f))
+        return setPauseWithSpeedRatio(ratio);
+    if (pending > 0)
+        setPauseWithSpeedRatio(m_pauseWithSpeedRatio + m_pauseWithSpeedIncrement * static_cast<float>(pending));
+
+    const float fineness = std::max(1.0f / seconds, 1.0f);
+    m_speedTurboEnable = false;
+    m_pauseWithSpeedTimer->start();
+    m_pauseWithSpeedTimerStep = m_timeStep * seconds / fineness;
+    m_pauseWithSpeedCounter = std::max(toInt(m_updateRate * fineness), 1);
+    m_pauseWithSpeedIncrement = (ratio - m_pauseWithSpeedRatio) / static_cast<float>(m_pauseWithSpeedCounter);
+}
+
+void Universe::tickPauseWithSpeed() {
+    if (m_pauseWithSpeedRatio == 0.0f && !m_isPaused)
+        SensorVisibility::update(true);
+    if (m_pauseWithSpeedCounter <= 0 || m_pauseWithSpeedTimer->getElapsedTimeReal() <= m_pauseWithSpeedTimerStep)
+        return;
+    --m_pauseWithSpeedCounter;
+    m_pauseWithSpeedTimer->start();
+    setPauseWithSpeedRatio(m_pauseWithSpeedRatio + m_pauseWithSpeedIncrement);
+}
+
+void Universe::setPauseWithSpeedRatio(float ratio) {
+    // On the way up, the first small steps must not be rounded back down.
+    const bool rising = ratio > m_pauseWithSpeedRatio && m_pauseWithSpeedCounter > 0;
+    const float pauseStep = kPauseStepAtTenHertz * 10.0f * m_timeStep;
+    if (ratio > 1.0f - kRatioRounding)
+        ratio = 1.0f;
+    else if (!(ratio >= pauseStep) && !rising)
+        ratio = 0.0f;
+
+    m_pauseWithSpeedRatio = ratio;
+    Interpolator::instance().setRealTimeDistortion(ratio);
+    if (ratio < 1.0f)
+        m_speedCounter = 0.0f;
+    else
+        m_speedTurboEnable = true;
+}
+
+// Sound
+
+void Universe::setSpeechSubtitlePath(std::string_view path) {
+    m_soundSubtitlepath = path;
+    SoundManager::instance()->setSpeechSubtitlePath(m_soundSubtitlepath);
+}
+
+void Universe::setDefaultMusic(std::string_view name) {
+    if (const PatchHandle patch(name); patch) {
+        m_soundDefaultMusic = name;
+        SoundManager::instance()->setDefaultMusic(patch);
+    }
+}
+
+void Universe::setPlayingMusic(std::string_view name, std::int32_t type) {
+    if (const PatchHandle patch(name); patch) {
+        m_soundPlayingMusic = name;
+        m_soundPlayingType = type;
+        SoundManager::instance()->playMusic(patch, type);
+    }
+}
+
+void Universe::setSpeechActor(std::string_view name) {
+    m_soundActorName = name;
+    SoundManager::instance()->setMutedActor(m_soundActorName);
+}
+
+void Universe::setIntelEvent(bool on) {
+    m_soundIntelEvent = on;
+    SoundManager::instance()->setIntelEvent(on);
+}
+
+void Universe::setSpeechEnabled(bool on) {
+    m_soundSpeechEnable = on;
+    SoundManager::instance()->setSpeechEnabled(on);
+}
+
+void Universe::applySoundState() {
+    setSpeechSubtitlePath(m_soundSubtitlepath);
+    setDefaultMusic(m_soundDefaultMusic);
+    setPlayingMusic(m_soundPlayingMusic, m_soundPlayingType);
+    setSpeechActor(m_soundActorName);
+    setIntelEvent(m_soundIntelEvent);
+    setSpeechEnabled(m_soundSpeechEnable);
+}

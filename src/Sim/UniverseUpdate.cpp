@@ -1,0 +1,244 @@
+// One simulation step. Every machine must do the same work in the same order, so the order here is part of the game.
+#include "App/Stats/StatLogging.h"
+#include "Math/FloatingPoint.h"
+#include "Math/Intersect.h"
+#include "Platform/Timer.h"
+#include "Rules/HyperspaceManager.h"
+#include "Rules/Player.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "ScriptAPI/Vorn.h"
+#include "Ship/Ship.h"
+#include "Ship/WeaponFire/WeaponFire.h"
+#include "Sim/Interpolator.h"
+#include "Sim/SensorVisibility.h"
+#include "Sim/ShipIndex.h"
+#include "Sim/StepProfile.h"
+#include "Sim/Universe.h"
+#include "Sob/Collision/SobCollision.h"
+#include "Sob/Collision/Span.h"
+#include "Sob/Environment/DustCloudGroupManager.h"
+#include "Sob/Environment/NebulaGroupManager.h"
+#include "Sob/Physics/PhysicsEngine.h"
+#include "Squadron/Squadron.h"
+#include "Squadron/StrikeGroup.h"
+
+#include <algorithm>
+
+namespace {
+
+using Collision::Internal::Span;
+using StepProfile::Stage;
+
+constexpr float kMicrosecondsPerSecond = 1e6f;
+
+/// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it.
+template <class Kind = Sob>
+void forEach(const Selection& sobs, auto visit) {
+    for (std::size_t i = 0; i < sobs.size();) {
+        Sob* sob = sobs[i];
+        visit(static_cast<Kind&>(*sob));
+        if (i < sobs.size() && sobs[i] == sob)
+            ++i;
+    }
+}
+
+void updateAll(const Selection& sobs, float dt) {
+    forEach(sobs, [dt](Sob& sob) { sob.update(dt); });
+}
+
+struct Contact {
+    Sob* a;
+    Sob* b;
+    ContactInfo info;
+};
+
+}  // namespace
+
+void Universe::update() {
+    const Timer stepTimer;
+    resetFloatingPoint();
+    takeStep();
+    StepProfile::finishStep();
+    m_measuredStepRate = kMicrosecondsPerSecond / std::max(stepTimer.getElapsedTimeReal(), 1.0f);
+    resetFloatingPoint();
+}
+
+void Universe::takeStep() {
+    const Stage whole(StepProfile::WholeStep);
+    beginStep();
+    applyModifiers();
+    m_HyperspaceManager->update(m_timeStep);
+    updatePhysics();
+    if (!m_nisHold)
+        updatePlayersAndEnvironment();
+    updateWeapons();
+    updateWeaponFire();
+    // PENDING(NIS): NISManager::update(m_timeStep), as the stage "NISUpdate"
+    updateSensors();
+    updateStrikeGroups();
+    updateSquadrons();
+    resolveCollisions();
+    resolveWeaponFireHits();
+    if (m_avoidanceEnabled && !m_nisHold)
+        resolveAvoidance();
+    processRemovals();
+    updateMissionScript();
+    // PENDING(Script): the script value watcher's check
+    StatLogging::i()->updateTime();
+}
+
+void Universe::beginStep() {
+    m_totalTime += m_timeStep;
+    for (Selection* newborns : {&m_newbornList, &m_localNewbornList}) {
+        for (Sob* sob : *newborns)
+            sob->setNewborn(false);
+        newborns->clear();
+    }
+    while (!m_zombieList.empty())
+        delete m_zombieList.front();
+    m_sleptThisStep.clear();
+    Interpolator::instance().stepTaken(m_timeStep);
+}
+
+void Universe::applyModifiers() {
+    MultiplierContainer::resetAll();
+    // All are cleared first, because a ship's effects reach ships further down the list.
+    const Selection& ships = getAwakeTypeList(SobType::Ship);
+    forEach<Ship>(ships, [](Ship& ship) { ship.clearTemporaryAbilities(); });
+    forEach<Ship>(ships, [](Ship& ship) { ship.applyAbilityEffects(); });
+    forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
+    NebulaGroupManager::instance().applyModifiers();
+}
+
+void Universe::updatePhysics() {
+    const Stage stage("PhysicsEngineUpdate");
+    PhysicsEngine::instance().step(m_timeStep);
+    m_shipIndex->invalidate();
+}
+
+void Universe::updatePlayersAndEnvironment() {
+    for (const auto& player : m_players)
+        player->update(m_timeStep);
+
+    Stage resources("ResourceUpdate");
+    updateAll(getAwakeTypeList(SobType::Asteroid), m_timeStep);
+    updateAll(getAwakeTypeList(SobType::Salvage), m_timeStep);
+    resources.stop();
+
+    Stage nebulae("NebulaUpdate");
+    NebulaGroupManager::instance().update(m_timeStep);
+    updateAll(getAwakeTypeList(SobType::Nebula), m_timeStep);
+    nebulae.stop();
+
+    DustCloudGroupManager::instance().update(m_timeStep);
+    updateAll(getAwakeTypeList(SobType::DustCloud), m_timeStep);
+    updateMissiles();
+}
+
+void Universe::updateMissiles() {
+    const Stage stage("MissileUpdate");
+    std::vector<Sob*> spent;
+    forEach(getAwakeTypeList(SobType::Missile), [&](Sob& missile) {
+        if (!missile.update(m_timeStep))
+            spent.push_back(&missile);
+    });
+    for (Sob* missile : spent)
+        queueSobRemoval(*missile);
+}
+
+void Universe::updateWeapons() {
+    const Stage stage("WeaponUpdate");
+    forEach<Ship>(getAwakeTypeList(SobType::Ship), [this](Ship& ship) { ship.updateWeapons(m_timeStep); });
+}
+
+void Universe::updateWeaponFire() {
+    const Stage stage("WeaponFireUpdate");
+    updateAll(getAwakeTypeList(SobType::WeaponFire), m_timeStep);
+}
+
+void Universe::updateSensors() {
+    const Stage stage("Fog");
+    SensorVisibility::update(false);
+}
+
+void Universe::updateStrikeGroups() {
+    const Stage stage("CommandLayer:StrikeGroups");
+    for (auto entry = m_strikeGroups.begin(); entry != m_strikeGroups.end();) {
+        if (entry->second->update())
+            ++entry;
+        else
+            m_strikeGroups.extract(entry++);  // out of the map before its destructor runs
+    }
+}
+
+void Universe::updateSquadrons() {
+    const Stage stage("CommandLayer:Squadrons");
+    std::vector<Squadron*> emptied;
+    for (const auto& [id, squadron] : m_squadronIDMap) {
+        squadron->update(m_timeStep);
+        if (!squadron->hasShips())
+            emptied.push_back(squadron.get());
+    }
+    for (Squadron* squadron : emptied) {
+        if (squadron->hasShips())
+            continue;  // a later squadron's update has refilled it
+        squadron->deleteAllCommands();
+        m_squadronIDMap.extract(squadron->getID());
+    }
+}
+
+void Universe::resolveCollisions() {
+    Stage detection("Collision Detection");
+    std::vector<Span::Pair> pairs;
+    m_collisionSpace->findPairs(pairs);
+    std::vector<Contact> contacts;
+    for (const auto& [a, b] : pairs)
+        if (const std::optional<ContactInfo> info = findContact(*a, *b, m_timeStep))
+            contacts.push_back({a, b, *info});
+    detection.stop();
+
+    const Stage response("Collision Response");
+    for (const Contact& contact : contacts)
+        collisionResponse(*contact.a, *contact.b, contact.info);
+}
+
+void Universe::resolveWeaponFireHits() {
+    const Stage stage("WeaponFire Detection");
+    for (Sob* fire : getAwakeTypeList(SobType::WeaponFire).snapshot())
+        fire->asWeaponFire()->collide();
+}
+
+void Universe::resolveAvoidance() {
+    Stage detection("Avoidance Detection");
+    std::vector<Span::Pair> pairs;
+    m_avoidanceSpace->findPairs(pairs);
+    std::erase_if(pairs, [](const Span::Pair& pair) {
+        return !capsuleIntersectsCapsule(pair.first->getAvoidanceCapsule(), pair.second->getAvoidanceCapsule());
+    });
+    detection.stop();
+
+    const Stage response("Avoidance Response");
+    for (const auto& [a, b] : pairs)
+        avoidanceResponse(*a, *b);
+}
+
+// An object that leaves may take others with it, so the queue can grow meanwhile.
+void Universe::processRemovals() {
+    for (std::size_t i = 0; i < m_removalQueue.size(); ++i) {
+        Sob& sob = *m_removalQueue[i];
+        if (sob.isRetired())
+            continue;
+        sob.retire();
+        sob.withdrawRegistration();
+        sob.setInRenderList(false);
+        m_zombieList.append(&sob);
+    }
+    m_removalQueue.clear();
+}
+
+// While the game is slowed, the session runs the script in real time instead.
+void Universe::updateMissionScript() {
+    const Stage stage("VORN");
+    if (Vorn* script = Vorn::i(); script && m_pauseWithSpeedRatio == 1.0f)
+        script->update(m_timeStep);
+}

@@ -1,0 +1,169 @@
+#include "Sim/Viewer.h"
+
+#include "Rules/Player.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Ship/WeaponFire/WeaponFire.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/Camera.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/FogOfWarVis.h"
+#include "Sob/Static/SobStatic.h"
+
+#include <memory>
+
+namespace {
+
+/// Subsystems follow their ships, so they come after them.
+constexpr SobType kDrawnTypes[] = {SobType::Ship,    SobType::Missile,   SobType::WeaponFire, SobType::Asteroid,
+                                   SobType::Salvage, SobType::DustCloud, SobType::SubSystem,  SobType::Nebula};
+
+std::unique_ptr<Viewer> s_viewer;
+std::unique_ptr<CameraDistanceTask> s_distanceTask;
+
+/// It is drawn as a model, which fades in and out and can be picked.
+bool isModelled(const Sob& sob) {
+    return sob.asSobWithMesh() || (sob.getSobType() == SobType::DustCloud && !sob.isRetired());
+}
+
+bool isKnown(const Sob& sob, int localPlayer) {
+    if (sob.isAlwaysInRenderList() || !FogOfWarVis::isEnabled())
+        return true;
+    const VisibilityState state = sob.getVisibility().getState(localPlayer);
+    return state == VisibilityState::Seen ||
+           (state == VisibilityState::Sensed && sob.getSobStatic().visibleInSecondary);
+}
+
+bool isDrawn(const Sob& sob, int localPlayer) {
+    if (isKnown(sob, localPlayer))
+        return true;
+    if (sob.isRetired())
+        return isModelled(sob) && sob.getRenderFade() > 0.0f;
+    if (const SubSystem* subSystem = sob.asSubSystem())
+        if (const Ship* ship = subSystem->getParentShip(); ship && ship->isInRenderList())
+            return true;
+    return isDeterministicType(sob.getSobType()) && sob.getRenderFade() > 0.0f;
+}
+
+void advanceTrails(Sob& sob, float period) {
+    const SobWithMesh* mesh = sob.asSobWithMesh();
+    if (mesh && mesh->getEngineTrails() && !sob.isNewborn())
+        mesh->getEngineTrails()->update(Interpolator::getTime(), period);
+}
+
+}  // namespace
+
+CameraDistanceTask* CameraDistanceTask::instance() {
+    return s_distanceTask.get();
+}
+
+int CameraDistanceTask::execute(float period) {
+    if (!m_camera)
+        return kContinue;
+    const auto measure = [eye = m_camera->getEyePosition()](const Selection& sobs) {
+        for (Sob* sob : sobs)
+            sob->setDistanceToCamera(distance(eye, sob->getGeometricCentre()));
+    };
+    const Universe& universe = Universe::instance();
+    measure(universe.getAwakeSobList());
+    for (const SobType type : LocalSobTypes)
+        measure(universe.getAwakeTypeList(type));
+    return kContinue;
+}
+
+const SaveTable Viewer::s_fields{"Viewer",
+                                 {saveField<&Viewer::m_numAddedToRenderList>("numAddedToRenderList"),
+                                  saveField<&Viewer::m_numRemovedFromRenderList>("numRemovedFromRenderList"),
+                                  saveField<&Viewer::m_renderList>("renderlist"),
+                                  saveField<&Viewer::m_renderListType>("renderListType")}};
+
+Viewer* Viewer::instance() {
+    return s_viewer.get();
+}
+
+bool Viewer::startModule() {
+    s_viewer = std::make_unique<Viewer>();
+    s_distanceTask = std::make_unique<CameraDistanceTask>();
+    return true;
+}
+
+bool Viewer::stopModule() {
+    s_viewer.reset();
+    s_distanceTask.reset();
+    return true;
+}
+
+bool Viewer::saveModule(SaveGameData& data, SaveMode mode) {
+    return s_viewer->save(data, mode);
+}
+
+bool Viewer::loadModule(SaveGameData& data) {
+    if (!startModule() || !s_viewer->load(data))
+        return false;
+    saveCheck(!s_viewer->m_renderList.hasFlag(Selection::Untracked), "renderlist");
+    for (std::size_t type = 0; type < SobTypeCount; ++type) {
+        const Selection& list = s_viewer->m_renderListType[type];
+        saveCheck(list.allOfType(static_cast<SobType>(type)) && !list.hasFlag(Selection::Untracked), "renderListType");
+    }
+    return true;
+}
+
+int Viewer::execute(float period) {
+    if (!m_camera)
+        return kContinue;
+    m_numAddedToRenderList = m_numRemovedFromRenderList = 0;
+    m_leftRenderList.clear();
+
+    const Universe& universe = Universe::instance();
+    const int localPlayer = universe.getLocalPlayer()->getIndex();
+    for (const SobType type : kDrawnTypes)
+        review(universe.getAwakeTypeList(type), localPlayer, period);
+    review(universe.getZombieList(), localPlayer, period);
+    for (const SobType type : LocalSobTypes)
+        review(universe.getAwakeTypeList(type), localPlayer, period);
+    return kContinue;
+}
+
+void Viewer::review(const Selection& sobs, int localPlayer, float period) {
+    for (Sob* sob : sobs) {
+        const bool drawn = isDrawn(*sob, localPlayer);
+        advanceTrails(*sob, period);
+        if (drawn)
+            prepareForDrawing(*sob);
+        setListed(*sob, drawn);
+    }
+}
+
+void Viewer::prepareForDrawing(Sob& sob) const {
+    if (WeaponFire* fire = sob.asWeaponFire())
+        return fire->updateRenderScale(*m_camera);
+    if (!isModelled(sob))
+        return;
+    sob.updateScreenProjection(*m_camera);
+    const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
+    sob.setLocalFlags(SobLocalFlag::Culled, !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius));
+}
+
+void Viewer::setListed(Sob& sob, bool listed) {
+    if (listed == sob.isInRenderList())
+        return;
+    if (listed) {
+        m_renderList.add(&sob);
+        m_renderListType[toIndex(sob.getSobType())].add(&sob);
+        sob.setInRenderList(true);
+        ++m_numAddedToRenderList;
+        return;
+    }
+    removeVisibleSob(sob);
+    if (!sob.isRetired())
+        m_leftRenderList.append(&sob);
+    ++m_numRemovedFromRenderList;
+}
+
+void Viewer::removeVisibleSob(Sob& sob) {
+    m_renderList.remove(&sob);
+    m_renderListType[toIndex(sob.getSobType())].remove(&sob);
+    sob.setInRenderList(false);
+}

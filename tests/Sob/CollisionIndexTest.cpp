@@ -1,0 +1,169 @@
+#include "Math/Intersect.h"
+#include "Sim/RandomStream.h"
+#include "Sob/Collision/CollisionMesh.h"
+#include "Sob/Collision/SobCollision.h"
+#include "Sob/Collision/Span.h"
+#include "Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <limits>
+
+using Collision::Proxy;
+using Collision::Internal::Span;
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+class CollisionIndex : public testing::Test {
+protected:
+    /// The index only hands its users back, so any distinct addresses do.
+    Proxy& add(const AABB& box) {
+        Sob* user = reinterpret_cast<Sob*>(&m_users.emplace_back());
+        return *proxies.emplace_back(space->createProxy(box, user));
+    }
+
+    std::vector<Span::Pair> pairs() {
+        std::vector<Span::Pair> found;
+        space->findPairs(found);
+        return found;
+    }
+
+    // Whole numbers, so that boxes often start at the same place or just touch.
+    float number(int most) { return static_cast<float>(random.randRange(0, most)); }
+    vector3 point(int most) { return {number(most), number(most), number(most)}; }
+    AABB randomBox() {
+        const vector3 corner = point(100);
+        return {corner, corner + point(random.randRange(0, 30) == 0 ? 80 : 12)};
+    }
+
+    std::vector<const Proxy*> sweptAlong(int axis) const {
+        std::vector<const Proxy*> order;
+        for (auto proxy = proxies.rbegin(); proxy != proxies.rend(); ++proxy)
+            order.push_back(proxy->get());
+        std::ranges::stable_sort(order, {}, [axis](const Proxy* proxy) { return proxy->getBox().min[axis]; });
+        return order;
+    }
+
+    /// The plain sweep that the index stands in for.
+    std::vector<Span::Pair> expectedPairs() {
+        const int axis = m_tests[2] < m_tests[0] ? 2 : 0;
+        const std::vector<const Proxy*> order = sweptAlong(axis);
+        m_tests[axis] = 0;
+        --m_tests[2 - axis];
+        std::vector<Span::Pair> found;
+        for (auto p = order.begin(); p != order.end(); ++p) {
+            for (auto q = p + 1; q != order.end() && (*q)->getBox().min[axis] <= (*p)->getBox().max[axis]; ++q) {
+                ++m_tests[axis];
+                const bool wanted = ((*p)->category & (*q)->collidesWith) || ((*q)->category & (*p)->collidesWith);
+                const bool sameGroup = (*p)->group != 0 && (*p)->group == (*q)->group;
+                if (wanted && !sameGroup && (*p)->getBox().overlaps((*q)->getBox()))
+                    found.emplace_back((*q)->getUser(), (*p)->getUser());
+            }
+        }
+        return found;
+    }
+
+    std::vector<Sob*> expectedUsers(std::uint32_t categories, auto touches) const {
+        std::vector<Sob*> found;
+        for (const Proxy* proxy : sweptAlong(0))
+            if ((proxy->category & categories) && touches(proxy->getBox()))
+                found.push_back(proxy->getUser());
+        return found;
+    }
+
+    std::unique_ptr<Span> space = std::make_unique<Span>();
+    std::vector<std::unique_ptr<Proxy>> proxies;
+    RandomStream random;
+
+private:
+    std::deque<std::max_align_t> m_users;
+    int m_tests[3] = {};
+};
+
+}  // namespace
+
+TEST_F(CollisionIndex, AnswersLikeAPlainSweepWhileBoxesComeMoveAndGo) {
+    std::size_t pairCount = 0;
+    for (int round = 0; round < 60; ++round) {
+        for (int i = random.randRange(0, round % 7 == 0 ? 120 : 10); i > 0; --i) {
+            Proxy& proxy = add(randomBox());
+            proxy.category = 1u << random.randRange(0, 2);
+            proxy.collidesWith = random.randRange(0, 7);
+            proxy.group = random.randRange(0, 3);
+        }
+        std::erase_if(proxies, [&](const auto&) { return random.randRange(0, 15) == 0; });
+        for (const auto& proxy : proxies)
+            if (random.randRange(0, 2) == 0)
+                proxy->setBox(randomBox());
+
+        const lineSegment segment = lineSegment::between(point(100), point(100));
+        std::vector<Sob*> found;
+        space->querySegment(segment, 3, found);
+        ASSERT_EQ(found, expectedUsers(3, [&](const AABB& box) { return segmentIntersectsAABB(box, segment); }));
+
+        const vector4 sphere{point(100), number(20)};
+        found.clear();
+        space->querySphere(sphere, 6, found);
+        ASSERT_EQ(found, expectedUsers(6, [&](const AABB& box) {
+                      return box.min.x <= sphere.x + sphere.w && box.max.x >= sphere.x - sphere.w &&
+                             sphereIntersectsAABB(box, sphere);
+                  }));
+
+        const std::vector<Span::Pair> expected = expectedPairs();
+        ASSERT_EQ(pairs(), expected) << "round " << round;
+        pairCount += expected.size();
+    }
+    EXPECT_GT(pairCount, 1000u);
+}
+
+TEST_F(CollisionIndex, ABoxThatIsNotFiniteMeetsNothingUntilItIsAgain) {
+    const AABB unit{{0, 0, 0}, {1, 1, 1}};
+    const Proxy& still = add(unit);
+    Proxy& lost = add({vector3::all(std::numeric_limits<float>::quiet_NaN()), {1, 1, 1}});
+    EXPECT_THAT(pairs(), IsEmpty());
+    lost.setBox(unit);
+    EXPECT_THAT(pairs(), ElementsAre(Span::Pair(still.getUser(), lost.getUser())));
+}
+
+TEST_F(CollisionIndex, ProxiesMayOutliveTheIndex) {
+    Proxy& proxy = add({});
+    space.reset();
+    proxy.setBox({{1, 1, 1}, {2, 2, 2}});
+    EXPECT_EQ(proxy.getBox().max.x, 2.0f);
+}
+
+TEST(CollisionMesh, FindsWhereASegmentEntersAndLeaves) {
+    // Two triangles that face away from each other, and two that are damaged.
+    const CollisionMesh hull({{-1, -1, -1}, {0, 1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {0, 1, 1}},
+                             {3, 4, 5, 0, 1, 2, 0, 1, 99, 0, 1}, {});
+    EXPECT_EQ(hull.getTriangles().size(), 2u);
+
+    MeshHitPair hits;
+    ASSERT_TRUE(hull.nearestAndFarthestHit(lineSegment::between({0, 0, -5}, {0, 0, 5}), hits));
+    EXPECT_THAT(hits.nearest.point, IsNear(vector3(0, 0, -1)));
+    EXPECT_THAT(hits.nearest.normal, IsNear(vector3(0, 0, -1)));
+    EXPECT_FLOAT_EQ(hits.nearest.distanceSq, 16.0f);
+    EXPECT_THAT(hits.farthest.point, IsNear(vector3(0, 0, 1)));
+    EXPECT_THAT(hits.farthest.normal, IsNear(vector3(0, 0, -1)));
+
+    MeshHit hit{.t = 0.1f};
+    EXPECT_FALSE(hull.nearestHit(lineSegment::between({0, 0, -5}, {0, 0, 5}), hit));
+    EXPECT_EQ(hit.t, 0.1f);
+}
+
+TEST(BoxContactFace, TakesTheNearestFaceFromInsideAndEveryCrossedOneFromOutside) {
+    const AABB box{{-2, -2, -2}, {2, 2, 2}};
+    const struct {
+        vector3 point, contact, normal;
+    } cases[] = {{{0, 1.5f, 0}, {0, 2, 0}, {0, 1, 0}},
+                 {{0, 0, 0}, {-2, 0, 0}, {-1, 0, 0}},
+                 {{5, 0, -3}, {2, 0, -2}, vector3(1, 0, -1).normalized()}};
+    for (const auto& [point, contact, normal] : cases) {
+        EXPECT_THAT(boxContactFace(box, point).point, IsNear(contact));
+        EXPECT_THAT(boxContactFace(box, point).normal, IsNear(normal));
+    }
+}

@@ -1,0 +1,111 @@
+#include "Sob/Physics/BodyController.h"
+#include "Sob/Physics/PhysicsEngine.h"
+#include "Sob/Physics/PointMass.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Sob/Physics/ZeroMassBody.h"
+#include "Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+constexpr float kStep = 0.1f;
+
+class Pilot final : public RigidBodyController {
+public:
+    explicit Pilot(std::function<void(RigidBody&)> steer) : m_steer(std::move(steer)) {}
+    void update(float dt) override { m_steer(*getRigidBody()); }
+
+private:
+    std::function<void(RigidBody&)> m_steer;
+};
+
+}  // namespace
+
+TEST(RigidBody, OneOffPushesCountForOneStep) {
+    RigidBody body;
+    body.addAcceleration({10, 0, 0});
+    body.setAdditionalVelocity({0, 20, 0});
+    body.update(kStep);
+    body.update(kStep);
+    EXPECT_THAT(body.getVelocity(), IsNear(vector3(1, 0, 0)));
+    EXPECT_THAT(body.getPosition(), IsNear(vector3(0.2f, 2, 0)));
+    EXPECT_THAT(body.getPreviousState().position, IsNear(vector3(0.1f, 2, 0)));
+}
+
+TEST(RigidBody, DampingStopsItDeadUnlessAControllerDrivesIt) {
+    RigidBody body;
+    body.setDamping(true, true);
+    body.setVelocity({100, 0, 0});
+    body.setAngularVelocity({0.3f, 0.2f, 0.1f});
+    {
+        Pilot pilot([](RigidBody& steered) { steered.addAcceleration({0, 1e-9f, 0}); });
+        body.attachController(pilot);
+        body.update(kStep);
+        EXPECT_EQ(body.getVelocity().x, 100.0f);
+    }
+    body.update(kStep);
+    EXPECT_FLOAT_EQ(body.getVelocity().x, 98.0f);
+    for (int i = 0; i < 700; ++i)
+        body.update(kStep);
+    EXPECT_FALSE(body.hasMoved());
+}
+
+TEST(RigidBody, TurnsAboutItsOwnAxes) {
+    RigidBody body;
+    body.setRotationFromMatrix(orientationFromHeading({1, 0, 0}));
+    body.setAngularVelocity({kHalfPi, 0, 0});
+    const vector3 right = body.getRotation().toMatrix3().right();
+    for (int i = 0; i < 100; ++i)
+        body.update(0.01f);
+    EXPECT_THAT(body.getRotation().toMatrix3().right(), IsNear(right, 1e-3f));
+    EXPECT_THAT(body.getRotation().toMatrix3().forward(), IsNear(vector3(0, -1, 0), 1e-3f));
+}
+
+TEST(RigidBody, AControllerMayOutliveIt) {
+    Pilot pilot([](RigidBody&) {});
+    RigidBody().attachController(pilot);
+    EXPECT_EQ(pilot.getRigidBody(), nullptr);
+}
+
+TEST(PointMass, AForceActsThroughItsMass) {
+    PointMass body;
+    body.setMass(4.0f);
+    body.addForce({0, 0, 80});
+    body.update(kStep);
+    body.update(kStep);
+    EXPECT_THAT(body.getCurrentState().velocity, IsNear(vector3(0, 0, 2)));
+    EXPECT_THAT(body.getCurrentState().position, IsNear(vector3(0, 0, 0.4f)));
+}
+
+TEST(ZeroMassBody, CoastsAndNeverSweepsAcrossAJump) {
+    ZeroMassBody body;
+    body.setVelocity({0, 0, 500});
+    body.update(kStep);
+    EXPECT_THAT(body.getCurrentState().position - body.getPreviousState().position, IsNear(vector3(0, 0, 50)));
+    body.setPosition({9, 9, 9});
+    EXPECT_EQ(body.getPreviousState().position, vector3(9, 9, 9));
+}
+
+TEST(PhysicsEngine, TheLastBodyFillsAGapAndDisabledOnesStandStill) {
+    PhysicsEngine& engine = PhysicsEngine::instance();
+    std::string order;
+    std::vector<std::unique_ptr<RigidBody>> bodies;
+    std::vector<std::unique_ptr<Pilot>> pilots;
+    for (const char name : std::string("abcd")) {
+        engine.add(*bodies.emplace_back(std::make_unique<RigidBody>()));
+        pilots.push_back(std::make_unique<Pilot>([&order, name](RigidBody&) { order += name; }));
+        bodies.back()->attachController(*pilots.back());
+    }
+    engine.remove(*bodies[0]);
+    engine.remove(*bodies[0]);
+    bodies[1]->setSimulationEnabled(false);
+    engine.step(kStep);
+    EXPECT_EQ(order, "dc");
+
+    bodies.clear();
+    EXPECT_EQ(engine.getObjectCount(), 0u);
+    PhysicsEngine::stopModule();
+}
