@@ -63,7 +63,7 @@ std::uint32_t hashObjectClasses() {
     std::uint32_t hash = 0;
     std::uint32_t place = 1;
     for (const SaveObject& object : saveObjectList)
-        if (object.isDeterministic())
+        if (object.isDeterministic() && !object.isListedLate())
             hash += object.saveTable().nameHash() ^ place++;
     return hash;
 }

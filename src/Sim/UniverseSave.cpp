@@ -149,7 +149,7 @@ void Universe::checkLoadedState() const {
 
 void Universe::registerWeaponFireForSave() {
     for (Sob* fire : getAwakeTypeList(SobType::WeaponFire))
-        fire->registerObject();
+        fire->moveToEndOfList();
 }
 
 void Universe::saveSobIDCounters(SaveGameData& data) const {

@@ -65,6 +65,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool isListedLate() const override { return m_sobType == SobType::WeaponFire; }
     bool load(SaveGameData& data) override;
     void postLoad() override;
 

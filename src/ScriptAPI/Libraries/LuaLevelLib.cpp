@@ -2,7 +2,9 @@
 
 #include "App/Session/GameSettings.h"
 #include "FX/FXDynamicsNewton.h"
+#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
+#include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
 #include "Sim/SOBGroup.h"
@@ -42,7 +44,8 @@ void readVectorOption(const std::string& option, vector3& value) {
     std::string text;
     CmdLine::Get(option, text);
     const std::vector<std::string> parts = splitText(text, ",");
-    if (parts.size() == 3 && std::ranges::all_of(parts, [](const std::string& part) { return tryParseDouble(part).has_value(); }))
+    if (parts.size() == 3 &&
+        std::ranges::all_of(parts, [](const std::string& part) { return tryParseDouble(part).has_value(); }))
         value = {parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])};
 }
 
@@ -75,7 +78,8 @@ void addSquadron(std::string name, std::string shipType, vector3 position, int p
 }
 
 void addMissile(std::string_view type, const vector3& position, int playerIndex, const vector3& rotation) {
-    // PENDING(Ship): wake the missile of SobFactory::createMissile(type, position, orientationOf(rotation), playerIndex)
+    // PENDING(Ship): wake the missile of SobFactory::createMissile(type, position, orientationOf(rotation),
+    // playerIndex)
 }
 
 void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
@@ -85,7 +89,8 @@ void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
 
 // Resources and scenery
 
-void addAsteroid(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
+void addAsteroid(std::string_view type, const vector3& position, float percentage, float x, float y, float z,
+                 int flag) {
     const float richness = parseFloat(GameSettings::i()->getOptionChoice("resources", "1"));
     Asteroid::spawnTumbling(type, position, {}, orientationOf({x, y, z}), toInt(percentage * richness), flag != 0);
 }
@@ -98,15 +103,18 @@ void addResourcePatch(std::string_view, const vector3&, float, float, float, flo
     dbTracef("addResourcePatch is an old unused function! Please use addAstroid, addSalvage or addDustCloud instead!");
 }
 
-void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
+                  float angle, float size) {
     // PENDING(Sob/Environment): DustCloud::spawn, at rest
 }
 
-void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
+               float angle, float size) {
     // PENDING(Sob/Environment): a nebula, turned by the angle (in degrees) about its third axis
 }
 
-void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle, float size) {
+void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle,
+              float size) {
     // PENDING(Sob/Environment): a cloud
 }
 
@@ -136,7 +144,12 @@ int addPath(lua_State* lua) {
     const std::optional<std::string_view> name = luaToText(lua, 1);
     if (!name)
         dbFatalf("DtmLoad::addPath : Incorrect type for parameter");
-    // PENDING(MainUI): the path
+    PathList::Path path{std::string(*name)};
+    for (int index = 2; index <= lua_gettop(lua) && luaToText(lua, index); ++index)
+        if (const Volume* volume = Vorn::findVolumeByName(*luaToText(lua, index)))
+            path.points.push_back(volume->getPosition());
+    if (!universe().getAIPaths().findByName(path.name))  // a loaded game has its paths already
+        universe().getAIPaths().add(std::move(path));
     return 0;
 }
 
@@ -195,7 +208,8 @@ void addAmbientSound(std::string_view name, const vector3& position) {
     SoundManager::instance()->addWorldSound(PatchHandle(name), position);
 }
 
-void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x, float y, float z, std::string_view shipTypes) {
+void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x,
+                          float y, float z, std::string_view shipTypes) {
     // PENDING(Rules): ReactiveFleet::addSlot
 }
 

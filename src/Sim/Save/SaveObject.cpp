@@ -41,6 +41,11 @@ void SaveObject::unregisterObject() {
     m_previousObject = m_nextObject = nullptr;
 }
 
+void SaveObject::moveToEndOfList() {
+    unregisterObject();
+    registerObject();
+}
+
 void SaveObject::withdrawRegistration() {
     unregisterObject();
     m_registrationRequested = false;

@@ -44,6 +44,11 @@ public:
     /// Takes the object off the list and has pointers to it saved as null, until it is registered again.
     void withdrawRegistration();
 
+    /// True for the kinds that may stay off the list until a save needs them. Every pass moves them to its end, and the
+    /// quick hash leaves them out, so that neither depends on whether and when this machine has saved before.
+    virtual bool isListedLate() const { return false; }
+    void moveToEndOfList();
+
     bool isRegistered() const { return m_registered; }
     bool isRegistrationRequested() const { return m_registrationRequested; }
 

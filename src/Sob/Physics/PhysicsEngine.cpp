@@ -80,7 +80,7 @@ void PhysicsEngine::step(float dt) {
 
 void PhysicsEngine::registerForSave() {
     for (PhysicsObject* object : m_deterministicObjects)
-        object->registerObject();
+        object->moveToEndOfList();
 }
 
 void PhysicsEngine::saveObjects(SaveGameData& data) const {

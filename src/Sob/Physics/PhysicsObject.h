@@ -12,6 +12,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool isListedLate() const override { return true; }
 
     /// One integration step.
     virtual void update(float dt) = 0;

@@ -70,7 +70,8 @@ player = {}
 for i = 0, 5 do player[i] = {id = i, raceID = Race_Korvessan + mod(i, 2), resources = 0} end
 function NonDetermChunk() end
 function DetermChunk()
-)" + std::string(statements) + "\nend\n";
+)" + std::string(statements) +
+           "\nend\n";
 }
 
 void TestGame::launch() {
@@ -161,4 +162,19 @@ void TestGame::load(const std::string& name) {
 void TestGame::saveAndLoad() {
     save();
     load();
+}
+
+testing::AssertionResult SameState(const std::string& expected, const std::string& actual) {
+    constexpr std::size_t kHeader = 100;  // holds the checksum of all the rest
+    constexpr std::size_t kContext = 400;
+    if (expected == actual)
+        return testing::AssertionSuccess();
+    std::size_t at = std::min({kHeader, expected.size(), actual.size()});
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    const std::size_t from = at - std::min(at, kContext);
+    return testing::AssertionFailure() << "The states differ after\n"
+                                       << expected.substr(from, at - from) << "\n--- expected:\n"
+                                       << expected.substr(at, kContext / 4) << "\n--- actual:\n"
+                                       << actual.substr(at, kContext / 4);
 }

@@ -5,6 +5,8 @@
 #include "Math/Vector.h"
 #include "Support/TempFolder.h"
 
+#include <gtest/gtest.h>
+
 #include <chrono>
 #include <functional>
 #include <memory>
@@ -26,8 +28,8 @@ using namespace std::chrono_literals;
 ///     EXPECT_TRUE(game.runUntil([&] { return scouts.isIdle(); }, 60s));
 ///
 /// Unless `setup` says otherwise there are two players, both enemies and neither a computer, and no script, so nothing
-/// happens that the test does not ask for. A warning or a script error that was not expected fails the test. A game that
-/// cannot be started, saved or loaded throws.
+/// happens that the test does not ask for. A warning or a script error that was not expected fails the test. A game
+/// that cannot be started, saved or loaded throws.
 class TestGame {
 public:
     using Seconds = std::chrono::duration<double>;
@@ -71,9 +73,9 @@ public:
     int frame() { return match().getFrame(); }
 
     /// Of the whole deterministic state, whatever the sync-checking level. Taking it changes nothing.
-    std::uint32_t checksum();
+    static std::uint32_t checksum();
     /// The same state as text, for finding out where two games differ.
-    std::string stateText();
+    static std::string stateText();
 
     /// A load makes new objects: find the squadrons again by their names or ids.
     void save(const std::string& name = "test");
@@ -96,3 +98,6 @@ private:
     std::vector<std::string> m_expectedReports;
     std::optional<Match> m_match;
 };
+
+/// Compares two results of TestGame::stateText(), and shows where they first differ.
+testing::AssertionResult SameState(const std::string& expected, const std::string& actual);
