@@ -58,6 +58,11 @@ public:
     /// The ship type's tuning of this kind of command; null when the squadron has no ships.
     const BaseCommandStaticInfo* getStaticInfo() const;
 
+    /// Whether the squadron may shoot at the object: one that is there, alive, seen and not a friend's.
+    bool isValidTarget(const Sob& sob) const;
+    /// Friends are valid targets too.
+    virtual bool isForcedAttack() const { return false; }
+
     /// Whether every formation could move and keep doing what it does, as an attack can.
     bool canFormationsHandleMoveRequest() const;
     /// Hands a move to the formations in place of a new command. True when all took it.
@@ -70,4 +75,7 @@ protected:
 
     Squadron* m_pSquadron = nullptr;
     CommandOrigin m_commandOrigin = CommandOrigin::Player;
+
+private:
+    bool mayMoveWithoutStopping() const;
 };

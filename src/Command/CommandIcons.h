@@ -1,9 +1,19 @@
 #pragma once
 
+#include "Command/CommandType.h"
+
+#include <string_view>
+
+class UIGraphicTexture2D;
+
 /// The icon of each kind of command.
 class CommandIcons {
 public:
-    // PENDING(Command): all but these entry points
-    static bool startup() { return true; }
-    static bool shutdown() { return true; }
+    /// The application's module.
+    static bool startup();
+    static bool shutdown();
+
+    /// Null where the icons file has none.
+    static UIGraphicTexture2D* getIcon(CommandType type);
+    static std::string_view getName(CommandType type);
 };

@@ -60,6 +60,7 @@ public:
     /// With an empty `around`, the nearest ship of the player's that has a parade.
     ParadeCommand(Squadron& squadron, const SobID& around, ParadeMode mode, CommandOrigin origin);
     ParadeCommand() = default;
+    ~ParadeCommand() override;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -73,8 +74,8 @@ private:
     ParadeFormation* getParadeOf(const Ship& ship) const override;
 
     void placeInstantly();
-    /// False when the squadron cannot follow the ship, and so is done.
-    bool flyToPlace(const Ship& ship);
+    DynamicPoint placeBeside(const Ship& ship, const matrix3& turn) const;
+    void flyToPlace(const Ship& ship);
     void followCourse(const Ship& ship);
 
     ParadeMode m_paradeMode = ParadeMode::Fly;

@@ -2,6 +2,7 @@
 
 #include "App/ModuleList.h"
 #include "Script/ScriptState.h"
+#include "Squadron/Tactics.h"
 
 std::span<const Module> sctGlobalVarBindModules() {
     static const Module modules[] = {
@@ -15,7 +16,7 @@ std::span<const Module> sctGlobalVarLoadModules() {
         {"UI Tweakables", [] { sctDoFile("data:UI\\UI.lua", true); }},
         {"Camera Tweakables"}, // PENDING(SimVis): CameraSettings::create and load; destroy
         {"Damage Tweaks"},     // PENDING(Ship): loadArmourAndShields
-        {"Tactics Tweaks"},    // PENDING(Squadron): Tactics::loadTweaks
+        {"Tactics Tweaks", Tactics::loadTweaks},
     };
     return modules;
 }

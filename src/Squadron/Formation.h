@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,6 +19,7 @@ class FormationController;
 class FormationPattern;
 class Squadron;
 class WeaponTargetInfo;
+enum class FormationCommandKind;
 
 /// An invisible body that flies some ships of one squadron as a unit.
 ///
@@ -116,11 +118,13 @@ public:
     // The formation command. Each setter discards the present one through the squadron.
 
     FormationCommand* getCommand() const { return m_pCommand.get(); }
+    bool isDoing(FormationCommandKind kind) const;
     void setMoveCommand(const FormationTargetInfo& goal);
     void setAttackCommand(const Selection& targets);
     void setDockCommand(const SobID& carrier, int dockPathIndex);
     void setLaunchCommand(const SobID& carrier, int launchPathIndex);
     void setLatchCommand(const SobID& latchWith, const vector3& point, const matrix3& rotation, bool salvage);
+    void dropCommand();
     /// Drops the command and stops.
     void clearCommand();
     Sob* getAvoidanceExemptSob() const;
@@ -150,16 +154,29 @@ private:
 
     // The stages of update(), in order.
     void updateShips(float dt);
+    void stayWithShips();
+    void closeGaps(float dt);
     void configureController();
     void stepCircleStrafe();
+    void updateSwayFactor();
     void processGoals(float dt);
     void updateCommand(float dt);
-    void updateSway(std::size_t slot);
     void updateShipGoals();
 
-    void replaceCommand(std::unique_ptr<FormationCommand> command);
-    void saveGoals(SaveGameData& data) const;
-    void loadGoals(SaveGameData& data);
+    template <class NewCommand, class... Args>
+    void startCommand(const Args&... arguments);
+    void letGoOfShips();
+    void disown(Sob& sob) const;
+
+    void resizeSway();
+    void updateSway(std::size_t slot);
+    float getBankAngle(const SlotTransform& place) const;
+    AABB getOccupiedSlotBounds() const;
+
+    void queuePathToGoal();
+    void maneuverTowards(const vector3& point);
+    void holdPose(const std::optional<vector3>& position, const std::optional<matrix3>& orientation,
+                  bool replaceOriginalGoal);
 
     Squadron* m_pParentSquadron = nullptr;
     Selection m_Ships;
@@ -186,10 +203,6 @@ private:
     float m_pathRecalculateTime = 0.0f;               // seconds since the path was found
     bool m_newGoal = false;                           // the controller has yet to be given the front goal
     bool m_pointShips = false;
-
-    // A goal further behind than these cosines starts a manoeuvre; 1 for never.
-    float m_mirrorCosine = 1.0f;
-    float m_turnCosine = 1.0f;
     bool m_flightManeuverInProgress = false;
 
     bool m_circleStrafing = false;

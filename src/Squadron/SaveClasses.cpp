@@ -1,6 +1,16 @@
 #include "Sim/Save/SaveClassRegistry.h"
+#include "Squadron/Formation.h"
+#include "Squadron/FormationController.h"
+#include "Squadron/ParadeFormation.h"
+#include "Squadron/Squadron.h"
+#include "Squadron/StrikeGroup.h"
+#include "Squadron/StrikeGroupFormation.h"
 
 void addSquadronSaveClasses(SaveClassRegistry& registry) {
-    // PENDING(Squadron): Squadron, Formation, FormationController, ParadeFormation
-    // PENDING(Squadron): StrikeGroup, StrikeGroupFormationNode
+    registry.add<Squadron>();
+    registry.add<Formation>();
+    registry.add<FormationController>();
+    registry.add<ParadeFormation>();
+    registry.add<StrikeGroup>();
+    registry.add<StrikeGroupFormationNode>();
 }

@@ -137,6 +137,7 @@ public:
     vector3 getCommandDestination() const;
     bool canDoCommand(OrderType order) const;
     bool canDoPassiveActions() const;
+    bool allowsPassiveActionsEvenIfTurnedOff() const { return m_allowPassiveActionsEvenIfTurnedOff; }
     void setAllowPassiveActionsEvenIfTurnedOff(bool allow) { m_allowPassiveActionsEvenIfTurnedOff = allow; }
 
     /// Makes the command active if the active one gives way. Otherwise it waits as the frustrated command or is
@@ -327,7 +328,13 @@ private:
 
     /// Gives the command and, for a player's order, announces it with its targets.
     bool issue(std::unique_ptr<Command> command, const Selection& targets);
+    void announceCommand(const Selection& targets);
+    void succeedActiveCommand();
+    void releaseAndDiscard(std::unique_ptr<Command>& command);
     void discardFormations();
+    void disown(Sob& sob) const;
+    void leaveAllLists();
+    const Ship* getPoseShip() const;
 
     std::int32_t m_id = 0;
     std::string m_name;

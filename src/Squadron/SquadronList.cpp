@@ -5,8 +5,10 @@
 #include "Sim/Selection.h"
 #include "Squadron/Squadron.h"
 
-// PENDING(Squadron): saveField<&SquadronList::m_list>("m_list", Deterministic | NotNull) first, once Squadron links
-const SaveTable SquadronList::s_fields{"SquadronList", {saveField<&SquadronList::m_flags>("m_flags", Deterministic)}};
+const SaveTable SquadronList::s_fields{
+    "SquadronList",
+    {saveCustom<&SquadronList::saveMembers, &SquadronList::loadMembers>("m_list", Deterministic),
+     saveCustom<&SquadronList::saveFlags, &SquadronList::loadFlags>("m_flags", Deterministic)}};
 
 SquadronList::SquadronList(const SquadronList& other) : Saveable(other) {
     *this = other;
@@ -25,10 +27,26 @@ SquadronList::~SquadronList() {
     clear();
 }
 
-// Squadrons do not save which lists hold them.
-void SquadronList::postLoad() {
+void SquadronList::saveMembers(SaveGameData& data) const {
+    data.write(m_list);
+}
+
+// Squadrons do not save which lists hold them. They are told at once, as a refused load destroys in any order.
+void SquadronList::loadMembers(SaveGameData& data) {
+    std::vector<Squadron*> members = data.read<std::vector<Squadron*>>();
+    data.checkField(std::ranges::find(members, nullptr) == members.end());
+    clear();
+    m_list = std::move(members);
     for (Squadron* squadron : m_list)
         recordHolder(squadron);
+}
+
+void SquadronList::saveFlags(SaveGameData& data) const {
+    data.write(m_flags);
+}
+
+void SquadronList::loadFlags(SaveGameData& data) {
+    data.checkField(data.read<std::uint32_t>() == m_flags);  // what owns the list decides whether it is tracked
 }
 
 vector3 SquadronList::getAveragePosition() const {

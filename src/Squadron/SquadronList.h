@@ -41,7 +41,6 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
-    void postLoad() override;
 
     const_iterator begin() const { return m_list.begin(); }
     const_iterator end() const { return m_list.end(); }
@@ -75,6 +74,10 @@ private:
     bool isTracked() const { return (m_flags & Untracked) == 0; }
     void recordHolder(Squadron* squadron);
     void dropHolder(Squadron* squadron);
+    void saveMembers(SaveGameData& data) const;
+    void loadMembers(SaveGameData& data);
+    void saveFlags(SaveGameData& data) const;
+    void loadFlags(SaveGameData& data);
 
     std::vector<Squadron*> m_list;
     std::uint32_t m_flags = Tracked;

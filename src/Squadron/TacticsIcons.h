@@ -1,9 +1,8 @@
 #pragma once
 
-/// The icon of each tactic.
+/// The application's module that loads what Tactics::getIcon() gives.
 class TacticsIcons {
 public:
-    // PENDING(Squadron): all but these entry points
-    static bool startup() { return true; }
-    static bool shutdown() { return true; }
+    static bool startup();
+    static bool shutdown();
 };

@@ -26,6 +26,7 @@
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
 #include "Sob/Physics/PhysicsEngine.h"
+#include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/SobID.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
@@ -145,7 +146,7 @@ const Module kGameModules[] = {
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
-    {"Avoidance Boxes"},  // PENDING(Sob/PathFinding)
+    {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule, AvoidanceBoxes::loadModule},
     {"DustCloudGroups"},  // PENDING(Sob/Environment)
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
+#include "SimVis/RenderAnim/MadStateID.h"
 #include "Sob/SobID.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ protected:
     std::optional<Leg> findLeg() const;
     static FormationTargetInfo makeGoal(const Leg& leg);
     bool hasArrived(const Leg& leg) const;
+    static bool isDoorIn(const Leg& leg, MadStateID state);
+    /// In the carrier's frame.
+    static vector3 getDoorPosition(const Leg& leg);
     /// Moves the formation along with the door of an animated path.
     void rideDoor(const Leg& leg);
 

@@ -20,5 +20,6 @@ public:
 
     void update(float dt) {}
     void clearOnOwnerChange(Player* previousOwner) {}
+    bool placeSubSystem(std::uint32_t typeId) { return false; }
     bool hasJobType(std::uint32_t typeId) const { return false; }
 };

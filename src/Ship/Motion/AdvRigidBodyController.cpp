@@ -1,6 +1,7 @@
 #include "Ship/Motion/AdvRigidBodyController.h"
 
 #include "App/Tuning/ITweak.h"
+#include "Math/Rotation.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Physics/RigidBody.h"
 
@@ -65,6 +66,21 @@ void AdvRigidBodyController::update(float dt) {
         accelerate(dt);
     }
     afterUpdate();
+}
+
+void AdvRigidBodyController::limitAngles(vector3& forward, vector3& up) const {
+    const vector3 level = vector3(forward.x, 0.0f, forward.z).normalized();
+    const vector3 right = cross(vector3::unitY(), level);
+
+    const float excessPitch = safeAcos(dot(forward, level)) - m_descendPitch;
+    if (excessPitch > 0.0f) {
+        const float correction = forward.y < 0.0f ? -excessPitch : excessPitch;
+        forward = rotatedAbout(forward, right, correction);
+        up = rotatedAbout(up, right, correction);
+    }
+    const float excessBank = safeAcos(dot(up, cross(forward, right))) - m_maxBankingAmount;
+    if (excessBank > 0.0f)
+        up = rotatedAbout(up, forward, dot(up, right) < 0.0f ? -excessBank : excessBank);
 }
 
 void AdvRigidBodyController::resetWishes() {

@@ -46,6 +46,8 @@ protected:
     virtual void computeWishes(float dt) = 0;
     /// Runs at the end of every step, even while disabled.
     virtual void afterUpdate() {}
+    /// Holds a wished attitude to the steepest pitch and the greatest bank.
+    void limitAngles(vector3& forward, vector3& up) const;
     void updateMaxStopDistance();
 
     float m_thrusterAccel = 0.0f;

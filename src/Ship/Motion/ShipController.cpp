@@ -2,6 +2,7 @@
 
 #include "App/Tuning/ITweak.h"
 #include "Ship/FlightManeuverManager.h"
+#include "Math/Rotation.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/PathFinding/PathFinder.h"
 #include "Sob/Physics/RigidBody.h"
@@ -29,14 +30,6 @@ vector3 unitOr(const vector3& v, const vector3& fallback) {
 /// The world's up, made perpendicular to a unit direction.
 vector3 levelUp(const vector3& direction) {
     return cross(direction, unitOr(levelRight(direction), vector3::unitX()));
-}
-
-/// Turns in the sense of matrix3's rotations: about forward, a positive angle leans up towards right.
-vector3 turned(const vector3& v, const vector3& axis, float angle) {
-    if (angle == 0.0f)
-        return v;
-    const vector3 along = axis * dot(axis, v);
-    return along + (v - along) * Math::cos(angle) + cross(v, axis) * Math::sin(angle);
 }
 
 float withSignOf(float magnitude, float sign) {
@@ -143,7 +136,7 @@ void ShipController::steerNear(const vector3& toGoal) {
     if (m_pointToBehaviour == PointToBehaviour::Target) {
         const vector3 direction = (m_pointToTarget.getPosition() - getRigidBody()->getPosition()).normalized();
         const vector3 up = levelUp(direction);
-        orientTowards(turned(direction, up, m_angleToTarget), up);
+        orientTowards(rotatedAbout(direction, up, -m_angleToTarget), up);
     } else {
         const matrix3& goalAxes = m_finalGoal.getOrientation();
         orientTowards(goalAxes.forward(), goalAxes.up());
@@ -166,7 +159,7 @@ void ShipController::steerFar(const vector3& direction) {
     m_wishUpDownSpeed = slideSpeed * dot(cross(forward, right), direction);
 
     const float bank = withSignOf(std::min(1.0f - ahead, 1.0f) * m_maxBankingAmount, aside);
-    orientTowards(direction, turned(levelUp(direction), direction, bank).normalized());
+    orientTowards(direction, rotatedAbout(levelUp(direction), direction, -bank).normalized());
 }
 
 void ShipController::setWishedVelocity(const vector3& velocity) {
@@ -177,20 +170,8 @@ void ShipController::setWishedVelocity(const vector3& velocity) {
 }
 
 void ShipController::orientTowards(vector3 forward, vector3 up) {
-    if (m_descendPitch != 0.0f && m_enforceMaximumAngles) {
-        const vector3 level = unitOr({forward.x, 0.0f, forward.z}, vector3::unitZ());
-        const vector3 right = levelRight(level);
-
-        const float excessPitch = safeAcos(dot(forward, level)) - m_descendPitch;
-        if (excessPitch > 0.0f) {
-            const float correction = -withSignOf(excessPitch, forward.y);
-            forward = turned(forward, right, correction);
-            up = turned(up, right, correction);
-        }
-        const float excessBank = safeAcos(dot(up, cross(forward, right))) - m_maxBankingAmount;
-        if (excessBank > 0.0f)
-            up = turned(up, forward, -withSignOf(excessBank, dot(up, right)));
-    }
+    if (m_descendPitch != 0.0f && m_enforceMaximumAngles)
+        limitAngles(forward, up);
     turnTowards(forward, up, 1.0f);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Shapes.h"
+#include "Sim/Save/Saveable.h"
 
 #include <vector>
 
@@ -13,6 +14,8 @@ public:
     // The game's module.
     static bool start();
     static bool stop();
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
 
     static void showAsteroidAvoidance(bool show);
     static void debugDraw();

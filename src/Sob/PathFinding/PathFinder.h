@@ -32,6 +32,7 @@ public:
 
 private:
     Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const;
+    const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b, const std::vector<const PathFinderObstacleOBB*>& ignored) const;
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
     float m_margin;

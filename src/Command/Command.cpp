@@ -1,0 +1,82 @@
+#include "Command/Command.h"
+
+#include "Command/FormationCommands/FormationCommand.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/FamilyList.h"
+#include "Rules/Player.h"
+#include "Ship/Ship.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sob/Static/SobStatic.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+const SaveTable Command::s_fields{
+    "Command",
+    {saveField<&Command::m_pSquadron>("m_pSquadron", Deterministic | NotNull),
+     saveField<&Command::m_commandOrigin, CommandOrigin::Script>("m_commandOrigin", Deterministic)}};
+
+bool Command::isActive() const {
+    return m_pSquadron && m_pSquadron->getActiveCommand() == this;
+}
+
+void Command::release() {
+    if (isActive())
+        for (const auto& formation : m_pSquadron->getFormations())
+            formation->clearCommand();
+}
+
+void Command::cancel() {
+    if (isActive())
+        for (const auto& formation : m_pSquadron->getFormations())
+            if (FormationCommand* command = formation->getCommand())
+                command->abort();
+    release();
+}
+
+vector3 Command::getDestination() const {
+    return m_pSquadron ? m_pSquadron->getPosition() : vector3();
+}
+
+vector3 Command::getInterpolatedDestination() const {
+    return m_pSquadron ? m_pSquadron->getInterpolatedPosition() : vector3();
+}
+
+int Command::getPlayerIndex() const {
+    return m_pSquadron ? m_pSquadron->getPlayerIndex() : Player::NeutralIndex;
+}
+
+const BaseCommandStaticInfo* Command::getStaticInfo() const {
+    const Ship* ship = m_pSquadron ? m_pSquadron->getFirstShip() : nullptr;
+    return ship ? ship->getCommandStaticInfo(getType()) : nullptr;
+}
+
+bool Command::isValidTarget(const Sob& sob) const {
+    if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
+        return false;
+    if (sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
+        return false;
+    const int player = getPlayerIndex();
+    if (m_commandOrigin != CommandOrigin::Script && !sob.getVisibility().isSeenBy(player))
+        return false;
+    return isForcedAttack() || !sob.getOwner() || !AllianceManager::areAllied(sob.getOwnerIndex(), player);
+}
+
+bool Command::mayMoveWithoutStopping() const {
+    return isActive() && m_pSquadron->getTactics() != TacticsType::Passive;
+}
+
+bool Command::canFormationsHandleMoveRequest() const {
+    return mayMoveWithoutStopping() && std::ranges::all_of(m_pSquadron->getFormations(), [](const auto& formation) {
+               return formation->getCommand() && formation->getCommand()->canHandleMoveRequest();
+           });
+}
+
+bool Command::passMoveRequestToFormations(const vector3& point) {
+    if (!mayMoveWithoutStopping() || m_pSquadron->getFormations().empty())
+        return false;
+    return std::ranges::all_of(m_pSquadron->getFormations(), [&](const auto& formation) {
+        return formation->getCommand() && formation->getCommand()->handleMoveRequest(point);
+    });
+}

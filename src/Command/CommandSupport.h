@@ -1,0 +1,29 @@
+// Small steps that several commands take.
+#pragma once
+
+#include "Math/Vector.h"
+#include "SimVis/RenderAnim/MadStateID.h"
+#include "Squadron/FormationTargetInfo.h"
+#include "Squadron/Tactics.h"
+
+class Selection;
+class Ship;
+
+/// True in one step out of `period`. Ships take turns, so that their scans are spread over the steps.
+bool isScanDue(const Ship& ship, int period);
+
+/// Has the squadron attack whatever those tactics would make it, and tells the player. True when there was anything.
+/// With `resumeAfterwards` the active command is suspended rather than replaced.
+bool retaliate(Squadron& squadron, TacticsType tactics, bool resumeAfterwards);
+
+/// Sets the animation state on each of the ships that is not in it already.
+void ensureMadState(const Selection& ships, MadStateID state);
+
+/// The ship's type gives up its abilities when it moves, and so moves only once.
+bool movesOnlyOnce(const Ship& ship);
+
+/// Gives each of the squadron's formations a move command.
+void moveFormations(Squadron& squadron, const FormationTargetInfo& goal);
+
+/// To a point, round obstacles, and holding it until told otherwise.
+FormationTargetInfo flyToAndHold(const vector3& point);

@@ -1,0 +1,54 @@
+#pragma once
+
+#include "Sim/Save/SaveObject.h"
+#include "Sim/Selection.h"
+#include "Sob/SobID.h"
+
+#include <vector>
+
+class LatchPointManagerStatic;
+class Ship;
+class ShipStatic;
+struct LatchPoint;
+
+/// Hands out the places on a ship's hull where others latch on to repair, capture or tow it.
+///
+/// A ship keeps its place while it is latched there or flying down to it. The latching itself is the commands' work.
+class LatchPointManager : public SaveObject, private Selection::Observer {
+public:
+    ~LatchPointManager() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    virtual void update(float dt);
+
+    /// Gives the ship the free place nearest to it. False when there is none, or the managed ship cannot take part.
+    bool registerShip(Ship& ship);
+    /// Frees the ship's place and unlatches it. Returns what else it is latched to, if anything.
+    Sob* unregisterShip(Ship& ship);
+    /// Null for a ship that has no place.
+    const LatchPoint* getLatchPoint(const Ship& ship) const;
+    const Selection& getRegisteredShips() const { return m_registeredShips; }
+    /// Sends every registered ship away.
+    void releaseAll();
+
+protected:
+    LatchPointManager(const Ship& ship, const LatchPointManagerStatic& data);
+    LatchPointManager();
+
+    virtual const LatchPointManagerStatic* getStatic(const ShipStatic& type) const = 0;
+    Ship* getManagedShip() const { return m_managedShip.getShip(); }
+    bool isLatchedOn(const Ship& ship) const;
+
+private:
+    void sobAdded(Sob* sob) override {}
+    void sobRemoved(Sob* sob) override;
+    const LatchPoint* getPoint(std::size_t slot) const;
+    void prune();
+
+    SobID m_managedShip;
+    Selection m_registeredShips;
+    std::vector<Ship*> m_shipSlots;  // by latch point; null where free
+};

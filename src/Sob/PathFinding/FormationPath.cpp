@@ -1,0 +1,101 @@
+#include "Sob/PathFinding/FormationPath.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Command/Command.h"
+#include "Command/FormationCommands/FormationCommand.h"
+#include "Rules/FamilyList.h"
+#include "Ship/Ship.h"
+#include "Sim/Universe.h"
+#include "Sob/PathFinding/AvoidanceBoxes.h"
+#include "Sob/PathFinding/PathFinder.h"
+#include "Sob/Static/SobStatic.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+int avoidanceLevelOf(const Sob& sob) {
+    return sob.getSobStatic().getAvoidanceFamilyEntry().numParam;
+}
+
+/// From this level up, formations go round whole asteroid fields.
+int fieldAvoidanceLevel() {
+    const FamilyList::FamilyKind& families = FamilyList::instance().avoidance;
+    const std::string& name = ITweak::i()->avoidance.familyAvoidanceBoxPriority;
+    return families.contains(name) ? families.find(name).numParam : 0;
+}
+
+const Sob* exemptionOf(const Command* command) {
+    return command ? command->getAvoidanceExemptSob() : nullptr;
+}
+
+/// What the formation is making for, and what a carrier that it docks with is making for in turn.
+std::array<const Sob*, 3> findExemptions(const Formation& formation) {
+    const Sob* target = formation.getAvoidanceExemptSob();
+    const Ship* carrier = target && formation.isDoing(FormationCommandKind::Dock) ? target->asShip() : nullptr;
+    return {target, exemptionOf(formation.getSquadron()->getActiveCommand()),
+            carrier ? exemptionOf(carrier->getActiveCommand()) : nullptr};
+}
+
+/// Gathers what one formation may run into on one move.
+class ObstacleGatherer {
+public:
+    ObstacleGatherer(PathFinder& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move)
+        : m_finder(finder), m_formation(formation), m_exempt(findExemptions(formation)), m_halfSize(halfSize),
+          m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
+
+    void gatherSobs(SobType type, int lowestLevel) {
+        const SobStatic* tooSmall = nullptr;  // ships of one type tend to follow each other in the list
+        for (const Sob* sob : Universe::instance().getAwakeTypeList(type)) {
+            if (&sob->getSobStatic() == tooSmall)
+                continue;
+            if (avoidanceLevelOf(*sob) < lowestLevel)
+                tooSmall = &sob->getSobStatic();
+            else if (!isExempt(*sob))
+                addIfReachable(sob->getWorldOBB(), sob->getVelocity());
+        }
+    }
+
+    void gatherAvoidanceBoxes() {
+        for (const OBB& box : AvoidanceBoxes::instance())
+            addIfReachable(box, {});
+    }
+
+private:
+    bool isExempt(const Sob& sob) const {
+        return sob.isInHyperspace() || std::ranges::find(m_exempt, &sob) != m_exempt.end() ||
+               (sob.asShip() && sob.asShip()->getFormation() == &m_formation);
+    }
+
+    void addIfReachable(const OBB& box, const vector3& sweep) {
+        if (distance(box.centre, m_start) - box.halfExtents.length() - sweep.length() < m_reach)
+            m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
+    }
+
+    PathFinder& m_finder;
+    const Formation& m_formation;
+    std::array<const Sob*, 3> m_exempt;
+    vector3 m_halfSize;
+    vector3 m_start;
+    float m_reach;
+};
+
+}  // namespace
+
+std::vector<vector3> planFormationPath(const Formation& formation, float halfWidth, float halfHeight,
+                                       std::int32_t minimalFamily, const vector3& start, const vector3& end) {
+    PathFinder finder(ITweak::i()->avoidance.extraAvoidanceDistance);
+    const Family* lowest = FamilyList::instance().avoidance.get(minimalFamily);
+    if (lowest && formation.getFirstShip()) {
+        ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth}, lineSegment::between(start, end));
+        gatherer.gatherSobs(SobType::Ship, lowest->numParam);
+        if (avoidanceLevelOf(*formation.getFirstShip()) < fieldAvoidanceLevel())
+            gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
+        else
+            gatherer.gatherAvoidanceBoxes();
+    }
+    return finder.findPath(start, end).points;
+}

@@ -1,0 +1,75 @@
+#include "Sob/PathFinding/PathFinder.h"
+
+#include <algorithm>
+
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) const {
+    return findPath(start, end, m_obstacles.size());
+}
+
+std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
+    if (m_obstacles.empty())
+        return std::nullopt;
+    const Path path = findPath(start, end, 1);
+    if (!path.changed)
+        return std::nullopt;
+    return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
+}
+
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const {
+    Path path;
+    vector3 from = start;
+    vector3 to = end;
+    for (const PathFinderObstacleOBB& obstacle : m_obstacles) {
+        if (obstacle.contains(from)) {
+            from = obstacle.pushOut(from, m_margin);
+            path.changed = path.startMoved = true;
+        }
+        if (obstacle.contains(to)) {
+            to = obstacle.pushOut(to, m_margin);
+            path.changed = true;
+        }
+    }
+    path.points = path.startMoved ? std::vector{start, from, to} : std::vector{start, to};
+
+    std::vector<const PathFinderObstacleOBB*> passed;
+    while (passed.size() < mostDetours) {
+        const PathFinderObstacleOBB* obstacle = findFirstHit(path.points.end()[-2], path.points.back(), passed);
+        if (!obstacle)
+            break;
+        obstacle->insertDetour(path.points, m_margin);
+        passed.push_back(obstacle);
+        path.changed = true;
+    }
+    if (m_smoothing)
+        smoothPath(path.points);
+    return path;
+}
+
+const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const vector3& b,
+                                                      const std::vector<const PathFinderObstacleOBB*>& ignored) const {
+    const PathFinderObstacleOBB* first = nullptr;
+    float firstDistance = kFloatMax;
+    for (const PathFinderObstacleOBB& obstacle : m_obstacles) {
+        const std::optional<float> hit = obstacle.intersectSegment(a, b);
+        if (hit && *hit < firstDistance && std::ranges::find(ignored, &obstacle) == ignored.end()) {
+            first = &obstacle;
+            firstDistance = *hit;
+        }
+    }
+    return first;
+}
+
+bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
+    return std::ranges::any_of(m_obstacles, [&](const PathFinderObstacleOBB& obstacle) {
+        return obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b);
+    });
+}
+
+void PathFinder::smoothPath(std::vector<vector3>& points) const {
+    for (std::size_t anchor = 0; anchor + 2 < points.size(); ++anchor) {
+        std::size_t farthest = points.size() - 1;
+        while (farthest > anchor + 1 && isSegmentBlocked(points[anchor], points[farthest]))
+            --farthest;
+        points.erase(points.begin() + anchor + 1, points.begin() + farthest);
+    }
+}

@@ -1,0 +1,149 @@
+#include "Sob/PathFinding/PathFinderObstacle.h"
+
+namespace {
+
+constexpr float BoxGrowth = 1.2f;
+
+// The sides come before the top and the bottom, so that of equal detours a level one wins.
+constexpr int FaceCount = 6;
+constexpr int FaceAxis[FaceCount] = {0, 0, 2, 2, 1, 1};
+
+constexpr float signOf(int face) {
+    return face % 2 == 0 ? 1.0f : -1.0f;
+}
+
+constexpr vector3 normalOf(int face) {
+    vector3 normal;
+    normal[FaceAxis[face]] = signOf(face);
+    return normal;
+}
+
+/// The distance from a point to the line through `onEdge` along the unit vector `along`.
+float distanceToEdge(const vector3& point, const vector3& onEdge, const vector3& along) {
+    const vector3 offset = onEdge - point;
+    return (offset - along * dot(offset, along)).length();
+}
+
+/// Away from the edge between two faces.
+vector3 offEdge(int face, int otherFace, float margin) {
+    return (normalOf(face) + normalOf(otherFace)).withLength(margin);
+}
+
+}  // namespace
+
+PathFinderObstacleOBB::PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep,
+                                             float margin)
+    : m_box{box.centre + sweep * 0.5f, box.axes, {}} {
+    for (int k = 0; k < 3; ++k) {
+        const vector3 axis = box.axes.column(k);
+        m_box.halfExtents[k] = BoxGrowth * box.halfExtents[k] + dot(agentHalfSize.abs(), axis.abs()) + margin +
+                               0.5f * std::abs(dot(axis, sweep));
+    }
+}
+
+bool PathFinderObstacleOBB::contains(const vector3& point) const {
+    return AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
+}
+
+vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const {
+    vector3 local = toLocal(point);
+    const auto depthBelow = [&](int face) { return m_box.halfExtents[FaceAxis[face]] - signOf(face) * local[FaceAxis[face]]; };
+    int nearest = 0;
+    for (int face = 1; face < FaceCount; ++face)
+        if (depthBelow(face) < depthBelow(nearest))
+            nearest = face;
+    local[FaceAxis[nearest]] = (m_box.halfExtents[FaceAxis[nearest]] + margin) * signOf(nearest);
+    return toWorld(local);
+}
+
+std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(const vector3& a,
+                                                                                const vector3& b) const {
+    const vector3& half = m_box.halfExtents;
+    const vector3 way = b - a;
+    for (int face = 0; face < FaceCount; ++face) {
+        const int axis = FaceAxis[face];
+        const float outside = signOf(face) * a[axis] - half[axis];
+        const float closing = -signOf(face) * way[axis];
+        if (outside < 0.0f || closing <= 0.0f)
+            continue;
+        const vector3 crossing = a + way * (outside / closing);
+        const int u = (axis + 1) % 3;
+        const int v = (axis + 2) % 3;
+        if (std::abs(crossing[u]) <= half[u] && std::abs(crossing[v]) <= half[v])
+            return outside <= closing ? std::optional(Hit{face, distance(a, crossing)}) : std::nullopt;
+    }
+    return std::nullopt;
+}
+
+std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, const vector3& b) const {
+    const std::optional<Hit> hit = intersectLocal(toLocal(a), toLocal(b));
+    return hit ? std::optional(hit->distance) : std::nullopt;
+}
+
+void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin) const {
+    const vector3 a = toLocal(path[path.size() - 2]);
+    const vector3 b = toLocal(path.back());
+    const vector3 direction = (b - a).normalized();
+    const std::optional<Hit> in = intersectLocal(a, b);
+    if (!in)
+        return;
+    const Crossing entry{in->face, a + direction * in->distance};
+    const std::optional<Hit> out = intersectLocal(b, a);
+    if (!out) {
+        path.back() = toWorld(entry.point);
+        return;
+    }
+    if (out->face == in->face)
+        return;
+    const Crossing exit{out->face, b - direction * out->distance};
+
+    const auto passThrough = [&](const vector3& local) { path.insert(path.end() - 1, toWorld(local)); };
+    passThrough(entry.point);
+    if (FaceAxis[entry.face] == FaceAxis[exit.face]) {
+        for (const vector3& corner : cornersOverSide(entry, exit, margin))
+            passThrough(corner);
+    } else {
+        passThrough(cornerOnSharedEdge(entry, exit, margin));
+    }
+}
+
+vector3 PathFinderObstacleOBB::edgeMiddle(int face, int otherFace) const {
+    return (normalOf(face) + normalOf(otherFace)).scaled(m_box.halfExtents);
+}
+
+// With the faces unfolded flat, the shortest way over them is a straight line. The corners are where it meets the edges.
+std::array<vector3, 2> PathFinderObstacleOBB::cornersOverSide(const Crossing& entry, const Crossing& exit,
+                                                              float margin) const {
+    std::array<vector3, 2> best{};
+    float bestCost = kFloatMax;
+    for (int side = 0; side < FaceCount; ++side) {
+        if (FaceAxis[side] == FaceAxis[entry.face])
+            continue;
+        const vector3 along = cross(normalOf(entry.face), normalOf(side));
+        const vector3 entryEdge = edgeMiddle(entry.face, side);
+        const vector3 exitEdge = edgeMiddle(exit.face, side);
+        const float toEdge = distanceToEdge(entry.point, entryEdge, along);
+        const float fromEdge = distanceToEdge(exit.point, exitEdge, along);
+        const float across = toEdge + 2.0f * m_box.halfExtents[FaceAxis[entry.face]] + fromEdge;
+        const float slope = across > 0.0f ? dot(along, exit.point - entry.point) / across : 0.0f;
+
+        const vector3 first = entryEdge + along * (dot(along, entry.point) + slope * toEdge) + offEdge(entry.face, side, margin);
+        const vector3 second = exitEdge + along * (dot(along, exit.point) - slope * fromEdge) + offEdge(exit.face, side, margin);
+        const float cost = distance(entry.point, first) + distance(first, second) + distance(second, exit.point);
+        if (cost < bestCost) {
+            bestCost = cost;
+            best = {first, second};
+        }
+    }
+    return best;
+}
+
+vector3 PathFinderObstacleOBB::cornerOnSharedEdge(const Crossing& entry, const Crossing& exit, float margin) const {
+    const vector3 along = cross(normalOf(entry.face), normalOf(exit.face));
+    const vector3 edge = edgeMiddle(entry.face, exit.face);
+    const float toEdge = distanceToEdge(entry.point, edge, along);
+    const float fromEdge = distanceToEdge(exit.point, edge, along);
+    const float entryShare = toEdge + fromEdge > 0.0f ? fromEdge / (toEdge + fromEdge) : 0.0f;
+    return edge + along * lerpFloat(dot(along, exit.point), dot(along, entry.point), entryShare) +
+           offEdge(entry.face, exit.face, margin);
+}

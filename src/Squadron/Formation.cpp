@@ -1,0 +1,326 @@
+// A formation's life and step, its commands and its ships' services. See also FormationSlots.cpp and FormationGoals.cpp.
+#include "Squadron/Formation.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Command/FormationCommands/FormationAttackCommand.h"
+#include "Command/FormationCommands/FormationDockCommand.h"
+#include "Command/FormationCommands/FormationLatchCommand.h"
+#include "Command/FormationCommands/FormationLaunchCommand.h"
+#include "Command/FormationCommands/FormationMoveCommand.h"
+#include "Debug/Debug.h"
+#include "Ship/Motion/ShipController.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Squadron/FormationController.h"
+#include "Squadron/FormationPatternManager.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+namespace {
+
+/// A lone ship that has strayed further than this takes the formation with it.
+constexpr float LoneShipLeash = 500.0f;
+
+/// Gives the sob the motion that it would have if it were fixed to the other.
+void rideWith(Sob& sob, const Sob& other) {
+    const matrix3& frame = other.getOrientation();
+    sob.setVelocity(other.getPointVelocity(frame.toLocal(sob.getPosition() - other.getPosition())));
+    sob.setAngularVelocity(sob.getOrientation().toLocal(frame * other.getAngularVelocity()));
+}
+
+}  // namespace
+
+const SaveTable Formation::s_fields{
+    "Formation",
+    SobRigidBody::s_fields,
+    {saveField<&Formation::m_formationController>("m_formationController", Deterministic | NotNull),
+     saveField<&Formation::m_shipsFormationPosition>("m_shipsFormationPosition", Deterministic),
+     saveField<&Formation::m_Ships>("m_Ships", Deterministic),
+     saveField<&Formation::m_pParentSquadron>("m_pParentSquadron", Deterministic | NotNull),
+     saveField<&Formation::m_pCommand>("m_pCommand", Deterministic),
+     saveField<&Formation::m_patternName>("m_patternName", Deterministic),
+     saveField<&Formation::m_pointShips>("m_pointShips", Deterministic),
+     saveField<&Formation::m_circleStrafing>("m_circleStrafing", Deterministic),
+     saveField<&Formation::m_circlestrafeRadius>("m_circlestrafeRadius", Deterministic),
+     saveField<&Formation::m_circlestrafeHeight>("m_circlestrafeHeight", Deterministic),
+     saveField<&Formation::m_circleStrafeAngle>("m_circleStrafeAngle", Deterministic),
+     saveField<&Formation::m_circleStrafeTarget>("m_circleStrafeTarget", Deterministic),
+     saveField<&Formation::m_circleStrafeAdder>("m_circleStrafeAdder", Deterministic),
+     saveField<&Formation::m_circleStrafeCurrent>("m_circleStrafeCurrent", Deterministic),
+     saveField<&Formation::m_time>("m_time", Deterministic),
+     saveField<&Formation::m_offsets>("m_offsets", Deterministic),
+     saveField<&Formation::m_newoffsets>("m_newoffsets", Deterministic),
+     saveField<&Formation::m_ups>("m_ups", Deterministic),
+     saveField<&Formation::m_newups>("m_newups", Deterministic),
+     saveField<&Formation::m_newGoal>("m_newGoal", Deterministic),
+     saveField<&Formation::m_currentReinitializeTime>("m_currentReinitializeTime", Deterministic),
+     saveField<&Formation::m_swayFactor>("m_swayFactor", Deterministic),
+     saveField<&Formation::m_pathRecalculateTime>("m_pathRecalculateTime", Deterministic),
+     saveField<&Formation::m_originalGoal>("m_originalGoal", Deterministic),
+     saveField<&Formation::m_flightManeuverInProgress>("m_flightManeuverInProgress", Deterministic),
+     saveField<&Formation::m_inverted>("m_inverted", Deterministic),
+     saveCounted<&Formation::m_formationGoals>("m_formationGoals", Deterministic)}};
+
+Formation::Formation() : SobRigidBody(SobType::Formation, true) {
+    m_Ships.addObserver(this);
+}
+
+Formation::Formation(std::string_view patternName, const Selection& ships, Squadron& parent)
+    : SobRigidBody(SobType::Formation, patternName, true), m_pParentSquadron(&parent),
+      m_formationController(std::make_unique<FormationController>()) {
+    getRigidBody()->attachController(*m_formationController);
+    for (Sob* ship : ships) {
+        if (ship->isRetired())
+            dbFatalf("Trying to create a formation with zombie ships! Ship: %s, Formation: %s",
+                     ship->getSobName().c_str(), std::string(patternName).c_str());
+        m_Ships.add(ship);
+    }
+    // The slots go to the nearest ships, so the formation must be among them first.
+    if (!m_Ships.empty())
+        SobRigidBody::setPositionAndOrientation(m_Ships.front()->getPosition(), m_Ships.front()->getOrientation());
+    setPattern(patternName, true);
+    setPosition(getLeadShipPosition());
+
+    for (Sob* ship : m_Ships)
+        ship->asShip()->setFormation(this);
+    m_Ships.addObserver(this);
+}
+
+Formation::~Formation() {
+    removeFromWorld();
+}
+
+void Formation::postLoad() {
+    SobRigidBody::postLoad();
+    m_pattern = FormationPatternManager::instance().find(m_patternName);
+    saveCheck(m_pattern, "the pattern of a formation");
+    saveCheck(getRigidBody() && m_formationController->getRigidBody() == getRigidBody(), "the body of a formation");
+
+    const std::size_t slots = m_pattern->getSlots().size();
+    for (const std::size_t size : {m_time.size(), m_offsets.size(), m_newoffsets.size(), m_ups.size(), m_newups.size()})
+        saveCheck(size == slots, "the sway of a formation");
+    saveCheck(std::ranges::all_of(m_time, [](float time) { return time >= 0.0f; }), "the sway of a formation");
+
+    saveCheck(m_Ships.allOfType(SobType::Ship) && getSlotCount() <= slots, "the ships of a formation");
+    for (const Ship* ship : m_shipsFormationPosition)
+        saveCheck(!ship || m_Ships.contains(ship), "the ships of a formation");
+}
+
+void Formation::disband() {
+    dropCommand();
+    letGoOfShips();
+    m_disbanded = true;
+}
+
+void Formation::removeFromWorld() {
+    m_pCommand.reset();
+    letGoOfShips();
+    m_formationController.reset();
+    SobRigidBody::removeFromWorld();
+}
+
+void Formation::letGoOfShips() {
+    m_Ships.removeObserver(this);
+    for (Sob* sob : m_Ships)
+        disown(*sob);
+    m_Ships.clear();
+    m_shipsFormationPosition.clear();
+}
+
+void Formation::disown(Sob& sob) const {
+    if (Ship* ship = sob.asShip(); ship && ship->getFormation() == this)
+        ship->setFormation(nullptr);
+}
+
+void Formation::sobRemoved(Sob* sob) {
+    if (const ITweak* tuning = ITweak::i())
+        m_currentReinitializeTime = tuning->formation.slotReassignmentDelay;
+    std::ranges::replace(m_shipsFormationPosition, sob->asShip(), nullptr);
+    disown(*sob);
+}
+
+void Formation::removeShips(const Selection& ships) {
+    m_Ships.removeSelection(ships);
+}
+
+void Formation::setSleeping(bool sleeping) {
+    if (m_formationController)
+        m_formationController->setEnabled(!sleeping && getFirstShip() && getFirstShip()->getController());
+    SobRigidBody::setSleeping(sleeping);
+}
+
+// The step
+
+bool Formation::update(float dt) {
+    if (!m_formationController || m_disbanded)
+        return true;
+    updateShips(dt);
+    if (!m_Ships.empty()) {
+        stayWithShips();
+        closeGaps(dt);
+        configureController();
+        if (m_circleStrafing && m_formationController->isAtGoal(false, 0.0f))
+            stepCircleStrafe();
+        updateSwayFactor();
+        processGoals(dt);
+        updateCommand(dt);
+        updateShipGoals();
+    }
+    return m_disbanded || SobRigidBody::update(dt);
+}
+
+// By index, as a ship's update may disband the formation.
+void Formation::updateShips(float dt) {
+    for (std::size_t i = 0; i < m_Ships.size(); ++i) {
+        Sob& ship = *m_Ships[i];
+        if (!ship.isSleeping() && !ship.update(dt))
+            Universe::instance().queueSobRemoval(ship);
+    }
+}
+
+void Formation::stayWithShips() {
+    const bool strayed = m_Ships.size() == 1 && !m_Ships.front()->isRetired() &&
+                         distanceSq(m_Ships.front()->getPosition(), getPosition()) > square(LoneShipLeash);
+    if (strayed || m_Ships.all([](const Sob* sob) { return sob->isRetired() || sob->asShip()->isDisabled(); }))
+        snapToLeadShip(true);
+}
+
+void Formation::closeGaps(float dt) {
+    if (m_currentReinitializeTime <= 0.0f)
+        return;
+    m_currentReinitializeTime -= dt;
+    if (m_currentReinitializeTime <= 0.0f)
+        assignShipsToSlots(true);
+}
+
+// The formation is slower than its ships, so that they can catch up with their slots.
+void Formation::configureController() {
+    const Ship* ship = getFirstShip();
+    if (!ship)
+        return;
+    const ShipStatic& type = ship->getShipStatic();
+    const ITweak::Formation& tuning = ITweak::i()->formation;
+    FormationController& controller = *m_formationController;
+
+    controller.setEnabled(ship->getController() && !isSleeping());
+    controller.m_thrusterUsage = ship->getController() ? ship->getController()->getThrusterUsage() : 0.0f;
+    controller.setMainEngineLimits(ship->getMainEngineAccel(), ship->getMainEngineBrake(),
+                                   ship->getMaxSpeed() * tuning.velocityMultiplier);
+    controller.setThrusterLimits(ship->getThrusterAccel(), ship->getThrusterBrake(),
+                                 ship->getThrusterMaxSpeed() * tuning.velocityMultiplier);
+    controller.setRotationLimits(ship->getRotationAccel(), ship->getRotationBrake(),
+                                 ship->getRotationMaxSpeed() * tuning.turnVelocityMultiplier);
+    controller.setMaxBankingAmount(type.maxBankingAmount);
+    controller.setDescendPitch(type.descendPitch);
+    controller.m_cosAccelerationAngle = type.accelerationAngle;
+    controller.m_positionEpsilonSqr = square(type.goalReachEpsilon);
+}
+
+// The formation command
+
+void Formation::updateCommand(float dt) {
+    const FormationCommand* running = getCommand();
+    if (running && m_pCommand->update(dt) && getCommand() == running)
+        dropCommand();
+}
+
+bool Formation::isDoing(FormationCommandKind kind) const {
+    return m_pCommand && m_pCommand->getKind() == kind;
+}
+
+void Formation::dropCommand() {
+    if (!m_pCommand)
+        return;
+    std::unique_ptr<FormationCommand> command = std::move(m_pCommand);
+    command->onRemoved();
+    m_pParentSquadron->discard(std::move(command));
+}
+
+void Formation::clearCommand() {
+    dropCommand();
+    stopAtCurrentPosition();
+}
+
+// The old command goes first, as both touch the ships. It is kept until the end in case the arguments are its own.
+template <class NewCommand, class... Args>
+void Formation::startCommand(const Args&... arguments) {
+    std::unique_ptr<FormationCommand> old = std::move(m_pCommand);
+    if (old)
+        old->onRemoved();
+    m_pCommand = std::make_unique<NewCommand>(*this, arguments...);
+    m_pParentSquadron->discard(std::move(old));
+}
+
+void Formation::setMoveCommand(const FormationTargetInfo& goal) {
+    startCommand<FormationMoveCommand>(goal);
+}
+
+void Formation::setAttackCommand(const Selection& targets) {
+    startCommand<FormationAttackCommand>(targets);
+}
+
+void Formation::setDockCommand(const SobID& carrier, int dockPathIndex) {
+    startCommand<FormationDockCommand>(carrier, dockPathIndex);
+}
+
+void Formation::setLaunchCommand(const SobID& carrier, int launchPathIndex) {
+    startCommand<FormationLaunchCommand>(carrier, launchPathIndex);
+}
+
+void Formation::setLatchCommand(const SobID& latchWith, const vector3& point, const matrix3& rotation, bool salvage) {
+    startCommand<FormationLatchCommand>(latchWith, point, rotation, salvage);
+}
+
+Sob* Formation::getAvoidanceExemptSob() const {
+    return m_pCommand ? m_pCommand->getAvoidanceExemptSob() : nullptr;
+}
+
+Sob* Formation::getCollisionExemptSob() const {
+    return m_pCommand ? m_pCommand->getCollisionExemptSob() : nullptr;
+}
+
+// Riding with another object
+
+void Formation::moveBy(const vector3& offset) {
+    setPosition(getPosition() + offset);
+    for (Sob* sob : m_Ships) {
+        Ship& ship = *sob->asShip();
+        if (SobWithMesh* host = ship.getLatchedObject() ? ship.getLatchedObject()->asSobWithMesh() : nullptr)
+            host->offsetLatchPosition(ship, host->getOrientation().toLocal(offset));
+    }
+}
+
+void Formation::matchVelocityOf(const Sob& other) {
+    for (Sob* ship : m_Ships)
+        rideWith(*ship, other);
+    rideWith(*this, other);
+}
+
+void Formation::latchShipsTo(SobWithMesh& other, bool latch) {
+    for (Sob* ship : m_Ships) {
+        if (latch)
+            other.latchInPlace(*ship->asShip(), true);
+        else
+            other.unlatch(*ship->asShip());
+    }
+}
+
+// Weapons
+
+void Formation::checkShipTargets(const WeaponTargetInfo& target, const Selection& candidates) {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->fireWeapons(target, candidates);
+}
+
+void Formation::resetShipWeapons() {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->stopWeapons();
+}
+
+bool Formation::anyShipFiredLastTurn() const {
+    return m_Ships.any([](const Sob* sob) { return sob->asShip()->haveWeaponsFiredLastTurn(); });
+}

@@ -1,0 +1,253 @@
+// Where a formation's slots are, and which ship flies in each.
+#include "Squadron/Formation.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Debug/Debug.h"
+#include "Math/Rotation.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Universe.h"
+#include "Squadron/FormationController.h"
+#include "Squadron/FormationPatternManager.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr vector3 Origin;
+constexpr float DefaultSpacing = 100.0f;
+constexpr float ShortestSwayPeriod = 0.01f;
+/// A formation that jumps to its lead ship lands this many seconds of flight ahead of it.
+constexpr float SnapLeadTime = 0.4f;
+
+/// 0 for a type that does not sway.
+float swayPeriodOf(const ShipStatic& type) {
+    return type.swayUpdateTime > 0.0f ? std::max(type.swayUpdateTime, ShortestSwayPeriod) : 0.0f;
+}
+
+float randomSway(float range) {
+    return range * (gameRandom().m_randyGame.randFloat() - 0.5f);
+}
+
+matrix3 orientationOf(const Formation::SlotTransform& slot) {
+    return matrix3::fromColumns(cross(slot.up, slot.forward), slot.up, slot.forward);
+}
+
+}  // namespace
+
+Ship* Formation::getFirstShip() const {
+    return m_Ships.empty() ? nullptr : m_Ships.front()->asShip();
+}
+
+Ship* Formation::getLeadShip() const {
+    for (Ship* ship : m_shipsFormationPosition)
+        if (ship)
+            return ship;
+    return nullptr;
+}
+
+const vector3& Formation::getLeadShipPosition() const {
+    const Ship* lead = getLeadShip();
+    return lead ? lead->getPosition() : Origin;
+}
+
+void Formation::setPattern(std::string_view name, bool reassign) {
+    const FormationPattern* pattern = FormationPatternManager::instance().find(name);
+    if (!pattern)
+        dbFatalf("FormationPatternManager::loadPattern :  Cannot find formation script %s.lua in ship %s! The ship is "
+                 "probably an old ship that is still referenced in a level. Remove the ship from the level and from "
+                 "perforce.",
+                 std::string(name).c_str(), m_Ships.empty() ? "" : m_Ships.front()->getSobName().c_str());
+    m_patternName = name;
+    m_pattern = pattern;
+    resizeSway();
+    assignShipsToSlots(reassign || getSlotCount() > pattern->getSlots().size());
+}
+
+void Formation::assignShipsToSlots(bool reassign) {
+    m_currentReinitializeTime = 0.0f;
+    if (reassign || m_Ships.empty()) {
+        m_shipsFormationPosition.clear();
+        std::vector<Sob*> free = m_Ships.snapshot();
+        while (!free.empty() && getSlotCount() < m_pattern->getSlots().size()) {
+            const vector3 place = getSlotTransform(getSlotCount()).position;
+            const auto nearest =
+                std::ranges::min_element(free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
+            m_shipsFormationPosition.push_back((*nearest)->asShip());
+            free.erase(nearest);
+        }
+    }
+    configureController();
+}
+
+void Formation::placeShipsInSlots() {
+    assignShipsToSlots(true);
+    for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
+        Ship& ship = *m_shipsFormationPosition[slot];
+        const SlotTransform place = getSlotTransform(slot);
+        ship.setVelocity(getVelocity());
+        ship.setAngularVelocity(getAngularVelocity());
+        ship.teleport(place.position, orientationOf(place));
+    }
+    updateShipGoals();  // or they would make for their old ones in the next physics step
+}
+
+// With `reassign` the formation goes on to its goal from the new place; otherwise it is being carried, and holds it.
+void Formation::snapToLeadShip(bool reassign) {
+    if (const Ship* lead = getLeadShip()) {
+        const matrix3& orientation = lead->getOrientation();
+        const float ahead = SnapLeadTime * lead->getVelocity().length();
+        const vector3 position = lead->getPosition() + orientation.forward() * ahead;
+        if (!reassign)
+            holdPose(position, orientation, true);
+        SobRigidBody::setPositionAndOrientation(position, orientation);
+        setVelocity(lead->getVelocity());
+        setAngularVelocity(lead->getAngularVelocity());
+        if (reassign)
+            m_pathRecalculateTime = ITweak::i()->formation.recalcPathTime;
+    }
+    if (reassign) {
+        assignShipsToSlots(true);
+        updateShipGoals();
+    }
+}
+
+// Geometry
+
+vector3 Formation::getSlotOffset(std::size_t slot) const {
+    const Ship* ship = getFirstShip();
+    return m_pattern->getSlots()[slot].offset * (ship ? ship->getShipStatic().formationSpacing : DefaultSpacing);
+}
+
+Formation::SlotTransform Formation::getSlotTransform(std::size_t slot) const {
+    const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
+    const matrix3& frame = getOrientation();
+    vector3 offset = getSlotOffset(slot);
+    if (m_inverted)
+        offset.x = -offset.x;
+
+    SlotTransform place{getPosition() + frame * offset, frame * pattern.forward, frame * pattern.up};
+    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place));
+
+    const float period = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
+    const float oldShare = period > 0.0f ? m_time[slot] / period : 0.0f;
+    place.position += vector3::lerp(m_newoffsets[slot], m_offsets[slot], oldShare) * m_swayFactor;
+    const float tilt = lerpFloat(m_newups[slot], m_ups[slot], oldShare) * m_swayFactor;
+    place.up = (place.up - cross(place.up, place.forward).normalized() * tilt).normalized();
+    return place;
+}
+
+// Slots lean into the turn towards the goal, less and less as it comes near.
+float Formation::getBankAngle(const SlotTransform& place) const {
+    const FormationController& controller = *m_formationController;
+    if (!controller.hasNewGoal() || !controller.m_enforceMaximumAngles)
+        return 0.0f;
+    const vector3 toGoal = controller.getGoal().getPosition() - getPosition();
+    const float range = toGoal.length();
+    if (range <= 1.0f)
+        return 0.0f;
+    const vector3 direction = toGoal / range;
+    float lean = dot(cross(place.forward, place.up), direction);
+    if (dot(place.forward, direction) < 0.0f)
+        lean = lean < 0.0f ? -1.0f : 1.0f;
+    return lean * controller.getMaxBankingAmount() * controller.getApproachShare(range);
+}
+
+float Formation::getExtent() const {
+    if (getSlotCount() == 0 || m_Ships.empty())
+        return 0.0f;
+    const Ship* last = m_shipsFormationPosition.back();
+    const float span = distance(getSlotTransform(0).position, getSlotTransform(getSlotCount() - 1).position);
+    return 2.0f * (span + (last ? last->getBoundingRadius() : 0.0f));
+}
+
+AABB Formation::getOccupiedSlotBounds() const {
+    AABB bounds;
+    for (std::size_t slot = 0; slot < getSlotCount(); ++slot)
+        if (m_shipsFormationPosition[slot])
+            bounds.include(getSlotOffset(slot));
+    return bounds;
+}
+
+vector3 Formation::getBoundingExtents() const {
+    if (getSlotCount() == 0 || m_Ships.empty())
+        return {};
+    const AABB slots = getOccupiedSlotBounds();
+    vector3 extents = slots.max;
+    extents.maxComponents(-slots.min);
+    return extents + m_Ships.front()->getModelOBB().halfExtents;
+}
+
+AABB Formation::getBoundingBox() const {
+    if (getSlotCount() == 0 || m_Ships.empty())
+        return {};
+    const AABB slots = getOccupiedSlotBounds();
+    const OBB& hull = m_Ships.front()->getModelOBB();
+    return {slots.min + hull.centre - hull.halfExtents, slots.max + hull.centre + hull.halfExtents};
+}
+
+// Sway
+
+// The timers are staggered, so that the slots do not all change course at once.
+void Formation::resizeSway() {
+    const std::size_t count = m_pattern->getSlots().size();
+    if (m_offsets.size() == count)
+        return;
+    m_offsets.resize(count);
+    m_newoffsets.resize(count);
+    m_ups.resize(count);
+    m_newups.resize(count);
+    m_time.resize(count);
+    const float period = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
+    for (std::size_t slot = 0; slot < count; ++slot)
+        m_time[slot] = period / static_cast<float>(count) * static_cast<float>(slot);
+}
+
+// From the type's bobbing at rest to the full sway at full speed.
+void Formation::updateSwayFactor() {
+    const float atRest = getFirstShip()->getShipStatic().swayBobbingFactor;
+    const float topSpeed = m_formationController->getMainEngineMaxSpeed();
+    m_swayFactor = atRest;
+    if (topSpeed != 0.0f)
+        m_swayFactor += (1.0f - atRest) * getVelocity().lengthSq() / square(topSpeed);
+}
+
+void Formation::updateSway(std::size_t slot) {
+    const ShipStatic& type = getFirstShip()->getShipStatic();
+    const float period = swayPeriodOf(type);
+    if (period == 0.0f)
+        return;
+    for (m_time[slot] -= Universe::instance().getTimeStep(); m_time[slot] < 0.0f; m_time[slot] += period) {
+        vector3 next;
+        next.x = randomSway(type.swayOffsetRandomX);
+        next.y = randomSway(type.swayOffsetRandomY);
+        next.z = randomSway(type.swayOffsetRandomZ);
+        m_offsets[slot] = std::exchange(m_newoffsets[slot], next);
+
+        const float drift = next.x - m_offsets[slot].x;
+        const float tilt = type.swayOffsetRandomX == 0.0f ? 0.0f : drift * type.swayRotateFactor / type.swayOffsetRandomX;
+        m_ups[slot] = std::exchange(m_newups[slot], tilt);
+    }
+}
+
+void Formation::updateShipGoals() {
+    if (m_Ships.empty())
+        return;
+    for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
+        updateSway(slot);
+        Ship* ship = m_shipsFormationPosition[slot];
+        if (!ship)
+            continue;
+        const SlotTransform place = getSlotTransform(slot);
+        DynamicPoint goal(place.position);
+        goal.setOrientation(orientationOf(place));
+        goal.setVelocity(getPointVelocity(m_pattern->getSlots()[slot].offset));
+        ship->setGoal(goal, 0.0f);
+        ship->setEnforceMaximumAngles(m_formationController->m_enforceMaximumAngles);
+        ship->setPointMode(m_pointShips ? PointToBehaviour::Target : PointToBehaviour::GoalOrientation);
+        if (m_pointShips)
+            ship->setPointTarget(m_originalGoal.m_pointToTarget, m_originalGoal.m_angleToTarget);
+    }
+}

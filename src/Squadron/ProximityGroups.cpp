@@ -1,0 +1,28 @@
+#include "Squadron/ProximityGroups.h"
+
+#include "Math/SphereClusters.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+#include "Squadron/SquadronList.h"
+
+namespace {
+
+/// A squadron's neighbourhood, in extents of its first formation.
+constexpr float NeighbourhoodRadius = 2.5f;
+
+}  // namespace
+
+std::vector<std::vector<Squadron*>> findProximityGroups(const vector3& reference, const SquadronList& squadrons) {
+    std::vector<vector4> spheres;
+    for (const Squadron* squadron : squadrons) {
+        const Formation* formation = squadron->getFirstFormation();
+        spheres.push_back(formation ? vector4(formation->getPosition(), NeighbourhoodRadius * formation->getExtent()) : vector4());
+    }
+    std::vector<std::vector<Squadron*>> groups;
+    for (const auto& cluster : clusterSpheres(spheres, reference)) {
+        std::vector<Squadron*>& group = groups.emplace_back();
+        for (const std::size_t index : cluster)
+            group.push_back(squadrons[index]);
+    }
+    return groups;
+}

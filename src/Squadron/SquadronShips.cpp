@@ -1,0 +1,368 @@
+// What a squadron knows of its ships, and does to them all.
+#include "Squadron/Squadron.h"
+
+#include "App/Tuning/ITweak.h"
+#include "App/VkrIdentify.h"
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "MainUI/SelTarg.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/Player.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Race.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Abilities/CaptureManager.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Task/Task.h"
+#include "Sim/Universe.h"
+#include "Squadron/Formation.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr vector3 Origin;
+constexpr matrix3 Unturned;
+constexpr float DefaultHyperspaceTime = 1.0f;
+
+/// What a ship that moves only once gives up when it does.
+constexpr AbilityType AbilitiesLostByMoving[] = {
+    AB_None, AB_Move,       AB_Guard,  AB_Repair,            AB_Cloak,      AB_Harvest, AB_Mine,   AB_Capture,
+    AB_Dock, AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate, AB_SensorPing, AB_Retire,  AB_Salvage};
+
+/// Allies are capturing it, or it is the far end of their gate.
+bool isWantedByAllies(const Sob& sob, int playerIndex) {
+    const Ship* ship = sob.asSubSystem() ? sob.asSubSystem()->getParentShip() : sob.asShip();
+    if (!ship)
+        return false;
+    const auto isAllied = [&](const Sob* other) { return AllianceManager::areAllied(other->getOwnerIndex(), playerIndex); };
+    if (const CaptureManager* capture = ship->getCaptureManager(); capture && capture->getRegisteredShips().any(isAllied))
+        return true;
+    const auto* gate = static_cast<const FormHyperspaceGateCommand*>(ship->getCommandOfType(CommandType::FormHyperspaceGate));
+    const Squadron* partner = gate ? gate->getPartnerSquadron() : nullptr;
+    return partner && AllianceManager::areAllied(partner->getPlayerIndex(), playerIndex);
+}
+
+void addAttackersOf(const Selection& sobs, Selection& out) {
+    for (const Sob* sob : sobs)
+        if (const Ship* ship = sob->asShip())
+            out.addSelection(ship->getAttackers());
+}
+
+}  // namespace
+
+// The first ship and the lead ship
+
+Ship* Squadron::getShip(std::size_t index) const {
+    return index < m_Ships.size() ? m_Ships[index]->asShip() : nullptr;
+}
+
+Ship* Squadron::getFirstShip() const {
+    return getShip(0);
+}
+
+Ship* Squadron::getLeadShip() const {
+    for (const auto& formation : m_Formations)
+        if (Ship* ship = formation->getLeadShip())
+            return ship;
+    return nullptr;
+}
+
+const ShipStatic* Squadron::getShipStatic() const {
+    return hasShips() ? &getFirstShip()->getShipStatic() : nullptr;
+}
+
+Player* Squadron::getPlayer() const {
+    return hasShips() ? m_Ships.front()->getOwner() : nullptr;
+}
+
+int Squadron::getPlayerIndex() const {
+    const Player* player = getPlayer();
+    return player ? player->getIndex() : Player::NeutralIndex;
+}
+
+// For a few seconds after a death there may be ships but none in a slot.
+const Ship* Squadron::getPoseShip() const {
+    const Ship* lead = getLeadShip();
+    return lead ? lead : getFirstShip();
+}
+
+const vector3& Squadron::getPosition() const {
+    const Ship* ship = getPoseShip();
+    return ship ? ship->getPosition() : Origin;
+}
+
+const vector3& Squadron::getInterpolatedPosition() const {
+    const Ship* ship = getPoseShip();
+    return ship ? ship->getInterpolatedPosition() : Origin;
+}
+
+const matrix3& Squadron::getOrientation() const {
+    const Ship* ship = getPoseShip();
+    return ship ? ship->getOrientation() : Unturned;
+}
+
+void Squadron::addShipObserver(Selection::Observer* observer) {
+    m_Ships.addObserver(observer);
+}
+
+void Squadron::removeShipObserver(Selection::Observer* observer) {
+    m_Ships.removeObserver(observer);
+}
+
+// Retaliation
+
+void Squadron::collectNearby(Selection& out, Relation relations) const {
+    const Ship* ship = getFirstShip();
+    if (!ship)
+        return;
+    const SobList lists = ship->canDoAbility(AB_Mine) ? SobList::AwakeShips | SobList::Missiles : SobList::AwakeShips;
+    const int player = getPlayerIndex();
+    Universe::instance().collectSobsInRadius(out, relations, lists, ship->getPosition(),
+                                             ship->getShipStatic().retaliationRange, player, true);
+    out.removeIf([&](const Sob* sob) { return isWantedByAllies(*sob, player); });
+}
+
+void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const {
+    if (!hasShips() || !m_pActiveCommand || m_Ships.any([](const Sob* sob) { return sob->getVisibility().isCloaked(); }))
+        return;
+
+    Selection nearby(Selection::Untracked);
+    if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
+        collectNearby(nearby, Relation::Enemy);
+        nearby.keepIf([](const Sob* sob) { return sob->getSobType() == SobType::Missile; });
+        out.addSelection(nearby);
+    }
+    switch (Tactics::getRetaliationMode(tactics)) {
+    case RetaliationMode::NearbyEnemies:
+        collectNearby(nearby, Relation::Enemy);
+        out.addSelection(nearby);
+        addAttackersOf(m_Ships, out);
+        break;
+    case RetaliationMode::AttackersOfFriends:
+        addAttackersOf(m_Ships, out);
+        collectNearby(nearby, Relation::Friendly);
+        addAttackersOf(nearby, out);
+        break;
+    case RetaliationMode::OwnAttackers: addAttackersOf(m_Ships, out); break;
+    case RetaliationMode::Never: break;
+    }
+    out.keepIf([&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); });
+}
+
+// Hyperspace
+
+void Squadron::advanceHyperspaceProgress(float dt) {
+    if (!hasShips()) {
+        m_hyperspaceProgress = 1.0f;
+        return;
+    }
+    float duration = getShipStatic()->alternativeHyperspaceTime;
+    if (const Race* race = getPlayer() ? Race::get(getPlayer()->getRaceID()) : nullptr; race && duration <= 0.0f)
+        duration = race->hyperspaceTime;
+    if (duration <= 0.0f)
+        duration = DefaultHyperspaceTime;
+    m_hyperspaceProgress = std::min(m_hyperspaceProgress + dt / duration, 1.0f);
+}
+
+bool Squadron::isInHyperspace() const {
+    return hasShips() && m_Ships.front()->isInHyperspace();
+}
+
+void Squadron::setDetached(bool detached) {
+    for (Sob* ship : m_Ships)
+        ship->setInHyperspace(detached);
+}
+
+// Questions
+
+float Squadron::getTotalHealth() const {
+    float total = 0.0f;
+    for (const Sob* ship : m_Ships)
+        total += ship->getHealth();
+    return total;
+}
+
+float Squadron::getFullHealth() const {
+    return hasShips() ? getShipMaxHealth() * static_cast<float>(getShipStatic()->SquadronSize) : 0.0f;
+}
+
+float Squadron::getShipMaxHealth() const {
+    return hasShips() ? m_Ships.front()->getMaxHealth() : 0.0f;
+}
+
+int Squadron::getDockFamily() const {
+    return hasShips() ? getShipStatic()->getDockFamily() : NoFamily;
+}
+
+float Squadron::getTotalResources() const {
+    float total = 0.0f;
+    for (const Sob* sob : m_Ships)
+        total += static_cast<float>(sob->asShip()->getResourceUnits());
+    return total;
+}
+
+float Squadron::getSpeed() const {
+    return hasShips() ? getFirstShip()->getMultiplier(MultiplierType::Speed) : 0.0f;
+}
+
+bool Squadron::anyShipFlagged() const {
+    return m_Ships.any([](const Sob* sob) { return sob->hasQuietDeath(); });
+}
+
+bool Squadron::hasFiredRecently() const {
+    return m_Ships.any([](const Sob* sob) { return sob->asShip()->hasFiredRecently(); });
+}
+
+bool Squadron::isUnderAttack() const {
+    return m_Ships.any([](const Sob* sob) { return sob->asShip()->isUnderAttack(); });
+}
+
+bool Squadron::isInsideWorldBounds() const {
+    vector3 position = getPosition();
+    return !Universe::instance().clipToWorldBounds(position);
+}
+
+bool Squadron::isInsideOuterWorldBounds() const {
+    vector3 position = getPosition();
+    return !Universe::instance().clipToOuterWorldBounds(position);
+}
+
+SubSystem* Squadron::findSubSystem(std::string_view hardPoint) const {
+    for (const Sob* sob : m_Ships)
+        if (SubSystem* subSystem = sob->asShip()->getSubSystemAtHardPoint(hardPoint))
+            return subSystem;
+    return nullptr;
+}
+
+void Squadron::collectUpgrades(std::vector<const ResearchData*>& out) const {
+    std::vector<const ResearchData*> upgrades;
+    if (hasShips())
+        getFirstShip()->collectApplicableResearch(upgrades);
+    for (const ResearchData* upgrade : upgrades)
+        if (std::ranges::find(out, upgrade) == out.end())
+            out.push_back(upgrade);
+}
+
+// Done to every ship
+
+void Squadron::deactivateShipAbilities() {
+    for (Sob* sob : m_Ships)
+        for (const AbilityType ability : AbilitiesLostByMoving)
+            sob->asShip()->setAbilityActive(ability, false);
+    leaveStrikeGroup();
+}
+
+void Squadron::forgetAttackers() {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->forgetAttackers();
+}
+
+bool Squadron::createSubSystem(std::string_view name) {
+    const VkrIdentify::Id id = VkrIdentify::getSobId(name);
+    if (id == VkrIdentify::NoId)
+        return false;
+    bool created = false;
+    for (Sob* sob : m_Ships) {
+        const Ship& ship = *sob->asShip();
+        BuildQueue* queue = ship.getBuildQueue();
+        created |= ship.countSubSystemsWithStaticInfo(id) > 0 || (queue && queue->placeSubSystem(id));
+    }
+    return created;
+}
+
+void Squadron::setAutoLaunch(AutoLaunchMode mode) {
+    for (Sob* sob : m_Ships)
+        if (ShipHold* hold = sob->asShip()->getShipHold())
+            hold->setAutoLaunch(mode);
+}
+
+void Squadron::setWeaponEnabled(std::string_view weaponName, bool on) {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->setWeaponEnabledByName(weaponName, on);
+}
+
+void Squadron::setFogOfWarVisible(bool visible) {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->setFowVisible(visible);
+}
+
+void Squadron::setHealth(float health) {
+    if (health <= 0.0f)
+        return damageShips(Sob::InstantKillDamage);
+    for (Sob* ship : m_Ships)
+        ship->setHealth(health);
+}
+
+void Squadron::damageShips(float amount) {
+    for (Sob* ship : m_Ships.snapshot())
+        ship->applyDamage(amount);
+}
+
+void Squadron::setHidden(bool hidden) {
+    for (Sob* ship : m_Ships)
+        ship->setHidden(hidden);
+}
+
+void Squadron::setMaxSpeedMultiplier(float multiplier) {
+    for (Sob* sob : m_Ships)
+        sob->asShip()->getMultipliers().setUpgradeFactor(MultiplierType::Speed, multiplier);
+}
+
+void Squadron::setSpeed(float speed) {
+    for (Sob* sob : m_Ships) {
+        MultiplierContainer& multipliers = sob->asShip()->getMultipliers();
+        const float shortfall = speed - multipliers.get(MultiplierType::Speed);
+        multipliers.setUpgradeFactor(MultiplierType::Speed, shortfall + multipliers.getUpgradeFactor(MultiplierType::Speed));
+    }
+}
+
+void Squadron::changeOwner(Player& owner) {
+    leaveStrikeGroup();
+    for (Sob* sob : m_Ships.snapshot())
+        sob->asShip()->setOwner(&owner);
+}
+
+void Squadron::refundAndRemoveShips() {
+    Player* player = getPlayer();
+    if (!player)
+        return;
+    const ShipStatic& type = *getShipStatic();
+    const float strength = static_cast<float>(m_Ships.size()) / static_cast<float>(std::max(type.SquadronSize, 1));
+    const FixedRU ratio = toInt(ITweak::i()->buildData.retireRefundRatio * OneRU);
+    const FixedRU fullRefund = multiplyFixed(ratio, toFixedRU(type.buildCost));
+    player->addResourceUnits(multiplyFixed(toInt(strength * OneRU), fullRefund), ResourceReason::Refund);
+    for (Sob* ship : m_Ships.snapshot())
+        ship->kill(KillReason::Retired);
+}
+
+// Presentation
+
+void Squadron::extendScreenExtents(const Ship& ship) {
+    const SelTarg* target = ship.getSelectionTarget();
+    if (!target)
+        return;
+    const auto [min, max] = target->screenRect();
+    m_screenExtents.minX = std::min(m_screenExtents.minX, min.x);
+    m_screenExtents.minY = std::min(m_screenExtents.minY, min.y);
+    m_screenExtents.maxX = std::max(m_screenExtents.maxX, max.x);
+    m_screenExtents.maxY = std::max(m_screenExtents.maxY, max.y);
+}
+
+void Squadron::markDrawn() {
+    m_screenExtents.drawTime = Task::getTotalTime();
+}
+
+bool Squadron::wasDrawnThisFrame() const {
+    return m_screenExtents.drawTime >= Task::getTotalTime();
+}
+
+const Squadron::RenderBounds& Squadron::updateRenderBounds() {
+    if (hasShips()) {
+        RenderBounds& bounds = m_renderBounds;
+        bounds.radius = m_Ships.getRenderBounds(&bounds.min, &bounds.max, &bounds.centre);
+        bounds.radius += m_Ships.front()->getBoundingRadius();
+    }
+    return m_renderBounds;
+}
