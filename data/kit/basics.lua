@@ -115,3 +115,45 @@ function scales(t)
 end
 
 function mix(from, to, share) return from + (to - from) * share end
+
+function hypot(x, y) return sqrt(x * x + y * y) end
+
+-- Paints a picture with `colour(x, y)`, which gives red, green, blue and alpha for x and y between -1 and 1.
+function picture(width, height, colour)
+    beginPicture(width, height)
+    for row = 0, height - 1 do
+        for column = 0, width - 1 do
+            setPixel(column, row, colour((2 * column + 1) / width - 1, (2 * row + 1) / height - 1))
+        end
+    end
+end
+
+function texture(file, width, height, colour)
+    picture(width, height, colour)
+    savePicture(file)
+end
+
+-- A grey texture for adding to the picture, black where `brightness(x, y)` is 0.
+function shine(file, width, height, brightness)
+    texture(file, width, height, function(x, y)
+        local value = %brightness(x, y)
+        return value, value, value, 1
+    end)
+end
+
+-- A white texture that is clear where `opacity(x, y)` is 0.
+function veil(file, width, height, opacity)
+    texture(file, width, height, function(x, y) return 1, 1, 1, %opacity(x, y) end)
+end
+
+-- A hot point in a soft halo.
+function glint(x, y)
+    local r = hypot(x, y)
+    return (0.75 * exp(-r * r * 24) + 0.55 * exp(-r * 3.6)) * ease(1, 0.55, r)
+end
+
+-- The same with four rays.
+function twinkle(x, y)
+    local rays = exp(-abs(x) * 40) + exp(-abs(y) * 40)
+    return glint(x * 1.7, y * 1.7) + 0.6 * rays * ease(1, 0, hypot(x, y)) ^ 2
+end

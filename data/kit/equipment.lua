@@ -120,7 +120,7 @@ function badge(at, size)
     plate{at = mirrorOf(along(at, {1, 0, 0}, size * 0.2)), turn = {0, -90, 0}, size = {size, size}, surface = "badge"}
 end
 
--- Closes a ship's description: the places for repair and boarding, and the markers that effects use.
+-- Closes a ship's description: the places for repair and boarding, and its effects.
 function finish()
     for i, z in {Length * -0.18, Length * 0.12} do
         local top, side = onTop(0, z), castRay({2000, 0, z}, {-1, 0, 0}) or onTop(0, z)
@@ -133,6 +133,8 @@ function finish()
         marker{name = nextName("Damage", 1), at = i == 1 and side or mirrorOf(side), turn = {0, i == 1 and 90 or -90, 0}}
     end
     marker{name = "Centre"}
+    shipEvents(Length)
+    saveEvents()
 end
 
 -- The mouth of a hangar at `at`, which opens towards `heading` (degrees from the bow). `size` is half its width and height.

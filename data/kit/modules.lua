@@ -54,6 +54,7 @@ function module(kind)
     Modules[kind]({joint = "Body"})
     animation{name = "Deploy", length = 2; {joint = "Body", channel = "translateY"; {0, -28}, {2, 0}}}
     animation{name = "Recycle", length = 2; {joint = "Body", channel = "translateY"; {0, 0}, {2, -28}}}
+    deathEvent("explosion_medium")
 end
 
 Stone = {hull = {0.46, 0.39, 0.32}, trim = {0.27, 0.25, 0.25}, light = {1, 0.74, 0.3}}
@@ -70,6 +71,7 @@ function asteroid(t)
         local out = sides[i][1]
         latch("Latch", probe(along({0, 0, 0}, out, 3 * r), along({0, 0, 0}, out, -1)), sides[i][2])
     end
+    deathEvent("rock_burst")
 end
 
 function pebble(radius, seed)
@@ -96,20 +98,10 @@ function puff(seed, density)
     picture(128, 128, function(x, y)
         local billow = noise(x * 2.2, y * 2.2, %seed, 4)
         local grey = 0.55 + 0.7 * noise(x * 3 + 0.3, y * 3 + 0.3, %seed + 9, 3)
-        return grey, grey, grey, %density * ease(1, 0.1, sqrt(x * x + y * y)) * ease(0.15, 0.8, billow)
+        return grey, grey, grey, %density * ease(1, 0.1, hypot(x, y)) * ease(0.15, 0.8, billow)
     end)
     model{shader = "cloud", picture = 1}
     plate{size = {1, 1}}
-end
-
--- Paints a picture with `colour(x, y)`, which gives red, green, blue and alpha for x and y between -1 and 1.
-function picture(width, height, colour)
-    beginPicture(width, height)
-    for row = 0, height - 1 do
-        for column = 0, width - 1 do
-            setPixel(column, row, colour((2 * column + 1) / width - 1, (2 * row + 1) / height - 1))
-        end
-    end
 end
 
 -- A missile, `s` times 8 long.
@@ -121,4 +113,6 @@ function missile(s, race)
     end
     addNozzle({0, 0, -4 * s}, 0.5 * s)
     marker{name = "Centre"}
+    on("MissileTrail", 1, {loop = 1; {fx = "missile_trail", marker = "EngineNozzle1", fx_scale = s}})
+    deathEvent("explosion_small")
 end

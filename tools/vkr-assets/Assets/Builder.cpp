@@ -28,7 +28,7 @@ std::vector<fs::path> filesUnder(const fs::path& folder) {
 
 std::vector<Product> productsOf(const fs::path& file, const std::vector<fs::path>& kit) {
     const fs::path kind = file.extension();
-    if (kind != ".model" && kind != ".sky" && kind != ".pictures")
+    if (kind != ".model" && kind != ".sky" && kind != ".art")
         return {};
     Description description(file);
     if (kind == ".model")

@@ -11,6 +11,8 @@ Description::Description(std::filesystem::path file) : m_file(std::move(file)) {
     m_lua.RegisterDefaultLibs(Scriptory::BaseLib | Scriptory::MathLib);
     bindMathematics();
     bindPictures();
+    bindFiles();
+    m_lua.SetString("Name", name());
 }
 
 void Description::bindReader(std::string_view function, std::function<void()> read) {
@@ -62,7 +64,9 @@ void Description::bindPictures() {
             fail("a pixel lies outside its picture");
         m_picture.set(x, y, {red, green, blue, alpha});
     });
+}
 
+void Description::bindFiles() {
     const auto add = [this](const std::string& fileName, std::function<Bytes()> make) {
         if (!FilePath::IsPlainFileName(fileName))
             fail('"' + fileName + "\" is no plain file name");
@@ -70,6 +74,9 @@ void Description::bindPictures() {
     };
     m_lua.bind("savePicture", [this, add](std::string fileName) {
         add(fileName, [picture = m_picture] { return writeTarga(picture); });
+    });
+    m_lua.bind("saveText", [add](std::string fileName, std::string text) {
+        add(fileName, [text] { return Bytes(text.begin(), text.end()); });
     });
     bindReader("simpleMesh", [this, add] {
         TriangleGroup mesh;

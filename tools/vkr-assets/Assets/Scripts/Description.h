@@ -39,6 +39,7 @@ public:
 private:
     void bindMathematics();
     void bindPictures();
+    void bindFiles();
     void runFile(const std::filesystem::path& file);
 
     std::filesystem::path m_file;

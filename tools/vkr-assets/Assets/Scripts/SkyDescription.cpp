@@ -11,7 +11,7 @@ namespace {
 constexpr float kSkyRadius = 100.0f;
 constexpr int kCubeFaces = 6;
 constexpr int kTilesAcrossFace = 4;
-constexpr int kCellsAcrossTile = 14;
+constexpr int kCellsAcrossTile = 18;
 
 /// A piece of the sphere, facing inward. Its vertices are spaced by angle, so that all cells are about as large.
 TriangleGroup buildTile(int face, int tileX, int tileY) {
