@@ -1,11 +1,11 @@
 #include "App/Match.h"
 
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Display.h"
+#include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
-#include "App/Render/Display.h"
-#include "App/Render/Renderer.h"
 #include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/Texture/Screenshot.h"
@@ -27,6 +27,8 @@ constexpr std::size_t kBytesPerPixel = 3;
 std::vector<std::string> commandLineOf(const MatchSetup& setup) {
     std::vector<std::string> options = setup.commandLine;
     options.emplace_back("-notaskmaxtime");
+    if (!setup.renderDevice)
+        options.emplace_back("-noRender");
     if (setup.record)
         options.emplace_back("-enablerecord");
     return options;
@@ -194,5 +196,6 @@ int Match::countShips() const {
     if (!Universe::exists())
         return 0;
     const Universe& universe = Universe::instance();
-    return static_cast<int>(universe.getAwakeTypeList(SobType::Ship).size() + universe.getSleepingTypeList(SobType::Ship).size());
+    return static_cast<int>(universe.getAwakeTypeList(SobType::Ship).size() +
+                            universe.getSleepingTypeList(SobType::Ship).size());
 }

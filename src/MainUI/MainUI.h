@@ -1,14 +1,47 @@
 #pragma once
 
-/// The in-game interface.
+#include "Math/Vector.h"
+
+#include <cstdint>
+
+struct Region;
+
+/// The in-game interface: the region that covers the screen during a game, draws the game view and steers the camera.
 class MainUI {
 public:
-    // PENDING(MainUI): all but these entry points
-    static bool exists() { return false; }
-    static MainUI* instance() { return nullptr; }
+    static bool exists() { return instance() != nullptr; }
+    static MainUI* instance();
+    static bool startModule();
+    static bool stopModule();
+
+    MainUI();
+    MainUI(const MainUI&) = delete;
+    MainUI& operator=(const MainUI&) = delete;
+    ~MainUI();
+
+    /// One frame of the main screen.
+    void draw();
+    void clearPendingMouseInput() { setCameraDrag(false); }
+
+    // Each returns the previous setting.
+    bool setPanningAllowed(bool allowed);
+    bool setEdgePanEnabled(bool enabled);
+
+    // PENDING(MainUI): selection, orders, command modes, the letterbox and the sensors view
     bool isFadeClear() const { return true; }
-    void clearPendingMouseInput() {}
-    bool setEdgePanEnabled(bool enabled) { return false; }
     void setMilitaryEnabled(bool enabled) {}
     bool setRightClickMenuEnabled(bool enabled) { return false; }
+    void setLetterbox(bool on, float seconds, bool withInterface) {}
+
+private:
+    void onEvent(std::uint32_t event, int datum1, int datum2);
+    void setCameraDrag(bool on);
+    void zoomByWheel();
+    void pan(float dt);
+    vector2 edgePanAmounts() const;
+
+    Region* m_region = nullptr;
+    bool m_cameraDrag = false;
+    bool m_panningAllowed = true;
+    bool m_edgePanEnabled = false;
 };

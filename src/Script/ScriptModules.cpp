@@ -3,10 +3,12 @@
 #include "App/ModuleList.h"
 #include "Script/ScriptState.h"
 #include "Squadron/Tactics.h"
+#include "SimVis/Camera/CameraSettings.h"
 
 std::span<const Module> sctGlobalVarBindModules() {
     static const Module modules[] = {
-        {"UI Tweakables"}, // PENDING(MainUI): sctBindGlobalVar for the tweaks of the interface, subtitles and waypoints
+        {"UI Tweakables"},  // PENDING(MainUI): sctBindGlobalVar for the tweaks of the interface, subtitles and
+                            // waypoints
     };
     return modules;
 }
@@ -14,8 +16,8 @@ std::span<const Module> sctGlobalVarBindModules() {
 std::span<const Module> sctGlobalVarLoadModules() {
     static const Module modules[] = {
         {"UI Tweakables", [] { sctDoFile("data:UI\\UI.lua", true); }},
-        {"Camera Tweakables"}, // PENDING(SimVis): CameraSettings::create and load; destroy
-        {"Damage Tweaks"},     // PENDING(Ship): loadArmourAndShields
+        {"Camera Tweakables", [] { CameraSettings::create().load(CameraSettings::kFile); }, CameraSettings::destroy},
+        {"Damage Tweaks"},   // PENDING(Ship): loadArmourAndShields
         {"Tactics Tweaks", Tactics::loadTweaks},
     };
     return modules;

@@ -1,10 +1,11 @@
 #include "ScriptAPI/ScriptLibraries.h"
 
-#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "App/LuaAppLibs.h"
 #include "App/Stats/LuaStatLoggingLib.h"
-#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "ScriptAPI/Libraries/LuaSceneLibs.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 
@@ -12,15 +13,12 @@ namespace {
 
 /// A line for each library: the function that makes it.
 constexpr LuaLibrary (*kLibraries[])() = {
-    makeLuaDebugRenderLib,
-    makeLuaGameIOLib,
-    makeLuaAppMiscLib,
+    makeLuaDebugRenderLib, makeLuaGameIOLib, makeLuaAppMiscLib,
     // PENDING(Menus): "LuaMenuSupport"
     // PENDING(MainUI): "luaappmainui"
     // PENDING(MainUI): "luagamemainui"
     // PENDING(UI): "luauserinterface"
-    makeLuaGameSettingsLib,
-    makeLuaStatLoggingLib,
+    makeLuaGameSettingsLib, makeLuaStatLoggingLib,
     // PENDING(Script): "luasywatcher"
     // PENDING(NIS): "luanis"
     // PENDING(NIS): "luanisdebug"
@@ -38,13 +36,12 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(ScriptAPI): "luauniverse"
     // PENDING(ScriptAPI): "luaping"
     // PENDING(ScriptAPI): "luasound"
-    // PENDING(ScriptAPI): "lualight"
+    makeLuaLightLib,
     // PENDING(ScriptAPI): "luasensor"
     // PENDING(ScriptAPI): "luahyperspace"
-    // PENDING(ScriptAPI): "luacamera"
+    makeLuaCameraLib,
     // PENDING(ScriptAPI): "luafx"
-    // PENDING(ScriptAPI): "luafog"
-    // PENDING(ScriptAPI): "luashadow"
+    makeLuaFogLib, makeLuaShadowLib,
     // PENDING(ScriptAPI): "luateamquery"
     // PENDING(ScriptAPI): "luateamactions"
 };

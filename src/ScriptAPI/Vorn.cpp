@@ -17,7 +17,7 @@ namespace {
 
 std::unique_ptr<Vorn> s_instance;
 
-void onKeyEvent(int key, KeyEventType event) {
+void onKeyEvent(KeyCode key, KeyEventType event) {
     if (s_instance && event == KeyEventType::Down)
         s_instance->onKeyDown(key);
 }
@@ -78,13 +78,13 @@ Vorn::Vorn() {
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; });
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); });
-    regSetScriptKeyCallback(onKeyEvent);
+    regSetKeyHook(onKeyEvent);
     setScriptTraceState(&m_state);
 }
 
 Vorn::~Vorn() {
     setScriptTraceState(nullptr);
-    regSetScriptKeyCallback(nullptr);
+    regSetKeyHook(nullptr);
     m_ruleSys.clear();
     m_eventSys.clearBindings();
     deregisterLibraries(m_state, VornLuaLibraryNames);

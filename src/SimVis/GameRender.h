@@ -1,11 +1,57 @@
 #pragma once
 
-/// Draws the game view.
+#include <cstdint>
+#include <string>
+
+class Background;
+class Camera;
+class CompoundStateBlock;
+
+/// Draws the world, once a frame: beginFrame() brings up to date all that drawing reads, and render3D() draws it pass
+/// by pass. Each pass ends with a checkpoint, so that a frame can be followed in the renderer's log.
 class GameRender {
 public:
-    // PENDING(SimVis): all but these entry points
-    static bool appStartup() { return true; }
-    static bool appShutdown() { return true; }
-    /// Takes the default view parameters from the camera settings and the window.
-    static void refreshRenderTargetInfo() {}
+    /// What scripts can switch.
+    struct Settings {
+        bool renderShips = true;
+        bool renderEffects = true;
+        bool showBackground = true;
+        bool showAIPaths = false;
+        bool showLevelVolumes = false;
+        bool showShipDebug = false;
+        float glareIntensity = 0.35f;
+        int lightingMode = 0;
+    };
+
+    /// The shaders that are drawn in place of a model's own. One that is missing is null.
+    struct Blocks {
+        CompoundStateBlock* shadowHyperspaceA = nullptr;
+        CompoundStateBlock* shadowHyperspaceB = nullptr;
+        CompoundStateBlock* hyperspacePlaneTextured = nullptr;
+        CompoundStateBlock* shadowDepth = nullptr;
+        CompoundStateBlock* backfacingWhite = nullptr;
+        CompoundStateBlock* depthFill = nullptr;
+    };
+
+    static bool appStartup();
+    static bool appShutdown();
+    static bool levelStartup();
+    static bool levelShutdown();
+
+    static Settings& settings();
+    static const Blocks& blocks();
+    /// Whether a game has started far enough to be drawn.
+    static bool isReady();
+    /// Gives the game's camera the view of the camera settings and the shape of the window.
+    static void refreshRenderTargetInfo();
+    static void loadBackground(const std::string& name);
+
+    /// `period` is the real time since the last frame. The projection must be loaded; these load the view.
+    static void beginFrame(Camera& camera, float period);
+    static void render3D(const Camera& camera, float period);
+    static std::uint32_t getFrameNumber();
+    static void applyFog(bool on);
 };
+
+/// The level's; null when it has none.
+Background* getBackground();

@@ -16,6 +16,7 @@ class NavLightSet;
 class ShipEngineTrails;
 class SobWithMeshStatic;
 class TeamColour;
+enum class MadEvent : std::int32_t;
 
 /// How an object is drawn for a camera.
 enum class RenderMode { NotDrawn = 0, OutOfRange = 3, Dot = 4, Mesh = 5 };
@@ -69,7 +70,7 @@ public:
     MADState* getMadState() const { return m_madState.get(); }
     /// False when the type has no animation of that name.
     bool startMadAnimation(std::string_view name);
-    virtual void onMadAnimationEvent(std::string_view event, float value) {}
+    virtual void onMadAnimationEvent(std::string_view animation, MadEvent event) {}
     void updateJointMatrices();
 
     /// Null when the model has no such joint.

@@ -9,6 +9,7 @@
 #include "App/Session/GameSettings.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
+#include "MainUI/MainUI.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Rules/Campaign.h"
@@ -25,6 +26,8 @@
 #include "Sim/Universe.h"
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/GameRender.h"
 #include "Sob/Physics/PhysicsEngine.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/SobID.h"
@@ -72,7 +75,6 @@ bool runLevel(bool runDeterministic) {
 
 void stopGameTasks() {
     GameObj::i()->stop();
-    // PENDING(SimVis): stop the camera's task
     // PENDING(MainUI): stop the PingManager's task
 }
 
@@ -92,14 +94,16 @@ const Module kGameModules[] = {
     {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopAllSounds(); }},
     {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
     {"Sob Select"},
-    {"FogOfWarVis"},      // PENDING(SimVis)
-    {"SimVis"},           // PENDING(SimVis)
-    {"Engine Trails"},    // PENDING(SimVis/Engines)
-    {"InGame Renderer"},  // PENDING(SimVis)
-    {"BattleScar"},       // PENDING(BattleScar)
+    {"FogOfWarVis"},    // PENDING(SimVis)
+    {"SimVis"},         // PENDING(SimVis)
+    {"Engine Trails"},  // PENDING(SimVis/Engines)
+    {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
+    {"BattleScar"},  // PENDING(BattleScar)
     {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},
-    {"TeamColourRegistry", TeamColourRegistry::startModule, TeamColourRegistry::stopModule, TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
-    {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule, PhysicsEngine::loadModule},
+    {"TeamColourRegistry", TeamColourRegistry::startModule, TeamColourRegistry::stopModule,
+     TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
+    {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule,
+     PhysicsEngine::loadModule},
     {"NebulaGroupManager"},     // PENDING(Sob/Environment)
     {"DustCloudGroupManager"},  // PENDING(Sob/Environment)
     {"reactive fleet"},         // PENDING(Rules)
@@ -113,11 +117,12 @@ const Module kGameModules[] = {
     {"PingSaveRestore"},   // PENDING(MainUI)
     {"PlayBalanceStats"},  // PENDING(App): the dump at the end of a game
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
-    {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule, GameRandomStreams::loadModule},
-    {"CameraCommand"},  // PENDING(SimVis)
+    {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule,
+     GameRandomStreams::loadModule},
+    {"CameraCommand", CameraCommand::startModule, CameraCommand::stopModule},
     {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
-    {"Main Screen"},      // PENDING(MainUI)
+    {"Main Screen", MainUI::startModule, MainUI::stopModule},
     {"Sensors Manager"},  // PENDING(MainUI)
     {"ATI"},              // PENDING(MainUI)
     {"Ping"},             // PENDING(MainUI)
@@ -127,7 +132,8 @@ const Module kGameModules[] = {
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
     {"Recorder", Recorder::gameStartup, Recorder::gameShutdown},
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
-    {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule, Interpolator::loadModule},
+    {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule,
+     Interpolator::loadModule},
     {"NIS"},          // PENDING(NIS)
     {"ResGroupMan"},  // PENDING(SimVis)
     {"Objectives"},   // PENDING(Rules)
@@ -136,7 +142,8 @@ const Module kGameModules[] = {
     {"AutoLOD"},      // PENDING(SimVis)
     {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
     {"StatRecording", StatLogging::startRecording, StatLogging::stopRecording},
-    {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers, GameObj::loadCpuPlayers},
+    {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers,
+     GameObj::loadCpuPlayers},
     {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
     {"MineSpheres"},   // PENDING(Command)
     {"UIShipIcons"},   // PENDING(Menus)

@@ -6,6 +6,7 @@
 #include "Rules/Race.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "Util/Text.h"
 
 #include <numeric>
@@ -18,8 +19,9 @@ constexpr int kShuffleSwaps = 8;
 std::string fleetFile(const GameSettings& settings, int slot) {
     int fleetNumber = 0;
     CmdLine::Get("startFleet", fleetNumber);
-    return strFormat("data:scripts/startingfleets/%s%.2d%s.lua", Race::get(settings.getPlayerInfo(slot)->race)->name.c_str(),
-                     fleetNumber, settings.getStartFleetSuffix().c_str());
+    return strFormat("data:scripts/startingfleets/%s%.2d%s.lua",
+                     Race::get(settings.getPlayerInfo(slot)->race)->name.c_str(), fleetNumber,
+                     settings.getStartFleetSuffix().c_str());
 }
 
 }  // namespace
@@ -50,7 +52,9 @@ void placeStartingFleets() {
     } else {
         const auto positions = chooseStartPositions(settings);
         for (int slot = 0; slot < Universe::instance().getPlayerCount(); ++slot)
-            PersistantData::loadStartingFleet(slot, positions[static_cast<std::size_t>(slot)], fleetFile(settings, slot));
+            PersistantData::loadStartingFleet(slot, positions[static_cast<std::size_t>(slot)],
+                                              fleetFile(settings, slot));
     }
-    // PENDING(SimVis): have the camera focus on the local player's ships
+    if (CameraCommand* camera = CameraCommand::instance())
+        camera->refocusOwnShips();
 }

@@ -3,6 +3,8 @@
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/StatMonitorRender.h"
+#include "Objects/Mesh/Geometry.h"
+#include "Objects/Mesh/ObjectDetail.h"
 #include "Objects/StateBlock/Material.h"
 #include "Objects/Texture/Font/FontSystem.h"
 #include "Objects/Texture/Image.h"
@@ -35,7 +37,8 @@ void Core::shutdown() {
     StatMonitor::setDrawer(nullptr);
     Draw::releaseDrawInstance();
     Material::resetSharedState();
-    // PENDING(Mesh): Geometry::clearModifiers
+    Geometry::setStats({});
+    objectResetDetail();
     imageShutdown();
     FontSystem::Shutdown();
     shutdownTextureRegistry();

@@ -11,6 +11,7 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "SimVis/GameRender.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Sob/Resource/Salvage.h"
 #include "Sob/Volume.h"
@@ -169,7 +170,7 @@ void addCamera(std::string name, vector3 target, vector3 eye) {
 void loadBackground(std::string name) {
     if (startsWithNoCase(name, kFromCommandLine))
         CmdLine::Get("Spawn_Back", name);
-    // PENDING(SimVis): replace the background by the one of that name
+    GameRender::loadBackground(name);
 }
 
 void setSensorsThreshold(float distanceA, float distanceB, float fraction) {

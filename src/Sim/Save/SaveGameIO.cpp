@@ -5,6 +5,7 @@
 #include "Orvask/FilePath.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -35,7 +36,8 @@ void loadFrom(SaveGameData& data) {
     GameSettings::restore(std::move(settings));
     if (const auto error = GameObj::loadFromSave(data))
         throw SaveError(*error);
-    // PENDING(SimVis): have the camera focus on the local player's ships
+    if (CameraCommand* camera = CameraCommand::instance())
+        camera->refocusOwnShips();
 }
 
 }  // namespace

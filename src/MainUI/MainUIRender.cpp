@@ -1,0 +1,75 @@
+#include "MainUI/MainUIRender.h"
+
+#include "Lumenor/RenderScope.h"
+#include "Objects/Core/DebugRender/DebugRender.h"
+#include "Objects/Core/Light/LensFlareManager.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/GameRender.h"
+#include "Sound/SoundManager.h"
+
+#include <algorithm>
+
+namespace {
+
+bool s_cameraFrozen = false;
+
+void draw3D(const rndTable& gl, Camera& camera, float period) {
+    const ScopedAttributes states(gl, {});
+    const ScopedMatrix projection(gl, MatrixMode::Projection);
+    gl.loadMatrix(camera.getProjection());
+    const ScopedMatrix modelView(gl);
+
+    gl.checkpoint("starting 3D drawing screen", 2);
+    GameRender::beginFrame(camera, period);
+    SoundManager::instance()->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
+    GameRender::render3D(camera, period);
+    // PENDING(MainUI): the sensors view, the marks on ships, the pie plate, waypoints, order feedback and pings
+    DebugRender::Display();
+}
+
+void draw2D(const rndTable& gl, const Camera& camera) {
+    gl.clear(ClearFlag::Depth);
+    gl.checkpoint("starting main 2d screen", 2);
+    const ScopedAttributes states(gl, {});
+    LensFlareManager::Instance()->Render(&camera, camera.getView(), camera.getProjection(), Task::getTotalTime());
+    // PENDING(MainUI): the band box, the cursor, event pointers, the letterbox, the fade, cinematics and subtitles
+    gl.checkpoint("end main 3d screen", 2);
+}
+
+void drawScreen(float period) {
+    const rndTable& gl = *Core::getTable();
+    GameCamera& camera = CameraCommand::instance()->getCamera();
+    gl.checkpoint("starting main screen", 2);
+    camera.update();
+    draw3D(gl, camera, period);
+    draw2D(gl, camera);
+    gl.checkpoint("finishing main screen", 2);
+}
+
+}  // namespace
+
+float getRenderDeltaTime() {
+    const Universe& universe = Universe::instance();
+    return universe.isPaused() ? 0.0f : std::min(universe.getSpeedMultiple(), 1.0f);
+}
+
+void MainUIRender::renderMainScreen() {
+    const float period = Task::getCurrentPeriod();
+    Interpolator::instance().frameRendered(period + Task::getFrameElapsed());
+    if (!s_cameraFrozen) {
+        GameCamera& camera = CameraCommand::instance()->getCamera();
+        camera.updateFloat(period * getRenderDeltaTime());
+        camera.updateShake(period * getRenderDeltaTime());
+    }
+    drawScreen(period);
+}
+
+void MainUIRender::redrawMainScreen() {
+    drawScreen(0.0f);
+}
+
+void MainUIRender::freezeCamera(bool frozen) {
+    s_cameraFrozen = frozen;
+}

@@ -1,0 +1,179 @@
+#include "ScriptAPI/Libraries/LuaSceneLibs.h"
+
+#include "MainUI/MainUI.h"
+#include "ScriptAPI/ScriptTrace.h"
+#include "ScriptAPI/Vorn.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Ship/Ship.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/SOBGroupManager.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "Sob/Volume.h"
+#include "Squadron/Squadron.h"
+#include "Util/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+using Name = const std::string&;
+
+CameraCommand& camera() {
+    return *CameraCommand::instance();
+}
+
+const SOBGroup* findGroup(const char* function, Name name) {
+    const SOBGroup* group = Universe::instance().getSOBGroupManager().find(name);
+    if (!group)
+        ScriptTrace("%s: could not find sobgroup (%s)", function, name.c_str());
+    return group;
+}
+
+Volume* findVolume(const char* function, Name name) {
+    Volume* volume = Vorn::findVolumeByName(name);
+    if (!volume)
+        ScriptTrace("%s: could not find volume (%s)", function, name.c_str());
+    return volume;
+}
+
+bool isValidTime(const char* function, float seconds) {
+    if (seconds < 0.0f)
+        ScriptTrace("%s: Invalid Time value %f:", function, seconds);
+    return seconds >= 0.0f;
+}
+
+void focusSobGroupWithBuffer(Name name, float distance, float buffer, float seconds) {
+    constexpr const char* kFunction = "Camera_FocusSobGroupWithBuffer";
+    const SOBGroup* group = findGroup(kFunction, name);
+    if (!group || !isValidTime(kFunction, seconds))
+        return;
+    for (const Squadron* squadron : group->getSquadrons()) {
+        const Ship* leader = squadron->getLeadShip();
+        if (!leader)
+            continue;
+        if (distance > 0.0f)
+            return camera().flyToSob(*leader, distance, buffer, seconds);
+        ScriptTrace("%s: Invalid Distance:%.3f", kFunction, distance);
+        return camera().focusOnSelection(squadron->getShips(), true, true, true);
+    }
+}
+
+void focusVolumeWithBuffer(Name name, float distance, float buffer, float seconds) {
+    constexpr const char* kFunction = "Camera_FocusVolumeWithBuffer";
+    Volume* volume = findVolume(kFunction, name);
+    if (!volume || !isValidTime(kFunction, seconds))
+        return;
+    if (distance > 0.0f)
+        return camera().flyTo(volume->getPosition(), distance, buffer, seconds, {}, false);
+    ScriptTrace("%s: Invalid distance: %.3f", kFunction, distance);
+    Selection alone;
+    alone.add(volume);
+    camera().focusOnSelection(alone, true, true, true);
+}
+
+void focusVolume(Name name, bool, float distance, float seconds) {
+    ScriptTrace("Camera_FocusVolume: Obsolete use Camera_FocusVolumeWithBuffer");
+    focusVolumeWithBuffer(name, distance, 0.0f, seconds);
+}
+
+void focusVolumeKeepingEyePosition(Name name) {
+    if (const Volume* volume = findVolume("Camera_FocusVolumeKeepingEyePosition", name))
+        camera().focusOnPointKeepingEye(volume->getPosition());
+}
+
+void altFocusWithVolume(Name groupName, bool exact, Name volumeName) {
+    constexpr const char* kFunction = "Camera_AltFocusWithVolume";
+    const SOBGroup* group = findGroup(kFunction, groupName);
+    if (!group)
+        return;
+    Selection sobs;
+    sobs.setFromSquadrons(group->getSquadrons());
+    if (!volumeName.empty()) {
+        Volume* volume = findVolume(kFunction, volumeName);
+        if (!volume)
+            return;
+        sobs.add(volume);
+    }
+    camera().focusOnSelection(sobs, false, exact, false);
+}
+
+void focusCancel() {
+    camera().cancelFocus();
+    camera().clearSavedFocus();
+}
+
+std::optional<CameraCommand::Shot> findShot(Name name) {
+    const FocusPoint* point = Universe::instance().findFocusPoint(name);
+    return point ? std::optional(CameraCommand::Shot{point->target, point->eye}) : std::nullopt;
+}
+
+void useCameraPoint(Name name) {
+    if (const auto shot = findShot(name))
+        camera().useCameraPoint(*shot);
+}
+
+void interpolate(Name from, Name to, float seconds) {
+    const CameraState& now = camera().getCurrentCamera();
+    const auto start =
+        strEqualNoCase(from, "here") ? CameraCommand::Shot{now.target, now.getEyePosition()} : findShot(from);
+    if (const auto end = findShot(to); start && end)
+        camera().startTimedMove(*start, *end, seconds);
+}
+
+bool isFocused(Name name) {
+    const SOBGroup* group = findGroup("Camera_IsFocused", name);
+    return group && std::ranges::any_of(group->getSquadrons(), [](const Squadron* squadron) {
+               return camera().isFocusedOn(squadron->getShips());
+           });
+}
+
+bool playerHasFocused(Name name) {
+    const SOBGroup* group = findGroup("Camera_PlayerHasFocused", name);
+    return group && std::ranges::any_of(group->getSquadrons(), [](const Squadron* squadron) {
+               return camera().hasFocused(squadron->getLeadShip());
+           });
+}
+
+float getDistanceToSobGroup(Name name) {
+    const SOBGroup* group = findGroup("Camera_GetDisanceToSobGroup", name);
+    return group ? distance(camera().getCamera().getEyePosition(), group->getAveragePosition()) : 0.0f;
+}
+
+}  // namespace
+
+LuaLibrary makeLuaCameraLib() {
+    LuaLibrary lib("luacamera");
+    lib.bind("Camera_FocusSobGroupWithBuffer", &focusSobGroupWithBuffer);
+    lib.bind("Camera_FocusSobGroup", [](Name group, bool, float distance, float seconds) {
+        focusSobGroupWithBuffer(group, distance, 0.0f, seconds);
+    });
+    lib.bind("Camera_FocusVolumeWithBuffer", &focusVolumeWithBuffer);
+    lib.bind("Camera_FocusVolume", &focusVolume);
+    lib.bind("Camera_FocusVolumeKeepingEyePosition", &focusVolumeKeepingEyePosition);
+    lib.bind("Camera_AltFocusWithVolume", &altFocusWithVolume);
+    lib.bind("Camera_AltFocus", [](Name group, bool exact) { altFocusWithVolume(group, exact, {}); });
+    lib.bind("Camera_FocusCancel", &focusCancel);
+    lib.bind("Camera_FocusSave", [] { camera().saveFocus(); });
+    lib.bind("Camera_FocusRestore", [] { camera().restoreFocus(); });
+    lib.bind("Camera_UseCameraPoint", &useCameraPoint);
+    lib.bind("Camera_Interpolate", &interpolate);
+    lib.bind("Camera_ZoomClose", [](bool in) { camera().zoomClose(in); });
+
+    lib.bind("Camera_PlayerHasPanned", [](float distance) { return camera().getPannedAmount() > square(distance); });
+    lib.bind("Camera_ResetPanned", [] { camera().resetPanned(); });
+    lib.bind("Camera_PlayerHasRotated", [](float degrees) { return camera().getRotatedAmount() > degToRad(degrees); });
+    lib.bind("Camera_ResetRotated", [] { camera().resetRotated(); });
+    lib.bind("Camera_IsFocused", &isFocused);
+    lib.bind("Camera_PlayerHasFocused", &playerHasFocused);
+    lib.bind("Camera_ResetFocused", [] { camera().resetFocusHistory(); });
+    lib.bind("Camera_GetDistanceToSobGroup", &getDistanceToSobGroup);
+    lib.bind("Camera_GetLastZoomAmount", [] { return camera().getLastZoomAmount(); });
+    lib.bind("Camera_AllowControl", [](bool on) { camera().allowControl(on); });
+    lib.bind("Camera_UsePanning", [](bool on) { return MainUI::instance()->setPanningAllowed(on); });
+    lib.bind("Camera_SetLetterboxState",
+             [](bool on, float seconds) { MainUI::instance()->setLetterbox(on, seconds, true); });
+    lib.bind("Camera_SetLetterboxStateNoUI",
+             [](bool on, float seconds) { MainUI::instance()->setLetterbox(on, seconds, false); });
+    return lib;
+}

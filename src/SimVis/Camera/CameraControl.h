@@ -1,0 +1,71 @@
+#pragma once
+
+#include "SimVis/Camera/CameraSpring.h"
+#include "SimVis/Camera/GameCamera.h"
+
+#include <optional>
+#include <string_view>
+
+/// Glides the camera towards where it should be.
+class CameraInterpolation {
+public:
+    bool load(std::string_view path);
+    void step(GameCamera& camera, CameraState goal, float dt);
+
+private:
+    void approach(vector3& point, vector3& velocity, const vector3& goal) const;
+
+    SpringClock m_clock;
+    float m_angleVelocity = 0.0f;
+    float m_declinationVelocity = 0.0f;
+    vector3 m_targetVelocity;
+    vector3 m_eyeVelocity;
+
+    float m_angleSpeed = 0.1f;
+    float m_positionSpeed = 0.02f;
+    float m_positionThreshold = 0.2f;
+    float m_positionBase = 2.0f;
+    float m_timeSteps = SpringClock::kDefaultRate;
+};
+
+/// Turns the player's mouse into changes of where the camera should be. A drag with the right button orbits; a drag
+/// with both buttons, or the wheel, zooms.
+class CameraControl {
+public:
+    static constexpr float kDefaultWheelFactor = 2.15f;
+    enum class Wheel { In, Out };
+
+    bool load(std::string_view path);
+
+    /// The mouse's movement in this frame, in window units.
+    void setDragInput(float x, float y) { m_drag = {x, y}; }
+    /// How many times nearer or farther one notch takes the camera.
+    void setWheelFactor(float factor) { m_wheelFactor = factor; }
+    void requestWheel(Wheel direction) { m_wheelRequest = direction; }
+
+    /// Adds to `rotated` the degrees by which it turns the camera.
+    void update(CameraState& state, float dt, bool leftDown, bool rightDown, float& rotated);
+
+    float getLastZoom() const { return m_lastZoom; }
+    bool isZoomingIn() const { return m_lastActionWasZoom && m_lastZoom <= 0.0f; }
+
+private:
+    void updateWheel(CameraState& state, float dt);
+    void noteZoom(float amount);
+    void turn(CameraState& state, const vector2& degrees, float& rotated);
+
+    SpringClock m_clock;
+    vector2 m_drag;
+    std::optional<Wheel> m_wheelRequest;
+    float m_wheelFactor = kDefaultWheelFactor;
+    float m_pendingZoom = 0.0f;
+    float m_zoomVelocity = 0.0f;
+    float m_lastZoom = 0.0f;
+    bool m_lastActionWasZoom = false;
+
+    float m_dragZoomScalar = 4.0f;
+    float m_dragRotateScalar = 120.0f;
+    float m_wheelThreshold = 0.001f;
+    float m_wheelTimeSteps = SpringClock::kDefaultRate;
+    float m_wheelTrackSpeed = 0.05f;
+};

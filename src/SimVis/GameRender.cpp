@@ -1,0 +1,169 @@
+#include "SimVis/GameRender.h"
+
+#include "Lumenor/RenderScope.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUIRender.h"
+#include "MainUI/PointSpriteBatch.h"
+#include "Objects/Core/Light/LensFlareManager.h"
+#include "Objects/Core/Light/LightManager.h"
+#include "Objects/StateBlock/Material.h"
+#include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/Texture/RenderTexture.h"
+#include "Platform/CmdLine.h"
+#include "Platform/WindowInterface.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Universe.h"
+#include "Sim/UniverseInterp.h"
+#include "Sim/Viewer.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/FogManager.h"
+#include "SimVis/Graphics/Background.h"
+
+#include <memory>
+
+namespace {
+
+struct State {
+    GameRender::Settings settings;
+    GameRender::Blocks blocks;
+    std::unique_ptr<Background> background;
+    std::uint32_t frameNumber = 0;
+};
+
+State s_state;
+
+const rndTable& gl() {
+    return *Core::getTable();
+}
+
+void findBlocks() {
+    using B = GameRender::Blocks;
+    constexpr std::pair<const char*, CompoundStateBlock * B::*> kBlocks[] = {
+        {"mouseover", nullptr},
+        {"shadowSM", nullptr},
+        {"shadowHyperspaceA", &B::shadowHyperspaceA},
+        {"shadowHyperspaceB", &B::shadowHyperspaceB},
+        {"hyperspacePlaneTextured", &B::hyperspacePlaneTextured},
+        {"hyperspacePlaneStencil", nullptr},
+        {"shadowDepth", &B::shadowDepth},
+        {"shadowLight", nullptr},
+        {"shadowLightAlpha", nullptr},
+        {"shadowLightAdditive", nullptr},
+        {"shadowBase", nullptr},
+        {"backfacingWhite", &B::backfacingWhite},
+        {"empty", nullptr},
+        {"depthFill", &B::depthFill},
+    };
+    for (const auto& [name, member] : kBlocks) {
+        CompoundStateBlock* block = StateBlockManager::i()->findCompoundStateBlock(name);
+        if (member)
+            s_state.blocks.*member = block;
+    }
+}
+
+/// Interpolation comes first, so that all the rest sees objects where they will be drawn.
+void updateView(Camera& camera, float period) {
+    UniverseInterp::instance()->setCamera(&camera);
+    CameraDistanceTask::instance()->setCamera(&camera);
+    Viewer::instance()->setCamera(&camera);
+
+    UniverseInterp::instance()->execute(period);
+    CameraCommand::instance()->execute(period);
+    CameraDistanceTask::instance()->execute(period);
+    Viewer::instance()->execute(period);
+}
+
+}  // namespace
+
+bool GameRender::appStartup() {
+    StateBlockManager::startup();
+    StateBlockManager::i()->attachGL(Core::getTable());
+    findBlocks();
+    MainUIRender::freezeCamera(CmdLine::Exist("screenshotcam"));
+    return LightManager::startup();
+}
+
+bool GameRender::appShutdown() {
+    s_state = {};
+    StateBlockManager::shutdown();
+    LightManager::shutdown();
+    FogManager::destroy();
+    return true;
+}
+
+bool GameRender::levelStartup() {
+    LensFlareManager::Startup();
+    LensFlareManager::Instance()->SetGL(Core::getTable());
+    return true;
+}
+
+bool GameRender::levelShutdown() {
+    s_state.background.reset();
+    LightManager::i()->resetLights();
+    return LensFlareManager::Shutdown();
+}
+
+GameRender::Settings& GameRender::settings() {
+    return s_state.settings;
+}
+
+const GameRender::Blocks& GameRender::blocks() {
+    return s_state.blocks;
+}
+
+bool GameRender::isReady() {
+    return MainUI::exists();
+}
+
+void GameRender::refreshRenderTargetInfo() {
+    if (CameraCommand* command = CameraCommand::instance()) {
+        const CameraSettings& view = *CameraSettings::instance();
+        command->setCameraParams(view.verticalFOV, WindowInterface::i()->getAspectRatio(), view.nearClip, view.farClip);
+    }
+}
+
+void GameRender::loadBackground(const std::string& name) {
+    s_state.background.reset();
+    s_state.background = std::make_unique<Background>(name);
+}
+
+Background* getBackground() {
+    return s_state.background.get();
+}
+
+std::uint32_t GameRender::getFrameNumber() {
+    return s_state.frameNumber;
+}
+
+void GameRender::applyFog(bool on) {
+    FogManager::instance().setActive(on);
+    FogManager::instance().apply(gl());
+}
+
+void GameRender::beginFrame(Camera& camera, float period) {
+    ++s_state.frameNumber;
+    FogManager::instance().update(period);
+    updateView(camera, period);
+    // PENDING(SimVis): pose the joints, and update the visuals
+
+    Material::setStats(0);
+    RenderTextureManager::i()->setStats(0, 0);
+    gl().setDepthWrite(true);
+    if (s_state.settings.showBackground && s_state.background)
+        s_state.background->render(camera);
+
+    gl().setMatrixMode(MatrixMode::ModelView);
+    gl().loadMatrix(camera.getView());
+    gl().pushAttributes({});
+    applyFog(true);
+}
+
+void GameRender::render3D(const Camera& camera, float period) {
+    gl().checkpoint("starting 3d", 2);
+    // PENDING(SimVis): the passes
+    applyFog(false);
+    PointSpriteBatch::instance().flush();
+    gl().setGlareIntensity(s_state.settings.glareIntensity);
+    gl().checkpoint("done 3d", 2);
+}

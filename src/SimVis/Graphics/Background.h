@@ -1,0 +1,65 @@
+#pragma once
+
+#include "Objects/Mesh/BasicMesh.h"
+#include "SimVis/Graphics/StarList.h"
+#include "SimVis/RenderAnim/JointTree.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class Camera;
+class IFF;
+class IFFChunk;
+
+/// The sky of a level, drawn behind everything and at no distance: coloured meshes, stars, and the flares of its suns.
+///
+/// It comes from background/<name>/<name>.vkm, a model file with some more chunks:
+///
+///     BGMS   a form of BMSH chunks: meshes with vertex colours
+///     STRF   u32 count; for each star 7 floats: position, colour, size
+///     BGSG   string texture, u32 count; for each star 8 floats: position, size, colour with alpha
+///     BGLT   also reads <name>_light.vkm, for the lights
+///
+/// and from the table "lensflares" of <name>.lua beside it.
+class Background {
+public:
+    /// A missing file is fatal. Of a damaged one, what could be read is kept.
+    explicit Background(const std::string& name);
+    ~Background();
+
+    /// Replaces the model-view matrix.
+    void render(const Camera& camera);
+
+    const MeshInstance* getMeshInstance() const { return m_skyInstance.get(); }
+    float getBrightness() const { return m_brightness; }
+    void setBrightness(float brightness) { m_brightness = brightness; }
+    /// Added to the sky, as by a distant flash.
+    void setColour(const vector4& colour) { m_lightColour = colour; }
+
+private:
+    /// A piece of the sky, which shows while the view's direction lies within a cone.
+    template <class Piece>
+    struct Placed {
+        Piece piece;
+        vector4 cone;  // the axis, and the cosine of the half angle
+
+        bool isVisible(const vector3& forward) const { return dot(cone.xyz(), forward) >= cone.w; }
+    };
+
+    void readFile(const std::string& folder, const std::string& name);
+    bool readMesh(IFF& iff, IFFChunk& chunk);
+    bool readStars(IFFChunk& chunk, StarList::Mode mode);
+    void readLensFlares(const std::string& name);
+    void setShaderValues(StateVariableInstance& values) const;
+
+    std::unique_ptr<Mesh> m_sky;
+    CorePtr<MeshInstance> m_skyInstance;
+    JointTree m_joints;
+    std::vector<Placed<CorePtr<BasicMesh>>> m_meshes;
+    std::vector<Placed<StarList>> m_starLists;
+    std::optional<CompoundStateBlockInstance> m_shader;
+    std::vector<unsigned> m_flares;
+    float m_brightness = 1.0f;
+    vector4 m_lightColour;
+};

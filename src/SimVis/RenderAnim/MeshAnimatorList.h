@@ -1,0 +1,145 @@
+// The pose of one object's model.
+//
+// There are two poses. The CURRENT one is a function of the simulation's state alone, and decides hits and docking.
+// The DRAWN one runs between steps, is refreshed only for objects in view, and must never reach the simulation.
+#pragma once
+
+#include "Math/Shapes.h"
+#include "SimVis/RenderAnim/JointRayTest.h"
+
+#include <memory>
+#include <optional>
+#include <span>
+#include <vector>
+
+class JointNode;
+class JointTree;
+class MeshAnimatorList;
+struct ModelDraw;
+
+/// One running animation: a gun that aims, or a clip that plays.
+class MeshAnimator {
+public:
+    MeshAnimator() = default;
+    MeshAnimator(const MeshAnimator&) = delete;
+    MeshAnimator& operator=(const MeshAnimator&) = delete;
+    virtual ~MeshAnimator() = default;
+
+    /// Called as it joins a list, to push its joint animators.
+    virtual void attach(MeshAnimatorList& list) {}
+    /// Once a step. False takes it out of the list.
+    virtual bool update(float dt) = 0;
+    /// Asks the next update to return false.
+    virtual void stop() {}
+    /// Called when it has left the list, just before it is deleted; not when the list itself goes.
+    virtual void onRemoved() {}
+    /// Whether it overrules even a gun that joins the list later, as guns do when a game is loaded.
+    virtual bool overrulesGuns() const { return false; }
+};
+
+/// How far drawing has got between two steps of the simulation.
+struct StepProgress {
+    float fraction = 0.0f;
+    float step = 0.0f;  ///< In seconds.
+
+    float elapsed() const { return fraction * step; }
+};
+
+/// The part of an animator that places one joint relative to its parent.
+class MeshAnimJoint {
+public:
+    explicit MeshAnimJoint(const MeshAnimator& owner) : m_owner(&owner) {}
+    virtual ~MeshAnimJoint() = default;
+
+    const MeshAnimator& getOwner() const { return *m_owner; }
+
+    /// The drawn pose.
+    virtual matrix4 advance(const JointNode& node, const StepProgress& progress) = 0;
+    /// The current pose.
+    virtual matrix4 current(const JointNode& node) const = 0;
+
+private:
+    const MeshAnimator* m_owner;
+};
+
+/// One joint of one object. It stays at its address for as long as the object lives.
+struct JointState {
+    const JointNode* node = nullptr;
+    const JointState* parent = nullptr;
+    matrix4 world;                          ///< The drawn pose, in model space.
+    std::vector<MeshAnimJoint*> animators;  ///< The last one decides; with none the joint is at rest.
+    bool visible = true;
+    bool displaced = false;  ///< Whether `world` may differ from the pose at rest.
+};
+
+/// The joints of one object and the animators that move them.
+class MeshAnimatorList {
+public:
+    MeshAnimatorList() = default;
+    MeshAnimatorList(const MeshAnimatorList&) = delete;
+    MeshAnimatorList& operator=(const MeshAnimatorList&) = delete;
+
+    /// Puts every joint at rest, and drops any animators. The tree must outlive the list, and may be null.
+    void bind(const JointTree* tree);
+    const JointTree* getTree() const { return m_tree; }
+
+    // Animators
+
+    template <class Animator>
+    Animator& addAnimator(std::unique_ptr<Animator> animator) {
+        Animator& added = *animator;
+        m_animators.push_back(std::move(animator));
+        added.attach(*this);
+        return added;
+    }
+    /// During update() it only asks the animator to stop. False when it is not in the list.
+    bool removeAnimator(MeshAnimator& animator);
+    /// For MeshAnimator::attach. False when the joint is null or of another tree.
+    bool pushJointAnimator(MeshAnimJoint& animator, const JointNode* node);
+    /// The same, but beneath the animators that overrule guns.
+    bool pushGunAnimator(MeshAnimJoint& animator, const JointNode* node);
+    bool hasGuns() const { return m_hasGuns; }
+
+    /// Once a step. Animators that join meanwhile are updated too.
+    void update(float dt);
+
+    // The current pose
+
+    /// In model space. Nothing when the joint is null or of another tree.
+    std::optional<matrix4> getJointMatrix(const JointNode* node) const;
+
+    /// Whether a segment in world space meets any joint's hull or, where it has none, its box.
+    bool rayTest(const matrix3& rotation, const vector3& position, const lineSegment& segment,
+                 JointHitRecord& record) const;
+    /// Also finds the farthest hit.
+    bool rayTestThrough(const matrix3& rotation, const vector3& position, const lineSegment& segment,
+                        JointHitRecord& record) const;
+
+    // The drawn pose
+
+    /// Once a frame, with the fraction of the step that has passed. It costs nothing for joints at rest.
+    void updateJointMatrices(float renderFraction);
+    /// Null when the joint is null or of another tree.
+    const JointState* findJointState(const JointNode* node) const;
+    /// Each joint followed by its descendants.
+    std::span<const JointState> getJointStates() const { return m_joints; }
+    /// Also for all joints below it.
+    void setJointVisible(const JointNode* node, bool visible);
+    /// A joint with goblins but no sub-mesh is not drawn.
+    void render(const ModelDraw& draw) const;
+
+private:
+    JointState* stateOf(const JointNode* node) { return const_cast<JointState*>(findJointState(node)); }
+    static matrix4 currentMatrix(const JointState& joint);
+    void removeAt(std::size_t index);
+    bool testJoints(const matrix3& rotation, const vector3& position, const lineSegment& segment, bool through,
+                    JointHitRecord& record) const;
+
+    const JointTree* m_tree = nullptr;
+    std::vector<JointState> m_joints;
+    std::vector<JointState*> m_jointsByNode;
+    std::vector<std::unique_ptr<MeshAnimator>> m_animators;  // oldest first
+    float m_lastStep = 0.0f;
+    bool m_updating = false;
+    bool m_hasGuns = false;
+};
