@@ -268,7 +268,7 @@ std::vector<Module> appModules() {
         {"TacticsIcons", TacticsIcons::startup, TacticsIcons::shutdown},
         {"Console Input", consoleInputStartup, consoleInputShutdown},
         {"Basic Tasks", regStartTasks, regStopTasks},
-        {"MeshAnimation", meshAnimationStartup},
+        {"MeshAnimation"},
         {"MadState", madStateStartup, madStateShutdown},
         {"movieRecorder", MovieRecorder::startup, MovieRecorder::shutdown},
         {"StatLogging", StatLogging::startup, StatLogging::shutdown},

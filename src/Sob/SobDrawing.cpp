@@ -35,8 +35,7 @@ float Sob::getRenderFade() const {
 }
 
 vector4 Sob::getFogTint() const {
-    const FogManager* fog = FogManager::instance();
-    vector4 tint = fog ? fog->getFogColourAt(m_distanceToCamera) : vector4{};
+    vector4 tint = FogManager::instance().getFogColourAt(m_distanceToCamera);
     if (!m_sobStatic->canHaveFog)
         tint.w = 0.0f;
     return tint;

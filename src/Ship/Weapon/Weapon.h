@@ -26,6 +26,10 @@ public:
 
     const WeaponStatic& getStatic() const { return *m_static; }
     std::int32_t getWeaponIndex() const { return m_weaponIndex; }
+    float getAzimuthOffset() const { return 0.0f; }
+    float getDeclinationOffset() const { return 0.0f; }
+    float getTimeTillNextFire() const { return 0.0f; }
+    bool isTargeted() const { return false; }
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
 

@@ -5,15 +5,17 @@
 
 #include <array>
 #include <memory>
+#include <string>
+#include <tuple>
 #include <vector>
 
 class AnimatorMad;
-class AnimatorWeaponTrack;
-class MadStateStatic;
 class SobWithMesh;
+class Weapon;
 enum class MadParameter : std::int32_t;
 enum class MadStarter : std::int32_t;
 struct MadAnimation;
+struct MadPlayback;
 
 /// The animation states of one object. The game never starts a door's animation itself: it sets a state such as
 /// DockPathOpen, the type's script decides what the model does about it, and the game waits for the state's flag.
@@ -57,28 +59,33 @@ public:
 
     // Clips played by the type's script, on behalf of a state. Each plays at most once at a time.
 
-    void startScriptAnimation(std::string_view name, MadStateID state);
-    void startParamAnimation(std::string_view name, MadStateID state, MadParameter parameter);
+    void startScriptAnimation(std::string_view name, MadStateID state, MadParameter parameter);
     /// Null when the script is not playing it.
-    AnimatorMad* findPlayer(std::string_view name) const;
+    AnimatorMad* findPlayer(std::string_view name, bool scriptOnly = true) const;
     void stopPlayer(AnimatorMad& player);
     /// Does nothing unless a gun turns that joint.
     void trackGunJoint(std::string_view jointName, MadStateID state);
 
 private:
+    /// A gun that the script watches: if it is still aiming when the object goes, the state's OnEnd function runs.
+    struct Tracker {
+        std::string joint;
+        MadStateID state = MadStateID::Normal;
+
+        bool operator==(const Tracker&) const = default;
+        auto savedMembers() { return std::tie(joint, state); }
+    };
+
     const MadAnimation* findAnimation(std::string_view name) const;
-    AnimatorMad* findAnyPlayer(std::string_view name) const;
-    bool start(std::unique_ptr<AnimatorMad> player, std::string_view name, MadStarter starter, MadStateID state);
-    void addPlayer(std::unique_ptr<AnimatorMad> player, const MadAnimation& animation);
-    void addTracker(std::unique_ptr<AnimatorWeaponTrack> tracker);
+    const Weapon* findGunWeapon(std::string_view jointName) const;
+    AnimatorMad* start(std::string_view name, MadStarter starter);
+    AnimatorMad* addPlayer(const MadAnimation& animation, const MadPlayback& playback);
     void onPlayerEvent(AnimatorMad& player, MadEvent event);
     void announce(MadStateID state, MadMoment moment);
     void callScript(MadStateID state, MadMoment moment);
 
     void saveAnimators(SaveGameData& data) const;
     void restoreAnimators(SaveGameData& data);
-    void saveTrackers(SaveGameData& data) const;
-    void restoreTrackers(SaveGameData& data);
     void saveHiddenJoints(SaveGameData& data) const;
     void restoreHiddenJoints(SaveGameData& data);
     void resumeRestored();
@@ -86,7 +93,7 @@ private:
     SobWithMesh* m_owner = nullptr;
     std::array<bool, kMadStateCount> m_bState{};
     std::vector<AnimatorMad*> m_animators;  // oldest first
-    std::vector<AnimatorWeaponTrack*> m_trackers;
+    std::vector<Tracker> m_trackers;
 
     struct Restored;
     std::unique_ptr<Restored> m_restored;  // what has been loaded and waits for bind()

@@ -1,0 +1,76 @@
+#include "SimVis/RenderAnim/MadStateStatic.h"
+
+#include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
+#include "Scriptory/Scriptory.h"
+#include "SimVis/RenderAnim/AnimationModules.h"
+
+std::string_view madStateName(MadStateID state) {
+    constexpr std::array<std::string_view, kMadStateCount> kNames{"Normal",
+                                                                  "Open",
+                                                                  "Closed",
+                                                                  "CodeRed",
+                                                                  "CodeGreen",
+                                                                  "ResourceStart",
+                                                                  "ResourceDo",
+                                                                  "ResourceEnd",
+                                                                  "RepairStart",
+                                                                  "RepairDo",
+                                                                  "RepairEnd",
+                                                                  "DockPathOpen",
+                                                                  "DockPathClosed",
+                                                                  "Launched",
+                                                                  "Docked",
+                                                                  "DefenseFieldActivate",
+                                                                  "DefenseFieldDeActivate",
+                                                                  "CloakFieldActivate",
+                                                                  "CloakFieldDeactivate",
+                                                                  "HyperspaceGateActivate",
+                                                                  "HyperspaceGateDeActivate",
+                                                                  "DoingFlightManeuver",
+                                                                  "CaptureActive",
+                                                                  "CaptureInActive",
+                                                                  "NIS00",
+                                                                  "NIS01",
+                                                                  "NIS02"};
+    return kNames[toIndex(state)];
+}
+
+std::string MadStateStatic::eventName(MadStateID state, MadMoment moment) {
+    constexpr std::array<const char*, kMadMomentCount> kSuffixes{"_OnSet", "_OnPause", "_OnEnd"};
+    return std::string(madStateName(state)) + kSuffixes[static_cast<std::size_t>(moment)];
+}
+
+MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName, const AnimEventContainer* events)
+    : m_script(madStateScript()) {
+    const std::shared_ptr<Scriptory> script = m_script.lock();
+    const bool hasScript = FilePath::FileExists(path);
+    if (hasScript && !script->LoadFile(path))
+        dbFatalf("MadStateStatic: Error: Could not load (%s)", std::string(path).c_str());
+
+    for (std::size_t state = 0; state < kMadStateCount; ++state) {
+        for (std::size_t moment = 0; moment < kMadMomentCount; ++moment) {
+            const std::string event = eventName(MadStateID(state), MadMoment(moment));
+            const std::string function = std::string(typeName) + "_" + event;
+            Reaction& reaction = m_reactions[state][moment];
+            if (hasScript && script->GetType(function) == LuaType::Function)
+                reaction.function = script->CreateRef(function);
+            reaction.hasEvent = false;  // PENDING(SimVis): whether `events` has an animation named `event`
+        }
+    }
+}
+
+MadStateStatic::~MadStateStatic() {
+    const std::shared_ptr<Scriptory> script = m_script.lock();
+    for (const auto& moments : m_reactions) {
+        for (const Reaction& reaction : moments) {
+            if (script && reaction.function)
+                script->RemoveRef(*reaction.function);
+        }
+    }
+}
+
+bool MadStateStatic::call(MadStateID state, MadMoment moment, std::uint32_t sobID) const {
+    const std::optional<int>& function = reaction(state, moment).function;
+    return function && !m_script.expired() && callMadStateCallback(*function, state, sobID);
+}
