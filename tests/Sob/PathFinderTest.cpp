@@ -1,0 +1,84 @@
+#include "Sob/PathFinding/PathFinder.h"
+
+#include "Support/MathMatchers.h"
+
+#include <random>
+
+namespace {
+
+using testing::ElementsAre;
+
+/// The box that, enlarged by a fifth, makes an obstacle of this half size.
+OBB cube(const vector3& centre, float halfSize, const matrix3& axes = {}) {
+    return {centre, axes, vector3::all(halfSize / 1.2f)};
+}
+
+TEST(PathFinderObstacle, GrowsByTheMoverTheMarginAndTheSweep) {
+    const PathFinderObstacleOBB obstacle({{}, {}, {10, 20, 30}}, {1, 2, 3}, {100, 0, 0}, 5);
+    EXPECT_THAT(obstacle.getBox().centre, IsNear(vector3(50, 0, 0)));
+    EXPECT_THAT(obstacle.getBox().halfExtents, IsNear(vector3(12 + 1 + 5 + 50, 24 + 2 + 5, 36 + 3 + 5)));
+}
+
+TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {
+    const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
+    EXPECT_THAT(obstacle.pushOut({}, 1), IsNear(vector3(101, 0, 0)));
+    EXPECT_THAT(obstacle.pushOut({10, -90, 20}, 1), IsNear(vector3(10, -101, 20)));
+}
+
+TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
+    const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
+    const auto detour = [&](const vector3& from, const vector3& to) {
+        std::vector path{from, to};
+        obstacle.insertDetour(path, 0);
+        return std::vector(path.begin() + 1, path.end());
+    };
+    const auto at = [](float x, float y, float z) { return IsNear(vector3(x, y, z), 0.01f); };
+
+    EXPECT_THAT(detour({300, 0, 0}, {-300, 0, 0}), ElementsAre(at(100, 0, 0), at(100, 0, 100), at(-100, 0, 100), at(-300, 0, 0)));
+    EXPECT_THAT(detour({300, -80, 0}, {-300, -80, 0}),
+                ElementsAre(at(100, -80, 0), at(100, -100, 0), at(-100, -100, 0), at(-300, -80, 0)));
+    EXPECT_THAT(detour({150, 0, 0}, {0, 150, 30}), ElementsAre(at(100, 50, 10), at(100, 100, 15), at(0, 150, 30)));
+    EXPECT_THAT(detour({300, 0, 0}, {0, 0, 0}), ElementsAre(at(100, 0, 0)));  // ends inside
+    EXPECT_THAT(detour({0, 0, 0}, {300, 0, 0}), ElementsAre(at(300, 0, 0)));  // starts inside
+}
+
+TEST(PathFinder, LeavesAClearWayAlone) {
+    PathFinder finder;
+    finder.addObstacle(cube({500, 0, 0}, 100), {}, {}, 0);
+    const PathFinder::Path path = finder.findPath({0, 0, -1000}, {0, 0, 1000});
+    EXPECT_FALSE(path.changed);
+    EXPECT_EQ(path.points.size(), 2u);
+    EXPECT_FALSE(finder.nextPoint({0, 0, -1000}, {0, 0, 1000}));
+}
+
+TEST(PathFinder, MovesEndsThatLieInsideAnObstacle) {
+    PathFinder finder(10);
+    finder.addObstacle(cube({}, 100), {}, {}, 0);
+    const PathFinder::Path out = finder.findPath({90, 0, 0}, {500, 0, 0});
+    EXPECT_TRUE(out.startMoved);
+    EXPECT_THAT(out.points, ElementsAre(vector3(90, 0, 0), IsNear(vector3(110, 0, 0)), vector3(500, 0, 0)));
+    EXPECT_EQ(finder.nextPoint({90, 0, 0}, {500, 0, 0}), vector3(500, 0, 0));
+    EXPECT_THAT(finder.findPath({500, 0, 0}, {90, 0, 0}).points.back(), IsNear(vector3(110, 0, 0)));
+}
+
+TEST(PathFinder, NoPathEntersAnyOfARowOfTurnedBoxes) {
+    std::mt19937 random(7);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    for (int trial = 0; trial < 200; ++trial) {
+        PathFinder finder(10);
+        PathFinder cores;  // a little smaller, as paths touch the surface
+        for (float z : {1000.0f, 2000.0f, 3000.0f}) {
+            const vector3 centre{between(-50, 50), between(-50, 50), z};
+            const matrix3 axes = matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3));
+            finder.addObstacle(cube(centre, 150, axes), {}, {}, 0);
+            cores.addObstacle(cube(centre, 149, axes), {}, {}, 0);
+        }
+        const std::vector<vector3> points = finder.findPath({}, {0, 0, 4000}).points;
+        ASSERT_EQ(points.back(), vector3(0, 0, 4000));
+        ASSERT_GT(points.size(), 2u);
+        for (std::size_t i = 1; i < points.size(); ++i)
+            ASSERT_FALSE(cores.isSegmentBlocked(points[i - 1], points[i])) << "trial " << trial << ", leg " << i;
+    }
+}
+
+}  // namespace
