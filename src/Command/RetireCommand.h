@@ -3,15 +3,18 @@
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 
-/// Sends a squadron home to be scrapped for a refund.
+/// Sends a squadron home to be scrapped for a refund. It waits behind a dock command, where the hold finds it.
 class RetireCommand final : public Command {
 public:
-    // PENDING(Command): the whole of RetireCommand; for now it completes at once
     RetireCommand(Squadron& squadron, CommandOrigin origin) : Command(squadron, origin) {}
+    RetireCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
 
     CommandType getType() const override { return CommandType::Retire; }
     const char* getNameKey() const override { return "COMMAND_Retire"; }
-    bool update(float dt) override { return false; }
+    bool update(float dt) override;
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
 };
 

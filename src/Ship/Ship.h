@@ -4,6 +4,7 @@
 #include "Command/OrderType.h"
 #include "Rules/Modifiers/MultiplierContainer.h"
 #include "Rules/ResourceUnits.h"
+#include "Rules/Subsystems/SubSystemType.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Motion/PointToBehaviour.h"
 #include "Ship/ShieldType.h"
@@ -42,7 +43,7 @@ class Squadron;
 class Weapon;
 class WeaponTargetInfo;
 struct SpecialAttack;
-enum class HardpointType : std::int32_t;
+enum class MadStateID : std::int32_t;
 enum class Relation : std::uint32_t;
 
 /// Every craft that can be commanded, from a fighter to a carrier.
@@ -85,7 +86,17 @@ public:
     Command* getCommandOfType(CommandType type) const;
     const BaseCommandStaticInfo* getCommandStaticInfo(CommandType type) const;
     const BaseCommandStaticInfo* getActiveCommandStaticInfo() const;
+    /// The same by class: `findCommand<DockCommand>(CommandType::Dock)`.
+    template <class C>
+    C* findCommand(CommandType type) const {
+        return dynamic_cast<C*>(getCommandOfType(type));
+    }
     bool canDoPassiveActions() const;
+
+    // Animation states
+
+    bool isInAnimationState(MadStateID state) const;
+    void setAnimationState(MadStateID state);
 
     // Parts; null where the type has none
 
@@ -294,13 +305,13 @@ public:
     bool canBuild(const SobStatic* type) const;
     float getBuildSpeedMultiplier() const { return getMultiplier(MultiplierType::BuildSpeed); }
     HardPointManager& getHardPointManager() const { return *m_hardPointManager; }
-    int countHardPointsOfType(HardpointType type) const;
-    int countFreeHardPointsOfType(HardpointType type) const;
+    int countHardPointsOfType(SubSystemType::Family family) const;
+    int countFreeHardPointsOfType(SubSystemType::Family family) const;
     int countHardPointsFor(std::string_view subSystemName) const;
     int countFreeHardPointsFor(std::string_view subSystemName) const;
     bool hasFreeHardPointFor(std::string_view subSystemName) const;
     void collectFreeHardPoints(std::vector<HardPoint*>& out) const;
-    void getSubSystems(std::vector<SubSystem*>& out) const;
+    std::vector<SubSystem*> getSubSystems() const;
     SubSystem* getSubSystemAtHardPoint(std::string_view hardPointName) const;
     int countSubSystemsWithStaticInfo(std::uint32_t staticInfoId) const;
     /// `typeKey` is the identifier of a subsystem's "typeString".
@@ -311,6 +322,15 @@ public:
     // Presentation. Nothing here may feed back into the simulation.
 
     void refreshVis() override;
+    void startVisualEvent(std::string_view name);
+    void stopVisualEvent(std::string_view name);
+    /// Trails that are shown follow the engines; others fade away.
+    void showEngineTrails(bool show);
+    /// Stops drawing the ship at once, as it vanishes into a hold.
+    void removeFromView();
+    void deselect();
+    /// For a ship that replaces a lost one of the other's squadron.
+    void joinHotkeyGroupsOf(const Ship& other);
     /// Fatal: the view draws ships in passes of its own.
     void render(const matrix4& transform) override;
     /// Paints the team colours and the badge on the ship and its subsystems.
@@ -329,11 +349,14 @@ private:
     void createWeapons();
     void createGunAnimators();
     void createOptionalParts();
+    /// Lets go of what the parts hold in the world: docked ships, the cloak, the defense field.
+    void shutDownParts();
     /// Destroys all the parts. Harmless when repeated.
     void cleanUp();
 
     // The stages of update(), in order.
     void updateTimers(float dt);
+    void updateCollectorIdleTime(float dt);
     void updateShields(float dt);
     void updateControllerState();
     void updateEngineSounds(float dt);
@@ -343,7 +366,13 @@ private:
 
     void startEngineSounds();
     void stopEngineSounds();
+    void releaseVisual();
 
+    bool hasEquipmentFor(AbilityType ability) const;
+    bool isExemptFromAvoidance(const Sob& other) const;
+
+    void spawnSalvagePieces();
+    void spawnDustClouds();
     /// Salvage and dust.
     void spawnSalvageOnDeath() override;
     /// The wreck ship.

@@ -2,9 +2,9 @@
 
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
+#include "Sim/Selection.h"
 
 class Player;
-class Selection;
 struct AttackOptions;
 
 /// Closes on its targets and fights them until none is left.
@@ -18,9 +18,13 @@ public:
     const char* getNameKey() const override { return "COMMAND_Attack"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    const Selection& getTargets() const { return m_targetList; }
 
     bool isKamikaze() const { return false; }
 
     /// For a new ally. Targets that are not ships stay.
     void dropShipsOwnedBy(const Player& player) {}
+
+private:
+    Selection m_targetList;
 };

@@ -1,20 +1,60 @@
 #pragma once
 
 #include "Command/BaseCommandStaticInfo.h"
-#include "Command/Command.h"
+#include "Command/Dock/HoldCommand.h"
 
-class SobID;
+#include <cstdint>
 
-/// Takes a docked squadron out of its carrier.
-class LaunchCommand final : public Command {
+/// Saved by value.
+enum class LaunchState : std::int32_t {
+    Start,
+    ChoosePath,
+    EnterQueue,
+    WaitInQueue,
+    OpenPath,
+    LaunchFormations,
+    Regroup,
+    Finish
+};
+
+/// Takes a docked squadron out of its carrier, a few ships at a time, and leaves it on parade unless it has something
+/// else to do.
+class LaunchCommand final : public HoldCommand {
 public:
-    // PENDING(Command): the whole of LaunchCommand; for now it completes at once
-    LaunchCommand(Squadron& squadron, const SobID& carrier, CommandOrigin origin) : Command(squadron, origin) {}
+    LaunchCommand(Squadron& squadron, const SobID& carrier, CommandOrigin origin)
+        : HoldCommand(squadron, carrier, origin) {}
+    LaunchCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
 
     CommandType getType() const override { return CommandType::Launch; }
     const char* getNameKey() const override { return "COMMAND_Launch"; }
-    bool update(float dt) override { return false; }
-    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    bool update(float dt) override;
+    bool acceptReplacement(CommandType newType, Command* newCommand) override;
+    void release() override;
+    bool allowsPassiveActions() const override { return isOutside(); }
+    Sob* getCollisionExemptSob() const override { return isOutside() ? nullptr : m_carrier.get(); }
+    Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
+
+    LaunchState getState() const { return m_launchState; }
+    DockPath* getLaunchPath() const { return getDockPath(); }
+
+private:
+    bool isOutside() const { return m_launchState >= LaunchState::Regroup; }
+    bool canBeInterrupted() const;
+    void sendNextFormation(Formation& waiting);
+    void launchFormation(Formation& formation);
+    void regroup();
+
+    /// One step of the present state. Like those below, it returns the state to be in.
+    LaunchState step();
+    LaunchState start();
+    LaunchState choosePath();
+    LaunchState openPath();
+    LaunchState launchFormations();
+
+    LaunchState m_launchState = LaunchState::Start;
 };
 
 /// Lets a ship type launch from a carrier.

@@ -2,21 +2,51 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
+#include "Rules/ResourceUnits.h"
+#include "Sim/Selection.h"
 
-/// Makes a squadron one end of a hyperspace gate.
+#include <cstdint>
+
+/// Makes a squadron one end of a hyperspace gate, for as long as the squadron at the other end has one naming it.
+/// It never ends, and gives way only to a gate with another partner.
 class FormHyperspaceGateCommand final : public Command {
 public:
-    // PENDING(Command): the whole of FormHyperspaceGateCommand; for now it completes at once
-    FormHyperspaceGateCommand(Squadron& partner, Squadron& squadron, CommandOrigin origin)
-        : Command(squadron, origin) {}
+    FormHyperspaceGateCommand(Squadron& partner, Squadron& squadron, CommandOrigin origin);
+    FormHyperspaceGateCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// What a pair pays, once, to open a gate.
+    static FixedRU getSetUpCost(const Squadron* squadron);
 
     CommandType getType() const override { return CommandType::FormHyperspaceGate; }
     const char* getNameKey() const override { return "COMMAND_FormHyperspaceGate"; }
-    bool update(float dt) override { return false; }
-    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    bool update(float dt) override;
+    bool acceptReplacement(CommandType newType, Command* newCommand) override;
+    void reset() override;
+    vector3 getDestination() const override;
+    vector3 getInterpolatedDestination() const override;
 
+    bool isOpen() const { return m_State == State::Open; }
     /// Null when the other end is gone.
-    Squadron* getPartnerSquadron() const { return nullptr; }
+    Squadron* getPartnerSquadron() const;
+    /// Takes the traveller's fee. False when it cannot pay, or the pairing has broken.
+    bool letThrough(Squadron& traveller);
+
+private:
+    enum class State : std::int32_t { Forming = 0, Closed = 1, Open = 2 };  // saved by value
+
+    /// Null unless it names this squadron in return.
+    FormHyperspaceGateCommand* getPartnerCommand() const;
+    bool paySetUpCost(FormHyperspaceGateCommand& partner);
+    void open(const Squadron& partner);
+    void close();
+
+    State m_State = State::Forming;
+    std::int32_t m_targetSquadID = 0;
+    Selection m_shipsInHyperSpace;  // on their way through, in either direction
+    bool m_payedTheSetUpCost = false;
 };
 
 /// The gate that two ships of a type form.

@@ -16,6 +16,7 @@ public:
     const char* getNameKey() const override { return "COMMAND_Guard"; }
     bool update(float dt) override { return false; }
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    Sob* getGuardTarget() const { return nullptr; }
 };
 
 /// How a ship type guards.

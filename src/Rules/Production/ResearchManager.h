@@ -5,6 +5,7 @@
 #include <string_view>
 
 class Player;
+class ResearchData;
 class Ship;
 
 /// One player's research: what is locked, available, queued and done.
@@ -23,4 +24,5 @@ public:
     void checkPendingResearch() {}
     void recheckResearch() {}
     void applyDoneResearch(Ship& ship) {}
+    void collectUpgradesFor(const Ship& ship, std::vector<const ResearchData*>& out) const {}
 };

@@ -12,9 +12,9 @@
 #include <string_view>
 #include <vector>
 
+class DockCommand;
 class DockPath;
 class DockPathStatic;
-class Player;
 class Ship;
 class ShipHoldStatic;
 class ShipStatic;
@@ -28,14 +28,18 @@ public:
     explicit ShipHold(Ship& carrier);
     /// An empty hold for a saved game to fill.
     ShipHold();
-    /// Ships inside die with the hold; those latched on outside are set free.
     ~ShipHold() override;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     void postLoad() override;
 
+    /// The awake ships that have a hold, oldest first, so that finding a place to dock need not look at every ship.
+    static std::vector<Ship*> getAwakeCarriers();
+
     void update(float dt);
+    /// The carrier is leaving the world: ships inside die with it, and those latched on outside are set free.
+    void abandon();
 
     Ship* getShip() const { return m_myShip; }
     const ShipHoldStatic& getShipHoldStatic() const;
@@ -65,7 +69,7 @@ public:
     Squadron* createDockedSquadron(std::string_view shipType, int count);
     void placeOutside(Squadron& squadron);
     void removeSquadron(Squadron& squadron);
-    void launchAllOnOwnerChange(Player* newOwner);
+    void launchAllOnOwnerChange();
 
     // Paths
 
@@ -103,6 +107,8 @@ private:
     void updateRallyPoint();
     void takeResources(Squadron& squadron, float dt);
     void repairSquadron(Squadron& squadron, float dt);
+    bool needsRepair(const Squadron& squadron) const;
+    bool shouldLaunch(const Squadron& squadron, const DockCommand& dock, bool busy) const;
     void launchSquadron(Squadron& squadron);
     void sendToRallyPoint(Squadron& squadron);
 

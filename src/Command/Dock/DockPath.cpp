@@ -1,0 +1,44 @@
+#include "Command/Dock/DockPath.h"
+
+#include "Ship/Hold/DockPathStatic.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Ship.h"
+#include "Sim/Save/SaveTable.h"
+#include "SimVis/RenderAnim/MadStateID.h"
+
+#include <algorithm>
+
+const SaveTable DockPath::s_fields{"DockPath",
+                                   {saveField<&DockPath::m_dockQueue>("m_dockQueue", Deterministic | PostLoad),
+                                    saveField<&DockPath::m_reserved>("m_reserved", Deterministic),
+                                    saveField<&DockPath::m_owner>("m_owner", Deterministic | NotNull)}};
+
+void DockPath::release() {
+    if (m_static->animatesDoor && !m_owner->isInAnimationState(MadStateID::DockPathClosed))
+        m_owner->setAnimationState(MadStateID::DockPathClosed);
+    m_reserved = false;
+}
+
+bool DockPath::isBusy() const {
+    const ShipHold& hold = *m_owner->getShipHold();
+    if (m_static->animatesDoor) {
+        if (!m_owner->isInAnimationState(MadStateID::DockPathClosed))
+            return true;
+        for (int index = 0; const DockPath* path = hold.getDockPath(index); ++index)
+            if (path->m_reserved && path->m_static->animatesDoor)
+                return true;
+    }
+    return m_reserved || std::ranges::any_of(m_static->linkedPaths, [&](int index) {
+               const DockPath* linked = hold.getDockPath(index);
+               return linked && linked->m_reserved;
+           });
+}
+
+void DockPath::openDoor() {
+    if (!isOpen())
+        m_owner->setAnimationState(MadStateID::DockPathOpen);
+}
+
+bool DockPath::isOpen() const {
+    return !m_static->animatesDoor || m_owner->isInAnimationState(MadStateID::DockPathOpen);
+}

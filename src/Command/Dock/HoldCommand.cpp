@@ -1,0 +1,84 @@
+#include "Command/Dock/HoldCommand.h"
+
+#include "Command/Dock/DockPath.h"
+#include "Command/FormationCommands/FormationPathCommand.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Ship.h"
+#include "Sim/Universe.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+ShipHold* HoldCommand::getHold() const {
+    const Ship* carrier = getCarrier();
+    return carrier ? carrier->getShipHold() : nullptr;
+}
+
+DockPath* HoldCommand::getDockPath() const {
+    const ShipHold* hold = getHold();
+    return hold ? hold->getDockPath(m_pathID) : nullptr;
+}
+
+void HoldCommand::cancel() {
+    leavePath();
+    Ship* carrier = getCarrier();
+    if (ShipHold* hold = getHold())
+        hold->removeSquadron(*m_pSquadron);
+
+    for (const auto& formation : m_pSquadron->getFormations()) {
+        bool inside = formation->isSleeping();
+        for (Sob* sob : formation->getShips()) {
+            Ship& ship = *sob->asShip();
+            if (carrier && ship.getLatchedObject() == carrier)
+                carrier->unlatch(ship);
+            inside |= ship.isSleeping();
+        }
+        if (inside)
+            m_pSquadron->wakeFormation(*formation);
+    }
+    if (m_pSquadron->isSleeping())
+        m_pSquadron->markAwake();
+    Command::cancel();
+}
+
+bool HoldCommand::reservePathInTurn() {
+    DockPath& path = *getDockPath();
+    if (!path.getQueue().isFirst(*m_pSquadron) || path.isBusy())
+        return false;
+    path.getQueue().remove(*m_pSquadron);
+    reservePath();
+    return true;
+}
+
+void HoldCommand::reservePath() {
+    getDockPath()->reserve();
+    m_IReservedPath = true;
+}
+
+void HoldCommand::releasePath() {
+    if (DockPath* path = getDockPath(); path && m_IReservedPath)
+        path->release();
+    m_IReservedPath = false;
+}
+
+void HoldCommand::leavePath() {
+    if (DockPath* path = getDockPath())
+        path->getQueue().remove(*m_pSquadron);
+    releasePath();
+}
+
+bool HoldCommand::isAnyFormationBefore(std::int32_t pointIndex) const {
+    return std::ranges::any_of(m_pSquadron->getFormations(), [&](const auto& formation) {
+        const auto* flight = dynamic_cast<const FormationPathCommand*>(formation->getCommand());
+        return flight && flight->getPointIndex() < pointIndex;
+    });
+}
+
+bool HoldCommand::isNextFormationDue(float interval) {
+    m_formationTime += Universe::instance().getTimeStep();
+    if (m_formationTime <= interval || m_mainFormationSent)
+        return false;
+    m_formationTime -= interval;
+    return true;
+}

@@ -1,0 +1,433 @@
+#include "Ship/Ship.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Command/Command.h"
+#include "Command/Hyperspace/HyperSpaceCommand.h"
+#include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
+#include "Command/Latch/ResourceCommand.h"
+#include "Command/RetireCommand.h"
+#include "Rules/HyperspaceManager.h"
+#include "Rules/Modifiers/ModifierTargetCache.h"
+#include "Rules/Player.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Production/ResearchManager.h"
+#include "Rules/Subsystems/HardPointManager.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Abilities/CaptureManager.h"
+#include "Ship/Abilities/CloakManager.h"
+#include "Ship/Abilities/DefenseFieldManager.h"
+#include "Ship/Abilities/HyperspaceInhibitorManager.h"
+#include "Ship/Abilities/RepairManager.h"
+#include "Ship/Abilities/SalvageManager.h"
+#include "Ship/Abilities/SensorPingManager.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Hold/ShipHoldStatic.h"
+#include "Ship/Motion/ShipController.h"
+#include "Ship/ShipStatic.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStaticInfo.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "SimVis/RenderAnim/MADState.h"
+#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Squadron/Formation.h"
+#include "Squadron/ParadeFormation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+namespace {
+
+/// The share of its capacity from which a collector looks full.
+constexpr float LooksFullShare = 0.8f;
+
+/// Runs a timer down. True in the step in which it runs out.
+bool countDown(float& seconds, float dt) {
+    if (seconds <= 0.0f)
+        return false;
+    seconds = std::max(seconds - dt, 0.0f);
+    return seconds == 0.0f;
+}
+
+bool looksFull(const ShipStatic& type, FixedRU cargo) {
+    const auto* info = type.getCommandInfo<ResourceCommandStaticInfo>();
+    return info && static_cast<float>(toWholeRU(cargo)) > LooksFullShare * static_cast<float>(info->capacity);
+}
+
+}  // namespace
+
+const SaveTable Ship::s_fields{
+    "Ship",
+    SobWithMesh::s_fields,
+    {
+        saveField<&Ship::m_shipsAttacking>("m_shipsAttacking", Deterministic),
+        saveField<&Ship::m_shipsAttackingUpdateTime>("m_shipsAttackingUpdateTime", Deterministic),
+        saveField<&Ship::m_buildQueue>("m_buildQueue", Deterministic),
+        saveField<&Ship::m_shipHold>("m_shipHold", Deterministic),
+        saveField<&Ship::m_weapons>("m_weaponInfo.m_weapons", Deterministic | NotNull),
+        saveField<&Ship::m_latchPathID>("m_latchPathID", Deterministic),
+        saveField<&Ship::m_resources>("m_resources", Deterministic),
+        saveField<&Ship::m_lastResourceTypeCollected>("m_lastResourceTypeCollected", Deterministic),
+        saveField<&Ship::m_shipController>("m_shipController", Deterministic),
+        saveField<&Ship::m_pFormation>("m_pFormation", Deterministic),
+        saveField<&Ship::m_pSquadron>("m_pSquadron", Deterministic),
+        saveField<&Ship::m_paradeFormation>("m_paradeFormation", Deterministic),
+        saveField<&Ship::m_rallyPointParadeFormation>("m_rallyPointParadeFormation", Deterministic),
+        saveEmbedded<&Ship::m_hardPointManager>("m_hardPointManager", Deterministic | PostLoad),
+        saveField<&Ship::m_disabledSteeringTime>("m_disabledSteeringTime", Deterministic),
+        saveField<&Ship::m_shields>("m_shields", Deterministic),
+        saveField<&Ship::m_shieldDamageTimers>("m_shieldDamageTimers", Deterministic),
+        saveField<&Ship::m_fowVisible>("m_fowVisible", Deterministic),
+        saveField<&Ship::m_captureManager>("m_captureManager", Deterministic),
+        saveField<&Ship::m_repairManager>("m_repairManager", Deterministic),
+        saveField<&Ship::m_cloakManager>("m_cloakManager", Deterministic),
+        saveField<&Ship::m_defenseFieldManager>("m_defenseFieldManager", Deterministic),
+        saveField<&Ship::m_hyperspaceInhibitorManager>("m_hyperspaceInhibitorManager", Deterministic),
+        saveField<&Ship::m_sensorPingManager>("m_sensorPingManager", Deterministic),
+        saveField<&Ship::m_frozen>("m_frozen", Deterministic),
+        saveField<&Ship::m_doingSpecialDeath>("m_doingSpecialDeath", Deterministic),
+        saveField<&Ship::m_abilityActive>("m_abilityActive", Deterministic),
+        saveField<&Ship::m_tempAbilityActive>("m_tempAbilityActive", Deterministic),
+        saveField<&Ship::m_tempAbilityDisabled>("m_tempAbilityDisabled", Deterministic),
+        saveField<&Ship::m_recentHealthChanges>("m_recentHealthChanges", Deterministic),
+        saveField<&Ship::m_damageDone>("m_damageDone", Deterministic),
+        saveEmbedded<&Ship::m_modifierTargets>("m_modifierTargets", Deterministic | PostLoad),
+        saveField<&Ship::m_weaponsFiredLastTurn>("m_weaponsFiredLastTurn", Deterministic),
+        saveField<&Ship::m_salvageManager>("m_salvageManager", Deterministic),
+        saveField<&Ship::m_sensorsHiddenTime>("m_sensorsHiddenTime", Deterministic),
+        saveField<&Ship::m_radiationTime>("m_radiationTime", Deterministic),
+        saveField<&Ship::m_inChargedDustCloudTime>("m_inChargedDustCloudTime", Deterministic),
+        saveField<&Ship::m_multiplierContainer>("m_multiplierContainer", Deterministic | PostLoad),
+        saveField<&Ship::m_firedAtPlayerTime>("m_firedAtPlayerTime", Deterministic),
+        saveField<&Ship::m_disabledTime>("m_disabledTime", Deterministic),
+        saveField<&Ship::m_displayedHotkeyGroup>("m_displayedHotkeyGroup"),
+        saveField<&Ship::m_nbRestrictedHardpoints>("m_nbRestrictedHardpoints"),
+        saveField<&Ship::m_numberOfBlockedShots>("m_numberOfBlockedShots", Deterministic),
+        saveField<&Ship::m_overrideDock>("m_overrideDock", Deterministic),
+        saveField<&Ship::m_recentlyFiredTime>("m_recentlyFiredTime", Deterministic),
+        saveField<&Ship::m_collectorIdleTime>("m_collectorIdleTime", Deterministic),
+    }};
+
+// Life cycle
+
+Ship::Ship(std::string_view typeName, Player* owner)
+    : SobWithMesh(SobType::Ship, typeName, true, owner), m_hardPointManager(std::make_unique<HardPointManager>(*this)),
+      m_modifierTargets(std::make_unique<ModifierTargetCache>(getShipStatic().modifierEffects.size())),
+      m_abilityActive(getShipStatic().abilities), m_nbRestrictedHardpoints(getShipStatic().nbRestrictedHardpoints) {
+    getRigidBody()->setDamping(true, true);
+    createController();
+    createWeapons();
+    m_hardPointManager->createHardPoints();
+    createOptionalParts();
+    for (ShieldType type : {ShieldType::Bullet, ShieldType::EMP})
+        m_shields[toIndex(type)] = getMaxShield(type);
+    startEngineSounds();
+    applyTeamColours({});
+}
+
+Ship::Ship()
+    : SobWithMesh(SobType::Ship, true), m_hardPointManager(std::make_unique<HardPointManager>(*this)),
+      m_modifierTargets(std::make_unique<ModifierTargetCache>()) {}
+
+Ship::~Ship() {
+    cleanUp();
+}
+
+void Ship::createOptionalParts() {
+    const ShipStatic& type = getShipStatic();
+    if (type.builderStatic)
+        m_buildQueue = std::make_unique<BuildQueue>(*this);
+    if (type.shipHoldStatic && type.shipHoldActive)
+        m_shipHold = std::make_unique<ShipHold>(*this);
+    if (type.paradeData) {
+        m_paradeFormation = std::make_unique<ParadeFormation>(*this);
+        m_rallyPointParadeFormation = std::make_unique<ParadeFormation>(*this);
+    }
+    if (type.captureStatic)
+        m_captureManager = std::make_unique<CaptureManager>(*this);
+    if (type.salvageStatic)
+        m_salvageManager = std::make_unique<SalvageManager>(*this);
+    if (type.repairStatic)
+        m_repairManager = std::make_unique<RepairManager>(*this);
+    if (type.cloakStatic)
+        m_cloakManager = std::make_unique<CloakManager>(*this);
+    if (type.defenseFieldStatic)
+        m_defenseFieldManager = std::make_unique<DefenseFieldManager>(*this);
+    if (type.hyperspaceInhibitorStatic) {
+        Universe::instance().getHyperspaceManager().addInhibitor(getSobID());
+        m_hyperspaceInhibitorManager = std::make_unique<HyperspaceInhibitorManager>(*this);
+    }
+    if (type.sensorPingStatic)
+        m_sensorPingManager = std::make_unique<SensorPingManager>(*this);
+}
+
+void Ship::postLoad() {
+    SobWithMesh::postLoad();
+    if (isRetired())
+        return;
+    saveCheck(m_weapons.size() == getShipStatic().weaponSlots->slots.size(), "number of weapons");
+    saveCheck(!m_shipHold || (getShipStatic().shipHoldStatic && m_shipHold->getShip() == this), "ship hold");
+    createGunAnimators();
+    for (const auto& weapon : m_weapons)
+        weapon->bind();
+}
+
+void Ship::removeFromWorld() {
+    shutDownParts();
+    cleanUp();
+    // The gun animators refer to the weapons, which are gone.
+    getMadState()->clear();
+    getMeshAnimation().bind(getSobStatic().getJointTree());
+    SobWithMesh::removeFromWorld();
+}
+
+void Ship::shutDownParts() {
+    if (m_shipHold)
+        m_shipHold->abandon();
+    if (m_cloakManager)
+        m_cloakManager->deactivate();
+    if (m_defenseFieldManager)
+        m_defenseFieldManager->removeField();
+}
+
+void Ship::cleanUp() {
+    m_weapons.clear();
+    m_hardPointManager->releaseSubSystems();
+    m_shipController.reset();
+    m_buildQueue.reset();
+    m_paradeFormation.reset();
+    m_rallyPointParadeFormation.reset();
+    m_shipHold.reset();
+    m_captureManager.reset();
+    m_salvageManager.reset();
+    m_repairManager.reset();
+    m_cloakManager.reset();
+    m_defenseFieldManager.reset();
+    m_hyperspaceInhibitorManager.reset();
+    m_sensorPingManager.reset();
+    stopEngineSounds();
+    releaseVisual();
+}
+
+void Ship::setSleeping(bool sleeping) {
+    setControllerEnabled(!sleeping);
+    SobWithMesh::setSleeping(sleeping);
+}
+
+void Ship::setInHyperspace(bool inHyperspace) {
+    if (inHyperspace && m_shipHold)
+        m_shipHold->setRallyObject(getSobID());
+    SobWithMesh::setInHyperspace(inHyperspace);
+}
+
+void Ship::setOwner(Player* owner) {
+    Player* previous = getOwner();
+    const auto* retire = getShipStatic().getCommandInfo<RetireCommandStaticInfo>();
+    if (previous && owner && previous->getRaceID() != owner->getRaceID() && retire && retire->ownRaceOnly)
+        m_abilityActive[AB_Retire] = false;
+    if (owner)
+        owner->getResearchManager().applyDoneResearch(*this);
+    deselect();
+
+    SobWithMesh::setOwner(owner);
+    for (SubSystem* subSystem : getSubSystems())
+        subSystem->setOwner(owner);
+    if (m_buildQueue)
+        m_buildQueue->clearOnOwnerChange(previous);
+    if (m_shipHold)
+        m_shipHold->launchAllOnOwnerChange();
+    applyTeamColours({});
+}
+
+// The step
+
+bool Ship::update(float dt) {
+    updateTimers(dt);
+    updateShields(dt);
+    updateControllerState();
+    updateEngineSounds(dt);
+    assessDamage();
+    m_damageDone *= ITweak::i()->combatInfo.battleTrackerReductionFraction;
+    updateManagers(dt);
+    SobWithMesh::update(dt);
+    return updateDeathCountdown(dt);
+}
+
+void Ship::updateTimers(float dt) {
+    if (countDown(m_recentlyFiredTime, dt) && isInAnimationState(MadStateID::CodeRed))
+        setAnimationState(MadStateID::CodeGreen);
+    countDown(m_sensorsHiddenTime, dt);
+    if (countDown(m_radiationTime, dt))
+        stopVisualEvent("Radiation");
+    if (countDown(m_inChargedDustCloudTime, dt))
+        stopVisualEvent("ChargedDustCloud");
+    countDown(m_disabledSteeringTime, dt);
+    if (countDown(m_disabledTime, dt))
+        showEngineTrails(true);
+    if (countDown(m_shipsAttackingUpdateTime, dt))
+        m_shipsAttacking.clear();
+    updateCollectorIdleTime(dt);
+    for (float& seconds : m_firedAtPlayerTime)
+        countDown(seconds, dt);
+}
+
+void Ship::updateCollectorIdleTime(float dt) {
+    const Command* command = getActiveCommand();
+    if (!command || !canDoAbility(AB_Harvest))
+        return;
+    const CommandType type = command->getType();
+    const bool idle = type == CommandType::Idle || type == CommandType::Parade || type == CommandType::RallyParade;
+    m_collectorIdleTime = idle ? m_collectorIdleTime + dt : 0.0f;
+    if (m_collectorIdleTime > ITweak::i()->resource.speechIdleWaitTime) {
+        m_collectorIdleTime = 0.0f;
+        raiseGameEvent(GameEvent_ResourceCollection{getOwner(), this, GameEvent_ResourceCollection::Idle});
+    }
+}
+
+void Ship::updateShields(float dt) {
+    for (ShieldType type : {ShieldType::Bullet, ShieldType::EMP}) {
+        float& shield = m_shields[toIndex(type)];
+        const float maximum = getMaxShield(type);
+        const float rechargeTime = getShipStatic().shieldRechargeTime[toIndex(type)];
+        if (rechargeTime > 0.0f && maximum > 0.0f) {
+            const float gain = maximum * dt / rechargeTime * getMultiplier(MultiplierType::ShieldRegenerationRate);
+            shield = clampRef(shield + gain, 0.0f, maximum);
+        }
+        if (shield >= maximum)
+            countDown(m_shieldDamageTimers[toIndex(type)], dt);
+    }
+}
+
+void Ship::updateManagers(float dt) {
+    updateControllerLimits();
+    if (m_buildQueue)
+        m_buildQueue->update(dt);
+    if (m_shipHold)
+        m_shipHold->update(dt);
+    if (m_repairManager)
+        m_repairManager->update(dt);
+    if (m_captureManager)
+        m_captureManager->update(dt);
+    if (m_salvageManager)
+        m_salvageManager->update(dt);
+    if (m_cloakManager)
+        m_cloakManager->update();
+    if (m_defenseFieldManager)
+        m_defenseFieldManager->update();
+    if (m_sensorPingManager)
+        m_sensorPingManager->update(dt);
+    m_hardPointManager->update(dt);
+}
+
+void Ship::updateAnimators(float dt) {
+    getMeshAnimation().update(dt);
+    for (SubSystem* subSystem : getSubSystems())
+        subSystem->getMeshAnimation().update(dt);
+}
+
+bool Ship::isInAnimationState(MadStateID state) const {
+    return getMadState() && getMadState()->isStateSet(state);
+}
+
+void Ship::setAnimationState(MadStateID state) {
+    if (getMadState())
+        getMadState()->setState(state);
+}
+
+// Squadron and command
+
+const ShipStatic& Ship::getShipStatic() const {
+    return static_cast<const ShipStatic&>(getSobStatic());
+}
+
+std::uint32_t Ship::getSquadronTypeKey() const {
+    return m_pSquadron ? m_pSquadron->getTypeKey() : 0;
+}
+
+Command* Ship::getActiveCommand() const {
+    return m_pSquadron ? m_pSquadron->getActiveCommand() : nullptr;
+}
+
+Command* Ship::getCommandOfType(CommandType type) const {
+    return m_pSquadron ? m_pSquadron->getCommandOfType(type) : nullptr;
+}
+
+const BaseCommandStaticInfo* Ship::getCommandStaticInfo(CommandType type) const {
+    return getShipStatic().getCommandStaticInfo(type);
+}
+
+const BaseCommandStaticInfo* Ship::getActiveCommandStaticInfo() const {
+    const Command* command = getActiveCommand();
+    return command ? getCommandStaticInfo(command->getType()) : nullptr;
+}
+
+bool Ship::canDoPassiveActions() const {
+    return !isDead() && m_pSquadron && m_pSquadron->canDoPassiveActions();
+}
+
+// Cargo
+
+void Ship::addResources(FixedRU amount, std::int32_t kind) {
+    if (looksFull(getShipStatic(), m_resources) != looksFull(getShipStatic(), m_resources + amount))
+        startVisualEvent("ResourcingFull");
+    m_resources += amount;
+    m_lastResourceTypeCollected = kind;
+}
+
+void Ship::removeResources(FixedRU amount) {
+    if (looksFull(getShipStatic(), m_resources) != looksFull(getShipStatic(), m_resources - amount))
+        stopVisualEvent("ResourcingFull");
+    m_resources -= amount;
+}
+
+int Ship::getResourceCapacity() const {
+    const auto* info = getShipStatic().getCommandInfo<ResourceCommandStaticInfo>();
+    return info ? toInt(static_cast<float>(info->capacity) * getMultiplier(MultiplierType::ResourceCapacity)) : 0;
+}
+
+float Ship::getCollectionRate() const {
+    const auto* info = getShipStatic().getCommandInfo<ResourceCommandStaticInfo>();
+    return info ? info->harvestRate * getMultiplier(MultiplierType::ResourceCollectionRate) : 0.0f;
+}
+
+float Ship::getDropOffRate() const {
+    const auto& hold = getShipStatic().shipHoldStatic;
+    return hold ? hold->dropOffRate * getMultiplier(MultiplierType::ResourceDropOffRate) : 0.0f;
+}
+
+// Hyperspace
+
+float Ship::getHyperspaceCost(float distance) const {
+    const auto* info = getShipStatic().getCommandInfo<HyperSpaceCommandStaticInfo>();
+    if (!info)
+        return 0.0f;
+    const float cost = getMultiplier(MultiplierType::HyperspaceCost) * info->costFactor *
+                       (ITweak::i()->hyperSpace.costPerMetre * distance);
+    return std::max(std::min(cost, info->maxCost), info->minCost);
+}
+
+float Ship::getHyperspaceTime() const {
+    const auto* info = getShipStatic().getCommandInfo<HyperSpaceCommandStaticInfo>();
+    return info ? info->hyperspaceTime * getMultiplier(MultiplierType::HyperspaceTime) : 0.0f;
+}
+
+float Ship::getHyperspaceRecoveryTime() const {
+    const auto* info = getShipStatic().getCommandInfo<HyperSpaceCommandStaticInfo>();
+    return info ? info->recoveryTime * getMultiplier(MultiplierType::HyperspaceRecoveryTime) : 0.0f;
+}
+
+float Ship::getGateHyperspaceTime() const {
+    const auto* info = getShipStatic().getCommandInfo<HyperSpaceViaGateCommandStaticInfo>();
+    return info ? info->gateHyperspaceTime * getMultiplier(MultiplierType::HyperspaceTime) : 0.0f;
+}
+
+bool Ship::isFullyInHyperspace() const {
+    return m_pSquadron && m_pSquadron->getHyperspaceProgress() == 1.0f;
+}
+
+void Ship::applyHyperspaceAbortDamage() {
+    if (const auto* info = getShipStatic().getCommandInfo<HyperSpaceViaGateCommandStaticInfo>())
+        applyDamage(getMaxHealth() * getMultiplier(MultiplierType::HyperspaceAbortDamage) * info->abortDamageFraction);
+}

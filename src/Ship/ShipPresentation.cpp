@@ -1,0 +1,76 @@
+// Ship: what it tells the view and the sound. Nothing here may feed back into the simulation.
+#include "App/Tuning/ITweak.h"
+#include "Debug/Debug.h"
+#include "Ship/Motion/ShipController.h"
+#include "Ship/Ship.h"
+#include "Sim/Viewer.h"
+
+#include <algorithm>
+
+namespace {
+
+float shareOf(float wish, float most) {
+    return most != 0.0f ? wish / most : 0.0f;
+}
+
+float turnOutput(const ShipController& controller, float wish, float usage) {
+    const float share = shareOf(wish, ITweak::i()->formation.turnVelocityMultiplier * controller.getRotationMaxSpeed());
+    return clampRef(std::abs(share) > std::abs(usage) ? share : usage, -1.0f, 1.0f);
+}
+
+}  // namespace
+
+float Ship::getMainEngineOutput() const {
+    if (!m_shipController || isDisabled())
+        return 0.0f;
+    const float cruise = m_shipController->getMainEngineMaxSpeed() * ITweak::i()->formation.velocityMultiplier;
+    const float share = shareOf(m_shipController->getWishForwardSpeed(), cruise);
+    return clampRef(std::max(share, m_shipController->getMainEngineUsage()), 0.0f, 1.0f);
+}
+
+float Ship::getYawEngineOutput() const {
+    if (!m_shipController || isDisabled())
+        return 0.0f;
+    return turnOutput(*m_shipController, m_shipController->getWishYawSpeed(), m_shipController->getYawUsage());
+}
+
+float Ship::getPitchEngineOutput() const {
+    if (!m_shipController || isDisabled())
+        return 0.0f;
+    return turnOutput(*m_shipController, m_shipController->getWishPitchSpeed(), m_shipController->getPitchUsage());
+}
+
+void Ship::render(const matrix4& transform) {
+    dbFatalf("should never call ship::render");
+}
+
+void Ship::removeFromView() {
+    if (Viewer* viewer = Viewer::instance())
+        viewer->removeVisibleSob(*this);
+}
+
+void Ship::refreshVis() {
+    SobWithMesh::refreshVis();
+    // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the visual's event container
+}
+
+void Ship::startVisualEvent(std::string_view name) {}  // PENDING(SimVis): start it on the visual
+
+void Ship::stopVisualEvent(std::string_view name) {}  // PENDING(SimVis): stop it on the visual
+
+void Ship::releaseVisual() {}  // PENDING(SimVis): stop the ShipVis's effects and release its render model
+
+void Ship::applyTeamColours(const vector4& fogTint) {}  // PENDING(SimVis): paint the ship and its subsystems
+
+void Ship::startEngineSounds() {}  // PENDING(SimVis): the continuous engine sounds
+
+void Ship::updateEngineSounds(float dt) {}  // PENDING(SimVis): start, move and stop the engine sounds
+
+void Ship::stopEngineSounds() {}  // PENDING(SimVis): all six engine sounds
+
+void Ship::showEngineTrails(bool show) {}  // PENDING(SimVis/Engines): set the trails to automatic, or off
+
+void Ship::deselect() {}  // PENDING(MainUI): UISelection::deselectShip and removeFromAllControlGroups
+
+void Ship::joinHotkeyGroupsOf(const Ship& other) {
+}  // PENDING(MainUI): UISelection::addToControlGroup for groups 1 to 19
