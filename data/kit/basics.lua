@@ -78,7 +78,7 @@ end
 -- A hoop round the z axis.
 function hoop(t)
     local r, w, l = t.radius, t.thickness, t.length / 2
-    loft(with(t, {profile = oval(12, 1, 1), rear = "none", front = "none";
+    loft(with(t, {profile = oval(r > 100 and 24 or 12, 1, 1), rear = "none", front = "none";
         {-l, r - w; surface = "machine"}, {-l * 0.8, r}, {l * 0.5, r; surface = "trim"}, {l, r - w; surface = "machine"},
         {l * 0.15, r - w * 1.2; surface = "light"}, {-l * 0.15, r - w * 1.2; surface = "machine"}, {-l, r - w}}))
 end

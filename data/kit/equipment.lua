@@ -6,7 +6,7 @@ Korvessan = {
     finProfile = Foil, curvedFins = 1, engineProfile = Round, turretProfile = Round, bayProfile = Slab,
 }
 Drakth = {
-    livery = {name = "drakth", hull = {0.42, 0.4, 0.39}, trim = {0.5, 0.33, 0.22}, machine = {0.17, 0.15, 0.14},
+    livery = {name = "drakth", hull = {0.53, 0.51, 0.49}, trim = {0.58, 0.39, 0.26}, machine = {0.22, 0.2, 0.19},
               light = {1, 0.42, 0.08}, windows = {1, 0.76, 0.38}, wear = 0.34, patchwork = 0.17},
     finProfile = Diamond, engineProfile = Hexagon, turretProfile = Hexagon, bayProfile = Slab,
 }
@@ -234,9 +234,9 @@ function shellHull(t)
     for i = 1, getn(t) do
         local z, w, h, y = t[i][1], t[i][2], t[i][3], t[i][4] or 0
         local gap = t.waist * min(1, h / t.waist / 2.5)
-        upper[i] = {z, w, h * 0.8, y + gap * 1.5}
-        lower[i] = {z * 0.94, w * 0.93, h * 0.75, y - gap * 1.5}
-        decks[i] = {z * 0.93, w * 0.87, gap * 1.3, y}
+        upper[i] = {z, w, h * 0.68, y + gap * 2.3}
+        lower[i] = {z * 0.94, w * 0.93, h * 0.65, y - gap * 2.3}
+        decks[i] = {z * 0.93, w * 0.86, gap * 2, y}
     end
     loft(upper)
     loft(lower)

@@ -16,7 +16,7 @@ function nebulaSky(t)
     directionalLight("fill", {-sun[1], -0.35, -sun[3]}, t.fill)
 
     scatterStars("", 2600, 1.7, 3.4)
-    scatterStars("bright.tga", 70, 9, 26)
+    scatterStars("bright.tga", 90, 16, 48)
     star("sun.tga", sun, 170, {t.sunlight[1], t.sunlight[2], t.sunlight[3], 1})
     saveText(Name .. ".lua", 'lensflares = {\n    {name = "sun", position = ' .. source(sun) .. ", infinite = 1},\n}\n")
 end
@@ -53,7 +53,7 @@ function skyColour(x, y, z)
     local colour = {}
     for i = 1, 3 do
         local cloud = mix(t.outer[i], t.accent[i], farSide) * gas + t.inner[i] * gas ^ 3 * (0.75 + 0.35 * facing)
-        colour[i] = 1 - exp(-(t.space[i] + cloud * dust + glare * t.sunlight[i] * (0.5 + gas)) * 1.15)
+        colour[i] = 1 - exp(-(t.space[i] + cloud * dust + glare * (t.sunlight[i] * (0.25 + gas) + t.outer[i] + 0.5 * t.inner[i])) * 1.15)
     end
     setSkyColour(colour[1], colour[2], colour[3])
 end

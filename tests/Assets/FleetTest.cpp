@@ -10,6 +10,7 @@
 #include "Orvask/FilePath.h"
 #include "Orvask/IFF.h"
 #include "SimVis/RenderAnim/JointTree.h"
+#include "SimVis/RenderAnim/MadData.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "Support/BuildPaths.h"
 #include "Support/Render/RenderTest.h"
@@ -43,6 +44,7 @@ public:
         m_instance->attachMesh(m_mesh.get());
     }
 
+    const JointTree& joints() const { return m_joints; }
     vector3 centre() const { return (m_corners[0] + m_corners[6]) * 0.5f; }
     float radius() const { return (m_corners[0] - centre()).length(); }
 
@@ -131,6 +133,22 @@ TEST_F(Fleet, EveryModelLoadsAndKeepsItsOutlineAtEveryLevelOfDetail) {
         ++models;
     }
     EXPECT_GT(models, 40);
+}
+
+TEST_F(Fleet, ASlipwayDoorSwingsOutwardAndShutsAgain) {
+    const Model carrier("data:ship/kor_carrier/kor_carrier.vkm");
+    const auto animations = MadData::load("data:ship/kor_carrier/kor_carrier.mad", carrier.joints());
+    ASSERT_TRUE(animations && animations->findAnimation("Door"));
+    const auto& leaves = animations->findAnimation("Door")->bindings;
+    ASSERT_EQ(leaves.size(), 2u);
+    for (const MadJointBinding& leaf : leaves) {
+        const vector3 towardsMiddle{0, leaf.joint->getPosition().y > 0 ? -1.0f : 1.0f, 0};
+        const auto forwardAt = [&](float time) {
+            return (matrix3::fromEuler(-leaf.rotation[0]->evaluate(time), 0, 0) * towardsMiddle).z;
+        };
+        EXPECT_GT(forwardAt(2), 0.9f);
+        EXPECT_NEAR(forwardAt(4), 0, 1e-4f);
+    }
 }
 
 TEST_F(Fleet, EveryShipIsLitAndWearsItsTeamsColour) {

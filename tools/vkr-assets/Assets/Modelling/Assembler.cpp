@@ -18,8 +18,13 @@ struct DetailLevel {
     bool distant = false;        ///< turrets are part of the hull, and badges are left off
 };
 
-constexpr DetailLevel kLevels[] = {
-    {1, 0.0f, 0.0f, false}, {2, 0.04f, 0.0f, false}, {2, 0.1f, 0.012f, true}, {4, 0.16f, 0.025f, true}};
+using DetailLevels = std::array<DetailLevel, 4>;
+constexpr DetailLevels kLevels = {
+    {{1, 0.0f, 0.0f, false}, {2, 0.04f, 0.0f, false}, {2, 0.1f, 0.018f, true}, {4, 0.16f, 0.034f, true}}};
+/// Small craft come by the hundred, and are specks by the time they reach their coarse levels.
+constexpr DetailLevels kSmallCraftLevels = {
+    {{1, 0.0f, 0.0f, false}, {2, 0.04f, 0.02f, false}, {4, 0.2f, 0.05f, true}, {4, 0.3f, 0.075f, true}}};
+constexpr float kLongestSmallCraft = 70.0f;
 constexpr DetailLevel kCollisionLevel{2, 0.22f, 0.0f, true};
 constexpr DetailLevel kScarLevel{1, 0.16f, 0.0f, false};
 
@@ -193,7 +198,8 @@ private:
 
     void addMeshes(const std::string& joint) {
         SubMeshData subMesh{.name = joint, .joint = joint};
-        for (const DetailLevel& level : kLevels) {
+        const bool smallCraft = !m_design.nozzles.empty() && m_model.bounds.longestSide() < kLongestSmallCraft;
+        for (const DetailLevel& level : smallCraft ? kSmallCraftLevels : kLevels) {
             if (Geometry geometry = geometryOf(joint, level); !geometry.empty())
                 subMesh.levels.push_back(std::move(geometry));
         }

@@ -150,11 +150,11 @@ Paint Painter::paintBay(const Texel& texel) const {
 /// The livery's hull and trim are two kinds of stone, and its light is the ore.
 Paint Painter::paintRock(const Texel& texel) const {
     const vector3 at = texel.position * m_texelsPerUnit;
-    const vector3 mixed = vector3::lerp(m_livery.hull, m_livery.trim, smoothStep(0.35f, 0.65f, noise(at * 0.03f, 3)));
-    const float relief = noise(at * 0.16f, 3) - noise((at + vector3::all(0.8f)) * 0.16f, 3);
-    const vector3 stone = mixed * (1.0f + 1.3f * relief) * (1.0f - 0.7f * m_occlusion.at(texel.position, texel.normal));
-    const float vein = smoothStep(0.03f, 0.005f, std::abs(noise(at * 0.035f + kWhite * 7.0f, 3) - 0.5f)) *
-                       smoothStep(0.4f, 0.6f, noise(at * 0.02f + kWhite * 3.0f));
+    const vector3 mixed = vector3::lerp(m_livery.hull, m_livery.trim, smoothStep(0.35f, 0.65f, noise(at * 0.05f, 3)));
+    const float relief = noise(at * 0.2f, 3) - noise((at + vector3::all(1.0f)) * 0.2f, 3);
+    const vector3 stone = mixed * (1.1f + 1.9f * relief) * (1.0f - 0.7f * m_occlusion.at(texel.position, texel.normal));
+    const float vein = smoothStep(0.03f, 0.005f, std::abs(noise(at * 0.07f + kWhite * 7.0f, 3) - 0.5f)) *
+                       smoothStep(0.45f, 0.7f, noise(at * 0.04f + kWhite * 3.0f));
     return {{vector3::lerp(stone, m_livery.light, vein), 1.0f},
             {vector3::all(stone.luminance() * (0.8f - 0.5f * vein)), 1.0f}};
 }

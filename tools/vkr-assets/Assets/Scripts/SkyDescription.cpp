@@ -9,6 +9,8 @@ namespace Assets {
 namespace {
 
 constexpr float kSkyRadius = 100.0f;
+/// The game sizes plain stars in pixels, but textured ones in the sky's own units.
+constexpr float kUnitsPerPixel = kSkyRadius / 1000.0f;
 constexpr int kCubeFaces = 6;
 constexpr int kTilesAcrossFace = 4;
 constexpr int kCellsAcrossTile = 18;
@@ -64,7 +66,7 @@ void describeSky(Description& description, const std::vector<std::filesystem::pa
         auto group = std::find_if(groups.begin(), groups.end(), [&](auto& each) { return each.texture == texture; });
         if (group == groups.end())
             group = groups.insert(group, {.texture = texture});
-        group->stars.push_back({direction.withLength(kSkyRadius), size, colour});
+        group->stars.push_back({direction.withLength(kSkyRadius), texture.empty() ? size : size * kUnitsPerPixel, colour});
     });
     lua.bind("ambientLight", [&](vector3 colour) {
         background.lights.push_back({.name = "ambient", .kind = LightData::Kind::Ambient, .diffuse = colour});
