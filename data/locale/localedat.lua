@@ -4,4 +4,5 @@ Dictionaries = {
     {name = "engine.dat"},
     {name = "keys.dat"},
     {name = "races.dat"},
+    {name = "ships.dat"},
 }

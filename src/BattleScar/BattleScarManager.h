@@ -1,8 +1,11 @@
 #pragma once
 
+#include <string_view>
+
 /// The scars that weapons leave on hulls.
 class BattleScarManager {
 public:
-    // PENDING(BattleScar): all but this entry point
+    // PENDING(BattleScar): all but these entry points
     static void setScarsAllowed(bool allowed) {}
+    static void registerScarType(std::string_view name) {}
 };

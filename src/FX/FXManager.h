@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 /// Owns every effect and effect type.
 class FXManager {
 public:
@@ -11,4 +13,5 @@ public:
     void setFadePointDistance(float distance) {}
     void setMaxPointDistance(float distance) {}
     void setLightLevel(int level) {}
+    void reloadType(std::string_view name) {}
 };

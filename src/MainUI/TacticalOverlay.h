@@ -1,9 +1,13 @@
 #pragma once
 
+#include <string_view>
+
 /// The settings and icons of the tactical overlay.
 class TacticalOverlay {
 public:
     // PENDING(MainUI): all but these entry points
     static bool startup() { return true; }
     static bool shutdown() { return true; }
+    /// Loads the icon on first use. Case is ignored.
+    static int getIconIndex(std::string_view name) { return 0; }
 };

@@ -4,6 +4,7 @@
 #include "Script/ScriptState.h"
 #include "Squadron/Tactics.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "Ship/Weapon/WeaponStatic.h"
 
 std::span<const Module> sctGlobalVarBindModules() {
     static const Module modules[] = {
@@ -17,7 +18,7 @@ std::span<const Module> sctGlobalVarLoadModules() {
     static const Module modules[] = {
         {"UI Tweakables", [] { sctDoFile("data:UI\\UI.lua", true); }},
         {"Camera Tweakables", [] { CameraSettings::create().load(CameraSettings::kFile); }, CameraSettings::destroy},
-        {"Damage Tweaks"},   // PENDING(Ship): loadArmourAndShields
+        {"Damage Tweaks", loadArmourAndShields},
         {"Tactics Tweaks", Tactics::loadTweaks},
     };
     return modules;

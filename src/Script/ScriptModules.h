@@ -11,4 +11,4 @@ std::span<const Module> sctGlobalVarBindModules();
 std::span<const Module> sctGlobalVarLoadModules();
 
 /// Gives the current state the classes and functions of object-definition files.
-inline void solRegisterObjectLoad() {} // PENDING(Script): the object-definition vocabulary
+void solRegisterObjectLoad();

@@ -4,5 +4,6 @@
 // PENDING(SimVis): keep and obey them
 
 inline void setNLIPSEnabled(bool on) {}
+inline bool isNLIPSEnabled() { return true; }
 inline void setGoblinsEnabled(bool on) {}
 inline void setAutoLODEnabled(bool on) {}

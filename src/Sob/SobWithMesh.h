@@ -132,6 +132,7 @@ protected:
 private:
     /// Makes all that hangs on the model and is not saved: joint poses, selection target, lights and trails.
     void bindModel();
+    std::unique_ptr<SelTarg> createSelectionTarget() const;
 
     Player* m_playerOwner = nullptr;
     float m_sobDieTime = -1.0f;

@@ -1,5 +1,9 @@
 #pragma once
 
+#include <string_view>
+
+class Mesh;
+
 namespace memtracker {
 
 /// The option that asks for the memory statistics.
@@ -11,6 +15,7 @@ public:
     // PENDING(Core): the statistics
     static bool Startup() { return true; }
     static bool Shutdown() { return true; }
+    static void DumpMemoryUsage(const Mesh& mesh, std::string_view path) {}
 };
 
 }  // namespace memtracker

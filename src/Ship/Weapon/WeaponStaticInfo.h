@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Matrix.h"
+#include "SimVis/RenderAnim/GunJoint.h"
 
 #include <cstdint>
 #include <memory>
@@ -37,16 +38,6 @@ public:
     std::int32_t fireOffsetIndex = 0;        ///< The slot whose shots it follows, if it is a slave.
 };
 
-/// A joint that a weapon moves.
-struct GunJointStatic {
-    enum class Kind : std::uint8_t { Azimuth = 1, Declination = 2, Recoil = 4 };
-
-    const JointNode* joint = nullptr;
-    float recoilDistance = 0.0f;
-    std::size_t weaponIndex = 0;
-    Kind kind = Kind::Azimuth;
-};
-
 /// The weapon mounts of a type of ship or subsystem, in the order of its definition.
 class WeaponStaticInfo {
 public:
@@ -55,7 +46,7 @@ public:
                    std::string_view fireEvent);
 
     std::vector<std::unique_ptr<WeaponSlotStatic>> slots;
-    std::vector<GunJointStatic> gunJoints;
+    std::vector<GunJoint> gunJoints;
 
 private:
     WeaponSlotStatic& addSlot(const SobStatic& owner, const WeaponStatic& weapon, const std::string& jointName);

@@ -82,6 +82,8 @@ public:
     /// Puts every joint at rest, and drops any animators. The tree must outlive the list, and may be null.
     void bind(const JointTree* tree);
     const JointTree* getTree() const { return m_tree; }
+    /// When off, rays meet the joints' boxes even where they have hulls.
+    void setUseHulls(bool use) { m_useHulls = use; }
 
     // Animators
 
@@ -142,4 +144,5 @@ private:
     float m_lastStep = 0.0f;
     bool m_updating = false;
     bool m_hasGuns = false;
+    bool m_useHulls = true;
 };

@@ -72,10 +72,13 @@ void AvoidanceBoxes::showAsteroidAvoidance(bool show) {
 void AvoidanceBoxes::debugDraw() {
     if (!s_shown)
         return;
-    for (const OBB& box : instance()) {
-        const std::array<vector3, 8> corners = box.corners();
-        DebugRender::Draw(DebugRender::Cube{corners, EdgeColour});
-        for (const auto& [a, b, c] : BoxTriangles)
-            DebugRender::Draw(DebugRender::Tri{{corners[a], corners[b], corners[c]}, FaceColour});
-    }
+    for (const OBB& box : instance())
+        drawBox(box, FaceColour, EdgeColour);
+}
+
+void AvoidanceBoxes::drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour) {
+    const std::array<vector3, 8> corners = box.corners();
+    DebugRender::Draw(DebugRender::Cube{corners, edgeColour});
+    for (const auto& [a, b, c] : BoxTriangles)
+        DebugRender::Draw(DebugRender::Tri{{corners[a], corners[b], corners[c]}, faceColour});
 }

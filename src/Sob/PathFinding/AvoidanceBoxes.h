@@ -19,4 +19,5 @@ public:
 
     static void showAsteroidAvoidance(bool show);
     static void debugDraw();
+    static void drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour);
 };

@@ -48,7 +48,7 @@ public:
 
         vector4 boundingSphere{};  ///< Centre and radius, in model space.
         std::unique_ptr<Mesh> mesh;
-        std::unique_ptr<JointTree> jointTree;  ///< Never null, and never empty once loaded.
+        std::unique_ptr<JointTree> jointTree;  ///< Never null.
         std::unique_ptr<AnimEventContainer> events;
     };
 
@@ -72,8 +72,10 @@ public:
     static void reloadChangedShips();
     static void reloadAllEvents();
     /// Stop hook of the application module "Sob Statics".
-    static bool shutdownRegistry() { return true; }  // PENDING(Sob): delete every static
+    static bool shutdownRegistry();
 
+    /// Whether a name from a script, a file or a peer may become part of a path.
+    static bool isValidName(std::string_view name);
     /// The kind's folder, a backslash and the name.
     static std::string makeKey(SobType type, std::string_view name);
     /// The path of the type's file with that extension (no dot), whether or not it exists.

@@ -1,0 +1,6 @@
+#pragma once
+
+class Sob;
+
+/// The first of the objects that the player has selected; null when there are none.
+inline const Sob* getFirstSelectedSob() { return nullptr; }  // PENDING(MainUI): the selection

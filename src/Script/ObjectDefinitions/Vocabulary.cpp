@@ -1,0 +1,99 @@
+#include "Script/ObjectDefinitions/Vocabulary.h"
+
+#include "Math/Scalar.h"
+#include "Script/ScriptModules.h"
+#include "Script/ScriptState.h"
+#include "Scriptory/LuaStack.h"
+#include "SimVis/Engines/EngineData.h"
+
+#include <algorithm>
+#include <cstdarg>
+
+void solRegisterObjectLoad() {
+    solRegisterClasses();
+    solRegisterObjectFunctions();
+    solRegisterWeaponFunctions();
+    solRegisterAbilityFunctions();
+    registerEngineScriptFunctions();
+}
+
+void definitionError(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = strFormatV(format, arguments);
+    va_end(arguments);
+    dbFatalf("%s\n%s", message.c_str(), luaTraceback(sctLua()).c_str());
+}
+
+bool Arguments::atEnd() const {
+    return lua_isnoneornil(sctLua(), m_next);
+}
+
+bool Arguments::nextIsText() const {
+    return sctIsString(m_next);
+}
+
+float Arguments::number() {
+    return sctToFloat(m_next++);
+}
+
+std::int32_t Arguments::integer() {
+    return sctToInt(m_next++);
+}
+
+std::string Arguments::text() {
+    return sctToString(m_next++);
+}
+
+float Arguments::number(std::string_view message) {
+    require(sctIsNumber(m_next), message);
+    return number();
+}
+
+std::int32_t Arguments::integer(std::string_view message) {
+    require(sctIsNumber(m_next), message);
+    return integer();
+}
+
+float Arguments::angle(std::string_view message) {
+    return degToRad(number(message));
+}
+
+bool Arguments::onOff(std::string_view message) {
+    require(sctIsNumberOrNil(m_next), message);
+    return number() != 0.0f;
+}
+
+std::string Arguments::text(std::string_view message) {
+    require(nextIsText(), message);
+    return text();
+}
+
+std::vector<NamedEntry> Arguments::table() {
+    const int index = m_next++;
+    if (!sctIsTable(index))
+        definitionError("Argument %d must be a table, such as {Fighter = 1}", index);
+
+    std::vector<NamedEntry> entries;
+    lua_State* lua = sctLua();
+    for (lua_pushnil(lua); lua_next(lua, index); lua_pop(lua, 1)) {
+        if (sctIsString(-2))
+            entries.push_back({sctToString(-2), sctToFloat(-1), sctToString(-1)});
+    }
+    std::ranges::sort(entries, {}, &NamedEntry::name);
+    return entries;
+}
+
+std::vector<NamedEntry> Arguments::remainingEntries() {
+    std::vector<NamedEntry> entries;
+    while (!atEnd()) {
+        if (const std::vector<NamedEntry> all = table(); !all.empty())
+            entries.push_back(all.front());
+    }
+    return entries;
+}
+
+void Arguments::require(bool condition, std::string_view message) const {
+    if (!condition)
+        definitionError("%s%s", m_prefix.c_str(), std::string(message).c_str());
+}

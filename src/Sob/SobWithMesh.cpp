@@ -1,0 +1,231 @@
+// A mesh object's part in the simulation. Its drawing is in SobWithMeshDrawing.cpp.
+#include "Sob/SobWithMesh.h"
+
+#include "Debug/Debug.h"
+#include "MainUI/SelTarg.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/Player.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/NavLightSet.h"
+#include "SimVis/RenderAnim/JointTree.h"
+#include "SimVis/RenderAnim/MADState.h"
+#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "SimVis/SobVis.h"
+#include "Sob/LatchManager.h"
+#include "Sob/Static/SobWithMeshStatic.h"
+
+namespace {
+
+/// Passes a type's name on to the base class, unless the type lacks a model.
+std::string_view withModel(SobType type, std::string_view name) {
+    const SobStatic* definition = SobStatic::findOrLoad(type, name);
+    if (definition && !definition->model)
+        dbFatalf("%s has no model", SobStatic::makeKey(type, name).c_str());
+    return name;
+}
+
+void playLatchEvent(SobWithMesh& object, std::string_view name) {
+    if (object.asShip() && object.getSobVis())
+        object.getSobVis()->startAnimation(name, Interpolator::getTime());
+}
+
+std::optional<vector3> placeJoint(const JointNode* joint, JointSpace space, const matrix3& rotation, const vector3& origin) {
+    if (!joint)
+        return std::nullopt;
+    return space == JointSpace::World ? rotation * joint->getPosition() + origin : joint->getPosition();
+}
+
+std::optional<matrix3> turnJoint(const JointNode* joint, JointSpace space, const matrix3& rotation) {
+    if (!joint)
+        return std::nullopt;
+    return space == JointSpace::World ? rotation * joint->getOrientation() : joint->getOrientation();
+}
+
+}  // namespace
+
+const SaveTable SobWithMesh::s_fields{
+    "SobWithMesh",
+    SobRigidBody::s_fields,
+    {saveField<&SobWithMesh::m_playerOwner>("m_playerOwner", Deterministic),
+     saveField<&SobWithMesh::m_sobDieTime>("m_sobDieTime", Deterministic),
+     saveField<&SobWithMesh::m_latchManager>("m_latchManager", Deterministic),
+     saveField<&SobWithMesh::m_madState>("m_madState", Deterministic),
+     saveField<&SobWithMesh::m_origTeamColourHandle>("m_origTeamColourHandle")}};
+
+SobWithMesh::SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner)
+    : SobRigidBody(type, withModel(type, staticName), registerNow), m_playerOwner(owner),
+      m_meshAnimation(std::make_unique<MeshAnimatorList>()), m_madState(std::make_unique<MADState>()),
+      m_latchManager(std::make_unique<LatchManager>(*this, registerNow)) {
+    if (owner)
+        m_origTeamColourHandle = owner->getTeamColourHandle();
+    bindModel();
+    m_madState->setState(MadStateID::Normal);
+}
+
+SobWithMesh::SobWithMesh(SobType type, bool registerNow)
+    : SobRigidBody(type, registerNow), m_meshAnimation(std::make_unique<MeshAnimatorList>()) {}
+
+SobWithMesh::~SobWithMesh() {
+    if (SobVis* visual = getSobVis())
+        visual->setJoints(nullptr);
+}
+
+void SobWithMesh::postLoad() {
+    saveCheck(hasModel(), "m_sobName");
+    saveCheck(m_madState != nullptr, "m_madState");
+    SobRigidBody::postLoad();
+    bindModel();
+}
+
+void SobWithMesh::bindModel() {
+    m_meshAnimation->bind(getSobStatic().getJointTree());
+    m_meshAnimation->setUseHulls(getSobStatic().usesCollisionHulls());
+    if (SobVis* visual = getSobVis())
+        visual->setJoints(m_meshAnimation.get());
+
+    m_selTarg = createSelectionTarget();
+    m_navLights = std::make_unique<NavLightSet>(*this, *getMeshStatic().meshModel->navLightData);
+    m_engineTrails = std::make_unique<ShipEngineTrails>(*this, *getMeshStatic().meshModel->engineData);
+    m_madState->bind(*this);
+}
+
+const SobWithMeshStatic& SobWithMesh::getMeshStatic() const {
+    return static_cast<const SobWithMeshStatic&>(getSobStatic());
+}
+
+// Life cycle
+
+bool SobWithMesh::update(float dt) {
+    const bool result = SobRigidBody::update(dt);
+    if (m_latchManager)
+        m_latchManager->update();
+    m_meshAnimation->update(dt);
+    m_engineTrails->updateSimulation();
+    return result;
+}
+
+void SobWithMesh::removeFromWorld() {
+    m_latchManager.reset();
+    if (m_madState)
+        m_madState->clear();
+    SobRigidBody::removeFromWorld();
+}
+
+void SobWithMesh::kill(KillReason reason, int remover) {
+    if (isDead())
+        return;
+    setDead(true);
+    if (asShip() && m_playerOwner)
+        raiseGameEvent(GameEvent_ShipRemoved{m_playerOwner, asShip(), reason, remover});
+
+    if (removesAtOnce(reason) || isSleeping() || getSobStatic().sobDieTime == 0.0f)
+        Universe::instance().queueSobRemoval(*this);
+    else
+        m_sobDieTime = getDieTime();
+}
+
+bool SobWithMesh::updateDeathCountdown(float dt) {
+    if (!isDead())
+        return true;
+    m_sobDieTime -= dt;
+    if (m_sobDieTime >= 0.0f)
+        return true;
+
+    if (!hasQuietDeath() && m_playerOwner && m_playerOwner->isAlive()) {
+        spawnSalvageOnDeath();
+        spawnDustCloudOnDeath();
+    }
+    return false;
+}
+
+// Owner
+
+bool SobWithMesh::isAlliedWith(const Player* player) const {
+    return player && m_playerOwner && AllianceManager::areAllied(player->getIndex(), m_playerOwner->getIndex());
+}
+
+const std::u16string& SobWithMesh::getOwnerName() const {
+    static const std::u16string nobody;
+    return m_playerOwner ? m_playerOwner->getName() : nobody;
+}
+
+// Latching
+
+void SobWithMesh::latch(SobWithMesh& object, const vector3& localPosition, const matrix3& localOrientation, bool instant) {
+    if (!m_latchManager)
+        return;
+    m_latchManager->latch(object, localPosition, localOrientation, instant);
+    playLatchEvent(object, "LatchStart");
+}
+
+void SobWithMesh::latchInPlace(SobWithMesh& object, bool instant) {
+    const matrix3& frame = getOrientation();
+    latch(object, frame.toLocal(object.getPosition() - getPosition()), frame.inverted() * object.getOrientation(), instant);
+}
+
+void SobWithMesh::unlatch(SobWithMesh& object) {
+    if (!m_latchManager)
+        return;
+    m_latchManager->unlatch(object);
+    playLatchEvent(object, "LatchEnd");
+}
+
+void SobWithMesh::offsetLatchPosition(SobWithMesh& object, const vector3& delta) {
+    if (m_latchManager)
+        m_latchManager->offsetLatchPosition(object, delta);
+}
+
+const Selection& SobWithMesh::getLatchedSelection() const {
+    static const Selection none(Selection::Untracked);
+    return m_latchManager ? m_latchManager->getLatchedSelection() : none;
+}
+
+// Joints
+
+bool SobWithMesh::startMadAnimation(std::string_view name) {
+    return m_madState->startOwnerAnimation(name);
+}
+
+void SobWithMesh::updateJointMatrices() {
+    m_meshAnimation->updateJointMatrices(Interpolator::instance().getSimulationFraction());
+}
+
+const JointNode* SobWithMesh::findJoint(std::string_view name) const {
+    return getSobStatic().getJointTree()->findJoint(name);
+}
+
+std::optional<vector3> SobWithMesh::getSimJointPosition(const JointNode* joint, JointSpace space) const {
+    return placeJoint(joint, space, getOrientation(), getPosition());
+}
+
+std::optional<matrix3> SobWithMesh::getSimJointOrientation(const JointNode* joint, JointSpace space) const {
+    return turnJoint(joint, space, getOrientation());
+}
+
+std::optional<vector3> SobWithMesh::getSimJointPositionByName(std::string_view name, JointSpace space) const {
+    return getSimJointPosition(findJoint(name), space);
+}
+
+std::optional<matrix3> SobWithMesh::getSimJointOrientationByName(std::string_view name, JointSpace space) const {
+    return getSimJointOrientation(findJoint(name), space);
+}
+
+std::optional<vector3> SobWithMesh::getJointPosition(const JointNode* joint, JointSpace space) const {
+    return placeJoint(joint, space, getInterpolatedOrientation(), getInterpolatedPosition());
+}
+
+std::optional<matrix3> SobWithMesh::getJointOrientation(const JointNode* joint, JointSpace space) const {
+    return turnJoint(joint, space, getInterpolatedOrientation());
+}
+
+std::optional<vector3> SobWithMesh::getJointPositionByName(std::string_view name, JointSpace space) const {
+    return getJointPosition(findJoint(name), space);
+}
+
+std::optional<matrix3> SobWithMesh::getJointOrientationByName(std::string_view name, JointSpace space) const {
+    return getJointOrientation(findJoint(name), space);
+}

@@ -1,0 +1,189 @@
+// Reading a type's model. The ".vkm" file has a VKMD form, which is the mesh loader's, and a DTRM form with:
+//
+//     HIER   the joints (JointTree.h)
+//     BNDV   two unused strings, a count and as many corners: corners 0 and 6 span the root joint's box
+//     COLD   a joint's name, then the chunks BBOX (two corners) and TRIS (count, vertices, count, 16-bit indices)
+//     BSRM   a surface for battle scars (DecalRefMesh.h)
+//
+// Derived statics read further chunks of that form.
+#include "BattleScar/Decal/DecalRefMesh.h"
+#include "Objects/Core/MemoryTracker.h"
+#include "Objects/Mesh/Mesh.h"
+#include "Objects/Mesh/MeshLoader.h"
+#include "Platform/CmdLine.h"
+#include "Sim/Universe.h"
+#include "SimVis/RenderAnim/AnimEventContainer.h"
+#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Collision/CollisionMesh.h"
+#include "Sob/Static/ModelLoadContext.h"
+#include "Sob/Static/SobStatic.h"
+#include "Sob/StaticModelReg.h"
+#include "Util/Text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr SobTypeMask kModelBearingTypes =
+    sobTypeMask(SobType::Ship, SobType::Asteroid, SobType::Salvage, SobType::DustCloud, SobType::Missile,
+                SobType::SubSystem, SobType::Nebula, SobType::Pebble, SobType::Cloud);
+constexpr float kSuspiciousRadius = 20000.0f;
+constexpr std::size_t kOppositeCorner = 6;
+
+bool isFinite(const vector3& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
+bool readPoints(IFFChunk& chunk, std::vector<vector3>& points) {
+    return chunk.readArray(points, chunk.get<std::uint32_t>()) && std::ranges::all_of(points, isFinite);
+}
+
+bool readBoundingVolume(IFFChunk& chunk, JointTree& joints) {
+    std::string name, parentName;
+    std::vector<vector3> corners;
+    if (!chunk.readAll(name, parentName) || !readPoints(chunk, corners) || corners.size() <= kOppositeCorner)
+        return false;
+    if (JointNode* root = joints.getRoot())
+        root->setCollisionBox(OBB::fromCorners(corners.front(), corners[kOppositeCorner]));
+    return true;
+}
+
+bool readBox(IFFChunk& chunk, JointNode& joint) {
+    vector3 a, b;
+    if (!chunk.readAll(a, b) || !isFinite(a) || !isFinite(b))
+        return false;
+    joint.setCollisionBox(OBB::fromCorners(a, b));
+    return true;
+}
+
+bool readHull(IFFChunk& chunk, JointNode& joint, const OBB& rootBox) {
+    std::vector<vector3> vertices;
+    std::vector<std::uint16_t> indices;
+    if (!readPoints(chunk, vertices) || !chunk.readArray(indices, chunk.get<std::uint32_t>()))
+        return false;
+    if (std::ranges::any_of(indices, [&](std::uint16_t index) { return index >= vertices.size(); }))
+        return false;
+    joint.setCollisionMesh(std::make_unique<CollisionMesh>(std::move(vertices), std::move(indices), rootBox));
+    return true;
+}
+
+bool readCollisionForm(IFF& parser, IFFChunk& form, JointTree& joints) {
+    JointNode* joint = joints.findJoint(form.get<std::string>());
+    if (!joint)
+        return true;
+    parser.addHandler("BBOX", [&](IFF&, IFFChunk& chunk) { return readBox(chunk, *joint); });
+    parser.addHandler("TRIS", [&](IFF&, IFFChunk& chunk) { return readHull(chunk, *joint, joints.getRoot()->getCollisionBox()); });
+    return parser.parse();
+}
+
+bool readScarSurface(IFF& parser, JointTree& joints, const std::string& modelName) {
+    auto surface = std::make_unique<DecalRefMesh>();
+    if (!surface->load(parser, modelName))
+        return false;
+    JointNode* joint = joints.findJoint(surface->getJointName());
+    if (!joint)
+        dbFatalf("Unable to find joint (%s) in sob (%s) to attach battle scar ref mesh to", surface->getJointName().c_str(), modelName.c_str());
+    joint->addDecalRef(std::move(surface));
+    return true;
+}
+
+void checkSphere(const vector4& sphere, const std::string& modelName) {
+    vector3 centre = sphere.xyz();
+    const bool astray = sphere.w > kSuspiciousRadius && Universe::exists() && Universe::instance().clipToOuterWorldBounds(centre);
+    if (astray || !std::isfinite(sphere.w) || !isFinite(centre))
+        dbFatalf("Bad sphere radius for sob - %s", modelName.c_str());
+}
+
+}  // namespace
+
+SobStatic::Model::Model() : jointTree(std::make_unique<JointTree>()) {}
+
+SobStatic::Model::~Model() = default;
+
+void SobStatic::loadModel(std::string_view sharedName) {
+    if ((kModelBearingTypes & sobTypeMask(type)) == 0)
+        return;
+
+    modelName = sharedName.empty() ? name : toUpper(sharedName);
+    const std::string key = makeKey(type, modelName);
+    StaticModelReg& registry = *StaticModelReg::instance();
+    if (registry.isLoaded(key)) {
+        shareModel(key);
+    } else if (openModelFile()) {
+        parseModelFile();
+        registerModel(key);
+        registry.markLoaded(key);
+        bindEvents();
+    }
+}
+
+bool SobStatic::openModelFile() {
+    const auto path = findDataFile(type, modelName, "vkm");
+    if (!path)
+        return false;
+
+    loadContext = std::make_unique<ModelLoadContext>();
+    loadContext->path = *path;
+    Model& loading = *loadContext->model;
+    loading.events = std::make_unique<AnimEventContainer>(*loading.jointTree);
+
+    IFF& parser = loadContext->parser;
+    if (!parser.open(*path))
+        dbFatalf("Error in %s\r\n%s", path->c_str(), parser.getError().c_str());
+    MeshLoader::addIFFParseHandlers(parser, loading.mesh, &loadContext->meshError);
+    parser.addHandler("DTRM", ChunkKind::Form, [this, &loading](IFF& iff, IFFChunk&) {
+        addModelChunkHandlers(iff, loading);
+        return iff.parse();
+    });
+    return true;
+}
+
+void SobStatic::addModelChunkHandlers(IFF& parser, Model& loading) {
+    JointTree& joints = *loading.jointTree;
+    parser.addHandler("HIER", [&](IFF&, IFFChunk& chunk) { return joints.readHierarchy(chunk); });
+    parser.addHandler("BNDV", [&](IFF&, IFFChunk& chunk) { return readBoundingVolume(chunk, joints); });
+    parser.addHandler("COLD", [&](IFF& iff, IFFChunk& form) { return readCollisionForm(iff, form, joints); });
+    parser.addHandler("BSRM", [&](IFF& iff, IFFChunk&) { return readScarSurface(iff, joints, modelName); });
+    loading.events->addIFFParseHandlers(parser);
+}
+
+void SobStatic::parseModelFile() {
+    const char* path = loadContext->path.c_str();
+    if (!loadContext->parser.parse())
+        dbFatalf("Error in %s\r\n%s", path, loadContext->parser.getError().c_str());
+    if (!loadContext->meshError.empty())
+        dbWarningf("Load(%s):\nVkm:%s\n %s", modelName.c_str(), path, loadContext->meshError.c_str());
+
+    Model& loading = *loadContext->model;
+    if (!loading.mesh || loading.mesh->numSubMesh() == 0)
+        dbFatalf("Error in %s\r\nThere were 0 sub meshes.\r\nMaybe you have an old version of the exporter?\r\n\r\nContact your nearest Ostrel support technician.", path);
+
+    loading.jointTree->bindMesh(loading.mesh.get());
+    loading.events->setMesh(loading.mesh.get());
+    loading.boundingSphere = loading.mesh->getBoundingSphere();
+    checkSphere(loading.boundingSphere, modelName);
+
+    if (CmdLine::Exist(memtracker::dumpMemoryStatisticsCMDLine))
+        memtracker::GameMemoryUsage::DumpMemoryUsage(*loading.mesh, loadContext->path);
+}
+
+void SobStatic::registerModel(const std::string& key) {
+    model = StaticModelReg::instance()->storeModel(key, std::move(loadContext->model));
+    boundingSphere = model->boundingSphere;
+    loadContext.reset();
+}
+
+void SobStatic::shareModel(const std::string& key) {
+    model = StaticModelReg::instance()->getModel(key);
+    boundingSphere = model->boundingSphere;
+}
+
+void SobStatic::bindEvents() {
+    if (const auto path = model ? findDataFile(type, modelName, "events") : std::nullopt)
+        model->events->load(*path);
+}
+
+void SobStatic::finishLoad() {
+    if (model && battleScarMaxTriBase == 0 && battleScarMaxTriInc == 0)
+        model->jointTree->releaseDecalRefs();
+}

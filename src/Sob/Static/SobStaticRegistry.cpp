@@ -1,0 +1,229 @@
+// Finding a type's static, and making it when it is first asked for.
+#include "App/VkrIdentify.h"
+#include "Orvask/FilePath.h"
+#include "Platform/WindowInterface.h"
+#include "Rules/Subsystems/SubSystemStatic.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
+#include "Ship/MissileStatic.h"
+#include "Ship/ShipStatic.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "Sob/Environment/EnvironmentStatics.h"
+#include "Sob/Resource/ResourceStatic.h"
+#include "Sob/Static/SobStatic.h"
+#include "Util/Text.h"
+
+#include <array>
+
+namespace {
+
+constexpr std::size_t kMaxTypeNameLength = 100;
+constexpr float kWaypointRadius = 400.0f;
+constexpr int kLargeIconWindowWidth = 1024;
+
+/// How the statics of one SobType are made.
+struct StaticKind {
+    const char* folder;
+    std::unique_ptr<SobStatic> (*create)(std::string_view name);
+    bool (*load)(SobStatic&) = nullptr;  // null for the kinds that have no definition files
+    const char* failure = nullptr;       // traced, with the name after it
+};
+
+template <class Static>
+std::unique_ptr<SobStatic> make(std::string_view name) {
+    return std::make_unique<Static>(name);
+}
+
+template <SobType Type, class Static = SobStatic>
+std::unique_ptr<SobStatic> makePlain(std::string_view name) {
+    return std::make_unique<Static>(name, Type);
+}
+
+std::unique_ptr<SobStatic> makeWaypoint(std::string_view name) {
+    auto waypoint = makePlain<SobType::Waypoint>(name);
+    waypoint->boundingSphere.w = kWaypointRadius;
+    return waypoint;
+}
+
+template <class Static, auto Loader>
+bool run(SobStatic& type) {
+    return std::invoke(Loader, static_cast<Static&>(type));
+}
+
+template <class Static, auto Loader>
+constexpr StaticKind defined(const char* folder, const char* failure) {
+    return {folder, make<Static>, run<Static, Loader>, failure};
+}
+
+// In the order of SobType.
+constexpr std::array<StaticKind, SobTypeCount> kKinds{{
+    defined<ShipStatic, solLoadShipDefinition>("Ship", "SHIP ERROR: could not load data for"),
+    defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire", "WEAPON FIRE ERROR: Could not load weapon fire"),
+    {"Volume", makePlain<SobType::Volume>},
+    defined<AsteroidStatic, solLoadAsteroidDefinition>("Resource\\Asteroid", "ASTEROID ERROR: Could not load asteroid"),
+    defined<SalvageStatic, solLoadSalvageDefinition>("Resource\\Salvage", "SALVAGE ERROR: Could not load salvage"),
+    defined<DustCloudStatic, solLoadDustCloudDefinition>("DustCloud", "DUST CLOUD ERROR: Could not load dust cloud"),
+    {"Formation", makePlain<SobType::Formation, SobRigidBodyStatic>},
+    defined<MissileStatic, solLoadMissileDefinition>("Missile", "MISSILE ERROR: could not load data for"),
+    {"Weapon", makePlain<SobType::Weapon>},
+    defined<SubSystemStatic, solLoadSubSystemDefinition>("SubSystem", "SUBSYSTEM ERROR: problem loading the subs file for"),
+    defined<NebulaStatic, solLoadNebulaDefinition>("Nebula", "NEBULA ERROR: could not load data for"),
+    {"DefenseField", makePlain<SobType::DefenseField>},
+    {"Waypoint", makeWaypoint},
+    defined<PebbleStatic, solLoadPebbleDefinition>("Pebble", "PEBBLE ERROR, could not load data for"),
+    defined<CloudStatic, solLoadCloudDefinition>("Cloud", "CLOUD ERROR: Could not load non deterministic cloud"),
+}};
+
+struct Registry {
+    std::map<std::string, std::unique_ptr<SobStatic>> statics;
+    std::vector<std::unique_ptr<SobStatic>> discarded;  // the globals of their scripts may still point to them
+} s_registry;
+
+bool hasIdentifier(SobType type) {
+    return type == SobType::Ship || type == SobType::SubSystem;
+}
+
+SobStatic* findLoaded(SobType type, std::string_view name) {
+    const auto found = s_registry.statics.find(SobStatic::makeKey(type, name));
+    return found != s_registry.statics.end() ? found->second.get() : nullptr;
+}
+
+bool fill(SobStatic& type) {
+    const StaticKind& kind = kKinds[toIndex(type.type)];
+    if (!kind.load)
+        return true;
+    if (!SobStatic::isValidName(type.name) || !kind.load(type)) {
+        dbTracef("%s %s", kind.failure, type.name.c_str());
+        return false;
+    }
+    if (type.type != SobType::Nebula)
+        type.finishLoad();
+    return true;
+}
+
+void discard(const std::string& key) {
+    s_registry.discarded.push_back(std::move(s_registry.statics.extract(key).mapped()));
+}
+
+/// The static is registered before its script runs, so that types may name each other.
+SobStatic* loadNew(SobType type, const std::string& name) {
+    const std::string key = SobStatic::makeKey(type, name);
+    SobStatic* loading = (s_registry.statics[key] = kKinds[toIndex(type)].create(name)).get();
+    try {
+        if (!fill(*loading)) {
+            discard(key);
+            return nullptr;
+        }
+    } catch (...) {
+        discard(key);
+        throw;
+    }
+    if (hasIdentifier(type))
+        VkrIdentify::registerSob(name, loading);
+    return loading;
+}
+
+/// A trial run comes first, so that a faulty script cannot spoil a type that is in play.
+bool loadAgain(SobStatic& type) {
+    SobStatic& trial = *s_registry.discarded.emplace_back(kKinds[toIndex(type.type)].create(type.name));
+    if (!fill(trial))
+        return false;
+    type.prepareReload();
+    return fill(type);
+}
+
+}  // namespace
+
+bool SobStatic::isValidName(std::string_view name) {
+    return name.size() <= kMaxTypeNameLength && FilePath::IsPlainFileName(name);
+}
+
+SobStatic* SobStatic::findOrLoad(SobType type, std::string_view name, bool reload) {
+    if (toIndex(type) >= SobTypeCount)
+        return nullptr;
+
+    const std::string storedName = hasIdentifier(type) ? toUpper(name) : std::string(name);
+    SobStatic* loaded = findLoaded(type, storedName);
+    if (!loaded)
+        return loadNew(type, storedName);
+    return !reload || loadAgain(*loaded) ? loaded : nullptr;
+}
+
+SobStatic* SobStatic::findOrLoadById(SobType type, std::uint32_t id, bool reload) {
+    if (!VkrIdentify::hasSobId(id))
+        return nullptr;
+    if (SobStatic* loaded = VkrIdentify::getSobStatic(id); loaded && !reload)
+        return loaded->type == type ? loaded : nullptr;
+    return findOrLoad(type, VkrIdentify::getSobName(id), reload);
+}
+
+SobStatic* SobStatic::findInTypes(std::string_view name, SobTypeMask types) {
+    for (std::size_t i = 0; i < SobTypeCount; ++i) {
+        const auto type = static_cast<SobType>(i);
+        if (SobStatic* found = (types & sobTypeMask(type)) != 0 ? findLoaded(type, name) : nullptr)
+            return found;
+    }
+    return nullptr;
+}
+
+std::vector<SobStatic*> SobStatic::collectMatching(const std::function<bool(const SobStatic&)>& accept) {
+    std::vector<SobStatic*> matches;
+    for (const auto& [key, type] : s_registry.statics) {
+        if (accept(*type))
+            matches.push_back(type.get());
+    }
+    return matches;
+}
+
+std::vector<SobStatic*> SobStatic::getAll() {
+    return collectMatching([](const SobStatic&) { return true; });
+}
+
+void SobStatic::reloadChangedShips() {
+    for (SobStatic* ship : collectMatching([](const SobStatic& each) { return each.type == SobType::Ship; })) {
+        const std::uint32_t stamp = solGetFileStamp(makeDataPath(SobType::Ship, ship->name, "ship"));
+        if (stamp != ship->fileStamp) {
+            loadAgain(*ship);
+            ship->fileStamp = stamp;
+        }
+    }
+}
+
+void SobStatic::reloadAllEvents() {
+    for (SobStatic* type : getAll())
+        type->bindEvents();
+}
+
+bool SobStatic::shutdownRegistry() {
+    solForgetDefinitions();
+    for (SobStatic* type : getAll()) {
+        if (hasIdentifier(type->type))
+            VkrIdentify::forgetSobStatic(type);
+    }
+    s_registry = {};
+    WeaponStatic::shutdownRegistry();
+
+    setGoblinFading(true);
+    setForceLOD(false);
+    setForcedLODLevel(0);
+    return true;
+}
+
+std::string SobStatic::makeKey(SobType type, std::string_view name) {
+    return std::string(kKinds[toIndex(type)].folder).append("\\").append(name);
+}
+
+std::string SobStatic::makeDataPath(SobType type, std::string_view name, std::string_view extension) {
+    return ("data:" + makeKey(type, name)).append("\\").append(name).append(".").append(extension);
+}
+
+std::optional<std::string> SobStatic::findDataFile(SobType type, std::string_view name, std::string_view extension) {
+    std::string path = makeDataPath(type, name, extension);
+    return isValidName(name) && FilePath::FileExists(path) ? std::optional(std::move(path)) : std::nullopt;
+}
+
+std::optional<std::string> SobStatic::getBuildIconPath(SobType type, std::string_view name) {
+    const bool small = WindowInterface::i()->getWidth() < kLargeIconWindowWidth;
+    std::string path = "data:" + makeKey(type, name) + (small ? "\\buildIcon_800.tga" : "\\buildIcon_1024.tga");
+    return isValidName(name) && FilePath::FileExists(path) ? std::optional(std::move(path)) : std::nullopt;
+}
