@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 struct SpecialAttack;
 
 /// The special attacks that the data defines.
@@ -10,4 +12,5 @@ public:
     static bool shutdown() { return true; }
     /// Null for an index that names none.
     static const SpecialAttack* getAttack(int index) { return nullptr; }
+    static int findAttack(std::string_view name) { return 0; }
 };

@@ -91,11 +91,8 @@ void Ship::createWeapons() {
 }
 
 void Ship::createGunAnimators() {
-    for (const auto& joint : getShipStatic().weaponSlots->gunJoints) {
-        const GunJoint record{joint.joint, joint.recoilDistance, static_cast<std::uint8_t>(joint.weaponIndex),
-                              static_cast<std::uint8_t>(joint.kind)};
-        getMeshAnimation().addAnimator(std::make_unique<AnimatorGun>(record, *m_weapons[joint.weaponIndex], *this));
-    }
+    for (const GunJoint& joint : getShipStatic().weaponSlots->gunJoints)
+        getMeshAnimation().addAnimator(std::make_unique<AnimatorGun>(joint, *m_weapons[joint.weaponIndex], *this));
 }
 
 Weapon* Ship::getWeaponByIndex(int weaponIndex) const {
