@@ -137,11 +137,9 @@ Universe::~Universe() {
 
 void Universe::deleteSquadrons() {
     std::exchange(m_strikeGroups, {});
-    for (auto& [id, squadron] : std::exchange(m_squadronIDMap, {})) {
-        if (squadron)
-            squadron->releaseAllCommands();
+    // Their commands are not released: that would touch ships, which a refused load leaves half made.
+    for (auto& [id, squadron] : std::exchange(m_squadronIDMap, {}))
         squadron.reset();
-    }
 }
 
 void Universe::deleteSobs() {

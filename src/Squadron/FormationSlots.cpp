@@ -73,8 +73,8 @@ void Formation::assignShipsToSlots(bool reassign) {
         std::vector<Sob*> free = m_Ships.snapshot();
         while (!free.empty() && getSlotCount() < m_pattern->getSlots().size()) {
             const vector3 place = getSlotTransform(getSlotCount()).position;
-            const auto nearest =
-                std::ranges::min_element(free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
+            const auto nearest = std::ranges::min_element(
+                free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
             m_shipsFormationPosition.push_back((*nearest)->asShip());
             free.erase(nearest);
         }
@@ -94,14 +94,12 @@ void Formation::placeShipsInSlots() {
     updateShipGoals();  // or they would make for their old ones in the next physics step
 }
 
-// With `reassign` the formation goes on to its goal from the new place; otherwise it is being carried, and holds it.
+// The base's setter leaves the goal alone: the formation goes on from its new place.
 void Formation::snapToLeadShip(bool reassign) {
     if (const Ship* lead = getLeadShip()) {
         const matrix3& orientation = lead->getOrientation();
         const float ahead = SnapLeadTime * lead->getVelocity().length();
         const vector3 position = lead->getPosition() + orientation.forward() * ahead;
-        if (!reassign)
-            holdPose(position, orientation, true);
         SobRigidBody::setPositionAndOrientation(position, orientation);
         setVelocity(lead->getVelocity());
         setAngularVelocity(lead->getAngularVelocity());
@@ -227,7 +225,8 @@ void Formation::updateSway(std::size_t slot) {
         m_offsets[slot] = std::exchange(m_newoffsets[slot], next);
 
         const float drift = next.x - m_offsets[slot].x;
-        const float tilt = type.swayOffsetRandomX == 0.0f ? 0.0f : drift * type.swayRotateFactor / type.swayOffsetRandomX;
+        const float tilt =
+            type.swayOffsetRandomX == 0.0f ? 0.0f : drift * type.swayRotateFactor / type.swayOffsetRandomX;
         m_ups[slot] = std::exchange(m_newups[slot], tilt);
     }
 }

@@ -4,6 +4,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/ParadeManager.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 
@@ -14,11 +15,10 @@ const SaveTable SlotID::s_fields{
 const SaveTable ParadeType::s_fields{"ParadeType",
                                      {saveField<&ParadeType::m_paradeSlotStati>("m_paradeSlotStati", Deterministic)}};
 
-const SaveTable ParadeFormation::s_fields{
-    "ParadeFormation",
-    {saveField<&ParadeFormation::m_owner>("m_owner", Deterministic),
-     saveCounted<&ParadeFormation::m_paradeTypes>("m_paradeTypes", Deterministic),
-     saveField<&ParadeFormation::m_typeToIndex>("m_typeToIndex", Deterministic)}};
+const SaveTable ParadeFormation::s_fields{"ParadeFormation",
+                                          {saveField<&ParadeFormation::m_owner>("m_owner", Deterministic),
+                                           saveCounted<&ParadeFormation::m_paradeTypes>("m_paradeTypes", Deterministic),
+                                           saveField<&ParadeFormation::m_typeToIndex>("m_typeToIndex", Deterministic)}};
 
 std::int32_t ParadeType::takePlace() {
     const auto place = std::ranges::find(m_paradeSlotStati, 0) - m_paradeSlotStati.begin();
@@ -47,8 +47,9 @@ ParadeFormation::Place ParadeFormation::allocateSlot(std::string_view shipType) 
     if (!data)
         return place;
 
-    const ParadeSlot& slot = data->getSlot(shipType);
-    place.id.m_type = findOrAddType(data->hasSlot(shipType) ? shipType : ParadeStaticData::FallbackSlot);
+    const std::string name = toUpper(shipType);
+    const ParadeSlot& slot = data->getSlot(name);
+    place.id.m_type = findOrAddType(data->hasSlot(name) ? name : ParadeStaticData::FallbackSlot);
     place.id.m_slotNr = m_paradeTypes[place.id.m_type].takePlace();
     place.offset = slot.position + slot.growth * (static_cast<float>(place.id.m_slotNr) * slot.spacing);
     place.heading = slot.heading;

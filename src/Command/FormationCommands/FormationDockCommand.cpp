@@ -4,6 +4,7 @@
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Viewer.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -14,7 +15,8 @@ namespace {
 void hideInside(Ship& ship, Ship& carrier) {
     if (Viewer* viewer = Viewer::instance())
         viewer->removeVisibleSob(ship);
-    // PENDING(SimVis): when CameraCommand::getFocusSelection() holds the ship, focusOnSob(&carrier, false, false)
+    if (CameraCommand* camera = CameraCommand::instance(); camera && camera->getFocusSelection().contains(&ship))
+        camera->focusOnSob(&carrier, false, false);
 }
 
 }  // namespace
