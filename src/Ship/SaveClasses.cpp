@@ -10,6 +10,13 @@
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveClassRegistry.h"
+#include "Ship/Missile.h"
+#include "Ship/Weapon/WeaponFixed.h"
+#include "Ship/Weapon/WeaponAnimatedTurret.h"
+#include "Ship/WeaponFire/Bullet.h"
+#include "Ship/WeaponFire/InstantHit.h"
+#include "Ship/WeaponFire/SphereBurst.h"
+#include "Ship/WeaponFire/WeaponFireEvent.h"
 
 void addShipSaveClasses(SaveClassRegistry& registry) {
     registry.add<Ship>();
@@ -24,7 +31,12 @@ void addShipSaveClasses(SaveClassRegistry& registry) {
     registry.add<SalvageManager>();
     registry.add<SensorPingManager>();
     registry.add<MineController>();
-    // PENDING(Ship): WeaponFixed, WeaponGimble, WeaponAnimatedTurret
-    // PENDING(Ship): WeaponFire, Bullet, InstantHit, SphereBurst, WeaponFireEvent
-    // PENDING(Ship): Missile
+    registry.add<WeaponFixed>();
+    registry.add<WeaponGimble>();
+    registry.add<WeaponAnimatedTurret>();
+    registry.add<Bullet>();
+    registry.add<InstantHit>();
+    registry.add<SphereBurst>();
+    registry.add<WeaponFireEvent>();
+    registry.add<Missile>();
 }

@@ -216,6 +216,7 @@ struct GameEvent_SubSystemEvent : GameEventOf<GameEventKind::SubSystemEvent> {
 /// Depends on who the local player is.
 struct GameEvent_SpecialSpeech : GameEventOf<GameEventKind::SpecialSpeech> {
     enum Speech {
+        MissileIncoming = 0,
         ShotStoppedByField = 1,
         CaptureStarted = 2,
         BeingCaptured = 3,

@@ -132,6 +132,7 @@ void Universe::updatePlayersAndEnvironment() {
 
     DustCloudGroupManager::instance().update(m_timeStep);
     updateAll(getAwakeTypeList(SobType::DustCloud), m_timeStep);
+    updateAll(getAwakeTypeList(SobType::DefenseField), m_timeStep);
     updateMissiles();
 }
 

@@ -6,6 +6,11 @@
 #include "Sob/Resource/Asteroid.h"
 #include "Sob/Resource/Salvage.h"
 #include "Sob/Volume.h"
+#include "Sob/Environment/DefenseField.h"
+#include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/DustCloudGroupManager.h"
+#include "Sob/Environment/Nebula.h"
+#include "Sob/Environment/NebulaGroupManager.h"
 
 void addSobSaveClasses(SaveClassRegistry& registry) {
     registry.add<Sob>();
@@ -21,5 +26,9 @@ void addSobSaveClasses(SaveClassRegistry& registry) {
     registry.add<RigidBody>();
     registry.add<ZeroMassBody>();
     registry.add<PointMass>();
-    // PENDING(Sob/Environment): DustCloud, DustCloudGroup, Nebula, NebulaGroup, NebulaGroupBase, DefenseField
+    registry.add<DustCloud>();
+    registry.add<DustCloudGroup>();
+    registry.add<Nebula>();
+    registry.add<NebulaGroup>();
+    registry.add<DefenseField>();
 }

@@ -33,8 +33,18 @@
 #include "Sob/SobID.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
+#include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/DustCloudGroupManager.h"
+#include "Sob/Environment/Nebula.h"
+#include "Sob/Environment/NebulaGroupManager.h"
 
 namespace {
+
+bool clearCloudAmbients() {
+    DustCloud::ambientOverride.reset();
+    Nebula::ambientOverride.reset();
+    return true;
+}
 
 constexpr float MusicFadeSeconds = 1.0f;
 
@@ -104,8 +114,8 @@ const Module kGameModules[] = {
      TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
     {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule,
      PhysicsEngine::loadModule},
-    {"NebulaGroupManager"},     // PENDING(Sob/Environment)
-    {"DustCloudGroupManager"},  // PENDING(Sob/Environment)
+    {"NebulaGroupManager", NebulaGroupManager::startModule, NebulaGroupManager::stopModule, NebulaGroupManager::saveModule, NebulaGroupManager::loadModule},
+    {"DustCloudGroupManager", DustCloudGroupManager::startModule, DustCloudGroupManager::stopModule, DustCloudGroupManager::saveModule, DustCloudGroupManager::loadModule},
     {"reactive fleet"},         // PENDING(Rules)
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
@@ -128,7 +138,7 @@ const Module kGameModules[] = {
     {"Ping"},             // PENDING(MainUI)
     {"Blobs"},            // PENDING(MainUI)
     {"Game Tasks", nullptr, stopGameTasks},
-    {"Render Pre Level"},  // PENDING(Sob/Environment): switch the colour overrides of dust clouds and nebulae off
+    {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
     {"Recorder", Recorder::gameStartup, Recorder::gameShutdown},
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
@@ -154,7 +164,7 @@ const Module kGameModules[] = {
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
     {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule, AvoidanceBoxes::loadModule},
-    {"DustCloudGroups"},  // PENDING(Sob/Environment)
+    {"DustCloudGroups", DustCloudGroupManager::computeAllBounds},
 };
 
 }  // namespace

@@ -19,6 +19,11 @@
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
+#include "Ship/Missile.h"
+#include "Sob/Environment/Cloud.h"
+#include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/Nebula.h"
+#include "Sob/Environment/Pebble.h"
 
 #include <cmath>
 
@@ -79,8 +84,10 @@ void addSquadron(std::string name, std::string shipType, vector3 position, int p
 }
 
 void addMissile(std::string_view type, const vector3& position, int playerIndex, const vector3& rotation) {
-    // PENDING(Ship): wake the missile of SobFactory::createMissile(type, position, orientationOf(rotation),
-    // playerIndex)
+    if (Missile* missile = SobFactory::createMissile(type, position, orientationOf(rotation), playerIndex)) {
+        missile->launch(position);
+        universe().wakeSob(*missile);
+    }
 }
 
 void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
@@ -106,21 +113,21 @@ void addResourcePatch(std::string_view, const vector3&, float, float, float, flo
 
 void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                   float angle, float size) {
-    // PENDING(Sob/Environment): DustCloud::spawn, at rest
+    DustCloud::spawn(name, type, position, {}, colour, angle, size);
 }
 
 void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                float angle, float size) {
-    // PENDING(Sob/Environment): a nebula, turned by the angle (in degrees) about its third axis
+    Nebula::spawn(name, type, position, colour, angle, size);
 }
 
 void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle,
               float size) {
-    // PENDING(Sob/Environment): a cloud
+    Cloud::spawn(type, position, colour, angle, size);
 }
 
 void addPebble(std::string_view type, const vector3& position, float, float, float) {
-    // PENDING(Sob/Environment): a pebble
+    Pebble::spawn(type, position);
 }
 
 // Volumes and paths
@@ -198,11 +205,11 @@ void setWorldBoundsOuter(const vector3& centre, const vector3& size) {
 }
 
 void setDustCloudAmbient(const vector4& colour) {
-    // PENDING(Sob/Environment): DustCloud::setGlobalOverride
+    DustCloud::ambientOverride = colour;
 }
 
 void setNebulaAmbient(const vector4& colour) {
-    // PENDING(Sob/Environment): the same for nebulae
+    Nebula::ambientOverride = colour;
 }
 
 void addAmbientSound(std::string_view name, const vector3& position) {

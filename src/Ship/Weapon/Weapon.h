@@ -1,40 +1,137 @@
 #pragma once
 
-#include "Math/Vector.h"
+#include "Math/Matrix.h"
 #include "Ship/Weapon/WeaponActivation.h"
+#include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/Save/SaveObject.h"
 
 #include <cstdint>
 
+class Player;
 class Selection;
+class Ship;
 class Sob;
+class SobWithMesh;
+class WeaponSlotStatic;
 class WeaponStatic;
-class WeaponTargetInfo;
 
-/// One weapon on one mount of a ship or subsystem.
+/// Where a shot leaves a weapon, in world space.
+struct FireFrame {
+    vector3 position;
+    vector3 direction;
+    vector3 up;
+};
+
+/// One gun, launcher or beam on one mount of a ship or subsystem, which owns it.
+///
+/// A lock lasts one step: whoever wants the weapon to fight calls acquireTarget() before every update(). A slave has no
+/// target of its own; it copies the mount before it, and fires a little after that one. Subclasses differ in how they aim.
 class Weapon : public SaveObject {
 public:
-    // PENDING(Ship/Weapon): all but these entry points
-    /// Finds its definition and mount again, after a load.
-    void bind() {}
-    bool acquireTarget(const WeaponTargetInfo& target, const Selection& candidates) { return false; }
-    void clearTarget() {}
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// The ship itself, or the one that a subsystem is mounted on; null for anything else.
+    static Ship* shipOf(Sob* carrier);
+    /// Null when the object has no such weapon.
+    static Weapon* find(const Sob* carrier, std::int32_t index);
+
+    /// Finds its definition, mount and partners. The owner calls it again after a load.
+    virtual void bind();
+
+    /// Locks on to the target or, if the definition allows, to one of the candidates or any enemy in range.
+    bool acquireTarget(const WeaponTargetInfo& target, const Selection& candidates);
+    void clearTarget() { m_ActualTarget = {}; }
     /// Returns whether it fired.
-    bool update(float dt) { return false; }
-    /// Fires at nothing, if the weapon is ready and of that activation. Returns what it made.
-    Sob* fireImmediate(WeaponActivation activation, const vector3& launchPoint) { return nullptr; }
+    bool update(float dt);
+    /// Fires at nothing, if the weapon is ready and of that activation, and returns what it made.
+    /// A mine will wait at `launchPoint`.
+    Sob* fireImmediate(WeaponActivation activation, const vector3& launchPoint);
 
     const WeaponStatic& getStatic() const { return *m_static; }
+    const WeaponSlotStatic& getSlot() const { return *m_slot; }
     std::int32_t getWeaponIndex() const { return m_weaponIndex; }
-    float getAzimuthOffset() const { return 0.0f; }
-    float getDeclinationOffset() const { return 0.0f; }
-    float getTimeTillNextFire() const { return 0.0f; }
-    bool isTargeted() const { return false; }
+    SobWithMesh& getOwner() const { return *m_owner; }
+    Ship* getOwnerShip() const;
+    Player* getOwnerPlayer() const;
     bool isEnabled() const { return m_enabled; }
     void setEnabled(bool enabled) { m_enabled = enabled; }
+    bool usesVelocityPrediction() const { return m_useVelocityPred; }
+    const WeaponTargetInfo& getTarget() const { return m_ActualTarget; }
+    bool isTargeted() const { return m_isTargeted; }
+    /// Jumps to the definition's fireTime with each shot, and counts down from there.
+    float getTimeTillNextFire() const { return m_timeTillNextFire; }
+
+    // With the ship's multipliers.
+    float getAccuracy(std::int32_t attackFamily) const;
+    float getAccuracy(const Sob& target) const;
+    float getDamageMultiplier() const;
+    /// Which activations may fire now.
+    WeaponActivation getFireModeMask() const;
+
+    vector3 getMountWorldPosition() const;
+    vector3 getMountVelocity() const;
+    vector3 toMountLocal(const vector3& worldPoint) const;
+    FireFrame getFireFrame() const;
+    // In radians.
+    virtual float getAzimuth() const { return 0.0f; }
+    virtual float getDeclination() const { return 0.0f; }
+
+protected:
+    Weapon(SobWithMesh& owner, std::int32_t index) : m_owner(&owner), m_weaponIndex(index) {}
+    Weapon() = default;
+
+    /// The muzzle, in the mount's frame.
+    virtual FireFrame getLocalFireFrame() const = 0;
+    /// Whether the weapon could be brought to bear on a target that it is able to harm.
+    virtual bool canReach(const WeaponTargetInfo& target) = 0;
+    /// Aims for this step, and says so through setTargeted().
+    virtual void trackTarget() = 0;
+    virtual void moveToHome() {}
+    virtual void computeTargetPoint(WeaponTargetInfo& target) const {}
+    virtual void copyFrom(const Weapon& driver);
+
+    /// False, doing nothing, for a weapon that is no slave.
+    bool copyFromSlaveDriver();
+    /// Also moves a weapon that fires in bursts on to its next phase.
+    bool isReadyToFire();
+    void setTargeted(bool targeted) { m_isTargeted = targeted; }
 
 private:
-    const WeaponStatic* m_static = nullptr;
+    enum class BurstState : std::int32_t { NotStarted = 0, Firing = 1, Waiting = 2 };  // saved by value
+
+    bool findTarget(const WeaponTargetInfo& wanted, const Selection& candidates);
+    bool findSecondaryTarget(const SobID& primary, const Selection& candidates);
+    bool takeFirstInReach(const Selection& sobs, const SobID& except);
+    bool canTarget(const WeaponTargetInfo& target);
+
+    void updateTimers(float dt);
+    bool isInBurst();
+    bool isWaitingForPartner() const;
+    bool canFireAt(const WeaponTargetInfo& target);
+    bool hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const;
+    bool wouldBlockShotAt(Sob& obstacle, const Sob& target) const;
+    void announceAttackOn(Sob& target) const;
+    Sob* fire(const WeaponTargetInfo& target, const vector3& launchPoint);
+
+    SobWithMesh* m_owner = nullptr;
     std::int32_t m_weaponIndex = 0;
+    const WeaponSlotStatic* m_slot = nullptr;
+    const WeaponStatic* m_static = nullptr;
+    Weapon* m_slaveDriver = nullptr;
+    Weapon* m_fireOffsetFrom = nullptr;
+
+    // Seconds.
+    float m_timeTillNextFire = 0.0f;
+    float m_pauseBeforeFiring = 0.0f;  // keeps weapons that find a target together from firing together
+    float m_burstTimer = 0.0f;
+    float m_moveToHomeTimer = 0.0f;
+    BurstState m_burstState = BurstState::NotStarted;
+
+    WeaponTargetInfo m_ActualTarget;
     bool m_enabled = true;
+    bool m_useVelocityPred = false;
+    bool m_dataBound = false;
+    bool m_isTargeted = false;
+    bool m_bLockedOn = false;
 };

@@ -1,10 +1,33 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
+#include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 
-/// A shot that flies.
-class Bullet final : public WeaponFire {
+/// A shot that flies at one speed and hits the first thing in its way. An accurate one bends towards its target.
+class Bullet final : public WeaponFire, public Pooled<Bullet, 1000> {
 public:
-    // PENDING(Ship/WeaponFire): all of it
-    Bullet(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target) : WeaponFire(typeName) {}
+    Bullet(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target);
+    /// An empty bullet for a saved game to fill.
+    Bullet();
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// Ends the effect when the drawn bullet reaches the place where the real one stopped.
+    void render(const matrix4& transform) override;
+
+private:
+    float launch(const vector3& direction) override;
+    bool advance() override;
+    void findHits() override;
+
+    // Each returns whether the bullet is spent.
+    bool burstIfPast(const Sob* target);
+    bool home(Sob& target);
+    bool strike(const Hit& hit);
+
+    WeaponTargetInfo m_target;
+    float m_speed = 0.0f;
+    float m_impactTime = kFloatMax;  // by the view's clock
 };

@@ -1,10 +1,34 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
+#include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 
-/// A beam.
-class InstantHit final : public WeaponFire {
+/// A beam. It stays on its weapon's muzzle, charges up, and then deals a share of its results in every step to what
+/// lies along it, passing through clouds and weak targets.
+class InstantHit final : public WeaponFire, public Pooled<InstantHit, 500> {
 public:
-    // PENDING(Ship/WeaponFire): all of it
-    InstantHit(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target) : WeaponFire(typeName) {}
+    InstantHit(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target);
+    /// An empty beam for a saved game to fill.
+    InstantHit();
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    bool isMoving() const override { return true; }
+    bool isRotating() const override { return true; }
+
+private:
+    float launch(const vector3& direction) override;
+    bool advance() override;
+    void findHits() override;
+    float getDamageScale() const override;
+    bool shouldIgnore(const Sob& sob) const override;
+
+    /// Returns whether the beam goes on beyond it.
+    bool strike(const Hit& hit);
+
+    WeaponTargetInfo m_target;
+    SobID m_owner;
+    vector3 m_inaccurateOffset{};
 };

@@ -2,20 +2,108 @@
 
 #include "Sob/SobZeroMassBody.h"
 
-class WeaponTargetInfo;
+#include <optional>
 
-/// A shot in flight.
+class Weapon;
+class WeaponFireStatic;
+class WeaponStatic;
+class WeaponTargetInfo;
+struct Shot;
+enum class WeaponFireType : std::int32_t;
+
+/// A shot in flight: it knows its weapon's definition, who fired it and how long it has left, and it looks for its own
+/// hits once a step. Whether it is accurate is decided when it is fired.
 class WeaponFire : public SobZeroMassBody {
 public:
-    // PENDING(Ship/WeaponFire): all but these entry points
-    int getPlayerIndex() const { return 0; }
-    /// The death that its victims play.
-    std::string_view getDeathType() const { return {}; }
+    ~WeaponFire() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
+
+    /// Sets a new shot going. `weapon` is null for one that another shot has spawned.
+    void start(const WeaponStatic& definition, const Weapon* weapon, int playerIndex, bool accurate,
+               const vector3& direction);
+
+    bool update(float dt) override;
+    void onTransformChanged() override;
     /// Looks for hits; the universe calls it once a step.
-    virtual void collide() {}
+    void collide();
+
+    const WeaponStatic& getDefinition() const { return *m_definition; }
+    const WeaponFireStatic& getWeaponFireStatic() const;
+    /// The death that its victims play.
+    std::string_view getDeathType() const;
+    int getPlayerIndex() const { return m_playerIndex; }
+    bool isAccurate() const { return m_accurate; }
+    float getExpireTime() const { return m_expireTime; }
+
+    // Each is null when there is none, or it is gone.
+    Sob* getShooter() const { return m_pOwner.get(); }
+    Ship* getOwnerShip() const;
+    Weapon* getFiringWeapon() const;
+
+    // Presentation
+
+    void render(const matrix4& transform) override {}
     /// The viewer calls it for each frame in which the shot is drawn.
-    virtual void updateRenderScale(const Camera& camera) {}
+    void updateRenderScale(const Camera& camera);
+    /// The view's handle of the effect that travels with the shot; 0 for none.
+    std::uint32_t getEffectHandle() const { return m_effectHandle; }
+    void setEffectHandle(std::uint32_t handle) { m_effectHandle = handle; }
 
 protected:
-    explicit WeaponFire(std::string_view typeName) : SobZeroMassBody(SobType::WeaponFire, typeName, false) {}
+    /// Where a shot's line meets an object.
+    struct Hit {
+        Sob* sob = nullptr;
+        vector3 point{};
+        vector3 normal{};
+        float fraction = 0.0f;  // of the line
+    };
+
+    WeaponFire(WeaponFireType type, std::string_view typeName, const Sob* owner);
+    explicit WeaponFire(WeaponFireType type);
+
+    /// The kind's part of start(). Returns the shot's life in seconds.
+    virtual float launch(const vector3& direction) = 0;
+    /// One step of a shot that has time left. Returns whether it goes on.
+    virtual bool advance() = 0;
+    virtual void findHits() = 0;
+    virtual float getDamageScale() const { return m_globalDamageMultiplier; }
+    virtual bool shouldIgnore(const Sob& sob) const;
+
+    /// Applies the weapon's results, unless an inaccurate shot passes the target by. Returns whether it did.
+    bool onHit(Sob& target, const vector3& point, const vector3& normal);
+    void applyMissResults(const vector3& point, const vector3& normal);
+
+    /// Fields are only hit from outside; a line that starts in a dust cloud hits it there.
+    static std::optional<Hit> intersect(Sob& sob, const lineSegment& line);
+    /// An error of 0.01 to 0.02 on each axis, to add to a direction.
+    static vector3 drawAimError();
+    /// Emptied for each use; shots look for hits one after the other.
+    static std::vector<Sob*>& scratchList();
+
+private:
+    bool hitsDespiteInaccuracy(const Sob& target) const;
+    Shot describe();
+
+    const WeaponStatic* m_definition = nullptr;
+    std::string m_weaponName;
+    WeaponFireType m_type;
+    std::int32_t m_playerIndex = -1;
+    SobID m_pOwner;
+    std::int32_t m_weaponOwnerID = -1;  // the index of the weapon that fired it
+    bool m_accurate = true;
+    float m_expireTime = 0.0f;
+    float m_globalDamageMultiplier = 1.0f;
+    std::uint32_t m_effectHandle = 0;
 };
+
+// Both return null when the look of the shot cannot be loaded. The universe owns the shot.
+
+/// Fires a bullet, beam or burst from a weapon, along the orientation's forward axis.
+WeaponFire* wfSpawnWeaponFire(const Weapon& weapon, const vector3& position, const matrix3& orientation,
+                              const WeaponTargetInfo& target);
+/// One that nobody has aimed, such as the blast of a shell.
+WeaponFire* spawnWeaponFireFromDefinition(const WeaponStatic& definition, const vector3& position,
+                                          const vector3& direction, int playerIndex);

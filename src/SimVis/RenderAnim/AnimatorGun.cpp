@@ -27,9 +27,9 @@ void AnimJointGun::onStep() {
 matrix3 AnimJointGun::aim(const JointNode& node) const {
     matrix3 rotation = node.getRestRotation();
     if (m_record.flags & GunJoint::Azimuth)
-        rotation *= matrix3::rotationY(m_weapon.getAzimuthOffset());
+        rotation *= matrix3::rotationY(m_weapon.getAzimuth());
     if (m_record.flags & GunJoint::Declination)
-        rotation *= matrix3::rotationX(m_weapon.getDeclinationOffset());
+        rotation *= matrix3::rotationX(m_weapon.getDeclination());
     return rotation;
 }
 

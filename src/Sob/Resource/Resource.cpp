@@ -4,6 +4,7 @@
 #include "Command/Latch/ResourceCommand.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Sob/Resource/ResourceStatic.h"
 
@@ -104,8 +105,8 @@ bool Resource::update(float dt) {
             endHarvest(*ship->asShip());
 
     const bool result = SobWithMesh::update(dt);
-    if (isDead())
-        updateDeathCountdown(dt);
+    if (!updateDeathCountdown(dt))
+        Universe::instance().queueSobRemoval(*this);
     return result;
 }
 

@@ -1,0 +1,357 @@
+#include "Ship/Weapon/Weapon.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Debug/Debug.h"
+#include "Math/Intersect.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Missile.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Ship/Weapon/WeaponAnimatedTurret.h"
+#include "Ship/Weapon/WeaponFixed.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/Weapon/WeaponStaticInfo.h"
+#include "Ship/WeaponFire/WeaponFire.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sob/Collision/Span.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+/// A weapon that has been ready for this long without firing counts as idle.
+constexpr float IdleTime = 0.1f;
+constexpr float ReturnHomeDelay = 5.0f;
+constexpr std::uint32_t SecondarySearchPeriod = 10;
+constexpr std::uint32_t Solid = CollisionCategory::Ship | CollisionCategory::Resource | CollisionCategory::SubSystem;
+
+const WeaponStaticInfo* slotsOf(const Sob& carrier) {
+    if (const Ship* ship = carrier.asShip())
+        return ship->getShipStatic().weaponSlots.get();
+    const SubSystem* subSystem = carrier.asSubSystem();
+    return subSystem ? subSystem->getSubSystemStatic().weaponSlots.get() : nullptr;
+}
+
+}  // namespace
+
+std::unique_ptr<Weapon> WeaponStatic::createWeapon(SobWithMesh& owner, std::int32_t index) const {
+    std::unique_ptr<Weapon> weapon;
+    switch (weaponType) {
+    case WeaponType::Fixed: weapon = std::make_unique<WeaponFixed>(owner, index); break;
+    case WeaponType::Gimble: weapon = std::make_unique<WeaponGimble>(owner, index); break;
+    case WeaponType::AnimatedTurret: weapon = std::make_unique<WeaponAnimatedTurret>(owner, index); break;
+    default: dbFatalf("Bad weopon type defined!");
+    }
+    weapon->bind();
+    return weapon;
+}
+
+const SaveTable Weapon::s_fields{"Weapon",
+                                 {saveField<&Weapon::m_owner>("m_owner", Deterministic | NotNull),
+                                  saveField<&Weapon::m_weaponIndex>("m_weaponIndex", Deterministic),
+                                  saveField<&Weapon::m_slaveDriver>("m_slaveDriver", Deterministic),
+                                  saveField<&Weapon::m_fireOffsetFrom>("m_fireOffsetFrom", Deterministic),
+                                  saveField<&Weapon::m_timeTillNextFire>("m_timeTillNextFire", Deterministic),
+                                  saveField<&Weapon::m_burstTimer>("m_burstTimer", Deterministic),
+                                  saveField<&Weapon::m_burstState, BurstState::Waiting>("m_burstState", Deterministic),
+                                  saveField<&Weapon::m_enabled>("m_enabled", Deterministic),
+                                  saveField<&Weapon::m_useVelocityPred>("m_useVelocityPred", Deterministic),
+                                  saveField<&Weapon::m_dataBound>("m_dataBound", Deterministic),
+                                  saveField<&Weapon::m_isTargeted>("m_isTargeted", Deterministic),
+                                  saveField<&Weapon::m_ActualTarget>("m_ActualTarget", Deterministic),
+                                  saveField<&Weapon::m_bLockedOn>("m_bLockedOn", Deterministic),
+                                  saveField<&Weapon::m_moveToHomeTimer>("m_moveToHomeTimer", Deterministic),
+                                  saveField<&Weapon::m_pauseBeforeFiring>("m_pauseBeforeFiring", Deterministic)}};
+
+Ship* Weapon::shipOf(Sob* carrier) {
+    if (!carrier)
+        return nullptr;
+    const SubSystem* subSystem = carrier->asSubSystem();
+    return subSystem ? subSystem->getParentShip() : carrier->asShip();
+}
+
+Weapon* Weapon::find(const Sob* carrier, std::int32_t index) {
+    std::span<const std::unique_ptr<Weapon>> weapons;
+    if (carrier && carrier->asShip())
+        weapons = carrier->asShip()->getWeapons();
+    else if (carrier && carrier->asSubSystem())
+        weapons = carrier->asSubSystem()->getWeapons();
+    return static_cast<std::size_t>(index) < weapons.size() ? weapons[index].get() : nullptr;
+}
+
+void Weapon::bind() {
+    const WeaponStaticInfo* mounts = slotsOf(*m_owner);
+    saveCheck(mounts && static_cast<std::size_t>(m_weaponIndex) < mounts->slots.size(), "weapon index");
+    saveCheck(!m_dataBound || find(m_owner, m_weaponIndex) == this, "weapon's owner");
+    m_slot = mounts->slots[m_weaponIndex].get();
+    m_static = m_slot->weapon;
+    m_useVelocityPred = m_static->useVelocityPred && m_static->weaponFireSpeed != 0.0f;
+    m_slaveDriver = find(m_owner, m_slot->slaveDriverIndex);
+    m_fireOffsetFrom = m_slaveDriver ? find(m_owner, m_slot->fireOffsetIndex) : nullptr;
+    m_dataBound = true;
+}
+
+// The owner and the mount
+
+Ship* Weapon::getOwnerShip() const {
+    return shipOf(m_owner);
+}
+
+Player* Weapon::getOwnerPlayer() const {
+    const Ship* ship = getOwnerShip();
+    return ship ? ship->getOwner() : nullptr;
+}
+
+float Weapon::getAccuracy(std::int32_t attackFamily) const {
+    const Ship* ship = getOwnerShip();
+    return m_static->getAccuracy(attackFamily) * (ship ? ship->getMultiplier(MultiplierType::WeaponAccuracy) : 1.0f);
+}
+
+float Weapon::getAccuracy(const Sob& target) const {
+    return getAccuracy(target.getSobStatic().AttackFamily);
+}
+
+float Weapon::getDamageMultiplier() const {
+    const Ship* ship = getOwnerShip();
+    return ship ? ship->getMultiplier(MultiplierType::WeaponDamage) : 1.0f;
+}
+
+WeaponActivation Weapon::getFireModeMask() const {
+    const Ship* ship = getOwnerShip();
+    return ship ? ship->getWeaponTargetMask() : WeaponActivation::Normal | WeaponActivation::SpecialAttack;
+}
+
+vector3 Weapon::getMountWorldPosition() const {
+    return m_owner->localToWorld(m_slot->position);
+}
+
+vector3 Weapon::getMountVelocity() const {
+    return m_owner->getPointVelocity(m_slot->position);
+}
+
+vector3 Weapon::toMountLocal(const vector3& worldPoint) const {
+    return m_slot->basis.toLocal(m_owner->getOrientation().toLocal(worldPoint - m_owner->getPosition()) - m_slot->position);
+}
+
+FireFrame Weapon::getFireFrame() const {
+    const FireFrame local = getLocalFireFrame();
+    const matrix3& owner = m_owner->getOrientation();
+    const matrix3& basis = m_slot->basis;
+    return {m_owner->localToWorld(m_slot->position + basis * local.position), owner * (basis * local.direction),
+            owner * (basis * local.up)};
+}
+
+// Choosing a target
+
+bool Weapon::acquireTarget(const WeaponTargetInfo& target, const Selection& candidates) {
+    if (!m_enabled || copyFromSlaveDriver() || !findTarget(target, candidates))
+        return false;
+    const Sob* sob = m_ActualTarget.getLivingSob();
+    if (!sob || !(getAccuracy(*sob) > 0.0f))
+        return false;
+    m_bLockedOn = true;
+    return true;
+}
+
+bool Weapon::copyFromSlaveDriver() {
+    if (m_slaveDriver)
+        copyFrom(*m_slaveDriver);
+    return m_slaveDriver != nullptr;
+}
+
+void Weapon::copyFrom(const Weapon& driver) {
+    m_ActualTarget = driver.m_ActualTarget;
+    m_bLockedOn = driver.m_bLockedOn;
+    m_isTargeted = driver.m_isTargeted;
+}
+
+bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candidates) {
+    if (wanted.getSobID() == m_ActualTarget.getSobID()) {
+        m_ActualTarget.setRangeTarget(wanted.getRangeTarget());
+        if (canTarget(m_ActualTarget))
+            return true;
+    } else {
+        WeaponTargetInfo aimed = wanted;
+        computeTargetPoint(aimed);
+        if (canTarget(aimed)) {
+            m_ActualTarget = aimed;
+            return true;
+        }
+    }
+
+    if (m_static->shootAtSecondaries && findSecondaryTarget(wanted.getSobID(), candidates))
+        return true;
+    if (!m_static->trackOutOfArc || !wanted.getLivingSob())
+        return false;
+    m_ActualTarget = wanted;
+    return true;
+}
+
+// Between searches the weapon stays with what it has.
+bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidates) {
+    const Universe& universe = Universe::instance();
+    if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % SecondarySearchPeriod != 0)
+        return true;
+
+    if (const Sob* current = m_ActualTarget.getSob(); current && current != primary.get() && candidates.contains(current)) {
+        m_ActualTarget.setRangeTarget(current->getPosition());
+        if (canTarget(m_ActualTarget))
+            return true;
+    }
+    if (takeFirstInReach(candidates, primary))
+        return true;
+    if (!m_static->shootAtSurroundings)
+        return false;
+
+    Selection enemies(Selection::Untracked);
+    universe.collectSobsInRadius(enemies, Relation::Enemy, SobList::AwakeShips | SobList::SubSystems,
+                                 m_owner->getPosition(), m_static->weaponFireRange, m_owner->getOwnerIndex(), true);
+    return takeFirstInReach(enemies, primary);
+}
+
+bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
+    for (const Sob* sob : sobs) {
+        if (sob == except.get())
+            continue;
+        if (const WeaponTargetInfo candidate(sob); canTarget(candidate)) {
+            m_ActualTarget = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool Weapon::canTarget(const WeaponTargetInfo& target) {
+    const Sob* sob = target.getLivingSob();
+    return sob && getAccuracy(*sob) != 0.0f && canReach(target);
+}
+
+// Firing
+
+bool Weapon::update(float dt) {
+    updateTimers(dt);
+    Sob* target = m_ActualTarget.getLivingSob();
+    if (!std::exchange(m_bLockedOn, false) || !target) {
+        if (m_moveToHomeTimer <= 0.0f)
+            moveToHome();
+        return false;
+    }
+
+    m_moveToHomeTimer = ReturnHomeDelay;
+    trackTarget();
+    if (!m_isTargeted || !overlaps(getFireModeMask(), m_static->activation) || !canFireAt(m_ActualTarget))
+        return false;
+    announceAttackOn(*target);
+    fire(m_ActualTarget, m_owner->getPosition());
+    return true;
+}
+
+void Weapon::updateTimers(float dt) {
+    m_moveToHomeTimer = std::max(0.0f, m_moveToHomeTimer - dt);
+    m_timeTillNextFire -= dt;
+    m_pauseBeforeFiring -= dt;
+    m_burstTimer += dt;
+    if (m_timeTillNextFire >= -IdleTime)
+        return;
+    m_timeTillNextFire = 0.0f;
+    if (!m_slaveDriver && m_pauseBeforeFiring <= 0.0f && m_static->activation != WeaponActivation::Dropped) {
+        const float longest = std::min(m_static->fireTime, ITweak::i()->combatInfo.maxWeaponOffsetTime);
+        m_pauseBeforeFiring = gameRandom().m_randyWeapon.getFloat(0.0f, longest);
+    }
+}
+
+bool Weapon::isReadyToFire() {
+    const bool mayFire = m_static->burstFireTime == 0.0f ? !isWaitingForPartner() : isInBurst();
+    return mayFire && m_timeTillNextFire <= 0.0f && m_pauseBeforeFiring <= 0.0f;
+}
+
+bool Weapon::isWaitingForPartner() const {
+    if (!m_fireOffsetFrom || !m_fireOffsetFrom->m_isTargeted)
+        return false;
+    const float partnerReload = m_fireOffsetFrom->m_timeTillNextFire;
+    return partnerReload <= 0.0f || partnerReload > m_static->fireTime - m_static->offsetFireTime;
+}
+
+bool Weapon::isInBurst() {
+    const auto enter = [this](BurstState state) {
+        m_burstState = state;
+        m_burstTimer = 0.0f;
+    };
+    if (m_burstState == BurstState::NotStarted)
+        enter(BurstState::Firing);
+    if (m_burstState == BurstState::Firing && m_burstTimer > m_static->burstFireTime)
+        enter(BurstState::Waiting);
+    if (m_burstState == BurstState::Waiting && m_burstTimer > m_static->burstWaitTime)
+        enter(BurstState::Firing);
+    return m_burstState == BurstState::Firing;
+}
+
+bool Weapon::canFireAt(const WeaponTargetInfo& target) {
+    const Sob* sob = target.getLivingSob();
+    if (!sob || !isReadyToFire() ||
+        distanceSq(target.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange))
+        return false;
+
+    const bool clear = !m_static->doLineOfFireCheck || hasClearLineOfFire(*sob, target.getTargetPosition());
+    if (Ship* ship = getOwnerShip())
+        clear ? ship->clearBlockedShots() : ship->addBlockedShot();
+    return clear;
+}
+
+bool Weapon::hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const {
+    const lineSegment line = lineSegment::between(getFireFrame().position, aimPoint);
+    std::vector<Sob*> nearby;
+    Universe::instance().getCollisionSpace().querySegment(line, Solid, nearby);
+    return std::ranges::none_of(nearby, [&](Sob* obstacle) {
+        return wouldBlockShotAt(*obstacle, target) && obbIntersectsSegment(obstacle->getWorldOBB(), line);
+    });
+}
+
+// Enemies never block: hitting one of them is no loss.
+bool Weapon::wouldBlockShotAt(Sob& obstacle, const Sob& target) const {
+    if (&obstacle == &target || &obstacle == m_owner || &obstacle == getOwnerShip() || shipOf(&obstacle) == &target)
+        return false;
+    if (const SobRigidBody* body = target.asSobRigidBody(); body && body->getLatchedObject() == &obstacle) {
+        const vector3& centre = obstacle.getPosition();
+        if (dot(target.getPosition() - centre, m_owner->getPosition() - centre) > 0.0f)
+            return false;
+    }
+    const SobWithMesh* solid = obstacle.asSobWithMesh();
+    return solid && (!solid->getOwner() || solid->isAlliedWith(m_owner->getOwner()));
+}
+
+void Weapon::announceAttackOn(Sob& target) const {
+    Ship* attacker = getOwnerShip();
+    Ship* victim = shipOf(&target);
+    if (attacker && victim) {
+        victim->onAttackedBy(*attacker);
+        attacker->setFiredAtPlayer(target.getOwnerIndex());
+    }
+}
+
+Sob* Weapon::fireImmediate(WeaponActivation activation, const vector3& launchPoint) {
+    return overlaps(m_static->activation, activation) && isReadyToFire() ? fire({}, launchPoint) : nullptr;
+}
+
+Sob* Weapon::fire(const WeaponTargetInfo& target, const vector3& launchPoint) {
+    m_timeTillNextFire = m_static->fireTime;
+    const FireFrame muzzle = getFireFrame();
+    if (!m_static->firesMissiles())
+        return wfSpawnWeaponFire(*this, muzzle.position, orientationFromHeading(muzzle.direction), target);
+
+    const matrix3 orientation = target.getSob() ? orientationFromHeadingAndUp(muzzle.direction, muzzle.up)
+                                                : orientationFromHeading(muzzle.direction);
+    return launchMissile({.launcher = m_owner,
+                          .player = getOwnerPlayer(),
+                          .fireEvent = m_slot->fireEvent,
+                          .type = m_static->weaponFireName,
+                          .position = muzzle.position,
+                          .orientation = orientation,
+                          .mountVelocity = getMountVelocity(),
+                          .weapon = *m_static,
+                          .target = target,
+                          .referencePoint = launchPoint});
+}

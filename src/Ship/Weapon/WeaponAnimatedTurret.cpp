@@ -1,0 +1,165 @@
+#include "Ship/Weapon/WeaponAnimatedTurret.h"
+
+#include "Debug/Debug.h"
+#include "Math/Intersect.h"
+#include "Rules/Player.h"
+#include "Ship/Ship.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/Weapon/WeaponStaticInfo.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sound/SoundManager.h"
+
+namespace {
+
+constexpr float ReturnHomeRate = 0.5f;
+
+matrix3 azimuthRotation(float angle) {
+    const float sin = Math::sin(angle), cos = Math::cos(angle);
+    return matrix3::fromColumns({cos, 0.0f, sin}, vector3::unitY(), {-sin, 0.0f, cos});
+}
+
+matrix3 declinationRotation(float angle) {
+    const float sin = Math::sin(angle), cos = Math::cos(angle);
+    return matrix3::fromColumns(vector3::unitX(), {0.0f, cos, -sin}, {0.0f, sin, cos});
+}
+
+/// For an angle that is less than a turn outside (-pi, pi].
+float wrapAngle(float angle) {
+    return angle > kPi ? angle - kTwoPi : angle <= -kPi ? angle + kTwoPi : angle;
+}
+
+void checkLimits(const std::string& weapon, const char* axis, float min, float max, float bound) {
+    for (const auto& [which, limit] : {std::pair("Max", max), std::pair("Min", min)})
+        if (!(std::abs(limit) <= bound)) {
+            const int degrees = roundToInt(radToDeg(bound));
+            dbFatalf("The %s %s for weapon %s is not between -%d and %d degrees. This needs to be fixed.", which, axis,
+                     weapon.c_str(), degrees, degrees);
+        }
+    if (min > max)
+        dbFatalf("The Min %s for weapon %s is bigger than the Max %s. It always needs to be lower. This needs to be "
+                 "fixed.",
+                 axis, weapon.c_str(), axis);
+}
+
+}  // namespace
+
+const SaveTable WeaponAnimatedTurret::s_fields{
+    "WeaponAnimatedTurret",
+    Weapon::s_fields,
+    {saveField<&WeaponAnimatedTurret::m_bThreeSixty>("m_bThreeSixty", Deterministic),
+     saveField<&WeaponAnimatedTurret::m_azimuthOffset>("m_azimuthOffset", Deterministic),
+     saveField<&WeaponAnimatedTurret::m_declinationOffset>("m_declinationOffset", Deterministic)}};
+
+WeaponAnimatedTurret::~WeaponAnimatedTurret() {
+    stopTurningSound();
+}
+
+void WeaponAnimatedTurret::bind() {
+    Weapon::bind();
+    const WeaponStatic& type = getStatic();
+    m_bThreeSixty = std::abs(type.maxAzimuth - type.minAzimuth) >= kTwoPi;
+    checkLimits(type.name, "Azimuth", type.minAzimuth, type.maxAzimuth, kPi);
+    checkLimits(type.name, "Declination", type.minDeclination, type.maxDeclination, kHalfPi);
+}
+
+FireFrame WeaponAnimatedTurret::getLocalFireFrame() const {
+    const matrix3 base = azimuthRotation(m_azimuthOffset);
+    const matrix3 barrel = declinationRotation(m_declinationOffset);
+    return {base * (barrel * getSlot().muzzleOffset + getSlot().latitudeOffset), base * barrel.forward(),
+            base * barrel.up()};
+}
+
+WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const WeaponTargetInfo& target) const {
+    const vector3 point = toMountLocal(target.getAimPoint(*this));
+    const vector3 bearing = vector3(point.x, 0.0f, point.z).normalized();
+    const float azimuth = -Math::atan2(bearing.x, bearing.z);
+    const vector3 fromPivot = (point - azimuthRotation(azimuth) * getSlot().latitudeOffset).normalized();
+    const float elevation = safeAcos(dot(fromPivot, bearing));
+    return {azimuth, fromPivot.y < 0.0f ? -elevation : elevation};
+}
+
+bool WeaponAnimatedTurret::canReach(const WeaponTargetInfo& target) {
+    const WeaponStatic& type = getStatic();
+    if (target.rangeDistanceSquared(getMountWorldPosition()) > square(type.weaponFireRange))
+        return false;
+    const Angles aim = computeAimAngles(target);
+    return aim.azimuth >= type.minAzimuth && aim.azimuth <= type.maxAzimuth && aim.declination >= type.minDeclination &&
+           aim.declination <= type.maxDeclination;
+}
+
+void WeaponAnimatedTurret::computeTargetPoint(WeaponTargetInfo& target) const {
+    target.chooseSpot(getMountWorldPosition(), 1.0f);
+}
+
+void WeaponAnimatedTurret::trackTarget() {
+    if (copyFromSlaveDriver())
+        return;
+    const Ship* ship = getTarget().getSobID().getShip();
+    const bool onTarget = ship && isPointingAt(*ship);
+    if (ship && !onTarget)
+        playTurningSound(*ship);
+    else
+        stopTurningSound();
+
+    const float rate = onTarget ? getStatic().speedMultiplierWhenPointingAtTarget : 1.0f;
+    setTargeted(turnTowards(computeAimAngles(getTarget()), rate) || onTarget);
+}
+
+// The ship's own world box is a step old by now.
+bool WeaponAnimatedTurret::isPointingAt(const Ship& ship) const {
+    const OBB& model = ship.getModelOBB();
+    const FireFrame muzzle = getFireFrame();
+    return obbIntersectsSegment({ship.localToWorld(model.centre), ship.getOrientation(), model.halfExtents},
+                                {muzzle.position, muzzle.direction * getStatic().weaponFireRange});
+}
+
+void WeaponAnimatedTurret::moveToHome() {
+    stopTurningSound();
+    if (!copyFromSlaveDriver())
+        turnTowards({}, ReturnHomeRate);
+}
+
+void WeaponAnimatedTurret::copyFrom(const Weapon& driver) {
+    Weapon::copyFrom(driver);
+    m_azimuthOffset = driver.getAzimuth();
+    m_declinationOffset = driver.getDeclination();
+}
+
+bool WeaponAnimatedTurret::turnTowards(const Angles& goal, float rate) {
+    const bool azimuthReached = turnAzimuth(goal.azimuth, getStatic().azimuthStep * rate);
+    return turnDeclination(goal.declination, getStatic().declinationStep * rate) && azimuthReached;
+}
+
+bool WeaponAnimatedTurret::turnAzimuth(float goal, float step) {
+    const float difference = m_bThreeSixty ? wrapAngle(goal - m_azimuthOffset) : goal - m_azimuthOffset;
+    const bool reached = std::abs(difference) <= step;
+    m_azimuthOffset = wrapAngle(reached ? goal : m_azimuthOffset + std::copysign(step, difference));
+    if (!m_bThreeSixty)
+        m_azimuthOffset = clampRef(m_azimuthOffset, getStatic().minAzimuth, getStatic().maxAzimuth);
+    return reached;
+}
+
+bool WeaponAnimatedTurret::turnDeclination(float goal, float step) {
+    const float difference = goal - m_declinationOffset;
+    const bool reached = std::abs(difference) <= step;
+    m_declinationOffset = clampRef(reached ? goal : m_declinationOffset + std::copysign(step, difference),
+                                   getStatic().minDeclination, getStatic().maxDeclination);
+    return reached;
+}
+
+void WeaponAnimatedTurret::playTurningSound(const Ship& target) {
+    SoundManager* sounds = SoundManager::instance();
+    if (!sounds || !target.getVisibility().isSeenBy(Universe::instance().getLocalPlayer()->getIndex()))
+        return;
+    if (sounds->isWorldSoundValid(m_turningSound))
+        sounds->setWorldSoundPosition(m_turningSound, getFireFrame().position);
+    else
+        m_turningSound = sounds->addWorldSound(getStatic().turretSound, getFireFrame().position);
+}
+
+void WeaponAnimatedTurret::stopTurningSound() {
+    if (m_turningSound && SoundManager::instance())
+        SoundManager::instance()->removeWorldSound(m_turningSound);
+    m_turningSound = {};
+}

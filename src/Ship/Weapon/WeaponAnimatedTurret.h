@@ -1,0 +1,47 @@
+#pragma once
+
+#include "Ship/Weapon/Weapon.h"
+#include "Sound/SoundHandles.h"
+
+/// Turns towards its target at a limited rate: in azimuth about the mount's up axis, and in declination above that plane.
+class WeaponAnimatedTurret final : public Weapon {
+public:
+    WeaponAnimatedTurret(SobWithMesh& owner, std::int32_t index) : Weapon(owner, index) {}
+    WeaponAnimatedTurret() = default;
+    ~WeaponAnimatedTurret() override;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// Limits that make no sense are fatal.
+    void bind() override;
+    float getAzimuth() const override { return m_azimuthOffset; }
+    float getDeclination() const override { return m_declinationOffset; }
+
+private:
+    struct Angles {
+        float azimuth = 0.0f;
+        float declination = 0.0f;
+    };
+
+    FireFrame getLocalFireFrame() const override;
+    bool canReach(const WeaponTargetInfo& target) override;
+    void trackTarget() override;
+    void moveToHome() override;
+    void computeTargetPoint(WeaponTargetInfo& target) const override;
+    void copyFrom(const Weapon& driver) override;
+
+    Angles computeAimAngles(const WeaponTargetInfo& target) const;
+    bool isPointingAt(const Ship& ship) const;
+    // Each returns whether the goal was within the step.
+    bool turnTowards(const Angles& goal, float rate);
+    bool turnAzimuth(float goal, float step);
+    bool turnDeclination(float goal, float step);
+    void playTurningSound(const Ship& target);
+    void stopTurningSound();
+
+    float m_azimuthOffset = 0.0f;
+    float m_declinationOffset = 0.0f;
+    bool m_bThreeSixty = false;
+    SoundEntityHandle m_turningSound;
+};

@@ -1,0 +1,48 @@
+#include "Ship/Weapon/WeaponFixed.h"
+
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/Weapon/WeaponStaticInfo.h"
+#include "Sim/Save/SaveTable.h"
+
+const SaveTable WeaponFixed::s_fields{"WeaponFixed", Weapon::s_fields, {}};
+
+FireFrame WeaponFixed::getLocalFireFrame() const {
+    return {getSlot().muzzleOffset, vector3::unitZ(), vector3::unitY()};
+}
+
+bool WeaponFixed::isReloading() {
+    return getStatic().weaponFireType != WeaponFireType::InstantHit && !isReadyToFire();
+}
+
+std::optional<vector3> WeaponFixed::findDirectionTo(const WeaponTargetInfo& target) const {
+    if (target.rangeDistanceSquared(getMountWorldPosition()) >= square(getStatic().weaponFireRange))
+        return std::nullopt;
+    const vector3 direction = toMountLocal(target.getAimPoint(*this)).normalized();
+    return direction.z >= getStatic().cosMaxAngleFromNorm ? std::optional(direction) : std::nullopt;
+}
+
+bool WeaponFixed::canReach(const WeaponTargetInfo& target) {
+    return isReloading() || findDirectionTo(target);
+}
+
+void WeaponFixed::trackTarget() {
+    if (isReloading() || copyFromSlaveDriver())
+        return;
+    const std::optional<vector3> direction = findDirectionTo(getTarget());
+    setTargeted(direction.has_value());
+    if (direction)
+        aimAt(*direction);
+}
+
+const SaveTable WeaponGimble::s_fields{
+    "WeaponGimble", Weapon::s_fields, {saveField<&WeaponGimble::m_cachedAim>("m_cachedAim", Deterministic)}};
+
+FireFrame WeaponGimble::getLocalFireFrame() const {
+    return {getSlot().muzzleOffset, m_cachedAim, cross(m_cachedAim, cross(m_cachedAim, vector3::unitY())).normalized()};
+}
+
+void WeaponGimble::copyFrom(const Weapon& driver) {
+    WeaponFixed::copyFrom(driver);
+    if (const auto* gimbal = dynamic_cast<const WeaponGimble*>(&driver))
+        m_cachedAim = gimbal->m_cachedAim;
+}

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "Ship/Weapon/Weapon.h"
+
+#include <optional>
+
+/// Fires along its mount's axis, when the target is within a cone round it.
+class WeaponFixed : public Weapon {
+public:
+    WeaponFixed(SobWithMesh& owner, std::int32_t index) : Weapon(owner, index) {}
+    WeaponFixed() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+protected:
+    FireFrame getLocalFireFrame() const override;
+    /// Told where the target is, in the mount's frame, whenever it is in the cone.
+    virtual void aimAt(const vector3& direction) {}
+
+private:
+    bool canReach(const WeaponTargetInfo& target) override;
+    void trackTarget() override;
+    /// Aiming can wait until the next shot, except for a beam, which must be held on its target.
+    bool isReloading();
+    /// Nothing when the target is out of range or outside the cone.
+    std::optional<vector3> findDirectionTo(const WeaponTargetInfo& target) const;
+};
+
+/// Fires straight at a target anywhere within its cone.
+class WeaponGimble final : public WeaponFixed {
+public:
+    using WeaponFixed::WeaponFixed;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+private:
+    FireFrame getLocalFireFrame() const override;
+    void aimAt(const vector3& direction) override { m_cachedAim = direction; }
+    void copyFrom(const Weapon& driver) override;
+
+    vector3 m_cachedAim = vector3::unitZ();
+};

@@ -1,0 +1,100 @@
+#include "Ship/WeaponFire/InstantHit.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "SimVis/ShotEffects.h"
+#include "Sob/Collision/Span.h"
+#include "Sob/Environment/DefenseField.h"
+
+#include <algorithm>
+#include <map>
+
+namespace {
+
+constexpr float LeastLengthSq = 1e-5f;
+/// A beam is drawn this far into what stops it.
+constexpr float DrawnPenetration = 10.0f;
+constexpr std::uint32_t Obstacles = CollisionCategory::Ship | CollisionCategory::Resource |
+                                    CollisionCategory::SubSystem | CollisionCategory::DustCloud |
+                                    CollisionCategory::DefenseField;
+
+}  // namespace
+
+const SaveTable InstantHit::s_fields{"InstantHit",
+                                     WeaponFire::s_fields,
+                                     {saveField<&InstantHit::m_target>("m_target", Deterministic),
+                                      saveField<&InstantHit::m_owner>("m_owner", Deterministic),
+                                      saveField<&InstantHit::m_inaccurateOffset>("m_inaccurateOffset", Deterministic)}};
+
+InstantHit::InstantHit(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target)
+    : WeaponFire(WeaponFireType::InstantHit, typeName, owner), m_target(target), m_owner(SobID::of(owner)) {}
+
+InstantHit::InstantHit() : WeaponFire(WeaponFireType::InstantHit) {}
+
+float InstantHit::launch(const vector3& direction) {
+    if (!isAccurate())
+        m_inaccurateOffset = drawAimError();
+    return getDefinition().weaponFireLifetime;
+}
+
+// The timer has been counted down by the time the beam looks for hits. Half a step's margin keeps rounding from adding a
+// step at either end, so that the shares add up to one.
+float InstantHit::getDamageScale() const {
+    const float step = Universe::instance().getTimeStep();
+    const float activeTime = std::max(getDefinition().weaponFireLifetime - getDefinition().weaponFireMisc1, step);
+    const float left = getExpireTime() + 0.5f * step;
+    return left > 0.0f && left <= activeTime ? step / activeTime * WeaponFire::getDamageScale() : 0.0f;
+}
+
+bool InstantHit::shouldIgnore(const Sob& sob) const {
+    return sob.getSobType() != SobType::DustCloud && WeaponFire::shouldIgnore(sob);
+}
+
+bool InstantHit::advance() {
+    if (!m_owner.isEmpty() && !m_owner.getLiving())
+        return false;
+    if (const Weapon* weapon = getFiringWeapon()) {
+        if (!m_target.getLivingSob())
+            return false;
+        const FireFrame muzzle = weapon->getFireFrame();
+        setPositionAndOrientation(muzzle.position,
+                                  orientationFromHeading((muzzle.direction + m_inaccurateOffset).normalized()));
+    }
+    return true;
+}
+
+void InstantHit::findHits() {
+    const float range = getDefinition().weaponFireRange;
+    if (getDamageScale() == 0.0f || square(range) <= LeastLengthSq)
+        return;
+    if (getEffectHandle() == 0)
+        attachCentreEffect(*this);
+
+    const lineSegment beam{getPosition(), getHeading() * range};
+    std::vector<Sob*>& nearby = scratchList();
+    Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
+    std::map<float, Hit> hits;  // by distance
+    for (Sob* sob : nearby)
+        if (const std::optional<Hit> hit = shouldIgnore(*sob) ? std::nullopt : intersect(*sob, beam))
+            hits[distance(beam.start, hit->point)] = *hit;
+
+    for (const auto& [length, hit] : hits)
+        if (!strike(hit))
+            return setBeamLength(*this, length + DrawnPenetration, 1.0f);
+    setBeamLength(*this, range, ITweak::i()->fxInfo.beamFadePercentage);
+}
+
+bool InstantHit::strike(const Hit& hit) {
+    if (DefenseField* field = DefenseField::from(hit.sob))
+        return !field->stopsWeaponFire(*this, hit.point);
+    const bool counted = onHit(*hit.sob, hit.point, hit.normal);
+    if (hit.sob->getSobType() == SobType::DustCloud)
+        return true;
+    if (counted && hit.sob->getHealth() > getDefinition().blowThroughHealth)
+        return false;
+    attachImpactEffect(*this, *hit.sob, hit.point, hit.normal);
+    return true;
+}

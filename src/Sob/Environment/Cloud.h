@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Sob/Environment/CloudSpin.h"
+#include "Sob/Sob.h"
+
+/// A cloud that is only scenery. It is not saved: the level places it again.
+class Cloud final : public Sob {
+public:
+    /// The universe owns the cloud.
+    static Cloud* spawn(std::string_view type, const vector3& position, const vector4& colour, float degrees,
+                        float radius);
+
+    explicit Cloud(std::string_view type);
+
+    bool isDeterministic() const override { return false; }
+    const vector3& getPosition() const override { return m_position; }
+    void setPosition(const vector3& position) override;
+    float getRadius() const { return getBoundingRadius(); }
+    void setRadius(float radius) { setBoundingSphere(m_position, radius); }
+    const vector4& getColour() const { return m_colour; }
+    void setColour(const vector4& colour) { m_colour = colour; }
+    const CloudSpin& getSpin() const { return m_spin; }
+    // PENDING(SimVis/Graphics): drawing its billboard
+
+private:
+    vector3 m_position{};
+    vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
+    CloudSpin m_spin;
+};

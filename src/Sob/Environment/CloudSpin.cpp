@@ -1,0 +1,10 @@
+#include "Sob/Environment/CloudSpin.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Sim/GameRandomStreams.h"
+
+CloudSpin CloudSpin::random(float degrees) {
+    RandomStream& stream = gameRandom().m_randyRender;
+    const float fastest = ITweak::i()->dustCloud.maxSpinSpeed;
+    return {-degToRad(degrees), stream.getFloat(-fastest, fastest), stream.getFloat(0.0f, kTwoPi)};
+}

@@ -1,0 +1,80 @@
+#include "Sob/Environment/Pebble.h"
+
+#include "Sim/SobFactory.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/Camera.h"
+#include "Sob/Environment/EnvironmentStatics.h"
+#include "MainUI/PointSpriteBatch.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int DistributionKey = 4096;
+constexpr std::size_t DistributedCount = 97;
+constexpr float DistributionSpacing = 10.0f;
+
+// clang-format off
+constexpr std::string_view DistributionPattern[] = {
+    "#   # #### #    #  #  ##  ###  ###  ###  #####",
+    "#   # #    #    # #  #  # #  #  #  #         #",
+    " # #  ###  #    ##   #### ###   #   ##     ##",
+    " # #  #    #    # #  #  # # #   #     #   #",
+    "  #   #### #### #  # #  # #  # ### ###   #####"};
+// clang-format on
+
+bool s_distributionEnabled = false;
+
+}  // namespace
+
+Pebble* Pebble::spawn(std::string_view type, const vector3& position) {
+    auto pebble = std::make_unique<Pebble>(type);
+    pebble->setPosition(position);
+    return SobFactory::add(std::move(pebble));
+}
+
+bool Pebble::enableDistribution(int key) {
+    return s_distributionEnabled |= key == DistributionKey;
+}
+
+void Pebble::distribute() {
+    const Selection& pebbles = Universe::instance().getAwakeTypeList(SobType::Pebble);
+    if (!s_distributionEnabled || pebbles.size() <= DistributedCount)
+        return;
+    std::size_t placed = 0;
+    for (std::size_t row = 0; row < std::size(DistributionPattern); ++row)
+        for (std::size_t column = 0; column < DistributionPattern[row].size(); ++column)
+            if (DistributionPattern[row][column] != ' ' && placed < DistributedCount)
+                pebbles[placed++]->setPosition(vector3(float(column), 0.0f, -float(row)) * DistributionSpacing);
+}
+
+Pebble::Pebble(std::string_view type) : Sob(SobType::Pebble, type, false) {
+    setAlwaysInRenderList(true);
+}
+
+const PebbleStatic& Pebble::getPebbleStatic() const {
+    return static_cast<const PebbleStatic&>(getSobStatic());
+}
+
+void Pebble::setPosition(const vector3& position) {
+    m_position = position;
+    setBoundingSphere(position, getBoundingRadius());
+    getInterpolData().reset(position, {});
+}
+
+void Pebble::draw(const Camera& camera, bool inSensorsManager) {
+    if (isCulled())
+        return;
+    const PebbleStatic& type = getPebbleStatic();
+    const float away = distance(m_position, camera.getEyePosition());
+    if (inSensorsManager)
+        drawPoint(std::max(1.0f - away / type.SMFadeDistance, type.SMFadeMinAlpha), type.SMPixelSize);
+    else if (away < type.meshRenderLimit)
+        render(matrix4::fromTranslation(m_position));
+    else if (away < type.dotRenderLimit)
+        drawPoint(1.0f - away / type.dotRenderLimit, type.pixelSize);
+}
+
+void Pebble::drawPoint(float alpha, float size) const {
+    PointSpriteBatch::instance().add(m_position, {getPebbleStatic().pixelColour.xyz(), alpha}, size);
+}
