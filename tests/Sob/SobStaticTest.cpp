@@ -1,0 +1,133 @@
+#include "Orvask/IFFWriter.h"
+#include "Rules/FamilyList.h"
+#include "Ship/Hold/ShipHoldStatic.h"
+#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Resource/ResourceStatic.h"
+#include "Support/Game/DefinitionTest.h"
+#include "Support/MathMatchers.h"
+
+using testing::ElementsAre;
+
+using StaticRegistry = DefinitionTest;
+using StaticModel = DefinitionTest;
+
+TEST_F(StaticRegistry, OnlyShipNamesIgnoreCase) {
+    const SobStatic* scout = SobStatic::findOrLoad(SobType::Ship, "kor_scout");
+    ASSERT_TRUE(scout);
+    EXPECT_EQ(SobStatic::findOrLoad(SobType::Ship, "KOR_Scout"), scout);
+    EXPECT_EQ(SobStatic::findInTypes("KOR_SCOUT", sobTypeMask(SobType::Ship, SobType::SubSystem)), scout);
+    EXPECT_FALSE(SobStatic::findInTypes("kor_scout", sobTypeMask(SobType::Ship)));
+    EXPECT_NE(SobStatic::findOrLoad(SobType::Asteroid, "Asteroid_2"), SobStatic::findOrLoad(SobType::Asteroid, "asteroid_2"));
+
+    ASSERT_TRUE(game.start());
+    EXPECT_TRUE(SobStatic::getAll().empty());
+}
+
+TEST_F(StaticRegistry, ANameCannotLeadOutOfItsFolder) {
+    game.writeData("...ship", "StartShipConfig()");  // where the name ".." would lead
+    for (const std::string& name : {std::string(".."), std::string("a/b"), std::string("c:d"), std::string(300, 'x'), std::string()})
+        EXPECT_FALSE(ShipStatic::find(name)) << name;
+
+    EXPECT_FALSE(SobStatic::findOrLoad(SobType::Asteroid, "Missing"));
+    EXPECT_TRUE(game.reports.contains("ASTEROID ERROR: Could not load asteroid Missing"));
+}
+
+TEST_F(StaticRegistry, DetailSwitchesLateOnTheWayIn) {
+    ShipStatic& ship = defineShip("ship.upLOD = 1000 ship.upLOD = 3000 ship.downLOD = 800 ship.downLOD = 2500 ship.goblinsStartFade = 100 ship.goblinsOff = 300");
+    const std::tuple<float, unsigned, unsigned> cases[] = {{1200, 0, 1}, {900, 1, 1}, {700, 1, 0}, {2000, 2, 1}, {2700, 2, 2}, {9000, 0, 2}};
+    for (const auto& [distance, current, expected] : cases)
+        EXPECT_EQ(ship.getLODForDistance(distance, current), expected) << distance;
+    ship.downLOD.clear();
+    EXPECT_EQ(ship.getLODForDistance(2700, 2), 1u);
+
+    const auto fades = [&] { return std::vector{ship.getGoblinFade(50), ship.getGoblinFade(200), ship.getGoblinFade(400)}; };
+    EXPECT_THAT(fades(), ElementsAre(1, 0.5f, 0));
+    SobStatic::setGoblinFading(false);
+    EXPECT_THAT(fades(), ElementsAre(1, 1, 0));
+
+    SobStatic::setForceLOD(true);
+    SobStatic::setForcedLODLevel(3);
+    EXPECT_EQ(ship.getLODForDistance(0, 0), 2u);
+    EXPECT_THAT(fades(), ElementsAre(0, 0, 0));
+}
+
+TEST_F(StaticModel, GivesTheBoxTheSphereAndTheLatchFrame) {
+    Assets::ModelData model = tinyModel();
+    model.joints.push_back({"LatchOrientation", "Root", {1, 2, 3}});
+    model.joints.push_back({"LatchOrientationHeading", "Root", {5, 2, 3}});
+    model.joints.push_back({"LatchOrientationLeft", "Root", {1, 2, 0}});
+    model.joints.push_back({"SalvageOrientation", "Root", {7, 0, 0}});
+    model.collision.push_back({.joint = "NoSuchJoint", .box = model.bounds});
+    writeModel("Tiny", Assets::writeModel(model));
+
+    const ShipStatic& ship = defineShip("LoadSharedModel(ship, 'Tiny')");
+    EXPECT_EQ(ship.getModelOBB().centre, vector3(2, 2, 10));
+    EXPECT_GE(ship.boundingSphere.w, vector3(4, 0, 10).length());
+    EXPECT_EQ(ship.latchPosition, vector3(1, 2, 3));
+    EXPECT_THAT(ship.latchOrientation * vector3(1, 0, 0), IsNear(vector3(0, 0, 1)));
+    EXPECT_EQ(ship.salvagePosition, vector3(7, 0, 0));
+    EXPECT_EQ(ship.salvageOrientation, matrix3::identity());
+
+    const ShipStatic& twin = defineShip("LoadSharedModel(ship, 'tiny')");
+    EXPECT_EQ(twin.model, ship.model);
+    EXPECT_EQ(twin.boundingSphere, ship.boundingSphere);
+    EXPECT_FALSE(defineShip("LoadModel(ship)").model);
+}
+
+TEST_F(StaticModel, WhatASharedModelOffersDoesNotDependOnWhoLoadedIt) {
+    const ShipStatic& first = defineShip("ship.CollisionFamily = 'Small' LoadSharedModel(ship, 'Kor_Carrier')");
+    const ShipStatic& carrier = *ShipStatic::find("Kor_Carrier");
+
+    EXPECT_FALSE(first.usesCollisionHulls() || first.shipHoldStatic);
+    EXPECT_TRUE(carrier.usesCollisionHulls());
+    EXPECT_TRUE(carrier.getJointTree()->getRoot()->getCollisionMesh());
+    EXPECT_FALSE(carrier.shipHoldStatic->dockPaths.empty());
+}
+
+TEST_F(StaticModel, ADamagedFileIsRefusedByName) {
+    Assets::Bytes cut = Assets::writeModel(tinyModel());
+    cut.resize(cut.size() / 2);
+    Assets::ModelData wildIndex = tinyModel();
+    wildIndex.collision.push_back({"Root", wildIndex.bounds, wildIndex.mesh.subMeshes[0].levels[0][0]});
+    wildIndex.collision[0].hull.indices[2] = 3;
+    const auto withoutMesh = [](std::uint32_t cornerCount) {
+        IFFWriter file;
+        file.beginForm("DTRM");
+        file.writeChunk("BNDV", "", "", cornerCount, std::array<vector3, 8>{});
+        return file.finish();
+    };
+
+    for (const Assets::Bytes& bytes : {cut, Assets::writeModel(wildIndex), withoutMesh(6), withoutMesh(0xFFFFFFFF), withoutMesh(8)}) {
+        writeModel("Bad", bytes);
+        EXPECT_FATAL(defineShip("LoadSharedModel(ship, 'Bad')"), "BAD.vkm");
+    }
+}
+
+TEST_F(StaticModel, DockPathsAreReadWithTheirMarksAndLinks) {
+    Assets::ModelData model = tinyModel();
+    model.dockPaths.push_back({.name = "In", .families = "Fighter, Resource", .links = "Nowhere, Out", .door = true,
+        .points = {{.position = {0, 0, 900}, .queueOrigin = true, .clipsShip = true},
+                   {.position = {0, 0, 500}, .tolerance = 0.4f, .interruptsLaunch = true},
+                   {.position = {0, 0, 100}, .speed = 30, .interruptsLaunch = true, .releasesPath = true}}});
+    model.dockPaths.push_back({.name = "Out", .launch = true, .points = {{}, {.clipsShip = true}}});
+    model.dockPaths.push_back({.name = "Out"});
+    model.dockPaths.push_back({.name = std::string(60, 'n')});
+    writeModel("Bay", Assets::writeModel(model));
+
+    const ShipHoldStatic& hold = *defineShip("LoadSharedModel(ship, 'Bay') addAbility(ship, 'ShipHold', 1)").shipHoldStatic;
+    ASSERT_EQ(hold.dockPaths.size(), 4u);
+    const DockPathStatic& in = *hold.getDockPath(0);
+    ASSERT_EQ(in.points.size(), 2u);
+    EXPECT_EQ(in.queueOrigin, vector3(0, 0, 400));
+    EXPECT_EQ(std::tuple(in.interruptPointIndex, in.clipPointIndex, in.releasePointIndex), std::tuple(1, 2, 1));
+    EXPECT_EQ(in.points[0].toleranceSquared, 25.0f);
+    EXPECT_EQ(in.points[1].speed, 30.0f);
+    EXPECT_THAT(in.linkedPaths, ElementsAre(1));
+
+    const std::int32_t collectors = FamilyList::instance().dock.getIndex("Resource");
+    EXPECT_TRUE(in.animatesDoor && in.acceptsFamily(DockPathUse::Dock, collectors));
+    EXPECT_FALSE(in.acceptsFamily(DockPathUse::Launch, collectors));
+    EXPECT_EQ(hold.getDockPath(1)->clipPointIndex, 1);
+    EXPECT_EQ(hold.getDockPath(3)->name.size(), 49u);
+    EXPECT_FALSE(hold.getDockPath(4) || hold.getDockPath(-1));
+}
