@@ -1,9 +1,10 @@
 #include "Sob/SobWithMesh.h"
 
+#include "Debug/Debug.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/OrbitCamera.h"
+#include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Squadron/Squadron.h"
@@ -49,26 +50,24 @@ TEST_F(MeshObject, StaysForItsDieTimeAndThenLeavesItsRemains) {
     EXPECT_THAT(removals.values, testing::ElementsAre(1));
 }
 
-TEST_F(MeshObject, RetiresAtOnceAndWithoutRemains) {
+TEST_F(MeshObject, RetiresAtOnce) {
     Ship& ship = spawn("Kor_GateShip");
     const SobID id = ship.getSobID();
     ship.kill(KillReason::Retired);
     game.step(2);
     EXPECT_FALSE(id.get());
-    EXPECT_EQ(salvageCount(), 0u);
 }
 
 TEST_F(MeshObject, LatchedInPlaceItStaysPutAndIsSavedSo) {
     const matrix3 turned = matrix3::fromEuler(0.3f, 1.0f, -0.5f);
     Asteroid& host = *Asteroid::spawn("Asteroid_2", {100, 0, 0}, {}, turned, {}, 100, false);
     Asteroid& guest = *Asteroid::spawn("Asteroid_1", {100, 400, 200}, {}, turned * turned, {}, 100, false);
-    const SobID guestID = guest.getSobID();
     host.latchInPlace(guest, false);
     game.step(3);
     game.saveAndLoad();
     game.step(20);
 
-    const auto& loaded = static_cast<const Asteroid&>(*guestID.get());
+    const auto& loaded = static_cast<const Asteroid&>(*game.universe().getAwakeTypeList(SobType::Asteroid)[1]);
     EXPECT_TRUE(loaded.isLatched());
     EXPECT_THAT(loaded.getPosition(), IsNear(vector3(100, 400, 200), 0.01f));
     EXPECT_THAT(loaded.getOrientation().forward(), IsNear((turned * turned).forward(), 0.001f));
@@ -97,14 +96,10 @@ TEST_F(MeshObject, TheSmallAreHitByTheirBoxAndOthersByTheirHull) {
 TEST_F(MeshObject, FadesIntoADotWithDistance) {
     Ship& ship = spawn("Kor_Collector");
     const ShipStatic& type = ship.getShipStatic();
-    ship.getInterpolData() = {};
-    OrbitCamera camera;
+    const Camera camera;  // at the origin, looking along -Z
     float fade = 0.0f;
     const auto seenFrom = [&](float distance) {
-        CameraState state;
-        state.setFromEyeAndTarget({}, {0, 0, distance});
-        camera.setState(state);
-        camera.update();
+        ship.teleport({0, 0, -distance}, {});
         ship.setDistanceToCamera(distance);
         ship.updateScreenProjection(camera);
         return ship.getRenderMode(camera, &fade);

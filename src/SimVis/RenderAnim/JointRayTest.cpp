@@ -67,7 +67,7 @@ bool MeshAnimatorList::testJoints(const matrix3& rotation, const vector3& positi
         const matrix4 pose = currentMatrix(joint);
         const Frame frame{pose.getMatrix3(), pose.translation()};
         const lineSegment inJoint = frame.toLocal(inObject);
-        const CollisionMesh* hull = node.getCollisionMesh();
+        const CollisionMesh* hull = m_useHulls ? node.getCollisionMesh() : nullptr;
         const auto hits = hull ? testHull(*hull, inJoint) : testBox(node.getCollisionBox(), inJoint);
         if (!hits)
             continue;
