@@ -77,7 +77,8 @@ TEST_F(MeshObject, JointsFollowItsPose) {
     Ship& ship = spawn("Kor_Collector");
     ship.teleport({0, 500, 0}, orientationFromHeading({1, 0, 0}));
     const vector3 local = ship.getSimJointPositionByName("EngineNozzle1", JointSpace::Model).value();
-    EXPECT_THAT(ship.getSimJointPositionByName("EngineNozzle1", JointSpace::World).value(), IsNear(ship.localToWorld(local), 0.001f));
+    EXPECT_THAT(ship.getSimJointPositionByName("EngineNozzle1", JointSpace::World).value(),
+                IsNear(ship.localToWorld(local), 0.001f));
     EXPECT_FALSE(ship.getSimJointPositionByName("Anchor", JointSpace::World));
 }
 
@@ -86,9 +87,11 @@ TEST_F(MeshObject, TheSmallAreHitByTheirBoxAndOthersByTheirHull) {
         const OBB& box = object.getModelOBB();
         const vector3 corner = box.centre + vector3{box.halfExtents.x, box.halfExtents.y, 0} * 0.97f;
         JointHitRecord record;
-        return object.getMeshAnimation().rayTest({}, {}, {corner - vector3{0, 0, 900}, corner + vector3{0, 0, 900}}, record);
+        return object.getMeshAnimation().rayTest({}, {}, {corner - vector3{0, 0, 900}, {0, 0, 1800}}, record);
     };
-    game.writeData("ship/boxy/boxy.ship", "dofilepath('data:ship/kor_gateship/kor_gateship.ship') StartShipConfig().CollisionFamily = 'Small'");
+    game.writeData(
+        "ship/boxy/boxy.ship",
+        "dofilepath('data:ship/kor_gateship/kor_gateship.ship') StartShipConfig().CollisionFamily = 'Small'");
     EXPECT_TRUE(hitsCorner(spawn("Boxy")));
     EXPECT_FALSE(hitsCorner(spawn("Kor_GateShip", {2000, 0, 0})));
 }
