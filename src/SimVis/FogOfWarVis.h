@@ -1,8 +1,12 @@
 #pragma once
 
-/// Whether the view hides what the local player does not see.
+/// Whether the view hides what the local player does not see. It is on when a game starts.
 class FogOfWarVis {
 public:
-    // PENDING(SimVis): all but this entry point
-    static bool isEnabled() { return true; }
+    static void startModule() { s_enabled = true; }
+    static bool isEnabled() { return s_enabled; }
+    static void setEnabled(bool enabled) { s_enabled = enabled; }
+
+private:
+    static inline bool s_enabled = true;
 };

@@ -18,29 +18,27 @@ public:
     SobVis(const SobVis&) = delete;
     SobVis& operator=(const SobVis&) = delete;
 
-    // PENDING(SimVis): the scars and sound handles, and the classes that implement this
-
     virtual RenderModelVis* asRenderModelVis() { return nullptr; }
     /// The opacity with which the object is drawn.
     virtual float getFade() const { return 1.0f; }
 
     /// Takes the model from the object's static.
-    virtual void bindModel() = 0;
-    virtual void setJoints(MeshAnimatorList* animators) = 0;
+    virtual void bindModel() {}
+    virtual void setJoints(MeshAnimatorList* animators) {}
     virtual void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) = 0;
 
     // Unknown names are ignored.
-    virtual bool hasAnimation(std::string_view name) const = 0;
-    virtual void startAnimation(std::string_view name, float time) = 0;
-    virtual void stopAnimation(std::string_view name) = 0;
-    virtual void setAnimationValue(std::string_view name, float value, float time) = 0;
+    virtual bool hasAnimation(std::string_view name) const { return false; }
+    virtual void startAnimation(std::string_view name, float time) {}
+    virtual void stopAnimation(std::string_view name) {}
+    virtual void setAnimationValue(std::string_view name, float value, float time) {}
     virtual EffectContainer& getEffectContainer() = 0;
     /// The object's health has changed.
-    virtual void updateDamage() = 0;
+    virtual void updateDamage() {}
 
-    virtual bool save(SaveGameData& data) const = 0;
-    virtual bool load(SaveGameData& data) = 0;
-    virtual void afterLoad() = 0;
+    virtual bool save(SaveGameData& data) const { return true; }
+    virtual bool load(SaveGameData& data) { return true; }
+    virtual void afterLoad() { bindModel(); }
 
 protected:
     Sob& m_sob;

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "FX/FXHandle.h"
+#include "SimVis/RenderModelVis.h"
+#include "Sound/SoundManager.h"
+
+/// The visual of a ship, which can also show the window of a hyperspace jump.
+class ShipVis final : public RenderModelVis {
+public:
+    using RenderModelVis::RenderModelVis;
+    ~ShipVis() override { stopEffects(); }
+
+    void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) override;
+
+    /// An empty effect name gives "hyperspace_gate", and an empty sound name no sound.
+    bool startHyperspaceEffect(const matrix4& transform, float scale, float value, float length,
+                               std::string_view effectName, std::string_view soundName);
+    void stopEffects();
+    bool hasHyperspaceWindow() const override;
+    void setHyperspaceEffectTransform(const matrix4& transform) const;
+    void setHyperspaceEffectParams(float scale, float value, float length) const;
+    /// Where the window's plane is now, facing along its z axis; nothing once the effect has ended.
+    std::optional<matrix4> getHyperspaceWindow() const;
+
+private:
+    FXHandle m_hyperspaceEffect;
+    SoundChannel m_hyperspaceSound = NoSoundChannel;
+    vector3 m_soundPosition;
+};

@@ -1,0 +1,52 @@
+#include "SimVis/SimVis.h"
+
+#include "Rules/Player.h"
+#include "Sim/Universe.h"
+#include "Sim/Viewer.h"
+#include "SimVis/ShipVis.h"
+#include "SimVis/WeaponFireVis.h"
+#include "Sob/Sob.h"
+
+namespace {
+
+bool s_drawing = false;
+
+}  // namespace
+
+std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob) {
+    using enum SobType;
+    switch (sob.getSobType()) {
+    case Ship: return std::make_unique<ShipVis>(sob);
+    case WeaponFire: return std::make_unique<WeaponFireVis>(sob);
+    case Volume:
+    case Formation:
+    case Weapon:
+    case DefenseField:
+    case Waypoint: return nullptr;
+    default: return std::make_unique<RenderModelVis>(sob);
+    }
+}
+
+void SimVis::update(const Camera& camera, float renderTime, float renderDelta) {
+    s_drawing = true;
+    const Universe& universe = Universe::instance();
+    const int localPlayer = universe.getLocalPlayer()->getIndex();
+    const auto updateAll = [&](const auto& sobs) {
+        for (const Sob* sob : sobs) {
+            if (SobVis* visual = sob->getSobVis())
+                visual->update(camera, renderTime, renderDelta, localPlayer);
+        }
+    };
+    updateAll(Viewer::instance()->getRenderList());
+    updateAll(Viewer::instance()->getLeftRenderList());
+    updateAll(universe.getSobsSleptThisStep());
+}
+
+bool SimVis::isDrawing() {
+    return s_drawing;
+}
+
+bool SimVis::stopModule() {
+    s_drawing = false;
+    return true;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+
+class Camera;
+class Sob;
+class SobVis;
+
+/// Where the simulation's objects get their visuals, and where those are brought up to date.
+namespace SimVis {
+
+/// Null for the kinds that have none.
+std::unique_ptr<SobVis> createVisual(Sob& sob);
+/// Once a frame, for the objects that are drawn and those that have just ceased to be.
+void update(const Camera& camera, float renderTime, float renderDelta);
+
+/// Whether a game is being shown. Only frames advance effects and animation events, so without them none are started.
+bool isDrawing();
+bool stopModule();
+
+}  // namespace SimVis
