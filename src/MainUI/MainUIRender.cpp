@@ -8,6 +8,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
+#include "SimVis/DetailScaler.h"
 
 #include <algorithm>
 
@@ -64,6 +65,7 @@ void MainUIRender::renderMainScreen() {
         camera.updateShake(period * getRenderDeltaTime());
     }
     drawScreen(period);
+    DetailScaler::instance()->frameTick();
 }
 
 void MainUIRender::redrawMainScreen() {

@@ -4,6 +4,8 @@
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Viewer.h"
+#include "SimVis/SobEffects.h"
+#include "SimVis/ShipVis.h"
 
 #include <algorithm>
 
@@ -54,13 +56,17 @@ void Ship::refreshVis() {
     // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the visual's event container
 }
 
-void Ship::startVisualEvent(std::string_view name) {}  // PENDING(SimVis): start it on the visual
+void Ship::startVisualEvent(std::string_view name) {
+    playEventAnim(*this, name, name);
+}
 
-void Ship::stopVisualEvent(std::string_view name) {}  // PENDING(SimVis): stop it on the visual
+void Ship::stopVisualEvent(std::string_view name) {
+    playEventAnim(*this, name, name, false);
+}
 
-void Ship::releaseVisual() {}  // PENDING(SimVis): stop the ShipVis's effects and release its render model
-
-void Ship::applyTeamColours(const vector4& fogTint) {}  // PENDING(SimVis): paint the ship and its subsystems
+void Ship::releaseVisual() {
+    static_cast<ShipVis*>(getSobVis())->stopEffects();
+}
 
 void Ship::startEngineSounds() {}  // PENDING(SimVis): the continuous engine sounds
 

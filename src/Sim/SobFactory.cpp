@@ -15,6 +15,7 @@
 #include "SimVis/SobVis.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Squadron/Squadron.h"
+#include "SimVis/SimVis.h"
 
 #include <string>
 
@@ -124,7 +125,5 @@ SphereBurst* SobFactory::createSphereBurst(std::string_view type, Sob* owner, co
 }
 
 std::unique_ptr<SobVis> SobFactory::createVisual(Sob& sob, bool forLoad) {
-    // PENDING(SimVis): a ShipVis for ships, a WeaponFireVis for weapon fire, and a RenderModelVis for asteroids,
-    // salvage, dust clouds, missiles, subsystems, nebulae, pebbles and clouds
-    return nullptr;
+    return SimVis::createVisual(sob);
 }

@@ -31,7 +31,7 @@ bool DetailScaler::stopModule() {
 
 DetailScaler::DetailScaler()
     : m_allowGoblins(detailOptions().goblins),
-      m_desiredFPS(detailOptions().autoLOD ? ITweak::i()->autoLOD.desiredFPS : 0.0f) {}
+      m_desiredFPS(detailOptions().autoLOD ? ITweak::i()->autoLODInfo.desiredFPS : 0.0f) {}
 
 void DetailScaler::frameTick() {
     const float frameTime = m_timer.getElapsedTimeReal();
@@ -57,7 +57,7 @@ void DetailScaler::update(float frameTime) {
         m_timeTooSlow = m_timeFast = 0.0f;
     }
 
-    const auto& tuning = ITweak::i()->autoLOD;
+    const auto& tuning = ITweak::i()->autoLODInfo;
     if (m_state == State::Reducing)
         m_scale += tuning.scaleDelta;
     else if (m_state == State::Increasing)
@@ -86,7 +86,7 @@ DetailScaler::State DetailScaler::nextState(Zone zone) const {
 }
 
 unsigned DetailScaler::getLOD(const Sob& sob) const {
-    if (sob.testLocalFlags(SobLocalFlag::FullDetail))
+    if (sob.testLocalFlags(SobLocalFlag::InCinematic))
         return 0;
     return sob.getSobStatic().getLODForDistance(getScale() * sob.getDistanceToCamera(), sob.getLOD());
 }

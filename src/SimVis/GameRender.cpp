@@ -3,7 +3,6 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIRender.h"
-#include "MainUI/PointSpriteBatch.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/StateBlock/Material.h"
@@ -19,8 +18,13 @@
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/Graphics/Background.h"
+#include "FX/FXManager.h"
+#include "SimVis/SimVis.h"
+#include "SimVis/Graphics/SobRenderPasses.h"
 
 #include <memory>
+#include <optional>
+#include <utility>
 
 namespace {
 
@@ -28,6 +32,7 @@ struct State {
     GameRender::Settings settings;
     GameRender::Blocks blocks;
     std::unique_ptr<Background> background;
+    std::optional<float> effectTime;
     std::uint32_t frameNumber = 0;
 };
 
@@ -74,6 +79,18 @@ void updateView(Camera& camera, float period) {
     Viewer::instance()->execute(period);
 }
 
+float gameTimeFactor() {
+    return getRenderDeltaTime() * Universe::instance().getPauseWithSpeedRatio();
+}
+
+/// Effects go by the simulation's time as it is drawn, and so stand still with it.
+void updateEffects() {
+    const float now = Interpolator::getTime();
+    const float step = now - std::exchange(s_state.effectTime, now).value_or(now);
+    if (step > 0.0f)
+        FXManager::instance()->update(step);
+}
+
 }  // namespace
 
 bool GameRender::appStartup() {
@@ -99,6 +116,8 @@ bool GameRender::levelStartup() {
 }
 
 bool GameRender::levelShutdown() {
+    FXManager::instance()->destroyAllEffects();
+    s_state.effectTime.reset();
     s_state.background.reset();
     LightManager::i()->resetLights();
     return LensFlareManager::Shutdown();
@@ -145,7 +164,8 @@ void GameRender::beginFrame(Camera& camera, float period) {
     ++s_state.frameNumber;
     FogManager::instance().update(period);
     updateView(camera, period);
-    // PENDING(SimVis): pose the joints, and update the visuals
+    updateMeshJoints();
+    SimVis::update(camera, Interpolator::getTime(), period * gameTimeFactor());
 
     Material::setStats(0);
     RenderTextureManager::i()->setStats(0, 0);
@@ -156,14 +176,28 @@ void GameRender::beginFrame(Camera& camera, float period) {
     gl().setMatrixMode(MatrixMode::ModelView);
     gl().loadMatrix(camera.getView());
     gl().pushAttributes({});
-    applyFog(true);
 }
 
 void GameRender::render3D(const Camera& camera, float period) {
     gl().checkpoint("starting 3d", 2);
-    // PENDING(SimVis): the passes
+    const ScopedAttributes states(gl(), {RenderState::DepthTest});
+    updateEffects();
+    gl().checkpoint("post effects", 1);
+
+    applyFog(true);
+    drawSolidSobs(camera);
+    gl().checkpoint("solid sobs", 0);
+    // PENDING(BattleScar): draw the scars
     applyFog(false);
-    PointSpriteBatch::instance().flush();
+    drawClouds(camera);
+    gl().checkpoint("dust clouds", 0);
+
+    if (s_state.settings.renderEffects)
+        FXManager::instance()->render(camera);
+    gl().checkpoint("camera effects", 0);
+    LightManager::i()->executeLights(gl(), 0, 0, 0, {});
+    // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
+    // PENDING(SimVis/Engines): with renderShips, the navigation lights and the engine trails
     gl().setGlareIntensity(s_state.settings.glareIntensity);
     gl().checkpoint("done 3d", 2);
 }

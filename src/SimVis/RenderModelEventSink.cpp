@@ -159,5 +159,5 @@ void handleRenderModelEvent(const AnimEvent& event, const Sob& sob, RenderModelI
     if (!event.get("sound").empty())
         startSound(event, sob, instance, marker, onStop);
     if (!event.get("gameEv").empty())
-        raiseGameEvent(NDGameEvent_RenderModel{std::string(event.get("gameEv"))});
+        raiseGameEvent(NDGameEvent_RenderModel{{}, std::string(event.get("gameEv"))});
 }

@@ -20,7 +20,7 @@ matrix4 getSobRenderTransform(const Sob& sob) {
 
 bool isSeenByLocalPlayer(const Sob& sob) {
     return !FogOfWarVis::isEnabled() ||
-           sob.getVisibility().getVisibility(Universe::instance().getLocalPlayer()->getIndex()) == VisibilityState::Full;
+           sob.getVisibility().getState(Universe::instance().getLocalPlayer()->getIndex()) == VisibilityState::Seen;
 }
 
 bool isAttachedFxVisible(const Sob& sob) {
@@ -84,13 +84,13 @@ void RenderModelVis::updateDeathFade(float dt) {
 
 void RenderModelVis::updateVisibilityFade(int localPlayerIndex) {
     constexpr float kFadeSeconds = 2.0f;
-    const VisibilityState sight = m_sob.getVisibility().getVisibility(localPlayerIndex);
-    const bool shown = sight == VisibilityState::Full ||
-                       (sight == VisibilityState::Secondary && m_sob.getSobStatic().visibleInSecondary);
+    const VisibilityState sight = m_sob.getVisibility().getState(localPlayerIndex);
+    const bool shown = sight == VisibilityState::Seen ||
+                       (sight == VisibilityState::Sensed && m_sob.getSobStatic().visibleInSecondary);
     if (std::exchange(m_shown, shown) == shown)
         return;
     const bool own = m_sob.getOwner() && m_sob.getOwnerIndex() == localPlayerIndex;
-    const bool atOnce = own || (sight == VisibilityState::Full && std::exchange(m_revealAtOnce, false));
+    const bool atOnce = own || (sight == VisibilityState::Seen && std::exchange(m_revealAtOnce, false));
     m_visibilityRamp.setTarget(shown ? 1.0f : 0.0f, atOnce ? 0.0f : kFadeSeconds);
 }
 

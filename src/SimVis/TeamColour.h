@@ -3,8 +3,11 @@
 #include "Math/Vector.h"
 #include "Sim/Save/SaveObject.h"
 
+#include <memory>
 #include <string>
 #include <string_view>
+
+class Texture;
 
 /// How one player's ships look: the two hull colours, the badge and the colour of the engine trails.
 class TeamColour final : public SaveObject {
@@ -20,18 +23,31 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
 
-    // PENDING(SimVis): the textures, the hash, the adjusted trail colour, and postLoad()
+    void postLoad() override { noteChange(); }
+
     void setColours(const vector4& base, const vector4& stripe);
-    void setTrailColour(const vector4& colour) { m_teamTrailColour = colour; }
-    void setBadgeTexture(std::string_view name) { m_badgeTextureName = name; }
-    void setTrailTexture(std::string_view name) { m_trailColourTextureName = name; }
+    void setTrailColour(const vector4& colour) { m_teamTrailColour = colour; noteChange(); }
+    void setBadgeTexture(std::string_view name) { m_badgeTextureName = name; noteChange(); }
+    void setTrailTexture(std::string_view name) { m_trailColourTextureName = name; noteChange(); }
 
     const vector4& getBaseColour() const { return m_teamBaseColour; }
     const vector4& getStripeColour() const { return m_teamStripeColour; }
     const vector4& getTrailColour() const { return m_teamTrailColour; }
     const std::string& getBadgeTextureName() const { return m_badgeTextureName; }
 
+    /// The trail colour, made bright enough to show.
+    vector4 getEffectiveTrailColour() const;
+    // Loaded or made when first asked for. A badge that cannot be had gives the built-in one.
+    const Texture* getBadgeTexture() const;
+    const Texture* getTrailTexture() const;
+
 private:
+    struct Textures;
+
+    const Textures& textures() const;
+    void noteChange() { m_textures.reset(); }
+
+    mutable std::shared_ptr<Textures> m_textures;
     vector4 m_teamBaseColour{1.0f, 1.0f, 1.0f, 1.0f};
     vector4 m_teamStripeColour{1.0f, 1.0f, 1.0f, 1.0f};
     vector4 m_teamTrailColour{1.0f, 1.0f, 1.0f, 1.0f};

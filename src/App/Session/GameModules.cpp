@@ -37,6 +37,9 @@
 #include "Sob/Environment/DustCloudGroupManager.h"
 #include "Sob/Environment/Nebula.h"
 #include "Sob/Environment/NebulaGroupManager.h"
+#include "SimVis/FogOfWarVis.h"
+#include "SimVis/SimVis.h"
+#include "SimVis/DetailScaler.h"
 
 namespace {
 
@@ -104,8 +107,8 @@ const Module kGameModules[] = {
     {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopAllSounds(); }},
     {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
     {"Sob Select"},
-    {"FogOfWarVis"},    // PENDING(SimVis)
-    {"SimVis"},         // PENDING(SimVis)
+    {"FogOfWarVis", FogOfWarVis::startModule},
+    {"SimVis", nullptr, SimVis::stopModule},
     {"Engine Trails"},  // PENDING(SimVis/Engines)
     {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
     {"BattleScar"},  // PENDING(BattleScar)
@@ -149,7 +152,7 @@ const Module kGameModules[] = {
     {"Objectives"},   // PENDING(Rules)
     {"BgLightAnim"},  // PENDING(SimVis)
     {"LuaFX"},        // PENDING(ScriptAPI)
-    {"AutoLOD"},      // PENDING(SimVis)
+    {"AutoLOD", DetailScaler::startModule, DetailScaler::stopModule},
     {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
     {"StatRecording", StatLogging::startRecording, StatLogging::stopRecording},
     {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers,

@@ -24,6 +24,7 @@
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/Nebula.h"
 #include "Sob/Environment/Pebble.h"
+#include "SimVis/Camera/CameraCommand.h"
 
 #include <cmath>
 
@@ -168,7 +169,7 @@ void addCamera(std::string name, vector3 target, vector3 eye) {
         name = kFromCommandLine;
         readVectorOption("Camera_Eye", eye);
         readVectorOption("Camera_Target", target);
-        // PENDING(SimVis): move the player's camera there at once
+        CameraCommand::instance()->useCameraPoint({target, eye});
     }
     if (!universe().findFocusPoint(name))  // a loaded game has its points already
         universe().addFocusPoint({name, target, eye});

@@ -12,8 +12,12 @@
 
 #include <memory>
 
+class IFFChunk;
 class JointNode;
 class JointTree;
+
+/// Reads the key count, the keys and the two infinities. False when they are damaged or out of order.
+bool readCurveKeys(IFFChunk& chunk, AnimCurve& curve);
 
 /// The curves with which an animation moves one joint. What has no curve stays at rest.
 struct MadJointBinding {

@@ -4,6 +4,7 @@
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 #include "SimVis/RenderAnim/AnimationModules.h"
+#include "SimVis/RenderAnim/RenderModel.h"
 
 std::string_view madStateName(MadStateID state) {
     constexpr std::array<std::string_view, kMadStateCount> kNames{"Normal",
@@ -41,7 +42,7 @@ std::string MadStateStatic::eventName(MadStateID state, MadMoment moment) {
     return std::string(madStateName(state)) + kSuffixes[static_cast<std::size_t>(moment)];
 }
 
-MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName, const AnimEventContainer* events)
+MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName, const RenderModel* events)
     : m_script(madStateScript()) {
     const std::shared_ptr<Scriptory> script = m_script.lock();
     const bool hasScript = FilePath::FileExists(path);
@@ -55,7 +56,7 @@ MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName,
             Reaction& reaction = m_reactions[state][moment];
             if (hasScript && script->GetType(function) == LuaType::Function)
                 reaction.function = script->CreateRef(function);
-            reaction.hasEvent = false;  // PENDING(SimVis): whether `events` has an animation named `event`
+            reaction.hasEvent = events && events->findAnim(event);
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-class AnimEventContainer;
+class RenderModel;
 class Scriptory;
 
 /// What one type of object does about each state. For the type "Lancer" and the state Open, its script may define
@@ -15,7 +15,7 @@ class Scriptory;
 class MadStateStatic {
 public:
     /// A type needs no script, but one that fails to load is fatal. `events` may be null.
-    MadStateStatic(std::string_view path, std::string_view typeName, const AnimEventContainer* events);
+    MadStateStatic(std::string_view path, std::string_view typeName, const RenderModel* events);
     MadStateStatic(const MadStateStatic&) = delete;
     MadStateStatic& operator=(const MadStateStatic&) = delete;
     ~MadStateStatic();

@@ -188,7 +188,6 @@ bool Resource::renderForCamera(const Camera& camera) {
         return drawAsDot(camera, vector4::lerp(type.pixelColourDepleted, type.pixelColour, getFadeFactor()),
                          type.pixelSize);
     case RenderMode::Mesh:
-        // PENDING(SimVis): the resource shader's lights, fade factor and "$diffuseA" or (below 0.001) "$diffuseB"
         return renderMesh(camera);
     default:
         return false;

@@ -14,7 +14,7 @@
 #include <string_view>
 #include <vector>
 
-class AnimEventContainer;
+class RenderModel;
 class IFF;
 class JointTree;
 class Mesh;
@@ -49,7 +49,7 @@ public:
         vector4 boundingSphere{};  ///< Centre and radius, in model space.
         std::unique_ptr<Mesh> mesh;
         std::unique_ptr<JointTree> jointTree;  ///< Never null.
-        std::unique_ptr<AnimEventContainer> events;
+        std::unique_ptr<RenderModel> renderModel;
     };
 
     SobStatic(std::string_view name, SobType type);

@@ -12,7 +12,7 @@
 #include "Objects/Mesh/MeshLoader.h"
 #include "Platform/CmdLine.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/AnimEventContainer.h"
+#include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "Sob/Collision/CollisionMesh.h"
 #include "Sob/Static/ModelLoadContext.h"
@@ -125,7 +125,7 @@ bool SobStatic::openModelFile() {
     loadContext = std::make_unique<ModelLoadContext>();
     loadContext->path = *path;
     Model& loading = *loadContext->model;
-    loading.events = std::make_unique<AnimEventContainer>(*loading.jointTree);
+    loading.renderModel = std::make_unique<RenderModel>(*loading.jointTree);
 
     IFF& parser = loadContext->parser;
     if (!parser.open(*path))
@@ -144,7 +144,7 @@ void SobStatic::addModelChunkHandlers(IFF& parser, Model& loading) {
     parser.addHandler("BNDV", [&](IFF&, IFFChunk& chunk) { return readBoundingVolume(chunk, joints); });
     parser.addHandler("COLD", [&](IFF& iff, IFFChunk& form) { return readCollisionForm(iff, form, joints); });
     parser.addHandler("BSRM", [&](IFF& iff, IFFChunk&) { return readScarSurface(iff, joints, modelName); });
-    loading.events->addIFFParseHandlers(parser);
+    loading.renderModel->addIFFParseHandlers(parser);
 }
 
 void SobStatic::parseModelFile() {
@@ -159,7 +159,7 @@ void SobStatic::parseModelFile() {
         dbFatalf("Error in %s\r\nThere were 0 sub meshes.\r\nMaybe you have an old version of the exporter?\r\n\r\nContact your nearest Ostrel support technician.", path);
 
     loading.jointTree->bindMesh(loading.mesh.get());
-    loading.events->setMesh(loading.mesh.get());
+    loading.renderModel->setMesh(loading.mesh.get());
     loading.boundingSphere = loading.mesh->getBoundingSphere();
     checkSphere(loading.boundingSphere, modelName);
 
@@ -180,7 +180,7 @@ void SobStatic::shareModel(const std::string& key) {
 
 void SobStatic::bindEvents() {
     if (const auto path = model ? findDataFile(type, modelName, "events") : std::nullopt)
-        model->events->load(*path);
+        model->renderModel->loadEvents(*path);
 }
 
 void SobStatic::finishLoad() {

@@ -54,7 +54,7 @@ void SobWithMeshStatic::loadMadState() {
     if (!model || madStateData)
         return;
     const std::string& owner = findDataFile(type, name, "madState") ? name : modelName;
-    madStateData = std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner, model->events.get());
+    madStateData = std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner, model->renderModel.get());
 }
 
 bool SobWithMeshStatic::openModelFile() {

@@ -1,0 +1,219 @@
+#include "SimVis/Graphics/ShipRender.h"
+
+#include "Lumenor/RenderScope.h"
+#include "Objects/Core/Light/LightManager.h"
+#include "Objects/Core/Light/ShadowManager.h"
+#include "Objects/Core/gfxOptionsManager.h"
+#include "Objects/Mesh/MeshBatcher.h"
+#include "Objects/Mesh/MeshInstance.h"
+#include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/StateBlock/StateVariableInstance.h"
+#include "Objects/Texture/RenderTexture.h"
+#include "Platform/CmdLine.h"
+#include "Rules/Subsystems/HardPoint.h"
+#include "Rules/Subsystems/HardPointManager.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Rules/Subsystems/SubSystemStatic.h"
+#include "Ship/Ship.h"
+#include "Sim/Viewer.h"
+#include "SimVis/Camera/Camera.h"
+#include "SimVis/DetailScaler.h"
+#include "SimVis/GameRender.h"
+#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/ShipVis.h"
+#include "SimVis/TeamColour.h"
+#include "Sob/Static/SobWithMeshStatic.h"
+#include "Sound/SoundManager.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr unsigned kSceneLights = 3;
+constexpr unsigned kMostLights = 8;
+constexpr int kShadowUnit = 3;
+
+const rndTable& gl() {
+    return *Core::getTable();
+}
+
+unsigned lightUp(const Sob& sob, unsigned flags) {
+    return LightManager::i()->executeLights(gl(), flags, kMostLights, kMostLights - kSceneLights, sob.getInterpolatedPosition());
+}
+
+/// Draws with another shader in place of every model's own, for as long as it lives.
+class ScopedOverride {
+public:
+    explicit ScopedOverride(CompoundStateBlock* block) { StateBlockManager::i()->setOverrideBlock(block); }
+    ScopedOverride(const ScopedOverride&) = delete;
+    ~ScopedOverride() { StateBlockManager::i()->clearOverrideBlock(); }
+};
+
+void setShaderValues(SobWithMesh& sob) {
+    StateBlockManager& shaders = *StateBlockManager::i();
+    const MeshInstance& mesh = *sob.getMeshInstance();
+    const TeamColour& team = sob.getTeamColour();
+    const float throttle = sob.getMainEngineOutput();
+    const std::pair<std::uint32_t, StateValue> values[] = {
+        {shaders.getVariableKey("$teambase"), team.getBaseColour()},
+        {shaders.getVariableKey("$teamstripe"), team.getStripeColour()},
+        {shaders.getVariableKey("$badge"), team.getBadgeTexture()},
+        {shaders.getVariableKey("$fogColour"), sob.getFogTint()},
+        {shaders.getVariableKey("$shadowColour"), ShadowManager::i()->getLevelShadowColour()},
+        {shaders.getVariableKey("$weight"), vector4(throttle, throttle, throttle, throttle)},
+    };
+    for (unsigned material = 0; material < mesh.getNumBlockInstances(); ++material) {
+        StateVariableInstance* variables = mesh.getVariable(material);
+        for (const auto& [key, value] : values) {
+            if (variables)
+                variables->setVariable(key, value);
+        }
+    }
+}
+
+void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform, const Sob& leader, StateBlock_Type set) {
+    const DetailScaler& scaler = *DetailScaler::instance();
+    MeshInstance& mesh = *sob.getMeshInstance();
+    mesh.setCurrentBlockSet(set);
+    setShaderValues(sob);
+    sob.setLastRenderFrame(GameRender::getFrameNumber());
+    sob.getMeshAnimation().render({sink, mesh, transform, leader.getLOD(), DetailScaler::getOpacity(leader),
+                                   scaler.getGoblinFade(leader), sob.getFogTint()});
+    mesh.setCurrentBlockSet(StateBlock_Type::Base);
+}
+
+void drawShip(Ship& ship, MeshRenderProxy& sink, StateBlock_Type set = StateBlock_Type::Base) {
+    const matrix4 transform = ship.getRenderTransform();
+    drawPosed(ship, sink, transform, ship, set);
+    for (const auto& hardPoint : ship.getHardPointManager().getHardPoints()) {
+        SubSystem* module = hardPoint->getSubSystem();
+        if (!module || module->isHidden() || !static_cast<const SubSystemStatic&>(module->getSobStatic()).visible)
+            continue;
+        // Placed on the hull as it is drawn, which is between two steps and perhaps enlarged.
+        const matrix3 toShip = ship.getOrientation().transposed();
+        const matrix4 mount = matrix4::fromMatrix3(toShip * module->getOrientation(), toShip * (module->getPosition() - ship.getPosition()));
+        drawPosed(*module, sink, transform * mount, ship, set);
+    }
+}
+
+void drawDirectly(Ship& ship, StateBlock_Type set = StateBlock_Type::Base) {
+    DirectMeshRender direct;
+    drawShip(ship, direct, set);
+}
+
+/// The plane beyond which a jumping ship has vanished, or has yet to appear.
+std::optional<vector4> hyperspacePlane(const Ship& ship) {
+    const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
+    if (!window || !ship.getSquadron() || CmdLine::Exist("noHSClip"))
+        return std::nullopt;
+    const vector3 normal = window->forward().withLength(ship.getSquadron()->isHyperspaceEntering() ? -1.0f : 1.0f);
+    return vector4(normal, -dot(normal, window->translation()));
+}
+
+bool castsShadow(const Ship& ship) {
+    return gfxOptionsManager::i()->getNumShadows() > 0 && ship.getSobStatic().canHaveShadows && ship.getLOD() == 0 &&
+           DetailScaler::getOpacity(ship) == 1.0f;
+}
+
+/// Draws the ship under the key light alone, which its own hull hides from parts of it. False when it cannot.
+bool drawSelfShadowed(Ship& ship, const Camera& camera) {
+    constexpr float kFieldOfView = 84.0f;  // degrees: just holds a sphere from one and a half radii away
+    constexpr vector2 kSampleOffsets[] = {{-0.7f, -0.9f}, {0.9f, -0.7f}, {0.7f, 0.9f}, {-0.9f, 0.7f}};  // texels
+    RenderTexture* map = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
+    LightHandle key;
+    vector2 size;
+    if (!map || !map->GetSize(size) || !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, ship.getInterpolatedPosition()))
+        return false;
+
+    const float radius = (1.0f + ship.getCurrentNlips()) * ship.getBoundingRadius();
+    const vector3 towardsLight = key.getLightPtr()->m_position.normalized();
+    const vector3 centre = ship.getRenderTransform() * ship.getSobStatic().getBoundingSphere().xyz();
+    const matrix4 lightView = matrix4::fromMatrix3(orientationFromHeading(towardsLight), centre + towardsLight * (1.5f * radius)).inverted();
+
+    map->Apply();
+    gl().clear(ClearFlag::Depth);
+    {
+        const ScopedMatrix projection(gl(), MatrixMode::Projection);
+        gl().loadMatrix(perspectiveFromFieldOfView(kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius));
+        const ScopedMatrix view(gl());
+        gl().loadMatrix(lightView);
+        const ScopedOverride depthOnly(GameRender::blocks().shadowDepth);
+        gl().setPolygonOffset(2.0f, 0.0f);
+        gl().setCullFace(CullMode::Front);
+        drawDirectly(ship);
+        gl().setCullFace(CullMode::Back);
+    }
+    map->Unapply();
+
+    for (int i = 0; i < std::ssize(kSampleOffsets); ++i)
+        gl().setProgramEnv(ProgramTarget::Fragment, i, {kSampleOffsets[i].x / size.x, kSampleOffsets[i].y / size.y, 0, 0});
+    lightUp(ship, LightFlag::Key);
+    map->StartShadow(lightView, kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius, kShadowUnit);
+    drawDirectly(ship, StateBlock_Type::Light);
+    map->EndShadow();
+    gl().setActiveTexture(0);
+    return true;
+}
+
+void drawAlone(Ship& ship, const Camera& camera) {
+    // PENDING(SimVis): the glowing cut on a hyperspace window, and the clip plane of a dock path
+    const std::optional<vector4> plane = hyperspacePlane(ship);
+    const ScopedState clipping(gl(), RenderState::ClipPlane0, plane.has_value());
+    if (plane) {
+        gl().setClipPlane(*plane);
+        const ScopedOverride inside(GameRender::blocks().backfacingWhite);
+        drawDirectly(ship);
+    } else if (DetailScaler::getOpacity(ship) < 1.0f) {
+        const ScopedOverride nearestSurface(GameRender::blocks().depthFill);
+        drawDirectly(ship);
+    }
+
+    const bool shadowed = !plane && castsShadow(ship) && drawSelfShadowed(ship, camera);
+    lightUp(ship, shadowed ? LightFlag::All & ~LightFlag::Key : LightFlag::All);
+    drawDirectly(ship, shadowed ? StateBlock_Type::AdditiveLight : StateBlock_Type::Base);
+}
+
+bool needsOwnDrawing(const Ship& ship) {
+    return DetailScaler::getOpacity(ship) < 1.0f || ship.getRenderModelVis()->hasHyperspaceWindow() || castsShadow(ship) ||
+           LightManager::i()->findActiveLights(ship.getInterpolatedPosition()).size() > kSceneLights;
+}
+
+}  // namespace
+
+void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
+    sob.setLOD(DetailScaler::instance()->getLOD(sob));
+    drawPosed(sob, sink, sob.getRenderTransform(), sob, StateBlock_Type::Base);
+}
+
+void ShipRender::drawShips(const Camera& camera) {
+    std::vector<Ship*> alone;
+    const Ship* nearest = nullptr;
+    BatchMeshRender batch;
+    MeshBatcher::Instance()->StartBatch();
+    for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        Ship& ship = *sob->asShip();
+        const RenderMode mode = ship.getRenderMode(camera);
+        if (mode == RenderMode::Dot)
+            ship.drawAsDot(camera, ship.getRelationColour(), ship.getMeshStatic().pixelSize);
+        if (mode != RenderMode::Mesh || DetailScaler::getOpacity(ship) <= 0.0f)
+            continue;
+
+        if (!nearest || ship.getDistanceToCamera() < nearest->getDistanceToCamera())
+            nearest = &ship;
+        ship.setLOD(DetailScaler::instance()->getLOD(ship));
+        if (needsOwnDrawing(ship))
+            alone.push_back(&ship);
+        else
+            drawShip(ship, batch);
+    }
+    LightManager::i()->executeLights(gl(), LightFlag::Scene, kSceneLights, 0, {});
+    MeshBatcher::Instance()->Render();
+
+    std::ranges::stable_sort(alone, std::greater(), &Ship::getDistanceToCamera);
+    for (Ship* ship : alone)
+        drawAlone(*ship, camera);
+    if (nearest)
+        SoundManager::instance()->reportNearestShip(nearest->getDistanceToCamera(), nearest->isInCombat());
+}
