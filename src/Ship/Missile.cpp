@@ -231,7 +231,8 @@ void Missile::keepHoming() {
             m_primary = {};
         else if (!detonateIfPast(*target))
             splitIfClose(*target);
-    } else if (getMissileStatic().detectionDistance <= 0.0f || (isTurnInPeriod(MissileSearchPeriod) && !searchForTarget())) {
+    } else if (getMissileStatic().detectionDistance <= 0.0f ||
+               (isTurnInPeriod(MissileSearchPeriod) && !searchForTarget())) {
         flyStraight();
     }
 }
@@ -412,7 +413,7 @@ void Missile::dropOff() {
 bool Missile::renderForCamera(const Camera& camera) {
     switch (getRenderMode(camera)) {
     case RenderMode::Dot: return drawAsDot(camera, getMeshStatic().pixelColour, getMeshStatic().pixelSize);
-    case RenderMode::Mesh: return renderMesh(camera);  // PENDING(SimVis): paint the team colours on it first
+    case RenderMode::Mesh: return renderMesh(camera);
     default: return false;
     }
 }

@@ -124,7 +124,6 @@ Ship::Ship(std::string_view typeName, Player* owner)
     for (ShieldType type : {ShieldType::Bullet, ShieldType::EMP})
         m_shields[toIndex(type)] = getMaxShield(type);
     startEngineSounds();
-    applyTeamColours({});
 }
 
 Ship::Ship()
@@ -238,7 +237,6 @@ void Ship::setOwner(Player* owner) {
         m_buildQueue->clearOnOwnerChange(previous);
     if (m_shipHold)
         m_shipHold->launchAllOnOwnerChange();
-    applyTeamColours({});
 }
 
 // The step

@@ -334,7 +334,6 @@ public:
     /// Fatal: the view draws ships in passes of its own.
     void render(const matrix4& transform) override;
     /// Paints the team colours and the badge on the ship and its subsystems.
-    void applyTeamColours(const vector4& fogTint);
     float getMainEngineOutput() const override;
     // From -1 to 1.
     float getYawEngineOutput() const;

@@ -39,7 +39,8 @@ matrix4 aimedAlong(const vector3& direction, const vector3& position) {
 /// Keeps an effect on its object.
 class RenderModelFXUpdate {
 public:
-    RenderModelFXUpdate(const AnimEvent& event, const Sob& sob, const RenderModelInstance& instance, FXHandle effect, int marker)
+    RenderModelFXUpdate(const AnimEvent& event, const Sob& sob, const RenderModelInstance& instance, FXHandle effect,
+                        int marker)
         : m_sob(&sob), m_instance(&instance), m_effect(effect), m_marker(marker),
           m_scale(parseFxScale(event.get("fx_scale"), *instance.getModel())), m_mode(modeOf(event.get("fx_transform"))),
           m_withNlips(strEqualNoCase(event.get("fx_nlips"), "on")),
@@ -80,7 +81,8 @@ private:
 
     static Mode modeOf(std::string_view text) {
         constexpr std::string_view kNames[] = {"SelfToOther", "OtherMarker", "OtherToSelf", "None", "Between"};
-        return Mode(std::ranges::find_if(kNames, [&](std::string_view name) { return strEqualNoCase(name, text); }) - kNames);
+        return Mode(std::ranges::find_if(kNames, [&](std::string_view name) { return strEqualNoCase(name, text); }) -
+                    kNames);
     }
 
     matrix4 place(const matrix4& anchor, const matrix4& other) const {
@@ -112,7 +114,8 @@ bool startEffect(const AnimEvent& event, const Sob& sob, RenderModelInstance& in
         FxLodManager::instance()->getLodEffect(pickRandomName(event.get("fx")), sob.getInterpolatedPosition());
     if (name.empty())
         return false;
-    const FXHandle effect = strEqualNoCase(event.get("fx_sm"), "on") ? fx().startSensorsEffect(name) : fx().startEffect(name);
+    const FXHandle effect =
+        strEqualNoCase(event.get("fx_sm"), "on") ? fx().startSensorsEffect(name) : fx().startEffect(name);
     if (!effect)
         return false;
 
@@ -153,11 +156,12 @@ void startSound(const AnimEvent& event, const Sob& sob, RenderModelInstance& ins
 
 void handleRenderModelEvent(const AnimEvent& event, const Sob& sob, RenderModelInstance& instance,
                             RenderModelInstance::StopCallbacks& onStop) {
-    const int marker = event.has("marker") ? instance.getModel()->findMarker(pickRandomName(event.get("marker"))) : RenderModel::kNoMarker;
+    const int marker = event.has("marker") ? instance.getModel()->findMarker(pickRandomName(event.get("marker")))
+                                           : RenderModel::kNoMarker;
     if (!event.get("fx").empty() && !startEffect(event, sob, instance, marker, onStop))
         return;
     if (!event.get("sound").empty())
         startSound(event, sob, instance, marker, onStop);
     if (!event.get("gameEv").empty())
-        raiseGameEvent(NDGameEvent_RenderModel{{}, std::string(event.get("gameEv"))});
+        raiseGameEvent(NDGameEvent_RenderModel{nullptr, std::string(event.get("gameEv"))});
 }

@@ -9,28 +9,26 @@ class Sob;
 class WeaponFire;
 class WeaponFireStatic;
 
-// PENDING(SimVis): the bodies of these
-
 /// The muzzle flash and the sound of a shot, at the object that fires it.
-inline void showFireEffect(const WeaponFireStatic& look, Sob& shooter, const vector3& position, const vector3& direction) {}
+void showFireEffect(const WeaponFireStatic& look, Sob& shooter, const vector3& position, const vector3& direction);
 /// The effect that travels with a bullet or a burst.
-inline void attachRootEffect(WeaponFire& shot) {}
+void attachRootEffect(WeaponFire& shot);
 /// The body of a beam.
-inline void attachCentreEffect(WeaponFire& shot) {}
-inline void stopShotEffect(WeaponFire& shot) {}
+void attachCentreEffect(WeaponFire& shot);
+void stopShotEffect(WeaponFire& shot);
 /// `fade` is the share of the length after which the beam fades out.
-inline void setBeamLength(WeaponFire& beam, float length, float fade) {}
-inline void setBurstRadius(WeaponFire& burst, float radius) {}
+void setBeamLength(WeaponFire& beam, float length, float fade);
+void setBurstRadius(WeaponFire& burst, float radius);
 
 /// A hit, or for no damage a shot that glanced off.
-inline void attachDamageEffect(const WeaponFireStatic& look, Sob& target, float damage, const vector3& position,
-                               const vector3& direction) {}
+void attachDamageEffect(const WeaponFireStatic& look, Sob& target, float damage, const vector3& position,
+                        const vector3& direction);
 /// A beam passing through.
-inline void attachImpactEffect(const WeaponFire& shot, Sob& target, const vector3& position, const vector3& direction) {}
-inline void spawnEffectAt(std::string_view effect, const vector3& position, const vector3& direction) {}
-inline void startStretchedEffect(std::string_view effect, const vector3& from, const vector3& to) {}
+void attachImpactEffect(const WeaponFire& shot, Sob& target, const vector3& position, const vector3& direction);
+void spawnEffectAt(std::string_view effect, const vector3& position, const vector3& direction);
+void startStretchedEffect(std::string_view effect, const vector3& from, const vector3& to);
 /// Lets the trails fade away, or has them follow the engines again.
-inline void showEngineTrails(Sob& sob, bool show) {}
+inline void showEngineTrails(Sob& sob, bool show) {}  // PENDING(SimVis/Engines)
 
 /// PENDING(BattleScar): a scar on the target and on every subsystem of its ship
 inline void addBattleScar(const WeaponFireStatic& look, const Sob& shot, Sob& target, const vector3& point,

@@ -98,10 +98,6 @@ public:
     const TeamColour& getTeamColour() const;
     /// The interface's colour for friend, ally or enemy, as the local player sees this object.
     vector4 getRelationColour() const;
-    std::int32_t getAppliedTeamColourVersion() const { return m_appliedTeamColourVersion; }
-    void setAppliedTeamColourVersion(std::int32_t version) { m_appliedTeamColourVersion = version; }
-    /// Makes the next drawing paint the team colours again.
-    void invalidateTeamColours() { m_appliedTeamColourVersion = -1; }
 
     SelTarg* getSelectionTarget() const override { return m_selTarg.get(); }
     void updateScreenProjection(const Camera& camera) override;
@@ -143,7 +139,6 @@ private:
     std::unique_ptr<NavLightSet> m_navLights;
     std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
-    std::int32_t m_appliedTeamColourVersion = 0;
     std::unique_ptr<SelTarg> m_selTarg;
     ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

@@ -67,7 +67,7 @@ ManeuverList toManeuvers(int index) {
 
 std::string prepareEffect(int index) {
     if (FXManager* effects = FXManager::instance())
-        effects->reloadType(sctToString(index));
+        effects->preloadType(sctToString(index));
     return sctToString(index);
 }
 
@@ -84,10 +84,13 @@ constexpr auto WholeNumber = Integer.saying(kMustBeReal);
 constexpr ValueKind<bool> Flag{sctIsNumber, kMustBeInteger, isPositive};
 constexpr ValueKind<bool> FlagOrNil{sctIsNumberOrNil, kMustBeBool, isPositive};
 constexpr ValueKind<bool> WholeOrNil{sctIsNumberOrNil, kMustBeReal, [](int i) { return sctToInt(i) != 0; }};
-constexpr ValueKind<float> OneOrZero{sctIsNumberOrNil, kMustBeBool, [](int i) { return sctToFloat(i) != 0.0f ? 1.0f : 0.0f; }};
+constexpr ValueKind<float> OneOrZero{sctIsNumberOrNil, kMustBeBool,
+                                     [](int i) { return sctToFloat(i) != 0.0f ? 1.0f : 0.0f; }};
 constexpr ValueKind<std::string> String{sctIsString, kMustBeString, [](int i) { return std::string(sctToString(i)); }};
-constexpr ValueKind<std::u16string> Text{sctIsString, kMustBeString, [](int i) { return Localizer::ConvertLocIDToLocalized(sctToString(i)); }};
-constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon", [](int i) { return TacticalOverlay::getIconIndex(sctToString(i)); }};
+constexpr ValueKind<std::u16string> Text{sctIsString, kMustBeString,
+                                         [](int i) { return Localizer::ConvertLocIDToLocalized(sctToString(i)); }};
+constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon",
+                                       [](int i) { return TacticalOverlay::getIconIndex(sctToString(i)); }};
 constexpr ValueKind<std::string> Effect{sctIsString, kMustBeString, prepareEffect};
 constexpr ValueKind<ManeuverList> Maneuvers{sctIsString, kMustBeString, toManeuvers};
 constexpr ValueKind<vector4> Colour{sctIsColour, "Invalid type - must be colour", sctGetColour};
@@ -157,9 +160,15 @@ void addSobClass() {
     named(type, FIELD(UnitCapsFamily), familyOf(&FamilyList::unitCaps));
     named(type, FIELD(UnitCapsShipType), familyOf(&FamilyList::unitCapsShipType));
 
-    type.variable(FIELD(alternativeHyperspaceV), String.saying("solSetAlternativeHyperspaceEffectV: Invalid type for alternative hyperspace effect visual"));
-    type.variable(FIELD(alternativeHyperspaceA), String.saying("solSetAlternativeHyperspaceEffectA: Invalid type for alternative hyperspace effect audio"));
-    type.variable(FIELD(alternativeHyperspaceTime), Real.saying("solSetAlternativeHyperspaceEffectTime: Invalid type for alternative hyperspace effect time"));
+    type.variable(
+        FIELD(alternativeHyperspaceV),
+        String.saying("solSetAlternativeHyperspaceEffectV: Invalid type for alternative hyperspace effect visual"));
+    type.variable(
+        FIELD(alternativeHyperspaceA),
+        String.saying("solSetAlternativeHyperspaceEffectA: Invalid type for alternative hyperspace effect audio"));
+    type.variable(
+        FIELD(alternativeHyperspaceTime),
+        Real.saying("solSetAlternativeHyperspaceEffectTime: Invalid type for alternative hyperspace effect time"));
 
     type.variable(FIELD(nlips), Real);
     type.variable(FIELD(nlipsRange), Real);
@@ -171,7 +180,9 @@ void addSobClass() {
     type.variable(FIELD(goblinsOff), Real);
     type.variable(FIELD(meshRenderLimit), Real);
     type.variable(FIELD(dotRenderLimit), Real);
-    type.setter("upLOD", [](Static& sob) { insertSorted(sob.upLOD, Real.saying("solSetUpLOD: Invalid type for add LOD up")()); });
+    type.setter("upLOD", [](Static& sob) {
+        insertSorted(sob.upLOD, Real.saying("solSetUpLOD: Invalid type for add LOD up")());
+    });
     type.setter("downLOD", [](Static& sob) { insertSorted(sob.downLOD, Real()); });
     type.variable(FIELD(battleScarMaxTriBase), WholeNumber);
     type.variable(FIELD(battleScarMaxTriInc), WholeNumber);
@@ -257,7 +268,8 @@ void addMissileClass() {
     type.variable(FIELD(targetAngle), Tangent);
     type.variable(FIELD(spiralsPerSecondMin), Turns);
     type.variable(FIELD(spiralsPerSecondMax), Turns);
-    type.variable("accelerationAngle", &Static::missileAccelerationAngle, Cosine.saying("Cannot read the acceleration angle! Must be a real number"));
+    type.variable("accelerationAngle", &Static::missileAccelerationAngle,
+                  Cosine.saying("Cannot read the acceleration angle! Must be a real number"));
     type.variable(FIELD(subMunitionName), String.saying("solSetSubMunitionName: Invalid type for sub munition name"));
     type.variable(FIELD(numberSubMunitions), Integer);
     type.variable(FIELD(clusterDistance), Real);
@@ -271,7 +283,8 @@ void addShipClass() {
     type.variable(FIELD(SquadronSize), Integer);
     type.variable(FIELD(buildCost), Integer);
     type.variable(FIELD(buildTime), Integer);
-    type.variable(FIELD(buildPriorityOrder), Integer.saying("solSetBuildPriorityOrder: Invalid type for priority order"));
+    type.variable(FIELD(buildPriorityOrder),
+                  Integer.saying("solSetBuildPriorityOrder: Invalid type for priority order"));
     type.variable(FIELD(militaryUnit), Flag);
     type.variable(FIELD(isTransferable), Flag);
     type.variable(FIELD(shipHoldActive), Flag);
@@ -363,7 +376,8 @@ void addSubSystemClass() {
     type.variable(FIELD(isResearch), Flag);
     type.variable(FIELD(visible), Flag);
     type.variable(FIELD(innate), Flag);
-    type.setter("type", [](Static& module) { module.subSystemType = SubSystemType::typeFromName(String(), module.name); });
+    type.setter("type",
+                [](Static& module) { module.subSystemType = SubSystemType::typeFromName(String(), module.name); });
     type.setter("typeString", [](Static& module) {
         module.typeString = String();
         module.typeStringId = VkrIdentify::getSobId(module.typeString);
@@ -385,7 +399,8 @@ void addResourceClasses() {
     type.variable(FIELD(angularFriction), Real);
 
     sctCreateClass<AsteroidStatic, Static>("AsteroidStatic");
-    sctCreateClass<SalvageStatic, Static>("SalvageStatic").variable("salvageSpeedFraction", &SalvageStatic::salvageSpeedFraction, Real);
+    sctCreateClass<SalvageStatic, Static>("SalvageStatic")
+        .variable("salvageSpeedFraction", &SalvageStatic::salvageSpeedFraction, Real);
 }
 
 void addDustCloudClass() {
@@ -423,6 +438,7 @@ void solRegisterClasses() {
     addDustCloudClass();
     sctCreateClass<CloudStatic, SobStatic>("CloudStatic");
     addPebbleClass();
-    sctCreateClass<NebulaStatic, SobWithMeshStatic>("NebulaStatic").variable("damageMultiplier", &NebulaStatic::damageMultiplier, Real);
+    sctCreateClass<NebulaStatic, SobWithMeshStatic>("NebulaStatic")
+        .variable("damageMultiplier", &NebulaStatic::damageMultiplier, Real);
     sctCreateClass<WeaponStatic>("WeaponStatic");
 }

@@ -12,11 +12,12 @@ constexpr float kShotRadius = 5.0f;
 constexpr std::size_t kMaxEffectNameLength = 255;
 
 // What the keys of each WeaponFireMoment begin with.
-constexpr std::array<const char*, WeaponFireMomentCount> kKeyStems{"fire", "bullet", "hit", "anticipate", "miss", "nopenetrate", "blowthrough"};
+constexpr std::array<const char*, WeaponFireMomentCount> kKeyStems{"fire", "bullet",      "hit",        "anticipate",
+                                                                   "miss", "nopenetrate", "blowthrough"};
 
 void readNames(const Scriptory& lua, const std::string& stem, WeaponFireEffect& effect) {
     if (lua.GetString(stem + "fx", effect.effectName, kMaxEffectNameLength) && FXManager::instance())
-        FXManager::instance()->reloadType(effect.effectName);
+        FXManager::instance()->preloadType(effect.effectName);
 
     if (const std::string sound = lua.GetOr(stem + "_sfx", ""); !sound.empty()) {
         effect.soundPath = "data:sound/sfx/etg/" + sound;

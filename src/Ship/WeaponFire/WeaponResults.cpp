@@ -58,7 +58,8 @@ float damageHealth(const Shot& shot, const WeaponResult& result, Sob& target, co
                    const vector3& normal) {
     float damage = drawAmount(shot, result, target);
     if (target.getSobType() == SobType::DustCloud) {
-        static_cast<DustCloud&>(target).addCharge(damage * ITweak::i()->dustCloud.damageToChargeFactor * shot.damageScale);
+        static_cast<DustCloud&>(target).addCharge(damage * ITweak::i()->dustCloud.damageToChargeFactor *
+                                                  shot.damageScale);
         damage = 0.0f;
     } else if (Ship* ship = target.asShip()) {
         damage = strikeShield(*ship, shot.weapon, damage * armourFactor(*ship, normal));
@@ -91,7 +92,6 @@ void push(const Shot& shot, const WeaponResult& result, SobWithMesh& target, con
     const float mass = target.getMeshStatic().mass;
     if (!shot.firingShip || !target.getRigidBody() || mass <= 0.0f)
         return;
-    target.invalidateTeamColours();
     const float drift = (orientationFromHeading(normal) * (target.getVelocity() - shot.firingShip->getVelocity())).y;
     const float strength = result.parameter1 * (shot.weapon.weaponFireSpeed == 0.0f ? shot.damageScale : 1.0f);
     const vector3 impulse = (target.getPosition() - shot.firingShip->getPosition()).normalized() * strength;
@@ -149,9 +149,7 @@ float applyWeaponResults(const Shot& shot, std::span<const WeaponResult> results
             if (body && body->asShip())
                 disable(shot, result, *body->asShip());
             break;
-        case WeaponResultType::SpawnWeaponFire:
-            spawnFurtherShot(shot, result, point, normal);
-            break;
+        case WeaponResultType::SpawnWeaponFire: spawnFurtherShot(shot, result, point, normal); break;
         case WeaponResultType::LatchWithTarget:
             if (body && shot.projectile.asMissile())
                 latchNoseFirst(*shot.projectile.asMissile(), *body, point, normal);

@@ -9,6 +9,7 @@
 #include "Sim/Viewer.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "Sob/Environment/Pebble.h"
 #include "Sob/Resource/Resource.h"
 
 namespace {
@@ -36,7 +37,8 @@ void drawResources(const Camera& camera, SobType type) {
             mesh.getVariable(material)->setVariable("$weight", vector4(left, left, left, left));
             mesh.getVariable(material)->setVariable("$fogColour", resource.getFogTint());
         }
-        LightManager::i()->executeLights(gl(), LightFlag::All, MaxRenderLights, MaxRenderLights, resource.getInterpolatedPosition());
+        LightManager::i()->executeLights(gl(), LightFlag::All, MaxRenderLights, MaxRenderLights,
+                                         resource.getInterpolatedPosition());
         resource.renderForCamera(camera);
     }
 }
@@ -70,7 +72,8 @@ void drawSolidSobs(const Camera& camera) {
     drawResources(camera, SobType::Salvage);
     gl().checkpoint("resources", 0);
     drawMissiles(camera);
-    // PENDING(SimVis): the pebbles
+    for (Sob* pebble : visible(SobType::Pebble))
+        static_cast<Pebble*>(pebble)->draw(camera, false);
     gl().checkpoint("pebbles", 0);
     PointSpriteBatch::instance().flush();
 }

@@ -18,7 +18,7 @@ std::string_view AnimEvent::get(std::string_view key) const {
 }
 
 float AnimEvent::getTime() const {
-    return has("animtime") ? parseFloatStrict(get("animtime")) : -1.0f;
+    return has("animtime") ? parseFloat(get("animtime")) : -1.0f;
 }
 
 std::vector<std::string_view> splitNames(std::string_view list) {
@@ -49,7 +49,8 @@ void AnimEventContainer::triggerRange(std::string_view animation, float from, fl
     if (group == m_groups.end())
         return;
     const auto send = [&](float first, float last) {
-        for (auto event = group->second.lower_bound(first); event != group->second.end() && event->first <= last; ++event)
+        for (auto event = group->second.lower_bound(first); event != group->second.end() && event->first <= last;
+             ++event)
             handler(event->second);
     };
     send(from, from > to ? 1.0f : to);
