@@ -30,10 +30,12 @@ TEST(Races, AFaultyEntryIsNamedByItsPlaceAmongTheTables) {
 
 TEST(Families, AreFoundInAnyCaseAndEndAtTheFirstEntryThatIsNoTable) {
     TestApp game;
+    game.writeData("keeper.txt", "");
+    ASSERT_TRUE(game.start()) << game.error();
+    FamilyList::shutdown();
     game.writeData("scripts/familylist.lua", R"(dockFamily = {
         {name = "Small"}, {numParam = 1}, {name = "Large", numParam = 7, stringParam = "Big"}, {name = "small"},
         3, {name = "Late"}})");
-    ASSERT_TRUE(game.start()) << game.error();
     const FamilyList::FamilyKind& dock = FamilyList::instance().dock;
     EXPECT_EQ(dock.size(), 3);
     EXPECT_EQ(dock.getIndex("SMALL"), 0);

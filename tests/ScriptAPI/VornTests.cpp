@@ -1,0 +1,87 @@
+#include "Debug/Debug.h"
+#include "ScriptAPI/Vorn.h"
+#include "Support/Game/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+Scriptory& script() {
+    return Vorn::i()->getState();
+}
+
+std::string story() {
+    return script().GetOr("story", "");
+}
+
+void play(TestGame& game, const std::string& lua) {
+    game.writeScript("story = '' function tell(text) story = story .. text end\n" + lua);
+    game.start();
+}
+
+}  // namespace
+
+TEST(MissionScript, RulesAndEventsGoOnAfterALoadNeitherRepeatedNorDoubled) {
+    TestGame game;
+    play(game, R"lua(
+        ticks = 0
+        function tick() ticks = ticks + 1 end
+        function roll() tell(random(1, 9)) end
+        Rule_Add("tick")
+        Events = {intro = {{{"tell('a')", ""}}, {{"tell('b')", "ticks >= 20"}}, {{"tell('c')"}}}}
+        function OnInit() tell("init ") Event_Start("intro") Rule_AddInterval("roll", 0.7) end
+        function OnStartOrLoad() starts = (starts or 0) + 1 end)lua");
+    game.step(10);
+    game.save();
+    game.step(30);
+    const std::string unbroken = story();
+    EXPECT_TRUE(unbroken.starts_with("init ab"));
+    EXPECT_NE(unbroken.find('c'), std::string::npos);
+
+    game.load();
+    game.step(30);
+    EXPECT_EQ(story(), unbroken);
+    EXPECT_EQ(script().GetOr("ticks", 0), 40);
+    EXPECT_EQ(script().GetOr("starts", 0), 2);
+}
+
+TEST(MissionScript, EventsTakeOneStepAnUpdateAndMayStopAndRestartThemselves) {
+    TestGame game;
+    play(game, R"lua(
+        Events = {
+            a = {{{"tell('a')"}}},
+            b = {{{"tell('b') Event_Stop('b')"}}, {{"tell('never')"}}},
+            c = {{{"tell('c')"}}, {{"tell('d') if not again then again = 1 Event_Stop('c') Event_Start('c') end"}}}}
+        function OnInit() Event_Start("a") Event_Start("b") Event_Start("c") Event_Start("a") Event_Start("x") end)lua");
+    game.step();
+    EXPECT_EQ(story(), "abc");
+    script().RunString("tell(Event_IsDone('b') .. Event_IsDone('c') .. Event_IsDone('x'))");
+    game.step(10);
+    EXPECT_EQ(story(), "abc101dcd");
+}
+
+TEST(MissionScript, AFaultyConditionIsReportedAndCountsAsMet) {
+    TestGame game;
+    game.expectReport("missing");
+    play(game, R"lua(Events = {e = {{{"", "missing()"}}, {{"tell('on')"}}}} function OnInit() Event_Start("e") end)lua");
+    game.step(2);
+    EXPECT_EQ(story(), "on");
+}
+
+TEST(MissionScript, KeysCallTheFunctionBoundLastUntilALoad) {
+    TestGame game;
+    play(game, R"lua(
+        function press() tell("pressed") end
+        function OnInit() UI_BindKeyEvent(AKEY, "other") UI_BindKeyEvent(AKEY, "press") UI_BindKeyEvent(BKEY, "other") end)lua");
+    Vorn::i()->onKeyDown('A');
+    EXPECT_THROW(Vorn::i()->onKeyDown('B'), FatalError);
+    game.saveAndLoad();
+    Vorn::i()->onKeyDown('A');
+    EXPECT_EQ(story(), "pressed");
+}
+
+TEST(MissionScript, MustHaveOnInit) {
+    TestGame game;
+    EXPECT_ANY_THROW(play(game, ""));
+    EXPECT_TRUE(game.reports.contains("could not find OnInit"));
+}

@@ -1,0 +1,83 @@
+#include "Ship/Missile.h"
+#include "Ship/Ship.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Sim/Universe.h"
+#include "Support/Game/FiringRange.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TestWeapon launcherOf(const char* missile) {
+    return {.mount = "Gimble", .shot = "Missile", .look = missile, .speed = 200, .range = 4000};
+}
+
+Missile& firstMissile(FiringRange& game) {
+    return *game.universe().getAwakeTypeList(SobType::Missile).front()->asMissile();
+}
+
+bool isHurt(const Ship& hulk) {
+    return hulk.getHealth() < FiringRange::HulkHealth;
+}
+
+}  // namespace
+
+TEST(Missiles, HomeOnTheirTargetOrFindAnother) {
+    FiringRange game;
+    game.start(launcherOf("Missile_Light"));
+    Ship& first = game.hulk(3000, 1, 300);
+    Ship& second = game.hulk(2500, 1, -400);
+    game.fireAt(first);
+    game.run(1s);
+    first.kill(KillReason::Retired);
+    EXPECT_TRUE(game.runUntil([&] { return isHurt(second); }, 15s));
+    game.run(1s);
+    EXPECT_EQ(game.count(SobType::Missile), 0u);
+    EXPECT_FALSE(isHurt(game.gunship()));
+}
+
+TEST(Missiles, AClusterSplitsNearItsTarget) {
+    FiringRange game;
+    game.start(launcherOf("Missile_Cluster"));
+    Ship& hulk = game.hulk(3000);
+    game.fireAt(hulk);
+    EXPECT_TRUE(game.runUntil([&] { return game.count(SobType::Missile) == 4; }, 15s));
+    game.run(10s);
+    EXPECT_LE(hulk.getHealth(), FiringRange::HulkHealth - 4 * 50);
+}
+
+TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {
+    FiringRange game;
+    TestWeapon boarder = launcherOf("Missile_Heavy");
+    boarder.results = R"(AddWeaponResult(nil, "Hit", "LatchWithTarget", "Target", 0, 0))";
+    game.start(boarder);
+    game.fireAt(game.hulk(1000));
+    ASSERT_TRUE(game.runUntil([&] { return firstMissile(game).isLatched(); }, 8s));
+    game.run(2.8s);
+    game.saveAndLoad();
+    EXPECT_TRUE(firstMissile(game).isLatched());
+    game.run(2.8s);
+    game.saveAndLoad();
+    EXPECT_FALSE(firstMissile(game).isLatched());
+    game.run(1s);
+    EXPECT_EQ(game.count(SobType::Missile), 0u);
+}
+
+TEST(Mines, WaitAtTheirPostForASlowEnemy) {
+    FiringRange game;
+    game.start({.shot = "Mine", .look = "Mine", .activation = "Dropped", .speed = 40});
+    const vector3 post(0, 0, 900);
+    std::vector<Sob*> mines;
+    game.gunship().dropMines(post, mines);
+    ASSERT_EQ(mines.size(), 1u);
+    game.run(20s);
+    EXPECT_LT(distance(mines[0]->getPosition(), post), 50);
+
+    game.spawn("Kor_Scout", 1, {600, 0, 900}, 1);
+    game.hulk(900, 0, -600);
+    game.run(2s);
+    EXPECT_EQ(firstMissile(game).getState(), Missile::State::Waiting);
+
+    Ship& hulk = game.hulk(1700);
+    EXPECT_TRUE(game.runUntil([&] { return isHurt(hulk); }, 15s));
+}

@@ -1,0 +1,174 @@
+#include "Debug/Debug.h"
+#include "Ship/Ship.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Ship/WeaponFire/WeaponFire.h"
+#include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/Universe.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/FiringRange.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+float damageTo(const Ship& hulk) {
+    return FiringRange::HulkHealth - hulk.getHealth();
+}
+
+void turn(Ship& ship, const vector3& heading) {
+    ship.getFormation()->setPositionAndOrientation(ship.getPosition(), orientationFromHeading(heading));
+    ship.getFormation()->placeShipsInSlots();
+    ship.getSquadron()->stopFormations();
+}
+
+}  // namespace
+
+TEST(Bullets, OutflyTheirRangeByATenth) {
+    FiringRange game;
+    game.start({});
+    const auto* bullet = game.weapon().fireImmediate(WeaponActivation::Normal, {})->asWeaponFire();
+    EXPECT_FLOAT_EQ(bullet->getExpireTime(), 2.2f);
+    game.run(2.2s);
+    EXPECT_EQ(game.count(SobType::WeaponFire), 1u);
+    game.run(0.2s);
+    EXPECT_EQ(game.count(SobType::WeaponFire), 0u);
+}
+
+TEST(Bullets, DamageDependsOnFacingShieldAndAlliance) {
+    const struct {
+        const char* shieldType;
+        vector3 heading;
+        int owner;
+        float damage;
+        float shieldLeft;
+    } cases[] = {
+        {"Normal", {0, 0, -1}, 1, 20, 0}, {"Normal", {1, 0, 0}, 1, 70, 0},   {"Normal", {0, 0, 1}, 1, 120, 0},
+        {"None", {0, 0, -1}, 1, 20, 30},  {"Bypass", {0, 0, -1}, 1, 50, 30}, {"Normal", {0, 0, -1}, 0, 0, 30},
+    };
+    for (const auto& hit : cases) {
+        SCOPED_TRACE(&hit - cases);
+        FiringRange game;
+        game.start({.shieldType = hit.shieldType}, R"(addShield(ship, "Bullet", 30, 100000))");
+        Ship& hulk = game.hulk(600, hit.owner);
+        turn(hulk, hit.heading);
+        game.fireAt(hulk);
+        game.run(1.5s);
+        EXPECT_EQ(game.count(SobType::WeaponFire), 0u);
+        EXPECT_NEAR(damageTo(hulk), hit.damage, 0.01f);
+        EXPECT_NEAR(hulk.getShield(ShieldType::Bullet), hit.shieldLeft, 0.01f);
+    }
+}
+
+TEST(Bullets, HitOnlyTheNearerOfTwoShipsAndCanDisableOrPush) {
+    FiringRange game;
+    game.start({.speed = 9000, .results = R"(AddWeaponResult(nil, "Hit", "Disable", "Target", 200, 200)
+                                             AddWeaponResult(nil, "Hit", "Push", "Target", 40, 1000))"});
+    Ship& nearer = game.hulk(400);
+    Ship& farther = game.hulk(800);
+    game.fireAt(farther);
+    game.step();
+    EXPECT_TRUE(nearer.isDisabled());
+    EXPECT_NEAR(nearer.getVelocity().z, 40, 1);
+    EXPECT_FALSE(farther.isDisabled());
+    EXPECT_FALSE(farther.getAttackers().empty());
+}
+
+TEST(Bullets, AShellBurstsOnceOverEverythingNearby) {
+    FiringRange game;
+    game.writeData("weapon/blast/blast.wepn",
+                   TestWeapon{.shot = "SphereBurst", .look = "Flak_Burst", .radius = 400, .lifetime = 1}.toScript());
+    game.start({.results = R"(AddWeaponResult(nil, "Hit", "SpawnWeaponFire", "Target", 0, 0, "Blast"))"});
+    Ship& struck = game.hulk(800);
+    Ship& beside = game.hulk(800, 1, 300);
+    Ship& clear = game.hulk(800, 1, -700);
+    game.fireAt(struck);
+    game.run(4s);
+    EXPECT_EQ(damageTo(struck), 100);  // a burst always counts as coming from the side
+    EXPECT_EQ(damageTo(beside), 100);
+    EXPECT_EQ(damageTo(clear), 0);
+}
+
+TEST(Beams, ChargeUpThenDealTheirDamageOnceAndPassThroughWeakShips) {
+    FiringRange game;
+    game.start({.shot = "InstantHit", .look = "Ion_Beam", .speed = 0, .range = 2000, .lifetime = 3, .chargeTime = 1,
+                .blowThroughHealth = 500});
+    Ship& weak = game.hulk(400);
+    Ship& strong = game.hulk(800);
+    Ship& sheltered = game.hulk(1200);
+    weak.setHealth(400);
+    game.universe().addWeaponFireEvent(
+        std::make_unique<WeaponFireEvent>(game.gunship().getSobID(), strong.getSobID(), "TestGun"));
+
+    game.fireAt(strong);
+    EXPECT_TRUE(game.universe().getWeaponFireEvents().front()->isTriggered());
+    game.aimAt(strong, 0.9s);
+    EXPECT_EQ(damageTo(strong), 0);
+    game.aimAt(strong, 3s);
+    EXPECT_NEAR(weak.getHealth(), 350, 0.01f);
+    EXPECT_NEAR(damageTo(strong), 50, 0.01f);
+    EXPECT_EQ(damageTo(sheltered), 0);
+    EXPECT_EQ(game.count(SobType::WeaponFire), 0u);
+}
+
+TEST(Weapons, HoldFireOutsideTheirConeOrRangeAndAtWhatTheyCannotHarm) {
+    FiringRange game;
+    game.start({.fireTime = 0.5f, .results = "setAccuracy(nil, 1, {Fighter = 0})"});
+    EXPECT_EQ(game.aimAt(game.hulk(600, 1, 400), 3s), 0);
+    EXPECT_EQ(game.aimAt(game.hulk(1300), 3s), 0);
+    Ship& ahead = game.hulk(800);
+    EXPECT_GT(game.aimAt(ahead, 3s), 3);
+    ahead.dieNow();
+    EXPECT_EQ(game.aimAt(ahead, 1s), 0);
+    EXPECT_EQ(game.aimAt(*game.spawn("Kor_Scout", 1, {0, 0, 600}, 1).getFirstShip(), 1s), 0);
+}
+
+TEST(Weapons, PauseBetweenBursts) {
+    FiringRange game;
+    game.start({.fireTime = 0.25f, .burstTime = 2, .burstWait = 3, .results = ""});
+    Ship& hulk = game.hulk(800);
+    EXPECT_GE(game.aimAt(hulk, 2.2s), 6);
+    EXPECT_EQ(game.aimAt(hulk, 2.7s), 0);
+    EXPECT_GE(game.aimAt(hulk, 2s), 4);
+}
+
+TEST(Turrets, TurnToFireAreBlockedOnlyByFriendsAndGoHomeWhenIdle) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .fireTime = 0.5f, .checksLineOfFire = true});
+    const float z = game.weapon().getMountWorldPosition().z;
+    Ship& target = game.hulk(z, 1, 900);
+    EXPECT_EQ(game.aimAt(target, 0.7s), 0);
+    EXPECT_GT(game.aimAt(target, 4s), 0);
+    EXPECT_NEAR(game.weapon().getAzimuth(), -kHalfPi, 0.05f);
+    EXPECT_GT(damageTo(target), 0);
+
+    Ship& between = game.hulk(z, 1, 450);
+    EXPECT_GT(game.aimAt(target, 2s), 0);
+    between.kill(KillReason::Retired);
+    game.hulk(z, 0, 450);
+    game.step();
+    EXPECT_EQ(game.aimAt(target, 10s), 0);
+    EXPECT_TRUE(game.gunship().hasTooManyBlockedShots());
+
+    game.run(4s);
+    EXPECT_NE(game.weapon().getAzimuth(), 0);
+    game.run(4s);
+    EXPECT_EQ(game.weapon().getAzimuth(), 0);
+}
+
+TEST(Turrets, TakeAnyEnemyInRangeWhenTheirTargetIsNot) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .fireTime = 0.5f, .picksOwnTargets = true});
+    Ship& distant = game.hulk(3000);
+    Ship& friendly = game.hulk(0, 0, 500);
+    Ship& close = game.hulk(0, 1, -700);
+    game.aimAt(distant, 6s);
+    EXPECT_GT(damageTo(close), 0);
+    EXPECT_TRUE(friendly.getAttackers().empty());
+}
+
+TEST(Turrets, LimitsThatCrossAreFatal) {
+    FiringRange game;
+    EXPECT_THROW(game.start({.mount = "AnimatedTurret", .results = "setAngles(nil, 0, 40, -40, 0, 0)"}), FatalError);
+    EXPECT_TRUE(game.reports.contains("The Min Azimuth for weapon TestGun is bigger than the Max Azimuth."));
+}

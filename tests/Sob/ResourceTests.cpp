@@ -1,0 +1,93 @@
+#include "Ship/Ship.h"
+#include "Sob/LatchManager.h"
+#include "Sob/Resource/Asteroid.h"
+#include "Sob/Resource/ResourceStatic.h"
+#include "Sob/Resource/Salvage.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+#include "Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Resources : public testing::Test {
+protected:
+    Resources() { game.start(); }
+
+    static Asteroid& rock(int percent = 100) { return *Asteroid::spawn("Asteroid_2", {}, {}, {}, {}, percent, false); }
+    Ship& collector(const vector3& position) { return *game.spawn("Kor_Collector", 0, position).getFirstShip(); }
+
+    TestGame game;
+};
+
+}  // namespace
+
+TEST_F(Resources, EachShipGetsTheNearestFreeSlotAndADeadOneGivesItUp) {
+    Asteroid& asteroid = rock(33);
+    EXPECT_EQ(asteroid.getResourceValue(), toFixedRU(asteroid.getResourceStatic().resourceValue * 33 / 100));
+    const std::vector<LatchPoint>& points = asteroid.getResourceStatic().latchPoints;
+    ASSERT_EQ(points.size(), 2u);
+    Ship& first = collector(points[1].position * 4);
+    Ship& second = collector(points[1].position * 6);
+    Ship& third = collector(points[1].position * 8);
+
+    EXPECT_TRUE(asteroid.assignSlot(first));
+    EXPECT_TRUE(asteroid.assignSlot(second));
+    EXPECT_FALSE(asteroid.assignSlot(third));
+    EXPECT_EQ(asteroid.getSlotPoint(first), &points[1]);
+    EXPECT_EQ(asteroid.getSlotPoint(second), &points[0]);
+
+    first.removeFromWorld();
+    EXPECT_TRUE(asteroid.assignSlot(third));
+    first.kill(KillReason::Retired);
+
+    game.step();  // none of them has been told to harvest
+    EXPECT_EQ(asteroid.getFreeSlotCount(), 2);
+}
+
+TEST_F(Resources, ALatchedShipGlidesIntoPlaceAcrossALoadAndIsFreedWithItsHost) {
+    Ship& ship = collector({0, 400, 0});
+    const std::uint32_t hostId = rock().getSobID().getId();
+    const auto host = [&]() -> SobWithMesh& { return *SobID(hostId).getSobWithMesh(); };
+    host().latch(ship, {0, 200, 0}, {}, false);
+    game.step(5);
+    EXPECT_THAT(ship.getPosition(), IsNear(vector3(0, 300, 0), 1.0f));
+
+    game.saveAndLoad();
+    Ship& loaded = *game.squadron("Kor_Collector").getFirstShip();
+    EXPECT_FALSE(host().getLatchManager()->isFullyLatched(loaded.getSobID()));
+    game.step(5);
+    EXPECT_TRUE(host().getLatchManager()->isFullyLatched(loaded.getSobID()));
+    EXPECT_THAT(loaded.getPosition(), IsNear(vector3(0, 200, 0), 1.0f));
+
+    host().kill(KillReason::Retired);
+    game.step(2);
+    EXPECT_FALSE(loaded.isLatched());
+}
+
+TEST_F(Resources, DriftingSalvageBrakesAndLeavesOnceKilled) {
+    Salvage& wreck = *Salvage::spawn("Salvage_Small", {}, {300, 0, 0}, {}, {}, 50, false, false);
+    EXPECT_EQ(wreck.getResourceValue(), toFixedRU(50));
+    EXPECT_FLOAT_EQ(wreck.getFadeFactor(), 0.5f);
+    game.run(20s);
+    EXPECT_LT(wreck.getVelocity().length(), wreck.getResourceStatic().maxVelocity + 1);
+
+    const SobID id = wreck.getSobID();
+    wreck.kill(KillReason::Unspecified);
+    EXPECT_TRUE(game.runUntil([&] { return !id.get(); }, 30s));
+}
+
+TEST_F(Resources, ACollectorTakesExactlyWhatIsLeftAndLetsGo) {
+    game.spawn("Kor_Mothership", 0, {0, 0, -3000});
+    Asteroid& asteroid = rock();
+    asteroid.setResourceValue(toFixedRU(37));
+    Ship& miner = collector({0, 0, -700});
+    Selection targets;
+    targets.add(&asteroid);
+    miner.getSquadron()->resource(targets, CommandOrigin::Script);
+
+    ASSERT_TRUE(game.runUntil([&] { return asteroid.isDepleted(); }, 120s));
+    EXPECT_EQ(miner.getResources(), toFixedRU(37));
+    EXPECT_FALSE(miner.isLatched());
+}

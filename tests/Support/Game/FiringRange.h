@@ -1,0 +1,56 @@
+#pragma once
+
+#include "Sob/SobID.h"
+#include "Support/Game/TestGame.h"
+
+class Ship;
+class Weapon;
+enum class SobType : std::uint32_t;
+
+/// The figures of a test's weapon.
+struct TestWeapon {
+    std::string mount = "Fixed";
+    std::string shot = "Bullet";
+    std::string look = "Tracer_Small";
+    std::string activation = "Normal";
+    float speed = 500;
+    float range = 1000;
+    float radius = 0;
+    float lifetime = 0;
+    float chargeTime = 0;
+    float fireTime = 100;
+    float burstTime = 0;
+    float burstWait = 0;
+    bool checksLineOfFire = false;
+    bool picksOwnTargets = false;
+    std::string shieldType = "Normal";
+    float blowThroughHealth = 0;
+    /// Further statements of its script.
+    std::string results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 50, 50))";
+
+    std::string toScript() const;
+};
+
+/// A game with one frigate at the origin, facing +Z, that carries one weapon and fires only when the test has it aim.
+/// Its targets are frigates of the type "Kor_Hulk", which have 1000 health and never fight back.
+class FiringRange : public TestGame {
+public:
+    static constexpr float HulkHealth = 1000;
+
+    /// `hulkStatements` are added to the hulk's definition.
+    void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {});
+
+    Ship& gunship() { return *m_gunship.getShip(); }
+    Weapon& weapon();
+    /// It faces the gunship, and stands on the weapon's line when `x` is 0.
+    Ship& hulk(float z, int playerIndex = 1, float x = 0);
+
+    /// Steps with the weapon held on the target, and returns how often it fired.
+    int aimAt(const Ship& target, Seconds time);
+    /// Aims until the weapon fires, which it must within five seconds.
+    void fireAt(const Ship& target);
+    std::size_t count(SobType type);
+
+private:
+    SobID m_gunship;
+};
