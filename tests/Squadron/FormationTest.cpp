@@ -1,0 +1,165 @@
+#include "Squadron/Formation.h"
+
+#include "Debug/Debug.h"
+#include "Sob/PathFinding/AvoidanceBoxes.h"
+#include "Squadron/FormationController.h"
+#include "Squadron/FormationPatternManager.h"
+#include "Support/Game/FlightTest.h"
+
+namespace {
+
+using Formations = FlightTest;
+
+float worstSlotError(const Formation& formation) {
+    float worst = 0.0f;
+    for (std::size_t slot = 0; slot < formation.getSlotCount(); ++slot)
+        worst = std::max(
+            worst, distance(formation.getSlotShip(slot)->getPosition(), formation.getSlotTransform(slot).position));
+    return worst;
+}
+
+/// A wall of asteroids across the Z axis.
+constexpr std::string_view AsteroidField = R"(
+    for x = -1, 1 do
+        for y = -1, 1 do
+            addAsteroid("Asteroid_4", {x * 700, y * 700, 5000}, 100, 0, 0, 0, 0)
+        end
+    end)";
+
+TEST_F(Formations, ShipsFlyInTheirSlotsAndStopAtTheGoal) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    const float spacing = fighters.getShipStatic()->formationSpacing;
+    for (const vector3& goal : {vector3(3000, 500, 4000), vector3(3000, 2500, 4000), vector3(3000, 2500, 0)}) {
+        fighters.move(goal, false, ByScript);
+        ASSERT_TRUE(runUntilIdle(fighters));
+        game.run(10s);
+        const Formation& formation = *fighters.getFirstFormation();
+        EXPECT_LT(distance(formation.getPosition(), goal), 100);
+        EXPECT_LT(formation.getVelocity().length(), 1);
+        EXPECT_GT(formation.getUp().y, 0.95f);
+        EXPECT_LT(worstSlotError(formation), 0.5f * spacing);
+    }
+}
+
+TEST_F(Formations, ADeadShipsSlotClosesAfterFiveSeconds) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
+    const Formation& formation = *fighters.getFirstFormation();
+    Ship* survivor = formation.getSlotShip(2);
+    formation.getSlotShip(1)->dieNow();
+    ASSERT_TRUE(game.runUntil([&] { return fighters.getShipCount() == 2; }, 30s));
+
+    game.run(4.5s);
+    EXPECT_EQ(formation.getSlotShip(1), nullptr);
+    game.run(1s);
+    EXPECT_EQ(formation.getSlotCount(), 2u);
+    EXPECT_EQ(formation.getSlotShip(1), survivor);
+    game.run(15s);
+    EXPECT_LT(worstSlotError(formation), 0.5f * fighters.getShipStatic()->formationSpacing);
+}
+
+TEST_F(Formations, AGoalBehindStartsAManeuverAndIsStillReached) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    ASSERT_NE(fighters.getShipStatic()->mirrorAngle, 1.0f);
+    fighters.move({0, 0, -5000}, false, ByScript);
+    game.step(3);
+    EXPECT_TRUE(fighters.getLeadShip()->isFlyingManeuver());
+    ASSERT_TRUE(runUntilIdle(fighters));
+    EXPECT_LT(distance(fighters.getPosition(), {0, 0, -5000}), 300);
+}
+
+TEST_F(Formations, ALoneShipThatIsThrownOffTakesTheFormationAlongAndCarriesOn) {
+    game.start();
+    Squadron& fighter = game.spawn("Kor_Fighter", 0, {}, 1);
+    fighter.move({0, 0, 5000}, false, ByScript);
+    game.run(2s);
+    fighter.getFirstShip()->teleport({3000, 0, 0}, {});
+    game.step();
+    EXPECT_GT(fighter.getFirstFormation()->getPosition().x, 2900);
+    ASSERT_TRUE(runUntilIdle(fighter));
+    EXPECT_LT(distance(fighter.getPosition(), {0, 0, 5000}), 300);
+}
+
+TEST_F(Formations, OneThatIsMovedStaysThere) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    game.step();
+    fighters.getFirstFormation()->setPosition({2000, 0, 0});
+    game.run(30s);
+    EXPECT_LT(distance(fighters.getPosition(), {2000, 0, 0}), 100);
+}
+
+TEST_F(Formations, CircleStrafingGoesRoundAtTheGivenRadiusAndHeight) {
+    game.start();
+    Squadron& corvettes = game.spawn("Kor_Corvette", 0, {0, 200, 1000});
+    game.step();
+    Formation& formation = *corvettes.getFirstFormation();
+    formation.startCircleStrafe(DynamicPoint(), 1000, 200, vector3::unitY(), false, 0);
+    ASSERT_TRUE(game.runUntil([&] { return formation.getPosition().x > 900; }, 60s));
+    ASSERT_TRUE(game.runUntil([&] { return formation.getPosition().x < -900; }, 120s));
+    const vector3 position = formation.getPosition();
+    EXPECT_NEAR(position.y, 200, 60);
+    EXPECT_NEAR(vector3(position.x, 0, position.z).length(), 1000, 100);
+    expectSameAfterLoading(50);
+}
+
+TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
+    game.start(AsteroidField);
+    ASSERT_EQ(AvoidanceBoxes::instance().size(), 1u);
+    const AABB field = AABB::fromOBB(AvoidanceBoxes::instance().front());
+    EXPECT_TRUE(field.contains({1000, -1000, 5300}));
+
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    frigate.move({0, 0, 10000}, false, ByScript);
+    for (const vector3& position : trackUntilIdle(frigate, 400s))
+        ASSERT_FALSE(field.contains(position)) << testing::PrintToString(position);
+    EXPECT_LT(distance(frigate.getPosition(), {0, 0, 10000}), 200);
+}
+
+TEST_F(Formations, SmallShipsGoRoundSingleAsteroids) {
+    game.start(R"(addAsteroid("Asteroid_4", {0, 0, 3000}, 100, 0, 0, 0, 0))");
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.move({0, 0, 6000}, false, ByScript);
+    EXPECT_GT(closestApproach(trackUntilIdle(fighters), {0, 0, 3000}), 320);
+}
+
+TEST_F(Formations, AMoveIntoAnObstacleEndsBesideIt) {
+    game.start(R"(addAsteroid("Asteroid_4", {0, 0, 3000}, 100, 0, 0, 0, 0))");
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    frigate.move({0, 0, 2900}, false, ByScript);
+    game.run(120s);
+    EXPECT_THAT(distance(frigate.getPosition(), {0, 0, 3000}), testing::AllOf(testing::Gt(400), testing::Lt(1500)));
+}
+
+TEST_F(Formations, ALoadedGameKeepsTheFieldsOfItsStart) {
+    game.start(AsteroidField);
+    game.spawn("Kor_AssaultFrigate", 0).move({0, 0, 10000}, false, ByScript);
+    game.universe().getAwakeTypeList(SobType::Asteroid).front()->setPosition({-3000, 0, 5000});
+    game.run(5s);
+    expectSameAfterLoading(100);
+}
+
+TEST_F(Formations, PatternsComeFromScripts) {
+    game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 2, 0}, {0, 0, -1})"
+                                                  "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})");
+    game.writeData("scripts/formations/empty.lua", "");
+    game.start();
+    FormationPatternManager& patterns = FormationPatternManager::instance();
+    EXPECT_EQ(patterns.find("pair"), patterns.find("pair"));
+    EXPECT_EQ(patterns.find("pair")->getSlots()[0].forward, vector3::unitY());
+    EXPECT_EQ(patterns.find("missing"), nullptr);
+
+    Formation& formation = *game.spawn("Kor_Fighter", 0, {}, 3).getFirstFormation();
+    formation.setPattern("pair", false);
+    EXPECT_EQ(formation.getSlotCount(), 2u);  // the third ship has none
+    game.step(5);
+
+    game.expectReport("No formations in script file empty.lua!");
+    EXPECT_THROW(patterns.find("empty"), FatalError);
+    game.expectReport("Cannot find formation script missing.lua in ship Kor_Fighter!");
+    EXPECT_THROW(formation.setPattern("missing", true), FatalError);
+}
+
+}  // namespace

@@ -1,0 +1,88 @@
+#include "Squadron/GroupMoveLayout.h"
+
+#include "Squadron/ProximityGroups.h"
+#include "Squadron/SquadronList.h"
+#include "Support/Game/FlightTest.h"
+
+namespace {
+
+using namespace DestinationFormation;
+
+class GroupMove : public FlightTest {
+protected:
+    /// In a line from right to left.
+    SquadronList spawnAbreast(std::string_view type, int count, float z = 0) {
+        SquadronList list;
+        for (int i = 0; i < count; ++i)
+            list.add(&game.spawn(type, 0, {600.0f * static_cast<float>(count / 2 - i), 0, z}));
+        return list;
+    }
+
+    static std::vector<Destination> layOut(const SquadronList& list, Alignment alignment = AlignCentred) {
+        return computeDestinations(list, {}, vector3::unitZ(), vector3::unitY(), alignment);
+    }
+};
+
+TEST_F(GroupMove, SixSquadronsArriveInTheirDestinationFormation) {
+    game.start();
+    const SquadronList list = spawnAbreast("Kor_Fighter", 6);
+    const vector3 destination{0, 0, 9000};
+    const auto records = layoutGroupMove(list, list.getAveragePosition(), destination, vector3::unitZ(), AlignCentred);
+    ASSERT_EQ(records.size(), 6u);
+    for (const GroupMoveRecord& record : records)
+        record.squadron->moveVia(record.approach.value(), record.slot, vector3::unitZ(), false, ByPlayer);
+    for (const Squadron* squadron : list)
+        ASSERT_TRUE(runUntilIdle(*squadron));
+    game.run(5s);
+
+    // Five abreast, in the order in which they stood, and the sixth above the middle one.
+    const auto at = [&](int i) { return list[i]->getFirstFormation()->getPosition() - destination; };
+    const float pitch = at(0).x - at(1).x;
+    EXPECT_GT(pitch, 200 + list[0]->getFirstFormation()->getBoundingExtents().x);
+    for (int i = 0; i < 5; ++i)
+        EXPECT_THAT(at(i), IsNear(vector3(pitch * static_cast<float>(2 - i), -at(5).y, at(5).z), 150)) << i;
+    EXPECT_GT(at(5).y, 50);
+    for (const GroupMoveRecord& record : records) {
+        EXPECT_LT(distance(record.squadron->getFirstFormation()->getPosition(), record.slot), 60);
+        EXPECT_GT(record.squadron->getOrientation().forward().z, 0.95f);
+    }
+}
+
+TEST_F(GroupMove, WallsHoldFifteenOfOneFamilyWithTheHeaviestAtTheRear) {
+    game.start();
+    SquadronList list = spawnAbreast("Kor_Fighter", 16);
+    list.add(&game.spawn("Kor_Destroyer", 0, {0, 0, 5000}));
+    const auto slots = layOut(list);
+    ASSERT_EQ(slots.size(), 17u);
+    EXPECT_EQ(slots[0].squadron, list[16]);
+    EXPECT_LT(slots[0].position.z, slots[1].position.z);
+    EXPECT_EQ(slots[1].position.z, slots[15].position.z);
+    EXPECT_LT(slots[15].position.z, slots[16].position.z);
+    EXPECT_EQ(slots[8].position.y, 0);
+    EXPECT_EQ(slots[1].position.y, -slots[15].position.y);
+
+    EXPECT_LT(layOut(list, AlignBehind).back().position.z, 0);
+    EXPECT_GT(layOut(list, AlignAhead).front().position.z, 0);
+    EXPECT_TRUE(layOut({}).empty());
+}
+
+TEST_F(GroupMove, EachClusterHasCorridorsOfItsOwn) {
+    game.start();
+    SquadronList list = spawnAbreast("Kor_Fighter", 2, -20000);
+    Squadron& near = game.spawn("Kor_Fighter", 0, {0, 0, 300});
+    Squadron& aside = game.spawn("Kor_Fighter", 0, {20000, 0, 0});
+    list.add(&near);
+    list.add(&aside);
+    EXPECT_EQ(findProximityGroups({}, list).size(), 3u);
+
+    for (const GroupMoveRecord& record : layoutGroupMove(list, {}, {}, vector3::unitZ(), AlignCentred)) {
+        ASSERT_EQ(record.approach.has_value(), record.squadron != &near);
+        if (record.approach) {
+            const vector3 corridor = (record.slot - *record.approach).normalized();
+            EXPECT_GT(record.squadron == &aside ? -corridor.x : corridor.z, 0.99f);
+            EXPECT_NEAR(distance(record.current, *record.approach), 1000, 300);
+        }
+    }
+}
+
+}  // namespace

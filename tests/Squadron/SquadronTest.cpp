@@ -1,0 +1,197 @@
+#include "Squadron/Squadron.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Command/CommandSummary.h"
+#include "Rules/Player.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Squadron/SquadronList.h"
+#include "Support/Game/FlightTest.h"
+
+namespace {
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Squadrons = FlightTest;
+
+std::vector<std::size_t> formationSizes(const Squadron& squadron) {
+    std::vector<std::size_t> sizes;
+    for (const auto& formation : squadron.getFormations()) {
+        sizes.push_back(formation->getShips().size());
+        for (const Sob* ship : formation->getShips())
+            EXPECT_EQ(ship->asShip()->getFormation(), formation.get());
+    }
+    return sizes;
+}
+
+std::vector<Sob*> retaliationTargets(const Squadron& squadron, TacticsType tactics) {
+    Selection targets;
+    squadron.getRetaliationTargets(targets, tactics);
+    return targets.snapshot();
+}
+
+TEST_F(Squadrons, SplitPeelOffAndRegroup) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 5);
+    ASSERT_EQ(fighters.getShipCount(), 5u);
+    const Formation* whole = fighters.getFirstFormation();
+    fighters.setNumFormations(1);
+    EXPECT_EQ(fighters.getFirstFormation(), whole);
+
+    fighters.setNumFormations(2);
+    EXPECT_THAT(formationSizes(fighters), ElementsAre(2, 2, 1));
+    fighters.setNumFormations(9);
+    EXPECT_THAT(formationSizes(fighters), ElementsAre(1, 1, 1, 1, 1));
+    game.step();
+
+    fighters.regroupAt(*fighters.getFirstFormation());
+    Formation& formation = *fighters.getFirstFormation();
+    Ship* last = formation.getSlotShip(4);
+    EXPECT_EQ(fighters.peelOff(formation, 5, PeelOffType::FromBack), nullptr);
+    const Formation* peeled = fighters.peelOff(formation, 2, PeelOffType::FromBack);
+    EXPECT_THAT(formationSizes(fighters), ElementsAre(3, 2));
+    EXPECT_EQ(last->getFormation(), peeled);
+    expectSameAfterLoading(60);
+}
+
+TEST_F(Squadrons, OneThatLosesItsLastShipLeavesEveryListAndIsForgotten) {
+    game.start();
+    const int id = game.spawn("Kor_Fighter", 0, {}, 2).getID();
+    game.spawn("Kor_Scout", 0, {1000, 0, 0}).setSquadronNotToAvoid(game.universe().findSquadronByID(id));
+    game.saveAndLoad();
+    Squadron& fighters = *game.universe().findSquadronByID(id);
+    SquadronList list;
+    list.pushBack(&fighters);
+    list.pushBack(&fighters);
+    {
+        EventLog combat(&GameEvent_Combat::combatKind);
+        fighters.setHealth(0);
+        ASSERT_TRUE(game.runUntil([&] { return !game.universe().findSquadronByID(id); }, 30s));
+        EXPECT_THAT(combat.values, testing::Contains(GameEvent_Combat::LastShipLeft));
+    }
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(game.player(0).getOwnedSquadrons().size(), 1u);
+    EXPECT_EQ(game.squadron("Kor_Scout").getSquadronNotToAvoid(), nullptr);
+    game.saveAndLoad();
+}
+
+TEST_F(Squadrons, OnlyAPlayersCommandsAreAnnounced) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    EventLog given(&GameEvent_CommandGiven::commandType);
+    EventLog cancelled(&GameEvent_CommandCancelled::commandType);
+    EventLog completed(&GameEvent_CommandCompelete::commandType);
+
+    fighters.move({0, 0, 1000}, false, ByScript);
+    EXPECT_THAT(given.values, IsEmpty());
+    fighters.move({0, 0, 1000}, false, ByPlayer);
+    fighters.idle(ByPlayer);
+    fighters.idle(ByPlayer);
+    EXPECT_THAT(given.values, ElementsAre(CommandType::Move));
+    EXPECT_THAT(cancelled.values, ElementsAre(CommandType::Move, CommandType::Idle));
+
+    fighters.move({0, 0, 1000}, false, ByScript);
+    EXPECT_EQ(fighters.getLastCommandSummary().target.getPosition(), vector3(0, 0, 1000));
+    ASSERT_TRUE(runUntilIdle(fighters));
+    EXPECT_THAT(completed.values, ElementsAre(CommandType::Move));
+}
+
+TEST_F(Squadrons, ASuspendedCommandSurvivesOnlyTheGamesOwnInterruptions) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    const auto patrolAndBreakOff = [&](CommandOrigin origin) {
+        fighters.waypointMove({.path = {{0, 0, 9000}}}, {}, ByScript);
+        fighters.swapActiveAndInactiveCommands();
+        fighters.move({0, 0, 300}, false, origin);
+    };
+    patrolAndBreakOff(ByPlayer);
+    EXPECT_EQ(fighters.getInactiveCommand(), nullptr);
+    patrolAndBreakOff(CommandOrigin::Game);
+    EXPECT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::WaypointMove); }, 60s));
+}
+
+TEST_F(Squadrons, ARefusedCommandIsOfferedAgainUntilItIsTaken) {
+    game.start();
+    const Ship& carrier = *game.spawn("Kor_Carrier", 0).getFirstShip();
+    Squadron& fighters = *carrier.getShipHold()->createDockedSquadron("Kor_Fighter", 0);
+    ASSERT_TRUE(game.runUntil(
+        [&] { return fighters.isDoing(CommandType::Launch) && !fighters.getLeadShip()->isSleeping(); }, 60s));
+
+    EXPECT_FALSE(fighters.move({0, 3000, 0}, false, ByScript));
+    EXPECT_FALSE(fighters.move({0, -3000, 0}, false, ByScript));
+    ASSERT_NE(fighters.getFrustratedCommand(), nullptr);
+    ASSERT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::Move); }, 60s));
+    EXPECT_EQ(fighters.getCommandDestination(), vector3(0, -3000, 0));
+    EXPECT_EQ(fighters.getFrustratedCommand(), nullptr);
+}
+
+TEST_F(Squadrons, TacticsChooseThePatternAndWhomToFight) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    Squadron& friends = game.spawn("Kor_Collector", 0, {500, 0, 0});
+    Squadron& enemy = game.spawn("Drk_Collector", 1, {0, 0, 900});
+    game.spawn("Drk_Collector", 1, {0, 0, 50000});
+    fighters.setTactics(TacticsType::Passive);
+    EXPECT_EQ(fighters.getFirstFormation()->getPatternName(), fighters.getShipStatic()->passiveFormation);
+    game.run(2s);
+
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Aggressive), ElementsAre(enemy.getFirstShip()));
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
+    friends.getFirstShip()->onAttackedBy(*enemy.getFirstShip());
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), ElementsAre(enemy.getFirstShip()));
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Passive), IsEmpty());
+}
+
+TEST_F(Squadrons, EachPlayerSpotsASquadronOnce) {
+    game.start();
+    game.spawn("Kor_Collector", 0);
+    Squadron& enemy = game.spawn("Drk_Collector", 1, {0, 0, 60000});
+    game.run(2s);
+    EXPECT_FALSE(enemy.hasBeenSpottedBy(0));
+
+    EventLog spotted(&GameEvent_SquadronSpotted::squadron);
+    enemy.getFirstFormation()->setPosition({0, 0, 500});
+    enemy.getFirstFormation()->placeShipsInSlots();
+    game.run(5s);
+    EXPECT_EQ(std::ranges::count(spotted.values, &enemy), 1);
+    EXPECT_TRUE(enemy.hasBeenSpottedBy(0));
+}
+
+TEST_F(Squadrons, TurnBackAtTheEdgeOfTheWorld) {
+    game.start("setWorldBoundsInner({0, 0, 0}, {2000, 2000, 2000}) setWorldBoundsOuter({0, 0, 0}, {3000, 3000, 3000})");
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.move({0, 0, 100000}, false, ByScript);
+    ASSERT_TRUE(runUntilIdle(fighters));
+    EXPECT_TRUE(fighters.isInsideOuterWorldBounds());
+    EXPECT_GT(fighters.getPosition().z, 900);
+}
+
+TEST_F(Squadrons, SleepingShipsLeaveTheWorldAndComeBack) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.move({0, 0, 3000}, false, ByScript);
+    game.step(2);
+    fighters.putToSleep();
+    game.run(5s);
+    EXPECT_TRUE(game.universe().getAwakeTypeList(SobType::Ship).empty());
+    EXPECT_EQ(game.player(0).getSleepingShips().size(), fighters.getShipCount());
+    EXPECT_LT(fighters.getPosition().z, 200);
+
+    fighters.wakeUp();
+    EXPECT_EQ(game.player(0).getOwnedShips().size(), fighters.getShipCount());
+    ASSERT_TRUE(runUntilIdle(fighters));
+    EXPECT_GT(fighters.getPosition().z, 2700);
+}
+
+TEST_F(Squadrons, TheRefundGoesByTheShipsThatAreLeft) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 2);
+    const ShipStatic& type = *fighters.getShipStatic();
+    const int before = game.player(0).getResourceUnits();
+    fighters.refundAndRemoveShips();
+    game.step(2);
+    EXPECT_NEAR(game.player(0).getResourceUnits() - before,
+                ITweak::i()->buildData.retireRefundRatio * type.buildCost * 2 / type.SquadronSize, 2);
+    EXPECT_TRUE(game.universe().getSquadrons().empty());
+}
+
+}  // namespace
