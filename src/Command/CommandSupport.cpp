@@ -36,6 +36,10 @@ bool movesOnlyOnce(const Ship& ship) {
     return info && info->moveDeactivatesAbilities;
 }
 
+float toleranceWhileRiding(float distanceSquared, const Sob& host) {
+    return square(std::sqrt(distanceSquared) + host.getVelocity().length() * Universe::instance().getTimeStep());
+}
+
 void moveFormations(Squadron& squadron, const FormationTargetInfo& goal) {
     for (const auto& formation : squadron.getFormations())
         formation->setMoveCommand(goal);

@@ -8,6 +8,7 @@
 
 class Selection;
 class Ship;
+class Sob;
 
 /// True in one step out of `period`. Ships take turns, so that their scans are spread over the steps.
 bool isScanDue(const Ship& ship, int period);
@@ -21,6 +22,10 @@ void ensureMadState(const Selection& ships, MadStateID state);
 
 /// The ship's type gives up its abilities when it moves, and so moves only once.
 bool movesOnlyOnce(const Ship& ship);
+
+/// A squared arrival distance, widened for a goal on a moving object. A formation that rides with the object may
+/// settle one step's travel ahead of the goal, since the physics moves the two one after the other.
+float toleranceWhileRiding(float distanceSquared, const Sob& host);
 
 /// Gives each of the squadron's formations a move command.
 void moveFormations(Squadron& squadron, const FormationTargetInfo& goal);

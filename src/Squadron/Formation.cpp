@@ -1,4 +1,5 @@
-// A formation's life and step, its commands and its ships' services. See also FormationSlots.cpp and FormationGoals.cpp.
+// A formation's life and step, its commands and its ships' services. See also FormationSlots.cpp and
+// FormationGoals.cpp.
 #include "Squadron/Formation.h"
 
 #include "App/Tuning/ITweak.h"
@@ -25,11 +26,15 @@ namespace {
 /// A lone ship that has strayed further than this takes the formation with it.
 constexpr float LoneShipLeash = 500.0f;
 
-/// Gives the sob the motion that it would have if it were fixed to the other.
-void rideWith(Sob& sob, const Sob& other) {
+/// Adds, for one step, the motion that the sob would have if it were fixed to the other. Its own velocity is left
+/// alone, and so counts from the other: it flies a dock path at the path's speed however the carrier moves.
+void rideWith(SobRigidBody& sob, const Sob& other) {
+    RigidBody* body = sob.getRigidBody();
+    if (!body || sob.isLatched())
+        return;
     const matrix3& frame = other.getOrientation();
-    sob.setVelocity(other.getPointVelocity(frame.toLocal(sob.getPosition() - other.getPosition())));
-    sob.setAngularVelocity(sob.getOrientation().toLocal(frame * other.getAngularVelocity()));
+    body->setAdditionalVelocity(other.getPointVelocity(frame.toLocal(sob.getPosition() - other.getPosition())));
+    body->setAdditionalAngularVelocity(sob.getOrientation().toLocal(frame * other.getAngularVelocity()));
 }
 
 }  // namespace
@@ -296,7 +301,7 @@ void Formation::moveBy(const vector3& offset) {
 
 void Formation::matchVelocityOf(const Sob& other) {
     for (Sob* ship : m_Ships)
-        rideWith(*ship, other);
+        rideWith(*ship->asShip(), other);
     rideWith(*this, other);
 }
 

@@ -112,6 +112,7 @@ public:
 
     // Riding with another object
     void moveBy(const vector3& offset);
+    /// For the next step, adds the other's motion to that of the formation and its ships.
     void matchVelocityOf(const Sob& other);
     void latchShipsTo(SobWithMesh& other, bool latch);
 

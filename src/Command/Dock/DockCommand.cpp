@@ -326,7 +326,8 @@ DockState DockCommand::flyToPathStart() {
     const float gapSquared = distanceSq(m_pSquadron->getPosition(), getCarrier()->localToWorld(start.position));
     if (gapSquared < square(RideAlongDistance))
         formation.matchVelocityOf(*getCarrier());
-    const bool arrived = m_pSquadron->areFormationsAtGoal(false, 0.0f) || gapSquared <= start.toleranceSquared;
+    const bool arrived = m_pSquadron->areFormationsAtGoal(false, 0.0f) ||
+                         gapSquared <= toleranceWhileRiding(start.toleranceSquared, *getCarrier());
     return arrived ? DockState::OpenPath : m_dockState;
 }
 

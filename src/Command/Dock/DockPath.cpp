@@ -5,6 +5,7 @@
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "SimVis/RenderAnim/MadStateID.h"
+#include "Squadron/Squadron.h"
 
 #include <algorithm>
 
@@ -28,9 +29,17 @@ bool DockPath::isBusy() const {
             if (path->m_reserved && path->m_static->animatesDoor)
                 return true;
     }
-    return m_reserved || std::ranges::any_of(m_static->linkedPaths, [&](int index) {
+    return m_reserved || isOccupied() || std::ranges::any_of(m_static->linkedPaths, [&](int index) {
                const DockPath* linked = hold.getDockPath(index);
                return linked && linked->m_reserved;
+           });
+}
+
+bool DockPath::isOccupied() const {
+    const ShipHold& hold = *m_owner->getShipHold();
+    return m_static->isLatchPath && std::ranges::any_of(hold.getSquadronsInHold(), [&](const Squadron* squadron) {
+               const Ship* ship = squadron->getFirstShip();
+               return ship && ship->isLatched() && hold.getDockPath(ship->getLatchPathID()) == this;
            });
 }
 

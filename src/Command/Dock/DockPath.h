@@ -26,7 +26,7 @@ public:
     /// Also shuts the door.
     void release();
     bool isReserved() const { return m_reserved; }
-    /// It or a linked path is reserved. A path through the door also waits for the door to be free and shut.
+    /// It is in use, or a linked path is. A path through the door also waits for the door to be free and shut.
     bool isBusy() const;
 
     /// Asks for the door to open, if the path has one.
@@ -35,6 +35,9 @@ public:
     bool isOpen() const;
 
 private:
+    /// A ship sits on the hull at its end. One that is about to launch has given up its reservation already.
+    bool isOccupied() const;
+
     DockQueue m_dockQueue;
     bool m_reserved = false;
     Ship* m_owner = nullptr;

@@ -1,6 +1,7 @@
 #include "Command/FormationCommands/FormationLatchCommand.h"
 
 #include "App/Tuning/ITweak.h"
+#include "Command/CommandSupport.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
@@ -27,13 +28,14 @@ bool FormationLatchCommand::update(float dt) {
     switch (m_State) {
     case State::Start: hoverAbove(*host); break;
     case State::Hovering:
-        if (m_pFormation->isOrientedAsGoal() && m_pFormation->isAtFinalGoal(tuning.flyingAboveLatchPointDistanceSqr))
+        if (m_pFormation->isOrientedAsGoal() &&
+            m_pFormation->isAtFinalGoal(toleranceWhileRiding(tuning.flyingAboveLatchPointDistanceSqr, *host)))
             descend(*host);
         else if (gapSquared < tuning.tooFarFromPointSqr)
             m_pFormation->matchVelocityOf(*host);
         break;
     case State::Descending:
-        if (m_pFormation->isAtGoal(true, tuning.flyingToLatchPointToleranceSqr)) {
+        if (m_pFormation->isAtGoal(true, toleranceWhileRiding(tuning.flyingToLatchPointToleranceSqr, *host))) {
             latchAll(*host);
         } else if (gapSquared > tuning.tooFarFromPointSqr) {
             m_pFormation->stopAtCurrentPosition();
@@ -60,7 +62,7 @@ FormationTargetInfo FormationLatchCommand::makeGoal(const SobWithMesh& host, flo
     goal.m_position.setSob(&host);
     goal.m_position.setOffset(placement.position);
     goal.m_position.setOrientation(placement.orientation);
-    goal.m_position.setVelocity(host.getPointVelocity(placement.position));
+    goal.m_position.setForceZeroVelocity(true);  // close by, the formation is given the host's motion every step
     goal.m_enforceMaximumAngles = false;
     goal.m_matchGoalHeading = true;
     goal.m_infinitelyClose = true;

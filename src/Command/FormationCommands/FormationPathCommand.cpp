@@ -1,5 +1,6 @@
 #include "Command/FormationCommands/FormationPathCommand.h"
 
+#include "Command/CommandSupport.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -35,7 +36,8 @@ FormationTargetInfo FormationPathCommand::makeGoal(const Leg& leg) {
 }
 
 bool FormationPathCommand::hasArrived(const Leg& leg) const {
-    return m_pFormation->isAtGoal(leg.point.matchOrientation, leg.point.toleranceSquared);
+    return m_pFormation->isAtGoal(leg.point.matchOrientation,
+                                  toleranceWhileRiding(leg.point.toleranceSquared, leg.carrier));
 }
 
 bool FormationPathCommand::isDoorIn(const Leg& leg, MadStateID state) {

@@ -8,7 +8,7 @@
 
 class DynamicPoint;
 
-/// Takes a squadron to a place beside an object, and keeps it there while the object moves.
+/// Takes a squadron to a place beside an object, wherever the object has moved to by then.
 class MoveToSobCommand final : public Command {
 public:
     /// `offset` is in world space.

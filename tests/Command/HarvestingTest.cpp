@@ -1,0 +1,149 @@
+#include "Command/Latch/ResourceCommand.h"
+#include "Rules/Player.h"
+#include "Sob/Resource/Resource.h"
+#include "Support/Game/FlightTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using News = GameEvent_ResourceCollection;
+
+namespace {
+
+class Harvesting : public FlightTest {
+protected:
+    FixedRU inField() {
+        FixedRU total = 0;
+        for (SobType type : {SobType::Asteroid, SobType::Salvage})
+            for (const Sob* sob : game.universe().getAwakeTypeList(type))
+                total += Resource::from(sob)->getResourceValue();
+        return total;
+    }
+
+    FixedRU funds() { return game.player(0).getResourceUnitsRaw(); }
+
+    bool isAnyoneWorking() {
+        return std::ranges::any_of(game.player(0).getOwnedSquadrons(), [](const Squadron* squadron) {
+            return !squadron->isDoing(CommandType::Idle) && !squadron->isDoing(CommandType::Parade);
+        });
+    }
+};
+
+TEST_F(Harvesting, TenCollectorsWorkAFieldDryThroughOneCarrier) {
+    game.start(R"(
+        addAsteroid("Asteroid_2", {2500, 0, 1500}, 40, 0, 0, 0, 0)
+        addAsteroid("Asteroid_3", {3200, 200, 600}, 30, 10, 40, 0, 0)
+        addAsteroid("Asteroid_4", {3000, -200, -900}, 15, 0, 0, 70, 0)
+        addAsteroid("Asteroid_1", {2200, 100, 200}, 100, 0, 0, 0, 0)
+    )");
+    game.spawn("Kor_Carrier", 0);
+    for (int index = 0; index < 10; ++index)
+        game.spawn("Kor_Collector", 0, {1000, 0, 200.0f * index - 1000}).resource({}, ByPlayer);
+    const FixedRU expected = funds() + inField();
+
+    for (int round = 0; round < 4; ++round) {
+        game.run(23s);
+        expectSameAfterLoading(20);
+    }
+    const Selection& onPads = game.squadron("Kor_Carrier").getFirstShip()->getLatchedSelection();
+    std::size_t mostOnPads = 0;
+    EXPECT_TRUE(game.runUntil(
+        [&] {
+            mostOnPads = std::max(mostOnPads, onPads.size());
+            return !isAnyoneWorking();
+        },
+        1200s));
+    EXPECT_LE(mostOnPads, 2u);
+    EXPECT_EQ(inField(), 0);
+
+    // Nobody flies home for less than one unit.
+    FixedRU crumbs = 0;
+    for (const Sob* ship : game.player(0).getOwnedShips()) {
+        EXPECT_EQ(ship->asShip()->getResourceUnits(), 0);
+        crumbs += ship->asShip()->getResources();
+    }
+    EXPECT_EQ(funds() + crumbs, expected);
+    EXPECT_EQ(game.player(0).getOwnedShips().size(), 11u);
+}
+
+TEST_F(Harvesting, ACollectorTakesTheRockItIsGivenToTheNearestDropOff) {
+    game.start(R"(
+        addAsteroid("Asteroid_2", {0, 0, 9000}, 12, 0, 0, 0, 0)
+        addAsteroid("Asteroid_2", {0, 0, -1500}, 100, 0, 0, 0, 0)
+    )");
+    game.spawn("Kor_Carrier", 0);
+    const SobID refinery = game.spawn("Kor_Refinery", 0, {1200, 0, 8000}).getFirstShip()->getSobID();
+    Squadron& collector = game.spawn("Kor_Collector", 0, {800, 0, 0});
+    const Selection& rocks = game.universe().getAwakeTypeList(SobType::Asteroid);
+    EXPECT_EQ(ResourceCommand::findBestResourceFor(collector), rocks[1]);
+
+    EventLog news(&News::state);
+    EventLog dockedAt(&GameEvent_ShipDocked::carrier);
+    Selection target;
+    target.add(rocks[0]);
+    collector.resource(target, ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return !isAnyoneWorking(); }, 400s));
+    EXPECT_THAT(news.values, ElementsAre(News::Full, News::DroppedOff, News::ExhaustedNoOther, News::DroppedOff));
+    EXPECT_THAT(dockedAt.values, ElementsAre(refinery, refinery));
+}
+
+TEST_F(Harvesting, SalvageIsTowedHomeWhole) {
+    game.start(R"(addSalvage("Salvage_Large", {2500, 0, 0}, 100, 0, 0, 0, 0))");
+    game.spawn("Kor_Carrier", 0);
+    const FixedRU expected = funds() + inField();
+    for (float z : {0.0f, 300.0f})
+        game.spawn("Kor_Collector", 0, {1000, 0, z}).resource({}, ByPlayer);
+    game.run(25s);
+    expectSameAfterLoading(20);
+    EXPECT_TRUE(game.runUntil([&] { return !isAnyoneWorking(); }, 200s));
+    EXPECT_EQ(funds(), expected);
+}
+
+TEST_F(Harvesting, ACollectorLetsGoWhenCalledAwayAndStopsWithNowhereToUnload) {
+    game.start(R"(addAsteroid("Asteroid_2", {0, 0, 1500}, 100, 0, 0, 0, 0))");
+    Squadron& collector = game.spawn("Kor_Collector", 0);
+    const Ship& ship = *collector.getFirstShip();
+    const Resource& rock = *Resource::from(game.universe().getAwakeTypeList(SobType::Asteroid).front());
+    collector.resource({}, ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return ship.getResourceUnits() > 10; }, 60s));
+    collector.move({}, false, ByPlayer);
+    EXPECT_FALSE(ship.isLatched());
+    EXPECT_TRUE(rock.getInterestedShips().empty() && rock.getResourcingShips().empty());
+
+    ASSERT_TRUE(runUntilIdle(collector));
+    collector.resource({}, ByPlayer);
+    ASSERT_TRUE(runUntilIdle(collector));
+    EXPECT_EQ(ship.getResourceUnits(), ship.getResourceCapacity());
+}
+
+class Repairing : public FlightTest {};
+
+TEST_F(Repairing, TheWorstOffIsMendedFirstEvenUnderWay) {
+    game.start();
+    Selection patients;
+    for (const auto& [type, x, health] :
+         {std::tuple{"Kor_AssaultFrigate", 900.0f, 0.8f}, {"Kor_BeamFrigate", -1500.0f, 0.4f}}) {
+        Ship& ship = *game.spawn(type, 0, {x, 0, 0}).getFirstShip();
+        ship.setHealth(health * ship.getMaxHealth());
+        ship.getSquadron()->move({x, 0, 60000}, false, ByPlayer);
+        patients.add(&ship);
+    }
+    game.spawn("Kor_Collector", 0).repair(patients, ByPlayer);
+    const auto repairer = [&] { return game.squadron("Kor_Collector").getFirstShip(); };
+    ASSERT_TRUE(game.runUntil([&] { return repairer()->isLatched(); }, 120s));
+    EXPECT_EQ(repairer()->getLatchedObject(), patients[1]);
+    patients.clear();
+    expectSameAfterLoading(20);
+
+    EventLog repairs(&GameEvent_ShipRepairs::state);
+    ASSERT_TRUE(game.runUntil([&] { return repairs.values.size() == 3; }, 200s));
+    for (const char* type : {"Kor_AssaultFrigate", "Kor_BeamFrigate"})
+        EXPECT_EQ(game.squadron(type).getTotalHealth(), game.squadron(type).getFullHealth());
+    EXPECT_FALSE(repairer()->isLatched());
+
+    game.squadron("Kor_AssaultFrigate").setHealth(0);
+    game.squadron("Kor_BeamFrigate").setHealth(0);
+    EXPECT_TRUE(runUntilIdle(game.squadron("Kor_Collector"), 20s));
+}
+
+}  // namespace

@@ -1,0 +1,135 @@
+#include "Debug/Debug.h"
+#include "Ship/FlightManeuverManager.h"
+#include "Ship/Motion/MissileController.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Support/Game/FlightTest.h"
+
+namespace {
+
+constexpr float Step = 0.1f;
+
+/// One body and its controller, with nothing else to disturb them.
+template <class Controller = ShipController>
+struct Craft {
+    explicit Craft(auto&&... arguments) : controller(arguments...) {
+        controller.setMainEngineLimits(100, 200, 200);
+        controller.setThrusterLimits(100, 200, 100);
+        controller.setRotationLimits(3, 3, 1.5f);
+        body.attachController(controller);
+    }
+
+    void fly(int steps, auto watch) {
+        while (steps-- > 0) {
+            body.update(Step);
+            watch();
+        }
+    }
+    void fly(int steps) {
+        fly(steps, [] {});
+    }
+    matrix3 axes() const { return body.getRotation().toMatrix3(); }
+
+    RigidBody body;
+    Controller controller;
+};
+
+class Motion : public FlightTest {};
+
+TEST_F(Motion, AShipComesToRestOnItsGoalFacingAsAsked) {
+    game.start();
+    for (const vector3 point : {vector3{0, 0, 2000}, {0, 0, -2000}, {-1500, 900, 100}, {0, 2000, 0}}) {
+        Craft craft;
+        DynamicPoint goal(point);
+        goal.setOrientation(orientationFromHeading(vector3::unitX()));
+        craft.controller.setGoal(goal);
+        craft.fly(400, [&] { EXPECT_LT(craft.axes().toLocal(craft.body.getVelocity()).z, 220); });
+        EXPECT_LT(distance(craft.body.getPosition(), point), 1);
+        EXPECT_GT(craft.axes().forward().x, 0.99f);
+        EXPECT_GT(craft.axes().up().y, 0.99f);
+    }
+}
+
+TEST_F(Motion, AShipLeansIntoItsTurnAndClimbsNoSteeperThanItMay) {
+    game.start();
+    Craft turning;
+    turning.controller.setMaxBankingAmount(degToRad(60));
+    turning.controller.setGoal(DynamicPoint({9000, 0, 0}));
+    turning.fly(8);
+    EXPECT_LT(turning.axes().right().y, -0.1f);
+
+    for (float height : {9000.0f, -9000.0f}) {
+        Craft climbing;
+        climbing.controller.setDescendPitch(degToRad(20));
+        climbing.controller.setGoal(DynamicPoint({0, height, 9000}));
+        climbing.fly(60);
+        EXPECT_NEAR(radToDeg(Math::asin(climbing.axes().forward().y)), height > 0 ? 20 : -20, 1);
+    }
+}
+
+TEST_F(Motion, AMissileSpiralsOntoItsGoalAndAMineSlidesWithoutTurning) {
+    game.start();
+    const vector3 target{800, 300, 2000};
+    Craft<MissileController> missile(MissileController::Flight{0.2f, 2, 3, 0.5f, 0.7f});
+    missile.controller.setGoal(DynamicPoint(target));
+    std::vector<vector3> track;
+    missile.fly(160, [&] { track.push_back(missile.body.getPosition()); });
+    EXPECT_LT(closestApproach(track, target), 40);
+
+    Craft<MineController> mine;
+    mine.controller.setGoal(DynamicPoint({300, -200, -100}));
+    mine.fly(150);
+    EXPECT_LT(distance(mine.body.getPosition(), {300, -200, -100}), 1);
+    EXPECT_EQ(mine.body.getRotation(), quaternion{});
+}
+
+TEST_F(Motion, EveryManoeuvreOfTheGameEndsFacingItsLastPoint) {
+    game.start();
+    const FlightManeuverManager& maneuvers = FlightManeuverManager::instance();
+    ASSERT_EQ(maneuvers.getManeuver("HalfLoopUp"), 100);
+    for (FlightManeuverID id = 100; const FlightManeuver* maneuver = maneuvers.getManeuverById(id); ++id) {
+        Craft craft;
+        craft.controller.startFlightManeuver(id, 0.2f);
+        int steps = 0;
+        for (; !craft.controller.hasFinishedManeuver() && steps < 90; ++steps)
+            craft.fly(1);
+        EXPECT_LT(steps, 90) << maneuver->name;
+        EXPECT_GT(dot(craft.axes().forward(), maneuver->points.back().forward), 0.85f) << maneuver->name;
+    }
+}
+
+TEST_F(Motion, ManoeuvreFilesMayLeaveThingsOut) {
+    game.writeData("scripts/flightmaneuvers.lua", R"(
+        flightManeuvers = {[0] = {name = "Empty"}, [1] = {name = "Spin", points = {{wishRotationZSpeed = 90, timeDelay = 2}, {timeDelay = 1}}}}
+    )");
+    game.expectReport("The FlightManeuver Missing was not found");
+    game.launch();
+    const FlightManeuverManager& maneuvers = FlightManeuverManager::instance();
+    EXPECT_EQ(maneuvers.getManeuver("None"), NoFlightManeuver);
+    EXPECT_THROW(maneuvers.getManeuver("Missing"), FatalError);
+    EXPECT_FLOAT_EQ(maneuvers.getManeuverById(maneuvers.getManeuver("Spin"))->points.at(1).wishRotation.z, kHalfPi);
+
+    Craft craft;
+    craft.controller.startFlightManeuver(maneuvers.getManeuver("Empty"), 0);
+    craft.fly(1);
+    EXPECT_TRUE(craft.controller.hasFinishedManeuver());
+}
+
+TEST_F(Motion, FightersSteerRoundAFrigateEvenAcrossASave) {
+    game.start();
+    const vector3 middle{0, 0, 1500};
+    game.spawn("Kor_AssaultFrigate", 0, middle);
+    game.spawn("Kor_Fighter", 0, {}, 1).move({0, 0, 3000}, false, ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return game.squadron("Kor_Fighter").getPosition().z > 1150; }, 20s));
+    game.save("approach");
+    expectSameAfterLoading(20);
+
+    game.load("approach");
+    const Ship& fighter = *game.squadron("Kor_Fighter").getFirstShip();
+    std::vector<vector3> track;
+    ASSERT_TRUE(
+        game.runUntil([&] { return track.push_back(fighter.getPosition()), fighter.getPosition().z > 2900; }, 30s));
+    EXPECT_GT(closestApproach(track, middle), 25);
+    EXPECT_EQ(fighter.getHealth(), fighter.getMaxHealth());
+}
+
+}  // namespace
