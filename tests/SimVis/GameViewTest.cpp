@@ -1,0 +1,110 @@
+#include "App/Render/Display.h"
+#include "Lumenor/rndTable.h"
+#include "Objects/Texture/Image.h"
+#include "Platform/InputInterface.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Camera/CameraSettings.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+namespace {
+
+class GameView : public testing::Test {
+protected:
+    void start(const char* device) {
+        game.setup.renderDevice = device;
+        game.writeData("leveldata/multiplayer/deathmatch/view.level",
+                       TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
+        game.startLevel("view");
+    }
+
+    static CameraCommand& command() { return *CameraCommand::instance(); }
+    static const GameCamera& camera() { return command().getCamera(); }
+
+    TestGame game;
+};
+
+TEST_F(GameView, ShipsAreDrawnInTheirTeamsColoursAndDrawingChangesNothingInTheGame) {
+    std::vector<std::uint32_t> checksums;
+    for (const char* device : {static_cast<const char*>(nullptr), OpenGLDeviceName}) {
+        start(device);
+        game.spawn("Kor_Destroyer", 0, {0, 0, 0});
+        game.spawn("Drk_Fighter", 1, {0, 0, 1500});
+        command().useCameraPoint({{0, 0, 0}, {500, 300, 300}});
+        game.step(30);
+        checksums.push_back(TestGame::checksum());
+    }
+    EXPECT_EQ(checksums[0], checksums[1]);
+
+    game.match().app().getScriptory().RunString("ssTGA() ssSetPosterRes(2) screenshot()");
+    const std::optional<Image> shot = imageReadTargaFile("screen:ss00000.tga");
+    ASSERT_TRUE(shot);
+    const auto& [width, height, pixels] = shot->levels.front();
+    EXPECT_EQ(width, 2 * getScreenWidth());
+    int teamBlue = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4)
+        teamBlue += pixels[i + 2] > 110 && pixels[i + 2] > 2 * pixels[i];
+    EXPECT_GT(teamBlue, 1000);
+}
+
+TEST_F(GameView, TheMouseOrbitsAndZooms) {
+    start(NullDeviceName);
+    command().useCameraPoint({{0, 0, 0}, {0, 0, 2150}});
+    InputInterface& input = *InputInterface::i();
+    input.injectKey(Key::RightMouse, KeyEventType::Down);
+    game.step();
+    input.injectMouseMove({0.5f, 0.5f}, {0.25f, 0.0f});
+    game.step();
+    input.injectKey(Key::RightMouse, KeyEventType::Up);
+    input.injectKeyPress(Key::WheelUp);
+    game.step(60);
+    EXPECT_NEAR(camera().getState().rotation, 60.0f, 0.1f);
+    EXPECT_NEAR(camera().getDistance(), 1000.0f, 5.0f);
+    EXPECT_FALSE(input.isPointerLocked());
+}
+
+TEST_F(GameView, AFlightEndsOnItsShipAndFollowsItUntilThePlayerPans) {
+    start(NullDeviceName);
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {5000, 0, 0}, 1);
+    game.step(2);
+    command().flyToSob(*scouts.getLeadShip(), 400, 0, 1);
+    scouts.move({5000, 0, 20000}, false, CommandOrigin::Script);
+    game.step(80);
+    EXPECT_TRUE(command().isFocusedOn(scouts.getShips()));
+    EXPECT_NEAR(distance(camera().getEyePosition(), scouts.getLeadShip()->getPosition()), 400, 100);
+
+    CameraSettings::instance()->setPanKey(CameraSettings::PanLeft, true);
+    game.step(5);
+    EXPECT_FALSE(command().isFocusSelection());
+    EXPECT_GT(command().getPannedAmount(), 0);
+    command().cancelFocus();
+    EXPECT_TRUE(command().isFocusedOn(scouts.getShips()));
+}
+
+TEST(OrbitCamera, LooksFromTheEyeThatItWasGivenAndCullsWhatIsBehindIt) {
+    CameraOrbitTarget camera;
+    camera.getState().setFromEyeAndTarget({10, 0, 0}, {310, 400, -200});
+    camera.update();
+    camera.updateFrustum();
+    EXPECT_LT(distance(camera.getEyePosition(), {310, 400, -200}), 0.1f);
+    EXPECT_LT(distance(camera.getPickDirection(0.5f, 0.5f), vector3(-300, -400, 200).normalized()), 1e-4f);
+    EXPECT_TRUE(camera.getFrustum().containsPoint({10, 0, 0}));
+    EXPECT_FALSE(camera.sphereInFrustum({610, 800, -400}, 100));
+}
+
+TEST(CameraSprings, KeepMovingAboveTheirOwnRateAndStayFiniteOnTheThreshold) {
+    SpringClock clock;
+    int steps = 0;
+    for (int frame = 0; frame < 1000; ++frame)
+        steps += clock.takeSteps(240, 0.001f);
+    EXPECT_NEAR(steps, 240, 1);
+
+    float value = 0.25f;
+    float velocity = 0;
+    smoothLogStep(value, velocity, 0, 0.25f, 0.02f, 2);
+    EXPECT_EQ(value, 0.25f);
+}
+
+}  // namespace
