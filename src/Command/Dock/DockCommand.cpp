@@ -19,7 +19,8 @@
 namespace {
 
 constexpr float QueueArrivalDistance = 100.0f;
-/// From this near the start of its path, a squadron moves along with the carrier.
+/// From this near the start of its path, plus the length of the carrier, a squadron moves along with the carrier. A
+/// slow ship would otherwise fall behind each time that it turned to round the hull.
 constexpr float RideAlongDistance = 200.0f;
 
 }  // namespace
@@ -324,7 +325,7 @@ DockState DockCommand::flyToPathStart() {
 
     const DockPathPointStatic& start = getDockPath()->getStatic().points.front();
     const float gapSquared = distanceSq(m_pSquadron->getPosition(), getCarrier()->localToWorld(start.position));
-    if (gapSquared < square(RideAlongDistance))
+    if (gapSquared < square(RideAlongDistance + 2.0f * getCarrier()->getBoundingRadius()))
         formation.matchVelocityOf(*getCarrier());
     const bool arrived = m_pSquadron->areFormationsAtGoal(false, 0.0f) ||
                          gapSquared <= toleranceWhileRiding(start.toleranceSquared, *getCarrier());

@@ -1,0 +1,203 @@
+#include "Command/Dock/DockCommand.h"
+#include "Command/Dock/DockPath.h"
+#include "Rules/Player.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Hold/ShipHoldStatic.h"
+#include "Support/Game/FlightTest.h"
+
+namespace {
+
+bool isDocked(const Squadron& squadron) {
+    const auto* dock = dynamic_cast<const DockCommand*>(squadron.getActiveCommand());
+    return dock && dock->isDocked();
+}
+
+bool isOutside(const Squadron& squadron) {
+    return !squadron.isSleeping() && !squadron.isDoing(CommandType::Dock) && !squadron.isDoing(CommandType::Launch) &&
+           squadron.getShips().none([](const Sob* ship) { return ship->isSleeping() || ship->asShip()->isLatched(); });
+}
+
+class Docking : public FlightTest {
+protected:
+    void SetUp() override {
+        game.start();
+        game.spawn("Kor_Carrier", 0);
+    }
+
+    Ship& carrier() { return *game.squadron("Kor_Carrier").getFirstShip(); }
+    ShipHold& hold() { return *carrier().getShipHold(); }
+
+    [[nodiscard]] bool runUntilState(const Squadron& squadron, DockState state) {
+        return game.runUntil(
+            [&] {
+                const auto* dock = dynamic_cast<const DockCommand*>(squadron.getActiveCommand());
+                return dock && dock->getState() >= state;
+            },
+            200s);
+    }
+};
+
+/// Through the hangar mouth, through the door, and onto a pad.
+class DockingByType : public Docking, public testing::WithParamInterface<const char*> {};
+INSTANTIATE_TEST_SUITE_P(, DockingByType,
+                         testing::Values("Kor_Fighter", "Kor_Corvette", "Kor_AssaultFrigate", "Kor_Collector"));
+
+TEST_P(DockingByType, DocksAndLaunchesUnharmedWhereverTheGameIsSaved) {
+    game.spawn(GetParam(), 0, {2500, 300, -1000}).dock({}, ByPlayer);
+    const auto squadron = [&]() -> Squadron& { return game.squadron(GetParam()); };
+    bool wasDocked = false;
+    for (int round = 0; !(wasDocked && isOutside(squadron())); ++round) {
+        ASSERT_LT(round, 60) << "was docked: " << wasDocked;
+        expectSameAfterLoading(3);
+        std::ignore = game.runUntil([&] { return !wasDocked && (wasDocked = isDocked(squadron())); }, 4s);
+    }
+    EXPECT_TRUE(squadron().isDoing(CommandType::Parade));
+    EXPECT_EQ(squadron().getTotalHealth(), squadron().getFullHealth());
+    EXPECT_TRUE(game.runUntil([&] { return hold().isIdle(); }, 20s));
+    EXPECT_TRUE(hold().getSquadronsInHold().empty());
+}
+
+TEST_P(DockingByType, DocksAndLaunchesWhileTheCarrierFlies) {
+    game.squadron("Kor_Carrier").move({60000, 0, 60000}, false, ByPlayer);
+    Squadron& squadron = game.spawn(GetParam(), 0, {2500, 0, 0});
+    squadron.dock({}, ByPlayer);
+    ASSERT_TRUE(runUntilState(squadron, DockState::Docked));
+    ASSERT_TRUE(game.runUntil([&] { return isOutside(squadron); }, 90s));
+    EXPECT_GT(carrier().getVelocity().length(), 50);
+    EXPECT_EQ(squadron.getTotalHealth(), squadron.getFullHealth());
+}
+
+TEST_P(DockingByType, ANewSquadronLaunchesFromInside) {
+    Squadron& squadron = *hold().createDockedSquadron(GetParam(), 0);
+    EXPECT_TRUE(isDocked(squadron));
+    ASSERT_TRUE(game.runUntil([&] { return isOutside(squadron); }, 90s));
+    EXPECT_GT(squadron.getPosition().length(), 100);
+    EXPECT_EQ(squadron.getTotalHealth(), squadron.getFullHealth());
+}
+
+TEST_F(Docking, SquadronsQueueApartAndAllBoardAMovingCarrier) {
+    game.squadron("Kor_Carrier").move({0, 0, 40000}, false, ByPlayer);
+    std::vector<Squadron*> squadrons;
+    for (int index = 0; index < 5; ++index) {
+        squadrons.push_back(&game.spawn(index % 2 ? "Kor_Corvette" : "Kor_Fighter", 0, {2500, 0, 400.0f * index}));
+        squadrons.back()->dock(carrier().getSobID(), ByPlayer, true);
+    }
+    ASSERT_TRUE(runUntilState(*squadrons.front(), DockState::EnterQueue));
+    const DockQueue& queue =
+        dynamic_cast<DockCommand&>(*squadrons.front()->getActiveCommand()).getDockPath()->getQueue();
+    ASSERT_TRUE(game.runUntil([&] { return queue.size() >= 3; }, 60s));
+    for (const Squadron* a : squadrons)
+        for (const Squadron* b : squadrons)
+            if (a != b && queue.contains(*a) && queue.contains(*b))
+                EXPECT_GT(distance(queue.getPosition(*a), queue.getPosition(*b)), 100);
+    EXPECT_TRUE(game.runUntil(
+        [&] { return std::ranges::all_of(squadrons, [](auto* each) { return isDocked(*each); }); }, 150s));
+}
+
+TEST_F(Docking, TheHoldMendsAndRefillsASquadronBeforeItLeaves) {
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0}, 2);
+    fighters.getFirstShip()->setHealth(1);
+    hold().instantDock(fighters, false);
+    ASSERT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::Launch); }, 60s));
+    EXPECT_EQ(fighters.getTotalHealth(), fighters.getFullHealth());
+    ASSERT_TRUE(game.runUntil([&] { return isOutside(fighters); }, 60s));
+    EXPECT_EQ(game.player(0).getOwnedShips().size(), fighters.getShipCount() + 1);
+}
+
+TEST_F(Docking, TheLaunchModeDecidesHowManyStay) {
+    const auto limit = static_cast<std::size_t>(hold().getShipHoldStatic().stayDockedLimit);
+    hold().setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+    for (std::size_t count = 0; count < limit + 2; ++count)
+        hold().createDockedSquadron("Kor_Scout", 0);
+    for (const auto& [mode, staying] : {std::pair{AutoLaunchMode::StayDockedAlways, limit + 2},
+                                        {AutoLaunchMode::StayDockedUpToLimit, limit},
+                                        {AutoLaunchMode::Launch, 0}}) {
+        hold().setAutoLaunch(mode);
+        game.run(90s);
+        EXPECT_EQ(hold().getSquadronsInHold().size(), staying);
+        EXPECT_EQ(hold().getRoster().size(), staying);
+    }
+}
+
+TEST_F(Docking, LaunchedSquadronsGoToTheRallyPoint) {
+    const auto launch = [&] {
+        Squadron* squadron = hold().createDockedSquadron("Kor_Scout", 0);
+        game.run(50s);
+        return squadron;
+    };
+    hold().setRallyPoint({500, 0, 0});
+    game.step();
+    EXPECT_EQ(hold().getRallyObject(), carrier().getSobID());
+
+    hold().setRallyPoint({5000, 0, 0});
+    EXPECT_LT(distance(launch()->getPosition(), {5000, 0, 0}), 1200);
+
+    hold().setRallyObject(game.spawn("Kor_AssaultFrigate", 0, {-4000, 0, 0}).getFirstShip()->getSobID());
+    EXPECT_LT(distance(launch()->getPosition(), {-4000, 0, 0}), 600);
+}
+
+TEST_F(Docking, ATargetThatCannotTakeTheSquadronIsSwappedForOneThatCan) {
+    const SobID frigate = game.spawn("Kor_AssaultFrigate", 0, {3000, 0, 0}).getFirstShip()->getSobID();
+    game.spawn("Kor_Carrier", 0, {-20000, 0, 0}).setName("far");
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {2500, 0, 0});
+    fighters.dock(frigate, ByPlayer, true);
+    ASSERT_TRUE(runUntilState(fighters, DockState::Docked));
+    EXPECT_TRUE(hold().getSquadronsInHold().contains(&fighters));
+
+    Squadron& strangers = game.spawn("Kor_Collector", 1, {40000, 0, 0});
+    strangers.dock(carrier().getSobID(), ByPlayer);
+    EXPECT_TRUE(runUntilIdle(strangers, 1s));
+}
+
+TEST_F(Docking, ASquadronThatIsShotOrCalledAwayFreesThePath) {
+    for (bool shot : {true, false}) {
+        Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0});
+        fighters.dock({}, ByPlayer);
+        ASSERT_TRUE(runUntilState(fighters, DockState::FlyToPathStart));
+        EXPECT_FALSE(hold().isIdle());
+        if (shot)
+            fighters.setHealth(0);
+        else
+            fighters.move({5000, 0, 0}, false, ByPlayer);
+        game.run(3s);
+        EXPECT_TRUE(hold().isIdle());
+    }
+}
+
+TEST_F(Docking, ACarrierTakesThoseInsideWithItButNotThoseOnItsHullOrHalfwayIn) {
+    const std::int32_t inside = hold().createDockedSquadron("Kor_Scout", 0)->getID();
+    hold().setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+    Squadron& onHull = game.spawn("Kor_Collector", 0, {1000, 0, 0});
+    onHull.dock({}, ByPlayer);
+    ASSERT_TRUE(runUntilState(onHull, DockState::Docked));
+    ASSERT_TRUE(onHull.getFirstShip()->isLatched());
+    Squadron& halfway = game.spawn("Kor_Fighter", 0, {1500, 0, 0});
+    halfway.dock({}, ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return halfway.getShips().any(std::mem_fn(&Sob::isSleeping)); }, 100s));
+
+    carrier().kill(KillReason::Retired);
+    game.run(5s);
+    EXPECT_FALSE(game.universe().findSquadronByID(inside));
+    EXPECT_TRUE(isOutside(onHull));
+    EXPECT_TRUE(isOutside(halfway));
+}
+
+TEST_F(Docking, ARetiredSquadronIsRefundedOnceItIsInside) {
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {2000, 0, 0});
+    const std::int32_t id = fighters.getID();
+    const int refund = fighters.getShipStatic()->buildCost / 2;
+    const int funds = game.player(0).getResourceUnits();
+    fighters.retire(ByPlayer);
+    game.run(5s);
+    expectSameAfterLoading(10);
+    ASSERT_TRUE(game.runUntil([&] { return !game.universe().findSquadronByID(id); }, 120s));
+    EXPECT_NEAR(game.player(0).getResourceUnits() - funds, refund, 1);
+    EXPECT_TRUE(game.runUntil([&] { return hold().isIdle(); }, 1s));
+
+    EventLog refused(&GameEvent_CommandCouldNotBeIssued::commandType);
+    game.spawn("Kor_Collector", 1, {40000, 0, 0}).retire(ByPlayer);
+    game.step();
+    EXPECT_EQ(refused.values, std::vector{CommandType::Retire});
+}
+
+}  // namespace
