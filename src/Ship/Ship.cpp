@@ -174,10 +174,10 @@ void Ship::postLoad() {
 }
 
 void Ship::removeFromWorld() {
+    getMadState()->clear();  // while the guns that it tracks still have their weapons
     shutDownParts();
     cleanUp();
     // The gun animators refer to the weapons, which are gone.
-    getMadState()->clear();
     getMeshAnimation().bind(getSobStatic().getJointTree());
     SobWithMesh::removeFromWorld();
 }

@@ -33,7 +33,8 @@ void playLatchEvent(SobWithMesh& object, std::string_view name) {
         object.getSobVis()->startAnimation(name, Interpolator::getTime());
 }
 
-std::optional<vector3> placeJoint(const JointNode* joint, JointSpace space, const matrix3& rotation, const vector3& origin) {
+std::optional<vector3> placeJoint(const JointNode* joint, JointSpace space, const matrix3& rotation,
+                                  const vector3& origin) {
     if (!joint)
         return std::nullopt;
     return space == JointSpace::World ? rotation * joint->getPosition() + origin : joint->getPosition();
@@ -47,14 +48,13 @@ std::optional<matrix3> turnJoint(const JointNode* joint, JointSpace space, const
 
 }  // namespace
 
-const SaveTable SobWithMesh::s_fields{
-    "SobWithMesh",
-    SobRigidBody::s_fields,
-    {saveField<&SobWithMesh::m_playerOwner>("m_playerOwner", Deterministic),
-     saveField<&SobWithMesh::m_sobDieTime>("m_sobDieTime", Deterministic),
-     saveField<&SobWithMesh::m_latchManager>("m_latchManager", Deterministic),
-     saveField<&SobWithMesh::m_madState>("m_madState", Deterministic),
-     saveField<&SobWithMesh::m_origTeamColourHandle>("m_origTeamColourHandle")}};
+const SaveTable SobWithMesh::s_fields{"SobWithMesh",
+                                      SobRigidBody::s_fields,
+                                      {saveField<&SobWithMesh::m_playerOwner>("m_playerOwner", Deterministic),
+                                       saveField<&SobWithMesh::m_sobDieTime>("m_sobDieTime", Deterministic),
+                                       saveField<&SobWithMesh::m_latchManager>("m_latchManager", Deterministic),
+                                       saveField<&SobWithMesh::m_madState>("m_madState", Deterministic),
+                                       saveField<&SobWithMesh::m_origTeamColourHandle>("m_origTeamColourHandle")}};
 
 SobWithMesh::SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner)
     : SobRigidBody(type, withModel(type, staticName), registerNow), m_playerOwner(owner),
@@ -63,7 +63,6 @@ SobWithMesh::SobWithMesh(SobType type, std::string_view staticName, bool registe
     if (owner)
         m_origTeamColourHandle = owner->getTeamColourHandle();
     bindModel();
-    m_madState->setState(MadStateID::Normal);
 }
 
 SobWithMesh::SobWithMesh(SobType type, bool registerNow)
@@ -155,7 +154,8 @@ const std::u16string& SobWithMesh::getOwnerName() const {
 
 // Latching
 
-void SobWithMesh::latch(SobWithMesh& object, const vector3& localPosition, const matrix3& localOrientation, bool instant) {
+void SobWithMesh::latch(SobWithMesh& object, const vector3& localPosition, const matrix3& localOrientation,
+                        bool instant) {
     if (!m_latchManager)
         return;
     m_latchManager->latch(object, localPosition, localOrientation, instant);
@@ -164,7 +164,8 @@ void SobWithMesh::latch(SobWithMesh& object, const vector3& localPosition, const
 
 void SobWithMesh::latchInPlace(SobWithMesh& object, bool instant) {
     const matrix3& frame = getOrientation();
-    latch(object, frame.toLocal(object.getPosition() - getPosition()), frame.inverted() * object.getOrientation(), instant);
+    latch(object, frame.toLocal(object.getPosition() - getPosition()), frame.inverted() * object.getOrientation(),
+          instant);
 }
 
 void SobWithMesh::unlatch(SobWithMesh& object) {

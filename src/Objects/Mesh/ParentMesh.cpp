@@ -23,6 +23,7 @@ ParentMesh::ParentMesh() = default;
 ParentMesh::~ParentMesh() = default;
 
 bool ParentMesh::import(IFF& iff, std::string* warnings) {
+    m_fileName = iff.getName();
     MeshLoader::addChunkHandlers(iff, *this, warnings);
     if (!iff.parse())
         return false;
@@ -125,8 +126,8 @@ vector4 ParentMesh::computeBoundingSphere() const {
     for (const CorePtr<SubMesh>& piece : m_subMeshes) {
         const vector4 sphere = piece->getBoundingSphere();
         if (sphere.w > kMaxRadius && !piece->getName().starts_with(kHugePrefix)) {
-            dbFatalf("Error: Mesh with radius greater then 20km (%s | %s)", piece->getParentName().c_str(),
-                     piece->getName().c_str());
+            dbFatalf("Error: Mesh with radius greater then 20km (%s | %s)\n%s", piece->getParentName().c_str(),
+                     piece->getName().c_str(), m_fileName.c_str());
         }
         box.unite(AABB::fromSphere(sphere));
     }

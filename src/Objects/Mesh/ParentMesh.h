@@ -66,6 +66,7 @@ private:
     void convertShaders();
     vector4 computeBoundingSphere() const;
 
+    std::string m_fileName;  // for messages
     std::vector<NamedTexture> m_textures;
     std::array<ShaderList, kShaderSets.size()> m_shaders;
     std::vector<CorePtr<SubMesh>> m_subMeshes;

@@ -29,8 +29,8 @@ public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
-    /// Call it once the owner's MeshAnimatorList is bound. A new object then sets Normal, by which time its
-    /// getMadState() must answer; a loaded one has its animations back, and sets nothing.
+    /// Call it once the owner's MeshAnimatorList is bound and its getMadState() answers. It sets Normal on a new
+    /// object, and gives a loaded one its animations back.
     void bind(SobWithMesh& owner);
     /// Ends every animation and tracker, and tells the script. Merely destroying the object tells nobody.
     void clear();
