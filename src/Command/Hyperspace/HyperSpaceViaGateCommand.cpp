@@ -95,10 +95,8 @@ void HyperSpaceViaGateCommand::breakOff() {
     if (m_State == State::InHyperspace)
         manager().dropOut(*m_pSquadron);
     // A window that is left half way would cut the ships in two for good.
-    if (hasPaid()) {
-        finishWindow();
+    if (hasPaid())
         manager().stopEffect(*m_pSquadron);
-    }
     raiseGameEvent(
         GameEvent_HyperspaceStatus{m_pSquadron->getPlayer(), GameEvent_HyperspaceStatus::Interrupted, m_pSquadron});
 }
