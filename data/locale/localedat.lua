@@ -5,4 +5,5 @@ Dictionaries = {
     {name = "keys.dat"},
     {name = "races.dat"},
     {name = "ships.dat"},
+    {name = "production.dat"},
 }

@@ -69,6 +69,26 @@ function leaveSalvage(ship, name, pieces, spread)
     SpawnSalvageOnDeath(ship, name, pieces, 1, 0, 0, 0, spread, 0, 0, 0, 180, 0, 0, 0, 12, 0, 0, 0, 10)
 end
 
+function engineHardpoint(ship)
+    StartShipHardPointConfig(ship, "Engine", "Engine", "System", "Innate", "Damageable", "Sub_Engine")
+end
+
+-- A builder has that many places for yards and for other modules, and one for a sensor. `largestYard` may be nil.
+function builderHardpoints(ship, yards, modules, largestYard)
+    engineHardpoint(ship)
+    StartShipHardPointConfig(ship, "Resource", "Resource", "System", "Innate", "Damageable", "Sub_Hangar")
+    for i = 1, yards do
+        StartShipHardPointConfig(ship, "Production" .. i, "Production" .. i, "System", "Production", "Destroyable", "",
+            "Sub_CorvetteBay", "Sub_FrigateYard", "Sub_Production", largestYard or "")
+    end
+    for i = 1, modules do
+        StartShipHardPointConfig(ship, "Module" .. i, "Module" .. i, "System", "Generic", "Destroyable", "",
+            "Sub_Research", "Sub_Hyperspace", "Sub_Field", "Sub_Cloak")
+    end
+    StartShipHardPointConfig(ship, "Sensor1", "Sensor1", "System", "Sensors", "Destroyable", "",
+        "Sub_Sensor", "Sub_JumpSensor")
+end
+
 function anyShip(ship, family)
     setFamilies(ship, family)
     ship.aggressiveFormation = "line"

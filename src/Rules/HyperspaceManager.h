@@ -1,33 +1,71 @@
 #pragma once
 
 #include "Math/Vector.h"
-#include "Sim/Save/SaveTable.h"
+#include "Sim/Save/Saveable.h"
 
+#include <cstdint>
+#include <optional>
+#include <set>
+#include <tuple>
+#include <vector>
+
+class Player;
 class Selection;
 class SobID;
 class Squadron;
 
 /// Carries the squadrons that are in hyperspace, and knows where jumping is inhibited.
+///
+/// The hyperspace commands decide when a squadron jumps and where to. In between, it sleeps and moves in a straight
+/// line, until its time is up or it meets an inhibitor: a volume that has been switched on, or an enemy ship's field.
 class HyperspaceManager final : public Saveable {
 public:
-    // PENDING(Rules/HyperspaceManager): all but these entry points
-    static inline const SaveTable s_fields{"HyperspaceManager", {}};
+    static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
-    void update(float dt) {}
-    void snapInterpolation() {}
+    void update(float dt);
+    /// Keeps the drawn poses of the ships in hyperspace from sweeping across the jump.
+    void snapInterpolation();
 
-    void startJump(Squadron& squadron) {}
+    /// Takes the squadron out of space, for the time and towards the destination of its active command.
+    void startJump(Squadron& squadron);
     /// Takes the squadron out of space until arriveNow().
-    void park(Squadron& squadron) {}
-    void arriveNow(Squadron& squadron) {}
-    void dropOut(Squadron& squadron) {}
-    bool canJump(const Squadron& squadron) const { return true; }
-    static float computeJumpCost(const Selection& ships, const vector3& from, const vector3& to) { return 0.0f; }
+    void park(Squadron& squadron);
+    void arriveNow(Squadron& squadron);
+    /// Breaks the jump off where the squadron is, which damages its ships.
+    void dropOut(Squadron& squadron);
+    int countShipsInHyperspace() const;
 
-    void addInhibitor(const SobID& sob) {}
-    void removeInhibitor(const SobID& sob) {}
+    /// Its player may jump, and it stands in no inhibitor.
+    bool canJump(const Squadron& squadron) const;
+    /// Where an inhibitor would stop that player's ships on the way; nothing when the way is clear.
+    std::optional<vector3> findStop(const vector3& start, const vector3& step, const Player* player) const;
+    static float computeJumpCost(const Selection& ships, const vector3& from, const vector3& to);
 
-    void startEffect(Squadron& squadron, bool entering) {}
-    void stopEffect(Squadron& squadron) {}
+    void addInhibitor(const SobID& sob);
+    void removeInhibitor(const SobID& sob);
+
+    // The window that sweeps over the ships as they enter or leave.
+    void startEffect(Squadron& squadron, bool entering);
+    void stopEffect(Squadron& squadron);
+
+private:
+    struct HyperspaceGroup {
+        vector3 step{};     // for each update
+        float time = 0.0f;  // seconds until it arrives
+        bool parked = false;
+        std::int32_t squadronID = 0;
+
+        auto savedMembers() { return std::tie(step, time, parked, squadronID); }
+        /// Null once it has no ships.
+        Squadron* getSquadron() const;
+    };
+
+    void takeOut(Squadron& squadron, HyperspaceGroup group);
+    void removeGroupsOf(const Squadron& squadron);
+    /// Returns whether the group goes on.
+    bool advance(HyperspaceGroup& group, Squadron& squadron, float dt);
+
+    std::vector<HyperspaceGroup> m_shipsInHyperspace;  // in the order of leaving
+    std::set<std::uint32_t> m_inhibitors;              // by sob id
 };

@@ -272,14 +272,7 @@ void Player::shipWakeUp(Ship& ship) {
 }
 
 Player::SquadronCounts Player::countSquadrons(int family, int shipType) const {
-    SquadronCounts counts;
-    for (const SquadronList* squadrons : {&m_ownedSquadrons, &m_sleepingSquadrons})
-        for (const Squadron* squadron : *squadrons)
-            if (const ShipStatic* type = squadron->getShipStatic()) {
-                counts.ofFamily += type->getUnitCapsFamily() == family;
-                counts.ofShipType += type->getUnitCapsShipType() == shipType;
-            }
-    return counts;
+    return {m_census.countOfFamily(family), m_census.countOfShipType(shipType)};
 }
 
 int Player::countSquadronsOfFamily(int family) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Rules/ResourceUnits.h"
+#include "Rules/UnitCaps/SquadronCensus.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
 #include "Squadron/SquadronList.h"
@@ -167,6 +168,7 @@ private:
     SquadronList m_ownedSquadrons;
     SquadronList m_sleepingSquadrons;
     SquadronList m_buildQueueSquadrons;
+    mutable SquadronCensus m_census{m_ownedSquadrons, m_sleepingSquadrons};
     Selection m_ownedShips;
     Selection m_sleepingShips;
     Selection m_ActiveSubSystems;

@@ -1,5 +1,9 @@
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Production/ResearchData.h"
+#include "Rules/Subsystems/HardPoint.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Sim/Save/SaveClassRegistry.h"
 #include "SimVis/TeamColour.h"
 
@@ -7,6 +11,11 @@ void addRulesSaveClasses(SaveClassRegistry& registry) {
     registry.add<BuildQueue>();
     registry.add<Player>();
     registry.add<TeamColour>();
-    // PENDING(Rules): BuildQueue, BuildJob, BuildJobType, BuildData, ResearchData, Term
-    // PENDING(Rules): HardPoint, SubSystem
+    registry.add<BuildQueue>();
+    registry.add<BuildJob>();
+    registry.add<BuildJobType>();
+    registry.add<BuildData>();
+    registry.add<ResearchData>();
+    registry.add<HardPoint>();
+    registry.add<SubSystem>();
 }

@@ -213,6 +213,7 @@ void Ship::cleanUp() {
 void Ship::setSleeping(bool sleeping) {
     setControllerEnabled(!sleeping);
     SobWithMesh::setSleeping(sleeping);
+    m_hardPointManager->setSleeping(sleeping);
 }
 
 void Ship::setInHyperspace(bool inHyperspace) {

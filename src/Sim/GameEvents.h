@@ -44,7 +44,7 @@ struct GameEvent_BuildUnitComplete : GameEventOf<GameEventKind::BuildUnitComplet
 
 struct GameEvent_BuildSubSystemComplete : GameEventOf<GameEventKind::BuildSubSystemComplete> {
     Ship* builder;
-    SubSystem* subSystem;  ///< Null when no hardpoint was free any more.
+    SubSystem* subSystem;
 };
 
 struct GameEvent_BuildUnitCancel : GameEventOf<GameEventKind::BuildUnitCancel> {

@@ -2,6 +2,7 @@
 
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/SensorPingManager.h"
 #include "Ship/Ship.h"
@@ -42,7 +43,7 @@ struct Sensor {
 /// An object that the player does not see yet.
 struct Candidate {
     explicit Candidate(Sob& sob) : visibility(&sob.getVisibility()), position(sob.getPosition()) {
-        if (const Ship* ship = sob.asShip()) {
+        if (const Ship* ship = sob.asSubSystem() ? sob.asSubSystem()->getParentShip() : sob.asShip()) {
             signature = ship->getMultiplier(MultiplierType::SensorDistortion);
             hiddenFromSensors = ship->isHiddenFromSensors();
         }
@@ -123,6 +124,7 @@ private:
         m_candidates.emplace_back(sob);
         m_unseen.insert({sob.getPosition(), sob.getPosition()});
         ++m_unseenCount;
+        m_anyCloaked |= sob.asSubSystem() && sob.getVisibility().isCloaked();
     }
 
     void scanFrom(const Player& watcher) {
@@ -132,10 +134,12 @@ private:
                     scan(Sensor(*lead));
     }
 
-    // Candidates do not affect one another, so the order in which the tree finds them does not matter.
     void scan(const Sensor& sensor) {
         const float reach = std::max(sensor.sensorReach, sensor.visualRange);
         m_unseen.findOverlapping(AABB::fromSphere(sensor.position, reach), m_nearby);
+        // A ship and its subsystems share one record, so under a cloak it matters which of them is looked at first.
+        if (m_anyCloaked)
+            std::ranges::sort(m_nearby);
         for (const BoxTree::Handle handle : m_nearby) {
             const Candidate& candidate = m_candidates[handle];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
@@ -170,6 +174,7 @@ private:
     std::vector<Candidate> m_candidates;
     BoxTree m_unseen;
     std::size_t m_unseenCount = 0;
+    bool m_anyCloaked = false;
     std::vector<BoxTree::Handle> m_nearby;
 };
 

@@ -2,6 +2,7 @@
 
 #include "App/Tuning/ITweak.h"
 #include "Rules/Player.h"
+#include "Rules/Production/BuildQueue.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SyncChecker.h"
@@ -21,10 +22,16 @@ std::uint32_t bitSum(const Floats& value) {
 }
 
 std::uint32_t hashBuildQueue(const BuildQueue& queue, std::uint32_t salt) {
-    // PENDING(Rules): the number of job types and, for the first job J of the master list and its job type T:
-    // (J.m_id ^ 1 ^ salt) + (bitSum(J.m_costLeft / 1024.0f) ^ 2) + (J.m_unitCapsReached ^ 2) + (T.typeIdToBuild ^ 2),
-    // and with T.m_useUnitCaps also (T.m_UCFamilyIndex ^ 2) + (T.m_UCShipTypeIndex ^ 2)
-    return 0;
+    auto hash = static_cast<std::uint32_t>(queue.getJobTypes().size());
+    if (queue.getJobs().empty())
+        return hash;
+    const BuildJob& job = *queue.getJobs().front();
+    const BuildJobType& type = *job.m_jobTypeOwner;
+    hash += (job.m_id ^ 1 ^ salt) + (bitSum(static_cast<float>(job.m_costLeft) / OneRU) ^ 2);
+    hash += (std::uint32_t{job.m_unitCapsReached} ^ 2) + (type.typeIdToBuild ^ 2);
+    if (type.m_useUnitCaps)
+        hash += (type.m_UCFamilyIndex ^ 2) + (type.m_UCShipTypeIndex ^ 2);
+    return hash;
 }
 
 /// `place` counts the ships from 1, so that their order matters too.

@@ -12,6 +12,7 @@
 #include "Rules/AllianceManager.h"
 #include "Rules/HyperspaceManager.h"
 #include "Rules/Player.h"
+#include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
@@ -130,6 +131,7 @@ Universe::~Universe() {
     std::exchange(m_players, {});
     m_neutralPlayer.reset();
     AllianceManager::destroy();
+    DependencyData::setEverythingUnlocked(false);
     clearSubtitleCounters();
     m_eventPointerManager.reset();
     s_instance = nullptr;
@@ -227,6 +229,8 @@ void Universe::killAbsentPlayers() {
 // Space objects
 
 void Universe::addNewbornSob(Sob& sob) {
+    if (sob.isNewborn())
+        return;
     sob.setNewborn(true);
     (isDeterministicType(sob.getSobType()) ? m_newbornList : m_localNewbornList).append(&sob);
 }

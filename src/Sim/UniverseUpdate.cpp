@@ -102,10 +102,10 @@ void Universe::beginStep() {
 
 void Universe::applyModifiers() {
     MultiplierContainer::resetAll();
-    // All are cleared first, because a ship's effects reach ships further down the list.
-    const Selection& ships = getAwakeTypeList(SobType::Ship);
-    forEach<Ship>(ships, [](Ship& ship) { ship.clearTemporaryAbilities(); });
-    forEach<Ship>(ships, [](Ship& ship) { ship.applyAbilityEffects(); });
+    forEach<Ship>(getAwakeTypeList(SobType::Ship), [](Ship& ship) {
+        ship.clearTemporaryAbilities();
+        ship.applyAbilityEffects();
+    });
     forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
     NebulaGroupManager::instance().applyModifiers();
 }

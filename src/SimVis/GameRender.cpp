@@ -17,6 +17,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/FogManager.h"
+#include "SimVis/HyperspaceWindow.h"
 #include "SimVis/Graphics/Background.h"
 #include "FX/FXManager.h"
 #include "SimVis/SimVis.h"
@@ -97,6 +98,7 @@ bool GameRender::appStartup() {
     StateBlockManager::startup();
     StateBlockManager::i()->attachGL(Core::getTable());
     findBlocks();
+    HyperspaceEffectSettings::load();
     MainUIRender::freezeCamera(CmdLine::Exist("screenshotcam"));
     return LightManager::startup();
 }

@@ -180,8 +180,10 @@ public:
 
     // Visibility
 
-    Visibility& getVisibility() { return m_visibility; }
-    const Visibility& getVisibility() const { return m_visibility; }
+    Visibility& getVisibility() { return *m_effectiveVisibility; }
+    const Visibility& getVisibility() const { return *m_effectiveVisibility; }
+    /// Makes a part as visible as its whole, which must outlive the arrangement. Null ends it.
+    void shareVisibilityOf(Sob* whole) { m_effectiveVisibility = whole ? &whole->m_visibility : &m_visibility; }
     virtual void clearCloakLevels();
 
     // Motion. An orientation's columns are the right, up and forward axes.
@@ -314,6 +316,7 @@ private:
     std::uint32_t m_deterministicFlags = 0;
     float m_currentHealth = 100.0f;
     Visibility m_visibility;
+    Visibility* m_effectiveVisibility = &m_visibility;
     std::vector<Selection*> m_trackingSelections;
 
     vector3 m_geometricCentre{};

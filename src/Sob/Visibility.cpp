@@ -1,7 +1,6 @@
 #include "Sob/Visibility.h"
 
 #include "App/Session/GameSettings.h"
-#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 
@@ -17,13 +16,6 @@ std::size_t playerSlotCount() {
 template <class Vector>
 auto* slot(Vector& values, int player) {
     return static_cast<std::size_t>(player) < values.size() ? &values[player] : nullptr;
-}
-
-const Ship* shipBehind(const Sob* sob) {
-    if (!sob)
-        return nullptr;
-    const SubSystem* subSystem = sob->asSubSystem();
-    return subSystem ? subSystem->getParentShip() : sob->asShip();
 }
 
 }  // namespace
@@ -107,7 +99,7 @@ void Visibility::markSensedBy(int player) {
 void Visibility::updateCloak() {
     if (!isCloaked())
         return;
-    if (const Ship* ship = shipBehind(m_managedSobID.get()); ship && ship->givesItselfAway())
+    if (const Ship* ship = m_managedSobID.getShip(); ship && ship->givesItselfAway())
         return clearCloakLevels();
     for (std::size_t player = 0; player < m_visiblity.size(); ++player)
         if (m_cloakLevel[player] > 0.0f && m_cloakLevel[player] > m_detectionLevel[player])

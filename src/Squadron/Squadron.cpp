@@ -64,8 +64,11 @@ const SaveTable Squadron::s_fields{
 Squadron::Squadron() = default;
 
 Squadron::Squadron(const Selection& ships, std::string_view name)
-    : m_name(name), m_typeKey(VkrIdentify::getSobId(ships.front()->getSobName())), m_Ships(ships) {
+    : m_name(name), m_Ships(ships) {
     m_Ships.addObserver(this);
+    if (ships.empty())
+        return;
+    m_typeKey = VkrIdentify::getSobId(ships.front()->getSobName());
     for (Sob* sob : m_Ships)
         sob->asShip()->setSquadron(this);
     setNumFormations(1);

@@ -13,7 +13,7 @@ GameSetupOptions = {
     },
     {
         name = "unitcaps", locName = "Unit limits", tooltip = "How large a fleet may grow.", default = 0, visible = 1,
-        choices = {"Normal", "Normal"},
+        choices = {"Normal", "Normal", "Small", "Small", "Large", "Large"},
     },
     {
         name = "resstart", locName = "Starting resources", tooltip = "What each player starts with.", default = 0, visible = 1,

@@ -5,6 +5,10 @@
 #include "App/VkrIdentify.h"
 #include "Math/Scalar.h"
 #include "Rules/TeamColourRegistry.h"
+#include "Rules/Production/BuildData.h"
+#include "Rules/Production/ResearchData.h"
+#include "Rules/Production/ResearchManager.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
@@ -47,7 +51,8 @@ bool canDo(const Squadron& squadron, AbilityType ability) {
 }
 
 std::int32_t countResearchItems(const Player& player) {
-    return 0;  // PENDING(Rules/Production): the items of the player's master list that are not restricted
+    const ResearchManager& research = player.getResearchManager();
+    return static_cast<std::int32_t>(research.getMasterList().size() - research.getRestrictedResearch().size());
 }
 
 void addToSteamStat(const PlayerStats& player, const Sob& sob, const char* suffix, int amount) {
@@ -88,10 +93,38 @@ void noteFirstBuilt(ShipTypeStats& type) {
         type.timeFirstBuilt = now();
 }
 
+void recordQueued(PlayerStats& player, const BuildData& item, int change) {
+    if (!item.isSubSystem())
+        player.ofType(item.getTypeId()).numSquadQueued += change;
+}
+
+void recordSubSystemBuilt(PlayerStats& player, const SubSystem& subSystem) {
+    const std::int32_t value = subSystem.getSubSystemStatic().costToBuild;
+    ShipTypeStats& type = player.ofType(subSystem.getStaticInfoId());
+    ++type.numProduced;
+    type.numProducedInRUs += value;
+    noteFirstBuilt(type);
+    ++player.subsystemsBuilt;
+    player.subsystemsBuiltInRUs += value;
+}
+
+void recordResearch(PlayerStats& player, const GameEvent_Research& event) {
+    if (event.state != GameEvent_Research::Completed && event.state != GameEvent_Research::DoneWithoutCost)
+        return;
+    player.researchTotal = countResearchItems(*event.player);
+    ++player.researchCount;
+    player.researchRUValue += event.research->getCost();
+}
+
 void recordProduction(PlayerStats& player, const GameEventSys::Event& event) {
-    // PENDING(Rules/Production): BuildUnitStart and BuildUnitCancel of a ship move its type's numSquadQueued;
-    // BuildSubSystemComplete counts the subsystem and its costToBuild; Research that is Completed or DoneWithoutCost
-    // counts the item and its cost, and refreshes researchTotal
+    if (const auto* start = event.as<GameEvent_BuildUnitStart>())
+        recordQueued(player, *start->buildData, 1);
+    if (const auto* cancel = event.as<GameEvent_BuildUnitCancel>())
+        recordQueued(player, *cancel->buildData, -1);
+    if (const auto* built = event.as<GameEvent_BuildSubSystemComplete>())
+        recordSubSystemBuilt(player, *built->subSystem);
+    if (const auto* research = event.as<GameEvent_Research>())
+        recordResearch(player, *research);
     if (const auto* complete = event.as<GameEvent_BuildUnitComplete>(); complete && complete->squadron) {
         ShipTypeStats& type = player.ofType(complete->squadron->getTypeKey());
         --type.numSquadQueued;

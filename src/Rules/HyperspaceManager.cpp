@@ -1,0 +1,227 @@
+#include "Rules/HyperspaceManager.h"
+
+#include "Command/Hyperspace/HyperSpaceBaseCommand.h"
+#include "Math/Intersect.h"
+#include "Rules/Player.h"
+#include "Ship/Abilities/AbilityStatics.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+#include "Sob/Volume.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+/// What rounding may leave of a jump's time after its last step, in seconds.
+constexpr float kTimeRounding = 0.001f;
+
+HyperSpaceBaseCommand* jumpCommandOf(const Squadron& squadron) {
+    return dynamic_cast<HyperSpaceBaseCommand*>(squadron.getActiveCommand());
+}
+
+const vector3& placeOf(const Squadron& squadron) {
+    return squadron.getFirstFormation() ? squadron.getFirstFormation()->getPosition() : squadron.getPosition();
+}
+
+void halt(Sob& sob) {
+    sob.setVelocity({});
+    sob.setAngularVelocity({});
+}
+
+void haltAll(const Squadron& squadron) {
+    for (const auto& formation : squadron.getFormations())
+        halt(*formation);
+    for (Sob* ship : squadron.getShips())
+        halt(*ship);
+}
+
+void shift(const Squadron& squadron, const vector3& offset) {
+    for (const auto& formation : squadron.getFormations()) {
+        formation->setPosition(formation->getPosition() + offset);
+        formation->placeShipsInSlots();
+    }
+}
+
+void putBack(Squadron& squadron, GameEvent_HyperspaceStatus::Status status) {
+    squadron.setDetached(false);
+    for (Sob* ship : squadron.getShips()) {
+        Universe::instance().addNewbornSob(*ship);
+        if (status == GameEvent_HyperspaceStatus::Interrupted)
+            ship->asShip()->applyHyperspaceAbortDamage();
+    }
+    squadron.wakeUp();
+    raiseGameEvent(GameEvent_HyperspaceStatus{squadron.getPlayer(), status, &squadron});
+    // PENDING(MainUI): a ping "hyperspaceIn", if the local player has an active "HyperspaceSensor" subsystem
+}
+
+SurfaceCrossings crossInhibitor(const Sob& inhibitor, const lineSegment& path, const Player* jumper) {
+    if (const Volume* volume = inhibitor.asVolume())
+        return volume->intersectSegment(path.start, path.end());
+    const Ship* ship = inhibitor.asShip();
+    if (!ship || ship->isSleeping() || !ship->canDoAbility(AB_HyperspaceInhibitor) || ship->isAlliedWith(jumper))
+        return {};
+    const float radius = ship->getShipStatic().hyperspaceInhibitorStatic->radius;
+    if (distanceSq(path.start, ship->getPosition()) < square(radius))
+        return {1, {path.start}};
+    return path.delta.isZero() ? SurfaceCrossings{} : segmentIntersectsSphere(path, {ship->getPosition(), radius});
+}
+
+}  // namespace
+
+const SaveTable HyperspaceManager::s_fields{
+    "HyperspaceManager",
+    {saveCounted<&HyperspaceManager::m_shipsInHyperspace>("m_shipsInHyperspace", Deterministic),
+     saveField<&HyperspaceManager::m_inhibitors>("m_inhibitors", Deterministic)}};
+
+Squadron* HyperspaceManager::HyperspaceGroup::getSquadron() const {
+    Squadron* squadron = Universe::instance().findSquadronByID(squadronID);
+    return squadron && squadron->hasShips() ? squadron : nullptr;
+}
+
+// Leaving and coming back
+
+void HyperspaceManager::startJump(Squadron& squadron) {
+    HyperspaceGroup group;
+    if (const HyperSpaceBaseCommand* command = jumpCommandOf(squadron)) {
+        group.time = command->getHyperspaceTime();
+        const float steps = std::max(group.time * Universe::getUpdateRate(), 1.0f);
+        group.step = (command->getDestination() - placeOf(squadron)) / steps;
+    }
+    takeOut(squadron, group);
+}
+
+void HyperspaceManager::park(Squadron& squadron) {
+    takeOut(squadron, {.parked = true});
+}
+
+void HyperspaceManager::takeOut(Squadron& squadron, HyperspaceGroup group) {
+    removeGroupsOf(squadron);
+    squadron.setDetached(true);
+    squadron.putToSleep();
+    haltAll(squadron);
+    group.squadronID = squadron.getID();
+    m_shipsInHyperspace.push_back(group);
+    // PENDING(MainUI): deselect the ships; a ping "hyperspaceOut", if the local player has a "HyperspaceSensor"
+}
+
+void HyperspaceManager::removeGroupsOf(const Squadron& squadron) {
+    std::erase_if(m_shipsInHyperspace, [&](const HyperspaceGroup& group) { return group.squadronID == squadron.getID(); });
+}
+
+void HyperspaceManager::arriveNow(Squadron& squadron) {
+    removeGroupsOf(squadron);
+    if (HyperSpaceBaseCommand* command = jumpCommandOf(squadron))
+        command->exitAtDestination();
+    haltAll(squadron);
+    putBack(squadron, GameEvent_HyperspaceStatus::Arrived);
+}
+
+void HyperspaceManager::dropOut(Squadron& squadron) {
+    removeGroupsOf(squadron);
+    if (HyperSpaceBaseCommand* command = jumpCommandOf(squadron))
+        command->exitAtCurrentPosition();
+    putBack(squadron, GameEvent_HyperspaceStatus::Interrupted);
+}
+
+// The step
+
+void HyperspaceManager::update(float dt) {
+    // Done here rather than in findStop(), which the interface of one machine may call.
+    std::erase_if(m_inhibitors, [](std::uint32_t id) { return !SobID(id).get(); });
+    std::erase_if(m_shipsInHyperspace, [](const HyperspaceGroup& group) { return !group.getSquadron(); });
+
+    for (std::size_t i = 0; i < m_shipsInHyperspace.size();) {
+        HyperspaceGroup& group = m_shipsInHyperspace[i];
+        Squadron* squadron = group.getSquadron();
+        if (group.parked || !squadron || advance(group, *squadron, dt))
+            ++i;
+    }
+}
+
+bool HyperspaceManager::advance(HyperspaceGroup& group, Squadron& squadron, float dt) {
+    // A squadron that has come all the way looks no further.
+    const bool arrived = group.time <= kTimeRounding;
+    if (const auto stop = findStop(squadron.getPosition(), arrived ? vector3{} : group.step, squadron.getPlayer())) {
+        shift(squadron, *stop - placeOf(squadron));
+        dropOut(squadron);
+        return false;
+    }
+    if (arrived) {
+        arriveNow(squadron);
+        return false;
+    }
+    group.time -= dt;
+    shift(squadron, group.step);
+    return true;
+}
+
+void HyperspaceManager::snapInterpolation() {
+    for (const HyperspaceGroup& group : m_shipsInHyperspace)
+        if (const Squadron* squadron = group.getSquadron())
+            for (Sob* ship : squadron->getShips())
+                ship->getInterpolData().reset(ship->getPosition(), ship->getOrientation());
+}
+
+int HyperspaceManager::countShipsInHyperspace() const {
+    std::size_t count = 0;
+    for (const HyperspaceGroup& group : m_shipsInHyperspace)
+        if (const Squadron* squadron = group.getSquadron())
+            count += squadron->getShipCount();
+    return static_cast<int>(count);
+}
+
+// Inhibitors and cost
+
+void HyperspaceManager::addInhibitor(const SobID& sob) {
+    m_inhibitors.insert(sob.getId());
+}
+
+void HyperspaceManager::removeInhibitor(const SobID& sob) {
+    m_inhibitors.erase(sob.getId());
+}
+
+std::optional<vector3> HyperspaceManager::findStop(const vector3& start, const vector3& step,
+                                                   const Player* player) const {
+    std::optional<vector3> stop;
+    for (const std::uint32_t id : m_inhibitors) {
+        const Sob* inhibitor = SobID(id).get();
+        const SurfaceCrossings crossings = inhibitor ? crossInhibitor(*inhibitor, {start, step}, player) : SurfaceCrossings{};
+        if (crossings && (!stop || distanceSq(crossings.points[0], start) < distanceSq(*stop, start)))
+            stop = crossings.points[0];
+    }
+    return stop;
+}
+
+bool HyperspaceManager::canJump(const Squadron& squadron) const {
+    const Player* player = squadron.getPlayer();
+    return player && player->canHyperspace() && !findStop(squadron.getPosition(), {}, player);
+}
+
+float HyperspaceManager::computeJumpCost(const Selection& ships, const vector3& from, const vector3& to) {
+    float cost = 0.0f;
+    for (const Sob* sob : ships)
+        if (const Ship* ship = sob->asShip())
+            cost += ship->getHyperspaceCost(distance(from, to));
+    return cost;
+}
+
+// The window
+
+void HyperspaceManager::startEffect(Squadron& squadron, bool entering) {
+    squadron.setHyperspaceProgress(0.0f);
+    squadron.setHyperspaceEntering(entering);
+    // PENDING(SimVis): for each ship, fade (entering) or switch off its trails, stop its ShipVis's effects and start
+    // its hyperspace effect with HyperspaceWindow::of(ship)
+}
+
+void HyperspaceManager::stopEffect(Squadron& squadron) {
+    squadron.setHyperspaceProgress(0.0f);
+    squadron.setHyperspaceEntering(true);
+    // PENDING(SimVis): for each ship, switch off its trails and stop its ShipVis's effects
+}

@@ -1,0 +1,43 @@
+#include "Rules/Production/DependencyData.h"
+
+#include "Localizer/Localizer.h"
+#include "Rules/Player.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Save/SaveTable.h"
+
+namespace {
+
+bool s_everythingUnlocked = false;
+
+}  // namespace
+
+const SaveTable DependencyData::s_fields{
+    "DependencyData",
+    {saveField<&DependencyData::m_pResearchDependency>("m_pResearchDependency", Deterministic),
+     saveField<&DependencyData::m_pShipSubSystemDependency>("m_pShipSubSystemDependency", Deterministic),
+     saveField<&DependencyData::m_pFleetSubSystemDependency>("m_pFleetSubSystemDependency", Deterministic),
+     saveField<&DependencyData::m_Name>("m_Name", Deterministic),
+     saveField<&DependencyData::m_pPlayer>("m_pPlayer", Deterministic | NotNull)}};
+
+void DependencyData::setEverythingUnlocked(bool on) {
+    s_everythingUnlocked = on;
+}
+
+void DependencyData::setRequirements(std::string_view research, std::string_view shipSubSystems,
+                                     std::string_view fleetSubSystems) {
+    m_pResearchDependency = Term::parse(research, Term::Type::Research);
+    m_pShipSubSystemDependency = Term::parse(shipSubSystems, Term::Type::SubSystem);
+    m_pFleetSubSystemDependency = Term::parse(fleetSubSystems, Term::Type::SubSystem);
+}
+
+bool DependencyData::requirementsMet(const Ship* builder) const {
+    if (s_everythingUnlocked)
+        return true;
+    return m_pResearchDependency.evaluate(*m_pPlayer, builder) &&
+           (!builder || m_pShipSubSystemDependency.evaluate(*m_pPlayer, builder)) &&
+           m_pFleetSubSystemDependency.evaluate(*m_pPlayer, nullptr);
+}
+
+std::u16string DependencyData::readLocalised(const Scriptory& lua, const char* key, std::size_t maxLength) {
+    return Localizer::ConvertLocIDToLocalized(lua.GetOr(key, "")).substr(0, maxLength);
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Rules/Production/Term.h"
+#include "Sim/Save/SaveObject.h"
+
+#include <string>
+#include <string_view>
+
+class Scriptory;
+
+/// What a player needs before it may research or build one item.
+class DependencyData : public SaveObject {
+public:
+    /// While on, every requirement counts as met. It ends with the game.
+    static void setEverythingUnlocked(bool on);
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    const std::string& getName() const { return m_Name; }
+    /// `builder` may be null; what the item needs of the building ship itself is then not asked.
+    virtual bool requirementsMet(const Ship* builder) const;
+
+protected:
+    DependencyData(Player& player, std::string name) : m_Name(std::move(name)), m_pPlayer(&player) {}
+    /// An empty item for a saved game to fill.
+    DependencyData() = default;
+
+    void setRequirements(std::string_view research, std::string_view shipSubSystems, std::string_view fleetSubSystems);
+    /// The text that an entry of the current table names.
+    static std::u16string readLocalised(const Scriptory& lua, const char* key, std::size_t maxLength);
+    Player& getPlayer() const { return *m_pPlayer; }
+
+private:
+    std::string m_Name;
+    Player* m_pPlayer = nullptr;
+    Term m_pResearchDependency;
+    Term m_pShipSubSystemDependency;
+    Term m_pFleetSubSystemDependency;
+};

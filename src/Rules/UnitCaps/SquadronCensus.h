@@ -1,0 +1,30 @@
+#pragma once
+
+#include "Squadron/SquadronList.h"
+
+#include <map>
+
+/// Counts one player's squadrons by unit-caps family and ship type, anew only after the lists have changed.
+class SquadronCensus final : private SquadronList::Observer {
+public:
+    /// The lists must outlive the census.
+    SquadronCensus(SquadronList& awake, SquadronList& sleeping);
+    ~SquadronCensus();
+    SquadronCensus(const SquadronCensus&) = delete;
+    SquadronCensus& operator=(const SquadronCensus&) = delete;
+
+    int countOfFamily(int family) { return count(m_byFamily, family); }
+    int countOfShipType(int shipType) { return count(m_byShipType, shipType); }
+
+private:
+    void squadronAdded(Squadron* squadron) override { m_stale = true; }
+    void squadronRemoved(Squadron* squadron) override { m_stale = true; }
+    int count(const std::map<int, int>& counts, int index);
+    void recount();
+
+    SquadronList& m_awake;
+    SquadronList& m_sleeping;
+    std::map<int, int> m_byFamily;
+    std::map<int, int> m_byShipType;
+    bool m_stale = true;
+};

@@ -1,0 +1,252 @@
+#include "Debug/Debug.h"
+#include "Platform/Timer.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/Player.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Interpolator.h"
+#include "Sim/RandomStream.h"
+#include "Sim/SensorVisibility.h"
+#include "Sim/SobFactory.h"
+#include "Sim/Universe.h"
+#include "Sim/UniverseInterp.h"
+#include "Sim/Viewer.h"
+#include "SimVis/Camera/Camera.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+#include "Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+using testing::ElementsAre;
+
+namespace {
+
+class Universes : public testing::Test {
+protected:
+    void SetUp() override { game.start(); }
+
+    Universe& universe() { return game.universe(); }
+    Ship& ship(int player, const vector3& position, std::string_view type = "Kor_Fighter") {
+        Ship& made = *game.spawn(type, player, position, 1).getFirstShip();
+        made.teleport(position, {});
+        return made;
+    }
+    vector3 randomPlace(float extent) {
+        vector3 place;
+        for (int axis = 0; axis < 3; ++axis)
+            place[axis] = random.getFloat(-extent, extent);
+        return place;
+    }
+    std::vector<int> stepsOfTicks(int ticks) {
+        std::vector<int> steps(ticks);
+        std::ranges::generate(steps, [this] { return universe().getStepsThisTick(); });
+        return steps;
+    }
+    void finishSpeedChange() {
+        for (int i = 0; i < 100; ++i) {
+            Plat::Clock::advance(1s);
+            universe().tickPauseWithSpeed();
+        }
+    }
+    static VisibilityState sense(const Sob& sob) {
+        SensorVisibility::requestUpdateAll();
+        SensorVisibility::update(true);
+        return sob.getVisibility().getState(0);
+    }
+
+    TestGame game;
+    RandomStream random;
+};
+
+}  // namespace
+
+TEST_F(Universes, SpeedSetsTheStepsOfATick) {
+    EXPECT_THAT(stepsOfTicks(2), ElementsAre(1, 1));
+    universe().changeSpeed(0.5f);
+    EXPECT_THAT(stepsOfTicks(4), ElementsAre(0, 1, 0, 1));
+    EXPECT_EQ(universe().changeSpeed(1000.0f), Universe::MaxSpeedMultiple);
+    EXPECT_THAT(stepsOfTicks(1), ElementsAre(16));
+    EXPECT_EQ(universe().changeSpeed(0.0f), Universe::MinSpeedMultiple);
+    EXPECT_EQ(universe().changeSpeed(1.0f), 1.0f);
+}
+
+TEST_F(Universes, AGradualPauseComesBackToExactlyFullSpeed) {
+    for (const float seconds : {2.0f, 0.5f, 0.3f}) {
+        universe().setPauseWithSpeed(0.0f, seconds);
+        finishSpeedChange();
+        EXPECT_EQ(universe().getPauseWithSpeedRatio(), 0.0f) << seconds;
+        EXPECT_FALSE(universe().isSpeedTurboEnabled());
+        universe().setPauseWithSpeed(1.0f, seconds);
+        finishSpeedChange();
+        EXPECT_EQ(universe().getPauseWithSpeedRatio(), 1.0f) << seconds;
+        EXPECT_TRUE(universe().isSpeedTurboEnabled());
+    }
+}
+
+TEST_F(Universes, PointsAndSegmentsAreClippedToTheBounds) {
+    universe().setOuterWorldBounds({9000, 9000, 9000});
+    universe().setWorldBounds({100, 0, 0}, {1000, 500, 2000});
+    EXPECT_EQ(universe().getWorldBoundsOuter().x, 9000.0f);
+
+    const struct {
+        vector3 point, clipped, alongSegment;
+    } cases[] = {{{200, 10, 10}, {200, 10, 10}, {200, 10, 10}},
+                 {{5100, 0, 0}, {1100, 0, 0}, {1100, 0, 0}},
+                 {{100, 100, 4000}, {100, 100, 2000}, {100, 50, 2000}},
+                 {{500, -1000, 0}, {500, -500, 0}, {300, -500, 0}}};
+    for (const auto& [point, clipped, alongSegment] : cases) {
+        vector3 a = point, b = point;
+        EXPECT_EQ(universe().clipToWorldBounds(a), point != clipped);
+        EXPECT_EQ(universe().clipSegmentToWorldBounds({100, 0, 0}, b), point != clipped);
+        EXPECT_THAT(a, IsNear(clipped, 0.01f));
+        EXPECT_THAT(b, IsNear(alongSegment, 0.01f));
+    }
+}
+
+TEST_F(Universes, TheFactoryCapsASquadronAndNumbersAreNeverReused) {
+    Squadron* full = SobFactory::addSquadron("full", "Kor_Fighter", 0);
+    const std::size_t size = full->getShipStatic()->SquadronSize;
+    EXPECT_EQ(full->getShipCount(), size);
+    EXPECT_TRUE(full->getFirstShip()->isSleeping());
+    EXPECT_EQ(SobFactory::addSquadron("one", "Kor_Fighter", 0, 1)->getShipCount(), 1u);
+    EXPECT_EQ(SobFactory::addSquadron("many", "Kor_Fighter", 0, 99)->getShipCount(), size);
+
+    const std::int32_t emptyId = SobFactory::addSquadron("nobody's", "Kor_Fighter", 5)->getID();
+    game.step();
+    EXPECT_EQ(universe().findSquadronByID(emptyId), nullptr);
+    EXPECT_EQ(SobFactory::addSquadron("next", "Kor_Fighter", 0)->getID(), emptyId + 1);
+}
+
+TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShips) {
+    std::vector<Squadron*> squadrons;
+    for (int i = 0; i < 30; ++i)
+        squadrons.push_back(&game.spawn("Kor_Collector", 0, randomPlace(3000)));
+    for (Squadron* squadron : squadrons)
+        squadron->move(randomPlace(3000), false, CommandOrigin::Script);
+
+    for (int round = 0; round < 30; ++round) {
+        game.step();
+        Squadron& toggled = *squadrons[random.randRange(0, 29)];
+        toggled.isSleeping() ? toggled.wakeUp() : toggled.putToSleep();
+        for (int search = 0; search < 3; ++search) {
+            const vector3 centre = randomPlace(3000);
+            squadrons[random.randRange(0, 29)]->getFirstShip()->setPosition(centre);
+            Selection found, expected;
+            universe().collectSobsInRadius(found, Relation::Own, SobList::AwakeShips, centre, 2000, 0, false);
+            universe()
+                .getAwakeTypeList(SobType::Ship)
+                .copyIf([&](Sob* sob) { return distanceSq(sob->getGeometricCentre(), centre) < square(2000); }, expected);
+            ASSERT_EQ(found.snapshot(), expected.snapshot());
+        }
+    }
+}
+
+TEST_F(Universes, AClearPositionTouchesNothingEvenBetweenTwoShips) {
+    ship(0, {-150, 0, 0}, "Kor_Destroyer");
+    ship(0, {150, 0, 0}, "Kor_Destroyer");
+    EXPECT_EQ(universe().findClearPosition({0, 5000, 0}, 200), vector3(0, 5000, 0));
+    const vector3 place = universe().findClearPosition({}, 200);
+    std::vector<Sob*> touched;
+    EXPECT_FALSE(universe().findSobsInSphere({place, 200}, touched));
+    EXPECT_LT(place.length(), 600.0f);
+}
+
+TEST_F(Universes, SensorsGiveSightThenAContactThenNothing) {
+    const Ship& watcher = ship(0, {}, "Kor_Scout");
+    const float visual = watcher.getVisualRange();
+    const float primary = watcher.getPrimarySensorRange();
+    const float secondary = watcher.getSecondarySensorRange();
+    ASSERT_TRUE(visual < primary && primary < secondary);
+
+    Ship& enemy = ship(1, {primary - 1, 0, 0});
+    EXPECT_EQ(sense(enemy), VisibilityState::Seen);
+    enemy.setPosition({primary + 1, 0, 0});
+    EXPECT_EQ(sense(enemy), VisibilityState::Sensed);
+    enemy.setPosition({secondary + 1, 0, 0});
+    EXPECT_EQ(sense(enemy), VisibilityState::Unknown);
+    EXPECT_TRUE(enemy.getVisibility().isSeenBy(1));
+    EXPECT_FALSE(enemy.getVisibility().isKnownTo(Player::NeutralIndex));
+
+    AllianceManager::setSharedVision(1, 0, true);
+    EXPECT_EQ(sense(enemy), VisibilityState::Seen);
+    AllianceManager::setSharedVision(1, 0, false);
+
+    enemy.hideFromSensors();
+    enemy.setPosition({visual + 1, 0, 0});
+    EXPECT_EQ(sense(enemy), VisibilityState::Unknown);
+    enemy.setPosition({visual - 1, 0, 0});
+    EXPECT_EQ(sense(enemy), VisibilityState::Seen);
+}
+
+TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {
+    const float detection = ship(0, {}, "Kor_Scout").getDetectionStrength();
+    Ship& enemy = ship(1, {100, 0, 0});
+    for (const float cloak : {detection, detection + 1.0f}) {
+        enemy.getVisibility().applyCloak(1, cloak);
+        SensorVisibility::updatePlayer(0);
+        enemy.getVisibility().updateCloak();
+        EXPECT_EQ(enemy.getVisibility().isKnownTo(0), cloak == detection);
+    }
+}
+
+TEST_F(Universes, PlayersTakeTurnsAtTheSensorPass) {
+    const Visibility& first = ship(0, {}).getVisibility();
+    const Visibility& second = ship(1, {1000, 0, 0}).getVisibility();
+    ASSERT_TRUE(game.runUntil([&] { return first.isSeenBy(1); }, 1s));
+    EXPECT_EQ(universe().getFrameCount() % 8, 4);
+    ASSERT_TRUE(game.runUntil([&] { return second.isSeenBy(0); }, 1s));
+    EXPECT_EQ(universe().getFrameCount() % 8, 0);
+}
+
+TEST_F(Universes, NearbyObjectsAreDrawnBetweenStepsAndSleepersNotAtAll) {
+    Camera camera;
+    camera.update();
+    camera.updateFrustum();
+    UniverseInterp::instance()->setCamera(&camera);
+    Viewer::instance()->setCamera(&camera);
+    const auto drawFrame = [](float seconds) {
+        Interpolator::instance().frameRendered(seconds);
+        UniverseInterp::instance()->execute(seconds);
+        Viewer::instance()->execute(seconds);
+    };
+
+    Ship& near = ship(0, {500, 0, 0});
+    Ship& far = ship(0, {50000, 0, 0});
+    game.step(8);
+    drawFrame(0.1f);
+    near.setVelocity({0, 0, 100});
+    far.setVelocity({0, 0, 100});
+    game.step();
+    drawFrame(0.05f);
+    const float fraction = Interpolator::instance().getSimulationFraction();
+    ASSERT_TRUE(fraction > 0.1f && fraction < 0.9f) << fraction;
+    EXPECT_THAT(near.getInterpolatedPosition(),
+                IsNear(vector3::lerp(near.getPreviousPosition(), near.getPosition(), fraction), 0.01f));
+    EXPECT_EQ(far.getInterpolatedPosition(), far.getPosition());
+
+    EXPECT_TRUE(near.isInRenderList());
+    near.getSquadron()->putToSleep();
+    EXPECT_THAT(Viewer::instance()->getVisibleTypeList(SobType::Ship).snapshot(), ElementsAre(&far));
+    game.stop();
+}
+
+TEST_F(Universes, ACrowdedGameRunsOnIdenticallyAfterALoad) {
+    for (int i = 0; i < 24; ++i) {
+        Squadron& squadron = game.spawn(i % 3 ? "Kor_Fighter" : "Kor_AssaultFrigate", i % 2, randomPlace(400));
+        squadron.move(randomPlace(400), false, CommandOrigin::Script);
+    }
+    universe().addFocusPoint({"start", {1, 2, 3}, {4, 5, 6}});
+    game.step(25);
+    universe().setPaused(true);
+    game.save();
+    universe().setPaused(false);
+    game.step(40);
+    const std::uint32_t ranOn = game.checksum();
+
+    game.load();
+    EXPECT_FALSE(universe().isPaused());
+    EXPECT_EQ(universe().findFocusPoint("start")->eye, vector3(4, 5, 6));
+    game.step(40);
+    EXPECT_EQ(game.checksum(), ranOn);
+}

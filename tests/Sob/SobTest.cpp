@@ -1,0 +1,217 @@
+#include "Ship/Missile.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/SobFactory.h"
+#include "Sim/Universe.h"
+#include "Sob/Collision/SobCollision.h"
+#include "Sob/Collision/Span.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Sob/Volume.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+#include "Support/MathMatchers.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class Sobs : public testing::Test {
+protected:
+    void SetUp() override { game.start(); }
+
+    Ship& ship(std::string_view type, int player = 0, const vector3& position = {}, const vector3& velocity = {}) {
+        Ship& made = *game.spawn(type, player, position, 1).getFirstShip();
+        made.teleport(position, {});
+        made.setVelocity(velocity);
+        return made;
+    }
+
+    bool canBeHitAt(const vector3& place) {
+        std::vector<Sob*> found;
+        return game.universe().findSobsInSphere({place, 1.0f}, found);
+    }
+
+    TestGame game;
+};
+
+}  // namespace
+
+TEST_F(Sobs, AKilledObjectIsAZombieForOneStepAndItsHandlesEmpty) {
+    Point* point = SobFactory::add(std::make_unique<Point>("here", vector3(1, 2, 3)));
+    const SobID handle = point->getSobID();
+    Selection tracking;
+    tracking.add(point);
+    EXPECT_EQ(handle.getId(), 1u << SobID::TypeBits | toIndex(SobType::Volume));
+    EXPECT_TRUE(point->isNewborn());
+
+    point->dieNow();
+    game.universe().queueSobRemoval(*point);
+    EXPECT_EQ(handle.get(), point);
+    EXPECT_EQ(handle.getLiving(), nullptr);
+
+    game.step();
+    EXPECT_EQ(handle.get(), nullptr);
+    EXPECT_TRUE(SobID(handle.getId()).isEmpty());
+    EXPECT_TRUE(tracking.empty());
+    EXPECT_EQ(game.universe().getZombieList().size(), 1u);
+    game.step();
+    EXPECT_TRUE(game.universe().getZombieList().empty());
+}
+
+TEST_F(Sobs, ALoadKeepsPendingRemovalsAndNeverReusesAnId) {
+    const auto addPoint = [] { return SobFactory::add(std::make_unique<Point>("p", vector3())); };
+    Point* doomed = addPoint();
+    const std::uint32_t doomedId = doomed->getSobID().getId();
+    addPoint()->dieNow();
+    game.step(2);
+    doomed->dieNow();
+
+    game.saveAndLoad();
+    ASSERT_NE(SobID(doomedId).get(), nullptr);
+    game.step();
+    EXPECT_EQ(SobID(doomedId).get(), nullptr);
+    EXPECT_EQ(addPoint()->getSobID().getSerial(), 3u);
+}
+
+TEST_F(Sobs, OnlyAnInstantKillPassesInvulnerability) {
+    Ship& target = ship("Kor_Fighter");
+    const float full = target.getMaxHealth();
+    target.applyDamage(10.0f);
+    EXPECT_EQ(target.getHealth(), full - 10.0f);
+    EXPECT_EQ(target.addHealth(1000.0f), full);
+
+    target.setInvulnerable(true);
+    target.applyDamage(3.4e38f);
+    EXPECT_EQ(target.getHealth(), full);
+    target.applyDamage(Sob::InstantKillDamage);
+    EXPECT_TRUE(target.isDead());
+}
+
+TEST_F(Sobs, AShipCannotBeHitWhileAsleepOrInHyperspaceEvenAfterALoad) {
+    const vector3 place{3000, 0, 0};
+    Ship& jumper = ship("Kor_AssaultFrigate", 0, place);
+    const std::uint32_t id = jumper.getSobID().getId();
+    EXPECT_TRUE(canBeHitAt(place));
+    jumper.setInHyperspace(true);
+    jumper.getSquadron()->putToSleep();
+    jumper.getSquadron()->wakeUp();
+    EXPECT_FALSE(canBeHitAt(place));
+    game.saveAndLoad();
+    EXPECT_FALSE(canBeHitAt(place));
+    SobID(id).get()->setInHyperspace(false);
+    EXPECT_TRUE(canBeHitAt(place));
+}
+
+TEST_F(Sobs, AnObjectThatWasPlacedLeavesNoTrailInTheCollisionIndex) {
+    game.start(R"(addAsteroid("Asteroid_2", {0, 0, 20000}, 100, 0, 0, 0, 0))");
+    game.step(2);
+    std::vector<Sob*> found;
+    game.universe().getCollisionSpace().querySphere({0, 0, 10000, 10}, Collision::Proxy::Everything, found);
+    EXPECT_TRUE(found.empty());
+    EXPECT_TRUE(canBeHitAt({0, 0, 20000}));
+}
+
+TEST_F(Sobs, AFastShipsAvoidanceCapsuleLiesAlongItsPath) {
+    Ship& flyer = ship("Kor_Fighter", 0, {}, {300, 0, 0});
+    flyer.updateAvoidanceCapsule();
+    EXPECT_THAT(flyer.getAvoidanceCapsule().segment.delta, IsNear(vector3(600, 0, 0), 0.1f));
+    flyer.setVelocity({});
+    flyer.updateAvoidanceCapsule();
+    EXPECT_LT(flyer.getAvoidanceCapsule().segment.delta.length(), 2.0f * flyer.getBoundingRadius());
+}
+
+TEST_F(Sobs, InterceptsLeadOnlyFastTargetsAndByAtMostAThousand) {
+    const Ship& hunter = ship("Kor_Fighter");
+    Ship& prey = ship("Kor_Fighter", 1, {0, 0, 50000}, {5, 0, 0});
+    EXPECT_EQ(hunter.getInterceptPoint(prey), prey.getPosition());
+    prey.setVelocity({200, 0, 0});
+    EXPECT_THAT(hunter.getInterceptPoint(prey), IsNear(vector3(1000, 0, 50000), 0.1f));
+}
+
+TEST_F(Sobs, VolumesKnowWhatIsInsideAndSurviveALoad) {
+    SobFactory::add(std::make_unique<Point>("point", vector3(5, 0, 0)));
+    SobFactory::add(std::make_unique<Sphere>("sphere", vector3(), 10.0f));
+    SobFactory::add(std::make_unique<AxisAlignBox>("box", 20, 8, -1, 1, -1, 1));
+    game.saveAndLoad();
+    const Selection& volumes = game.universe().getAwakeTypeList(SobType::Volume);
+    const Volume &point = *volumes[0]->asVolume(), &sphere = *volumes[1]->asVolume(), &box = *volumes[2]->asVolume();
+
+    EXPECT_EQ(box.getVolumeName(), "box");
+    EXPECT_TRUE(point.Inside({5.0005f, -0.0005f, 0}));
+    EXPECT_FALSE(point.Inside({5, -0.002f, 0}));
+    EXPECT_TRUE(sphere.Inside({10, 0, 0}));
+    EXPECT_FALSE(box.Inside({8, 0, 0}));
+    EXPECT_TRUE(box.Inside({9, 0, 0}));
+    EXPECT_TRUE(sphere.intersects(point) && box.intersects(sphere));
+    EXPECT_FALSE(box.intersects(point));
+
+    const SurfaceCrossings through = box.intersectSegment({0, 0, 0}, {30, 0, 0});
+    ASSERT_EQ(through.count, 2);
+    EXPECT_THAT(through.points[1], IsNear(vector3(20, 0, 0)));
+    EXPECT_EQ(sphere.intersectSegment({1, 0, 0}, {30, 0, 0}).points[0], vector3(1, 0, 0));
+}
+
+TEST_F(Sobs, OverlappingShipsDriftApartAndOnlyEnemiesAreHurt) {
+    Ship& own = ship("Kor_AssaultFrigate", 0, {0, 0, 0});
+    Ship& friendly = ship("Kor_AssaultFrigate", 0, {-10, 0, 0});
+    game.step(2);
+    EXPECT_EQ(own.getHealth(), own.getMaxHealth());
+    EXPECT_GT(own.getPosition().x - friendly.getPosition().x, 11.0f);
+
+    Ship& a = ship("Kor_AssaultFrigate", 0, {9000, 0, 0}, {10, 0, 0});
+    Ship& b = ship("Kor_AssaultFrigate", 1, {9010, 0, 0}, {-10, 0, 0});
+    b.setHealth(100.0f);
+    a.setHealth(200.0f);
+    shipShipCollision(a, b);
+    EXPECT_FLOAT_EQ(a.getHealth(), 199.0f);
+    EXPECT_FLOAT_EQ(b.getHealth(), 98.0f);
+    EXPECT_THAT(a.getVelocity(), IsNear(vector3(-2, 0, 0)));
+    EXPECT_THAT(b.getVelocity(), IsNear(vector3(2, 0, 0)));
+
+    b.latchTo(a.getSobID());
+    shipShipCollision(a, b);
+    EXPECT_FLOAT_EQ(a.getHealth(), 199.0f);
+}
+
+TEST_F(Sobs, ASmallShipBouncesOffALargerOneOnlyWhenClosingIn) {
+    Ship& big = ship("Kor_Destroyer");
+    const OBB& hull = big.getWorldOBB();
+    Ship& small = ship("Kor_Fighter", 0, hull.centre + vector3(0, hull.halfExtents.y, 0), {30, 10, 0});
+    shipShipCollision(small, big);
+    EXPECT_EQ(small.getDisabledSteeringTime(), 0.0f);
+
+    small.setVelocity({30, -100, 0});
+    shipShipCollision(small, big);
+    EXPECT_THAT(small.getVelocity(), IsNear(vector3(30, 50, 0)));
+    EXPECT_EQ(small.getDisabledSteeringTime(), 0.3f);
+    EXPECT_TRUE(big.getVelocity().isZero());
+
+    small.setPosition({0, 50, 0});
+    small.setVelocity({30, -100, 0});
+    unmoveableResponse(small, big);
+    EXPECT_THAT(small.getVelocity(), IsNear(vector3(30, 0, 0)));
+}
+
+TEST_F(Sobs, SmallShipsMeetingHeadOnTurnApartAtTheirOwnSpeeds) {
+    Ship& a = ship("Kor_Fighter", 0, {0, 0, 0}, {0, 0, 100});
+    Ship& b = ship("Kor_Fighter", 0, {1, 0, 10}, {0, 0, -50});
+    shipShipCollision(a, b);
+    EXPECT_NEAR(a.getVelocity().length(), 100.0f, 0.01f);
+    EXPECT_NEAR(b.getVelocity().length(), 50.0f, 0.01f);
+    EXPECT_LT(a.getVelocity().x, -10.0f);
+    EXPECT_GT(b.getVelocity().x, 10.0f);
+}
+
+TEST_F(Sobs, AMissileTouchesAHullThatItCrossesWithinOneStep) {
+    const Ship& target = ship("Kor_Fighter", 1, {0, 0, 5000});
+    const OBB& hull = target.getWorldOBB();
+    Sob& missile = *SobFactory::createMissile("Missile_Light", hull.centre + vector3(0, 0, 100), {}, 0);
+    EXPECT_FALSE(findContact(target, missile, 0.1f)) << "it has not flown here from the origin";
+
+    missile.setVelocity({0, 0, -2000});
+    missile.asSobRigidBody()->getRigidBody()->update(0.1f);
+    const auto contact = findContact(target, missile, 0.1f);
+    ASSERT_TRUE(contact);
+    EXPECT_THAT(contact->point, IsNear(hull.centre + vector3(0, 0, hull.halfExtents.z), 0.5f));
+    EXPECT_THAT(contact->normal, IsNear(vector3(0, 0, 1)));
+}
