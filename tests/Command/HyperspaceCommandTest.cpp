@@ -1,0 +1,166 @@
+#include "Command/DeSpawnCommand.h"
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "Command/Hyperspace/HyperSpaceCommand.h"
+#include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
+#include "Rules/Player.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Support/Game/FlightTest.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using Status = GameEvent_HyperspaceStatus;
+
+namespace {
+
+class Jumping : public FlightTest {
+protected:
+    static constexpr vector3 FarAway{0, 0, 30000};
+
+    void SetUp() override { game.start(); }
+
+    void jump(Squadron& squadron) { squadron.hyperspace(FarAway, vector3::unitX(), vector3::unitY(), ByPlayer); }
+
+    /// Opens a gate from the origin to FarAway, and returns its near end.
+    SobID openGate() {
+        Squadron& near = game.spawn("Kor_GateShip", 0);
+        Squadron& far = game.spawn("Kor_GateShip", 0, FarAway);
+        far.setName("far");
+        near.formHyperspaceGate(far, ByPlayer);
+        far.formHyperspaceGate(near, ByPlayer);
+        game.step(2);
+        return near.getFirstShip()->getSobID();
+    }
+
+    void runWithSavesUntil(const std::function<bool()>& done) {
+        for (int round = 0; !game.runUntil(done, 2s); ++round) {
+            ASSERT_LT(round, 40);
+            expectSameAfterLoading(2);
+        }
+    }
+};
+
+TEST_F(Jumping, AJumpIsPaidForAndAnOrderGivenMeanwhileWaits) {
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    const FixedRU cost = toInt(frigate.getFirstShip()->getHyperspaceCost(FarAway.z) * OneRU);
+    game.player(0).setResourceUnitsRaw(cost - 1);
+    {
+        EventLog status(&Status::status);
+        jump(frigate);
+        game.step();
+        game.player(0).setResourceUnitsRaw(cost);
+        jump(frigate);
+        game.step();
+        EXPECT_THAT(status.values, ElementsAre(Status::CannotPay, Status::Entering));
+    }
+    EXPECT_EQ(game.player(0).getResourceUnitsRaw(), 0);
+
+    frigate.move({9000, 0, 30000}, false, ByPlayer);
+    runWithSavesUntil([&] { return game.squadron("Kor_AssaultFrigate").isDoing(CommandType::Move); });
+    const Squadron& arrived = game.squadron("Kor_AssaultFrigate");
+    EXPECT_LT(distance(arrived.getPosition(), FarAway), 50);
+    EXPECT_GT(arrived.getOrientation().forward().x, 0.99f);
+}
+
+TEST_F(Jumping, ACarrierWaitsForALaunchAndTakesTheRestOfItsHoldAlong) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(5000));
+    Squadron& carrier = game.spawn("Kor_Carrier", 0);
+    ShipHold& hold = *carrier.getFirstShip()->getShipHold();
+    const Squadron& leaving = *hold.createDockedSquadron("Kor_Scout", 0);
+    ASSERT_TRUE(game.runUntil([&] { return !hold.isIdle(); }, 10s));
+    const Squadron& passenger = *hold.createDockedSquadron("Kor_Fighter", 0);
+    jump(carrier);
+    game.step();
+    EXPECT_EQ(game.player(0).getResourceUnits(), 5000);
+
+    ASSERT_TRUE(runUntilIdle(carrier));
+    EXPECT_LT(leaving.getPosition().z, 15000);
+    ASSERT_TRUE(game.runUntil([&] { return passenger.isDoing(CommandType::Parade); }, 60s));
+    EXPECT_LT(distance(passenger.getPosition(), FarAway), 2500);
+}
+
+TEST_F(Jumping, ACancelledJumpDropsOutOnTheWayWithDamage) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(5000));
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    jump(frigate);
+    ASSERT_TRUE(game.runUntil([&] { return frigate.isInHyperspace(); }, 30s));
+    game.run(1s);
+    frigate.deleteAllCommands();
+    EXPECT_FALSE(frigate.isInHyperspace() || frigate.isSleeping());
+    EXPECT_FLOAT_EQ(frigate.getTotalHealth(), 0.8f * frigate.getFullHealth());
+}
+
+TEST_F(Jumping, ScriptsTakeSquadronsOffTheMapAndBringThemBack) {
+    game.spawn("Kor_AssaultFrigate", 0).hyperspaceOffMap(ByScript, true);
+    game.spawn("Kor_Fighter", 0, {2000, 0, 0}).despawn(ByScript);
+    game.run(30s);
+    expectSameAfterLoading(5);
+    Squadron& frigate = game.squadron("Kor_AssaultFrigate");
+    Squadron& fighters = game.squadron("Kor_Fighter");
+    EXPECT_TRUE(game.universe().getAwakeTypeList(SobType::Ship).empty());
+
+    dynamic_cast<HyperSpaceCommand&>(*frigate.getActiveCommand()).setExitPosition(FarAway, false);
+    dynamic_cast<DeSpawnCommand&>(*fighters.getActiveCommand()).spawnAt(-FarAway, true, true);
+    ASSERT_TRUE(runUntilIdle(frigate, 1s));
+    ASSERT_TRUE(runUntilIdle(fighters, 20s));
+    EXPECT_LT(distance(frigate.getPosition(), FarAway), 50);
+    EXPECT_LT(distance(fighters.getPosition(), -FarAway), 200);
+}
+
+TEST_F(Jumping, AGateIsPaidForOnceAndEachPassageAgain) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(1000));
+    const SobID gate = openGate();
+    const FixedRU left = toFixedRU(1000) - FormHyperspaceGateCommand::getSetUpCost(&game.squadron("far"));
+    EXPECT_EQ(game.player(0).getResourceUnitsRaw(), left);
+    EXPECT_FALSE(game.squadron("far").move({}, false, ByPlayer));
+
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {-3000, 0, 0});
+    const FixedRU fee = HyperSpaceViaGateCommand::getPassageCost(&fighters, &game.squadron("far"));
+    ASSERT_GT(fee, 0);
+    fighters.hyperspaceViaGate(gate, ByPlayer);
+    runWithSavesUntil([&] { return game.squadron("Kor_Fighter").isDoing(CommandType::Idle); });
+    const vector3 fromExit = game.squadron("Kor_Fighter").getPosition() - FarAway;
+    EXPECT_GT(fromExit.x, 300);
+    EXPECT_LT(fromExit.length(), 900);
+    EXPECT_EQ(game.player(0).getResourceUnitsRaw(), left - fee);
+}
+
+TEST_F(Jumping, AGateThatCannotBePaidForStaysShutAtBothEnds) {
+    game.player(0).setResourceUnitsRaw(0);
+    EventLog status(&Status::status);
+    openGate();
+    EXPECT_THAT(status.values, ElementsAre(Status::CannotPay));
+}
+
+TEST_F(Jumping, LosingTheFarGateThrowsTravellersBackIntoSpace) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(1000));
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {-2000, 0, 0});
+    fighters.hyperspaceViaGate(openGate(), ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return fighters.isInHyperspace(); }, 60s));
+    game.squadron("far").getFirstShip()->kill(KillReason::Retired);
+    ASSERT_TRUE(runUntilIdle(fighters, 2s));
+    EXPECT_FALSE(fighters.isInHyperspace() || fighters.isSleeping());
+    EXPECT_EQ(fighters.getHyperspaceProgress(), 0);
+}
+
+class MoveToSob : public FlightTest {};
+
+TEST_F(MoveToSob, CatchesUpWithAMovingShipAndGivesUpOnADeadOne) {
+    game.start();
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 2000});
+    frigate.move({30000, 0, 2000}, false, ByPlayer);
+    const vector3 offset{0, 500, 0};
+    const vector3 detour{-2000, 0, 0};
+    Squadron& scouts = game.spawn("Kor_Scout", 0);
+    scouts.moveToSobVia(frigate.getFirstShip()->getSobID(), offset, detour, ByPlayer);
+    ASSERT_TRUE(game.runUntil([&] { return distance(scouts.getPosition(), detour) < 300; }, 20s));
+    ASSERT_TRUE(game.runUntil([&] { return distance(scouts.getPosition(), frigate.getPosition() + offset) < 300; }, 60s));
+
+    scouts.moveToSob(frigate.getFirstShip()->getSobID(), {0, 0, 9000}, ByPlayer);
+    game.step(5);
+    expectSameAfterLoading(20);
+    game.squadron("Kor_AssaultFrigate").setHealth(0);
+    EXPECT_TRUE(runUntilIdle(game.squadron("Kor_Scout"), 1s));
+}
+
+}  // namespace
