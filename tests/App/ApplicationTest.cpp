@@ -7,6 +7,7 @@
 #include "App/Tuning/ITweak.h"
 #include "App/VersionInfo.h"
 #include "App/VkrIdentify.h"
+#include "Debug/Console.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/StateBlock/FragmentProgramManager.h"
 #include "Orvask/FilePath.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cfenv>
 
@@ -136,6 +138,25 @@ TEST(Application, EachFramePutsTheRoundingModeBack) {
     game.runFrames();
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
     EXPECT_TRUE(game.reports.contains("Resetting fp control word."));
+}
+
+TEST(Application, LinesTypedIntoTheConsoleRunAsScript) {
+    int ends[2];
+    ASSERT_EQ(pipe(ends), 0);
+    std::FILE* output = std::tmpfile();
+    {
+        TestApp game;
+        ASSERT_TRUE(game.start()) << game.error();
+        dbgConsoleAttach(ends[0], output);
+        dbgConsoleKeypress();
+        const std::string_view typed = "function grid(on) shown = on end\nnot a statement\n+grid\n";
+        ASSERT_EQ(write(ends[1], typed.data(), typed.size()), std::ssize(typed));
+        ASSERT_TRUE(game.runFrames(2));
+        EXPECT_EQ(game.app().getScriptory().GetOr("shown", 0), 1);
+    }
+    std::fclose(output);
+    close(ends[0]);
+    close(ends[1]);
 }
 
 TEST(Display, TheCommandLineWinsOverTheProfile) {

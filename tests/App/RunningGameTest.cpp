@@ -1,0 +1,83 @@
+// The application's requests and frameworks while a game runs.
+#include "App/AppObj.h"
+#include "App/Session/GameObj.h"
+#include "App/Session/GameSettings.h"
+#include "Lumenor/rndTable.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Task/TimerMap.h"
+#include "Sim/Universe.h"
+#include "Support/Game/TestApp.h"
+#include "Support/Game/TestGame.h"
+
+#include <gmock/gmock.h>
+
+using testing::IsEmpty;
+
+namespace {
+
+/// Two fleets within range of each other.
+void spawnFleets(TestGame& game) {
+    game.spawn("Kor_Fighter", 0, {0, 0, 0});
+    game.spawn("Kor_Carrier", 0, {2000, 0, 0});
+    game.spawn("Drk_AssaultFrigate", 1, {0, 0, 1500});
+}
+
+}  // namespace
+
+TEST(RunningGame, TheCommandLineStartsALevelAndARestartStartsItAgain) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/deathmatch/void.level", TestGame::makeLevel(""));
+    ASSERT_TRUE(game.start({"-load", "void", "-w", "320", "-h", "240"}, OpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(game.runFrames(20));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    EXPECT_GT(Universe::instance().getFrameCount(), 1);
+
+    game.app().requestState(AppRequest::Restart);
+    ASSERT_TRUE(game.runFrames(2));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    EXPECT_EQ(Universe::instance().getFrameCount(), 0);
+    ASSERT_TRUE(game.runFrames(10));
+
+    game.app().requestState(AppRequest::EndGame);
+    ASSERT_TRUE(game.runFrames(2));
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_FALSE(Universe::exists());
+    EXPECT_THAT(game.reports.warnings, IsEmpty());
+}
+
+TEST(RunningGame, ATimerGoesOnAfterALoadInANewRun) {
+    TestGame game;
+    game.start();
+    game.step();
+    const std::uint32_t timer = TimerMap::instance()->startTimer(3.0f);
+    game.run(1s);
+    game.save();
+
+    game.launch();
+    game.load();
+    game.run(1.5s);
+    EXPECT_FALSE(TimerMap::instance()->isExpired(timer));
+    game.run(1s);
+    EXPECT_TRUE(TimerMap::instance()->isExpired(timer));
+}
+
+TEST(RunningGame, ABattleComesBackFromATextSave) {
+    TestGame game;
+    game.start();
+    spawnFleets(game);
+    game.run(5s);
+    const std::string before = TestGame::stateText();
+    SaveGameData out(SaveStreamKind::Memory, SaveEncoding::Text);
+    SaveGameIO::saveTo(out, SaveMode::Full);
+    game.match().end();
+
+    const std::vector<std::uint8_t> text(out.stream().bytes().begin(), out.stream().bytes().end());
+    SaveGameData in(text, SaveEncoding::Text);
+    auto settings = std::make_unique<GameSettings>();
+    in.restoreObject(*settings);
+    GameSettings::restore(std::move(settings));
+    ASSERT_EQ(GameObj::loadFromSave(in), std::nullopt);
+    EXPECT_TRUE(SameState(before, TestGame::stateText()));
+    GameObj::end();
+}
