@@ -54,9 +54,18 @@ ModuleList::Error ModuleList::startFromSave(SaveGameData& data, const Progress& 
     return startEach(progress, [&](const Module& module) {
         if (!module.load)
             return module.start();
-        const bool loaded = module.load(data);
-        data.runPostLoadQueue();
-        return loaded;
+        // A load hook creates its object before it reads into it, so one that fails has something to stop.
+        try {
+            if (module.load(data)) {
+                data.runPostLoadQueue();
+                return true;
+            }
+        } catch (...) {
+            stopModule(module);
+            throw;
+        }
+        stopModule(module);
+        return false;
     });
 }
 

@@ -54,6 +54,7 @@ public:
     explicit ModuleList(std::span<const Module> table) : m_table(table) {}
 
     [[nodiscard]] Error start(const Progress& progress = {});
+    /// Unlike one whose start fails, a module whose load fails is stopped as well.
     [[nodiscard]] Error startFromSave(SaveGameData& data, const Progress& progress = {});
     /// Stops every started module, even when some fail.
     Error stop();

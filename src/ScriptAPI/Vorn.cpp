@@ -46,9 +46,14 @@ void Vorn::destroy() {
 
 bool Vorn::startModule() {
     Vorn& host = create();
-    host.loadRuleFile(GameSettings::i()->getScriptFile());
-    host.callOnInit();
-    host.callOnStartOrLoad();
+    try {
+        host.loadRuleFile(GameSettings::i()->getScriptFile());
+        host.callOnInit();
+        host.callOnStartOrLoad();
+    } catch (...) {
+        destroy();  // a module that fails to start is not stopped
+        throw;
+    }
     return true;
 }
 

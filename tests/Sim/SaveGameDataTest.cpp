@@ -3,6 +3,7 @@
 #include "Sim/RandomStream.h"
 #include "Sim/Save/SaveClassRegistry.h"
 #include "Sim/Save/SaveTable.h"
+#include "Support/Game/ResealedSave.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -197,21 +198,6 @@ World load(const Bytes& bytes, SaveEncoding encoding) {
     world.load(data);
     data.loadObjectData();
     return world;
-}
-
-/// Gives edited bytes the checksum that they need, as a crafted file would have.
-Bytes resealed(const Bytes& bytes, SaveEncoding encoding) {
-    SaveGameData header(SaveStreamKind::Memory, encoding);
-    header.beginSave(SaveMode::Full);
-    const std::span body = std::span(bytes).subspan(header.stream().getPos());
-    const std::uint32_t words[] = {1, 0, saveChecksum(header.stream().getChecksum(), body)};
-    SaveStream sealed(SaveStreamKind::Memory, encoding);
-    sealed.writeTag("[HEADER_Token]");
-    sealed.writeSpace();
-    sealed.writeBytes(words, sizeof words);
-    Bytes result = bytes;
-    std::ranges::copy(sealed.bytes(), result.begin());
-    return result;
 }
 
 /// Empty when the bytes load.

@@ -69,14 +69,9 @@ bool GameObj::saveCpuPlayers(SaveGameData& data, SaveMode mode) {
 }
 
 bool GameObj::loadCpuPlayers(SaveGameData& data) {
-    try {
-        createCpuPlayers();
-        for (const auto& cpu : i()->m_cpuPlayers)
-            saveCheck(cpu->restore(data), "computer player");
-    } catch (...) {
-        shutdownCpuPlayers();  // a module that fails is not stopped, and they must go before the universe does
-        throw;
-    }
+    createCpuPlayers();
+    for (const auto& cpu : i()->m_cpuPlayers)
+        saveCheck(cpu->restore(data), "computer player");
     return true;
 }
 

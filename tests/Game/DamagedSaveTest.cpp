@@ -1,0 +1,94 @@
+// Saved games whose checksum is right and whose content is not: the load fails somewhere in the middle.
+
+#include "App/Session/GameObj.h"
+#include "ScriptAPI/Vorn.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Universe.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
+#include "Support/Game/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+constexpr std::size_t kPastHeader = 40;
+
+Bytes saveGameUnderWay(TestGame& game) {
+    game.start(R"(
+        addAsteroid("Asteroid_2", {900, 0, 3000}, 100, 0, 0, 0, 0)
+        addNebula("mist", "Nebula_1", {0, 0, 9000}, {1, 1, 1, 1}, 0, 800)
+        addSphere("Home", {0, 0, 0}, 500)
+        addSquadron("carrier", "Kor_Carrier", {-1500, 0, 0}, 0, {0, 0, 0}, 0, 0)
+        addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
+        addSquadron("raider", "Drk_Corvette", {0, 0, 1500}, 1, {0, 180, 0}, 1, 0)
+        createSOBGroup("Fleet")
+        addToSOBGroup("wing", "Fleet"))");
+    game.squadron("wing").move({500, 200, 3000}, false, CommandOrigin::Script);
+    game.run(4s);
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    return {data.stream().bytes().begin(), data.stream().bytes().end()};
+}
+
+bool loads(TestGame& game, const Bytes& bytes) {
+    try {
+        game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
+        return true;
+    } catch (const Match::Error&) {
+        return false;
+    }
+}
+
+bool isAnythingLeft() {
+    return GameObj::exists() || Universe::exists() || Vorn::i() || !saveObjectList.empty();
+}
+
+}  // namespace
+
+TEST(DamagedSave, WhereverItEndsNothingIsLeftAndTheNextLoadWorks) {
+    TestGame game;
+    game.expectReport("crafted.sav");
+    const Bytes whole = saveGameUnderWay(game);
+    const std::string state = game.stateText();
+
+    // The short sections are at both ends, so the cuts are closest there.
+    for (std::size_t margin = kPastHeader; margin < whole.size() / 2; margin += margin / 5) {
+        for (const std::size_t length : {margin, whole.size() - margin}) {
+            ASSERT_FALSE(loads(game, Bytes(whole.begin(), whole.begin() + length))) << length;
+            ASSERT_FALSE(isAnythingLeft()) << length;
+        }
+    }
+    ASSERT_TRUE(loads(game, whole));
+    EXPECT_TRUE(SameState(state, game.stateText()));
+}
+
+TEST(DamagedSave, AlteredItLoadsOrIsRefusedAndNeverCrashes) {
+    constexpr std::size_t kTries = 100;
+    TestGame game;
+    game.expectReport("");
+    const Bytes whole = saveGameUnderWay(game);
+    for (std::size_t at = kPastHeader; at < whole.size(); at += whole.size() / kTries) {
+        Bytes altered = whole;
+        altered[at] ^= 0x04;
+        if (loads(game, altered)) {
+            game.step(2);
+            game.match().end();
+        }
+        ASSERT_FALSE(isAnythingLeft()) << at;
+    }
+}
+
+TEST(DamagedSave, OneThatNeedsWhatIsNoLongerInstalledIsRefused) {
+    for (const char* file : {"testscript.lua", "ship/kor_fighter/kor_fighter.ship"}) {
+        TestGame game;
+        game.expectReport("");
+        const Bytes whole = saveGameUnderWay(game);
+        game.writeData(file, "this is not Lua");
+        game.launch();
+        EXPECT_FALSE(loads(game, whole)) << file;
+        EXPECT_FALSE(isAnythingLeft()) << file;
+    }
+}
