@@ -98,6 +98,29 @@ TEST_F(Lights, AFlareFadesInWhileItsLightIsInViewAndUnknownIdsAreIgnored) {
     LensFlareManager::Shutdown();
 }
 
+TEST_F(Lights, ACutOrDamagedFlareIsRefusedOrDrawsHarmlessly) {
+    files.write("data/spot.tga", pictures::targa(2, pictures::Red));
+    const std::string whole = "fadetimes = {10, 1, 1, 1} hotspots = {{texture = 'spot.tga', offset = 10, scale = 1e1}}";
+    LensFlareManager::Startup();
+    LensFlareManager& flares = *LensFlareManager::Instance();
+    flares.SetGL(&gl);
+    ReportCapture reports;
+    int serial = 0;
+    const auto loads = [&](const std::string& text) {
+        const std::string name = std::to_string(++serial);
+        files.write("data/effect/lensflare/" + name + ".flare", text);
+        return flares.ObjectCreate(name, {0.1f, 0, -1}, true) != 0;
+    };
+    EXPECT_TRUE(loads(whole));
+    for (std::size_t at = 0; at < whole.size(); ++at) {
+        EXPECT_FALSE(loads(whole.substr(0, at))) << at;
+        for (const char* damage : {"-", "99999999999"})
+            loads(std::string(whole).replace(at, 1, damage));
+    }
+    flares.Render(nullptr, matrix4::identity(), matrix4::identity(), 1);
+    LensFlareManager::Shutdown();
+}
+
 TEST_F(Lights, TheHyperspacePlaneCoversItsWindowAndTheStencilTheWholeView) {
     gl.setState(RenderState::CullFace, false);
     drawHyperspacePlane(gl, nullptr, {0.5f, 0.25f}, matrix4::identity(), 0, 0, 0, 1);

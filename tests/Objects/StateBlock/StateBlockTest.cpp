@@ -171,6 +171,16 @@ TEST_F(Shaders, ACutOrDamagedScriptLoadsOrIsRefused) {
     EXPECT_GT(refused, 200);
 }
 
+TEST_F(Shaders, ACutProgramIsTracedAndLeftOut) {
+    files.write("data/shaders/fp_arb/additive.fp", "!!ARBfp1.0\nMOV result.col");
+    files.write("data/shaders/vp_arb/asteroid0.vp", "!!ARBvp1.0\nMOV result.pos");
+    ReportCapture reports;
+    startShaders();
+    EXPECT_TRUE(reports.contains("Could not initialize all fragment programs"));
+    EXPECT_TRUE(reports.contains("asteroid0"));
+    draw(CompoundStateBlockInstance(parse(TintScript)));
+}
+
 TEST_P(ShadersOnEachPath, EveryProgramAndScriptLoadsAndDraws) {
     for (unsigned program = 1; program < unsigned(eFragmentPrograms::Count); ++program)
         EXPECT_NE(FragmentProgramManager::i()->getProgram(eFragmentPrograms(program)), nullptr) << program;

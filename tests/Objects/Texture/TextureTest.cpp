@@ -136,6 +136,36 @@ TEST_F(Textures, DamagedChunksAreRefused) {
     EXPECT_FALSE(fromChunk(chunkOf("grows", "8888", {.levels = {{2, 2, solid(2, 2, Red)}, {4, 4, solid(4, 4, Red)}}})));
 }
 
+TEST_F(Textures, ACutOrDamagedDescriptionLoadsOrIsRefused) {
+    writeChains();
+    const std::pair<std::string, std::string> samples[] = {
+        {".mtga", "mips = {'r.tga', 'g.tga'}"},
+        {".mres", "baseRes = 10 res10 = 'r.tga'"},
+        {".anim", "fps = 1e1 loopCount = 10 layout = {10, 10} textureLayout = {{'r.tga', 10, 1}, {'g.tga', 0, 10}}"},
+    };
+    ReportCapture reports;
+    int serial = 0;
+    for (const auto& [extension, whole] : samples) {
+        const auto loads = [&, &extension = extension](const std::string& text) {
+            const std::string name = std::to_string(++serial) + extension;
+            files.write("data/" + name, text);
+            try {
+                TextureProxy proxy;
+                proxy.SetTime(1);
+                return proxy.Load("data:" + name) && proxy.GetTexture();
+            } catch (const FatalError&) {
+                return false;
+            }
+        };
+        ASSERT_TRUE(loads(whole));
+        for (std::size_t at = 0; at < whole.size(); ++at) {
+            EXPECT_FALSE(loads(whole.substr(0, at))) << whole.substr(0, at);
+            for (const char* damage : {"-", "99999999999"})
+                loads(std::string(whole).replace(at, 1, damage));
+        }
+    }
+}
+
 TEST_F(Textures, AnimationsLoopThenHoldAndCopiesKeepTheirFrames) {
     files.write("data/sheet.tga", targa(4, Red));
     files.write("data/fire.anim", R"(fps = 10 startFrame = 2 loopCount = 2 layout = {2, 4}
