@@ -44,6 +44,28 @@ TEST_F(Drawing, BlendsAndTestsDepth) {
     EXPECT_THAT(centrePixel(), IsColour({128, 128, 0, 191}));
 }
 
+TEST_F(Drawing, TheStencilMasksLaterDrawingAndTheFrameCanBeCopiedToATexture) {
+    gl.pushAttributes({RenderState::StencilTest});
+    gl.setStencilFunc(CompareFunc::Always, 1, ~0u);
+    gl.setStencilOp(StencilOp::Keep, StencilOp::Keep, StencilOp::Replace);
+    gl.setColour({1, 0, 0, 1});
+    drawQuad(-1, -1, 0, 1);
+    gl.setStencilFunc(CompareFunc::NotEqual, 1, ~0u);
+    gl.setColour({0, 1, 0, 1});
+    drawQuad();
+    EXPECT_EQ(pixel(16, 32), Red);
+    EXPECT_EQ(pixel(48, 32), Green);
+
+    makeTexture({});
+    gl.copyTextureImage(TextureFormat::RGBA8888, 0, 64, 64);
+    gl.clear(ClearFlag::All);
+    gl.pushAttributes({RenderState::Texture0});
+    gl.setColour({1, 1, 1, 1});
+    drawQuad();
+    EXPECT_EQ(pixel(16, 32), Red);
+    EXPECT_EQ(pixel(48, 32), Green);
+}
+
 TEST_F(Drawing, CullModeNoneKeepsBothFaces) {
     gl.setColour({1, 0, 0, 1});
     drawQuad(1, -1, -1, 1);
