@@ -24,7 +24,7 @@
 #include "Command/SpecialAttackStore.h"
 #include "Debug/Console.h"
 #include "Debug/Debug.h"
-#include "FX/FXDynamicsNewton.h"
+#include "FX/FXDynamics.h"
 #include "FX/FXManager.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"

@@ -1,17 +1,12 @@
 #include "SimVis/SimVis.h"
 
+#include "FX/FXManager.h"
 #include "Rules/Player.h"
 #include "Sim/Universe.h"
 #include "Sim/Viewer.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
-
-namespace {
-
-bool s_drawing = false;
-
-}  // namespace
 
 std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob) {
     using enum SobType;
@@ -28,7 +23,7 @@ std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob) {
 }
 
 void SimVis::update(const Camera& camera, float renderTime, float renderDelta) {
-    s_drawing = true;
+    FXManager::instance()->setEnabled(true);
     const Universe& universe = Universe::instance();
     const int localPlayer = universe.getLocalPlayer()->getIndex();
     const auto updateAll = [&](const auto& sobs) {
@@ -43,10 +38,10 @@ void SimVis::update(const Camera& camera, float renderTime, float renderDelta) {
 }
 
 bool SimVis::isDrawing() {
-    return s_drawing;
+    return FXManager::instance() && FXManager::instance()->isEnabled();
 }
 
 bool SimVis::stopModule() {
-    s_drawing = false;
+    FXManager::instance()->setEnabled(false);
     return true;
 }
