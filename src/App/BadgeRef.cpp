@@ -1,5 +1,6 @@
 #include "App/BadgeRef.h"
 
+#include "Orvask/FilePath.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -8,16 +9,10 @@ namespace {
 
 constexpr std::array<std::string_view, 3> Folders = {"data:badges", "profiles:badges", "builtin:badges"};
 
-bool isPlainFileName(std::string_view name) {
-    const auto isControl = [](unsigned char c) { return c < ' '; };
-    return !name.empty() && name != "." && name != ".." && name.find_first_of("\\/:*?") == name.npos &&
-           std::ranges::none_of(name, isControl);
-}
-
 }  // namespace
 
 void BadgeRef::assign(std::size_t location, std::string_view fileName) {
-    if (location >= Folders.size() || fileName.size() > MaxNameLength || !isPlainFileName(fileName))
+    if (location >= Folders.size() || fileName.size() > MaxNameLength || !FilePath::IsPlainFileName(fileName))
         return;
     m_location = static_cast<Location>(location);
     m_fileName = fileName;

@@ -125,7 +125,7 @@ void Vorn::update(float dt) {
 }
 
 void Vorn::reloadFile(std::string_view path) {
-    if (m_scriptName.empty() || path.empty())
+    if (m_scriptName.empty() || !FilePath::ContainsAlias(path))
         return;
     m_state.FunctionOverwriteProtection(false);
     m_state.LoadFile(path);

@@ -3,6 +3,8 @@
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Lumenor/rndTable.h"
+#include "ScriptAPI/Vorn.h"
+#include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/TimerMap.h"
@@ -80,4 +82,20 @@ TEST(RunningGame, ABattleComesBackFromATextSave) {
     ASSERT_EQ(GameObj::loadFromSave(in), std::nullopt);
     EXPECT_TRUE(SameState(before, TestGame::stateText()));
     GameObj::end();
+}
+
+TEST(RunningGame, ScriptsReachNoFileOutsideAnAlias) {
+    TestGame game;
+    game.writeData("inside.lua", "print('ran inside')");
+    game.start();
+    const std::string outside = game.files.write("outside.lua", "print('ran outside')");
+    LuaSetPrintFunc(nullptr);  // as traces
+    for (const std::string& path : {outside, std::string("../../outside.lua"), std::string("bin:../outside.lua")}) {
+        Vorn::i()->reloadFile(path);
+        ASSERT_TRUE(game.match().app().getScriptory().RunString("dofile('" + path + "') SaveGame('" + path + "')"));
+    }
+    Vorn::i()->reloadFile("data:inside.lua");
+    EXPECT_TRUE(game.reports.contains("ran inside"));
+    EXPECT_FALSE(game.reports.contains("ran outside"));
+    EXPECT_EQ(game.files.read("outside.lua"), "print('ran outside')");
 }

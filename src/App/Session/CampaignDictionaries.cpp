@@ -1,6 +1,7 @@
 #include "App/Session/CampaignDictionaries.h"
 
 #include "Localizer/Localizer.h"
+#include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
 #include "Scriptory/Scriptory.h"
 
@@ -12,6 +13,8 @@ namespace {
 std::vector<std::string> g_loaded;
 
 void loadDictionary(std::string name) {
+    if (!FilePath::ContainsAlias(name))
+        return;
     if (!Localizer::TxtLoad(name)) {
         const std::size_t extension = name.find(".dat");
         if (extension == std::string::npos || !Localizer::UCSLoad(name.replace(extension, std::string::npos, ".ucs")))

@@ -48,7 +48,8 @@ std::unique_ptr<Typeface> upload(const FontFile::Face& face) {
 }  // namespace
 
 BitmapFont::BitmapFont(std::string_view file, int screenWidth, int screenHeight) : m_fileName(file) {
-    if (auto bytes = FilePath::ReadFile(file)) {
+    // The name comes from a script. With no alias it can only describe an installed font.
+    if (auto bytes = FilePath::ContainsAlias(file) ? FilePath::ReadFile(file) : std::nullopt) {
         loadFile(std::move(*bytes), sizeClassFor(screenWidth, screenHeight));
     }
 }
