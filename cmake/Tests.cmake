@@ -30,3 +30,4 @@ endforeach()
 target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pump with the system's events
 
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
+add_dependencies(GameTests vkr-match)

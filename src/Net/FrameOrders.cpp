@@ -2,6 +2,7 @@
 
 #include "Net/Orders/OrderFactory.h"
 #include "Net/Orders/OrderLog.h"
+#include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
 
 namespace {
@@ -32,5 +33,5 @@ void FrameOrders::write(ByteWriter& writer) const {
 void FrameOrders::execute() const {
     OrderLog::frameExecuted(*this);
     for (const auto& order : m_orders)
-        order->execute();
+        OrderValidator::execute(*order);
 }

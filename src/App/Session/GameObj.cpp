@@ -9,6 +9,9 @@
 #include "Math/FloatingPoint.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
+#include "Net/Orders/OrderFeedbackDispatcher.h"
+#include "Net/Orders/OrderValidator.h"
+#include "Net/Orders/PlayerOrders.h"
 #include "Orvask/FilePath.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
@@ -34,6 +37,10 @@ GameRubric rubric() {
 const Player* humanPlayer() {
     const Player* local = Universe::instance().getLocalPlayer();
     return local->isNeutral() ? nullptr : local;
+}
+
+bool isLocalOrder(const Order& order) {
+    return !Recorder::isPlayingBack() && order.getPlayer() == GameSettings::i()->getLocalPlayerIndex();
 }
 
 }  // namespace
@@ -81,7 +88,7 @@ void GameObj::play() {
     // PENDING(Net): list the peers that lag on the screen "PlayerLaggingScreen"
     if (!universe.isPaused()) {
         resetFloatingPoint();
-        for (int steps = universe.getStepsThisTick(); steps > 0 && !m_abort; --steps) {
+        for (int steps = universe.getStepsThisTick(); steps > 0 && !m_abort && !universe.isPaused(); --steps) {
             if (!Recorder::isPlayingBack())
                 for (const auto& cpu : m_cpuPlayers)
                     cpu->tick(getPeriod());
@@ -119,7 +126,8 @@ void GameObj::announceLocalOrders() {
     if (!frame)
         return;
     for (const auto& order : frame->getOrders()) {
-        // PENDING(Net/Orders): tell the dispatcher of the local player's orders that are about to execute
+        if (isLocalOrder(*order))
+            OrderFeedbackDispatcher::onExecute(*order);
         if (CpuPlayer* cpu = findCpuPlayer(order->getPlayer()))
             cpu->getSimProxy().orderExecuted(*order);
     }
@@ -135,13 +143,18 @@ void GameObj::measureUpdateRate() {
 void GameObj::submitOrder(std::unique_ptr<Order> order, bool force) {
     if (!m_network || (!force && Recorder::isPlayingBack()))
         return;
-    // PENDING(Net/Orders): tell the dispatcher of the local player's order
-    // PENDING(Net): with a session, drop the orders of players who are absent or dead
+    if (order->getType() == OrderType::Unpause && !hasSession())
+        return OrderValidator::execute(*order);
+    if (isLocalOrder(*order))
+        OrderFeedbackDispatcher::onSubmit(*order);
+    const Player* player = Universe::instance().getPlayer(order->getPlayer());
+    if (hasSession() && (!player || !player->isAlive()))
+        return;
     m_network->sendOrder(std::move(order));
 }
 
 void GameObj::dropPlayer(int machineId) {
-    // PENDING(Net/Orders): submit a DropPlayerOrder
+    submitOrder(std::make_unique<DropPlayerOrder>(GameSettings::i()->getLocalPlayerIndex(), machineId));
 }
 
 void GameObj::onLocalMachineDropped() {

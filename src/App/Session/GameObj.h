@@ -67,6 +67,8 @@ public:
     /// Simulation frames per second of real time, over the last few.
     float getUpdatesPerSecond() const { return m_updatesPerSecond; }
 
+    /// Whether the game is played over a network.
+    bool hasSession() const { return false; }  // PENDING(Net)
     void dropPlayer(int machineId);
     void onLocalMachineDropped();
 

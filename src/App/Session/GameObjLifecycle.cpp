@@ -169,7 +169,6 @@ void GameObj::createNetwork() {
     }
     // PENDING(Net): take over the settings' session, wait for the peers' start messages and create a P2PNetwork
     m_network = std::make_unique<DummyNetwork>();
-    // PENDING(Net/Orders): create the local player's OrderFeedbackDispatcher
 }
 
 void GameObj::startTasks() {

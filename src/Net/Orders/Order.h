@@ -25,6 +25,9 @@ public:
     /// Must cope with squadrons and targets that are gone, and with a player that does not exist.
     virtual void execute() = 0;
 
+    /// Whether the order's own values are ones that may be acted on. See OrderValidator.h.
+    virtual bool hasValidFields() const { return true; }
+
     /// An override calls its base's first.
     virtual void write(ByteWriter& writer) const;
     std::vector<std::uint8_t> toBytes() const;

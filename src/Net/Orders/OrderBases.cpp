@@ -1,6 +1,9 @@
 #include "Net/Orders/OrderBases.h"
 
+#include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
+#include "Sob/Sob.h"
+#include "Squadron/StrikeGroup.h"
 
 void SobOrderBase::write(ByteWriter& writer) const {
     Order::write(writer);
@@ -32,4 +35,20 @@ ResearchOrderBase::ResearchOrderBase(ByteReader& reader) : Order(reader), m_rese
 void ResearchOrderBase::write(ByteWriter& writer) const {
     Order::write(writer);
     writer.write(m_researchId);
+}
+
+Ship* SobOrderBase::getOwnShip() const {
+    Sob* sob = getSob().getLiving();
+    return sob && OrderValidator::obeys(*sob, getPlayer()) ? sob->asShip() : nullptr;
+}
+
+SquadronList SquadronListOrderBase::getOwnSquadrons() const {
+    return OrderValidator::keepOwn(getSquadrons(), getPlayer());
+}
+
+SquadronList SquadronListOrderBase::takeSquadrons() const {
+    SquadronList squadrons = getOwnSquadrons();
+    if (splitsStrikeGroups())
+        StrikeGroup::splitForOrder(squadrons);
+    return squadrons;
 }

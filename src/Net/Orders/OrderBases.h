@@ -11,6 +11,8 @@
 class SobOrderBase : public Order {
 public:
     SobID getSob() const { return m_sob.resolve(); }
+    /// Null unless it is a living ship of the order's player.
+    Ship* getOwnShip() const;
     void write(ByteWriter& writer) const override;
 
 protected:
@@ -25,6 +27,8 @@ private:
 class SquadronListOrderBase : public Order {
 public:
     SquadronList getSquadrons() const { return m_squadrons.resolve(); }
+    /// Those that belong to the order's player, and so obey it.
+    SquadronList getOwnSquadrons() const;
     void write(ByteWriter& writer) const override;
 
     /// Whether the squadrons first leave the strike groups that they share with others. They do unless told otherwise.
@@ -37,6 +41,9 @@ protected:
         setSplitStrikeGroups(true);
     }
     explicit SquadronListOrderBase(ByteReader& reader) : Order(reader), m_squadrons(reader) {}
+
+    /// getOwnSquadrons(), once they have left their strike groups if they are to.
+    SquadronList takeSquadrons() const;
 
 private:
     OrderedSquadrons m_squadrons;
@@ -99,4 +106,16 @@ protected:
 
 private:
     std::int32_t m_researchId;
+};
+
+/// Ties a class to its type. A class without fields of its own inherits both constructors.
+template <OrderType Type, class Base>
+class OrderOf : public Base {
+public:
+    static constexpr OrderType kType = Type;
+
+    /// The player, then whatever the base holds.
+    template <class... Values>
+    explicit OrderOf(int player, const Values&... values) : Base(Type, player, values...) {}
+    explicit OrderOf(ByteReader& reader) : Base(reader) {}
 };

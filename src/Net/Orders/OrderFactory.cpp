@@ -1,10 +1,28 @@
 #include "Net/Orders/OrderFactory.h"
 
+#include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/OrderLog.h"
+#include "Net/Orders/PlayerOrders.h"
+#include "Net/Orders/ProductionOrders.h"
+#include "Net/Orders/SquadronOrders.h"
 #include "Orvask/ByteReader.h"
 
+namespace {
+
+template <class... Orders>
+void addAll(OrderFactory& factory) {
+    (factory.add<Orders>(Orders::kType), ...);
+}
+
+}  // namespace
+
 OrderFactory::OrderFactory() {
-    // PENDING(Net): one line for each type of order, as add<MoveOrder>(OrderType::Move);
+    addAll<MoveOrder, MoveWaypointOrder, MoveTempWaypointOrder, MoveToSobOrder, HyperspaceOrder, LayMinesOrder>(*this);
+    add<HyperspaceOrder>(OrderType::HyperspaceOffMap);
+    addAll<AttackOrder, GuardOrder, RepairOrder, ResourceOrder, DockOrder, LaunchOrder, ParadeOrder, CaptureOrder, SalvageOrder, FormHyperspaceGateOrder, HyperspaceViaGateOrder, SetRallyPointOrder>(*this);
+    addAll<HaltOrder, RetireOrder, DeSpawnOrder, KamikazeOrder, SensorPingOrder, CloakOrder, DefenseFieldOrder, SetTacticsOrder, FormStrikeGroupOrder, AddToStrikeGroupOrder, LeaveStrikeGroupOrder>(*this);
+    addAll<BuildOrder, PauseQueueOrder, MoveToTopOfBuildQueue, RetireSubSystemsOrder, ResearchOrder, CancelResearchOrder, PauseResearchOrder, MoveToTopOfResearchQueue>(*this);
+    addAll<ToggleAutoLaunchOrder, ScuttleOrder, AllianceOrder, AllianceTransferOrder, SurrenderOrder, ChatOrder, PauseOrder, UnpauseOrder, DropPlayerOrder>(*this);
 }
 
 OrderFactory& OrderFactory::instance() {

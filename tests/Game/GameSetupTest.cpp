@@ -1,0 +1,113 @@
+#include "App/Session/GameOptions.h"
+#include "App/Session/GameSettings.h"
+#include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
+#include "Support/Game/TestApp.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+
+namespace {
+
+constexpr const char* kRaceRules = R"(
+    GameRulesName = "$77001"
+    GameSetupOptions = {{name = "empty"}; laps = {locName = "Laps", default = 1, choices = {"Few", "3", "Many", "9"}}}
+    Directories = {Levels = "data:tracks/"})";
+
+GameSettings& select(std::string_view rules) {
+    GameSettings::selectRules(*GameRulesLibrary::instance()->findByName(rules));
+    return *GameSettings::i();
+}
+
+}  // namespace
+
+TEST(GameRules, AnArchiveBringsRulesTextsAndLevelsForAsLongAsItIsSelected) {
+    TestApp game;
+    game.files.writeArchive("bin/GameRules/race.grm1", {{"data/LEVELDATA/Multiplayer/Race.LUA", kRaceRules},
+                                                        {"data/tracks/Oval.level", "maxPlayers = 3 levelDesc = '$77002'"},
+                                                        {"locale.English/race.dat", "77001 Great Race\n77002 The Oval"}});
+    ASSERT_TRUE(game.start({"-GameRules", "race"})) << game.error();
+    const GameRulesLibrary& library = *GameRulesLibrary::instance();
+    ASSERT_TRUE(library.findByDisplayName(u"great race"));
+    EXPECT_EQ(library.listRules().front(), *library.findByName("Race"));
+    EXPECT_THAT(library.listRules(), testing::Not(testing::Contains(*library.findByName("SinglePlayer"))));
+    EXPECT_FALSE(FilePath::FileExists("data:tracks/oval.level"));
+
+    GameSettings& settings = select("race");
+    EXPECT_EQ(LevelManager::instance()->findLevelByName(LevelKind::Skirmish, "OVAL")->displayName, u"The Oval");
+    EXPECT_EQ(GameOptions::i()->getDirectory("AI"), "data:AI\\");
+    EXPECT_EQ(GameOptions::i()->findOption("LAPS")->getChoiceDisplayName(0), u"Few");
+    EXPECT_EQ(settings.getOptionChoice("laps"), "9");
+    EXPECT_EQ(settings.getOptionChoice("LAPS", "none"), "none");
+    EXPECT_EQ(settings.getOptionChoice("empty", "none"), "");
+    EXPECT_THROW(settings.setOption("laps", "4"), FatalError);
+    settings.setOption("laps", "3");
+    EXPECT_EQ(select("race").getOptionChoice("laps"), "3") << "the same rules keep their settings";
+
+    select("deathmatch");
+    EXPECT_FALSE(FilePath::FileExists("data:tracks/oval.level"));
+    EXPECT_EQ(select("race").getOptionChoice("laps"), "9");
+}
+
+TEST(GameRules, AFileThatDoesNotLoadStopsTheStart) {
+    TestApp game;
+    game.writeData("leveldata/multiplayer/broken.lua", "GameRulesName = ");
+    EXPECT_FALSE(game.start());
+    EXPECT_THAT(game.error(), HasSubstr("Error parsing 'data:LevelData\\Multiplayer\\BROKEN.LUA'"));
+}
+
+TEST(GameSettings, SlotsAreResetAsTheyComeAndKnowTheirMachine) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-syncCheckingLevel", "9", "-scriptFile", "/etc/passwd"})) << game.error();
+    GameSettings& settings = select("deathmatch");
+    EXPECT_EQ(settings.getSyncCheckingLevel(), 1);
+    EXPECT_THAT(settings.getScriptFile(), HasSubstr("DEATHMATCH.LUA"));
+
+    settings.setPlayerCount(3);
+    settings.setHumanSlot(0, 2, 0, std::u16string(40, u'x'), 7);
+    settings.setComputerSlot(1, 1, 2, u"", 0, 3);
+    EXPECT_EQ(settings.getPlayerInfo(0)->name.size(), 31u);
+    EXPECT_EQ(settings.getLocalPlayerIndex(), -1);
+    settings.setSlot(2, 0, PlayerType::Human);
+    EXPECT_EQ(settings.getPlayerInfo(2)->team, 1);
+    EXPECT_EQ(settings.getLocalPlayerIndex(), 2);
+
+    settings.setPlayerCount(1);
+    settings.setPlayerCount(99);
+    EXPECT_EQ(settings.getPlayerCount(), 6);
+    EXPECT_EQ(settings.countHumanSlots(), 1);
+    EXPECT_EQ(settings.getPlayerInfo(2)->team, -1);
+    EXPECT_FALSE(settings.getPlayerInfo(6) || settings.getPlayerInfo(-1));
+}
+
+TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    select("deathmatch");
+    LevelManager& levels = *LevelManager::instance();
+
+    const std::string good = "maxPlayers = 8 player = {} for i = 0, 7 do player[i] = {raceID = Race_Drakth, id = i} end";
+    const MD5Digest digest = MD5Digest::of(good);
+    EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "../up", good));
+    EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "Gift", good + " "));
+    EXPECT_FALSE(levels.findLevelByDigest(digest));
+
+    ASSERT_TRUE(LevelManager::writeReceivedLevel(digest, "Gift", good));
+    const LevelDescription* level = levels.findLevelByDigest(digest);
+    ASSERT_TRUE(level);
+    EXPECT_EQ(level->displayName, u"Gift");
+    EXPECT_EQ(level->maxPlayers, 6);
+    EXPECT_EQ(level->players[5].id, 5);
+    EXPECT_EQ(levels.findLevelByName(LevelKind::Skirmish, "gift"), level);
+    EXPECT_FALSE(levels.findLevelByName(LevelKind::Campaign, "gift"));
+
+    for (const char* bad : {"maxPlayers = ", "players = 2"}) {
+        ASSERT_TRUE(LevelManager::writeReceivedLevel(MD5Digest::of(bad), "bad", bad));
+        EXPECT_FALSE(levels.findLevelByDigest(MD5Digest::of(bad)));
+    }
+    EXPECT_EQ(game.reports.warnings.size(), 2u);
+}

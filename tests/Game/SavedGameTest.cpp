@@ -1,0 +1,145 @@
+#include "App/FrontEndReason.h"
+#include "App/Session/GameObj.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Task/TimerMap.h"
+#include "Sim/Universe.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+#include <gmock/gmock.h>
+
+#include <csignal>
+
+#include <sys/resource.h>
+
+namespace {
+
+constexpr const char* kField = R"(
+    for i = 1, 5 do addAsteroid("Asteroid_2", {900 * i, 0, 6000}, 100, 0, 10 * i, 0, 0) end
+    addSalvage("Salvage_Small", {0, 900, 0}, 100, 0, 0, 0, 0)
+    addPoint("Gate", {0, 0, 9000}, {0, 90, 0})
+    addSphere("Home", {0, 0, 0}, 500)
+    addPath("Patrol", "Home", "Gate")
+    addSquadron("mother", "Kor_Mothership", {-4000, 0, 0}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("raiders", "Drk_Fighter", {0, 0, 2500}, 1, {0, 180, 0}, 0, 0)
+    createSOBGroup("Fleet")
+    addToSOBGroup("wing", "Fleet"))";
+
+void startInFlight(TestGame& game) {
+    game.start(kField);
+    game.squadron("wing").move({500, 200, 3000}, false, CommandOrigin::Script);
+    game.run(4s);
+}
+
+}  // namespace
+
+TEST(SavedGame, IsTheSameGameAndRunsOnAsItWouldHave) {
+    TestGame game;
+    startInFlight(game);
+    game.save();
+    const std::string saved = game.stateText();
+    game.run(20s);
+    const std::string later = game.stateText();
+
+    for (int load = 0; load < 2; ++load) {
+        game.load();
+        ASSERT_TRUE(SameState(saved, game.stateText()));
+        game.save("again");
+        game.run(20s);
+        ASSERT_TRUE(SameState(later, game.stateText()));
+        game.launch();  // the second load is the first game of its run
+    }
+    game.load("again");
+    EXPECT_TRUE(SameState(saved, game.stateText()));
+}
+
+TEST(SavedGame, SavingLeavesTheSyncValuesAlone) {
+    const auto play = [](bool save) {
+        TestGame game;
+        startInFlight(game);
+        std::vector<std::uint32_t> values;
+        for (int step = 0; step < 150; ++step) {
+            if (save && step % 25 == 0)
+                game.save();
+            game.step();
+            values.push_back(game.match().getSyncValue());
+        }
+        return values;
+    };
+    EXPECT_EQ(play(true), play(false));
+}
+
+TEST(SavedGame, KeepsTheTimersThatScriptsWaitFor) {
+    TestGame game;
+    game.start();
+    const std::uint32_t timer = TimerMap::instance()->startTimer(3.0f);
+    game.run(1s);
+    game.save();
+    game.launch();
+    game.load();
+    game.run(1.5s);
+    EXPECT_FALSE(TimerMap::instance()->isExpired(timer));
+    game.run(1s);
+    EXPECT_TRUE(TimerMap::instance()->isExpired(timer));
+}
+
+TEST(SavedGame, OneThatIsCutOrLacksItsLevelReturnsToTheFrontEnd) {
+    TestGame game;
+    game.expectReport("cut.sav");
+    game.expectReport("test.sav");
+    game.expectReport("level is not installed");
+    startInFlight(game);
+    game.save();
+    const std::string whole = game.files.read("saves/test.sav");
+    game.files.write("saves/cut.sav", whole.substr(0, whole.size() / 2));
+
+    for (const char* name : {"cut", "test"}) {
+        EXPECT_THROW(game.load(name), Match::Error);
+        EXPECT_FALSE(GameObj::exists() || Universe::exists());
+        EXPECT_EQ(game.match().app().getMode(), AppObj::Mode::FrontEnd);
+        EXPECT_EQ(game.match().app().getFrontEndReason().reason, FrontEndReason::Kind::LoadFailed);
+        game.match().start("test");
+        EXPECT_TRUE(game.step(3));
+        game.start("-- another level under the same name");
+    }
+}
+
+TEST(SavedGame, AFailedWriteLeavesTheOldFileWhole) {
+    TestGame game;
+    game.expectReport("test.sav");
+    game.start(kField);
+    game.save();
+    const std::string old = game.files.read("saves/test.sav");
+    game.step(10);
+
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit tiny{200, limit.rlim_max};
+    const auto handler = std::signal(SIGXFSZ, SIG_IGN);
+    setrlimit(RLIMIT_FSIZE, &tiny);
+    const bool saved = SaveGameIO::instance()->saveGame(game.savePath());
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, handler);
+
+    EXPECT_FALSE(saved);
+    EXPECT_EQ(game.files.read("saves/test.sav"), old);
+}
+
+TEST(SyncCheck, AMachineThatGoesItsOwnWayShowsFromThatFrameOn) {
+    const auto play = [](std::vector<std::string> commandLine) {
+        TestGame game;
+        game.setup.syncLevel = 3;
+        game.setup.commandLine = std::move(commandLine);
+        game.start(kField);
+        std::vector<std::uint32_t> byFrame{0};
+        while (game.frame() < 105 && game.step())
+            byFrame.push_back(game.match().getSyncValue());
+        return byFrame;
+    };
+    const auto honest = play({});
+    const auto astray = play({"-outOfSync", "100"});
+    ASSERT_EQ(honest.size(), 106u);
+    for (std::size_t frame = 1; frame < honest.size(); ++frame)
+        EXPECT_EQ(honest[frame] == astray[frame], frame < 100) << frame;
+}
