@@ -50,3 +50,12 @@ FormationTargetInfo flyToAndHold(const vector3& point) {
     goal.m_infinitelyClose = true;
     return goal;
 }
+
+FormationTargetInfo followGoal(const Sob& target, const vector3& offset) {
+    FormationTargetInfo goal;
+    goal.m_position.setSob(&target);
+    goal.m_position.setOffsetInBodySpace(false);
+    goal.m_position.setOffset(offset);
+    goal.m_infinitelyClose = true;
+    return goal;
+}

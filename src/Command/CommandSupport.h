@@ -32,3 +32,5 @@ void moveFormations(Squadron& squadron, const FormationTargetInfo& goal);
 
 /// To a point, round obstacles, and holding it until told otherwise.
 FormationTargetInfo flyToAndHold(const vector3& point);
+/// Alongside an object, at an offset in world space, round obstacles and until told otherwise.
+FormationTargetInfo followGoal(const Sob& target, const vector3& offset = {});

@@ -1,3 +1,15 @@
+#include "Command/Attack/AttackCommand.h"
+#include "Command/Attack/LayMinesCommand.h"
+#include "Command/Move/AttackMoveCommand.h"
+#include "Command/Move/GuardCommand.h"
+#include "Command/Latch/CaptureCommand.h"
+#include "Command/Latch/SalvageCommand.h"
+#include "Command/Attack/Styles/SimpleAttackStyles.h"
+#include "Command/Attack/Styles/MoveToTargetAndShootAttackStyle.h"
+#include "Command/Attack/Styles/CircleStrafeAttackStyle.h"
+#include "Command/Attack/Styles/FlyRoundAttackStyle.h"
+#include "Command/Attack/Styles/FaceTargetAttackStyle.h"
+#include "Command/Attack/Styles/AttackRunAttackStyle.h"
 #include "Command/DeSpawnCommand.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/Dock/DockPath.h"
@@ -27,6 +39,12 @@ void addCommandSaveClasses(SaveClassRegistry& registry) {
     registry.add<WaypointMoveCommand>();
     registry.add<ParadeCommand>();
     registry.add<RallyParadeCommand>();
+    registry.add<AttackCommand>();
+    registry.add<AttackMoveCommand>();
+    registry.add<GuardCommand>();
+    registry.add<CaptureCommand>();
+    registry.add<SalvageCommand>();
+    registry.add<LayMinesCommand>();
     registry.add<RetireCommand>();
     registry.add<DeSpawnCommand>();
     registry.add<DockCommand>();
@@ -37,12 +55,19 @@ void addCommandSaveClasses(SaveClassRegistry& registry) {
     registry.add<HyperSpaceCommand>();
     registry.add<FormHyperspaceGateCommand>();
     registry.add<HyperSpaceViaGateCommand>();
-    // PENDING(Command): Guard, Salvage, Capture and LayMines commands
-    // PENDING(Command): Attack and AttackMove commands and the eight attack styles
 
     registry.add<FormationMoveCommand>();
     registry.add<FormationAttackCommand>();
     registry.add<FormationDockCommand>();
     registry.add<FormationLaunchCommand>();
     registry.add<FormationLatchCommand>();
+
+    registry.add<JustShootAttackStyle>();
+    registry.add<MoveToTargetAndShootAttackStyle>();
+    registry.add<DogFightAttackStyle>();
+    registry.add<CircleStrafeAttackStyle>();
+    registry.add<FlyRoundAttackStyle>();
+    registry.add<FaceTargetAttackStyle>();
+    registry.add<KamikazeAttackStyle>();
+    registry.add<AttackRunAttackStyle>();
 }

@@ -158,7 +158,7 @@ const Module kGameModules[] = {
     {"AIInit", GameObj::createCpuPlayers, GameObj::shutdownCpuPlayers, GameObj::saveCpuPlayers,
      GameObj::loadCpuPlayers},
     {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
-    {"MineSpheres"},   // PENDING(Command)
+    {"MineSpheres"},
     {"UIShipIcons"},   // PENDING(Menus)
     {"BackgroundFX"},  // PENDING(SimVis)
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},

@@ -3,28 +3,83 @@
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
 #include "Sim/Selection.h"
+#include "Sob/SobID.h"
 
 class Player;
 struct AttackOptions;
+enum class BreakStyle : std::int32_t;
 
-/// Closes on its targets and fights them until none is left.
+/// Fights a list of targets. The squadron closes on the best of them as one formation and then breaks up into small
+/// ones, each of which flies an AttackStyle. When none is left it looks where the enemy was last seen, and ends there.
 class AttackCommand final : public Command {
 public:
-    // PENDING(Command): the whole of AttackCommand; for now it completes at once
-    AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const AttackOptions& options)
-        : Command(squadron, origin) {}
+    AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const AttackOptions& options);
+    AttackCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
+    /// The one that the squadron would go for first.
+    static Sob* chooseBestTarget(const Squadron& squadron, const Selection& targets);
+    /// Peels formations of that many ships off the squadron and has each, and the rest, attack.
+    static void attackInMicroFormations(Squadron& squadron, int shipsEach, const Selection& targets);
 
     CommandType getType() const override { return CommandType::Attack; }
     const char* getNameKey() const override { return "COMMAND_Attack"; }
-    bool update(float dt) override { return false; }
-    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    bool update(float dt) override;
+    /// A new attack that includes what is being fought now is merged into this one.
+    bool acceptReplacement(CommandType newType, Command* newCommand) override;
+    void release() override;
+    void reset() override;
+    bool allowsAvoidance() const override { return !m_kamiAttack; }
+    bool isForcedAttack() const override { return m_forceAttack; }
+    WeaponActivation getWeaponUseMask() const override;
+    vector3 getDestination() const override;
+    vector3 getInterpolatedDestination() const override;
+
     const Selection& getTargets() const { return m_targetList; }
-
-    bool isKamikaze() const { return false; }
-
+    bool isRetaliating() const { return m_retaliating; }
+    bool isKamikaze() const { return m_kamiAttack; }
+    /// Sends each ship into its target, if the type is willing.
+    void kamikaze();
     /// For a new ally. Targets that are not ships stay.
-    void dropShipsOwnedBy(const Player& player) {}
+    void dropShipsOwnedBy(const Player& player);
+    /// While on, a new command has to wait as the squadron's frustrated one.
+    void setRefusesReplacement(bool refuses) { m_refusesReplacement = refuses; }
 
 private:
+    enum class State : std::int32_t { ChooseApproach = 0, Approaching = 1, PeelingOff = 2, Attacking = 3, Searching = 4 };  // saved by value
+
+    const AttackCommandStaticInfo& getInfo() const;
+    BreakStyle getBreakStyle(const Sob& target) const;
+    const Sob* getShownTarget() const;
+    bool isWithinBreakDistance(const Sob& target) const;
+
+    Sob* chooseTarget();
+    void refillTargets();
+    bool handOverTargets(const Selection& targets);
+
+    State chooseApproach(const Sob& target);
+    State approach(const Sob& target, bool targetChanged);
+    State peelOff();
+    State breakUp();
+    void keepAttacking();
+    /// Without a target. False when the attack is over.
+    bool search();
+
     Selection m_targetList;
+    vector3 m_lastKnownEnemyPos{};
+    SobID m_CurrentTarget;
+    float m_Time = 0.0f;  // until the next formation peels off
+    float m_BreakDistanceSqr = 0.0f;
+    State m_State = State::ChooseApproach;
+    std::int32_t m_nNumberOfShipsInMicroFormations = 0;
+    std::int32_t m_lastValidTargetsAttackFamilyID = 0;
+    bool m_retaliating = false;
+    bool m_specialAttack = false;
+    bool m_forceAttack = false;
+    bool m_kamiAttack = false;
+    vector3 m_groupOffset{};  // from the target, during the approach
+    bool m_NDspawnedBattleEvent = false;
+    bool m_refusesReplacement = false;
 };

@@ -10,6 +10,8 @@
 #include <vector>
 
 class AttackStyleStatic;
+class Ship;
+enum class AttackStyleType : std::int32_t;
 
 /// How a ship type fights: whom it prefers, and which style it flies against each attack family.
 class AttackCommandStaticInfo final : public BaseCommandStaticInfo {
@@ -22,9 +24,15 @@ public:
         : BaseCommandStaticInfo(Type), attackStyleStaticByFamily(attackFamilyCount) {}
 
     /// Reads an attack-style script for use against one family, or all. Returns its style type; nothing when it fails.
-    std::optional<std::int32_t> loadAttackStyle(std::string_view scriptName, std::int32_t family) {
-        return defaultAttackStyle;  // PENDING(Command): run the script and keep its tuning
-    }
+    std::optional<std::int32_t> loadAttackStyle(std::string_view scriptName, std::int32_t family);
+
+    /// That of the ship's type; the defaults for a type that cannot attack.
+    static const AttackCommandStaticInfo& of(const Ship& ship);
+
+    float getPriority(std::int32_t family) const;
+    AttackStyleType getStyleType(std::int32_t family) const;
+    /// Null when no script covers the family.
+    const AttackStyleStatic* getStyleStatic(std::int32_t family) const;
 
     std::int32_t numberOfShipsInMicroFormations = 2;
     bool canKamikaze = false;

@@ -2,19 +2,39 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-
-class SobID;
+#include "Sob/SobID.h"
 
 /// Latches onto a ship and tows it home.
 class SalvageCommand final : public Command {
 public:
-    // PENDING(Command): the whole of SalvageCommand; for now it completes at once
-    SalvageCommand(Squadron& squadron, const SobID& target, CommandOrigin origin) : Command(squadron, origin) {}
+    SalvageCommand(Squadron& squadron, const SobID& target, CommandOrigin origin) : Command(squadron, origin), m_target(target) {}
+    SalvageCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
 
     CommandType getType() const override { return CommandType::Salvage; }
     const char* getNameKey() const override { return "COMMAND_Salvage"; }
-    bool update(float dt) override { return false; }
-    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
+    bool update(float dt) override;
+    bool acceptReplacement(CommandType newType, Command* newCommand) override;
+    void release() override;
+    void reset() override;
+    Sob* getCollisionExemptSob() const override;
+    Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
+    vector3 getDestination() const override;
+    vector3 getInterpolatedDestination() const override;
+
+private:
+    enum class State : std::int32_t { Start = 0, Approaching = 1, Latching = 2, Delivered = 3 };  // saved by value
+
+    void approach(Ship& tug, const Ship& target);
+    void tryToLatch(Ship& tug, const Ship& target);
+    bool isStillLatching(const Ship& tug, const Ship& target) const;
+    /// Waits as the inactive command while the squadron docks. False when there is nothing to tow, or nowhere to.
+    bool takeInTow(Ship& tug, Ship& target);
+
+    State m_State = State::Start;
+    SobID m_target;
 };
 
 /// How a ship type salvages.

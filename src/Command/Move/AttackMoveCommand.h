@@ -2,12 +2,19 @@
 
 #include "Command/Move/MoveCommand.h"
 
-/// A move that breaks off to fight what it meets.
+class Selection;
+
+/// A move that breaks off to fight what it meets, and goes on afterwards. A strike group breaks off as one.
 class AttackMoveCommand final : public MoveCommand {
 public:
-    // PENDING(Command): AttackMoveCommand's scan for enemies in onMoving(), and its saving
     using MoveCommand::MoveCommand;
 
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+
     CommandType getType() const override { return CommandType::AttackMove; }
-    const char* getNameKey() const override { return "COMMAND_AttackMove"; }
+
+private:
+    void onMoving() override;
+    void engage(const Selection& targets);
 };

@@ -1,22 +1,50 @@
 #pragma once
 
 #include "Command/BaseCommandStaticInfo.h"
-#include "Command/Command.h"
+#include "Command/Move/TrailTargetCommand.h"
+#include "Sim/Selection.h"
+#include "Sob/SobID.h"
 
-class Selection;
+class GuardCommandStaticInfo;
 
 /// Stays with some objects and attacks whoever attacks them.
-class GuardCommand final : public Command {
+class GuardCommand final : public TrailTargetCommand {
 public:
-    // PENDING(Command): the whole of GuardCommand; for now it completes at once
-    GuardCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const vector3& offset)
-        : Command(squadron, origin) {}
+    /// Shuffles the targets, so that several guards spread over them.
+    GuardCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const vector3& offset);
+    GuardCommand() = default;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
 
     CommandType getType() const override { return CommandType::Guard; }
     const char* getNameKey() const override { return "COMMAND_Guard"; }
-    bool update(float dt) override { return false; }
-    bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
-    Sob* getGuardTarget() const { return nullptr; }
+    bool update(float dt) override;
+    /// A new guard that includes the object being stayed with is merged into this one.
+    bool acceptReplacement(CommandType newType, Command* newCommand) override;
+    void reset() override;
+    vector3 getDestination() const override;
+    vector3 getInterpolatedDestination() const override;
+
+    const Selection& getSobsToGuard() const { return m_sobsToGuard; }
+
+private:
+    enum class State : std::int32_t { Trailing = 0, Attacking = 1 };  // saved by value
+
+    Sob* getTrailTarget() const override { return m_GuardTarget.get(); }
+    float getTrailDistance() const override;
+    const GuardCommandStaticInfo& getInfo() const;
+
+    bool tryToAttack();
+    bool shouldReturn(const Sob& guarded) const;
+    void updateAttackTargets();
+    void returnToTrailing();
+    /// Empty unless it is the squadron's turn to scan.
+    Selection scanForTargets() const;
+
+    Selection m_sobsToGuard;
+    SobID m_GuardTarget;  // the first of them
+    State m_State = State::Trailing;
 };
 
 /// How a ship type guards.

@@ -42,6 +42,8 @@ public:
 protected:
     /// Called in every step of the flight to the final destination.
     virtual void onMoving() {}
+    /// Has the next update set out anew.
+    void startAgain() { m_moveState = State::Start; }
 
 private:
     enum class State : std::int32_t { Start = 0, Moving = 1 };  // saved by value

@@ -1,0 +1,82 @@
+#include "Command/Attack/TargetRanking.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Command/Attack/AttackCommandStaticInfo.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Abilities/CaptureManager.h"
+#include "Ship/Ship.h"
+#include "Sob/Static/SobStatic.h"
+
+#include <optional>
+#include <tuple>
+
+namespace {
+
+constexpr float kFacingBands = 10.0f;
+
+/// What the ranking needs to know of one target. Lower is better throughout.
+struct Rank {
+    Sob* target = nullptr;
+    bool beingCaptured = false;
+    int priorityBand = 0;
+    bool notPreferred = true;
+    int distanceBand = 0;
+    std::optional<int> attackerBand;  // of ships only
+    int facingBand = 0;
+    float distance = 0.0f;
+};
+
+bool isBeingCapturedByFriend(const Sob& target, const Ship& attacker) {
+    const Ship* ship = target.asSubSystem() ? target.asSubSystem()->getParentShip() : target.asShip();
+    const CaptureManager* capture = ship ? ship->getCaptureManager() : nullptr;
+    return capture && capture->getRegisteredShips().any([&](const Sob* boarder) {
+        return AllianceManager::areAllied(boarder->getOwnerIndex(), attacker.getOwnerIndex());
+    });
+}
+
+int bandOf(float distance, float bandSize) {
+    return bandSize > 0.0f ? toInt(distance / bandSize) : 0;
+}
+
+Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& info, const Sob* preferred) {
+    const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
+    const vector3 toTarget = target.getPosition() - attacker.getPosition();
+    const float distance = toTarget.length();
+    Rank rank{.target = &target,
+              .beingCaptured = isBeingCapturedByFriend(target, attacker),
+              .priorityBand = toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + info.getPriority(attackFamilyOf(target))),
+              .notPreferred = &target != preferred,
+              .distanceBand = bandOf(distance, tuning.distanceBandSize),
+              .facingBand = -floorToInt(dot(attacker.getHeading(), toTarget.normalized()) * kFacingBands),
+              .distance = distance};
+    if (const Ship* ship = target.asShip())
+        rank.attackerBand = -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
+    return rank;
+}
+
+// Not transitive, as only ships have attackers: the order of the scan matters.
+bool isBetter(const Rank& a, const Rank& b) {
+    if (a.target->getHealth() <= 0.0f || b.target->getHealth() <= 0.0f)
+        return a.target->getHealth() > 0.0f;
+    const auto key = [bothShips = a.attackerBand && b.attackerBand](const Rank& rank) {
+        return std::tuple(rank.beingCaptured, rank.priorityBand, rank.notPreferred, rank.distanceBand,
+                          bothShips ? *rank.attackerBand : 0, rank.facingBand, rank.distance);
+    };
+    return key(a) < key(b);
+}
+
+}  // namespace
+
+Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
+    const AttackCommandStaticInfo& info = AttackCommandStaticInfo::of(attacker);
+    Rank best;
+    for (Sob* target : targets)
+        if (const Rank rank = rankOf(*target, attacker, info, preferred); !best.target || isBetter(rank, best))
+            best = rank;
+    return best.target;
+}
+
+std::int32_t attackFamilyOf(const Sob& sob) {
+    return sob.getSobStatic().AttackFamily;
+}
