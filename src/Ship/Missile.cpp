@@ -1,5 +1,6 @@
 #include "Ship/Missile.h"
 
+#include "Command/Attack/TargetRanking.h"
 #include "Debug/Debug.h"
 #include "Rules/Player.h"
 #include "Ship/MissileStatic.h"
@@ -310,7 +311,8 @@ bool Missile::searchForTarget() {
 }
 
 Sob* Missile::chooseTarget(const Selection& candidates) const {
-    // PENDING(Command/Attack): while getOwnerShip() is there and its type can attack, choose by CompareShipsByPriority
+    if (const Ship* owner = getOwnerShip(); owner && owner->getCommandStaticInfo(CommandType::Attack))
+        return findBestTarget(*owner, candidates);
     return candidates.findBest([this](const Sob* a, const Sob* b) {
         const float further = distanceSq(a->getPosition(), getPosition()) - distanceSq(b->getPosition(), getPosition());
         return std::abs(further) >= DistanceBandSq ? further > 0.0f : gameRandom().m_randyMissile.next() % 3 == 2;

@@ -16,6 +16,7 @@
 
 namespace {
 
+constexpr std::string_view kBoardingAnimation = "Boarding";
 /// A manager in this state is boarded by friends too.
 constexpr std::int32_t kOpenToAll = 2;
 constexpr float kSearchArrivalDistance = 300.0f;
@@ -65,7 +66,8 @@ bool CaptureCommand::update(float) {
     case State::Latching:
         if (m_pSquadron->getFirstShip()->isLatched()) {
             m_State = State::Capturing;
-            @BOARD_ON
+            for (Sob* ship : m_pSquadron->getShips())
+                playAnimation(ship, kBoardingAnimation);
         }
         break;
     case State::Capturing: board(*target); break;
@@ -134,7 +136,7 @@ void CaptureCommand::board(const Ship& target) {
 void CaptureCommand::abortCapture() {
     Ship* target = m_Target.getShip();
     for (Sob* sob : m_pSquadron->getShips()) {
-        @BOARD_OFF
+        stopAnimation(sob, kBoardingAnimation);
         if (target && sob->asShip()->getLatchedObject() == target)
             target->unlatch(*sob->asShip());
     }

@@ -21,7 +21,7 @@ public:
     void reset() override;
     Sob* getCollisionExemptSob() const override;
     Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
-    WeaponActivation getWeaponUseMask() const override { return WeaponActivation::@CAP; }
+    WeaponActivation getWeaponUseMask() const override { return WeaponActivation::Dropped; }
     vector3 getDestination() const override;
     vector3 getInterpolatedDestination() const override;
 

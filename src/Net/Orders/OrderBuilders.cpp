@@ -202,7 +202,7 @@ void sendLeaveStrikeGroupOrder(const SquadronList& squadrons, int player) {
 
 void sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced) {
     BuildQueue* queue = queueToPreview(builder);
-    if (queue && queue->queueBuild(itemId, true, !replaced.isEmpty()))
+    if (queue && queue->previewBuild(itemId, !replaced.isEmpty()))
         send<BuildOrder>(player, builder, itemId, replaced, true);
 }
 
@@ -215,21 +215,21 @@ void sendCancelBuildOrder(const SobID& builder, int player, std::int32_t entryId
 
 void sendMoveToTopOfBuildQueueOrder(const SobID& builder, int player, std::uint32_t jobId) {
     if (BuildQueue* queue = queueToPreview(builder)) {
-        queue->moveToTop(jobId, true);
+        queue->moveToTopOfQueue(jobId, true);
         send<MoveToTopOfBuildQueue>(player, builder, jobId);
     }
 }
 
-void sendPauseQueueOrder(const SobID& builder, int player, int queueIndex) {
+void sendPauseQueueOrder(const SobID& builder, int player, BuildTrack track) {
     if (BuildQueue* queue = queueToPreview(builder)) {
-        queue->toggleShownPause(queueIndex);
-        send<PauseQueueOrder>(player, builder, queueIndex);
+        queue->setShownPaused(track, !queue->isShownPaused(track));
+        send<PauseQueueOrder>(player, builder, static_cast<int>(track));
     }
 }
 
 void sendResearchOrder(std::int32_t researchId, int player) {
     if (ResearchManager* research = researchToPreview(player)) {
-        research->startResearch(researchId, true);
+        research->startResearch(researchId, 0.0f, true);
         send<ResearchOrder>(player, researchId);
     }
 }
@@ -243,14 +243,14 @@ void sendCancelResearchOrder(std::int32_t researchId, int player) {
 
 void sendMoveToTopOfResearchQueueOrder(int player, std::int32_t researchId) {
     if (ResearchManager* research = researchToPreview(player)) {
-        research->moveToTop(researchId, true);
+        research->moveToTopOfQueue(researchId, true);
         send<MoveToTopOfResearchQueue>(player, researchId);
     }
 }
 
 void sendPauseResearchOrder(int player) {
     if (ResearchManager* research = researchToPreview(player)) {
-        research->toggleShownPause();
+        research->setShownPaused(!research->isShownPaused());
         send<PauseResearchOrder>(player);
     }
 }

@@ -13,6 +13,7 @@ class SobID;
 class SquadronList;
 struct ChatMessage;
 enum class AllianceOrderKind : std::int32_t;
+enum class BuildTrack : std::int32_t;
 enum class TacticsType : std::int32_t;
 
 // Moving
@@ -66,7 +67,7 @@ void sendLeaveStrikeGroupOrder(const SquadronList& squadrons, int player);
 void sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced);
 void sendCancelBuildOrder(const SobID& builder, int player, std::int32_t entryId);
 void sendMoveToTopOfBuildQueueOrder(const SobID& builder, int player, std::uint32_t jobId);
-void sendPauseQueueOrder(const SobID& builder, int player, int queueIndex);
+void sendPauseQueueOrder(const SobID& builder, int player, BuildTrack track);
 void sendResearchOrder(std::int32_t researchId, int player);
 void sendCancelResearchOrder(std::int32_t researchId, int player);
 void sendMoveToTopOfResearchQueueOrder(int player, std::int32_t researchId);

@@ -42,11 +42,11 @@ void BuildOrder::execute() {
     if (!queue)
         return;
     if (SubSystem* replaced = asOwnSubSystem(m_replaced.resolve().getLiving(), *this)) {
-        replaced->retire(true);
-        queue->refreshJobs();
+        replaced->recycle(true);
+        queue->refreshAvailability();
     }
     if (isAdd())
-        queue->queueBuild(m_id);
+        queue->queueBuild(static_cast<std::uint32_t>(m_id));
     else
         queue->cancelBuild(m_id);
 }
@@ -63,8 +63,9 @@ bool PauseQueueOrder::hasValidFields() const {
 }
 
 void PauseQueueOrder::execute() {
+    const auto track = static_cast<BuildTrack>(m_queueIndex);
     if (BuildQueue* queue = queueOf(*this))
-        queue->togglePause(m_queueIndex);
+        queue->setPaused(track, !queue->isPaused(track));
 }
 
 MoveToTopOfBuildQueue::MoveToTopOfBuildQueue(ByteReader& reader) : OrderOf(reader), m_jobId(readPackedInt(reader)) {}
@@ -76,13 +77,13 @@ void MoveToTopOfBuildQueue::write(ByteWriter& writer) const {
 
 void MoveToTopOfBuildQueue::execute() {
     if (BuildQueue* queue = queueOf(*this))
-        queue->moveToTop(m_jobId);
+        queue->moveToTopOfQueue(static_cast<std::int32_t>(m_jobId));
 }
 
 void RetireSubSystemsOrder::execute() {
     for (Sob* sob : getSobs().snapshot())
         if (SubSystem* subSystem = asOwnSubSystem(sob, *this); subSystem && !sob->isSleeping())
-            subSystem->retire(false);
+            subSystem->recycle(false);
 }
 
 void ResearchOrder::execute() {
@@ -97,10 +98,10 @@ void CancelResearchOrder::execute() {
 
 void MoveToTopOfResearchQueue::execute() {
     if (ResearchManager* research = researchOf(*this))
-        research->moveToTop(getResearchId());
+        research->moveToTopOfQueue(getResearchId());
 }
 
 void PauseResearchOrder::execute() {
     if (ResearchManager* research = researchOf(*this))
-        research->togglePause();
+        research->setPaused(!research->isPaused());
 }

@@ -27,6 +27,7 @@ public:
     Sob* getSob() const { return m_sobID.get(); }
     Sob* getLivingSob() const { return m_sobID.getLiving(); }
     const vector3& getLocalPoint() const { return m_localPoint; }
+    const vector3& getLocalNormal() const { return m_localNormal; }
 
     /// The world point that range tests measure to.
     const vector3& getRangeTarget() const { return m_rangeTarget; }

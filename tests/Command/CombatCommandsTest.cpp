@@ -1,0 +1,232 @@
+#include "App/Tuning/ITweak.h"
+#include "Command/Attack/AttackCommand.h"
+#include "Command/Attack/AttackStyle.h"
+#include "Command/Attack/MineFields.h"
+#include "Command/FormationCommands/FormationAttackCommand.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Rules/Player.h"
+#include "Ship/Ship.h"
+#include "Sim/Universe.h"
+#include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+#include "Support/MathMatchers.h"
+
+#include <gmock/gmock.h>
+
+using testing::ElementsAre;
+using testing::SizeIs;
+
+namespace {
+
+SquadronList only(Squadron& squadron) {
+    SquadronList list;
+    list.add(&squadron);
+    return list;
+}
+
+const AttackStyle* styleOf(const Squadron& squadron) {
+    const auto* attack = dynamic_cast<const FormationAttackCommand*>(squadron.getFirstFormation()->getCommand());
+    return attack ? attack->getAttackStyle() : nullptr;
+}
+
+/// A squadron of player 1 that does not fight back, and has been seen.
+Squadron& spawnPrey(TestGame& game, const char* type, const vector3& position, int count = 0) {
+    Squadron& prey = game.spawn(type, 1, position, count);
+    prey.setTactics(TacticsType::Passive);
+    game.step(5);
+    return prey;
+}
+
+/// Loads a save of this moment, and checks that the game runs on from there as it would have.
+void expectToSurviveASave(TestGame& game) {
+    game.save();
+    game.run(3s);
+    const std::string later = game.stateText();
+    game.load();
+    game.run(3s);
+    EXPECT_TRUE(SameState(later, game.stateText()));
+}
+
+struct Fight {
+    AttackStyleType style;
+    const char* attacker;
+    const char* prey;
+    float preyHealth;
+};
+
+class AttackStyles : public testing::TestWithParam<Fight> {};
+
+}  // namespace
+
+TEST_P(AttackStyles, WinsAFightThroughASave) {
+    const Fight fight = GetParam();
+    TestGame game;
+    game.start();
+    Squadron& attacker = game.spawn(fight.attacker, 0);
+    attacker.setTactics(TacticsType::Passive);
+    Squadron& prey = spawnPrey(game, fight.prey, {300, 200, fight.style == AttackStyleType::JustShoot ? 1500.0f : 4900.0f}, 1);
+    prey.setHealth(fight.preyHealth);
+    prey.setWeaponEnabled("CannonTurret", false);
+    sendAttackOrder(only(attacker), prey.getShips(), false, 0, true);
+    if (fight.style == AttackStyleType::Kamikaze)
+        sendKamikazeOrder(only(attacker), 0);
+
+    ASSERT_TRUE(game.runUntil([&] { return styleOf(attacker) != nullptr; }, 60s));
+    EXPECT_EQ(styleOf(attacker)->getStyleType(), fight.style);
+    expectToSurviveASave(game);
+    ASSERT_TRUE(game.runUntil([&] { return game.player(1).getOwnedShips().empty(); }, 120s)) << game.squadron(fight.prey).getTotalHealth();
+    game.run(1s);
+    for (const Squadron* survivor : game.player(0).getOwnedSquadrons()) {
+        EXPECT_FALSE(survivor->isDoing(CommandType::Attack));
+        EXPECT_THAT(survivor->getFormations(), SizeIs(1));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(All, AttackStyles,
+                         testing::Values(Fight{AttackStyleType::JustShoot, "Kor_Carrier", "Drk_Collector", 150},
+                                         Fight{AttackStyleType::MoveToTargetAndShoot, "Kor_BoardingFrigate", "Drk_Collector", 300},
+                                         Fight{AttackStyleType::DogFight, "Kor_Fighter", "Drk_Scout", 1000},
+                                         Fight{AttackStyleType::CircleStrafe, "Kor_Corvette", "Drk_Collector", 1000},
+                                         Fight{AttackStyleType::FlyRound, "Kor_Scout", "Drk_BoardingFrigate", 30},
+                                         Fight{AttackStyleType::FaceTarget, "Kor_BeamFrigate", "Drk_BoardingFrigate", 5000},
+                                         Fight{AttackStyleType::Kamikaze, "Kor_Fighter", "Drk_BoardingFrigate", 100},
+                                         Fight{AttackStyleType::AttackRun, "Kor_Bomber", "Drk_BoardingFrigate", 5000}),
+                         [](const auto& info) { return getAttackStyleName(info.param.style); });
+
+TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
+    TestGame game;
+    game.start();
+    Squadron& bombers = game.spawn("Kor_Bomber", 0);
+    Selection targets = spawnPrey(game, "Drk_Scout", {0, 0, 4200}).getShips();
+    const Selection scouts = targets;
+    targets.addSelection(spawnPrey(game, "Drk_BoardingFrigate", {2000, 0, 4500}).getShips());
+    EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), targets.back());
+
+    sendAttackOrder(only(bombers), targets, false, 0, true);
+    game.step(2);
+    const Command* first = bombers.getActiveCommand();
+    targets.remove(scouts.front());
+    sendAttackOrder(only(bombers), targets, false, 0, true);
+    game.step();
+    ASSERT_EQ(bombers.getActiveCommand(), first);
+    EXPECT_TRUE(static_cast<const AttackCommand*>(first)->getTargets().equals(targets));
+
+    sendAttackOrder(only(bombers), scouts, false, 0, true);
+    game.step(2);
+    EXPECT_TRUE(scouts.any([&](const Sob* scout) { return scout->getPosition() == bombers.getCommandDestination(); }));
+}
+
+TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
+    for (const char* type : {"Kor_BeamFrigate", "Kor_BoardingFrigate"}) {
+        TestGame game;
+        game.start();
+        Squadron& frigate = game.spawn(type, 0);
+        Squadron& prey = spawnPrey(game, "Drk_Collector", {0, 0, 2000});
+        prey.getFirstShip()->setInvulnerable(true);
+        sendAttackOrder(only(frigate), prey.getShips(), false, 0, true);
+        game.run(2s);
+
+        const vector3 away{0, 0, -6000};
+        sendMoveOrder(only(frigate), away, frigate.getPosition(), 0, false, true);
+        game.run(2s);
+        EXPECT_TRUE(frigate.isDoing(CommandType::Attack)) << type;
+        ASSERT_TRUE(game.runUntil([&] { return frigate.isDoing(CommandType::Move); }, 90s)) << type;
+        EXPECT_THAT(frigate.getCommandDestination(), IsNear(away));
+    }
+}
+
+TEST(Attacking, AnAttackMoveFightsWhatItMeetsAndGoesOn) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    spawnPrey(game, "Drk_Scout", {1000, 0, 8000}, 1);
+    const vector3 goal{0, 0, 14000};
+    sendMoveOrder(only(fighters), goal, {}, 0, true, true);
+    ASSERT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::Attack); }, 60s));
+    expectToSurviveASave(game);
+    EXPECT_TRUE(game.runUntil([&] { return distance(game.squadron("Kor_Fighter").getPosition(), goal) < 200; }, 120s));
+    EXPECT_TRUE(game.player(1).getOwnedShips().empty());
+}
+
+TEST(Guarding, FollowsBeatsOffAnAttackerRegroupsAndEndsWithItsCharge) {
+    TestGame game;
+    game.start();
+    sendGuardOrder(only(game.spawn("Kor_Fighter", 0, {-3000, 0, 0})), game.spawn("Kor_Collector", 0).getShips(), 0, true);
+    sendMoveOrder(only(game.squadron("Kor_Collector")), {0, 0, 3000}, {}, 0, false, true);
+    const auto isClose = [&] {
+        return distance(game.squadron("Kor_Fighter").getPosition(), game.squadron("Kor_Collector").getPosition()) < 800;
+    };
+    game.run(30s);
+    EXPECT_TRUE(isClose());
+
+    Squadron& raider = spawnPrey(game, "Drk_Scout", {0, 0, 6000}, 1);
+    sendAttackOrder(only(raider), game.squadron("Kor_Collector").getShips(), false, 1, true);
+    ASSERT_TRUE(game.runUntil([&] { return styleOf(game.squadron("Kor_Fighter")) != nullptr; }, 60s));
+    expectToSurviveASave(game);
+    ASSERT_TRUE(game.runUntil([&] { return game.player(1).getOwnedShips().empty(); }, 120s));
+    game.run(30s);
+    EXPECT_TRUE(isClose());
+    EXPECT_THAT(game.squadron("Kor_Fighter").getFormations(), SizeIs(1));
+    EXPECT_TRUE(game.squadron("Kor_Fighter").isDoing(CommandType::Guard));
+
+    game.squadron("Kor_Collector").setHealth(0);
+    EXPECT_TRUE(game.runUntil([&] { return game.squadron("Kor_Fighter").isDoing(CommandType::Idle); }, 10s));
+}
+
+TEST(Capturing, TakesAShipAndLetsGo) {
+    TestGame game;
+    game.start();
+    Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0);
+    sendCaptureOrder(only(boarder), spawnPrey(game, "Drk_Refinery", {0, 0, 3000}).getFirstShip()->getSobID(), 0, true);
+    ASSERT_TRUE(game.runUntil([&] { return boarder.getFirstShip()->isLatched(); }, 90s));
+    expectToSurviveASave(game);
+    ASSERT_TRUE(game.runUntil([&] { return game.squadron("Drk_Refinery").getPlayerIndex() == 0; }, 90s));
+    game.run(1s);
+    EXPECT_FALSE(game.squadron("Kor_BoardingFrigate").isDoing(CommandType::Capture));
+    EXPECT_FALSE(game.squadron("Kor_BoardingFrigate").getFirstShip()->isLatched());
+}
+
+TEST(Salvaging, TowsAShipHome) {
+    TestGame game;
+    game.start();
+    game.spawn("Kor_Carrier", 0, {0, 0, -4000}).setTactics(TacticsType::Passive);
+    Squadron& tug = game.spawn("Kor_Collector", 0);
+    const Ship& wreck = *spawnPrey(game, "Drk_Collector", {0, 0, 2000}).getFirstShip();
+    sendSalvageOrder(only(tug), wreck.getSobID(), 0, true);
+    ASSERT_TRUE(game.runUntil([&] { return wreck.getLatchedObject() == tug.getFirstShip(); }, 90s));
+    EXPECT_TRUE(tug.isDoing(CommandType::Dock));
+    expectToSurviveASave(game);
+    EXPECT_TRUE(game.runUntil([&] { return game.player(1).getOwnedShips().empty(); }, 180s));
+    EXPECT_TRUE(game.runUntil([&] { return !game.squadron("Kor_Collector").getCommandOfType(CommandType::Salvage); }, 90s));
+}
+
+TEST(MineLaying, FillsTheBoxAndReplacesWhatIsLost) {
+    TestGame game;
+    game.start();
+    const vector3 centre{0, 0, 1500};
+    const float spacing = ITweak::i()->mineLayingInfo.mineSpacing;
+    sendLayMinesOrder(only(game.spawn("Kor_Minelayer", 0, {}, 1)), centre, {0, 0, 9000}, centre + vector3(spacing, 0, 0), 0);
+    const auto mines = [&] { return game.universe().getAwakeTypeList(SobType::Missile).size(); };
+    ASSERT_TRUE(game.runUntil([&] { return mines() == 1; }, 60s));
+    expectToSurviveASave(game);
+    ASSERT_TRUE(game.runUntil([&] { return mines() == 3; }, 60s));
+
+    game.universe().getAwakeTypeList(SobType::Missile).front()->kill(KillReason::Retired);
+    game.step(2);
+    EXPECT_EQ(mines(), 2u);
+    EXPECT_TRUE(game.runUntil([&] { return mines() == 3; }, 60s));
+}
+
+TEST(MineLaying, FieldsAreWalkedBackAndForthAndSharedOut) {
+    TestGame game;
+    game.launch();
+    const float half = ITweak::i()->mineLayingInfo.mineSpacing / 2;
+    EXPECT_THAT(layMineBox({}, {}, {half, half, 0}, 1),
+                ElementsAre(ElementsAre(vector3{half, half, 0}, vector3{half, -half, 0}, vector3{-half, -half, 0}, vector3{-half, half, 0})));
+    EXPECT_THAT(layMineBox({}, {}, {9 * half, 0, 0}, 3), ElementsAre(SizeIs(4), SizeIs(3), SizeIs(3)));
+    EXPECT_THAT(layMineBox({}, {}, {2 * half, 0, 0}, 5), ElementsAre(SizeIs(1), SizeIs(2)));
+    EXPECT_THAT(layMineSphere({}, 500, 1, 1), ElementsAre(SizeIs(6)));
+    EXPECT_THAT(layMineSphere({}, 1500, 1, 1), ElementsAre(SizeIs(12)));
+    EXPECT_EQ(layMineSphere({}, 2000, 100, 1), layMineSphere({}, 2000, -1, 1));
+}
