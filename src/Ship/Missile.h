@@ -53,6 +53,7 @@ public:
     Ship* getOwnerShip() const;
     bool isMine() const { return m_mine; }
     State getState() const { return m_State; }
+    const vector3& getLaunchPosition() const { return m_LaunchPosition; }
     const WeaponTargetInfo& getTarget() const { return m_primary; }
 
     float getMainEngineOutput() const override { return 1.0f; }

@@ -202,7 +202,7 @@ void sendLeaveStrikeGroupOrder(const SquadronList& squadrons, int player) {
 
 void sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced) {
     BuildQueue* queue = queueToPreview(builder);
-    if (queue && queue->previewBuild(itemId, !replaced.isEmpty()))
+    if (queue && queue->previewBuild(itemId))
         send<BuildOrder>(player, builder, itemId, replaced, true);
 }
 
