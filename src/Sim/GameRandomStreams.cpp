@@ -5,7 +5,6 @@
 #include "Sim/Save/SaveTable.h"
 
 #include <chrono>
-#include <ctime>
 #include <memory>
 
 namespace {
@@ -55,10 +54,8 @@ bool GameRandomStreams::shutdown() {
 }
 
 bool GameRandomStreams::resetForGame() {
-    if (g_streams->m_fixedSeed)
-        g_streams->seedAll(*g_streams->m_fixedSeed);
-    else if (CmdLine::Exist("useRandomSeed"))
-        g_streams->seedAll(static_cast<int>(std::time(nullptr)));
+    if (CmdLine::Exist("useRandomSeed"))  // which no recording can follow
+        g_streams->seedAll(g_streams->getClockSeed());
     else
         g_streams->resetAll();
     return true;

@@ -22,7 +22,7 @@ public:
     static bool saveModule(SaveGameData& data, SaveMode mode);
     static bool loadModule(SaveGameData& data);
 
-    /// Has every game seeded with this value, for matches that must be repeatable. Lasts until shutdown().
+    /// Puts this value in the place of the clock, for matches that must be repeatable. Lasts until shutdown().
     void setFixedSeed(std::optional<int> seed) { m_fixedSeed = seed; }
     /// For whatever is seeded from the clock: the time, or the fixed seed.
     int getClockSeed() const;

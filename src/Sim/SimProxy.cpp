@@ -1,6 +1,9 @@
 #include "Sim/SimProxy.h"
 
-#include "Net/Orders/Order.h"
+#include "App/VkrIdentify.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Net/Orders/ProductionOrders.h"
+#include "Rules/Subsystems/SubSystemStatic.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
@@ -38,6 +41,32 @@ int sumOverResearch(const Player& player, auto valueOf) {
     return sum;
 }
 
+/// Nothing when the builder or its job is gone.
+std::optional<std::uint32_t> typeIdOf(const BuildOrder& order) {
+    if (order.isAdd())
+        return static_cast<std::uint32_t>(order.getItemId());
+    if (const Ship* builder = order.getOwnShip(); builder && builder->getBuildQueue())
+        for (const auto& job : builder->getBuildQueue()->getJobs())
+            if (job->m_id == order.getItemId())
+                return job->m_jobTypeOwner->typeIdToBuild;
+    return std::nullopt;
+}
+
+/// Subsystems are counted by their "typeString".
+std::optional<std::uint32_t> countedKeyOf(const BuildOrder& order) {
+    const auto id = typeIdOf(order);
+    const SobStatic* type = id && VkrIdentify::hasSobId(*id) ? VkrIdentify::getSobStatic(*id) : nullptr;
+    return type && type->getType() == SobType::SubSystem ? static_cast<const SubSystemStatic*>(type)->typeStringId : id;
+}
+
+template <class T>
+void addOrErase(std::vector<T>& list, const T& value, bool add) {
+    if (add)
+        list.push_back(value);
+    else if (const auto found = std::ranges::find(list, value); found != list.end())
+        list.erase(found);
+}
+
 }  // namespace
 
 void SimProxy::registerLuaFunctions(LuaLibrary& library) {
@@ -54,8 +83,34 @@ void SimProxy::registerLuaFunctions(LuaLibrary& library) {
     library.bind("NumSubSystemsQ", this, &SimProxy::numSubSystemsQueued);
 }
 
-// PENDING(Net/Orders): sendOrder and the record of pending orders
-void SimProxy::orderExecuted(const Order& order) {}
+void SimProxy::sendOrder(std::unique_ptr<Order> order) {
+    record(*order, true);
+    if (const auto* build = dynamic_cast<const BuildOrder*>(order.get())) {
+        if (!build->isAdd())
+            sendCancelBuildOrder(build->getSob(), build->getPlayer(), build->getItemId());
+        else if (!sendBuildOrder(build->getSob(), build->getPlayer(), build->getItemId(), SobID()))
+            record(*order, false);  // it will never execute
+    } else if (const auto* research = dynamic_cast<const ResearchOrder*>(order.get())) {
+        sendResearchOrder(research->getResearchId(), research->getPlayer());
+    } else if (const auto* cancel = dynamic_cast<const CancelResearchOrder*>(order.get())) {
+        sendCancelResearchOrder(cancel->getResearchId(), cancel->getPlayer());
+    }
+}
+
+void SimProxy::orderExecuted(const Order& order) {
+    record(order, false);
+}
+
+void SimProxy::record(const Order& order, bool pending) {
+    if (const auto* build = dynamic_cast<const BuildOrder*>(&order)) {
+        if (const auto key = countedKeyOf(*build))
+            addOrErase(m_pendingBuilds, PendingBuild{*key, build->isAdd()}, pending);
+    } else if (const auto* research = dynamic_cast<const ResearchOrder*>(&order)) {
+        addOrErase(m_pendingResearch, static_cast<std::uint32_t>(research->getResearchId()), pending);
+    } else if (const auto* cancel = dynamic_cast<const CancelResearchOrder*>(&order)) {
+        addOrErase(m_pendingResearchCancels, static_cast<std::uint32_t>(cancel->getResearchId()), pending);
+    }
+}
 
 int SimProxy::countPendingBuilds(std::uint32_t typeKey) const {
     return static_cast<int>(std::ranges::count(m_pendingBuilds, PendingBuild{typeKey, true}) -

@@ -34,7 +34,7 @@ const AttackStyle* styleOf(const Squadron& squadron) {
 Squadron& spawnPrey(TestGame& game, const char* type, const vector3& position, int count = 0) {
     Squadron& prey = game.spawn(type, 1, position, count);
     prey.setTactics(TacticsType::Passive);
-    game.step(5);
+    game.run(2s);
     return prey;
 }
 

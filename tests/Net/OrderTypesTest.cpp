@@ -1,3 +1,4 @@
+#include "Command/Command.h"
 #include "Command/CommandSummary.h"
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -189,7 +190,7 @@ TEST(Orders, APingIsPaidForOnlyByThoseWhoCan) {
     const SquadronList fleet = spawnFleet(game);
     sendSensorPingOrder(fleet, 0);
     game.step();
-    EXPECT_EQ(game.player(0).getResourceUnits(), 10000 - static_cast<int>(fleet[0]->getFirstShip()->getSensorPingCost()));
+    EXPECT_EQ(game.player(0).getResourceUnitsRaw(), toFixedRU(10000) - toInt(fleet[0]->getFirstShip()->getSensorPingCost() * OneRU));
 }
 
 TEST(Orders, PauseHoldsTheGameUntilItIsLifted) {

@@ -10,13 +10,13 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "SimVis/RenderAnim/MADState.h"
+#include "SimVis/SobEffects.h"
 #include "Sob/LatchPoint.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 
 namespace {
 
-constexpr std::string_view kBoardingAnimation = "Boarding";
 /// A manager in this state is boarded by friends too.
 constexpr std::int32_t kOpenToAll = 2;
 constexpr float kSearchArrivalDistance = 300.0f;
@@ -27,6 +27,11 @@ void setMadState(const Selection& ships, MadStateID state) {
     for (Sob* ship : ships)
         if (MADState* states = ship->asShip()->getMadState())
             states->setState(state);
+}
+
+void showBoarding(const Selection& ships, bool on) {
+    for (Sob* ship : ships)
+        playEventAnim(*ship, "Boarding", "Boarding", on);
 }
 
 }  // namespace
@@ -66,8 +71,7 @@ bool CaptureCommand::update(float) {
     case State::Latching:
         if (m_pSquadron->getFirstShip()->isLatched()) {
             m_State = State::Capturing;
-            for (Sob* ship : m_pSquadron->getShips())
-                playAnimation(ship, kBoardingAnimation);
+            showBoarding(m_pSquadron->getShips(), true);
         }
         break;
     case State::Capturing: board(*target); break;
@@ -135,11 +139,10 @@ void CaptureCommand::board(const Ship& target) {
 
 void CaptureCommand::abortCapture() {
     Ship* target = m_Target.getShip();
-    for (Sob* sob : m_pSquadron->getShips()) {
-        stopAnimation(sob, kBoardingAnimation);
+    showBoarding(m_pSquadron->getShips(), false);
+    for (Sob* sob : m_pSquadron->getShips())
         if (target && sob->asShip()->getLatchedObject() == target)
             target->unlatch(*sob->asShip());
-    }
     if (Formation* formation = m_pSquadron->getFirstFormation())
         formation->stopAtCurrentPosition();
     setMadState(m_pSquadron->getShips(), MadStateID::CaptureInActive);

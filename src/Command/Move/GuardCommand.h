@@ -27,11 +27,13 @@ public:
     vector3 getInterpolatedDestination() const override;
 
     const Selection& getSobsToGuard() const { return m_sobsToGuard; }
+    /// The one that the squadron stays with.
+    Sob* getGuardTarget() const { return m_GuardTarget.get(); }
 
 private:
     enum class State : std::int32_t { Trailing = 0, Attacking = 1 };  // saved by value
 
-    Sob* getTrailTarget() const override { return m_GuardTarget.get(); }
+    Sob* getTrailTarget() const override { return getGuardTarget(); }
     float getTrailDistance() const override;
     const GuardCommandStaticInfo& getInfo() const;
 

@@ -200,10 +200,12 @@ void sendLeaveStrikeGroupOrder(const SquadronList& squadrons, int player) {
 
 // Production. Each shows in the queue that the player sees at once.
 
-void sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced) {
+bool sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced) {
     BuildQueue* queue = queueToPreview(builder);
-    if (queue && queue->previewBuild(itemId))
-        send<BuildOrder>(player, builder, itemId, replaced, true);
+    if (!queue || !queue->previewBuild(itemId))
+        return false;
+    send<BuildOrder>(player, builder, itemId, replaced, true);
+    return true;
 }
 
 void sendCancelBuildOrder(const SobID& builder, int player, std::int32_t entryId) {

@@ -63,8 +63,8 @@ void sendLeaveStrikeGroupOrder(const SquadronList& squadrons, int player);
 
 // Production. Each shows in the queue that the player sees at once.
 
-/// Nothing is sent for an item that cannot be queued.
-void sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced);
+/// False, with nothing sent, for an item that cannot be queued.
+bool sendBuildOrder(const SobID& builder, int player, std::int32_t itemId, const SobID& replaced);
 void sendCancelBuildOrder(const SobID& builder, int player, std::int32_t entryId);
 void sendMoveToTopOfBuildQueueOrder(const SobID& builder, int player, std::uint32_t jobId);
 void sendPauseQueueOrder(const SobID& builder, int player, BuildTrack track);
