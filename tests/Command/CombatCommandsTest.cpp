@@ -65,7 +65,8 @@ TEST_P(AttackStyles, WinsAFightThroughASave) {
     game.start();
     Squadron& attacker = game.spawn(fight.attacker, 0);
     attacker.setTactics(TacticsType::Passive);
-    Squadron& prey = spawnPrey(game, fight.prey, {300, 200, fight.style == AttackStyleType::JustShoot ? 1500.0f : 4900.0f}, 1);
+    Squadron& prey =
+        spawnPrey(game, fight.prey, {300, 200, fight.style == AttackStyleType::JustShoot ? 1500.0f : 4900.0f}, 1);
     prey.setHealth(fight.preyHealth);
     prey.setWeaponEnabled("CannonTurret", false);
     sendAttackOrder(only(attacker), prey.getShips(), false, 0, true);
@@ -89,16 +90,17 @@ TEST_P(AttackStyles, WinsAFightThroughASave) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(All, AttackStyles,
-                         testing::Values(Fight{AttackStyleType::JustShoot, "Kor_Carrier", "Drk_Collector", 150},
-                                         Fight{AttackStyleType::MoveToTargetAndShoot, "Kor_BoardingFrigate", "Drk_Collector", 300},
-                                         Fight{AttackStyleType::DogFight, "Kor_Fighter", "Drk_Scout", 1000},
-                                         Fight{AttackStyleType::CircleStrafe, "Kor_Corvette", "Drk_Collector", 1000},
-                                         Fight{AttackStyleType::FlyRound, "Kor_Scout", "Drk_BoardingFrigate", 30},
-                                         Fight{AttackStyleType::FaceTarget, "Kor_BeamFrigate", "Drk_BoardingFrigate", 5000},
-                                         Fight{AttackStyleType::Kamikaze, "Kor_Fighter", "Drk_BoardingFrigate", 100},
-                                         Fight{AttackStyleType::AttackRun, "Kor_Bomber", "Drk_BoardingFrigate", 5000}),
-                         [](const auto& info) { return getAttackStyleName(info.param.style); });
+INSTANTIATE_TEST_SUITE_P(
+    All, AttackStyles,
+    testing::Values(Fight{AttackStyleType::JustShoot, "Kor_Carrier", "Drk_Collector", 150},
+                    Fight{AttackStyleType::MoveToTargetAndShoot, "Kor_BoardingFrigate", "Drk_Collector", 300},
+                    Fight{AttackStyleType::DogFight, "Kor_Fighter", "Drk_Scout", 1000},
+                    Fight{AttackStyleType::CircleStrafe, "Kor_Corvette", "Drk_Collector", 1000},
+                    Fight{AttackStyleType::FlyRound, "Kor_Corvette", "Drk_Carrier", 100},
+                    Fight{AttackStyleType::FaceTarget, "Kor_BeamFrigate", "Drk_BoardingFrigate", 5000},
+                    Fight{AttackStyleType::Kamikaze, "Kor_Fighter", "Drk_BoardingFrigate", 100},
+                    Fight{AttackStyleType::AttackRun, "Kor_Bomber", "Drk_BoardingFrigate", 5000}),
+    [](const auto& info) { return getAttackStyleName(info.param.style); });
 
 TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
     TestGame game;
@@ -158,7 +160,8 @@ TEST(Attacking, AnAttackMoveFightsWhatItMeetsAndGoesOn) {
 TEST(Guarding, FollowsBeatsOffAnAttackerRegroupsAndEndsWithItsCharge) {
     TestGame game;
     game.start();
-    sendGuardOrder(only(game.spawn("Kor_Fighter", 0, {-3000, 0, 0})), game.spawn("Kor_Collector", 0).getShips(), 0, true);
+    sendGuardOrder(only(game.spawn("Kor_Fighter", 0, {-3000, 0, 0})), game.spawn("Kor_Collector", 0).getShips(), 0,
+                   true);
     sendMoveOrder(only(game.squadron("Kor_Collector")), {0, 0, 3000}, {}, 0, false, true);
     const auto isClose = [&] {
         return distance(game.squadron("Kor_Fighter").getPosition(), game.squadron("Kor_Collector").getPosition()) < 800;
@@ -204,7 +207,8 @@ TEST(Salvaging, TowsAShipHome) {
     EXPECT_TRUE(tug.isDoing(CommandType::Dock));
     expectToSurviveASave(game);
     EXPECT_TRUE(game.runUntil([&] { return game.player(1).getOwnedShips().empty(); }, 180s));
-    EXPECT_TRUE(game.runUntil([&] { return !game.squadron("Kor_Collector").getCommandOfType(CommandType::Salvage); }, 90s));
+    EXPECT_TRUE(
+        game.runUntil([&] { return !game.squadron("Kor_Collector").getCommandOfType(CommandType::Salvage); }, 90s));
 }
 
 TEST(MineLaying, FillsTheBoxAndReplacesWhatIsLost) {
@@ -212,7 +216,8 @@ TEST(MineLaying, FillsTheBoxAndReplacesWhatIsLost) {
     game.start();
     const vector3 centre{0, 0, 1500};
     const float spacing = ITweak::i()->mineLayingInfo.mineSpacing;
-    sendLayMinesOrder(only(game.spawn("Kor_Minelayer", 0, {}, 1)), centre, {0, 0, 9000}, centre + vector3(spacing, 0, 0), 0);
+    sendLayMinesOrder(only(game.spawn("Kor_Minelayer", 0, {}, 1)), centre, {0, 0, 9000},
+                      centre + vector3(spacing, 0, 0), 0);
     const auto mines = [&] { return game.universe().getAwakeTypeList(SobType::Missile).size(); };
     ASSERT_TRUE(game.runUntil([&] { return mines() == 1; }, 60s));
     expectToSurviveASave(game);
@@ -229,7 +234,8 @@ TEST(MineLaying, FieldsAreWalkedBackAndForthAndSharedOut) {
     game.launch();
     const float half = ITweak::i()->mineLayingInfo.mineSpacing / 2;
     EXPECT_THAT(layMineBox({}, {}, {half, half, 0}, 1),
-                ElementsAre(ElementsAre(vector3{half, half, 0}, vector3{half, -half, 0}, vector3{-half, -half, 0}, vector3{-half, half, 0})));
+                ElementsAre(ElementsAre(vector3{half, half, 0}, vector3{half, -half, 0}, vector3{-half, -half, 0},
+                                        vector3{-half, half, 0})));
     EXPECT_THAT(layMineBox({}, {}, {9 * half, 0, 0}, 3), ElementsAre(SizeIs(4), SizeIs(3), SizeIs(3)));
     EXPECT_THAT(layMineBox({}, {}, {2 * half, 0, 0}, 5), ElementsAre(SizeIs(1), SizeIs(2)));
     EXPECT_THAT(layMineSphere({}, 500, 1, 1), ElementsAre(SizeIs(6)));

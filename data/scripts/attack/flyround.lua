@@ -1,4 +1,4 @@
--- Scouts against big ships: stay close and fast, and fire whenever a cut across the circle brings the guns to bear.
+-- Corvettes against the biggest ships: keep close and never hold a course for long.
 
 AttackStyleName = FlyRound
 
@@ -10,7 +10,7 @@ Data = {
     axisRotation = 8,
     maxAxisRotation = 35,
     circleHeight = 0,
-    percentChanceOfCutting = 60,
+    percentChanceOfCutting = 20,
     minSegmentsToCut = 2,
     maxSegmentsToCut = 3,
 
