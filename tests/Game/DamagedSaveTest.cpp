@@ -1,6 +1,7 @@
 // Saved games whose checksum is right and whose content is not: the load fails somewhere in the middle.
 
 #include "App/Session/GameObj.h"
+#include "Debug/Debug.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
@@ -37,6 +38,8 @@ bool loads(TestGame& game, const Bytes& bytes) {
     try {
         game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
         return true;
+    } catch (const FatalError&) {
+        throw;
     } catch (const Match::Error&) {
         return false;
     }

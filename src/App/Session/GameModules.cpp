@@ -27,19 +27,19 @@
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/DetailScaler.h"
+#include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"
-#include "Sob/Physics/PhysicsEngine.h"
-#include "Sob/PathFinding/AvoidanceBoxes.h"
-#include "Sob/SobID.h"
-#include "Sound/SoundEventHandler.h"
-#include "Sound/SoundManager.h"
+#include "SimVis/SimVis.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/DustCloudGroupManager.h"
 #include "Sob/Environment/Nebula.h"
 #include "Sob/Environment/NebulaGroupManager.h"
-#include "SimVis/FogOfWarVis.h"
-#include "SimVis/SimVis.h"
-#include "SimVis/DetailScaler.h"
+#include "Sob/PathFinding/AvoidanceBoxes.h"
+#include "Sob/Physics/PhysicsEngine.h"
+#include "Sob/SobID.h"
+#include "Sound/SoundEventHandler.h"
+#include "Sound/SoundManager.h"
 
 namespace {
 
@@ -81,9 +81,17 @@ bool runLevel(bool runDeterministic) {
     if (!settings.getLevelData() && isCampaign())
         LevelManager::instance()->scanCampaignLevels();
     const LevelDescription* level = settings.getLevelData();
-    if (!level)
+    if (!level) {
         dbWarningf("The game's level is not installed, or has been changed.");
-    return level && LevelManager::runLevelFile(level->path, runDeterministic);
+        return false;
+    }
+    try {
+        return LevelManager::runLevelFile(level->path, runDeterministic);
+    } catch (const FatalError&) {
+        if (level->kind != LevelKind::Profile)
+            throw;
+        return false;  // already reported; a level that may have come from a peer must not end the program
+    }
 }
 
 void stopGameTasks() {
@@ -117,9 +125,11 @@ const Module kGameModules[] = {
      TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
     {"PhysicsEngine", PhysicsEngine::startModule, PhysicsEngine::stopModule, PhysicsEngine::saveModule,
      PhysicsEngine::loadModule},
-    {"NebulaGroupManager", NebulaGroupManager::startModule, NebulaGroupManager::stopModule, NebulaGroupManager::saveModule, NebulaGroupManager::loadModule},
-    {"DustCloudGroupManager", DustCloudGroupManager::startModule, DustCloudGroupManager::stopModule, DustCloudGroupManager::saveModule, DustCloudGroupManager::loadModule},
-    {"reactive fleet"},         // PENDING(Rules)
+    {"NebulaGroupManager", NebulaGroupManager::startModule, NebulaGroupManager::stopModule,
+     NebulaGroupManager::saveModule, NebulaGroupManager::loadModule},
+    {"DustCloudGroupManager", DustCloudGroupManager::startModule, DustCloudGroupManager::stopModule,
+     DustCloudGroupManager::saveModule, DustCloudGroupManager::loadModule},
+    {"reactive fleet"},  // PENDING(Rules)
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
@@ -166,7 +176,8 @@ const Module kGameModules[] = {
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
-    {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule, AvoidanceBoxes::loadModule},
+    {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule,
+     AvoidanceBoxes::loadModule},
     {"DustCloudGroups", DustCloudGroupManager::computeAllBounds},
 };
 
