@@ -1,3 +1,4 @@
+#include "App/VkrIdentify.h"
 #include "Command/Command.h"
 #include "Command/CommandSummary.h"
 #include "Net/Orders/MoveOrders.h"
@@ -8,8 +9,10 @@
 #include "Net/Orders/SquadronOrders.h"
 #include "Orvask/ByteReader.h"
 #include "Rules/Player.h"
+#include "Rules/Production/BuildQueue.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
@@ -43,11 +46,13 @@ Orders ordersToShips(int player, const SquadronList& list, const SobID& ship) {
     const vector3 here{100, 200, 300};
     const vector3 there{900, 200, 700};
     return ordersOf(
-        new MoveOrder(player, list, there, here, true), new MoveWaypointOrder(player, list, here, {here, there}, 1, false, true),
-        new MoveTempWaypointOrder(player, list, {here, there}, ship), new MoveToSobOrder(player, list, ship, there, here),
-        new HyperspaceOrder(player, list, there, here, false), new LayMinesOrder(player, list, here, there, there),
-        new AttackOrder(player, list, sobs, true), new GuardOrder(player, list, sobs), new RepairOrder(player, list, sobs),
-        new ResourceOrder(player, list, sobs), new DockOrder(player, list, ship), new LaunchOrder(player, list, ship, true),
+        new MoveOrder(player, list, there, here, true),
+        new MoveWaypointOrder(player, list, here, {here, there}, 1, false, true),
+        new MoveTempWaypointOrder(player, list, {here, there}, ship),
+        new MoveToSobOrder(player, list, ship, there, here), new HyperspaceOrder(player, list, there, here, false),
+        new LayMinesOrder(player, list, here, there, there), new AttackOrder(player, list, sobs, true),
+        new GuardOrder(player, list, sobs), new RepairOrder(player, list, sobs), new ResourceOrder(player, list, sobs),
+        new DockOrder(player, list, ship), new LaunchOrder(player, list, ship, true),
         new ParadeOrder(player, list, ship), new CaptureOrder(player, list, ship), new SalvageOrder(player, list, ship),
         new FormHyperspaceGateOrder(player, list, ship), new HyperspaceViaGateOrder(player, list, ship),
         new SetRallyPointOrder(player, list, there), new HaltOrder(player, list), new RetireOrder(player, list),
@@ -57,7 +62,8 @@ Orders ordersToShips(int player, const SquadronList& list, const SobID& ship) {
         new AddToStrikeGroupOrder(player, list, 1), new LeaveStrikeGroupOrder(player, list),
         new BuildOrder(player, ship, 77, ship, true), new PauseQueueOrder(player, ship, 1),
         new MoveToTopOfBuildQueue(player, ship, 300), new RetireSubSystemsOrder(player, sobs),
-        new ToggleAutoLaunchOrder(player, ship), new ScuttleOrder(player, sobs), new AllianceTransferOrder(player, 2, 0, list));
+        new ToggleAutoLaunchOrder(player, ship), new ScuttleOrder(player, sobs),
+        new AllianceTransferOrder(player, 2, 0, list));
 }
 
 SquadronList spawnFleet(TestGame& game) {
@@ -80,10 +86,11 @@ TEST(OrderTypes, EachReadsBackWholeOrNotAtAll) {
     TestGame game;
     const SquadronList fleet = spawnFleet(game);
     Orders orders = ordersToShips(0, fleet, firstShipOf(*fleet[4]));
-    for (auto& order : ordersOf(new ResearchOrder(1, 5), new CancelResearchOrder(1, 5), new MoveToTopOfResearchQueue(1, 5),
-                                new PauseResearchOrder(1), new AllianceOrder(1, 0, AllianceOrderKind::Break), new SurrenderOrder(1),
-                                new ChatOrder({1, 2, ChatMessage::Mode::Team, u"hi"}), new PauseOrder(1),
-                                new UnpauseOrder(1, 9), new DropPlayerOrder(1, 9)))
+    for (auto& order :
+         ordersOf(new ResearchOrder(1, 5), new CancelResearchOrder(1, 5), new MoveToTopOfResearchQueue(1, 5),
+                  new PauseResearchOrder(1), new AllianceOrder(1, 0, AllianceOrderKind::Break), new SurrenderOrder(1),
+                  new ChatOrder({1, 2, ChatMessage::Mode::Team, u"hi"}), new PauseOrder(1), new UnpauseOrder(1, 9),
+                  new DropPlayerOrder(1, 9)))
         orders.push_back(std::move(order));
 
     std::set<OrderType> types;
@@ -122,14 +129,15 @@ TEST(OrderValidation, OrdersForAnotherPlayersShipsAndOrdersOutOfRangeChangeNothi
         if (meddle) {
             for (auto& order : ordersToShips(1, fleet, carrier))
                 game.order(std::move(order));
-            for (auto& order : ordersOf(
-                     new MoveOrder(0, fleet, huge, {}, false), new HyperspaceOrder(0, fleet, {}, huge, false),
-                     new MoveWaypointOrder(0, fleet, {}, {{}, {}}, 2, true, false), new MoveTempWaypointOrder(0, fleet, {}, {}),
-                     new LayMinesOrder(0, fleet, {}, {0, 0, 1}, {9e6f, 9e6f, 9e6f}), new DeSpawnOrder(0, fleet),
-                     new SetTacticsOrder(0, fleet, TacticsType(3)), new FormStrikeGroupOrder(0, fleet, 99),
-                     new PauseQueueOrder(0, carrier, 2), new AllianceOrder(0, 40, AllianceOrderKind::Form),
-                     new AllianceTransferOrder(0, 1, -500, {}), new SetRallyPointOrder(0, fleet, huge),
-                     new FormHyperspaceGateOrder(0, fleet, firstShipOf(*fleet[0])), new ResearchOrder(6, 1)))
+            for (auto& order :
+                 ordersOf(new MoveOrder(0, fleet, huge, {}, false), new HyperspaceOrder(0, fleet, {}, huge, false),
+                          new MoveWaypointOrder(0, fleet, {}, {{}, {}}, 2, true, false),
+                          new MoveTempWaypointOrder(0, fleet, {}, {}),
+                          new LayMinesOrder(0, fleet, {}, {0, 0, 1}, {9e6f, 9e6f, 9e6f}), new DeSpawnOrder(0, fleet),
+                          new SetTacticsOrder(0, fleet, TacticsType(3)), new FormStrikeGroupOrder(0, fleet, 99),
+                          new PauseQueueOrder(0, carrier, 2), new AllianceOrder(0, 40, AllianceOrderKind::Form),
+                          new AllianceTransferOrder(0, 1, -500, {}), new SetRallyPointOrder(0, fleet, huge),
+                          new FormHyperspaceGateOrder(0, fleet, firstShipOf(*fleet[0])), new ResearchOrder(6, 1)))
                 game.order(std::move(order));
         }
         game.step(3);
@@ -190,7 +198,8 @@ TEST(Orders, APingIsPaidForOnlyByThoseWhoCan) {
     const SquadronList fleet = spawnFleet(game);
     sendSensorPingOrder(fleet, 0);
     game.step();
-    EXPECT_EQ(game.player(0).getResourceUnitsRaw(), toFixedRU(10000) - toInt(fleet[0]->getFirstShip()->getSensorPingCost() * OneRU));
+    EXPECT_EQ(game.player(0).getResourceUnitsRaw(),
+              toFixedRU(10000) - toInt(fleet[0]->getFirstShip()->getSensorPingCost() * OneRU));
 }
 
 TEST(Orders, PauseHoldsTheGameUntilItIsLifted) {
@@ -222,4 +231,35 @@ TEST(Orders, ScuttleGiveAndSurrender) {
     sendSurrenderOrder();
     game.run(10s);
     EXPECT_EQ(fleet.size(), 1u);
+}
+
+TEST(Orders, BuildingCountsFromTheMomentItIsOrderedAndCanBePausedAndCancelled) {
+    TestGame game;
+    game.setup.gameOptions = {{"resstart", "10000"}};
+    game.start();
+    const Ship& builder = *game.spawn("Kor_Mothership", 0).getFirstShip();
+    const BuildQueue& queue = *builder.getBuildQueue();
+    game.run(2s);
+    const std::uint32_t collector = VkrIdentify::getSobId("Kor_Collector");
+    const BuildOrder order(0, builder.getSobID(), static_cast<std::int32_t>(collector), SobID(), true);
+
+    SimProxy proxy(game.player(0));
+    proxy.sendOrder(read(order.toBytes()));
+    EXPECT_EQ(proxy.numSquadronsQueued(collector), 1u);
+    EXPECT_TRUE(queue.getJobs().empty());
+    game.step();
+    proxy.orderExecuted(order);
+    EXPECT_EQ(proxy.numSquadronsQueued(collector), 1u);
+    ASSERT_EQ(queue.getJobs().size(), 1u);
+
+    sendPauseQueueOrder(builder.getSobID(), 0, BuildTrack::Ship);
+    game.step();
+    const int left = game.player(0).getResourceUnits();
+    game.run(2s);
+    EXPECT_EQ(game.player(0).getResourceUnits(), left);
+
+    sendCancelBuildOrder(builder.getSobID(), 0, queue.getEntries().front().id);
+    game.step();
+    EXPECT_TRUE(queue.getJobs().empty());
+    EXPECT_EQ(game.player(0).getResourceUnits(), 10000);
 }
