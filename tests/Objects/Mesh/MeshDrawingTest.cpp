@@ -89,6 +89,19 @@ TEST_P(MeshDrawing, EachInstanceHasItsOwnValuesAndPasses) {
     EXPECT_EQ(leftPixel(), kGreen);
 }
 
+TEST_P(MeshDrawing, AnOldMaterialGivesItsValuesByPosition) {
+    const auto mesh = load([](IFFWriter& file) {
+        const vector4 green{0, 1, 0, 1};
+        file.beginChunk("STAT", 1000);
+        file.writeAll(std::string("label"), std::string("flat"), 1u, 0u, std::uint32_t{sizeof green}, green);
+        file.end();
+        writeLevels(file, {{quad()}});
+    });
+    ASSERT_TRUE(mesh);
+    draw(*mesh, *instanceOf(*mesh));
+    EXPECT_EQ(leftPixel(), kGreen);
+}
+
 TEST_P(MeshDrawing, GoblinsCanBeSwitchedOff) {
     const auto mesh = load([](IFFWriter& file) {
         writeFlat(file);
