@@ -207,9 +207,11 @@ function addPadPaths(at)
     local out, level = {at[1] / abs(at[1]), 0, 0}, {0, 0, 0}
     local seat = along(at, {0, 1, 0}, 13)
     local above = along(along(seat, {0, 1, 0}, 50), out, 25)
+    -- A collector still steers round the hull on its way to the first point, so that must lie well clear of it.
+    local clear = 90 + 1.3 * abs(at[1])
     dockPath{name = arrive, links = leave, families = "Resource", latch = 1;
-        {at = along(along(above, out, 260), {0, 0, -1}, 300), turn = level, queue = 1},
-        {at = along(along(above, out, 110), {0, 0, -1}, 150), turn = level, tolerance = 70, speed = 120},
+        {at = along(along(above, out, clear + 150), {0, 0, -1}, 300), turn = level, queue = 1},
+        {at = along(along(above, out, clear), {0, 0, -1}, 150), turn = level, tolerance = 70, speed = 120},
         {at = above, turn = level, tolerance = 30, speed = 80, force = 1},
         {at = seat, turn = level, tolerance = 15, force = 1}}
     dockPath{name = leave, links = arrive, families = "Resource", latch = 1, launch = 1;

@@ -11,7 +11,7 @@ class SimProxy;
 class CpuPlayer {
 public:
     /// Still to be given its player by init().
-    static std::unique_ptr<CpuPlayer> create() { return nullptr; }  // PENDING(CPUPlayer): a VKRCpuPlayer
+    static std::unique_ptr<CpuPlayer> create();
 
     virtual ~CpuPlayer() = default;
 

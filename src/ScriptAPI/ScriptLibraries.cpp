@@ -2,6 +2,7 @@
 
 #include "App/LuaAppLibs.h"
 #include "App/Stats/LuaStatLoggingLib.h"
+#include "CPUPlayer/LuaCPULib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
@@ -22,7 +23,7 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(Script): "luasywatcher"
     // PENDING(NIS): "luanis"
     // PENDING(NIS): "luanisdebug"
-    // PENDING(CPUPlayer): "luacpu"
+    makeLuaCPULib,
     // PENDING(ScriptAPI): "luagamemisc"
     makeLuaLoadLevelLib,
     // PENDING(ScriptAPI): "luarender"

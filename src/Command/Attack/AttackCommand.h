@@ -38,6 +38,8 @@ public:
     vector3 getInterpolatedDestination() const override;
 
     const Selection& getTargets() const { return m_targetList; }
+    /// The target that it has closed on; null while it is still on its way.
+    const Sob* getEngagedTarget() const { return m_State == State::Attacking ? m_CurrentTarget.get() : nullptr; }
     bool isRetaliating() const { return m_retaliating; }
     bool isKamikaze() const { return m_kamiAttack; }
     /// Sends each ship into its target, if the type is willing.
@@ -48,7 +50,13 @@ public:
     void setRefusesReplacement(bool refuses) { m_refusesReplacement = refuses; }
 
 private:
-    enum class State : std::int32_t { ChooseApproach = 0, Approaching = 1, PeelingOff = 2, Attacking = 3, Searching = 4 };  // saved by value
+    enum class State : std::int32_t {
+        ChooseApproach = 0,
+        Approaching = 1,
+        PeelingOff = 2,
+        Attacking = 3,
+        Searching = 4
+    };  // saved by value
 
     const AttackCommandStaticInfo& getInfo() const;
     BreakStyle getBreakStyle(const Sob& target) const;

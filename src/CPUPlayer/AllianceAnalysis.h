@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Math/Vector.h"
+#include "Rules/MilitaryValues.h"
+
+#include <vector>
+
+class CpuCommon;
+class Squadron;
+class SquadronList;
+
+/// Squadrons that are good for the present step only. The computer player finds, judges and orders them all within
+/// one slow tick, during which nothing dies.
+using Squadrons = std::vector<Squadron*>;
+
+/// A sphere, and the squadrons in it.
+struct AnalysisArea {
+    /// Appends those that are in the sphere, or a little outside it.
+    void gather(const CpuCommon& common, bool includeOwnAndAllies);
+    void summarise();
+
+    vector3 centre;
+    float radius = 0.0f;
+    Squadrons own;  ///< With the allies'.
+    Squadrons enemies;
+    MilitaryValues ownValues;
+    MilitaryValues enemyValues;
+};
+
+/// The map as a computer player sees it: where its side is, where the enemy's is, and where they meet.
+class AllianceAnalysis {
+public:
+    explicit AllianceAnalysis(CpuCommon& common) : m_common(common) {}
+
+    void update();
+
+    /// Round the squadrons of the player and its allies, as far as they see.
+    const std::vector<AnalysisArea>& getFriendlyAreas() const { return m_friendlyAreas; }
+    /// Round the enemies' squadrons, which these areas list as their "own".
+    const std::vector<AnalysisArea>& getEnemyAreas() const { return m_enemyAreas; }
+
+    /// The first friendly area that holds the squadron, or null.
+    const AnalysisArea* areaOf(const Squadron& squadron) const;
+    /// The squadrons of all friendly areas that hold any of these, each once. Nothing else of the result is filled.
+    AnalysisArea enemiesNear(const SquadronList& squadrons) const;
+
+private:
+    CpuCommon& m_common;
+    std::vector<AnalysisArea> m_friendlyAreas;
+    std::vector<AnalysisArea> m_enemyAreas;
+};

@@ -1,0 +1,83 @@
+#include "CPUPlayer/CpuCommon.h"
+
+#include "App/Session/GameSettings.h"
+#include "CPUPlayer/AllianceAnalysis.h"
+#include "CPUPlayer/CpuClassifier.h"
+#include "CPUPlayer/CpuPlayerQuery.h"
+#include "CPUPlayer/Economy/CpuBuildManager.h"
+#include "CPUPlayer/Economy/CpuResearchManager.h"
+#include "CPUPlayer/Economy/CpuResourceManager.h"
+#include "CPUPlayer/Fleet/CpuFleetCommand.h"
+#include "Rules/AllianceManager.h"
+#include "Rules/Player.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+
+#include <cstdarg>
+
+const SaveTable CpuCommon::s_fields{
+    "CpuCommon",
+    {saveField<&CpuCommon::levelOfDifficulty>("levelOfDifficulty"),
+     saveCustom<&CpuCommon::saveComponents, &CpuCommon::loadComponents>("cpuComponents")}};
+
+CpuCommon::CpuCommon(Player& player) : player(player), simProxy(player) {
+    levelOfDifficulty = static_cast<unsigned>(GameSettings::i()->getPlayerInfo(playerIndex())->cpuLevel);
+    m_log.Create(strFormat("AILog%d", playerIndex()), ".txt");
+
+    const int seed = gameRandom().getClockSeed();
+    random().seed(seed);
+    log("RandSeed: %d", seed);
+
+    classifier = std::make_unique<CpuClassifier>(*this, m_functions);
+    playerQuery = std::make_unique<CpuPlayerQuery>(*this, m_functions);
+    resourceManager = std::make_unique<CpuResourceManager>(*this, m_functions);
+    buildManager = std::make_unique<CpuBuildManager>(*this, m_functions);
+    researchManager = std::make_unique<CpuResearchManager>(*this, m_functions);
+    fleetCommand = std::make_unique<CpuFleetCommand>(*this, m_functions);
+    allianceAnalysis = std::make_unique<AllianceAnalysis>(*this);
+
+    simProxy.registerLuaFunctions(m_functions);
+    m_functions.Register(lua);
+    tuning.publish(lua);
+}
+
+CpuCommon::~CpuCommon() = default;
+
+int CpuCommon::playerIndex() const {
+    return player.getIndex();
+}
+
+bool CpuCommon::isAlly(int otherPlayer) const {
+    return AllianceManager::areAllied(playerIndex(), otherPlayer);
+}
+
+void CpuCommon::log(const char* format, ...) {
+    va_list arguments;
+    va_start(arguments, format);
+    const std::string message = strFormatV(format, arguments);
+    va_end(arguments);
+
+    const int seconds = toInt(now());
+    m_log.printf("%2d:%2d:%2d(%d): %s\n", seconds / 3600, seconds / 60 % 60, seconds % 60, playerIndex(),
+                 message.c_str());
+}
+
+float CpuCommon::now() {
+    return Universe::instance().getTotalTime();
+}
+
+RandomStream& CpuCommon::random() {
+    return gameRandom().m_randyAIPlayer;
+}
+
+// The other components are rebuilt from the game and by the script.
+void CpuCommon::saveComponents(SaveGameData& data) const {
+    data.saveObject(*fleetCommand);
+    data.saveObject(*resourceManager);
+}
+
+void CpuCommon::loadComponents(SaveGameData& data) {
+    data.restoreObject(*fleetCommand);
+    data.restoreObject(*resourceManager);
+}

@@ -1,0 +1,43 @@
+#include "CPUPlayer/CpuTuning.h"
+
+#include "Scriptory/Scriptory.h"
+
+namespace {
+
+void forEachGlobal(auto& tuning, auto visit) {
+    visit("cp_processResource", tuning.processResource);
+    visit("cp_processMilitary", tuning.processMilitary);
+    visit("cp_processPassiveAbilities", tuning.processPassiveAbilities);
+    visit("cp_shipDemandRange", tuning.shipDemandRange);
+    visit("cp_subSystemDemandRange", tuning.subSystemDemandRange);
+    visit("cp_researchDemandRange", tuning.researchDemandRange);
+    visit("cpNumCollectorsPerLatchPoint", tuning.collectorsPerLatchPoint);
+    visit("cpResourcersPerPath", tuning.resourcersPerPath);
+    visit("cpMaxThreatAddedDistance", tuning.maxThreatAddedDistance);
+    visit("cpMinThreatAddedDistance", tuning.minThreatAddedDistance);
+    visit("cp_groupMergeDistSq", tuning.groupMergeDistSq);
+    visit("cp_dynamicMergeDistSq", tuning.dynamicMergeDistSq);
+    visit("cp_minSquadGroupSize", tuning.minSquadGroupSize);
+    visit("cp_minSquadGroupValue", tuning.minSquadGroupValue);
+    visit("cp_maxGroupSize", tuning.maxGroupSize);
+    visit("cp_maxGroupValue", tuning.maxGroupValue);
+    visit("cp_forceAttackGroupSize", tuning.forceAttackGroupSize);
+    visit("cp_attackPercent", tuning.attackPercent);
+    visit("cp_initThreatModifier", tuning.initThreatModifier);
+    visit("cp_overrideChooseEnemy", tuning.overrideChooseEnemy);
+}
+
+}  // namespace
+
+void CpuTuning::publish(Scriptory& lua) const {
+    forEachGlobal(*this, [&](const char* name, auto value) { lua.SetNumber(name, value); });
+}
+
+void CpuTuning::read(const Scriptory& lua) {
+    forEachGlobal(*this, [&]<class Value>(const char* name, Value& value) {
+        if constexpr (std::is_same_v<Value, bool>)
+            value = lua.IsTrue(name);
+        else
+            lua.Get(name, value);
+    });
+}

@@ -1,0 +1,107 @@
+#include "CPUPlayer/Fleet/FleetGroup.h"
+
+#include "CPUPlayer/AllianceAnalysis.h"
+#include "CPUPlayer/CpuCommon.h"
+#include "CPUPlayer/Fleet/AttackState.h"
+#include "CPUPlayer/Fleet/GroupOrders.h"
+#include "Command/Command.h"
+#include "Sob/Sob.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
+
+namespace {
+
+bool isHeadedFor(const Squadron& squadron, CommandType type, const vector3& point, float radius) {
+    const Command* command = squadron.getCommandOfType(type);
+    return command && distance(command->getDestination(), point) <= radius;
+}
+
+}  // namespace
+
+FleetGroup::FleetGroup(CpuCommon& common, GroupKind kind, bool active)
+    : m_common(common), m_kind(kind), m_active(active) {
+    setState(CpuStateID::Idle);
+}
+
+void FleetGroup::setState(CpuStateID id) {
+    switch (id) {
+    case CpuStateID::Idle: m_state = std::make_unique<IdleState>(m_common, *this); break;
+    case CpuStateID::Attack: m_state = std::make_unique<AttackState>(m_common, *this); break;
+    case CpuStateID::Defend: m_state = std::make_unique<DefendState>(m_common, *this); break;
+    case CpuStateID::Scout: m_state = std::make_unique<ScoutState>(m_common, *this); break;
+    case CpuStateID::OneShot: m_state = std::make_unique<OneShotState>(m_common, *this); break;
+    }
+}
+
+const AttackState* FleetGroup::asAttacker() const {
+    return dynamic_cast<const AttackState*>(m_state.get());
+}
+
+void FleetGroup::update() {
+    if (!m_state->update())
+        setState(CpuStateID::Idle);
+}
+
+void FleetGroup::addSquadron(Squadron& squadron) {
+    m_squadrons.add(&squadron);
+    m_state->onSquadronJoined(squadron);
+}
+
+const vector3& FleetGroup::getPosition() const {
+    return getLeader().getPosition();
+}
+
+void FleetGroup::updateValues() {
+    m_values = MilitaryValues::of(m_squadrons);
+    m_centre = m_squadrons.getAveragePosition();
+}
+
+bool FleetGroup::any(const std::function<bool(const Squadron&)>& test) const {
+    return std::ranges::any_of(m_squadrons, [&](const Squadron* member) { return test(*member); });
+}
+
+bool FleetGroup::isAwake() const {
+    return !m_squadrons.empty() && !any(&Squadron::isSleeping);
+}
+
+bool FleetGroup::hasLivingShip() const {
+    return any(
+        [](const Squadron& member) { return !member.getShips().all([](const Sob* ship) { return ship->isDead(); }); });
+}
+
+bool FleetGroup::hasCommandOfType(CommandType type) const {
+    return any([&](const Squadron& member) { return member.getCommandOfType(type) != nullptr; });
+}
+
+bool FleetGroup::hasEnemiesNear() const {
+    return any([&](const Squadron& member) {
+        const AnalysisArea* area = m_common.allianceAnalysis->areaOf(member);
+        return area && !area->enemies.empty();
+    });
+}
+
+float FleetGroup::spreadAround(const vector3& point) const {
+    float farthest = 0.0f;
+    for (const Squadron* member : m_squadrons) {
+        if (!member->isSleeping())
+            farthest = std::max(farthest, distance(member->getPosition(), point));
+    }
+    return farthest;
+}
+
+SquadronList FleetGroup::toGather(const vector3& point, float radius) const {
+    return filtered(m_squadrons, [&](const Squadron& member) {
+        const bool coming = isHeadedFor(member, CommandType::Move, point, radius) ||
+                            (isHeadedFor(member, CommandType::AttackMove, point, radius) &&
+                             !member.getCommandOfType(CommandType::Attack));
+        return distance(member.getPosition(), point) > radius && !coming;
+    });
+}
+
+SquadronList FleetGroup::toRegroup(const vector3& point, float radius) const {
+    const SquadronList away = toGather(point, radius);
+    return filtered(m_squadrons, [&](const Squadron& member) {
+        return member.getCommandOfType(CommandType::Attack) || away.contains(&member);
+    });
+}

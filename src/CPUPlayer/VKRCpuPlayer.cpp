@@ -1,0 +1,229 @@
+#include "CPUPlayer/VKRCpuPlayer.h"
+
+#include "App/Stats/StatLogging.h"
+#include "CPUPlayer/AllianceAnalysis.h"
+#include "CPUPlayer/CpuClassifier.h"
+#include "CPUPlayer/CpuDebugText.h"
+#include "CPUPlayer/Economy/CpuBuildManager.h"
+#include "CPUPlayer/Economy/CpuResearchManager.h"
+#include "CPUPlayer/Economy/CpuResourceManager.h"
+#include "CPUPlayer/Fleet/CpuFleetCommand.h"
+#include "Orvask/FilePath.h"
+#include "Rules/Player.h"
+#include "Sim/GameEvents.h"
+#include "Sim/RandomStream.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+
+namespace {
+
+constexpr const char* kDefaultScript = "Data:AI/default.lua";
+constexpr float kSlowPeriod = 1.9999f;
+constexpr float kFastPeriod = 0.4999f;
+constexpr unsigned kHighestSettableDifficulty = 2;
+
+}  // namespace
+
+std::unique_ptr<CpuPlayer> CpuPlayer::create() {
+    return std::make_unique<VKRCpuPlayer>();
+}
+
+const SaveTable VKRCpuPlayer::s_fields{
+    "VKRCpuPlayer",
+    {saveCustom<&VKRCpuPlayer::saveScriptState, &VKRCpuPlayer::loadScriptState>("m_state"),
+     saveField<&VKRCpuPlayer::m_enabled>("m_enabled"),
+     saveCustom<&VKRCpuPlayer::saveCommon, &VKRCpuPlayer::loadCommon>("m_common")}};
+
+bool VKRCpuPlayer::init(int playerIndex, std::string_view scriptPath) {
+    Player* player = playerIndex >= 0 ? Universe::instance().getPlayer(playerIndex) : nullptr;
+    if (!player)
+        return false;
+    m_common = std::make_unique<CpuCommon>(*player);
+    GameEventSys::instance()->addListener(this);
+
+    Scriptory& lua = m_common->lua;
+    lua.RegisterDefaultLibs(Scriptory::BaseLib | Scriptory::MathLib);
+    lua.RegisterLibrary("statlogging");
+    m_rules.registerFunctions(lua);
+    bindFunctions();
+
+    if (!lua.LoadFile(!scriptPath.empty() && FilePath::FileExists(scriptPath) ? scriptPath : kDefaultScript))
+        dbFatalf("CPUPLAYER -- Error in loading AI lua script");
+    if (!lua.CallGlobal("oninit"))
+        dbFatalf("CPUPLAYER -- error in CPUPlayer: oninit() function was not found in CPU script");
+    m_common->refreshTuning();
+
+    announceExistingSquadrons();
+    return true;
+}
+
+void VKRCpuPlayer::bindFunctions() {
+    CpuCommon& common = *m_common;
+    m_functions.bind("aitrace", [&common](const char* text) { common.log("%s", text); });
+    m_functions.bind("getRace", &common.player, &Player::getRaceID);
+    m_functions.bind("getLevelOfDifficulty", [&common] { return common.levelOfDifficulty; });
+    m_functions.bind("setLevelOfDifficulty", [&common](unsigned level) {
+        if (level <= kHighestSettableDifficulty) {
+            common.levelOfDifficulty = level;
+            common.lua.SetNumber("g_LOD", level);
+        }
+    });
+    m_functions.bind("gameTime", CpuCommon::now);
+    m_functions.bind("RandomRange", [](float min, float max) { return CpuCommon::random().getFloat(min, max); });
+    m_functions.bind("Rand", [](std::uint32_t limit) { return limit > 0 ? CpuCommon::random().next() % limit : 0; });
+    m_functions.bind("RemoveLeastNeededItem", [&common] {
+        if (!common.researchManager->cancelLeastNeeded() && !common.buildManager->retireNonCriticalSubSystem())
+            common.buildManager->cancelLeastNeededJob();
+    });
+
+    m_functions.constant("LT_TABLE", LuaType::Table);
+    m_functions.constant("LT_NUMBER", LuaType::Number);
+    m_functions.constant("LT_STRING", LuaType::String);
+    m_functions.constant("Race_Korvessan", 1);
+    m_functions.constant("Race_Drakth", 2);
+    m_functions.Register(common.lua);
+}
+
+bool VKRCpuPlayer::shutdown() {
+    if (GameEventSys* events = GameEventSys::instance())
+        events->removeListener(this);
+    m_rules.clear();
+    m_functions = LuaLibrary();
+    m_common.reset();
+    return true;
+}
+
+// Squadrons
+
+void VKRCpuPlayer::announceExistingSquadrons() {
+    const Player& own = m_common->player;
+    for (const SquadronList* list : {&own.getOwnedSquadrons(), &own.getSleepingSquadrons()}) {
+        for (Squadron* squadron : *list)
+            announce(*squadron);
+    }
+    for (const auto& player : Universe::instance().getPlayers()) {
+        if (m_common->isAlly(player->getIndex()))
+            continue;
+        for (Squadron* squadron : player->getOwnedSquadrons())
+            m_common->fleetCommand->addEnemySquadron(*squadron);
+    }
+}
+
+void VKRCpuPlayer::announce(Squadron& squadron) {
+    m_common->resourceManager->addSquadron(squadron);
+    m_common->fleetCommand->addOwnSquadron(squadron);
+}
+
+void VKRCpuPlayer::withdraw(Squadron& squadron) {
+    m_common->resourceManager->removeSquadron(squadron);
+    m_common->fleetCommand->removeOwnSquadron(squadron);
+}
+
+void VKRCpuPlayer::onEvent(const GameEventSys::Event& event) {
+    const bool own = event.player == &m_common->player;
+    if (!event.player || (!own && m_common->isAlly(event.player->getIndex())))
+        return;
+
+    CpuFleetCommand& fleet = *m_common->fleetCommand;
+    if (const auto* added = event.as<GameEvent_AddSquadronToPlayer>()) {
+        own ? announce(*added->squadron) : fleet.addEnemySquadron(*added->squadron);
+    } else if (const auto* removed = event.as<GameEvent_RemoveSquadronFromPlayer>()) {
+        own ? withdraw(*removed->squadron) : fleet.removeEnemySquadron(*removed->squadron);
+    } else if (const auto* jump = event.as<GameEvent_HyperspaceStatus>()) {
+        const bool entering = jump->status == GameEvent_HyperspaceStatus::Entering;
+        if (own)
+            fleet.ownHyperspaceStatus(*jump->squadron, entering);
+        else if (entering)
+            fleet.removeEnemySquadron(*jump->squadron);
+        else
+            fleet.addEnemySquadron(*jump->squadron);
+    }
+}
+
+// Thinking
+
+void VKRCpuPlayer::tick(float dt) {
+    if (!m_enabled || Universe::instance().isNISHold())  // PENDING(NIS): during any cinematic
+        return;
+
+    m_slowTimer += dt;
+    m_fastTimer += dt;
+    if (m_slowTimer > kSlowPeriod)
+        slowTick(std::exchange(m_slowTimer, 0.0f));
+    if (m_fastTimer > kFastPeriod) {
+        m_fastTimer = 0.0f;
+        m_common->fleetCommand->fastUpdate();
+        drawDebug();
+    }
+}
+
+void VKRCpuPlayer::slowTick(float elapsed) {
+    CpuCommon& common = *m_common;
+    common.refreshTuning();  // a mission script may have changed them
+    common.allianceAnalysis->update();
+    common.fleetCommand->slowUpdate();
+    common.resourceManager->update();
+
+    m_rules.update(elapsed);
+    common.refreshTuning();
+
+    if (common.tuning.processResource)
+        common.resourceManager->process();
+    if (common.tuning.processMilitary)
+        common.fleetCommand->processMilitary();
+    if (common.tuning.processPassiveAbilities)
+        common.fleetCommand->processPassiveAbilities();
+}
+
+void VKRCpuPlayer::drawDebug() const {
+    if (m_debug.mode == Debug::Off)
+        return;
+    DebugRender::Clear(CpuDebugText::kDisplay);
+    DebugRender::SetAutoClear(CpuDebugText::kDisplay, false);
+
+    const CpuCommon& common = *m_common;
+    const SimProxy& proxy = common.simProxy;
+    const PlayerStats* stats = StatLogging::i()->getStats().findPlayer(getPlayerIndex());
+    CpuDebugText header{.position = {0.1f, 0.9f}, .colour = {1.0f, 0.5f, 0.9f, 1.0f}};
+    header.line(strFormat("CPUPlayer(%d) Mode(%d) AnalyzingPlayer(%d) LOD(%d)", getPlayerIndex(), m_debug.mode,
+                          m_debug.player, common.levelOfDifficulty));
+    header.line(strFormat("RUs(%d) GatheredRUs(%d)", proxy.getRU(), stats ? toWholeRU(stats->gatheredRUs) : 0));
+    header.line(strFormat("RUInResearch(%d) RULeftInResearch(%d) RUInBQ(%d) RULeftInBQ(%d)", proxy.getRUInResearch(),
+                          proxy.getRULeftInResearch(), proxy.getRUInBuildQueues(), proxy.getRULeftInBuildQueues()));
+
+    CpuDebugText text;
+    if (m_debug.mode == Debug::Overview) {
+        text.line("OverviewMode");
+        common.buildManager->drawOverview(text);
+        common.researchManager->drawOverview(text);
+    } else if (m_debug.mode == Debug::Classifier && m_debug.player >= 0 &&
+               m_debug.player < Universe::instance().getPlayerCount()) {
+        common.classifier->drawDebug(text, m_debug.player);
+    } else if (m_debug.mode == Debug::Build) {
+        common.buildManager->drawDebug(text);
+    } else if (m_debug.mode == Debug::Research) {
+        common.researchManager->drawDebug(text);
+    }
+}
+
+// Saving
+
+void VKRCpuPlayer::saveScriptState(SaveGameData& data) const {
+    const std::string globals = m_common->lua.SaveGlobals();
+    data.writeCounted(globals);
+}
+
+void VKRCpuPlayer::loadScriptState(SaveGameData& data) {
+    std::vector<char> globals;
+    data.readCounted(globals);
+    data.checkField(m_common->lua.RestoreGlobals({globals.data(), globals.size()}));
+    m_common->refreshTuning();
+}
+
+void VKRCpuPlayer::saveCommon(SaveGameData& data) const {
+    data.saveObject(*m_common);
+}
+
+void VKRCpuPlayer::loadCommon(SaveGameData& data) {
+    data.restoreObject(*m_common);
+}
