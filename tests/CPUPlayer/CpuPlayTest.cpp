@@ -41,6 +41,13 @@ TEST_F(CpuPlay, CollectorsWorkTheNearestFieldAndARefineryFollows) {
     EXPECT_TRUE(fleet().targets().defend.find(resources().getBlobs()[0].defendTargetId));
 }
 
+TEST_F(CpuPlay, NoCollectorGetsStuckAtAMothershipsPadsOrAmongCloseAsteroids) {
+    startPassive(field(0, 3000));
+    game.spawn("Drk_Mothership", kCpu);
+    spawnMany(6, "Drk_Collector", kCpu, {0, 0, 1800});
+    EXPECT_TRUE(game.runUntil([&] { return game.player(kCpu).getResourceUnits() >= 2 * 6 * 200; }, 250s));
+}
+
 TEST_F(CpuPlay, GroupsMergeWakeAtFiveAndAreSentByQuota) {
     startPassive();
     game.spawn("Drk_Carrier", kCpu, {20000, 0, 0});

@@ -20,6 +20,8 @@ namespace {
 /// The approach aims this far into the range from which a collector asks for a slot.
 constexpr float ApproachShare = 0.7f;
 constexpr int SlotRetrySteps = 10;
+/// In seconds. Among close asteroids, a collector may never get to the point above its own.
+constexpr float LongestDeparture = 8.0f;
 
 using News = GameEvent_ResourceCollection;
 
@@ -41,6 +43,7 @@ const SaveTable ResourceCommand::s_fields{
         saveField<&ResourceCommand::m_resourcingState>("m_resourcingState", Deterministic),
         saveField<&ResourceCommand::m_resourcingSalvage>("m_resourcingSalvage", Deterministic),
         saveField<&ResourceCommand::m_resourceTargetList>("m_resourceTargetList", Deterministic),
+        saveField<&ResourceCommand::m_leaveTimer>("m_leaveTimer", Deterministic),
         saveField<&ResourceCommand::m_firstTime>("m_firstTime", Deterministic),
         saveField<&ResourceCommand::m_speechTimer>("m_speechTimer", Deterministic),
     }};
@@ -153,7 +156,8 @@ bool ResourceCommand::update(float dt) {
     case ResourcingState::WaitForSlot: waitForSlot(*resource); return true;
     case ResourcingState::Harvesting: ensureMadState(m_pSquadron->getShips(), MadStateID::ResourceDo); return true;
     case ResourcingState::LeaveResource:
-        if (m_pSquadron->getFirstFormation()->isAtGoal(false,
+        m_leaveTimer += Universe::instance().getTimeStep();
+        if (m_leaveTimer > LongestDeparture || m_pSquadron->getFirstFormation()->isAtGoal(false,
                                                        ITweak::i()->resource.flyingUpFromResourceGoalToleranceSqr))
             setState(ResourcingState::ReturnToDock);
         return true;
@@ -290,6 +294,7 @@ void ResourceCommand::leaveResource(const Resource& resource) {
     goal.m_forceBehaviour = ApproachBehaviour::Arrive;
     goal.m_slowDownAtGoal = false;
     m_pSquadron->getFirstFormation()->setGoal(goal);
+    m_leaveTimer = 0.0f;
     setState(ResourcingState::LeaveResource);
 }
 

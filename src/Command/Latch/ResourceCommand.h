@@ -88,6 +88,7 @@ private:
     bool m_resourcingSalvage = false;
     Selection m_resourceTargetList;
     bool m_firstTime = false;    // nothing has been chosen from the list yet
+    float m_leaveTimer = 0.0f;   // seconds spent rising from the resource
     float m_speechTimer = 0.0f;  // seconds spent waiting for a slot
 };
 
