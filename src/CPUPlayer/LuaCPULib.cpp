@@ -5,6 +5,7 @@
 #include "CPUPlayer/Economy/CpuResourceManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/VKRCpuPlayer.h"
+#include "Orvask/FilePath.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
@@ -15,6 +16,11 @@
 namespace {
 
 constexpr float kPointVolumeRadius = 1000.0f;
+
+void doFile(VKRCpuPlayer& cpu, std::string_view path) {
+    if (FilePath::ContainsAlias(path))
+        cpu.common().lua.LoadFile(path);
+}
 
 VKRCpuPlayer* findCpu(int playerIndex) {
     return GameObj::i() ? static_cast<VKRCpuPlayer*>(GameObj::i()->findCpuPlayer(playerIndex)) : nullptr;
@@ -130,7 +136,7 @@ LuaLibrary makeLuaCPULib() {
     lib.bind("CPU_EnableAll", enableAll);
     lib.bind("CPU_DoString",
              forCpu(+[](VKRCpuPlayer& cpu, std::string_view text) { cpu.common().lua.RunString(text); }));
-    lib.bind("CPU_DoFile", forCpu(+[](VKRCpuPlayer& cpu, std::string_view path) { cpu.common().lua.LoadFile(path); }));
+    lib.bind("CPU_DoFile", forCpu(doFile));
     lib.bind("CPU_GetVar", getVar);
     lib.bind("CPU_GetVarString", getVarString);
 

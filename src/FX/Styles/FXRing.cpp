@@ -7,6 +7,7 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/Mesh/MeshLoader.h"
 #include "Objects/Mesh/ParentMesh.h"
+#include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 
 namespace FXRing {
@@ -159,11 +160,11 @@ void Type::loadMeshes() {
     std::vector<std::string> names;
     if (!endsWithNoCase(meshName, ".avkm"))
         names.push_back(meshName);
-    else if (Scriptory list; list.LoadFile(meshName))
+    else if (Scriptory list; FilePath::ContainsAlias(meshName) && list.LoadFile(meshName))
         list.Get("mesh", names);
 
     for (const std::string& name : names) {
-        std::unique_ptr<ParentMesh> mesh = MeshLoader::load(name);
+        std::unique_ptr<ParentMesh> mesh = FilePath::ContainsAlias(name) ? MeshLoader::load(name) : nullptr;
         if (!mesh)
             continue;
         boundingRadius = std::max(meshes.empty() ? 0.0f : boundingRadius, mesh->getBoundingSphere().w);
