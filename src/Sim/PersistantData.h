@@ -1,11 +1,26 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
 
-/// A fleet as a Lua table: the one that a campaign carries from mission to mission, or the one that a skirmish starts with.
+/// A fleet as the Lua table "PersistantData": the one that a campaign carries from mission to mission, or the one that
+/// a skirmish starts with.
 class PersistantData {
 public:
-    // PENDING(Sim): all but this entry point
+    /// Writes the first player's fleet, for that mission to start with. A file that cannot be written is fatal.
+    static void writeFleet(int mission);
+    static void deleteFiles();
+
+    /// Gives the first player the fleet that was written for that mission, at the point "PlayerStartPoint" and around
+    /// its ship of the carrier type. False without that point or the file.
+    static bool loadFleet(int mission, std::uint32_t carrierTypeId);
+    /// Loads the types that loadFleet will need.
+    static bool preloadStatics(int mission);
     /// Creates the fleet at the point "StartPos" with that number. False without that point or the file.
-    static bool loadStartingFleet(int playerIndex, int startPosition, std::string_view path) { return false; }
+    static bool loadStartingFleet(int playerIndex, int startPosition, std::string_view path);
+
+    static std::string fileName(int mission);
+    /// The bit of a squadron's "hotkey" that stands for a group.
+    static constexpr std::uint32_t hotkeyBit(int group) { return 4u << group; }
 };

@@ -96,6 +96,9 @@ public:
     /// In a campaign an object keeps the colours of its first owner. Set for each game.
     static void setUseCreationColours(bool use);
     const TeamColour& getTeamColour() const;
+    /// The colours in which it was built.
+    std::int32_t getOrigTeamColourHandle() const { return m_origTeamColourHandle; }
+    void setOrigTeamColourHandle(std::int32_t handle) { m_origTeamColourHandle = handle; }
     /// The interface's colour for friend, ally or enemy, as the local player sees this object.
     vector4 getRelationColour() const;
 
