@@ -1,5 +1,6 @@
 #include "SimVis/GameRender.h"
 
+#include "FX/FXManager.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIRender.h"
@@ -17,11 +18,11 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/FogManager.h"
-#include "SimVis/HyperspaceWindow.h"
 #include "SimVis/Graphics/Background.h"
-#include "FX/FXManager.h"
-#include "SimVis/SimVis.h"
 #include "SimVis/Graphics/SobRenderPasses.h"
+#include "SimVis/HyperspaceWindow.h"
+#include "SimVis/SimVis.h"
+#include "Sob/PathFinding/AvoidanceBoxes.h"
 
 #include <memory>
 #include <optional>
@@ -198,6 +199,7 @@ void GameRender::render3D(const Camera& camera, float period) {
         FXManager::instance()->render(camera);
     gl().checkpoint("camera effects", 0);
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
+    AvoidanceBoxes::debugDraw();
     // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
     // PENDING(SimVis/Engines): with renderShips, the navigation lights and the engine trails
     gl().setGlareIntensity(s_state.settings.glareIntensity);

@@ -1,4 +1,5 @@
 #include "Debug/Debug.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/WeaponFire/WeaponFire.h"
@@ -91,7 +92,12 @@ TEST(Bullets, AShellBurstsOnceOverEverythingNearby) {
 
 TEST(Beams, ChargeUpThenDealTheirDamageOnceAndPassThroughWeakShips) {
     FiringRange game;
-    game.start({.shot = "InstantHit", .look = "Ion_Beam", .speed = 0, .range = 2000, .lifetime = 3, .chargeTime = 1,
+    game.start({.shot = "InstantHit",
+                .look = "Ion_Beam",
+                .speed = 0,
+                .range = 2000,
+                .lifetime = 3,
+                .chargeTime = 1,
                 .blowThroughHealth = 500});
     Ship& weak = game.hulk(400);
     Ship& strong = game.hulk(800);
@@ -171,4 +177,77 @@ TEST(Turrets, LimitsThatCrossAreFatal) {
     FiringRange game;
     EXPECT_THROW(game.start({.mount = "AnimatedTurret", .results = "setAngles(nil, 0, 40, -40, 0, 0)"}), FatalError);
     EXPECT_TRUE(game.reports.contains("The Min Azimuth for weapon TestGun is bigger than the Max Azimuth."));
+}
+
+TEST(Turrets, OneOnASubsystemFiresForItsShipUntilItIsKnockedOut) {
+    TestGame game;
+    game.start();
+    Squadron& destroyers = game.spawn("Kor_Destroyer", 0);
+    Ship& destroyer = *destroyers.getFirstShip();
+    for (const auto& weapon : destroyer.getWeapons())
+        weapon->setEnabled(false);
+    SubSystem* turret = destroyer.getSubSystemAtHardPoint("Weapon1");
+    ASSERT_TRUE(turret);
+    const vector3 overhead = turret->getPosition() + turret->getUp() * 400 + turret->getHeading() * 400;
+    Ship& prey = *game.spawn("Drk_Collector", 1, overhead).getFirstShip();
+    const auto firesWithin = [&](TestGame::Seconds time) {
+        return game.runUntil(
+            [&] {
+                destroyer.fireWeapons(WeaponTargetInfo(&prey), {});
+                return destroyer.haveWeaponsFiredLastTurn();
+            },
+            time);
+    };
+    ASSERT_TRUE(firesWithin(10s));
+    game.run(1s);
+    EXPECT_LT(prey.getHealth(), prey.getMaxHealth());
+    EXPECT_TRUE(prey.getAttackers().contains(&destroyer));
+
+    turret->setHealth(0);
+    game.step(2);
+    EXPECT_FALSE(firesWithin(3s));
+}
+
+TEST(Weapons, TwinGunsTakeTurns) {
+    TestGame game;
+    game.start();
+    Ship& fighter = *game.spawn("Kor_Fighter", 0, {}, 1).getFirstShip();
+    const Ship& prey = *game.spawn("Drk_Refinery", 1, {0, 0, 1200}).getFirstShip();
+    fighter.getSquadron()->setTactics(TacticsType::Passive);
+    prey.getSquadron()->setWeaponEnabled("RapidTurret", false);
+    std::vector<const Weapon*> order;
+    SobID last;
+    for (int step = 0; step < 30; ++step) {
+        fighter.fireWeapons(WeaponTargetInfo(&prey), {});
+        game.step();
+        int shots = 0;
+        for (const Sob* sob : game.universe().getAwakeTypeList(SobType::WeaponFire))
+            if (sob->asWeaponFire()->getOwnerShip() == &fighter &&
+                (last.isEmpty() || sob->getSobID().getSerial() > last.getSerial())) {
+                order.push_back(sob->asWeaponFire()->getFiringWeapon());
+                last = sob->getSobID();
+                ++shots;
+            }
+        EXPECT_LE(shots, 1) << step;
+    }
+    EXPECT_GT(order.size(), 7u);
+    EXPECT_EQ(std::ranges::adjacent_find(order), order.end());
+}
+
+TEST(Bullets, ShootMissilesDown) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .speed = 2000, .fireTime = 0.5f});
+    std::vector<Sob*> mines;
+    Ship& layer = *game.spawn("Drk_Minelayer", 1, {900, 300, 6000}, 1).getFirstShip();
+    layer.dropMines({0, 300, 900}, mines);
+    ASSERT_EQ(mines.size(), 1u);
+    mines[0]->setPosition({0, 300, 900});
+    const SobID mine = mines[0]->getSobID();
+    EXPECT_TRUE(game.runUntil(
+        [&] {
+            game.gunship().fireWeapons(WeaponTargetInfo(mine.get()), {});
+            return !mine.getLiving();
+        },
+        3s));
+    EXPECT_EQ(damageTo(game.gunship()), 0);
 }

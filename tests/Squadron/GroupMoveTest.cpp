@@ -1,5 +1,6 @@
 #include "Squadron/GroupMoveLayout.h"
 
+#include "Net/Orders/OrderBuilders.h"
 #include "Squadron/ProximityGroups.h"
 #include "Squadron/SquadronList.h"
 #include "Support/Game/FlightTest.h"
@@ -46,6 +47,29 @@ TEST_F(GroupMove, SixSquadronsArriveInTheirDestinationFormation) {
         EXPECT_LT(distance(record.squadron->getFirstFormation()->getPosition(), record.slot), 60);
         EXPECT_GT(record.squadron->getOrientation().forward().z, 0.95f);
     }
+}
+
+// The bombers have to get past the corvettes, which fly too close together to be passed between.
+TEST_F(GroupMove, OneOrderBringsAMixedFleetInWithTheLightCraftAhead) {
+    game.start();
+    SquadronList fleet;
+    for (const char* type :
+         {"Kor_Destroyer", "Kor_AssaultFrigate", "Kor_Corvette", "Kor_Fighter", "Kor_Bomber", "Kor_Scout"})
+        fleet.add(&game.spawn(type, 0, {700.0f * static_cast<float>(fleet.size()), 0, 0}));
+    sendMoveOrder(fleet, {1750, 0, 6000}, fleet.getAveragePosition(), 0, false, true);
+    game.step(2);
+    std::vector<vector3> places;
+    for (const Squadron* squadron : fleet)
+        places.push_back(squadron->getCommandDestination());
+    for (const Squadron* squadron : fleet)
+        ASSERT_TRUE(runUntilIdle(*squadron));
+    game.run(10s);
+
+    for (std::size_t i = 0; i < fleet.size(); ++i)
+        for (const Sob* ship : fleet[i]->getShips())
+            EXPECT_LT(distance(ship->getPosition(), places[i]), 200) << "squadron " << i;
+    for (std::size_t i = 0; i < 3; ++i)
+        EXPECT_LT(fleet[i]->getPosition().z + 100, fleet[i + 1]->getPosition().z) << i;
 }
 
 TEST_F(GroupMove, WallsHoldFifteenOfOneFamilyWithTheHeaviestAtTheRear) {

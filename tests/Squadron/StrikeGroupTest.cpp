@@ -129,6 +129,22 @@ TEST_F(StrikeGroups, AnOrderToPartOfAGroupSplitsIt) {
     EXPECT_EQ(game.universe().getStrikeGroups().size(), 1u);
 }
 
+TEST_F(StrikeGroups, MembersActAloneWhileTheLeaderFights) {
+    game.start();
+    const StrikeGroup& group = formThreeFrigates();
+    Squadron& enemy = game.spawn("Drk_Refinery", 1, {0, 0, 1500});
+    members[1]->attack(enemy.getShips(), ByScript);
+    ASSERT_TRUE(game.runUntil([&] { return group.isInCombat(); }, 60s));
+    EXPECT_FALSE(group.getSquadronFormationOffset(*members[0]));
+    SquadronList ordered;
+    ordered.add(members[0]);
+    StrikeGroup::splitForOrder(ordered);
+    EXPECT_EQ(members[0]->getStrikeGroup(), &group);
+
+    enemy.setHealth(0);
+    EXPECT_TRUE(game.runUntil([&] { return group.keepsFormation(); }, 60s));
+}
+
 TEST_F(StrikeGroups, EveryListedFormationLoadsAndFaultyOnesAreReported) {
     game.writeData("scripts/strike groups/broken.lua", "strikegroup = {");
     game.writeData("scripts/strike groups/endless.lua", "strikegroup = {} strikegroup.Children = {strikegroup}");

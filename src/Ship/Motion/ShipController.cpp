@@ -1,8 +1,8 @@
 #include "Ship/Motion/ShipController.h"
 
 #include "App/Tuning/ITweak.h"
-#include "Ship/FlightManeuverManager.h"
 #include "Math/Rotation.h"
+#include "Ship/FlightManeuverManager.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/PathFinding/PathFinder.h"
 #include "Sob/Physics/RigidBody.h"
@@ -105,6 +105,8 @@ std::optional<vector3> ShipController::findDetour() const {
 
     const vector3 goal = m_finalGoal.getPosition();
     const vector3 goalSoon = goal + m_finalGoal.getVelocity() * tuning.shipPathfindLookAheadTime;
+    if (isAvoidingForALongTime())
+        finder.joinObstaclesInTheWay(getRigidBody()->getPosition(), goalSoon);
     std::optional<vector3> detour = finder.nextPoint(getRigidBody()->getPosition(), goalSoon);
     if (detour) {
         // A ship must not overtake its own place.

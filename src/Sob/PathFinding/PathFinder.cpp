@@ -15,6 +15,30 @@ std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3
     return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
 }
 
+void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end) {
+    while (m_obstacles.size() > 1) {
+        const std::vector<vector3> straight = findPath(start, end, 0).points;
+        std::vector<vector3> way(straight.end() - 2, straight.end());
+        const PathFinderObstacleOBB* nearest = findFirstHit(way.front(), way.back(), {});
+        if (!nearest)
+            return;
+        nearest->insertDetour(way, m_margin);
+        const auto neighbour = std::ranges::find_if(m_obstacles, [&](const PathFinderObstacleOBB& other) {
+            const auto isInside = [&](const vector3& point) { return other.contains(point); };
+            return &other != nearest && std::any_of(way.begin() + 1, way.end() - 1, isInside);
+        });
+        if (neighbour == m_obstacles.end())
+            return;
+
+        PathFinderObstacleOBB joined = *nearest;
+        joined.enclose(*neighbour);
+        if (joined.contains(way.back()))
+            return;
+        m_obstacles[nearest - m_obstacles.data()] = joined;
+        m_obstacles.erase(neighbour);
+    }
+}
+
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const {
     Path path;
     vector3 from = start;

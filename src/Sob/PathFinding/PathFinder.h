@@ -27,12 +27,16 @@ public:
     Path findPath(const vector3& start, const vector3& end) const;
     /// The point to steer for to get round the nearest obstacle; nothing when the way is clear.
     std::optional<vector3> nextPoint(const vector3& start, const vector3& end) const;
+    /// Where the way round the nearest obstacle leads into its neighbour, makes one obstacle of the two, and so on.
+    /// Without this, a row that leaves no gap is a dead end.
+    void joinObstaclesInTheWay(const vector3& start, const vector3& end);
     bool isSegmentBlocked(const vector3& a, const vector3& b) const;
     void smoothPath(std::vector<vector3>& points) const;
 
 private:
     Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const;
-    const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b, const std::vector<const PathFinderObstacleOBB*>& ignored) const;
+    const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
+                                              const std::vector<const PathFinderObstacleOBB*>& ignored) const;
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
     float m_margin;

@@ -41,13 +41,23 @@ PathFinderObstacleOBB::PathFinderObstacleOBB(const OBB& box, const vector3& agen
     }
 }
 
+void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {
+    AABB both{-m_box.halfExtents, m_box.halfExtents};
+    for (const vector3& corner : other.m_box.corners())
+        both.include(toLocal(corner));
+    m_box.centre = toWorld(both.centre());
+    m_box.halfExtents = both.halfExtents();
+}
+
 bool PathFinderObstacleOBB::contains(const vector3& point) const {
     return AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
 }
 
 vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const {
     vector3 local = toLocal(point);
-    const auto depthBelow = [&](int face) { return m_box.halfExtents[FaceAxis[face]] - signOf(face) * local[FaceAxis[face]]; };
+    const auto depthBelow = [&](int face) {
+        return m_box.halfExtents[FaceAxis[face]] - signOf(face) * local[FaceAxis[face]];
+    };
     int nearest = 0;
     for (int face = 1; face < FaceCount; ++face)
         if (depthBelow(face) < depthBelow(nearest))
@@ -111,7 +121,8 @@ vector3 PathFinderObstacleOBB::edgeMiddle(int face, int otherFace) const {
     return (normalOf(face) + normalOf(otherFace)).scaled(m_box.halfExtents);
 }
 
-// With the faces unfolded flat, the shortest way over them is a straight line. The corners are where it meets the edges.
+// With the faces unfolded flat, the shortest way over them is a straight line. The corners are where it meets the
+// edges.
 std::array<vector3, 2> PathFinderObstacleOBB::cornersOverSide(const Crossing& entry, const Crossing& exit,
                                                               float margin) const {
     std::array<vector3, 2> best{};
@@ -127,8 +138,10 @@ std::array<vector3, 2> PathFinderObstacleOBB::cornersOverSide(const Crossing& en
         const float across = toEdge + 2.0f * m_box.halfExtents[FaceAxis[entry.face]] + fromEdge;
         const float slope = across > 0.0f ? dot(along, exit.point - entry.point) / across : 0.0f;
 
-        const vector3 first = entryEdge + along * (dot(along, entry.point) + slope * toEdge) + offEdge(entry.face, side, margin);
-        const vector3 second = exitEdge + along * (dot(along, exit.point) - slope * fromEdge) + offEdge(exit.face, side, margin);
+        const vector3 first =
+            entryEdge + along * (dot(along, entry.point) + slope * toEdge) + offEdge(entry.face, side, margin);
+        const vector3 second =
+            exitEdge + along * (dot(along, exit.point) - slope * fromEdge) + offEdge(exit.face, side, margin);
         const float cost = distance(entry.point, first) + distance(first, second) + distance(second, exit.point);
         if (cost < bestCost) {
             bestCost = cost;

@@ -21,6 +21,8 @@ public:
     std::optional<float> intersectSegment(const vector3& a, const vector3& b) const;
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
+    /// Grows, along its own axes, until it holds the other one too.
+    void enclose(const PathFinderObstacleOBB& other);
 
 private:
     struct Hit {
