@@ -144,6 +144,27 @@ TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
     }
 }
 
+TEST(Attacking, AStyleClimbsAboveItsTargetOrMovesRoundItWhenItsScriptSaysSo) {
+    const auto placeAfterAWhile = [](const std::string& data) {
+        TestGame game;
+        game.writeData("scripts/attack/movetotargetandshoot.lua",
+                       "AttackStyleName = MoveToTargetAndShoot Data = {howToBreakFormation = BreakImmediately, " +
+                           data + "}");
+        game.start();
+        Squadron& frigate = game.spawn("Kor_BoardingFrigate", 0, {0, 0, -1000});
+        Squadron& prey = spawnPrey(game, "Drk_Collector", {});
+        prey.getFirstShip()->setInvulnerable(true);
+        sendAttackOrder(only(frigate), prey.getShips(), false, 0, true);
+        game.run(20s);
+        return frigate.getPosition();
+    };
+    EXPECT_THAT(placeAfterAWhile(""), IsNear(vector3{0, 0, -1000}, 50));
+    EXPECT_GT(placeAfterAWhile("tryToGetAboveTarget = 1").y, 150);
+    const vector3 moved =
+        placeAfterAWhile("RandomActions = {{Type = MoveRoundTarget, Weighting = 1, minParam = 1, maxParam = 1}}");
+    EXPECT_GT(distance(moved, {0, 0, -1000}), 50);
+}
+
 TEST(Attacking, AnAttackMoveFightsWhatItMeetsAndGoesOn) {
     TestGame game;
     game.start();

@@ -1,4 +1,5 @@
 #include "Command/Latch/ResourceCommand.h"
+#include "Net/Orders/SquadronOrders.h"
 #include "Rules/Player.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"
@@ -37,8 +38,11 @@ TEST_F(Harvesting, TenCollectorsWorkAFieldDryThroughOneCarrier) {
         addAsteroid("Asteroid_1", {2200, 100, 200}, 100, 0, 0, 0, 0)
     )");
     game.spawn("Kor_Carrier", 0);
+    SquadronList collectors;
     for (int index = 0; index < 10; ++index)
-        game.spawn("Kor_Collector", 0, {1000, 0, 200.0f * index - 1000}).resource({}, ByPlayer);
+        collectors.add(&game.spawn("Kor_Collector", 0, {1000, 0, 200.0f * index - 1000}));
+    game.order(std::make_unique<ResourceOrder>(0, collectors, Selection()));
+    collectors.clear();
     const FixedRU expected = funds() + inField();
 
     for (int round = 0; round < 4; ++round) {

@@ -1,4 +1,5 @@
 #include "App/VkrIdentify.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildManager.h"
@@ -63,6 +64,8 @@ protected:
     ResearchManager& research() { return player().getResearchManager(); }
     Ship& carrier() { return *game.squadron("Kor_Carrier").getFirstShip(); }
     BuildQueue& queue() { return *carrier().getBuildQueue(); }
+    bool orderBuild(std::string_view type) { return sendBuildOrder(carrier().getSobID(), 0, id(type), {}); }
+    void orderCancel(std::int32_t job) { sendCancelBuildOrder(carrier().getSobID(), 0, job); }
     int spent() { return kFortune - player().getResourceUnits(); }
     int squadronsOf(std::string_view type) { return SimProxy(player()).numSquadrons(id(type)); }
     SubSystem& mount(std::string_view type) { return *carrier().getHardPointManager().deployOnFreeHardPoint(id(type)); }
@@ -83,9 +86,9 @@ TEST_F(Production, RequirementsFoldFromLeftToRight) {
     start();
     research().grantResearch(id("Optics"));
     const std::pair<const char*, bool> cases[] = {
-        {"", true},           {"!()", true},           {" op tics ", true},       {"Optics|X&Y", false},
-        {"X&Y|Optics", true}, {"Optics|(X&Y)", true},  {"!X&Y", false},           {"!(X&Y)", true},
-        {"&Optics&", true},   {"Optics!X", false},     {"Optics)&X", false},      {"Optics&(X", true}};
+        {"", true},           {"!()", true},          {" op tics ", true},  {"Optics|X&Y", false},
+        {"X&Y|Optics", true}, {"Optics|(X&Y)", true}, {"!X&Y", false},      {"!(X&Y)", true},
+        {"&Optics&", true},   {"Optics!X", false},    {"Optics)&X", false}, {"Optics&(X", true}};
     for (const auto& [text, holds] : cases)
         EXPECT_EQ(Term::parse(text, Term::Type::Research).evaluate(player(), nullptr), holds) << text;
 }
@@ -94,9 +97,10 @@ TEST_F(Production, ResearchFinishesOnItsStepAndUpgradesOldAndNewShips) {
     start();
     game.spawn("Kor_Drone", 0, {3000, 0, 0});
     EXPECT_FALSE(research().startResearch(id("Science")));
-    ASSERT_TRUE(research().startResearch(id("Alloys")));
+    sendResearchOrder(id("Alloys"), 0);
+    game.step();
     EXPECT_FALSE(research().startResearch(id("Alloys")));
-    game.step(50);
+    game.step(49);
     game.saveAndLoad();
     game.step(50);
     EXPECT_FALSE(research().hasDoneResearch("Alloys"));
@@ -119,15 +123,16 @@ TEST_F(Production, OnlyTheHeadOfTheResearchQueueIsPaidFor) {
     EXPECT_EQ(paid("Alloys"), 20400);
     EXPECT_EQ(paid("Optics"), 0);
 
-    research().moveToTopOfQueue(id("Optics"));
+    sendMoveToTopOfResearchQueueOrder(0, id("Optics"));
     game.step();
-    research().setPaused(true);
+    sendPauseResearchOrder(0);
     game.step();
     EXPECT_EQ(paid("Alloys"), 20400);
     EXPECT_EQ(paid("Optics"), 1020);
 
     EXPECT_FALSE(research().restrictResearch(id("Alloys")));
-    EXPECT_TRUE(research().cancelResearch(id("Alloys")));
+    sendCancelResearchOrder(id("Alloys"), 0);
+    game.step();
     EXPECT_EQ(player().getResourceUnitsRaw(), toFixedRU(kFortune) - 1020);
     EXPECT_TRUE(research().grantResearch(id("Optics")));
     EXPECT_TRUE(research().getRequestList().empty());
@@ -147,8 +152,8 @@ TEST_F(Production, ResearchThatTakesNoTimeGoesAsFastAsFundsAllow) {
 
 TEST_F(Production, AShipIsDeliveredOnItsStepAndLaunches) {
     start();
-    ASSERT_TRUE(queue().queueBuild(id("Kor_Drone")));
-    EXPECT_FALSE(queue().queueBuild(id("Kor_Corvette"))) << "it needs a corvette bay";
+    ASSERT_TRUE(orderBuild("Kor_Drone"));
+    EXPECT_FALSE(queue().hasJobType(id("Kor_Corvette"))) << "it needs a corvette bay";
     game.step(100);
     game.saveAndLoad();
     EXPECT_EQ(queue().getEntries().size(), 1u);
@@ -166,35 +171,36 @@ TEST_F(Production, AUnitCapHoldsAJobUnpaidAndLetsAnotherPass) {
     start();
     EXPECT_EQ(game.universe().getUnitCaps().getFamilyCap(2, FamilyList::instance().unitCaps.getIndex("Fighter")), 9);
     Squadron& scouts = game.spawn("Kor_Scout", 0, {3000, 0, 0});
-    const BuildJob& held = *queue().queueBuild(id("Kor_Drone"));
+    ASSERT_TRUE(orderBuild("Kor_Drone"));
     game.step(5);
+    const BuildJob& held = *queue().findJob(1);
     EXPECT_EQ(spent(), 0);
     EXPECT_TRUE(held.m_unitCapsReached);
 
-    const BuildJob& passing = *queue().queueBuild(id("Kor_Collector"));
+    ASSERT_TRUE(orderBuild("Kor_Collector"));
     game.step(2);
     EXPECT_THAT(jobIds(), ElementsAre(2, 1));
-    EXPECT_GT(passing.getCostSpent(), 0);
+    EXPECT_GT(queue().findJob(2)->getCostSpent(), 0);
 
-    queue().cancelBuild(2);
+    orderCancel(2);
     scouts.setHealth(0.0f);
     EXPECT_TRUE(game.runUntil([&] { return held.getCostSpent() > 0; }, 10s));
 }
 
 TEST_F(Production, LosingASubSystemCancelsAndLocksWhatDependsOnIt) {
     start();
-    queue().queueBuild(id("Sub_CorvetteBay"));
-    queue().queueBuild(id("Kor_Drone"));
+    orderBuild("Sub_CorvetteBay");
+    orderBuild("Kor_Drone");
     game.step();
     EXPECT_TRUE(queue().findJob(1)->getCostSpent() > 0 && queue().findJob(2)->getCostSpent() > 0) << "two tracks";
-    queue().cancelBuild(2);
+    orderCancel(2);
     ASSERT_TRUE(game.runUntil([&] { return queue().hasJobType(id("Kor_Corvette")); }, 60s));
     EXPECT_FALSE(queue().hasJobType(id("Sub_CorvetteBay")));
     SubSystem& laboratory = mount("Sub_Research");
     EXPECT_TRUE(research().isResearchAvailable(id("Science")));
 
     const int before = spent();
-    queue().queueBuild(id("Kor_Corvette"));
+    orderBuild("Kor_Corvette");
     game.step(100);
     EXPECT_GT(spent(), before);
     carrier().getSubSystemAtHardPoint("Production1")->applyDamage(Sob::InstantKillDamage);
@@ -243,10 +249,10 @@ TEST_F(Production, PreviewsChangeNothingThatPeersCompareAndGuessTheJobsNumbers) 
 TEST_F(Production, PausingRestrictingAndChangingSidesStopAJob) {
     start();
     queue().queueBuild(id("Kor_Drone"));
-    queue().setPaused(BuildTrack::Ship, true);
+    sendPauseQueueOrder(carrier().getSobID(), 0, BuildTrack::Ship);
     game.step(3);
     EXPECT_EQ(spent(), 0);
-    queue().setPaused(BuildTrack::Ship, false);
+    sendPauseQueueOrder(carrier().getSobID(), 0, BuildTrack::Ship);
     game.step(3);
     EXPECT_TRUE(player().getBuildManager().restrictBuildOption(id("Kor_Drone")));
     EXPECT_FALSE(player().getBuildManager().restrictBuildOption(id("Kor_Drone")));

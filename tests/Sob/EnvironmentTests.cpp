@@ -48,8 +48,9 @@ TEST(DefenseFields, StopEnemyFireUnlessItPenetrates) {
 
 TEST(DefenseFields, GoWithTheirShipWhichLeavesSalvage) {
     FiringRange game;
-    game.start({.results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5000, 5000) setPenetration(nil, 100, 1))"},
-               WithField);
+    game.start(
+        {.results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5000, 5000) setPenetration(nil, 100, 1))"},
+        WithField);
     Ship& hulk = game.hulk(900);
     hulk.getDefenseFieldManager()->activate();
     game.fireAt(hulk);
@@ -97,7 +98,11 @@ TEST(Nebulae, HideHarmAndHamperShipsUntilTheyHaveFaded) {
 
 TEST(DustClouds, HideShipsAndHurtThemOnceABeamHasChargedThem) {
     FiringRange game;
-    game.start({.shot = "InstantHit", .look = "Ion_Beam", .speed = 0, .range = 6000, .lifetime = 3,
+    game.start({.shot = "InstantHit",
+                .look = "Ion_Beam",
+                .speed = 0,
+                .range = 6000,
+                .lifetime = 3,
                 .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 1800, 1800))"});
     DustCloud& cloud = dustAt(0, 4000);
     Ship& inside = game.hulk(4000, 1, 250);
@@ -112,6 +117,16 @@ TEST(DustClouds, HideShipsAndHurtThemOnceABeamHasChargedThem) {
     EXPECT_TRUE(cloud.isCharged());
     EXPECT_LT(inside.getHealth(), FiringRange::HulkHealth);
     EXPECT_TRUE(game.runUntil([&] { return cloud.getCharge() == 0; }, 30s));
+}
+
+TEST(DustClouds, OneThatAppearedDuringTheGameLoadsAsItWasSaved) {
+    FiringRange game;
+    game.start({});
+    dustAt(0, 4000);
+    game.step();
+    const std::string saved = game.stateText();
+    game.saveAndLoad();
+    EXPECT_TRUE(SameState(saved, game.stateText()));
 }
 
 TEST(DustClouds, LightningEvensTheChargeOutWithANeighbourThatHasFarLess) {

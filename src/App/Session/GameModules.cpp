@@ -178,7 +178,8 @@ const Module kGameModules[] = {
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
     {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule,
      AvoidanceBoxes::loadModule},
-    {"DustCloudGroups", DustCloudGroupManager::computeAllBounds},
+    // A save holds the bounds. Taken anew, they would differ from those of the game that was saved.
+    {"DustCloudGroups", DustCloudGroupManager::computeAllBounds, nullptr, nullptr, [](SaveGameData&) { return true; }},
 };
 
 }  // namespace

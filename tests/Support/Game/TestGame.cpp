@@ -2,6 +2,8 @@
 
 #include "App/Session/GameObj.h"
 #include "Net/Orders/Order.h"
+#include "Net/Orders/OrderFactory.h"
+#include "Orvask/ByteReader.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
@@ -117,7 +119,11 @@ Squadron& TestGame::spawn(std::string_view shipType, int playerIndex, const vect
 }
 
 void TestGame::order(std::unique_ptr<Order> order) {
-    GameObj::i()->submitOrder(std::move(order));
+    const std::vector<std::uint8_t> bytes = order->toBytes();
+    ByteReader reader(bytes);
+    order = OrderFactory::instance().read(reader);
+    if (order)
+        GameObj::i()->submitOrder(std::move(order));
 }
 
 bool TestGame::step(int count) {
