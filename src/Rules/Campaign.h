@@ -31,6 +31,7 @@ public:
     bool setUpGame() { return true; }
     void applyPersistentFleet() {}
     void postLoadMission() {}
+    bool SaveGame(std::string_view fileName) { return false; }
     bool missionComplete(bool success) { return true; }
     /// The game module's hooks, in a campaign game.
     static bool saveModule(SaveGameData& data, SaveMode mode) { return true; }

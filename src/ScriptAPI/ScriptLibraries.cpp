@@ -4,6 +4,7 @@
 #include "App/Stats/LuaStatLoggingLib.h"
 #include "CPUPlayer/LuaCPULib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "ScriptAPI/Libraries/LuaSceneLibs.h"
@@ -29,11 +30,11 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(ScriptAPI): "luarender"
     // PENDING(ScriptAPI): "luashipdebug"
     // PENDING(ScriptAPI): "luaATI"
-    // PENDING(ScriptAPI): "luacampaign"
+    makeLuaCampaignLib,
     // PENDING(ScriptAPI): "luaplayer"
     // PENDING(ScriptAPI): "luaplayer_console"
     // PENDING(ScriptAPI): "luasubtitle"
-    // PENDING(ScriptAPI): "luaobjectives"
+    makeLuaObjectivesLib,
     // PENDING(ScriptAPI): "luauniverse"
     // PENDING(ScriptAPI): "luaping"
     // PENDING(ScriptAPI): "luasound"

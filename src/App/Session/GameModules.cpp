@@ -14,6 +14,7 @@
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
+#include "Rules/ObjectiveList.h"
 #include "Rules/TeamColourRegistry.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/GameEventSys.h"
@@ -159,7 +160,8 @@ const Module kGameModules[] = {
      Interpolator::loadModule},
     {"NIS"},          // PENDING(NIS)
     {"ResGroupMan"},  // PENDING(SimVis)
-    {"Objectives"},   // PENDING(Rules)
+    {"Objectives", ObjectiveList::startModule, ObjectiveList::stopModule, ObjectiveList::saveModule,
+     ObjectiveList::loadModule},
     {"BgLightAnim"},  // PENDING(SimVis)
     {"LuaFX"},        // PENDING(ScriptAPI)
     {"AutoLOD", DetailScaler::startModule, DetailScaler::stopModule},

@@ -1,0 +1,86 @@
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+
+#include "App/Session/GameObj.h"
+#include "App/Session/GameSettings.h"
+#include "Localizer/Localizer.h"
+#include "Rules/Campaign.h"
+#include "Rules/ObjectiveList.h"
+#include "Scriptory/LuaLibrary.h"
+
+namespace {
+
+constexpr std::size_t kMaxObjectiveText = 259;
+constexpr std::size_t kMaxDescription = 100;  // leaves room in a file name for the prefix
+constexpr Localizer::LocID kQuickSavePrefix = 1222;
+
+/// The description with the number in place of its "%d", and without what would make a path of it.
+std::string describeSave(int number, std::string_view description) {
+    std::string text =
+        Localizer::LocString2String(Localizer::ConvertLocIDToLocalized(description).substr(0, kMaxDescription));
+    if (const std::size_t place = std::min(text.find("%d"), text.find("%i")); place != std::string::npos)
+        text.replace(place, 2, std::to_string(number));
+    std::erase_if(text, [](char c) { return c == '/' || c == '\\' || c == ':'; });
+    return text;
+}
+
+void quickSave(int number, std::string_view description) {
+    if (GameSettings::i()->getGameRubric() != GameRubric::Campaign)
+        return;
+    const std::string prefix = Localizer::LocString2String(Localizer::ConvertLocIDToLocalized(kQuickSavePrefix));
+    Campaign::instance()->SaveGame(prefix + '_' + describeSave(number, description) + ".sav");
+    // PENDING(App/Subtitle): if it was saved, show "$3650" as a location card for 6 seconds, in region 5
+}
+
+std::u16string objectiveText(std::string_view text) {
+    return Localizer::ConvertLocIDToLocalized(text).substr(0, kMaxObjectiveText);
+}
+
+Objective* findObjective(int id) {
+    return ObjectiveList::instance()->findObjective(id);
+}
+
+int addObjective(std::string_view name, int type) {
+    return ObjectiveList::instance()->add(objectiveText(name), static_cast<ObjectiveKind>(type)).getId();
+}
+
+void addDescription(int id, std::string_view text) {
+    if (Objective* objective = findObjective(id))
+        objective->addLine(objectiveText(text));
+}
+
+int getState(int id) {
+    const Objective* objective = findObjective(id);
+    return static_cast<int>(objective ? objective->getState() : ObjectiveState::Off);
+}
+
+void setState(int id, int state) {
+    if (Objective* objective = findObjective(id))
+        objective->setState(static_cast<ObjectiveState>(state));
+}
+
+}  // namespace
+
+LuaLibrary makeLuaCampaignLib() {
+    LuaLibrary lib("luacampaign");
+    lib.bind("setMissionComplete", [](bool won) { GameObj::i()->setGameOverResult(won); });
+    lib.bind("setGameOver", [] { GameObj::i()->declareGameOver(); });
+    lib.bind("Campaign_QuickSaveNb", &quickSave);
+    return lib;
+}
+
+LuaLibrary makeLuaObjectivesLib() {
+    LuaLibrary lib("luaobjectives");
+    lib.constant("OS_Off", ObjectiveState::Off);
+    lib.constant("OS_Incomplete", ObjectiveState::Incomplete);
+    lib.constant("OS_Complete", ObjectiveState::Complete);
+    lib.constant("OS_Failed", ObjectiveState::Failed);
+    lib.constant("OT_Primary", ObjectiveKind::Primary);
+    lib.constant("OT_Secondary", ObjectiveKind::Secondary);
+
+    lib.bind("Objective_Add", &addObjective);
+    lib.bind("Objective_AddDescription", &addDescription);
+    lib.bind("Objective_GetState", &getState);
+    lib.bind("Objective_SetState", &setState);
+    lib.bind("Objective_Select", [](int id) {});  // PENDING(Menus): select it on the objectives screen
+    return lib;
+}
