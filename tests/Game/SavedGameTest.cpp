@@ -54,6 +54,25 @@ TEST(SavedGame, IsTheSameGameAndRunsOnAsItWouldHave) {
     EXPECT_TRUE(SameState(saved, game.stateText()));
 }
 
+TEST(SavedGame, ASkirmishBetweenComputerPlayersGoesOnAlikeFromEveryLoad) {
+    TestGame game;
+    game.setup.humans = 0;
+    game.setup.script.clear();
+    game.startLevel("duel");
+    game.run(30s);
+    game.save();
+    const std::string saved = game.stateText();
+
+    std::vector<std::string> later;
+    for (int load = 0; load < 2; ++load) {
+        game.load();
+        ASSERT_TRUE(SameState(saved, game.stateText()));
+        game.run(10s);
+        later.push_back(game.stateText());
+    }
+    EXPECT_TRUE(SameState(later[0], later[1]));
+}
+
 TEST(SavedGame, SavingLeavesTheSyncValuesAlone) {
     const auto play = [](bool save) {
         TestGame game;
