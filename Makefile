@@ -1,11 +1,12 @@
 # make run    builds and plays; ARGS="..." passes options to the game
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
+# make docs   writes docs/scripting.md from the script bindings
 
 PRESET ?= dev
 # Profiles, saves and logs live here, out of reach of `rm -rf build`.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
 
-.PHONY: run test deps format
+.PHONY: run test docs deps format
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
@@ -16,6 +17,10 @@ run: deps build/release/build.ninja
 test: deps build/$(PRESET)/build.ninja
 	cmake --build --preset $(PRESET)
 	ctest --preset $(PRESET) --parallel $$(nproc)
+
+docs: build/$(PRESET)/build.ninja
+	cmake --build --preset $(PRESET) --target vkr-script-reference
+	build/$(PRESET)/bin/vkr-script-reference > docs/scripting.md
 
 deps:
 	@tools/install-deps.sh

@@ -38,6 +38,7 @@ vkr_target(vkr-match PROGRAM tools/vkr-match PRIVATE Game)
 add_dependencies(vkr-match data)
 
 vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)
+vkr_target(vkr-script-reference PROGRAM tools/vkr-script-reference PRIVATE Game)
 
 vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory)
 target_include_directories(Assets PUBLIC tools/vkr-assets)

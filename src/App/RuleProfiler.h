@@ -8,6 +8,7 @@ public:
     static constexpr int VornRules = 1;
 
     // PENDING(App): all but these entry points
+    static void setEnabled(bool enabled) {}
     static void setCurrentOwner(int owner) {}
     static void beginPass() {}
     static void addSample(std::string_view rule, float time) {}

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 struct Region;
+enum class MainUICommand;
 
 /// The in-game interface: the region that covers the screen during a game, draws the game view and steers the camera.
 class MainUI {
@@ -32,6 +33,19 @@ public:
     void setMilitaryEnabled(bool enabled) {}
     bool setRightClickMenuEnabled(bool enabled) { return false; }
     void setLetterbox(bool on, float seconds, bool withInterface) {}
+    void fade(float level, float seconds) {}
+    void setSelectAllowed(bool allowed) {}
+    void setMouseOverEnabled(bool enabled) {}
+    void setClicksAllowed(bool allowed) {}
+    void blockOrders(bool blocked) {}
+    void setCommandEnabled(MainUICommand command, bool enabled) {}
+    /// Cancelling always stays enabled.
+    void setAllCommandsEnabled(bool enabled) {}
+    void setAllCommandModesEnabled(bool enabled) {}
+    void runKeyCommand(MainUICommand command, bool on) {}
+    void setOverlaysVisible(bool visible) {}
+    void setStatMonitorShown(bool shown) {}
+    void setNISDebugShown(bool shown) {}
 
 private:
     void onEvent(std::uint32_t event, int datum1, int datum2);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 /// The settings and icons of the tactical overlay.
@@ -10,4 +11,7 @@ public:
     static bool shutdown() { return true; }
     /// Loads the icon on first use. Case is ignored.
     static int getIconIndex(std::string_view name) { return 0; }
+    /// The "TO_" bits of scripts.
+    static std::uint32_t getSettings() { return 0; }
+    static void setSettings(std::uint32_t bits) {}
 };

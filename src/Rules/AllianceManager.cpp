@@ -122,17 +122,10 @@ void AllianceManager::requestSquadronTransfer(int player, const SquadronList& sq
 void AllianceManager::executeAllianceOrder(AllianceOrderKind kind, int from, int to, int amount,
                                            const SquadronList* squadrons) {
     switch (kind) {
-    case AllianceOrderKind::Form:
-        formAlliance(from, to);
-        break;
-    case AllianceOrderKind::Break:
-        breakAlliance(from, to);
-        break;
+    case AllianceOrderKind::Form: formAlliance(from, to); break;
+    case AllianceOrderKind::Break: breakAlliance(from, to); break;
     case AllianceOrderKind::ShareVision:
-    case AllianceOrderKind::StopSharingVision:
-        if (from != to)
-            setSharedVision(from, to, kind == AllianceOrderKind::ShareVision);
-        break;
+    case AllianceOrderKind::StopSharingVision: break;  // vision comes and goes with the alliance
     case AllianceOrderKind::Give:
         transferResources(from, to, amount);
         if (squadrons)

@@ -30,6 +30,8 @@ public:
     void start() {}
     bool setUpGame() { return true; }
     void applyPersistentFleet() {}
+    /// Brings in the carried-over fleet round a carrier of that type, then runs the reactive fleet.
+    void loadPersistentFleet(std::uint32_t carrierTypeId) {}
     void postLoadMission() {}
     bool SaveGame(std::string_view fileName) { return false; }
     bool missionComplete(bool success) { return true; }

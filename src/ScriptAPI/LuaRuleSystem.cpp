@@ -14,14 +14,15 @@ constexpr const char* kRuleTag = "LuaRule";
 /// Taken off each interval, so that ten steps of 0.1 make a second even when their sum is rounded down.
 constexpr float kIntervalSlack = 0.0001f;
 
-} // namespace
+}  // namespace
 
 const SaveTable LuaRuleSystem::s_fields{
     "LuaRuleSystem", {saveCustom<&LuaRuleSystem::saveRules, &LuaRuleSystem::loadRules>("m_pimpl", Deterministic)}};
 
 LuaRuleSystem::LuaRuleSystem() {
     m_functions.bind("Rule_Add", [this](std::string_view name) { add(name, 0); });
-    m_functions.bind("Rule_AddInterval", [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); });
+    m_functions.bind("Rule_AddInterval",
+                     [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); });
     m_functions.bind("Rule_Remove", [this](std::string_view name) {
         if (LuaRule* rule = find(name))
             rule->removed = true;
@@ -32,6 +33,13 @@ LuaRuleSystem::LuaRuleSystem() {
 void LuaRuleSystem::registerFunctions(Scriptory& state) {
     m_state = &state;
     m_functions.Register(state);
+}
+
+std::vector<std::string> LuaRuleSystem::getNames() const {
+    std::vector<std::string> names;
+    for (const LuaRule& rule : m_rules)
+        names.push_back(rule.name);
+    return names;
 }
 
 void LuaRuleSystem::clear() {

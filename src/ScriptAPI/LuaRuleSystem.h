@@ -6,7 +6,8 @@
 #include <list>
 
 /// Calls script functions again and again. A rule is the name of a global function, which runs on every update or
-/// whenever its interval has passed. Scripts manage theirs with Rule_Add, Rule_AddInterval, Rule_Remove and Rule_Exists.
+/// whenever its interval has passed. Scripts manage theirs with Rule_Add, Rule_AddInterval, Rule_Remove and
+/// Rule_Exists.
 class LuaRuleSystem final : public Saveable {
 public:
     LuaRuleSystem();
@@ -18,6 +19,8 @@ public:
     void update(float dt);
     /// Drops the rules and takes the functions out of the state.
     void clear();
+    /// In the order in which they run.
+    std::vector<std::string> getNames() const;
 
     const LuaLibrary& functions() const { return m_functions; }
 
@@ -27,7 +30,7 @@ public:
 private:
     struct LuaRule {
         std::string name;
-        bool removed = false; // a rule may remove any rule while the list is walked, so it is only marked
+        bool removed = false;  // a rule may remove any rule while the list is walked, so it is only marked
         float elapsed = 0;
         float interval = 0;
     };

@@ -6,8 +6,12 @@
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
+#include "ScriptAPI/Libraries/LuaGameMiscLib.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "ScriptAPI/Libraries/LuaPlayerLib.h"
 #include "ScriptAPI/Libraries/LuaSceneLibs.h"
+#include "ScriptAPI/Libraries/LuaUniverseLib.h"
+#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 
@@ -15,37 +19,41 @@ namespace {
 
 /// A line for each library: the function that makes it.
 constexpr LuaLibrary (*kLibraries[])() = {
-    makeLuaDebugRenderLib, makeLuaGameIOLib, makeLuaAppMiscLib,
+    makeLuaDebugRenderLib,
+    makeLuaGameIOLib,
+    makeLuaAppMiscLib,
     // PENDING(Menus): "LuaMenuSupport"
     // PENDING(MainUI): "luaappmainui"
     // PENDING(MainUI): "luagamemainui"
     // PENDING(UI): "luauserinterface"
-    makeLuaGameSettingsLib, makeLuaStatLoggingLib,
+    makeLuaGameSettingsLib,
+    makeLuaStatLoggingLib,
     // PENDING(Script): "luasywatcher"
     // PENDING(NIS): "luanis"
     // PENDING(NIS): "luanisdebug"
     makeLuaCPULib,
-    // PENDING(ScriptAPI): "luagamemisc"
+    makeLuaGameMiscLib,
     makeLuaLoadLevelLib,
     // PENDING(ScriptAPI): "luarender"
     // PENDING(ScriptAPI): "luashipdebug"
     // PENDING(ScriptAPI): "luaATI"
     makeLuaCampaignLib,
-    // PENDING(ScriptAPI): "luaplayer"
-    // PENDING(ScriptAPI): "luaplayer_console"
+    makeLuaPlayerLib,
+    makeLuaPlayerConsoleLib,
     // PENDING(ScriptAPI): "luasubtitle"
     makeLuaObjectivesLib,
-    // PENDING(ScriptAPI): "luauniverse"
+    makeLuaUniverseLib,
     // PENDING(ScriptAPI): "luaping"
     // PENDING(ScriptAPI): "luasound"
     makeLuaLightLib,
     // PENDING(ScriptAPI): "luasensor"
-    // PENDING(ScriptAPI): "luahyperspace"
+    makeLuaHyperspaceLib,
     makeLuaCameraLib,
     // PENDING(ScriptAPI): "luafx"
-    makeLuaFogLib, makeLuaShadowLib,
-    // PENDING(ScriptAPI): "luateamquery"
-    // PENDING(ScriptAPI): "luateamactions"
+    makeLuaFogLib,
+    makeLuaShadowLib,
+    makeLuaTeamQueryLib,
+    makeLuaTeamActionsLib,
 };
 
 }  // namespace

@@ -52,6 +52,8 @@ public:
     void onKeyDown(int key);
 
     Scriptory& getState() { return m_state; }
+    const LuaRuleSystem& getRules() const { return m_ruleSys; }
+    const VornEventSystem& getEvents() const { return m_eventSys; }
     const LuaLibrary& functions() const { return m_functions; }
 
     /// The first awake volume of exactly that name, and of that type if one is given.

@@ -15,6 +15,8 @@ class SquadronList;
 /// Owns the sob groups and finds them by their exact names. A group lasts as long as the universe.
 class SOBGroupManager final : public Saveable {
 public:
+    using Groups = std::map<std::string, std::unique_ptr<SOBGroup>, std::less<>>;
+
     SOBGroupManager();
     ~SOBGroupManager() override;
 
@@ -24,6 +26,8 @@ public:
     SOBGroup* findOrCreatePlayerGroup(std::string_view name, SquadronList& squadrons, int playerIndex);
     /// A group under the next generated name; null when a script has taken that name.
     SOBGroup* createGenerated();
+    /// By name.
+    const Groups& getGroups() const { return m_SOBGroups; }
 
     /// Tells every group.
     void onSquadronSwitchedOwner(Squadron* squadron);
@@ -35,6 +39,6 @@ private:
     void saveGroups(SaveGameData& data) const;
     void loadGroups(SaveGameData& data);
 
-    std::map<std::string, std::unique_ptr<SOBGroup>, std::less<>> m_SOBGroups;
+    Groups m_SOBGroups;
     std::int32_t m_id = 0;  // of the next generated name
 };

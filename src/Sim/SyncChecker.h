@@ -37,6 +37,8 @@ public:
     Level getLevel() const { return m_level; }
     /// A machine counts as the host until its network says otherwise.
     void setHost(bool isHost) { m_isHost = isHost; }
+    /// For testing: this machine goes its own way at that frame.
+    void setOutOfSyncFrame(int frame) { m_outOfSyncFrame = frame; }
 
     /// Once a frame, after its orders have run.
     std::uint32_t computeSyncValue();

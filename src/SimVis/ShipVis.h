@@ -22,6 +22,11 @@ public:
     /// Where the window's plane is now, facing along its z axis; nothing once the effect has ended.
     std::optional<matrix4> getHyperspaceWindow() const;
 
+    // For scripts. A glow that is held stays at that level, from 0 to 1, whatever the engine does.
+    void holdEngineGlow(float level) {}                        // PENDING(SimVis/Engines): the glow
+    void releaseEngineGlow() {}                                // PENDING(SimVis/Engines): the glow
+    void fillBattleScars(std::string_view kind, int count) {}  // PENDING(BattleScar): scars at random points
+
 private:
     FXHandle m_hyperspaceEffect;
     SoundChannel m_hyperspaceSound = NoSoundChannel;

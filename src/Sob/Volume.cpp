@@ -65,8 +65,6 @@ bool Volume::intersects(const Volume& other) const {
 }
 
 void Volume::setHyperspaceState(bool on) {
-    if (on == m_hyperspaceable)
-        return;
     HyperspaceManager& hyperspace = Universe::instance().getHyperspaceManager();
     on ? hyperspace.addInhibitor(getSobID()) : hyperspace.removeInhibitor(getSobID());
     m_hyperspaceable = on;

@@ -23,7 +23,7 @@ public:
     SurfaceCrossings intersectSegment(const vector3& start, const vector3& end) const;
     bool intersects(const Volume& other) const;
 
-    /// Switching the state on makes the volume inhibit hyperspace. A new volume counts as on, yet does not inhibit.
+    /// Switching the state on makes the volume inhibit hyperspace. A new volume does not, until it is switched on.
     void setHyperspaceState(bool on);
     bool getHyperspaceState() const { return m_hyperspaceable; }
 

@@ -89,6 +89,7 @@ public:
 
     // Music.
     void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
+    bool isMusicEnabled() const { return m_musicEnabled; }
     /// Chooses the music that playLevelMusic() starts.
     void setDefaultMusic(const PatchHandle& patch) { m_levelMusic = patch; }
     /// Starts the front end's track.

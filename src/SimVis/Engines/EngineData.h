@@ -13,3 +13,5 @@ struct EngineData {
 
 /// Gives the current script state setEngineTrail, setEngineBurn and setEngineGlow.
 inline void registerEngineScriptFunctions() {}  // PENDING(SimVis/Engines): and call them in data/scripts/shipbasics.lua
+
+inline void setEngineBurnsDrawn(bool drawn) {}  // PENDING(SimVis/Engines): the burns

@@ -1,0 +1,192 @@
+// Makes and combines groups, hands them to other players, and selects them.
+#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+
+#include "MainUI/UISelection.h"
+#include "Rules/FamilyList.h"
+#include "ScriptAPI/Vorn.h"
+#include "Ship/Ship.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/SOBGroupManager.h"
+#include "Sim/Universe.h"
+#include "Sob/Static/SobStatic.h"
+
+#include <algorithm>
+
+namespace {
+
+// Members
+
+void SobGroup_Create(const char* name) {
+    Universe::instance().getSOBGroupManager().findOrCreate(name);
+}
+
+void SobGroup_Clear(const char* name) {
+    if (SOBGroup* group = findGroupToChange(name))
+        group->getSquadrons().clear();
+}
+
+void SobGroup_SobGroupAdd(const char* name, const char* source) {
+    if (SOBGroup* group = findGroupToChange(name))
+        for (Squadron* squadron : squadronsOf(source))
+            group->addSquadron(squadron);
+}
+
+Squadrons membersOfEither(const SOBGroup& a, const SOBGroup& b) {
+    Squadrons members = squadronsOf(a);
+    members.insert(members.end(), b.getSquadrons().begin(), b.getSquadrons().end());
+    return members;
+}
+
+/// The members of `a` that are in `b`, or those that are not.
+Squadrons membersOf(const SOBGroup& a, const SOBGroup& b, bool inB) {
+    Squadrons members = squadronsOf(a);
+    std::erase_if(members, [&](const Squadron* squadron) { return b.containsSquadron(squadron) != inB; });
+    return members;
+}
+
+void SobGroup_FillUnion(const char* outputName, const char* a, const char* b) {
+    if (SOBGroup* output = findGroupToChange(outputName)) {
+        const GroupPair groups(a, b);
+        fillGroup(*output, groups ? membersOfEither(*groups.first, *groups.second) : Squadrons{});
+    }
+}
+
+void SobGroup_FillCompare(const char* outputName, const char* a, const char* b) {
+    if (SOBGroup* output = findGroupToChange(outputName)) {
+        const GroupPair groups(a, b);
+        fillGroup(*output, groups ? membersOf(*groups.first, *groups.second, true) : Squadrons{});
+    }
+}
+
+void SobGroup_FillSubstract(const char* outputName, const char* a, const char* b) {
+    SOBGroup* output = findGroupToChange(outputName);
+    if (!output)
+        return;
+    const GroupPair groups(a, b);
+    if (!groups)
+        return;
+    if (output == groups.second && groups.first != groups.second)
+        return Caller().trace("can't subtract (%s) from (%s) and assign to (%s)", b, a, outputName);
+    fillGroup(*output, membersOf(*groups.first, *groups.second, false));
+}
+
+void SobGroup_FillShipsByType(const char* outputName, const char* source, const char* shipType) {
+    if (SOBGroup* output = findGroupToChange(outputName))
+        fillGroup(*output, keepOfType(squadronsOf(source), shipType));
+}
+
+Squadrons membersOfFamily(const SOBGroup& group, const char* kind, const char* name, Caller caller = {}) {
+    const bool byAttack = std::string_view(kind) == "attackFamily";
+    if (!byAttack && std::string_view(kind) != "buildFamily") {
+        caller.trace("could not find family '%s' member '%s'", kind, name);
+        return {};
+    }
+    const FamilyList& families = FamilyList::instance();
+    const std::int32_t family = (byAttack ? families.attack : families.build).getIndex(name);
+    const auto familyOf = byAttack ? &SobStatic::getAttackFamily : &SobStatic::getBuildFamily;
+    Squadrons members = squadronsOf(group);
+    std::erase_if(members, [&](const Squadron* squadron) {
+        const Ship* lead = squadron->getLeadShip();
+        return !lead || (lead->getSobStatic().*familyOf)() != family;
+    });
+    return members;
+}
+
+void SobGroup_FillShipsByFamily(const char* outputName, const char* sourceName, const char* kind, const char* family) {
+    if (SOBGroup* output = findGroupToChange(outputName)) {
+        const SOBGroup* source = findGroup(sourceName);
+        fillGroup(*output, source ? membersOfFamily(*source, kind, family) : Squadrons{});
+    }
+}
+
+void SobGroup_RemoveType(const char* name, const char* shipType) {
+    if (SOBGroup* group = findGroupToChange(name))
+        for (Squadron* squadron : keepOfType(squadronsOf(*group), shipType))
+            group->getSquadrons().remove(squadron);
+}
+
+// Owners
+
+void SobGroup_SetSwitchOwnerFlag(const char* name, bool leaveOnSwitch) {
+    if (SOBGroup* group = findGroup(name))
+        group->setRemoveOnOwnerSwitch(leaveOnSwitch);
+}
+
+void SobGroup_SwitchOwner(const char* group, int player) {
+    if (!checkPlayerIndex(player))
+        return;
+    const Squadrons squadrons = squadronsOf(group, "SobGroupSwitchOwner");
+    for (auto each = squadrons.rbegin(); each != squadrons.rend(); ++each)
+        if ((*each)->hasShips())
+            Vorn::transferSquadronToPlayer(**each, player);
+}
+
+int SobGroup_OwnedBy(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    const Ship* lead = group ? firstLeadShipOf(*group) : nullptr;
+    return lead ? lead->getOwnerIndex() : SOBGroup::kNoPlayer;
+}
+
+bool SobGroup_InWorldBound(const char* name, bool inner) {
+    const SOBGroup* group = findGroup(name);
+    return group && std::ranges::all_of(group->getSquadrons(),
+                                        inner ? &Squadron::isInsideWorldBounds : &Squadron::isInsideOuterWorldBounds);
+}
+
+// The interface
+
+void SobGroup_SelectSobGroup(const char* name) {
+    if (const SOBGroup* group = findGroup(name); group && UISelection::instance())
+        UISelection::instance()->select(selectionOf(*group));
+}
+
+void SobGroup_DeSelectAll() {
+    if (UISelection* selection = UISelection::instance())
+        selection->clearSelected();
+}
+
+void SobGroup_MakeSelectable(const char* group, bool selectable) {
+    for (Ship* ship : shipsOf(group, "SobGroup_MakeUnselectable"))
+        ship->setLocalFlags(SobLocalFlag::NotSelectable, !selectable);
+}
+
+bool SobGroup_IsSelectable(const char* group) {
+    const Ships ships = shipsOf(group);
+    return !ships.empty() && ships.front()->isSelectable();
+}
+
+void SobGroup_SetHidden(const char* group, int hidden) {
+    for (Squadron* squadron : squadronsOf(group))
+        squadron->setHidden(hidden != 0);
+}
+
+void SobGroup_SetDisplayedRestrictedHardpoint(const char* group, int count) {
+    for (Ship* ship : shipsOf(group, "SobGroup_SetDisplayedRestrictedModuleSlot"))
+        ship->setRestrictedHardpointCount(count);
+}
+
+}  // namespace
+
+void bindSobGroupMembershipActions(LuaLibrary& lib) {
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Create, "name"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Clear, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SobGroupAdd, "group, sourceGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillUnion, "outputGroup, group, otherGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillCompare, "outputGroup, group, otherGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillSubstract, "outputGroup, group, otherGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByType, "outputGroup, group, shipType"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByFamily, "outputGroup, group, familyKind, family"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_RemoveType, "group, shipType"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSwitchOwnerFlag, "group, leaveOnSwitch"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SwitchOwner, "group, player"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_OwnedBy, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_InWorldBound, "group, inner"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SelectSobGroup, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DeSelectAll, ""));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeSelectable, "group, selectable"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsSelectable, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHidden, "group, hidden"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetDisplayedRestrictedHardpoint, "group, count"));
+}

@@ -1,0 +1,397 @@
+// What a group holds, where it is, what it is doing, and what the player at this machine has done with it.
+#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+
+#include "App/VkrIdentify.h"
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "Command/Hyperspace/HyperSpaceBaseCommand.h"
+#include "Command/Move/GuardCommand.h"
+#include "MainUI/UISelection.h"
+#include "Rules/FamilyList.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Production/ResearchData.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/Universe.h"
+#include "SimVis/RenderModelVis.h"
+#include "Sob/Static/SobStatic.h"
+#include "Util/Text.h"
+
+#include <algorithm>
+
+using std::ranges::all_of;
+using std::ranges::any_of;
+using std::ranges::none_of;
+
+namespace {
+
+constexpr float kNoSpeed = -1.0f;
+
+/// False for a group without squadrons.
+bool isTrueOfEveryShip(const SOBGroup* group, auto predicate) {
+    return group && !group->getSquadrons().empty() && all_of(shipsOf(*group), predicate);
+}
+
+Squadron* firstSquadronOf(const char* name, Caller caller = {}) {
+    const SOBGroup* group = findGroup(name, caller);
+    return group ? group->getSquadron(0) : nullptr;
+}
+
+// Counting, ownership and membership
+
+std::size_t SobGroup_Count(const char* group) {
+    return shipsOf(group, "SobGroupCount").size();
+}
+
+std::ptrdiff_t SobGroup_CountByPlayer(const char* group, std::uint32_t player) {
+    return std::ranges::count(shipsOf(group, "SobGroupCount"), static_cast<int>(player), &Ship::getOwnerIndex);
+}
+
+bool SobGroup_Empty(const char* group) {
+    return !firstSquadronOf(group);
+}
+
+std::uint32_t SobGroup_GetPlayerOwner(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    return group ? static_cast<std::uint32_t>(group->getOwner()) : 0;
+}
+
+bool SobGroup_GroupInGroup(const char* group, const char* other) {
+    const GroupPair groups(group, other);
+    return groups && any_of(groups.second->getSquadrons(),
+                            [&](const Squadron* squadron) { return groups.first->containsSquadron(squadron); });
+}
+
+bool SobGroup_InStrikeGroup(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    return group && all_of(group->getSquadrons(), [&](const Squadron* squadron) {
+               return squadron->getStrikeGroup() &&
+                      squadron->getStrikeGroup() == group->getSquadron(0)->getStrikeGroup();
+           });
+}
+
+int SobGroup_GetTactics(const char* group) {
+    int lowest = TacticsTypeCount;
+    for (const Squadron* squadron : squadronsOf(group))
+        lowest = std::min(lowest, static_cast<int>(squadron->getTactics()));
+    return lowest;
+}
+
+bool SobGroup_SalvagedByPlayer(const char* group, std::uint32_t player) {
+    const Squadrons squadrons = squadronsOf(group);
+    return !squadrons.empty() && all_of(squadrons, [&](const Squadron* squadron) {
+        return squadron->isSleeping() && squadron->getPlayer() &&
+               squadron->getPlayerIndex() == static_cast<int>(player);
+    });
+}
+
+// Position, speed and health
+
+vector3 SobGroup_GetPosition(const char* group) {
+    const Squadron* squadron = firstSquadronOf(group);
+    const Ship* lead = squadron ? squadron->getLeadShip() : nullptr;
+    return lead ? lead->getPosition() : vector3{};
+}
+
+// Squadrons that have not been placed yet wait at the origin, and do not count.
+vector3 SobGroup_GetCentrePosition(const char* group) {
+    vector3 sum{};
+    int count = 0;
+    for (const Squadron* squadron : squadronsOf(group)) {
+        if (squadron->getPosition().lengthSq() > 1.0f) {
+            sum += squadron->getPosition();
+            ++count;
+        }
+    }
+    return count > 0 ? sum * (1.0f / static_cast<float>(count)) : sum;
+}
+
+float SobGroup_GetSpeed(const char* group) {
+    const Squadron* squadron = firstSquadronOf(group);
+    return squadron && squadron->hasShips() ? squadron->getSpeed() : kNoSpeed;
+}
+
+// The square of the speed, which is what scripts compare against.
+float SobGroup_GetActualSpeed(const char* group) {
+    const Squadron* squadron = firstSquadronOf(group);
+    return squadron && squadron->hasShips() ? squadron->getFirstShip()->getVelocity().lengthSq() : kNoSpeed;
+}
+
+void changeSpeed(const char* name, float speed, void (Squadron::*setter)(float), Caller caller = {}) {
+    const SOBGroup* group = findGroup(name, caller);
+    if (!group)
+        return;
+    if (!(speed >= 0.0f))
+        return caller.trace("bad speed (%f), should be >= 0", speed);
+    for (Squadron* squadron : group->getSquadrons())
+        (squadron->*setter)(speed);
+}
+
+void SobGroup_SetSpeed(const char* group, float speed) {
+    changeSpeed(group, speed, &Squadron::setSpeed);
+}
+
+void SobGroup_SetMaxSpeedMultiplier(const char* group, float multiplier) {
+    changeSpeed(group, multiplier, &Squadron::setMaxSpeedMultiplier);
+}
+
+float SobGroup_HealthPercentage(const char* group) {
+    float health = 0.0f;
+    float fullHealth = 0.0f;
+    for (const Squadron* squadron : squadronsOf(group)) {
+        health += squadron->getTotalHealth();
+        fullHealth += squadron->getFullHealth();
+    }
+    return fullHealth > 0.0f ? health / fullHealth : 0.0f;
+}
+
+// Commands, abilities and state
+
+bool SobGroup_IsDocked(const char* group) {
+    for (const Squadron* squadron : squadronsOf(group))
+        if (const auto* dock = findCommand<DockCommand>(*squadron, CommandType::Dock))
+            return dock->isDocked();
+    return false;
+}
+
+bool SobGroup_IsDockedSobGroup(const char* group, const char* carriers) {
+    const GroupPair groups(group, carriers);
+    return groups && any_of(groups.first->getSquadrons(), [&](const Squadron* squadron) {
+               const DockCommand* dock = findCompletedDock(*squadron);
+               const Ship* carrier = dock ? dock->getCarrier() : nullptr;
+               return carrier && groups.second->containsSquadron(carrier->getSquadron());
+           });
+}
+
+bool isOpenGateTo(const Squadron* end, const Squadron* otherEnd) {
+    const auto* gate = end ? findCommand<FormHyperspaceGateCommand>(*end, CommandType::FormHyperspaceGate) : nullptr;
+    return gate && gate->isOpen() && gate->getPartnerSquadron() == otherEnd;
+}
+
+bool SobGroup_IsGateDeployed(const char* group, const char* other) {
+    const GroupPair groups(group, other);
+    if (!groups)
+        return false;
+    const Squadron* a = groups.first->getSquadron(0);
+    const Squadron* b = groups.second->getSquadron(0);
+    return isOpenGateTo(a, b) && isOpenGateTo(b, a);
+}
+
+bool SobGroup_IsGuardingSobGroup(const char* group, const char* guarded) {
+    const GroupPair groups(group, guarded);
+    if (!groups)
+        return false;
+    const Selection ships = selectionOf(*groups.second);
+    return any_of(groups.first->getSquadrons(), [&](const Squadron* squadron) {
+        const auto* guard = findCommand<GuardCommand>(*squadron, CommandType::Guard);
+        return guard && guard->getSobsToGuard().intersects(ships);
+    });
+}
+
+bool SobGroup_UnderAttack(const char* group) {
+    return any_of(shipsOf(group), &Ship::isUnderAttack);
+}
+
+bool SobGroup_AreAllInHyperspace(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    return group && all_of(shipsOf(*group), &Ship::isInHyperspace);
+}
+
+bool SobGroup_AreAllInRealSpace(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    return group && none_of(group->getSquadrons(), [](const Squadron* squadron) {
+               return squadron->isInHyperspace() ||
+                      dynamic_cast<const HyperSpaceBaseCommand*>(squadron->getActiveCommand());
+           });
+}
+
+bool SobGroup_IsDoingAbility(const char* group, AbilityType ability) {
+    return any_of(shipsOf(group),
+                  [&](const Ship* ship) { return isAbilityType(ability) && ship->isDoingAbility(ability); });
+}
+
+bool SobGroup_CanDoAbility(const char* group, AbilityType ability) {
+    return any_of(shipsOf(group),
+                  [&](const Ship* ship) { return isAbilityType(ability) && ship->canDoAbility(ability); });
+}
+
+bool SobGroup_IsBuilding(const char* group, const char* type) {
+    const Ships ships = shipsOf(group);
+    const std::vector<std::uint32_t> ids = findTypeIds(type);
+    const auto buildsType = [&](const auto& job) {
+        return std::ranges::count(ids, job->m_jobTypeOwner->typeIdToBuild) > 0;
+    };
+    return any_of(ships, [&](const Ship* ship) {
+        return ship->getBuildQueue() && any_of(ship->getBuildQueue()->getJobs(), buildsType);
+    });
+}
+
+bool SobGroup_HasUpgrade(const char* group, const char* research) {
+    std::vector<const ResearchData*> upgrades;
+    for (const Squadron* squadron : squadronsOf(group))
+        squadron->collectUpgrades(upgrades);
+    return any_of(upgrades, [&](const ResearchData* item) { return strEqualNoCase(item->getName(), research); });
+}
+
+// Uses up the watch that SobGroup_SetFiredAtSobGroup has set.
+bool SobGroup_HasFiredAtSobGroup(const char* group, const char* targets, const char* weapon) {
+    const GroupPair groups(group, targets);
+    if (!groups)
+        return false;
+    Universe& universe = Universe::instance();
+    WeaponFireEvent* watch = universe.findWeaponFireEvent(SobID::of(firstShipOf(*groups.first)),
+                                                          SobID::of(firstShipOf(*groups.second)), weapon);
+    if (!watch || !watch->isTriggered())
+        return false;
+    universe.removeWeaponFireEvent(*watch);
+    return true;
+}
+
+// Types and families
+
+/// Blanks before a name are dropped; those after it are part of it.
+std::vector<std::string> splitAtCommas(std::string_view list) {
+    std::vector<std::string> names = splitText(list, ",");
+    for (std::string& name : names)
+        name.erase(0, name.find_first_not_of(' '));
+    return names;
+}
+
+bool SobGroup_AreAnyFromTheseAttackFamilies(const char* group, const char* families) {
+    const std::vector<std::string> names = splitAtCommas(families);
+    return any_of(squadronsOf(group), [&](const Squadron* squadron) {
+        const Ship* ship = squadron->getFirstShip();
+        const Family* family =
+            ship ? FamilyList::instance().attack.get(ship->getSobStatic().getAttackFamily()) : nullptr;
+        return family && any_of(names, [&](const std::string& name) { return strEqualNoCase(name, family->name); });
+    });
+}
+
+/// Rules ask about the same list step after step, so the last one is kept parsed. Identifiers depend on names alone.
+const std::vector<VkrIdentify::Id>& parseTypeList(std::string_view list) {
+    static std::string lastList;
+    static std::vector<VkrIdentify::Id> ids;
+    if (list != lastList) {
+        lastList = list;
+        ids.clear();
+        for (const std::string& name : splitAtCommas(list))
+            ids.push_back(VkrIdentify::hash(name));
+    }
+    return ids;
+}
+
+bool SobGroup_AreAnyOfTheseTypes(const char* group, const char* types) {
+    const std::vector<VkrIdentify::Id>& ids = parseTypeList(types);
+    return any_of(squadronsOf(group),
+                  [&](const Squadron* squadron) { return std::ranges::count(ids, squadron->getTypeKey()) > 0; });
+}
+
+// The interface. All but the last two differ from machine to machine, and are for scripts that one player runs.
+
+bool SobGroup_Selected(const char* group) {
+    return isTrueOfEveryShip(findGroup(group), &Ship::isSelected);
+}
+
+bool isInSelection(const SubSystem* subSystem) {
+    return UISelection::instance() && UISelection::instance()->getSelected().contains(subSystem);
+}
+
+bool SobGroup_SubSystemSelected(const char* group) {
+    return any_of(shipsOf(group), [](const Ship* ship) { return any_of(ship->getSubSystems(), isInSelection); });
+}
+
+enum class ResearchModule { NoSquadrons = -1, Absent = 0, Present = 1, Selected = 2 };
+
+ResearchModule SobGroup_ResearchModuleExistOrSelected(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    if (!group || group->getSquadrons().empty())
+        return ResearchModule::NoSquadrons;
+    ResearchModule best = ResearchModule::Absent;
+    for (const Ship* ship : shipsOf(*group))
+        for (const SubSystem* subSystem : ship->getSubSystems())
+            if (subSystem->getSubSystemStatic().isResearch)
+                best = std::max(best, isInSelection(subSystem) ? ResearchModule::Selected : ResearchModule::Present);
+    return best;
+}
+
+bool SobGroup_AssignedToGroup(const char* name, int hotkeyGroup) {
+    const SOBGroup* group = findGroup(name);
+    const UISelection* selection = UISelection::instance();
+    return group && selection && hotkeyGroup >= 1 && hotkeyGroup <= HotkeyGroupCount &&
+           selection->getControlGroup(hotkeyGroup).containsAllOf(selectionOf(*group));
+}
+
+bool SobGroup_IsInControlGroup(int hotkeyGroup, const char* group) {
+    return isTrueOfEveryShip(findGroup(group),
+                             [&](const Ship* ship) { return ship->getDisplayedHotkeyGroup() == hotkeyGroup; });
+}
+
+bool SobGroup_OnScreen(const char* group) {
+    return !all_of(shipsOf(group), &Ship::isCulled);
+}
+
+bool SobGroup_IsCloaked(const char* group) {
+    return isTrueOfEveryShip(findGroup(group), [](const Ship* ship) { return ship->getVisibility().isCloaked(); });
+}
+
+void FOW_RevealGroup(const char* group, bool reveal) {
+    for (Ship* ship : shipsOf(group)) {
+        ship->setFowVisible(reveal);
+        if (RenderModelVis* visual = ship->getRenderModelVis(); visual && reveal)
+            visual->revealAtOnce();
+    }
+}
+
+}  // namespace
+
+LuaLibrary makeLuaTeamQueryLib() {
+    LuaLibrary lib("luateamquery");
+    for (std::int32_t ability = 0; isAbilityType(ability); ++ability)
+        lib.constant("AB_" + std::string(abilityName(static_cast<AbilityType>(ability))), ability);
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Count, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CountByPlayer, "group, player"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Empty, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPlayerOwner, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GroupInGroup, "group, otherGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_InStrikeGroup, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetTactics, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SalvagedByPlayer, "group, player"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPosition, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetCentrePosition, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSpeed, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetActualSpeed, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSpeed, "group, multiplier"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetMaxSpeedMultiplier, "group, multiplier"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HealthPercentage, "group"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDocked, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDockedSobGroup, "group, carrierGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGateDeployed, "group, otherGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGuardingSobGroup, "group, guardedGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_UnderAttack, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInHyperspace, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInRealSpace, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDoingAbility, "group, ability"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CanDoAbility, "group, ability"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsBuilding, "group, type"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HasUpgrade, "group, research"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HasFiredAtSobGroup, "group, targetGroup, weapon"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyFromTheseAttackFamilies, "group, families"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyOfTheseTypes, "group, shipTypes"));
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Selected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SubSystemSelected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ResearchModuleExistOrSelected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AssignedToGroup, "group, hotkey"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInControlGroup, "hotkey, group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_OnScreen, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsCloaked, "group"));
+    lib.bind(SCRIPT_FUNCTION(FOW_RevealGroup, "group, reveal"));
+
+    bindSobGroupSpatialQueries(lib);
+    return lib;
+}

@@ -1,0 +1,89 @@
+// Prints docs/scripting.md from the tables that bind the script functions.
+#include "Rules/Player.h"
+#include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/Vorn.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Sim/SimProxy.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace {
+
+constexpr const char* kIntroduction = R"(# Script functions
+
+`make docs` writes this file from the game's binding tables; do not edit it by hand.
+
+Scripts are written in Lua 4.0. Some things hold for every function:
+
+- A call whose arguments are not of the types shown is a script error.
+- A name that nothing in the game bears is not: the function writes a line to the log and returns 0 or nothing.
+- A `bool` is the number 1 or 0. Lua takes 0 for true, so compare: `if SobGroup_Empty("raiders") == 1 then`.
+- Players count from 0; the `Player_` functions take -1 for the neutral player.
+- Names of groups and volumes match exactly; names of ship types ignore case.
+- The group `Player_Ships0` (and so on) always holds that player's squadrons. It can be read but not changed.
+- Selections, the screen and `Wait_` timers differ between machines. The rules of a multiplayer game must not ask about them.
+)";
+
+struct Host {
+    const char* name;
+    std::span<const std::string_view> libraries;
+};
+
+constexpr Host kHosts[] = {{"missions and game rules", VornLuaLibraryNames},
+                           {"levels", LevelLuaLibraryNames},
+                           {"the console", AppLuaLibraryNames},
+                           {"the console during a game", LuaLibraryNameTable}};
+
+std::string hostsOf(const LuaLibrary& library) {
+    std::string names;
+    for (const Host& host : kHosts)
+        if (std::ranges::count(host.libraries, library.name()) > 0)
+            names += (names.empty() ? "" : "; ") + std::string(host.name);
+    return names;
+}
+
+void printFunction(const LuaBinding::Function& function) {
+    const std::string signature = function.signature();
+    const bool namesParameters = function.usage.starts_with(function.name + '(');
+    const std::string types = function.raw ? "" : '`' + signature.substr(function.name.size()) + '`';
+    std::printf("| `%s` | %s |\n", (namesParameters ? function.usage : function.name).c_str(), types.c_str());
+}
+
+void printLibrary(const std::string& title, const std::string& hosts, const LuaLibrary& library) {
+    std::printf("\n## %s\n", title.c_str());
+    if (!hosts.empty())
+        std::printf("\nFor %s.\n", hosts.c_str());
+    if (!library.functions().empty())
+        std::puts("\n| Function | Types |\n|---|---|");
+    for (const auto& function : library.functions())
+        printFunction(*function);
+    if (!library.constants().empty())
+        std::puts("\nConstants:");
+    for (const LuaLibrary::Constant& constant : library.constants())
+        std::printf("`%s` (%.10g)\n", constant.name.c_str(), constant.value);
+}
+
+void printHostFunctions() {
+    const Vorn mission;
+    printLibrary("Rules", kHosts[0].name, mission.getRules().functions());
+    printLibrary("Events", kHosts[0].name, mission.getEvents().functions());
+    printLibrary("Keys", kHosts[0].name, mission.functions());
+
+    Player player;
+    SimProxy proxy(player);
+    LuaLibrary queries;
+    proxy.registerLuaFunctions(queries);
+    printLibrary("A player's own side", "computer players; the console during a game", queries);
+}
+
+}  // namespace
+
+int main() {
+    std::fputs(kIntroduction, stdout);
+    addScriptLibraries();
+    printHostFunctions();
+    for (const LuaLibrary* library : LuaLibMan::Libraries())
+        printLibrary(library->name(), hostsOf(*library), *library);
+    removeScriptLibraries();
+}
