@@ -143,6 +143,20 @@ TEST_F(ScriptFunctions, NoFunctionIsUpsetByBadPlayersOrByGroupsThatAreEmptyOrAPl
     game.saveAndLoad();
 }
 
+// These do not name their parameters, so every number is a bad one and every text an unknown name.
+TEST_F(ScriptFunctions, NorAreTheFunctionsForComputerPlayersStatisticsAndTheCamera) {
+    for (const char* library : {"luacpu", "statlogging", "luacamera"}) {
+        for (const auto& function : LuaLibMan::FindLibrary(library)->functions()) {
+            Function unnamed = *function;
+            unnamed.usage = "(player, player, player, player)";
+            for (const int player : {-2, 99999})
+                mission().RunString(makeCall(unnamed, "nobody", player));  // a script error is a fair answer
+        }
+    }
+    game.reports.clear();
+    EXPECT_TRUE(game.step(5));
+}
+
 TEST_F(ScriptFunctions, GroupsCombineEvenIntoTheirOwnOperands) {
     const double scouts = ask("SobGroup_Count('scouts')");
     const double fighters = ask("SobGroup_Count('fighters')");
