@@ -2,50 +2,94 @@
 
 #include "Sim/Save/Saveable.h"
 
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
+class Scriptory;
+
 /// One mission, as the campaign file describes it.
 struct MissionData {
-    // PENDING(Rules): the other members
+    std::string directory;
+    std::string level;  ///< The file's name; empty for an interlude, of which only the preload function is run.
+    std::u16string displayName;
+    std::u16string description;
     std::u16string loadingScreenTitle;
     std::u16string loadingScreenDesc;
 };
 
 /// The campaign that is open, and the mission that it has reached.
-class Campaign {
+///
+/// A campaign file holds a table "Mission", numbered from 1, whose entries may have the functions preload, postload and
+/// postlevel. A mission that has been decided stays on the screen until its postlevel calls postLevelComplete().
+/// Progress is kept in the current profile, and the alias "campaign:" names the folder of its saves and carried fleets.
+class Campaign final : public Saveable {
 public:
-    // PENDING(Rules): all but these entry points
-    static bool create() { return true; }
-    static bool destroy() { return true; }
-    static Campaign* instance() {
-        static Campaign campaign;
-        return &campaign;
-    }
+    static bool create();
+    static bool destroy();
+    /// Null while the application is not running.
+    static Campaign* instance();
 
-    void beginCampaign(std::string_view name) {}
-    void endCampaign() {}
-    void setMissionByLevel(std::string_view levelName) {}
-    void setMission(int number) {}
-    void start() {}
-    bool setUpGame() { return true; }
-    void applyPersistentFleet() {}
-    /// Brings in the carried-over fleet round a carrier of that type, then runs the reactive fleet.
-    void loadPersistentFleet(std::uint32_t carrierTypeId) {}
-    void postLoadMission() {}
-    bool SaveGame(std::string_view fileName) { return false; }
-    bool missionComplete(bool success) { return true; }
-    /// The game module's hooks, in a campaign game.
-    static bool saveModule(SaveGameData& data, SaveMode mode) { return true; }
-    static bool loadModule(SaveGameData& data) { return true; }
+    // The game module's hooks, in a campaign game.
+    static bool saveModule(SaveGameData& data, SaveMode mode);
+    static bool loadModule(SaveGameData& data);
 
-    std::string getName() const { return {}; }
-    int getCurrentMission() const { return 0; }
-    int getMissionCount() const { return 0; }
-    /// The current mission's folder, without a closing separator.
-    std::string getLevelFolder() const { return {}; }
+    Campaign();
+    ~Campaign() override;
+
+    /// Fatal when its file cannot be loaded.
+    void beginCampaign(std::string_view name);
+    void endCampaign();
+    /// Both save the progress. A level that no mission uses changes nothing.
+    void setMission(int number);
+    void setMissionByLevel(std::string_view levelName);
+    /// Asks the application for the profile's most recent save, or else for the mission that it has reached.
+    void start();
+
+    /// Fills the game settings from the current mission, or from the next one that has a level.
+    bool setUpGame();
+    /// Loads the types of the fleet that is carried over.
+    void applyPersistentFleet();
+    /// Brings that fleet in, around its ship of this type, and lets the mission react to its strength.
+    void loadPersistentFleet(std::uint32_t carrierTypeId);
+    void postLoadMission();
+    /// True when no mission follows.
+    bool missionComplete(bool success);
+    /// Into the campaign's folder. False when nothing was saved.
+    bool SaveGame(std::string_view fileName);
+
+    /// In lower case; empty when none is open.
+    const std::string& getName() const { return m_campaignName; }
+    std::u16string getDisplayName() const;
+    int getCurrentMission() const { return m_currentMission; }
+    int getMissionCount() const { return m_missionCount; }
     const MissionData& getMissionData() const { return m_missionData; }
+    /// Fatal for a number above the count.
+    MissionData loadMissionData(int number) const;
+    /// The current mission's folder, without a closing separator; empty when no campaign is open.
+    std::string getLevelFolder() const;
+    /// The script of the mission whose level the game settings name.
+    std::string getRuleFile() const;
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
 
 private:
+    static constexpr int FirstMission = 1;
+
+    void mountStateFolder() const;
+    void loadCampaignFile();
+    void reloadMissionData() { m_missionData = loadMissionData(m_currentMission); }
+    template <class... Args>
+    void callMissionFunction(const char* name, const Args&... arguments);
+    void saveProgress() const;
+    void applyTeamColours() const;
+
+    std::unique_ptr<Scriptory> m_lua;  // never null
+    std::int32_t m_currentMission = 0;
+    std::int32_t m_missionCount = 0;
     MissionData m_missionData;
+    std::string m_campaignName;
 };

@@ -25,9 +25,11 @@ constexpr Counter kCounters[] = {
 }  // namespace
 
 void MilitaryValues::add(const Squadron& squadron) {
-    if (!squadron.hasShips() || squadron.isSleeping())
-        return;
-    const ShipStatic& type = *squadron.getShipStatic();
+    if (squadron.hasShips() && !squadron.isSleeping())
+        add(*squadron.getShipStatic());
+}
+
+void MilitaryValues::add(const ShipStatic& type) {
     for (const Counter& counter : kCounters)
         this->*counter.value += type.*counter.rating;
 }

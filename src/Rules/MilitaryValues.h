@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+class ShipStatic;
 class Squadron;
 
 /// What a force is made of and what it is good against, from the value ratings of its ship types.
@@ -17,6 +18,7 @@ struct MilitaryValues {
 
     /// A squadron counts once however many ships it has left, and not at all while it sleeps.
     void add(const Squadron& squadron);
+    void add(const ShipStatic& type);
     MilitaryValues& operator+=(const MilitaryValues& other);
     MilitaryValues scaled(float factor) const;
 

@@ -7,6 +7,7 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
+#include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
 #include "MainUI/MainUI.h"
@@ -15,6 +16,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Rules/ObjectiveList.h"
+#include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/GameEventSys.h"
@@ -130,7 +132,7 @@ const Module kGameModules[] = {
      NebulaGroupManager::saveModule, NebulaGroupManager::loadModule},
     {"DustCloudGroupManager", DustCloudGroupManager::startModule, DustCloudGroupManager::stopModule,
      DustCloudGroupManager::saveModule, DustCloudGroupManager::loadModule},
-    {"reactive fleet"},  // PENDING(Rules)
+    {"reactive fleet", ReactiveFleet::startModule, ReactiveFleet::stopModule},
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
@@ -139,7 +141,7 @@ const Module kGameModules[] = {
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
     {"PingSaveRestore"},   // PENDING(MainUI)
-    {"PlayBalanceStats"},  // PENDING(App): the dump at the end of a game
+    {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
     {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule,
      GameRandomStreams::loadModule},

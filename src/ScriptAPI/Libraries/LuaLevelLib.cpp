@@ -4,6 +4,7 @@
 #include "FX/FXDynamics.h"
 #include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
+#include "Rules/ReactiveFleet.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
@@ -219,11 +220,11 @@ void addAmbientSound(std::string_view name, const vector3& position) {
 
 void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x,
                           float y, float z, std::string_view shipTypes) {
-    // PENDING(Rules): ReactiveFleet::addSlot
+    ReactiveFleet::instance().addSlot(name, playerIndex, despawn != 0, position, matrix3::fromEuler({x, y, z}), shipTypes);
 }
 
 void addReactiveFleetResourceSlot(std::string_view type, const vector3& position, float x, float y, float z) {
-    // PENDING(Rules): ReactiveFleet::addResourceSlot
+    ReactiveFleet::instance().addResourceSlot(type, position, matrix3::fromEuler({x, y, z}));
 }
 
 }  // namespace

@@ -1,0 +1,41 @@
+-- Picket: beat off a raid. Catching its spotters as well earns a technology.
+
+function OnInit()
+    CPU_Enable(1, 0)
+
+    raidObjective = Objective_Add("Destroy the raiders", OT_Primary)
+    Objective_AddDescription(raidObjective, "They are coming for the flagship, which must survive.")
+    spotterObjective = Objective_Add("Destroy the spotters", OT_Secondary)
+    Objective_AddDescription(spotterObjective, "Their wrecks may tell us how to hurt larger Drakth ships.")
+
+    Rule_AddInterval("Rule_Raid", 30)
+    Rule_AddInterval("Rule_Spotters", 1)
+    Rule_AddInterval("Rule_Outcome", 1)
+end
+
+function Rule_Raid()
+    SobGroup_AttackPlayer("Raiders", 0)
+    Rule_Remove("Rule_Raid")
+end
+
+function Rule_Spotters()
+    if SobGroup_Empty("Spotters") == 1 then
+        Objective_SetState(spotterObjective, OS_Complete)
+        Player_GrantResearchOption(0, "PlasmaBombs")
+        Rule_Remove("Rule_Spotters")
+    end
+end
+
+function Rule_Outcome()
+    if SobGroup_Empty("Flagship") == 1 then
+        finish(OS_Failed, 0)
+    elseif SobGroup_Empty("Raiders") == 1 then
+        finish(OS_Complete, 1)
+    end
+end
+
+function finish(state, won)
+    Objective_SetState(raidObjective, state)
+    Rule_Remove("Rule_Outcome")
+    setMissionComplete(won)
+end

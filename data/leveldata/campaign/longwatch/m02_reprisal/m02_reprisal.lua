@@ -1,0 +1,29 @@
+-- Reprisal: the fleet that survived the raid goes after the carrier that launched it.
+
+function OnInit()
+    SobGroup_LoadPersistantData("Kor_Mothership")
+    SobGroup_Create("Flagship")
+    if Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping(0, "Kor_Mothership") == 0 then
+        -- Started without the mission before it.
+        SobGroup_SpawnNewShipInSobGroup(0, "Kor_Mothership", "Flagship", "Flagship", "PlayerStartPoint")
+        Player_SetRU(0, 3000)
+    end
+
+    carrierObjective = Objective_Add("Destroy the Drakth carrier", OT_Primary)
+    Objective_AddDescription(carrierObjective, "It builds new raiders for as long as it lives. The flagship must survive.")
+    Rule_AddInterval("Rule_Outcome", 1)
+end
+
+function Rule_Outcome()
+    if Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping(0, "Kor_Mothership") == 0 then
+        finish(OS_Failed, 0)
+    elseif SobGroup_Empty("Carrier") == 1 then
+        finish(OS_Complete, 1)
+    end
+end
+
+function finish(state, won)
+    Objective_SetState(carrierObjective, state)
+    Rule_Remove("Rule_Outcome")
+    setMissionComplete(won)
+end

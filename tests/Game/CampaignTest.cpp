@@ -1,0 +1,147 @@
+#include "Support/Game/TestGame.h"
+
+#include "App/AppObj.h"
+#include "App/CampaignMan.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/GameObj.h"
+#include "Orvask/FilePath.h"
+#include "Rules/ObjectiveList.h"
+#include "Rules/Player.h"
+#include "Rules/Production/ResearchManager.h"
+#include "Rules/ReactiveFleet.h"
+#include "ScriptAPI/Vorn.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Universe.h"
+#include "Squadron/Squadron.h"
+#include "Util/Text.h"
+
+namespace {
+
+class LongWatch : public testing::Test {
+protected:
+    static Campaign& campaign() { return *Campaign::instance(); }
+    static PlayerProfile& profile() { return *PlayerProfileManager::i()->getCurrentProfile(); }
+    static void runScript(std::string_view lua) { ASSERT_TRUE(Vorn::i()->getState().RunString(lua)); }
+
+    void begin() {
+        game.launch();
+        CampaignMan::selectCampaign("Longwatch");
+        campaign().start();
+        ASSERT_TRUE(runAppUntil([] { return GameObj::exists(); }));
+    }
+
+    /// Unlike TestGame::runUntil(), this goes on past the end of a game.
+    bool runAppUntil(const std::function<bool()>& done) {
+        for (int tick = 0; tick < 600 && !done(); ++tick)
+            game.match().app().step();
+        return done();
+    }
+
+    void destroy(std::initializer_list<const char*> squadrons) {
+        for (const char* name : squadrons) {
+            const Selection& ships = game.squadron(name).getShips();
+            for (Sob* ship : std::vector<Sob*>(ships.begin(), ships.end()))
+                ship->kill(KillReason::Retired);
+        }
+    }
+
+    void winFirstMission() {
+        destroy({"Spotter", "Raider1", "Raider2"});
+        ASSERT_TRUE(runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
+    }
+
+    int count(int player, std::string_view type) {
+        int found = 0;
+        for (const SquadronList* list : {&game.player(player).getOwnedSquadrons(), &game.player(player).getSleepingSquadrons()})
+            for (const Squadron* squadron : *list)
+                found += squadron->hasShips() && squadron->getShipStatic() == ShipStatic::find(type);
+        return found;
+    }
+
+    TestGame game;
+};
+
+TEST_F(LongWatch, WinningTheFirstMissionStartsTheSecondWithTheSurvivorsAndTheirResearch) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    EXPECT_EQ(campaign().getCurrentMission(), 1);
+    EXPECT_FALSE(game.player(0).getResearchManager().hasDoneResearch("PlasmaBombs"));
+    destroy({"Pike"});
+    ASSERT_NO_FATAL_FAILURE(winFirstMission());
+
+    EXPECT_TRUE(profile().isMissionComplete("longwatch", 1));
+    EXPECT_EQ(count(0, "Kor_Mothership"), 1);
+    EXPECT_EQ(count(0, "Kor_Fighter"), 1);
+    EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 1);
+    EXPECT_TRUE(game.player(0).getResearchManager().hasDoneResearch("PlasmaBombs"));
+    EXPECT_EQ(game.player(0).getResourceUnits(), 1500);
+    EXPECT_TRUE(game.run(10s));
+
+    // That is a little more than the mission was made for, which one more squadron of guards makes up for.
+    EXPECT_EQ(ReactiveFleet::instance().getPlayerWorth() - ReactiveFleet::instance().getReferenceWorth(), 250.0f);
+    runScript("guards = SobGroup_Count('Reinforcements')");
+    EXPECT_GT(Vorn::i()->getState().GetOr("guards", 0), 0);
+
+    destroy({"Carrier"});
+    ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
+    EXPECT_TRUE(profile().isMissionComplete("longwatch", 2));
+    EXPECT_FALSE(runAppUntil([] { return GameObj::exists(); }));
+}
+
+TEST_F(LongWatch, AWeakFleetFindsAnotherAsteroidAndNoMoreGuards) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    destroy({"Pike", "Lance", "Warden"});
+    ASSERT_NO_FATAL_FAILURE(winFirstMission());
+    game.step(2);
+    constexpr std::size_t kOfTheLevel = 9;
+    EXPECT_EQ(game.universe().getAwakeTypeList(SobType::Asteroid).size(), kOfTheLevel + 1);
+    EXPECT_EQ(count(1, "Drk_Fighter") + count(1, "Drk_Corvette") + count(1, "Drk_AssaultFrigate"), 1);
+}
+
+TEST_F(LongWatch, ALostMissionAndAnUnknownLevelLeaveTheProgressAlone) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    destroy({"Flagship"});
+    ASSERT_TRUE(runAppUntil([] { return GameObj::i()->isInGameOverMenu(); }));
+    EXPECT_EQ(ObjectiveList::instance()->findObjective(1)->getState(), ObjectiveState::Failed);
+
+    game.expectReport("has no mission with the level");
+    campaign().setMissionByLevel("nowhere");
+    EXPECT_EQ(campaign().getCurrentMission(), 1);
+    EXPECT_EQ(profile().getMaxMission("longwatch"), 1);
+    EXPECT_FALSE(profile().isMissionComplete("longwatch", 1));
+}
+
+TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    game.step(2);
+    runScript("Objective_SetState(2, OS_Failed) Campaign_QuickSaveNb(7, '../%s %d')");
+    std::string path = "campaign:Quick save_..%s 7.sav";
+    ASSERT_TRUE(FilePath::FileExists(path));
+    FilePath::ConvertFromAlias(path, StreamMode::Read);
+    game.match().end();
+    campaign().endCampaign();
+    game.match().load(path);
+
+    EXPECT_EQ(campaign().getName(), "longwatch");
+    const Objective* spotters = ObjectiveList::instance()->findObjective(2);
+    ASSERT_TRUE(spotters);
+    EXPECT_EQ(spotters->getState(), ObjectiveState::Failed);
+    EXPECT_EQ(spotters->getKind(), ObjectiveKind::Secondary);
+    EXPECT_EQ(spotters->getTitle(), u"Destroy the spotters");
+    EXPECT_EQ(spotters->getLines().size(), 1u);
+    EXPECT_EQ(ObjectiveList::instance()->add(u"Third", ObjectiveKind::Primary).getId(), 3);
+    ASSERT_NO_FATAL_FAILURE(winFirstMission());
+    EXPECT_EQ(count(0, "Kor_Fighter"), 2);
+}
+
+TEST_F(LongWatch, TheBalanceDumpListsWhatIsLeftAndWhatWasResearched) {
+    game.setup.commandLine = {"-dumpPlayBalanceStats"};
+    ASSERT_NO_FATAL_FAILURE(begin());
+    ASSERT_NO_FATAL_FAILURE(winFirstMission());
+    const std::string text = toLower(FilePath::ReadTextFile("log:univstats-(longwatch).csv").value_or(""));
+    for (const char* line : {"combatduration,", "active,0,kor_mothership,", "dead,1,drk_bomber,", "upgrade,0,plasmabombs"})
+        EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
+}
+
+}  // namespace
