@@ -49,12 +49,14 @@ protected:
 
     void winFirstMission() {
         destroy({"Spotter", "Raider1", "Raider2"});
-        ASSERT_TRUE(runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
+        ASSERT_TRUE(
+            runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
     }
 
     int count(int player, std::string_view type) {
         int found = 0;
-        for (const SquadronList* list : {&game.player(player).getOwnedSquadrons(), &game.player(player).getSleepingSquadrons()})
+        for (const SquadronList* list :
+             {&game.player(player).getOwnedSquadrons(), &game.player(player).getSleepingSquadrons()})
             for (const Squadron* squadron : *list)
                 found += squadron->hasShips() && squadron->getShipStatic() == ShipStatic::find(type);
         return found;
@@ -99,6 +101,24 @@ TEST_F(LongWatch, AWeakFleetFindsAnotherAsteroidAndNoMoreGuards) {
     EXPECT_EQ(count(1, "Drk_Fighter") + count(1, "Drk_Corvette") + count(1, "Drk_AssaultFrigate"), 1);
 }
 
+TEST_F(LongWatch, TheSecondMissionCanBePlayedWithoutTheFirst) {
+    game.launch();
+    CampaignMan::selectCampaign("longwatch");
+    campaign().setMissionByLevel("M02_Reprisal");
+    campaign().start();
+    ASSERT_TRUE(runAppUntil([] { return GameObj::exists(); }));
+    EXPECT_TRUE(game.run(30s));
+    game.saveAndLoad();
+    EXPECT_TRUE(game.run(30s));
+    EXPECT_EQ(campaign().getCurrentMission(), 2);
+    EXPECT_EQ(count(0, "Kor_Mothership"), 1);
+}
+
+TEST_F(LongWatch, TheRaidersComeForAFleetThatWaits) {
+    ASSERT_NO_FATAL_FAILURE(begin());
+    EXPECT_TRUE(game.runUntil([&] { return game.squadron("Raider1").getLeadShip()->getPosition().z < 0.0f; }, 120s));
+}
+
 TEST_F(LongWatch, ALostMissionAndAnUnknownLevelLeaveTheProgressAlone) {
     ASSERT_NO_FATAL_FAILURE(begin());
     destroy({"Flagship"});
@@ -140,7 +160,8 @@ TEST_F(LongWatch, TheBalanceDumpListsWhatIsLeftAndWhatWasResearched) {
     ASSERT_NO_FATAL_FAILURE(begin());
     ASSERT_NO_FATAL_FAILURE(winFirstMission());
     const std::string text = toLower(FilePath::ReadTextFile("log:univstats-(longwatch).csv").value_or(""));
-    for (const char* line : {"combatduration,", "active,0,kor_mothership,", "dead,1,drk_bomber,", "upgrade,0,plasmabombs"})
+    for (const char* line :
+         {"combatduration,", "active,0,kor_mothership,", "dead,1,drk_bomber,", "upgrade,0,plasmabombs"})
         EXPECT_NE(text.find(line), std::string::npos) << line << " in " << text;
 }
 
