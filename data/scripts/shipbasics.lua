@@ -41,6 +41,19 @@ function setModel(ship, length, sharedModel)
     ship.minimumZoomFactor = 0.7
 end
 
+BlueFlame = {0.3, 0.65, 1, 0.8}
+OrangeFlame = {1, 0.5, 0.15, 0.8}
+
+-- The trails, flames and sparks of a model's engines. Types that share the model share these too.
+function setEngines(ship, length, nozzles, flameColour)
+    local radius = length / 22
+    for i = 0, nozzles - 1 do
+        setEngineTrail(ship, i, 2.5 + length / 60, "trail.tga", 0, 0.002, 0.02 / radius, 1.6)
+    end
+    setEngineGlow(ship, radius / 2, 0.95, 1.05, 20, 3 * length, 2 * length, radius / 4, flameColour)
+    setEngineBurn(ship, 6, 1, 2, 1.5 * radius, 1.2, 0.2, 0.1, 6 * radius)
+end
+
 -- Speed in metres a second, turning in degrees a second, and the seconds that it takes to reach top speed.
 function setFlight(ship, speed, turnRate, accelTime)
     ship.controllerType = "Ship"

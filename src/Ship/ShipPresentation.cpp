@@ -4,8 +4,9 @@
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Viewer.h"
-#include "SimVis/SobEffects.h"
 #include "SimVis/ShipVis.h"
+#include "SimVis/ShotEffects.h"
+#include "SimVis/SobEffects.h"
 
 #include <algorithm>
 
@@ -74,7 +75,9 @@ void Ship::updateEngineSounds(float dt) {}  // PENDING(SimVis): start, move and 
 
 void Ship::stopEngineSounds() {}  // PENDING(SimVis): all six engine sounds
 
-void Ship::showEngineTrails(bool show) {}  // PENDING(SimVis/Engines): set the trails to automatic, or off
+void Ship::showEngineTrails(bool show) {
+    ::showEngineTrails(*this, show);
+}
 
 void Ship::deselect() {}  // PENDING(MainUI): UISelection::deselectShip and removeFromAllControlGroups
 

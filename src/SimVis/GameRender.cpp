@@ -17,10 +17,12 @@
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/Graphics/Background.h"
 #include "SimVis/Graphics/SobRenderPasses.h"
 #include "SimVis/HyperspaceWindow.h"
+#include "SimVis/NavLightManager.h"
 #include "SimVis/SimVis.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 
@@ -201,7 +203,10 @@ void GameRender::render3D(const Camera& camera, float period) {
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
     AvoidanceBoxes::debugDraw();
     // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
-    // PENDING(SimVis/Engines): with renderShips, the navigation lights and the engine trails
+    if (s_state.settings.renderShips) {
+        NavLightManager::render(camera, period * gameTimeFactor());
+        renderEngineEffects(camera, period * gameTimeFactor());
+    }
     gl().setGlareIntensity(s_state.settings.glareIntensity);
     gl().checkpoint("done 3d", 2);
 }

@@ -1,12 +1,24 @@
 #pragma once
 
+#include "SimVis/NavLightSet.h"
+
+#include <optional>
+#include <string>
+
+class Camera;
+
 /// Blinks and draws the ships' navigation lights.
 class NavLightManager {
 public:
-    // PENDING(SimVis): all but these entry points
-    static bool startup() { return true; }
-    static bool shutdown() { return true; }
-    static void setEnabled(bool enabled) {}
+    static bool startup();
+    static bool shutdown();
+
+    /// Returns the previous setting.
+    static bool setEnabled(bool enabled);
+    /// Nothing when its file cannot be loaded.
+    static std::optional<NavLightStyle> getStyle(const std::string& name);
+    static void render(const Camera& camera, float dt);
 };
 
-inline void setNavLightsCastLight(bool on) {}
+/// Whether navigation lights also light up what is around them.
+void setNavLightsCastLight(bool on);

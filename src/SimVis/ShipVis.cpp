@@ -1,6 +1,8 @@
 #include "SimVis/ShipVis.h"
 
 #include "FX/FXManager.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "Sob/SobWithMesh.h"
 
 namespace {
 
@@ -12,7 +14,8 @@ FXManager& fx() {
 
 void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) {
     RenderModelVis::update(camera, renderTime, renderDelta, localPlayerIndex);
-    if (m_hyperspaceSound != NoSoundChannel && !SoundManager::instance()->updateChannelPosition(m_hyperspaceSound, m_soundPosition))
+    if (m_hyperspaceSound != NoSoundChannel &&
+        !SoundManager::instance()->updateChannelPosition(m_hyperspaceSound, m_soundPosition))
         m_hyperspaceSound = NoSoundChannel;
     if (m_hyperspaceEffect)
         fx().setVisible(m_hyperspaceEffect, isSeenByLocalPlayer(m_sob));
@@ -27,7 +30,8 @@ bool ShipVis::startHyperspaceEffect(const matrix4& transform, float scale, float
     fx().setVectorValue(m_hyperspaceEffect, vector3::unitZ());
     if (!soundName.empty()) {
         m_soundPosition = transform.translation();
-        m_hyperspaceSound = SoundManager::instance()->playByPath("data:sound/sfx/" + std::string(soundName), m_soundPosition, true);
+        m_hyperspaceSound =
+            SoundManager::instance()->playByPath("data:sound/sfx/" + std::string(soundName), m_soundPosition, true);
     }
     return static_cast<bool>(m_hyperspaceEffect);
 }
@@ -55,4 +59,12 @@ std::optional<matrix4> ShipVis::getHyperspaceWindow() const {
     if (window)
         window->setTranslation(*window * fx().getVectorValue(m_hyperspaceEffect).value_or(vector3()));
     return window;
+}
+
+void ShipVis::holdEngineGlow(float level) {
+    m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(level);
+}
+
+void ShipVis::releaseEngineGlow() {
+    m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(std::nullopt);
 }

@@ -23,8 +23,8 @@ public:
     std::optional<matrix4> getHyperspaceWindow() const;
 
     // For scripts. A glow that is held stays at that level, from 0 to 1, whatever the engine does.
-    void holdEngineGlow(float level) {}                        // PENDING(SimVis/Engines): the glow
-    void releaseEngineGlow() {}                                // PENDING(SimVis/Engines): the glow
+    void holdEngineGlow(float level);
+    void releaseEngineGlow();
     void fillBattleScars(std::string_view kind, int count) {}  // PENDING(BattleScar): scars at random points
 
 private:

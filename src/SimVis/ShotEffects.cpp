@@ -3,11 +3,13 @@
 #include "FX/FXManager.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FxLodManager.h"
 #include "SimVis/RenderAnim/EffectContainer.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/SobVis.h"
 #include "Sob/Sob.h"
+#include "Sob/SobWithMesh.h"
 #include "Sound/SoundManager.h"
 
 namespace {
@@ -112,4 +114,10 @@ void startStretchedEffect(std::string_view effect, const vector3& from, const ve
     const FXHandle started = fx.startEffect(effect);
     fx.setTransform(started, matrix4::fromMatrix3(orientationFromHeading(span.normalized()), from));
     fx.setLength(started, span.length());
+}
+
+void showEngineTrails(Sob& sob, bool show) {
+    using enum ShipEngineTrails::State;
+    if (const SobWithMesh* mesh = sob.asSobWithMesh(); mesh && mesh->getEngineTrails())
+        mesh->getEngineTrails()->setState(show ? Automatic : Off);
 }

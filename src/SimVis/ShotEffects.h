@@ -28,7 +28,7 @@ void attachImpactEffect(const WeaponFire& shot, Sob& target, const vector3& posi
 void spawnEffectAt(std::string_view effect, const vector3& position, const vector3& direction);
 void startStretchedEffect(std::string_view effect, const vector3& from, const vector3& to);
 /// Lets the trails fade away, or has them follow the engines again.
-inline void showEngineTrails(Sob& sob, bool show) {}  // PENDING(SimVis/Engines)
+void showEngineTrails(Sob& sob, bool show);
 
 /// PENDING(BattleScar): a scar on the target and on every subsystem of its ship
 inline void addBattleScar(const WeaponFireStatic& look, const Sob& shot, Sob& target, const vector3& point,

@@ -26,9 +26,18 @@ public:
     void postLoad() override { noteChange(); }
 
     void setColours(const vector4& base, const vector4& stripe);
-    void setTrailColour(const vector4& colour) { m_teamTrailColour = colour; noteChange(); }
-    void setBadgeTexture(std::string_view name) { m_badgeTextureName = name; noteChange(); }
-    void setTrailTexture(std::string_view name) { m_trailColourTextureName = name; noteChange(); }
+    void setTrailColour(const vector4& colour) {
+        m_teamTrailColour = colour;
+        noteChange();
+    }
+    void setBadgeTexture(std::string_view name) {
+        m_badgeTextureName = name;
+        noteChange();
+    }
+    void setTrailTexture(std::string_view name) {
+        m_trailColourTextureName = name;
+        noteChange();
+    }
 
     const vector4& getBaseColour() const { return m_teamBaseColour; }
     const vector4& getStripeColour() const { return m_teamStripeColour; }
@@ -39,7 +48,7 @@ public:
     vector4 getEffectiveTrailColour() const;
     // Loaded or made when first asked for. A badge that cannot be had gives the built-in one.
     const Texture* getBadgeTexture() const;
-    const Texture* getTrailTexture() const;
+    std::shared_ptr<const Texture> getTrailTexture() const;
 
 private:
     struct Textures;

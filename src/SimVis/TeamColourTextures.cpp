@@ -45,7 +45,9 @@ vector4 bandColour(const vector4& colour, const vector3& factors) {
 /// From the trail's far end to the nozzle.
 std::vector<std::uint8_t> gradientRow(const vector4& colour, int width) {
     const auto& tuning = ITweak::i()->engineTrailInfo;
-    const auto position = [&](int band) { return std::clamp(roundToInt(tuning.baseToTrailTime[band] * float(width - 1)), 0, width - 1); };
+    const auto position = [&](int band) {
+        return std::clamp(roundToInt(tuning.baseToTrailTime[band] * float(width - 1)), 0, width - 1);
+    };
     std::vector<std::uint8_t> row(4 * std::size_t(width));
     for (int band = 0; band + 1 < tuning.StageCount; ++band) {
         const vector4 from = bandColour(colour, tuning.baseToTrailFactors[band]);
@@ -111,6 +113,7 @@ const Texture* TeamColour::getBadgeTexture() const {
     return textures().badge.get();
 }
 
-const Texture* TeamColour::getTrailTexture() const {
-    return textures().trail.get();
+std::shared_ptr<const Texture> TeamColour::getTrailTexture() const {
+    const Texture* trail = textures().trail.get();
+    return {m_textures, trail};
 }

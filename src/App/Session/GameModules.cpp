@@ -31,6 +31,7 @@
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/DetailScaler.h"
+#include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/SimVis.h"
@@ -120,7 +121,7 @@ const Module kGameModules[] = {
     {"Sob Select"},
     {"FogOfWarVis", FogOfWarVis::startModule},
     {"SimVis", nullptr, SimVis::stopModule},
-    {"Engine Trails"},  // PENDING(SimVis/Engines)
+    {"Engine Trails", startEngineEffects, stopEngineEffects},
     {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
     {"BattleScar"},  // PENDING(BattleScar)
     {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},

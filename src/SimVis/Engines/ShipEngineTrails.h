@@ -1,15 +1,62 @@
 #pragma once
 
-class SobWithMesh;
-struct EngineData;
+#include "SimVis/Engines/EngineTrail.h"
 
-/// The trails behind one object's engines.
+#include <optional>
+#include <vector>
+
+class JointNode;
+class SobWithMesh;
+
+/// One object's engines as they look: how brightly they glow, and the trails behind them. Nothing of it is saved.
 class ShipEngineTrails {
 public:
-    // PENDING(SimVis/Engines): all but these entry points
-    void update(float renderTime, float period) {}
+    enum class State { On = 1, Off = 2, Automatic = 3 };
+
     /// The trails start out following the engines' output.
-    ShipEngineTrails(const SobWithMesh& owner, const EngineData& data) {}
+    ShipEngineTrails(const SobWithMesh& owner, const EngineData& data) : m_owner(owner), m_data(data) {}
+    ShipEngineTrails(const ShipEngineTrails&) = delete;
+    ~ShipEngineTrails() { releaseTrails(); }
+
+    void setState(State state);
+    /// Holds the glow at a level from 0 to 1, or with nothing lets it follow the engines again.
+    void holdLevel(std::optional<float> level) { m_heldLevel = level; }
+    /// 0 while there are no trails.
+    float getGlowLevel() const { return m_created ? getLevel() : 0.0f; }
+    const EngineData& getData() const { return m_data; }
+    std::size_t getFrameCount() const;
+
     /// Once a step.
-    void updateSimulation() {}
+    void updateSimulation();
+    /// Once a frame.
+    void update(float renderTime, float period);
+    void render(const Camera& camera, float now);
+
+private:
+    struct Nozzle {
+        const JointNode* joint = nullptr;
+        EngineTrail trail;
+    };
+
+    float getLevel() const { return m_heldLevel.value_or(m_level); }
+    bool isDrawable() const;
+    bool areNozzlesIndistinct(const Camera& camera) const;
+    void followLevel();
+    void createTrails();
+    void releaseTrails();
+
+    const SobWithMesh& m_owner;
+    const EngineData& m_data;
+    std::vector<Nozzle> m_nozzles;  // while the trails exist
+    State m_state = State::Automatic;
+    bool m_created = false;
+    float m_level = 0.0f;
+    std::optional<float> m_heldLevel;
+    float m_speed = 0.0f;
+    float m_now = 0.0f;
+    float m_lastFrameTime = 0.0f;
+    std::optional<float> m_switchOffTime;
+    // What the trails were last drawn with, and when. The owner cannot be asked while it is being destroyed.
+    std::shared_ptr<const Texture> m_colours;
+    std::optional<float> m_drawTime;
 };

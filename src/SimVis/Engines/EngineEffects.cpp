@@ -1,0 +1,211 @@
+#include "SimVis/Engines/EngineEffects.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Lumenor/RenderScope.h"
+#include "Objects/Core/ColourConversion.h"
+#include "Objects/Texture/Cubemap.h"
+#include "Objects/Texture/TextureRegistry.h"
+#include "Sim/GameRandomStreams.h"
+#include "Sim/Interpolator.h"
+#include "Sim/Viewer.h"
+#include "SimVis/Camera/Camera.h"
+#include "SimVis/Engines/EngineTrailSystem.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/Graphics/SpriteQuadBatch.h"
+#include "SimVis/RenderModelVis.h"
+#include "SimVis/TeamColour.h"
+#include "Sob/SobWithMesh.h"
+#include "Sob/Static/SobWithMeshStatic.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr float kLeastGlow = 0.005f;
+constexpr float kFlickerLevel = 0.8f;
+constexpr float kFlickerOvertone = 1.6742f;
+constexpr float kSparkDistance = 700.0f;
+constexpr float kLeastSparkSize = 2.0f;
+constexpr std::size_t kMostSparks = 19;
+constexpr float kFlareDistance = 3200.0f;
+constexpr float kLeastFlareJitter = 0.9f;
+
+struct State {
+    CorePtr<Texture> glowCube;
+    CorePtr<Texture> spark;
+    CorePtr<Texture> flare;
+    SpriteQuadBatch sparks;
+    SpriteQuadBatch flares;
+    float glowTime = 0.0f;
+    bool burnsDrawn = true;
+};
+
+State s_state;
+
+const rndTable& gl() {
+    return *Core::getTable();
+}
+
+bool showsFlames(const SobWithMesh& sob) {
+    const RenderModelVis* visual = sob.getRenderModelVis();
+    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isHidden() && !sob.isCulled() &&
+           isSeenByLocalPlayer(sob) && !(visual && visual->hasHyperspaceWindow());
+}
+
+/// In the world, grown with distance as the model is.
+std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const std::string& name) {
+    const JointNode* joint = sob.findJoint(name);
+    const auto position = sob.getJointPosition(joint, JointSpace::Model);
+    const auto orientation = sob.getJointOrientation(joint, JointSpace::Model);
+    if (!position || !orientation)
+        return std::nullopt;
+    return sob.getRenderTransform() * matrix4::fromMatrix3(*orientation, *position);
+}
+
+void drawFlame(const BasicMesh& mesh, const matrix4& nozzle, const vector3& offset, float withdrawal, float length) {
+    const ScopedMatrix matrix(gl());
+    gl().translate(offset.x, offset.y, offset.z);
+    gl().multMatrix(nozzle);
+    gl().translate(0.0f, 0.0f, -withdrawal);
+    gl().scale(1.0f, 1.0f, length);
+    mesh.renderSimple();
+}
+
+float flickerAt(const EngineGlowStatic& glow, float time) {
+    const float angle = glow.flickerFrequency * time;
+    const float wave = (Math::sin(angle) + Math::sin(kFlickerOvertone * angle)) * 0.5f + 0.5f;
+    return glow.flickerMin + wave * (glow.flickerMax - glow.flickerMin);
+}
+
+void drawGlow(const Camera& camera, const SobWithMesh& sob) {
+    const EngineGlowStatic& glow = sob.getEngineTrails()->getData().glow;
+    const float level = sob.getEngineTrails()->getGlowLevel();
+    const float withdrawal = (1.0f - level) * glow.maxTranslation;
+    const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
+    float time = s_state.glowTime;
+    for (const auto& [mesh, joint] : glow.levels[std::min<std::size_t>(sob.getLOD(), glow.levels.size() - 1)]) {
+        time += 1.0f;
+        const std::optional<matrix4> nozzle = placeNozzle(sob, joint);
+        if (!nozzle)
+            continue;
+        const float range = distance(nozzle->translation(), camera.getEyePosition());
+        if (range >= glow.blurStartDistance) {
+            gl().setColour(colour);
+            drawFlame(*mesh, *nozzle, {}, withdrawal, level);
+            continue;
+        }
+
+        // Close up, four dimmer copies blur the outline.
+        float spread = glow.maxBlur;
+        if (range > glow.blurFullOnDistance)
+            spread *= (glow.blurStartDistance - range) / (glow.blurStartDistance - glow.blurFullOnDistance);
+        const float length = level < kFlickerLevel ? level : level * flickerAt(glow, time);
+        gl().setColour(colour * 0.5f);
+        for (const float up : {-0.5f, 0.5f}) {
+            for (const float right : {-0.5f, 0.5f})
+                drawFlame(*mesh, *nozzle, (camera.getUp() * up + camera.getRight() * right) * spread, withdrawal,
+                          length);
+        }
+    }
+}
+
+void drawGlows(const Camera& camera) {
+    const ScopedAttributes states(
+        gl(), {RenderState::DepthTest, RenderState::Blend, RenderState::CullFace, RenderState::Normalise});
+    if (s_state.glowCube) {
+        s_state.glowCube->bind();
+        Cubemap::eyespaceRenderSetup(gl(), 0, true);
+    }
+    for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        if (showsFlames(*sob->asSobWithMesh()))
+            drawGlow(camera, *sob->asSobWithMesh());
+    }
+    Cubemap::eyespaceRenderSetup(gl(), 0, false);
+}
+
+vector4 burnColour(const SobWithMesh& sob) {
+    if (!sob.getOwner())
+        return {1.0f, 1.0f, 1.0f, 1.0f};
+    vector4 colour = sob.getTeamColour().getEffectiveTrailColour();
+    float hue = 0.0f, lightness = 0.0f, saturation = 0.0f;
+    HLSConversion::RGBToHLS(colour.x, colour.y, colour.z, hue, lightness, saturation);
+    saturation = std::min(saturation, ITweak::i()->engineTrailInfo.burnSaturationLimit);
+    HLSConversion::HLSToRGB(hue, lightness, saturation, colour.x, colour.y, colour.z);
+    return colour;
+}
+
+void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
+    const float level = sob.getEngineTrails()->getGlowLevel();
+    const float scale = sob.getCurrentNlips() + 1.0f;
+    const vector4 colour = burnColour(sob);
+    for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {
+        const std::optional<matrix4> nozzle = placeNozzle(sob, burn.joint);
+        if (!nozzle || burn.curves.empty())
+            continue;
+        const matrix4 toView = camera.getView() * *nozzle;
+        burn.advance(Interpolator::getTime(), dt);
+        const std::size_t sparks =
+            sob.getDistanceToCamera() > kSparkDistance ? 0 : std::min(burn.particles.size(), kMostSparks);
+        for (const EngineBurnData::Particle& spark : std::span(burn.particles).first(sparks)) {
+            const float life = 1.0f - spark.t;
+            if (spark.size != 0.0f)
+                s_state.sparks.add(toView * burn.pointOnCurve(spark.curve, spark.t),
+                                   {colour.xyz(), life * level * colour.w},
+                                   (spark.size * life + kLeastSparkSize) * scale);
+        }
+
+        const float facing = (1.0f - dot(camera.getForward(), nozzle->columnXYZ(2).normalized())) * 0.5f;
+        const float alpha = (facing * (1.0f - burn.flareMinAlpha) + burn.flareMinAlpha) * level;
+        const float jitter = gameRandom().m_randyTrails.getFloat(kLeastFlareJitter, 1.0f);
+        s_state.flares.add(toView * burn.pointOnCurve(0, burn.flarePosition), {colour.xyz(), alpha},
+                           burn.flareSize * jitter * scale);
+    }
+}
+
+void drawBurns(const Camera& camera, float dt) {
+    for (Sob* sob : Viewer::instance()->getRenderList()) {
+        const SobWithMesh* mesh = sob->asSobWithMesh();
+        if (mesh && mesh->getDistanceToCamera() <= kFlareDistance && showsFlames(*mesh))
+            gatherBurns(camera, *mesh, dt);
+    }
+    s_state.sparks.flush(*s_state.spark);
+    s_state.flares.flush(*s_state.flare);
+}
+
+}  // namespace
+
+bool startEngineEffects() {
+    if (!EngineTrailSystem::create())
+        return false;
+    s_state.spark.reset(TextureRegistry::i()->find("data:effect/trails/sparktexMono.tga"));
+    s_state.flare.reset(TextureRegistry::i()->find("data:effect/trails/flare.tga"));
+    std::array<std::string, CubeFaceCount> faces;
+    for (std::size_t face = 0; face < faces.size(); ++face)
+        faces[face] = "data:effect/trails/engineglow_cube" + std::to_string(face + 1) + ".tga";
+    s_state.glowCube = Cubemap::createTexture(faces);
+    return true;
+}
+
+void stopEngineEffects() {
+    EngineTrailSystem::destroy();
+    s_state = {};
+}
+
+bool setEngineBurnsDrawn(bool drawn) {
+    return std::exchange(s_state.burnsDrawn, drawn);
+}
+
+void renderEngineEffects(const Camera& camera, float dt) {
+    const ScopedColour colour(gl(), {1.0f, 1.0f, 1.0f, 1.0f});
+    const ScopedBlendFactors additive(gl(), BlendFactor::SrcAlpha, BlendFactor::One);
+    const ScopedDepthWrite depthWrite(gl(), false);
+    const ScopedTextureUnit unit(gl(), 0);
+    const ScopedTextureMode mode(gl(), TextureMode::Modulate);
+
+    EngineTrailSystem::instance()->render(camera, Interpolator::getTime());
+    s_state.glowTime += dt;
+    drawGlows(camera);
+    if (s_state.burnsDrawn && s_state.spark && s_state.flare)
+        drawBurns(camera, dt);
+}

@@ -1,0 +1,116 @@
+// The functions with which a definition script tunes its model's engines. They follow the loading of the model.
+#include "Objects/Texture/TextureRegistry.h"
+#include "Orvask/FilePath.h"
+#include "Script/ObjectDefinitions/Vocabulary.h"
+#include "Script/ScriptState.h"
+#include "Script/ScriptVectors.h"
+#include "Sim/GameRandomStreams.h"
+#include "SimVis/Engines/EngineData.h"
+#include "Sob/Static/SobWithMeshStatic.h"
+
+#include <algorithm>
+
+namespace {
+
+/// Null while the type has no model.
+EngineData* takeEngines(Arguments& arguments) {
+    const auto& type = arguments.definition<SobWithMeshStatic>("first arguement");
+    return type.meshModel ? type.meshModel->engineData.get() : nullptr;
+}
+
+CorePtr<Texture> findTrailTexture(const std::string& name) {
+    if (name.empty())
+        return nullptr;
+    CorePtr<Texture> texture(TextureRegistry::i()->find(FilePath::MakePath("data", "effect/trails", name, "")));
+    if (!texture) {
+        dbTracef("Warning: Engine trail missing a texture '%s'.  It won't display properly.\n", name.c_str());
+        texture.reset(TextureRegistry::i()->find("data:effect/trails/badtrail.tga"));
+    }
+    if (texture && texture->bind())
+        Texture::setWrap(TextureWrap::Repeat);
+    return texture;
+}
+
+int setEngineTrail(lua_State*) {
+    Arguments arguments(1, "setEngineTrail: Invalid type for ");
+    EngineData* engines = takeEngines(arguments);
+    const int index = arguments.integer("second arguement - index");
+    const bool exists = engines && static_cast<std::size_t>(index) < engines->nozzles.size();
+
+    EngineTrailTweaks discarded;
+    EngineTrailTweaks& tweaks = exists ? engines->nozzles[index] : discarded;
+    tweaks.lingerTime = arguments.number("second arguement - lingerTime");
+    tweaks.texture = findTrailTexture(arguments.text("second arguement - textureName"));
+    tweaks.bulgeFrequency = arguments.number("second arguement - bulgeFrequency");
+    tweaks.uscrollFactor = arguments.number("second arguement - uscrollFactor");
+    tweaks.ufactor = arguments.number("second arguement - ufactor");
+    tweaks.diameterFactor = arguments.number("second arguement - diameterFactor");
+    if (!exists)
+        dbWarningf("EngineTrailStatic::getTweaks requesing index(%d) that doesn't exist.\n", index);
+    return 0;
+}
+
+int setEngineGlow(lua_State*) {
+    constexpr int kColourArgument = 9;
+    Arguments arguments(1, "setEngineGlow: Invalid type for ");
+    EngineData* engines = takeEngines(arguments);
+
+    EngineGlowStatic discarded;
+    EngineGlowStatic& glow = engines ? engines->glow : discarded;
+    glow.maxTranslation = arguments.number("second arguement - maxTranslation");
+    glow.flickerMin = arguments.number("third arguement - flickerMin");
+    glow.flickerMax = arguments.number("fourth arguement - flickerMax");
+    glow.flickerFrequency = arguments.number("fourth arguement - flickerFrequency");
+    glow.blurStartDistance = arguments.number("fifth arguement - blurStartDistance");
+    glow.blurFullOnDistance = arguments.number("sixth arguement - blurFullOnDistance");
+    glow.maxBlur = arguments.number("seventh arguement - maxBlur");
+    if (!sctIsColour(kColourArgument))
+        definitionError("setEngineGlow: Invalid type for eighth arguement - glowColour");
+    glow.glowColour = sctGetColour(kColourArgument);
+
+    if (glow.flickerMax < glow.flickerMin)
+        std::swap(glow.flickerMin, glow.flickerMax);
+    if (glow.blurStartDistance < glow.blurFullOnDistance)
+        std::swap(glow.blurStartDistance, glow.blurFullOnDistance);
+    return 0;
+}
+
+int setEngineBurn(lua_State*) {
+    constexpr int kArgumentCount = 9;
+    Arguments arguments(1, "ebSetEngineBurn: Invalid type for ");
+    EngineData* engines = takeEngines(arguments);
+    for (int index = 2; index <= kArgumentCount; ++index) {
+        if (!engines || !sctIsNumber(index))
+            return 0;
+    }
+    const int perCurve = arguments.integer();
+    const float minSpeed = arguments.number();
+    const float maxSpeed = arguments.number();
+    const float size = arguments.number();
+    const float headSizeFactor = arguments.number();
+    const float flareMinAlpha = arguments.number();
+    const float flarePosition = arguments.number();
+    const float flareSize = arguments.number();
+
+    for (EngineBurnData& burn : engines->burns) {
+        burn.flareMinAlpha = flareMinAlpha;
+        burn.flarePosition = flarePosition;
+        burn.flareSize = flareSize;
+        burn.particles.clear();
+        for (std::size_t curve = 0; perCurve > 0 && curve < burn.curves.size(); ++curve) {
+            const float speed = gameRandom().m_randyTrails.getFloat(minSpeed, maxSpeed);
+            burn.particles.push_back({curve, 0.0f, speed, headSizeFactor * size});
+            for (int i = 1; i < perCurve; ++i)
+                burn.particles.push_back({curve, float(i) / float(perCurve), 0.0f, size});
+        }
+    }
+    return 0;
+}
+
+}  // namespace
+
+void registerEngineScriptFunctions() {
+    sctRegisterFunction("setEngineTrail", setEngineTrail);
+    sctRegisterFunction("setEngineBurn", setEngineBurn);
+    sctRegisterFunction("setEngineGlow", setEngineGlow);
+}

@@ -1,0 +1,62 @@
+#include "SimVis/Engines/EngineTrailSystem.h"
+
+#include "App/Tuning/ITweak.h"
+#include "Lumenor/RenderScope.h"
+#include "Sim/Viewer.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "Sob/SobWithMesh.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<EngineTrailSystem> s_instance;
+
+}  // namespace
+
+EngineTrailSystem* EngineTrailSystem::instance() {
+    return s_instance.get();
+}
+
+bool EngineTrailSystem::create() {
+    if (s_instance)
+        return false;
+    s_instance = std::make_unique<EngineTrailSystem>();
+    return true;
+}
+
+void EngineTrailSystem::destroy() {
+    s_instance.reset();
+}
+
+void EngineTrailSystem::detachTrail(std::shared_ptr<const Texture> colours, EngineTrail trail, float now) {
+    updateOrphans(now);
+    m_orphans.push_back({std::move(colours), std::move(trail), now});
+}
+
+void EngineTrailSystem::updateOrphans(float now) {
+    for (Orphan& orphan : m_orphans)
+        orphan.trail.expire(now);
+    std::erase_if(m_orphans, [](const Orphan& orphan) { return orphan.trail.getFrameCount() < 2; });
+}
+
+void EngineTrailSystem::render(const Camera& camera, float now) {
+    const rndTable& gl = *Core::getTable();
+    const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::Texture0});
+    const ScopedTextureUnit patternUnit(gl, 1);
+    const ScopedTextureMode mode(gl, TextureMode::Modulate);
+
+    for (const SobType type : {SobType::Ship, SobType::Missile}) {
+        for (Sob* sob : Viewer::instance()->getVisibleTypeList(type))
+            sob->asSobWithMesh()->getEngineTrails()->render(camera, now);
+    }
+
+    updateOrphans(now);
+    const float fadeTime = ITweak::i()->engineTrailInfo.orphanFadeTime;
+    for (const Orphan& orphan : m_orphans) {
+        if (const float age = now - orphan.releaseTime; age < fadeTime) {
+            orphan.colours->bind(0);
+            orphan.trail.render(camera, now, std::nullopt, 0.0f, 1.0f - age / fadeTime, 1);
+        }
+    }
+}

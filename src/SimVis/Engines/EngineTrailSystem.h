@@ -1,0 +1,28 @@
+#pragma once
+
+#include "SimVis/Engines/EngineTrail.h"
+
+#include <vector>
+
+/// Draws the trails of a game, and keeps those that have lost their engine until they have faded.
+class EngineTrailSystem {
+public:
+    /// Null outside a game.
+    static EngineTrailSystem* instance();
+    static bool create();
+    static void destroy();
+
+    void detachTrail(std::shared_ptr<const Texture> colours, EngineTrail trail, float now);
+    void updateOrphans(float now);
+    std::size_t getOrphanCount() const { return m_orphans.size(); }
+    void render(const Camera& camera, float now);
+
+private:
+    struct Orphan {
+        std::shared_ptr<const Texture> colours;
+        EngineTrail trail;
+        float releaseTime = 0.0f;
+    };
+
+    std::vector<Orphan> m_orphans;
+};

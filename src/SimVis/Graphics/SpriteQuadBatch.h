@@ -1,0 +1,35 @@
+#pragma once
+
+#include "Lumenor/RenderScope.h"
+#include "Objects/Texture/Texture.h"
+
+#include <vector>
+
+/// Gathers squares that face the camera and share a texture, and draws them together.
+class SpriteQuadBatch {
+public:
+    /// The centre is in the camera's space.
+    void add(const vector3& centre, const vector4& colour, float size) {
+        for (const vector2& uv : {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)}) {
+            const vector3 corner = centre + vector3(uv.x - 0.5f, uv.y - 0.5f, 0.0f) * size;
+            m_vertices.push_back({.position = {corner, 1.0f}, .colour = colour, .uv = {uv}});
+        }
+    }
+
+    /// With the blend factors as they stand.
+    void flush(const Texture& texture) {
+        if (m_vertices.empty())
+            return;
+        const rndTable& gl = *Core::getTable();
+        const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::Blend, RenderState::Texture0});
+        const ScopedMatrix matrix(gl);
+        gl.loadIdentity();
+        texture.bind(0);
+        gl.drawImmediate(Primitive::Quads, static_cast<int>(m_vertices.size()), m_vertices.data(),
+                         VertexComponent::Position | VertexComponent::Colour | VertexComponent::TexCoord0);
+        m_vertices.clear();
+    }
+
+private:
+    std::vector<FatVertex> m_vertices;
+};
