@@ -14,6 +14,7 @@
 #include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Squadron/Squadron.h"
 
 namespace {
 
@@ -105,8 +106,13 @@ void VKRCpuPlayer::announceExistingSquadrons() {
         if (m_common->isAlly(player->getIndex()))
             continue;
         for (Squadron* squadron : player->getOwnedSquadrons())
-            m_common->fleetCommand->addEnemySquadron(*squadron);
+            noticeEnemy(*squadron);
     }
+}
+
+void VKRCpuPlayer::noticeEnemy(Squadron& squadron) {
+    if (!squadron.isInHyperspace())
+        m_common->fleetCommand->addEnemySquadron(squadron);
 }
 
 void VKRCpuPlayer::announce(Squadron& squadron) {
@@ -126,7 +132,7 @@ void VKRCpuPlayer::onEvent(const GameEventSys::Event& event) {
 
     CpuFleetCommand& fleet = *m_common->fleetCommand;
     if (const auto* added = event.as<GameEvent_AddSquadronToPlayer>()) {
-        own ? announce(*added->squadron) : fleet.addEnemySquadron(*added->squadron);
+        own ? announce(*added->squadron) : noticeEnemy(*added->squadron);
     } else if (const auto* removed = event.as<GameEvent_RemoveSquadronFromPlayer>()) {
         own ? withdraw(*removed->squadron) : fleet.removeEnemySquadron(*removed->squadron);
     } else if (const auto* jump = event.as<GameEvent_HyperspaceStatus>()) {
@@ -135,8 +141,8 @@ void VKRCpuPlayer::onEvent(const GameEventSys::Event& event) {
             fleet.ownHyperspaceStatus(*jump->squadron, entering);
         else if (entering)
             fleet.removeEnemySquadron(*jump->squadron);
-        else
-            fleet.addEnemySquadron(*jump->squadron);
+        else if (jump->status != GameEvent_HyperspaceStatus::EnteringGate)
+            fleet.addEnemySquadron(*jump->squadron);  // although it may not be quite out yet
     }
 }
 

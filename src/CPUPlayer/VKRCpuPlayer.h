@@ -49,6 +49,7 @@ private:
     void onEvent(const GameEventSys::Event& event) override;
     void bindFunctions();
     void announceExistingSquadrons();
+    void noticeEnemy(Squadron& squadron);
     void slowTick(float elapsed);
     void drawDebug() const;
 

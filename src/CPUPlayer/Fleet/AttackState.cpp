@@ -43,7 +43,9 @@ bool AttackState::update() {
         if (m_group.hasCommandOfType(CommandType::Attack) || m_group.hasEnemiesNear()) {
             m_engaged = engageNearby();
         } else {
-            if (std::exchange(m_engaged, false))
+            // An attack that has ended with nobody in sight has missed a target that moved.
+            const bool missed = m_phase == Phase::Attacking && m_group.hasCommandOfType(CommandType::Idle);
+            if (std::exchange(m_engaged, false) || missed)
                 m_phase = Phase::Planning;
             m_time = CpuCommon::now();
         }

@@ -105,8 +105,6 @@ void CpuFleetCommand::ownHyperspaceStatus(Squadron& squadron, bool entering) {
 
 void CpuFleetCommand::addEnemySquadron(Squadron& squadron) {
     const auto is = [&](CpuClass role) { return m_common.classifier->is(squadron, role); };
-    if (squadron.isInHyperspace())
-        return;
     if (is(CpuClass::Builder) && is(CpuClass::MotherShip))
         m_targets.attack.addSquadron(squadron, kEnemyMotherShipPriority, TargetKind::MotherShip);
     else if (is(CpuClass::Builder))
