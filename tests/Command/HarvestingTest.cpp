@@ -72,7 +72,7 @@ TEST_F(Harvesting, TenCollectorsWorkAFieldDryThroughOneCarrier) {
 
 TEST_F(Harvesting, ACollectorTakesTheRockItIsGivenToTheNearestDropOff) {
     game.start(R"(
-        addAsteroid("Asteroid_2", {0, 0, 9000}, 12, 0, 0, 0, 0)
+        addAsteroid("Asteroid_2", {0, 0, 9000}, 30, 0, 0, 0, 0)
         addAsteroid("Asteroid_2", {0, 0, -1500}, 100, 0, 0, 0, 0)
     )");
     game.spawn("Kor_Carrier", 0);
