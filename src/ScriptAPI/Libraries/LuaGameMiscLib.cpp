@@ -35,6 +35,7 @@
 #include "SimVis/FxLodManager.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/Screenshot.h"
+#include "Sob/Environment/Pebble.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sound/SoundManager.h"
@@ -64,8 +65,6 @@ constexpr std::string_view kOverlaySettings[] = {"TO_SphereModifiers",
 constexpr std::string_view kPanKeys[] = {"PS_Up", "PS_Down", "PS_Left", "PS_Right", "PS_ModUp", "PS_ModDown"};
 
 constexpr float kFastForwardMultiple = 4.0f;
-constexpr int kPebbleCode = 1597;
-constexpr std::size_t kArrangedPebbles = 97;
 
 bool cheatsAllowed() {
     return !GameSettings::i()->isMultiplayer();
@@ -276,20 +275,6 @@ void toggleSpeech() {
         sound->setSpeechEnabled(!sound->isSpeechEnabled());
 }
 
-/// An Easter egg: lays pebbles out like the seeds of a sunflower. Pebbles are no part of the simulation.
-void arrangePebbles() {
-    constexpr float kGoldenAngle = 2.39996f;
-    constexpr float kSpacing = 150.0f;
-    const Selection& pebbles = Universe::instance().getAwakeTypeList(SobType::Pebble);
-    if (pebbles.size() <= kArrangedPebbles)
-        return;
-    for (std::size_t i = 0; i < kArrangedPebbles; ++i) {
-        const float radius = kSpacing * std::sqrt(static_cast<float>(i));
-        const float angle = kGoldenAngle * static_cast<float>(i);
-        pebbles[i]->setPosition({radius * std::cos(angle), 0.0f, -radius * std::sin(angle)});
-    }
-}
-
 // The tables
 
 void addConstants(LuaLibrary& lib) {
@@ -319,12 +304,8 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("DestroySelectedAI", &destroyComputerShipsInView);
     lib.bind("LocalPlayerToCpu", &giveLocalPlayerToCpu);
 
-    const auto pebblesEnabled = std::make_shared<bool>(false);
-    lib.bind("Enable_Pebble_Distribution", [=](int code) { *pebblesEnabled |= code == kPebbleCode; });
-    lib.bind("Pebble_Distribute", [=] {
-        if (*pebblesEnabled)
-            arrangePebbles();
-    });
+    lib.bind("Enable_Pebble_Distribution", &Pebble::enableDistribution);
+    lib.bind("Pebble_Distribute", &Pebble::distribute);
 }
 
 void bindOrders(LuaLibrary& lib) {
