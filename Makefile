@@ -5,13 +5,16 @@
 PRESET ?= dev
 # Profiles, saves and logs live here, out of reach of `rm -rf build`.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
+# Computer players fight a duel, unless ARGS names a game.
+GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
 .PHONY: run test docs deps format
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
 	mkdir -p "$(USER_FOLDER)/bin/run"
-	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) -windowed \
+	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/bin/exhibition.lua"
+	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) $(GAME) -windowed \
 		-datapath "$(CURDIR)/build/release/data"
 
 test: deps build/$(PRESET)/build.ninja

@@ -1,9 +1,9 @@
 #pragma once
 
-/// Whether the view hides what the local player does not see. It is on when a game starts.
+/// Whether the view hides what the local player does not see. It is on when a game starts, unless nobody plays here.
 class FogOfWarVis {
 public:
-    static void startModule() { s_enabled = true; }
+    static void startModule();
     static bool isEnabled() { return s_enabled; }
     static void setEnabled(bool enabled) { s_enabled = enabled; }
 

@@ -29,6 +29,18 @@ TEST(StartingFleets, EveryLevelGivesEachPlayerAFleetThatLaunches) {
     }
 }
 
+TEST(Deathmatch, EndsWhenOnlyOneSideCanStillBuild) {
+    TestGame game;
+    game.setup.script = "data:scripts/exhibition/rules.lua";
+    game.startLevel("duel");
+    ASSERT_TRUE(game.run(5s));
+    for (Sob* ship : Selection(game.player(1).getOwnedShips())) {
+        if (ship->asShip()->getBuildQueue())
+            ship->kill(KillReason::Retired);
+    }
+    EXPECT_FALSE(game.run(30s));
+}
+
 TEST(PersistentFleet, CarriesShipsModulesJobsResearchAndResourcesIntoTheNextGame) {
     TestGame game;
     const auto start = [&] {

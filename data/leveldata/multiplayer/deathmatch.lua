@@ -25,5 +25,29 @@ GameSetupOptions = {
     },
 }
 
+-- A player who can build nothing more is out, and the game ends when those who are left are all allies.
+function checkVictory()
+    local survivors = {}
+    for player = 0, Universe_PlayerCount() - 1 do
+        if Player_IsAlive(player) == 1 then
+            if Player_HasShipWithBuildQueue(player) == 1 then
+                tinsert(survivors, player)
+            else
+                Player_Kill(player)
+            end
+        end
+    end
+    for i = 1, getn(survivors) do
+        for j = i + 1, getn(survivors) do
+            if AreAllied(survivors[i], survivors[j]) == 0 then
+                return
+            end
+        end
+    end
+    Rule_Remove("checkVictory")
+    setGameOver()
+end
+
 function OnInit()
+    Rule_AddInterval("checkVictory", 2)
 end
