@@ -67,10 +67,8 @@ void FXManager::render(const Camera& camera) {
     });
 
     const rndTable& gl = *Core::getTable();
-    const ScopedState fog(gl, RenderState::Fog, false);
-    const ScopedState lighting(gl, RenderState::Lighting, false);
-    const ScopedState blend(gl, RenderState::Blend, true);
-    const ScopedState texture(gl, RenderState::Texture0, true);
+    const ScopedTextureUnit unit(gl, 0);
+    const ScopedAttributes states(gl, {RenderState::DepthTest, RenderState::CullFace, RenderState::Blend});
     const ScopedBlendFactors factors(gl, BlendFactor::One, BlendFactor::Zero);
     const ScopedColour colour(gl, {1.0f, 1.0f, 1.0f, 1.0f});
     for (auto item = m_renderList.begin(); item != m_renderList.end();) {

@@ -239,6 +239,7 @@ void Type::drawPoints(std::span<const Instance> rings) const {
 
 void Type::drawMeshes() const {
     const rndTable& gl = *Core::getTable();
+    const ScopedTextureUnit unit(gl, 0);  // shaders leave another one active
     const ScopedDepthWrite depthWrite(gl, true);
     const ScopedDepthFunc depthFunc(gl, CompareFunc::Less);
     const ScopedTextureMode textureMode(gl, TextureMode::Modulate);
