@@ -12,23 +12,17 @@ constexpr bool isBlockCompressed(TextureFormat format) {
 constexpr unsigned textureBitsPerPixel(TextureFormat format) {
     using enum TextureFormat;
     switch (format) {
-    case RGBA8888:
-        return 32;
-    case RGB888:
-        return 24;
+    case RGBA8888: return 32;
+    case RGB888: return 24;
     case RGBA4444:
     case RGB565:
-    case LuminanceAlpha:
-        return 16;
+    case LuminanceAlpha: return 16;
     case DXT3:
     case DXT5:
     case Luminance:
-    case Alpha:
-        return 8;
-    case DXT1:
-        return 4;
-    default:
-        return 0;
+    case Alpha: return 8;
+    case DXT1: return 4;
+    default: return 0;
     }
 }
 

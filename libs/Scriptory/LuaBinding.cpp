@@ -1,7 +1,7 @@
 #include "Scriptory/LuaBinding.h"
 
-#include "Scriptory/ScriptError.h"
 #include "Scriptory/Language/Runtime.h"
+#include "Scriptory/ScriptError.h"
 #include "Scriptory/ScriptoryPrivate.h"
 
 #include <algorithm>
@@ -86,10 +86,11 @@ bool getConverted(lua_State* lua, int index, T& out, Convert convert) {
     return true;
 }
 
-} // namespace
+}  // namespace
 
 const char* kindName(Kind kind) {
-    constexpr const char* kNames[] = {"nothing", "integer", "number", "bool", "text", "wide text", "vector3", "vector4"};
+    constexpr const char* kNames[] = {"nothing", "integer",   "number",  "bool",
+                                      "text",    "wide text", "vector3", "vector4"};
     return kNames[static_cast<int>(kind)];
 }
 
@@ -113,7 +114,8 @@ Obj::Obj(Scriptory& state, Function function) : Obj(state, std::make_shared<cons
 
 // The function may be shared with other states; this binding gets a count of its own for its closure to watch.
 Obj::Obj(Scriptory& state, std::shared_ptr<const Function> function)
-    : m_state(state.m_private->self), m_function(function.get(), [function](const Function*) mutable { function.reset(); }) {
+    : m_state(state.m_private->self),
+      m_function(function.get(), [function](const Function*) mutable { function.reset(); }) {
     lua_State* lua = state.GetState();
     pushClosure(lua, m_function);
     lua_pushvalue(lua, -1);
@@ -255,4 +257,4 @@ void pushResult(lua_State* lua, const vector4& value) {
     pushComponents(lua, {value.x, value.y, value.z, value.w});
 }
 
-} // namespace LuaBinding
+}  // namespace LuaBinding

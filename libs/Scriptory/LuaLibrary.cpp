@@ -30,7 +30,8 @@ bool LuaLibrary::Register(Scriptory& state) {
 }
 
 bool LuaLibrary::Unregister(Scriptory& state) {
-    std::erase_if(m_bindings, [&](const LuaBinding::Obj& binding) { return !binding.state() || binding.state() == &state; });
+    std::erase_if(m_bindings,
+                  [&](const LuaBinding::Obj& binding) { return !binding.state() || binding.state() == &state; });
     return true;
 }
 
@@ -39,7 +40,7 @@ namespace {
 
 std::map<std::string, LuaLibrary, std::less<>> s_libraries;
 
-} // namespace
+}  // namespace
 
 void AddLibrary(LuaLibrary library) {
     const std::string name = library.name();
@@ -62,4 +63,4 @@ std::vector<const LuaLibrary*> Libraries() {
     return libraries;
 }
 
-} // namespace LuaLibMan
+}  // namespace LuaLibMan

@@ -31,7 +31,7 @@ void restoreGlobalFunctions(lua_State* lua, int functions, std::string_view path
     }
 }
 
-} // namespace
+}  // namespace
 
 Scriptory::Scriptory(std::string_view name) : m_lua(Lua4::openState()), m_private(std::make_unique<Private>()) {
     m_private->name = name;
@@ -87,7 +87,7 @@ bool keepIfFunction(lua_State* lua) {
     return false;
 }
 
-} // namespace
+}  // namespace
 
 bool Scriptory::pushGlobalFunction(std::string_view name) {
     luaPushText(m_lua, name);

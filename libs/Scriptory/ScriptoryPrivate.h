@@ -7,13 +7,13 @@
 struct Scriptory::Private {
     /// A table that has been entered.
     struct Level {
-        int table = NoRef; // in the registry
+        int table = NoRef;  // in the registry
         Iterator walk;
     };
 
     std::string name;
-    std::shared_ptr<Scriptory*> self; // bindings watch it, to learn that the state is gone
-    std::vector<Level> levels;        // the globals first
+    std::shared_ptr<Scriptory*> self;  // bindings watch it, to learn that the state is gone
+    std::vector<Level> levels;         // the globals first
     std::vector<LuaBinding::Obj> ownBindings;
     NameHook onRegister;
     NameHook onClear;

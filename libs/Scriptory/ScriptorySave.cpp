@@ -101,7 +101,8 @@ private:
     void noteTable(int index, int depth) {
         if (!lua_istable(m_lua, index) || lua_rawequal(m_lua, index, LUA_GLOBALSINDEX))
             return;
-        const auto [entry, isNew] = m_numbers.emplace(lua_topointer(m_lua, index), static_cast<int>(m_depths.size()) + 1);
+        const auto [entry, isNew] =
+            m_numbers.emplace(lua_topointer(m_lua, index), static_cast<int>(m_depths.size()) + 1);
         if (!isNew || depth % kMaxInlineDepth == 0)
             m_shared.insert(entry->second);
         if (isNew) {
@@ -171,9 +172,9 @@ private:
 
     lua_State* m_lua;
     LuaStackGuard m_guard;
-    int m_variables;                      // stack index
-    int m_tableList = 0;                  // stack index of every table found, by its number
-    std::map<const void*, int> m_numbers; // from 1, in the order found
+    int m_variables;                       // stack index
+    int m_tableList = 0;                   // stack index of every table found, by its number
+    std::map<const void*, int> m_numbers;  // from 1, in the order found
     std::vector<int> m_depths;
     std::set<int> m_shared;
     std::string m_text;
@@ -246,7 +247,7 @@ bool runData(lua_State* lua, std::string_view text, std::string_view name, bool 
     return true;
 }
 
-} // namespace
+}  // namespace
 
 bool Scriptory::StartSave(std::string_view path) {
     ByteStreamProxy file = FilePath::OpenStream(path, StreamMode::Write);

@@ -92,7 +92,7 @@ void pushList(lua_State* lua, std::span<const T> values) {
     }
 }
 
-} // namespace
+}  // namespace
 
 void Scriptory::pushEntry(const LuaKey& key) const {
     lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_private->levels.back().table);

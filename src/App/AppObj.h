@@ -22,7 +22,15 @@ struct BuildInfo {
 
 /// A change of the application's state. It is asked for at any time and made between two frames, when nothing that it
 /// deletes is in use.
-enum class AppRequest { None = 0, FirstFrame = 1, StartGame = 2, PlayRecording = 3, LoadGame = 4, EndGame = 5, Restart = 6 };
+enum class AppRequest {
+    None = 0,
+    FirstFrame = 1,
+    StartGame = 2,
+    PlayRecording = 3,
+    LoadGame = 4,
+    EndGame = 5,
+    Restart = 6
+};
 
 /// The application: starts its modules (AppModules.cpp), runs frames, moves between the front end and a game, and stops
 /// the modules again. There is one at a time. It reads and writes its files relative to the working folder.

@@ -35,7 +35,8 @@ LuaLibrary makeLuaGameSettingsLib() {
     lib.constant("GR_MULTIPLAYER", GameRubric::Multiplayer);
     lib.bind("GetGameRubric", [] { return GameSettings::i()->getGameRubric(); });
     lib.bind("GetGameSettingAsString", &getGameSetting);
-    lib.bind("GetGameSettingAsNumber", [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); });
+    lib.bind("GetGameSettingAsNumber",
+             [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); });
     lib.bind("EnableBuildInBadges", [] {});  // PENDING(Menus): the player set-up screen's built-in badges
     return lib;
 }

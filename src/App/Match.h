@@ -16,7 +16,7 @@ struct MatchSetup {
     int cpuLevel = 2;
     int syncLevel = 1;
     bool record = false;
-    std::string script;  ///< A mission script in place of the rules' own.
+    std::string script;                                            ///< A mission script in place of the rules' own.
     std::vector<std::pair<std::string, std::string>> gameOptions;  ///< Option and choice, as the rules name them.
     std::vector<std::string> commandLine;
     const char* renderDevice = nullptr;  ///< Null for the one that draws nothing.

@@ -6,10 +6,28 @@
 
 namespace {
 
-constexpr std::array<std::string_view, CommandTypeCount> IconNames{
-    "Idle", "Move", "Attack", "Build", "Dock", "Resource", "Launch", "WaypointMove", "Parade", "Guard", "Capture",
-    "Hyperspace", "MoveToSob", "FormHyperspaceGate", "HyperspaceViaGate", "Repair", "Retire", "Despawn", "LayMines",
-    "Salvage", "AttackMove", "Parade"};
+constexpr std::array<std::string_view, CommandTypeCount> IconNames{"Idle",
+                                                                   "Move",
+                                                                   "Attack",
+                                                                   "Build",
+                                                                   "Dock",
+                                                                   "Resource",
+                                                                   "Launch",
+                                                                   "WaypointMove",
+                                                                   "Parade",
+                                                                   "Guard",
+                                                                   "Capture",
+                                                                   "Hyperspace",
+                                                                   "MoveToSob",
+                                                                   "FormHyperspaceGate",
+                                                                   "HyperspaceViaGate",
+                                                                   "Repair",
+                                                                   "Retire",
+                                                                   "Despawn",
+                                                                   "LayMines",
+                                                                   "Salvage",
+                                                                   "AttackMove",
+                                                                   "Parade"};
 
 IconTable s_icons;
 

@@ -55,5 +55,6 @@ void IdleCommand::watch() {
     if (m_pSquadron->canDoCommand(OrderType::Attack))
         retaliate(*m_pSquadron, m_pSquadron->getTactics(), false);
     else if (ship->isUnderAttack())
-        raiseGameEvent(GameEvent_Combat{m_pSquadron->getPlayer(), m_pSquadron, ship->getAttackers(), GameEvent_Combat::UnderFire});
+        raiseGameEvent(
+            GameEvent_Combat{m_pSquadron->getPlayer(), m_pSquadron, ship->getAttackers(), GameEvent_Combat::UnderFire});
 }

@@ -178,7 +178,8 @@ bool ParadeCommand::update(float dt) {
 
     if (std::exchange(m_initial, false))
         flyToPlace(*ship);
-    else if (canKeepStation() && (std::int64_t{Universe::instance().getFrameCount()} + m_pSquadron->getID()) % CoursePeriod == 0)
+    else if (canKeepStation() &&
+             (std::int64_t{Universe::instance().getFrameCount()} + m_pSquadron->getID()) % CoursePeriod == 0)
         followCourse(*ship);
     if (!canKeepStation())
         return m_paradeMode == ParadeMode::Hyperspace;  // done as soon as it has come out

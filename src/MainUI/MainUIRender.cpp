@@ -6,9 +6,9 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
-#include "SimVis/DetailScaler.h"
 
 #include <algorithm>
 

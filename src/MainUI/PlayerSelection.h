@@ -3,4 +3,6 @@
 class Sob;
 
 /// The first of the objects that the player has selected; null when there are none.
-inline const Sob* getFirstSelectedSob() { return nullptr; }  // PENDING(MainUI): the selection
+inline const Sob* getFirstSelectedSob() {
+    return nullptr;
+}  // PENDING(MainUI): the selection

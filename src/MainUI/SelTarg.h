@@ -17,7 +17,8 @@ public:
     virtual ~SelTarg() = default;
 
     /// Finds the object's depth and size for this frame.
-    virtual void project(const vector3& position, float worldRadius, const matrix3& orientation, float nlips, const Camera& camera);
+    virtual void project(const vector3& position, float worldRadius, const matrix3& orientation, float nlips,
+                         const Camera& camera);
 
     // PENDING(MainUI): the position on the screen, and picking
     Rect screenRect() const { return {}; }

@@ -193,7 +193,8 @@ MissionData Campaign::loadMissionData(int number) const {
     const auto mission = m_lua->Enter(number);
     const auto text = [&](const char* key, std::string_view fallback = {}) {
         std::string id;
-        return m_lua->Get(key, id) ? Localizer::ConvertLocIDToLocalized(id).substr(0, kMaxMissionText) : toWide(fallback);
+        return m_lua->Get(key, id) ? Localizer::ConvertLocIDToLocalized(id).substr(0, kMaxMissionText)
+                                   : toWide(fallback);
     };
     const std::string directory = m_lua->GetOr("directory", "");
     return {.directory = directory,

@@ -105,11 +105,11 @@ const Ship* DynamicPoint::findLeadShip() const {
 std::optional<vector3> DynamicPoint::findPosition() const {
     const Sob* sob = m_SobID.get();
     switch (m_Type) {
-    case Type::Point:
-        return m_Position;
+    case Type::Point: return m_Position;
     case Type::Sob:
         if (sob)
-            return m_OffsetInBodySpace && sob->isRigidBody() ? sob->localToWorld(m_Offset) : sob->getPosition() + m_Offset;
+            return m_OffsetInBodySpace && sob->isRigidBody() ? sob->localToWorld(m_Offset)
+                                                             : sob->getPosition() + m_Offset;
         break;
     case Type::Intercept:
         if (const Sob* target = m_SobIDForTracking.get(); sob && target)
@@ -117,7 +117,8 @@ std::optional<vector3> DynamicPoint::findPosition() const {
         break;
     case Type::Squadron:
         if (const Ship* lead = findLeadShip())
-            return lead->getPosition() + (m_OffsetInBodySpace ? facingOf(*lead->getSquadron(), *lead) * m_Offset : m_Offset);
+            return lead->getPosition() +
+                   (m_OffsetInBodySpace ? facingOf(*lead->getSquadron(), *lead) * m_Offset : m_Offset);
         break;
     }
     return std::nullopt;

@@ -12,8 +12,9 @@ struct Family {
     std::u16string stringParam;
 };
 
-/// The families that types are sorted into, for targeting, docking, building and the rest, as data:scripts/FamilyList.lua
-/// defines them. Data files name a family, in any case; the game keeps its index within its kind.
+/// The families that types are sorted into, for targeting, docking, building and the rest, as
+/// data:scripts/FamilyList.lua defines them. Data files name a family, in any case; the game keeps its index within its
+/// kind.
 class FamilyList {
 public:
     /// The families of one kind, in the order of the file.

@@ -111,7 +111,8 @@ void HyperspaceManager::takeOut(Squadron& squadron, HyperspaceGroup group) {
 }
 
 void HyperspaceManager::removeGroupsOf(const Squadron& squadron) {
-    std::erase_if(m_shipsInHyperspace, [&](const HyperspaceGroup& group) { return group.squadronID == squadron.getID(); });
+    std::erase_if(m_shipsInHyperspace,
+                  [&](const HyperspaceGroup& group) { return group.squadronID == squadron.getID(); });
 }
 
 void HyperspaceManager::arriveNow(Squadron& squadron) {
@@ -191,7 +192,8 @@ std::optional<vector3> HyperspaceManager::findStop(const vector3& start, const v
     std::optional<vector3> stop;
     for (const std::uint32_t id : m_inhibitors) {
         const Sob* inhibitor = SobID(id).get();
-        const SurfaceCrossings crossings = inhibitor ? crossInhibitor(*inhibitor, {start, step}, player) : SurfaceCrossings{};
+        const SurfaceCrossings crossings =
+            inhibitor ? crossInhibitor(*inhibitor, {start, step}, player) : SurfaceCrossings{};
         if (crossings && (!stop || distanceSq(crossings.points[0], start) < distanceSq(*stop, start)))
             stop = crossings.points[0];
     }

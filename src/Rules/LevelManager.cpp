@@ -48,7 +48,8 @@ void readPlayers(Scriptory& lua, LevelDescription& level) {
     });
 }
 
-std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::string& folder, const std::string& fileName) {
+std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::string& folder,
+                                                     const std::string& fileName) {
     const std::size_t dot = fileName.find('.');
     if (dot == std::string::npos)
         return refuse(kind, "LoadDescriptionExact: badly named level file with no dot (" + fileName + ")");

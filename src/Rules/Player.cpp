@@ -104,7 +104,8 @@ const SaveTable Player::s_fields{
      saveField<&Player::m_teamColourHandle>("m_teamColourHandle")}};
 
 Player::Player()
-    : m_ResearchManager(std::make_unique<ResearchManager>(*this)), m_BuildManager(std::make_unique<BuildManager>(*this)) {}
+    : m_ResearchManager(std::make_unique<ResearchManager>(*this)),
+      m_BuildManager(std::make_unique<BuildManager>(*this)) {}
 
 Player::Player(int index, int raceID) : Player() {
     m_playerIndex = index;

@@ -52,7 +52,8 @@ void topUpResources(float amount) {
     if (resources.empty())
         return;
     const FixedRU share = toFixed(amount / static_cast<float>(resources.size()));
-    dbTracef("REACTIVE FLEET: Boosting %d resources with %d RU each", static_cast<int>(resources.size()), toWholeRU(share));
+    dbTracef("REACTIVE FLEET: Boosting %d resources with %d RU each", static_cast<int>(resources.size()),
+             toWholeRU(share));
     for (Resource* resource : resources)
         resource->addResourceValue(share);
 }
@@ -117,7 +118,8 @@ void ReactiveFleet::addSlot(std::string_view groupName, int playerIndex, bool de
         m_shipSlots.push_back(std::move(slot));
 }
 
-void ReactiveFleet::addResourceSlot(std::string_view asteroidType, const vector3& position, const matrix3& orientation) {
+void ReactiveFleet::addResourceSlot(std::string_view asteroidType, const vector3& position,
+                                    const matrix3& orientation) {
     const auto* type = static_cast<const ResourceStatic*>(SobStatic::findOrLoad(SobType::Asteroid, asteroidType));
     m_resourceSlots.push_back({false, position, orientation, type});
 }
@@ -141,7 +143,8 @@ bool ReactiveFleet::readReferenceFleet() {
         return false;
     Scriptory lua;
     if (!lua.LoadFile(path))
-        dbFatalf("ReactiveFleet: Error reading the reference fleet %s, error details should be in VKR.log", path.c_str());
+        dbFatalf("ReactiveFleet: Error reading the reference fleet %s, error details should be in VKR.log",
+                 path.c_str());
     lua.Get("RUs", m_referenceRUs);
     lua.Get("multiplierForExtraShips", m_multiplierForExtraShips);
     lua.Get("multiplierForExtraRU", m_multiplierForExtraRU);
@@ -253,7 +256,8 @@ int ReactiveFleet::ResourceSlot::createAsteroid(float wanted) {
     if (!type)
         return 0;
     const std::int64_t units = toInt(wanted);
-    const int percent = units < type->resourceValue ? static_cast<int>(units * kFullPercent / type->resourceValue) : kFullPercent;
+    const int percent =
+        units < type->resourceValue ? static_cast<int>(units * kFullPercent / type->resourceValue) : kFullPercent;
     const Asteroid* asteroid = Asteroid::spawnTumbling(type->getName(), position, {}, orientation, percent, false);
     const int held = asteroid ? toWholeRU(asteroid->getResourceValue()) : 0;
     dbTracef("REACTIVE FLEET: Creating a new asteroid with %d RU", held);

@@ -26,7 +26,8 @@ struct FleetStrength {
 };
 
 /// Fits a mission to the fleet that the player has brought along. A fleet that is worth less than the mission's
-/// reference fleet finds more resources; one that is worth more meets more enemies. The level says where both may appear.
+/// reference fleet finds more resources; one that is worth more meets more enemies. The level says where both may
+/// appear.
 class ReactiveFleet {
 public:
     /// Only during a game.

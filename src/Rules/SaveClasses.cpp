@@ -1,6 +1,5 @@
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
-#include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Subsystems/HardPoint.h"
 #include "Rules/Subsystems/SubSystem.h"

@@ -19,7 +19,7 @@ bool isBareName(std::string_view text) {
     return std::ranges::all_of(text, [](char c) { return isAsciiLetter(c) || isAsciiDigit(c) || c == '_'; });
 }
 
-} // namespace
+}  // namespace
 
 bool consoleInputStartup() {
     dbgConsoleInputSet(consoleInputHandler);

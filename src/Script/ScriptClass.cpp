@@ -61,7 +61,9 @@ ClassInfo& classOf(std::type_index type) {
 }
 
 Instance instanceAt(lua_State* lua, int index) {
-    const auto field = [&](const char* name) { return luaL_getmetafield(lua, index, name) ? popPointer(lua) : nullptr; };
+    const auto field = [&](const char* name) {
+        return luaL_getmetafield(lua, index, name) ? popPointer(lua) : nullptr;
+    };
     return {static_cast<const ClassInfo*>(field(kClassField)), field(kPointerField)};
 }
 
@@ -107,7 +109,7 @@ int sctClassSetTable(lua_State* lua) {
             break;
         }
         if (const ScriptAccessor* setter = findMember(lua, each.info->setters)) {
-            lua_remove(lua, 2); // the value moves down to kScriptValue
+            lua_remove(lua, 2);  // the value moves down to kScriptValue
             (*setter)(each.object);
             break;
         }
@@ -120,7 +122,7 @@ int destroyClasses(lua_State* lua) {
     return 0;
 }
 
-} // namespace
+}  // namespace
 
 void sctClassTableInit() {
     lua_State* lua = sctLua();

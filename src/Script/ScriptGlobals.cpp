@@ -93,7 +93,7 @@ void bindComponents(const char* name, std::initializer_list<float*> components) 
     popIntoGlobal(name);
 }
 
-} // namespace
+}  // namespace
 
 void sctWatchGlobals() {
     lua_State* lua = sctLua();

@@ -2,9 +2,9 @@
 
 #include "App/ModuleList.h"
 #include "Script/ScriptState.h"
-#include "Squadron/Tactics.h"
-#include "SimVis/Camera/CameraSettings.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "SimVis/Camera/CameraSettings.h"
+#include "Squadron/Tactics.h"
 
 std::span<const Module> sctGlobalVarBindModules() {
     static const Module modules[] = {

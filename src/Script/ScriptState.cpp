@@ -18,8 +18,8 @@ namespace {
 
 constexpr std::size_t kStateCount = 4;
 
-std::array<std::unique_ptr<Scriptory>, kStateCount> s_states; // null while closed
-std::vector<Scriptory*> s_stack;                              // the current state last
+std::array<std::unique_ptr<Scriptory>, kStateCount> s_states;  // null while closed
+std::vector<Scriptory*> s_stack;                               // the current state last
 std::optional<ModuleList> s_bindModules;
 std::optional<ModuleList> s_loadModules;
 
@@ -67,7 +67,7 @@ double numberAt(int index) {
     return lua_tonumber(sctLua(), index);
 }
 
-} // namespace
+}  // namespace
 
 // A module whose start fails is not stopped, so this one cleans up after itself.
 bool scriptingStartup() {
@@ -142,7 +142,8 @@ Scriptory& sctScriptory() {
 }
 
 bool sctDoFile(std::string_view path, bool fatal) {
-    const std::string fullPath = FilePath::ContainsAlias(path) ? std::string(path) : FilePath::MakePath("data", "", path, "");
+    const std::string fullPath =
+        FilePath::ContainsAlias(path) ? std::string(path) : FilePath::MakePath("data", "", path, "");
     const LuaStatus status = luaRunFile(sctLua(), fullPath);
     if (fatal && status != LuaStatus::Ok && status != LuaStatus::FileError)
         dbFatalf(" %s\n%s\n%s", std::string(path).c_str(), describe(status), sctScriptory().GetLastError().c_str());

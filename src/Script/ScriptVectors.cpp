@@ -35,7 +35,7 @@ constexpr const VectorType* kTypes[] = {&kVector2, &kVector3, &kColour};
 /// The userdata of a script value.
 struct Value {
     Components own{};
-    std::array<float*, kMaxComponents> components{}; // into `own`, or into a variable of the program
+    std::array<float*, kMaxComponents> components{};  // into `own`, or into a variable of the program
 };
 
 Value* valueAt(lua_State* lua, int index, const VectorType& type) {
@@ -160,7 +160,11 @@ int multiply(lua_State* lua) {
 }
 
 void registerType(lua_State* lua, const VectorType& type) {
-    constexpr luaL_Reg kOperations[] = {{"__index", getComponent}, {"__newindex", setComponent}, {"__add", add}, {"__sub", subtract}, {"__mul", multiply}};
+    constexpr luaL_Reg kOperations[] = {{"__index", getComponent},
+                                        {"__newindex", setComponent},
+                                        {"__add", add},
+                                        {"__sub", subtract},
+                                        {"__mul", multiply}};
     const auto pushOperation = [&](LuaCFunction function) {
         lua_pushlightuserdata(lua, const_cast<VectorType*>(&type));
         luaPushFunction(lua, function, 1);
@@ -175,7 +179,7 @@ void registerType(lua_State* lua, const VectorType& type) {
     lua_setglobal(lua, type.name);
 }
 
-} // namespace
+}  // namespace
 
 void sctVectorTypesInit() {
     for (const VectorType* type : kTypes)
@@ -191,7 +195,8 @@ void sctPushVectorReference(std::span<float* const> components) {
 
 bool sctAssignVector(const char* name, int target, int source) {
     lua_State* lua = sctLua();
-    const auto found = std::ranges::find_if(kTypes, [&](const VectorType* each) { return valueAt(lua, target, *each); });
+    const auto found =
+        std::ranges::find_if(kTypes, [&](const VectorType* each) { return valueAt(lua, target, *each); });
     if (found == std::end(kTypes))
         return false;
     const VectorType& type = **found;

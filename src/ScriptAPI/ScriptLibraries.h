@@ -14,13 +14,23 @@ void registerLibraries(Scriptory& state, std::span<const std::string_view> names
 void deregisterLibraries(Scriptory& state, std::span<const std::string_view> names);
 
 /// The application's state, which runs the front end and the console.
-inline constexpr std::string_view AppLuaLibraryNames[] = {"debugrender", "luagameio", "luaappmisc", "LuaMenuSupport", "luaappmainui", "luauserinterface"};
+inline constexpr std::string_view AppLuaLibraryNames[] = {"debugrender",    "luagameio",    "luaappmisc",
+                                                          "LuaMenuSupport", "luaappmainui", "luauserinterface"};
 
 /// Added to the application's state while a game runs.
-inline constexpr std::string_view LuaLibraryNameTable[] = {"luacampaign", "statlogging", "luaping", "luasubtitle", "luacpu", "luafx", "luanis", "luanisdebug", "luasywatcher", "lualight", "luasound", "luaobjectives", "luasensor", "luateamquery", "luateamactions", "luahyperspace", "luaplayer", "luauniverse", "luarender", "luagamemisc", "luacamera", "luagamemainui", "luagamesettings"};
+inline constexpr std::string_view LuaLibraryNameTable[] = {
+    "luacampaign", "statlogging",  "luaping",        "luasubtitle",   "luacpu",         "luafx",
+    "luanis",      "luanisdebug",  "luasywatcher",   "lualight",      "luasound",       "luaobjectives",
+    "luasensor",   "luateamquery", "luateamactions", "luahyperspace", "luaplayer",      "luauniverse",
+    "luarender",   "luagamemisc",  "luacamera",      "luagamemainui", "luagamesettings"};
 
 /// Mission and game-rule scripts.
-inline constexpr std::string_view VornLuaLibraryNames[] = {"luacampaign", "luaplayer", "luasubtitle", "luaobjectives", "luauniverse", "luateamquery", "luateamactions", "luasensor", "luaping", "statlogging", "luasound", "luahyperspace", "luacamera", "luafx", "luanis", "luauserinterface", "LuaMenuSupport", "luacpu", "luagamesettings", "luaATI", "lualight"};
+inline constexpr std::string_view VornLuaLibraryNames[] = {
+    "luacampaign",     "luaplayer", "luasubtitle", "luaobjectives",    "luauniverse",    "luateamquery",
+    "luateamactions",  "luasensor", "luaping",     "statlogging",      "luasound",       "luahyperspace",
+    "luacamera",       "luafx",     "luanis",      "luauserinterface", "LuaMenuSupport", "luacpu",
+    "luagamesettings", "luaATI",    "lualight"};
 
 /// Level files.
-inline constexpr std::string_view LevelLuaLibraryNames[] = {"lualoadlevel", "lualight", "luafog", "luasound", "luashadow"};
+inline constexpr std::string_view LevelLuaLibraryNames[] = {"lualoadlevel", "lualight", "luafog", "luasound",
+                                                            "luashadow"};

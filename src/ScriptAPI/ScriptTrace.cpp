@@ -11,7 +11,7 @@ constexpr std::size_t kMaxMessageLength = 1023;
 
 const Scriptory* s_missionState = nullptr;
 
-} // namespace
+}  // namespace
 
 void ScriptTraceAux(const char* file, int line, const char* format, ...) {
     va_list arguments;

@@ -3,7 +3,8 @@
 #include "Debug/Debug.h"
 
 /// How a script function says that it was given something that does not exist. It then returns its neutral result, and
-/// the script goes on. The trace names the caller's source file and line, and is followed by the mission script's calls.
+/// the script goes on. The trace names the caller's source file and line, and is followed by the mission script's
+/// calls.
 #define ScriptTrace(...) ScriptTraceAux(__FILE__, __LINE__, __VA_ARGS__)
 
 void ScriptTraceAux(const char* file, int line, const char* format, ...) VKR_PRINTF(3, 4);

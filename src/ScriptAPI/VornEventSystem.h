@@ -11,7 +11,8 @@
 ///
 ///     Events = {ambush = {{{"spawnRaiders()", "raidersLeft() == 0"}}, {{"praise()", ""}}}}
 ///
-/// A step runs its actions once and then waits until all its conditions hold. An event takes one step an update at most.
+/// A step runs its actions once and then waits until all its conditions hold. An event takes one step an update at
+/// most.
 class VornEventSystem final : public Saveable {
 public:
     VornEventSystem();

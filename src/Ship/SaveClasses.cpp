@@ -6,17 +6,17 @@
 #include "Ship/Abilities/SalvageManager.h"
 #include "Ship/Abilities/SensorPingManager.h"
 #include "Ship/Hold/ShipHold.h"
+#include "Ship/Missile.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
-#include "Sim/Save/SaveClassRegistry.h"
-#include "Ship/Missile.h"
-#include "Ship/Weapon/WeaponFixed.h"
 #include "Ship/Weapon/WeaponAnimatedTurret.h"
+#include "Ship/Weapon/WeaponFixed.h"
 #include "Ship/WeaponFire/Bullet.h"
 #include "Ship/WeaponFire/InstantHit.h"
 #include "Ship/WeaponFire/SphereBurst.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/Save/SaveClassRegistry.h"
 
 void addShipSaveClasses(SaveClassRegistry& registry) {
     registry.add<Ship>();

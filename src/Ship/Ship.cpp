@@ -320,12 +320,6 @@ void Ship::updateManagers(float dt) {
     m_hardPointManager->update(dt);
 }
 
-void Ship::updateAnimators(float dt) {
-    getMeshAnimation().update(dt);
-    for (SubSystem* subSystem : getSubSystems())
-        subSystem->getMeshAnimation().update(dt);
-}
-
 bool Ship::isInAnimationState(MadStateID state) const {
     return getMadState() && getMadState()->isStateSet(state);
 }

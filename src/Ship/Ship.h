@@ -67,7 +67,6 @@ public:
 
     /// Returns false once a dead ship's time is up.
     bool update(float dt) override;
-    void updateAnimators(float dt);
     void setSleeping(bool sleeping) override;
     void setInHyperspace(bool inHyperspace) override;
     void removeFromWorld() override;

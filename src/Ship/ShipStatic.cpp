@@ -45,7 +45,8 @@ void requirePoints(const ShipStatic& type, std::unique_ptr<Ability>& ability, co
 }  // namespace
 
 ShipStatic::ShipStatic(std::string_view name)
-    : SobWithMeshStatic(name, SobType::Ship), raceCode(raceCodeOf(name)), weaponSlots(std::make_unique<WeaponStaticInfo>()) {}
+    : SobWithMeshStatic(name, SobType::Ship), raceCode(raceCodeOf(name)),
+      weaponSlots(std::make_unique<WeaponStaticInfo>()) {}
 
 ShipStatic::~ShipStatic() = default;
 
@@ -78,7 +79,8 @@ void ShipStatic::setShipHoldStatic(std::shared_ptr<ShipHoldStatic> hold) {
 void ShipStatic::addModelChunkHandlers(IFF& parser, SobStatic::Model& loading) {
     SobWithMeshStatic::addModelChunkHandlers(parser, loading);
     m_modelDockPaths = std::make_shared<ShipHoldStatic>();
-    parser.addHandler("DOCK", [&](IFF&, IFFChunk& chunk) { return m_modelDockPaths->readDockChunk(chunk, *loading.jointTree); });
+    parser.addHandler(
+        "DOCK", [&](IFF&, IFFChunk& chunk) { return m_modelDockPaths->readDockChunk(chunk, *loading.jointTree); });
 }
 
 void ShipStatic::registerModel(const std::string& key) {

@@ -3,11 +3,11 @@
 #include "App/VkrIdentify.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/ProductionOrders.h"
-#include "Rules/Subsystems/SubSystemStatic.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
+#include "Rules/Subsystems/SubSystemStatic.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Ship/Ship.h"
 #include "Sob/Static/SobStatic.h"
@@ -137,12 +137,15 @@ bool SimProxy::isResearchDone(std::uint32_t researchId) const {
 }
 
 unsigned SimProxy::numSquadrons(std::uint32_t shipTypeId) const {
-    const auto count = [&](const SquadronList& list) { return std::ranges::count(list, shipTypeId, &Squadron::getTypeKey); };
+    const auto count = [&](const SquadronList& list) {
+        return std::ranges::count(list, shipTypeId, &Squadron::getTypeKey);
+    };
     return static_cast<unsigned>(count(m_player.getOwnedSquadrons()) + count(m_player.getSleepingSquadrons()));
 }
 
 unsigned SimProxy::numSquadronsQueued(std::uint32_t shipTypeId) const {
-    const int queued = sumOverJobs(m_player, [&](const BuildJob& job) { return job.m_jobTypeOwner->typeIdToBuild == shipTypeId; });
+    const int queued =
+        sumOverJobs(m_player, [&](const BuildJob& job) { return job.m_jobTypeOwner->typeIdToBuild == shipTypeId; });
     return std::max(queued + countPendingBuilds(shipTypeId), 0);
 }
 
@@ -176,5 +179,6 @@ int SimProxy::getRUInBuildQueues() const {
 }
 
 int SimProxy::getRULeftInBuildQueues() const {
-    return sumOverJobs(m_player, [](const BuildJob& job) { return job.m_jobTypeOwner->originalCost; }) - getRUInBuildQueues();
+    return sumOverJobs(m_player, [](const BuildJob& job) { return job.m_jobTypeOwner->originalCost; }) -
+           getRUInBuildQueues();
 }

@@ -12,10 +12,10 @@
 #include "Ship/WeaponFire/InstantHit.h"
 #include "Ship/WeaponFire/SphereBurst.h"
 #include "Sim/Universe.h"
+#include "SimVis/SimVis.h"
 #include "SimVis/SobVis.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Squadron/Squadron.h"
-#include "SimVis/SimVis.h"
 
 #include <string>
 

@@ -46,7 +46,8 @@ void logStep(const StatMonitor& monitor) {
 }  // namespace
 
 Stage::Stage(std::string_view channel)
-    : Timer(GameObj::getProfilingMonitor(), channel, 0.0f, kMostMilliseconds, channel == WholeStep ? std::string_view() : WholeStep) {}
+    : Timer(GameObj::getProfilingMonitor(), channel, 0.0f, kMostMilliseconds,
+            channel == WholeStep ? std::string_view() : WholeStep) {}
 
 void setLogging(bool on) {
     s_logging = on;

@@ -82,7 +82,9 @@ DetailScaler::State DetailScaler::nextState(Zone zone) const {
         return zone <= Zone::Slow ? m_state : State::Stable;
     if (m_state == State::Increasing)
         return zone == Zone::Fast ? m_state : State::Stable;
-    return m_timeTooSlow > kPatienceWhenSlow ? State::Reducing : m_timeFast > kPatienceWhenFast ? State::Increasing : m_state;
+    return m_timeTooSlow > kPatienceWhenSlow ? State::Reducing
+           : m_timeFast > kPatienceWhenFast  ? State::Increasing
+                                             : m_state;
 }
 
 unsigned DetailScaler::getLOD(const Sob& sob) const {

@@ -85,8 +85,8 @@ void RenderModelVis::updateDeathFade(float dt) {
 void RenderModelVis::updateVisibilityFade(int localPlayerIndex) {
     constexpr float kFadeSeconds = 2.0f;
     const VisibilityState sight = m_sob.getVisibility().getState(localPlayerIndex);
-    const bool shown = sight == VisibilityState::Seen ||
-                       (sight == VisibilityState::Sensed && m_sob.getSobStatic().visibleInSecondary);
+    const bool shown =
+        sight == VisibilityState::Seen || (sight == VisibilityState::Sensed && m_sob.getSobStatic().visibleInSecondary);
     if (std::exchange(m_shown, shown) == shown)
         return;
     const bool own = m_sob.getOwner() && m_sob.getOwnerIndex() == localPlayerIndex;

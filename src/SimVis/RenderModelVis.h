@@ -12,7 +12,8 @@ matrix4 getSobRenderTransform(const Sob& sob);
 bool isSeenByLocalPlayer(const Sob& sob);
 bool isAttachedFxVisible(const Sob& sob);
 
-/// The visual of an object with a model: it plays the model's events, fades with sight and death, and can be highlighted.
+/// The visual of an object with a model: it plays the model's events, fades with sight and death, and can be
+/// highlighted.
 class RenderModelVis : public SobVis {
 public:
     enum class Highlight { Steady = 0, Pulsing = 1 };

@@ -77,7 +77,8 @@ void LatchManager::carry(SobWithMesh& object, const LatchData& latch, const Sob&
         body->syncPreviousState();
 
     const vector3 position = latch.startPosition + (latch.targetPosition - latch.startPosition) * latch.progress;
-    const matrix3 orientation = quaternion::slerp(latch.startRotation, latch.targetRotation, latch.progress).toMatrix3();
+    const matrix3 orientation =
+        quaternion::slerp(latch.startRotation, latch.targetRotation, latch.progress).toMatrix3();
     object.setAngularVelocity(host.getAngularVelocity());
     object.setVelocity(host.getVelocity());
     object.setPositionAndOrientation(host.localToWorld(position), host.getOrientation() * orientation);

@@ -1,4 +1,9 @@
 #include "Sim/Save/SaveClassRegistry.h"
+#include "Sob/Environment/DefenseField.h"
+#include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/DustCloudGroupManager.h"
+#include "Sob/Environment/Nebula.h"
+#include "Sob/Environment/NebulaGroupManager.h"
 #include "Sob/LatchManager.h"
 #include "Sob/Physics/PointMass.h"
 #include "Sob/Physics/RigidBody.h"
@@ -6,11 +11,6 @@
 #include "Sob/Resource/Asteroid.h"
 #include "Sob/Resource/Salvage.h"
 #include "Sob/Volume.h"
-#include "Sob/Environment/DefenseField.h"
-#include "Sob/Environment/DustCloud.h"
-#include "Sob/Environment/DustCloudGroupManager.h"
-#include "Sob/Environment/Nebula.h"
-#include "Sob/Environment/NebulaGroupManager.h"
 
 void addSobSaveClasses(SaveClassRegistry& registry) {
     registry.add<Sob>();

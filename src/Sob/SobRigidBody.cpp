@@ -7,12 +7,11 @@
 
 #include <cstring>
 
-const SaveTable SobRigidBody::s_fields{
-    "SobRigidBody",
-    Sob::s_fields,
-    {saveField<&SobRigidBody::m_rigidBody>("m_rigidBody", Deterministic | NotNull),
-     saveField<&SobRigidBody::m_latchedObjectID>("m_latchedObjectID", Deterministic),
-     saveField<&SobRigidBody::m_bLatched>("m_bLatched", Deterministic)}};
+const SaveTable SobRigidBody::s_fields{"SobRigidBody",
+                                       Sob::s_fields,
+                                       {saveField<&SobRigidBody::m_rigidBody>("m_rigidBody", Deterministic | NotNull),
+                                        saveField<&SobRigidBody::m_latchedObjectID>("m_latchedObjectID", Deterministic),
+                                        saveField<&SobRigidBody::m_bLatched>("m_bLatched", Deterministic)}};
 
 SobRigidBody::SobRigidBody(SobType type, std::string_view staticName, bool registerNow)
     : Sob(type, staticName, registerNow), m_rigidBody(std::make_unique<RigidBody>(registerNow)) {

@@ -2,9 +2,9 @@
 #include "App/Tuning/ITweak.h"
 #include "MainUI/ATI.h"
 #include "MainUI/PlayerSelection.h"
-#include "MainUI/SensorsManager.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/SelTarg.h"
+#include "MainUI/SensorsManager.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Player.h"
 #include "Rules/TeamColourRegistry.h"
@@ -53,7 +53,8 @@ OBB grownBox(const Sob& obstacle, const vector3& halfSize, float margin) {
     box.centre += travel;
     for (int i = 0; i < 3; ++i) {
         const vector3 axis = box.axes.column(i);
-        box.halfExtents[i] = kPadding * box.halfExtents[i] + std::abs(dot(axis, travel)) + dot(halfSize.abs(), axis.abs()) + margin;
+        box.halfExtents[i] =
+            kPadding * box.halfExtents[i] + std::abs(dot(axis, travel)) + dot(halfSize.abs(), axis.abs()) + margin;
     }
     return box;
 }
@@ -66,7 +67,8 @@ void drawFormationAvoidance(const Sob& obstacle, const Ship& ship, const Formati
     const ITweak::Avoidance& tuning = ITweak::i()->avoidance;
     const vector3 extents = formation.getBoundingExtents();
     const float across = std::max(extents.x, extents.z);
-    const vector3 halfSize = vector3{across, extents.y, across} * tuning.formationPathfindRadiusMultiplier + vector3::all(tuning.formationPathfindRadiusAddition);
+    const vector3 halfSize = vector3{across, extents.y, across} * tuning.formationPathfindRadiusMultiplier +
+                             vector3::all(tuning.formationPathfindRadiusAddition);
     AvoidanceBoxes::drawBox(grownBox(obstacle, halfSize, 0.0f), {0.7f, 0.0f, 0.0f, 0.3f}, {1.0f, 0.0f, 0.0f, 1.0f});
 }
 
@@ -86,7 +88,8 @@ void SobWithMesh::setUseCreationColours(bool use) {
 
 const TeamColour& SobWithMesh::getTeamColour() const {
     const bool ownersColours = m_playerOwner && !s_useCreationColours;
-    return TeamColourRegistry::instance()->getTeamColour(ownersColours ? m_playerOwner->getTeamColourHandle() : m_origTeamColourHandle);
+    return TeamColourRegistry::instance()->getTeamColour(ownersColours ? m_playerOwner->getTeamColourHandle()
+                                                                       : m_origTeamColourHandle);
 }
 
 vector4 SobWithMesh::getRelationColour() const {
@@ -103,7 +106,9 @@ std::unique_ptr<SelTarg> SobWithMesh::createSelectionTarget() const {
     const SobStatic& type = getSobStatic();
     const bool hasOwnLimit = type.preciseSelectionLimit > 0.0f;
     const bool followsLOD = !hasOwnLimit && type.goblinsOff != 0.0f && !type.upLOD.empty();
-    const bool hasHull = type.usesCollisionHulls() && std::ranges::any_of(type.getJointTree()->getNodes(), [](const auto& joint) { return joint->getCollisionMesh() != nullptr; });
+    const bool hasHull = type.usesCollisionHulls() &&
+                         std::ranges::any_of(type.getJointTree()->getNodes(),
+                                             [](const auto& joint) { return joint->getCollisionMesh() != nullptr; });
 
     if (!hasHull) {
         const float limit = followsLOD ? type.upLOD.front() : kDefaultPreciseLimit * kBoxLimitFactor;
@@ -118,7 +123,8 @@ std::unique_ptr<SelTarg> SobWithMesh::createSelectionTarget() const {
 }
 
 void SobWithMesh::updateScreenProjection(const Camera& camera) {
-    m_selTarg->project(getInterpolatedPosition(), getBoundingRadius(), getInterpolatedOrientation(), getCurrentNlips(), camera);
+    m_selTarg->project(getInterpolatedPosition(), getBoundingRadius(), getInterpolatedOrientation(), getCurrentNlips(),
+                       camera);
     setCurrentNlips(std::max(0.0f, m_selTarg->depth * nlipsFactor(getSobStatic(), getDistanceToCamera())));
     m_selTarg->radius *= 1.0f + getCurrentNlips();
 
@@ -163,12 +169,9 @@ matrix4 SobWithMesh::getRenderTransform() const {
 
 bool SobWithMesh::renderForCamera(const Camera& camera) {
     switch (getRenderMode(camera)) {
-    case RenderMode::Mesh:
-        return renderMesh(camera);
-    case RenderMode::Dot:
-        return drawAsDot(camera, kDotColour, getMeshStatic().pixelSize);
-    default:
-        return false;
+    case RenderMode::Mesh: return renderMesh(camera);
+    case RenderMode::Dot: return drawAsDot(camera, kDotColour, getMeshStatic().pixelSize);
+    default: return false;
     }
 }
 
@@ -178,8 +181,13 @@ bool SobWithMesh::renderMesh(const Camera& camera) {
 
     DirectMeshRender sink;
     const float distance = (getInterpolatedPosition() - camera.getEyePosition()).length();
-    m_meshAnimation->render({.sink = sink, .instance = *getMeshInstance(), .objectMatrix = getRenderTransform(), .level = getLOD(),
-                             .meshFade = getRenderFade(), .goblinFade = getSobStatic().getGoblinFade(distance), .colour = getFogTint()});
+    m_meshAnimation->render({.sink = sink,
+                             .instance = *getMeshInstance(),
+                             .objectMatrix = getRenderTransform(),
+                             .level = getLOD(),
+                             .meshFade = getRenderFade(),
+                             .goblinFade = getSobStatic().getGoblinFade(distance),
+                             .colour = getFogTint()});
     return true;
 }
 

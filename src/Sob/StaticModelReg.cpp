@@ -35,8 +35,8 @@ std::shared_ptr<SobStatic::Model> StaticModelReg::getModel(const std::string& ke
     return lookUp(m_models, key);
 }
 
-std::shared_ptr<SobWithMeshStatic::Model> StaticModelReg::storeMeshModel(
-    const std::string& key, std::unique_ptr<SobWithMeshStatic::Model> model) {
+std::shared_ptr<SobWithMeshStatic::Model>
+StaticModelReg::storeMeshModel(const std::string& key, std::unique_ptr<SobWithMeshStatic::Model> model) {
     return m_meshModels[key] = std::move(model);
 }
 

@@ -16,7 +16,8 @@ std::vector<std::vector<Squadron*>> findProximityGroups(const vector3& reference
     std::vector<vector4> spheres;
     for (const Squadron* squadron : squadrons) {
         const Formation* formation = squadron->getFirstFormation();
-        spheres.push_back(formation ? vector4(formation->getPosition(), NeighbourhoodRadius * formation->getExtent()) : vector4());
+        spheres.push_back(formation ? vector4(formation->getPosition(), NeighbourhoodRadius * formation->getExtent())
+                                    : vector4());
     }
     std::vector<std::vector<Squadron*>> groups;
     for (const auto& cluster : clusterSpheres(spheres, reference)) {

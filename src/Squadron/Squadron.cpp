@@ -63,8 +63,7 @@ const SaveTable Squadron::s_fields{
 
 Squadron::Squadron() = default;
 
-Squadron::Squadron(const Selection& ships, std::string_view name)
-    : m_name(name), m_Ships(ships) {
+Squadron::Squadron(const Selection& ships, std::string_view name) : m_name(name), m_Ships(ships) {
     m_Ships.addObserver(this);
     if (ships.empty())
         return;
@@ -300,8 +299,8 @@ const std::string& Squadron::getFormationPatternName() const {
 }
 
 bool Squadron::areFormationsAtGoal(bool checkOrientation, float distanceSquared) const {
-    return std::ranges::all_of(m_Formations,
-                               [&](const auto& formation) { return formation->isAtGoal(checkOrientation, distanceSquared); });
+    return std::ranges::all_of(
+        m_Formations, [&](const auto& formation) { return formation->isAtGoal(checkOrientation, distanceSquared); });
 }
 
 bool Squadron::allFormationsAttacking() const {

@@ -27,19 +27,24 @@ constexpr matrix3 Unturned;
 constexpr float DefaultHyperspaceTime = 1.0f;
 
 /// What a ship that moves only once gives up when it does.
-constexpr AbilityType AbilitiesLostByMoving[] = {
-    AB_None, AB_Move,       AB_Guard,  AB_Repair,            AB_Cloak,      AB_Harvest, AB_Mine,   AB_Capture,
-    AB_Dock, AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate, AB_SensorPing, AB_Retire,  AB_Salvage};
+constexpr AbilityType AbilitiesLostByMoving[] = {AB_None,       AB_Move,       AB_Guard,  AB_Repair,
+                                                 AB_Cloak,      AB_Harvest,    AB_Mine,   AB_Capture,
+                                                 AB_Dock,       AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate,
+                                                 AB_SensorPing, AB_Retire,     AB_Salvage};
 
 /// Allies are capturing it, or it is the far end of their gate.
 bool isWantedByAllies(const Sob& sob, int playerIndex) {
     const Ship* ship = sob.asSubSystem() ? sob.asSubSystem()->getParentShip() : sob.asShip();
     if (!ship)
         return false;
-    const auto isAllied = [&](const Sob* other) { return AllianceManager::areAllied(other->getOwnerIndex(), playerIndex); };
-    if (const CaptureManager* capture = ship->getCaptureManager(); capture && capture->getRegisteredShips().any(isAllied))
+    const auto isAllied = [&](const Sob* other) {
+        return AllianceManager::areAllied(other->getOwnerIndex(), playerIndex);
+    };
+    if (const CaptureManager* capture = ship->getCaptureManager();
+        capture && capture->getRegisteredShips().any(isAllied))
         return true;
-    const auto* gate = static_cast<const FormHyperspaceGateCommand*>(ship->getCommandOfType(CommandType::FormHyperspaceGate));
+    const auto* gate =
+        static_cast<const FormHyperspaceGateCommand*>(ship->getCommandOfType(CommandType::FormHyperspaceGate));
     const Squadron* partner = gate ? gate->getPartnerSquadron() : nullptr;
     return partner && AllianceManager::areAllied(partner->getPlayerIndex(), playerIndex);
 }
@@ -125,7 +130,8 @@ void Squadron::collectNearby(Selection& out, Relation relations) const {
 }
 
 void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const {
-    if (!hasShips() || !m_pActiveCommand || m_Ships.any([](const Sob* sob) { return sob->getVisibility().isCloaked(); }))
+    if (!hasShips() || !m_pActiveCommand ||
+        m_Ships.any([](const Sob* sob) { return sob->getVisibility().isCloaked(); }))
         return;
 
     Selection nearby(Selection::Untracked);
@@ -314,7 +320,8 @@ void Squadron::setSpeed(float speed) {
     for (Sob* sob : m_Ships) {
         MultiplierContainer& multipliers = sob->asShip()->getMultipliers();
         const float shortfall = speed - multipliers.get(MultiplierType::Speed);
-        multipliers.setUpgradeFactor(MultiplierType::Speed, shortfall + multipliers.getUpgradeFactor(MultiplierType::Speed));
+        multipliers.setUpgradeFactor(MultiplierType::Speed,
+                                     shortfall + multipliers.getUpgradeFactor(MultiplierType::Speed));
     }
 }
 

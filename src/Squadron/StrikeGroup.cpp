@@ -32,15 +32,14 @@ bool canKeepStation(const Squadron& squadron) {
 
 }  // namespace
 
-const SaveTable StrikeGroup::s_fields{
-    "StrikeGroup",
-    {saveField<&StrikeGroup::m_allSquadrons>("m_allSquadrons", Deterministic),
-     saveField<&StrikeGroup::m_formation>("m_formation", Deterministic),
-     saveField<&StrikeGroup::m_squadronsRemoved>("m_squadronsRemoved", Deterministic),
-     saveField<&StrikeGroup::m_groupInCombat>("m_groupInCombat", Deterministic),
-     saveField<&StrikeGroup::m_destination>("m_destination", Deterministic),
-     saveField<&StrikeGroup::m_strikeGroupName>("m_strikeGroupName", Deterministic),
-     saveField<&StrikeGroup::m_id>("m_id", Deterministic)}};
+const SaveTable StrikeGroup::s_fields{"StrikeGroup",
+                                      {saveField<&StrikeGroup::m_allSquadrons>("m_allSquadrons", Deterministic),
+                                       saveField<&StrikeGroup::m_formation>("m_formation", Deterministic),
+                                       saveField<&StrikeGroup::m_squadronsRemoved>("m_squadronsRemoved", Deterministic),
+                                       saveField<&StrikeGroup::m_groupInCombat>("m_groupInCombat", Deterministic),
+                                       saveField<&StrikeGroup::m_destination>("m_destination", Deterministic),
+                                       saveField<&StrikeGroup::m_strikeGroupName>("m_strikeGroupName", Deterministic),
+                                       saveField<&StrikeGroup::m_id>("m_id", Deterministic)}};
 
 // Forming and splitting
 
@@ -63,9 +62,11 @@ StrikeGroup* StrikeGroup::formStrikeGroup(std::span<Squadron* const> squadrons, 
         centre += squadron->getPosition();
     centre /= static_cast<float>(squadrons.size());
     std::vector<Squadron*> innermostFirst(squadrons.begin(), squadrons.end());
-    std::ranges::stable_sort(innermostFirst, {}, [&](const Squadron* s) { return distanceSq(s->getPosition(), centre); });
+    std::ranges::stable_sort(innermostFirst, {},
+                             [&](const Squadron* s) { return distanceSq(s->getPosition(), centre); });
 
-    StrikeGroup& group = Universe::instance().addStrikeGroup(std::make_unique<StrikeGroup>(formation->root.get(), formationName));
+    StrikeGroup& group =
+        Universe::instance().addStrikeGroup(std::make_unique<StrikeGroup>(formation->root.get(), formationName));
     for (Squadron* squadron : innermostFirst)
         group.enlistSquadron(*squadron, shipsToRepair);
     return &group;
@@ -100,7 +101,8 @@ std::vector<StrikeGroup*> StrikeGroup::collectStrikeGroups(const Selection& ship
 bool StrikeGroup::areStrikeGroupsWhole(const Selection& ships) {
     const SquadronList squadrons = squadronsOf(ships);
     return std::ranges::all_of(collectStrikeGroups(squadrons), [&](const StrikeGroup* group) {
-        return std::ranges::all_of(group->m_allSquadrons, [&](const Squadron* member) { return squadrons.contains(member); });
+        return std::ranges::all_of(group->m_allSquadrons,
+                                   [&](const Squadron* member) { return squadrons.contains(member); });
     });
 }
 
@@ -167,7 +169,8 @@ bool StrikeGroup::update() {
     updateCombatState();
     if (m_allSquadrons.empty())
         return false;
-    if (const Ship* ship = m_allSquadrons[0]->getLeadShip(); m_squadronsRemoved && ship && isScanDue(*ship, ReassignPeriod))
+    if (const Ship* ship = m_allSquadrons[0]->getLeadShip();
+        m_squadronsRemoved && ship && isScanDue(*ship, ReassignPeriod))
         reassignPlaces();
     return true;
 }

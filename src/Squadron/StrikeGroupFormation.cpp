@@ -60,7 +60,8 @@ StrikeGroupFormationNode::StrikeGroupFormationNode(Scriptory& script, StrikeGrou
             m_familyFlags |= familyBit(FamilyList::instance().attack.getIndex(name));
 
     const auto children = script.Enter("Children");
-    script.ForEachTable([&](const std::string&) { addChild(std::make_unique<StrikeGroupFormationNode>(script, this)); });
+    script.ForEachTable(
+        [&](const std::string&) { addChild(std::make_unique<StrikeGroupFormationNode>(script, this)); });
 }
 
 StrikeGroupFormationNode::StrikeGroupFormationNode(const StrikeGroupFormationNode& original,
@@ -168,7 +169,8 @@ std::vector<StrikeGroupFormationNode*> StrikeGroupFormationNode::childrenNearest
         children.push_back(child.get());
     if (const Squadron* leader = getRoot().getSquadron()) {
         const vector3 side = leader->getOrientation().toLocal(squadron.getPosition() - leader->getPosition());
-        std::ranges::stable_sort(children, {}, [&](const auto* child) { return distanceSq(child->m_vectorFromRoot, side); });
+        std::ranges::stable_sort(children, {},
+                                 [&](const auto* child) { return distanceSq(child->m_vectorFromRoot, side); });
     }
     return children;
 }
@@ -198,7 +200,8 @@ float StrikeGroupFormationNode::getSpeedFraction() const {
         const vector3 station = squadron->getFirstShip()->localToWorld(child->m_vectorFromParent * child->m_spacing);
         const float excess = distanceSq(station, formation->getPosition()) - tuning.maxSpeedWhenCloserThanSqr;
         if (excess > 0.0f)
-            fraction = std::min(fraction, std::max(1.0f - excess / tuning.minSpeedWhenFurtherThanSqr, tuning.minSpeedFraction));
+            fraction = std::min(fraction,
+                                std::max(1.0f - excess / tuning.minSpeedWhenFurtherThanSqr, tuning.minSpeedFraction));
     }
     return std::min(fraction, tuning.maxSpeedFraction);
 }

@@ -57,7 +57,8 @@ TEST_F(AssetBuilder, RefusesAFaultyDescriptionByName) {
     const ReportCapture reports;
     for (const auto& [text, reason] : cases) {
         files.write("source/faulty.model", text);
-        EXPECT_THAT([&] { build(); }, testing::ThrowsMessage<FatalError>(AllOf(HasSubstr("faulty"), HasSubstr(reason))));
+        EXPECT_THAT([&] { build(); },
+                    testing::ThrowsMessage<FatalError>(AllOf(HasSubstr("faulty"), HasSubstr(reason))));
     }
 }
 

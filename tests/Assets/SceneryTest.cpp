@@ -39,7 +39,8 @@ TEST_F(Scenery, EveryEffectAndTextureThatTheDataNamesExists) {
         Scriptory lua;
         ASSERT_TRUE(lua.LoadFile(path.string()));
         const auto expectFound = [&](const std::string& name) {
-            EXPECT_TRUE(FilePath::FileExists(name.starts_with("data:") ? name : "data:art/fx/" + name + ".lua")) << name;
+            EXPECT_TRUE(FilePath::FileExists(name.starts_with("data:") ? name : "data:art/fx/" + name + ".lua"))
+                << name;
             ++checked;
         };
         const std::function<void(const std::string&)> visit = [&](const std::string&) {

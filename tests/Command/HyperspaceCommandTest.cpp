@@ -1,6 +1,6 @@
+#include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Command/DeSpawnCommand.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
 #include "Rules/Player.h"
 #include "Ship/Hold/ShipHold.h"
@@ -154,7 +154,8 @@ TEST_F(MoveToSob, CatchesUpWithAMovingShipAndGivesUpOnADeadOne) {
     Squadron& scouts = game.spawn("Kor_Scout", 0);
     scouts.moveToSobVia(frigate.getFirstShip()->getSobID(), offset, detour, ByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return distance(scouts.getPosition(), detour) < 300; }, 20s));
-    ASSERT_TRUE(game.runUntil([&] { return distance(scouts.getPosition(), frigate.getPosition() + offset) < 300; }, 60s));
+    ASSERT_TRUE(
+        game.runUntil([&] { return distance(scouts.getPosition(), frigate.getPosition() + offset) < 300; }, 60s));
 
     scouts.moveToSob(frigate.getFirstShip()->getSobID(), {0, 0, 9000}, ByPlayer);
     game.step(5);

@@ -27,9 +27,10 @@ GameSettings& select(std::string_view rules) {
 
 TEST(GameRules, AnArchiveBringsRulesTextsAndLevelsForAsLongAsItIsSelected) {
     TestApp game;
-    game.files.writeArchive("bin/GameRules/race.grm1", {{"data/LEVELDATA/Multiplayer/Race.LUA", kRaceRules},
-                                                        {"data/tracks/Oval.level", "maxPlayers = 3 levelDesc = '$77002'"},
-                                                        {"locale.English/race.dat", "77001 Great Race\n77002 The Oval"}});
+    game.files.writeArchive("bin/GameRules/race.grm1",
+                            {{"data/LEVELDATA/Multiplayer/Race.LUA", kRaceRules},
+                             {"data/tracks/Oval.level", "maxPlayers = 3 levelDesc = '$77002'"},
+                             {"locale.English/race.dat", "77001 Great Race\n77002 The Oval"}});
     ASSERT_TRUE(game.start({"-GameRules", "race"})) << game.error();
     const GameRulesLibrary& library = *GameRulesLibrary::instance();
     ASSERT_TRUE(library.findByDisplayName(u"great race"));
@@ -90,7 +91,8 @@ TEST(Levels, OneFromAPeerIsCheckedAndNeverFatal) {
     select("deathmatch");
     LevelManager& levels = *LevelManager::instance();
 
-    const std::string good = "maxPlayers = 8 player = {} for i = 0, 7 do player[i] = {raceID = Race_Drakth, id = i} end";
+    const std::string good =
+        "maxPlayers = 8 player = {} for i = 0, 7 do player[i] = {raceID = Race_Drakth, id = i} end";
     const MD5Digest digest = MD5Digest::of(good);
     EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "../up", good));
     EXPECT_FALSE(LevelManager::writeReceivedLevel(digest, "Gift", good + " "));

@@ -14,7 +14,8 @@ TEST(SphereClusters, OverlapsChainAndTouchingDoesNot) {
     EXPECT_EQ(cluster({}), Clusters{});
     EXPECT_EQ(cluster({{120, 0, 0, 10}, {100, 0, 0, 10}}), (Clusters{{1}, {0}}));
     // The first two are apart, and the third, which is swept last, joins them.
-    EXPECT_EQ(cluster({{100, 12, 0, 10}, {101, -12, 0, 10}, {110, 0, 0, 10}, {900, 0, 0, 10}}), (Clusters{{1, 0, 2}, {3}}));
+    EXPECT_EQ(cluster({{100, 12, 0, 10}, {101, -12, 0, 10}, {110, 0, 0, 10}, {900, 0, 0, 10}}),
+              (Clusters{{1, 0, 2}, {3}}));
 }
 
 }  // namespace

@@ -31,7 +31,9 @@ protected:
         ASSERT_TRUE(jumper().hyperspace(kDestination, {0, 0, 1}, {0, 1, 0}, CommandOrigin::Script));
         ASSERT_TRUE(game.runUntil([&] { return manager().countShipsInHyperspace() == 1; }, 60s));
     }
-    void comeBack() { ASSERT_TRUE(game.runUntil([&] { return manager().countShipsInHyperspace() == 0; }, 60s)); }
+    void comeBack() {
+        ASSERT_TRUE(game.runUntil([&] { return manager().countShipsInHyperspace() == 0; }, 60s));
+    }
 
     TestGame game;
 };

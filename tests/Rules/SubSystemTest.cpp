@@ -1,8 +1,8 @@
+#include "Rules/Subsystems/SubSystem.h"
 #include "App/VkrIdentify.h"
 #include "Rules/Modifiers/ModifierDisplay.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/HardPointManager.h"
-#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
@@ -94,7 +94,9 @@ TEST_F(SubSystems, RecyclingRefundsOnceAndFreesTheHardpointAfterItsAnimation) {
 }
 
 TEST_F(SubSystems, AModifierReachesFriendsInItsRadiusAndOutlivesThem) {
-    const auto spawn = [&](int player, float x) { return game.spawn("Kor_Collector", player, {x, 0, 0}).getFirstShip(); };
+    const auto spawn = [&](int player, float x) {
+        return game.spawn("Kor_Collector", player, {x, 0, 0}).getFirstShip();
+    };
     const auto factor = [](const Ship* ship) { return ship->getMultiplier(MultiplierType::ShieldRegenerationRate); };
     Ship *near = spawn(0, 3000), *far = spawn(0, 6000), *enemy = spawn(1, -1000);
     const SubSystem& relay = mount("Sub_Field");

@@ -57,7 +57,8 @@ TEST_F(ObjectDefinition, VariablesAreConvertedByTheirKind) {
 }
 
 TEST_F(ObjectDefinition, ADerivedClassHidesTheVariableOfItsBase) {
-    write(SobType::Missile, "Dart", "miss", "m = StartMissileConfig() m.accelerationAngle = 60 m.targetAngle = 45 m.spiralsPerSecondMax = 2");
+    write(SobType::Missile, "Dart", "miss",
+          "m = StartMissileConfig() m.accelerationAngle = 60 m.targetAngle = 45 m.spiralsPerSecondMax = 2");
     const MissileStatic* dart = MissileStatic::find("Dart");
     ASSERT_TRUE(dart);
     EXPECT_FLOAT_EQ(dart->missileAccelerationAngle, 0.5f);
@@ -126,7 +127,8 @@ TEST_F(ObjectDefinition, AbilitiesFillTheirRecords) {
     EXPECT_TRUE(ship.getCommandStaticInfo(CommandType::AttackMove));
 
     const auto& attack = *ship.getCommandInfo<AttackCommandStaticInfo>();
-    EXPECT_THAT(attack.familyPriority, UnorderedElementsAre(Pair(families.attack.getIndex("Frigate"), 0), Pair(families.attack.getIndex("Fighter"), 1)));
+    EXPECT_THAT(attack.familyPriority, UnorderedElementsAre(Pair(families.attack.getIndex("Frigate"), 0),
+                                                            Pair(families.attack.getIndex("Fighter"), 1)));
     EXPECT_THAT(attack.attackStyleByFamily, ElementsAre(testing::Key(families.attack.getIndex("Corvette"))));
     EXPECT_EQ(ship.getCommandInfo<HyperSpaceCommandStaticInfo>()->maxCost, 3.0f);
     EXPECT_EQ(ship.getCommandInfo<RepairByLatchingCommandStaticInfo>()->getRepairRate(fighter), 40.0f);
@@ -144,7 +146,8 @@ TEST_F(ObjectDefinition, AbilitiesFillTheirRecords) {
     EXPECT_TRUE(game.reports.contains("Unknown shield type 'Laser'"));
 
     const auto& effect = dynamic_cast<const ModifierMultiplier&>(*ship.modifierEffects.at(0));
-    EXPECT_EQ(std::tuple(effect.type, effect.relation, effect.multLow, effect.radius), std::tuple(MultiplierType::Speed, ActivityRelation::Linear, 0.5f, 800.0f));
+    EXPECT_EQ(std::tuple(effect.type, effect.relation, effect.multLow, effect.radius),
+              std::tuple(MultiplierType::Speed, ActivityRelation::Linear, 0.5f, 800.0f));
 }
 
 TEST_F(ObjectDefinition, ANebulaReachesOnlyTheShipsInsideIt) {
@@ -153,7 +156,8 @@ TEST_F(ObjectDefinition, ANebulaReachesOnlyTheShipsInsideIt) {
 }
 
 TEST_F(ObjectDefinition, AHardpointTakesTheTypeOfItsDefaultSubsystem) {
-    write(SobType::SubSystem, "Lab", "subs", "lab = StartSubSystemConfig() lab.type = 'system' lab.typeString = 'Science' lab.maxhealth = 5");
+    write(SobType::SubSystem, "Lab", "subs",
+          "lab = StartSubSystemConfig() lab.type = 'system' lab.typeString = 'Science' lab.maxhealth = 5");
     const ShipStatic& ship = defineShip(R"(
         LoadSharedModel(ship, "Kor_Carrier")
         StartShipHardPointConfig(ship, "Left", "Module1", "Weapon", "Generic", "Destroyable", "Lab", "Forge", "", "Late"))");
@@ -169,7 +173,8 @@ TEST_F(ObjectDefinition, AHardpointTakesTheTypeOfItsDefaultSubsystem) {
 }
 
 TEST_F(ObjectDefinition, ShipsMayBeEachOthersWrecks) {
-    writeShip("Hen", "ship.spawnShipOnDeath = 'Egg' ship.buildCost = 7 AddShipAbility(nil, 'Move', 0, 'ThisShipOnly', 0)");
+    writeShip("Hen",
+              "ship.spawnShipOnDeath = 'Egg' ship.buildCost = 7 AddShipAbility(nil, 'Move', 0, 'ThisShipOnly', 0)");
     writeShip("Egg", "ship.spawnShipOnDeath = 'Hen'");
 
     const ShipStatic* hen = ShipStatic::find("Hen");
@@ -182,7 +187,8 @@ TEST_F(ObjectDefinition, ShipsMayBeEachOthersWrecks) {
 }
 
 TEST_F(ObjectDefinition, AReloadReplacesListsKeepsTheRestAndSurvivesAMistake) {
-    const std::string armed = "LoadSharedModel(ship, 'Kor_Scout') ship.upLOD = 5 StartShipWeaponConfig(ship, 'Autogun', 'Gun1', 'Fire') ";
+    const std::string armed =
+        "LoadSharedModel(ship, 'Kor_Scout') ship.upLOD = 5 StartShipWeaponConfig(ship, 'Autogun', 'Gun1', 'Fire') ";
     writeShip("Tuned", armed + "ship.buildCost = 5 ship.buildTime = 6");
     const ShipStatic& ship = *ShipStatic::find("Tuned");
     const WeaponSlotStatic& mountInUse = *ship.weaponSlots->slots.at(0);

@@ -45,7 +45,7 @@ struct Frigate : Named, Hull {
     int slots[2] = {};
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ScriptStateTest, StatesOpenOnceAndNest) {
     files.write("data/scripts/utilityfunctions.lua", "runs = (runs or 0) + 1");
@@ -92,7 +92,8 @@ TEST_F(ScriptStateTest, TypedGlobalsAreTheProgramsVariables) {
     sctBindGlobalVar("texture", texture);
     sctBindGlobalVar("tint", tint);
 
-    EXPECT_TRUE(run("count = 1e10 offset = -3.9 size = size + '1' shown = false texture = 12 tint = {255, 0.5} tint.a = 51"));
+    EXPECT_TRUE(
+        run("count = 1e10 offset = -3.9 size = size + '1' shown = false texture = 12 tint = {255, 0.5} tint.a = 51"));
     EXPECT_EQ(std::tuple(count, offset, size, shown, texture), std::tuple(1410065408u, -3, 2.5f, false, "12"));
     EXPECT_EQ(tint, vector4(1, 0.5f, 0, 0.2f));
     EXPECT_TRUE(run("assert(true == 1 and shown == nil) TRUE = 0 assert(not true)"));
@@ -136,7 +137,13 @@ TEST_F(ScriptStateTest, ClassFieldsResolveAlongTheBases) {
 }
 
 TEST(ConsoleInput, ShorthandsBecomeStatements) {
-    const std::pair<const char*, const char*> cases[] = {{" fps \r\n", "fps()"}, {"+grid", "grid(1)"}, {"-grid", "grid(0)"}, {"=1+2", "print(1+2)"}, {"?Focus", "help(\"Focus\")"}, {"x = 5", "x = 5"}, {"", "()"}};
+    const std::pair<const char*, const char*> cases[] = {{" fps \r\n", "fps()"},
+                                                         {"+grid", "grid(1)"},
+                                                         {"-grid", "grid(0)"},
+                                                         {"=1+2", "print(1+2)"},
+                                                         {"?Focus", "help(\"Focus\")"},
+                                                         {"x = 5", "x = 5"},
+                                                         {"", "()"}};
     for (const auto& [line, statement] : cases)
         EXPECT_EQ(consoleTranslateLine(line), statement);
 }

@@ -31,7 +31,7 @@ struct Host {
     LuaRuleSystem rules;
 };
 
-} // namespace
+}  // namespace
 
 TEST(LuaRuleSystem, RulesRunAtTheirIntervals) {
     EXPECT_EQ(Host("Rule_AddInterval('A', 1)").run(20), ".........A..........A.");

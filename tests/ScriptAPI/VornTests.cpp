@@ -63,7 +63,8 @@ TEST(MissionScript, EventsTakeOneStepAnUpdateAndMayStopAndRestartThemselves) {
 TEST(MissionScript, AFaultyConditionIsReportedAndCountsAsMet) {
     TestGame game;
     game.expectReport("missing");
-    play(game, R"lua(Events = {e = {{{"", "missing()"}}, {{"tell('on')"}}}} function OnInit() Event_Start("e") end)lua");
+    play(game,
+         R"lua(Events = {e = {{{"", "missing()"}}, {{"tell('on')"}}}} function OnInit() Event_Start("e") end)lua");
     game.step(2);
     EXPECT_EQ(story(), "on");
 }

@@ -25,7 +25,7 @@ protected:
     Scriptory lua;
 };
 
-} // namespace
+}  // namespace
 
 TEST_F(ScriptoryTest, ReadsLeaveTheDefaultForWhatIsMissingOrOfAnotherType) {
     lua.RunString("t = {'first'; n = -2.9, s = '12', v = {1, 2}, list = {'a', 'b', 3}, ['2'] = 'text key'} no = 1 > 2");
@@ -69,21 +69,26 @@ TEST_F(ScriptoryTest, FieldReaderTracesWhatItReplaces) {
     const FieldReader read(lua, "Docking");
     EXPECT_EQ(read.clamped("big", 1.0f, 100.0f), 100.0f);
     EXPECT_EQ(read.orDefault("gone", 4), 4);
-    EXPECT_THAT(reports.traces, ElementsAre("Docking field 'big' is out of bounds, clipping to valid range", "Docking field 'gone' is missing, setting to default"));
+    EXPECT_THAT(reports.traces, ElementsAre("Docking field 'big' is out of bounds, clipping to valid range",
+                                            "Docking field 'gone' is missing, setting to default"));
 }
 
 TEST_F(ScriptoryTest, BoundFunctionsConvertAndCheckTheirArguments) {
     lua.bind("int", [](int x) { return x; });
     lua.bind("unsigned", [](unsigned x) { return x; });
-    lua.bind("bool", [](bool x) { return x; }, "bool(flag)");
+    lua.bind(
+        "bool", [](bool x) { return x; }, "bool(flag)");
     lua.bind("text", [](const char* x) { return std::string(x); });
     lua.bind("sum", [](const vector3& v, std::optional<float> w) { return v.x + v.y + v.z + w.value_or(0); });
     lua.bind("wide", [] { return u"\u00e9t\u00e9"; });
     lua.bind("wideLength", [](std::u16string_view x) { return x.size(); });
 
-    for (const char* good : {"int(-2.9) == -2", "int('3') == 3", "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0", "text(5) == '5'", "sum({1, 'x', 3}) == 4", "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
+    for (const char* good :
+         {"int(-2.9) == -2", "int('3') == 3", "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0",
+          "text(5) == '5'", "sum({1, 'x', 3}) == 4", "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
         EXPECT_TRUE(holds(good)) << good;
-    for (const char* bad : {"int()", "int(1, 2)", "int('x')", "text({})", "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
+    for (const char* bad :
+         {"int()", "int(1, 2)", "int('x')", "text({})", "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
         EXPECT_FALSE(lua.RunString(bad)) << bad;
     EXPECT_THAT(lua.GetLastError(), testing::EndsWith(":1: bool(flag)"));
 }
@@ -151,7 +156,8 @@ TEST_F(ScriptoryTest, RestoredGlobalsAreThoseThatWereSaved) {
 
 TEST_F(ScriptoryTest, SavedDataCannotRunCode) {
     lua.RunString("kept = 1");
-    for (const char* bad : {"kept = 2 print(1)", "f = function() end", "while 1 do end", "kept = 2 new = 1 x = nil + 1"}) {
+    for (const char* bad :
+         {"kept = 2 print(1)", "f = function() end", "while 1 do end", "kept = 2 new = 1 x = nil + 1"}) {
         EXPECT_FALSE(lua.RestoreGlobals(bad)) << bad;
         EXPECT_TRUE(holds("kept == 1 and not new")) << bad;
     }

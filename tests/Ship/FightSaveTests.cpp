@@ -35,7 +35,8 @@ void fight(TestGame& game, int steps) {
         const Selection& ships = game.universe().getAwakeTypeList(SobType::Ship);
         for (Sob* ship : ships) {
             const auto rank = [&](const Sob* other) {
-                return other->getOwner() == ship->getOwner() ? kFloatMax : distanceSq(other->getPosition(), ship->getPosition());
+                return other->getOwner() == ship->getOwner() ? kFloatMax
+                                                             : distanceSq(other->getPosition(), ship->getPosition());
             };
             const Sob* nearest = ships.findBest([&](const Sob* a, const Sob* b) { return rank(a) < rank(b); });
             ship->asShip()->fireWeapons(WeaponTargetInfo(nearest), {});

@@ -33,9 +33,11 @@ protected:
 }  // namespace
 
 TEST_F(FleetData, EveryTypeLoadsWithItsModelAndFamilies) {
-    for (SobType type : {SobType::Ship, SobType::Missile, SobType::Asteroid, SobType::Salvage, SobType::Nebula, SobType::DustCloud}) {
+    for (SobType type :
+         {SobType::Ship, SobType::Missile, SobType::Asteroid, SobType::Salvage, SobType::Nebula, SobType::DustCloud}) {
         for (const SobStatic* each : loadAll(type))
-            EXPECT_TRUE(each->model && each->AttackFamily != NoFamily && each->AvoidanceFamily != NoFamily) << each->name;
+            EXPECT_TRUE(each->model && each->AttackFamily != NoFamily && each->AvoidanceFamily != NoFamily)
+                << each->name;
     }
     for (SobType type : {SobType::Cloud, SobType::Pebble, SobType::WeaponFire})
         loadAll(type);

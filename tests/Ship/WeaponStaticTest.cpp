@@ -20,8 +20,9 @@ protected:
 
     void writeWeapon(const std::string& name, const Config& config, const std::string& statements = "") {
         write(SobType::Weapon, name, "wepn",
-              "StartWeaponConfig(nil, '" + config.mount + "', 'Bullet', 'Tracer_Small', '" + config.activation + "', 500, 1000, 0, 0, 0, 0, 0, 1, nil, " +
-                  config.timing + ", 0, 0, 90, 45, 1, " + config.tail + ")\n" + statements);
+              "StartWeaponConfig(nil, '" + config.mount + "', 'Bullet', 'Tracer_Small', '" + config.activation +
+                  "', 500, 1000, 0, 0, 0, 0, 0, 1, nil, " + config.timing + ", 0, 0, 90, 45, 1, " + config.tail +
+                  ")\n" + statements);
     }
 
     const WeaponStatic& define(const std::string& name, const Config& config, const std::string& statements = "") {
@@ -41,7 +42,8 @@ TEST_F(WeaponDefinition, TheShieldTypeIsOptional) {
     EXPECT_EQ(plain.shieldDamageFactor, 1.0f);
     EXPECT_EQ(piercing.shieldDamageFactor, -1.0f);
     for (const WeaponStatic* weapon : {&plain, &piercing})
-        EXPECT_EQ(std::tuple(weapon->trackOutOfArc, weapon->useCodeRed, weapon->blowThroughHealth), std::tuple(false, true, 70.0f));
+        EXPECT_EQ(std::tuple(weapon->trackOutOfArc, weapon->useCodeRed, weapon->blowThroughHealth),
+                  std::tuple(false, true, 70.0f));
     EXPECT_FLOAT_EQ(plain.azimuthStep, degToRad(9.0f));
     EXPECT_EQ(plain.maxEffectSpawned, 1u);
     EXPECT_TRUE(game.reports.contains("maxEffectSpawns < 1"));
@@ -85,15 +87,17 @@ TEST_F(WeaponDefinition, AReloadChangesTheWeaponInPlaceUnlessItFails) {
 
 TEST_F(WeaponDefinition, AMountTakesItsFrameAndItsSlavesFromTheModel) {
     Assets::ModelData model = tinyModel();
-    const std::pair<const char*, vector3> joints[] = {
-        {"Gun_Position", {10, 0, 0}}, {"Gun_Direction", {10, 3, 0}}, {"Gun_Rest", {15, 0, 0}}, {"Gun_Latitude", {10, 2, 0}},
-        {"Gun_Muzzle", {16, 2, 0}}, {"GunSlave_Position", {}}, {"GunSlave1_Position", {}}, {"GunSlave3_Position", {}}};
+    const std::pair<const char*, vector3> joints[] = {{"Gun_Position", {10, 0, 0}}, {"Gun_Direction", {10, 3, 0}},
+                                                      {"Gun_Rest", {15, 0, 0}},     {"Gun_Latitude", {10, 2, 0}},
+                                                      {"Gun_Muzzle", {16, 2, 0}},   {"GunSlave_Position", {}},
+                                                      {"GunSlave1_Position", {}},   {"GunSlave3_Position", {}}};
     for (const auto& [name, position] : joints)
         model.joints.push_back({name, "Root", position});
     writeModel("Armed", Assets::writeModel(model));
     writeWeapon("Turret", {.mount = "AnimatedTurret"}, "setMiscValues(nil, 2, 0)");
 
-    const WeaponStaticInfo& mounts = *defineShip("LoadSharedModel(ship, 'Armed') StartShipWeaponConfig(ship, 'Turret', 'Gun', 'Fire')").weaponSlots;
+    const WeaponStaticInfo& mounts =
+        *defineShip("LoadSharedModel(ship, 'Armed') StartShipWeaponConfig(ship, 'Turret', 'Gun', 'Fire')").weaponSlots;
     ASSERT_EQ(mounts.slots.size(), 3u);
     const WeaponSlotStatic& master = *mounts.slots[0];
     EXPECT_THAT(master.basis.forward(), IsNear(vector3(1, 0, 0)));
@@ -113,7 +117,8 @@ TEST_F(WeaponDefinition, AShotDoesNotInheritTheLookOfTheOneBefore) {
     write(SobType::WeaponFire, "Loud", "wf", "hitfx = 'bang' hit_sfx = 'boom' hit_clamp = {1, 3} deathtype = 'fire'");
     write(SobType::WeaponFire, "Quiet", "wf", "");
     const WeaponFireEffect& hit = WeaponFireStatic::find("Loud")->getEffect(WeaponFireMoment::Hit);
-    EXPECT_EQ(std::tie(hit.effectName, hit.soundPath, hit.maxScale), std::tuple("bang", "data:sound/sfx/etg/boom", 3.0f));
+    EXPECT_EQ(std::tie(hit.effectName, hit.soundPath, hit.maxScale),
+              std::tuple("bang", "data:sound/sfx/etg/boom", 3.0f));
 
     const WeaponFireStatic& quiet = *WeaponFireStatic::find("Quiet");
     EXPECT_EQ(quiet.getEffect(WeaponFireMoment::Hit).effectName, "");

@@ -1,3 +1,4 @@
+#include "Sim/Universe.h"
 #include "Debug/Debug.h"
 #include "Platform/Timer.h"
 #include "Rules/AllianceManager.h"
@@ -8,7 +9,6 @@
 #include "Sim/RandomStream.h"
 #include "Sim/SensorVisibility.h"
 #include "Sim/SobFactory.h"
-#include "Sim/Universe.h"
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
@@ -136,7 +136,8 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShips) {
             universe().collectSobsInRadius(found, Relation::Own, SobList::AwakeShips, centre, 2000, 0, false);
             universe()
                 .getAwakeTypeList(SobType::Ship)
-                .copyIf([&](Sob* sob) { return distanceSq(sob->getGeometricCentre(), centre) < square(2000); }, expected);
+                .copyIf([&](Sob* sob) { return distanceSq(sob->getGeometricCentre(), centre) < square(2000); },
+                        expected);
             ASSERT_EQ(found.snapshot(), expected.snapshot());
         }
     }

@@ -34,7 +34,8 @@ TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
     };
     const auto at = [](float x, float y, float z) { return IsNear(vector3(x, y, z), 0.01f); };
 
-    EXPECT_THAT(detour({300, 0, 0}, {-300, 0, 0}), ElementsAre(at(100, 0, 0), at(100, 0, 100), at(-100, 0, 100), at(-300, 0, 0)));
+    EXPECT_THAT(detour({300, 0, 0}, {-300, 0, 0}),
+                ElementsAre(at(100, 0, 0), at(100, 0, 100), at(-100, 0, 100), at(-300, 0, 0)));
     EXPECT_THAT(detour({300, -80, 0}, {-300, -80, 0}),
                 ElementsAre(at(100, -80, 0), at(100, -100, 0), at(-100, -100, 0), at(-300, -80, 0)));
     EXPECT_THAT(detour({150, 0, 0}, {0, 150, 30}), ElementsAre(at(100, 50, 10), at(100, 100, 15), at(0, 150, 30)));

@@ -17,7 +17,8 @@ TEST_F(StaticRegistry, OnlyShipNamesIgnoreCase) {
     EXPECT_EQ(SobStatic::findOrLoad(SobType::Ship, "KOR_Scout"), scout);
     EXPECT_EQ(SobStatic::findInTypes("KOR_SCOUT", sobTypeMask(SobType::Ship, SobType::SubSystem)), scout);
     EXPECT_FALSE(SobStatic::findInTypes("kor_scout", sobTypeMask(SobType::Ship)));
-    EXPECT_NE(SobStatic::findOrLoad(SobType::Asteroid, "Asteroid_2"), SobStatic::findOrLoad(SobType::Asteroid, "asteroid_2"));
+    EXPECT_NE(SobStatic::findOrLoad(SobType::Asteroid, "Asteroid_2"),
+              SobStatic::findOrLoad(SobType::Asteroid, "asteroid_2"));
 
     ASSERT_TRUE(game.start());
     EXPECT_TRUE(SobStatic::getAll().empty());
@@ -25,7 +26,8 @@ TEST_F(StaticRegistry, OnlyShipNamesIgnoreCase) {
 
 TEST_F(StaticRegistry, ANameCannotLeadOutOfItsFolder) {
     game.writeData("...ship", "StartShipConfig()");  // where the name ".." would lead
-    for (const std::string& name : {std::string(".."), std::string("a/b"), std::string("c:d"), std::string(300, 'x'), std::string()})
+    for (const std::string& name :
+         {std::string(".."), std::string("a/b"), std::string("c:d"), std::string(300, 'x'), std::string()})
         EXPECT_FALSE(ShipStatic::find(name)) << name;
 
     EXPECT_FALSE(SobStatic::findOrLoad(SobType::Asteroid, "Missing"));
@@ -33,14 +35,18 @@ TEST_F(StaticRegistry, ANameCannotLeadOutOfItsFolder) {
 }
 
 TEST_F(StaticRegistry, DetailSwitchesLateOnTheWayIn) {
-    ShipStatic& ship = defineShip("ship.upLOD = 1000 ship.upLOD = 3000 ship.downLOD = 800 ship.downLOD = 2500 ship.goblinsStartFade = 100 ship.goblinsOff = 300");
-    const std::tuple<float, unsigned, unsigned> cases[] = {{1200, 0, 1}, {900, 1, 1}, {700, 1, 0}, {2000, 2, 1}, {2700, 2, 2}, {9000, 0, 2}};
+    ShipStatic& ship = defineShip("ship.upLOD = 1000 ship.upLOD = 3000 ship.downLOD = 800 ship.downLOD = 2500 "
+                                  "ship.goblinsStartFade = 100 ship.goblinsOff = 300");
+    const std::tuple<float, unsigned, unsigned> cases[] = {{1200, 0, 1}, {900, 1, 1},  {700, 1, 0},
+                                                           {2000, 2, 1}, {2700, 2, 2}, {9000, 0, 2}};
     for (const auto& [distance, current, expected] : cases)
         EXPECT_EQ(ship.getLODForDistance(distance, current), expected) << distance;
     ship.downLOD.clear();
     EXPECT_EQ(ship.getLODForDistance(2700, 2), 1u);
 
-    const auto fades = [&] { return std::vector{ship.getGoblinFade(50), ship.getGoblinFade(200), ship.getGoblinFade(400)}; };
+    const auto fades = [&] {
+        return std::vector{ship.getGoblinFade(50), ship.getGoblinFade(200), ship.getGoblinFade(400)};
+    };
     EXPECT_THAT(fades(), ElementsAre(1, 0.5f, 0));
     SobStatic::setGoblinFading(false);
     EXPECT_THAT(fades(), ElementsAre(1, 1, 0));
@@ -97,7 +103,8 @@ TEST_F(StaticModel, ADamagedFileIsRefusedByName) {
         return file.finish();
     };
 
-    for (const Assets::Bytes& bytes : {cut, Assets::writeModel(wildIndex), withoutMesh(6), withoutMesh(0xFFFFFFFF), withoutMesh(8)}) {
+    for (const Assets::Bytes& bytes :
+         {cut, Assets::writeModel(wildIndex), withoutMesh(6), withoutMesh(0xFFFFFFFF), withoutMesh(8)}) {
         writeModel("Bad", bytes);
         EXPECT_FATAL(defineShip("LoadSharedModel(ship, 'Bad')"), "BAD.vkm");
     }
@@ -105,16 +112,21 @@ TEST_F(StaticModel, ADamagedFileIsRefusedByName) {
 
 TEST_F(StaticModel, DockPathsAreReadWithTheirMarksAndLinks) {
     Assets::ModelData model = tinyModel();
-    model.dockPaths.push_back({.name = "In", .families = "Fighter, Resource", .links = "Nowhere, Out", .door = true,
-        .points = {{.position = {0, 0, 900}, .queueOrigin = true, .clipsShip = true},
-                   {.position = {0, 0, 500}, .tolerance = 0.4f, .interruptsLaunch = true},
-                   {.position = {0, 0, 100}, .speed = 30, .interruptsLaunch = true, .releasesPath = true}}});
+    model.dockPaths.push_back(
+        {.name = "In",
+         .families = "Fighter, Resource",
+         .links = "Nowhere, Out",
+         .door = true,
+         .points = {{.position = {0, 0, 900}, .queueOrigin = true, .clipsShip = true},
+                    {.position = {0, 0, 500}, .tolerance = 0.4f, .interruptsLaunch = true},
+                    {.position = {0, 0, 100}, .speed = 30, .interruptsLaunch = true, .releasesPath = true}}});
     model.dockPaths.push_back({.name = "Out", .launch = true, .points = {{}, {.clipsShip = true}}});
     model.dockPaths.push_back({.name = "Out"});
     model.dockPaths.push_back({.name = std::string(60, 'n')});
     writeModel("Bay", Assets::writeModel(model));
 
-    const ShipHoldStatic& hold = *defineShip("LoadSharedModel(ship, 'Bay') addAbility(ship, 'ShipHold', 1)").shipHoldStatic;
+    const ShipHoldStatic& hold =
+        *defineShip("LoadSharedModel(ship, 'Bay') addAbility(ship, 'ShipHold', 1)").shipHoldStatic;
     ASSERT_EQ(hold.dockPaths.size(), 4u);
     const DockPathStatic& in = *hold.getDockPath(0);
     ASSERT_EQ(in.points.size(), 2u);

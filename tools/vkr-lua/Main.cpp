@@ -30,16 +30,17 @@ int run(const char* path) {
     return lua.RunBuffer(*source, path) ? 0 : kFailure;
 }
 
-} // namespace
+}  // namespace
 
 int main(int argc, char** argv) {
     if (argc != 2) {
-        std::fputs("usage: vkr-lua FILE\nRuns a Lua 4.0 script. For dofile, \"data:\" is the script's folder.\n", stderr);
+        std::fputs("usage: vkr-lua FILE\nRuns a Lua 4.0 script. For dofile, \"data:\" is the script's folder.\n",
+                   stderr);
         return kBadUsage;
     }
     try {
         return run(argv[1]);
-    } catch (const FatalError&) { // already on the standard error stream
+    } catch (const FatalError&) {  // already on the standard error stream
         return kFailure;
     }
 }

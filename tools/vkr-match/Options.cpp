@@ -54,8 +54,15 @@ Options Options::parse(const std::vector<std::string>& words) {
     Options options;
     MatchSetup& setup = options.setup;
     std::string data = defaultDataFolder();
-    const std::map<std::string, int*> numbers{{"--players", &setup.players}, {"--seed", &setup.seed}, {"--sync-level", &setup.syncLevel}};
-    const std::map<std::string, std::string*> files{{"--record", &options.record}, {"--replay", &options.replay}, {"--load", &options.load}, {"--save", &options.save}, {"--checksums", &options.checksums}, {"--screenshot", &options.screenshot}, {"--data", &data}};
+    const std::map<std::string, int*> numbers{
+        {"--players", &setup.players}, {"--seed", &setup.seed}, {"--sync-level", &setup.syncLevel}};
+    const std::map<std::string, std::string*> files{{"--record", &options.record},
+                                                    {"--replay", &options.replay},
+                                                    {"--load", &options.load},
+                                                    {"--save", &options.save},
+                                                    {"--checksums", &options.checksums},
+                                                    {"--screenshot", &options.screenshot},
+                                                    {"--data", &data}};
 
     for (auto word = words.begin(); word != words.end();) {
         const std::string& option = *word++;

@@ -76,9 +76,9 @@ constexpr GLenum toGL(TextureMode value) {
 
 /// GL_NONE where the mode generates nothing for that coordinate.
 constexpr GLenum toGL(TexgenMode value, TexCoord coord) {
-    const GLenum mode = lookUpCode(value, TexgenMode::NormalMap,
-                                   {GL_NORMAL_MAP, GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP, GL_REFLECTION_MAP},
-                                   GL_NONE);
+    const GLenum mode =
+        lookUpCode(value, TexgenMode::NormalMap,
+                   {GL_NORMAL_MAP, GL_OBJECT_LINEAR, GL_EYE_LINEAR, GL_SPHERE_MAP, GL_REFLECTION_MAP}, GL_NONE);
     const bool linear = mode == GL_OBJECT_LINEAR || mode == GL_EYE_LINEAR;
     const TexCoord last = linear ? TexCoord::Q : mode == GL_SPHERE_MAP ? TexCoord::T : TexCoord::R;
     return coord <= last ? mode : GL_NONE;
@@ -119,25 +119,15 @@ struct GLPixelFormat {
 
 constexpr GLPixelFormat toGL(TextureFormat value) {
     switch (value) {
-    case TextureFormat::RGBA4444:
-        return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
-    case TextureFormat::RGB888:
-        return {GL_RGB8, GL_RGB};
-    case TextureFormat::RGB565:
-        return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
-    case TextureFormat::DXT1:
-        return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT};
-    case TextureFormat::DXT3:
-        return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT};
-    case TextureFormat::DXT5:
-        return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
-    case TextureFormat::Luminance:
-        return {GL_LUMINANCE8, GL_LUMINANCE};
-    case TextureFormat::Alpha:
-        return {GL_ALPHA8, GL_ALPHA};
-    case TextureFormat::LuminanceAlpha:
-        return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA};
-    default:
-        return {};
+    case TextureFormat::RGBA4444: return {GL_RGBA8, GL_RGBA, GL_UNSIGNED_SHORT_4_4_4_4};
+    case TextureFormat::RGB888: return {GL_RGB8, GL_RGB};
+    case TextureFormat::RGB565: return {GL_RGB8, GL_RGB, GL_UNSIGNED_SHORT_5_6_5};
+    case TextureFormat::DXT1: return {GL_COMPRESSED_RGBA_S3TC_DXT1_EXT};
+    case TextureFormat::DXT3: return {GL_COMPRESSED_RGBA_S3TC_DXT3_EXT};
+    case TextureFormat::DXT5: return {GL_COMPRESSED_RGBA_S3TC_DXT5_EXT};
+    case TextureFormat::Luminance: return {GL_LUMINANCE8, GL_LUMINANCE};
+    case TextureFormat::Alpha: return {GL_ALPHA8, GL_ALPHA};
+    case TextureFormat::LuminanceAlpha: return {GL_LUMINANCE8_ALPHA8, GL_LUMINANCE_ALPHA};
+    default: return {};
     }
 }

@@ -16,10 +16,8 @@ bool NullDevice::supports(RenderFeature feature) const {
     case DepthTextures:
     case VertexBuffers:
     case FragmentPrograms:
-    case Stencil:
-        return true;
-    default:
-        return false;
+    case Stencil: return true;
+    default: return false;
     }
 }
 

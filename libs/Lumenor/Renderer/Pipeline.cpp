@@ -96,23 +96,17 @@ void Pipeline::setClipPlane(const vector4& plane) {
 
 matrix4& Pipeline::matrix() {
     switch (m_matrixMode) {
-    case MatrixMode::Projection:
-        return touch(StateGroup::Projection).projection;
-    case MatrixMode::Texture:
-        return unit().matrix;
-    default:
-        return touch(StateGroup::ModelView).modelView;
+    case MatrixMode::Projection: return touch(StateGroup::Projection).projection;
+    case MatrixMode::Texture: return unit().matrix;
+    default: return touch(StateGroup::ModelView).modelView;
     }
 }
 
 std::vector<matrix4>& Pipeline::stack() {
     switch (m_matrixMode) {
-    case MatrixMode::Projection:
-        return m_projectionStack;
-    case MatrixMode::Texture:
-        return m_textureStacks[m_activeUnit];
-    default:
-        return m_modelViewStack;
+    case MatrixMode::Projection: return m_projectionStack;
+    case MatrixMode::Texture: return m_textureStacks[m_activeUnit];
+    default: return m_modelViewStack;
     }
 }
 

@@ -98,7 +98,9 @@ constexpr unsigned ModelView = 1 << 5;
 constexpr unsigned Projection = 1 << 6;
 constexpr unsigned All = ~0u;
 
-constexpr unsigned unit(int index) { return 1u << (8 + index); }
+constexpr unsigned unit(int index) {
+    return 1u << (8 + index);
+}
 }  // namespace StateGroup
 
 /// Everything but the vertices that decides what a draw looks like.

@@ -53,12 +53,10 @@ bool TextureStore::canHold(int level, int width, int height, int depth) const {
         return std::max({width, height, depth}) <= m_device.getLimit(limit) >> level;
     };
     switch (kindOf(target)) {
-    case TextureKind::Volume:
-        return depth >= 1 && fits(RenderLimit::Texture3DSize);
+    case TextureKind::Volume: return depth >= 1 && fits(RenderLimit::Texture3DSize);
     case TextureKind::Cube:
         return target != TextureTarget::CubeMap && width == height && fits(RenderLimit::CubeMapSize);
-    default:
-        return fits(RenderLimit::TextureSize);
+    default: return fits(RenderLimit::TextureSize);
     }
 }
 

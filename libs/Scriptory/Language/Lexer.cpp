@@ -8,8 +8,9 @@
 namespace Lua4 {
 namespace {
 
-constexpr std::string_view kReservedWords[] = {"and", "break", "do", "else", "elseif", "end", "for", "function", "if",
-    "local", "nil", "not", "or", "repeat", "return", "then", "until", "while"};
+constexpr std::string_view kReservedWords[] = {"and", "break",    "do",     "else",  "elseif", "end",
+                                               "for", "function", "if",     "local", "nil",    "not",
+                                               "or",  "repeat",   "return", "then",  "until",  "while"};
 constexpr std::string_view kLongSymbols[] = {"...", "..", "==", "~=", "<=", ">="};
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
@@ -29,7 +30,7 @@ bool isControl(char c) {
     return static_cast<unsigned char>(c) < ' ' || c == '\x7F';
 }
 
-} // namespace
+}  // namespace
 
 bool isName(std::string_view text) {
     return !text.empty() && startsName(text.front()) && std::ranges::all_of(text, continuesName) && !isReserved(text);
@@ -199,4 +200,4 @@ std::string Lexer::readSymbol() {
     return std::string(1, take());
 }
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -11,11 +11,11 @@ struct SyntaxError {
 };
 
 struct Token {
-    enum class Kind { End, Name, Number, String, Symbol }; // reserved words are symbols
+    enum class Kind { End, Name, Number, String, Symbol };  // reserved words are symbols
 
     Kind kind = Kind::End;
-    std::string text; ///< for a string its value, escapes resolved
-    int line = 1;     ///< where it starts
+    std::string text;  ///< for a string its value, escapes resolved
+    int line = 1;      ///< where it starts
 
     bool is(std::string_view symbol) const { return kind == Kind::Symbol && text == symbol; }
 };
@@ -54,4 +54,4 @@ bool isName(std::string_view text);
 /// The text as a string literal on one line, which Lua 4.0 and 5.1 read alike.
 std::string quote(std::string_view text);
 
-} // namespace Lua4
+}  // namespace Lua4

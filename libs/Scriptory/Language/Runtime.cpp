@@ -12,7 +12,7 @@
 namespace Lua4 {
 namespace {
 
-constexpr std::size_t kMemoryLimit = std::size_t{512} << 20; // for each state, so that a runaway script only fails
+constexpr std::size_t kMemoryLimit = std::size_t{512} << 20;  // for each state, so that a runaway script only fails
 constexpr int kMaxTracebackLines = 12;
 
 LuaOutputFunc s_errorFunc = nullptr;
@@ -92,7 +92,7 @@ int handleError(lua_State* lua) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 lua_State* openState() {
     auto context = std::make_unique<Context>();
@@ -156,7 +156,7 @@ void printLine(const std::string& text) {
         dbTracef("%s", text.c_str());
 }
 
-} // namespace Lua4
+}  // namespace Lua4
 
 void LuaSetErrorFunc(LuaOutputFunc function) {
     Lua4::s_errorFunc = function;

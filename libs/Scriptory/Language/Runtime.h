@@ -12,9 +12,9 @@ namespace Lua4 {
 /// What is kept beside each interpreter.
 struct Context {
     std::size_t bytesInUse = 0;
-    std::exception_ptr pendingException; ///< on its way from a native function to the outermost caller
+    std::exception_ptr pendingException;  ///< on its way from a native function to the outermost caller
     std::string lastError;
-    bool errorHandled = false; ///< the error that is unwinding has been through its handler
+    bool errorHandled = false;  ///< the error that is unwinding has been through its handler
     std::uint64_t randomState = 0;
     unsigned objectsNamed = 0;
     bool collectsAutomatically = true;
@@ -45,4 +45,4 @@ int absoluteIndex(lua_State* lua, int index);
 
 double power(double base, double exponent);
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -13,18 +13,20 @@ namespace {
 /// Starts every name that the translation brings in. A script's own names with it are renamed.
 constexpr std::string_view kPrefix = "L4_";
 /// In the order of pushHelpers.
-constexpr std::string_view kPrologue = "local L4_globals,L4_concat,L4_power,L4_walk,L4_pack,L4_pass=...;return function() ";
+constexpr std::string_view kPrologue =
+    "local L4_globals,L4_concat,L4_power,L4_walk,L4_pack,L4_pass=...;return function() ";
 
-constexpr int kMaxNesting = 180;           // the interpreter takes 200
-constexpr std::size_t kMaxConcatGroup = 32; // operands wait in registers, of which a function has 250
+constexpr int kMaxNesting = 180;             // the interpreter takes 200
+constexpr std::size_t kMaxConcatGroup = 32;  // operands wait in registers, of which a function has 250
 
 /// How tightly operators bind.
 enum Priority { NoOperator, Logical, Comparison, Concatenation, Sum, Product, Unary, Power };
 
 Priority priorityOf(const Token& token) {
     constexpr std::pair<std::string_view, Priority> kOperators[] = {
-        {"and", Logical}, {"or", Logical}, {"==", Comparison}, {"~=", Comparison}, {"<", Comparison}, {">", Comparison},
-        {"<=", Comparison}, {">=", Comparison}, {"..", Concatenation}, {"+", Sum}, {"-", Sum}, {"*", Product}, {"/", Product}, {"^", Power}};
+        {"and", Logical},  {"or", Logical},    {"==", Comparison}, {"~=", Comparison},    {"<", Comparison},
+        {">", Comparison}, {"<=", Comparison}, {">=", Comparison}, {"..", Concatenation}, {"+", Sum},
+        {"-", Sum},        {"*", Product},     {"/", Product},     {"^", Power}};
     for (const auto& [symbol, priority] : kOperators) {
         if (token.is(symbol))
             return priority;
@@ -65,10 +67,10 @@ std::string commaList(std::span<const std::string> items) {
 struct Expression {
     enum class Kind {
         Value,
-        Variable,    ///< can be assigned to
-        Call,        ///< may give any number of values
-        Test,        ///< gives a boolean, fit only for a condition
-        Alternative, ///< ends in `or`, which a following `and` must not split
+        Variable,     ///< can be assigned to
+        Call,         ///< may give any number of values
+        Test,         ///< gives a boolean, fit only for a condition
+        Alternative,  ///< ends in `or`, which a following `and` must not split
     };
 
     std::string text;
@@ -119,7 +121,8 @@ private:
     // Tokens
 
     [[noreturn]] void fail(const std::string& message) const {
-        throw SyntaxError{m_token.line, strFormat("%s; last token read: `%.50s'", message.c_str(), m_token.text.c_str())};
+        throw SyntaxError{m_token.line,
+                          strFormat("%s; last token read: `%.50s'", message.c_str(), m_token.text.c_str())};
     }
 
     std::string advance() { return std::exchange(m_token, std::exchange(m_next, m_lexer.next())).text; }
@@ -162,7 +165,8 @@ private:
 
     /// 0 for a local of this function, 1 for one of the function around it, and so on; negative for a global.
     int levelOf(const std::string& variable) const {
-        const auto owner = std::find_if(m_functions.rbegin(), m_functions.rend(), [&](const FunctionScope& each) { return each.hasLocal(variable); });
+        const auto owner = std::find_if(m_functions.rbegin(), m_functions.rend(),
+                                        [&](const FunctionScope& each) { return each.hasLocal(variable); });
         return owner == m_functions.rend() ? -1 : static_cast<int>(owner - m_functions.rbegin());
     }
 
@@ -196,7 +200,8 @@ private:
     // Statements
 
     bool atBlockEnd() const {
-        return m_token.kind == Token::Kind::End || m_token.is("end") || m_token.is("else") || m_token.is("elseif") || m_token.is("until");
+        return m_token.kind == Token::Kind::End || m_token.is("end") || m_token.is("else") || m_token.is("elseif") ||
+               m_token.is("until");
     }
 
     std::string block() {
@@ -463,7 +468,9 @@ private:
         const bool splits = symbol == "and" && left.kind == Kind::Alternative;
         std::string text = splits ? "(" + left.text + ")" : std::move(left).value();
         text += " " + symbol + " " + expression(priority).value();
-        return {std::move(text), priority == Comparison ? Kind::Test : symbol == "or" ? Kind::Alternative : Kind::Value};
+        return {std::move(text), priority == Comparison ? Kind::Test
+                                 : symbol == "or"       ? Kind::Alternative
+                                                        : Kind::Value};
     }
 
     Expression concatenation(Expression first) {
@@ -577,10 +584,10 @@ private:
     std::vector<FunctionScope> m_functions;
 };
 
-} // namespace
+}  // namespace
 
 std::string translate(std::string_view source, Dialect dialect) {
     return Translator(source, dialect).chunk();
 }
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -19,7 +19,7 @@ namespace Lua4 {
 
 enum class Dialect {
     Full,
-    DataOnly, ///< assignments alone: no calls, functions or loops
+    DataOnly,  ///< assignments alone: no calls, functions or loops
 };
 
 /// In any script, the table of globals. Saved data needs it for globals whose names cannot be written.
@@ -28,4 +28,4 @@ inline constexpr std::string_view kGlobalsName = "_GLOBALS";
 /// Gives a Lua 5.1 chunk that takes the values of pushHelpers and returns the script as a function. Throws SyntaxError.
 std::string translate(std::string_view source, Dialect dialect);
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -78,7 +78,8 @@ int concat(lua_State* lua) {
 
 int raise(lua_State* lua) {
     if (!lua_isnumber(lua, 1) || !lua_isnumber(lua, 2))
-        return luaL_error(lua, "attempt to perform arithmetic on a %s value", luaL_typename(lua, lua_isnumber(lua, 1) ? 2 : 1));
+        return luaL_error(lua, "attempt to perform arithmetic on a %s value",
+                          luaL_typename(lua, lua_isnumber(lua, 1) ? 2 : 1));
     lua_pushnumber(lua, power(lua_tonumber(lua, 1), lua_tonumber(lua, 2)));
     return 1;
 }
@@ -113,7 +114,7 @@ int pack(lua_State* lua) {
     return 1;
 }
 
-} // namespace
+}  // namespace
 
 int pushHelpers(lua_State* lua) {
     constexpr LuaCFunction kHelpers[] = {concat, raise, startWalk, pack, lua_gettop};
@@ -199,7 +200,7 @@ double power(double base, double exponent) {
     return exponent == 0.5 && base > 0 ? std::sqrt(base) : Math::pow(base, exponent);
 }
 
-} // namespace Lua4
+}  // namespace Lua4
 
 LuaType luaTypeOf(lua_State* lua, int index) {
     switch (lua_type(lua, index)) {

@@ -48,4 +48,4 @@ inline int returnText(lua_State* lua, std::string_view text) {
     return 1;
 }
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -7,7 +7,7 @@
 namespace Lua4 {
 namespace {
 
-constexpr std::size_t kMaxPatternLength = 2048; // the matcher recurses once for each item
+constexpr std::size_t kMaxPatternLength = 2048;  // the matcher recurses once for each item
 constexpr std::int64_t kMaxRepeatedLength = 1 << 28;
 constexpr std::size_t kMaxFormatDigits = 2;
 
@@ -94,7 +94,8 @@ int find(lua_State* lua) {
     return match(lua);
 }
 
-// Upvalues: the script's function, and whether the pattern has captures. What is not a text replaces the match by nothing.
+// Upvalues: the script's function, and whether the pattern has captures. What is not a text replaces the match by
+// nothing.
 int callReplacement(lua_State* lua) {
     if (!lua_toboolean(lua, lua_upvalueindex(2)))
         lua_settop(lua, 0);
@@ -199,7 +200,7 @@ int format(lua_State* lua) {
             continue;
         }
         rest.remove_prefix(1);
-        if (rest.size() >= 2 && isAsciiDigit(rest[0]) && rest[1] == '$') { // "%2$s" picks its argument
+        if (rest.size() >= 2 && isAsciiDigit(rest[0]) && rest[1] == '$') {  // "%2$s" picks its argument
             argument = rest[0] - '0';
             rest.remove_prefix(2);
         }
@@ -214,14 +215,15 @@ int format(lua_State* lua) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"ascii", byteAt}, {"format", format}, {"gsub", substitute}, {"strbyte", byteAt}, {"strchar", fromBytes}, {"strfind", find},
-    {"strlen", length}, {"strlower", lower}, {"strrep", repeat}, {"strsub", substring}, {"strupper", upper},
+    {"ascii", byteAt},      {"format", format},    {"gsub", substitute}, {"strbyte", byteAt},
+    {"strchar", fromBytes}, {"strfind", find},     {"strlen", length},   {"strlower", lower},
+    {"strrep", repeat},     {"strsub", substring}, {"strupper", upper},
 };
 
-} // namespace
+}  // namespace
 
 void openStringLibrary(lua_State* lua) {
     setGlobalFunctions(lua, kFunctions);
 }
 
-} // namespace Lua4
+}  // namespace Lua4

@@ -148,14 +148,15 @@ int rawSet(lua_State* lua) {
 }
 
 constexpr luaL_Reg kFunctions[] = {
-    {"foreach", forEach}, {"foreachi", forEachIndex}, {"getn", getN}, {"next", next}, {"rawget", rawGet}, {"rawgettable", rawGet},
-    {"rawset", rawSet}, {"rawsettable", rawSet}, {"sort", sort}, {"tinsert", insert}, {"tremove", remove},
+    {"foreach", forEach}, {"foreachi", forEachIndex}, {"getn", getN},      {"next", next},
+    {"rawget", rawGet},   {"rawgettable", rawGet},    {"rawset", rawSet},  {"rawsettable", rawSet},
+    {"sort", sort},       {"tinsert", insert},        {"tremove", remove},
 };
 
-} // namespace
+}  // namespace
 
 void openTableLibrary(lua_State* lua) {
     setGlobalFunctions(lua, kFunctions);
 }
 
-} // namespace Lua4
+}  // namespace Lua4

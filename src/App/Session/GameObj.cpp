@@ -107,8 +107,8 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its second
-    // answer calls setGameOverResult(false)
+    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its
+    // second answer calls setGameOverResult(false)
 }
 
 void GameObj::runFrame() {

@@ -93,7 +93,8 @@ void runAutoexec(const char* option, std::string path) {
 
 }  // namespace
 
-const SaveTable GameObj::s_fields{"GameObj", {saveField<&GameObj::m_state, State::ShuttingDown>("m_state", Deterministic)}};
+const SaveTable GameObj::s_fields{"GameObj",
+                                  {saveField<&GameObj::m_state, State::ShuttingDown>("m_state", Deterministic)}};
 
 GameObj* GameObj::i() {
     return g_game.get();

@@ -129,8 +129,8 @@ void GameOptions::readDirectories(Scriptory& lua) {
 }
 
 const GameSetupOption* GameOptions::findOption(std::string_view name) const {
-    const auto found =
-        std::ranges::find_if(m_options, [&](const GameSetupOption& option) { return strEqualNoCase(option.name, name); });
+    const auto found = std::ranges::find_if(
+        m_options, [&](const GameSetupOption& option) { return strEqualNoCase(option.name, name); });
     return found == m_options.end() ? nullptr : &*found;
 }
 

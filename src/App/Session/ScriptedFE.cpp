@@ -82,8 +82,10 @@ void ScriptedFE::end() {
 
 bool ScriptedFE::initialise() {
     m_lua.RegisterDefaultLibs(Scriptory::AllLibs);
-    for (const auto& [name, type] : {std::pair{"PT_HUMAN", PlayerType::Human}, {"PT_AI", PlayerType::Computer},
-                                     {"PT_MISSING", PlayerType::Missing}, {"PT_CLOSED", PlayerType::Closed}})
+    for (const auto& [name, type] : {std::pair{"PT_HUMAN", PlayerType::Human},
+                                     {"PT_AI", PlayerType::Computer},
+                                     {"PT_MISSING", PlayerType::Missing},
+                                     {"PT_CLOSED", PlayerType::Closed}})
         m_lua.SetNumber(name, static_cast<int>(type));
     setRaceConstants(m_lua);
     bindGameFunctions();
@@ -111,14 +113,16 @@ void ScriptedFE::bindGameFunctions() {
     m_lua.bind("SetCampaignLevel", [](std::string_view campaign, std::string_view mission) {
         openCampaign(campaign).setMissionByLevel(mission);
     });
-    m_lua.bind("SetCampaignLevelIndex", [](std::string_view campaign, int mission) { openCampaign(campaign).setMission(mission); });
+    m_lua.bind("SetCampaignLevelIndex",
+               [](std::string_view campaign, int mission) { openCampaign(campaign).setMission(mission); });
     m_lua.bind("SetCampaignLoad", this, &ScriptedFE::requestLoad);
     m_lua.bind("SetRecordedGame", [](std::string_view name) {
         Recorder::instance()->loadRecording(name, false);
         if (!Recorder::isPlayingBack())
             throw ScriptError(Recorder::instance()->getLastError());
     });
-    m_lua.bind("SetGameOption", [](std::string_view option, std::string_view choice) { settings().setOption(option, choice); });
+    m_lua.bind("SetGameOption",
+               [](std::string_view option, std::string_view choice) { settings().setOption(option, choice); });
 }
 
 void ScriptedFE::bindPlayerFunctions() {
@@ -132,7 +136,8 @@ void ScriptedFE::bindPlayerFunctions() {
         const std::u16string name = slotAt(slot).name;
         settings().setSlot(slot, 0, PlayerType::Computer, name);
     });
-    m_lua.bind("SetPlayerTeam", [](int slot, int team) { slotAt(slot).team = std::max(team, GamePlayerInfo::kNoTeam); });
+    m_lua.bind("SetPlayerTeam",
+               [](int slot, int team) { slotAt(slot).team = std::max(team, GamePlayerInfo::kNoTeam); });
     m_lua.bind("SetPlayerColour", [](int, int) {});
     m_lua.bind("SetPlayerName", [](int slot, std::string_view name) {
         slotAt(slot).name = Localizer::ConvertLocIDToLocalized(name).substr(0, GamePlayerInfo::kMaxNameLength);

@@ -33,17 +33,18 @@ void readField(SaveGameData& data, std::basic_string<Char>& text) {
 // The runs of numbers in a saved record, for writing and reading alike.
 
 auto countsOf(auto& type) {
-    return std::tie(type.key, type.numProduced, type.numLost, type.timeFirstBuilt, type.capturedCount, type.numSquadActive,
-                    type.numSquadQueued, type.squadsMax, type.numProducedInRUs, type.numLostInRUs, type.capturedCountInRUs);
+    return std::tie(type.key, type.numProduced, type.numLost, type.timeFirstBuilt, type.capturedCount,
+                    type.numSquadActive, type.numSquadQueued, type.squadsMax, type.numProducedInRUs, type.numLostInRUs,
+                    type.capturedCountInRUs);
 }
 
 auto leadingCountsOf(auto& player) {
     return std::tie(player.playerIndex, player.state, player.timeKilled, player.kills, player.losses, player.squadKills,
                     player.squadLosses, player.spentRUs, player.gatheredRUs, player.gatheredRUAsteroid,
-                    player.gatheredRUDustCloud, player.gatheredRUNebula, player.gatheredRUSalvage, player.tributeDonated,
-                    player.tributeReceived, player.researchTotal, player.researchCount, player.researchRUValue,
-                    player.enemyShipsCaptured, player.ownShipsCaptured, player.shipsBuilt, player.subsystemsBuilt,
-                    player.harvestersBuilt, player.buildShipsBuilt, player.race, player.allies);
+                    player.gatheredRUDustCloud, player.gatheredRUNebula, player.gatheredRUSalvage,
+                    player.tributeDonated, player.tributeReceived, player.researchTotal, player.researchCount,
+                    player.researchRUValue, player.enemyShipsCaptured, player.ownShipsCaptured, player.shipsBuilt,
+                    player.subsystemsBuilt, player.harvestersBuilt, player.buildShipsBuilt, player.race, player.allies);
 }
 
 auto valuesOf(auto& player) {

@@ -30,7 +30,12 @@ struct ShipTypeStats {
 };
 
 struct PlayerStats {
-    enum class State : std::int32_t { Playing = 0, AliveWhenLeft = 2, Killed = 4, AliveAtGameOver = 6 };  // saved by value
+    enum class State : std::int32_t {
+        Playing = 0,
+        AliveWhenLeft = 2,
+        Killed = 4,
+        AliveAtGameOver = 6
+    };  // saved by value
 
     static constexpr std::size_t kMaxNameLength = 32;
 

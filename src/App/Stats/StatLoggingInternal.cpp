@@ -4,11 +4,11 @@
 #include "App/SteamServices.h"
 #include "App/VkrIdentify.h"
 #include "Math/Scalar.h"
-#include "Rules/TeamColourRegistry.h"
 #include "Rules/Production/BuildData.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Rules/TeamColourRegistry.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
@@ -47,7 +47,8 @@ bool isWipedOut(const Squadron& squadron) {
 }
 
 bool canDo(const Squadron& squadron, AbilityType ability) {
-    return squadron.getShips().any([&](const Sob* ship) { return ship->isSelectable() && static_cast<const Ship*>(ship)->canDoAbility(ability); });
+    return squadron.getShips().any(
+        [&](const Sob* ship) { return ship->isSelectable() && static_cast<const Ship*>(ship)->canDoAbility(ability); });
 }
 
 std::int32_t countResearchItems(const Player& player) {
@@ -143,7 +144,8 @@ void recordKill(PlayerStats& killer, const Ship& ship, const Player& owner, bool
 
     Player* paid = Universe::instance().getPlayer(killer.playerIndex);
     if (paid && owner.getBounty() > 0.0f)
-        paid->addResourceUnits(toFixedRU(toInt(static_cast<float>(shipValue(ship)) * owner.getBounty())), ResourceReason::Refund);
+        paid->addResourceUnits(toFixedRU(toInt(static_cast<float>(shipValue(ship)) * owner.getBounty())),
+                               ResourceReason::Refund);
 }
 
 }  // namespace
@@ -162,15 +164,16 @@ StatLoggingInternal::~StatLoggingInternal() {
 
 void StatLoggingInternal::addPlayer(const Player& player) {
     const TeamColour& colour = TeamColourRegistry::instance()->getTeamColour(player.getTeamColourHandle());
-    PlayerStats& record = m_stats.players.emplace_back(PlayerStats{.playerIndex = player.getIndex(),
-                                                                   .name = player.getName().substr(0, PlayerStats::kMaxNameLength),
-                                                                   .race = player.getRaceID(),
-                                                                   .allies = player.getAllies(),
-                                                                   .badge = colour.getBadgeTextureName(),
-                                                                   .stripeColour = colour.getStripeColour(),
-                                                                   .baseColour = colour.getBaseColour(),
-                                                                   .researchTotal = countResearchItems(player),
-                                                                   .gatheredRUs = toFixedRU(player.getResourceUnits())});
+    PlayerStats& record =
+        m_stats.players.emplace_back(PlayerStats{.playerIndex = player.getIndex(),
+                                                 .name = player.getName().substr(0, PlayerStats::kMaxNameLength),
+                                                 .race = player.getRaceID(),
+                                                 .allies = player.getAllies(),
+                                                 .badge = colour.getBadgeTextureName(),
+                                                 .stripeColour = colour.getStripeColour(),
+                                                 .baseColour = colour.getBaseColour(),
+                                                 .researchTotal = countResearchItems(player),
+                                                 .gatheredRUs = toFixedRU(player.getResourceUnits())});
     for (const SquadronList* squadrons : {&player.getOwnedSquadrons(), &player.getSleepingSquadrons()}) {
         for (const Squadron* squadron : *squadrons) {
             recordSquadronActive(record, *squadron);

@@ -25,11 +25,14 @@ constexpr float kApproachRangeShare = 0.9f;
 
 /// Null for a formation that is doing something else.
 FormationAttackCommand* attackOf(const Formation& formation) {
-    return formation.isDoing(FormationCommandKind::Attack) ? static_cast<FormationAttackCommand*>(formation.getCommand()) : nullptr;
+    return formation.isDoing(FormationCommandKind::Attack)
+               ? static_cast<FormationAttackCommand*>(formation.getCommand())
+               : nullptr;
 }
 
 Formation* peelOffMicroFormation(Squadron& squadron, int ships) {
-    return squadron.peelOff(*squadron.getFirstFormation(), static_cast<unsigned>(std::max(ships, 1)), PeelOffType::FromBack);
+    return squadron.peelOff(*squadron.getFirstFormation(), static_cast<unsigned>(std::max(ships, 1)),
+                            PeelOffType::FromBack);
 }
 
 vector3 climbingOffset(const vector3& fromTarget, const vector3& groupOffset, float distance) {
@@ -56,10 +59,11 @@ const SaveTable AttackCommand::s_fields{
      saveField<&AttackCommand::m_groupOffset>("m_groupOffset", Deterministic),
      saveField<&AttackCommand::m_NDspawnedBattleEvent>("m_NDspawnedBattleEvent")}};
 
-AttackCommand::AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const AttackOptions& options)
+AttackCommand::AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin,
+                             const AttackOptions& options)
     : Command(squadron, origin), m_targetList(targets), m_lastKnownEnemyPos(squadron.getPosition()),
-      m_nNumberOfShipsInMicroFormations(getInfo().numberOfShipsInMicroFormations), m_lastValidTargetsAttackFamilyID(NoFamily),
-      m_retaliating(options.retaliating),
+      m_nNumberOfShipsInMicroFormations(getInfo().numberOfShipsInMicroFormations),
+      m_lastValidTargetsAttackFamilyID(NoFamily), m_retaliating(options.retaliating),
       m_specialAttack(options.specialAttack && squadron.getFirstShip()->canDoAbility(AB_SpecialAttack)),
       m_groupOffset(options.groupOffset) {
     m_forceAttack = targets.any([&](const Sob* target) {
@@ -112,7 +116,8 @@ Sob* AttackCommand::chooseTarget() {
 void AttackCommand::refillTargets() {
     if (!m_retaliating) {
         m_pSquadron->getRetaliationTargets(m_targetList, TacticsType::Aggressive);
-        m_targetList.keepIf([&](const Sob* target) { return attackFamilyOf(*target) == m_lastValidTargetsAttackFamilyID; });
+        m_targetList.keepIf(
+            [&](const Sob* target) { return attackFamilyOf(*target) == m_lastValidTargetsAttackFamilyID; });
     }
     if (m_targetList.empty()) {
         m_pSquadron->getRetaliationTargets(m_targetList);
@@ -180,7 +185,8 @@ bool AttackCommand::update(float dt) {
 AttackCommand::State AttackCommand::chooseApproach(const Sob& target) {
     m_pSquadron->setNumFormations(1);
     const BreakStyle style = getBreakStyle(target);
-    if (style == BreakStyle::BreakImmediately || (style == BreakStyle::ClimbAndPeelOff && isWithinBreakDistance(target)))
+    if (style == BreakStyle::BreakImmediately ||
+        (style == BreakStyle::ClimbAndPeelOff && isWithinBreakDistance(target)))
         return breakUp();
 
     const Ship& ship = *m_pSquadron->getFirstShip();
@@ -188,7 +194,10 @@ AttackCommand::State AttackCommand::chooseApproach(const Sob& target) {
     const float standOff = kApproachRangeShare * range;
     if (style == BreakStyle::StraightAndScatter)
         m_groupOffset.clampMaxLength(standOff);
-    FormationTargetInfo goal = followGoal(target, style == BreakStyle::StraightAndScatter ? m_groupOffset : climbingOffset(ship.getPosition() - target.getPosition(), m_groupOffset, standOff));
+    FormationTargetInfo goal =
+        followGoal(target, style == BreakStyle::StraightAndScatter
+                               ? m_groupOffset
+                               : climbingOffset(ship.getPosition() - target.getPosition(), m_groupOffset, standOff));
     goal.m_slowDownAtGoal = false;
     m_pSquadron->getFirstFormation()->setMoveCommand(goal);
     m_BreakDistanceSqr = range * range;
@@ -231,10 +240,12 @@ void AttackCommand::keepAttacking() {
 
 bool AttackCommand::search() {
     const float distance = (m_lastKnownEnemyPos - m_pSquadron->getPosition()).length();
-    const bool over = m_State == State::Searching ? distance < kSearchSightShare * m_pSquadron->getFirstShip()->getVisualRange()
-                                                  : distance < kLeastSearchDistance || m_retaliating;
+    const bool over = m_State == State::Searching
+                          ? distance < kSearchSightShare * m_pSquadron->getFirstShip()->getVisualRange()
+                          : distance < kLeastSearchDistance || m_retaliating;
     if (over) {
-        raiseGameEvent(GameEvent_Combat{m_pSquadron->getPlayer(), m_pSquadron, Selection(), GameEvent_Combat::NoTargetsLeft});
+        raiseGameEvent(
+            GameEvent_Combat{m_pSquadron->getPlayer(), m_pSquadron, Selection(), GameEvent_Combat::NoTargetsLeft});
         release();
         return false;
     }

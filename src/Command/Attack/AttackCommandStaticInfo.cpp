@@ -16,7 +16,8 @@ std::optional<std::int32_t> AttackCommandStaticInfo::loadAttackStyle(std::string
     Scriptory lua;
     setAttackStyleConstants(lua);
     if (!lua.LoadFile(path)) {
-        dbTracef("Unable to load attack style script %s, there were errors in the file, see the vkr.log for details", path.c_str());
+        dbTracef("Unable to load attack style script %s, there were errors in the file, see the vkr.log for details",
+                 path.c_str());
         return std::nullopt;
     }
 

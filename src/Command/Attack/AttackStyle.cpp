@@ -78,16 +78,20 @@ const SaveTable AttackStyle::s_fields{
      saveField<&AttackStyle::m_rangeToCurrentTarget>("m_rangeToCurrentTarget", Deterministic),
      saveField<&AttackStyle::m_Time>("m_Time", Deterministic),
      saveField<&AttackStyle::m_nLastRecordedHealth>("m_nLastRecordedHealth", Deterministic),
-     saveField<&AttackStyle::m_currentActionType, AttackActionType::MoveRoundTarget>("m_currentActionType", Deterministic),
+     saveField<&AttackStyle::m_currentActionType, AttackActionType::MoveRoundTarget>("m_currentActionType",
+                                                                                     Deterministic),
      saveField<&AttackStyle::m_targetAttackFamily>("m_targetAttackFamily", Deterministic)}};
 
-std::unique_ptr<AttackStyle> AttackStyle::create(FormationAttackCommand& parent, Formation& attackers, const Selection& targets) {
+std::unique_ptr<AttackStyle> AttackStyle::create(FormationAttackCommand& parent, Formation& attackers,
+                                                 const Selection& targets) {
     const Ship* lead = attackers.getLeadShip();
     const Sob* best = lead ? findBestTarget(*lead, targets) : nullptr;
     if (!best)
         return nullptr;
     const AttackCommand* command = attackCommandOf(attackers);
-    const StyleClass* chosen = findClass(command && command->isKamikaze() ? AttackStyleType::Kamikaze : AttackCommandStaticInfo::of(*lead).getStyleType(attackFamilyOf(*best)));
+    const StyleClass* chosen = findClass(command && command->isKamikaze()
+                                             ? AttackStyleType::Kamikaze
+                                             : AttackCommandStaticInfo::of(*lead).getStyleType(attackFamilyOf(*best)));
     if (!chosen)
         return nullptr;
 

@@ -26,7 +26,8 @@ public:
     };
 
     /// Null when the formation has no style for its best target.
-    static std::unique_ptr<AttackStyle> create(FormationAttackCommand& parent, Formation& attackers, const Selection& targets);
+    static std::unique_ptr<AttackStyle> create(FormationAttackCommand& parent, Formation& attackers,
+                                               const Selection& targets);
     /// With the style's defaults; null for a value that names none.
     static std::unique_ptr<AttackStyleStatic> createStatic(AttackStyleType type);
 

@@ -11,8 +11,10 @@ namespace {
 
 using Names = std::span<const char* const>;
 
-constexpr const char* kStyleNames[] = {"JustShoot", "MoveToTargetAndShoot", "DogFight", "CircleStrafe", "FlyRound", "FaceTarget", "Kamikaze", "AttackRun"};
-constexpr const char* kActionNames[] = {"NoAction", "PickNewTarget", "FlightManeuver", "InterpolateTarget", "MoveRoundTarget"};
+constexpr const char* kStyleNames[] = {"JustShoot", "MoveToTargetAndShoot", "DogFight", "CircleStrafe",
+                                       "FlyRound",  "FaceTarget",           "Kamikaze", "AttackRun"};
+constexpr const char* kActionNames[] = {"NoAction", "PickNewTarget", "FlightManeuver", "InterpolateTarget",
+                                        "MoveRoundTarget"};
 constexpr const char* kBreakStyleNames[] = {"StraightAndScatter", "ClimbAndPeelOff", "BreakImmediately"};
 constexpr const char* kRunFrameNames[] = {"TargetPoint", "Target", "Attacker"};
 

@@ -45,7 +45,8 @@ bool LayMinesCommand::update(float dt) {
     if (!m_pSquadron->hasShips())
         return false;
     if (m_State == State::Flying) {
-        if (Formation& formation = *m_pSquadron->getFirstFormation(); formation.isAtFinalGoal(kArrivalDistance * kArrivalDistance)) {
+        if (Formation& formation = *m_pSquadron->getFirstFormation();
+            formation.isAtFinalGoal(kArrivalDistance * kArrivalDistance)) {
             formation.stopAtCurrentPosition();
             const auto* info = static_cast<const LayMinesCommandStaticInfo*>(getStaticInfo());
             m_Time = info ? info->dropTime : LayMinesCommandStaticInfo().dropTime;

@@ -18,13 +18,16 @@ struct GridAxis {
     float step;
     int count;
 
-    float at(int index, bool reversed) const { return start + step * static_cast<float>(reversed ? count - 1 - index : index); }
+    float at(int index, bool reversed) const {
+        return start + step * static_cast<float>(reversed ? count - 1 - index : index);
+    }
 };
 
 std::array<GridAxis, 3> gridOf(const matrix3& basis, const vector3& halfExtent) {
     const float spacing = ITweak::i()->mineLayingInfo.mineSpacing;
     const auto axis = [&](float extent) {
-        return GridAxis{extent, extent >= 0.0f ? -spacing : spacing, spacing > 0.0f ? toInt(2.0f * std::abs(extent) / spacing + 1.0f) : 1};
+        return GridAxis{extent, extent >= 0.0f ? -spacing : spacing,
+                        spacing > 0.0f ? toInt(2.0f * std::abs(extent) / spacing + 1.0f) : 1};
     };
     const vector3 extents = basis.toLocal(halfExtent);
     return {axis(extents.x), axis(extents.y), axis(extents.z)};
@@ -73,7 +76,8 @@ bool isMineBoxAllowed(const matrix3& basis, const vector3& halfExtent) {
     return static_cast<double>(u.count) * v.count * w.count <= kMostMinesInBox;
 }
 
-std::vector<MinePoints> layMineBox(const matrix3& basis, const vector3& centre, const vector3& halfExtent, std::size_t squadronCount) {
+std::vector<MinePoints> layMineBox(const matrix3& basis, const vector3& centre, const vector3& halfExtent,
+                                   std::size_t squadronCount) {
     if (!isMineBoxAllowed(basis, halfExtent))
         return {};
     const auto [u, v, w] = gridOf(basis, halfExtent);

@@ -45,13 +45,15 @@ Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& in
     const float distance = toTarget.length();
     Rank rank{.target = &target,
               .beingCaptured = isBeingCapturedByFriend(target, attacker),
-              .priorityBand = toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + info.getPriority(attackFamilyOf(target))),
+              .priorityBand = toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) +
+                                    info.getPriority(attackFamilyOf(target))),
               .notPreferred = &target != preferred,
               .distanceBand = bandOf(distance, tuning.distanceBandSize),
               .facingBand = -floorToInt(dot(attacker.getHeading(), toTarget.normalized()) * kFacingBands),
               .distance = distance};
     if (const Ship* ship = target.asShip())
-        rank.attackerBand = -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
+        rank.attackerBand =
+            -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
     return rank;
 }
 

@@ -44,7 +44,8 @@ const SaveTable CaptureCommand::s_fields{
      saveField<&CaptureCommand::m_lastKnownPosition>("m_lastKnownPosition", Deterministic)}};
 
 CaptureCommand::CaptureCommand(Squadron& squadron, const SobID& target, CommandOrigin origin)
-    : Command(squadron, origin), m_Target(target), m_lastKnownPosition(target.get() ? target.get()->getPosition() : vector3()) {}
+    : Command(squadron, origin), m_Target(target),
+      m_lastKnownPosition(target.get() ? target.get()->getPosition() : vector3()) {}
 
 bool CaptureCommand::update(float) {
     if (!m_pSquadron->hasShips())
@@ -129,7 +130,8 @@ void CaptureCommand::board(const Ship& target) {
     if (!boarder.isLatched())
         return;
     if (const MADState* states = boarder.getMadState(); states && states->isStateSet(MadStateID::CaptureActive)) {
-        const SurfaceCrossings hull = segmentIntersectionsOBB(lineSegment::between(boarder.getPosition(), target.getPosition()), boarder.getWorldOBB());
+        const SurfaceCrossings hull = segmentIntersectionsOBB(
+            lineSegment::between(boarder.getPosition(), target.getPosition()), boarder.getWorldOBB());
         WeaponTargetInfo aim(&target);
         aim.setRangeTarget(hull ? hull.points[0] : target.getPosition());
         m_pSquadron->getFirstFormation()->checkShipTargets(aim, Selection());
@@ -157,7 +159,8 @@ bool CaptureCommand::fail(Ship* target) {
 }
 
 bool CaptureCommand::acceptReplacement(CommandType newType, Command* newCommand) {
-    return newType != CommandType::Capture || !newCommand || static_cast<const CaptureCommand*>(newCommand)->m_Target != m_Target;
+    return newType != CommandType::Capture || !newCommand ||
+           static_cast<const CaptureCommand*>(newCommand)->m_Target != m_Target;
 }
 
 void CaptureCommand::release() {

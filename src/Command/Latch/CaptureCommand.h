@@ -27,7 +27,13 @@ public:
 
 private:
     enum class State : std::int32_t {  // saved by value
-        Start = 0, Approaching = 1, Searching = 2, ChoosingPoint = 3, Latching = 4, Capturing = 5, Aborted = 6,
+        Start = 0,
+        Approaching = 1,
+        Searching = 2,
+        ChoosingPoint = 3,
+        Latching = 4,
+        Capturing = 5,
+        Aborted = 6,
     };
 
     bool isHoldingOn() const { return m_State == State::Latching || m_State == State::Capturing; }

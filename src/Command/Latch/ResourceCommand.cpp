@@ -157,8 +157,8 @@ bool ResourceCommand::update(float dt) {
     case ResourcingState::Harvesting: ensureMadState(m_pSquadron->getShips(), MadStateID::ResourceDo); return true;
     case ResourcingState::LeaveResource:
         m_leaveTimer += Universe::instance().getTimeStep();
-        if (m_leaveTimer > LongestDeparture || m_pSquadron->getFirstFormation()->isAtGoal(false,
-                                                       ITweak::i()->resource.flyingUpFromResourceGoalToleranceSqr))
+        if (m_leaveTimer > LongestDeparture || m_pSquadron->getFirstFormation()->isAtGoal(
+                                                   false, ITweak::i()->resource.flyingUpFromResourceGoalToleranceSqr))
             setState(ResourcingState::ReturnToDock);
         return true;
     case ResourcingState::ReturnToDock: return startReturnToDock();

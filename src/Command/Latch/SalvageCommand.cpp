@@ -80,7 +80,8 @@ bool SalvageCommand::isStillLatching(const Ship& tug, const Ship& target) const 
     if (!formation.isDoing(FormationCommandKind::Latch))
         return false;
     const LatchManager* latches = target.getLatchManager();
-    return !static_cast<const FormationLatchCommand*>(formation.getCommand())->isLatched() || !latches || !latches->isFullyLatched(tug.getSobID());
+    return !static_cast<const FormationLatchCommand*>(formation.getCommand())->isLatched() || !latches ||
+           !latches->isFullyLatched(tug.getSobID());
 }
 
 bool SalvageCommand::takeInTow(Ship& tug, Ship& target) {
@@ -100,7 +101,8 @@ bool SalvageCommand::takeInTow(Ship& tug, Ship& target) {
 }
 
 bool SalvageCommand::acceptReplacement(CommandType newType, Command* newCommand) {
-    return newType != CommandType::Salvage || !newCommand || static_cast<const SalvageCommand*>(newCommand)->m_target != m_target;
+    return newType != CommandType::Salvage || !newCommand ||
+           static_cast<const SalvageCommand*>(newCommand)->m_target != m_target;
 }
 
 void SalvageCommand::release() {

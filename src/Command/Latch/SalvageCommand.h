@@ -7,7 +7,8 @@
 /// Latches onto a ship and tows it home.
 class SalvageCommand final : public Command {
 public:
-    SalvageCommand(Squadron& squadron, const SobID& target, CommandOrigin origin) : Command(squadron, origin), m_target(target) {}
+    SalvageCommand(Squadron& squadron, const SobID& target, CommandOrigin origin)
+        : Command(squadron, origin), m_target(target) {}
     SalvageCommand() = default;
 
     static const SaveTable s_fields;

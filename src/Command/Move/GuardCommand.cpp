@@ -29,12 +29,11 @@ void addTargetsOf(const Selection& sobs, Selection& targets) {
 
 }  // namespace
 
-const SaveTable GuardCommand::s_fields{
-    "GuardCommand",
-    TrailTargetCommand::s_fields,
-    {saveField<&GuardCommand::m_sobsToGuard>("m_sobsToGuard", Deterministic),
-     saveField<&GuardCommand::m_GuardTarget>("m_GuardTarget", Deterministic),
-     saveField<&GuardCommand::m_State, State::Attacking>("m_State", Deterministic)}};
+const SaveTable GuardCommand::s_fields{"GuardCommand",
+                                       TrailTargetCommand::s_fields,
+                                       {saveField<&GuardCommand::m_sobsToGuard>("m_sobsToGuard", Deterministic),
+                                        saveField<&GuardCommand::m_GuardTarget>("m_GuardTarget", Deterministic),
+                                        saveField<&GuardCommand::m_State, State::Attacking>("m_State", Deterministic)}};
 
 GuardCommand::GuardCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const vector3& offset)
     : TrailTargetCommand(squadron, origin, offset) {
@@ -97,7 +96,8 @@ bool GuardCommand::tryToAttack() {
 bool GuardCommand::shouldReturn(const Sob& guarded) const {
     if (std::ranges::none_of(m_pSquadron->getFormations(), &Formation::getCommand))
         return true;
-    return (guarded.getPosition() - m_pSquadron->getPosition()).length() > getInfo().guardRadius && !m_pSquadron->isUnderAttack();
+    return (guarded.getPosition() - m_pSquadron->getPosition()).length() > getInfo().guardRadius &&
+           !m_pSquadron->isUnderAttack();
 }
 
 void GuardCommand::updateAttackTargets() {
@@ -105,21 +105,24 @@ void GuardCommand::updateAttackTargets() {
     if (targets.empty())
         return;
     for (const auto& formation : m_pSquadron->getFormations())
-        if (formation->isDoing(FormationCommandKind::Attack) && !static_cast<FormationAttackCommand*>(formation->getCommand())->setTargets(targets))
+        if (formation->isDoing(FormationCommandKind::Attack) &&
+            !static_cast<FormationAttackCommand*>(formation->getCommand())->setTargets(targets))
             formation->setAttackCommand(targets);
 }
 
 Selection GuardCommand::scanForTargets() const {
     Selection targets(Selection::Untracked);
     const Sob* guarded = getTrailTarget();
-    if (!guarded || !isScanDue(*m_pSquadron->getFirstShip(), ITweak::i()->timingInfo.guardScanningForRetaliationTargetsTiming))
+    if (!guarded ||
+        !isScanDue(*m_pSquadron->getFirstShip(), ITweak::i()->timingInfo.guardScanningForRetaliationTargetsTiming))
         return targets;
 
     Selection friends(Selection::Untracked);
     m_pSquadron->collectNearby(friends, Relation::Friendly);
     addAttackersOf(friends, targets);
     const float radius = getInfo().guardRadius;
-    targets.keepIf([&](const Sob* sob) { return distanceSq(sob->getPosition(), guarded->getPosition()) < radius * radius; });
+    targets.keepIf(
+        [&](const Sob* sob) { return distanceSq(sob->getPosition(), guarded->getPosition()) < radius * radius; });
 
     addAttackersOf(m_pSquadron->getShips(), targets);
     addAttackersOf(m_sobsToGuard, targets);

@@ -65,7 +65,8 @@ bool WaypointMoveCommand::update(float dt) {
             start();
             return true;
         }
-        if (breakOffToFight() || !m_pSquadron->getFirstFormation()->isAtGoal(false, square(WaypointRadius)) || advance())
+        if (breakOffToFight() || !m_pSquadron->getFirstFormation()->isAtGoal(false, square(WaypointRadius)) ||
+            advance())
             return true;
     }
     handOverToFinalCommand();

@@ -27,12 +27,14 @@ std::vector<vector3> pathBeside(const std::vector<vector3>& path, vector3 previo
 
 // MoveOrder
 
-MoveOrder::MoveOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool attackMove)
+MoveOrder::MoveOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin,
+                     bool attackMove)
     : OrderOf(player, squadrons), m_destination(destination), m_origin(origin) {
     setFlag(Option, attackMove);
 }
 
-MoveOrder::MoveOrder(ByteReader& reader) : OrderOf(reader), m_destination(readPoint(reader)), m_origin(readPoint(reader)) {}
+MoveOrder::MoveOrder(ByteReader& reader)
+    : OrderOf(reader), m_destination(readPoint(reader)), m_origin(readPoint(reader)) {}
 
 void MoveOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -46,7 +48,8 @@ bool MoveOrder::hasValidFields() const {
 std::vector<GroupMoveRecord> MoveOrder::layout(const SquadronList& squadrons) const {
     if (squadrons.empty())
         return {};
-    return layoutGroupMove(squadrons, m_origin, m_destination, groupMoveHeading(m_origin, m_destination), DestinationFormation::AlignCentred);
+    return layoutGroupMove(squadrons, m_origin, m_destination, groupMoveHeading(m_origin, m_destination),
+                           DestinationFormation::AlignCentred);
 }
 
 void MoveOrder::execute() {
@@ -83,7 +86,8 @@ MoveWaypointOrder::MoveWaypointOrder(int player, const SquadronList& squadrons, 
 }
 
 MoveWaypointOrder::MoveWaypointOrder(ByteReader& reader)
-    : OrderOf(reader), m_reference(readPoint(reader)), m_path(readPointList(reader)), m_startIndex(reader.get<std::int32_t>()) {}
+    : OrderOf(reader), m_reference(readPoint(reader)), m_path(readPointList(reader)),
+      m_startIndex(reader.get<std::int32_t>()) {}
 
 void MoveWaypointOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -121,7 +125,8 @@ void MoveTempWaypointOrder::execute() {
         return;
     const vector3 centre = squadrons.getAveragePosition();
     const vector3& first = m_path.front();
-    for (const GroupMoveRecord& record : layoutGroupMove(squadrons, centre, first, groupMoveHeading(centre, first), DestinationFormation::AlignBehind)) {
+    for (const GroupMoveRecord& record : layoutGroupMove(squadrons, centre, first, groupMoveHeading(centre, first),
+                                                         DestinationFormation::AlignBehind)) {
         const vector3 place = legFrame(first, centre).toLocal(record.slot - first);
         record.squadron->waypointMove({pathBeside(m_path, centre, place)}, getTarget(), kByPlayer);
     }
@@ -129,7 +134,8 @@ void MoveTempWaypointOrder::execute() {
 
 // MoveToSobOrder
 
-MoveToSobOrder::MoveToSobOrder(ByteReader& reader) : OrderOf(reader), m_offset(readPoint(reader)), m_origin(readPoint(reader)) {}
+MoveToSobOrder::MoveToSobOrder(ByteReader& reader)
+    : OrderOf(reader), m_offset(readPoint(reader)), m_origin(readPoint(reader)) {}
 
 void MoveToSobOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -148,7 +154,9 @@ void MoveToSobOrder::execute() {
     if (squadrons.empty())
         return;
     const vector3 position = target.get()->getPosition();
-    for (const GroupMoveRecord& record : layoutGroupMove(squadrons, m_origin, position + m_offset, groupMoveHeading(m_origin, position), DestinationFormation::AlignBehind)) {
+    for (const GroupMoveRecord& record :
+         layoutGroupMove(squadrons, m_origin, position + m_offset, groupMoveHeading(m_origin, position),
+                         DestinationFormation::AlignBehind)) {
         if (record.approach && !record.squadron->getStrikeGroup())
             record.squadron->moveToSobVia(target, record.slot - position, *record.approach, kByPlayer);
         else
@@ -158,12 +166,14 @@ void MoveToSobOrder::execute() {
 
 // HyperspaceOrder
 
-HyperspaceOrder::HyperspaceOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool leaveMap)
+HyperspaceOrder::HyperspaceOrder(int player, const SquadronList& squadrons, const vector3& destination,
+                                 const vector3& origin, bool leaveMap)
     : OrderOf(player, squadrons), m_destination(destination), m_origin(origin) {
     setFlag(Option, leaveMap);
 }
 
-HyperspaceOrder::HyperspaceOrder(ByteReader& reader) : OrderOf(reader), m_destination(readPoint(reader)), m_origin(readPoint(reader)) {}
+HyperspaceOrder::HyperspaceOrder(ByteReader& reader)
+    : OrderOf(reader), m_destination(readPoint(reader)), m_origin(readPoint(reader)) {}
 
 void HyperspaceOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -182,7 +192,8 @@ void HyperspaceOrder::execute() {
     } else if (!squadrons.empty()) {
         const vector3 heading = groupMoveHeading(m_origin, m_destination);
         const vector3 up = vector3::unitY();
-        for (const auto& [squadron, position] : computeDestinations(squadrons, m_destination, heading, up, DestinationFormation::AlignCentred))
+        for (const auto& [squadron, position] :
+             computeDestinations(squadrons, m_destination, heading, up, DestinationFormation::AlignCentred))
             squadron->hyperspace(position, heading, up, kByPlayer);
     }
 }
@@ -203,7 +214,8 @@ matrix3 LayMinesOrder::getBasis() const {
 }
 
 bool LayMinesOrder::hasValidFields() const {
-    return isPoint(m_centre) && isPoint(m_directionPoint) && isPoint(m_corner) && isMineBoxAllowed(getBasis(), m_corner - m_centre);
+    return isPoint(m_centre) && isPoint(m_directionPoint) && isPoint(m_corner) &&
+           isMineBoxAllowed(getBasis(), m_corner - m_centre);
 }
 
 void LayMinesOrder::execute() {

@@ -11,7 +11,8 @@ struct WaypointRoute;
 /// To a point, side by side.
 class MoveOrder final : public OrderOf<OrderType::Move, SquadronListOrderBase> {
 public:
-    MoveOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool attackMove);
+    MoveOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin,
+              bool attackMove);
     explicit MoveOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -47,7 +48,8 @@ private:
 /// Along a new path, each squadron keeping its place in the group, and then on to the target if there is one.
 class MoveTempWaypointOrder final : public OrderOf<OrderType::TempWaypointMove, SquadronList2SobBase> {
 public:
-    MoveTempWaypointOrder(int player, const SquadronList& squadrons, std::vector<vector3> path, const SobID& finalTarget)
+    MoveTempWaypointOrder(int player, const SquadronList& squadrons, std::vector<vector3> path,
+                          const SobID& finalTarget)
         : OrderOf(player, squadrons, finalTarget), m_path(std::move(path)) {}
     explicit MoveTempWaypointOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
@@ -61,7 +63,8 @@ private:
 /// To a place beside an object.
 class MoveToSobOrder final : public OrderOf<OrderType::MoveToSob, SquadronList2SobBase> {
 public:
-    MoveToSobOrder(int player, const SquadronList& squadrons, const SobID& target, const vector3& offset, const vector3& origin)
+    MoveToSobOrder(int player, const SquadronList& squadrons, const SobID& target, const vector3& offset,
+                   const vector3& origin)
         : OrderOf(player, squadrons, target), m_offset(offset), m_origin(origin) {}
     explicit MoveToSobOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
@@ -76,7 +79,8 @@ private:
 /// A jump to a point, or off the map.
 class HyperspaceOrder final : public OrderOf<OrderType::Hyperspace, SquadronListOrderBase> {
 public:
-    HyperspaceOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool leaveMap);
+    HyperspaceOrder(int player, const SquadronList& squadrons, const vector3& destination, const vector3& origin,
+                    bool leaveMap);
     explicit HyperspaceOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -90,7 +94,8 @@ private:
 /// Shares a box of mines out among the squadrons. The box is level and faces from its centre to the direction point.
 class LayMinesOrder final : public OrderOf<OrderType::LayMines, SquadronListOrderBase> {
 public:
-    LayMinesOrder(int player, const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint, const vector3& corner)
+    LayMinesOrder(int player, const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint,
+                  const vector3& corner)
         : OrderOf(player, squadrons), m_centre(centre), m_directionPoint(directionPoint), m_corner(corner) {}
     explicit LayMinesOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;

@@ -54,23 +54,28 @@ ResearchManager* researchToPreview(int playerIndex) {
 
 // Moving
 
-void sendMoveOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, int player, bool attackMove, bool split) {
+void sendMoveOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, int player,
+                   bool attackMove, bool split) {
     sendSplit<MoveOrder>(split, player, squadrons, destination, origin, attackMove);
 }
 
-void sendMoveToSobOrder(const SquadronList& squadrons, const SobID& target, const vector3& offset, const vector3& origin, int player, bool split) {
+void sendMoveToSobOrder(const SquadronList& squadrons, const SobID& target, const vector3& offset,
+                        const vector3& origin, int player, bool split) {
     sendSplit<MoveToSobOrder>(split, player, squadrons, target, offset, origin);
 }
 
-void sendMoveWaypointOrder(const SquadronList& squadrons, const vector3& reference, const std::vector<vector3>& path, int startIndex, bool forward, bool looped, int player, bool split) {
+void sendMoveWaypointOrder(const SquadronList& squadrons, const vector3& reference, const std::vector<vector3>& path,
+                           int startIndex, bool forward, bool looped, int player, bool split) {
     sendSplit<MoveWaypointOrder>(split, player, squadrons, reference, path, startIndex, forward, looped);
 }
 
-void sendMoveTempWaypointOrder(const SquadronList& squadrons, const std::vector<vector3>& path, const SobID& finalTarget, int player, bool split) {
+void sendMoveTempWaypointOrder(const SquadronList& squadrons, const std::vector<vector3>& path,
+                               const SobID& finalTarget, int player, bool split) {
     sendSplit<MoveTempWaypointOrder>(split, player, squadrons, path, finalTarget);
 }
 
-void sendHyperspaceOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool leaveMap, int player, bool split) {
+void sendHyperspaceOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin,
+                         bool leaveMap, int player, bool split) {
     sendSplit<HyperspaceOrder>(split, player, squadrons, destination, origin, leaveMap);
 }
 
@@ -137,7 +142,8 @@ void sendSalvageOrder(const SquadronList& squadrons, const SobID& target, int pl
 
 void sendLaunchOrder(const SquadronList& squadrons, const SobID& carrier, int player, bool launchOption, bool split) {
     const Ship* ship = carrier.getShip();
-    if (!mayOrder() || !ship || !ship->getShipHold() || (ship->getSquadron() && ship->getSquadron()->isDoing(CommandType::HyperSpace)))
+    if (!mayOrder() || !ship || !ship->getShipHold() ||
+        (ship->getSquadron() && ship->getSquadron()->isDoing(CommandType::HyperSpace)))
         return;
     for (Squadron* squadron : squadrons)
         ship->getShipHold()->removeFromRoster(*squadron);
@@ -158,7 +164,8 @@ void sendToggleAutoLaunchOrder(const SobID& carrier, int player) {
 
 // Abilities and stances
 
-void sendLayMinesOrder(const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint, const vector3& corner, int player) {
+void sendLayMinesOrder(const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint,
+                       const vector3& corner, int player) {
     send<LayMinesOrder>(player, squadrons, centre, directionPoint, corner);
 }
 
@@ -283,4 +290,3 @@ void sendSurrenderOrder() {
     if (!local.isNeutral() && local.isAlive())
         send<SurrenderOrder>(local.getIndex());
 }
-

@@ -18,11 +18,16 @@ enum class TacticsType : std::int32_t;
 
 // Moving
 
-void sendMoveOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, int player, bool attackMove, bool split);
-void sendMoveToSobOrder(const SquadronList& squadrons, const SobID& target, const vector3& offset, const vector3& origin, int player, bool split);
-void sendMoveWaypointOrder(const SquadronList& squadrons, const vector3& reference, const std::vector<vector3>& path, int startIndex, bool forward, bool looped, int player, bool split);
-void sendMoveTempWaypointOrder(const SquadronList& squadrons, const std::vector<vector3>& path, const SobID& finalTarget, int player, bool split);
-void sendHyperspaceOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, bool leaveMap, int player, bool split);
+void sendMoveOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin, int player,
+                   bool attackMove, bool split);
+void sendMoveToSobOrder(const SquadronList& squadrons, const SobID& target, const vector3& offset,
+                        const vector3& origin, int player, bool split);
+void sendMoveWaypointOrder(const SquadronList& squadrons, const vector3& reference, const std::vector<vector3>& path,
+                           int startIndex, bool forward, bool looped, int player, bool split);
+void sendMoveTempWaypointOrder(const SquadronList& squadrons, const std::vector<vector3>& path,
+                               const SobID& finalTarget, int player, bool split);
+void sendHyperspaceOrder(const SquadronList& squadrons, const vector3& destination, const vector3& origin,
+                         bool leaveMap, int player, bool split);
 void sendHyperspaceViaGateOrder(const SquadronList& squadrons, const SobID& gate, int player);
 void sendFormHyperspaceGateOrder(const SquadronList& squadrons, const SobID& partner, int player);
 void sendHaltOrder(const SquadronList& squadrons, int player, bool split);
@@ -50,7 +55,8 @@ void sendToggleAutoLaunchOrder(const SobID& carrier, int player);
 
 // Abilities and stances
 
-void sendLayMinesOrder(const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint, const vector3& corner, int player);
+void sendLayMinesOrder(const SquadronList& squadrons, const vector3& centre, const vector3& directionPoint,
+                       const vector3& corner, int player);
 void sendRetireOrder(const SquadronList& squadrons, int player);
 void sendKamikazeOrder(const SquadronList& squadrons, int player);
 void sendSensorPingOrder(const SquadronList& squadrons, int player);

@@ -19,10 +19,14 @@ void addAll(OrderFactory& factory) {
 OrderFactory::OrderFactory() {
     addAll<MoveOrder, MoveWaypointOrder, MoveTempWaypointOrder, MoveToSobOrder, HyperspaceOrder, LayMinesOrder>(*this);
     add<HyperspaceOrder>(OrderType::HyperspaceOffMap);
-    addAll<AttackOrder, GuardOrder, RepairOrder, ResourceOrder, DockOrder, LaunchOrder, ParadeOrder, CaptureOrder, SalvageOrder, FormHyperspaceGateOrder, HyperspaceViaGateOrder, SetRallyPointOrder>(*this);
-    addAll<HaltOrder, RetireOrder, DeSpawnOrder, KamikazeOrder, SensorPingOrder, CloakOrder, DefenseFieldOrder, SetTacticsOrder, FormStrikeGroupOrder, AddToStrikeGroupOrder, LeaveStrikeGroupOrder>(*this);
-    addAll<BuildOrder, PauseQueueOrder, MoveToTopOfBuildQueue, RetireSubSystemsOrder, ResearchOrder, CancelResearchOrder, PauseResearchOrder, MoveToTopOfResearchQueue>(*this);
-    addAll<ToggleAutoLaunchOrder, ScuttleOrder, AllianceOrder, AllianceTransferOrder, SurrenderOrder, ChatOrder, PauseOrder, UnpauseOrder, DropPlayerOrder>(*this);
+    addAll<AttackOrder, GuardOrder, RepairOrder, ResourceOrder, DockOrder, LaunchOrder, ParadeOrder, CaptureOrder,
+           SalvageOrder, FormHyperspaceGateOrder, HyperspaceViaGateOrder, SetRallyPointOrder>(*this);
+    addAll<HaltOrder, RetireOrder, DeSpawnOrder, KamikazeOrder, SensorPingOrder, CloakOrder, DefenseFieldOrder,
+           SetTacticsOrder, FormStrikeGroupOrder, AddToStrikeGroupOrder, LeaveStrikeGroupOrder>(*this);
+    addAll<BuildOrder, PauseQueueOrder, MoveToTopOfBuildQueue, RetireSubSystemsOrder, ResearchOrder,
+           CancelResearchOrder, PauseResearchOrder, MoveToTopOfResearchQueue>(*this);
+    addAll<ToggleAutoLaunchOrder, ScuttleOrder, AllianceOrder, AllianceTransferOrder, SurrenderOrder, ChatOrder,
+           PauseOrder, UnpauseOrder, DropPlayerOrder>(*this);
 }
 
 OrderFactory& OrderFactory::instance() {

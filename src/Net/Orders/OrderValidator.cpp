@@ -36,7 +36,8 @@ void OrderValidator::execute(Order& order) {
     if (order.hasValidFields())
         order.execute();
     else
-        dbTracef("Dropped an invalid order of type %d from player %d.", static_cast<int>(order.getType()), order.getPlayer());
+        dbTracef("Dropped an invalid order of type %d from player %d.", static_cast<int>(order.getType()),
+                 order.getPlayer());
 }
 
 bool OrderValidator::isPoint(const vector3& point) {

@@ -36,7 +36,8 @@ void setPaused(bool paused) {
 void ToggleAutoLaunchOrder::execute() {
     const Ship* carrier = getOwnShip();
     if (ShipHold* hold = carrier ? carrier->getShipHold() : nullptr)
-        hold->setAutoLaunch(hold->getAutoLaunch() == AutoLaunchMode::Launch ? AutoLaunchMode::StayDockedUpToLimit : AutoLaunchMode::Launch);
+        hold->setAutoLaunch(hold->getAutoLaunch() == AutoLaunchMode::Launch ? AutoLaunchMode::StayDockedUpToLimit
+                                                                            : AutoLaunchMode::Launch);
 }
 
 void ScuttleOrder::execute() {
@@ -65,7 +66,8 @@ void AllianceOrder::write(ByteWriter& writer) const {
 }
 
 bool AllianceOrder::hasValidFields() const {
-    return areTwoPlayers(getPlayer(), m_otherPlayer) && m_kind >= AllianceOrderKind::Form && m_kind <= AllianceOrderKind::Give;
+    return areTwoPlayers(getPlayer(), m_otherPlayer) && m_kind >= AllianceOrderKind::Form &&
+           m_kind <= AllianceOrderKind::Give;
 }
 
 void AllianceOrder::execute() {
@@ -73,7 +75,8 @@ void AllianceOrder::execute() {
 }
 
 AllianceTransferOrder::AllianceTransferOrder(ByteReader& reader)
-    : OrderOf(reader), m_otherPlayer(reader.get<std::int32_t>()), m_amount(reader.get<std::int32_t>()), m_squadrons(reader) {}
+    : OrderOf(reader), m_otherPlayer(reader.get<std::int32_t>()), m_amount(reader.get<std::int32_t>()),
+      m_squadrons(reader) {}
 
 void AllianceTransferOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -87,7 +90,8 @@ bool AllianceTransferOrder::hasValidFields() const {
 
 void AllianceTransferOrder::execute() {
     const SquadronList squadrons = OrderValidator::keepOwn(m_squadrons.resolve(), getPlayer());
-    AllianceManager::instance().executeAllianceOrder(AllianceOrderKind::Give, getPlayer(), m_otherPlayer, m_amount, &squadrons);
+    AllianceManager::instance().executeAllianceOrder(AllianceOrderKind::Give, getPlayer(), m_otherPlayer, m_amount,
+                                                     &squadrons);
 }
 
 // The session
@@ -106,7 +110,8 @@ void ChatOrder::write(ByteWriter& writer) const {
 }
 
 bool ChatOrder::hasValidFields() const {
-    return m_message.mode >= ChatMessage::Mode::Player && m_message.mode <= ChatMessage::Mode::Delivered && m_message.text.size() <= kMaxLength;
+    return m_message.mode >= ChatMessage::Mode::Player && m_message.mode <= ChatMessage::Mode::Delivered &&
+           m_message.text.size() <= kMaxLength;
 }
 
 void ChatOrder::execute() {

@@ -22,7 +22,8 @@ public:
 /// Offers, accepts, refuses or breaks an alliance.
 class AllianceOrder final : public OrderOf<OrderType::Alliance, Order> {
 public:
-    AllianceOrder(int player, int otherPlayer, AllianceOrderKind kind) : OrderOf(player), m_otherPlayer(otherPlayer), m_kind(kind) {}
+    AllianceOrder(int player, int otherPlayer, AllianceOrderKind kind)
+        : OrderOf(player), m_otherPlayer(otherPlayer), m_kind(kind) {}
     explicit AllianceOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -36,7 +37,8 @@ private:
 /// Gives another player resources, in whole units, and squadrons.
 class AllianceTransferOrder final : public OrderOf<OrderType::AllianceTransfer, Order> {
 public:
-    AllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList& squadrons) : OrderOf(player), m_otherPlayer(otherPlayer), m_amount(amount), m_squadrons(squadrons) {}
+    AllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList& squadrons)
+        : OrderOf(player), m_otherPlayer(otherPlayer), m_amount(amount), m_squadrons(squadrons) {}
     explicit AllianceTransferOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;

@@ -8,7 +8,9 @@ class BuildOrder final : public OrderOf<OrderType::Build, SobOrderBase> {
 public:
     /// `id` is that of the item to add, or of the entry to cancel. `replaced` may name a subsystem that makes room.
     BuildOrder(int player, const SobID& builder, std::int32_t id, const SobID& replaced, bool add)
-        : OrderOf(player, builder), m_id(id), m_replaced(replaced) { setFlag(Option, add); }
+        : OrderOf(player, builder), m_id(id), m_replaced(replaced) {
+        setFlag(Option, add);
+    }
     explicit BuildOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     void execute() override;
@@ -24,7 +26,8 @@ private:
 /// Pauses or resumes one of a builder's two queues.
 class PauseQueueOrder final : public OrderOf<OrderType::PauseBuild, SobOrderBase> {
 public:
-    PauseQueueOrder(int player, const SobID& builder, int queueIndex) : OrderOf(player, builder), m_queueIndex(queueIndex) {}
+    PauseQueueOrder(int player, const SobID& builder, int queueIndex)
+        : OrderOf(player, builder), m_queueIndex(queueIndex) {}
     explicit PauseQueueOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -37,7 +40,8 @@ private:
 /// Has a builder take up one of its jobs next.
 class MoveToTopOfBuildQueue final : public OrderOf<OrderType::MoveToTopOfBuildQueue, SobOrderBase> {
 public:
-    MoveToTopOfBuildQueue(int player, const SobID& builder, std::uint32_t jobId) : OrderOf(player, builder), m_jobId(jobId) {}
+    MoveToTopOfBuildQueue(int player, const SobID& builder, std::uint32_t jobId)
+        : OrderOf(player, builder), m_jobId(jobId) {}
     explicit MoveToTopOfBuildQueue(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     void execute() override;

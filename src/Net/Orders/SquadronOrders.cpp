@@ -83,18 +83,21 @@ void AttackOrder::write(ByteWriter& writer) const {
 void AttackOrder::execute() {
     const Selection targets = getTargets();
     forEachInCluster(takeSquadrons(), [&](Squadron& squadron, const vector3& offset) {
-        squadron.attack(targets, kByPlayer, {.specialAttack = m_special, .groupOffset = squadron.getStrikeGroup() ? vector3() : offset});
+        squadron.attack(targets, kByPlayer,
+                        {.specialAttack = m_special, .groupOffset = squadron.getStrikeGroup() ? vector3() : offset});
     });
 }
 
 void GuardOrder::execute() {
     const Selection targets = getTargets();
-    forEachInCluster(takeSquadrons(), [&](Squadron& squadron, const vector3& offset) { squadron.guard(targets, kByPlayer, offset); });
+    forEachInCluster(takeSquadrons(),
+                     [&](Squadron& squadron, const vector3& offset) { squadron.guard(targets, kByPlayer, offset); });
 }
 
 void RepairOrder::execute() {
     const Selection targets = getTargets();
-    forEachInCluster(takeSquadrons(), [&](Squadron& squadron, const vector3& offset) { squadron.repair(targets, kByPlayer, offset); });
+    forEachInCluster(takeSquadrons(),
+                     [&](Squadron& squadron, const vector3& offset) { squadron.repair(targets, kByPlayer, offset); });
 }
 
 void ResourceOrder::execute() {
@@ -135,7 +138,8 @@ void FormHyperspaceGateOrder::execute() {
     Squadron* first = squadrons.get(0);
     if (!first || !partner || first == partner)
         return;
-    if (first->getPlayer() != partner->getPlayer() && !AllianceManager::areAllied(first->getPlayerIndex(), partner->getPlayerIndex()))
+    if (first->getPlayer() != partner->getPlayer() &&
+        !AllianceManager::areAllied(first->getPlayerIndex(), partner->getPlayerIndex()))
         return;
     StrikeGroup::splitForOrder(squadrons);
     first->formHyperspaceGate(*partner, kByPlayer);
@@ -191,11 +195,13 @@ void SensorPingOrder::execute() {
 }
 
 void CloakOrder::execute() {
-    forEachPart(getOwnSquadrons(), &Ship::getCloakManager, [&](CloakManager& cloak) { hasFlag(Option) ? cloak.activate() : cloak.deactivate(); });
+    forEachPart(getOwnSquadrons(), &Ship::getCloakManager,
+                [&](CloakManager& cloak) { hasFlag(Option) ? cloak.activate() : cloak.deactivate(); });
 }
 
 void DefenseFieldOrder::execute() {
-    forEachPart(getOwnSquadrons(), &Ship::getDefenseFieldManager, [&](DefenseFieldManager& field) { hasFlag(Option) ? field.activate() : field.deactivate(); });
+    forEachPart(getOwnSquadrons(), &Ship::getDefenseFieldManager,
+                [&](DefenseFieldManager& field) { hasFlag(Option) ? field.activate() : field.deactivate(); });
 }
 
 SetTacticsOrder::SetTacticsOrder(ByteReader& reader) : OrderOf(reader), m_tactics(reader.get<TacticsType>()) {}
@@ -216,7 +222,8 @@ void SetTacticsOrder::execute() {
 
 // Strike groups
 
-FormStrikeGroupOrder::FormStrikeGroupOrder(ByteReader& reader) : OrderOf(reader), m_formationIndex(reader.get<std::int32_t>()) {}
+FormStrikeGroupOrder::FormStrikeGroupOrder(ByteReader& reader)
+    : OrderOf(reader), m_formationIndex(reader.get<std::int32_t>()) {}
 
 void FormStrikeGroupOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -224,7 +231,8 @@ void FormStrikeGroupOrder::write(ByteWriter& writer) const {
 }
 
 bool FormStrikeGroupOrder::hasValidFields() const {
-    return m_formationIndex >= 0 && m_formationIndex < std::ssize(StrikeGroupFormationManager::instance().getFormationNames());
+    return m_formationIndex >= 0 &&
+           m_formationIndex < std::ssize(StrikeGroupFormationManager::instance().getFormationNames());
 }
 
 void FormStrikeGroupOrder::execute() {
@@ -233,7 +241,8 @@ void FormStrikeGroupOrder::execute() {
     Ship* speaker = member != squadrons.end() ? (*member)->getLeadShip() : nullptr;
 
     StrikeGroup::splitForOrder(squadrons);
-    StrikeGroup* group = StrikeGroup::formStrikeGroup(squadrons, StrikeGroupFormationManager::instance().getFormationName(m_formationIndex));
+    StrikeGroup* group = StrikeGroup::formStrikeGroup(
+        squadrons, StrikeGroupFormationManager::instance().getFormationName(m_formationIndex));
     if (!group)
         return;
     Player* player = squadrons[0]->getPlayer();
@@ -243,7 +252,8 @@ void FormStrikeGroupOrder::execute() {
         raiseGameEvent(GameEvent_StrikeGroupFormed{player, group});
 }
 
-AddToStrikeGroupOrder::AddToStrikeGroupOrder(ByteReader& reader) : OrderOf(reader), m_strikeGroupId(reader.get<std::int32_t>()) {}
+AddToStrikeGroupOrder::AddToStrikeGroupOrder(ByteReader& reader)
+    : OrderOf(reader), m_strikeGroupId(reader.get<std::int32_t>()) {}
 
 void AddToStrikeGroupOrder::write(ByteWriter& writer) const {
     OrderOf::write(writer);
@@ -266,5 +276,6 @@ void LeaveStrikeGroupOrder::execute() {
         squadron->resetActiveCommand();
     }
     if (const Squadron* first = squadrons.get(0))
-        raiseGameEvent(GameEvent_SpecialSpeech{first->getPlayer(), first->getFirstShip(), GameEvent_SpecialSpeech::LeftStrikeGroup});
+        raiseGameEvent(GameEvent_SpecialSpeech{first->getPlayer(), first->getFirstShip(),
+                                               GameEvent_SpecialSpeech::LeftStrikeGroup});
 }

@@ -9,7 +9,8 @@
 /// With `special`, squadrons use their special attack, and those that cannot attack at least close in.
 class AttackOrder final : public OrderOf<OrderType::Attack, SquadronList2SelectionBase> {
 public:
-    AttackOrder(int player, const SquadronList& squadrons, const Selection& targets, bool special) : OrderOf(player, squadrons, targets), m_special(special) {}
+    AttackOrder(int player, const SquadronList& squadrons, const Selection& targets, bool special)
+        : OrderOf(player, squadrons, targets), m_special(special) {}
     explicit AttackOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     void execute() override;
@@ -49,7 +50,10 @@ public:
 /// The target is the carrier. The option only travels.
 class LaunchOrder final : public OrderOf<OrderType::Launch, SquadronList2SobBase> {
 public:
-    LaunchOrder(int player, const SquadronList& squadrons, const SobID& carrier, bool launchOption) : OrderOf(player, squadrons, carrier) { setFlag(Option, launchOption); }
+    LaunchOrder(int player, const SquadronList& squadrons, const SobID& carrier, bool launchOption)
+        : OrderOf(player, squadrons, carrier) {
+        setFlag(Option, launchOption);
+    }
     explicit LaunchOrder(ByteReader& reader) : OrderOf(reader) {}
     void execute() override;
 };
@@ -92,8 +96,10 @@ public:
 /// Says where the squadrons' holds send what they launch: to an object, or else to a point.
 class SetRallyPointOrder final : public OrderOf<OrderType::SetRallyPoint, SquadronList2SobBase> {
 public:
-    SetRallyPointOrder(int player, const SquadronList& squadrons, const SobID& target) : OrderOf(player, squadrons, target) {}
-    SetRallyPointOrder(int player, const SquadronList& squadrons, const vector3& point) : OrderOf(player, squadrons, SobID()), m_point(point) {}
+    SetRallyPointOrder(int player, const SquadronList& squadrons, const SobID& target)
+        : OrderOf(player, squadrons, target) {}
+    SetRallyPointOrder(int player, const SquadronList& squadrons, const vector3& point)
+        : OrderOf(player, squadrons, SobID()), m_point(point) {}
     explicit SetRallyPointOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -154,7 +160,9 @@ public:
 /// Switches the ships' defense fields.
 class DefenseFieldOrder final : public OrderOf<OrderType::DefenseField, SquadronListOrderBase> {
 public:
-    DefenseFieldOrder(int player, const SquadronList& squadrons, bool on) : OrderOf(player, squadrons) { setFlag(Option, on); }
+    DefenseFieldOrder(int player, const SquadronList& squadrons, bool on) : OrderOf(player, squadrons) {
+        setFlag(Option, on);
+    }
     explicit DefenseFieldOrder(ByteReader& reader) : OrderOf(reader) {}
     void execute() override;
 };
@@ -162,7 +170,8 @@ public:
 /// Changes the squadrons' stance.
 class SetTacticsOrder final : public OrderOf<OrderType::SetTactics, SquadronListOrderBase> {
 public:
-    SetTacticsOrder(int player, const SquadronList& squadrons, TacticsType tactics) : OrderOf(player, squadrons), m_tactics(tactics) {}
+    SetTacticsOrder(int player, const SquadronList& squadrons, TacticsType tactics)
+        : OrderOf(player, squadrons), m_tactics(tactics) {}
     explicit SetTacticsOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -177,7 +186,8 @@ private:
 /// The formation is given by its index in the StrikeGroupFormationManager's list.
 class FormStrikeGroupOrder final : public OrderOf<OrderType::FormStrikeGroup, SquadronListOrderBase> {
 public:
-    FormStrikeGroupOrder(int player, const SquadronList& squadrons, int formationIndex) : OrderOf(player, squadrons), m_formationIndex(formationIndex) {}
+    FormStrikeGroupOrder(int player, const SquadronList& squadrons, int formationIndex)
+        : OrderOf(player, squadrons), m_formationIndex(formationIndex) {}
     explicit FormStrikeGroupOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
@@ -190,7 +200,8 @@ private:
 /// The group must be one of the player's.
 class AddToStrikeGroupOrder final : public OrderOf<OrderType::AddToStrikeGroup, SquadronListOrderBase> {
 public:
-    AddToStrikeGroupOrder(int player, const SquadronList& squadrons, int strikeGroupId) : OrderOf(player, squadrons), m_strikeGroupId(strikeGroupId) {}
+    AddToStrikeGroupOrder(int player, const SquadronList& squadrons, int strikeGroupId)
+        : OrderOf(player, squadrons), m_strikeGroupId(strikeGroupId) {}
     explicit AddToStrikeGroupOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     void execute() override;

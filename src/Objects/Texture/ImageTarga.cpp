@@ -96,9 +96,9 @@ bool imageWriteTarga(ByteStream& stream, int width, int height, const void* pixe
     if (!std::in_range<std::uint16_t>(width) || !std::in_range<std::uint16_t>(height))
         return false;
     ByteWriter header;
-    header.writeAll(std::uint8_t{0}, std::uint8_t{0}, TrueColourType, std::array<std::uint8_t, ColourMapAndOriginSize>{},
-                    static_cast<std::uint16_t>(width), static_cast<std::uint16_t>(height), std::uint8_t{32},
-                    std::uint8_t{0});
+    header.writeAll(std::uint8_t{0}, std::uint8_t{0}, TrueColourType,
+                    std::array<std::uint8_t, ColourMapAndOriginSize>{}, static_cast<std::uint16_t>(width),
+                    static_cast<std::uint16_t>(height), std::uint8_t{32}, std::uint8_t{0});
 
     const auto* first = static_cast<const std::uint8_t*>(pixels);
     std::vector<std::uint8_t> body(first, first + textureLevelSize(TextureFormat::RGBA8888, width, height));

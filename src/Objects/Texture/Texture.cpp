@@ -162,8 +162,8 @@ void Texture::setTexgen(int unit, TexgenMode mode, const vector4& plane) {
     setTexgen(mode, plane);
 }
 
-void Texture::genMipmap(TextureFormat format, int srcWidth, int srcHeight, const void* src, int dstWidth,
-                        int dstHeight, void* dst, bool box) {
+void Texture::genMipmap(TextureFormat format, int srcWidth, int srcHeight, const void* src, int dstWidth, int dstHeight,
+                        void* dst, bool box) {
     if (format != TextureFormat::RGBA8888 || std::min({srcWidth, srcHeight, dstWidth, dstHeight}) < 1)
         return;
     (box ? resampleBox : resampleNearest)(static_cast<const std::uint8_t*>(src), srcWidth, srcHeight,

@@ -30,9 +30,9 @@ bool readLevels(ByteReader& chunk, std::int32_t count, Image& image) {
         MipStruct level;
         if (!chunk.readAll(level.width, level.height) || !isImageSize(level.width, level.height))
             return false;
-        const bool continuesChain =
-            index == 0 || (index < mipLevelCount(image.width(), image.height()) &&
-                           level.width == mipSide(image.width(), index) && level.height == mipSide(image.height(), index));
+        const bool continuesChain = index == 0 || (index < mipLevelCount(image.width(), image.height()) &&
+                                                   level.width == mipSide(image.width(), index) &&
+                                                   level.height == mipSide(image.height(), index));
         if (!continuesChain ||
             !chunk.readArray(level.pixels, imageSizeofTexture(image.format, level.width, level.height)))
             return false;

@@ -82,7 +82,7 @@ std::optional<TextureFile> TextureFile::read(const std::string& path, bool gener
 
 void TextureFile::upload(Texture& texture, TextureRegistry::MipMapEditCB edit) {
     const TextureFilter filter = image.levels.size() > 1 ? TextureFilter::LinearMipLinear : TextureFilter::Linear;
-    for (int index = 0; MipStruct& level : image.levels) {
+    for (int index = 0; MipStruct & level : image.levels) {
         if (edit && editable)
             edit(image.format, index, level.width, level.height, level.pixels.data());
         texture.setTexture(image.format, index++, level.width, level.height, 0, level.pixels.data(), filter, 0,

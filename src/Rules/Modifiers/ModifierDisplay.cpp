@@ -8,7 +8,8 @@ ModifierDisplay::ModifierDisplay() {
     lua.LoadFile("data:ui/modifiers.lua");
     const auto read = [&lua](const char* table, auto& colours, auto fromName) {
         const auto entries = lua.Enter(table);
-        lua.ForEachTable([&](const std::string& name) { lua.Get("colour", colours[static_cast<std::size_t>(fromName(name))]); });
+        lua.ForEachTable(
+            [&](const std::string& name) { lua.Get("colour", colours[static_cast<std::size_t>(fromName(name))]); });
     };
     read("Abilities", m_abilityColours, abilityFromName);
     read("Multipliers", m_multiplierColours, MultiplierContainer::typeFromName);

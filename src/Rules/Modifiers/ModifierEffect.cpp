@@ -17,7 +17,8 @@ InfluenceType influenceFromName(std::string_view name) {
 }
 
 ActivityRelation activityRelationFromName(std::string_view name) {
-    static constexpr std::pair<const char*, ActivityRelation> kNames[] = {{"None", ActivityRelation::None}, {"Linear", ActivityRelation::Linear}};
+    static constexpr std::pair<const char*, ActivityRelation> kNames[] = {{"None", ActivityRelation::None},
+                                                                          {"Linear", ActivityRelation::Linear}};
     return findByNameNoCase(kNames, name).value_or(ActivityRelation::Unknown);
 }
 

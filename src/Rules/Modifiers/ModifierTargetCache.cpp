@@ -44,7 +44,8 @@ void findTargets(const ModifierEffect& effect, const Sob& source, const vector3&
 
 bool isTurnOf(const Sob& source) {
     const auto frame = static_cast<std::uint32_t>(Universe::instance().getFrameCount());
-    return (frame + source.getSobID().getId()) % static_cast<std::uint32_t>(ITweak::i()->timingInfo.modifierTiming) == 0;
+    return (frame + source.getSobID().getId()) % static_cast<std::uint32_t>(ITweak::i()->timingInfo.modifierTiming) ==
+           0;
 }
 
 }  // namespace

@@ -42,7 +42,8 @@ const SaveTable BuildData::s_fields{
 
 BuildData::BuildData(const Scriptory& lua, Player& player)
     : DependencyData(player, lua.GetOr("ThingToBuild", "")),
-      m_TypeToBuild(lua.GetOr("Type", 0) == static_cast<int>(BuildTrack::SubSystem) ? BuildTrack::SubSystem : BuildTrack::Ship),
+      m_TypeToBuild(lua.GetOr("Type", 0) == static_cast<int>(BuildTrack::SubSystem) ? BuildTrack::SubSystem
+                                                                                    : BuildTrack::Ship),
       m_nDisplayPriority(lua.GetOr("DisplayPriority", 0)),
       m_DisplayedName(readLocalised(lua, "DisplayedName", kMaxNameLength)),
       m_Description(readLocalised(lua, "Description", kMaxDescriptionLength)) {

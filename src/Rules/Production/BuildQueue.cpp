@@ -102,7 +102,8 @@ BuildJob* BuildQueue::queueBuild(std::uint32_t typeId) {
     // Even an order that fails takes a number, so that the previews that follow it have guessed right.
     ++m_totalJobs;
     BuildJobType* type = findJobType(typeId);
-    BuildJob* job = type ? m_jobsMasterList.emplace_back(std::make_unique<BuildJob>(*type, m_totalJobs)).get() : nullptr;
+    BuildJob* job =
+        type ? m_jobsMasterList.emplace_back(std::make_unique<BuildJob>(*type, m_totalJobs)).get() : nullptr;
     showJob(typeId, job);
     if (!job)
         return nullptr;
@@ -114,7 +115,8 @@ BuildJob* BuildQueue::queueBuild(std::uint32_t typeId) {
 
 bool BuildQueue::previewBuild(std::uint32_t typeId) {
     const BuildJobType* type = findJobType(typeId);
-    if (type && type->getTrack() == BuildTrack::SubSystem && std::ranges::count(m_entries, type, &BuildQueueEntry::jobType))
+    if (type && type->getTrack() == BuildTrack::SubSystem &&
+        std::ranges::count(m_entries, type, &BuildQueueEntry::jobType))
         return false;
     const std::int32_t id = m_totalJobs + static_cast<std::int32_t>(m_previews.size()) + 1;
     m_previews.push_back({id, typeId});
@@ -128,7 +130,8 @@ bool BuildQueue::previewBuild(std::uint32_t typeId) {
 void BuildQueue::showJob(std::uint32_t typeId, const BuildJob* job) {
     m_changed = true;
     const auto placeholder = [this](const Preview& preview) {
-        return std::ranges::find_if(m_entries, [&](const auto& entry) { return !entry.job && entry.id == preview.entryId; });
+        return std::ranges::find_if(m_entries,
+                                    [&](const auto& entry) { return !entry.job && entry.id == preview.entryId; });
     };
     auto place = m_entries.end();
     for (bool found = std::ranges::count(m_previews, typeId, &Preview::typeId) == 0; !found; m_previews.pop_front()) {
@@ -269,7 +272,9 @@ void BuildQueue::checkUnitCaps(BuildTrack track) {
     const BuildJob* first = firstJobOf(track);
     const bool blocked = first && isCapped(*first);
     if (blocked) {
-        const auto canGoAhead = [&](const BuildJob& job) { return job.m_jobTypeOwner->getTrack() == track && !isCapped(job); };
+        const auto canGoAhead = [&](const BuildJob& job) {
+            return job.m_jobTypeOwner->getTrack() == track && !isCapped(job);
+        };
         if (const BuildJob* next = findIf(m_jobsMasterList, canGoAhead)) {
             moveUp(m_entries, next->m_id, Place::First);
             moveUp(m_jobsMasterList, next->m_id, Place::First);
@@ -277,7 +282,8 @@ void BuildQueue::checkUnitCaps(BuildTrack track) {
         }
     }
     if (std::exchange(m_couldBuildSomethingInLastFrame[static_cast<std::size_t>(track)], !blocked) && blocked)
-        raiseGameEvent(GameEvent_BuildUnitUnitCaps{&getPlayer(), typeOf(m_jobsMasterList.front())->m_pBuildData, m_shipOwner});
+        raiseGameEvent(
+            GameEvent_BuildUnitUnitCaps{&getPlayer(), typeOf(m_jobsMasterList.front())->m_pBuildData, m_shipOwner});
 }
 
 // What may be built

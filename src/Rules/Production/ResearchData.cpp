@@ -121,7 +121,8 @@ FixedRU ResearchData::instalment(float dt) const {
     if (m_nTime <= 0)
         return remaining;
     const double laboratories = getPlayer().getResearchSubSystemCount();
-    const auto speed = static_cast<float>(Math::pow(laboratories, double{ITweak::i()->researchData.researchShipExponent}));
+    const auto speed =
+        static_cast<float>(Math::pow(laboratories, double{ITweak::i()->researchData.researchShipExponent}));
     return std::min(scaleRU(scaleRU(toFixedRU(m_nCost), dt) / m_nTime, speed), remaining);
 }
 

@@ -7,7 +7,10 @@
 #include <algorithm>
 
 HardpointType HardPointStatic::hardpointTypeFromName(std::string_view name) {
-    static constexpr std::pair<const char*, HardpointType> kNames[] = {{"Indestructible", HardpointType::Indestructible}, {"Damageable", HardpointType::Damageable}, {"Destroyable", HardpointType::Destroyable}};
+    static constexpr std::pair<const char*, HardpointType> kNames[] = {
+        {"Indestructible", HardpointType::Indestructible},
+        {"Damageable", HardpointType::Damageable},
+        {"Destroyable", HardpointType::Destroyable}};
     if (const auto type = findByNameNoCase(kNames, name))
         return *type;
     dbFatalf("Unknown HardpointType %s", std::string(name).c_str());
@@ -17,7 +20,8 @@ void HardPointStatic::setDefaultSubSystemId(std::string_view subSystemName) {
     if (!subSystemName.empty()) {
         const SubSystemStatic* subSystem = SubSystemStatic::find(subSystemName);
         if (!subSystem)
-            dbFatalf("HardPointStatic::setDefaultSubSystemId: Error: Cannot find subsystem called %s", std::string(subSystemName).c_str());
+            dbFatalf("HardPointStatic::setDefaultSubSystemId: Error: Cannot find subsystem called %s",
+                     std::string(subSystemName).c_str());
         type = subSystem->subSystemType;
     }
     defaultSubSystemId = VkrIdentify::getSobId(subSystemName);

@@ -72,10 +72,12 @@ void addMove(ShipStatic& ship, Arguments& arguments) {
     addCommand<MoveToSobCommandStaticInfo>(ship).moveDeactivatesAbilities = deploys;
 }
 
-std::int32_t loadAttackStyle(const ShipStatic& ship, AttackCommandStaticInfo& attack, const std::string& script, std::int32_t family) {
+std::int32_t loadAttackStyle(const ShipStatic& ship, AttackCommandStaticInfo& attack, const std::string& script,
+                             std::int32_t family) {
     if (const auto style = attack.loadAttackStyle(script, family))
         return *style;
-    definitionError("CanAttack : Default Attack AI \"%s\" of ship \"%s\" is not registered!", script.c_str(), ship.name.c_str());
+    definitionError("CanAttack : Default Attack AI \"%s\" of ship \"%s\" is not registered!", script.c_str(),
+                    ship.name.c_str());
 }
 
 void addAttack(ShipStatic& ship, Arguments& arguments) {
@@ -88,12 +90,14 @@ void addAttack(ShipStatic& ship, Arguments& arguments) {
     attack.attackRangeMultiplier = arguments.number();
 
     const char* name = ship.name.c_str();
-    const std::string priorities = arguments.text(strFormat("\n%s - addAbility CanAttack - incorrect parameter list. \nParam 5 must be the attack priority string", name));
+    const std::string priorities = arguments.text(strFormat(
+        "\n%s - addAbility CanAttack - incorrect parameter list. \nParam 5 must be the attack priority string", name));
     float priority = 0.0f;
     for (const std::int32_t family : familyIndices(families, priorities))
         attack.familyPriority[family] = priority++;
 
-    const std::string defaultStyle = arguments.text(strFormat("CanAttack : Default attackAI for ship \"%s\" is not a string", name));
+    const std::string defaultStyle =
+        arguments.text(strFormat("CanAttack : Default attackAI for ship \"%s\" is not a string", name));
     attack.defaultAttackStyle = loadAttackStyle(ship, attack, defaultStyle, AttackCommandStaticInfo::AllFamilies);
     for (const NamedEntry& entry : arguments.remainingEntries()) {
         const std::int32_t family = families.getIndex(entry.name);
@@ -114,7 +118,9 @@ void addGuard(ShipStatic& ship, Arguments& arguments) {
 }
 
 void addHarvest(ShipStatic& ship, Arguments& arguments) {
-    const std::string complaint = strFormat("\n%s - addAbility Harvest - incorrect parameter list. \nMust be addAbility(StaticInfo,AbilityStr,real32,real32,real32); ", ship.name.c_str());
+    const std::string complaint = strFormat("\n%s - addAbility Harvest - incorrect parameter list. \nMust be "
+                                            "addAbility(StaticInfo,AbilityStr,real32,real32,real32); ",
+                                            ship.name.c_str());
     auto& harvest = addCommand<ResourceCommandStaticInfo>(ship);
     harvest.capacity = arguments.integer(complaint);
     harvest.harvestRate = arguments.number(complaint);
@@ -198,25 +204,31 @@ void addSalvageable(ShipStatic& ship, Arguments&) {
 }
 
 void addSensorPing(ShipStatic& ship, Arguments& arguments) {
-    install(ship, ship.sensorPingStatic, SensorPingStatic{.global = arguments.number() == 1.0f, .duration = arguments.number(), .expandTime = arguments.number()});
+    install(ship, ship.sensorPingStatic,
+            SensorPingStatic{.global = arguments.number() == 1.0f,
+                             .duration = arguments.number(),
+                             .expandTime = arguments.number()});
 }
 
 void addCloak(ShipStatic& ship, Arguments& arguments) {
     auto& cloak = install(ship, ship.cloakStatic, CloakStatic());
-    for (float* value : {&cloak.strength, &cloak.radius, &cloak.capacity, &cloak.drain, &cloak.activationCost, &cloak.recharge, &cloak.reserve})
+    for (float* value : {&cloak.strength, &cloak.radius, &cloak.capacity, &cloak.drain, &cloak.activationCost,
+                         &cloak.recharge, &cloak.reserve})
         *value = arguments.number();
 }
 
 void addDefenseField(ShipStatic& ship, Arguments& arguments) {
     auto& field = install(ship, ship.defenseFieldStatic, DefenseFieldStatic());
     field.startActive = arguments.flag();
-    for (float* value : {&field.radius, &field.capacity, &field.minimumUse, &field.drain, &field.recharge, &field.reactivationLimit})
+    for (float* value :
+         {&field.radius, &field.capacity, &field.minimumUse, &field.drain, &field.recharge, &field.reactivationLimit})
         *value = arguments.number();
     field.effectName = arguments.text();
 }
 
 void addFieldShield(ShipStatic& ship, Arguments& arguments) {
-    install(ship, ship.defenseFieldShieldStatic, DefenseFieldShieldStatic{arguments.number(), arguments.number(), arguments.number()});
+    install(ship, ship.defenseFieldShieldStatic,
+            DefenseFieldShieldStatic{arguments.number(), arguments.number(), arguments.number()});
 }
 
 void addInhibitor(ShipStatic& ship, Arguments& arguments) {
@@ -261,7 +273,8 @@ constexpr NamedValue<AbilityKeyword> kKeywords[] = {
 int addAbility(lua_State*) {
     Arguments arguments(1);
     auto& ship = arguments.definition<ShipStatic>("\naddAbility - First parm should be the shipStatic class");
-    const auto keyword = findByNameNoCase(kKeywords, arguments.text("\n" + ship.name + " - addAbility - Second parm should be the ability keyword"));
+    const auto keyword = findByNameNoCase(
+        kKeywords, arguments.text("\n" + ship.name + " - addAbility - Second parm should be the ability keyword"));
     if (!keyword)
         return 0;
 
@@ -290,16 +303,20 @@ int addShield(lua_State*) {
 
 /// For the parsers that answer 0 to a name that they do not know.
 template <class Value>
-Value identify(Value (*parse)(std::string_view), const std::string& name, const char* function, const char* what, const SobStatic& owner) {
+Value identify(Value (*parse)(std::string_view), const std::string& name, const char* function, const char* what,
+               const SobStatic& owner) {
     const Value value = parse(name);
     if (value == Value{})
-        definitionError("%s: Unidentified %s '%s' in ship/subsystem/nebula %s", function, what, name.c_str(), owner.name.c_str());
+        definitionError("%s: Unidentified %s '%s' in ship/subsystem/nebula %s", function, what, name.c_str(),
+                        owner.name.c_str());
     return value;
 }
 
 void checkNebulaInfluence(const SobStatic& owner, InfluenceType influence, const char* kind) {
     if (owner.type == SobType::Nebula && influence != InfluenceType::ThisShipOnly)
-        definitionError("%s: Nebula's only support the Influence type 'ThisShipOnly'. Fix this in the .nebula file! (in the nebula xls file)", kind);
+        definitionError("%s: Nebula's only support the Influence type 'ThisShipOnly'. Fix this in the .nebula file! "
+                        "(in the nebula xls file)",
+                        kind);
 }
 
 template <class Static>
@@ -307,9 +324,12 @@ int addAbilityModifier(lua_State*) {
     constexpr const char* kFunction = "AddAbility";
     auto& owner = currentDefinition<Static>();
     Arguments arguments(2);
-    const auto ability = identify(abilityFromName, arguments.text("AddAbility : Invalid type for the MultiplierType"), kFunction, "Ability Type", owner);
+    const auto ability = identify(abilityFromName, arguments.text("AddAbility : Invalid type for the MultiplierType"),
+                                  kFunction, "Ability Type", owner);
     const bool enable = arguments.onOff("AddAbility: Invalid type for enable");
-    const auto influence = identify(influenceFromName, arguments.text("AddSubSystemAbility : Invalid type for the InfluenceType"), kFunction, "Influence Type", owner);
+    const auto influence =
+        identify(influenceFromName, arguments.text("AddSubSystemAbility : Invalid type for the InfluenceType"),
+                 kFunction, "Influence Type", owner);
     const float radius = arguments.number("AddAbility : Invalid type for sphereRadius");
 
     checkNebulaInfluence(owner, influence, "Abilities");
@@ -322,9 +342,11 @@ int addMultiplierModifier(lua_State*) {
     constexpr const char* kFunction = "AddMultiplier";
     auto& owner = currentDefinition<Static>();
     Arguments names(2, "AddSubSystemMultiplier : Invalid type for the ");
-    const auto type = identify(MultiplierContainer::typeFromName, names.text("MultiplierType"), kFunction, "Multiplier Type", owner);
+    const auto type =
+        identify(MultiplierContainer::typeFromName, names.text("MultiplierType"), kFunction, "Multiplier Type", owner);
     const auto influence = identify(influenceFromName, names.text("InfluenceType"), kFunction, "Influence Type", owner);
-    const auto relation = identify(activityRelationFromName, names.text("ActivityRelation"), kFunction, "activity Relation", owner);
+    const auto relation =
+        identify(activityRelationFromName, names.text("ActivityRelation"), kFunction, "activity Relation", owner);
 
     Arguments numbers(5, "AddMultiplier : Invalid type for ");
     const float high = numbers.number("multHigh");

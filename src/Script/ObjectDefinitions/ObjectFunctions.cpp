@@ -32,7 +32,9 @@ int loadModel(lua_State*) {
 
 int loadSharedModel(lua_State*) {
     auto& type = Arguments(1, "solLoadModel: ").definition<SobStatic>(kClassPointer);
-    type.loadModel(Arguments(2, "\n" + type.name).text(" - loadSharedModel - Second param should be the name of the SOB which shares its model with this"));
+    type.loadModel(
+        Arguments(2, "\n" + type.name)
+            .text(" - loadSharedModel - Second param should be the name of the SOB which shares its model with this"));
     return 0;
 }
 
@@ -73,12 +75,15 @@ void placeHardPoint(HardPointStatic& hardpoint, const ShipStatic& ship, const st
     const JointTree* joints = ship.getJointTree();
     const auto position = joints ? joints->getJointPosition(joint + "_Position") : std::nullopt;
     if (!position)
-        definitionError("Cannot find the %s_Position joint in the hardpoint on ship %s\n Are you sure you provided the correct jointName in ShipTuning.xls?", joint.c_str(), ship.name.c_str());
+        definitionError("Cannot find the %s_Position joint in the hardpoint on ship %s\n Are you sure you provided the "
+                        "correct jointName in ShipTuning.xls?",
+                        joint.c_str(), ship.name.c_str());
 
     const auto axis = [&](const std::string& name) {
         const auto tip = joints->getJointPosition(name);
         if (!tip)
-            definitionError("Cannot find the %s joint in the hardpoint! Are you sure you defined this joint in Maya?", name.c_str());
+            definitionError("Cannot find the %s joint in the hardpoint! Are you sure you defined this joint in Maya?",
+                            name.c_str());
         return (*tip - *position).normalized();
     };
     const vector3 direction = axis(joint + "_Direction");
@@ -95,7 +100,8 @@ int startShipHardPointConfig(lua_State*) {
     placeHardPoint(*hardpoint, ship, arguments.text("Invalid jointName"));
     hardpoint->type = SubSystemType::typeFromName(arguments.text("Invalid type for the hardpoint"), ship.name);
     hardpoint->family = SubSystemType::familyFromName(arguments.text("Invalid family for the hardpoint"), ship.name);
-    hardpoint->hardpointType = HardPointStatic::hardpointTypeFromName(arguments.text("Invalid string for the default SubSystem"));
+    hardpoint->hardpointType =
+        HardPointStatic::hardpointTypeFromName(arguments.text("Invalid string for the default SubSystem"));
     hardpoint->setDefaultSubSystemId(arguments.text("Invalid default subsystem for the hardpoint"));
 
     while (!arguments.atEnd()) {
@@ -132,7 +138,8 @@ int spawnSalvageOnDeath(lua_State*) {
     readDeathSpawnStart(arguments, "salvage", spawn);
     readSpread(arguments, "rotation", spawn.rotation, spawn.rotationRandom, kDegree);
     readSpread(arguments, "addedVelocity", spawn.addedVelocity, spawn.addedVelocityRandom);
-    readSpread(arguments, "addedAngularVelocity", spawn.addedAngularVelocity, spawn.addedAngularVelocityRandom, kDegree);
+    readSpread(arguments, "addedAngularVelocity", spawn.addedAngularVelocity, spawn.addedAngularVelocityRandom,
+               kDegree);
 
     ship.salvageOnDeath.push_back(spawn);
     SobStatic::findOrLoad(SobType::Salvage, spawn.name);
@@ -148,7 +155,8 @@ int spawnDustCloudOnDeath(lua_State*) {
     spawn.rotation = arguments.angle("rotation X");
     spawn.rotationRandom = arguments.angle("rotation Random");
     readSpread(arguments, "addedVelocity", spawn.addedVelocity, spawn.addedVelocityRandom);
-    spawn.colour = {arguments.number("color r"), arguments.number("color g"), arguments.number("color b"), arguments.number("color a")};
+    spawn.colour = {arguments.number("color r"), arguments.number("color g"), arguments.number("color b"),
+                    arguments.number("color a")};
     spawn.size = arguments.number("size");
     spawn.sizeRandom = arguments.number("sizeRandom");
 

@@ -18,10 +18,8 @@ constexpr NamedValue<WeaponType> kWeaponTypes[] = {
 };
 
 constexpr NamedValue<WeaponFireType> kFireTypes[] = {
-    {"Bullet", WeaponFireType::Bullet},
-    {"InstantHit", WeaponFireType::InstantHit},
-    {"Missile", WeaponFireType::Missile},
-    {"SphereBurst", WeaponFireType::SphereBurst},
+    {"Bullet", WeaponFireType::Bullet},   {"InstantHit", WeaponFireType::InstantHit},
+    {"Missile", WeaponFireType::Missile}, {"SphereBurst", WeaponFireType::SphereBurst},
     {"Mine", WeaponFireType::Mine},
 };
 
@@ -136,7 +134,8 @@ void setFamilyAccuracy(WeaponStatic& weapon, const std::vector<NamedEntry>& tabl
 int setAccuracy(lua_State*) {
     auto& weapon = currentDefinition<WeaponStatic>();
     Arguments arguments(2);
-    std::ranges::fill(weapon.accuracy, arguments.number("\nsolSetAccuracy - Second parm should be the default accuracy for the ship"));
+    std::ranges::fill(weapon.accuracy,
+                      arguments.number("\nsolSetAccuracy - Second parm should be the default accuracy for the ship"));
     while (!arguments.atEnd())
         setFamilyAccuracy(weapon, arguments.table());
     return 0;
@@ -148,7 +147,8 @@ int setPenetration(lua_State*) {
     weapon.fieldPenetration = arguments.number();
     std::ranges::fill(weapon.penetration, arguments.number());
     for (const NamedEntry& entry : arguments.remainingEntries()) {
-        if (const std::size_t family = FamilyList::instance().armour.getIndex(entry.name); family < weapon.penetration.size())
+        if (const std::size_t family = FamilyList::instance().armour.getIndex(entry.name);
+            family < weapon.penetration.size())
             weapon.penetration[family] = entry.number;
     }
     return 0;

@@ -220,7 +220,8 @@ void addAmbientSound(std::string_view name, const vector3& position) {
 
 void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x,
                           float y, float z, std::string_view shipTypes) {
-    ReactiveFleet::instance().addSlot(name, playerIndex, despawn != 0, position, matrix3::fromEuler({x, y, z}), shipTypes);
+    ReactiveFleet::instance().addSlot(name, playerIndex, despawn != 0, position, matrix3::fromEuler({x, y, z}),
+                                      shipTypes);
 }
 
 void addReactiveFleetResourceSlot(std::string_view type, const vector3& position, float x, float y, float z) {

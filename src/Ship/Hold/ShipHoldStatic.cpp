@@ -54,15 +54,21 @@ struct PointFields {
 
     bool read(IFFChunk& chunk, std::uint32_t count) {
         return chunk.readAll(position, angles) &&
-               readFirst(chunk, count, useOrientation, tolerance, unused, speed, matchOrientation, forceBehaviour, interrupts, isQueueOrigin, clips, releases) &&
+               readFirst(chunk, count, useOrientation, tolerance, unused, speed, matchOrientation, forceBehaviour,
+                         interrupts, isQueueOrigin, clips, releases) &&
                std::isfinite(position.length() + angles.length() + tolerance + speed);
     }
 
     DockPathPointStatic toPoint() const {
         const float reach = tolerance < kLeastTolerance ? kFallbackTolerance : tolerance;
-        return {.position = position, .orientation = matrix3::fromEuler(-angles), .useOrientation = useOrientation > 0,
-                .matchOrientation = matchOrientation > 0, .forceBehaviour = forceBehaviour > 0, .tolerance = reach,
-                .toleranceSquared = reach * reach, .speed = speed};
+        return {.position = position,
+                .orientation = matrix3::fromEuler(-angles),
+                .useOrientation = useOrientation > 0,
+                .matchOrientation = matchOrientation > 0,
+                .forceBehaviour = forceBehaviour > 0,
+                .tolerance = reach,
+                .toleranceSquared = reach * reach,
+                .speed = speed};
     }
 };
 

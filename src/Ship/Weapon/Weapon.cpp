@@ -133,7 +133,8 @@ vector3 Weapon::getMountVelocity() const {
 }
 
 vector3 Weapon::toMountLocal(const vector3& worldPoint) const {
-    return m_slot->basis.toLocal(m_owner->getOrientation().toLocal(worldPoint - m_owner->getPosition()) - m_slot->position);
+    return m_slot->basis.toLocal(m_owner->getOrientation().toLocal(worldPoint - m_owner->getPosition()) -
+                                 m_slot->position);
 }
 
 FireFrame Weapon::getFireFrame() const {
@@ -196,7 +197,8 @@ bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidat
     if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % SecondarySearchPeriod != 0)
         return true;
 
-    if (const Sob* current = m_ActualTarget.getSob(); current && current != primary.get() && candidates.contains(current)) {
+    if (const Sob* current = m_ActualTarget.getSob();
+        current && current != primary.get() && candidates.contains(current)) {
         m_ActualTarget.setRangeTarget(current->getPosition());
         if (canTarget(m_ActualTarget))
             return true;

@@ -25,7 +25,8 @@ struct FireFrame {
 /// One gun, launcher or beam on one mount of a ship or subsystem, which owns it.
 ///
 /// A lock lasts one step: whoever wants the weapon to fight calls acquireTarget() before every update(). A slave has no
-/// target of its own; it copies the mount before it, and fires a little after that one. Subclasses differ in how they aim.
+/// target of its own; it copies the mount before it, and fires a little after that one. Subclasses differ in how they
+/// aim.
 class Weapon : public SaveObject {
 public:
     static const SaveTable s_fields;

@@ -3,7 +3,8 @@
 #include "Ship/Weapon/Weapon.h"
 #include "Sound/SoundHandles.h"
 
-/// Turns towards its target at a limited rate: in azimuth about the mount's up axis, and in declination above that plane.
+/// Turns towards its target at a limited rate: in azimuth about the mount's up axis, and in declination above that
+/// plane.
 class WeaponAnimatedTurret final : public Weapon {
 public:
     WeaponAnimatedTurret(SobWithMesh& owner, std::int32_t index) : Weapon(owner, index) {}

@@ -20,7 +20,8 @@ struct ShieldTreatment {
     float factor;
 };
 using ShieldTreatments = std::array<ShieldTreatment, 4>;
-constexpr ShieldTreatments kDefaultTreatments{{{"None", 0.0f}, {"Normal", 1.0f}, {"Enhanced", 2.0f}, {"Bypass", -1.0f}}};
+constexpr ShieldTreatments kDefaultTreatments{
+    {{"None", 0.0f}, {"Normal", 1.0f}, {"Enhanced", 2.0f}, {"Bypass", -1.0f}}};
 
 ShieldTreatments s_treatments = kDefaultTreatments;
 std::map<std::string, WeaponStatic, std::less<>> s_weapons;
@@ -56,7 +57,8 @@ float shotsPerSecond(const WeaponStatic& weapon) {
 
 /// `spawners` are the weapons whose results have led here. One that spawns itself counts once.
 float damagePerSecond(const WeaponStatic& weapon, std::vector<const WeaponStatic*> spawners) {
-    if (!overlaps(weapon.activation, WeaponActivation::Normal | WeaponActivation::SpecialAttack) || std::ranges::count(spawners, &weapon) > 0)
+    if (!overlaps(weapon.activation, WeaponActivation::Normal | WeaponActivation::SpecialAttack) ||
+        std::ranges::count(spawners, &weapon) > 0)
         return 0.0f;
     spawners.push_back(&weapon);
 

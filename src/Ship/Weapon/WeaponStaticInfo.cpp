@@ -38,10 +38,13 @@ void WeaponStaticInfo::addWeapon(const SobStatic& owner, std::string_view weapon
     }
 }
 
-WeaponSlotStatic& WeaponStaticInfo::addSlot(const SobStatic& owner, const WeaponStatic& weapon, const std::string& jointName) {
+WeaponSlotStatic& WeaponStaticInfo::addSlot(const SobStatic& owner, const WeaponStatic& weapon,
+                                            const std::string& jointName) {
     const JointNode* base = findJoint(owner, jointName + "_Position");
     if (!base)
-        dbFatalf("Cannot find the %s_Position joint in weapon %s on ship/subsystem %s\n Are you sure you provided the correct jointName in ShipTuning.xls?", jointName.c_str(), weapon.name.c_str(), owner.name.c_str());
+        dbFatalf("Cannot find the %s_Position joint in weapon %s on ship/subsystem %s\n Are you sure you provided the "
+                 "correct jointName in ShipTuning.xls?",
+                 jointName.c_str(), weapon.name.c_str(), owner.name.c_str());
 
     if (slots.size() > std::numeric_limits<decltype(GunJoint::weaponIndex)>::max())
         dbFatalf("Too many weapons on ship/subsystem %s", owner.name.c_str());

@@ -20,10 +20,10 @@ constexpr std::uint32_t Obstacles = CollisionCategory::Ship | CollisionCategory:
 
 }  // namespace
 
-const SaveTable Bullet::s_fields{"Bullet",
-                                 WeaponFire::s_fields,
-                                 {saveField<&Bullet::m_target>("m_target", Deterministic),
-                                  saveField<&Bullet::m_speed>("m_speed", Deterministic)}};
+const SaveTable Bullet::s_fields{
+    "Bullet",
+    WeaponFire::s_fields,
+    {saveField<&Bullet::m_target>("m_target", Deterministic), saveField<&Bullet::m_speed>("m_speed", Deterministic)}};
 
 Bullet::Bullet(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target)
     : WeaponFire(WeaponFireType::Bullet, typeName, owner), m_target(target) {}

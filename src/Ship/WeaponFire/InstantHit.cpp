@@ -40,8 +40,8 @@ float InstantHit::launch(const vector3& direction) {
     return getDefinition().weaponFireLifetime;
 }
 
-// The timer has been counted down by the time the beam looks for hits. Half a step's margin keeps rounding from adding a
-// step at either end, so that the shares add up to one.
+// The timer has been counted down by the time the beam looks for hits. Half a step's margin keeps rounding from adding
+// a step at either end, so that the shares add up to one.
 float InstantHit::getDamageScale() const {
     const float step = Universe::instance().getTimeStep();
     const float activeTime = std::max(getDefinition().weaponFireLifetime - getDefinition().weaponFireMisc1, step);

@@ -44,6 +44,7 @@ void SphereBurst::findHits() {
     std::vector<Sob*>& nearby = scratchList();
     Universe::instance().getCollisionSpace().querySphere(getSphere(), Victims, nearby);
     for (Sob* sob : nearby)
-        if (!shouldIgnore(*sob) && obbIntersectsSphere(sob->getWorldOBB(), getSphere()) && onHit(*sob, getPosition(), {}))
+        if (!shouldIgnore(*sob) && obbIntersectsSphere(sob->getWorldOBB(), getSphere()) &&
+            onHit(*sob, getPosition(), {}))
             m_hitSobs.push_back(sob->getSobID().getId());
 }

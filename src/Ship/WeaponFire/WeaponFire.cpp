@@ -31,7 +31,8 @@ namespace {
 constexpr float ShotRadius = 5.0f;
 constexpr float LeastAimError = 0.01f;
 
-// As shares of its top speed: below the first a ship cannot dodge an inaccurate shot, and above their sum it always does.
+// As shares of its top speed: below the first a ship cannot dodge an inaccurate shot, and above their sum it always
+// does.
 constexpr float SittingSpeed = 0.05f;
 constexpr float DodgingSpeedRange = 0.25f;
 
@@ -65,7 +66,8 @@ WeaponFire* wfSpawnWeaponFire(const Weapon& weapon, const vector3& position, con
     if (SobVis* visual = owner.getSobVis())
         visual->startAnimation(weapon.getSlot().fireEvent, Interpolator::getTime());
     if (definition.weaponFireType == WeaponFireType::InstantHit)
-        if (auto* watch = Universe::instance().findWeaponFireEvent(owner.getSobID(), target.getSobID(), definition.name))
+        if (auto* watch =
+                Universe::instance().findWeaponFireEvent(owner.getSobID(), target.getSobID(), definition.name))
             watch->trigger();
     return shot;
 }
@@ -164,7 +166,8 @@ bool WeaponFire::shouldIgnore(const Sob& sob) const {
 }
 
 Shot WeaponFire::describe() {
-    return {*this, *m_definition, &getWeaponFireStatic(), getOwnerShip(), m_playerIndex, getDamageScale(), m_expireTime};
+    return {*this,       *m_definition, &getWeaponFireStatic(), getOwnerShip(), m_playerIndex, getDamageScale(),
+            m_expireTime};
 }
 
 bool WeaponFire::onHit(Sob& target, const vector3& point, const vector3& normal) {

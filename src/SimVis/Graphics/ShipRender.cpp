@@ -40,7 +40,8 @@ const rndTable& gl() {
 }
 
 unsigned lightUp(const Sob& sob, unsigned flags) {
-    return LightManager::i()->executeLights(gl(), flags, kMostLights, kMostLights - kSceneLights, sob.getInterpolatedPosition());
+    return LightManager::i()->executeLights(gl(), flags, kMostLights, kMostLights - kSceneLights,
+                                            sob.getInterpolatedPosition());
 }
 
 /// Draws with another shader in place of every model's own, for as long as it lives.
@@ -73,7 +74,8 @@ void setShaderValues(SobWithMesh& sob) {
     }
 }
 
-void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform, const Sob& leader, StateBlock_Type set) {
+void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform, const Sob& leader,
+               StateBlock_Type set) {
     const DetailScaler& scaler = *DetailScaler::instance();
     MeshInstance& mesh = *sob.getMeshInstance();
     mesh.setCurrentBlockSet(set);
@@ -93,7 +95,8 @@ void drawShip(Ship& ship, MeshRenderProxy& sink, StateBlock_Type set = StateBloc
             continue;
         // Placed on the hull as it is drawn, which is between two steps and perhaps enlarged.
         const matrix3 toShip = ship.getOrientation().transposed();
-        const matrix4 mount = matrix4::fromMatrix3(toShip * module->getOrientation(), toShip * (module->getPosition() - ship.getPosition()));
+        const matrix4 mount = matrix4::fromMatrix3(toShip * module->getOrientation(),
+                                                   toShip * (module->getPosition() - ship.getPosition()));
         drawPosed(*module, sink, transform * mount, ship, set);
     }
 }
@@ -124,13 +127,15 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
     RenderTexture* map = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
     LightHandle key;
     vector2 size;
-    if (!map || !map->GetSize(size) || !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, ship.getInterpolatedPosition()))
+    if (!map || !map->GetSize(size) ||
+        !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, ship.getInterpolatedPosition()))
         return false;
 
     const float radius = (1.0f + ship.getCurrentNlips()) * ship.getBoundingRadius();
     const vector3 towardsLight = key.getLightPtr()->m_position.normalized();
     const vector3 centre = ship.getRenderTransform() * ship.getSobStatic().getBoundingSphere().xyz();
-    const matrix4 lightView = matrix4::fromMatrix3(orientationFromHeading(towardsLight), centre + towardsLight * (1.5f * radius)).inverted();
+    const matrix4 lightView =
+        matrix4::fromMatrix3(orientationFromHeading(towardsLight), centre + towardsLight * (1.5f * radius)).inverted();
 
     map->Apply();
     gl().clear(ClearFlag::Depth);
@@ -148,7 +153,8 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
     map->Unapply();
 
     for (int i = 0; i < std::ssize(kSampleOffsets); ++i)
-        gl().setProgramEnv(ProgramTarget::Fragment, i, {kSampleOffsets[i].x / size.x, kSampleOffsets[i].y / size.y, 0, 0});
+        gl().setProgramEnv(ProgramTarget::Fragment, i,
+                           {kSampleOffsets[i].x / size.x, kSampleOffsets[i].y / size.y, 0, 0});
     lightUp(ship, LightFlag::Key);
     map->StartShadow(lightView, kFieldOfView, 1.0f, 0.5f * radius, 3.0f * radius, kShadowUnit);
     drawDirectly(ship, StateBlock_Type::Light);
@@ -176,7 +182,8 @@ void drawAlone(Ship& ship, const Camera& camera) {
 }
 
 bool needsOwnDrawing(const Ship& ship) {
-    return DetailScaler::getOpacity(ship) < 1.0f || ship.getRenderModelVis()->hasHyperspaceWindow() || castsShadow(ship) ||
+    return DetailScaler::getOpacity(ship) < 1.0f || ship.getRenderModelVis()->hasHyperspaceWindow() ||
+           castsShadow(ship) ||
            LightManager::i()->findActiveLights(ship.getInterpolatedPosition()).size() > kSceneLights;
 }
 

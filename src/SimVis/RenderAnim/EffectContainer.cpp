@@ -26,8 +26,8 @@ EffectContainer::~EffectContainer() {
         stopEntry(id);
 }
 
-EffectContainer::EntryID EffectContainer::addEffect(std::string_view type, std::string_view attach, int count, float scale,
-                                                    const matrix4& placement) {
+EffectContainer::EntryID EffectContainer::addEffect(std::string_view type, std::string_view attach, int count,
+                                                    float scale, const matrix4& placement) {
     constexpr int kMostEffects = 4;
     Entry entry{.attached = !attach.empty(), .offset = strEqualNoCase(attach, "relative") ? placement : matrix4()};
     for (int i = 0; i < std::min(count, kMostEffects) && !type.empty(); ++i) {
@@ -126,8 +126,8 @@ void EffectContainer::updateEntry(Entry& entry, const Camera* camera) const {
         fx().setVisible(effect.handle, isOwnerVisible());
         if (!entry.attached)
             continue;
-        const matrix4 world =
-            getSobRenderTransform(m_owner) * (effect.marker < 0 ? entry.offset : m_instance->getMarkerMatrix(effect.marker));
+        const matrix4 world = getSobRenderTransform(m_owner) *
+                              (effect.marker < 0 ? entry.offset : m_instance->getMarkerMatrix(effect.marker));
         if (entry.sizing != Sizing::Fixed) {
             const float scale = 1.0f + growthOf(entry, camera, world.translation());
             fx().setScale(effect.handle, scale);

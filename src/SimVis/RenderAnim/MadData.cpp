@@ -22,31 +22,30 @@ void bindCurve(MadJointBinding& binding, const AnimCurve& curve) {
         binding.position[channel - static_cast<int>(AnimChannel::TranslateX)] = &curve;
 }
 
-    bool readKey(IFFChunk& chunk, AnimCurve& curve) {
-        double time = 0;
-        double value = 0;
-        vector2 in;
-        vector2 out;
-        if (!chunk.readAll(time, value, in, out) || !allFinite(time, value, in.x, in.y, out.x, out.y))
-            return false;
-        if (curve.keyCount() > 0 && static_cast<float>(time) < curve.keys().back().time)
-            return false;
-        curve.addKey(static_cast<float>(time), static_cast<float>(value), in.x, in.y, out.x, out.y);
-        return true;
-    }
+bool readKey(IFFChunk& chunk, AnimCurve& curve) {
+    double time = 0;
+    double value = 0;
+    vector2 in;
+    vector2 out;
+    if (!chunk.readAll(time, value, in, out) || !allFinite(time, value, in.x, in.y, out.x, out.y))
+        return false;
+    if (curve.keyCount() > 0 && static_cast<float>(time) < curve.keys().back().time)
+        return false;
+    curve.addKey(static_cast<float>(time), static_cast<float>(value), in.x, in.y, out.x, out.y);
+    return true;
+}
 
 }  // namespace
 
 bool readCurveKeys(IFFChunk& chunk, AnimCurve& curve) {
-        for (auto count = chunk.get<std::uint32_t>(); count > 0; --count) {
-            if (!readKey(chunk, curve))
-                return false;
-        }
-        curve.setPreInfinity(chunk.get<AnimInfinity>());
-        curve.setPostInfinity(chunk.get<AnimInfinity>());
-        return chunk.ok();
+    for (auto count = chunk.get<std::uint32_t>(); count > 0; --count) {
+        if (!readKey(chunk, curve))
+            return false;
     }
-
+    curve.setPreInfinity(chunk.get<AnimInfinity>());
+    curve.setPostInfinity(chunk.get<AnimInfinity>());
+    return chunk.ok();
+}
 
 /// Reads the chunks of one file.
 class MadData::Reader {

@@ -84,7 +84,8 @@ bool RenderModel::loadEvents(const std::string& path) {
     bool whole = file.LoadFile(path);
     if (whole) {
         const auto effects = file.Enter("effects");
-        whole = readTables(file, "animations", [&] { readAnim(file); }) && readTables(file, "events", [&] { readEvent(file); });
+        whole = readTables(file, "animations", [&] { readAnim(file); }) &&
+                readTables(file, "events", [&] { readEvent(file); });
     }
     if (!whole)
         dbTracef("Could not read all of %s", path.c_str());
@@ -102,7 +103,8 @@ void RenderModel::readAnim(const Scriptory& file) {
         if (const int marker = findMarker(name); marker != kNoMarker)
             anim.markers.push_back(marker);
     }
-    const auto old = std::ranges::find_if(m_anims, [&](const auto& other) { return strEqualNoCase(other.name, anim.name); });
+    const auto old =
+        std::ranges::find_if(m_anims, [&](const auto& other) { return strEqualNoCase(other.name, anim.name); });
     (old == m_anims.end() ? m_anims.emplace_back() : *old) = std::move(anim);
 }
 

@@ -85,7 +85,9 @@ void RenderModelInstance::update(float now) {
 
 void RenderModelInstance::advance(EffectAnimation& playing, float now) {
     const RenderModelAnim& anim = *playing.anim;
-    const auto progress = [&](float time) { return anim.length > 0.0f ? (time - playing.startTime) / anim.length : 0.0f; };
+    const auto progress = [&](float time) {
+        return anim.length > 0.0f ? (time - playing.startTime) / anim.length : 0.0f;
+    };
     const float reached = playing.isOverAt(now) ? 1.0f : progress(now);
     m_model->getEvents().triggerRange(anim.name, std::min(progress(playing.lastTime), reached), reached,
                                       [&](const AnimEvent& event) { m_sink(event, playing.callbacks); });
@@ -102,6 +104,7 @@ matrix4 RenderModelInstance::getMarkerMatrix(int marker) const {
         return m_markerStates[marker];
     const auto& joints = m_model->getJoints().getNodes();
     const std::size_t index = marker - m_markerStates.size();
-    const JointState* joint = m_animators && index < joints.size() ? m_animators->findJointState(joints[index].get()) : nullptr;
+    const JointState* joint =
+        m_animators && index < joints.size() ? m_animators->findJointState(joints[index].get()) : nullptr;
     return joint ? joint->world : matrix4();
 }

@@ -2,7 +2,8 @@
 
 #include "Sim/SobFactory.h"
 
-Cloud* Cloud::spawn(std::string_view type, const vector3& position, const vector4& colour, float degrees, float radius) {
+Cloud* Cloud::spawn(std::string_view type, const vector3& position, const vector4& colour, float degrees,
+                    float radius) {
     auto cloud = std::make_unique<Cloud>(type);
     cloud->setPosition(position);
     cloud->setRadius(radius);

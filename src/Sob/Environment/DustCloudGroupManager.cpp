@@ -19,7 +19,8 @@ void DustCloudGroup::addDustCloud(DustCloud& cloud) {
 }
 
 const SaveTable DustCloudGroupManager::s_fields{
-    "DustCloudGroupManager", {saveField<&DustCloudGroupManager::m_groups>("m_DustCloudGroup", Deterministic | NotNull)}};
+    "DustCloudGroupManager",
+    {saveField<&DustCloudGroupManager::m_groups>("m_DustCloudGroup", Deterministic | NotNull)}};
 
 bool DustCloudGroupManager::computeAllBounds() {
     for (const auto& [name, group] : instance().m_groups)

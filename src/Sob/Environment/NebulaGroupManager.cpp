@@ -60,7 +60,8 @@ void NebulaGroup::fade(float dt) {
 
 void NebulaGroup::applyModifiers() const {
     if (!m_nebulas.empty())
-        forEachShipInside([this](Ship& ship) { static_cast<const Nebula*>(m_nebulas.front())->applyModifiersTo(ship); });
+        forEachShipInside(
+            [this](Ship& ship) { static_cast<const Nebula*>(m_nebulas.front())->applyModifiersTo(ship); });
 }
 
 void NebulaGroup::startFade(float seconds) {

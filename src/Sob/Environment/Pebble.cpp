@@ -1,10 +1,10 @@
 #include "Sob/Environment/Pebble.h"
 
+#include "MainUI/PointSpriteBatch.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "Sob/Environment/EnvironmentStatics.h"
-#include "MainUI/PointSpriteBatch.h"
 
 #include <algorithm>
 

@@ -90,7 +90,8 @@ std::vector<vector3> planFormationPath(const Formation& formation, float halfWid
     PathFinder finder(ITweak::i()->avoidance.extraAvoidanceDistance);
     const Family* lowest = FamilyList::instance().avoidance.get(minimalFamily);
     if (lowest && formation.getFirstShip()) {
-        ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth}, lineSegment::between(start, end));
+        ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
+                                  lineSegment::between(start, end));
         gatherer.gatherSobs(SobType::Ship, lowest->numParam);
         if (avoidanceLevelOf(*formation.getFirstShip()) < fieldAvoidanceLevel())
             gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);

@@ -187,9 +187,7 @@ bool Resource::renderForCamera(const Camera& camera) {
     case RenderMode::Dot:
         return drawAsDot(camera, vector4::lerp(type.pixelColourDepleted, type.pixelColour, getFadeFactor()),
                          type.pixelSize);
-    case RenderMode::Mesh:
-        return renderMesh(camera);
-    default:
-        return false;
+    case RenderMode::Mesh: return renderMesh(camera);
+    default: return false;
     }
 }

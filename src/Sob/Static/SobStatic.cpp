@@ -48,7 +48,9 @@ bool SobStatic::usesCollisionHulls() const {
 
 std::int32_t SobStatic::getAttackFamily() const {
     if (AttackFamily == NoFamily)
-        dbFatalf("Could not find an attack family for ship name %s!\r\nCheck spelling and capitalisation in the level file", name.c_str());
+        dbFatalf(
+            "Could not find an attack family for ship name %s!\r\nCheck spelling and capitalisation in the level file",
+            name.c_str());
     return AttackFamily;
 }
 

@@ -12,8 +12,8 @@
 #include "Objects/Mesh/MeshLoader.h"
 #include "Platform/CmdLine.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderAnim/JointTree.h"
+#include "SimVis/RenderAnim/RenderModel.h"
 #include "Sob/Collision/CollisionMesh.h"
 #include "Sob/Static/ModelLoadContext.h"
 #include "Sob/Static/SobStatic.h"
@@ -72,7 +72,8 @@ bool readCollisionForm(IFF& parser, IFFChunk& form, JointTree& joints) {
     if (!joint)
         return true;
     parser.addHandler("BBOX", [&](IFF&, IFFChunk& chunk) { return readBox(chunk, *joint); });
-    parser.addHandler("TRIS", [&](IFF&, IFFChunk& chunk) { return readHull(chunk, *joint, joints.getRoot()->getCollisionBox()); });
+    parser.addHandler(
+        "TRIS", [&](IFF&, IFFChunk& chunk) { return readHull(chunk, *joint, joints.getRoot()->getCollisionBox()); });
     return parser.parse();
 }
 
@@ -82,14 +83,16 @@ bool readScarSurface(IFF& parser, JointTree& joints, const std::string& modelNam
         return false;
     JointNode* joint = joints.findJoint(surface->getJointName());
     if (!joint)
-        dbFatalf("Unable to find joint (%s) in sob (%s) to attach battle scar ref mesh to", surface->getJointName().c_str(), modelName.c_str());
+        dbFatalf("Unable to find joint (%s) in sob (%s) to attach battle scar ref mesh to",
+                 surface->getJointName().c_str(), modelName.c_str());
     joint->addDecalRef(std::move(surface));
     return true;
 }
 
 void checkSphere(const vector4& sphere, const std::string& modelName) {
     vector3 centre = sphere.xyz();
-    const bool astray = sphere.w > kSuspiciousRadius && Universe::exists() && Universe::instance().clipToOuterWorldBounds(centre);
+    const bool astray =
+        sphere.w > kSuspiciousRadius && Universe::exists() && Universe::instance().clipToOuterWorldBounds(centre);
     if (astray || !std::isfinite(sphere.w) || !isFinite(centre))
         dbFatalf("Bad sphere radius for sob - %s", modelName.c_str());
 }
@@ -156,7 +159,9 @@ void SobStatic::parseModelFile() {
 
     Model& loading = *loadContext->model;
     if (!loading.mesh || loading.mesh->numSubMesh() == 0)
-        dbFatalf("Error in %s\r\nThere were 0 sub meshes.\r\nMaybe you have an old version of the exporter?\r\n\r\nContact your nearest Ostrel support technician.", path);
+        dbFatalf("Error in %s\r\nThere were 0 sub meshes.\r\nMaybe you have an old version of the "
+                 "exporter?\r\n\r\nContact your nearest Ostrel support technician.",
+                 path);
 
     loading.jointTree->bindMesh(loading.mesh.get());
     loading.renderModel->setMesh(loading.mesh.get());

@@ -58,7 +58,8 @@ constexpr StaticKind defined(const char* folder, const char* failure) {
 // In the order of SobType.
 constexpr std::array<StaticKind, SobTypeCount> kKinds{{
     defined<ShipStatic, solLoadShipDefinition>("Ship", "SHIP ERROR: could not load data for"),
-    defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire", "WEAPON FIRE ERROR: Could not load weapon fire"),
+    defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire",
+                                                                 "WEAPON FIRE ERROR: Could not load weapon fire"),
     {"Volume", makePlain<SobType::Volume>},
     defined<AsteroidStatic, solLoadAsteroidDefinition>("Resource\\Asteroid", "ASTEROID ERROR: Could not load asteroid"),
     defined<SalvageStatic, solLoadSalvageDefinition>("Resource\\Salvage", "SALVAGE ERROR: Could not load salvage"),
@@ -66,7 +67,8 @@ constexpr std::array<StaticKind, SobTypeCount> kKinds{{
     {"Formation", makePlain<SobType::Formation, SobRigidBodyStatic>},
     defined<MissileStatic, solLoadMissileDefinition>("Missile", "MISSILE ERROR: could not load data for"),
     {"Weapon", makePlain<SobType::Weapon>},
-    defined<SubSystemStatic, solLoadSubSystemDefinition>("SubSystem", "SUBSYSTEM ERROR: problem loading the subs file for"),
+    defined<SubSystemStatic, solLoadSubSystemDefinition>("SubSystem",
+                                                         "SUBSYSTEM ERROR: problem loading the subs file for"),
     defined<NebulaStatic, solLoadNebulaDefinition>("Nebula", "NEBULA ERROR: could not load data for"),
     {"DefenseField", makePlain<SobType::DefenseField>},
     {"Waypoint", makeWaypoint},

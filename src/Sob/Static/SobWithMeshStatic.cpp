@@ -16,7 +16,8 @@ constexpr SobTypeMask kAnimatedTypes = sobTypeMask(SobType::Ship, SobType::Missi
 
 void checkBrakeTime(const std::string& typeName, const char* drive, float brakeTime, float accelTime) {
     if (brakeTime > accelTime)
-        dbTracef("Error in Ship/Missile:'%s': The %s brake time needs to be smaller than the acceleration time!", typeName.c_str(), drive);
+        dbTracef("Error in Ship/Missile:'%s': The %s brake time needs to be smaller than the acceleration time!",
+                 typeName.c_str(), drive);
 }
 
 /// The orientation is the inverse of the frame: what turns the model so that the frame lies along the axes.
@@ -54,7 +55,8 @@ void SobWithMeshStatic::loadMadState() {
     if (!model || madStateData)
         return;
     const std::string& owner = findDataFile(type, name, "madState") ? name : modelName;
-    madStateData = std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner, model->renderModel.get());
+    madStateData =
+        std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner, model->renderModel.get());
 }
 
 bool SobWithMeshStatic::openModelFile() {

@@ -79,7 +79,8 @@ TEST_F(Drawing, OutlinesAreClosedAndHollow) {
 TEST_F(Drawing, ATexturesFirstRowIsAtTheTop) {
     const std::uint8_t redThenGreen[] = {255, 0, 0, 255, 0, 255, 0, 255};
     const CorePtr<Texture> texture(TextureRegistry::instance()->createBlank("rows", TextureTarget::Texture2D));
-    texture->setTexture(TextureFormat::RGBA8888, 0, 1, 2, 0, redThenGreen, TextureFilter::Nearest, 0, TextureWrap::Clamp);
+    texture->setTexture(TextureFormat::RGBA8888, 0, 1, 2, 0, redThenGreen, TextureFilter::Nearest, 0,
+                        TextureWrap::Clamp);
     draw.begin2D();
     draw.rectTexture({0, 0, 1, 1}, {1, 1, 1, 1}, texture.get(), true);
     EXPECT_THAT(callsOf([&] { draw.rectTexture({0, 0, 1, 1}, kRed, nullptr, true); }), testing::IsEmpty());

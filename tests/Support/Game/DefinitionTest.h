@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <gmock/gmock.h>
 
-#define EXPECT_FATAL(statement, text) \
+#define EXPECT_FATAL(statement, text)                                                                                  \
     EXPECT_THAT([&] { statement; }, testing::ThrowsMessage<FatalError>(testing::HasSubstr(text)))
 
 /// The running application, for tests that write definition files and load them.

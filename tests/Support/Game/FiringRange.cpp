@@ -27,12 +27,13 @@ const std::string Frigate = R"(
 }  // namespace
 
 std::string TestWeapon::toScript() const {
-    return strFormat(R"(StartWeaponConfig(nil, "%s", "%s", "%s", "%s", %f, %f, %f, %f, %f, 0, 1, 1, %d, %f, %f, %f, %d, %d,
+    return strFormat(
+        R"(StartWeaponConfig(nil, "%s", "%s", "%s", "%s", %f, %f, %f, %f, %f, 0, 1, 1, %d, %f, %f, %f, %d, %d,
                                           90, 90, 1, "%s", 1, 0, %f)
                         setAccuracy(nil, 1) setPenetration(nil, 0, 1) setAngles(nil, 10, -180, 180, -20, 80) %s)",
-                     mount.c_str(), shot.c_str(), look.c_str(), activation.c_str(), speed, range, radius, lifetime,
-                     chargeTime, checksLineOfFire, fireTime, burstTime, burstWait, picksOwnTargets, picksOwnTargets,
-                     shieldType.c_str(), blowThroughHealth, results.c_str());
+        mount.c_str(), shot.c_str(), look.c_str(), activation.c_str(), speed, range, radius, lifetime, chargeTime,
+        checksLineOfFire, fireTime, burstTime, burstWait, picksOwnTargets, picksOwnTargets, shieldType.c_str(),
+        blowThroughHealth, results.c_str());
 }
 
 void FiringRange::start(const TestWeapon& weapon, std::string_view hulkStatements, std::string_view levelStatements) {

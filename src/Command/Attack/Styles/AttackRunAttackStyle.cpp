@@ -2,9 +2,9 @@
 
 #include "Command/CommandSupport.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
-#include "Sim/RandomStream.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 
@@ -21,7 +21,10 @@ constexpr float kFixedBreakSeconds = 3.0f;
 
 }  // namespace
 
-const SaveTable AttackRunAttackStyle::s_fields{"AttackRunAttackStyle", AttackStyle::s_fields, {saveField<&AttackRunAttackStyle::m_State, State::EndBreak>("m_State", Deterministic)}};
+const SaveTable AttackRunAttackStyle::s_fields{
+    "AttackRunAttackStyle",
+    AttackStyle::s_fields,
+    {saveField<&AttackRunAttackStyle::m_State, State::EndBreak>("m_State", Deterministic)}};
 
 void AttackRunStatic::load(Scriptory& lua) {
     coordSysToUse = static_cast<Frame>(lua.GetOr("coordSysToUse", static_cast<int>(coordSysToUse)));
@@ -110,7 +113,9 @@ void AttackRunAttackStyle::startBreak(const AttackRunStatic& tuning, const Sob& 
     FlyToPoint goal(getBreakPoint(tuning, target, lead));
     goal.m_doPathFinding = true;
     const float speed = lead.getScaledMaxSpeed();
-    m_Time = speed > 0.0f ? tuning.maxBreakDistance / speed * (kLeastBreakTimeFactor + kBreakTimeSpread * random().randFloat()) : kFixedBreakSeconds;
+    m_Time = speed > 0.0f
+                 ? tuning.maxBreakDistance / speed * (kLeastBreakTimeFactor + kBreakTimeSpread * random().randFloat())
+                 : kFixedBreakSeconds;
     m_pAttackers->setGoal(goal);
     m_State = State::Breaking;
 }
@@ -118,11 +123,13 @@ void AttackRunAttackStyle::startBreak(const AttackRunStatic& tuning, const Sob& 
 vector3 AttackRunAttackStyle::getFrameUp(const AttackRunStatic& tuning, const Sob& target, const Ship& lead) const {
     if (isLatchedShip(target) || tuning.coordSysToUse == AttackRunStatic::Frame::Target)
         return target.getUp();
-    return tuning.coordSysToUse == AttackRunStatic::Frame::TargetPoint ? m_CurrentTarget.getTargetNormal() : lead.getUp();
+    return tuning.coordSysToUse == AttackRunStatic::Frame::TargetPoint ? m_CurrentTarget.getTargetNormal()
+                                                                       : lead.getUp();
 }
 
 float AttackRunAttackStyle::getElevation(const AttackRunStatic& tuning, const Sob& target, const Ship& lead) const {
-    return dot((lead.getPosition() - m_CurrentTarget.getTargetPosition()).normalized(), getFrameUp(tuning, target, lead));
+    return dot((lead.getPosition() - m_CurrentTarget.getTargetPosition()).normalized(),
+               getFrameUp(tuning, target, lead));
 }
 
 // So far off that only its direction counts.

@@ -35,7 +35,18 @@ public:
     Sob* getTargetShip() const override;
 
 private:
-    enum class State : std::int32_t { Start = 0, Climbing = 1, StartRun = 2, RunningIn = 3, StartAttack = 4, Attacking = 5, StartBreak = 6, Breaking = 7, Action = 8, EndBreak = 9 };  // saved by value
+    enum class State : std::int32_t {
+        Start = 0,
+        Climbing = 1,
+        StartRun = 2,
+        RunningIn = 3,
+        StartAttack = 4,
+        Attacking = 5,
+        StartBreak = 6,
+        Breaking = 7,
+        Action = 8,
+        EndBreak = 9
+    };  // saved by value
 
     Result fly(const Sob& target, const Ship& lead, float dt) override;
     void onTargetChanged() override { m_State = State::Start; }

@@ -1,8 +1,8 @@
 #include "Command/Attack/Styles/CircleStrafeAttackStyle.h"
 
-#include "Sim/RandomStream.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 
@@ -15,7 +15,10 @@ constexpr float kCloseEnough = 0.9f;
 
 }  // namespace
 
-const SaveTable CircleStrafeAttackStyle::s_fields{"CircleStrafeAttackStyle", AttackStyle::s_fields, {saveField<&CircleStrafeAttackStyle::m_State, State::Circling>("m_State", Deterministic)}};
+const SaveTable CircleStrafeAttackStyle::s_fields{
+    "CircleStrafeAttackStyle",
+    AttackStyle::s_fields,
+    {saveField<&CircleStrafeAttackStyle::m_State, State::Circling>("m_State", Deterministic)}};
 
 void CircleStrafeStatic::load(Scriptory& lua) {
     lua.Get("inRangeMultiplier", inRangeMultiplier);

@@ -2,11 +2,11 @@
 
 #include "Command/Attack/AttackCommand.h"
 #include "Command/CommandSupport.h"
-#include "Squadron/Squadron.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
 
 #include <algorithm>
 
@@ -26,7 +26,10 @@ bool isMovingAway(const FaceTargetStatic& tuning, const Sob& target, const Ship&
 
 }  // namespace
 
-const SaveTable FaceTargetAttackStyle::s_fields{"FaceTargetAttackStyle", StandOffAttackStyle::s_fields, {saveField<&FaceTargetAttackStyle::m_interpolationTarget>("m_interpolationTarget", Deterministic)}};
+const SaveTable FaceTargetAttackStyle::s_fields{
+    "FaceTargetAttackStyle",
+    StandOffAttackStyle::s_fields,
+    {saveField<&FaceTargetAttackStyle::m_interpolationTarget>("m_interpolationTarget", Deterministic)}};
 
 void FaceTargetStatic::load(Scriptory& lua) {
     using Style = FaceTargetAttackStyle;
@@ -71,7 +74,8 @@ AttackStyle::Result FaceTargetAttackStyle::fly(const Sob& target, const Ship& le
         break;
     case StartFacing: setFacingGoal(flyToAndHold(lead.getPosition()), lead, Facing); break;
     case Facing:
-        holdOrAct(now.isHindered() || now.distance > range || now.distance < now.closeDistance || movingAway || now.needsClimb());
+        holdOrAct(now.isHindered() || now.distance > range || now.distance < now.closeDistance || movingAway ||
+                  now.needsClimb());
         break;
     case StartClimb: {
         FormationTargetInfo goal = followGoal(target, {0.0f, range, 0.0f});
@@ -117,7 +121,8 @@ void FaceTargetAttackStyle::decide(const FaceTargetStatic& tuning, const Situati
 void FaceTargetAttackStyle::startClosing(const Situation& now, float range) {
     const vector3 spot = m_CurrentTarget.getTargetPosition();
     const vector3 apart = now.lead.getPosition() - spot;
-    m_pAttackers->setGoal(followGoal(now.target, spot - now.target.getPosition() + vector3(apart.x, 0.0f, apart.z).withLength(range)));
+    m_pAttackers->setGoal(
+        followGoal(now.target, spot - now.target.getPosition() + vector3(apart.x, 0.0f, apart.z).withLength(range)));
     enterState(Closing);
 }
 
@@ -147,7 +152,8 @@ void FaceTargetAttackStyle::setFacingGoal(FormationTargetInfo goal, const Ship& 
     goal.m_pointToTarget.setOffset(m_CurrentTarget.getLocalPoint());
     goal.m_enforceMaximumAngles = false;
     goal.m_doPathFinding = true;
-    goal.m_angleToTarget = cross(lead.getHeading(), target.getPosition() - lead.getPosition()).y < 0.0f ? angle : -angle;
+    goal.m_angleToTarget =
+        cross(lead.getHeading(), target.getPosition() - lead.getPosition()).y < 0.0f ? angle : -angle;
     m_pAttackers->setGoal(goal);
     enterState(next);
 }
@@ -189,9 +195,11 @@ bool FaceTargetAttackStyle::updateTargetInterpolation() {
     if (m_State != Action || !target || target != m_interpolationTarget.getSob())
         return false;
     const Ship& ship = *m_pAttackers->getFirstShip();
-    const vector3 ahead = ship.getPosition() + ship.getHeading() * (target->getPosition() - ship.getPosition()).length();
+    const vector3 ahead =
+        ship.getPosition() + ship.getHeading() * (target->getPosition() - ship.getPosition()).length();
     const matrix3& frame = target->getOrientation();
-    m_CurrentTarget.set(target, frame.toLocal(ahead - target->getPosition()), m_CurrentTarget.getLocalNormal(), m_CurrentTarget.getRangeTarget());
+    m_CurrentTarget.set(target, frame.toLocal(ahead - target->getPosition()), m_CurrentTarget.getLocalNormal(),
+                        m_CurrentTarget.getRangeTarget());
     m_pAttackers->resetShipWeapons();
     return true;
 }

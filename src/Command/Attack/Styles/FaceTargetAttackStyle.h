@@ -25,7 +25,21 @@ public:
 
     AttackStyleType getStyleType() const override { return AttackStyleType::FaceTarget; }
 
-    enum State : std::int32_t { Decide = 0, StartClosing = 1, Closing = 2, StartFollowing = 3, Following = 4, StartFacing = 5, Facing = 6, StartClimb = 7, Climbing = 8, MovingOnRequest = 9, Action = 10, StartRepositioning = 11, Repositioning = 12 };  // saved by value
+    enum State : std::int32_t {
+        Decide = 0,
+        StartClosing = 1,
+        Closing = 2,
+        StartFollowing = 3,
+        Following = 4,
+        StartFacing = 5,
+        Facing = 6,
+        StartClimb = 7,
+        Climbing = 8,
+        MovingOnRequest = 9,
+        Action = 10,
+        StartRepositioning = 11,
+        Repositioning = 12
+    };  // saved by value
 
 private:
     Result fly(const Sob& target, const Ship& lead, float dt) override;

@@ -1,9 +1,9 @@
 #include "Command/Attack/Styles/FlyRoundAttackStyle.h"
 
 #include "Math/Rotation.h"
-#include "Sim/RandomStream.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 
@@ -42,7 +42,8 @@ void FlyRoundStatic::load(Scriptory& lua) {
     lua.Get("percentChanceOfCutting", percentChanceOfCutting);
     lua.Get("distanceVariation", distanceVariation);
     minSegmentsToCut = std::clamp(lua.GetOr("minSegmentsToCut", minSegmentsToCut), 0, kMostSegmentsToCut);
-    maxSegmentsToCut = std::clamp(lua.GetOr("maxSegmentsToCut", maxSegmentsToCut), minSegmentsToCut, kMostSegmentsToCut);
+    maxSegmentsToCut =
+        std::clamp(lua.GetOr("maxSegmentsToCut", maxSegmentsToCut), minSegmentsToCut, kMostSegmentsToCut);
     lua.Get("circleHeight", circleHeight);
     AttackStyleStatic::load(lua);
 }
@@ -59,7 +60,8 @@ AttackStyle::Result FlyRoundAttackStyle::fly(const Sob&, const Ship& lead, float
             flyNextSegment(*tuning, *target, lead);
         break;
     case State::Flying:
-        if (m_circleStrafeTarget != m_CurrentTarget.getSobID() || m_pAttackers->isAtFinalGoal(kArrivalDistance * kArrivalDistance))
+        if (m_circleStrafeTarget != m_CurrentTarget.getSobID() ||
+            m_pAttackers->isAtFinalGoal(kArrivalDistance * kArrivalDistance))
             m_State = State::Plan;
         break;
     case State::Action:
@@ -75,11 +77,13 @@ void FlyRoundAttackStyle::flyNextSegment(const FlyRoundStatic& tuning, const Sob
     planCircle(tuning, target, lead);
     std::uint32_t segments = 1;
     if (random().getFloat(0.0f, 100.0f) < tuning.percentChanceOfCutting)
-        segments += random().randRange(static_cast<std::uint32_t>(tuning.minSegmentsToCut), static_cast<std::uint32_t>(tuning.maxSegmentsToCut));
+        segments += random().randRange(static_cast<std::uint32_t>(tuning.minSegmentsToCut),
+                                       static_cast<std::uint32_t>(tuning.maxSegmentsToCut));
     for (; segments > 0; --segments)
         m_circleStrafeCurrent = combineRotations(m_circleStrafeAdder, m_circleStrafeCurrent);
 
-    FlyToPoint goal(target.getPosition() + m_circleStrafeCurrent.toMatrix3().forward() * m_circlestrafeRadius + vector3(0.0f, tuning.circleHeight, 0.0f));
+    FlyToPoint goal(target.getPosition() + m_circleStrafeCurrent.toMatrix3().forward() * m_circlestrafeRadius +
+                    vector3(0.0f, tuning.circleHeight, 0.0f));
     goal.m_forceBehaviour = ApproachBehaviour::Fly;
     goal.m_matchGoalHeading = true;
     goal.m_infinitelyClose = false;
@@ -98,9 +102,11 @@ void FlyRoundAttackStyle::planCircle(const FlyRoundStatic& tuning, const Sob& ta
     if (tilted.y > tuning.maxAxisRotationCosine)
         m_Axis = tilted;
 
-    const float gap = random().getFloat(1.0f - tuning.distanceVariation, 1.0f + tuning.distanceVariation) * tuning.distanceFromTarget;
+    const float gap =
+        random().getFloat(1.0f - tuning.distanceVariation, 1.0f + tuning.distanceVariation) * tuning.distanceFromTarget;
     m_circlestrafeRadius = gap + target.getBoundingRadius() + lead.getBoundingRadius();
-    const float step = random().getFloat(1.0f - tuning.angleVariation, 1.0f + tuning.angleVariation) * tuning.circleSegmentAngle;
+    const float step =
+        random().getFloat(1.0f - tuning.angleVariation, 1.0f + tuning.angleVariation) * tuning.circleSegmentAngle;
     m_circleStrafeAdder = rotationAbout(m_Axis, m_bClockWise ? -step : step);
 
     const vector3 up = m_Axis.normalized();

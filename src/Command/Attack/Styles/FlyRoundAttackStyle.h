@@ -11,7 +11,7 @@ public:
     float axisRotation = degToRad(4.0f);  ///< The most that the axis tilts with each segment.
     float circleSegmentAngle = degToRad(30.0f);
     float maxAxisRotationCosine = Math::cos(degToRad(30.0f));  ///< Of the axis's greatest angle from the vertical.
-    float distanceFromTarget = 50.0f;  ///< Between the two bounding spheres.
+    float distanceFromTarget = 50.0f;                          ///< Between the two bounding spheres.
     float percentChanceOfCutting = 15.0f;
     float distanceVariation = 0.5f;
     float angleVariation = degToRad(0.2f);  ///< A factor, but scripts rely on its being scaled like an angle.

@@ -26,7 +26,10 @@ float speedAdvantage(const Ship& lead, const Sob& target) {
 
 }  // namespace
 
-const SaveTable MoveToTargetAndShootAttackStyle::s_fields{"MoveToTargetAndShootAttackStyle", StandOffAttackStyle::s_fields, {saveField<&MoveToTargetAndShootAttackStyle::m_outOfRangeTime>("m_outOfRangeTime", Deterministic)}};
+const SaveTable MoveToTargetAndShootAttackStyle::s_fields{
+    "MoveToTargetAndShootAttackStyle",
+    StandOffAttackStyle::s_fields,
+    {saveField<&MoveToTargetAndShootAttackStyle::m_outOfRangeTime>("m_outOfRangeTime", Deterministic)}};
 
 void MoveToTargetAndShootStatic::load(Scriptory& lua) {
     using Style = MoveToTargetAndShootAttackStyle;
@@ -119,8 +122,10 @@ void MoveToTargetAndShootAttackStyle::startHeightMatch(const MoveToTargetAndShoo
 }
 
 void MoveToTargetAndShootAttackStyle::watchHeightMatch(const MoveToTargetAndShootStatic& tuning, const Situation& now) {
-    const bool matched = now.distance < getRange(tuning, now.lead) && heightGap(now.lead, now.target) < tuning.happilySameHeight;
-    decideAgainIf(now.isHindered() || speedAdvantage(now.lead, now.target) < 0.0f || matched || now.needsClimb() || m_timeToSucceed < 0.0f);
+    const bool matched =
+        now.distance < getRange(tuning, now.lead) && heightGap(now.lead, now.target) < tuning.happilySameHeight;
+    decideAgainIf(now.isHindered() || speedAdvantage(now.lead, now.target) < 0.0f || matched || now.needsClimb() ||
+                  m_timeToSucceed < 0.0f);
 }
 
 void MoveToTargetAndShootAttackStyle::startClimb(const MoveToTargetAndShootStatic& tuning, const Situation& now) {

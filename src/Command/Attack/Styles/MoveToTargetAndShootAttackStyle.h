@@ -13,7 +13,8 @@ public:
     float maxTimeToSpendTryingToMatchHeight = 10.0f;
 };
 
-/// Holds still while the target is in range. It moves only to get into range, to the target's height or above it, or to clear its line of fire.
+/// Holds still while the target is in range. It moves only to get into range, to the target's height or above it, or to
+/// clear its line of fire.
 class MoveToTargetAndShootAttackStyle final : public StandOffAttackStyle {
 public:
     static const SaveTable s_fields;
@@ -21,7 +22,18 @@ public:
 
     AttackStyleType getStyleType() const override { return AttackStyleType::MoveToTargetAndShoot; }
 
-    enum State : std::int32_t { Decide = 0, StartChase = 1, Chasing = 2, StartHeightMatch = 3, MatchingHeight = 4, StartClimb = 5, Climbing = 6, MovingOnRequest = 7, StartRepositioning = 8, Repositioning = 9 };  // saved by value
+    enum State : std::int32_t {
+        Decide = 0,
+        StartChase = 1,
+        Chasing = 2,
+        StartHeightMatch = 3,
+        MatchingHeight = 4,
+        StartClimb = 5,
+        Climbing = 6,
+        MovingOnRequest = 7,
+        StartRepositioning = 8,
+        Repositioning = 9
+    };  // saved by value
 
 private:
     Result fly(const Sob& target, const Ship& lead, float dt) override;

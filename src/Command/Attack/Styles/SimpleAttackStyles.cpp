@@ -8,7 +8,10 @@
 
 // JustShoot
 
-const SaveTable JustShootAttackStyle::s_fields{"JustShootAttackStyle", AttackStyle::s_fields, {saveField<&JustShootAttackStyle::m_State, State::Hold>("m_State", Deterministic)}};
+const SaveTable JustShootAttackStyle::s_fields{
+    "JustShootAttackStyle",
+    AttackStyle::s_fields,
+    {saveField<&JustShootAttackStyle::m_State, State::Hold>("m_State", Deterministic)}};
 
 void JustShootStatic::load(Scriptory& lua) {
     lua.Get("faceTargetHorizontal", faceTargetHorizontal);
@@ -40,7 +43,10 @@ void JustShootAttackStyle::turnTo(const Sob& target) {
 
 // DogFight
 
-const SaveTable DogFightAttackStyle::s_fields{"DogFightAttackStyle", AttackStyle::s_fields, {saveField<&DogFightAttackStyle::m_State, State::Action>("m_State", Deterministic)}};
+const SaveTable DogFightAttackStyle::s_fields{
+    "DogFightAttackStyle",
+    AttackStyle::s_fields,
+    {saveField<&DogFightAttackStyle::m_State, State::Action>("m_State", Deterministic)}};
 
 void DogFightStatic::load(Scriptory& lua) {
     lua.Get("minSpeedFraction", minSpeedFraction);
@@ -68,7 +74,10 @@ AttackStyle::Result DogFightAttackStyle::fly(const Sob& target, const Ship& lead
 
 // Kamikaze
 
-const SaveTable KamikazeAttackStyle::s_fields{"KamikazeAttackStyle", AttackStyle::s_fields, {saveField<&KamikazeAttackStyle::m_State, State::Action>("m_State", Deterministic)}};
+const SaveTable KamikazeAttackStyle::s_fields{
+    "KamikazeAttackStyle",
+    AttackStyle::s_fields,
+    {saveField<&KamikazeAttackStyle::m_State, State::Action>("m_State", Deterministic)}};
 
 AttackStyle::Result KamikazeAttackStyle::fly(const Sob& target, const Ship&, float) {
     if (m_State == State::Start) {

@@ -1,10 +1,10 @@
 #include "Command/Attack/Styles/StandOffAttackStyle.h"
 
-#include "Squadron/Squadron.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
+#include "Squadron/Squadron.h"
 
 namespace {
 
@@ -36,7 +36,8 @@ float StandOffAttackStyle::getOwnClearance(const Ship& lead) {
     return kHullMargin * lead.getAvoidanceCapsule().radius;
 }
 
-StandOffAttackStyle::Situation StandOffAttackStyle::assess(const StandOffStatic& tuning, const Sob& target, const Ship& lead, float dt) {
+StandOffAttackStyle::Situation StandOffAttackStyle::assess(const StandOffStatic& tuning, const Sob& target,
+                                                           const Ship& lead, float dt) {
     if (m_timeToSucceed >= 0.0f)
         m_timeToSucceed -= dt;
     const Sob* host = target.asSobRigidBody() ? target.asSobRigidBody()->getLatchedObject() : nullptr;
@@ -47,7 +48,8 @@ StandOffAttackStyle::Situation StandOffAttackStyle::assess(const StandOffStatic&
             .blocked = lead.hasTooManyBlockedShots(),
             .latchedOnUs = host && m_pAttackers->getShips().contains(host),
             .shouldBeAbove = tuning.tryToGetAboveTarget || isLatchedShip(target),
-            .isAbove = dot((lead.getPosition() - target.getPosition()).normalized(), target.getUp()) > tuning.angleFromUpCosine};
+            .isAbove = dot((lead.getPosition() - target.getPosition()).normalized(), target.getUp()) >
+                       tuning.angleFromUpCosine};
 }
 
 // States
@@ -96,7 +98,8 @@ bool StandOffAttackStyle::isRepositioningOver(const Situation& now) const {
 bool StandOffAttackStyle::canHandleMoveRequest() const {
     const auto* tuning = getStatic();
     return m_canHandleMoveRequests && tuning && getCurrentTarget() &&
-           m_rangeToCurrentTarget <= tuning->moveAttackMaxDistanceMultiplier * m_pAttackers->getLeadShip()->getMaxWeaponRange();
+           m_rangeToCurrentTarget <=
+               tuning->moveAttackMaxDistanceMultiplier * m_pAttackers->getLeadShip()->getMaxWeaponRange();
 }
 
 bool StandOffAttackStyle::handleMoveRequest(const vector3& point) {

@@ -18,8 +18,8 @@ public:
     std::array<float, kStateCount> stateDelays{};
 };
 
-/// What the styles of big ships have in common: they hold a position in range, shift it only when there is lasting cause,
-/// and let the player move them about while they go on firing.
+/// What the styles of big ships have in common: they hold a position in range, shift it only when there is lasting
+/// cause, and let the player move them about while they go on firing.
 class StandOffAttackStyle : public AttackStyle {
 public:
     static const SaveTable s_fields;

@@ -66,7 +66,8 @@ void describeSky(Description& description, const std::vector<std::filesystem::pa
         auto group = std::find_if(groups.begin(), groups.end(), [&](auto& each) { return each.texture == texture; });
         if (group == groups.end())
             group = groups.insert(group, {.texture = texture});
-        group->stars.push_back({direction.withLength(kSkyRadius), texture.empty() ? size : size * kUnitsPerPixel, colour});
+        group->stars.push_back(
+            {direction.withLength(kSkyRadius), texture.empty() ? size : size * kUnitsPerPixel, colour});
     });
     lua.bind("ambientLight", [&](vector3 colour) {
         background.lights.push_back({.name = "ambient", .kind = LightData::Kind::Ambient, .diffuse = colour});
