@@ -4,10 +4,12 @@
 #include "Debug/Debug.h"
 #include "Options.h"
 #include "Orvask/FilePath.h"
+#include "Tally.h"
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 
 #include <unistd.h>
 
@@ -89,7 +91,12 @@ void run(const Options& options) {
     const UserFolder folder;
     Match match(folder.path(), options.setup);
     begin(match, options);
+    std::optional<Tally> tally;
+    if (options.tally)
+        tally.emplace();
     const Outcome outcome = play(match, options);
+    const std::string tallied = tally ? tally->report() : std::string();
+    tally.reset();
     const std::string summary =
         strFormat("steps=%d winner=%d ships=%d checksum=%08x ms_per_step=%.3f", outcome.steps, match.getWinner(),
                   match.countShips(), match.getSyncValue(), outcome.time.count() / std::max(1, outcome.steps));
@@ -103,6 +110,7 @@ void run(const Options& options) {
     match.end();
     if (!options.record.empty())
         match.saveRecording(options.record);
+    std::fputs(tallied.c_str(), stdout);
     std::puts(summary.c_str());
 }
 

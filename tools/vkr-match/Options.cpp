@@ -43,6 +43,8 @@ Plays a game between computer players as fast as it can, until it is decided.
   --load FILE        go on with a saved game, in place of --level
   --save FILE        save the game when it stops
   --checksums FILE   write "frame value" for every step
+  --tally            before the last line, one line for each player: what it harvested, the ship types and
+                     counts it built, and what it researched, in that order
   --render           draw every step with OpenGL, off screen
   --screenshot FILE  write the last picture as a JPEG file; implies --render
   --data DIR         the game's data folder
@@ -75,6 +77,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             setup.commandLine.assign(std::exchange(word, words.end()), words.end());
         else if (option == "--help")
             options.help = true;
+        else if (option == "--tally")
+            options.tally = true;
         else if (option == "--render")
             setup.renderDevice = OpenGLDeviceName;
         else if (option == "--level")

@@ -14,6 +14,7 @@ struct Options {
     static Options parse(const std::vector<std::string>& words);
 
     bool help = false;
+    bool tally = false;  ///< Count what each player builds, researches and harvests.
     MatchSetup setup;
     std::string level;
     std::optional<int> steps;
