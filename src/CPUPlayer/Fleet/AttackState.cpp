@@ -103,6 +103,7 @@ bool AttackState::answerDefence() {
     }
     if (!attackThreatArea(m_common, m_group, *home)) {
         m_phase = Phase::Planning;
+        m_responseId = 0;
         return false;
     }
     m_phase = Phase::Responding;
@@ -138,7 +139,9 @@ bool AttackState::engageNearby() {
     if (engageLocalEnemies(m_common, m_group))
         return true;
 
-    if (m_phase == Phase::Attacking)
+    if (m_phase == Phase::Attacking && !target())
+        replan();
+    else if (m_phase == Phase::Attacking)
         orderMove(m_group.getSquadrons(), target()->getPosition(), MoveStyle::Fighting);
     else if (m_phase != Phase::Planning && (m_engaged || m_group.hasCommandOfType(CommandType::Attack)))
         orderMove(m_group.toRegroup(m_destination, kLegSpread), m_destination, MoveStyle::Plain);
@@ -271,8 +274,11 @@ void AttackState::onSquadronJoined(Squadron& squadron) {
     const SquadronList newcomer = listOf(squadron);
     if (m_phase == Phase::Advancing) {
         orderMove(newcomer, m_destination, MoveStyle::Fighting);
-    } else if (m_phase == Phase::Attacking && target()) {
-        orderMove(newcomer, target()->getPosition(), MoveStyle::Fighting);
+    } else if (m_phase == Phase::Attacking) {
+        if (target())
+            orderMove(newcomer, target()->getPosition(), MoveStyle::Fighting);
+        else
+            m_targetId = 0;
     } else if (m_phase == Phase::FallingBack) {
         orderMove(newcomer, m_fallbackPoint, MoveStyle::Plain);
     } else if (m_phase == Phase::Planning && m_engaged) {

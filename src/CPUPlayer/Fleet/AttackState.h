@@ -15,6 +15,8 @@ public:
 
     using CpuState::CpuState;
 
+    /// It keeps its target, so that a group sent again goes on where it was.
+    void enter() override { m_phase = Phase::Planning; }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Attack; }
     void onSquadronJoined(Squadron& squadron) override;

@@ -94,12 +94,14 @@ void CpuFleetCommand::removeOwnSquadron(Squadron& squadron) {
     for (const auto& group : m_groups)
         group->removeSquadron(squadron);
     m_targets.defend.removeSquadron(squadron);
+    m_targets.forgetMissing();
 }
 
 void CpuFleetCommand::ownHyperspaceStatus(Squadron& squadron, bool entering) {
-    if (entering)
+    if (entering) {
         m_targets.defend.removeSquadron(squadron);
-    else
+        m_targets.forgetMissing();
+    } else
         registerDefendTarget(squadron);
 }
 
@@ -148,6 +150,7 @@ void CpuFleetCommand::fastUpdate() {
     removeGroupsIf([](const FleetGroup& group) { return !group.hasLivingShip(); });
     m_targets.defend.prune();
     m_targets.attack.prune();
+    m_targets.forgetMissing();
 }
 
 void CpuFleetCommand::slowUpdate() {

@@ -25,7 +25,10 @@ public:
     void removeOwnSquadron(Squadron& squadron);
     void ownHyperspaceStatus(Squadron& squadron, bool entering);
     void addEnemySquadron(Squadron& squadron);
-    void removeEnemySquadron(const Squadron& squadron) { m_targets.attack.removeSquadron(squadron); }
+    void removeEnemySquadron(const Squadron& squadron) {
+        m_targets.attack.removeSquadron(squadron);
+        m_targets.forgetMissing();
+    }
 
     /// Drops the groups and targets that are gone.
     void fastUpdate();

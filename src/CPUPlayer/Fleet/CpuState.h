@@ -12,6 +12,7 @@ class Squadron;
 struct AnalysisArea;
 
 enum class CpuStateID : std::int32_t { Idle = 0, Attack = 1, Defend = 2, Scout = 3, OneShot = 4 };  // saved by value
+constexpr std::size_t kCpuStateCount = 5;
 
 /// The base of the states. Its group has squadrons, all of them awake, whenever it is updated.
 class CpuState {
@@ -19,7 +20,10 @@ public:
     CpuState(CpuCommon& common, FleetGroup& group) : m_common(common), m_group(group) {}
     virtual ~CpuState() = default;
 
-    /// False sends the group back to being idle.
+    /// The group keeps one of each state, so a state that it comes back to remembers what it had found out; this
+    /// starts only its steps afresh.
+    virtual void enter() = 0;
+    /// False sends the group back to being idle, as it was left.
     virtual bool update() = 0;
     virtual CpuStateID stateId() const = 0;
     /// Sends a newcomer after the group.
@@ -40,6 +44,7 @@ class IdleState final : public CpuState {
 public:
     using CpuState::CpuState;
 
+    void enter() override { m_phase = Phase::None; }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Idle; }
 
@@ -58,6 +63,10 @@ class DefendState final : public CpuState {
 public:
     using CpuState::CpuState;
 
+    void enter() override {
+        m_phase = Phase::None;
+        m_targetId = 0;
+    }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Defend; }
     void onSquadronJoined(Squadron& squadron) override;
@@ -79,6 +88,10 @@ class ScoutState final : public CpuState {
 public:
     using CpuState::CpuState;
 
+    void enter() override {
+        m_phase = Phase::Choosing;
+        m_targetId = 0;
+    }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Scout; }
     std::int32_t getTargetId() const { return m_targetId; }
@@ -103,6 +116,7 @@ class OneShotState final : public CpuState {
 public:
     using CpuState::CpuState;
 
+    void enter() override { m_done = false; }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::OneShot; }
 

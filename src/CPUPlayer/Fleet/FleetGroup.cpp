@@ -20,27 +20,31 @@ bool isHeadedFor(const Squadron& squadron, CommandType type, const vector3& poin
 }  // namespace
 
 FleetGroup::FleetGroup(CpuCommon& common, GroupKind kind, bool active)
-    : m_common(common), m_kind(kind), m_active(active) {
-    setState(CpuStateID::Idle);
-}
+    : m_common(common), m_kind(kind), m_active(active), m_states{std::make_unique<IdleState>(common, *this),
+                                                                 std::make_unique<AttackState>(common, *this),
+                                                                 std::make_unique<DefendState>(common, *this),
+                                                                 std::make_unique<ScoutState>(common, *this),
+                                                                 std::make_unique<OneShotState>(common, *this)},
+      m_state(m_states[0].get()) {}
 
+FleetGroup::~FleetGroup() = default;
+
+// An id that names no state, as from a damaged file, changes nothing.
 void FleetGroup::setState(CpuStateID id) {
-    switch (id) {
-    case CpuStateID::Idle: m_state = std::make_unique<IdleState>(m_common, *this); break;
-    case CpuStateID::Attack: m_state = std::make_unique<AttackState>(m_common, *this); break;
-    case CpuStateID::Defend: m_state = std::make_unique<DefendState>(m_common, *this); break;
-    case CpuStateID::Scout: m_state = std::make_unique<ScoutState>(m_common, *this); break;
-    case CpuStateID::OneShot: m_state = std::make_unique<OneShotState>(m_common, *this); break;
-    }
+    const auto index = static_cast<std::size_t>(id);
+    if (index >= m_states.size())
+        return;
+    m_state = m_states[index].get();
+    m_state->enter();
 }
 
 const AttackState* FleetGroup::asAttacker() const {
-    return dynamic_cast<const AttackState*>(m_state.get());
+    return dynamic_cast<const AttackState*>(m_state);
 }
 
 void FleetGroup::update() {
     if (!m_state->update())
-        setState(CpuStateID::Idle);
+        m_state = m_states[static_cast<std::size_t>(CpuStateID::Idle)].get();
 }
 
 void FleetGroup::addSquadron(Squadron& squadron) {

@@ -5,6 +5,7 @@
 #include "Rules/MilitaryValues.h"
 #include "Squadron/SquadronList.h"
 
+#include <array>
 #include <functional>
 #include <memory>
 
@@ -16,13 +17,15 @@ enum class GroupKind : std::int32_t { Military = 0, Scout = 1, Builder = 2, Gate
 class FleetGroup {
 public:
     FleetGroup(CpuCommon& common, GroupKind kind, bool active);
+    FleetGroup(const FleetGroup&) = delete;
+    ~FleetGroup();
 
     GroupKind getKind() const { return m_kind; }
     /// Whether it has ever been large enough to be sent anywhere.
     bool isActive() const { return m_active; }
     void activate() { m_active = true; }
 
-    /// Starts that state afresh.
+    /// Starts the steps of that state afresh.
     void setState(CpuStateID id);
     const CpuState& getState() const { return *m_state; }
     CpuStateID getStateId() const { return m_state->stateId(); }
@@ -59,7 +62,8 @@ private:
     GroupKind m_kind;
     bool m_active;
     SquadronList m_squadrons;
-    std::unique_ptr<CpuState> m_state;
+    std::array<std::unique_ptr<CpuState>, kCpuStateCount> m_states;  // by their ids
+    CpuState* m_state = nullptr;
 
     // As of the last slow tick.
     MilitaryValues m_values;

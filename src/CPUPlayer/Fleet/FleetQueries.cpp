@@ -121,7 +121,7 @@ const Squadron* CpuFleetCommand::findGate(const vector3& from, const vector3& to
         if (!exit)
             continue;
         const float flown = distance(from, gate->getPosition()) + distance(exit->getPosition(), to);
-        if (flown + kGateSavedDistance < best && direct - flown > kGateSavedSeconds * speed) {
+        if (flown + kGateSavedDistance < best && direct / speed > flown / speed + kGateSavedSeconds) {
             found = gate;
             best = flown + kGateSavedDistance;
         }

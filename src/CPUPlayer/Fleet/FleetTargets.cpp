@@ -38,9 +38,13 @@ constexpr float kGatherOffset = 3000.0f;
 constexpr float kRefugeOffset = 2000.0f;
 constexpr int kNegligibleCount = 2;
 
+// The nudges keep a place at the very middle from having no direction.
+constexpr float kGatherNudgeX = 0.005f;
+constexpr float kRefugeNudgeZ = 0.0005f;
+
 /// The enemy is taken to come from the middle of the map.
-vector3 towardsMiddle(const vector3& point, float offset) {
-    return point - point.normalized() * offset;
+vector3 towardsMiddle(const vector3& point, const vector3& direction, float offset) {
+    return point - direction * (offset * fastInvSqrt(direction.lengthSq()));
 }
 
 }  // namespace
@@ -183,6 +187,15 @@ std::int32_t FleetTargetTracker::addDefendPoint(const vector3& point, std::int32
     return target.id;
 }
 
+void FleetTargetTracker::forgetMissing() {
+    if (!attack.find(chosen))
+        chosen = 0;
+    if (!attack.find(previous))
+        previous = 0;
+    if (!defend.find(capture))
+        capture = 0;
+}
+
 void FleetTargetTracker::sampleAll() {
     for (const auto& target : defend)
         target->sample(m_common, kDefendHoldTime);
@@ -252,7 +265,9 @@ std::optional<vector3> FleetTargetTracker::gatherPoint(const vector3& from, floa
             ++count;
         }
     }
-    return towardsMiddle(sum / count, kGatherOffset);
+    vector3 middle = sum / count;
+    middle.x += kGatherNudgeX;
+    return towardsMiddle(middle, middle, kGatherOffset);
 }
 
 std::optional<vector3> FleetTargetTracker::refugePoint(const vector3& from) const {
@@ -260,7 +275,10 @@ std::optional<vector3> FleetTargetTracker::refugePoint(const vector3& from) cons
         return static_cast<float>(strengthMargin(target.area.ownValues, target.enemyValues)) -
                kFalloff(distance(from, target.getPosition()));
     });
-    return safest ? std::optional(towardsMiddle(safest->getPosition(), kRefugeOffset)) : std::nullopt;
+    if (!safest)
+        return std::nullopt;
+    const vector3 place = safest->getPosition();
+    return towardsMiddle(place, place + vector3{0.0f, 0.0f, kRefugeNudgeZ}, kRefugeOffset);
 }
 
 int FleetTargetTracker::attackTargetScore(const FleetTarget& target, const vector3& from) const {

@@ -70,6 +70,8 @@ public:
     explicit FleetTargetTracker(const CpuCommon& common) : m_common(common) {}
 
     std::int32_t addDefendPoint(const vector3& point, std::int32_t priority, TargetKind kind);
+    /// Lets go of the chosen, previous and capture targets that have left their lists.
+    void forgetMissing();
     void sampleAll();
 
     // Each gives null, or nothing, when no target qualifies.

@@ -137,8 +137,12 @@ bool isFighting(const Squadron& squadron) {
     return squadron.hasFiredRecently() || squadron.isUnderAttack();
 }
 
+bool hasShipsToMove(const Squadron* squadron) {
+    return squadron && squadron->hasShips() && squadron->getFirstShip();
+}
+
 float speedOf(const Squadron* squadron) {
-    return squadron && squadron->hasShips() ? squadron->getFirstShip()->getScaledMaxSpeed() : 0.0f;
+    return hasShipsToMove(squadron) ? squadron->getFirstShip()->getScaledMaxSpeed() : 0.0f;
 }
 
 float arrivalTime(const SquadronList& squadrons, const vector3& point) {

@@ -15,19 +15,31 @@ SquadronList listOf(Squadron& squadron);
 SquadronList filtered(const SquadronList& squadrons, const std::function<bool(const Squadron&)>& keep);
 bool isFighting(const Squadron& squadron);
 
-// Speeds are 0 for no squadron at all.
+// Speeds are those of the first ships. A squadron that has lost its ships does not count, and the speed is 0 when
+// no squadron does.
 
 float speedOf(const Squadron* squadron);
+bool hasShipsToMove(const Squadron* squadron);
 
 float slowestSpeed(const auto& squadrons) {
-    return squadrons.empty() ? 0.0f : speedOf(*std::ranges::min_element(squadrons, {}, speedOf));
+    float slowest = kFloatMax;
+    for (const Squadron* squadron : squadrons) {
+        if (hasShipsToMove(squadron))
+            slowest = std::min(slowest, speedOf(squadron));
+    }
+    return slowest == kFloatMax ? 0.0f : slowest;
 }
 
 float averageSpeed(const auto& squadrons) {
     float sum = 0.0f;
-    for (const Squadron* squadron : squadrons)
-        sum += speedOf(squadron);
-    return squadrons.empty() ? 0.0f : sum / static_cast<float>(squadrons.size());
+    int counted = 0;
+    for (const Squadron* squadron : squadrons) {
+        if (hasShipsToMove(squadron)) {
+            sum += speedOf(squadron);
+            ++counted;
+        }
+    }
+    return counted > 0 ? sum / static_cast<float>(counted) : 0.0f;
 }
 
 /// In seconds, from where the first of them is.
