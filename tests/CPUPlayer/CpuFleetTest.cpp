@@ -1,0 +1,88 @@
+#include "CPUPlayer/CpuDebugText.h"
+#include "CPUPlayer/Fleet/AttackState.h"
+#include "CpuTest.h"
+
+namespace {
+
+using CpuFleet = CpuTest;
+
+std::vector<std::int32_t> idsOf(const FleetTargetList& list) {
+    std::vector<std::int32_t> ids;
+    for (const auto& target : list)
+        ids.push_back(target->id);
+    return ids;
+}
+
+}  // namespace
+
+TEST_F(CpuFleet, TargetsKeepTheirIdsAndTheOrderThatRemovalsLeave) {
+    startPassive();
+    FleetTargetTracker tracker(cpu().common());
+    Squadron& refinery = game.spawn("Kor_Refinery", kHuman, {-10000, 0, 0});
+    Squadron& carrier = game.spawn("Kor_Carrier", kHuman, {-12000, 0, 0});
+    Squadron& corvette = game.spawn("Kor_Corvette", kHuman, {-14000, 0, 0});
+
+    const std::int32_t first = tracker.attack.addSquadron(refinery, 15, TargetKind::Refinery);
+    EXPECT_EQ(tracker.attack.addSquadron(refinery, 30, TargetKind::Refinery), first);
+    EXPECT_EQ(tracker.attack.find(first)->priority, 30);
+    const std::int32_t second = tracker.attack.addSquadron(carrier, 15, TargetKind::Builder);
+    const std::int32_t third = tracker.attack.addSquadron(corvette, 20, TargetKind::MotherShip);
+
+    tracker.attack.setPriority(TargetKind::Builder, 40);
+    EXPECT_EQ(tracker.attack.find(second)->priority, 40);
+    EXPECT_EQ(tracker.attack.find(third)->priority, 20);
+
+    tracker.chosen = tracker.previous = first;
+    tracker.attack.remove(first);
+    EXPECT_EQ(idsOf(tracker.attack), (std::vector{third, second}));
+    tracker.forgetMissing();
+    EXPECT_EQ(tracker.chosen, 0);
+    EXPECT_EQ(tracker.previous, 0);
+    EXPECT_EQ(tracker.attack.addSquadron(refinery, 15, TargetKind::Refinery), third + 1);
+
+    // Groups gather in front of their home, on the side of the middle of the map.
+    EXPECT_FALSE(tracker.gatherPoint({}, 8000));
+    tracker.addDefendPoint({10000, 0, 0}, 5, TargetKind::Other);
+    const std::optional<vector3> gather = tracker.gatherPoint({}, 8000);
+    ASSERT_TRUE(gather);
+    EXPECT_NEAR(gather->x, 7000.005f, 1.0f);
+    EXPECT_EQ(gather->y, 0.0f);
+    EXPECT_EQ(gather->z, 0.0f);
+}
+
+TEST_F(CpuFleet, AGroupSentBackIntoAStateGoesOnWhereItWas) {
+    startPassive();
+    game.spawn("Drk_Carrier", kCpu, {13000, 0, 0});
+    spawnMany(5, "Drk_BeamFrigate", kCpu, {11000, 0, 0});
+    game.spawn("Kor_Refinery", kHuman, {-10000, 0, 0});
+    run("AttackNow()");
+    FleetGroup* attacker = nullptr;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            for (const auto& group : fleet().getGroups()) {
+                if (group->asAttacker() && group->asAttacker()->getTargetId() != 0)
+                    attacker = group.get();
+            }
+            return attacker != nullptr;
+        },
+        30s));
+    const std::int32_t target = attacker->asAttacker()->getTargetId();
+
+    attacker->setState(CpuStateID::Defend);
+    EXPECT_EQ(attacker->getStateId(), CpuStateID::Defend);
+    attacker->setState(CpuStateID::Attack);
+    EXPECT_EQ(attacker->asAttacker()->getTargetId(), target);
+    EXPECT_EQ(attacker->asAttacker()->getPhase(), AttackState::Phase::Planning);
+
+    attacker->setState(static_cast<CpuStateID>(7));  // as from a damaged file
+    EXPECT_EQ(attacker->getStateId(), CpuStateID::Attack);
+}
+
+TEST(CpuDebugText, APercentOfACostOfNothingIsNothing) {
+    struct Case {
+        int part, whole, percent;
+    };
+    for (const auto [part, whole, percent] :
+         {Case{50, 200, 25}, Case{0, 0, 0}, Case{7, 0, 0}, Case{30'000'000, 40'000'000, 75}, Case{-10, 40, -25}})
+        EXPECT_EQ(percentOf(part, whole), percent) << part << " of " << whole;
+}
