@@ -39,7 +39,6 @@ constexpr std::pair<CpuClass, GroupKind> kGroupedRoles[] = {
 
 constexpr int kEnemyMotherShipPriority = 20;
 constexpr int kEnemyAssetPriority = 15;
-constexpr int kNegligibleCount = 2;
 constexpr float kStragglerDistance = 10000.0f;
 constexpr float kStragglerSpeed = 5.0f;
 
@@ -177,7 +176,7 @@ void CpuFleetCommand::evaluateThreats() {
             m_attacker = target->area.enemies.front()->getPlayerIndex();
     }
 
-    m_underAttack = m_underAttackValue > kNegligibleCount;
+    m_underAttack = m_underAttackValue > FleetTarget::kNegligibleEnemies;
     if (m_underAttack) {
         m_haveBeenAttacked = true;
         m_lastTimeAttack = CpuCommon::now();

@@ -36,7 +36,6 @@ constexpr float kLongestResponseTime = 130.0f;
 constexpr float kAlwaysRespondDistance = 6000.0f;
 constexpr float kGatherOffset = 3000.0f;
 constexpr float kRefugeOffset = 2000.0f;
-constexpr int kNegligibleCount = 2;
 
 // The nudges keep a place at the very middle from having no direction.
 constexpr float kGatherNudgeX = 0.005f;
@@ -245,7 +244,7 @@ FleetTarget* FleetTargetTracker::bestResponseTarget(const SquadronList& group) c
 
 FleetTarget* FleetTargetTracker::findThreatNear(const vector3& point, float radius) const {
     return defend.findBest([&](const FleetTarget& target) -> std::optional<float> {
-        if (target.enemyCount() <= kNegligibleCount || distance(point, target.getPosition()) >= radius)
+        if (!target.isAttacked() || distance(point, target.getPosition()) >= radius)
             return std::nullopt;
         return static_cast<float>(target.enemyCount() + 1) * static_cast<float>(target.priority);
     });

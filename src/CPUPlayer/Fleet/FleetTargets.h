@@ -13,11 +13,14 @@ enum class TargetKind : std::int32_t { MotherShip = 0, Builder = 1, Refinery = 2
 /// A squadron or a fixed point, and the forces round it.
 struct FleetTarget {
     static constexpr int kNoThreat = -9999;
+    static constexpr int kNegligibleEnemies = 2;  ///< Of enemy count, which calls for no answer.
 
     /// Null for a fixed point, and once the squadron is gone.
     Squadron* getSquadron() const { return squadron.get(0); }
     vector3 getPosition() const;
     int enemyCount() const { return enemyValues.count(); }
+    /// More than a stray ship or two.
+    bool isAttacked() const { return enemyCount() > kNegligibleEnemies; }
     /// Looks who is there now. Enemies who have left are remembered for that many seconds.
     void sample(const CpuCommon& common, float holdTime);
 

@@ -9,8 +9,7 @@
 namespace {
 
 constexpr float kIdleWatchRadius = 8000.0f;
-constexpr int kSkirmishCount = 5;    // enemies up to this do not hold a defender in place
-constexpr int kNegligibleCount = 2;  // and up to this are not engaged
+constexpr int kSkirmishCount = 5;  // enemies up to this do not hold a defender in place
 constexpr float kPlatformGatherRadius = 4000.0f;
 constexpr float kPlatformScatter = 1500.0f;
 
@@ -67,7 +66,7 @@ bool DefendState::update() {
     if (!target)
         return true;
 
-    if (target->enemyCount() <= kNegligibleCount) {
+    if (!target->isAttacked()) {
         m_engageTime = CpuCommon::now();
         standGuard(*targets.gatherPoint(target->getPosition(), kHomeRadius));
     } else if (!travelFar(target->getPosition())) {

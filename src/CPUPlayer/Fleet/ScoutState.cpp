@@ -32,6 +32,8 @@ vector3 sideways(const vector3& direction) {
 bool ScoutState::update() {
     static const AnalysisArea empty;
     const Squadron& scout = m_group.getLeader();
+    if (!scout.getFirstShip())
+        return false;  // the next military processing makes what is left a scout again
     const AnalysisArea* found = m_common.allianceAnalysis->areaOf(scout);
     const AnalysisArea& area = found ? *found : empty;
 
