@@ -71,3 +71,13 @@ TEST_F(MatchTool, RefusesWithOneAndAMessage) {
         EXPECT_THAT(output, HasSubstr(message));
     }
 }
+
+TEST_F(MatchTool, TalliesWhatEachPlayerDidWithoutChangingTheMatch) {
+    const std::string match = "--level rocks --players 2 --steps 30 --checksums ";
+    ASSERT_EQ(run(match + "plain.txt"), 0) << output;
+    ASSERT_EQ(run(match + "tallied.txt --tally"), 0) << output;
+    EXPECT_THAT(output, MatchesRegex("player 0 Korvessan: harvested=0 types=0 built= researched=\n"
+                                     "player 1 Drakth: harvested=0 types=0 built= researched=\n"
+                                     "steps=30 winner=-1 .*\n"));
+    EXPECT_EQ(files.read("run/tallied.txt"), files.read("run/plain.txt"));
+}
