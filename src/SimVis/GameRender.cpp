@@ -194,7 +194,7 @@ void GameRender::render3D(const Camera& camera, float period) {
     gl().checkpoint("solid sobs", 0);
     // PENDING(BattleScar): draw the scars
     applyFog(false);
-    drawClouds(camera);
+    drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);
 
     if (s_state.settings.renderEffects)
