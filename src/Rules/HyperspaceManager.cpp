@@ -9,6 +9,9 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/HyperspaceWindow.h"
+#include "SimVis/ShipVis.h"
 #include "Sob/Volume.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -218,12 +221,28 @@ float HyperspaceManager::computeJumpCost(const Selection& ships, const vector3& 
 void HyperspaceManager::startEffect(Squadron& squadron, bool entering) {
     squadron.setHyperspaceProgress(0.0f);
     squadron.setHyperspaceEntering(entering);
-    // PENDING(SimVis): for each ship, fade (entering) or switch off its trails, stop its ShipVis's effects and start
-    // its hyperspace effect with HyperspaceWindow::of(ship)
+    for (Sob* sob : squadron.getShips()) {
+        Ship& ship = *sob->asShip();
+        // Those of a ship that enters fade out behind it; those of one that comes out only start once it is through.
+        if (ShipEngineTrails* trails = ship.getEngineTrails())
+            trails->setState(ShipEngineTrails::State::Off);
+        if (ShipVis* visual = dynamic_cast<ShipVis*>(ship.getSobVis())) {
+            const HyperspaceWindow window = HyperspaceWindow::of(ship);
+            visual->startHyperspaceEffect(matrix4::fromMatrix3(ship.getOrientation(), ship.getPosition()), window.width,
+                                          window.height, window.lead, window.visualEffect, window.sound);
+        }
+    }
 }
 
 void HyperspaceManager::stopEffect(Squadron& squadron) {
     squadron.setHyperspaceProgress(0.0f);
     squadron.setHyperspaceEntering(true);
-    // PENDING(SimVis): for each ship, switch off its trails and stop its ShipVis's effects
+    for (Sob* sob : squadron.getShips()) {
+        Ship& ship = *sob->asShip();
+        // The trails follow the engines again.
+        if (ShipEngineTrails* trails = ship.getEngineTrails())
+            trails->setState(ShipEngineTrails::State::Automatic);
+        if (ShipVis* visual = dynamic_cast<ShipVis*>(ship.getSobVis()))
+            visual->stopEffects();
+    }
 }

@@ -15,11 +15,13 @@
 #include "Sim/Universe.h"
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
+#include "SimVis/BgLightAnim.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/Graphics/Background.h"
+#include "SimVis/Graphics/LensFlareCollision.h"
 #include "SimVis/Graphics/SobRenderPasses.h"
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/NavLightManager.h"
@@ -38,6 +40,7 @@ struct State {
     std::unique_ptr<Background> background;
     std::optional<float> effectTime;
     std::uint32_t frameNumber = 0;
+    LensFlareCollision flareCollision;
 };
 
 State s_state;
@@ -117,6 +120,7 @@ bool GameRender::appShutdown() {
 bool GameRender::levelStartup() {
     LensFlareManager::Startup();
     LensFlareManager::Instance()->SetGL(Core::getTable());
+    LensFlareManager::Instance()->SetCollisionInterface(&s_state.flareCollision);
     return true;
 }
 
@@ -175,8 +179,11 @@ void GameRender::beginFrame(Camera& camera, float period) {
     Material::setStats(0);
     RenderTextureManager::i()->setStats(0, 0);
     gl().setDepthWrite(true);
-    if (s_state.settings.showBackground && s_state.background)
+    if (s_state.settings.showBackground && s_state.background) {
+        if (BgLightAnim* animation = BgLightAnim::instance())
+            animation->update();
         s_state.background->render(camera);
+    }
 
     gl().setMatrixMode(MatrixMode::ModelView);
     gl().loadMatrix(camera.getView());
@@ -194,7 +201,7 @@ void GameRender::render3D(const Camera& camera, float period) {
     gl().checkpoint("solid sobs", 0);
     // PENDING(BattleScar): draw the scars
     applyFog(false);
-    drawClouds(camera);
+    drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);
 
     if (s_state.settings.renderEffects)

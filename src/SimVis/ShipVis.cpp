@@ -1,6 +1,8 @@
 #include "SimVis/ShipVis.h"
 
 #include "FX/FXManager.h"
+#include "Ship/Abilities/DefenseFieldManager.h"
+#include "Ship/Ship.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "Sob/SobWithMesh.h"
 
@@ -19,6 +21,8 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
         m_hyperspaceSound = NoSoundChannel;
     if (m_hyperspaceEffect)
         fx().setVisible(m_hyperspaceEffect, isSeenByLocalPlayer(m_sob));
+    if (DefenseFieldManager* field = m_sob.asShip()->getDefenseFieldManager())
+        field->updateEffect();
 }
 
 bool ShipVis::startHyperspaceEffect(const matrix4& transform, float scale, float value, float length,

@@ -29,11 +29,14 @@
 #include "Sim/Universe.h"
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
+#include "SimVis/BackgroundFX.h"
+#include "SimVis/BgLightAnim.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/ResGroupMan.h"
 #include "SimVis/SimVis.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/DustCloudGroupManager.h"
@@ -161,12 +164,12 @@ const Module kGameModules[] = {
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
     {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule,
      Interpolator::loadModule},
-    {"NIS"},          // PENDING(NIS)
-    {"ResGroupMan"},  // PENDING(SimVis)
+    {"NIS"},  // PENDING(NIS)
+    {"ResGroupMan", ResGroupMan::startModule, ResGroupMan::stopModule},
     {"Objectives", ObjectiveList::startModule, ObjectiveList::stopModule, ObjectiveList::saveModule,
      ObjectiveList::loadModule},
-    {"BgLightAnim"},  // PENDING(SimVis)
-    {"LuaFX"},        // PENDING(ScriptAPI)
+    {"BgLightAnim", BgLightAnim::startModule, BgLightAnim::stopModule},
+    {"LuaFX"},  // PENDING(ScriptAPI)
     {"AutoLOD", DetailScaler::startModule, DetailScaler::stopModule},
     {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
     {"StatRecording", StatLogging::startRecording, StatLogging::stopRecording},
@@ -174,8 +177,8 @@ const Module kGameModules[] = {
      GameObj::loadCpuPlayers},
     {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
     {"MineSpheres"},
-    {"UIShipIcons"},   // PENDING(Menus)
-    {"BackgroundFX"},  // PENDING(SimVis)
+    {"UIShipIcons"},  // PENDING(Menus)
+    {"BackgroundFX", BackgroundFX::startModule, BackgroundFX::stopModule},
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
     {"ApplyProfileGameOptions", applyProfileOptions},
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},

@@ -4,6 +4,7 @@
 #include "Objects/Core/Light/ShadowManager.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Scriptory/LuaLibrary.h"
+#include "SimVis/BgLightAnim.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/GameRender.h"
 
@@ -78,7 +79,10 @@ LuaLibrary makeLuaLightLib() {
     lib.bind("setGlareIntensity",
              [](float value) { GameRender::settings().glareIntensity = clampRef(value, 0.0f, 1.0f); });
     lib.bind("setUseLighting", [](int mode) { GameRender::settings().lightingMode = std::clamp(mode, 0, 2); });
-    lib.bind("playBgLightAnim", [](const std::string& effect) {});  // PENDING(SimVis): BgLightAnim
+    lib.bind("playBgLightAnim", [](const std::string& effect) {
+        if (BgLightAnim* animation = BgLightAnim::instance())
+            animation->play(effect);
+    });
     return lib;
 }
 

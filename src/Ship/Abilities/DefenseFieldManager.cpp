@@ -1,5 +1,6 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 
+#include "FX/FXManager.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Abilities/DeviceCharge.h"
 #include "Ship/Ship.h"
@@ -27,6 +28,26 @@ const SaveTable DefenseFieldManager::s_fields{"DefenseFieldManager",
 DefenseFieldManager::DefenseFieldManager(const Ship& ship) : m_owner(ship.getSobID()) {
     if (ship.getShipStatic().defenseFieldStatic->startActive)
         activate();
+}
+
+DefenseFieldManager::~DefenseFieldManager() {
+    if (FXManager* fx = FXManager::instance())
+        fx->destroyEffect(m_effect);
+}
+
+void DefenseFieldManager::updateEffect() {
+    FXManager& fx = *FXManager::instance();
+    const Ship* ship = m_owner.getShip();
+    if (!ship || !isOn()) {
+        fx.destroyEffect(std::exchange(m_effect, {}));
+        return;
+    }
+    if (fx.isDone(m_effect)) {
+        m_effect = fx.startSensorsEffect(getStatic()->effectName);
+        fx.setScale(m_effect, getStatic()->radius);
+    }
+    fx.setTransform(m_effect, matrix4::fromTranslation(ship->getInterpolatedPosition() +
+                                                       (ship->getGeometricCentre() - ship->getPosition())));
 }
 
 const DefenseFieldStatic* DefenseFieldManager::getStatic() const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FX/FXHandle.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sob/SobID.h"
 
@@ -13,6 +14,7 @@ public:
     /// Switches on a field that starts active.
     explicit DefenseFieldManager(const Ship& ship);
     DefenseFieldManager() = default;
+    ~DefenseFieldManager() override;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -29,9 +31,8 @@ public:
 
     /// Once a step.
     void update();
-    /// Once a frame, before the ship is drawn.
-    void updateEffect() {
-    }  // PENDING(FX): keep the type's effect on the ship while the field is on, and end it with this
+    /// Once a frame, before the ship is drawn: keeps the type's effect about the ship while the field is on.
+    void updateEffect();
 
 private:
     const DefenseFieldStatic* getStatic() const;
@@ -39,4 +40,5 @@ private:
     SobID m_owner;
     SobID m_field;
     float m_usage = 0.0f;
+    FXHandle m_effect;  // only for show, and so not saved
 };

@@ -37,7 +37,13 @@ bool hasVertexBuffers() {
 }  // namespace
 
 Background::Background(const std::string& name) {
-    readFile(name, name);
+    if (!readFile(name, name)) {
+        // None of it, rather than a sky with holes.
+        m_sky.reset();
+        m_meshes.clear();
+        m_starLists.clear();
+        return;
+    }
     readLensFlares(name);
     if (CompoundStateBlock* block = StateBlockManager::i()->findCompoundStateBlock("background")) {
         const Texture* white =
@@ -58,19 +64,24 @@ Background::~Background() {
         LensFlareManager::Instance()->ObjectDelete(flare);
 }
 
-void Background::readFile(const std::string& folder, const std::string& name) {
+bool Background::readFile(const std::string& folder, const std::string& name) {
     const std::string path = strFormat("data:Background/%s/%s.vkm", folder.c_str(), name.c_str());
-    IFF iff;
-    if (!iff.open(path))
+    if (!FilePath::FileExists(path))
         dbFatalf("Background file (%s) not found", path.c_str());
+    IFF iff;
+    if (!iff.open(path)) {
+        dbWarningf("The background %s is damaged, and is not shown: %s", path.c_str(), iff.getError().c_str());
+        return false;
+    }
 
     std::unique_ptr<Mesh> sky;
     MeshLoader::addIFFParseHandlers(iff, sky);
     const auto starField = [&](IFF&, IFFChunk& chunk) { return readStars(chunk, StarList::Mode::Points); };
     iff.addHandler("STRF", starField);
     iff.addHandler("BGSG", [&](IFF&, IFFChunk& chunk) { return readStars(chunk, StarList::Mode::Sprites); });
+    bool lightsRead = true;
     iff.addHandler("BGLT", [&](IFF&, IFFChunk&) {
-        readFile(folder, name + "_light");
+        lightsRead = readFile(folder, name + "_light");
         return true;
     });
     iff.addHandler("BGMS", [&](IFF&, IFFChunk&) {
@@ -83,10 +94,13 @@ void Background::readFile(const std::string& folder, const std::string& name) {
         iff.addHandler("STRF", starField);
         return iff.parse();
     });
-    if (!iff.parse())
-        dbWarningf("The background %s is damaged: %s", path.c_str(), iff.getError().c_str());
+    if (!iff.parse()) {
+        dbWarningf("The background %s is damaged, and is not shown: %s", path.c_str(), iff.getError().c_str());
+        return false;
+    }
     if (sky)
         m_sky = std::move(sky);
+    return lightsRead;
 }
 
 bool Background::readMesh(IFF& iff, IFFChunk& chunk) {

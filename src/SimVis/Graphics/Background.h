@@ -24,7 +24,7 @@ class IFFChunk;
 /// and from the table "lensflares" of <name>.lua beside it.
 class Background {
 public:
-    /// A missing file is fatal. Of a damaged one, what could be read is kept.
+    /// A missing file is fatal. A damaged one is refused with a warning, and leaves the sky empty.
     explicit Background(const std::string& name);
     ~Background();
 
@@ -47,7 +47,8 @@ private:
         bool isVisible(const vector3& forward) const { return dot(cone.xyz(), forward) >= cone.w; }
     };
 
-    void readFile(const std::string& folder, const std::string& name);
+    /// False, after one warning, when the file is damaged.
+    bool readFile(const std::string& folder, const std::string& name);
     bool readMesh(IFF& iff, IFFChunk& chunk);
     bool readStars(IFFChunk& chunk, StarList::Mode mode);
     void readLensFlares(const std::string& name);

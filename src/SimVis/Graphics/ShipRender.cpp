@@ -1,6 +1,7 @@
 #include "SimVis/Graphics/ShipRender.h"
 
 #include "Lumenor/RenderScope.h"
+#include "Objects/Core/Light/HyperspacePlane.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/Light/ShadowManager.h"
 #include "Objects/Core/gfxOptionsManager.h"
@@ -19,6 +20,7 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/HyperspaceWindow.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/ShipVis.h"
@@ -163,9 +165,61 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
     return true;
 }
 
+/// The hull where the window cuts it, drawn off screen from in front of the window, to be laid on the window.
+/// False when there is no surface for it.
+bool drawCutOffScreen(Ship& ship, const matrix4& window, const vector2& halfSize) {
+    RenderTexture* target = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace);
+    if (!target || gfxOptionsManager::i()->doUglyHSEffect() || halfSize.x <= 0.0f || halfSize.y <= 0.0f)
+        return false;
+    const float radius = (1.0f + ship.getCurrentNlips()) * ship.getBoundingRadius();
+    const float away = 1.5f * (2.0f + ship.getCurrentNlips()) * radius;
+    const vector3 axis = window.forward().normalized();
+    const vector3 centre = window.translation();
+    const matrix3 facing = matrix3::fromColumns(window.right().normalized(), window.up().normalized(), axis);
+
+    target->Apply();
+    gl().setClearColour({0, 0, 0, 0});
+    gl().clear(ClearFlag::Colour | ClearFlag::Depth);
+    {
+        const ScopedMatrix projection(gl(), MatrixMode::Projection);
+        gl().loadIdentity();
+        gl().ortho(-halfSize.x, halfSize.x, -halfSize.y, halfSize.y, 0.0f, away + 2.0f * radius);
+        const ScopedMatrix view(gl());
+        gl().loadMatrix(matrix4::fromMatrix3(facing, centre + axis * away).inverted());
+        const ScopedState clipping(gl(), RenderState::ClipPlane0, true);
+        // Beyond the window, the far side of the hull shows white through the cut; before it, a faint outline.
+        gl().setClipPlane(vector4(-axis, dot(axis, centre)));
+        {
+            const ScopedOverride inside(GameRender::blocks().shadowHyperspaceA);
+            drawDirectly(ship);
+        }
+        gl().setClipPlane(vector4(axis, -dot(axis, centre)));
+        const ScopedOverride outline(GameRender::blocks().shadowHyperspaceB);
+        drawDirectly(ship);
+    }
+    target->Unapply();
+    gl().setClearColour({0, 0, 0, 1});
+    return true;
+}
+
+/// The glow of the cut, on the plane of the window.
+void layCutOnWindow(const matrix4& window, const vector2& halfSize) {
+    constexpr int kBlur = 1;
+    RenderTexture& target = *RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace);
+    gl().setActiveTexture(0);
+    target.Bind(PBufferTexture::Colour);
+    gl().setPolygonOffset(-1.1f, 0.0f);
+    drawHyperspacePlane(gl(), GameRender::blocks().hyperspacePlaneTextured, halfSize, window, kBlur, kBlur, 0, 1);
+    target.Unbind(PBufferTexture::Colour);
+}
+
 void drawAlone(Ship& ship, const Camera& camera) {
-    // PENDING(SimVis): the glowing cut on a hyperspace window, and the clip plane of a dock path
+    // PENDING(SimVis): the clip plane of a dock path
     const std::optional<vector4> plane = hyperspacePlane(ship);
+    const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
+    const HyperspaceWindow size = HyperspaceWindow::of(ship);
+    const vector2 halfSize{size.width, size.height};
+    const bool cut = plane && window && !CmdLine::Exist("noHSRender") && drawCutOffScreen(ship, *window, halfSize);
     const ScopedState clipping(gl(), RenderState::ClipPlane0, plane.has_value());
     if (plane) {
         gl().setClipPlane(*plane);
@@ -179,6 +233,10 @@ void drawAlone(Ship& ship, const Camera& camera) {
     const bool shadowed = !plane && castsShadow(ship) && drawSelfShadowed(ship, camera);
     lightUp(ship, shadowed ? LightFlag::All & ~LightFlag::Key : LightFlag::All);
     drawDirectly(ship, shadowed ? StateBlock_Type::AdditiveLight : StateBlock_Type::Base);
+    if (cut) {
+        gl().setState(RenderState::ClipPlane0, false);
+        layCutOnWindow(*window, halfSize);
+    }
 }
 
 bool needsOwnDrawing(const Ship& ship) {

@@ -9,8 +9,13 @@
 #include "Sim/Viewer.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "Sob/Environment/Cloud.h"
+#include "Sob/Environment/DustCloud.h"
+#include "Sob/Environment/Nebula.h"
 #include "Sob/Environment/Pebble.h"
 #include "Sob/Resource/Resource.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -21,6 +26,20 @@ const rndTable& gl() {
 const Selection& visible(SobType type) {
     return Viewer::instance()->getVisibleTypeList(type);
 }
+
+/// The renderer's ambient light, replaced while it lives when a level asks for its own.
+class ScopedAmbient {
+public:
+    explicit ScopedAmbient(const std::optional<vector4>& colour) : m_saved(gl().getAmbient()) {
+        if (colour)
+            gl().setAmbient(*colour);
+    }
+    ScopedAmbient(const ScopedAmbient&) = delete;
+    ~ScopedAmbient() { gl().setAmbient(m_saved); }
+
+private:
+    vector4 m_saved;
+};
 
 void lightScene() {
     LightManager::i()->executeLights(gl(), LightFlag::Scene, 3, 0, {});
@@ -78,8 +97,50 @@ void drawSolidSobs(const Camera& camera) {
     PointSpriteBatch::instance().flush();
 }
 
-void drawClouds(const Camera& camera) {
-    lightScene();
-    // PENDING(SimVis): the billboards, the farthest first
+std::vector<Sob*> farthestFirst(std::span<Sob* const> sobs) {
+    std::vector<Sob*> sorted(sobs.begin(), sobs.end());
+    std::ranges::stable_sort(sorted, std::greater(), &Sob::getDistanceToCamera);
+    return sorted;
+}
+
+void drawClouds(const Camera& camera, float renderDelta) {
+    drawDustClouds(camera, renderDelta);
+    drawNebulae(camera, renderDelta);
     PointSpriteBatch::instance().flush();
+}
+
+void drawDustClouds(const Camera& camera, float renderDelta) {
+    const Selection& dust = visible(SobType::DustCloud);
+    const Selection& clouds = visible(SobType::Cloud);
+    if (dust.empty() && clouds.empty())
+        return;
+    // See-through, and so drawn from the back.
+    std::vector<Sob*> both(dust.begin(), dust.end());
+    for (Sob* cloud : clouds) {
+        if (std::ranges::find(both, cloud) == both.end())
+            both.push_back(cloud);
+    }
+    lightScene();
+    const ScopedAmbient ambient(DustCloud::ambientOverride);
+    BatchMeshRender batch;
+    MeshBatcher::Instance()->StartBatch();
+    for (Sob* sob : farthestFirst(both)) {
+        if (sob->getSobType() == SobType::DustCloud)
+            static_cast<DustCloud*>(sob)->drawBillboard(camera, batch, renderDelta);
+        else if (sob->getSobType() == SobType::Cloud)
+            static_cast<Cloud*>(sob)->drawBillboard(camera, batch, renderDelta);
+    }
+    MeshBatcher::Instance()->Render();
+}
+
+void drawNebulae(const Camera& camera, float renderDelta) {
+    const Selection& nebulae = visible(SobType::Nebula);
+    if (nebulae.empty())
+        return;
+    const ScopedAmbient ambient(Nebula::ambientOverride);
+    BatchMeshRender batch;
+    MeshBatcher::Instance()->StartBatch();
+    for (Sob* sob : nebulae)
+        static_cast<Nebula*>(sob)->drawBillboard(camera, batch, renderDelta);
+    MeshBatcher::Instance()->Render();
 }

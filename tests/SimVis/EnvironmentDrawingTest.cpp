@@ -1,0 +1,150 @@
+#include "Debug/ReportCapture.h"
+#include "Objects/Core/Light/LensFlareManager.h"
+#include "Objects/Texture/Image.h"
+#include "Rules/Player.h"
+#include "Rules/ResourceUnits.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
+#include "SimVis/Camera/Camera.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Graphics/Background.h"
+#include "SimVis/Graphics/BillboardRender.h"
+#include "SimVis/Graphics/LensFlareCollision.h"
+#include "SimVis/Graphics/SobRenderPasses.h"
+#include "SimVis/ShipVis.h"
+#include "Sob/Environment/Cloud.h"
+#include "Squadron/Squadron.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/TestGame.h"
+#include "Support/MathMatchers.h"
+#include "Support/Render/RenderTest.h"
+#include "Util/Text.h"
+
+#include <fstream>
+
+namespace {
+
+using testing::ElementsAre;
+
+TEST(Billboards, TheFarthestComeFirstAndThoseAsFarKeepTheirOrder) {
+    TestGame game;
+    game.start();
+    std::vector<Sob*> clouds;
+    for (const float away : {100.0f, 500.0f, 100.0f, 900.0f}) {
+        clouds.push_back(Cloud::spawn("Cloud_1", {}, {1, 1, 1, 1}, 0, 1000));
+        clouds.back()->setDistanceToCamera(away);
+    }
+    EXPECT_THAT(farthestFirst(clouds), ElementsAre(clouds[3], clouds[1], clouds[0], clouds[2]));
+}
+
+TEST(Billboards, FaceTheCameraAndCircleTheirPlaceWhenTheyWobble) {
+    Camera camera;
+    camera.setSuppliedView(matrix4::fromMatrix3(matrix3::rotationY(0.7f), {100, 0, 0}).inverted());
+    camera.setUseSuppliedView(true);
+    camera.update();
+    const BillboardRender::Look look{.position = {10, 20, 30}, .scale = 4.0f, .nlips = 1.0f, .renderTime = 3.0f};
+
+    BillboardRender still;
+    const matrix4 facing = still.advance(camera, look);
+    EXPECT_THAT(facing.forward().normalized(), IsNear(-camera.getForward(), 1e-5f));
+    EXPECT_NEAR(facing.forward().length(), 8.0f, 1e-4f);
+    EXPECT_THAT(facing.translation(), IsNear(look.position, 1e-5f));
+
+    BillboardRender wobbling(2.0f, 10.0f);
+    for (const float time : {0.0f, 1.0f, 2.5f}) {
+        BillboardRender::Look later = look;
+        later.renderTime = time;
+        const vector3 offset = wobbling.advance(camera, later).translation() - look.position;
+        EXPECT_NEAR(offset.length(), 10.0f, 1e-4f);
+        EXPECT_EQ(offset.z, 0.0f);
+    }
+}
+
+/// The green of every pixel.
+std::vector<int> screenshot(TestGame& game, int& shots) {
+    game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+    const Image image = imageReadTargaFile(strFormat("screen:ss%05d.tga", shots++)).value();
+    std::vector<int> green;
+    for (std::size_t i = 1; i < image.pixels().size(); i += 4)
+        green.push_back(image.pixels()[i]);
+    return green;
+}
+
+TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
+    std::vector<std::uint32_t> checksums;
+    for (const char* device : {static_cast<const char*>(nullptr), OpenGLDeviceName}) {
+        TestGame game;
+        game.setup.renderDevice = device;
+        game.setup.commandLine = {"-w", "640", "-h", "480"};
+        game.writeData("leveldata/multiplayer/deathmatch/view.level",
+                       TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
+        game.startLevel("view");
+        Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+        game.player(0).setResourceUnitsRaw(100000 * OneRU);
+        CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {260, 90, 120}});
+        game.step(5);
+        int shots = 0;
+        const std::vector<int> before = device ? screenshot(game, shots) : std::vector<int>();
+
+        frigate.hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player);
+        game.step(30);
+        checksums.push_back(TestGame::checksum());
+        if (!device)
+            continue;  // nothing is drawn, and so no effect plays
+        const ShipVis& visual = *static_cast<const ShipVis*>(frigate.getFirstShip()->getSobVis());
+        EXPECT_TRUE(visual.hasHyperspaceWindow());
+
+        const std::vector<int> during = screenshot(game, shots);
+        const auto bright = [](const std::vector<int>& green) {
+            return std::ranges::count_if(green, [](int value) { return value > 200; });
+        };
+        EXPECT_GT(bright(during), bright(before) + 1000) << "the window and the cut glow";
+        EXPECT_TRUE(game.runUntil([&] { return frigate.isInHyperspace(); }, std::chrono::seconds(20)));
+        EXPECT_FALSE(visual.hasHyperspaceWindow());
+    }
+    EXPECT_EQ(checksums[0], checksums[1]);
+}
+
+TEST(Flares, AreHiddenByAHullThatLiesOnTheLineOfSight) {
+    TestGame game;
+    game.setup.renderDevice = OpenGLDeviceName;
+    game.start();
+    game.spawn("Kor_Carrier", 0);
+    CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {0, 0, -1500}});
+    game.step(5);
+    const Camera& camera = CameraCommand::instance()->getCamera();
+    const LensFlareCollision collision;
+    EXPECT_TRUE(collision.isOccluded(&camera, {0.5f, 0.5f}));
+    EXPECT_FALSE(collision.isOccluded(&camera, {0.02f, 0.95f})) << "beside the hull";
+    EXPECT_FALSE(collision.isOccluded(&camera, {0.5f, 0.98f})) << "within its sphere but above it";
+}
+
+class DamagedSky : public RenderTest {
+protected:
+    DamagedSky() {
+        startShaders();
+        LensFlareManager::Startup();
+    }
+    ~DamagedSky() override { LensFlareManager::Shutdown(); }
+};
+
+TEST_F(DamagedSky, IsRefusedWithOneWarningAndDrawsNothing) {
+    std::ifstream whole(builtDataFolder() / "background/duel/duel.vkm", std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    ASSERT_GT(bytes.size(), 1000u);
+    for (const std::size_t kept : {bytes.size() / 3, bytes.size() - 7}) {
+        SCOPED_TRACE(kept);
+        files.write("data/background/broken/broken.vkm", std::string_view(bytes).substr(0, kept));
+
+        ReportCapture reports;
+        gl.clear(ClearFlag::All);
+        Background sky("broken");
+        sky.render(Camera());
+        EXPECT_EQ(reports.warnings.size(), 1u);
+        EXPECT_TRUE(reports.contains("broken.vkm"));
+        EXPECT_EQ(sky.getMeshInstance(), nullptr);
+        EXPECT_EQ(countPixels(IsColour({0, 0, 0}, 0)), 64 * 64);
+    }
+}
+
+}  // namespace
