@@ -154,8 +154,11 @@ std::optional<FXFile::Definition> FXFile::read(std::string_view path) {
     const auto style = std::ranges::find(kStyleNames, lua.GetOr("style", ""));
     if (style == kStyleNames.end())
         return std::nullopt;
-    if (const auto frames = lua.Enter("frames"); frames && lua.GetType("timeStart") != LuaType::Table)
-        return std::nullopt;
+    if (std::vector<float> times; lua.GetType("frames") == LuaType::Table) {
+        const auto frames = lua.Enter("frames");
+        if (!lua.Get("timeStart", times))
+            return std::nullopt;
+    }
     const auto properties = lua.Enter("properties");
     if (!properties)
         return std::nullopt;
@@ -189,7 +192,8 @@ bool FXFile::write(std::string_view path, const Definition& definition) {
 }
 
 std::string_view FXFile::styleName(FXStyle style) {
-    return kStyleNames[static_cast<std::size_t>(style)];
+    const auto index = static_cast<std::size_t>(style);
+    return index < kStyleNames.size() ? kStyleNames[index] : std::string_view();
 }
 
 std::string_view FXFile::varTypeName(const FXVar& value) {

@@ -9,6 +9,7 @@ namespace {
 
 constexpr std::string_view kDataPath = "DATA:ART/FX/";
 constexpr std::string_view kStandInType = "badfx";
+constexpr std::string_view kStylePrefix = "STYLE_";  // which the dump leaves out
 
 /// Nothing for a name that leads out of the effects folder: names also come from saved games.
 std::optional<std::string> definitionPath(std::string_view name) {
@@ -127,7 +128,9 @@ void FXManager::dumpCounts() const {
     for (const auto& [name, type] : m_types) {
         if (!type)
             continue;
-        const std::string style(FXFile::styleName(type->getStyle()).substr(std::string_view("STYLE_").size()));
-        log.printf("%s, %s, %d\n", name.c_str(), style.c_str(), type->m_liveCount);
+        std::string_view style = FXFile::styleName(type->getStyle());
+        if (style.starts_with(kStylePrefix))
+            style.remove_prefix(kStylePrefix.size());
+        log.printf("%s, %s, %d\n", name.c_str(), std::string(style).c_str(), type->m_liveCount);
     }
 }

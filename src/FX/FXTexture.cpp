@@ -4,6 +4,8 @@
 #include "Objects/Texture/TextureRegistry.h"
 #include "Util/Text.h"
 
+#include <set>
+
 namespace {
 
 constexpr int kMaxQuadVertices = 64 * 6;
@@ -36,7 +38,9 @@ FXTexture::FXTexture(const std::string& name, int blending, TextureWrap wrap) : 
         m_texture.reset(TextureRegistry::i()->find(name));
     if (m_animation && m_animation->getNumTextures() == 0)
         m_animation.reset();
-    if (!m_animation && !m_texture)
+    // Many effects share a texture, and each type loads it again after its resources were let go: tell of it once.
+    static std::set<std::string, LessNoCase> s_missing;
+    if (!m_animation && !m_texture && s_missing.insert(name).second)
         dbTracef("FX -- could not load texture '%s'", name.c_str());
 }
 

@@ -21,9 +21,12 @@ struct FXTimeArray {
     static FXTimeArray constant(const T& value) { return ramp(value, value); }
     bool operator==(const FXTimeArray&) const = default;
 
-    /// Linear between the keys and before the first; the last one holds. There must be a key.
+    /// Linear between the keys and before the first; the last one holds, and so does a lone key. Keys that share a
+    /// time hold the first of them. With no key at all it is the value type's default.
     T evaluate(float t) const {
-        if (keys.size() < 2 || t > keys.back().time)
+        if (keys.empty())
+            return T{};
+        if (keys.size() < 2 || !(t <= keys.back().time))
             return keys.back().value;
         const auto next = std::find_if(keys.begin() + 1, keys.end() - 1, [t](const Key& key) { return key.time >= t; });
         const Key& a = next[-1];

@@ -2,15 +2,56 @@
 #include "FX/FXDynamics.h"
 #include "FX/FXType.h"
 #include "Lumenor/rndTable.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Objects/Core/Core.h"
 #include "Objects/Core/Light/LightManager.h"
+#include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "Squadron/Squadron.h"
+#include "Squadron/SquadronList.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
 
 #include <gmock/gmock.h>
 
 namespace {
+
+/// Notes the immediate draws, by kind and number of vertices, while it lives; they are still drawn.
+class DrawLog {
+public:
+    DrawLog() : m_saved(std::exchange(Core::getTable()->drawImmediate, &note)) {
+        s_next = m_saved;
+        s_draws.clear();
+    }
+    DrawLog(const DrawLog&) = delete;
+    ~DrawLog() { Core::getTable()->drawImmediate = m_saved; }
+
+    static std::vector<int> of(Primitive kind) {
+        std::vector<int> counts;
+        for (const auto& [each, count] : s_draws) {
+            if (each == kind)
+                counts.push_back(count);
+        }
+        return counts;
+    }
+    static std::size_t total() { return s_draws.size(); }
+
+private:
+    using Draw = void (*)(Primitive, int, const FatVertex*, VertexMask);
+    static void note(Primitive kind, int count, const FatVertex* vertices, VertexMask mask) {
+        s_draws.emplace_back(kind, count);
+        s_next(kind, count, vertices, mask);
+    }
+
+    static inline std::vector<std::pair<Primitive, int>> s_draws;
+    static inline Draw s_next = nullptr;
+    Draw m_saved;
+};
+
+std::size_t tracesWith(const TestGame& game, std::string_view text) {
+    return std::ranges::count_if(game.reports.traces,
+                                 [text](const std::string& trace) { return containsNoCase(trace, text); });
+}
 
 class Effects : public testing::Test {
 protected:
@@ -31,6 +72,8 @@ protected:
             ASSERT_TRUE(fx().findType(name)->setProperty(property, value)) << property;
     }
 
+    /// Draws the effects alone, as the camera sees them.
+    static void render() { fx().render(CameraCommand::instance()->getCamera()); }
     static FXManager& fx() { return *FXManager::instance(); }
     static std::size_t liveCount() { return fx().getStats().live.current; }
 
@@ -43,6 +86,8 @@ TEST(FXTimeArray, ExtendsBeforeItsFirstKeyAndHoldsAfterItsLast) {
     EXPECT_FLOAT_EQ(curve.evaluate(0.625f), 5.0f);
     EXPECT_FLOAT_EQ(curve.evaluate(1.0f), 20.0f);
     EXPECT_FLOAT_EQ((FXFloatCurve{{{0.5f, 3.0f}}}.evaluate(0.0f)), 3.0f);
+    EXPECT_FLOAT_EQ((FXFloatCurve{{{0.0f, 4.0f}, {0.0f, 8.0f}}}.evaluate(0.0f)), 4.0f);
+    EXPECT_EQ(FXColourCurve().evaluate(0.5f), vector4());
 }
 
 TEST_F(Effects, PropertiesAreCheckedAndSurviveTheirFile) {
@@ -73,8 +118,15 @@ TEST_F(Effects, MissingFaultyAndEscapingNamesGetTheStandIn) {
         "art/fx/short.lua",
         "fx = {style = 'STYLE_LIGHT', properties = {{name = 'C', type = 'VARTYPE_COLOUR', value = {1, 1, 1}}}}");
     game.writeData("art/outside.lua", "fx = {style = 'STYLE_LIGHT', properties = {}}");
-    for (const char* name : {"nothing", "short", "../outside"})
+    const std::string longName(3000, 'x');
+    for (const std::string& name :
+         {std::string("nothing"), std::string("short"), std::string("../outside"), std::string("data:art/outside"),
+          std::string("/outside"), std::string("\\outside"), longName})
         EXPECT_EQ(fx().findType(name)->getStyle(), fx().findType("badfx")->getStyle()) << name;
+
+    // A type is written back only into the effects folder.
+    EXPECT_FALSE(fx().saveType(*fx().findType("../outside")));
+    EXPECT_EQ(game.files.read("overlay/art/outside.lua"), "fx = {style = 'STYLE_LIGHT', properties = {}}");
 }
 
 TEST_F(Effects, ASprayCarriesItsFractionsAndOutlivesItselfForItsParticles) {
@@ -135,15 +187,124 @@ TEST_F(Effects, TheEndOfOneConditionalChildStopsTheOtherAndItsLight) {
 
 TEST_F(Effects, DefinitionsThatNameEachOtherEnd) {
     start();
-    define("ping", FXStyle::Combo, {{"Fx1", "pong"}, {"Fx2", "ping"}, {"FX3", "spray"}});
+    define("ping", FXStyle::Combo, {{"Fx1", "pong"}, {"Fx2", "ping"}, {"FX3", "spray"}, {"FX4", "either"}});
     define("pong", FXStyle::Ring, {{"Duration", 0.1f}, {"Spawn_Fx", "pong"}, {"BirthSpawn_Fx", "ping"}});
+    define("either", FXStyle::Conditional, {{"Fx1", "either"}, {"Fx2", "ping"}});
+    // A loop with no duration has nothing to wrap, and plays until it is stopped.
     define("spray", FXStyle::Spray,
            {{"Emitter_Duration", 0.0f}, {"Emitter_Loop", true}, {"Particle_Fx", "spray"}, {"Force_First", true}});
     EXPECT_EQ(fx().getTypeDuration("ping"), kEndlessEffect);
-    fx().startEffect("ping");
+    EXPECT_EQ(fx().getTypeDuration("either"), kEndlessEffect);
+    const FXHandle ping = fx().startEffect("ping");
     for (int second = 0; second < 10; ++second)
         fx().update(1.0f);
+    EXPECT_EQ(liveCount(), 2u);
+    fx().stopEffect(ping);
+    fx().update(0.1f);
+    fx().update(0.1f);
     EXPECT_EQ(liveCount(), 0u);
+}
+
+TEST_F(Effects, RingsDrawInRunsOfSixtyFourAndFarOnesAsPointsInRunsThatFitTheBuffer) {
+    start(OpenGLDeviceName);
+    define("near", FXStyle::Ring, {{"Duration", 100.0f}, {"Radius", FXFloatCurve::constant(20)}});
+    define("far", FXStyle::Ring, {{"Duration", 100.0f}, {"PointDistance", 10.0f}});
+    for (int i = 0; i < 65; ++i)
+        fx().startEffect("near");
+    for (int i = 0; i < 400; ++i)
+        fx().startEffect("far");
+    fx().update(0.1f);
+    const DrawLog draws;
+    render();
+    EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::ElementsAre(64 * 6, 6));
+    EXPECT_THAT(DrawLog::of(Primitive::Points), testing::ElementsAre(384, 16));
+    EXPECT_EQ(Core::getTable()->takeErrors(), "");
+}
+
+TEST_F(Effects, ABeamHasAtMostTenSegmentsWhereverItsCurveLeads) {
+    start(OpenGLDeviceName);
+    // Before its first key the curve runs on far above ten.
+    define(
+        "bolt", FXStyle::Beam,
+        {{"Duration", 30.0f}, {"Noise", FXFloatCurve::constant(0)}, {"Segments", FXFloatCurve{{{0.9f, 10}, {1, 1}}}}});
+    fx().startEffect("bolt");
+    fx().update(0.1f);
+    const DrawLog draws;
+    render();
+    EXPECT_THAT(DrawLog::of(Primitive::TriangleStrip), testing::ElementsAre(2 * (10 + 1)));
+}
+
+TEST_F(Effects, WhatHasNothingToDrawWithDrawsNothing) {
+    start(OpenGLDeviceName);
+    define("bare", FXStyle::Ring, {{"Texture", ""}, {"Radius", FXFloatCurve::constant(20)}});
+    define("hollow", FXStyle::Ring,
+           {{"UseMesh", true}, {"Mesh", "data:art/fx/nothing.vkm"}, {"Radius", FXFloatCurve::constant(20)}});
+    define("streak", FXStyle::Trail, {{"Width", 20.0f}});
+    for (const char* name : {"bare", "hollow"})
+        fx().startEffect(name);
+    const FXHandle trail = fx().startEffect("streak");
+    fx().update(0.1f);
+    {
+        // The trail's two first points are both as old as it is: it has no length yet.
+        const DrawLog draws;
+        render();
+        EXPECT_EQ(DrawLog::total(), 0u);
+    }
+    fx().setTransform(trail, matrix4::fromTranslation({0, 10, 0}));
+    fx().update(0.1f);
+    const DrawLog draws;
+    render();
+    EXPECT_THAT(DrawLog::of(Primitive::TriangleStrip), testing::ElementsAre(4));
+    EXPECT_EQ(Core::getTable()->takeErrors(), "");
+}
+
+TEST_F(Effects, TheDumpNamesTheStyleOfEveryType) {
+    start();
+    define("lamp", FXStyle::Light, {});
+    define("gate", FXStyle::Hyperspace, {});
+    define("glint", FXStyle::LensFlare, {});
+    fx().setLightLevel(0);
+    fx().startEffect("lamp");
+    fx().preloadType("gate");
+    fx().preloadType("glint");
+    fx().dumpCounts();
+    const std::string dump = game.files.read("bin/LogFiles/fxcount.csv");
+    for (const char* line : {"lamp, LIGHT, 1\n", "gate, HYPERSPACE, 0\n", "glint, LENSFLARE, 0\n"})
+        EXPECT_NE(dump.find(line), dump.npos) << line << dump;
+}
+
+TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
+    game.writeData("ship/kor_fighter/kor_fighter.events", R"(effects = {
+        animations = {
+            {length = 1, name = "Damage"},
+            {length = 0.2, loop = 1, maximum = 1, minimum = 0.45, name = "Damaged", parent = "Damage"},
+        },
+        events = {
+            {{"anim", "Damaged"}, {"fx", "no_such_smoke"}, {"marker", "Damage1"}},
+            {{"anim", "Damaged"}, {"fx", "dim_smoke"}, {"marker", "Damage1"}},
+            "not an event",
+        },
+    })");
+    game.writeData("art/fx/dim_smoke.lua", R"(fx = {style = "STYLE_RING", properties = {
+        {name = "Texture", type = "VARTYPE_STRING", value = "data:art/fx/no_such.tga"},
+        {name = "Duration", type = "VARTYPE_FLOAT", value = 0.3}}})");
+    start();
+    for (int i = 0; i < 3; ++i) {
+        Ship& ship = *game.spawn("Kor_Fighter", 0, {i * 30.0f, 0, 0}, 1).getFirstShip();
+        ship.setHealth(ship.getMaxHealth() * 0.3f);
+    }
+    for (int frame = 0; frame < 300; ++frame) {
+        game.step();
+        fx().startEffect("no_such_flash");
+    }
+    EXPECT_EQ(tracesWith(game, "kor_fighter.events"), 1u);
+    EXPECT_EQ(tracesWith(game, "no_such_smoke"), 1u);
+    EXPECT_EQ(tracesWith(game, "no_such_flash"), 1u);
+    EXPECT_EQ(tracesWith(game, "no_such.tga"), 1u);
+    // The events before the fault play, the stand-in in place of what is missing.
+    EXPECT_GE(fx().getStats().live.peak, 6u);
+    EXPECT_TRUE(fx().hasType("no_such_smoke"));
+    EXPECT_EQ(fx().findType("no_such_smoke")->getStyle(), fx().findType("badfx")->getStyle());
 }
 
 TEST_F(Effects, EveryEffectOfTheGamePlaysAndDraws) {
@@ -168,6 +329,26 @@ TEST_F(Effects, EveryEffectOfTheGamePlaysAndDraws) {
     fx().setScale(fx().startEffect("explosion_small"), 20.0f);
     game.step(2);
     EXPECT_GT(brightness(), before);
+}
+
+TEST(EffectsOfAGame, StartOnlyWhereFramesAreDrawn) {
+    for (const char* device : {NullDeviceName, static_cast<const char*>(nullptr)}) {
+        SCOPED_TRACE(device ? device : "no device");
+        TestGame game;
+        game.setup.renderDevice = device;
+        game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
+                      addSquadron("prey", "Drk_Collector", {300, 0, 1000}, 1, {0, 0, 0}, 0, 0))");
+        game.step(20);
+        SquadronList wing;
+        wing.add(&game.squadron("wing"));
+        sendAttackOrder(wing, game.squadron("prey").getShips(), false, 0, true);
+        game.run(20s);
+        const FXManager::Stats& stats = FXManager::instance()->getStats();
+        if (device)
+            EXPECT_GT(stats.live.peak, 10u);
+        else
+            EXPECT_EQ(stats.live.peak, 0u);
+    }
 }
 
 }  // namespace

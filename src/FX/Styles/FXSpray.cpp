@@ -94,8 +94,9 @@ bool Obj::update(float dt) {
     const bool first = !m_lastSource;
     if (first)
         m_lastSource = m_transform.translation();
+    // One that loops with no duration has no cycle to wrap: it goes on as at its end until it is stopped.
     const bool timed = m_type.duration > 0.0f;
-    const bool finished = advance(dt, m_type.duration, m_type.loop && timed);
+    const bool finished = timed ? advance(dt, m_type.duration, m_type.loop) : !m_type.loop;
     const float t = timed ? std::min(m_age / m_type.duration, 1.0f) : 1.0f;
 
     // Definitions count on this turning the position too, and by radians.
