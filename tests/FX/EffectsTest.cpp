@@ -288,6 +288,10 @@ TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
     game.writeData("art/fx/dim_smoke.lua", R"(fx = {style = "STYLE_RING", properties = {
         {name = "Texture", type = "VARTYPE_STRING", value = "data:art/fx/no_such.tga"},
         {name = "Duration", type = "VARTYPE_FLOAT", value = 0.3}}})");
+    game.writeData("art/fx/dim_glow.lua", R"(fx = {style = "STYLE_RING", properties = {
+        {name = "Texture", type = "VARTYPE_STRING", value = "Data:Art/FX/No_Such.tga"}}})");
+    game.writeData("art/fx/broken.lua", "fx = {style = ");
+    game.expectReport("broken.lua:1:");
     start();
     for (int i = 0; i < 3; ++i) {
         Ship& ship = *game.spawn("Kor_Fighter", 0, {i * 30.0f, 0, 0}, 1).getFirstShip();
@@ -295,12 +299,17 @@ TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
     }
     for (int frame = 0; frame < 300; ++frame) {
         game.step();
-        fx().startEffect("no_such_flash");
+        for (const char* name : {"no_such_flash", "NO_SUCH_FLASH", "dim_glow", "broken"})
+            fx().startEffect(name);
     }
     EXPECT_EQ(tracesWith(game, "kor_fighter.events"), 1u);
     EXPECT_EQ(tracesWith(game, "no_such_smoke"), 1u);
     EXPECT_EQ(tracesWith(game, "no_such_flash"), 1u);
     EXPECT_EQ(tracesWith(game, "no_such.tga"), 1u);
+    EXPECT_EQ(tracesWith(game, "'broken'"), 1u);
+    EXPECT_EQ(
+        std::ranges::count_if(game.reports.warnings, [](const std::string& w) { return containsNoCase(w, "broken"); }),
+        1);
     // The events before the fault play, the stand-in in place of what is missing.
     EXPECT_GE(fx().getStats().live.peak, 6u);
     EXPECT_TRUE(fx().hasType("no_such_smoke"));
