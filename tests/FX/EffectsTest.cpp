@@ -293,14 +293,21 @@ TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
     game.writeData("art/fx/broken.lua", "fx = {style = ");
     game.expectReport("broken.lua:1:");
     start();
-    for (int i = 0; i < 3; ++i) {
-        Ship& ship = *game.spawn("Kor_Fighter", 0, {i * 30.0f, 0, 0}, 1).getFirstShip();
-        ship.setHealth(ship.getMaxHealth() * 0.3f);
-    }
+    std::vector<Ship*> damaged;
+    for (int i = 0; i < 3; ++i)
+        damaged.push_back(game.spawn("Kor_Fighter", 0, {i * 30.0f, 0, 0}, 1).getFirstShip());
+    game.step();
+    for (Ship* ship : damaged)
+        ship->setHealth(ship->getMaxHealth() * 0.3f);
+    std::string dump;
     for (int frame = 0; frame < 300; ++frame) {
         game.step();
         for (const char* name : {"no_such_flash", "NO_SUCH_FLASH", "dim_glow", "broken"})
             fx().startEffect(name);
+        if (frame == 1) {
+            fx().dumpCounts();
+            dump = game.files.read("bin/LogFiles/fxcount.csv");
+        }
     }
     EXPECT_EQ(tracesWith(game, "kor_fighter.events"), 1u);
     EXPECT_EQ(tracesWith(game, "no_such_smoke"), 1u);
@@ -311,9 +318,11 @@ TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
         std::ranges::count_if(game.reports.warnings, [](const std::string& w) { return containsNoCase(w, "broken"); }),
         1);
     // The events before the fault play, the stand-in in place of what is missing.
-    EXPECT_GE(fx().getStats().live.peak, 6u);
-    EXPECT_TRUE(fx().hasType("no_such_smoke"));
-    EXPECT_EQ(fx().findType("no_such_smoke")->getStyle(), fx().findType("badfx")->getStyle());
+    for (const char* playing : {"\nno_such_smoke, RING, ", "\ndim_smoke, RING, ", "\nno_such_flash, RING, "}) {
+        const std::size_t line = dump.find(playing);
+        ASSERT_NE(line, dump.npos) << playing << dump;
+        EXPECT_GT(std::atoi(dump.c_str() + line + std::strlen(playing)), 0) << playing;
+    }
 }
 
 TEST_F(Effects, EveryEffectOfTheGamePlaysAndDraws) {
