@@ -1,11 +1,17 @@
 #include "App/AppObj.h"
 #include "App/Session/GameSettings.h"
+#include "App/VkrIdentify.h"
+#include "Net/Orders/ProductionOrders.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "ScriptAPI/Vorn.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Ship/Ship.h"
+#include "Sim/SimProxy.h"
+#include "Squadron/Squadron.h"
 #include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
 
@@ -128,6 +134,38 @@ TEST_F(GameLibraries, ObjectivesAreAnnouncedOnceForEachChangeThatMatters) {
     EXPECT_EQ(ask("Objective_GetState(first)"), 0);
     game.step();
     EXPECT_EQ(changes.values, (std::vector{NDGameEvent_Objectives::Added, NDGameEvent_Objectives::Completed}));
+}
+
+TEST_F(GameLibraries, APlayersQueriesCountItsOrdersBeforeTheyRun) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(5000));
+    run("SobGroup_Create('home') SobGroup_SpawnNewShipInSobGroup(0, 'Kor_Mothership', 'home', 'home', 'home') "
+        "SobGroup_CreateSubSystem('home', 'Sub_Research')");
+    game.step(5);
+    console("ru = GetRU()");
+    EXPECT_EQ(AppObj::i()->getScriptory().GetOr("ru", 0), 5000) << "the local player's, in the application";
+
+    SimProxy proxy(game.player(0));
+    LuaLibrary queries;
+    proxy.registerLuaFunctions(queries);
+    Scriptory lua;
+    ASSERT_TRUE(queries.Register(lua));
+    const auto bombs = static_cast<std::int32_t>(VkrIdentify::getResearchId("PlasmaBombs"));
+    const auto scout = static_cast<std::int32_t>(VkrIdentify::getSobId("Kor_Scout"));
+    lua.SetNumber("bombs", bombs);
+    lua.SetNumber("scout", scout);
+    const auto ask = [&](const std::string& expression) {
+        EXPECT_TRUE(lua.RunString("answer = " + expression)) << expression;
+        return lua.GetOr("answer", -999.0);
+    };
+    EXPECT_EQ(ask("CanResearch(bombs) + IsResearchAvailable(bombs)"), 2);
+    EXPECT_EQ(ask("NumSquadrons(scout)"), 1);
+
+    proxy.sendOrder(std::make_unique<ResearchOrder>(0, bombs));
+    proxy.sendOrder(
+        std::make_unique<BuildOrder>(0, game.squadron("home").getFirstShip()->getSobID(), scout, SobID(), true));
+    EXPECT_EQ(ask("CanResearch(bombs) + IsResearchAvailable(bombs)"), 0);
+    EXPECT_EQ(ask("NumSquadronsQ(scout)"), 1);
+    EXPECT_EQ(ask("NumSquadronsFamily(1) + NumSquadronsFamilyQ(1)"), 0);
 }
 
 }  // namespace
