@@ -89,10 +89,10 @@ void TeamColourRegistry::writeTeamColours(Scriptory& lua) const {
 }
 
 void TeamColourRegistry::readTeamColours(Scriptory& lua) {
+    m_firstLoaded = static_cast<std::int32_t>(m_teamColours.size());  // a fleet without colours maps no handle
     const auto table = lua.Enter(TableName);
     if (!table)
         return;
-    m_firstLoaded = static_cast<std::int32_t>(m_teamColours.size());
     lua.ForEachTable([&](const std::string&) {
         TeamColour& colour = *m_teamColours.emplace_back(std::make_unique<TeamColour>(Player::NeutralIndex));
         colour.setColours(readColour(lua, "baseColour"), readColour(lua, "stripeColour"));

@@ -76,6 +76,7 @@ TEST_F(LongWatch, WinningTheFirstMissionStartsTheSecondWithTheSurvivorsAndTheirR
     EXPECT_EQ(count(0, "Kor_Mothership"), 1);
     EXPECT_EQ(count(0, "Kor_Fighter"), 1);
     EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 1);
+    EXPECT_EQ(count(0, "Kor_Collector"), 1);
     EXPECT_TRUE(game.player(0).getResearchManager().hasDoneResearch("PlasmaBombs"));
     EXPECT_EQ(game.player(0).getResourceUnits(), 1500);
     EXPECT_TRUE(game.run(10s));

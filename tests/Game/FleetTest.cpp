@@ -4,11 +4,17 @@
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
+#include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
+#include "Squadron/StrikeGroup.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
+
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -78,6 +84,95 @@ TEST(PersistentFleet, CarriesShipsModulesJobsResearchAndResourcesIntoTheNextGame
     EXPECT_TRUE(game.player(0).getResearchManager().hasDoneResearch(research));
     EXPECT_EQ(game.player(0).getResourceUnits(), resources);
     FilePath::RemoveAlias("campaign", "test");
+}
+
+/// A game with the point where a carried fleet arrives, and the campaign's folder of fleets.
+class CarriedFleet : public testing::Test {
+protected:
+    static constexpr vector3 kArrival{0, 0, 5000};
+
+    void start() {
+        game.start(R"(addPoint("PlayerStartPoint", {0, 0, 5000}, {0, 0, 0}))");
+        FilePath::AddAlias("campaign", "test", 0, FilePathHD::Create(game.files / "campaign", StreamMode::ReadWrite));
+    }
+    void TearDown() override { FilePath::RemoveAlias("campaign", "test"); }
+
+    /// Adds two items to the Korvessans' research, neither of which needs anything: one costs nothing.
+    void addFreeResearch() {
+        const std::string file = "scripts/building and research/korvessan/research.lua";
+        std::ostringstream text;
+        text << std::ifstream(builtDataFolder() / file).rdbuf() << R"(
+            research[getn(research) + 1] = {Name = "Gratis", DisplayedName = "", Description = "", Cost = 0, Time = 30}
+            research[getn(research) + 1] = {Name = "Halfway", DisplayedName = "", Description = "", Cost = 200, Time = 30}
+        )";
+        game.writeData(file, text.str());
+    }
+
+    ResearchData& research(std::string_view name) {
+        const ResearchManager& manager = game.player(0).getResearchManager();
+        const auto found =
+            std::ranges::find_if(manager.getMasterList(), [&](const auto& item) { return item->getName() == name; });
+        if (found == manager.getMasterList().end())
+            throw std::logic_error("No research called " + std::string(name));
+        return **found;
+    }
+
+    TestGame game;
+};
+
+TEST_F(CarriedFleet, WithoutACarrierTheSquadronsStayWhereTheyArrive) {
+    start();
+    game.player(0).setResourceUnitsRaw(toFixedRU(1200) + 717);  // 1200.7
+    game.files.write("campaign/persist2.lua", R"(PersistantData = {
+        RUs = 500,
+        StrikeGroups = {{name = "Screen", Squadrons = {{type = "Kor_Fighter", name = "Left"}, {type = "Kor_Fighter"}}}},
+        Squadrons = {
+            {type = "Kor_Scout", name = "Eyes", number = 3, tactic = 2, subsystems = {{index = 0, name = "Sub_Nothing"}}},
+            "not a squadron",
+            {type = "Kor_Fighter", name = "Stray", teamColourHandle = 1, subsystems = {{index = 9, name = "Sub_Research"}}},
+        },
+    })");
+    ASSERT_TRUE(PersistantData::loadFleet(2, 0));
+
+    EXPECT_TRUE(game.reports.contains("ERROR IN PERSISTANT DATA, bad subsystem name Sub_Nothing"));
+    EXPECT_EQ(game.player(0).getResourceUnits(), 1700);
+    EXPECT_EQ(game.universe().getSquadrons().size(), 6u);
+    EXPECT_EQ(game.squadron("Left").getStrikeGroup()->getName(), "Screen");
+    EXPECT_EQ(game.squadron("Stray").getLeadShip()->getSubSystems().size(), 0u);
+    EXPECT_EQ(game.squadron("Stray").getLeadShip()->getOrigTeamColourHandle(),
+              game.squadron("Left").getLeadShip()->getOrigTeamColourHandle());
+    for (const auto& [id, squadron] : game.universe().getSquadrons()) {
+        EXPECT_FALSE(squadron->isDoing(CommandType::Parade)) << squadron->getName();
+        EXPECT_LT(distance(squadron->getPosition(), kArrival), 3000.0f) << squadron->getName();
+        if (squadron->getName() == "Eyes")
+            EXPECT_EQ(squadron->getTactics(), TacticsType::Passive);
+    }
+    EXPECT_TRUE(game.step(5));
+}
+
+TEST_F(CarriedFleet, ResearchIsCarriedDoneOrAsFarAsItWasPaidFor) {
+    addFreeResearch();
+    start();
+    ResearchManager& manager = game.player(0).getResearchManager();
+    ASSERT_TRUE(manager.startResearch(research("Gratis").getId()));
+    ASSERT_TRUE(manager.startResearch(research("Halfway").getId(), 0.5f));
+    game.step();
+    ASSERT_EQ(manager.getResearchQueue().size(), 1u) << "what costs nothing is done at once";
+    PersistantData::writeFleet(2);
+
+    Scriptory written;
+    ASSERT_TRUE(written.LoadDataFile("campaign:persist2.lua"));
+    const auto table = written.Enter("PersistantData");
+    const auto list = written.Enter("Research");
+    std::vector<double> progress;
+    written.ForEachTable([&](const std::string&) { progress.push_back(written.GetOr("progress", -1.0)); });
+    EXPECT_EQ(progress, (std::vector<double>{1.0, 0.5}));
+
+    start();
+    ASSERT_TRUE(PersistantData::loadFleet(2, 0));
+    EXPECT_TRUE(game.player(0).getResearchManager().hasDoneResearch("Gratis"));
+    EXPECT_EQ(research("Halfway").getState(), ResearchData::State::Researching);
+    EXPECT_EQ(toWholeRU(research("Halfway").getMoneySpent()), 100);
 }
 
 }  // namespace

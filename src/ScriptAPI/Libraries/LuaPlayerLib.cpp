@@ -118,6 +118,8 @@ bool Player_IsResearching(int index) {
 /// A kind of subsystem includes those of the other races, so only the refusal of a single type is reported.
 void changeBuildOption(int index, const char* type, const char* verb, bool (BuildManager::*change)(std::uint32_t),
                        Caller caller = {}) {
+    if (*type == '\0')
+        return caller.trace("unable to %s (%s)", verb, type);
     if (const Player* player = findPlayer(index, UnableToFind, caller))
         for (const std::uint32_t id : findTypeIds(type))
             if (!(player->getBuildManager().*change)(id) && isLoadedType(type))
@@ -295,9 +297,13 @@ void Player_FillShipsByType(const char* outputName, int player, const char* ship
 
 std::optional<std::string> Player_GetShipsByType(int index, const char* shipType) {
     const Player* player = findPlayer(index);
-    SOBGroup* group = player ? Universe::instance().getSOBGroupManager().createGenerated() : nullptr;
-    if (!group)
+    if (!player)
         return std::nullopt;
+    SOBGroup* group = Universe::instance().getSOBGroupManager().createGenerated();
+    if (!group) {  // a script has taken the name that was next
+        Caller().trace("could not create a sobgroup");
+        return std::nullopt;
+    }
     fillGroup(*group, keepOfType(awakeSquadronsOf(player), shipType));
     return group->getName();
 }
