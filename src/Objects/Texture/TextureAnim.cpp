@@ -9,10 +9,11 @@
 
 namespace {
 
+/// A frame whose texture is missing is left out with one warning, so that a faulty mod still plays.
 CorePtr<Texture> findFrameTexture(const std::string& name, const std::string& animationPath) {
     Texture* texture = TextureRegistry::i()->find(name);
     if (!texture)
-        dbFatalf("Missing texture (%s) referenced in animated texture (%s)", name.c_str(), animationPath.c_str());
+        dbWarningf("Missing texture (%s) referenced in animated texture (%s)", name.c_str(), animationPath.c_str());
     return CorePtr<Texture>(texture);
 }
 
@@ -37,8 +38,10 @@ std::unique_ptr<TextureAnim> TextureAnim::loadAnimation(const std::string& path)
 bool TextureAnim::loadFlipTextures(Scriptory& script, const std::string& path) {
     std::vector<std::string> names;
     script.Get("texture", names);
-    for (const std::string& name : names)
-        addTexture(findFrameTexture(name, path), 0, 0);
+    for (const std::string& name : names) {
+        if (CorePtr<Texture> texture = findFrameTexture(name, path))
+            addTexture(std::move(texture), 0, 0);
+    }
     return !names.empty();
 }
 
@@ -48,8 +51,10 @@ void TextureAnim::loadLayoutTextures(Scriptory& script, const std::string& path)
         std::string name;
         int row = 0;
         int column = 0;
-        if (script.Get(1, name) && script.Get(2, row) && script.Get(3, column))
-            addTexture(findFrameTexture(name, path), row, column);
+        if (script.Get(1, name) && script.Get(2, row) && script.Get(3, column)) {
+            if (CorePtr<Texture> texture = findFrameTexture(name, path))
+                addTexture(std::move(texture), row, column);
+        }
     });
 }
 

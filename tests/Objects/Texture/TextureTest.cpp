@@ -188,7 +188,9 @@ TEST_F(Textures, AnimationsLoopThenHoldAndCopiesKeepTheirFrames) {
 
     ReportCapture reports;
     files.write("data/gap.anim", R"(texture = {"sheet.tga", "gone.tga"})");
-    EXPECT_THROW(TextureProxy().Load("data:gap.anim"), FatalError);
+    TextureProxy gap;
+    ASSERT_TRUE(gap.Load("data:gap.anim"));
+    EXPECT_EQ(gap.GetTextureAnim()->getNumTextures(), 1u);
     EXPECT_TRUE(reports.contains("Missing texture (gone.tga) referenced in animated texture (data:gap.anim)"));
 }
 
