@@ -32,7 +32,9 @@ std::unique_ptr<CpuPlayer> CpuPlayer::create() {
 const SaveTable VKRCpuPlayer::s_fields{
     "VKRCpuPlayer",
     {saveCustom<&VKRCpuPlayer::saveScriptState, &VKRCpuPlayer::loadScriptState>("m_state"),
-     saveField<&VKRCpuPlayer::m_enabled>("m_enabled"),
+     saveField<&VKRCpuPlayer::m_enabled>("m_enabled"), saveField<&VKRCpuPlayer::m_slowTimer>("m_slowTimer"),
+     saveField<&VKRCpuPlayer::m_fastTimer>("m_fastTimer"),
+     saveCustom<&VKRCpuPlayer::saveRuleClocks, &VKRCpuPlayer::loadRuleClocks>("m_ruleClocks"),
      saveCustom<&VKRCpuPlayer::saveCommon, &VKRCpuPlayer::loadCommon>("m_common")}};
 
 bool VKRCpuPlayer::init(int playerIndex, std::string_view scriptPath) {
@@ -224,6 +226,17 @@ void VKRCpuPlayer::loadScriptState(SaveGameData& data) {
     data.readCounted(globals);
     data.checkField(m_common->lua.RestoreGlobals({globals.data(), globals.size()}));
     m_common->refreshTuning();
+}
+
+// The script has added its rules again by now; they go on waiting from where they were.
+void VKRCpuPlayer::saveRuleClocks(SaveGameData& data) const {
+    data.write(m_rules.getClocks());
+}
+
+void VKRCpuPlayer::loadRuleClocks(SaveGameData& data) {
+    std::vector<std::pair<std::string, float>> clocks;
+    data.read(clocks);
+    m_rules.setClocks(clocks);
 }
 
 void VKRCpuPlayer::saveCommon(SaveGameData& data) const {

@@ -55,11 +55,13 @@ private:
 
     void saveScriptState(SaveGameData& data) const;
     void loadScriptState(SaveGameData& data);
+    void saveRuleClocks(SaveGameData& data) const;
+    void loadRuleClocks(SaveGameData& data);
     void saveCommon(SaveGameData& data) const;
     void loadCommon(SaveGameData& data);
 
     std::unique_ptr<CpuCommon> m_common;
-    LuaRuleSystem m_rules;  // not saved: oninit() adds them again
+    LuaRuleSystem m_rules;  // not saved but for their clocks: oninit() adds them again
     LuaLibrary m_functions;
     Debug m_debug;
     bool m_enabled = true;

@@ -42,6 +42,28 @@ std::vector<std::string> LuaRuleSystem::getNames() const {
     return names;
 }
 
+std::vector<std::pair<std::string, float>> LuaRuleSystem::getClocks() const {
+    std::vector<std::pair<std::string, float>> clocks;
+    for (const LuaRule& rule : m_rules) {
+        if (!rule.removed)
+            clocks.emplace_back(rule.name, rule.elapsed);
+    }
+    return clocks;
+}
+
+void LuaRuleSystem::setClocks(const std::vector<std::pair<std::string, float>>& clocks) {
+    std::vector<bool> taken(clocks.size());
+    for (LuaRule& rule : m_rules) {
+        for (std::size_t i = 0; i < clocks.size(); ++i) {
+            if (!taken[i] && clocks[i].first == rule.name) {
+                rule.elapsed = clocks[i].second;
+                taken[i] = true;
+                break;
+            }
+        }
+    }
+}
+
 void LuaRuleSystem::clear() {
     m_rules.clear();
     if (m_state)

@@ -21,6 +21,10 @@ public:
     void clear();
     /// In the order in which they run.
     std::vector<std::string> getNames() const;
+    /// How long each rule has waited since it last ran, by name, in the same order.
+    std::vector<std::pair<std::string, float>> getClocks() const;
+    /// Gives each rule of a name the time of the same rank among those of that name; the others keep theirs.
+    void setClocks(const std::vector<std::pair<std::string, float>>& clocks);
 
     const LuaLibrary& functions() const { return m_functions; }
 

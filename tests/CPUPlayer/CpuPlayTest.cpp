@@ -149,3 +149,16 @@ TEST_F(CpuPlay, TheGamesOwnScriptHarvestsResearchesAndBuildsAMixedFleet) {
         },
         900s));
 }
+
+TEST_F(CpuPlay, ARefineryWaitsWhereItIsUntilACollectorHasLatchedOn) {
+    startPassive(field(0, 20000));
+    const Squadron& refinery = game.spawn("Drk_Refinery", kCpu);
+    spawnMany(2, "Drk_Collector", kCpu, {1000, 0, 0});
+    game.run(9s);
+
+    EXPECT_EQ(ask("CollectorsAtBlob(0)"), 2);
+    EXPECT_EQ(ask("GetNumberOfIdleRefineries()"), 0);
+    EXPECT_FALSE(refinery.isDoing(CommandType::Move));
+    EXPECT_LT(refinery.getPosition().length(), 10.0f);
+    EXPECT_TRUE(game.runUntil([&] { return refinery.getPosition().z > 15000; }, 400s));
+}

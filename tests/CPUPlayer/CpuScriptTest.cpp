@@ -106,19 +106,22 @@ TEST_F(CpuScript, AMissionScriptSteersIt) {
             CPU_SetDefendTargetCapturePriority(1, id)
             CPU_RemoveResourceBlob(1, "Keep")
             CPU_AddSobGroup(0, "Nobody")
+            SobGroup_Create("Empty")
             CPU_EnableAll(0)
-            CPU_DoString(1, format("seen = '%d %d %d %d %s %s %d %d'", CPU_Exist(0), CPU_Exist(1), CPU_GetVar(1, "number"),
-                CPU_GetVar(1, "text"), CPU_GetVarString(1, "text"), tostring(CPU_GetVarString(1, "number")),
-                CPU_IsDebugFlagSet(1, 3), CPU_AddDefendSobGroup(1, "Nobody", 1)))
+            CPU_DoString(1, format("seen = '%d %d %d %d %s %s %d %d %d'", CPU_Exist(0), CPU_Exist(1),
+                CPU_GetVar(1, "number"), CPU_GetVar(1, "text"), CPU_GetVarString(1, "text"),
+                tostring(CPU_GetVarString(1, "number")), CPU_IsDebugFlagSet(1, 3), CPU_AddDefendSobGroup(1, "Nobody", 1),
+                CPU_AddDefendSobGroup(1, "Empty", 1)))
         end)");
     startPassive(field(0, 0) + field(0, 9000) + "addSphere('Keep', {0, 0, 9000}, 500)");
     game.step();
 
-    EXPECT_EQ(cpu().common().lua.GetOr("seen", ""), "0 1 7 0 seven nil 0 0");
+    EXPECT_EQ(cpu().common().lua.GetOr("seen", ""), "0 1 7 0 seven nil 0 0 0");
     EXPECT_FALSE(cpu().isEnabled());
     EXPECT_EQ(resources().getBlobs().size(), 1u);
     const FleetTarget* keep = fleet().targets().defend.find(fleet().targets().capture);
     ASSERT_TRUE(keep);
     EXPECT_EQ(std::tuple(keep->priority, keep->area.radius, keep->getPosition().z), std::tuple(30, 1234.0f, 9000.0f));
     EXPECT_TRUE(game.reports.contains("CPU_AddSobGroup: could not find sobgroup (Nobody)"));
+    EXPECT_TRUE(game.reports.contains("CPU_AddDefendSobGroup: sobgroup (Empty) is empty"));
 }

@@ -167,3 +167,16 @@ TEST_F(LongWatch, TheBalanceDumpListsWhatIsLeftAndWhatWasResearched) {
 }
 
 }  // namespace
+
+TEST_F(LongWatch, ReinforcementsOfNoWorthAreNotSentAtAll) {
+    game.writeData("leveldata/campaign/longwatch/m02_reprisal/player1reinforce.lua",
+                   "Reinforcements = {{Type = 'Drk_Scout', Weight = 1}}");
+    ASSERT_NO_FATAL_FAILURE(begin());
+    destroy({"Pike"});
+    ASSERT_NO_FATAL_FAILURE(winFirstMission());
+    EXPECT_TRUE(game.run(10s));
+
+    EXPECT_GT(ReactiveFleet::instance().getPlayerWorth(), ReactiveFleet::instance().getReferenceWorth());
+    runScript("guards = SobGroup_Count('Reinforcements')");
+    EXPECT_EQ(Vorn::i()->getState().GetOr("guards", -1), 0);
+}

@@ -6,6 +6,7 @@
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Rules/Campaign.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Recording/Recorder.h"
 
 #include <algorithm>
@@ -68,8 +69,11 @@ bool GameObj::saveCpuPlayers(SaveGameData& data, SaveMode mode) {
     return true;
 }
 
+// Starting them again seeds their stream and runs their scripts, which draw from it: the saved stream goes on instead.
 bool GameObj::loadCpuPlayers(SaveGameData& data) {
+    const RandomStream saved = gameRandom().m_randyAIPlayer;
     createCpuPlayers();
+    gameRandom().m_randyAIPlayer = saved;
     for (const auto& cpu : i()->m_cpuPlayers)
         saveCheck(cpu->restore(data), "computer player");
     return true;

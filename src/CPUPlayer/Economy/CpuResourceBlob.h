@@ -25,7 +25,7 @@ struct CpuResourceBlob {
     int countFreeSlots(const CpuCommon& common) const;
     /// An ally works here, and the player does not.
     bool allyHarvestingAlone(const CpuCommon& common) const;
-    bool isWorked() const { return !collectors.empty() || !refineries.empty(); }
+    bool isWorked() const { return workedWhenSaved || !collectors.empty() || !refineries.empty(); }
     int margin() const { return strengthMargin(friendlyValues, enemyValues); }
 
     auto savedMembers() {
@@ -40,7 +40,8 @@ struct CpuResourceBlob {
     // As of the last update.
     Squadrons collectors;
     Squadrons refineries;
-    MilitaryValues enemyValues;  ///< Nearer forces count for more.
+    bool workedWhenSaved = false;  ///< A loaded game has no lists until the next recount, but whether it had counts.
+    MilitaryValues enemyValues;    ///< Nearer forces count for more.
     MilitaryValues friendlyValues;
     std::int32_t freeSlots = 0;
 

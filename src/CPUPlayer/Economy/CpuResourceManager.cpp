@@ -32,7 +32,8 @@ const SaveTable CpuResourceManager::s_fields{
      saveField<&CpuResourceManager::m_resourceFamilyIndex>("m_resourceFamilyIndex"),
      saveField<&CpuResourceManager::m_refineryMachines>("m_refineryMachines"),
      saveField<&CpuResourceManager::m_collectorMachines>("m_collectorMachines"),
-     saveField<&CpuResourceManager::m_blobs>("m_blobs")}};
+     saveField<&CpuResourceManager::m_blobs>("m_blobs"),
+     saveCustom<&CpuResourceManager::saveWorkedBlobs, &CpuResourceManager::loadWorkedBlobs>("m_workedBlobs")}};
 
 CpuResourceManager::CpuResourceManager(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
     functions.bind("GetNumCollecting",
@@ -154,6 +155,7 @@ void CpuResourceManager::recount() {
     for (CpuResourceBlob& blob : m_blobs) {
         blob.collectors.clear();
         blob.refineries.clear();
+        blob.workedWhenSaved = false;
         m_lastKnownAvailableSlots += blob.latchPoints();
     }
 
@@ -173,6 +175,21 @@ void CpuResourceManager::recount() {
             blob->refineries.push_back(machine.findSquadron(m_common));
     }
     m_lastKnownActiveBlobCount = static_cast<std::int32_t>(m_activeBlobs.size());
+}
+
+// The lists of who works where are not saved, but the next update asks whether they are empty before it counts again.
+void CpuResourceManager::saveWorkedBlobs(SaveGameData& data) const {
+    std::vector<bool> worked;
+    for (const CpuResourceBlob& blob : m_blobs)
+        worked.push_back(blob.isWorked());
+    data.write(worked);
+}
+
+void CpuResourceManager::loadWorkedBlobs(SaveGameData& data) {
+    const auto worked = data.read<std::vector<bool>>();
+    data.checkField(worked.size() == m_blobs.size());
+    for (std::size_t i = 0; i < worked.size(); ++i)
+        m_blobs[i].workedWhenSaved = worked[i];
 }
 
 void CpuResourceManager::process() {

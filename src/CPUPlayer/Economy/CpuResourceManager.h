@@ -46,6 +46,8 @@ private:
     void updateDefendTarget(CpuResourceBlob& blob);
     void updateGuardTarget(CpuResourceBlob& blob);
     void recount();
+    void saveWorkedBlobs(SaveGameData& data) const;
+    void loadWorkedBlobs(SaveGameData& data);
     const CpuResourceBlob* findBlobShortOfCollectors() const;
 
     CpuCommon& m_common;

@@ -21,6 +21,8 @@ public:
     CpuStateID stateId() const override { return CpuStateID::Attack; }
     void onSquadronJoined(Squadron& squadron) override;
     bool isInGate() const override { return m_phase == Phase::InGate; }
+    void saveMembers(SaveGameData& data) const override;
+    void loadMembers(SaveGameData& data) override;
 
     Phase getPhase() const { return m_phase; }
     /// 0 while it has none.

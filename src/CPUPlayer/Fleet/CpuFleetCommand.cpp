@@ -61,7 +61,10 @@ const SaveTable CpuFleetCommand::s_fields{
     "CpuFleetCommand",
     {saveField<&CpuFleetCommand::m_attackNowFlag>("m_attackNowFlag"),
      saveField<&CpuFleetCommand::m_haveBeenAttacked>("m_haveBeenAttacked"),
-     saveCustom<&CpuFleetCommand::saveStateMachines, &CpuFleetCommand::loadStateMachines>("FCStateMachines")}};
+     saveCustom<&CpuFleetCommand::saveStateMachines, &CpuFleetCommand::loadStateMachines>("FCStateMachines"),
+     saveField<&CpuFleetCommand::m_lastTimeAttack>("m_lastTimeAttack"),
+     saveField<&CpuFleetCommand::m_playerValues>("m_playerValues"),
+     saveCustom<&CpuFleetCommand::saveRecollection, &CpuFleetCommand::loadRecollection>("FCRecollection")}};
 
 CpuFleetCommand::CpuFleetCommand(CpuCommon& common, LuaLibrary& functions) : m_common(common), m_targets(common) {
     functions.bind("AttackNow", [this] {

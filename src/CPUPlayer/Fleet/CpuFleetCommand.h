@@ -82,6 +82,9 @@ private:
 
     void saveStateMachines(SaveGameData& data) const;
     void loadStateMachines(SaveGameData& data);
+    /// What the groups' states and the targets have seen and done, which nothing else would restore.
+    void saveRecollection(SaveGameData& data) const;
+    void loadRecollection(SaveGameData& data);
 
     CpuCommon& m_common;
     Groups m_groups;  // the last fills the place of one that goes

@@ -8,6 +8,7 @@
 
 class CpuCommon;
 class FleetGroup;
+class SaveGameData;
 class Squadron;
 struct AnalysisArea;
 
@@ -30,6 +31,10 @@ public:
     virtual void onSquadronJoined(Squadron& squadron) {}
     virtual bool isInGate() const { return false; }
 
+    /// What a saved game keeps of the state besides its id, so that a loaded game goes on as the saved one would.
+    virtual void saveMembers(SaveGameData& data) const {}
+    virtual void loadMembers(SaveGameData& data) {}
+
 protected:
     static constexpr float kSecondsBetweenAttackOrders = 5.0f;
     static constexpr float kGatheredRadius = 2500.0f;
@@ -47,6 +52,8 @@ public:
     void enter() override { m_phase = Phase::None; }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Idle; }
+    void saveMembers(SaveGameData& data) const override;
+    void loadMembers(SaveGameData& data) override;
 
 private:
     enum class Phase { None, Gathering, Engaging, Regrouping };
@@ -71,6 +78,8 @@ public:
     CpuStateID stateId() const override { return CpuStateID::Defend; }
     void onSquadronJoined(Squadron& squadron) override;
     bool isInGate() const override { return m_phase == Phase::InGate; }
+    void saveMembers(SaveGameData& data) const override;
+    void loadMembers(SaveGameData& data) override;
 
 private:
     enum class Phase { None, Moving, Engaging, InGate };
@@ -95,6 +104,8 @@ public:
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::Scout; }
     std::int32_t getTargetId() const { return m_targetId; }
+    void saveMembers(SaveGameData& data) const override;
+    void loadMembers(SaveGameData& data) override;
 
 private:
     enum class Phase { Choosing, Travelling, Holding, Evading };
@@ -119,6 +130,8 @@ public:
     void enter() override { m_done = false; }
     bool update() override;
     CpuStateID stateId() const override { return CpuStateID::OneShot; }
+    void saveMembers(SaveGameData& data) const override;
+    void loadMembers(SaveGameData& data) override;
 
 private:
     bool m_done = false;

@@ -28,6 +28,7 @@ public:
     /// Starts the steps of that state afresh.
     void setState(CpuStateID id);
     const CpuState& getState() const { return *m_state; }
+    CpuState& getState() { return *m_state; }
     CpuStateID getStateId() const { return m_state->stateId(); }
     /// Null in any other state.
     const AttackState* asAttacker() const;

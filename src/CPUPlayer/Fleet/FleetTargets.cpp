@@ -157,10 +157,11 @@ struct SavedTarget {
 void FleetTargetList::saveValue(SaveGameData& data) const {
     std::vector<SavedTarget> records;
     for (const auto& target : m_targets) {
+        // One whose squadron is gone stays until the next pruning, which would otherwise find the others in another
+        // order.
         const Squadron* squadron = target->getSquadron();
-        if (target->fixed || squadron)
-            records.push_back({target->id, target->priority, target->area.radius, target->fixed, target->area.centre,
-                               squadron ? squadron->getID() : 0});
+        records.push_back({target->id, target->priority, target->area.radius, target->fixed, target->area.centre,
+                           squadron ? squadron->getID() : 0});
     }
     data.write(records);
     data.write(m_nextId);
