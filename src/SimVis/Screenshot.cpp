@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -136,7 +137,23 @@ void saveTarga(const std::string& path, const Picture& picture) {
         dbTracef("Could not write the screenshot %s", path.c_str());
 }
 
+/// A shot needs room for twice its window in four bytes a pixel, as the file is written a band of tiles at a time.
+bool hasRoomFor(int width, int height) {
+    std::string folder(kFolder);
+    if (!FilePath::ConvertFromAlias(folder, StreamMode::Write))
+        return false;
+    // The folder itself may be made by the first shot.
+    std::filesystem::path existing = std::filesystem::path(folder).lexically_normal();
+    std::error_code failed;
+    while (!std::filesystem::exists(existing, failed) && existing.has_relative_path())
+        existing = existing.parent_path();
+    const std::filesystem::space_info space = std::filesystem::space(existing, failed);
+    return !failed && space.available >= std::uintmax_t(width) * std::uintmax_t(height) * 8;
+}
+
 void saveTiledScreenshot(const std::string& path, bool grey) {
+    if (!hasRoomFor(WindowInterface::i()->getWidth(), WindowInterface::i()->getHeight()))
+        return;
     Picture picture = capture(s_settings.poster, s_settings.superSample);
     if (picture.pixels.empty())
         return;
@@ -216,6 +233,9 @@ bool setScreenshotSteamOnly(bool on) {
 void startScreen360() {
     s_screen360 = {.running = true, .shotPending = true};
     CmdLine::Get("Screen360_Shots", s_screen360.shots);
+    // Fewer than one shot would turn the camera by an infinite angle.
+    if (!(s_screen360.shots >= 1.0f))
+        s_screen360.shots = 1.0f;
 }
 
 bool isScreen360Running() {
@@ -225,13 +245,15 @@ bool isScreen360Running() {
 float advanceScreen360() {
     constexpr std::int64_t kSettleMilliseconds = 150;
     Screen360& series = s_screen360;
+    float degrees = 0.0f;
+    if (series.running && !series.shotPending && series.sinceStep.getElapsedTime() >= kSettleMilliseconds) {
+        series.shotPending = true;
+        series.sinceStep.start();
+        ++series.steps;
+        degrees = 360.0f / series.shots;
+    }
     series.running = float(series.steps) < series.shots - 1.0f;
-    if (!series.running || series.shotPending || series.sinceStep.getElapsedTime() < kSettleMilliseconds)
-        return 0.0f;
-    series.shotPending = true;
-    series.sinceStep.start();
-    ++series.steps;
-    return 360.0f / series.shots;
+    return degrees;
 }
 
 bool takeScreen360Request() {

@@ -16,16 +16,31 @@ protected:
     MatchTool() {
         files.write("mod/keeper.txt", "");
         files.write("mod/idle.lua", "function OnInit() end");
+        files.write("mod/fight.lua", R"(
+            function OnInit() Rule_Add("charge") end
+            function charge()
+                Rule_Remove("charge")
+                SobGroup_Attack(0, "Player_Ships0", "Player_Ships1")
+                SobGroup_Attack(1, "Player_Ships1", "Player_Ships0")
+            end)");
         files.write("mod/leveldata/multiplayer/deathmatch/rocks.level", TestGame::makeLevel(R"(
             addAsteroid("Asteroid_2", {0, 0, 9000}, 100, 0, 0, 0, 0)
             addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
             addSquadron("b", "Drk_Fighter", {0, 0, 30000}, 1, {0, 0, 0}, 2, 0))"));
+        // Close enough for the first shots to fly within a few seconds.
+        files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(R"(
+            addAsteroid("Asteroid_2", {0, 600, 1200}, 100, 0, 0, 0, 0)
+            addSquadron("a", "Kor_Destroyer", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
+            addSquadron("b", "Kor_Fighter", {300, 0, 0}, 0, {0, 0, 0}, 3, 0)
+            addSquadron("c", "Drk_AssaultFrigate", {0, 0, 2500}, 1, {0, 180, 0}, 1, 0)
+            addSquadron("d", "Drk_Fighter", {-300, 0, 2500}, 1, {0, 180, 0}, 3, 0))"));
         files.enter("run");
     }
 
-    int run(const std::string& options) {
+    int run(const std::string& options, const std::string& script = "idle") {
         const std::string command = "'" + (programFolder() / "vkr-match").string() + "' " + options +
-                                    " -- -scriptFile data:idle.lua -moddatapath '" + files / "mod" + "' >out.txt 2>&1";
+                                    " -- -scriptFile data:" + script + ".lua -moddatapath '" + files / "mod" +
+                                    "' >out.txt 2>&1";
         const int status = std::system(command.c_str());
         output = files.read("run/out.txt");
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -80,4 +95,31 @@ TEST_F(MatchTool, TalliesWhatEachPlayerDidWithoutChangingTheMatch) {
                                      "player 1 Drakth: harvested=0 types=0 built= researched=\n"
                                      "steps=30 winner=-1 .*\n"));
     EXPECT_EQ(files.read("run/tallied.txt"), files.read("run/plain.txt"));
+}
+
+TEST_F(MatchTool, WhatIsDrawnAndFromWhereChangesNothingInTheGame) {
+    const std::string checked = " --sync-level 4 --checksums checksums.txt";
+    ASSERT_EQ(run("--level skirmish --players 2 --steps 300 --record fight.rec" + checked, "fight"), 0) << output;
+    const std::string recorded = files.read("run/checksums.txt");
+    ASSERT_THAT(recorded, MatchesRegex("([0-9]+ [0-9a-f]{8}\n){300}"));
+    EXPECT_THAT(output, HasSubstr("ships=3 ")) << "ships have fired, hit and broken up";
+
+    const std::pair<const char*, const char*> views[] = {
+        {"", "nothing drawn"},
+        {" --render --screenshot own.jpg", "the game's own camera"},
+        {" --camera 1200,700,1200 --screenshot near.jpg", "in the thick of it"},
+        {" --camera 20000,15000,0 --screenshot far.jpg", "far off to one side"},
+    };
+    for (const auto& [options, view] : views) {
+        ASSERT_EQ(run("--replay fight.rec" + checked + options, "fight"), 0) << output;
+        EXPECT_EQ(files.read("run/checksums.txt"), recorded) << view;
+    }
+    EXPECT_NE(files.read("run/near.jpg"), files.read("run/far.jpg"));
+}
+
+TEST_F(MatchTool, TheCameraIsAPoint) {
+    for (const char* bad : {"1,2", "1,2,x", "1,2,3,4", "nan,0,0"}) {
+        EXPECT_EQ(run(std::string("--level rocks --camera ") + bad), 1) << bad;
+        EXPECT_THAT(output, HasSubstr("--camera needs a point")) << bad;
+    }
 }

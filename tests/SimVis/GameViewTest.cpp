@@ -1,6 +1,7 @@
 #include "App/Render/Display.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/Texture/Image.h"
+#include "Orvask/FilePath.h"
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
@@ -81,6 +82,59 @@ TEST_F(GameView, AFlightEndsOnItsShipAndFollowsItUntilThePlayerPans) {
     EXPECT_GT(command().getPannedAmount(), 0);
     command().cancelFocus();
     EXPECT_TRUE(command().isFocusedOn(scouts.getShips()));
+}
+
+TEST_F(GameView, ShotsAreNumberedAfterTheLastAndTheirHeaderFitsTheirPixels) {
+    start(OpenGLDeviceName);
+    game.spawn("Kor_Destroyer", 0, {0, 0, 0});
+    command().useCameraPoint({{0, 0, 0}, {500, 300, 300}});
+    game.step(3);
+    ASSERT_TRUE(FilePath::WriteFile("screen:ss00007.tga", "old"));
+    ASSERT_TRUE(FilePath::WriteFile("screen:SS00012_bw.tga", "old"));
+
+    // A factor that does not divide the window, and one below 1.
+    game.match().app().getScriptory().RunString(
+        "ssTGA() ssSetMode('both') ssSetSuperSample(3) ssSetPosterRes(0) screenshot()");
+    for (const char* name : {"screen:ss00013.tga", "screen:ss00013_bw.tga"}) {
+        const std::optional<Image> shot = imageReadTargaFile(name);
+        ASSERT_TRUE(shot) << name;
+        const auto& [width, height, pixels] = shot->levels.front();
+        // Nine tiles, each averaged down to a third of the window.
+        EXPECT_EQ(width, 3 * (getScreenWidth() / 3)) << name;
+        EXPECT_EQ(height, 3 * (getScreenHeight() / 3)) << name;
+        EXPECT_EQ(pixels.size(), 4u * width * height) << name;
+    }
+}
+
+TEST_F(GameView, PanningWithoutTuningLeavesTheCameraFinite) {
+    start(NullDeviceName);
+    command().useCameraPoint({{0, 0, 0}, {0, 0, 2150}});
+    CameraSettings& settings = *CameraSettings::instance();
+    settings.panAccelTime = 0;
+    settings.panDecelTime = 0;
+    settings.panAccelCurve = 0;
+    for (const float ahead : {1.0f, 0.0f, -1.0f, 0.0f}) {
+        command().pan(0.002f, ahead, 0);  // far above the springs' rate
+        game.step();
+    }
+    const vector3 eye = camera().getEyePosition();
+    EXPECT_TRUE(std::isfinite(eye.x) && std::isfinite(eye.y) && std::isfinite(eye.z));
+    EXPECT_GT(command().getPannedAmount(), 0);
+}
+
+TEST_F(GameView, FocusingTwiceOnAGroupMakesOneEntryThatTheCameraComesBackTo) {
+    start(NullDeviceName);
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {3000, 0, 0}, 2);
+    game.step();
+    command().focusOnSelection(scouts.getShips(), false, true, false);
+    command().focusOnSelection(scouts.getShips(), false, true, false);
+    command().focusOnPoint({0, 0, -4000});
+    EXPECT_FALSE(command().isFocusSelection());
+    command().cancelFocus();
+    EXPECT_TRUE(command().isFocusedOn(scouts.getShips()));
+    command().cancelFocus();
+    EXPECT_TRUE(command().isFocusedOn(scouts.getShips())) << "the point before them is dropped on the way back";
+    EXPECT_TRUE(command().hasFocused(scouts.getLeadShip()));
 }
 
 TEST(OrbitCamera, LooksFromTheEyeThatItWasGivenAndCullsWhatIsBehindIt) {

@@ -4,6 +4,7 @@
 #include "Debug/Debug.h"
 #include "Options.h"
 #include "Orvask/FilePath.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "Tally.h"
 
 #include <chrono>
@@ -73,11 +74,19 @@ void begin(Match& match, const Options& options) {
         match.start(options.level);
 }
 
+/// Puts the camera back where the options want it, wherever a script or a flight has taken it since.
+void holdCamera(const Options& options) {
+    if (CameraCommand* camera = CameraCommand::instance(); camera && options.cameraEye)
+        camera->useCameraPoint({{0, 0, 0}, *options.cameraEye});
+}
+
 Outcome play(Match& match, const Options& options) {
     Outcome outcome;
     Progress progress;
     const Clock::time_point start = Clock::now();
+    holdCamera(options);
     while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
+        holdCamera(options);
         ++outcome.steps;
         if (!options.checksums.empty())
             outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
@@ -105,6 +114,7 @@ void run(const Options& options) {
         throw std::runtime_error("The file '" + options.checksums + "' could not be written.");
     if (!options.save.empty())
         match.save(options.save);
+    holdCamera(options);
     if (!options.screenshot.empty())
         match.saveScreenshot(options.screenshot);
     match.end();

@@ -3,6 +3,7 @@
 #include "Lumenor/rndTable.h"
 #include "Util/Text.h"
 
+#include <cmath>
 #include <filesystem>
 #include <map>
 
@@ -13,6 +14,18 @@ int toCount(const std::string& option, const std::string& text) {
     if (!value || *value < 0)
         throw std::runtime_error(option + " needs a whole number that is not negative, not '" + text + "'.");
     return *value;
+}
+
+vector3 toPoint(const std::string& option, const std::string& text) {
+    const std::vector<std::string> parts = splitText(text, ",");
+    vector3 point;
+    for (int axis = 0; axis < 3; ++axis) {
+        const std::optional<double> value = parts.size() == 3 ? tryParseDouble(parts[axis]) : std::nullopt;
+        if (!value || !std::isfinite(*value))
+            throw std::runtime_error(option + " needs a point as X,Y,Z, not '" + text + "'.");
+        point[axis] = static_cast<float>(*value);
+    }
+    return point;
 }
 
 /// Both the build and an installation keep the data beside the folder of the programs.
@@ -47,6 +60,8 @@ Plays a game between computer players as fast as it can, until it is decided.
                      counts it built, and what it researched, in that order
   --render           draw every step with OpenGL, off screen
   --screenshot FILE  write the last picture as a JPEG file; implies --render
+  --camera X,Y,Z     keep the camera at this point, looking at the middle of the level, whatever the game would
+                     do with it; implies --render
   --data DIR         the game's data folder
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
@@ -83,6 +98,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             setup.renderDevice = OpenGLDeviceName;
         else if (option == "--level")
             options.level = value();
+        else if (option == "--camera")
+            options.cameraEye = toPoint(option, value());
         else if (option == "--steps")
             options.steps = toCount(option, value());
         else if (numbers.contains(option))
@@ -95,7 +112,7 @@ Options Options::parse(const std::vector<std::string>& words) {
     check(options);
 
     setup.record = !options.record.empty();
-    if (!options.screenshot.empty())
+    if (!options.screenshot.empty() || options.cameraEye)
         setup.renderDevice = OpenGLDeviceName;
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
     return options;

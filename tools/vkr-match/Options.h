@@ -1,6 +1,7 @@
 #pragma once
 
 #include "App/Match.h"
+#include "Math/Vector.h"
 
 #include <optional>
 #include <string>
@@ -24,4 +25,6 @@ struct Options {
     std::string save;
     std::string checksums;
     std::string screenshot;
+    /// Where the camera stays, looking at the middle of the level.
+    std::optional<vector3> cameraEye;
 };

@@ -70,6 +70,7 @@ bool CameraControl::load(std::string_view path) {
 
 void CameraControl::update(CameraState& state, float dt, bool leftDown, bool rightDown, float& rotated) {
     const vector2 drag = std::exchange(m_drag, {});
+    state.clampDeclination();  // a script may have set any angle
     if (isScreen360Running()) {
         if (const float degrees = advanceScreen360(); degrees != 0.0f)
             turn(state, {degrees, 0.0f}, rotated);

@@ -45,6 +45,16 @@ constexpr std::pair<const char*, float S::*> kNumbers[] = {
     {"farClip", &S::farClip},
     {"verticalFOV", &S::verticalFOV},
     {"farClipCullFactor", &S::farClipCullFactor},
+    {"cameraMaxDeclination", &S::maxDeclination},
+    {"cameraMinDeclination", &S::minDeclination},
+    {"cameraZoomFactor", &S::zoomFactor},
+    {"cameraZoomDecel", &S::zoomDecel},
+    {"CAM_CUBIC_EVAL_TWEAK", &S::cubicTweak},
+    {"CAM_CUBIC_EVAL_ANGLE_TWEAK", &S::cubicAngleTweak},
+    {"RENDER_VIEWABLE_DISTANCE_SQR", &S::viewableDistanceSq},
+    {"RENDER_VIEWABLE_DISTANCE_SM_SQR", &S::viewableDistanceSmallSq},
+    {"RENDER_VIEWABLE_DISTANCE_MIN_SQR", &S::viewableDistanceMinSq},
+    {"RENDER_VIEWABLE_DISTANCE_MAX_SQR", &S::viewableDistanceMaxSq},
 };
 
 }  // namespace

@@ -66,6 +66,18 @@ public:
     bool retainDistanceFocusFarther = false;
     float farClipCullFactor = 1.0f;
 
+    // Read from the file and kept, though the camera goes by other values.
+    float maxDeclination = 89.942696f;
+    float minDeclination = -89.942696f;
+    float zoomFactor = 0.0f;
+    float zoomDecel = 0.0f;
+    float cubicTweak = 0.0f;
+    float cubicAngleTweak = 0.0f;
+    float viewableDistanceSq = 0.0f;
+    float viewableDistanceSmallSq = 0.0f;
+    float viewableDistanceMinSq = 0.0f;
+    float viewableDistanceMaxSq = 0.0f;
+
 private:
     std::bitset<PanKeyCount> m_panKeys;
 };
