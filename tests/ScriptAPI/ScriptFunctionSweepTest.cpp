@@ -118,7 +118,7 @@ bool mustRefuse(const LuaBinding::Parameter& parameter, const std::string& value
     return true;
 }
 
-/// Player 1 is a computer. Player 0 has the group "scouts"; "out" is empty.
+/// Player 1 is a computer. Player 0 has the group "fleet" of a carrier, scouts and fighters; "out" is empty.
 class ScriptFunctionSweep : public testing::Test {
 protected:
     void SetUp() override {
@@ -128,8 +128,10 @@ protected:
             addPoint("far", {0, 0, 15000}, {0, 0, 0})
             addSphere("goal", {2000, 0, 3000}, 600))lua");
         mission().RunString(R"lua(
-            SobGroup_Create("scouts")
-            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Scout", "scouts", "scouts", "home")
+            SobGroup_Create("fleet")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Carrier", "carrier", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Scout", "scouts", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Fighter", "fighters", "fleet", "home")
             SobGroup_Create("enemy")
             SobGroup_SpawnNewShipInSobGroup(1, "Drk_Collector", "enemy", "enemy", "far")
             SobGroup_Create("out"))lua");
@@ -195,11 +197,12 @@ private:
 }  // namespace
 
 void ScriptFunctionSweep::sweep(const Reachable& each) {
+    mission().RunString("SobGroup_Clear('fleet') SobGroup_SobGroupAdd('fleet', 'Player_Ships0')");  // as it was
     Scriptory& state = *each.state;
     call(state, each.name, {});
     if (!each.binding || each.binding->raw) {
         for (const char* number : kBadNumbers)
-            for (const char* group : {"nobody", "scouts", "out", "Player_Ships1"})
+            for (const char* group : {"nobody", "fleet", "out", "Player_Ships1"})
                 for (const Arguments& arguments : guessedCalls(group, number))
                     call(state, each.name, arguments);
         for (const char* value : kWrongValues)
@@ -215,12 +218,12 @@ void ScriptFunctionSweep::sweep(const Reachable& each) {
         silentAboutGroups.insert(each.name);
 
     for (const char* number : kBadNumbers)
-        for (const char* group : {"scouts", "out", "Player_Ships1"})
+        for (const char* group : {"fleet", "out", "Player_Ships1"})
             call(state, each.name, soundCall(function, group, number));
 
     for (std::size_t i = 0; i < function.parameters.size(); ++i) {
         for (const char* value : kWrongValues) {
-            Arguments arguments = soundCall(function, "scouts", "0");
+            Arguments arguments = soundCall(function, "fleet", "0");
             arguments[i] = value;
             const bool accepted = call(state, each.name, arguments);
             if (mustRefuse(function.parameters[i], value))
