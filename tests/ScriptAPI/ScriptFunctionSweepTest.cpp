@@ -78,9 +78,10 @@ std::string quoted(const std::string& text) {
 
 /// A call that is sound but for its group and its numbers. Texts that a parameter's name does not explain name the
 /// group, so that functions whose parameters have no names also meet it.
-Arguments soundCall(const Function& function, const std::string& group, const std::string& number) {
-    static const std::map<std::string, std::string> texts{
-        {"shipType", "Kor_Scout"}, {"volume", "goal"}, {"point", "home"}, {"formation", "Screen"}};
+Arguments soundCall(const Function& function, const std::string& group, const std::string& number,
+                    const std::string& volume = "goal") {
+    const std::map<std::string, std::string> texts{
+        {"shipType", "Kor_Scout"}, {"volume", volume}, {"point", "home"}, {"formation", "Screen"}};
     const std::vector<std::string> names = parameterNames(function);
     Arguments arguments;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -118,7 +119,7 @@ bool mustRefuse(const LuaBinding::Parameter& parameter, const std::string& value
     return true;
 }
 
-/// Player 1 is a computer. Player 0 has the group "fleet" of a carrier, scouts and fighters; "out" is empty.
+/// Player 1 is a computer. Player 0 has the group "fleet" of a ship of every kind of work; "out" is empty.
 class ScriptFunctionSweep : public testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +133,11 @@ protected:
             SobGroup_SpawnNewShipInSobGroup(0, "Kor_Carrier", "carrier", "fleet", "home")
             SobGroup_SpawnNewShipInSobGroup(0, "Kor_Scout", "scouts", "fleet", "home")
             SobGroup_SpawnNewShipInSobGroup(0, "Kor_Fighter", "fighters", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Mothership", "mothership", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_MineLayer", "minelayer", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_GateShip", "gateship", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_BoardingFrigate", "boarders", "fleet", "home")
+            SobGroup_SpawnNewShipInSobGroup(0, "Kor_Collector", "collector", "fleet", "home")
             SobGroup_Create("enemy")
             SobGroup_SpawnNewShipInSobGroup(1, "Drk_Collector", "enemy", "enemy", "far")
             SobGroup_Create("out"))lua");
@@ -219,7 +225,8 @@ void ScriptFunctionSweep::sweep(const Reachable& each) {
 
     for (const char* number : kBadNumbers)
         for (const char* group : {"fleet", "out", "Player_Ships1"})
-            call(state, each.name, soundCall(function, group, number));
+            for (const char* volume : {"goal", "home"})
+                call(state, each.name, soundCall(function, group, number, volume));
 
     for (std::size_t i = 0; i < function.parameters.size(); ++i) {
         for (const char* value : kWrongValues) {
