@@ -17,6 +17,10 @@
 #include "Sim/Universe.h"
 #include "Sob/Volume.h"
 #include "Squadron/StrikeGroup.h"
+#include "Squadron/StrikeGroupFormationManager.h"
+#include "Util/Text.h"
+
+#include <algorithm>
 
 Selection selectionOf(const SOBGroup& group) {
     Selection ships;
@@ -88,7 +92,8 @@ void SobGroup_ParadeSobGroup(const char* group, const char* leaderName, ParadeMo
     const SobID leader = SobID::of(leaders ? firstLeadShipOf(*leaders) : nullptr);
     const bool atOnce = mode == ParadeMode::Hyperspace || mode == ParadeMode::Appear;
     for (Squadron* squadron : squadrons)
-        squadron->idle(kByScript);
+        if (squadron->hasShips())
+            squadron->idle(kByScript);
     for (Squadron* squadron : squadrons) {
         if (!squadron->hasShips() || (leaders && leaders->containsSquadron(squadron)))
             continue;
@@ -148,9 +153,12 @@ void SobGroup_GuardSobGroup(const char* group, const char* guarded) {
 
 void SobGroup_MakeUntargeted(const char* group) {
     for (const Squadron* target : squadronsOf(group)) {
+        if (!target->hasShips())
+            continue;
         for (const auto& [id, squadron] : Universe::instance().getSquadrons()) {
             const auto* command = findCommand<AttackCommand>(*squadron, CommandType::Attack);
-            if (command && squadron.get() != target && command->getTargets().intersects(target->getShips()))
+            if (command && squadron.get() != target && squadron->hasShips() &&
+                command->getTargets().intersects(target->getShips()))
                 squadron->idle(CommandOrigin::Game);
         }
     }
@@ -218,7 +226,15 @@ void SobGroup_SetTactics(const char* group, int tactics) {
         squadron->setTactics(static_cast<TacticsType>(tactics));
 }
 
+// A formation that the game does not list would end the game when it is read.
+bool isStrikeGroupFormation(std::string_view name) {
+    return std::ranges::any_of(StrikeGroupFormationManager::instance().getFormationNames(),
+                               [&](const std::string& each) { return strEqualNoCase(each, name); });
+}
+
 void SobGroup_FormStrikeGroup(const char* group, const char* formation) {
+    if (!isStrikeGroupFormation(formation))
+        return Caller().trace("could not find strike group formation (%s)", formation);
     Squadrons members = squadronsOf(group);
     std::erase_if(members, [](const Squadron* squadron) {
         return squadron->isSleeping() || squadron->isInHyperspace() || findCompletedDock(*squadron);

@@ -9,6 +9,7 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sob/Static/SobStatic.h"
 #include "Sob/Volume.h"
 #include "Squadron/DestinationFormation.h"
 #include "Squadron/Formation.h"
@@ -74,9 +75,12 @@ void SobGroup_Launch(const char* group, const char* carriers) {
                 squadron->launch(carrier->getSobID(), kByScript);
 }
 
-void SobGroup_SetAutoLaunch(const char* group, AutoLaunchMode mode) {
+// A hold keeps only the modes that it knows: a save holding another could not be loaded.
+void SobGroup_SetAutoLaunch(const char* group, int mode) {
+    if (mode < static_cast<int>(AutoLaunchMode::Launch) || mode > static_cast<int>(AutoLaunchMode::StayDockedAlways))
+        return Caller().trace("bad launch mode %d", mode);
     for (Squadron* squadron : squadronsOf(group))
-        squadron->setAutoLaunch(mode);
+        squadron->setAutoLaunch(static_cast<AutoLaunchMode>(mode));
 }
 
 void SobGroup_ForceStayDockedIfDocking(const char* group) {
@@ -92,6 +96,10 @@ std::optional<std::string> SobGroup_CreateShip(const char* name, const char* shi
     const Ship* carrier = findCarrier(*group);
     if (!carrier) {
         Caller().trace("could not create a ship in sobgroup (%s)", name);
+        return std::nullopt;
+    }
+    if (!SobStatic::findOrLoad(SobType::Ship, shipType)) {
+        Caller().trace("could not find ship type (%s)", shipType);
         return std::nullopt;
     }
     SOBGroup* created = Universe::instance().getSOBGroupManager().createGenerated();

@@ -251,7 +251,8 @@ void SobGroup_FillBattleScar_Debug(const char* group, const char* scar, int coun
 // The campaign
 
 void SobGroup_LoadPersistantData(const char* carrierType) {
-    Campaign::instance()->loadPersistentFleet(VkrIdentify::getSobId(carrierType));
+    if (Campaign* campaign = Campaign::instance())
+        campaign->loadPersistentFleet(VkrIdentify::getSobId(carrierType));
 }
 
 }  // namespace
