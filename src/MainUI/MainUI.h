@@ -27,6 +27,8 @@ public:
     // Each returns the previous setting.
     bool setPanningAllowed(bool allowed);
     bool setEdgePanEnabled(bool enabled);
+    /// Whether keys and clicks reach the game view, and not just the interface's screens.
+    void setInputEnabled(bool enabled) {}  // PENDING(MainUI): the input that this holds back
 
     // PENDING(MainUI): selection, orders, command modes, the letterbox and the sensors view
     bool isFadeClear() const { return true; }
@@ -46,6 +48,8 @@ public:
     void setOverlaysVisible(bool visible) {}
     void setStatMonitorShown(bool shown) {}
     void setNISDebugShown(bool shown) {}
+    /// The labels and bars drawn over objects.
+    void setATIDisplayEnabled(bool enabled) {}
 
 private:
     void onEvent(std::uint32_t event, int datum1, int datum2);

@@ -7,4 +7,18 @@ public:
     static bool isUp() { return false; }
     /// From 0 in the normal view to 1 in this one.
     static float getTransition() { return 0.0f; }
+
+    /// Each runs only from the closed, respectively the open, state.
+    static void open() {}
+    static void close() {}
+    /// Whether the player's key may open and close it.
+    static void setToggleAllowed(bool allowed) {}
+    static void setFlashWorldPlane(bool on) {}
+    static void setCameraZoomLocked(bool locked) {}
+    // These set a bound of the camera's distance, and put the camera between the bounds at the share of the way
+    // that the main view zooms.
+    static void setMinZoomOutDistance(float distance) {}
+    static void setMaxZoomOutDistance(float distance) {}
+    /// Within the bounds.
+    static void setZoomOutDistance(float distance) {}
 };

@@ -4,12 +4,20 @@
 #include "App/Stats/LuaStatLoggingLib.h"
 #include "CPUPlayer/LuaCPULib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "Script/SYWatcher.h"
+#include "ScriptAPI/Libraries/LuaATILib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+#include "ScriptAPI/Libraries/LuaFXLib.h"
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
 #include "ScriptAPI/Libraries/LuaGameMiscLib.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "ScriptAPI/Libraries/LuaPingLib.h"
 #include "ScriptAPI/Libraries/LuaPlayerLib.h"
+#include "ScriptAPI/Libraries/LuaRenderLib.h"
 #include "ScriptAPI/Libraries/LuaSceneLibs.h"
+#include "ScriptAPI/Libraries/LuaSensorLib.h"
+#include "ScriptAPI/Libraries/LuaSoundLib.h"
+#include "ScriptAPI/Libraries/LuaSubTitleLib.h"
 #include "ScriptAPI/Libraries/LuaUniverseLib.h"
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 #include "Scriptory/LuaLibrary.h"
@@ -28,28 +36,28 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(UI): "luauserinterface"
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
-    // PENDING(Script): "luasywatcher"
+    makeLuaSYWatcherLib,
     // PENDING(NIS): "luanis"
     // PENDING(NIS): "luanisdebug"
     makeLuaCPULib,
     makeLuaGameMiscLib,
     makeLuaLoadLevelLib,
-    // PENDING(ScriptAPI): "luarender"
-    // PENDING(ScriptAPI): "luashipdebug"
-    // PENDING(ScriptAPI): "luaATI"
+    makeLuaRenderLib,
+    makeLuaShipDebugLib,
+    makeLuaATILib,
     makeLuaCampaignLib,
     makeLuaPlayerLib,
     makeLuaPlayerConsoleLib,
-    // PENDING(ScriptAPI): "luasubtitle"
+    makeLuaSubTitleLib,
     makeLuaObjectivesLib,
     makeLuaUniverseLib,
-    // PENDING(ScriptAPI): "luaping"
-    // PENDING(ScriptAPI): "luasound"
+    makeLuaPingLib,
+    makeLuaSoundLib,
     makeLuaLightLib,
-    // PENDING(ScriptAPI): "luasensor"
+    makeLuaSensorLib,
     makeLuaHyperspaceLib,
     makeLuaCameraLib,
-    // PENDING(ScriptAPI): "luafx"
+    makeLuaFXLib,
     makeLuaFogLib,
     makeLuaShadowLib,
     makeLuaTeamQueryLib,
@@ -74,6 +82,9 @@ void registerLibraries(Scriptory& state, std::span<const std::string_view> names
 }
 
 void deregisterLibraries(Scriptory& state, std::span<const std::string_view> names) {
-    for (const std::string_view name : names)
+    for (const std::string_view name : names) {
         state.DeRegisterLibrary(name);
+        if (name == "luaATI")  // its overlays are the program's, and go with the state that made them
+            clearScriptOverlays();
+    }
 }

@@ -6,6 +6,7 @@
 #include "Rules/HyperspaceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Script/SYWatcher.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
@@ -83,7 +84,8 @@ void Universe::takeStep() {
         resolveAvoidance();
     processRemovals();
     updateMissionScript();
-    // PENDING(Script): the script value watcher's check
+    if (SYWatcher* watcher = SYWatcher::instance())
+        watcher->update();
     StatLogging::i()->updateTime();
 }
 

@@ -19,6 +19,14 @@ public:
         bool showAIPaths = false;
         bool showLevelVolumes = false;
         bool showShipDebug = false;
+        // PENDING(SimVis): the debug drawing that reads these
+        bool showPathTolerance = false;
+        bool showUnitCaps = false;
+        bool showResourceDebug = false;
+        bool showWeaponDebug = false;
+        bool showInfo = false;
+        bool wireframe = false;
+        std::uint32_t enginesDebugMode = 0;  ///< kept for scripts; nothing draws it
         float glareIntensity = 0.35f;
         int lightingMode = 0;
     };

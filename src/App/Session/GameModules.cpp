@@ -18,6 +18,7 @@
 #include "Rules/ObjectiveList.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
+#include "ScriptAPI/Libraries/LuaFXLib.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
@@ -169,7 +170,7 @@ const Module kGameModules[] = {
     {"Objectives", ObjectiveList::startModule, ObjectiveList::stopModule, ObjectiveList::saveModule,
      ObjectiveList::loadModule},
     {"BgLightAnim", BgLightAnim::startModule, BgLightAnim::stopModule},
-    {"LuaFX"},  // PENDING(ScriptAPI)
+    {"LuaFX", ScriptEffects::startModule, ScriptEffects::stopModule},
     {"AutoLOD", DetailScaler::startModule, DetailScaler::stopModule},
     {"DebugRender", nullptr, [] { DebugRender::Clear(""); }},
     {"StatRecording", StatLogging::startRecording, StatLogging::stopRecording},

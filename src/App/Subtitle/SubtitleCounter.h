@@ -2,12 +2,25 @@
 
 #include "Sim/Save/SaveTable.h"
 
+#include <cstdint>
+
 /// Shows the time that a mission's timer has left.
 class SubtitleCounter final : public SaveObject {
 public:
-    // PENDING(App/Subtitle): all but these entry points
+    SubtitleCounter() = default;
+    /// Shows what the mission's timer has left, through the localised format of that number.
+    SubtitleCounter(std::uint32_t timer, std::uint32_t format) : m_timerID(timer), m_formatID(format) {}
+
+    // PENDING(App/Subtitle): all but these entry points, and the saved members
     static inline const SaveTable s_fields{"SubtitleCounter", {}};
     const SaveTable& saveTable() const override { return s_fields; }
 
     void show() {}
+
+    std::uint32_t getTimerID() const { return m_timerID; }
+    std::uint32_t getFormatID() const { return m_formatID; }
+
+private:
+    std::uint32_t m_timerID = 0;
+    std::uint32_t m_formatID = 0;
 };

@@ -1,0 +1,170 @@
+#include "ScriptAPI/Libraries/LuaATILib.h"
+
+#include "Localizer/Localizer.h"
+#include "MainUI/ATITemplate.h"
+#include "Objects/Core/DebugRender/DebugRender.h"
+#include "ScriptAPI/ScriptLookup.h"
+#include "ScriptAPI/ScriptTrace.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Scriptory/Scriptory.h"
+#include "UI/UIGraphic.h"
+
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using Name = const char*;
+
+constexpr std::string_view kChannel = "LuaATI";
+constexpr std::size_t kMaxTextLength = 260;
+
+/// One set for the program; the parameters borrow the graphics.
+struct Overlays {
+    std::map<std::string, std::unique_ptr<ATITemplate>, std::less<>> templates;
+    std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>> graphics2D;
+    std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>> graphics3D;
+    std::vector<ATIParameter> parameters;
+};
+
+Overlays s_overlays;
+
+/// Calls `read` with each table of the list current, up to the first entry that is not a table.
+template <class Read>
+void readTables(Scriptory& file, std::string_view list, const Read& read) {
+    const auto scope = file.Enter(std::string(list));
+    if (!scope)
+        return;
+    for (const Scriptory::Entry& entry : file.Entries()) {
+        if (entry.type != LuaType::Table)
+            return;
+        const auto table = file.Enter(entry.key);
+        read(entry.key);
+    }
+}
+
+void read2DGraphic(Scriptory& file, const std::string& name) {
+    using enum UIGraphic::Kind;
+    constexpr std::pair<const char*, UIGraphic::Kind> kKinds[] = {
+        {"mesh", Mesh2D}, {"text", Text2D}, {"texture", Texture2D}};
+    for (const auto& [table, kind] : kKinds) {
+        if (file.GetType(table) != LuaType::Table)
+            continue;
+        const auto scope = file.Enter(table);
+        s_overlays.graphics2D[name] = std::make_unique<UIGraphic>(kind, file);
+        return;
+    }
+}
+
+void read3DGraphic(Scriptory& file, const std::string& name) {
+    if (file.GetType("mesh") != LuaType::Table)
+        return;
+    const auto scope = file.Enter("mesh");
+    s_overlays.graphics3D[name] = std::make_unique<UIGraphic>(UIGraphic::Kind::Mesh3D, file);
+}
+
+void ATI_LoadTemplates(Name path) {
+    Scriptory file;
+    file.RegisterLibrary("luarender");
+    if (!file.LoadFile(path))
+        ScriptTrace("Can't load ATI templates from '%s'", path);
+    readTables(file, "VORN_ATITemplates", [&](const std::string& name) {
+        s_overlays.templates[name] = std::make_unique<ATITemplate>(file, name);
+    });
+    readTables(file, "VORN_UIGraphic2D", [&](const std::string& name) { read2DGraphic(file, name); });
+    readTables(file, "VORN_UIGraphic3D", [&](const std::string& name) { read3DGraphic(file, name); });
+}
+
+void ATI_CreateParameters(int count) {
+    s_overlays.parameters.assign(static_cast<std::size_t>(std::max(count, 0)), {});
+}
+
+/// Null for a number beyond the list, which is ignored.
+ATIParameter* parameter(unsigned index) {
+    return index < s_overlays.parameters.size() ? &s_overlays.parameters[index] : nullptr;
+}
+
+template <ATIParamType Type, auto Member, class Value>
+void setParameter(unsigned index, Value value) {
+    if (ATIParameter* entry = parameter(index)) {
+        *entry = {.type = Type};
+        entry->*Member = std::move(value);
+    }
+}
+
+void ATI_AddString(unsigned index, Name text) {
+    std::u16string wide = Localizer::ConvertLocIDToLocalized(std::string_view(text));
+    if (wide.size() > kMaxTextLength)
+        wide.resize(kMaxTextLength);
+    setParameter<ATIParamType::String, &ATIParameter::text>(index, std::move(wide));
+}
+
+template <ATIParamType Type>
+void setGraphic(unsigned index, Name name,
+                const std::map<std::string, std::unique_ptr<UIGraphic>, std::less<>>& graphics, const char* dimension) {
+    const auto found = graphics.find(std::string_view(name));
+    if (found == graphics.end())
+        ScriptTrace("%s graphic parameter '%s' not found", dimension, name);
+    else
+        setParameter<Type, &ATIParameter::graphic>(index, static_cast<const UIGraphic*>(found->second.get()));
+}
+
+void ATI_AddGraphic2D(unsigned index, Name name) {
+    setGraphic<ATIParamType::Graphic2D>(index, name, s_overlays.graphics2D, "2D");
+}
+
+void ATI_AddGraphic3D(unsigned index, Name name) {
+    setGraphic<ATIParamType::Graphic3D>(index, name, s_overlays.graphics3D, "3D");
+}
+
+void ATI_Display2D(Name name, const vector4& rectangle, unsigned flags) {
+    const auto found = s_overlays.templates.find(std::string_view(name));
+    if (found == s_overlays.templates.end()) {
+        ScriptTrace("Template %s not found", name);
+        return;
+    }
+    DebugRender::SetAutoClear(kChannel, false);
+    found->second->display(kChannel, rectangle, s_overlays.parameters, flags);
+}
+
+void ATI_Display3D(Name, const vector3&, const vector3&, float, unsigned) {}
+
+void ATI_Clear() {
+    DebugRender::Clear(kChannel);
+    DebugRender::SetAutoClear(kChannel, false);
+}
+
+}  // namespace
+
+void clearScriptOverlays() {
+    s_overlays.parameters.clear();
+    s_overlays.templates.clear();
+    s_overlays.graphics2D.clear();
+    s_overlays.graphics3D.clear();
+    ATI_Clear();
+}
+
+const std::vector<ATIParameter>& getScriptOverlayParameters() {
+    return s_overlays.parameters;
+}
+
+LuaLibrary makeLuaATILib() {
+    using P = ATIParameter;
+    using enum ATIParamType;
+    LuaLibrary lib("luaATI");
+    lib.bind(SCRIPT_FUNCTION(ATI_LoadTemplates, "file"));
+    lib.bind(SCRIPT_FUNCTION(ATI_CreateParameters, "count"));
+    lib.bind("ATI_AddFloat", &setParameter<Float, &P::number, float>, "ATI_AddFloat(index, value)");
+    lib.bind("ATI_AddColour", &setParameter<Colour, &P::colour, vector4>, "ATI_AddColour(index, colour)");
+    lib.bind(SCRIPT_FUNCTION(ATI_AddString, "index, text"));
+    lib.bind("ATI_AddWString", &setParameter<String, &P::text, std::u16string>, "ATI_AddWString(index, text)");
+    lib.bind("ATI_AddPosition", &setParameter<Position, &P::vector, vector3>, "ATI_AddPosition(index, position)");
+    lib.bind("ATI_AddScale", &setParameter<Scale, &P::vector, vector3>, "ATI_AddScale(index, scale)");
+    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic2D, "index, name"));
+    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic3D, "index, name"));
+    lib.bind(SCRIPT_FUNCTION(ATI_Display2D, "template, rectangle, flags"));
+    lib.bind(SCRIPT_FUNCTION(ATI_Display3D, "template, from, to, size, flags"));
+    lib.bind(SCRIPT_FUNCTION(ATI_Clear, ""));
+    return lib;
+}

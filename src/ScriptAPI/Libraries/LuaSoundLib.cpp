@@ -1,0 +1,120 @@
+#include "ScriptAPI/Libraries/LuaSoundLib.h"
+
+#include "ScriptAPI/ScriptLookup.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Sim/Universe.h"
+#include "Sob/Volume.h"
+#include "Sound/SoundManager.h"
+#include "Util/Text.h"
+
+namespace {
+
+using Name = const char*;
+
+/// The music types of Sound_MusicPlayType.
+enum class MusicType : std::int32_t { Ambient = 0, Staging = 1, Battle = 2, Stinger = 3 };
+
+/// Speech files named with this prefix are in the speech folder.
+constexpr std::string_view kSpeechPrefix = "speech:";
+constexpr std::string_view kSpeechFolder = "Data:Sound/Speech/";
+
+Universe& universe() {
+    return Universe::instance();
+}
+
+/// Null while no sound manager runs; the universe's setters need one too.
+SoundManager* sound() {
+    return SoundManager::instance();
+}
+
+void setMusicPath(Name) {}
+
+void setDefaultMusic(Name patch) {
+    if (sound())
+        universe().setDefaultMusic(patch);
+}
+
+void Sound_MusicPlayType(Name patch, int type) {
+    if (sound())
+        universe().setPlayingMusic(patch, type);
+}
+
+void Sound_MusicPlay(Name patch) {
+    Sound_MusicPlayType(patch, static_cast<int>(MusicType::Ambient));
+}
+
+void Sound_StingerPlay(Name patch) {
+    if (const PatchHandle handle(patch); handle && sound())
+        sound()->playStinger(handle);
+}
+
+void Sound_SpeechPlay(Name patch) {
+    if (const PatchHandle handle(patch); handle && sound())
+        sound()->playPatch(handle);
+}
+
+/// "speech:" in any case stands for the speech folder.
+std::string speechPath(std::string_view path) {
+    if (path.size() >= kSpeechPrefix.size() && strEqualNoCase(path.substr(0, kSpeechPrefix.size()), kSpeechPrefix))
+        return std::string(kSpeechFolder) + std::string(path.substr(kSpeechPrefix.size()));
+    return std::string(path);
+}
+
+void Sound_SpeechSubtitlePath(Name path) {
+    if (sound())
+        universe().setSpeechSubtitlePath(speechPath(path));
+}
+
+void Sound_EnableAllSpeech(bool on) {
+    if (sound())
+        universe().setSpeechEnabled(on);
+}
+
+void Sound_EnterIntelEvent() {
+    if (sound())
+        universe().setIntelEvent(true);
+}
+
+void Sound_ExitIntelEvent() {
+    if (sound())
+        universe().setIntelEvent(false);
+}
+
+void Sound_SetMuteActor(Name actor) {
+    if (sound())
+        universe().setSpeechActor(actor);
+}
+
+void Sound_SFXPlay3DPos(Name patch, const vector3& position) {
+    if (sound())
+        sound()->play3D(PatchHandle(patch), position);
+}
+
+void Sound_SFXPlay3D(Name patch, Name volume) {
+    if (const Volume* found = findVolume(volume))
+        Sound_SFXPlay3DPos(patch, found->getPosition());
+}
+
+}  // namespace
+
+LuaLibrary makeLuaSoundLib() {
+    LuaLibrary lib("luasound");
+    lib.constant("MUS_Ambient", MusicType::Ambient);
+    lib.constant("MUS_Staging", MusicType::Staging);
+    lib.constant("MUS_Battle", MusicType::Battle);
+    lib.constant("MUS_Stinger", MusicType::Stinger);
+    lib.bind(SCRIPT_FUNCTION(setMusicPath, "path"));
+    lib.bind(SCRIPT_FUNCTION(setDefaultMusic, "patch"));
+    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlay, "patch"));
+    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlayType, "patch, type"));
+    lib.bind(SCRIPT_FUNCTION(Sound_StingerPlay, "patch"));
+    lib.bind(SCRIPT_FUNCTION(Sound_SpeechPlay, "patch"));
+    lib.bind(SCRIPT_FUNCTION(Sound_SpeechSubtitlePath, "path"));
+    lib.bind(SCRIPT_FUNCTION(Sound_EnableAllSpeech, "on"));
+    lib.bind(SCRIPT_FUNCTION(Sound_EnterIntelEvent, ""));
+    lib.bind(SCRIPT_FUNCTION(Sound_ExitIntelEvent, ""));
+    lib.bind(SCRIPT_FUNCTION(Sound_SetMuteActor, "actor"));
+    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3DPos, "patch, position"));
+    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3D, "patch, volume"));
+    return lib;
+}

@@ -1,0 +1,78 @@
+#include "ScriptAPI/Libraries/LuaSubTitleLib.h"
+
+#include "App/Subtitle/SubtitleCounter.h"
+#include "App/Subtitle/SubtitleManager.h"
+#include "ScriptAPI/ScriptLookup.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Sim/Universe.h"
+
+#include <memory>
+
+namespace {
+
+using Name = const char*;
+using Region = SubtitleManager::Region;
+
+/// The speaker of location cards and messages.
+constexpr int kLocationCardActor = 15;
+
+constexpr std::pair<std::string_view, int> kActors[] = {
+    {"Actor_Analyst", 0},    {"Actor_Commander", 1},
+    {"Actor_Zorvek", 2},     {"Actor_Ostrel", 3},
+    {"Actor_Maruun", 4},     {"Actor_Pellani", 5},
+    {"Actor_Verrach", 6},    {"Actor_Tessik", 7},
+    {"Actor_Shipyard", 8},   {"Actor_Brenmoor", 9},
+    {"Actor_AllShips", 10},  {"Actor_AllShips2", 11},
+    {"Actor_AllShips3", 12}, {"Actor_LocationCard", kLocationCardActor}};
+
+/// A text "$" plus a number is spoken from the file of that number.
+void Subtitle_Add(int actor, Name text, float seconds) {
+    const std::string_view line = text;
+    SubtitleManager::addLine(Region::Speech, actor, line, seconds, line.starts_with('$') ? line.substr(1) : "");
+}
+
+bool Subtitle_IsDone(int) {
+    return SubtitleManager::isRegionDone(Region::Speech);
+}
+
+void LocationCard(Name text, float seconds) {
+    SubtitleManager::addLine(Region::LocationCard, kLocationCardActor, text, seconds, {});
+}
+
+bool LocationCard_IsDone() {
+    return SubtitleManager::isRegionDone(Region::LocationCard);
+}
+
+void Subtitle_Message(Name text, float seconds) {
+    SubtitleManager::addLine(Region::Message, kLocationCardActor, text, seconds, {});
+}
+
+bool Subtitle_IsMessageDone() {
+    return SubtitleManager::isRegionDone(Region::Message);
+}
+
+void Subtitle_TimeCounter(std::uint32_t timer, std::uint32_t format) {
+    Universe::instance().addSubtitleCounter(std::make_unique<SubtitleCounter>(timer, format));
+}
+
+void Subtitle_TimeCounterEnd() {
+    SubtitleManager::clearTimeCounters();
+    Universe::instance().clearSubtitleCounters();
+}
+
+}  // namespace
+
+LuaLibrary makeLuaSubTitleLib() {
+    LuaLibrary lib("luasubtitle");
+    for (const auto& [name, actor] : kActors)
+        lib.constant(name, actor);
+    lib.bind(SCRIPT_FUNCTION(Subtitle_Add, "actor, text, seconds"));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_IsDone, "actor"));
+    lib.bind(SCRIPT_FUNCTION(LocationCard, "text, seconds"));
+    lib.bind(SCRIPT_FUNCTION(LocationCard_IsDone, ""));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_Message, "text, seconds"));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_IsMessageDone, ""));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounter, "timer, format"));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounterEnd, ""));
+    return lib;
+}
