@@ -1,5 +1,6 @@
+#include "App/Subtitle/SubtitleCounter.h"
 #include "Sim/Save/SaveClassRegistry.h"
 
 void addAppSaveClasses(SaveClassRegistry& registry) {
-    // PENDING(App): SubtitleCounter
+    registry.add<SubtitleCounter>();
 }

@@ -17,6 +17,9 @@
 
 namespace {
 
+using Function = LuaBinding::Function;
+using Kind = LuaBinding::Kind;
+
 /// Player 0 has the groups "carrier", "scouts" and "fighters"; player 1 has "enemy", far away.
 class ScriptFunctions : public testing::Test {
 protected:
@@ -43,6 +46,11 @@ protected:
     static Scriptory& mission() { return Vorn::i()->getState(); }
     static Scriptory& console() { return AppObj::i()->getScriptory(); }
     static void run(const std::string& lua) { EXPECT_TRUE(mission().RunString(lua)) << lua; }
+    /// Some libraries are the game's alone, and missions do not get them.
+    static void call(const Function& function, const std::string& lua) {
+        Scriptory& state = mission().GetType(function.name) == LuaType::Function ? mission() : console();
+        EXPECT_TRUE(state.RunString(lua)) << lua;
+    }
 
     static double ask(const std::string& expression) {
         run("answer = " + expression);
@@ -58,12 +66,14 @@ protected:
         run(lua);
         return game.reports.contains(text);
     }
+    bool traces(const Function& function, const std::string& lua, std::string_view text) {
+        game.reports.traces.clear();
+        call(function, lua);
+        return game.reports.contains(text);
+    }
 
     TestGame game;
 };
-
-using Function = LuaBinding::Function;
-using Kind = LuaBinding::Kind;
 
 std::vector<std::string> parameterNames(const Function& function) {
     const std::size_t open = function.usage.find('(');
@@ -102,12 +112,18 @@ std::string makeCall(const Function& function, const std::string& group, int pla
     return function.name + '(' + arguments + ')';
 }
 
-/// Those that take groups and players, and name their parameters.
+/// Those that take groups and players, and name their parameters. Wide texts come only from native functions.
 std::vector<const Function*> gameFunctions() {
     std::vector<const Function*> functions;
-    for (const char* library : {"luaplayer", "luauniverse", "luahyperspace", "luateamquery", "luateamactions"})
+    const auto takesWideText = [](const Function& function) {
+        return std::ranges::any_of(function.parameters, [](auto p) { return p.kind == Kind::WideText; });
+    };
+    for (const char* library :
+         {"luaplayer", "luauniverse", "luahyperspace", "luateamquery", "luateamactions", "luafx", "luaping", "luasound",
+          "luasubtitle", "luasensor", "luarender", "luaATI", "luasywatcher"})
         for (const auto& function : LuaLibMan::FindLibrary(library)->functions())
-            functions.push_back(function.get());
+            if (!takesWideText(*function))
+                functions.push_back(function.get());
     return functions;
 }
 
@@ -127,7 +143,7 @@ TEST_F(ScriptFunctions, EveryFunctionRefusesArgumentsOfTheWrongType) {
 TEST_F(ScriptFunctions, EveryFunctionTracesAMissingGroup) {
     for (const Function* function : gameFunctions())
         if (std::ranges::any_of(parameterNames(*function), isGroup))
-            EXPECT_TRUE(traces(makeCall(*function, "nobody", 0), "could not find")) << function->name;
+            EXPECT_TRUE(traces(*function, makeCall(*function, "nobody", 0), "could not find")) << function->name;
     EXPECT_TRUE(traces("SobGroup_Empty('nobody')", "SobGroup_Empty: could not find sobgroup (nobody)"));
     EXPECT_TRUE(traces("SobGroup_Attack(0, 'scouts', 'nobody')", "SobGroup_Attack: could not find sobgroup (nobody)"));
     EXPECT_TRUE(traces("Player_GetRU(7)", "Player_GetRU: could not find player (7)"));
@@ -138,7 +154,7 @@ TEST_F(ScriptFunctions, NoFunctionIsUpsetByBadPlayersOrByGroupsThatAreEmptyOrAPl
         for (const char* group : {"out", "Player_Ships1"})
             for (const Function* function : gameFunctions())
                 if (function->name != "Universe_Pause")
-                    run(makeCall(*function, group, player));
+                    call(*function, makeCall(*function, group, player));
     EXPECT_TRUE(game.step(20));
     game.saveAndLoad();
 }

@@ -11,10 +11,10 @@ public:
     /// Shows what the mission's timer has left, through the localised format of that number.
     SubtitleCounter(std::uint32_t timer, std::uint32_t format) : m_timerID(timer), m_formatID(format) {}
 
-    // PENDING(App/Subtitle): all but these entry points, and the saved members
-    static inline const SaveTable s_fields{"SubtitleCounter", {}};
+    static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
+    // PENDING(App/Subtitle): all but these entry points, and the text that it shows
     void show() {}
 
     std::uint32_t getTimerID() const { return m_timerID; }
@@ -24,3 +24,7 @@ private:
     std::uint32_t m_timerID = 0;
     std::uint32_t m_formatID = 0;
 };
+
+inline const SaveTable SubtitleCounter::s_fields{
+    "SubtitleCounter",
+    {saveField<&SubtitleCounter::m_timerID>("m_timerID"), saveField<&SubtitleCounter::m_formatID>("m_formatID")}};

@@ -49,13 +49,14 @@ void focusSobGroupWithBuffer(Name name, float distance, float buffer, float seco
     if (!group || !isValidTime(kFunction, seconds))
         return;
     for (const Squadron* squadron : group->getSquadrons()) {
-        const Ship* leader = squadron->getLeadShip();
-        if (!leader)
+        if (squadron->getShips().empty())
             continue;
-        if (distance > 0.0f)
+        if (distance <= 0.0f) {
+            ScriptTrace("%s: Invalid Distance:%.3f", kFunction, distance);
+            return camera().focusOnSelection(squadron->getShips(), true, true, true);
+        }
+        if (const Ship* leader = squadron->getLeadShip())
             return camera().flyToSob(*leader, distance, buffer, seconds);
-        ScriptTrace("%s: Invalid Distance:%.3f", kFunction, distance);
-        return camera().focusOnSelection(squadron->getShips(), true, true, true);
     }
 }
 
@@ -170,10 +171,15 @@ LuaLibrary makeLuaCameraLib() {
     lib.bind("Camera_GetDistanceToSobGroup", &getDistanceToSobGroup);
     lib.bind("Camera_GetLastZoomAmount", [] { return camera().getLastZoomAmount(); });
     lib.bind("Camera_AllowControl", [](bool on) { camera().allowControl(on); });
-    lib.bind("Camera_UsePanning", [](bool on) { return MainUI::instance()->setPanningAllowed(on); });
-    lib.bind("Camera_SetLetterboxState",
-             [](bool on, float seconds) { MainUI::instance()->setLetterbox(on, seconds, true); });
-    lib.bind("Camera_SetLetterboxStateNoUI",
-             [](bool on, float seconds) { MainUI::instance()->setLetterbox(on, seconds, false); });
+    lib.bind("Camera_UsePanning",
+             [](bool on) { return MainUI::exists() && MainUI::instance()->setPanningAllowed(on); });
+    lib.bind("Camera_SetLetterboxState", [](bool on, float seconds) {
+        if (MainUI::exists())
+            MainUI::instance()->setLetterbox(on, seconds, true);
+    });
+    lib.bind("Camera_SetLetterboxStateNoUI", [](bool on, float seconds) {
+        if (MainUI::exists())
+            MainUI::instance()->setLetterbox(on, seconds, false);
+    });
     return lib;
 }

@@ -182,6 +182,10 @@ bool ScriptEffects::stopModule() {
     return true;
 }
 
+FXHandle ScriptEffects::find(int number) {
+    return recallEffect(number);
+}
+
 LuaLibrary makeLuaFXLib() {
     LuaLibrary lib("luafx");
     lib.bind(SCRIPT_FUNCTION(FX_PlayEffect, "effect, target, scale"));

@@ -1,6 +1,8 @@
 // What scripts do with visual effects.
 #pragma once
 
+#include "FX/FXHandle.h"
+
 class LuaLibrary;
 
 /// "luafx": effects at volumes, groups and on the sky, the events of ships' models, and flushing.
@@ -13,5 +15,7 @@ namespace ScriptEffects {
 /// False when the list exists already.
 bool startModule();
 bool stopModule();
+/// The null handle for a number that names none.
+FXHandle find(int number);
 
 }  // namespace ScriptEffects

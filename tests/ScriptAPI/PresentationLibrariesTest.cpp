@@ -1,0 +1,225 @@
+#include "App/AppObj.h"
+#include "App/Session/GameSettings.h"
+#include "App/Subtitle/SubtitleCounter.h"
+#include "FX/FXManager.h"
+#include "MainUI/ATITemplate.h"
+#include "Platform/WindowInterface.h"
+#include "ScriptAPI/Libraries/LuaATILib.h"
+#include "ScriptAPI/Libraries/LuaFXLib.h"
+#include "ScriptAPI/Vorn.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Universe.h"
+#include "SimVis/FogOfWarVis.h"
+#include "SimVis/GameRender.h"
+#include "Sound/SoundManager.h"
+#include "Support/Game/TestGame.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+/// Player 0 has the groups "scouts" and "fighters"; "gate" is both a volume and a group, and "quiet" an empty group.
+class PresentationLibraries : public testing::Test {
+protected:
+    void SetUp() override {
+        game.start(R"lua(
+            addPoint("home", {0, 0, 0}, {0, 0, 0})
+            addPoint("east", {2000, 0, 0}, {0, 0, 0})
+            addSphere("gate", {0, 500, 3000}, 600))lua");
+        run(R"lua(
+            SobGroup_Create("scouts") SobGroup_SpawnNewShipInSobGroup(0, "Kor_Scout", "scouts", "scouts", "east")
+            SobGroup_Create("gate") SobGroup_SpawnNewShipInSobGroup(0, "Kor_Fighter", "gate", "gate", "home")
+            SobGroup_Create("quiet"))lua");
+        game.step();
+    }
+
+    static Scriptory& mission() { return Vorn::i()->getState(); }
+    static void run(const std::string& lua) { EXPECT_TRUE(mission().RunString(lua)) << lua; }
+    /// The game's own state, which also has the libraries that missions do not get.
+    static void runInGame(const std::string& lua) { EXPECT_TRUE(AppObj::i()->getScriptory().RunString(lua)) << lua; }
+
+    static double ask(const std::string& expression) {
+        run("answer = " + expression);
+        return mission().GetOr("answer", -999.0);
+    }
+
+    /// Whether the script traces that text, and only then.
+    bool traces(const std::string& lua, std::string_view text) {
+        game.reports.traces.clear();
+        run(lua);
+        return game.reports.contains(text);
+    }
+    bool tracesNothing(const std::string& lua) {
+        game.reports.traces.clear();
+        run(lua);
+        return game.reports.traces.empty();
+    }
+
+    static FXManager& fx() { return *FXManager::instance(); }
+
+    TestGame game;
+};
+
+TEST_F(PresentationLibraries, ScriptEffectsAreNumberedInTheOrderTheyStartAndForgottenByALoad) {
+    fx().setEnabled(true);
+    EXPECT_TRUE(traces("failed = FX_PlayEffect('beam_core', 'nowhere', 1)",
+                       "FX_PlayEffect: could not find object to spawn effect from (nowhere)"));
+    EXPECT_EQ(ask("failed"), 0);
+    EXPECT_EQ(ask("FX_PlayEffect('beam_core', 'gate', 2)"), 1);
+    EXPECT_EQ(ask("FX_PlayEffect('beam_core', 'scouts', -1)"), 2);
+
+    // "gate" names a volume and a group: the volume wins.
+    const auto placed = fx().getTransform(ScriptEffects::find(1));
+    ASSERT_TRUE(placed);
+    EXPECT_EQ(placed->translation(), vector3(0, 500, 3000));
+    EXPECT_NEAR(fx().getTransform(ScriptEffects::find(2))->translation().x, 2000, 1);
+
+    for (const char* nothing : {"FX_StopEffect(0)", "FX_StopEffect(3)", "FX_StopEffect(-7)"})
+        run(nothing);
+    EXPECT_FALSE(fx().isDone(ScriptEffects::find(1)));
+    run("FX_StopEffect(1)");
+    EXPECT_TRUE(fx().isDone(ScriptEffects::find(1)));
+    EXPECT_FALSE(fx().isDone(ScriptEffects::find(2)));
+
+    game.saveAndLoad();
+    EXPECT_FALSE(ScriptEffects::find(2));
+    fx().setEnabled(true);
+    EXPECT_EQ(ask("FX_PlayEffect('beam_core', 'home', 1)"), 1);
+}
+
+TEST_F(PresentationLibraries, AnEffectBetweenTwoPointsSpansThemAndFlushingEndsEveryEffect) {
+    fx().setEnabled(true);
+    const FXHandle along =
+        ScriptEffects::find(static_cast<int>(ask("FX_PlayEffectBetweenPoints('beam_core', 'home', 'east', 1)")));
+    const FXHandle still =
+        ScriptEffects::find(static_cast<int>(ask("FX_PlayEffectBetweenPoints('beam_core', 'gate', 'gate', 1)")));
+    ASSERT_TRUE(along && still);
+    EXPECT_EQ(fx().getTransform(along)->translation(), vector3(0, 0, 0));
+    EXPECT_NEAR(fx().getTransform(along)->forward().x, 1, 1e-5);
+    EXPECT_EQ(fx().getTransform(still)->translation(), vector3(0, 500, 3000));
+
+    EXPECT_TRUE(traces("FX_PlayEffectBetweenPoints('beam_core', 'home', 'nowhere', 1)",
+                       "FX_PlayEffectBetweenPoints: could not find object to spawn effect to (nowhere)"));
+    EXPECT_TRUE(traces("FX_StartEvent('nobody', 'Fire')", "FX_StartEvent: could not find sobgroup (nobody)"));
+    EXPECT_TRUE(
+        tracesNothing("FX_StartEvent('scouts', 'Fire') FX_StopEvent('scouts', 'Fire') FX_StopEvent('quiet', 'x')"));
+
+    run("FX_Lights(1) FX_FlushLod() FX_Flush()");
+    EXPECT_EQ(fx().getLightLevel(), 1);
+    EXPECT_TRUE(fx().isDone(along));
+    EXPECT_TRUE(fx().isDone(still));
+    EXPECT_EQ(fx().getStats().live.current, 0u);
+
+    fx().setEnabled(false);  // as before any frame is drawn
+    EXPECT_TRUE(traces("FX_PlayEffect('beam_core', 'home', 1)", "FX_PlayEffect: could not spawn effect (beam_core)"));
+}
+
+TEST_F(PresentationLibraries, SoundChoicesGoThroughTheUniverseAndSpeechFilesThroughTheirFolder) {
+    ASSERT_TRUE(SoundManager::instance());
+    const std::pair<const char*, const char*> paths[] = {
+        {"SPEECH:Mission/One", "Data:Sound/Speech/Mission/One"},
+        {"speech:two", "Data:Sound/Speech/two"},
+        {"data:sound/three", "data:sound/three"},
+        {"spee", "spee"},
+    };
+    for (const auto& [given, stored] : paths) {
+        run(strFormat("Sound_SpeechSubtitlePath('%s')", given));
+        EXPECT_EQ(SoundManager::instance()->getSpeechSubtitlePath(), stored) << given;
+    }
+    run("Sound_EnableAllSpeech(0) setMusicPath('anything') Sound_MusicPlay('no such patch')");
+    EXPECT_FALSE(SoundManager::instance()->isSpeechEnabled());
+    run("Sound_EnableAllSpeech(1)");
+    EXPECT_TRUE(SoundManager::instance()->isSpeechEnabled());
+    EXPECT_EQ(ask("MUS_Ambient + MUS_Staging * 10 + MUS_Battle * 100 + MUS_Stinger * 1000"), 3210);
+    EXPECT_TRUE(
+        traces("Sound_SFXPlay3D('no such patch', 'nowhere')", "Sound_SFXPlay3D: could not find volume (nowhere)"));
+    EXPECT_TRUE(tracesNothing("Sound_SFXPlay3D('no such patch', 'gate') Sound_SFXPlay3DPos('', {1, 2, 3})"));
+}
+
+TEST_F(PresentationLibraries, DebugDrawingStaysAsItIsInMultiplayer) {
+    const GameRender::Settings& settings = GameRender::settings();
+    runInGame("ShowAIPaths(7) ShowShipDebug(1) RenderShips(0) FOWVis(0)");
+    EXPECT_TRUE(settings.showAIPaths);
+    EXPECT_TRUE(settings.showShipDebug);
+    EXPECT_FALSE(settings.renderShips);
+    EXPECT_FALSE(FogOfWarVis::isEnabled());
+
+    GameSettings::i()->setGameRubric(GameRubric::Multiplayer);
+    runInGame("ShowShipDebug(0) FOWVis(1) RenderShips(1) Wireframe(1)");
+    GameSettings::i()->setGameRubric(GameRubric::Skirmish);
+    EXPECT_TRUE(settings.showShipDebug);
+    EXPECT_FALSE(FogOfWarVis::isEnabled());
+    EXPECT_TRUE(settings.renderShips);  // not a debug display
+    EXPECT_FALSE(settings.wireframe);
+
+    runInGame("FOWVis(1) ShowShipDebug(0) ShowAIPaths(0)");
+    const int width = WindowInterface::i()->getWidth();
+    ASSERT_GT(width, 0);
+    runInGame("answer = PixelWidth() fog = GetFOWVis()");
+    EXPECT_FLOAT_EQ(AppObj::i()->getScriptory().GetOr("answer", 0.0f), 1.0f / static_cast<float>(width));
+    EXPECT_EQ(AppObj::i()->getScriptory().GetOr("fog", 0), 1);
+}
+
+TEST_F(PresentationLibraries, CountdownsAreKeptByTheUniverseUntilTheyEnd) {
+    run("Subtitle_TimeCounterEnd()");
+    EXPECT_TRUE(game.universe().getSubtitleCounters().empty());
+    run("Subtitle_TimeCounter(3, 41) Subtitle_TimeCounter(4, 42)");
+    ASSERT_EQ(game.universe().getSubtitleCounters().size(), 2u);
+    game.saveAndLoad();
+    ASSERT_EQ(game.universe().getSubtitleCounters().size(), 2u);
+    EXPECT_EQ(game.universe().getSubtitleCounters()[1]->getTimerID(), 4u);
+    EXPECT_EQ(game.universe().getSubtitleCounters()[1]->getFormatID(), 42u);
+    run("Subtitle_TimeCounterEnd()");
+    EXPECT_TRUE(game.universe().getSubtitleCounters().empty());
+
+    EXPECT_EQ(ask("Actor_LocationCard + Actor_AllShips3"), 27);
+    EXPECT_TRUE(tracesNothing("Subtitle_Add(Actor_Commander, '$4012', 3) LocationCard('Far away', 2)"));
+    EXPECT_EQ(ask("Subtitle_IsDone(99)"), ask("Subtitle_IsDone(0)"));
+}
+
+TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {
+    EXPECT_TRUE(
+        traces("none = Ping_AddPoint('$1', 'anomaly', 'nowhere')", "Ping_AddPoint: could not find volume (nowhere)"));
+    EXPECT_EQ(ask("none"), 0);
+    EXPECT_TRUE(
+        traces("Ping_AddSobGroup('x', 'anomaly', 'nobody')", "Ping_AddSobGroup: could not find sobgroup (nobody)"));
+    EXPECT_TRUE(tracesNothing("none = Ping_AddSobGroup('x', 'anomaly', 'quiet')"));
+    EXPECT_EQ(ask("none"), 0);
+    const std::pair<const char*, const char*> refused[] = {
+        {"Ping_Remove(0)", "Ping_Remove: invalid PingID"},
+        {"Ping_LabelVisible(0, 1)", "Ping_LabelVisible: invalid PingID"},
+        {"Ping_AddDescription(0, 1, 'x')", "Ping_AddDescription: invalid PingID"},
+    };
+    for (const auto& [lua, trace] : refused)
+        EXPECT_TRUE(traces(lua, trace)) << lua;
+    EXPECT_TRUE(tracesNothing("Ping_Remove(12) Ping_AddDescription(12, 4, 'x') Ping_LabelVisible(12, 0)"));
+}
+
+TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGraphics) {
+    game.writeData("ui/atitest.lua", R"lua(
+        VORN_ATITemplates = {Banner = {}}
+        VORN_UIGraphic2D = {Frame = {texture = {}}, Blank = {nothing = {}}, Label = {text = {}}}
+        VORN_UIGraphic3D = {Arrow = {mesh = {}}})lua");
+    EXPECT_TRUE(
+        traces("ATI_LoadTemplates('data:ui/missing.lua')", "Can't load ATI templates from 'data:ui/missing.lua'"));
+    EXPECT_TRUE(tracesNothing("ATI_LoadTemplates('data:ui/atitest.lua')"));
+
+    run("ATI_CreateParameters(4) ATI_AddPosition(0, {1, 2, 3}) ATI_AddPosition(1, {4, 5, 6}) ATI_AddFloat(9, 1)");
+    run("ATI_AddString(2, 'plain text') ATI_AddGraphic2D(3, 'Frame')");
+    const std::vector<ATIParameter>& parameters = getScriptOverlayParameters();
+    ASSERT_EQ(parameters.size(), 4u);
+    EXPECT_EQ(parameters[0].vector, vector3(1, 2, 3));
+    EXPECT_EQ(parameters[1].vector, vector3(4, 5, 6));
+    EXPECT_EQ(parameters[2].type, ATIParamType::String);
+    EXPECT_EQ(parameters[2].text, u"plain text");
+    EXPECT_EQ(parameters[3].type, ATIParamType::Graphic2D);
+
+    EXPECT_TRUE(traces("ATI_AddGraphic2D(3, 'Blank')", "2D graphic parameter 'Blank' not found"));
+    EXPECT_EQ(parameters[3].type, ATIParamType::Graphic2D);
+    EXPECT_TRUE(tracesNothing("ATI_AddGraphic2D(2, 'Label') ATI_AddGraphic3D(1, 'Arrow')"));
+    EXPECT_TRUE(traces("ATI_AddGraphic3D(1, 'Frame')", "3D graphic parameter 'Frame' not found"));
+    EXPECT_TRUE(traces("ATI_Display2D('Nothing', {0, 0, 1, 1}, 0)", "Template Nothing not found"));
+    EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
+}
+
+}  // namespace
