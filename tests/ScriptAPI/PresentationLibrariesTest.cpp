@@ -100,6 +100,8 @@ TEST_F(PresentationLibraries, AnEffectBetweenTwoPointsSpansThemAndFlushingEndsEv
 
     EXPECT_TRUE(traces("FX_PlayEffectBetweenPoints('beam_core', 'home', 'nowhere', 1)",
                        "FX_PlayEffectBetweenPoints: could not find object to spawn effect to (nowhere)"));
+    EXPECT_TRUE(traces("FX_PlayEffectOnBackgroundVolume('beam_core', 'nowhere', 1)",
+                       "FX_PlayEffectOnBackgroundVolume: could not find object to spawn effect from (nowhere)"));
     EXPECT_TRUE(traces("FX_StartEvent('nobody', 'Fire')", "FX_StartEvent: could not find sobgroup (nobody)"));
     EXPECT_TRUE(
         tracesNothing("FX_StartEvent('scouts', 'Fire') FX_StopEvent('scouts', 'Fire') FX_StopEvent('quiet', 'x')"));
