@@ -106,6 +106,12 @@ TEST_F(PresentationLibraries, AnEffectBetweenTwoPointsSpansThemAndFlushingEndsEv
     EXPECT_TRUE(
         tracesNothing("FX_StartEvent('scouts', 'Fire') FX_StopEvent('scouts', 'Fire') FX_StopEvent('quiet', 'x')"));
 
+    const double sky = ask("FX_PlayEffectOnBackgroundVolume('beam_core', 'gate', 1)");
+    EXPECT_GT(sky, 0);
+    EXPECT_EQ(ask("FX_PlayEffectOnBackground('beam_core', {0, 0, 0}, 1)"), sky + 1);  // straight ahead
+    run(strFormat("FX_StopEffectOnBackground(%d) FX_DestroyEffectOnBackground(%d) FX_StopEffectOnBackground(0)",
+                  static_cast<int>(sky), static_cast<int>(sky)));
+
     run("FX_Lights(1) FX_FlushLod() FX_Flush()");
     EXPECT_EQ(fx().getLightLevel(), 1);
     EXPECT_TRUE(fx().isDone(along));
