@@ -29,7 +29,6 @@
 #include "Sim/StepProfile.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Universe.h"
-#include "SimVis/BackgroundFX.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
@@ -349,38 +348,11 @@ void bindInterface(LuaLibrary& lib) {
     lib.bind("Sound_ToggleSpeech", &toggleSpeech);
 }
 
-int playEffectOnBackground(const std::string& effect, const vector3& direction, float scale) {
-    BackgroundFX* background = BackgroundFX::instance();
-    return background ? background->addEffect(effect, direction, matrix3::identity(), scale) : 0;
-}
-
-int playEffectOnBackgroundVolume(const std::string& effect, const char* volumeName, float scale) {
-    const Volume* volume = Vorn::findVolumeByName(volumeName ? volumeName : "");
-    BackgroundFX* background = BackgroundFX::instance();
-    if (!volume) {
-        ScriptTrace("FX_PlayEffectOnBackgroundVolume: could not find object to spawn effect from (%s)", volumeName);
-        return 0;
-    }
-    const vector3 position = volume->getPosition();
-    const vector3 direction = position.isZero() ? vector3::unitZ() : position.normalized();
-    return background ? background->addEffect(effect, direction, volume->getOrientation(), scale) : 0;
-}
-
 void bindDetail(LuaLibrary& lib) {
     lib.bind("LOD_SetEnabled", forwardTo(&DetailScaler::setEnabled));
     lib.bind("LOD_SetDesiredFPS", forwardTo(&DetailScaler::setDesiredFPS));
     lib.bind("LOD_SetAllowGoblins", forwardTo(&DetailScaler::setAllowGoblins));
     lib.bind("LODFX_ForceFull", forwardTo(&FxLodManager::setForceFull));
-    lib.bind("FX_PlayEffectOnBackground", &playEffectOnBackground);
-    lib.bind("FX_PlayEffectOnBackgroundVolume", &playEffectOnBackgroundVolume);
-    lib.bind("FX_StopEffectOnBackground", [](int id) {
-        if (BackgroundFX* background = BackgroundFX::instance())
-            background->stopEffect(id);
-    });
-    lib.bind("FX_DestroyEffectOnBackground", [](int id) {
-        if (BackgroundFX* background = BackgroundFX::instance())
-            background->destroyEffect(id);
-    });
     lib.bind("toggleGoblins", [](bool on) { objectToggleGoblins(on); });
     lib.bind("setGoblinTol", &objectGoblinTol);
     lib.bind("setDetailLevel", &objectDetailLevel);
