@@ -59,6 +59,10 @@ FxLodManager::FxLodTable FxLodManager::loadTable(const std::string& name) {
 
     FxLodTable table;
     const auto levels = file.Enter("lods");
+    if (!levels) {
+        dbTracef("The levels of detail of the effect %s are not a table", name.c_str());
+        return {};
+    }
     for (const Scriptory::Entry& entry : file.Entries()) {
         const auto level = file.Enter(entry.key);
         if (!level) {

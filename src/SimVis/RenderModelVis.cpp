@@ -10,6 +10,7 @@
 #include "SimVis/RenderModelEventSink.h"
 #include "SimVis/SimVis.h"
 #include "Sob/Sob.h"
+#include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <utility>
@@ -85,13 +86,16 @@ void RenderModelVis::updateDeathFade(float dt) {
 void RenderModelVis::updateVisibilityFade(int localPlayerIndex) {
     constexpr float kFadeSeconds = 2.0f;
     const VisibilityState sight = m_sob.getVisibility().getState(localPlayerIndex);
-    const bool shown =
-        sight == VisibilityState::Seen || (sight == VisibilityState::Sensed && m_sob.getSobStatic().visibleInSecondary);
-    if (std::exchange(m_shown, shown) == shown)
-        return;
-    const bool own = m_sob.getOwner() && m_sob.getOwnerIndex() == localPlayerIndex;
-    const bool atOnce = own || (sight == VisibilityState::Seen && std::exchange(m_revealAtOnce, false));
-    m_visibilityRamp.setTarget(shown ? 1.0f : 0.0f, atOnce ? 0.0f : kFadeSeconds);
+    if (std::exchange(m_lastSight, sight) != sight) {
+        const bool own = m_sob.asSobWithMesh() && m_sob.getOwner() && m_sob.getOwnerIndex() == localPlayerIndex;
+        const bool shown = sight == VisibilityState::Seen ||
+                           (sight == VisibilityState::Sensed && m_sob.getSobStatic().visibleInSecondary);
+        const bool atOnce = own || (sight == VisibilityState::Seen && std::exchange(m_revealAtOnce, false));
+        m_visibilityRamp.setTarget(shown ? 1.0f : 0.0f, atOnce ? 0.0f : kFadeSeconds);
+    }
+    // A cinematic shows what it holds.
+    if (m_sob.hasFlag(SobFlag::QuietDeath))
+        m_visibilityRamp.setTarget(1.0f, 0.0f);
 }
 
 void RenderModelVis::setAnimParam(const vector4& colour, Highlight mode, int frames) {

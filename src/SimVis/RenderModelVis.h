@@ -5,7 +5,10 @@
 #include "SimVis/RenderAnim/RenderModelInstance.h"
 #include "SimVis/SobVis.h"
 
+#include <cstdint>
 #include <optional>
+
+enum class VisibilityState : std::int32_t;
 
 /// Where the object is drawn, without the growth that distance gives it.
 matrix4 getSobRenderTransform(const Sob& sob);
@@ -62,7 +65,7 @@ private:
     // PENDING(BattleScar): the record of the model's scars, which is also what save() and load() are for
     RenderModelInstance m_instance;
     EffectContainer m_effects;
-    std::optional<bool> m_shown;  // by the latest look at the object's visibility
+    VisibilityState m_lastSight{};  // unknown
     bool m_revealAtOnce = false;
     floatRamp m_visibilityRamp;
     floatRamp m_deathRamp{1.0f, 1.0f};

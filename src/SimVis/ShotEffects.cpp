@@ -18,38 +18,38 @@ bool canShow(const Sob& sob) {
     return SimVis::isDrawing() && sob.getSobVis();
 }
 
-EffectContainer::EntryID attach(const Sob& sob, const WeaponFireEffect& effect, const char* where, float scale,
-                                const matrix4& placement, const vector3& position, EffectContainer::Sizing sizing) {
-    if (effect.sound)
+void playSound(const WeaponFireEffect& effect, const vector3& position) {
+    if (effect.sound && SimVis::isDrawing())
         SoundManager::instance()->play3D(effect.sound, position);
+}
+
+EffectContainer::EntryID attach(const Sob& sob, const WeaponFireEffect& effect, const char* where, float scale,
+                                const matrix4& placement, const vector3& position) {
     EffectContainer& effects = sob.getSobVis()->getEffectContainer();
     const auto id = effects.addEffect(FxLodManager::instance()->getLodEffect(effect.effectName, position), where, 1,
                                       scale, placement);
-    if (effect.nlips > 0.0f)
-        effects.setSizing(id, sizing, effect.nlips);
     if (effect.inSensorsManager)
         effects.setSensorsVisible(id, true);
     return id;
 }
 
-/// At a place on the object, given in world space.
-void attachRelativeEffect(const Sob& target, const WeaponFireEffect& effect, float scale, const vector3& position,
-                          const vector3& direction) {
+/// At a place on the object, given in world space. `size` makes the effect grow with its depth in the view.
+void attachRelativeEffect(const Sob& target, const WeaponFireEffect& effect, float scale, float size,
+                          const vector3& position, const vector3& direction) {
+    playSound(effect, position);
     if (!canShow(target))
         return;
     const matrix3& frame = target.getOrientation();
     const matrix4 placement = matrix4::fromMatrix3(orientationFromHeading(frame.toLocal(direction).normalized()),
                                                    frame.toLocal(position - target.getPosition()));
-    attach(target, effect, "relative", (effect.nlips + 1.0f) * scale, placement, position,
-           EffectContainer::Sizing::DepthTimesSize);
+    const auto id = attach(target, effect, "relative", (size + 1.0f) * scale, placement, position);
+    if (size > 0.0f)
+        target.getSobVis()->getEffectContainer().setSizing(id, EffectContainer::Sizing::DepthTimesSize, size);
 }
 
 const WeaponFireEffect& effectOf(const WeaponFire& shot, WeaponFireMoment moment) {
     return static_cast<const WeaponFireStatic&>(shot.getSobStatic()).getEffect(moment);
 }
-
-/// A shot's own effect is the first that it is given.
-constexpr EffectContainer::EntryID kBody = 1;
 
 EffectContainer& effectsOf(const WeaponFire& shot) {
     return shot.getSobVis()->getEffectContainer();
@@ -58,46 +58,58 @@ EffectContainer& effectsOf(const WeaponFire& shot) {
 }  // namespace
 
 void showFireEffect(const WeaponFireStatic& look, Sob& shooter, const vector3& position, const vector3& direction) {
-    attachRelativeEffect(shooter, look.getEffect(WeaponFireMoment::Fire), 1.0f, position, direction);
+    const WeaponFireEffect& flash = look.getEffect(WeaponFireMoment::Fire);
+    attachRelativeEffect(shooter, flash, 1.0f, flash.nlips, position, direction);
 }
 
 void attachRootEffect(WeaponFire& shot) {
-    if (canShow(shot)) {
-        attach(shot, effectOf(shot, WeaponFireMoment::Bullet), "root", 1.0f,
-               matrix4::fromMatrix3(shot.getOrientation(), shot.getPosition()), shot.getPosition(),
-               EffectContainer::Sizing::Nlips);
-    }
+    const WeaponFireEffect& body = effectOf(shot, WeaponFireMoment::Bullet);
+    playSound(body, shot.getPosition());
+    if (!canShow(shot))
+        return;
+    const auto id = attach(shot, body, "root", 1.0f, matrix4::fromMatrix3(shot.getOrientation(), shot.getPosition()),
+                           shot.getPosition());
+    if (body.nlips > 0.0f)
+        effectsOf(shot).setSizing(id, EffectContainer::Sizing::Nlips);
+    shot.setEffectHandle(static_cast<std::uint32_t>(id));
 }
 
 void attachCentreEffect(WeaponFire& shot) {
-    attachRootEffect(shot);
-    effectsOf(shot).setSizing(kBody, EffectContainer::Sizing::Fixed);
+    if (canShow(shot)) {
+        shot.setEffectHandle(static_cast<std::uint32_t>(
+            attach(shot, effectOf(shot, WeaponFireMoment::Bullet), "center", 1.0f,
+                   matrix4::fromMatrix3(shot.getOrientation(), shot.getPosition()), shot.getPosition())));
+    }
 }
 
 void stopShotEffect(WeaponFire& shot) {
-    effectsOf(shot).destroyEntry(kBody);
+    effectsOf(shot).destroyEntry(shot.getEffectHandle());
+    shot.setEffectHandle(0);
 }
 
 void setBeamLength(WeaponFire& beam, float length, float fade) {
-    effectsOf(beam).setLength(kBody, length);
-    effectsOf(beam).setChannelValue(kBody, fade);
+    effectsOf(beam).setLength(beam.getEffectHandle(), length);
+    effectsOf(beam).setChannelValue(beam.getEffectHandle(), fade);
 }
 
 void setBurstRadius(WeaponFire& burst, float radius) {
-    effectsOf(burst).setScale(kBody, radius);
+    effectsOf(burst).setScale(burst.getEffectHandle(), radius);
 }
 
 void attachDamageEffect(const WeaponFireStatic& look, Sob& target, float damage, const vector3& position,
                         const vector3& direction) {
+    // A glancing shot takes its look from its own entry, but grows like a hit.
     const WeaponFireEffect& hit = look.getEffect(WeaponFireMoment::Hit);
     if (damage > 0.0f)
-        attachRelativeEffect(target, hit, clampRef(damage, hit.minScale, hit.maxScale), position, direction);
+        attachRelativeEffect(target, hit, clampRef(damage, hit.minScale, hit.maxScale), hit.nlips, position, direction);
     else
-        attachRelativeEffect(target, look.getEffect(WeaponFireMoment::NoPenetrate), 1.0f, position, direction);
+        attachRelativeEffect(target, look.getEffect(WeaponFireMoment::NoPenetrate), 1.0f, hit.nlips, position,
+                             direction);
 }
 
 void attachImpactEffect(const WeaponFire& shot, Sob& target, const vector3& position, const vector3& direction) {
-    attachRelativeEffect(target, effectOf(shot, WeaponFireMoment::BlowThrough), 1.0f, position, direction);
+    const WeaponFireEffect& through = effectOf(shot, WeaponFireMoment::BlowThrough);
+    attachRelativeEffect(target, through, 1.0f, through.nlips, position, direction);
 }
 
 void spawnEffectAt(std::string_view effect, const vector3& position, const vector3& direction) {

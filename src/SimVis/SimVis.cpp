@@ -1,6 +1,7 @@
 #include "SimVis/SimVis.h"
 
 #include "FX/FXManager.h"
+#include "Platform/CmdLine.h"
 #include "Rules/Player.h"
 #include "Sim/Universe.h"
 #include "Sim/Viewer.h"
@@ -23,7 +24,6 @@ std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob) {
 }
 
 void SimVis::update(const Camera& camera, float renderTime, float renderDelta) {
-    FXManager::instance()->setEnabled(true);
     const Universe& universe = Universe::instance();
     const int localPlayer = universe.getLocalPlayer()->getIndex();
     const auto updateAll = [&](const auto& sobs) {
@@ -39,6 +39,13 @@ void SimVis::update(const Camera& camera, float renderTime, float renderDelta) {
 
 bool SimVis::isDrawing() {
     return FXManager::instance() && FXManager::instance()->isEnabled();
+}
+
+bool SimVis::startModule() {
+    // A game that is drawn has its effects from the start, those of the level and the mission's first moments too.
+    // One that is never drawn would only pile them up, as frames alone advance and end them.
+    FXManager::instance()->setEnabled(!CmdLine::Exist("noRender"));
+    return true;
 }
 
 bool SimVis::stopModule() {

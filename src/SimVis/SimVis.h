@@ -14,8 +14,9 @@ std::unique_ptr<SobVis> createVisual(Sob& sob);
 /// Once a frame, for the objects that are drawn and those that have just ceased to be.
 void update(const Camera& camera, float renderTime, float renderDelta);
 
-/// Whether a game is being shown. Only frames advance effects and animation events, so without them none are started.
+/// Whether the game is drawn. Only frames advance effects and animation events, so without them none are started.
 bool isDrawing();
+bool startModule();
 bool stopModule();
 
 }  // namespace SimVis

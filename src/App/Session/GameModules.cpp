@@ -124,7 +124,7 @@ const Module kGameModules[] = {
     {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
     {"Sob Select"},
     {"FogOfWarVis", FogOfWarVis::startModule},
-    {"SimVis", nullptr, SimVis::stopModule},
+    {"SimVis", SimVis::startModule, SimVis::stopModule},
     {"Engine Trails", startEngineEffects, stopEngineEffects},
     {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
     {"BattleScar"},  // PENDING(BattleScar)

@@ -1,12 +1,14 @@
 #include "SimVis/RenderAnim/RenderModel.h"
 
 #include "Debug/Debug.h"
+#include "FX/FXManager.h"
 #include "Objects/Mesh/Mesh.h"
 #include "Orvask/IFF.h"
 #include "Scriptory/Scriptory.h"
 #include "SimVis/FxLodManager.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/RenderAnim/MadData.h"
+#include "Sound/PatchHandle.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -24,16 +26,28 @@ bool readWideVector(IFFChunk& chunk, vector3& vector) {
     return chunk.ok() && vector.isFinite();
 }
 
-/// False at the first entry that is no table.
+/// False when there is no such table, or at the first entry that is no table; what came before stays read.
 bool readTables(Scriptory& file, const char* key, const std::function<void()>& read) {
     const auto list = file.Enter(key);
+    if (!list)
+        return false;
     for (const Scriptory::Entry& entry : file.Entries()) {
         const auto table = file.Enter(entry.key);
         if (!table)
             return false;
         read();
     }
-    return static_cast<bool>(list);
+    return true;
+}
+
+/// Has the effects and the sound of an event ready before it first happens.
+void preloadResources(const AnimEvent& event) {
+    for (const std::string_view effect : splitNames(event.get("fx"))) {
+        FXManager::instance()->preloadType(effect);
+        FxLodManager::instance()->preload(effect);
+    }
+    if (const std::string_view sound = event.get("sound"); !sound.empty())
+        PatchHandle("data:sound/sfx/etg/" + std::string(sound)).release();
 }
 
 }  // namespace
@@ -81,18 +95,19 @@ bool RenderModel::readMarkerCurve(IFFChunk& chunk) {
 bool RenderModel::loadEvents(const std::string& path) {
     m_events.clear();
     Scriptory file;
-    bool whole = file.LoadFile(path);
-    if (whole) {
+    std::vector<const RenderModelAnim*> read;
+    const auto readAll = [&] {
         const auto effects = file.Enter("effects");
-        whole = readTables(file, "animations", [&] { readAnim(file); }) &&
-                readTables(file, "events", [&] { readEvent(file); });
-    }
+        return effects && readTables(file, "animations", [&] { read.push_back(&readAnim(file, read)); }) &&
+               readTables(file, "events", [&] { readEvent(file); });
+    };
+    const bool whole = file.LoadFile(path) && readAll();
     if (!whole)
         dbTracef("Could not read all of %s", path.c_str());
     return whole;
 }
 
-void RenderModel::readAnim(const Scriptory& file) {
+RenderModelAnim& RenderModel::readAnim(const Scriptory& file, std::span<const RenderModelAnim* const> readBefore) {
     RenderModelAnim anim{.name = file.GetOr("name", ""),
                          .length = file.GetOr("length", 0.0f),
                          .loop = file.GetOr("loop", false),
@@ -103,9 +118,12 @@ void RenderModel::readAnim(const Scriptory& file) {
         if (const int marker = findMarker(name); marker != kNoMarker)
             anim.markers.push_back(marker);
     }
-    const auto old =
-        std::ranges::find_if(m_anims, [&](const auto& other) { return strEqualNoCase(other.name, anim.name); });
-    (old == m_anims.end() ? m_anims.emplace_back() : *old) = std::move(anim);
+    // Read again, an animation takes the place of the old one, which may be playing. Within one file the first of a
+    // name is the one that is found.
+    const auto old = std::ranges::find_if(m_anims, [&](const RenderModelAnim& other) {
+        return strEqualNoCase(other.name, anim.name) && std::ranges::find(readBefore, &other) == readBefore.end();
+    });
+    return (old != m_anims.end() ? *old : m_anims.emplace_back()) = std::move(anim);
 }
 
 void RenderModel::readEvent(const Scriptory& file) {
@@ -114,8 +132,7 @@ void RenderModel::readEvent(const Scriptory& file) {
         if (auto pair = file.GetOr(entry.key, std::vector<std::string>()); pair.size() >= 2)
             event.add(std::move(pair[0]), std::move(pair[1]));
     }
-    for (const std::string_view effect : splitNames(event.get("fx")))
-        FxLodManager::instance()->preload(effect);
+    preloadResources(event);
     m_events.addEvent(std::move(event));
 }
 

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <deque>
+#include <span>
 
 class IFF;
 class IFFChunk;
@@ -47,7 +48,9 @@ public:
     /// Has the parser read the model file's "MRKR" forms.
     void addIFFParseHandlers(IFF& iff);
     void setMesh(const Mesh* mesh) { m_mesh = mesh; }
-    /// Reads an ".events" file, also anew. After a fault, which is traced, what was read before it stays.
+    /// Reads an ".events" file, also anew: the events are replaced, an animation of a name read before is updated where
+    /// it is. Without a table "animations" no events are read. After a fault, which is traced, what was read before it
+    /// stays.
     bool loadEvents(const std::string& path);
 
     /// Null when there is none. Animations stay at their addresses.
@@ -64,7 +67,7 @@ public:
 private:
     bool readMarkerHead(IFFChunk& chunk);
     bool readMarkerCurve(IFFChunk& chunk);
-    void readAnim(const Scriptory& file);
+    RenderModelAnim& readAnim(const Scriptory& file, std::span<const RenderModelAnim* const> readBefore);
     void readEvent(const Scriptory& file);
 
     const JointTree& m_joints;

@@ -58,17 +58,30 @@ void RenderModelInstance::stopAll() {
 }
 
 void RenderModelInstance::setAnimParam(std::string_view parent, float value, float time) {
-    if (!m_model || !m_model->findAnim(parent))
+    constexpr std::size_t kMostChildren = 8;
+    const RenderModelAnim* parentAnim = m_model ? m_model->findAnim(parent) : nullptr;
+    if (!parentAnim)
         return;
+    const auto isChild = [&](const RenderModelAnim& anim) { return strEqualNoCase(anim.parentName, parentAnim->name); };
+    std::vector<const RenderModelAnim*> playing;
+    for (const EffectAnimation& entry : m_playing) {
+        if (playing.size() < kMostChildren && isChild(*entry.anim))
+            playing.push_back(entry.anim);
+    }
+    std::vector<const RenderModelAnim*> wanted;
     for (const RenderModelAnim& child : m_model->getAnims()) {
-        if (!strEqualNoCase(child.parentName, parent))
-            continue;
-        const Position playing = find(&child);
-        const bool wanted = value >= child.minimum && value <= child.maximum;
-        if (wanted && playing == m_playing.end())
-            play(child, time);
-        else if (!wanted && playing != m_playing.end())
-            stop(playing);
+        if (wanted.size() < kMostChildren && isChild(child) && value >= child.minimum && value <= child.maximum)
+            wanted.push_back(&child);
+    }
+
+    // All that end do so before any starts.
+    for (const RenderModelAnim* child : playing) {
+        if (std::ranges::find(wanted, child) == wanted.end())
+            stop(find(child));
+    }
+    for (const RenderModelAnim* child : wanted) {
+        if (std::ranges::find(playing, child) == playing.end())
+            play(*child, time);
     }
 }
 
