@@ -1,7 +1,7 @@
 #!/bin/sh
 # The drawing half of `make bench`: a battle of about 200 ships (level battle200), measured two ways.
-#   - Frames a second with OpenGL off screen at 1280 by 720, on whatever driver Mesa gives (software on a machine
-#     without a graphics card). A frame here also runs one step of the simulation, so the figure is a floor.
+#   - Frames a second with OpenGL off screen at 1280 by 720 on Mesa's software driver. A frame here also runs one
+#     step of the simulation, so the figure is a floor.
 #   - The game's own share of a frame: a run that draws with the renderer that draws nothing, less a run that
 #     does not draw at all, on one core. The best of three runs of each counts.
 # All runs must end with the same checksum: drawing never changes the game.
@@ -34,7 +34,7 @@ set -- $(best_ms)
 plain_sum=$1 plain_ms=$2
 set -- $(best_ms --render-null)
 null_sum=$1 null_ms=$2
-line=$("$match" --level battle200 --steps "$steps" --render -- $size | tail -n 1)
+line=$(LIBGL_ALWAYS_SOFTWARE=1 "$match" --level battle200 --steps "$steps" --render -- $size | tail -n 1)
 gl_sum=$(echo "$line" | field checksum)
 gl_ms=$(echo "$line" | field ms_per_step)
 ships=$(echo "$line" | field ships)

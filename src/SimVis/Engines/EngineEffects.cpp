@@ -48,9 +48,7 @@ const rndTable& gl() {
 }
 
 bool showsFlames(const SobWithMesh& sob) {
-    const RenderModelVis* visual = sob.getRenderModelVis();
-    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isHidden() && !sob.isCulled() &&
-           isSeenByLocalPlayer(sob) && !(visual && visual->hasHyperspaceWindow());
+    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
 /// In the world, grown with distance as the model is.
