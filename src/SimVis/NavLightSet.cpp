@@ -64,7 +64,8 @@ void NavLightSet::castLight() {
     m_castLights.resize(m_data.lights.size());
     for (std::size_t index = 0; index < m_castLights.size(); ++index) {
         const NavLightData::Definition& definition = m_data.lights[index];
-        const auto place = definition.radius > 0.0f
+        // A light whose style could not be read stays dark, and casts no light either.
+        const auto place = definition.radius > 0.0f && definition.style
                                ? m_owner.getJointPositionByName(definition.joint, JointSpace::Model)
                                : std::nullopt;
         if (!place)

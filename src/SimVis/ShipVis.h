@@ -4,6 +4,8 @@
 #include "SimVis/RenderModelVis.h"
 #include "Sound/SoundManager.h"
 
+#include <array>
+
 /// The visual of a ship, which can also show the window of a hyperspace jump.
 class ShipVis final : public RenderModelVis {
 public:
@@ -27,8 +29,19 @@ public:
     void releaseEngineGlow();
     void fillBattleScars(std::string_view kind, int count) {}  // PENDING(BattleScar): scars at random points
 
+    /// The sounds of the ship's engines, which the ship itself starts, moves and stops.
+    struct EngineSounds {
+        static constexpr std::size_t SlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
+
+        std::array<SoundEntityHandle, SlotCount> playing;  ///< Empty where nothing plays.
+        float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
+        float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
+    };
+    EngineSounds& getEngineSounds() { return m_engineSounds; }
+
 private:
     FXHandle m_hyperspaceEffect;
     SoundChannel m_hyperspaceSound = NoSoundChannel;
     vector3 m_soundPosition;
+    EngineSounds m_engineSounds;
 };

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class Texture;
 
@@ -63,3 +64,7 @@ private:
     std::string m_badgeTextureName;
     std::string m_trailColourTextureName;
 };
+
+/// For trails coloured from a reference picture: the hue at `shift`, from 0 to 1, along a table of hues whose first
+/// entry is the team's `hue`. Neighbouring entries are joined the shorter way round the colour circle.
+float lookUpTrailHue(const std::vector<float>& table, float hue, float shift);

@@ -1,14 +1,20 @@
 // The textures of a TeamColour: its badge, and the gradient of its engine trails.
 #include "SimVis/TeamColour.h"
 
+#include "App/BadgeRef.h"
 #include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Objects/Core/ColourConversion.h"
+#include "Objects/Texture/Image.h"
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
+#include "Orvask/PathText.h"
+#include "Platform/CmdLine.h"
+#include "Util/Text.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -63,25 +69,166 @@ std::vector<std::uint8_t> gradientRow(const vector4& colour, int width) {
     return row;
 }
 
-CorePtr<Texture> makeTrailTexture(const vector4& colour) {
-    // PENDING(SimVis/Engines): with the tuning value UseRefTexture, recolour effect/trails/trailref.tga instead
-    constexpr int kWidest = 2048;
-    const int width = std::clamp(ITweak::i()->engineTrailInfo.trailTextureWidth, 1, kWidest);
+CorePtr<Texture> uploadTrailTexture(int width, int height, const std::vector<std::uint8_t>& row) {
+    std::vector<std::uint8_t> texels;
+    texels.reserve(row.size() * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        texels.insert(texels.end(), row.begin(), row.end());
     TextureRegistry& registry = *TextureRegistry::i();
     CorePtr<Texture> texture(registry.createBlank(registry.genTextureName(), TextureTarget::Texture2D));
-    texture->setTexture(0, TextureFormat::RGBA8888, 0, width, 1, 0, gradientRow(colour, width).data(),
-                        TextureFilter::Linear, 0, TextureWrap::Clamp);
+    texture->setTexture(0, TextureFormat::RGBA8888, 0, width, height, 0, texels.data(), TextureFilter::Linear, 0,
+                        TextureWrap::Clamp);
     return texture;
 }
 
-/// The name may be a peer's, and so may name only a file of the game's own aliases.
+/// The band method: from the tuning's hue, lightness and saturation factors.
+CorePtr<Texture> makeBandTexture(const vector4& colour) {
+    constexpr int kWidest = 2048;
+    const int width = std::clamp(ITweak::i()->engineTrailInfo.trailTextureWidth, 1, kWidest);
+    return uploadTrailTexture(width, 1, gradientRow(colour, width));
+}
+
+// The reference-image method: a picture of a trail of RefTextureColour, moved to the team's colour.
+constexpr const char* kReferenceImage = "data:effect/trails/trailref.tga";
+constexpr const char* kHueImage = "data:effect/trails/trailhuecolourize.tga";
+constexpr const char* kHueShiftImage = "data:effect/trails/trailhueshift.tga";
+constexpr int kReferenceRowsPerWidth = 8;
+
+Image readReferenceImage(const char* path) {
+    if (!FilePath::FileExists(path))
+        dbFatalf("Error: missing trail colour reference image '%s'", path);
+    std::optional<Image> image = imageReadTargaFile(path);
+    if (!image || image->format != TextureFormat::RGBA8888)
+        dbFatalf("Error: invalid TGA trail colour reference image '%s'", path);
+    return std::move(*image);
+}
+
+const std::uint8_t* pixelAt(const Image& image, int x, int y) {
+    return &image.pixels()[4 * (std::size_t(y) * std::size_t(image.width()) + std::size_t(x))];
+}
+
+vector3 hlsOfPixel(const std::uint8_t* pixel) {
+    return toHLS({pixel[0] / 255.0f, pixel[1] / 255.0f, pixel[2] / 255.0f, 1.0f});
+}
+
+/// One hue for each row of the picture, the last row first; the first becomes the team's own hue.
+std::vector<float> hueTable(const Image& image, float hue) {
+    const int rows = image.height();
+    std::vector<float> table(std::size_t(rows), kNoHue);
+    if (hue == kNoHue)
+        return table;
+    const int column = std::min(int(float(image.width()) * hue), image.width() - 1);
+    for (int row = 0; row < rows; ++row)
+        table[std::size_t(rows - 1 - row)] = hlsOfPixel(pixelAt(image, column, row)).x;
+    table.front() = hue;
+    return table;
+}
+
+float intoHueRange(float hue) {
+    if (hue < 0.0f)
+        return hue + 1.0f;
+    if (hue > 2.0f)
+        return hue - 2.0f;
+    return hue > 1.0f ? hue - 1.0f : hue;
+}
+
+}  // namespace
+
+/// Between the table's hues, the shorter way round the circle.
+float lookUpTrailHue(const std::vector<float>& table, float hue, float shift) {
+    constexpr float kLeastSpan = 0.001f;
+    constexpr float kBelowOne = 0.9999f;
+    float result = hue;
+    if (table.size() >= 2 && shift >= 1.0f) {
+        result = table.back();
+    } else if (table.size() >= 2 && shift > 0.0f) {
+        const auto last = float(table.size() - 1);
+        const auto entry = static_cast<std::size_t>(last * shift * kBelowOne);
+        const float start = float(entry) / last;
+        const float span = float(entry + 1) / last - start;
+        if (span > kLeastSpan) {
+            const float from = table[entry];
+            float to = table[entry + 1];
+            if (std::abs(to - from) > std::abs(to + 1.0f - from))
+                to += 1.0f;
+            result = (shift - start) / span * (to - from) + from;
+        }
+    }
+    return intoHueRange(result);
+}
+
+namespace {
+
+struct TrailTexture {
+    CorePtr<Texture> texture;
+    vector4 effectiveColour;
+};
+
+TrailTexture makeReferenceTexture(const vector4& colour) {
+    const auto& tuning = ITweak::i()->engineTrailInfo;
+    const vector3 team = toHLS(colour);
+    const Image reference = readReferenceImage(kReferenceImage);
+    const std::vector<float> hues = hueTable(readReferenceImage(kHueImage), team.x);
+    vector4 effective = colour;
+    if (team.x != kNoHue)
+        effective = fromHLS({hues.back(), 0.5f, 1.0f}, 1.0f);
+
+    std::optional<Image> shifts;
+    if (FilePath::FileExists(kHueShiftImage)) {
+        shifts = readReferenceImage(kHueShiftImage);
+        if (shifts->width() != reference.width())
+            dbFatalf("Error: width of the '%s' doesn't match the width of '%s'\n", kReferenceImage, kHueShiftImage);
+    }
+
+    const vector3 painted = toHLS(tuning.refTextureColour);
+    const auto share = [](float value, float of) { return of != 0.0f ? value / of : 0.0f; };
+    const int width = reference.width();
+    std::vector<std::uint8_t> row(4 * std::size_t(width));
+    for (int x = 0; x < width; ++x) {
+        const vector3 texel = hlsOfPixel(pixelAt(reference, x, 0));
+        const float shift = shifts ? pixelAt(*shifts, x, 0)[0] / 255.0f : 0.0f;
+        const vector4 rgb =
+            fromHLS({lookUpTrailHue(hues, team.x, shift), std::clamp(share(texel.y, painted.y) * team.y, 0.0f, 1.0f),
+                     std::clamp(share(texel.z, painted.z) * team.z, 0.0f, tuning.trailSaturationLimit)},
+                    1.0f);
+        for (int channel = 0; channel < 3; ++channel)
+            row[4 * std::size_t(x) + channel] = toInt<std::uint8_t>(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f);
+        row[4 * std::size_t(x) + 3] = 255;
+    }
+    const int height = std::max(width / kReferenceRowsPerWidth, 1);
+
+    if (CmdLine::Exist("trailDebug")) {
+        const auto byte = [&](int channel) { return int(std::trunc(255.0f * colour[channel])) % 256; };
+        const std::string path = strFormat("log:trailCol[%d][%d][%d].tga", byte(0), byte(1), byte(2));
+        std::vector<std::uint8_t> texels;
+        for (int y = 0; y < height; ++y)
+            texels.insert(texels.end(), row.begin(), row.end());
+        ByteStreamProxy file = FilePath::OpenStream(path, StreamMode::Write);
+        if (!file || !imageWriteTarga(*file, width, height, texels.data()))
+            dbTracef("Could not write %s", path.c_str());
+    }
+    return {uploadTrailTexture(width, height, row), effective};
+}
+
+TrailTexture makeTrailTexture(const vector4& colour) {
+    if (ITweak::i()->engineTrailInfo.useRefTexture)
+        return makeReferenceTexture(colour);
+    return {makeBandTexture(colour), brightEnough(colour)};
+}
+
+/// A badge is a plain file in one of the badge folders, since the name may be a peer's or a saved game's.
 CorePtr<Texture> findBadge(const std::string& name) {
-    const bool confined = FilePath::ContainsAlias(name) && name.find("..") == std::string::npos;
+    BadgeRef badge;
+    badge.setFromPath(name);
+    const bool plain = !name.empty() && strEqualNoCase(PathText::withForwardSlashes(badge.getPath()),
+                                                       PathText::withForwardSlashes(name));
     for (const char* extension : {"", ".tga", ".rot", ".dds"}) {
-        if (Texture* texture = confined ? TextureRegistry::i()->find(name + extension) : nullptr)
+        if (!plain)
+            break;
+        if (Texture* texture = TextureRegistry::i()->find(name + extension))
             return CorePtr<Texture>(texture);
     }
-    return CorePtr<Texture>(TextureRegistry::i()->find("builtin:badges\\default.tga"));
+    return CorePtr<Texture>(TextureRegistry::i()->find(BadgeRef().getPath()));
 }
 
 }  // namespace
@@ -89,23 +236,28 @@ CorePtr<Texture> findBadge(const std::string& name) {
 struct TeamColour::Textures {
     CorePtr<Texture> badge;
     CorePtr<Texture> trail;
+    vector4 effectiveTrailColour;
 };
 
 vector4 TeamColour::getEffectiveTrailColour() const {
-    return brightEnough(m_teamTrailColour);
+    return textures().effectiveTrailColour;
 }
 
 const TeamColour::Textures& TeamColour::textures() const {
     if (m_textures)
         return *m_textures;
-    m_textures = std::make_shared<Textures>(Textures{findBadge(m_badgeTextureName), nullptr});
+    m_textures =
+        std::make_shared<Textures>(Textures{findBadge(m_badgeTextureName), nullptr, brightEnough(m_teamTrailColour)});
     if (!m_trailColourTextureName.empty()) {
         m_textures->trail.reset(TextureRegistry::i()->find(m_trailColourTextureName));
         if (!m_textures->trail)
             dbWarningf("Warning: trail colour texture '%s' could not be loaded.\n", m_trailColourTextureName.c_str());
     }
-    if (!m_textures->trail)
-        m_textures->trail = makeTrailTexture(m_teamTrailColour);
+    if (!m_textures->trail) {
+        TrailTexture made = makeTrailTexture(m_teamTrailColour);
+        m_textures->trail = std::move(made.texture);
+        m_textures->effectiveTrailColour = made.effectiveColour;
+    }
     return *m_textures;
 }
 

@@ -1,25 +1,37 @@
 #include "Lumenor/rndTable.h"
+#include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Image.h"
+#include "Objects/Texture/Texture.h"
+#include "Objects/Texture/TextureRegistry.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/NavLightManager.h"
+#include "SimVis/ShipVis.h"
+#include "SimVis/TeamColour.h"
 #include "Squadron/Squadron.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
 
+#include <fstream>
 #include <numeric>
+#include <sstream>
 
 namespace {
 
 class EngineEffects : public testing::Test {
 protected:
-    Ship& fly(const char* device, const char* type) {
+    void start(const char* device = NullDeviceName) {
         game.setup.renderDevice = device;
         game.writeData("leveldata/multiplayer/deathmatch/view.level",
                        TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
         game.startLevel("view");
+    }
+
+    Ship& fly(const char* device, const char* type) {
+        start(device);
         Squadron& squadron = game.spawn(type, 0, {0, 0, 0});
         game.step(2);
         squadron.move({3000, 0, 20000}, false, CommandOrigin::Script);
@@ -65,6 +77,84 @@ TEST_F(EngineEffects, TrailsOutliveTheirEnginesAndComeBackWithThem) {
     ASSERT_FALSE(ship.getNavLights()->getData().lights.empty());
     EXPECT_TRUE(ship.getNavLights()->getData().lights.front().style);
     EXPECT_FALSE(NavLightManager::getStyle("missing"));
+}
+
+TEST_F(EngineEffects, RunningEnginesAskForTheirSoundsEveryQuarterSecondAndQuietOnesLetThemGo) {
+    start();
+    Squadron& squadron = game.spawn("Kor_Scout", 0, {0, 0, 0});
+    Ship& ship = *squadron.getLeadShip();
+    const ShipVis::EngineSounds& sounds = static_cast<ShipVis*>(ship.getSobVis())->getEngineSounds();
+    game.step(20);
+    EXPECT_EQ(sounds.runTime, 0.0f) << "a ship that sits still has quiet engines";
+
+    squadron.move({0, 0, 20000}, false, CommandOrigin::Script);
+    game.step(20);
+    std::vector<float> runTimes;
+    for (int step = 0; step < 12; ++step) {
+        game.step();
+        ASSERT_GT(ship.getMainEngineOutput(), 0.1f);
+        EXPECT_EQ(sounds.quietTime, 0.0f);
+        runTimes.push_back(sounds.runTime);
+    }
+    // No patch of the scout plays, so the running sounds are asked for again and again, and each time the wait
+    // starts over.
+    EXPECT_GT(std::ranges::max(runTimes), 0.0f);
+    EXPECT_LE(std::ranges::max(runTimes), 0.25f);
+    EXPECT_GE(std::ranges::count(runTimes, 0.0f), 3);
+}
+
+TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {
+    std::ifstream original(builtDataFolder() / "scripts" / "tuning.lua");
+    std::stringstream tuning;
+    tuning << original.rdbuf() << "\nEngineTrailInfo.UseRefTexture = 1\n";
+    game.writeData("scripts/tuning.lua", tuning.str());
+    start();
+
+    const TeamColour blue(0);  // a trail colour with a hue
+    std::shared_ptr<const Texture> texture = blue.getTrailTexture();
+    ASSERT_TRUE(texture);
+    EXPECT_EQ(texture->getWidth(), 128);
+    EXPECT_EQ(texture->getHeight(), 16);
+    vector3 hls;
+    const vector4 effective = blue.getEffectiveTrailColour();
+    HLSConversion::RGBToHLS(effective.x, effective.y, effective.z, hls.x, hls.y, hls.z);
+    EXPECT_NEAR(hls.y, 0.5f, 0.01f);
+    EXPECT_NEAR(hls.z, 1.0f, 0.01f);
+
+    TeamColour grey(0);
+    grey.setTrailColour({0.5f, 0.5f, 0.5f, 1.0f});
+    EXPECT_EQ(grey.getEffectiveTrailColour(), vector4(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
+TEST(TrailHues, GoTheShorterWayRoundTheCircle) {
+    const std::vector<float> across{0.9f, 0.3f};
+    const std::vector<float> near{0.9f, 0.1f};
+    const std::vector<float> three{0.2f, 0.4f, 0.6f};
+    const struct {
+        const std::vector<float>& table;
+        float shift, hue;
+    } cases[] = {{across, 0.5f, 0.1f}, {near, 0.5f, 1.0f},   {three, 0.0f, 0.25f},
+                 {three, 1.0f, 0.6f},  {three, 0.75f, 0.5f}, {std::vector<float>{0.7f}, 0.5f, 0.25f}};
+    for (const auto& [table, shift, hue] : cases)
+        EXPECT_NEAR(lookUpTrailHue(table, 0.25f, shift), hue, 1e-4f) << shift;
+}
+
+TEST_F(EngineEffects, BadgesArePlainFilesOfTheBadgeFolders) {
+    start();
+    // Held here, so that they stay loaded.
+    const CorePtr<Texture> stock(TextureRegistry::i()->find("builtin:badges\\default.tga"));
+    const CorePtr<Texture> star(TextureRegistry::i()->find("data:badges/star.tga"));
+    ASSERT_TRUE(star);
+    for (const auto& [name, badge] : {std::pair{"data:badges/star", star.get()},
+                                      {"data:badges\\star.tga", star.get()},
+                                      {"data:badges/../badges/star.tga", stock.get()},
+                                      {"data:effect/trails/flare.tga", stock.get()},
+                                      {"/etc/hostname", stock.get()},
+                                      {"", stock.get()}}) {
+        TeamColour colour(0);
+        colour.setBadgeTexture(name);
+        EXPECT_EQ(colour.getBadgeTexture(), badge) << name;
+    }
 }
 
 TEST(NavLightStyle, ClimbsHoldsDecaysAndRests) {

@@ -59,6 +59,7 @@ Plays a game between computer players as fast as it can, until it is decided.
   --tally            before the last line, one line for each player: what it harvested, the ship types and
                      counts it built, and what it researched, in that order
   --render           draw every step with OpenGL, off screen
+  --render-null      draw every step with the renderer that draws nothing: what the game itself spends on drawing
   --screenshot FILE  write the last picture as a JPEG file; implies --render
   --camera X,Y,Z     keep the camera at this point, looking at the middle of the level, whatever the game would
                      do with it; implies --render
@@ -96,6 +97,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.tally = true;
         else if (option == "--render")
             setup.renderDevice = OpenGLDeviceName;
+        else if (option == "--render-null")
+            setup.renderDevice = NullDeviceName;
         else if (option == "--level")
             options.level = value();
         else if (option == "--camera")

@@ -48,9 +48,7 @@ const rndTable& gl() {
 }
 
 bool showsFlames(const SobWithMesh& sob) {
-    const RenderModelVis* visual = sob.getRenderModelVis();
-    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isHidden() && !sob.isCulled() &&
-           isSeenByLocalPlayer(sob) && !(visual && visual->hasHyperspaceWindow());
+    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
 /// In the world, grown with distance as the model is.
@@ -196,7 +194,11 @@ bool setEngineBurnsDrawn(bool drawn) {
     return std::exchange(s_state.burnsDrawn, drawn);
 }
 
+/// Nothing at all, not even the fading trails, while no ship and no missile is in view.
 void renderEngineEffects(const Camera& camera, float dt) {
+    const Viewer& viewer = *Viewer::instance();
+    if (viewer.getVisibleTypeList(SobType::Ship).empty() && viewer.getVisibleTypeList(SobType::Missile).empty())
+        return;
     const ScopedColour colour(gl(), {1.0f, 1.0f, 1.0f, 1.0f});
     const ScopedBlendFactors additive(gl(), BlendFactor::SrcAlpha, BlendFactor::One);
     const ScopedDepthWrite depthWrite(gl(), false);

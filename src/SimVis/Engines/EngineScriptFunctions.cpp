@@ -31,22 +31,30 @@ CorePtr<Texture> findTrailTexture(const std::string& name) {
     return texture;
 }
 
+/// Every argument is checked before anything changes.
 int setEngineTrail(lua_State*) {
     Arguments arguments(1, "setEngineTrail: Invalid type for ");
     EngineData* engines = takeEngines(arguments);
     const int index = arguments.integer("second arguement - index");
-    const bool exists = engines && static_cast<std::size_t>(index) < engines->nozzles.size();
+    EngineTrailTweaks read;
+    read.lingerTime = arguments.number("second arguement - lingerTime");
+    const std::string textureName = arguments.text("second arguement - textureName");
+    read.bulgeFrequency = arguments.number("second arguement - bulgeFrequency");
+    read.uscrollFactor = arguments.number("second arguement - uscrollFactor");
+    read.ufactor = arguments.number("second arguement - ufactor");
+    read.diameterFactor = arguments.number("second arguement - diameterFactor");
+    read.texture = findTrailTexture(textureName);
 
-    EngineTrailTweaks discarded;
-    EngineTrailTweaks& tweaks = exists ? engines->nozzles[index] : discarded;
-    tweaks.lingerTime = arguments.number("second arguement - lingerTime");
-    tweaks.texture = findTrailTexture(arguments.text("second arguement - textureName"));
-    tweaks.bulgeFrequency = arguments.number("second arguement - bulgeFrequency");
-    tweaks.uscrollFactor = arguments.number("second arguement - uscrollFactor");
-    tweaks.ufactor = arguments.number("second arguement - ufactor");
-    tweaks.diameterFactor = arguments.number("second arguement - diameterFactor");
-    if (!exists)
+    if (!engines || index < 0 || static_cast<std::size_t>(index) >= engines->nozzles.size()) {
         dbWarningf("EngineTrailStatic::getTweaks requesing index(%d) that doesn't exist.\n", index);
+        return 0;
+    }
+    EngineTrailTweaks& tweaks = engines->nozzles[index];
+    for (auto field :
+         {&EngineTrailTweaks::lingerTime, &EngineTrailTweaks::bulgeFrequency, &EngineTrailTweaks::uscrollFactor,
+          &EngineTrailTweaks::ufactor, &EngineTrailTweaks::diameterFactor})
+        tweaks.*field = read.*field;
+    tweaks.texture = std::move(read.texture);
     return 0;
 }
 
@@ -55,23 +63,26 @@ int setEngineGlow(lua_State*) {
     Arguments arguments(1, "setEngineGlow: Invalid type for ");
     EngineData* engines = takeEngines(arguments);
 
-    EngineGlowStatic discarded;
-    EngineGlowStatic& glow = engines ? engines->glow : discarded;
-    glow.maxTranslation = arguments.number("second arguement - maxTranslation");
-    glow.flickerMin = arguments.number("third arguement - flickerMin");
-    glow.flickerMax = arguments.number("fourth arguement - flickerMax");
-    glow.flickerFrequency = arguments.number("fourth arguement - flickerFrequency");
-    glow.blurStartDistance = arguments.number("fifth arguement - blurStartDistance");
-    glow.blurFullOnDistance = arguments.number("sixth arguement - blurFullOnDistance");
-    glow.maxBlur = arguments.number("seventh arguement - maxBlur");
+    EngineGlowStatic read;
+    read.maxTranslation = arguments.number("second arguement - maxTranslation");
+    read.flickerMin = arguments.number("third arguement - flickerMin");
+    read.flickerMax = arguments.number("fourth arguement - flickerMax");
+    read.flickerFrequency = arguments.number("fourth arguement - flickerFrequency");
+    read.blurStartDistance = arguments.number("fifth arguement - blurStartDistance");
+    read.blurFullOnDistance = arguments.number("sixth arguement - blurFullOnDistance");
+    read.maxBlur = arguments.number("seventh arguement - maxBlur");
     if (!sctIsColour(kColourArgument))
         definitionError("setEngineGlow: Invalid type for eighth arguement - glowColour");
-    glow.glowColour = sctGetColour(kColourArgument);
+    read.glowColour = sctGetColour(kColourArgument);
+    if (read.flickerMax < read.flickerMin)
+        std::swap(read.flickerMin, read.flickerMax);
+    if (read.blurStartDistance < read.blurFullOnDistance)
+        std::swap(read.blurStartDistance, read.blurFullOnDistance);
 
-    if (glow.flickerMax < glow.flickerMin)
-        std::swap(glow.flickerMin, glow.flickerMax);
-    if (glow.blurStartDistance < glow.blurFullOnDistance)
-        std::swap(glow.blurStartDistance, glow.blurFullOnDistance);
+    if (engines) {
+        read.levels = std::move(engines->glow.levels);  // the meshes come from the model, not the script
+        engines->glow = std::move(read);
+    }
     return 0;
 }
 
