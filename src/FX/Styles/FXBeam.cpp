@@ -1,5 +1,5 @@
 #include "FX/FXTexture.h"
-#include "FX/Styles/FXRibbon.h"
+#include "FX/Styles/FXRibbonType.h"
 #include "FX/Styles/FXStyles.h"
 #include "Math/Scalar.h"
 #include "Memory/FixedSizeObjAllocator.h"
@@ -9,11 +9,11 @@ namespace {
 
 constexpr int kMaxSegments = 10;
 
-struct Type final : FXManager::Type {
+struct Type final : FXRibbonType {
     Type() {
         addProperty("Duration", duration, 0.001f, 30);
         addProperty("Loop", loop);
-        addProperty("Blending", blending, 0, 4, FXBlending::kHelp);
+        addProperty("Blending", blending, FXBlending::None, FXBlending::AdditiveAlpha, FXBlending::kHelp);
         addProperty("Texture", textureName);
         addProperty("SelfIlluminated", selfIlluminated);
         addProperty("Offset", offset);
@@ -33,15 +33,9 @@ struct Type final : FXManager::Type {
     FXStyle getStyle() const override { return FXStyle::Beam; }
     float getDuration() const override { return duration; }
     std::unique_ptr<FXManager::Object> createObject(FXHandle handle, FXHandle parent) override;
-    void prepare() override { texture.emplace(textureName, blending, TextureWrap::Repeat); }
-    void release() override { texture.reset(); }
-    void beginRender() override { state.emplace(*Core::getTable()); }
-    void endRender() override { state.reset(); }
 
     float duration = 5.0f;
     bool loop = false;
-    int blending = FXBlending::Alpha;
-    std::string textureName = kDefaultEffectTexture;
     bool selfIlluminated = false;
     FXVectorCurve offset = FXVectorCurve::constant({});
     FXFloatCurve length = FXFloatCurve::ramp(0.0f, 1.0f);
@@ -55,9 +49,6 @@ struct Type final : FXManager::Type {
     float lengthEpsilon = 0.0f;
     float widthEpsilon = 0.0f;
     float lineDistance = -1.0f;
-
-    std::optional<FXTexture> texture;
-    std::optional<FXRibbonState> state;
 };
 
 struct Point {

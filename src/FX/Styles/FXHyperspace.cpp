@@ -36,7 +36,7 @@ struct Type final : FXManager::Type {
         addProperty("Colour", colour);
         addProperty("EdgeColour", edgeColour, {}, "The colour of the vector edge");
         addProperty("Duration", duration, 0.1f, 30);
-        addProperty("Blending", blending, 0, 4, FXBlending::kHelp);
+        addProperty("Blending", blending, FXBlending::None, FXBlending::AdditiveAlpha, FXBlending::kHelp);
         addProperty("Texture", textureName, {}, "Name of texture");
         addProperty("EdgeTexture", edges[0].textureName, {}, "Name of edge texture");
         addProperty("EdgeTexture2", edges[1].textureName, {}, "Name of edge texture");

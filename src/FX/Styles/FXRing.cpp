@@ -122,7 +122,7 @@ Type::Type() {
     addProperty("AlternateFOV", alternateFOV, {}, "Use the alternate FOV (for rendering FX on the background)");
     addProperty("Billboard", billboard);
     addProperty("SelfIlluminated", selfIlluminated);
-    addProperty("Blending", blending, 0, 4, FXBlending::kHelp);
+    addProperty("Blending", blending, FXBlending::None, FXBlending::AdditiveAlpha, FXBlending::kHelp);
     addProperty("Texture", textureName, {}, "Name of texture");
     addProperty("Mesh", meshName, {}, "Name of mesh");
     addProperty("Spawn_Fx", spawnFx, {}, "Name of fx that will be spawned when this one dies");

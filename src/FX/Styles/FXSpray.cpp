@@ -13,7 +13,7 @@ struct Type final : FXManager::Type {
         addProperty("Emitter_Duration", duration, 0, 30, "Emitter duration, in seconds");
         addProperty("Emitter_Loop", loop);
         addProperty("Emitter_ScaleSpeed", scaleSpeed, {}, "Scale the speed of particles by the fx_scale parameter");
-        addProperty("Emitter_Direction", direction, 0, 2, "0: Normal, 1: World Up, 2: World Down");
+        addProperty("Emitter_Direction", direction, Forward, WorldDown, "0: Normal, 1: World Up, 2: World Down");
         addProperty("Emitter_InheritVelocity", inheritVelocity, 0, 1,
                     "Percentage of parents velocity that is inherited by particles.  0.0 to 1.0");
         addProperty("Emitter_Drag", drag, 0, 1, "Speed at which the velocity of a particle decays.  0.0 to 1.0");
@@ -25,7 +25,7 @@ struct Type final : FXManager::Type {
         addProperty("Particle_Speed", speed, 0, 1000000);
         addProperty("Emitter_RotRate", rotationRate, -720, 720, "Emitter rotation rate, in degrees / second");
         addProperty("Particle_Fx", particleFx, {}, "Name of fx to be used as a particle");
-        addProperty("Particle_Dynamics", dynamics, 0, 10,
+        addProperty("Particle_Dynamics", dynamics, FXDynamics::Forward, FXDynamics::Gravwell,
                     "0:Forw, 1:Grav(Die), 2:Grav(Bounce) 3:Grav(Stick), 4:Wind, 5:Water, 6:Local, 7:Land, "
                     "8:Grav(Ignore), 9:Surface, 10:Gravwell");
         addProperty("Gravwell_Strength", gravwellStrength, -10000, 10000,

@@ -1,5 +1,5 @@
 #include "FX/FXTexture.h"
-#include "FX/Styles/FXRibbon.h"
+#include "FX/Styles/FXRibbonType.h"
 #include "FX/Styles/FXStyles.h"
 
 namespace FXTrail {
@@ -7,11 +7,11 @@ namespace {
 
 constexpr float kPointInterval = 0.1f;
 
-struct Type final : FXManager::Type {
+struct Type final : FXRibbonType {
     Type() {
         addProperty("Length", length, 0.1f, 5, "Length, in seconds");
         addProperty("Width", width, 0.01f, 1000);
-        addProperty("Blending", blending, 0, 4, FXBlending::kHelp);
+        addProperty("Blending", blending, FXBlending::None, FXBlending::AdditiveAlpha, FXBlending::kHelp);
         addProperty("Texture", textureName);
         addProperty("ColourHead", colourHead);
         addProperty("ColourTail", colourTail);
@@ -28,15 +28,9 @@ struct Type final : FXManager::Type {
     FXStyle getStyle() const override { return FXStyle::Trail; }
     float getDuration() const override { return 0.5f; }
     std::unique_ptr<FXManager::Object> createObject(FXHandle handle, FXHandle parent) override;
-    void prepare() override { texture.emplace(textureName, blending, TextureWrap::Repeat); }
-    void release() override { texture.reset(); }
-    void beginRender() override { state.emplace(*Core::getTable()); }
-    void endRender() override { state.reset(); }
 
     float length = 1.0f;
     float width = 1.0f;
-    int blending = FXBlending::Alpha;
-    std::string textureName = kDefaultEffectTexture;
     vector4 colourHead{0, 0, 1, 1};
     vector4 colourTail{1, 0, 0, 1};
     bool billboard = true;
@@ -47,9 +41,6 @@ struct Type final : FXManager::Type {
     float durationEpsilon = 0.0f;
     float widthEpsilon = 0.0f;
     float lineDistance = -1.0f;
-
-    std::optional<FXTexture> texture;
-    std::optional<FXRibbonState> state;
 };
 
 /// Stopping does not end a trail: only its duration does.
