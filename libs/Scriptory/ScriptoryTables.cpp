@@ -9,6 +9,15 @@
 
 namespace {
 
+/// Reads a text and keeps at most `maxLength` of its characters.
+template <class Text>
+bool getCut(const Scriptory& lua, const LuaKey& key, Text& out, std::size_t maxLength) {
+    if (!lua.Get(key, out))
+        return false;
+    out.resize(std::min(out.size(), maxLength));
+    return true;
+}
+
 /// The number that a key names, if it is written just as Entries() would write it.
 std::optional<double> keyNumber(const std::string& key) {
     if (key.empty() || !(isAsciiDigit(key.front()) || key.front() == '-'))
@@ -227,17 +236,11 @@ bool Scriptory::Get(const LuaKey& key, std::u16string& out) const {
 }
 
 bool Scriptory::GetString(const LuaKey& key, std::string& out, std::size_t maxLength) const {
-    if (!Get(key, out))
-        return false;
-    out.resize(std::min(out.size(), maxLength));
-    return true;
+    return getCut(*this, key, out, maxLength);
 }
 
 bool Scriptory::GetWString(const LuaKey& key, std::u16string& out, std::size_t maxLength) const {
-    if (!Get(key, out))
-        return false;
-    out.resize(std::min(out.size(), maxLength));
-    return true;
+    return getCut(*this, key, out, maxLength);
 }
 
 bool Scriptory::Get(const LuaKey& key, double& out) const {
