@@ -146,11 +146,6 @@ void applyProfileResolution() {
         profile->getOptions().applyScreenResolution();
 }
 
-void applyProfileOptions() {
-    if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
-        profile->getOptions().apply();
-}
-
 bool startSound() {
     mountSoundArchives(AppObj::i()->getLanguage());
     std::string plugIns = ".";
@@ -296,7 +291,7 @@ std::vector<Module> appModules() {
         {"Sob Statics", nullptr, SobStatic::shutdownRegistry},
         {"dockQueue", dockQueueStartup, dockQueueShutdown},
         {"StaticModelReg", StaticModelReg::startup, StaticModelReg::shutdown},
-        {"ApplyProfileGameOptions", applyProfileOptions},
+        {"ApplyProfileGameOptions", [] { PlayerProfileManager::i()->applyCurrentOptions(); }},
         {"mem memory tracking", memtracker::GameMemoryUsage::Startup, memtracker::GameMemoryUsage::Shutdown},
     };
 }

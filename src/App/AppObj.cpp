@@ -78,7 +78,7 @@ void showLoadingScreenOfSettings() {
     const LevelDescription* level = settings ? settings->getLevelData() : nullptr;
     const std::string path = level ? level->path : "";
 
-    if (settings && settings->getGameRubric() == GameRubric::Campaign) {
+    if (settings && settings->isCampaign()) {
         const MissionData& mission = Campaign::instance()->getMissionData();
         FELogic_ShowLoadingScreen(path, mission.loadingScreenTitle, mission.loadingScreenDesc);
     } else {

@@ -111,6 +111,12 @@ std::vector<ProfileEntry>::const_iterator PlayerProfileManager::findEntry(std::u
                                 [&](const ProfileEntry& entry) { return wideEqualNoCase(entry.name, cut(name)); });
 }
 
+bool PlayerProfileManager::applyCurrentOptions() const {
+    if (m_current)
+        m_current->getOptions().apply();
+    return m_current != nullptr;
+}
+
 bool PlayerProfileManager::profileExists(std::u16string_view name) const {
     return findEntry(name) != m_entries.end();
 }

@@ -29,6 +29,8 @@ public:
 
     PlayerProfile* getCurrentProfile() const { return m_current.get(); }
     bool hasCurrentProfile() const { return m_current != nullptr; }
+    /// Hands the current profile's options to sound, interface and graphics. False when nobody is logged in.
+    bool applyCurrentOptions() const;
     std::size_t getProfileCount() const { return m_entries.size(); }
     const std::u16string& getProfileName(std::size_t index) const { return m_entries.at(index).name; }
     bool profileExists(std::u16string_view name) const;

@@ -1,7 +1,6 @@
 #include "App/Session/GameModules.h"
 
 #include "App/AppObj.h"
-#include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/CampaignDictionaries.h"
 #include "App/Session/FrontEndFlow.h"
@@ -67,16 +66,12 @@ void fadeMusicOut() {
     sound().stopMusic(MusicFadeSeconds);
 }
 
-bool isCampaign() {
-    return GameSettings::i()->getGameRubric() == GameRubric::Campaign;
-}
-
 bool saveCampaign(SaveGameData& data, SaveMode mode) {
-    return !isCampaign() || Campaign::saveModule(data, mode);
+    return !GameSettings::i()->isCampaign() || Campaign::saveModule(data, mode);
 }
 
 bool loadCampaign(SaveGameData& data) {
-    if (!isCampaign())
+    if (!GameSettings::i()->isCampaign())
         return true;
     if (!Campaign::loadModule(data))
         return false;
@@ -86,7 +81,7 @@ bool loadCampaign(SaveGameData& data) {
 
 bool runLevel(bool runDeterministic) {
     const GameSettings& settings = *GameSettings::i();
-    if (!settings.getLevelData() && isCampaign())
+    if (!settings.getLevelData() && settings.isCampaign())
         LevelManager::instance()->scanCampaignLevels();
     const LevelDescription* level = settings.getLevelData();
     if (!level) {
@@ -105,13 +100,6 @@ bool runLevel(bool runDeterministic) {
 void stopGameTasks() {
     GameObj::i()->stop();
     // PENDING(MainUI): stop the PingManager's task
-}
-
-bool applyProfileOptions() {
-    PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
-    if (profile)
-        profile->getOptions().apply();
-    return profile != nullptr;
 }
 
 const Module kGameModules[] = {
@@ -181,7 +169,7 @@ const Module kGameModules[] = {
     {"UIShipIcons"},  // PENDING(Menus)
     {"BackgroundFX", BackgroundFX::startModule, BackgroundFX::stopModule},
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
-    {"ApplyProfileGameOptions", applyProfileOptions},
+    {"ApplyProfileGameOptions", [] { return PlayerProfileManager::i()->applyCurrentOptions(); }},
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},

@@ -13,12 +13,10 @@
 
 namespace {
 
-bool isCampaign() {
-    return GameSettings::i()->getGameRubric() == GameRubric::Campaign;
-}
-
 std::string scriptOf(int playerIndex) {
-    return isCampaign() ? strFormat("%s\\ai%d.lua", Campaign::instance()->getLevelFolder().c_str(), playerIndex) : "";
+    return GameSettings::i()->isCampaign()
+               ? strFormat("%s\\ai%d.lua", Campaign::instance()->getLevelFolder().c_str(), playerIndex)
+               : "";
 }
 
 /// The machine of the local player's slot. A game that nobody plays runs on machine 0.
@@ -103,7 +101,7 @@ bool GameObj::swapWithCpuPlayer(int playerIndex) {
         info->type = PlayerType::Computer;
         addCpuPlayer(former, scriptOf(former));
         if (CpuPlayer* cpu = findCpuPlayer(former))
-            cpu->setEnabled(wasEnabled && !(isCampaign() && former == 0));
+            cpu->setEnabled(wasEnabled && !(GameSettings::i()->isCampaign() && former == 0));
     }
     settings.getPlayerInfo(playerIndex)->type = PlayerType::Human;
     return true;

@@ -107,7 +107,7 @@ GameObj::GameObj() {
 GameObj::~GameObj() = default;
 
 void GameObj::prepareCampaignMission() {
-    if (GameSettings::exists() && GameSettings::i()->getGameRubric() == GameRubric::Campaign)
+    if (GameSettings::exists() && GameSettings::i()->isCampaign())
         Campaign::instance()->setUpGame();
 }
 
@@ -116,7 +116,7 @@ bool GameObj::start() {
     StartGuard guard;
     ModuleList::Error error = checkSettings();
     if (!error) {
-        if (GameSettings::i()->getGameRubric() == GameRubric::Campaign)
+        if (GameSettings::i()->isCampaign())
             loadCampaignDictionaries();
         announceLevel();
         error = gameModules().start(showProgress);

@@ -41,6 +41,7 @@ public:
     GameRubric getGameRubric() const { return m_gameRubric; }
     void setGameRubric(GameRubric rubric) { m_gameRubric = rubric; }
     bool isMultiplayer() const { return m_gameRubric == GameRubric::Multiplayer; }
+    bool isCampaign() const { return m_gameRubric == GameRubric::Campaign; }
     int getMultiplayerType() const { return m_multiplayerType; }
     void setMultiplayerType(int type) { m_multiplayerType = type; }
     bool getAlliedVictory() const { return m_bAlliedVictory; }

@@ -46,7 +46,7 @@ std::array<int, GameSettings::kMaxPlayers> chooseStartPositions(const GameSettin
 
 void placeStartingFleets() {
     const GameSettings& settings = *GameSettings::i();
-    if (settings.getGameRubric() == GameRubric::Campaign) {
+    if (settings.isCampaign()) {
         Campaign::instance()->applyPersistentFleet();
         Campaign::instance()->postLoadMission();
     } else {
