@@ -125,5 +125,5 @@ SphereBurst* SobFactory::createSphereBurst(std::string_view type, Sob* owner, co
 }
 
 std::unique_ptr<SobVis> SobFactory::createVisual(Sob& sob, bool forLoad) {
-    return SimVis::createVisual(sob);
+    return SimVis::createVisual(sob, forLoad);
 }

@@ -29,11 +29,31 @@ bool isAttachedFxVisible(const Sob& sob) {
     return !sob.isHidden() && isSeenByLocalPlayer(sob) && !(visual && visual->hasHyperspaceWindow());
 }
 
-RenderModelVis::RenderModelVis(Sob& sob)
+RenderModelVis::RenderModelVis(Sob& sob, bool forLoad)
     : SobVis(sob), m_instance([this](const AnimEvent& event, RenderModelInstance::StopCallbacks& onStop) {
           handleRenderModelEvent(event, m_sob, m_instance, onStop);
       }),
-      m_effects(sob, &m_instance) {}
+      m_effects(sob, &m_instance), m_scars(sob, !forLoad) {}
+
+void RenderModelVis::setJoints(MeshAnimatorList* animators) {
+    m_instance.setAnimators(animators);
+    m_scars.setJoints(animators);
+}
+
+bool RenderModelVis::save(SaveGameData& data) const {
+    m_scars.save(data);
+    return true;
+}
+
+bool RenderModelVis::load(SaveGameData& data) {
+    m_scars.load(data);
+    return true;
+}
+
+void RenderModelVis::afterLoad() {
+    bindModel();
+    m_scars.rebuild();
+}
 
 float RenderModelVis::getFade() const {
     // PENDING(MainUI): a selected object blinks in the sensors view
@@ -64,6 +84,7 @@ void RenderModelVis::updateDamage() {
     const float damage = most > 0.0f ? clampRef(1.0f - m_sob.getHealth() / most, 0.0f, 1.0f) : 0.0f;
     if (SimVis::isDrawing())
         setAnimationValue("Damage", damage, Interpolator::getTime());
+    m_scars.updateDamage();
     if (damage == 1.0f)
         m_timeUntilDeathFade = (1.0f - m_sob.getSobStatic().deadSobFadeTime) * m_sob.getSobStatic().sobDieTime;
 }
@@ -76,6 +97,7 @@ void RenderModelVis::update(const Camera& camera, float renderTime, float render
     m_visibilityRamp.update(renderDelta);
     m_deathRamp.update(renderDelta);
     updateHighlight(renderDelta);
+    m_scars.update(camera, renderTime, getFade(), hasHyperspaceWindow());
 }
 
 void RenderModelVis::updateDeathFade(float dt) {

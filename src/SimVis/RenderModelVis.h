@@ -3,6 +3,7 @@
 #include "Math/FloatRamp.h"
 #include "SimVis/RenderAnim/EffectContainer.h"
 #include "SimVis/RenderAnim/RenderModelInstance.h"
+#include "SimVis/RenderModelScars.h"
 #include "SimVis/SobVis.h"
 
 #include <cstdint>
@@ -21,7 +22,8 @@ class RenderModelVis : public SobVis {
 public:
     enum class Highlight { Steady = 0, Pulsing = 1 };
 
-    explicit RenderModelVis(Sob& sob);
+    /// The visual of an object that a load makes waits for afterLoad() to take up its scars.
+    RenderModelVis(Sob& sob, bool forLoad);
 
     RenderModelVis* asRenderModelVis() override { return this; }
     float getFade() const override;
@@ -30,7 +32,7 @@ public:
     void revealAtOnce() { m_revealAtOnce = true; }
 
     void bindModel() override;
-    void setJoints(MeshAnimatorList* animators) override { m_instance.setAnimators(animators); }
+    void setJoints(MeshAnimatorList* animators) override;
     void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) override;
 
     bool hasAnimation(std::string_view name) const override;
@@ -39,6 +41,12 @@ public:
     void setAnimationValue(std::string_view name, float value, float time) override;
     EffectContainer& getEffectContainer() override { return m_effects; }
     void updateDamage() override;
+    RenderModelScars& getScars() { return m_scars; }
+    const RenderModelScars& getScars() const { return m_scars; }
+
+    bool save(SaveGameData& data) const override;
+    bool load(SaveGameData& data) override;
+    void afterLoad() override;
 
     /// Tints the object for so many frames.
     void setAnimParam(const vector4& colour, Highlight mode, int frames);
@@ -62,9 +70,9 @@ private:
     void updateHighlight(float dt);
     void applyHighlight(const std::optional<vector4>& colour) const;
 
-    // PENDING(BattleScar): the record of the model's scars, which is also what save() and load() are for
     RenderModelInstance m_instance;
     EffectContainer m_effects;
+    RenderModelScars m_scars;       // the only saved state of a visual
     VisibilityState m_lastSight{};  // unknown
     bool m_revealAtOnce = false;
     floatRamp m_visibilityRamp;

@@ -27,7 +27,8 @@ public:
     // For scripts. A glow that is held stays at that level, from 0 to 1, whatever the engine does.
     void holdEngineGlow(float level);
     void releaseEngineGlow();
-    void fillBattleScars(std::string_view kind, int count) {}  // PENDING(BattleScar): scars at random points
+    /// Scars of that kind at random points of the hull; answers how many were made.
+    int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
     /// The sounds of the ship's engines, which the ship itself starts, moves and stops.
     struct EngineSounds {

@@ -9,17 +9,17 @@
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
 
-std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob) {
+std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob, bool forLoad) {
     using enum SobType;
     switch (sob.getSobType()) {
-    case Ship: return std::make_unique<ShipVis>(sob);
+    case Ship: return std::make_unique<ShipVis>(sob, forLoad);
     case WeaponFire: return std::make_unique<WeaponFireVis>(sob);
     case Volume:
     case Formation:
     case Weapon:
     case DefenseField:
     case Waypoint: return nullptr;
-    default: return std::make_unique<RenderModelVis>(sob);
+    default: return std::make_unique<RenderModelVis>(sob, forLoad);
     }
 }
 

@@ -9,8 +9,8 @@ class SobVis;
 /// Where the simulation's objects get their visuals, and where those are brought up to date.
 namespace SimVis {
 
-/// Null for the kinds that have none.
-std::unique_ptr<SobVis> createVisual(Sob& sob);
+/// Null for the kinds that have none. The visual of an object that a load makes is completed by its afterLoad().
+std::unique_ptr<SobVis> createVisual(Sob& sob, bool forLoad);
 /// Once a frame, for the objects that are drawn and those that have just ceased to be.
 void update(const Camera& camera, float renderTime, float renderDelta);
 
