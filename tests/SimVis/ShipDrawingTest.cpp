@@ -3,7 +3,11 @@
 #include "Objects/Core/gfxOptionsManager.h"
 #include "Objects/Texture/Image.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Graphics/ShipRender.h"
+#include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
@@ -74,3 +78,38 @@ TEST_F(ShipDrawing, HullsShadowThemselvesAndLookAlikeWithoutFragmentPrograms) {
 }
 
 }  // namespace
+
+namespace {
+
+bool isLaunching(const Squadron& squadron) {
+    return squadron.isDoing(CommandType::Launch);
+}
+
+}  // namespace
+
+TEST(DockPathDrawing, ALaunchingShipIsCutOffInsideItsCarrierAndOnlyThere) {
+    TestGame game;
+    game.start();
+    Ship& carrier = *game.spawn("Kor_Carrier", 0).getFirstShip();
+    Squadron& fighters = *carrier.getShipHold()->createDockedSquadron("Kor_Fighter", 1);
+    Ship& fighter = *fighters.getFirstShip();
+    EXPECT_FALSE(ShipRender::getDockClipPlane(fighter)) << "docked, it is not drawn";
+
+    bool wasCut = false, wasBehind = false;
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            const std::optional<vector4> plane = ShipRender::getDockClipPlane(fighter);
+            if (plane) {
+                EXPECT_TRUE(isLaunching(fighters));
+                EXPECT_NEAR(plane->xyz().length(), 1.0f, 1e-4f);
+                wasCut = true;
+                wasBehind |= dot(plane->xyz(), fighter.getInterpolatedPosition()) + plane->w < 0.0f;
+            }
+            return !isLaunching(fighters) && !fighter.isSleeping();
+        },
+        90s));
+    EXPECT_TRUE(wasCut);
+    EXPECT_TRUE(wasBehind) << "it starts on the hidden side";
+    EXPECT_FALSE(ShipRender::getDockClipPlane(fighter));
+    EXPECT_FALSE(ShipRender::getDockClipPlane(carrier));
+}

@@ -1,5 +1,8 @@
 #include "SimVis/Graphics/ShipRender.h"
 
+#include "Command/Dock/DockCommand.h"
+#include "Command/Dock/DockPath.h"
+#include "Command/Dock/LaunchCommand.h"
 #include "Lumenor/RenderScope.h"
 #include "Objects/Core/Light/HyperspacePlane.h"
 #include "Objects/Core/Light/LightManager.h"
@@ -15,6 +18,7 @@
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
+#include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
@@ -23,6 +27,7 @@
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/RenderModelVis.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColour.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -116,6 +121,38 @@ std::optional<vector4> hyperspacePlane(const Ship& ship) {
     const vector3 normal = window->forward().withLength(ship.getSquadron()->isHyperspaceEntering() ? -1.0f : 1.0f);
     return vector4(normal, -dot(normal, window->translation()));
 }
+
+}  // namespace
+
+// Facing the point before the clip point on the way in, and the point after it on the way out.
+std::optional<vector4> ShipRender::getDockClipPlane(const Ship& ship) {
+    const Command* command = ship.getSquadron() ? ship.getSquadron()->getActiveCommand() : nullptr;
+    const HoldCommand* hold = nullptr;
+    bool docking = false;
+    if (command && command->getType() == CommandType::Dock) {
+        const auto& dock = static_cast<const DockCommand&>(*command);
+        docking = true;
+        hold = dock.getState() == DockState::DockFormations ? &dock : nullptr;
+    } else if (command && command->getType() == CommandType::Launch) {
+        hold = static_cast<const LaunchCommand*>(command);
+    }
+    const DockPath* path = hold ? hold->getDockPath() : nullptr;
+    const Ship* carrier = hold ? hold->getCarrier() : nullptr;
+    if (!path || !carrier || path->getStatic().isLatchPath)
+        return std::nullopt;
+    const std::vector<DockPathPointStatic>& points = path->getStatic().points;
+    const std::int64_t clip = path->getStatic().clipPointIndex;
+    const std::int64_t toward = docking ? clip - 1 : clip + 1;
+    const auto isPoint = [&](std::int64_t index) { return index >= 0 && index < std::ssize(points); };
+    if (points.size() < 2 || !isPoint(clip) || !isPoint(toward))
+        return std::nullopt;
+    const matrix4 frame = getSobRenderTransform(*carrier);
+    const vector3 point = frame * points[clip].position;
+    const vector3 normal = (frame * points[toward].position - point).normalized();
+    return vector4(normal, -dot(normal, point));
+}
+
+namespace {
 
 bool castsShadow(const Ship& ship) {
     return gfxOptionsManager::i()->getNumShadows() > 0 && ship.getSobStatic().canHaveShadows && ship.getLOD() == 0 &&
@@ -214,15 +251,16 @@ void layCutOnWindow(const matrix4& window, const vector2& halfSize) {
 }
 
 void drawAlone(Ship& ship, const Camera& camera) {
-    // PENDING(SimVis): the clip plane of a dock path
-    const std::optional<vector4> plane = hyperspacePlane(ship);
+    const std::optional<vector4> gate = hyperspacePlane(ship);
+    const std::optional<vector4> plane = gate ? gate : ShipRender::getDockClipPlane(ship);
     const std::optional<matrix4> window = static_cast<const ShipVis*>(ship.getSobVis())->getHyperspaceWindow();
     const HyperspaceWindow size = HyperspaceWindow::of(ship);
     const vector2 halfSize{size.width, size.height};
-    const bool cut = plane && window && !CmdLine::Exist("noHSRender") && drawCutOffScreen(ship, *window, halfSize);
+    const bool cut = gate && window && !CmdLine::Exist("noHSRender") && drawCutOffScreen(ship, *window, halfSize);
     const ScopedState clipping(gl(), RenderState::ClipPlane0, plane.has_value());
-    if (plane) {
+    if (plane)
         gl().setClipPlane(*plane);
+    if (gate) {
         const ScopedOverride inside(GameRender::blocks().backfacingWhite);
         drawDirectly(ship);
     } else if (DetailScaler::getOpacity(ship) < 1.0f) {
@@ -241,7 +279,7 @@ void drawAlone(Ship& ship, const Camera& camera) {
 
 bool needsOwnDrawing(const Ship& ship) {
     return DetailScaler::getOpacity(ship) < 1.0f || ship.getRenderModelVis()->hasHyperspaceWindow() ||
-           castsShadow(ship) ||
+           ShipRender::getDockClipPlane(ship) || castsShadow(ship) ||
            LightManager::i()->findActiveLights(ship.getInterpolatedPosition()).size() > kSceneLights;
 }
 

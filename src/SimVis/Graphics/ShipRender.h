@@ -1,7 +1,12 @@
 #pragma once
 
+#include "Math/Vector.h"
+
+#include <optional>
+
 class Camera;
 class MeshRenderProxy;
+class Ship;
 class SobWithMesh;
 
 /// Draws the ships of the game view, with their subsystems.
@@ -10,6 +15,10 @@ namespace ShipRender {
 /// Plain ships go through the mesh batcher. Those that need something of their own (a nearby flash, a shadow, a fade,
 /// the plane of a hyperspace window) are drawn one by one after them, the farthest first.
 void drawShips(const Camera& camera);
+
+/// The plane that cuts off a ship flying a carrier's dock path at the path's clip point, so that the part of it
+/// inside the carrier does not show; it keeps the side toward the open end. Nothing for a ship that is on no such path.
+std::optional<vector4> getDockClipPlane(const Ship& ship);
 
 /// Draws any object's model at its level of detail, with its team's colours and its fog.
 void drawModel(SobWithMesh& sob, MeshRenderProxy& sink);
