@@ -99,9 +99,13 @@ ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& p
 }
 
 int RenderModelScars::addRandomScars(std::string_view typeName, int count) {
+    // A script can ask this of any ship, and some have no hull: that costs it the scars, not the game.
     const CollisionMesh* hull = findHull();
-    if (!hull)
-        dbFatalf("Unable to generate battle scars for (%s) as there is no collision mesh!", m_sob.getSobName().c_str());
+    if (!hull) {
+        dbWarningf("Unable to generate battle scars for (%s) as there is no collision mesh!",
+                   m_sob.getSobName().c_str());
+        return 0;
+    }
     const float time = Universe::instance().getTotalTime();
     int made = 0;
     for (int failed = 0; made < count && failed < kMostFailedAttempts;) {

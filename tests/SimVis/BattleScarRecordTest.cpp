@@ -108,3 +108,14 @@ TEST_F(ScarRecord, AModelWithoutATriangleBudgetNeverGetsScars) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(ScarRecord, AShipWithoutAHullIsLeftUnscarredWithAWarning) {
+    game.expectReport("Unable to generate battle scars for (Kor_Scout) as there is no collision mesh!");
+    Ship& scout = *game.spawn("Kor_Scout", 1, {0, 0, 900}).getFirstShip();
+    EXPECT_EQ(scarsOf(scout).addRandomScars("hit", 10), 0);
+    EXPECT_TRUE(game.step());
+}
+
+}  // namespace
