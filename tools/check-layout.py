@@ -7,7 +7,9 @@
    function of the C library, in any spelling (sin, sinf, std::sin, ::sin), and use those of namespace Math instead.
    Square root, absolute value, floor, ceil, round, fmod and fma are exact under IEEE 754 and allowed.
 
-Each fault is printed as "file:line: what", in the form compilers and editors understand.
+Each fault is printed as "file:line: what", in the form compilers and editors understand. The includes that run up a
+floor today are listed in tools/layout-exceptions.txt until they are mended; the list may only shrink, and an entry
+that no longer happens is a fault too, so that it is struck off.
 """
 
 import os
@@ -36,6 +38,9 @@ LOCKSTEP = GROUPS["simulation"] + ["CPUPlayer"]
 INCLUDE_ROOTS = ["libs", "src", "tools/vkr-assets", "tests"]
 
 SOURCE_SUFFIXES = (".h", ".cpp")
+
+THIS = "tools/check-layout.py"
+EXCEPTIONS = "tools/layout-exceptions.txt"
 
 TRANSCENDENTAL = [
     "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "asinh", "acosh", "atanh",
@@ -100,7 +105,7 @@ def layer(path):
 def describe(path):
     parts = path.split("/")
     if parts[0] == "src" and len(parts) > 2 and parts[1] in GROUP_OF:
-        return f"{parts[1]}, {GROUP_OF[parts[1]]}"
+        return f"{parts[1]} ({GROUP_OF[parts[1]]})"
     return "src/Objects" if parts[:2] == ["src", "Objects"] else parts[0]
 
 
@@ -124,7 +129,19 @@ def includes(path, text):
             yield line_of(text, match.start()), match.group(2), target
 
 
+def read_exceptions():
+    """{(file, include as written): line of the list}"""
+    known = {}
+    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
+        line = line.split("#", 1)[0].split()
+        if line:
+            known[tuple(line)] = number
+    return known
+
+
 def check_floors(files, texts, faults):
+    known = read_exceptions()
+    used = set()
     seen_folders = set()
     for path in files:
         own = layer(path)
@@ -132,12 +149,18 @@ def check_floors(files, texts, faults):
             folder = path.split("/")[1]
             if folder not in seen_folders:
                 seen_folders.add(folder)
-                faults.append(f"{path}:1: src/{folder} belongs to no group; enter it in tools/check-layout.py")
+                faults.append((path, 1, f"src/{folder} belongs to no group; enter it in GROUPS of {THIS}"))
             continue
         for line, name, target in includes(path, texts[path]):
             other = layer(target)
             if other is not None and other > own:
-                faults.append(f'{path}:{line}: includes "{name}" ({describe(target)}) from {describe(path)}, a floor lower')
+                if (path, name) in known:
+                    used.add((path, name))
+                    continue
+                faults.append((path, line, f'{describe(path)} includes "{name}" of {describe(target)}, which is above it'))
+    for entry, number in known.items():
+        if entry not in used:
+            faults.append((EXCEPTIONS, number, f"{' '.join(entry)} no longer happens; strike it off"))
 
 
 def declares(before):
@@ -173,8 +196,11 @@ def check_lockstep(files, texts, faults):
             if current in done or not current.startswith("src/"):
                 continue
             done.add(current)
-            names |= declared.get(current) or own_functions(strip(read(current), keep_strings=False))
-            todo += includes_of.get(current) or [t for _, _, t in includes(current, read(current))]
+            if current not in declared:
+                declared[current] = own_functions(strip(read(current), keep_strings=False))
+                includes_of[current] = [target for _, _, target in includes(current, read(current))]
+            names |= declared[current]
+            todo += includes_of[current]
         return names
 
     for path in files:
@@ -184,7 +210,7 @@ def check_lockstep(files, texts, faults):
         ours = None
         for match in USING.finditer(text):
             if match.group(1) is None or match.group(1) in REFUSED:
-                faults.append(f"{path}:{line_of(text, match.start())}: brings the C library's functions into scope")
+                faults.append((path, line_of(text, match.start()), "brings the C library's functions into scope"))
         for match in CALL.finditer(text):
             qualifier, name = match.group(1), match.group(2)
             if name not in REFUSED or qualifier in (".", "->"):
@@ -199,7 +225,9 @@ def check_lockstep(files, texts, faults):
             elif qualifier not in ("std::", "::"):
                 continue  # Math::sin and members of our own classes
             spelled = (qualifier or "") + name
-            faults.append(f"{path}:{line_of(text, match.start(2))}: calls {spelled}, which differs between machines; use Math/")
+            instead = "a named random stream" if name in RANDOM else "those of namespace Math"
+            what = f"calls {spelled}, which differs between machines; use {instead}"
+            faults.append((path, line_of(text, match.start(2)), what))
 
 
 def main():
@@ -209,12 +237,13 @@ def main():
     faults = []
     check_floors(files, texts, faults)
     check_lockstep([path for path in files if path.startswith("src/")], texts, faults)
-    for fault in faults:
-        print(fault)
+    for path, line, what in sorted(faults):
+        print(f"{path}:{line}: {what}")
     if faults:
-        print(f"{len(faults)} faults of layout or sameness; see the head of tools/check-layout.py", file=sys.stderr)
+        print(f"Refused: {len(faults)}. The head of {THIS} gives the rules.", file=sys.stderr)
         return 1
-    print("Floors, groups and the simulation's calls are sound.")
+    known = len(read_exceptions())
+    print(f"Floors, groups and the simulation's calls are sound, but for the {known} includes listed in {EXCEPTIONS}.")
     return 0
 
 

@@ -1,11 +1,11 @@
 // Ship: steering, speeds, and the choice of what to steer round.
-#include "App/Tuning/ITweak.h"
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/MadStateID.h"
 #include "Sob/Physics/RigidBody.h"

@@ -1,10 +1,10 @@
 #include "Command/Latch/RepairByLatchingCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Abilities/RepairManager.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "SimVis/RenderAnim/MadStateID.h"
 #include "Sob/LatchPoint.h"
 #include "Squadron/Formation.h"

@@ -1,12 +1,12 @@
 #include "Command/Latch/ResourceCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/FormationCommands/FormationLatchCommand.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/MadStateID.h"
 #include "Sob/LatchManager.h"
