@@ -18,7 +18,7 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/AnimatorGun.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Util/Text.h"
 
 #include <algorithm>

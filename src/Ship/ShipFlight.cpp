@@ -7,7 +7,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
