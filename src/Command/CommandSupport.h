@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Math/Vector.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/FormationTargetInfo.h"
 #include "Squadron/Tactics.h"
 

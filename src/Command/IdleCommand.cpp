@@ -1,10 +1,10 @@
 #include "Command/IdleCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"

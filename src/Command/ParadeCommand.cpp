@@ -1,6 +1,5 @@
 #include "Command/ParadeCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
@@ -8,6 +7,7 @@
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

@@ -1,6 +1,5 @@
 #include "ScriptAPI/ScriptLookup.h"
 
-#include "App/VkrIdentify.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "ScriptAPI/Vorn.h"
@@ -8,6 +7,7 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"

@@ -1,6 +1,5 @@
 #include "Ship/Ship.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Command.h"
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
@@ -28,6 +27,7 @@
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"

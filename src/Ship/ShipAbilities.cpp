@@ -1,5 +1,4 @@
 // Ship: what it may do, and what it senses.
-#include "App/Tuning/ITweak.h"
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Rules/Modifiers/ModifierTargetCache.h"
@@ -14,6 +13,7 @@
 #include "Ship/Abilities/SensorPingManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 
 #include <algorithm>

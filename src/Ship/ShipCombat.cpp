@@ -1,6 +1,5 @@
 // Ship: weapons, shields, damage and who is fighting whom.
 #include "App/Session/GameSettings.h"
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/CommandSupport.h"
 #include "Command/SpecialAttackStore.h"
@@ -16,9 +15,10 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/AnimatorGun.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Util/Text.h"
 
 #include <algorithm>

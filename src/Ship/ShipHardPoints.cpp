@@ -1,9 +1,9 @@
 // Ship: questions about its hardpoints, its subsystems and what it can build.
-#include "App/VkrIdentify.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
+#include "Sim/VkrIdentify.h"
 #include "Util/Text.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 // Ship: what it tells the view and the sound. Nothing here may feed back into the simulation.
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Viewer.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/ShipVis.h"

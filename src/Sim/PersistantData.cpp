@@ -1,6 +1,5 @@
 #include "Sim/PersistantData.h"
 
-#include "App/VkrIdentify.h"
 #include "Command/Dock/DockCommand.h"
 #include "Debug/Debug.h"
 #include "Math/Scalar.h"
@@ -17,6 +16,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Volume.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

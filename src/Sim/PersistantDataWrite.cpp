@@ -1,6 +1,5 @@
 #include "Sim/PersistantData.h"
 
-#include "App/VkrIdentify.h"
 #include "Command/Move/MoveCommand.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
@@ -15,6 +14,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 

@@ -1,6 +1,5 @@
 #include "Sim/SimProxy.h"
 
-#include "App/VkrIdentify.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/ProductionOrders.h"
 #include "Rules/Player.h"
@@ -10,6 +9,7 @@
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Ship/Ship.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 

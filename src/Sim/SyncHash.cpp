@@ -1,11 +1,11 @@
 // The sync check's quick hash. It runs every frame of every multiplayer game, and allocates nothing.
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SyncChecker.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #include "SimVis/DetailScaler.h"
 
-#include "App/Tuning/ITweak.h"
+#include "Sim/Tuning/ITweak.h"
 #include "SimVis/DetailOptions.h"
 #include "Sob/Sob.h"
 #include "Sob/Static/SobStatic.h"

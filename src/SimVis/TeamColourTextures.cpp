@@ -2,7 +2,6 @@
 #include "SimVis/TeamColour.h"
 
 #include "App/BadgeRef.h"
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Image.h"
@@ -11,6 +10,7 @@
 #include "Orvask/FilePath.h"
 #include "Orvask/PathText.h"
 #include "Platform/CmdLine.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Util/Text.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "Sob/LatchManager.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/Formation.h"
 

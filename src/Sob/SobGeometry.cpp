@@ -1,7 +1,7 @@
 // Where a space object is: its world shapes, and its entries in the collision and avoidance indexes.
-#include "App/Tuning/ITweak.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveValue.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Physics/RigidBody.h"

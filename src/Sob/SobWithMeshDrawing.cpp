@@ -1,5 +1,4 @@
 // How a mesh object looks from a camera, and where it is on the screen.
-#include "App/Tuning/ITweak.h"
 #include "MainUI/ATI.h"
 #include "MainUI/PlayerSelection.h"
 #include "MainUI/PointSpriteBatch.h"
@@ -10,6 +9,7 @@
 #include "Rules/TeamColourRegistry.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/DetailOptions.h"

@@ -1,9 +1,9 @@
 #include "Squadron/DestinationFormation.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"

@@ -2,7 +2,6 @@
 // FormationGoals.cpp.
 #include "Squadron/Formation.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Command/FormationCommands/FormationDockCommand.h"
 #include "Command/FormationCommands/FormationLatchCommand.h"
@@ -13,6 +12,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/FormationController.h"

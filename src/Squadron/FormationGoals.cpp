@@ -1,12 +1,12 @@
 // Where a formation is going: its queue of goals, circle strafing and the manoeuvres with which it turns.
 #include "Squadron/Formation.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Math/Rotation.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/PathFinding/FormationPath.h"
 #include "Squadron/FormationController.h"

@@ -1,12 +1,12 @@
 // Where a formation's slots are, and which ship flies in each.
 #include "Squadron/Formation.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Math/Rotation.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationPatternManager.h"

@@ -1,8 +1,8 @@
 #include "Squadron/ParadeManager.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Util/Text.h"
 
 namespace {

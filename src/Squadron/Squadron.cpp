@@ -1,7 +1,6 @@
 // A squadron's life and step, its formations and its sleep. See also SquadronCommands.cpp and SquadronShips.cpp.
 #include "Squadron/Squadron.h"
 
-#include "App/VkrIdentify.h"
 #include "Command/CommandSummary.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Command/IdleCommand.h"
@@ -13,6 +12,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Formation.h"
 #include "Squadron/SquadronList.h"
 #include "Squadron/StrikeGroup.h"

@@ -1,8 +1,6 @@
 // What a squadron knows of its ships, and does to them all.
 #include "Squadron/Squadron.h"
 
-#include "App/Tuning/ITweak.h"
-#include "App/VkrIdentify.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "MainUI/SelTarg.h"
 #include "Rules/AllianceManager.h"
@@ -15,7 +13,9 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Task/Task.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Formation.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #include "Squadron/StrikeGroup.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Debug/Debug.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroupFormationManager.h"

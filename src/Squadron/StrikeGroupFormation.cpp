@@ -1,6 +1,5 @@
 #include "Squadron/StrikeGroupFormation.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
@@ -8,6 +7,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

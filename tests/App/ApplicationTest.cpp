@@ -4,9 +4,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
-#include "App/Tuning/ITweak.h"
 #include "App/VersionInfo.h"
-#include "App/VkrIdentify.h"
 #include "Debug/Console.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/StateBlock/FragmentProgramManager.h"
@@ -15,6 +13,8 @@
 #include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Task/Task.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sim/VkrIdentify.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
 

@@ -1,8 +1,8 @@
 #include "App/BadgeRef.h"
 #include "App/DirectXVersion.h"
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Platform/DirectXReport.h"
+#include "Sim/VkrIdentify.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>

@@ -1,4 +1,3 @@
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/AttackStyle.h"
 #include "Command/Attack/MineFields.h"
@@ -6,6 +5,7 @@
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

@@ -1,4 +1,3 @@
-#include "App/VkrIdentify.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
@@ -8,6 +7,7 @@
 #include "Ship/Ship.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 #include "Support/BuildPaths.h"

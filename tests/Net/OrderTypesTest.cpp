@@ -1,4 +1,3 @@
-#include "App/VkrIdentify.h"
 #include "Command/Command.h"
 #include "Command/CommandSummary.h"
 #include "Net/Orders/MoveOrders.h"
@@ -14,6 +13,7 @@
 #include "Ship/Ship.h"
 #include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 #include "Support/Game/TestGame.h"

@@ -1,4 +1,3 @@
-#include "App/VkrIdentify.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Player.h"
@@ -12,6 +11,7 @@
 #include "Ship/Ship.h"
 #include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 

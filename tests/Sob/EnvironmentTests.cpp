@@ -1,7 +1,7 @@
-#include "App/Tuning/ITweak.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/DustCloudGroupManager.h"

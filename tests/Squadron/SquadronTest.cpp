@@ -1,9 +1,9 @@
 #include "Squadron/Squadron.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSummary.h"
 #include "Rules/Player.h"
 #include "Ship/Hold/ShipHold.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/SquadronList.h"
 #include "Support/Game/FlightTest.h"
 

@@ -1,9 +1,9 @@
 #include "App/Stats/GameStats.h"
 
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Orvask/LogFile.h"
 #include "Sim/Save/SaveValue.h"
+#include "Sim/VkrIdentify.h"
 #include "Util/WideText.h"
 
 #include <algorithm>

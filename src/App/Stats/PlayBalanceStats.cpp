@@ -1,7 +1,6 @@
 #include "App/Stats/PlayBalanceStats.h"
 
 #include "App/Stats/StatLogging.h"
-#include "App/VkrIdentify.h"
 #include "Orvask/LogFile.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
@@ -10,6 +9,7 @@
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Sob.h"
 #include "Squadron/Squadron.h"
 

@@ -2,7 +2,6 @@
 
 #include "App/Session/GameSettings.h"
 #include "App/SteamServices.h"
-#include "App/VkrIdentify.h"
 #include "Math/Scalar.h"
 #include "Rules/Production/BuildData.h"
 #include "Rules/Production/ResearchData.h"
@@ -12,6 +11,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/TeamColour.h"
 #include "Squadron/Squadron.h"
 

@@ -1,6 +1,5 @@
 #include "CPUPlayer/Economy/CpuBuildManager.h"
 
-#include "App/VkrIdentify.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/CpuDebugText.h"
@@ -18,6 +17,7 @@
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

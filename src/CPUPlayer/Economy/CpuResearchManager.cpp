@@ -1,6 +1,5 @@
 #include "CPUPlayer/Economy/CpuResearchManager.h"
 
-#include "App/VkrIdentify.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/CpuDebugText.h"
 #include "Localizer/Localizer.h"
@@ -8,6 +7,7 @@
 #include "Rules/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
+#include "Sim/VkrIdentify.h"
 
 namespace {
 

@@ -1,4 +1,3 @@
-#include "App/Tuning/ITweak.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/Economy/CpuController.h"
@@ -11,6 +10,7 @@
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Resource/Resource.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

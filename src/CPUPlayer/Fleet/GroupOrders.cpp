@@ -1,6 +1,5 @@
 #include "CPUPlayer/Fleet/GroupOrders.h"
 
-#include "App/VkrIdentify.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
@@ -14,6 +13,7 @@
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"
 
 namespace {

@@ -1,6 +1,5 @@
 #include "Command/Attack/AttackStyle.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/Styles/AttackRunAttackStyle.h"
 #include "Command/Attack/Styles/CircleStrafeAttackStyle.h"
@@ -17,6 +16,7 @@
 #include "Ship/Ship.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

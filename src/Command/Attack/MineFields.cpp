@@ -1,6 +1,6 @@
 #include "Command/Attack/MineFields.h"
 
-#include "App/Tuning/ITweak.h"
+#include "Sim/Tuning/ITweak.h"
 
 #include <algorithm>
 #include <array>

@@ -1,11 +1,11 @@
 #include "Command/Attack/TargetRanking.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <optional>

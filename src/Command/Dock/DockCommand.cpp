@@ -1,6 +1,5 @@
 #include "Command/Dock/DockCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Command/Dock/DockPath.h"
 #include "Command/FormationCommands/FormationDockCommand.h"
@@ -10,7 +9,8 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

@@ -4,7 +4,7 @@
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

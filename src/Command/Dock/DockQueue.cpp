@@ -1,11 +1,11 @@
 #include "Command/Dock/DockQueue.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Rules/FamilyList.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

@@ -1,11 +1,11 @@
 // DockCommand: the choice of a carrier.
-#include "App/Tuning/ITweak.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/Move/GuardCommand.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

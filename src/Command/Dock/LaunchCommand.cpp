@@ -9,7 +9,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

@@ -1,10 +1,10 @@
 #include "Command/FormationCommands/FormationLatchCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 
 const SaveTable FormationLatchCommand::s_fields{

@@ -1,11 +1,11 @@
 #include "Command/FormationCommands/FormationLaunchCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Formation.h"
 

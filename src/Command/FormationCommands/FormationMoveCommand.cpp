@@ -1,6 +1,5 @@
 #include "Command/FormationCommands/FormationMoveCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Command.h"
 #include "Command/CommandSupport.h"
 #include "Ship/Ship.h"
@@ -8,6 +7,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Sob/SobID.h"
 
 #include <cstdint>

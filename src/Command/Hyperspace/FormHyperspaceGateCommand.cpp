@@ -8,7 +8,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

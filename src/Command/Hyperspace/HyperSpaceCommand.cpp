@@ -1,11 +1,11 @@
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/HyperspaceManager.h"
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

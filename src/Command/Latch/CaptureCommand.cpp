@@ -1,6 +1,5 @@
 #include "Command/Latch/CaptureCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Math/Intersect.h"
 #include "Rules/AllianceManager.h"
@@ -9,6 +8,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/SobEffects.h"
 #include "Sob/LatchPoint.h"

@@ -1,12 +1,12 @@
 #include "Command/Latch/RepairByLatchingCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Abilities/RepairManager.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/LatchPoint.h"
+#include "Sob/MadStateID.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

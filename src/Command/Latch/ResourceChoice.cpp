@@ -1,8 +1,8 @@
 // ResourceCommand: the choice of a resource.
-#include "App/Tuning/ITweak.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/Latch/ResourceCommand.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Resource/Resource.h"
 #include "Squadron/Squadron.h"

@@ -1,9 +1,9 @@
 #include "Command/Move/AttackMoveCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 

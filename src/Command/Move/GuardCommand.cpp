@@ -1,12 +1,12 @@
 #include "Command/Move/GuardCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/CommandSupport.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Ship/Ship.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

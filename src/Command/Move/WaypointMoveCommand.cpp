@@ -1,8 +1,8 @@
 #include "Command/Move/WaypointMoveCommand.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/CommandSupport.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

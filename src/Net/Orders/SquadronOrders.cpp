@@ -1,6 +1,5 @@
 #include "Net/Orders/SquadronOrders.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
@@ -12,6 +11,7 @@
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/ProximityGroups.h"
 #include "Squadron/Squadron.h"

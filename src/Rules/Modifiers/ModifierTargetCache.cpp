@@ -1,10 +1,10 @@
 #include "Rules/Modifiers/ModifierTargetCache.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "Rules/Modifiers/MultiplierContainer.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 
 #include <algorithm>
 #include <vector>

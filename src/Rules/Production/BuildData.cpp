@@ -1,6 +1,5 @@
 #include "Rules/Production/BuildData.h"
 
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Production/Payment.h"
@@ -10,6 +9,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/VkrIdentify.h"
 
 namespace {
 

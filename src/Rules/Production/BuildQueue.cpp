@@ -1,6 +1,5 @@
 #include "Rules/Production/BuildQueue.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/BuildQueueStatic.h"
@@ -11,6 +10,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 
 #include <algorithm>

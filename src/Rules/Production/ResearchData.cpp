@@ -1,7 +1,5 @@
 #include "Rules/Production/ResearchData.h"
 
-#include "App/Tuning/ITweak.h"
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Rules/FamilyList.h"
@@ -11,6 +9,8 @@
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Static/SobStatic.h"
 
 namespace {

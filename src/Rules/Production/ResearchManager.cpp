@@ -1,12 +1,12 @@
 #include "Rules/Production/ResearchManager.h"
 
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Rules/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/VkrIdentify.h"
 
 #include <algorithm>
 #include <string>

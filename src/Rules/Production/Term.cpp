@@ -1,11 +1,11 @@
 #include "Rules/Production/Term.h"
 
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Rules/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/VkrIdentify.h"
 #include "Util/Text.h"
 
 #include <string>

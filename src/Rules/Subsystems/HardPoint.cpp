@@ -1,12 +1,12 @@
 #include "Rules/Subsystems/HardPoint.h"
 
-#include "App/VkrIdentify.h"
 #include "Debug/Debug.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 
 const SaveTable HardPoint::s_fields{"HardPoint",
                                     {saveField<&HardPoint::m_deployedSubSystem>("m_deployedSubSystem", Deterministic)}};

@@ -1,7 +1,7 @@
 #include "Rules/Subsystems/HardPointStatic.h"
 
-#include "App/VkrIdentify.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
+#include "Sim/VkrIdentify.h"
 #include "Util/NameLists.h"
 
 #include <algorithm>

@@ -1,7 +1,5 @@
 #include "Rules/Subsystems/SubSystem.h"
 
-#include "App/Tuning/ITweak.h"
-#include "App/VkrIdentify.h"
 #include "Rules/Player.h"
 #include "Rules/Production/Payment.h"
 #include "Rules/Subsystems/HardPoint.h"
@@ -10,6 +8,8 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/RenderAnim/AnimatorGun.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "Util/Text.h"

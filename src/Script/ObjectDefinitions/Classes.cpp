@@ -1,6 +1,4 @@
 // The variables that definition scripts assign: one script class for each kind of static, one line for each variable.
-#include "App/Tuning/ITweak.h"
-#include "App/VkrIdentify.h"
 #include "FX/FXManager.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/TacticalOverlay.h"
@@ -13,6 +11,8 @@
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/Tuning/ITweak.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Squadron/ParadeManager.h"

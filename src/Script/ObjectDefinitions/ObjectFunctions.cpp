@@ -1,11 +1,11 @@
 // The functions with which a definition script gets its static and gives it a model, mounts, remains and sounds.
-#include "App/VkrIdentify.h"
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptState.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Resource/ResourceStatic.h"

@@ -1,7 +1,6 @@
 #include "ScriptAPI/Libraries/LuaPlayerLib.h"
 
 #include "App/Stats/StatLogging.h"
-#include "App/VkrIdentify.h"
 #include "Command/Dock/DockCommand.h"
 #include "Localizer/Localizer.h"
 #include "Rules/AllianceManager.h"
@@ -19,6 +18,7 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/TeamColour.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Volume.h"

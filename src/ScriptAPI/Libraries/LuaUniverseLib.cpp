@@ -1,7 +1,6 @@
 #include "ScriptAPI/Libraries/LuaUniverseLib.h"
 
 #include "App/Session/GameSettings.h"
-#include "App/VkrIdentify.h"
 #include "MainUI/EventPointerManager.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUICommand.h"
@@ -22,6 +21,7 @@
 #include "Sim/SobFactory.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Environment/NebulaGroupManager.h"
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"

@@ -1,7 +1,6 @@
 // Changes the ships of a group directly, without giving them a command.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
-#include "App/VkrIdentify.h"
 #include "Command/Move/MoveCommand.h"
 #include "Rules/Campaign.h"
 #include "Rules/Production/BuildQueue.h"
@@ -14,6 +13,7 @@
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColour.h"

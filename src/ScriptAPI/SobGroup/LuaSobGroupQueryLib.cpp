@@ -1,7 +1,6 @@
 // What a group holds, where it is, what it is doing, and what the player at this machine has done with it.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
-#include "App/VkrIdentify.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 #include "Command/Move/GuardCommand.h"
@@ -14,6 +13,7 @@
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "SimVis/RenderModelVis.h"
 #include "Sob/Static/SobStatic.h"
 #include "Util/Text.h"

@@ -1,12 +1,12 @@
 #include "Ship/Abilities/CaptureManager.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/Player.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 

@@ -6,7 +6,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
-#include "SimVis/RenderAnim/MadStateID.h"
 #include "Sob/Environment/DefenseField.h"
+#include "Sob/MadStateID.h"
 
 namespace {
 

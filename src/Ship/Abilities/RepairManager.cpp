@@ -1,11 +1,11 @@
 #include "Ship/Abilities/RepairManager.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Latch/RepairByLatchingCommand.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 
 const SaveTable RepairManager::s_fields{
     "RepairManager",

@@ -1,6 +1,5 @@
 #include "Ship/Hold/ShipHold.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/Dock/DockPath.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
@@ -13,6 +12,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Resource/Resource.h"
 #include "Squadron/Formation.h"

@@ -1,8 +1,8 @@
 #include "Ship/Motion/AdvRigidBodyController.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Math/Rotation.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Physics/RigidBody.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 #include "Ship/Motion/ShipController.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Math/Rotation.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/PathFinder.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Sob/Sob.h"

@@ -1,6 +1,5 @@
 #include "Ship/Weapon/Weapon.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Debug/Debug.h"
 #include "Math/Intersect.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -14,6 +13,7 @@
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Collision/Span.h"
 

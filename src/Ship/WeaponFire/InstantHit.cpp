@@ -1,9 +1,9 @@
 #include "Ship/WeaponFire/InstantHit.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/ShotEffects.h"
 #include "Sob/Collision/Span.h"

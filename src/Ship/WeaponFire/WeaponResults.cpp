@@ -1,6 +1,5 @@
 #include "Ship/WeaponFire/WeaponResults.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Rules/AllianceManager.h"
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"
@@ -8,6 +7,7 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShotEffects.h"
 #include "Sob/Environment/DustCloud.h"

@@ -1,12 +1,12 @@
 #include "SimVis/Engines/EngineEffects.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Lumenor/RenderScope.h"
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Cubemap.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/EngineTrailSystem.h"

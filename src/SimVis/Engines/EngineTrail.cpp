@@ -1,8 +1,8 @@
 #include "SimVis/Engines/EngineTrail.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Lumenor/RenderScope.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 #include "SimVis/Camera/Camera.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "SimVis/Engines/EngineTrailSystem.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Lumenor/RenderScope.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "Sob/SobWithMesh.h"

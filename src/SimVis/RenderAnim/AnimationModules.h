@@ -2,7 +2,7 @@
 // types' ".madState" files run.
 #pragma once
 
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 
 #include <memory>
 #include <span>

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Sim/Save/Saveable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/MadStateID.h"
 
 #include <functional>
 #include <list>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/Saveable.h"
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 
 #include <array>
 #include <memory>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "SimVis/RenderAnim/MadStateID.h"
+#include "Sob/MadStateID.h"
 
 #include <array>
 #include <memory>

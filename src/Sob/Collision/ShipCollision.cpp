@@ -1,11 +1,11 @@
 // Two ships that touch: who is exempt, the damage, and the four ways of bouncing.
-#include "App/Tuning/ITweak.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Collision/SobCollision.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/Formation.h"

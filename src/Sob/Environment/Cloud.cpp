@@ -1,8 +1,8 @@
 #include "Sob/Environment/Cloud.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Sim/Interpolator.h"
 #include "Sim/SobFactory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Static/SobStatic.h"
 
 Cloud* Cloud::spawn(std::string_view type, const vector3& position, const vector4& colour, float degrees,

@@ -1,7 +1,7 @@
 #include "Sob/Environment/CloudSpin.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Tuning/ITweak.h"
 
 CloudSpin CloudSpin::random(float degrees) {
     RandomStream& stream = gameRandom().m_randyRender;

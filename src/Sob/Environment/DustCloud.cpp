@@ -1,12 +1,12 @@
 #include "Sob/Environment/DustCloud.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/ShotEffects.h"
 #include "Sob/Collision/Span.h"

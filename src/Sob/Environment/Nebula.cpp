@@ -1,10 +1,10 @@
 #include "Sob/Environment/Nebula.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Ship/Ship.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"

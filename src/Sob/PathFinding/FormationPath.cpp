@@ -1,10 +1,10 @@
 #include "Sob/PathFinding/FormationPath.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/PathFinding/PathFinder.h"

@@ -1,9 +1,9 @@
 #include "Sob/Resource/Resource.h"
 
-#include "App/Tuning/ITweak.h"
 #include "Command/Latch/ResourceCommand.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Sob/Resource/ResourceStatic.h"

@@ -1,5 +1,4 @@
 // Finding a type's static, and making it when it is first asked for.
-#include "App/VkrIdentify.h"
 #include "Orvask/FilePath.h"
 #include "Platform/WindowInterface.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
@@ -8,6 +7,7 @@
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Sob/Static/SobStatic.h"

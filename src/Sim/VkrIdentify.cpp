@@ -1,4 +1,4 @@
-#include "App/VkrIdentify.h"
+#include "Sim/VkrIdentify.h"
 
 #include "Debug/Debug.h"
 #include "Util/Text.h"

@@ -1,4 +1,4 @@
-#include "App/Tuning/ITweak.h"
+#include "Sim/Tuning/ITweak.h"
 
 #include "Debug/Debug.h"
 #include "Math/Scalar.h"
