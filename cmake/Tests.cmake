@@ -11,7 +11,7 @@ add_dependencies(RenderTestSupport Lumenor data)
 vkr_target(GameTestSupport STATIC tests/Support/Game PCH Testing PUBLIC RenderTestSupport Game)
 
 file(GLOB testFolders CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/tests tests/*)
-list(REMOVE_ITEM testFolders Support)
+list(REMOVE_ITEM testFolders Support Fuzz)  # the fuzzing targets are built on request
 foreach(folder IN LISTS testFolders)
     if(folder MATCHES "^(Objects|Lumenor)$")
         set(tested RenderTestSupport)
