@@ -6,8 +6,8 @@ set(fuzzLibraries
     Lua Scriptory
     Font Objects
     Image Objects
-    Model Objects
-    State Objects
+    Model Game
+    State Game
     Order Game
     Recording Game
     Save Game)

@@ -21,7 +21,7 @@ cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
 bin=build/fuzz/bin
 corpus=$(mktemp -d)
 trap 'rm -rf "$corpus"' EXIT
-findings=build/fuzz/findings/$target
+findings=$PWD/build/fuzz/findings/$target  # the game changes the working folder
 mkdir -p "$findings"
 options=()
 

@@ -32,7 +32,7 @@ inline ReportCapture& quietReports() {
 
 /// Writes the input as a file of the alias "fuzz:", and gives its full path on the machine.
 inline std::string writeInput(std::string_view name, Bytes bytes) {
-    return folder().write(name, std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+    return folder().write("fuzz/" + std::string(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
 }
 
 }  // namespace fuzz
