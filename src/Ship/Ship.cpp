@@ -131,6 +131,7 @@ Ship::Ship()
       m_modifierTargets(std::make_unique<ModifierTargetCache>()) {}
 
 Ship::~Ship() {
+    Sob::removeFromWorld();  // while it is still a Ship to the squadrons and formations that are told of it
     cleanUp();
 }
 

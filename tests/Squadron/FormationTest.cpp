@@ -42,6 +42,16 @@ TEST_F(Formations, ShipsFlyInTheirSlotsAndStopAtTheGoal) {
     }
 }
 
+TEST_F(Formations, AShipThatIsDeletedInItsFormationLeavesItAndItsSquadron) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
+    const Formation& formation = *fighters.getFirstFormation();
+    delete formation.getSlotShip(1);  // as a refused load tears down what it made
+    EXPECT_EQ(formation.getSlotShip(1), nullptr);
+    EXPECT_EQ(fighters.getShipCount(), 2u);
+    EXPECT_TRUE(game.step());
+}
+
 TEST_F(Formations, ADeadShipsSlotClosesAfterFiveSeconds) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
