@@ -16,7 +16,8 @@ shift $(($# < 2 ? $# : 2))
 [[ -f build/fuzz/build.ninja ]] || cmake --preset fuzz >/dev/null
 programs=(fuzz-"$target")
 [[ $target =~ ^(order|recording|save)$ ]] && programs+=(vkr-match)
-cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
+# Runs started together take turns at building.
+flock build/fuzz/.build-lock cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
 
 bin=build/fuzz/bin
 corpus=$(mktemp -d)
