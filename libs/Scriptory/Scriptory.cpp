@@ -8,6 +8,11 @@ namespace {
 
 constexpr std::size_t kMaxTextInChunkName = 40;
 
+/// The name under which errors in a text given directly show it: its first line, in quotes.
+std::string chunkNameOf(std::string_view text) {
+    return "\"" + std::string(text.substr(0, std::min(text.find('\n'), kMaxTextInChunkName))) + "\"";
+}
+
 /// Pushes a table of the globals that are functions.
 void pushGlobalFunctions(lua_State* lua) {
     lua_newtable(lua);
@@ -66,8 +71,7 @@ bool Scriptory::LoadFile(std::string_view path) {
 }
 
 bool Scriptory::RunString(std::string_view text, bool fatal) {
-    const std::string_view start = text.substr(0, std::min(text.find('\n'), kMaxTextInChunkName));
-    if (RunBuffer(text, "\"" + std::string(start) + "\""))
+    if (RunBuffer(text, chunkNameOf(text)))
         return true;
     if (fatal)
         dbFatalf("Script error: %s", GetLastError().c_str());
@@ -106,6 +110,13 @@ bool Scriptory::callPushed(int argumentCount) {
 
 int Scriptory::CreateRef(const LuaKey& key) {
     pushEntry(key);
+    const int reference = luaL_ref(m_lua, LUA_REGISTRYINDEX);
+    return reference == LUA_REFNIL ? NoRef : reference;
+}
+
+int Scriptory::CompileRef(std::string_view text) {
+    if (Lua4::compile(m_lua, text, chunkNameOf(text), Lua4::Dialect::Full) != LuaStatus::Ok)
+        return NoRef;
     const int reference = luaL_ref(m_lua, LUA_REGISTRYINDEX);
     return reference == LUA_REFNIL ? NoRef : reference;
 }

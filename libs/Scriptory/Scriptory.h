@@ -95,6 +95,9 @@ public:
 
     /// Keeps an entry's value until RemoveRef; NoRef for nil.
     int CreateRef(const LuaKey& key);
+    /// Translates and compiles the text once, to be run with CallRef as often as needed; until RemoveRef. NoRef, with
+    /// the error reported as RunString reports it, for text that does not compile.
+    int CompileRef(std::string_view text);
     void RemoveRef(int reference);
     template <class... Args>
     bool CallRef(int reference, const Args&... arguments) {

@@ -10,6 +10,7 @@
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Player.h"
+#include "Rules/Race.h"
 #include "Sim/GameEvents.h"
 #include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
@@ -82,8 +83,8 @@ void VKRCpuPlayer::bindFunctions() {
     m_functions.constant("LT_TABLE", LuaType::Table);
     m_functions.constant("LT_NUMBER", LuaType::Number);
     m_functions.constant("LT_STRING", LuaType::String);
-    m_functions.constant("Race_Korvessan", 1);
-    m_functions.constant("Race_Drakth", 2);
+    m_functions.constant("Race_Korvessan", Race::kKorvessan);
+    m_functions.constant("Race_Drakth", Race::kDrakth);
     m_functions.Register(common.lua);
 }
 

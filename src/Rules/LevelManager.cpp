@@ -3,6 +3,7 @@
 #include "Localizer/Localizer.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
+#include "Rules/Race.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
@@ -83,8 +84,8 @@ bool runChunk(Scriptory& lua, const char* name) {
 }  // namespace
 
 void setRaceConstants(Scriptory& lua) {
-    lua.SetNumber("Race_Korvessan", 1);
-    lua.SetNumber("Race_Drakth", 2);
+    lua.SetNumber("Race_Korvessan", Race::kKorvessan);
+    lua.SetNumber("Race_Drakth", Race::kDrakth);
 }
 
 void LevelManager::create(std::string levelsFolder, std::string profileLevelsFolder) {

@@ -8,6 +8,10 @@
 /// in that file; the first is never offered to players.
 class Race {
 public:
+    /// The places of the two playable races in that file, as scripts know them ("Race_Korvessan", "Race_Drakth").
+    static constexpr int kKorvessan = 1;
+    static constexpr int kDrakth = 2;
+
     /// A missing file, or a fault in it, is fatal.
     static void loadAll();
     static void clearAll();

@@ -27,7 +27,6 @@ VornEventSystem::VornEventSystem() {
 void VornEventSystem::init(Scriptory& state) {
     clearBindings();
     m_state = &state;
-    m_events.clear();
     if (const auto events = state.Enter("Events"))
         state.ForEachTable([this](const std::string& name) { readEvent(name); });
     m_functions.Register(state);
@@ -35,9 +34,19 @@ void VornEventSystem::init(Scriptory& state) {
 
 void VornEventSystem::clearBindings() {
     m_playList.clear();
+    forgetEvents();
     if (m_state)
         m_functions.Unregister(*m_state);
     m_state = nullptr;
+}
+
+void VornEventSystem::forgetEvents() {
+    for (const VornEvent& event : m_events)
+        for (const VornEventStep& step : event.steps)
+            for (const SampleCondition& entry : step)
+                if (m_state && entry.test != Scriptory::NoRef)
+                    m_state->RemoveRef(entry.test);
+    m_events.clear();
 }
 
 void VornEventSystem::readEvent(const std::string& name) {
@@ -47,7 +56,11 @@ void VornEventSystem::readEvent(const std::string& name) {
         VornEventStep& step = event.steps.emplace_back();
         m_state->ForEachTable([&](const std::string&) {
             const std::string test = m_state->GetOr(2, "");
-            step.push_back({m_state->GetOr(1, ""), test.empty() ? test : AnswerGlobal + ("=" + test)});
+            SampleCondition& entry = step.emplace_back();
+            entry.action = m_state->GetOr(1, "");
+            entry.condition = test.empty() ? test : AnswerGlobal + ("=" + test);
+            if (!entry.condition.empty())
+                entry.test = m_state->CompileRef(entry.condition);
         });
     });
 }
@@ -119,9 +132,10 @@ void VornEventSystem::advance(VornEvent& event) {
     }
 }
 
-// A faulty condition has been reported by the state, and must not hold the mission up for good.
+// A faulty condition has been reported by the state, and must not hold the mission up for good. One that does not
+// compile was reported when the events were read.
 bool VornEventSystem::holds(const SampleCondition& entry) {
-    return entry.condition.empty() || !m_state->RunString(entry.condition) || m_state->IsTrue(AnswerGlobal);
+    return entry.test == Scriptory::NoRef || !m_state->CallRef(entry.test) || m_state->IsTrue(AnswerGlobal);
 }
 
 void VornEventSystem::savePlayList(SaveGameData& data) const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Scriptory/LuaLibrary.h"
+#include "Scriptory/Scriptory.h"
 #include "Sim/Save/Saveable.h"
 
 #include <string>
@@ -32,7 +33,8 @@ public:
 private:
     struct SampleCondition {
         std::string action;
-        std::string condition;  // a statement that leaves its answer in a global; may be empty
+        std::string condition;        // a statement that leaves its answer in a global; may be empty
+        int test = Scriptory::NoRef;  // the condition compiled, as it is tested at every update
     };
 
     using VornEventStep = std::vector<SampleCondition>;
@@ -48,6 +50,7 @@ private:
     };
 
     void readEvent(const std::string& name);
+    void forgetEvents();
     VornEvent* findEvent(std::string_view name);
     bool isPlaying(const VornEvent* event) const;
     void start(std::string_view name);

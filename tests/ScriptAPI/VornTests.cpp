@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 Scriptory& script() {
@@ -67,6 +69,27 @@ TEST(MissionScript, AFaultyConditionIsReportedAndCountsAsMet) {
          R"lua(Events = {e = {{{"", "missing()"}}, {{"tell('on')"}}}} function OnInit() Event_Start("e") end)lua");
     game.step(2);
     EXPECT_EQ(story(), "on");
+}
+
+// Conditions are compiled when the events are read, so a broken one is told of once, however long its step waits.
+TEST(MissionScript, AConditionThatDoesNotCompileIsReportedOnceAndCountsAsMet) {
+    TestGame game;
+    game.expectReport("not lua");
+    play(game, R"lua(
+        ticks = 0
+        function tick() ticks = ticks + 1 end
+        Rule_Add("tick")
+        Events = {e = {{{"", "not lua at all"}, {"", "ticks >= 6"}}, {{"tell('on')"}}}}
+        function OnInit() Event_Start("e") end)lua");
+    game.step(3);
+    EXPECT_EQ(story(), "");
+    game.step(6);
+    EXPECT_EQ(story(), "on");
+    const auto mentions = [&](const std::vector<std::string>& reports) {
+        return std::ranges::count_if(reports,
+                                     [](const std::string& text) { return text.find("not lua") != std::string::npos; });
+    };
+    EXPECT_EQ(mentions(game.reports.traces) + mentions(game.reports.warnings), 1);
 }
 
 TEST(MissionScript, KeysCallTheFunctionBoundLastUntilALoad) {

@@ -4,6 +4,7 @@
 #include "FX/FXDynamics.h"
 #include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
+#include "Rules/Race.h"
 #include "Rules/ReactiveFleet.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
@@ -246,8 +247,8 @@ Squadron& spawnSquadron(std::string_view name, std::string_view shipType, int pl
 
 LuaLibrary makeLuaLoadLevelLib() {
     LuaLibrary lib("lualoadlevel");
-    lib.constant("Race_Korvessan", 1);
-    lib.constant("Race_Drakth", 2);
+    lib.constant("Race_Korvessan", Race::kKorvessan);
+    lib.constant("Race_Drakth", Race::kDrakth);
 
     lib.bind("addSquadron", &addSquadron);
     lib.bind("addMissile", &addMissile);

@@ -9,6 +9,7 @@
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
+#include "Rules/Race.h"
 #include "Rules/TeamColourRegistry.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "Scriptory/LuaLibrary.h"
@@ -29,9 +30,6 @@
 using std::ranges::any_of;
 
 namespace {
-
-constexpr int kRaceKorvessan = 1;
-constexpr int kRaceDrakth = 2;
 
 // The ways in which a missing player is reported.
 enum Wording { UnableToFind, CouldNotFind, CouldNotFindInBrackets, CouldNotGet };
@@ -365,8 +363,8 @@ void Player_InstantDockAndParade(int index, const char* name, bool byHyperspace)
 LuaLibrary makeWithCommonPart(std::string_view name) {
     LuaLibrary lib(name);
     addTacticsConstants(lib);
-    lib.constant("Race_Korvessan", kRaceKorvessan);
-    lib.constant("Race_Drakth", kRaceDrakth);
+    lib.constant("Race_Korvessan", Race::kKorvessan);
+    lib.constant("Race_Drakth", Race::kDrakth);
     lib.bind(SCRIPT_FUNCTION(Player_GetRU, "player"));
     return lib;
 }
