@@ -5,10 +5,14 @@
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Util/Text.h"
+
+#include <cmath>
 
 namespace {
 
@@ -82,6 +86,76 @@ TEST_F(GameView, AFlightEndsOnItsShipAndFollowsItUntilThePlayerPans) {
     EXPECT_GT(command().getPannedAmount(), 0);
     command().cancelFocus();
     EXPECT_TRUE(command().isFocusedOn(scouts.getShips()));
+}
+
+/// Where the ship of team blue is drawn across the picture: the mean column of the pixels of its team colour, or -1
+/// with none. The engines' trails are much brighter in red and green, and are left out.
+double blueColumn(const Image& shot) {
+    const auto& [width, height, pixels] = shot.levels.front();
+    double sum = 0;
+    int count = 0;
+    for (std::size_t i = 0; i < pixels.size(); i += 4) {
+        const int red = pixels[i], green = pixels[i + 1], blue = pixels[i + 2];
+        if (blue >= 30 && blue > 3 * red && 2 * green < 3 * blue) {
+            sum += static_cast<double>((i / 4) % width);
+            ++count;
+        }
+    }
+    return count > 0 ? sum / count : -1;
+}
+
+// Four frames to a step: each shows the ship a little farther along, between the two states that the simulation
+// last took, and the picture moves in every frame, not only in those that follow a step.
+TEST_F(GameView, FramesBetweenStepsShowTheShipsPartOfTheWay) {
+    game.setup.renderDevice = OpenGLDeviceName;
+    // Lit, but with no sky, so that the team's blue is all on the ship.
+    game.writeData("leveldata/multiplayer/deathmatch/lit.level", TestGame::makeLevel("") + R"(
+function NonDetermChunk()
+    createAmbientLight("ambient", {0.3, 0.3, 0.3})
+    createDirLight("sun", {1, -1, -1}, {1, 1, 1})
+    createDirLight("fill", {-1, 1, 1}, {0.3, 0.3, 0.3})
+end)");
+    game.startLevel("lit");
+    Squadron& destroyer = game.spawn("Kor_Destroyer", 0, {-900, 0, 0});
+    destroyer.move({30000, 0, 0}, false, CommandOrigin::Script);
+    ASSERT_TRUE(game.runUntil([&] { return destroyer.getLeadShip()->getVelocity().x > 100; }, 60s));
+    const Ship& ship = *destroyer.getLeadShip();
+    command().useCameraPoint({ship.getPosition() + vector3(200, 0, 0), ship.getPosition() + vector3(200, 600, 300)});
+    game.step();
+
+    constexpr int kFramesPerStep = 4;
+    const float period = Task::setFixedFrameTime(0);
+    Task::setFixedFrameTime(period / kFramesPerStep);
+    game.match().headless().setFrameTime(std::chrono::microseconds(std::lround(1e6f * period / kFramesPerStep)));
+    // The frame after the next step is the first to be drawn a quarter of the way.
+    const int lastStep = game.match().getFrame();
+    while (game.match().getFrame() == lastStep)
+        ASSERT_TRUE(game.match().headless().runFrames(1));
+    const int firstStep = game.match().getFrame();
+    float drawnBefore = ship.getInterpolatedPosition().x;
+    double columnBefore = -1;
+    int between = 0;
+    for (int frame = 0; frame < 3 * kFramesPerStep; ++frame) {
+        ASSERT_TRUE(game.match().headless().runFrames(1));
+        const float drawn = ship.getInterpolatedPosition().x;
+        SCOPED_TRACE(strFormat("frame %d, step %d: drawn at %.2f, between %.2f and %.2f", frame,
+                               game.match().getFrame() - firstStep, drawn, ship.getPreviousPosition().x,
+                               ship.getPosition().x));
+        EXPECT_GT(drawn, drawnBefore);
+        EXPECT_GE(drawn, ship.getPreviousPosition().x - 0.01f);
+        EXPECT_LE(drawn, ship.getPosition().x + 0.01f);
+        between += drawn > ship.getPreviousPosition().x + 0.5f && drawn < ship.getPosition().x - 0.5f;
+        drawnBefore = drawn;
+
+        game.match().app().getScriptory().RunString("ssTGA() screenshot()");
+        const std::optional<Image> shot = imageReadTargaFile(strFormat("screen:ss%05d.tga", frame));
+        ASSERT_TRUE(shot);
+        const double column = blueColumn(*shot);
+        EXPECT_GT(column, columnBefore);
+        columnBefore = column;
+    }
+    EXPECT_EQ(game.match().getFrame() - firstStep, 3);
+    EXPECT_EQ(between, 3 * (kFramesPerStep - 1));
 }
 
 TEST_F(GameView, ShotsAreNumberedAfterTheLastAndTheirHeaderFitsTheirPixels) {
