@@ -20,7 +20,7 @@ QuietBeforeVanguards = 180
 -- Seconds of game time between looks for something to watch; a fight is looked at afresh after FightShot, calm work
 -- after CalmShot.
 WatchInterval = 3
-FightShot = 25
+FightShot = 12
 CalmShot = 40
 
 watching = ""
@@ -87,7 +87,7 @@ function arriveVanguards()
         Volume_AddSphere(arrival, vanguardPoint(player), 10)
         SobGroup_ExitHyperSpace("Vanguard" .. player, arrival)
     end
-    look("fight", "Vanguard0", 1800)
+    look("fight", "Vanguard0", 1300)
     lastFight = Universe_GameTime()
     Rule_AddInterval("engageVanguards", 2)
 end
@@ -158,13 +158,13 @@ function turnCamera()
     if findFighting() then
         lastFight = now
         if watching ~= "fight" or shown > FightShot then
-            look("fight", "Watched", 1600)
+            look("fight", "Watched", 1000)
         end
         return
     end
     if shown > CalmShot or (watching == "fight" and shown > 8) then
         if findCalmWork() then
-            look("calm", "Watched", 1400)
+            look("calm", "Watched", 1000)
         end
     end
     if now - lastFight > QuietBeforeVanguards and Rule_Exists("releaseVanguards") == 0 then
