@@ -10,11 +10,18 @@
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
+#include "Rules/Race.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 
 #include <cstdarg>
+
+namespace {
+
+constexpr unsigned kHighestSettableDifficulty = 2;
+
+}  // namespace
 
 const SaveTable CpuCommon::s_fields{
     "CpuCommon",
@@ -22,13 +29,8 @@ const SaveTable CpuCommon::s_fields{
      saveCustom<&CpuCommon::saveComponents, &CpuCommon::loadComponents>("cpuComponents")}};
 
 CpuCommon::CpuCommon(Player& player) : player(player), simProxy(player) {
-    levelOfDifficulty = static_cast<unsigned>(GameSettings::i()->getPlayerInfo(playerIndex())->cpuLevel);
     m_log.Create(strFormat("AILog%d", playerIndex()), ".txt");
-
-    const int seed = gameRandom().getClockSeed();
-    random().seed(seed);
-    log("RandSeed: %d", seed);
-
+    bindOwnFunctions();
     classifier = std::make_unique<CpuClassifier>(*this, m_functions);
     playerQuery = std::make_unique<CpuPlayerQuery>(*this, m_functions);
     resourceManager = std::make_unique<CpuResourceManager>(*this, m_functions);
@@ -37,12 +39,51 @@ CpuCommon::CpuCommon(Player& player) : player(player), simProxy(player) {
     fleetCommand = std::make_unique<CpuFleetCommand>(*this, m_functions);
     allianceAnalysis = std::make_unique<AllianceAnalysis>(*this);
 
-    simProxy.registerLuaFunctions(m_functions);
+    simProxy.registerLuaFunctions(m_sideFunctions);
+    m_sideFunctions.Register(lua);
     m_functions.Register(lua);
     tuning.publish(lua);
 }
 
 CpuCommon::~CpuCommon() = default;
+
+void CpuCommon::start() {
+    levelOfDifficulty = static_cast<unsigned>(GameSettings::i()->getPlayerInfo(playerIndex())->cpuLevel);
+    const int seed = gameRandom().getClockSeed();
+    random().seed(seed);
+    log("RandSeed: %d", seed);
+    resourceManager->findBlobs();
+}
+
+void CpuCommon::bindOwnFunctions() {
+    m_functions.bind("aitrace", [this](const char* text) { log("%s", text); }, "aitrace(text)");
+    m_functions.bind("getRace", &player, &Player::getRaceID);
+    m_functions.bind("getLevelOfDifficulty", [this] { return levelOfDifficulty; });
+    m_functions.bind(
+        "setLevelOfDifficulty",
+        [this](unsigned level) {
+            if (level <= kHighestSettableDifficulty) {
+                levelOfDifficulty = level;
+                lua.SetNumber("g_LOD", level);
+            }
+        },
+        "setLevelOfDifficulty(level)");
+    m_functions.bind("gameTime", now);
+    m_functions.bind("RandomRange", [](float min, float max) { return random().getFloat(min, max); },
+                     "RandomRange(min, max)");
+    m_functions.bind("Rand", [](std::uint32_t limit) { return limit > 0 ? random().next() % limit : 0; },
+                     "Rand(limit)");
+    m_functions.bind("RemoveLeastNeededItem", [this] {
+        if (!researchManager->cancelLeastNeeded() && !buildManager->retireNonCriticalSubSystem())
+            buildManager->cancelLeastNeededJob();
+    });
+
+    m_functions.constant("LT_TABLE", LuaType::Table);
+    m_functions.constant("LT_NUMBER", LuaType::Number);
+    m_functions.constant("LT_STRING", LuaType::String);
+    m_functions.constant("Race_Korvessan", Race::kKorvessan);
+    m_functions.constant("Race_Drakth", Race::kDrakth);
+}
 
 int CpuCommon::playerIndex() const {
     return player.getIndex();
@@ -53,6 +94,8 @@ bool CpuCommon::isAlly(int otherPlayer) const {
 }
 
 void CpuCommon::log(const char* format, ...) {
+    if (!m_log.IsOpen())
+        return;
     va_list arguments;
     va_start(arguments, format);
     const std::string message = strFormatV(format, arguments);

@@ -23,9 +23,15 @@ class RandomStream;
 /// The components of one computer player, and what they share. Each reaches the others through this.
 class CpuCommon final : public Saveable {
 public:
-    /// Makes the components, and gives the script state their functions and constants.
+    /// Makes the components, and gives the script state their functions and constants. Nothing of the game is read
+    /// until start(), so that the functions can be listed without one.
     explicit CpuCommon(Player& player);
     ~CpuCommon() override;
+
+    /// Takes the level of difficulty from the game's settings, seeds the stream and looks for resources.
+    void start();
+    /// What the script state has been given by the components, and by this; the player's side gives it more.
+    const LuaLibrary& functions() const { return m_functions; }
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -62,9 +68,11 @@ public:
     std::unique_ptr<AllianceAnalysis> allianceAnalysis;
 
 private:
+    void bindOwnFunctions();
     void saveComponents(SaveGameData& data) const;
     void loadComponents(SaveGameData& data);
 
     LogFile m_log;
     LuaLibrary m_functions;
+    LuaLibrary m_sideFunctions;  // of the simulation's proxy
 };

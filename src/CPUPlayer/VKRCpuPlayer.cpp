@@ -22,7 +22,6 @@ namespace {
 constexpr const char* kDefaultScript = "Data:AI/default.lua";
 constexpr float kSlowPeriod = 1.9999f;
 constexpr float kFastPeriod = 0.4999f;
-constexpr unsigned kHighestSettableDifficulty = 2;
 
 }  // namespace
 
@@ -43,13 +42,13 @@ bool VKRCpuPlayer::init(int playerIndex, std::string_view scriptPath) {
     if (!player)
         return false;
     m_common = std::make_unique<CpuCommon>(*player);
+    m_common->start();
     GameEventSys::instance()->addListener(this);
 
     Scriptory& lua = m_common->lua;
     lua.RegisterDefaultLibs(Scriptory::BaseLib | Scriptory::MathLib);
     lua.RegisterLibrary("statlogging");
     m_rules.registerFunctions(lua);
-    bindFunctions();
 
     if (!lua.LoadFile(!scriptPath.empty() && FilePath::FileExists(scriptPath) ? scriptPath : kDefaultScript))
         dbFatalf("CPUPLAYER -- Error in loading AI lua script");
@@ -61,38 +60,10 @@ bool VKRCpuPlayer::init(int playerIndex, std::string_view scriptPath) {
     return true;
 }
 
-void VKRCpuPlayer::bindFunctions() {
-    CpuCommon& common = *m_common;
-    m_functions.bind("aitrace", [&common](const char* text) { common.log("%s", text); });
-    m_functions.bind("getRace", &common.player, &Player::getRaceID);
-    m_functions.bind("getLevelOfDifficulty", [&common] { return common.levelOfDifficulty; });
-    m_functions.bind("setLevelOfDifficulty", [&common](unsigned level) {
-        if (level <= kHighestSettableDifficulty) {
-            common.levelOfDifficulty = level;
-            common.lua.SetNumber("g_LOD", level);
-        }
-    });
-    m_functions.bind("gameTime", CpuCommon::now);
-    m_functions.bind("RandomRange", [](float min, float max) { return CpuCommon::random().getFloat(min, max); });
-    m_functions.bind("Rand", [](std::uint32_t limit) { return limit > 0 ? CpuCommon::random().next() % limit : 0; });
-    m_functions.bind("RemoveLeastNeededItem", [&common] {
-        if (!common.researchManager->cancelLeastNeeded() && !common.buildManager->retireNonCriticalSubSystem())
-            common.buildManager->cancelLeastNeededJob();
-    });
-
-    m_functions.constant("LT_TABLE", LuaType::Table);
-    m_functions.constant("LT_NUMBER", LuaType::Number);
-    m_functions.constant("LT_STRING", LuaType::String);
-    m_functions.constant("Race_Korvessan", Race::kKorvessan);
-    m_functions.constant("Race_Drakth", Race::kDrakth);
-    m_functions.Register(common.lua);
-}
-
 bool VKRCpuPlayer::shutdown() {
     if (GameEventSys* events = GameEventSys::instance())
         events->removeListener(this);
     m_rules.clear();
-    m_functions = LuaLibrary();
     m_common.reset();
     return true;
 }

@@ -47,7 +47,6 @@ public:
 
 private:
     void onEvent(const GameEventSys::Event& event) override;
-    void bindFunctions();
     void announceExistingSquadrons();
     void noticeEnemy(Squadron& squadron);
     void slowTick(float elapsed);
@@ -62,7 +61,6 @@ private:
 
     std::unique_ptr<CpuCommon> m_common;
     LuaRuleSystem m_rules;  // not saved but for their clocks: oninit() adds them again
-    LuaLibrary m_functions;
     Debug m_debug;
     bool m_enabled = true;
     float m_slowTimer = 0.0f;

@@ -13,6 +13,7 @@
 #include "Rules/Player.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
+#include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Save/SaveGameIO.h"
@@ -103,20 +104,19 @@ void playAnimaticNis(const std::string& name, const std::string& nisName) {
     loadNIS(nisName);  // PENDING(Menus): play the movie with it
 }
 
-std::unique_ptr<Scriptory> makeCampaignState() {
-    auto lua = std::make_unique<Scriptory>("Campaign");
-    lua->RegisterDefaultLibs(Scriptory::AllLibs);
-    for (int value = 0; const char* name : kTransitions)
-        lua->SetNumber(name, value++);
-    lua->bind("playAnimatic", &playAnimatic);
-    lua->bind("playAnimaticNis", &playAnimaticNis);
-    lua->bind("playNIS", &playNIS);
-    lua->bind("loadNIS", [](const std::string& name) { loadNIS(name); });
-    lua->bind("postLevelComplete", &postLevelComplete);
-    return lua;
-}
-
 }  // namespace
+
+LuaLibrary Campaign::makeScriptFunctions() {
+    LuaLibrary functions("campaign");
+    for (int value = 0; const char* name : kTransitions)
+        functions.constant(name, value++);
+    functions.bind("playAnimatic", &playAnimatic, "playAnimatic(movie, endsMission, flag)");
+    functions.bind("playAnimaticNis", &playAnimaticNis, "playAnimaticNis(movie, nis)");
+    functions.bind("playNIS", &playNIS, "playNIS(nis)");
+    functions.bind("loadNIS", [](const std::string& name) { loadNIS(name); }, "loadNIS(nis)");
+    functions.bind("postLevelComplete", &postLevelComplete);
+    return functions;
+}
 
 const SaveTable Campaign::s_fields{"Campaign",
                                    {saveField<&Campaign::m_currentMission>("m_currentMission", Deterministic),
@@ -138,7 +138,7 @@ Campaign* Campaign::instance() {
     return g_campaign.get();
 }
 
-Campaign::Campaign() : m_lua(std::make_unique<Scriptory>()) {}
+Campaign::Campaign() : m_functions(makeScriptFunctions()), m_lua(std::make_unique<Scriptory>()) {}
 
 Campaign::~Campaign() = default;
 
@@ -173,7 +173,9 @@ void Campaign::mountStateFolder() const {
 
 void Campaign::loadCampaignFile() {
     const std::string path = kCampaignsFolder + m_campaignName + ".campaign";
-    m_lua = makeCampaignState();
+    m_lua = std::make_unique<Scriptory>("Campaign");
+    m_lua->RegisterDefaultLibs(Scriptory::AllLibs);
+    m_functions.Register(*m_lua);
     if (!m_lua->LoadFile(path))
         dbFatalf("Error: could not load campaign file (%s)", path.c_str());
     const auto missions = m_lua->Enter("Mission");

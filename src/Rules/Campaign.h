@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Scriptory/LuaLibrary.h"
 #include "Sim/Save/Saveable.h"
 
 #include <cstdint>
@@ -34,6 +35,9 @@ public:
     // The game module's hooks, in a campaign game.
     static bool saveModule(SaveGameData& data, SaveMode mode);
     static bool loadModule(SaveGameData& data);
+
+    /// The functions and numbers of a campaign file's state.
+    static LuaLibrary makeScriptFunctions();
 
     Campaign();
     ~Campaign() override;
@@ -72,6 +76,9 @@ public:
     /// The script of the mission whose level the game settings name.
     std::string getRuleFile() const;
 
+    /// The open campaign file's state; empty when none is open.
+    Scriptory& getScriptory() { return *m_lua; }
+
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     void postLoad() override;
@@ -87,6 +94,7 @@ private:
     void saveProgress() const;
     void applyTeamColours() const;
 
+    LuaLibrary m_functions;
     std::unique_ptr<Scriptory> m_lua;  // never null
     std::int32_t m_currentMission = 0;
     std::int32_t m_missionCount = 0;

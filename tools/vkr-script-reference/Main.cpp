@@ -1,9 +1,12 @@
 // Prints docs/scripting.md from the tables that bind the script functions.
+#include "CPUPlayer/CpuCommon.h"
+#include "Rules/Campaign.h"
 #include "Rules/Player.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/SimProxy.h"
+#include "Sim/VkrIdentify.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -30,7 +33,10 @@ struct Host {
     std::span<const std::string_view> libraries;
 };
 
+constexpr std::string_view kComputerLibraryNames[] = {"statlogging"};
+
 constexpr Host kHosts[] = {{"missions and game rules", VornLuaLibraryNames},
+                           {"computer players", kComputerLibraryNames},
                            {"levels", LevelLuaLibraryNames},
                            {"the console", AppLuaLibraryNames},
                            {"the console during a game", LuaLibraryNameTable}};
@@ -66,7 +72,7 @@ void printLibrary(const std::string& title, const std::string& hosts, const LuaL
 
 void printHostFunctions() {
     const Vorn mission;
-    printLibrary("Rules", kHosts[0].name, mission.getRules().functions());
+    printLibrary("Rules", "missions and game rules; computer players", mission.getRules().functions());
     printLibrary("Events", kHosts[0].name, mission.getEvents().functions());
     printLibrary("Keys", kHosts[0].name, mission.functions());
 
@@ -75,6 +81,12 @@ void printHostFunctions() {
     LuaLibrary queries;
     proxy.registerLuaFunctions(queries);
     printLibrary("A player's own side", "computer players; the console during a game", queries);
+
+    VkrIdentify::startup();  // empty: the data's names are no functions
+    const CpuCommon computer(player);
+    printLibrary("Computer players", "computer players", computer.functions());
+    VkrIdentify::shutdown();
+    printLibrary("Campaigns", "campaign files", Campaign::makeScriptFunctions());
 }
 
 }  // namespace

@@ -12,6 +12,9 @@ class CpuResourceManager final : public Saveable {
 public:
     CpuResourceManager(CpuCommon& common, LuaLibrary& functions);
 
+    /// Finds the resources of the universe; until then it knows of none.
+    void findBlobs() { m_blobs = CpuResourceBlob::findAll(); }
+
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
@@ -51,7 +54,7 @@ private:
     const CpuResourceBlob* findBlobShortOfCollectors() const;
 
     CpuCommon& m_common;
-    std::vector<CpuResourceBlob> m_blobs = CpuResourceBlob::findAll();
+    std::vector<CpuResourceBlob> m_blobs;
     std::vector<std::int32_t> m_activeBlobs;
     std::vector<CollectorSM> m_collectorMachines;
     std::vector<RefinerySM> m_refineryMachines;
