@@ -8,19 +8,26 @@
 #include <algorithm>
 
 CpuClassifier::CpuClassifier(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    functions.bind("AddToClass", [this](std::uint32_t type, CpuClass role) {
-        if (Class* found = find(role))
-            found->types.push_back(type);
-    });
-    functions.bind("AddClassName", [this](CpuClass role, std::string name) {
-        if (Class* found = find(role))
-            found->name = std::move(name);
-    });
-    functions.bind("isOfClass", this, &CpuClassifier::isOfClass);
-    functions.bind("classSize", [this](CpuClass role) { return static_cast<unsigned>(typesOf(role).size()); });
-    functions.bind("classAt", this, &CpuClassifier::classAt);
-    functions.bind("numActiveOfClass", this, &CpuClassifier::numActiveOfClass);
-    functions.bind("numQueueOfClass", this, &CpuClassifier::numQueueOfClass);
+    functions.bind(
+        "AddToClass",
+        [this](std::uint32_t type, CpuClass role) {
+            if (Class* found = find(role))
+                found->types.push_back(type);
+        },
+        "AddToClass(shipType, class)");
+    functions.bind(
+        "AddClassName",
+        [this](CpuClass role, std::string name) {
+            if (Class* found = find(role))
+                found->name = std::move(name);
+        },
+        "AddClassName(class, name)");
+    functions.bind("isOfClass", this, &CpuClassifier::isOfClass, "isOfClass(shipType, class)");
+    functions.bind(
+        "classSize", [this](CpuClass role) { return static_cast<unsigned>(typesOf(role).size()); }, "classSize(class)");
+    functions.bind("classAt", this, &CpuClassifier::classAt, "classAt(class, index)");
+    functions.bind("numActiveOfClass", this, &CpuClassifier::numActiveOfClass, "numActiveOfClass(player, class)");
+    functions.bind("numQueueOfClass", this, &CpuClassifier::numQueueOfClass, "numQueueOfClass(class)");
 
     functions.constant("eMotherShip", CpuClass::MotherShip);
     functions.constant("eCollector", CpuClass::Collector);

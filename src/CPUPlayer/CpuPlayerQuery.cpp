@@ -22,7 +22,9 @@ int population(const Player& player) {
 
 CpuPlayerQuery::CpuPlayerQuery(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
     const auto bindMeasure = [&](const char* name, Measure measure) {
-        functions.bind(name, [this, measure](int who, int how) { return aggregate(who, how, measure); });
+        functions.bind(
+            name, [this, measure](int who, int how) { return aggregate(who, how, measure); },
+            std::string(name) + "(who, how)");
     };
     const auto bindMilitary = [&](const char* name, auto valueOf) {
         bindMeasure(name, [this, valueOf](const Player& player) {
@@ -34,14 +36,19 @@ CpuPlayerQuery::CpuPlayerQuery(CpuCommon& common, LuaLibrary& functions) : m_com
     };
 
     functions.bind("Player_Self", [this] { return m_common.playerIndex(); });
-    functions.bind("Player_IsEnemy", [this](int index) {
-        return index >= 0 && Universe::instance().getPlayer(index) && !m_common.isAlly(index);
-    });
+    functions.bind(
+        "Player_IsEnemy",
+        [this](int index) { return index >= 0 && Universe::instance().getPlayer(index) && !m_common.isAlly(index); },
+        "Player_IsEnemy(player)");
     functions.bind("PlayersTotal", [] { return Universe::instance().getPlayerCount(); });
-    functions.bind("PlayersAlive", [this](int who) { return aggregate(who, Total, &Player::isAlive); });
-    functions.bind("PlayersUnitTypeCount", [this, countClass](int who, int how, CpuClass role) {
-        return aggregate(who, how, [&](const Player& player) { return countClass(player, role); });
-    });
+    functions.bind(
+        "PlayersAlive", [this](int who) { return aggregate(who, Total, &Player::isAlive); }, "PlayersAlive(who)");
+    functions.bind(
+        "PlayersUnitTypeCount",
+        [this, countClass](int who, int how, CpuClass role) {
+            return aggregate(who, how, [&](const Player& player) { return countClass(player, role); });
+        },
+        "PlayersUnitTypeCount(who, how, class)");
     bindMeasure("PlayersPopulation", population);
     bindMeasure("PlayersMilitaryPopulation", [countClass](const Player& player) {
         return population(player) - countClass(player, CpuClass::NonThreat);

@@ -99,31 +99,48 @@ CpuBuildManager::CpuBuildManager(CpuCommon& common, LuaLibrary& functions) : m_c
 }
 
 void CpuBuildManager::bindBuilding(LuaLibrary& functions) {
-    functions.bind("Build", this, &CpuBuildManager::build);
-    functions.bind("BuildSubSystem", [this](std::uint32_t type) {
-        const Ship* builder = findSubSystemBuilder(type);
-        return type != 0 && (!builder || buildSubSystemOn(builder, type, "BuildSS"));
-    });
-    functions.bind("BuildSubSystemOnShip", [this](std::int32_t squadron, std::uint32_t type) {
-        return buildSubSystemOn(firstShipOf(squadron), type, "BuildSSOnShip");
-    });
-    functions.bind("CanBuild", this, &CpuBuildManager::canBuild);
-    functions.bind("CanBuildEver", this, &CpuBuildManager::canBuildEver);
-    functions.bind("CanBuildSubSystem", this, &CpuBuildManager::canBuildSubSystem);
-    functions.bind("CanBuildSubSystemEver", this, &CpuBuildManager::canBuildSubSystemEver);
-    functions.bind("CancelBuild", [](std::uint32_t) { return true; });
+    functions.bind("Build", this, &CpuBuildManager::build, "Build(shipType)");
+    functions.bind(
+        "BuildSubSystem",
+        [this](std::uint32_t type) {
+            const Ship* builder = findSubSystemBuilder(type);
+            return type != 0 && (!builder || buildSubSystemOn(builder, type, "BuildSS"));
+        },
+        "BuildSubSystem(subSystemType)");
+    functions.bind(
+        "BuildSubSystemOnShip",
+        [this](std::int32_t squadron, std::uint32_t type) {
+            return buildSubSystemOn(firstShipOf(squadron), type, "BuildSSOnShip");
+        },
+        "BuildSubSystemOnShip(squadron, subSystemType)");
+    functions.bind("CanBuild", this, &CpuBuildManager::canBuild, "CanBuild(shipType)");
+    functions.bind("CanBuildEver", this, &CpuBuildManager::canBuildEver, "CanBuildEver(shipType)");
+    functions.bind("CanBuildSubSystem", this, &CpuBuildManager::canBuildSubSystem, "CanBuildSubSystem(subSystemType)");
+    functions.bind("CanBuildSubSystemEver", this, &CpuBuildManager::canBuildSubSystemEver,
+                   "CanBuildSubSystemEver(subSystemType)");
+    functions.bind(
+        "CancelBuild", [](std::uint32_t) { return true; }, "CancelBuild(type)");
     functions.bind("RemoveStalledBuildItems", this, &CpuBuildManager::removeStalledBuildItems);
-    functions.bind("RetireSubSystem", [this](std::int32_t squadron, std::uint32_t type) {
-        retire(findSubSystem(firstShipOf(squadron), [&](const SubSystem& module) { return typeOf(module) == type; }),
-               m_common.playerIndex());
-    });
+    functions.bind(
+        "RetireSubSystem",
+        [this](std::int32_t squadron, std::uint32_t type) {
+            retire(
+                findSubSystem(firstShipOf(squadron), [&](const SubSystem& module) { return typeOf(module) == type; }),
+                m_common.playerIndex());
+        },
+        "RetireSubSystem(squadron, subSystemType)");
 
-    functions.bind("GetUnitCapFamilyId",
-                   [](std::string_view name) { return FamilyList::instance().unitCaps.getIndex(name); });
-    functions.bind("GetUnitCapForFamily", &m_common.player, &Player::countSquadronsOfFamily);
-    functions.bind("GetUnitCapMaxForFamily", [this](int family) {
-        return Universe::instance().getUnitCaps().getFamilyCap(m_common.player.getRaceID(), family);
-    });
+    functions.bind(
+        "GetUnitCapFamilyId", [](std::string_view name) { return FamilyList::instance().unitCaps.getIndex(name); },
+        "GetUnitCapFamilyId(family)");
+    functions.bind("GetUnitCapForFamily", &m_common.player, &Player::countSquadronsOfFamily,
+                   "GetUnitCapForFamily(family)");
+    functions.bind(
+        "GetUnitCapMaxForFamily",
+        [this](int family) {
+            return Universe::instance().getUnitCaps().getFamilyCap(m_common.player.getRaceID(), family);
+        },
+        "GetUnitCapMaxForFamily(family)");
 }
 
 void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
@@ -143,48 +160,70 @@ void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
     });
 
     functions.bind("BuildShipCount", [this] { return static_cast<unsigned>(builders().size()); });
-    functions.bind("BuildShipAt", [this](std::uint32_t index) { return squadronIdAt(builders(), index); });
-    functions.bind("BuildShipType", [](std::int32_t squadron) {
-        const Ship* ship = firstShipOf(squadron);
-        return ship ? ship->getSquadronTypeKey() : VkrIdentify::NoId;
-    });
-    functions.bind("BuildShipHasSubSystem", [](std::int32_t squadron, std::uint32_t type) {
-        const Ship* ship = firstShipOf(squadron);
-        return ship && ship->hasSubSystemOfType(type);
-    });
-    functions.bind("BuildShipCanBuild", [](std::int32_t squadron, std::uint32_t type) {
-        return isFreeToFitOut(firstShipOf(squadron), type);
-    });
+    functions.bind(
+        "BuildShipAt", [this](std::uint32_t index) { return squadronIdAt(builders(), index); }, "BuildShipAt(index)");
+    functions.bind(
+        "BuildShipType",
+        [](std::int32_t squadron) {
+            const Ship* ship = firstShipOf(squadron);
+            return ship ? ship->getSquadronTypeKey() : VkrIdentify::NoId;
+        },
+        "BuildShipType(squadron)");
+    functions.bind(
+        "BuildShipHasSubSystem",
+        [](std::int32_t squadron, std::uint32_t type) {
+            const Ship* ship = firstShipOf(squadron);
+            return ship && ship->hasSubSystemOfType(type);
+        },
+        "BuildShipHasSubSystem(squadron, subSystemType)");
+    functions.bind(
+        "BuildShipCanBuild",
+        [](std::int32_t squadron, std::uint32_t type) { return isFreeToFitOut(firstShipOf(squadron), type); },
+        "BuildShipCanBuild(squadron, type)");
 
     functions.bind("CarrierCount", [this] { return static_cast<unsigned>(carriers().size()); });
-    functions.bind("CarrierAt", [this](std::uint32_t number) { return squadronIdAt(carriers(), number - 1); });
-    functions.bind("CarrierProductionSubSystem", [](std::int32_t squadron) {
-        const SubSystem* production = findSubSystem(firstShipOf(squadron), [](const SubSystem& module) {
-            return module.getHardPoint()->getStatic().family == SubSystemType::Family::Production;
-        });
-        return production ? typeOf(*production) : VkrIdentify::NoId;
-    });
+    functions.bind(
+        "CarrierAt", [this](std::uint32_t number) { return squadronIdAt(carriers(), number - 1); },
+        "CarrierAt(number)");
+    functions.bind(
+        "CarrierProductionSubSystem",
+        [](std::int32_t squadron) {
+            const SubSystem* production = findSubSystem(firstShipOf(squadron), [](const SubSystem& module) {
+                return module.getHardPoint()->getStatic().family == SubSystemType::Family::Production;
+            });
+            return production ? typeOf(*production) : VkrIdentify::NoId;
+        },
+        "CarrierProductionSubSystem(squadron)");
 }
 
 void CpuBuildManager::bindDemands(LuaLibrary& functions) {
     functions.bind("ShipDemandClear", &m_shipDemand, &DemandTable::clear);
-    functions.bind("ShipDemandSet", &m_shipDemand, &DemandTable::set);
-    functions.bind("ShipDemandGet", &m_shipDemand, &DemandTable::get);
-    functions.bind("ShipDemandAdd", &m_shipDemand, &DemandTable::add);
-    functions.bind("ShipDemandAddByClass", [this](CpuClass role, float demand) {
-        for (const std::uint32_t type : m_common.classifier->typesOf(role))
-            m_shipDemand.add(type, demand);
-    });
-    functions.bind("ShipDemandSetByClass", [this](CpuClass role, float demand) {
-        for (const std::uint32_t type : m_common.classifier->typesOf(role))
-            m_shipDemand.set(type, demand);
-    });
-    functions.bind("ShipDemandMaxByClass", [this](CpuClass role) {
-        float highest = -kFloatMax;
-        for (const std::uint32_t type : m_common.classifier->typesOf(role))
-            highest = std::max(highest, m_shipDemand.get(type));
-        return highest;
-    });
+    functions.bind("ShipDemandSet", &m_shipDemand, &DemandTable::set, "ShipDemandSet(shipType, demand)");
+    functions.bind("ShipDemandGet", &m_shipDemand, &DemandTable::get, "ShipDemandGet(shipType)");
+    functions.bind("ShipDemandAdd", &m_shipDemand, &DemandTable::add, "ShipDemandAdd(shipType, demand)");
+    functions.bind(
+        "ShipDemandAddByClass",
+        [this](CpuClass role, float demand) {
+            for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                m_shipDemand.add(type, demand);
+        },
+        "ShipDemandAddByClass(class, demand)");
+    functions.bind(
+        "ShipDemandSetByClass",
+        [this](CpuClass role, float demand) {
+            for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                m_shipDemand.set(type, demand);
+        },
+        "ShipDemandSetByClass(class, demand)");
+    functions.bind(
+        "ShipDemandMaxByClass",
+        [this](CpuClass role) {
+            float highest = -kFloatMax;
+            for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                highest = std::max(highest, m_shipDemand.get(type));
+            return highest;
+        },
+        "ShipDemandMaxByClass(class)");
     functions.bind("FindHighDemandShip", [this] {
         return m_shipDemand.findHighDemand(m_common.refreshTuning().shipDemandRange,
                                            [this](std::uint32_t type) { return canBuild(type); });
@@ -192,9 +231,11 @@ void CpuBuildManager::bindDemands(LuaLibrary& functions) {
     functions.bind("HighestPriorityShip", &m_shipDemand, &DemandTable::getHighest);
 
     functions.bind("SubSystemDemandClear", &m_subSystemDemand, &DemandTable::clear);
-    functions.bind("SubSystemDemandSet", &m_subSystemDemand, &DemandTable::set);
-    functions.bind("SubSystemDemandGet", &m_subSystemDemand, &DemandTable::get);
-    functions.bind("SubSystemDemandAdd", &m_subSystemDemand, &DemandTable::add);
+    functions.bind("SubSystemDemandSet", &m_subSystemDemand, &DemandTable::set,
+                   "SubSystemDemandSet(subSystemType, demand)");
+    functions.bind("SubSystemDemandGet", &m_subSystemDemand, &DemandTable::get, "SubSystemDemandGet(subSystemType)");
+    functions.bind("SubSystemDemandAdd", &m_subSystemDemand, &DemandTable::add,
+                   "SubSystemDemandAdd(subSystemType, demand)");
     functions.bind("FindHighDemandSubSystem", [this] {
         return m_subSystemDemand.findHighDemand(m_common.refreshTuning().subSystemDemandRange,
                                                 [this](std::uint32_t type) { return canBuildSubSystem(type); });

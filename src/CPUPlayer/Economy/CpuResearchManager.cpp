@@ -30,17 +30,24 @@ std::uint32_t known(std::uint32_t id) {
 }  // namespace
 
 CpuResearchManager::CpuResearchManager(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    functions.bind("Research", this, &CpuResearchManager::research);
-    functions.bind("CancelResearch", this, &CpuResearchManager::cancelResearch);
+    functions.bind("Research", this, &CpuResearchManager::research, "Research(research)");
+    functions.bind("CancelResearch", this, &CpuResearchManager::cancelResearch, "CancelResearch(research)");
     functions.bind("NumResearchSubSystems", &common.player, &Player::getResearchSubSystemCount);
-    functions.bind("GetResearchName", [](std::uint32_t id) {
-        return id != VkrIdentify::NoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
-    });
+    functions.bind(
+        "GetResearchName",
+        [](std::uint32_t id) {
+            return id != VkrIdentify::NoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
+        },
+        "GetResearchName(research)");
     functions.bind("GetResearchCount", [] { return static_cast<unsigned>(allResearchNames().size()); });
     functions.bind("ResearchDemandClear", &m_demand, &DemandTable::clear);
-    functions.bind("ResearchDemandSet", [this](std::uint32_t id, float demand) { m_demand.set(known(id), demand); });
-    functions.bind("ResearchDemandAdd", [this](std::uint32_t id, float demand) { m_demand.add(known(id), demand); });
-    functions.bind("ResearchDemandGet", &m_demand, &DemandTable::get);
+    functions.bind(
+        "ResearchDemandSet", [this](std::uint32_t id, float demand) { m_demand.set(known(id), demand); },
+        "ResearchDemandSet(research, demand)");
+    functions.bind(
+        "ResearchDemandAdd", [this](std::uint32_t id, float demand) { m_demand.add(known(id), demand); },
+        "ResearchDemandAdd(research, demand)");
+    functions.bind("ResearchDemandGet", &m_demand, &DemandTable::get, "ResearchDemandGet(research)");
     functions.bind("FindHighDemandResearch", [this] {
         return m_demand.findHighDemand(m_common.refreshTuning().researchDemandRange,
                                        [this](std::uint32_t id) { return m_common.simProxy.canResearch(id); });

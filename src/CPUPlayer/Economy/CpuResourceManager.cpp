@@ -41,14 +41,19 @@ CpuResourceManager::CpuResourceManager(CpuCommon& common, LuaLibrary& functions)
     functions.bind("GetActiveCollectorSlots", [this] { return m_lastKnownAvailableSlots; });
     functions.bind("GetActiveCollectorBlobs", [this] { return m_lastKnownActiveBlobCount; });
     functions.bind("GetActiveBlobCount", [this] { return static_cast<unsigned>(m_activeBlobs.size()); });
-    functions.bind("GetActiveBlobAt",
-                   [this](std::uint32_t i) { return i < m_activeBlobs.size() ? m_activeBlobs[i] : 0; });
-    functions.bind("CollectorsAtBlob", this, &CpuResourceManager::collectorsAtBlob);
-    functions.bind("CollectorCapacityOfRefineriesAtBlob", this, &CpuResourceManager::refineryCapacityAtBlob);
-    functions.bind("SetResourceDockFamily", [this](std::string_view name) {
-        m_resourceFamilyIndex = FamilyList::instance().dock.getIndex(name);
-    });
-    functions.bind("IsSalvage", [this](std::int32_t index) { return findBlob(index) && findBlob(index)->isSalvage; });
+    functions.bind(
+        "GetActiveBlobAt", [this](std::uint32_t i) { return i < m_activeBlobs.size() ? m_activeBlobs[i] : 0; },
+        "GetActiveBlobAt(index)");
+    functions.bind("CollectorsAtBlob", this, &CpuResourceManager::collectorsAtBlob, "CollectorsAtBlob(blob)");
+    functions.bind("CollectorCapacityOfRefineriesAtBlob", this, &CpuResourceManager::refineryCapacityAtBlob,
+                   "CollectorCapacityOfRefineriesAtBlob(blob)");
+    functions.bind(
+        "SetResourceDockFamily",
+        [this](std::string_view name) { m_resourceFamilyIndex = FamilyList::instance().dock.getIndex(name); },
+        "SetResourceDockFamily(family)");
+    functions.bind(
+        "IsSalvage", [this](std::int32_t index) { return findBlob(index) && findBlob(index)->isSalvage; },
+        "IsSalvage(blob)");
     functions.bind("GetNumberOfIdleRefineries", [this] {
         return static_cast<unsigned>(std::ranges::count_if(m_refineryMachines, &RefinerySM::isIdle));
     });

@@ -1,0 +1,83 @@
+// The script reference is written from the binding tables; a function that a script state is given by other means would
+// be missing from it. So the states of a running game are asked what they hold.
+#include "App/Session/GameObj.h"
+#include "CPUPlayer/VKRCpuPlayer.h"
+#include "Rules/Campaign.h"
+#include "Scriptory/Scriptory.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/TestGame.h"
+
+#include <gtest/gtest.h>
+#include <lua.hpp>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+/// What vkr-script-reference prints.
+std::string scriptReference() {
+    const std::string command = "'" + (programFolder() / "vkr-script-reference").string() + "'";
+    std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::string text;
+    char buffer[4096];
+    for (std::size_t read = 0; pipe && (read = std::fread(buffer, 1, sizeof buffer, pipe.get())) > 0;)
+        text.append(buffer, read);
+    return text;
+}
+
+bool isNativeFunction(Scriptory& state, const std::string& name) {
+    lua_State* lua = state.GetState();
+    lua_getglobal(lua, name.c_str());
+    const bool native = lua_iscfunction(lua, -1) != 0;
+    lua_pop(lua, 1);
+    return native;
+}
+
+/// The native functions of `state` that a state with only Lua's own libraries of `libraries` does not have.
+std::vector<std::string> boundFunctions(Scriptory& state, unsigned libraries) {
+    Scriptory bare;
+    bare.RegisterDefaultLibs(libraries);
+    bare.RegisterLibrary("statlogging");  // a library with a table of its own
+    std::vector<std::string> names;
+    state.PushGlobalTable();
+    for (const Scriptory::Entry& entry : state.Entries())
+        if (entry.type == LuaType::Function && isNativeFunction(state, entry.key) && !isNativeFunction(bare, entry.key))
+            names.push_back(entry.key);
+    state.PopTable();
+    return names;
+}
+
+/// A row of the reference's tables: "| `Name(" or "| `Name`".
+bool listed(const std::string& reference, const std::string& name) {
+    const std::string row = "| `" + name;
+    for (std::size_t at = reference.find(row); at != std::string::npos; at = reference.find(row, at + 1))
+        if (const char next = reference[at + row.size()]; next == '(' || next == '`')
+            return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(ScriptReference, ListsEveryFunctionOfAComputerPlayerAndOfACampaignFile) {
+    const std::string reference = scriptReference();
+    ASSERT_TRUE(listed(reference, "SobGroup_Count")) << reference.substr(0, 500);
+
+    TestGame game;
+    game.setup.humans = 1;
+    game.start("");
+    auto& computer = static_cast<VKRCpuPlayer&>(*GameObj::i()->findCpuPlayer(1));
+    const std::vector<std::string> computerFunctions =
+        boundFunctions(computer.common().lua, Scriptory::BaseLib | Scriptory::MathLib);
+    EXPECT_GT(computerFunctions.size(), 100u);
+    for (const std::string& name : computerFunctions)
+        EXPECT_TRUE(listed(reference, name)) << "a computer player's " << name;
+
+    Campaign campaign;
+    campaign.beginCampaign("longwatch");
+    const std::vector<std::string> campaignFunctions = boundFunctions(campaign.getScriptory(), Scriptory::AllLibs);
+    EXPECT_EQ(campaignFunctions.size(), 5u);
+    for (const std::string& name : campaignFunctions)
+        EXPECT_TRUE(listed(reference, name)) << "a campaign file's " << name;
+    campaign.endCampaign();
+}
