@@ -56,7 +56,8 @@ void CpuCommon::start() {
 }
 
 void CpuCommon::bindOwnFunctions() {
-    m_functions.bind("aitrace", [this](const char* text) { log("%s", text); }, "aitrace(text)");
+    m_functions.bind(
+        "aitrace", [this](const char* text) { log("%s", text); }, "aitrace(text)");
     m_functions.bind("getRace", &player, &Player::getRaceID);
     m_functions.bind("getLevelOfDifficulty", [this] { return levelOfDifficulty; });
     m_functions.bind(
@@ -69,10 +70,10 @@ void CpuCommon::bindOwnFunctions() {
         },
         "setLevelOfDifficulty(level)");
     m_functions.bind("gameTime", now);
-    m_functions.bind("RandomRange", [](float min, float max) { return random().getFloat(min, max); },
-                     "RandomRange(min, max)");
-    m_functions.bind("Rand", [](std::uint32_t limit) { return limit > 0 ? random().next() % limit : 0; },
-                     "Rand(limit)");
+    m_functions.bind(
+        "RandomRange", [](float min, float max) { return random().getFloat(min, max); }, "RandomRange(min, max)");
+    m_functions.bind(
+        "Rand", [](std::uint32_t limit) { return limit > 0 ? random().next() % limit : 0; }, "Rand(limit)");
     m_functions.bind("RemoveLeastNeededItem", [this] {
         if (!researchManager->cancelLeastNeeded() && !buildManager->retireNonCriticalSubSystem())
             buildManager->cancelLeastNeededJob();

@@ -113,7 +113,8 @@ LuaLibrary Campaign::makeScriptFunctions() {
     functions.bind("playAnimatic", &playAnimatic, "playAnimatic(movie, endsMission, flag)");
     functions.bind("playAnimaticNis", &playAnimaticNis, "playAnimaticNis(movie, nis)");
     functions.bind("playNIS", &playNIS, "playNIS(nis)");
-    functions.bind("loadNIS", [](const std::string& name) { loadNIS(name); }, "loadNIS(nis)");
+    functions.bind(
+        "loadNIS", [](const std::string& name) { loadNIS(name); }, "loadNIS(nis)");
     functions.bind("postLevelComplete", &postLevelComplete);
     return functions;
 }
