@@ -1,6 +1,7 @@
 #include "Platform/WindowInterface.h"
 
 #include "Debug/Debug.h"
+#include "Math/Vector.h"
 
 #include <SDL.h>
 #include <dlfcn.h>
@@ -43,6 +44,10 @@ void keepDriverLoaded() {
 WindowInterface* WindowInterface::i() {
     static WindowInterface instance;
     return &instance;
+}
+
+vector2 WindowInterface::getSize() const {
+    return {static_cast<float>(getWidth()), static_cast<float>(getHeight())};
 }
 
 bool WindowInterface::registerApplication(std::string_view className) {

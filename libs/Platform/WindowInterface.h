@@ -4,6 +4,7 @@
 #include <string_view>
 
 struct SDL_Window;
+struct vector2;
 
 struct WindowSettings {
     std::string title;
@@ -38,6 +39,8 @@ public:
     /// In pixels; 800 by 600 while there is no window.
     int getWidth() const { return m_settings.width; }
     int getHeight() const { return m_settings.height; }
+    /// Width and height, in pixels.
+    vector2 getSize() const;
     /// Width over height.
     float getAspectRatio() const { return static_cast<float>(getWidth()) / static_cast<float>(getHeight()); }
 

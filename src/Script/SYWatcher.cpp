@@ -61,12 +61,6 @@ private:
     Scriptory& m_state;
 };
 
-vector2 windowSize() {
-    const WindowInterface* window = WindowInterface::i();
-    return window ? vector2(static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight()))
-                  : SYWatcher::OverlaySize;
-}
-
 }  // namespace
 
 Scriptory* SYWatcher::Source::find() const {
@@ -127,7 +121,7 @@ std::pair<int, int> SYWatcher::gridCell(std::size_t filter) {
 }
 
 void SYWatcher::placeListBox(std::size_t filter) {
-    const vector2 cell = windowSize() * CellScale;
+    const vector2 cell = WindowInterface::i()->getSize() * CellScale;
     const auto [column, row] = gridCell(filter);
     m_filters[filter].listBox->place({cell.x * static_cast<float>(column), cell.y * static_cast<float>(row)}, cell);
 }

@@ -17,11 +17,6 @@ constexpr auto NormalStyle = static_cast<std::size_t>(FontStyle::Normal);
 /// The one that is installed with the game.
 constexpr const char* FallbackFace = "DejaVu Sans";
 
-vector2 windowSize() {
-    const WindowInterface& window = *WindowInterface::i();
-    return {static_cast<float>(window.getWidth()), static_cast<float>(window.getHeight())};
-}
-
 /// The style's typeface for the size class, or for the next smaller one that has it.
 const FontFile::Face* findTypeface(const FontFile& file, std::size_t style, int sizeClass) {
     for (const int size : SizeClassesDescending) {
@@ -35,7 +30,7 @@ const FontFile::Face* findTypeface(const FontFile& file, std::size_t style, int 
 }
 
 std::unique_ptr<Typeface> upload(const FontFile::Face& face) {
-    auto typeface = std::make_unique<Typeface>(windowSize());
+    auto typeface = std::make_unique<Typeface>(WindowInterface::i()->getSize());
     for (const FontFile::Page& page : face.pages) {
         typeface->addPage(page.format, page.width, page.height, page.pixels.data());
     }
@@ -95,7 +90,7 @@ std::unique_ptr<Typeface> BitmapFont::createSystemTypeface(FontStyle style) cons
         font = SystemFont::create({FallbackFace}, style);
     }
     if (!font) {
-        return std::make_unique<Typeface>(windowSize());
+        return std::make_unique<Typeface>(WindowInterface::i()->getSize());
     }
-    return std::make_unique<TypefaceExtended>(windowSize(), std::move(font));
+    return std::make_unique<TypefaceExtended>(WindowInterface::i()->getSize(), std::move(font));
 }
