@@ -8,6 +8,9 @@ namespace {
 
 constexpr int TeamCount = 6;
 
+/// The places of a team's values in its entry of the file.
+enum EntryField : int { BaseColour = 1, StripeColour = 2, Badge = 3, TrailColour = 4, TrailTexture = 5 };
+
 }  // namespace
 
 const SaveTable TeamColour::s_fields{"TeamColour",
@@ -28,10 +31,10 @@ TeamColour::TeamColour(int teamIndex) {
         float rgb[3];
         return lua.GetFloatArray(key, rgb) == std::size(rgb) ? vector4(rgb[0], rgb[1], rgb[2], 1.0f) : fallback;
     };
-    setColours(colour(1, m_teamBaseColour), colour(2, m_teamStripeColour));
-    setTrailColour(colour(4, m_teamBaseColour));
-    setBadgeTexture(lua.GetOr(3, ""));
-    setTrailTexture(lua.GetOr(5, ""));
+    setColours(colour(BaseColour, m_teamBaseColour), colour(StripeColour, m_teamStripeColour));
+    setTrailColour(colour(TrailColour, m_teamBaseColour));
+    setBadgeTexture(lua.GetOr(Badge, ""));
+    setTrailTexture(lua.GetOr(TrailTexture, ""));
 }
 
 TeamColour& TeamColour::operator=(const TeamColour& other) {
