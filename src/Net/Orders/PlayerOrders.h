@@ -99,8 +99,6 @@ public:
     void write(ByteWriter& writer) const override;
     void execute() override;
 
-    int getMachineId() const { return m_machineId; }
-
 private:
     std::int32_t m_machineId;
 };

@@ -19,7 +19,6 @@ public:
     /// The roll it starts with, and how fast it turns.
     void setSpin(const CloudSpin& spin);
     float getRotation() const { return m_rotation; }
-    float getSpinSpeed() const { return m_spin; }
 
     /// What one drawing of the model needs to know of the object and the frame.
     struct Look {

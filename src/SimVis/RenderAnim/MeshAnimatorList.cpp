@@ -20,7 +20,6 @@ bool isWithin(const JointState& joint, const JointNode* ancestor) {
 void MeshAnimatorList::bind(const JointTree* tree) {
     m_tree = tree;
     m_animators.clear();
-    m_hasGuns = false;
     const std::size_t count = tree ? tree->getNodes().size() : 0;
     m_joints.assign(count, {});
     m_jointsByNode.assign(count, nullptr);
@@ -55,7 +54,6 @@ bool MeshAnimatorList::pushGunAnimator(MeshAnimJoint& animator, const JointNode*
     const auto above = std::find_if(joint->animators.begin(), joint->animators.end(),
                                     [](const MeshAnimJoint* other) { return other->getOwner().overrulesGuns(); });
     joint->animators.insert(above, &animator);
-    m_hasGuns = true;
     return true;
 }
 

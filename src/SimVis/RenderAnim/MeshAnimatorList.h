@@ -100,7 +100,6 @@ public:
     bool pushJointAnimator(MeshAnimJoint& animator, const JointNode* node);
     /// The same, but beneath the animators that overrule guns.
     bool pushGunAnimator(MeshAnimJoint& animator, const JointNode* node);
-    bool hasGuns() const { return m_hasGuns; }
 
     /// Once a step. Animators that join meanwhile are updated too.
     void update(float dt);
@@ -143,6 +142,5 @@ private:
     std::vector<std::unique_ptr<MeshAnimator>> m_animators;  // oldest first
     float m_lastStep = 0.0f;
     bool m_updating = false;
-    bool m_hasGuns = false;
     bool m_useHulls = true;
 };
