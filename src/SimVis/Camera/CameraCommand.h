@@ -3,6 +3,7 @@
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraControl.h"
 #include "SimVis/Camera/CameraFocus.h"
+#include "SimVis/Camera/CameraInterpolation.h"
 #include "Sob/SobID.h"
 
 #include <optional>

@@ -1,5 +1,6 @@
 #include "SimVis/Camera/CameraSettings.h"
 
+#include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
 #include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
@@ -103,4 +104,19 @@ bool CameraSettings::isPanModifierHeld() const {
 float CameraSettings::fittingDistance(float radius) const {
     const float angle = verticalFOV * std::min(WindowInterface::i()->getAspectRatio(), 1.0f);
     return radius / Math::sin(0.5f * degToRad(angle));
+}
+
+bool loadCameraTuning(const char* owner, std::string_view path,
+                      std::initializer_list<std::pair<const char*, float*>> values) {
+    const std::string name(path);
+    Scriptory file;
+    if (!file.LoadFile(path)) {
+        dbWarningf("%s file '%s' could not be open for loading.", owner, name.c_str());
+        return false;
+    }
+    for (const auto& [key, value] : values) {
+        if (!file.Get(key, *value))
+            dbWarningf("Error loading %s tuning value '%s' from '%s'.", owner, key, name.c_str());
+    }
+    return true;
 }

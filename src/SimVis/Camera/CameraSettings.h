@@ -4,7 +4,9 @@
 #include "Platform/InputInterface.h"
 
 #include <bitset>
+#include <initializer_list>
 #include <string_view>
+#include <utility>
 
 /// The camera's tuning values, and the pan keys that are held. Distances are in world units, times in seconds.
 class CameraSettings {
@@ -84,3 +86,8 @@ private:
 
 /// How close the option "superZoom" lets the camera come.
 inline constexpr float kSuperZoomDistance = 0.1f;
+
+/// Reads the named numbers of one of the camera's tuning files. A number that the file lacks keeps its value, with a
+/// warning that names `owner`; a file that cannot be read changes nothing and gives false.
+bool loadCameraTuning(const char* owner, std::string_view path,
+                      std::initializer_list<std::pair<const char*, float*>> values);
