@@ -4,7 +4,7 @@
 #include "Script/ScriptModules.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/LuaStack.h"
-#include "SimVis/Engines/EngineData.h"
+#include "SimVis/Engines/EngineScriptFunctions.h"
 
 #include <algorithm>
 #include <cstdarg>

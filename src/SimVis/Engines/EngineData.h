@@ -87,8 +87,5 @@ private:
     bool readBurn(IFFChunk& chunk);
 };
 
-/// Gives the current script state setEngineTrail, setEngineBurn and setEngineGlow.
-void registerEngineScriptFunctions();
-
 /// Returns the previous setting.
 bool setEngineBurnsDrawn(bool drawn);

@@ -1,4 +1,6 @@
 // The functions with which a definition script tunes its model's engines. They follow the loading of the model.
+#include "SimVis/Engines/EngineScriptFunctions.h"
+
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
