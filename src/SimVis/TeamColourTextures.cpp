@@ -18,6 +18,11 @@
 
 namespace {
 
+// The pictures are red, green, blue and alpha, a byte each.
+constexpr int kBytesPerTexel = 4;
+constexpr int kAlphaByte = 3;
+constexpr std::uint8_t kOpaque = 255;
+
 /// Hue, lightness and saturation.
 vector3 toHLS(const vector4& colour) {
     vector3 hls;
@@ -54,7 +59,7 @@ std::vector<std::uint8_t> gradientRow(const vector4& colour, int width) {
     const auto position = [&](int band) {
         return std::clamp(roundToInt(tuning.baseToTrailTime[band] * float(width - 1)), 0, width - 1);
     };
-    std::vector<std::uint8_t> row(4 * std::size_t(width));
+    std::vector<std::uint8_t> row(std::size_t(kBytesPerTexel * width));
     for (int band = 0; band + 1 < tuning.StageCount; ++band) {
         const vector4 from = bandColour(colour, tuning.baseToTrailFactors[band]);
         const vector4 to = bandColour(colour, tuning.baseToTrailFactors[band + 1]);
@@ -62,8 +67,8 @@ std::vector<std::uint8_t> gradientRow(const vector4& colour, int width) {
         const int last = position(band + 1);
         for (int x = first; x <= last; ++x) {
             const vector4 texel = vector4::lerp(from, to, float(x - first) / float(std::max(last - first, 1)));
-            for (int channel = 0; channel < 4; ++channel)
-                row[4 * (width - 1 - x) + channel] = toInt<std::uint8_t>(texel[channel] * 255.0f);
+            for (int channel = 0; channel < kBytesPerTexel; ++channel)
+                row[kBytesPerTexel * (width - 1 - x) + channel] = toInt<std::uint8_t>(texel[channel] * 255.0f);
         }
     }
     return row;
@@ -104,7 +109,8 @@ Image readReferenceImage(const char* path) {
 }
 
 const std::uint8_t* pixelAt(const Image& image, int x, int y) {
-    return &image.pixels()[4 * (std::size_t(y) * std::size_t(image.width()) + std::size_t(x))];
+    const std::size_t texel = std::size_t(y) * std::size_t(image.width()) + std::size_t(x);
+    return &image.pixels()[std::size_t(kBytesPerTexel) * texel];
 }
 
 vector3 hlsOfPixel(const std::uint8_t* pixel) {
@@ -183,7 +189,7 @@ TrailTexture makeReferenceTexture(const vector4& colour) {
     const vector3 painted = toHLS(tuning.refTextureColour);
     const auto share = [](float value, float of) { return of != 0.0f ? value / of : 0.0f; };
     const int width = reference.width();
-    std::vector<std::uint8_t> row(4 * std::size_t(width));
+    std::vector<std::uint8_t> row(std::size_t(kBytesPerTexel * width));
     for (int x = 0; x < width; ++x) {
         const vector3 texel = hlsOfPixel(pixelAt(reference, x, 0));
         const float shift = shifts ? pixelAt(*shifts, x, 0)[0] / 255.0f : 0.0f;
@@ -191,9 +197,10 @@ TrailTexture makeReferenceTexture(const vector4& colour) {
             fromHLS({lookUpTrailHue(hues, team.x, shift), std::clamp(share(texel.y, painted.y) * team.y, 0.0f, 1.0f),
                      std::clamp(share(texel.z, painted.z) * team.z, 0.0f, tuning.trailSaturationLimit)},
                     1.0f);
-        for (int channel = 0; channel < 3; ++channel)
-            row[4 * std::size_t(x) + channel] = toInt<std::uint8_t>(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f);
-        row[4 * std::size_t(x) + 3] = 255;
+        for (int channel = 0; channel < kAlphaByte; ++channel)
+            row[std::size_t(kBytesPerTexel * x + channel)] =
+                toInt<std::uint8_t>(std::clamp(rgb[channel], 0.0f, 1.0f) * 255.0f);
+        row[std::size_t(kBytesPerTexel * x + kAlphaByte)] = kOpaque;
     }
     const int height = std::max(width / kReferenceRowsPerWidth, 1);
 
