@@ -2,13 +2,7 @@
 #include "SimVis/Camera/CameraControl.h"
 #include "SimVis/Camera/CameraFocus.h"
 
-#include <cmath>
-
 namespace {
-
-bool isFinite(const vector3& point) {
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
 
 TEST(OrbitCamera, KeepsItsAnglesAndDistanceWithinBoundsAtEachUpdate) {
     struct Case {
@@ -42,7 +36,7 @@ TEST(OrbitCamera, AnEyeOnItsTargetOrStraightAboveItGivesAFiniteView) {
     camera.getState().rotation = 25;
     camera.getState().setFromEyeAndTarget({5, 5, 5}, {5, 5, 5});
     camera.update();
-    EXPECT_TRUE(isFinite(camera.getEyePosition()));
+    EXPECT_TRUE(camera.getEyePosition().isFinite());
     EXPECT_EQ(camera.getState().rotation, 25);
 
     EXPECT_FALSE(camera.getState().setFromEyeAndTarget({0, 0, 0}, {0, 300, 0}));
