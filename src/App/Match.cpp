@@ -112,11 +112,15 @@ void Match::load(const std::string& saveFile) {
         throw Error(SaveGameIO::instance()->getLastError());
 }
 
-void Match::replay(const std::string& recordingFile) {
+void Match::replay(const std::string& recordingFile, std::optional<int> syncLevel) {
     end();
+    if (syncLevel && !SyncChecker::isValidLevel(*syncLevel))
+        throw Error(strFormat("There is no sync-checking level %d.", *syncLevel));
     Recorder::instance()->loadRecordingFile(recordingFile, false);
     if (!Recorder::isPlayingBack())
         throw Error(Recorder::instance()->getLastError());
+    if (syncLevel)
+        GameSettings::i()->setSyncCheckingLevel(*syncLevel);
     app().requestState(AppRequest::StartGame);
     if (!enterGame())
         throw Error("The game of the recording '" + recordingFile + "' could not be started.");

@@ -3,6 +3,7 @@
 #include "App/HeadlessApp.h"
 
 #include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -35,7 +36,8 @@ public:
     // Each of these ends the game that is running. Files are given by absolute paths or by aliases.
     void start(const std::string& levelName);
     void load(const std::string& saveFile);
-    void replay(const std::string& recordingFile);
+    /// A recording is checked at the sync level it was made with, unless another is given.
+    void replay(const std::string& recordingFile, std::optional<int> syncLevel = std::nullopt);
 
     /// Runs the application for one tick of the game. False, with nothing done, once the game is over.
     bool step();

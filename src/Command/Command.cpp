@@ -55,7 +55,8 @@ const BaseCommandStaticInfo* Command::getStaticInfo() const {
 bool Command::isValidTarget(const Sob& sob) const {
     if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
         return false;
-    if (sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
+    // An order may name anything, also what has no attack family at all.
+    if (sob.getSobStatic().AttackFamily == NoFamily || sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
         return false;
     const int player = getPlayerIndex();
     if (m_commandOrigin != CommandOrigin::Script && !sob.getVisibility().isSeenBy(player))

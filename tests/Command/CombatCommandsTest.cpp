@@ -125,6 +125,18 @@ TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
     EXPECT_TRUE(scouts.any([&](const Sob* scout) { return scout->getPosition() == bombers.getCommandDestination(); }));
 }
 
+TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {
+    TestGame game;
+    game.start(R"(addSphere("Home", {0, 0, 3000}, 500))");
+    Squadron& bombers = game.spawn("Kor_Bomber", 0);
+    Selection volumes = game.universe().getAwakeTypeList(SobType::Volume);
+    volumes.addSelection(game.universe().getSleepingTypeList(SobType::Volume));
+    ASSERT_THAT(volumes, SizeIs(1));
+    sendAttackOrder(only(bombers), volumes, false, 0, true);
+    ASSERT_TRUE(game.run(5s));
+    EXPECT_LT(bombers.getPosition().length(), 100.0f);
+}
+
 TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
     for (const char* type : {"Kor_BeamFrigate", "Kor_BoardingFrigate"}) {
         TestGame game;

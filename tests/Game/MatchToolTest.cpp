@@ -70,6 +70,27 @@ TEST_F(MatchTool, OneSeedIsOneMatchWhetherPlayedOrReplayed) {
     EXPECT_THAT(files.read("run/next.txt"), testing::StartsWith("31 "));
 }
 
+TEST_F(MatchTool, SavesAlongTheWayAndAGameBeforeChangeNothingAndAReplayTakesAnyLevel) {
+    const std::string match = "--level skirmish --players 2 --steps 60 ";
+    ASSERT_EQ(run(match + "--checksums plain.txt --record fight.rec", "fight"), 0) << output;
+    ASSERT_EQ(run(match + "--sync-level 3 --checksums thorough.txt", "fight"), 0) << output;
+    const std::string plain = files.read("run/plain.txt");
+    const std::string thorough = files.read("run/thorough.txt");
+    ASSERT_NE(plain, thorough);
+
+    const std::pair<std::string, const std::string*> cases[] = {
+        {match + "--save-every 7", &plain},
+        {match + "--warm-up rocks:40", &plain},
+        {match + "--warm-up skirmish:25 --save-every 1", &plain},
+        {"--replay fight.rec --sync-level 3", &thorough},
+        {"--replay fight.rec --save-every 10 --warm-up skirmish:30", &plain},
+    };
+    for (const auto& [options, expected] : cases) {
+        ASSERT_EQ(run(options + " --checksums again.txt", "fight"), 0) << output;
+        EXPECT_EQ(files.read("run/again.txt"), *expected) << options;
+    }
+}
+
 TEST_F(MatchTool, RefusesWithOneAndAMessage) {
     files.write("run/junk", "neither a save nor a recording");
     const std::pair<const char*, const char*> cases[] = {
@@ -80,6 +101,9 @@ TEST_F(MatchTool, RefusesWithOneAndAMessage) {
         {"--level rocks --sync-level 5", "no sync-checking level"},
         {"--load junk", "Could not load"},
         {"--replay junk", "Could not play"},
+        {"--level rocks --warm-up rocks", "--warm-up needs LEVEL:STEPS"},
+        {"--level rocks --warm-up nowhere:5", "no level called 'nowhere'"},
+        {"--replay junk --sync-level 7", "no sync-checking level"},
     };
     for (const auto& [options, message] : cases) {
         EXPECT_EQ(run(options), 1) << options;

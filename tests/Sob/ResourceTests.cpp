@@ -78,6 +78,22 @@ TEST_F(Resources, DriftingSalvageBrakesAndLeavesOnceKilled) {
     EXPECT_TRUE(game.runUntil([&] { return !id.get(); }, 30s));
 }
 
+TEST_F(Resources, EveryKindThatIsSetDriftingAndSpinningComesToRestNearby) {
+    const vector3 drift{300, 0, 0}, spin{0, 2, 0};
+    std::vector<Resource*> pieces;
+    for (const char* type : {"Salvage_Small", "Salvage_Large"})
+        pieces.push_back(Salvage::spawn(type, {}, drift, {}, spin, 50, false, false));
+    for (const char* type : {"Asteroid_1", "Asteroid_2", "Asteroid_3", "Asteroid_4"})
+        pieces.push_back(Asteroid::spawn(type, {}, drift, {}, spin, 100, false));
+    game.run(20s);
+    for (const Resource* piece : pieces) {
+        const ResourceStatic& type = piece->getResourceStatic();
+        EXPECT_LT(piece->getPosition().length(), 300.0f) << type.name;
+        EXPECT_LE(piece->getVelocity().length(), type.maxVelocity + 1) << type.name;
+        EXPECT_LE(piece->getAngularVelocity().length(), type.maxAngularVelocity + 0.1f) << type.name;
+    }
+}
+
 TEST_F(Resources, ACollectorTakesExactlyWhatIsLeftAndLetsGo) {
     game.spawn("Kor_Mothership", 0, {0, 0, -3000});
     Asteroid& asteroid = rock();

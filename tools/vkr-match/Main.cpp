@@ -66,8 +66,13 @@ struct Outcome {
 };
 
 void begin(Match& match, const Options& options) {
+    if (!options.warmUpLevel.empty()) {
+        match.start(options.warmUpLevel);
+        for (int step = 0; step < options.warmUpSteps && match.step(); ++step) {
+        }
+    }
     if (!options.replay.empty())
-        match.replay(options.replay);
+        match.replay(options.replay, options.syncLevelGiven ? std::optional(options.setup.syncLevel) : std::nullopt);
     else if (!options.load.empty())
         match.load(options.load);
     else
@@ -80,7 +85,8 @@ void holdCamera(const Options& options) {
         camera->useCameraPoint({{0, 0, 0}, *options.cameraEye});
 }
 
-Outcome play(Match& match, const Options& options) {
+Outcome play(Match& match, const Options& options, const UserFolder& folder) {
+    const std::string alongTheWay = folder.path() + "/along-the-way.sav";
     Outcome outcome;
     Progress progress;
     const Clock::time_point start = Clock::now();
@@ -88,6 +94,8 @@ Outcome play(Match& match, const Options& options) {
     while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
         holdCamera(options);
         ++outcome.steps;
+        if (options.saveEvery && outcome.steps % options.saveEvery == 0)
+            match.save(alongTheWay);
         if (!options.checksums.empty())
             outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
         progress.update(match);
@@ -103,7 +111,7 @@ void run(const Options& options) {
     std::optional<Tally> tally;
     if (options.tally)
         tally.emplace();
-    const Outcome outcome = play(match, options);
+    const Outcome outcome = play(match, options, folder);
     const std::string tallied = tally ? tally->report() : std::string();
     tally.reset();
     const std::string summary =

@@ -28,6 +28,14 @@ vector3 toPoint(const std::string& option, const std::string& text) {
     return point;
 }
 
+void parseWarmUp(Options& options, const std::string& text) {
+    const std::size_t colon = text.rfind(':');
+    if (colon == std::string::npos || colon == 0)
+        throw std::runtime_error("--warm-up needs LEVEL:STEPS, not '" + text + "'.");
+    options.warmUpLevel = text.substr(0, colon);
+    options.warmUpSteps = toCount("--warm-up", text.substr(colon + 1));
+}
+
 /// Both the build and an installation keep the data beside the folder of the programs.
 std::string defaultDataFolder() {
     return (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "data").string();
@@ -50,12 +58,16 @@ Plays a game between computer players as fast as it can, until it is decided.
   --players N        how many of its slots are used (default: all)
   --seed N           stands in for the clock: one seed is one match (default: 1)
   --steps N          stop after this many steps of the simulation
-  --sync-level L     what a checksum covers: 0 nothing, 1 the ships (default), 2 to 4 everything
+  --sync-level L     what a checksum covers: 0 nothing, 1 the ships (default), 2 to 4 everything; for
+                     --replay, in place of the recorded level
   --record FILE      record the match
   --replay FILE      play a recording, in place of --level
   --load FILE        go on with a saved game, in place of --level
   --save FILE        save the game when it stops
   --checksums FILE   write "frame value" for every step
+  --save-every N     save the game every N steps along the way, which must change nothing in it
+  --warm-up LEVEL:N  first play N steps of another game of LEVEL in the same process, which must change
+                     nothing in the match
   --tally            before the last line, one line for each player: what it harvested, the ship types and
                      counts it built, and what it researched, in that order
   --render           draw every step with OpenGL, off screen
@@ -105,9 +117,14 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.cameraEye = toPoint(option, value());
         else if (option == "--steps")
             options.steps = toCount(option, value());
-        else if (numbers.contains(option))
+        else if (option == "--save-every")
+            options.saveEvery = toCount(option, value());
+        else if (option == "--warm-up")
+            parseWarmUp(options, value());
+        else if (numbers.contains(option)) {
             *numbers.at(option) = toCount(option, value());
-        else if (files.contains(option))
+            options.syncLevelGiven |= option == "--sync-level";
+        } else if (files.contains(option))
             *files.at(option) = std::filesystem::absolute(value()).string();
         else
             throw std::runtime_error("Unknown option '" + option + "'; --help lists the options.");

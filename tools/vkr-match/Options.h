@@ -19,6 +19,11 @@ struct Options {
     MatchSetup setup;
     std::string level;
     std::optional<int> steps;
+    bool syncLevelGiven = false;  ///< A replay keeps the level it was recorded with unless one is given.
+    int saveEvery = 0;            ///< Steps between saves taken along the way, or 0.
+    /// A game played first in the same process, and for how many steps.
+    std::string warmUpLevel;
+    int warmUpSteps = 0;
     std::string record;
     std::string replay;
     std::string load;

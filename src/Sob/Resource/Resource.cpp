@@ -23,12 +23,22 @@ ResourceController::ResourceController(const ResourceStatic& type)
     : m_maxVelocity(type.maxVelocity), m_maxAngularVelocity(type.maxAngularVelocity),
       m_linearFriction(type.linearFriction), m_angularFriction(type.angularFriction) {}
 
+namespace {
+
+/// A brake that is stronger than one step can take would throw the body back, faster each step, until its numbers
+/// are no longer finite. The most that it does is stop the body within the step; a negative one does nothing.
+float brakeFor(float friction, float dt) {
+    return dt > 0.0f ? std::clamp(friction, 0.0f, 1.0f / dt) : 0.0f;
+}
+
+}  // namespace
+
 void ResourceController::update(float dt) {
     RigidBody& body = *getRigidBody();
     if (body.getVelocity().length() > m_maxVelocity)
-        body.addAcceleration(-body.getVelocity() * m_linearFriction);
+        body.addAcceleration(-body.getVelocity() * brakeFor(m_linearFriction, dt));
     if (body.getAngularVelocity().length() > m_maxAngularVelocity)
-        body.addAngularAcceleration(-body.getAngularVelocity() * m_angularFriction);
+        body.addAngularAcceleration(-body.getAngularVelocity() * brakeFor(m_angularFriction, dt));
 }
 
 const SaveTable Resource::s_fields{
