@@ -18,16 +18,19 @@ STEPS=${STEPS:-6000}
 JOBS=${JOBS:-$(nproc)}
 HALF=$((STEPS / 2))
 
+work=$(mktemp -d "${TMPDIR:-/tmp}/vkr-determinism-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
 started=$SECONDS
 for preset in release dev asan; do
     [ -f "build/$preset/build.ninja" ] || cmake --preset "$preset" >/dev/null
     echo "Building vkr-match ($preset)"
-    cmake --build --preset "$preset" --target vkr-match | tail -n 1
+    if ! cmake --build --preset "$preset" --target vkr-match >"$work/build.log" 2>&1; then
+        cat "$work/build.log"
+        exit 1
+    fi
 done
 echo "Built in $((SECONDS - started)) s"
-
-work=$(mktemp -d "${TMPDIR:-/tmp}/vkr-determinism-XXXXXX")
-trap 'rm -rf "$work"' EXIT
 export SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 # match NAME PRESET [VAR=VALUE...] -- OPTIONS: one run of vkr-match, writing NAME.txt (checksums) and NAME.log.

@@ -1,5 +1,7 @@
 #include "App/FrontEndReason.h"
+#include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
+#include "Orvask/FilePath.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
@@ -8,9 +10,14 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <csignal>
+#include <random>
+#include <thread>
 
 #include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -143,6 +150,62 @@ TEST(SavedGame, AFailedWriteLeavesTheOldFileWhole) {
 
     EXPECT_FALSE(saved);
     EXPECT_EQ(game.files.read("saves/test.sav"), old);
+}
+
+namespace {
+
+/// Removes the temporary files that a write left when it was cut short, and counts them.
+int removeUnfinished(const std::filesystem::path& folder) {
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().filename().string().starts_with(".writing-"))
+            count += std::filesystem::remove(entry.path()) ? 1 : 0;
+    return count;
+}
+
+}  // namespace
+
+TEST(SavedGame, AndTheProfileStayWholeWhenTheProgramIsKilledWhileWritingThem) {
+    using Clock = std::chrono::steady_clock;
+    TestGame game;
+    game.start(kField);
+    const auto saveBoth = [&] {
+        PlayerProfileManager::i()->saveCurrentProfile();
+        return SaveGameIO::instance()->saveGame(game.savePath());
+    };
+    const Clock::time_point start = Clock::now();
+    ASSERT_TRUE(saveBoth());
+    const auto once = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - start);
+    const std::string state = game.stateText();
+    const std::string save = game.files.read("saves/test.sav");
+    ASSERT_TRUE(saveBoth());
+    ASSERT_EQ(game.files.read("saves/test.sav"), save) << "the same game saved twice";
+    const auto profile = FilePath::ReadFile("player:playercfg.lua");
+    std::string profileFolder = "player:";
+    ASSERT_TRUE(profile && FilePath::ConvertFromAlias(profileFolder, StreamMode::Write));
+
+    std::mt19937 random(3);
+    int midWrite = 0;
+    for (int round = 0; round < 100; ++round) {
+        const pid_t writer = fork();
+        ASSERT_NE(writer, -1);
+        if (writer == 0)
+            while (true)
+                if (!saveBoth())
+                    _exit(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * once.count() + 1)));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed by itself";
+        midWrite += removeUnfinished(game.files / "saves") + removeUnfinished(profileFolder);
+
+        ASSERT_EQ(FilePath::ReadFile("player:playercfg.lua"), profile) << "round " << round;
+        ASSERT_EQ(game.files.read("saves/test.sav"), save) << "round " << round;
+    }
+    game.load();
+    EXPECT_TRUE(SameState(state, game.stateText()));
+    EXPECT_GE(midWrite, 5) << "too few kills came while a file was being written to show anything";
 }
 
 TEST(SyncCheck, AMachineThatGoesItsOwnWayShowsFromThatFrameOn) {

@@ -3,7 +3,13 @@
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
+
+#include <csignal>
+#include <random>
 #include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -156,4 +162,35 @@ TEST(FileStream, ReadsAndWritesOneFile) {
     EXPECT_FALSE(file.SetPos(5));
     EXPECT_TRUE(file.WriteText("DE") && file.Eof() && file.Close());
     EXPECT_EQ(files.read("player/f"), "aBcDE");
+}
+
+TEST(FileStream, AWriterKilledAtAnyMomentLeavesAWholeFile) {
+    TempFolder files{"player"};
+    // Large, so that a write takes long enough for many of the kills to come in the middle of one.
+    const std::string first(1 << 20, 'a'), second(3 << 18, 'b');
+    files.write("player/profile.cfg", first);
+    std::mt19937 random(7);
+    int midWrite = 0;
+    for (int round = 0; round < 60; ++round) {
+        const pid_t writer = fork();
+        ASSERT_NE(writer, -1);
+        if (writer == 0)
+            for (bool again = true;; again = !again)
+                if (!FilePath::WriteFile("player:profile.cfg", again ? second : first))
+                    _exit(1);
+        std::this_thread::sleep_for(std::chrono::microseconds(random() % 30'000));
+        kill(writer, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(writer, &status, 0), writer);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer failed by itself";
+
+        const std::string left = files.read("player/profile.cfg");
+        ASSERT_TRUE(left == first || left == second) << "round " << round << " left " << left.size() << " bytes";
+        for (const auto& entry : std::filesystem::directory_iterator(files / "player"))
+            if (entry.path().filename().string().starts_with(".writing-")) {
+                ++midWrite;
+                std::filesystem::remove(entry.path());
+            }
+    }
+    EXPECT_GE(midWrite, 10) << "too few kills came while a copy was being written to show anything";
 }
