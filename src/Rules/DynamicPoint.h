@@ -55,7 +55,6 @@ public:
     const vector3& getOffset() const { return m_Offset; }
     bool isOffsetInBodySpace() const { return m_OffsetInBodySpace; }
     const SobID& getSobID() const { return m_SobID; }
-    const SobID& getTrackingSobID() const { return m_SobIDForTracking; }
     std::int32_t getSquadronID() const { return m_squadronID; }
 
 private:

@@ -71,7 +71,6 @@ public:
     const std::u16string& getName() const { return m_name; }
     void setName(std::u16string_view name);
     std::int32_t getTeamColourHandle() const { return m_teamColourHandle; }
-    void setTeamColourHandle(std::int32_t handle) { m_teamColourHandle = handle; }
 
     /// Scripts can forbid a player to jump.
     bool canHyperspace() const { return m_hyperspacing; }
@@ -133,7 +132,6 @@ public:
 
     // Subsystems, research and building
 
-    const Selection& getActiveSubSystems() const { return m_ActiveSubSystems; }
     void addActiveSubSystem(SubSystem& subSystem);
     void removeActiveSubSystem(SubSystem& subSystem);
     /// `typeId` is the identifier of a subsystem's "typeString".

@@ -76,11 +76,14 @@ const T* findMember(lua_State* lua, const ByName<T>& members) {
     return found == members.end() ? nullptr : &found->second;
 }
 
-// Upvalues: the object's table, the method, and the object as the method's class.
+/// The upvalues of a method that a script has looked up, in the order in which they are pushed.
+enum MethodUpvalue : int { ObjectTable = 1, Method = 2, ObjectAsClass = 3 };
+constexpr int kMethodUpvalues = 3;
+
 int callMethod(lua_State* lua) {
-    lua_pushvalue(lua, luaUpvalue(1));
-    const auto& method = *static_cast<const ScriptMethod*>(lua_touserdata(lua, luaUpvalue(2)));
-    return method(lua_touserdata(lua, luaUpvalue(3)));
+    lua_pushvalue(lua, luaUpvalue(ObjectTable));
+    const auto& method = *static_cast<const ScriptMethod*>(lua_touserdata(lua, luaUpvalue(Method)));
+    return method(lua_touserdata(lua, luaUpvalue(ObjectAsClass)));
 }
 
 int sctClassGetTable(lua_State* lua) {
@@ -90,7 +93,7 @@ int sctClassGetTable(lua_State* lua) {
             lua_pushvalue(lua, 1);
             lua_pushlightuserdata(lua, const_cast<ScriptMethod*>(method));
             lua_pushlightuserdata(lua, each.object);
-            luaPushFunction(lua, callMethod, 3);
+            luaPushFunction(lua, callMethod, kMethodUpvalues);
             return 1;
         }
         const ScriptAccessor* getter = isIndex ? &each.info->arrayGetter : findMember(lua, each.info->getters);

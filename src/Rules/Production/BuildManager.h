@@ -27,7 +27,6 @@ public:
     void loadBuildFile(std::string_view path);
 
     const Items& getBuildData() const { return m_BuildData; }
-    const Items& getRestrictedData() const { return m_RestrictedData; }
     /// Null for an unknown or a restricted type.
     const BuildData* findBuildData(std::uint32_t typeId) const;
     bool isAvailable(const BuildData& item) const;

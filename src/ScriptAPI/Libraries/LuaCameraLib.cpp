@@ -1,12 +1,11 @@
 #include "ScriptAPI/Libraries/LuaSceneLibs.h"
 
 #include "MainUI/MainUI.h"
+#include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
-#include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"
-#include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Sob/Volume.h"
@@ -23,20 +22,6 @@ CameraCommand& camera() {
     return *CameraCommand::instance();
 }
 
-const SOBGroup* findGroup(const char* function, Name name) {
-    const SOBGroup* group = Universe::instance().getSOBGroupManager().find(name);
-    if (!group)
-        ScriptTrace("%s: could not find sobgroup (%s)", function, name.c_str());
-    return group;
-}
-
-Volume* findVolume(const char* function, Name name) {
-    Volume* volume = Vorn::findVolumeByName(name);
-    if (!volume)
-        ScriptTrace("%s: could not find volume (%s)", function, name.c_str());
-    return volume;
-}
-
 bool isValidTime(const char* function, float seconds) {
     if (seconds < 0.0f)
         ScriptTrace("%s: Invalid Time value %f:", function, seconds);
@@ -45,7 +30,7 @@ bool isValidTime(const char* function, float seconds) {
 
 void focusSobGroupWithBuffer(Name name, float distance, float buffer, float seconds) {
     constexpr const char* kFunction = "Camera_FocusSobGroupWithBuffer";
-    const SOBGroup* group = findGroup(kFunction, name);
+    const SOBGroup* group = findGroup(name.c_str(), Caller(kFunction));
     if (!group || !isValidTime(kFunction, seconds))
         return;
     for (const Squadron* squadron : group->getSquadrons()) {
@@ -62,7 +47,7 @@ void focusSobGroupWithBuffer(Name name, float distance, float buffer, float seco
 
 void focusVolumeWithBuffer(Name name, float distance, float buffer, float seconds) {
     constexpr const char* kFunction = "Camera_FocusVolumeWithBuffer";
-    Volume* volume = findVolume(kFunction, name);
+    Volume* volume = findVolume(name.c_str(), Caller(kFunction));
     if (!volume || !isValidTime(kFunction, seconds))
         return;
     if (distance > 0.0f)
@@ -79,19 +64,19 @@ void focusVolume(Name name, bool, float distance, float seconds) {
 }
 
 void focusVolumeKeepingEyePosition(Name name) {
-    if (const Volume* volume = findVolume("Camera_FocusVolumeKeepingEyePosition", name))
+    if (const Volume* volume = findVolume(name.c_str(), Caller("Camera_FocusVolumeKeepingEyePosition")))
         camera().focusOnPointKeepingEye(volume->getPosition());
 }
 
 void altFocusWithVolume(Name groupName, bool exact, Name volumeName) {
     constexpr const char* kFunction = "Camera_AltFocusWithVolume";
-    const SOBGroup* group = findGroup(kFunction, groupName);
+    const SOBGroup* group = findGroup(groupName.c_str(), Caller(kFunction));
     if (!group)
         return;
     Selection sobs;
     sobs.setFromSquadrons(group->getSquadrons());
     if (!volumeName.empty()) {
-        Volume* volume = findVolume(kFunction, volumeName);
+        Volume* volume = findVolume(volumeName.c_str(), Caller(kFunction));
         if (!volume)
             return;
         sobs.add(volume);
@@ -123,21 +108,21 @@ void interpolate(Name from, Name to, float seconds) {
 }
 
 bool isFocused(Name name) {
-    const SOBGroup* group = findGroup("Camera_IsFocused", name);
+    const SOBGroup* group = findGroup(name.c_str(), Caller("Camera_IsFocused"));
     return group && std::ranges::any_of(group->getSquadrons(), [](const Squadron* squadron) {
                return camera().isFocusedOn(squadron->getShips());
            });
 }
 
 bool playerHasFocused(Name name) {
-    const SOBGroup* group = findGroup("Camera_PlayerHasFocused", name);
+    const SOBGroup* group = findGroup(name.c_str(), Caller("Camera_PlayerHasFocused"));
     return group && std::ranges::any_of(group->getSquadrons(), [](const Squadron* squadron) {
                return camera().hasFocused(squadron->getLeadShip());
            });
 }
 
 float getDistanceToSobGroup(Name name) {
-    const SOBGroup* group = findGroup("Camera_GetDisanceToSobGroup", name);
+    const SOBGroup* group = findGroup(name.c_str(), Caller("Camera_GetDistanceToSobGroup"));
     return group ? distance(camera().getCamera().getEyePosition(), group->getAveragePosition()) : 0.0f;
 }
 

@@ -256,11 +256,8 @@ void Hyperspace_SetStateForPlayer(int index, bool on) {
 }
 
 void Hyperspace_SetStateForVolume(const char* name, bool on) {
-    Volume* volume = Vorn::findVolumeByName(name);
-    if (volume && volume->getVolumeType() != VolumeType::Point)
+    if (Volume* volume = findSolidVolume(name))
         volume->setHyperspaceState(on);
-    else
-        dbTracef("Hyperspace_SetStateForVolume: could not find volume (%s)", name);
 }
 
 }  // namespace
