@@ -1,8 +1,11 @@
 #include "Sim/ShipIndex.h"
 
+#include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
+#include "Sob/Static/SobStatic.h"
 
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -15,6 +18,10 @@ AABB boundsOf(const Sob& ship) {
     AABB box = AABB::fromSphere(ship.getPosition(), radius);
     box.unite(AABB::fromSphere(ship.getGeometricCentre(), radius));
     return box;
+}
+
+std::int32_t avoidanceLevelOf(const Sob& ship) {
+    return ship.getSobStatic().getAvoidanceFamilyEntry().numParam;
 }
 
 }  // namespace
@@ -34,6 +41,8 @@ void ShipIndex::sobAdded(Sob* sob) {
         m_placeOf.resize(handle + 1);
     m_placeOf[handle] = static_cast<std::uint32_t>(m_handleAt.size());
     m_handleAt.push_back(handle);
+    m_avoidanceAt.push_back(0);
+    m_avoidanceStale = true;  // a loaded ship may not know its type yet
 }
 
 // As in the list itself, the last one fills the gap.
@@ -43,6 +52,8 @@ void ShipIndex::sobRemoved(Sob* sob) {
     m_placeOf[last] = m_placeOf[handle];
     m_handleAt[m_placeOf[last]] = last;
     m_handleAt.pop_back();
+    m_avoidanceAt[m_placeOf[last]] = m_avoidanceAt.back();
+    m_avoidanceAt.pop_back();
     m_tree.erase(handle);
 }
 
@@ -74,4 +85,14 @@ void ShipIndex::findNear(const vector3& centre, float radius, std::vector<Ship*>
     for (std::size_t word = 0; word < m_foundPlaces.size(); ++word)
         for (std::uint64_t bits = m_foundPlaces[word]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<Ship*>(m_ships[word * kBitsPerWord + std::countr_zero(bits)]));
+}
+
+void ShipIndex::findAvoidable(int lowestLevel, std::vector<Ship*>& out) {
+    if (std::exchange(m_avoidanceStale, false))
+        for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
+            m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
+    out.clear();
+    for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
+        if (m_avoidanceAt[place] >= lowestLevel)
+            out.push_back(static_cast<Ship*>(m_ships[place]));
 }

@@ -9,7 +9,8 @@
 
 class Ship;
 
-/// Finds the ships of a list that are near a point, in the list's order, without walking all of it.
+/// Finds the ships of a list that are near a point, or that others steer round, in the list's order, without walking
+/// all of it.
 class ShipIndex final : private Selection::Observer {
 public:
     /// The list must be empty and unordered, hold only ships from then on, and outlive the index.
@@ -24,6 +25,8 @@ public:
 
     /// See Universe::findShipsNear().
     void findNear(const vector3& centre, float radius, std::vector<Ship*>& out);
+    /// See Universe::findShipsToAvoid().
+    void findAvoidable(int lowestLevel, std::vector<Ship*>& out);
 
 private:
     void sobAdded(Sob* sob) override;
@@ -35,6 +38,8 @@ private:
     std::unordered_map<const Sob*, BoxTree::Handle> m_handleOf;  // only ever asked, never walked
     std::vector<BoxTree::Handle> m_handleAt;                     // by place in the list
     std::vector<std::uint32_t> m_placeOf;                        // by handle
+    std::vector<std::int32_t> m_avoidanceAt;                     // by place: the numbers of the avoidance families
+    bool m_avoidanceStale = true;                                // types do not change, but ships come
     bool m_stale = true;
 
     std::vector<BoxTree::Handle> m_found;

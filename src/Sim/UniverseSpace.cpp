@@ -66,6 +66,13 @@ void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Sh
         out.clear();
 }
 
+void Universe::findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const {
+    if (m_shipIndex)
+        m_shipIndex->findAvoidable(lowestLevel, out);
+    else
+        out.clear();
+}
+
 void Universe::onShipMoved(Ship& ship) {
     if (m_shipIndex)
         m_shipIndex->onShipMoved(ship);
