@@ -183,6 +183,7 @@ public:
     void findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);
+    void onShipOwnerChanged(Ship& ship);
 
     /// Replaces `out` with the objects whose geometric centre is closer than `radius`, list by list in list order.
     /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.
