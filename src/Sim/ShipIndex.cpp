@@ -1,6 +1,5 @@
 #include "Sim/ShipIndex.h"
 
-#include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Sob/Static/SobStatic.h"
@@ -26,9 +25,8 @@ std::uint32_t ownerOf(const Sob& ship) {
     if (!ship.getOwner())
         return 0;
     const int player = ship.getOwnerIndex();
-    if (player < 0 || player + 1 >= ShipIndex::MostOwners)
-        dbFatalf("A ship belongs to player %d, who cannot be.", player);
-    return static_cast<std::uint32_t>(player + 1);
+    return static_cast<std::uint32_t>(player >= 0 && player + 1 < ShipIndex::OtherOwners ? player + 1
+                                                                                         : ShipIndex::OtherOwners);
 }
 
 std::int32_t avoidanceLevelOf(const Sob& ship) {
@@ -128,7 +126,7 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
     m_foundPlaces.assign(m_entryAt.size() / kBitsPerWord + 1, 0);
     std::size_t found = 0;
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
-        if ((owners >> owner & 1) == 0)
+        if ((owners >> owner & 1) == 0 && owner != OtherOwners)
             continue;
         m_trees[owner].findOverlapping(reach, m_found);
         found += m_found.size();

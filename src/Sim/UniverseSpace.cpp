@@ -28,7 +28,7 @@ ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount)
     const auto bit = [](int owner) { return ShipIndex::Owners{1} << (owner + 1); };
     // The ships of no player, and of indexes that are no player's, are nobody's allies.
     ShipIndex::Owners owners = includes(relations, Relation::Enemy) ? ShipIndex::AnyOwner : 0;
-    for (int owner = 0; owner < std::min(playerCount, ShipIndex::MostOwners - 1); ++owner) {
+    for (int owner = 0; owner + 1 < std::min(playerCount + 1, ShipIndex::OtherOwners); ++owner) {
         Relation relation = Relation::Enemy;
         if (owner == playerIndex)
             relation = Relation::Own;
@@ -36,7 +36,7 @@ ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount)
             relation = Relation::Allied;
         owners = includes(relations, relation) ? owners | bit(owner) : owners & ~bit(owner);
     }
-    if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::MostOwners)
+    if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::OtherOwners)
         owners = includes(relations, Relation::Own) ? owners | bit(playerIndex) : owners & ~bit(playerIndex);
     return owners;
 }
