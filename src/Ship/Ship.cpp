@@ -233,6 +233,8 @@ void Ship::setOwner(Player* owner) {
     deselect();
 
     SobWithMesh::setOwner(owner);
+    if (Universe::exists())
+        Universe::instance().onShipOwnerChanged(*this);
     for (SubSystem* subSystem : getSubSystems())
         subSystem->setOwner(owner);
     if (m_buildQueue)

@@ -1,8 +1,12 @@
 #include "Sim/ShipIndex.h"
 
+#include "Rules/FamilyList.h"
 #include "Ship/Ship.h"
+#include "Sob/Static/SobStatic.h"
 
+#include <algorithm>
 #include <bit>
+#include <utility>
 
 namespace {
 
@@ -17,6 +21,18 @@ AABB boundsOf(const Sob& ship) {
     return box;
 }
 
+std::uint32_t ownerOf(const Sob& ship) {
+    if (!ship.getOwner())
+        return 0;
+    const int player = ship.getOwnerIndex();
+    return static_cast<std::uint32_t>(player >= 0 && player + 1 < ShipIndex::OtherOwners ? player + 1
+                                                                                         : ShipIndex::OtherOwners);
+}
+
+std::int32_t avoidanceLevelOf(const Sob& ship) {
+    return ship.getSobStatic().getAvoidanceFamilyEntry().numParam;
+}
+
 }  // namespace
 
 ShipIndex::ShipIndex(Selection& ships) : m_ships(ships) {
@@ -27,51 +43,111 @@ ShipIndex::~ShipIndex() {
     m_ships.removeObserver(this);
 }
 
+ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
+    const std::uint32_t owner = ownerOf(ship);
+    if (owner >= m_trees.size()) {
+        m_trees.resize(owner + 1);
+        m_placeOf.resize(owner + 1);
+    }
+    const BoxTree::Handle handle = m_trees[owner].insert(boundsOf(ship));
+    std::vector<std::uint32_t>& places = m_placeOf[owner];
+    if (handle >= places.size())
+        places.resize(handle + 1);
+    places[handle] = place;
+    return {owner, handle};
+}
+
+void ShipIndex::erase(const Entry& entry) {
+    m_trees[entry.owner].erase(entry.handle);
+}
+
 void ShipIndex::sobAdded(Sob* sob) {
-    const BoxTree::Handle handle = m_tree.insert(boundsOf(*sob));
-    m_handleOf[sob] = handle;
-    if (handle >= m_placeOf.size())
-        m_placeOf.resize(handle + 1);
-    m_placeOf[handle] = static_cast<std::uint32_t>(m_handleAt.size());
-    m_handleAt.push_back(handle);
+    const auto place = static_cast<std::uint32_t>(m_entryAt.size());
+    m_placeOfShip[sob] = place;
+    m_entryAt.push_back(insert(*sob, place));
+    m_avoidanceAt.push_back(0);
+    m_avoidanceStale = true;  // a loaded ship may not know its type yet
 }
 
 // As in the list itself, the last one fills the gap.
 void ShipIndex::sobRemoved(Sob* sob) {
-    const BoxTree::Handle handle = m_handleOf.extract(sob).mapped();
-    const BoxTree::Handle last = m_handleAt.back();
-    m_placeOf[last] = m_placeOf[handle];
-    m_handleAt[m_placeOf[last]] = last;
-    m_handleAt.pop_back();
-    m_tree.erase(handle);
+    const std::uint32_t place = m_placeOfShip.extract(sob).mapped();
+    erase(m_entryAt[place]);
+    const auto last = static_cast<std::uint32_t>(m_entryAt.size() - 1);
+    if (place != last) {
+        const Entry moved = m_entryAt[last];
+        m_entryAt[place] = moved;
+        m_placeOf[moved.owner][moved.handle] = place;
+        m_placeOfShip[m_ships[place]] = place;
+        m_avoidanceAt[place] = m_avoidanceAt[last];
+    }
+    m_entryAt.pop_back();
+    m_avoidanceAt.pop_back();
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
     if (m_stale)
         return;
-    if (const auto found = m_handleOf.find(&ship); found != m_handleOf.end())
-        m_tree.move(found->second, boundsOf(ship));
+    if (const auto found = m_placeOfShip.find(&ship); found != m_placeOfShip.end()) {
+        const Entry& entry = m_entryAt[found->second];
+        m_trees[entry.owner].move(entry.handle, boundsOf(ship));
+    }
 }
 
+void ShipIndex::onOwnerChanged(const Sob& ship) {
+    if (const auto found = m_placeOfShip.find(&ship); found != m_placeOfShip.end()) {
+        Entry& entry = m_entryAt[found->second];
+        if (entry.owner == ownerOf(ship))
+            return;
+        erase(entry);
+        entry = insert(ship, found->second);
+    }
+}
+
+// Owners are checked too: a loaded ship may have joined the list before its owner was known.
 void ShipIndex::refresh() {
-    for (std::size_t place = 0; place < m_handleAt.size(); ++place)
-        m_tree.move(m_handleAt[place], boundsOf(*m_ships[place]));
+    for (std::uint32_t place = 0; place < m_entryAt.size(); ++place) {
+        const Sob& ship = *m_ships[place];
+        Entry& entry = m_entryAt[place];
+        if (entry.owner == ownerOf(ship)) {
+            m_trees[entry.owner].move(entry.handle, boundsOf(ship));
+        } else {
+            erase(entry);
+            entry = insert(ship, place);
+        }
+    }
     m_stale = false;
 }
 
-void ShipIndex::findNear(const vector3& centre, float radius, std::vector<Ship*>& out) {
+void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out) {
     if (m_stale)
         refresh();
-    m_tree.findOverlapping(AABB::fromSphere(centre, radius), m_found);
-
-    m_foundPlaces.assign(m_handleAt.size() / kBitsPerWord + 1, 0);
-    for (const BoxTree::Handle handle : m_found) {
-        const std::uint32_t place = m_placeOf[handle];
-        m_foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
+    const AABB reach = AABB::fromSphere(centre, radius);
+    m_foundPlaces.assign(m_entryAt.size() / kBitsPerWord + 1, 0);
+    std::size_t found = 0;
+    for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
+        if ((owners >> owner & 1) == 0 && owner != OtherOwners)
+            continue;
+        m_trees[owner].findOverlapping(reach, m_found);
+        found += m_found.size();
+        for (const BoxTree::Handle handle : m_found) {
+            const std::uint32_t place = m_placeOf[owner][handle];
+            m_foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
+        }
     }
     out.clear();
-    out.reserve(m_found.size());
+    out.reserve(found);
     for (std::size_t word = 0; word < m_foundPlaces.size(); ++word)
         for (std::uint64_t bits = m_foundPlaces[word]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<Ship*>(m_ships[word * kBitsPerWord + std::countr_zero(bits)]));
+}
+
+void ShipIndex::findAvoidable(int lowestLevel, std::vector<Ship*>& out) {
+    if (std::exchange(m_avoidanceStale, false))
+        for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
+            m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
+    out.clear();
+    for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
+        if (m_avoidanceAt[place] >= lowestLevel)
+            out.push_back(static_cast<Ship*>(m_ships[place]));
 }

@@ -9,9 +9,19 @@
 
 class Ship;
 
-/// Finds the ships of a list that are near a point, in the list's order, without walking all of it.
+/// Finds the ships of a list that are near a point, or that others steer round, in the list's order, without walking
+/// all of it.
+///
+/// Each owner's ships have a tree of their own, as most searches want only an enemy's or only a friend's.
 class ShipIndex final : private Selection::Observer {
 public:
+    /// Bit 0 stands for the ships of no player, bit i + 1 for those of player i. Ships whose owner has an index
+    /// outside those bits share the last, which every search reads, as it cannot tell them apart.
+    using Owners = std::uint64_t;
+    static constexpr Owners AnyOwner = ~Owners{0};
+    static constexpr int MostOwners = 64;
+    static constexpr int OtherOwners = MostOwners - 1;
+
     /// The list must be empty and unordered, hold only ships from then on, and outlive the index.
     explicit ShipIndex(Selection& ships);
     ~ShipIndex();
@@ -21,20 +31,32 @@ public:
     /// Any of the ships may have moved.
     void invalidate() { m_stale = true; }
     void onShipMoved(const Sob& ship);
+    void onOwnerChanged(const Sob& ship);
 
-    /// See Universe::findShipsNear().
-    void findNear(const vector3& centre, float radius, std::vector<Ship*>& out);
+    /// See Universe::findShipsNear(); only the ships of the owners given.
+    void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out);
+    /// See Universe::findShipsToAvoid().
+    void findAvoidable(int lowestLevel, std::vector<Ship*>& out);
 
 private:
+    struct Entry {
+        std::uint32_t owner = 0;  // its bit in Owners
+        BoxTree::Handle handle = 0;
+    };
+
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;
     void refresh();
+    Entry insert(const Sob& ship, std::uint32_t place);
+    void erase(const Entry& entry);
 
     Selection& m_ships;
-    BoxTree m_tree;
-    std::unordered_map<const Sob*, BoxTree::Handle> m_handleOf;  // only ever asked, never walked
-    std::vector<BoxTree::Handle> m_handleAt;                     // by place in the list
-    std::vector<std::uint32_t> m_placeOf;                        // by handle
+    std::vector<BoxTree> m_trees;                                 // by owner
+    std::vector<std::vector<std::uint32_t>> m_placeOf;            // by owner and handle
+    std::unordered_map<const Sob*, std::uint32_t> m_placeOfShip;  // only ever asked, never walked
+    std::vector<Entry> m_entryAt;                                 // by place in the list
+    std::vector<std::int32_t> m_avoidanceAt;                      // by place: the numbers of the avoidance families
+    bool m_avoidanceStale = true;                                 // types do not change, but ships come
     bool m_stale = true;
 
     std::vector<BoxTree::Handle> m_found;

@@ -66,19 +66,10 @@ std::uint32_t hashAwakeSobs(const Universe& universe) {
     return hash;
 }
 
-std::uint32_t hashObjectClasses() {
-    std::uint32_t hash = 0;
-    std::uint32_t place = 1;
-    for (const SaveObject& object : saveObjectList)
-        if (object.isDeterministic() && !object.isListedLate())
-            hash += object.saveTable().nameHash() ^ place++;
-    return hash;
-}
-
 }  // namespace
 
 std::uint32_t SyncChecker::stateHash() {
     const Universe& universe = Universe::instance();
     return hashPlayersShips(universe) + hashAwakeSobs(universe) + static_cast<std::uint32_t>(universe.getFrameCount()) +
-           hashObjectClasses() + ITweak::i()->checksum();
+           SaveObject::hashClassesInOrder() + ITweak::i()->checksum();
 }

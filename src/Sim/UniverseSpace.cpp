@@ -23,6 +23,24 @@ Relation relationOf(const Sob& sob, int playerIndex) {
     return AllianceManager::areAllied(sob.getOwnerIndex(), playerIndex) ? Relation::Allied : Relation::Enemy;
 }
 
+/// The owners whose ships stand in one of the relations to the player, as relationOf() would find.
+ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount) {
+    const auto bit = [](int owner) { return ShipIndex::Owners{1} << (owner + 1); };
+    // The ships of no player, and of indexes that are no player's, are nobody's allies.
+    ShipIndex::Owners owners = includes(relations, Relation::Enemy) ? ShipIndex::AnyOwner : 0;
+    for (int owner = 0; owner + 1 < std::min(playerCount + 1, ShipIndex::OtherOwners); ++owner) {
+        Relation relation = Relation::Enemy;
+        if (owner == playerIndex)
+            relation = Relation::Own;
+        else if (AllianceManager::areAllied(owner, playerIndex))
+            relation = Relation::Allied;
+        owners = includes(relations, relation) ? owners | bit(owner) : owners & ~bit(owner);
+    }
+    if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::OtherOwners)
+        owners = includes(relations, Relation::Own) ? owners | bit(playerIndex) : owners & ~bit(playerIndex);
+    return owners;
+}
+
 /// The horizontal part of an offset from the origin, in radii of the bounds.
 vector2 inRadii(const vector3& offset, const vector3& halfExtents) {
     const auto ratio = [](float along, float radius) { return along == 0.0f ? 0.0f : along / radius; };
@@ -61,7 +79,14 @@ float exitFraction(const vector3& start, const vector3& delta, const vector3& ha
 
 void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const {
     if (m_shipIndex)
-        m_shipIndex->findNear(centre, radius, out);
+        m_shipIndex->findNear(centre, radius, ShipIndex::AnyOwner, out);
+    else
+        out.clear();
+}
+
+void Universe::findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const {
+    if (m_shipIndex)
+        m_shipIndex->findAvoidable(lowestLevel, out);
     else
         out.clear();
 }
@@ -69,6 +94,11 @@ void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Sh
 void Universe::onShipMoved(Ship& ship) {
     if (m_shipIndex)
         m_shipIndex->onShipMoved(ship);
+}
+
+void Universe::onShipOwnerChanged(Ship& ship) {
+    if (m_shipIndex)
+        m_shipIndex->onOwnerChanged(ship);
 }
 
 bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
@@ -87,9 +117,9 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
     };
 
     out.clear();
-    if (includes(lists, SobList::AwakeShips)) {
+    if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
         std::vector<Ship*> nearby;
-        findShipsNear(centre, std::abs(radius), nearby);
+        m_shipIndex->findNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), nearby);
         collect(nearby);
     }
     if (includes(lists, SobList::SleepingShips))

@@ -346,3 +346,36 @@ TEST_F(SaveTables, AClassThatALoadCouldNotRecreateFailsTheSave) {
     EXPECT_THAT([] { save(World(), SaveEncoding::Binary); },
                 testing::ThrowsMessage<SaveError>(HasSubstr("not added to savegameobjectregistry!")));
 }
+
+// The sync check's quick hash reads a copy of the object list; it must answer as a walk over the list would.
+TEST(SaveObjects, TheHashOfClassesInOrderIsThatOfAWalkOverTheList) {
+    const auto walk = [] {
+        std::uint32_t hash = 0;
+        std::uint32_t place = 1;
+        for (const SaveObject& object : saveObjectList)
+            if (object.isDeterministic() && !object.isListedLate())
+                hash += object.saveTable().nameHash() ^ place++;
+        return hash;
+    };
+    std::vector<std::unique_ptr<Thing>> things;
+    RandomStream random;
+    for (int step = 0; step < 20000; ++step) {
+        const std::uint32_t action = random.randRange(0, 9);
+        const bool growing = step % 8000 < 4000;  // a large battle makes and ends thousands at a time
+        if (action < (growing ? 6u : 2u) || things.empty()) {
+            things.push_back(action % 2 ? std::make_unique<Thing>() : std::make_unique<Sparkle>());
+        } else {
+            std::unique_ptr<Thing>& gone = things[random.randRange(0, static_cast<std::uint32_t>(things.size() - 1))];
+            if (action == 9) {
+                gone->moveToEndOfList();
+                continue;
+            }
+            std::swap(gone, things.back());
+            things.pop_back();
+        }
+        if (step % 97 == 0)
+            ASSERT_EQ(SaveObject::hashClassesInOrder(), walk()) << "step " << step;
+    }
+    things.clear();
+    EXPECT_EQ(SaveObject::hashClassesInOrder(), walk());
+}

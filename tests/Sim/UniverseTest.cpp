@@ -2,6 +2,7 @@
 #include "Debug/Debug.h"
 #include "Platform/Timer.h"
 #include "Rules/AllianceManager.h"
+#include "Rules/FamilyList.h"
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -12,6 +13,7 @@
 #include "Sim/UniverseInterp.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
+#include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
@@ -118,27 +120,48 @@ TEST_F(Universes, TheFactoryCapsASquadronAndNumbersAreNeverReused) {
     EXPECT_EQ(SobFactory::addSquadron("next", "Kor_Fighter", 0)->getID(), emptyId + 1);
 }
 
-TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShips) {
+TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
     std::vector<Squadron*> squadrons;
     for (int i = 0; i < 30; ++i)
-        squadrons.push_back(&game.spawn("Kor_Collector", 0, randomPlace(3000)));
+        squadrons.push_back(&game.spawn(i % 7 ? "Kor_Collector" : "Kor_Destroyer", i % 2, randomPlace(3000)));
     for (Squadron* squadron : squadrons)
         squadron->move(randomPlace(3000), false, CommandOrigin::Script);
+    const auto relationTo = [](const Sob& sob, int player) {
+        if (sob.getOwnerIndex() == player)
+            return Relation::Own;
+        return AllianceManager::areAllied(sob.getOwnerIndex(), player) ? Relation::Allied : Relation::Enemy;
+    };
 
     for (int round = 0; round < 30; ++round) {
         game.step();
         Squadron& toggled = *squadrons[random.randRange(0, 29)];
         toggled.isSleeping() ? toggled.wakeUp() : toggled.putToSleep();
-        for (int search = 0; search < 3; ++search) {
+        for (const Relation relations : {Relation::Own, Relation::Enemy, Relation::Own | Relation::Enemy}) {
             const vector3 centre = randomPlace(3000);
-            squadrons[random.randRange(0, 29)]->getFirstShip()->setPosition(centre);
+            Ship& captured = *squadrons[random.randRange(0, 29)]->getFirstShip();
+            captured.setPosition(centre);
+            captured.setOwner(universe().getPlayer(1 - captured.getOwnerIndex()));
+            const int player = round % 2;
             Selection found, expected;
-            universe().collectSobsInRadius(found, Relation::Own, SobList::AwakeShips, centre, 2000, 0, false);
+            universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, 2000, player, false);
             universe()
                 .getAwakeTypeList(SobType::Ship)
-                .copyIf([&](Sob* sob) { return distanceSq(sob->getGeometricCentre(), centre) < square(2000); },
-                        expected);
-            ASSERT_EQ(found.snapshot(), expected.snapshot());
+                .copyIf(
+                    [&](Sob* sob) {
+                        return distanceSq(sob->getGeometricCentre(), centre) < square(2000) &&
+                               includes(relations, relationTo(*sob, player));
+                    },
+                    expected);
+            ASSERT_EQ(found.snapshot(), expected.snapshot()) << "round " << round;
+        }
+        for (const int lowest : {0, 4, 6, 9}) {
+            std::vector<Ship*> avoided;
+            universe().findShipsToAvoid(lowest, avoided);
+            std::vector<Sob*> large;
+            for (Sob* sob : universe().getAwakeTypeList(SobType::Ship))
+                if (sob->getSobStatic().getAvoidanceFamilyEntry().numParam >= lowest)
+                    large.push_back(sob);
+            ASSERT_EQ(std::vector<Sob*>(avoided.begin(), avoided.end()), large) << "round " << round;
         }
     }
 }

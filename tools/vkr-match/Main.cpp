@@ -12,11 +12,39 @@
 #include <cstdlib>
 #include <optional>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
+using Milliseconds = std::chrono::duration<double, std::milli>;
+
+/// When main() was entered: the launch, for the time to the first step.
+const Clock::time_point g_launch = Clock::now();
+
+/// The largest resident size of the process so far, in megabytes.
+double maxResidentMegabytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in kilobytes
+}
+
+/// Where the time of a match goes, for --timings.
+struct Timings {
+    Milliseconds begin{};      ///< starting the level, loading the save or the recording
+    Milliseconds firstStep{};  ///< from the launch to the end of the first step
+    Milliseconds meanStep{};
+    Milliseconds slowestStep{};
+    std::optional<Milliseconds> save;
+
+    std::string report() const {
+        return strFormat("timings: begin_ms=%.1f first_step_ms=%.1f step_mean_ms=%.3f step_max_ms=%.3f save_ms=%s "
+                         "max_rss_mb=%.1f\n",
+                         begin.count(), firstStep.count(), meanStep.count(), slowestStep.count(),
+                         save ? strFormat("%.1f", save->count()).c_str() : "-", maxResidentMegabytes());
+    }
+};
 
 /// The match's profile and logs, which nobody wants afterwards.
 class UserFolder {
@@ -61,8 +89,9 @@ private:
 
 struct Outcome {
     int steps = 0;
-    std::chrono::duration<double, std::milli> time{};
+    Milliseconds time{};
     std::string checksums;
+    Timings timings;
 };
 
 void begin(Match& match, const Options& options) {
@@ -90,10 +119,16 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     Outcome outcome;
     Progress progress;
     const Clock::time_point start = Clock::now();
+    Milliseconds stepping{};
     holdCamera(options);
-    while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
+    for (Clock::time_point before = start; (!options.steps || outcome.steps < *options.steps) && match.step();
+         before = Clock::now()) {
+        const Clock::time_point after = Clock::now();
         holdCamera(options);
-        ++outcome.steps;
+        stepping += after - before;
+        outcome.timings.slowestStep = std::max<Milliseconds>(outcome.timings.slowestStep, after - before);
+        if (++outcome.steps == 1)
+            outcome.timings.firstStep = after - g_launch;
         if (options.saveEvery && outcome.steps % options.saveEvery == 0)
             match.save(alongTheWay);
         if (!options.checksums.empty())
@@ -101,17 +136,21 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
         progress.update(match);
     }
     outcome.time = Clock::now() - start;
+    outcome.timings.meanStep = stepping / std::max(1, outcome.steps);
     return outcome;
 }
 
 void run(const Options& options) {
     const UserFolder folder;
     Match match(folder.path(), options.setup);
+    const Clock::time_point beginning = Clock::now();
     begin(match, options);
+    const Milliseconds begun = Clock::now() - beginning;
     std::optional<Tally> tally;
     if (options.tally)
         tally.emplace();
-    const Outcome outcome = play(match, options, folder);
+    Outcome outcome = play(match, options, folder);
+    outcome.timings.begin = begun;
     const std::string tallied = tally ? tally->report() : std::string();
     tally.reset();
     const std::string summary =
@@ -120,8 +159,11 @@ void run(const Options& options) {
 
     if (!options.checksums.empty() && !FilePath::WriteFile(options.checksums, outcome.checksums))
         throw std::runtime_error("The file '" + options.checksums + "' could not be written.");
-    if (!options.save.empty())
+    if (!options.save.empty()) {
+        const Clock::time_point saving = Clock::now();
         match.save(options.save);
+        outcome.timings.save = Clock::now() - saving;
+    }
     holdCamera(options);
     if (!options.screenshot.empty())
         match.saveScreenshot(options.screenshot);
@@ -129,6 +171,8 @@ void run(const Options& options) {
     if (!options.record.empty())
         match.saveRecording(options.record);
     std::fputs(tallied.c_str(), stdout);
+    if (options.timings)
+        std::fputs(outcome.timings.report().c_str(), stdout);
     std::puts(summary.c_str());
 }
 

@@ -70,6 +70,12 @@ Plays a game between computer players as fast as it can, until it is decided.
                      nothing in the match
   --tally            before the last line, one line for each player: what it harvested, the ship types and
                      counts it built, and what it researched, in that order
+  --timings          before the last line, one line of times in milliseconds and memory:
+                       timings: begin_ms=X first_step_ms=X step_mean_ms=X step_max_ms=X save_ms=X max_rss_mb=X
+                     begin: starting the level, or loading the save or the recording given;
+                     first_step: from the launch of the program to the end of the first step;
+                     step_mean, step_max: of the steps played; save: of --save, or "-" without it;
+                     max_rss: the most memory the program has held, in megabytes
   --render           draw every step with OpenGL, off screen
   --render-null      draw every step with the renderer that draws nothing: what the game itself spends on drawing
   --screenshot FILE  write the last picture as a JPEG file; implies --render
@@ -107,6 +113,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.help = true;
         else if (option == "--tally")
             options.tally = true;
+        else if (option == "--timings")
+            options.timings = true;
         else if (option == "--render")
             setup.renderDevice = OpenGLDeviceName;
         else if (option == "--render-null")

@@ -15,7 +15,8 @@ struct Options {
     static Options parse(const std::vector<std::string>& words);
 
     bool help = false;
-    bool tally = false;  ///< Count what each player builds, researches and harvests.
+    bool tally = false;    ///< Count what each player builds, researches and harvests.
+    bool timings = false;  ///< Report where the time went, and the memory.
     MatchSetup setup;
     std::string level;
     std::optional<int> steps;

@@ -52,6 +52,11 @@ public:
     bool isRegistered() const { return m_registered; }
     bool isRegistrationRequested() const { return m_registrationRequested; }
 
+    /// For the sync check's quick hash: the sum over the registered objects that are deterministic and not listed late,
+    /// in list order, of their class's name hash with its place among them mixed in. It reads a copy of the list that
+    /// lies together in memory, as a walk over the objects themselves would take most of the time of the hash.
+    static std::uint32_t hashClassesInOrder();
+
 private:
     friend class SaveGameData;
 
@@ -60,6 +65,7 @@ private:
     SaveObject** m_loadSlot = nullptr;  // the running load's reference to this object, cleared if we die first
     std::uint32_t m_saveIndex = 0;      // valid during the pass m_savePass
     std::uint32_t m_savePass = 0;
+    std::uint32_t m_copyPlace = 0;  // in the copy of the list, while registered
     bool m_registrationRequested = false;
     bool m_registered = false;
 };

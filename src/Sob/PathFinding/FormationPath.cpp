@@ -47,8 +47,16 @@ public:
         : m_finder(finder), m_formation(formation), m_exempt(findExemptions(formation)), m_halfSize(halfSize),
           m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
 
+    void gatherShips(int lowestLevel) {
+        std::vector<Ship*> ships;
+        Universe::instance().findShipsToAvoid(lowestLevel, ships);
+        for (const Ship* ship : ships)
+            if (!isExempt(*ship))
+                addIfReachable(ship->getWorldOBB(), ship->getVelocity());
+    }
+
     void gatherSobs(SobType type, int lowestLevel) {
-        const SobStatic* tooSmall = nullptr;  // ships of one type tend to follow each other in the list
+        const SobStatic* tooSmall = nullptr;  // rocks of one type tend to follow each other in the list
         for (const Sob* sob : Universe::instance().getAwakeTypeList(type)) {
             if (&sob->getSobStatic() == tooSmall)
                 continue;
@@ -92,7 +100,7 @@ std::vector<vector3> planFormationPath(const Formation& formation, float halfWid
     if (lowest && formation.getFirstShip()) {
         ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
                                   lineSegment::between(start, end));
-        gatherer.gatherSobs(SobType::Ship, lowest->numParam);
+        gatherer.gatherShips(lowest->numParam);
         if (avoidanceLevelOf(*formation.getFirstShip()) < fieldAvoidanceLevel())
             gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
         else
