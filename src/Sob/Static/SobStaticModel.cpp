@@ -30,12 +30,8 @@ constexpr SobTypeMask kModelBearingTypes =
 constexpr float kSuspiciousRadius = 20000.0f;
 constexpr std::size_t kOppositeCorner = 6;
 
-bool isFinite(const vector3& point) {
-    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-}
-
 bool readPoints(IFFChunk& chunk, std::vector<vector3>& points) {
-    return chunk.readArray(points, chunk.get<std::uint32_t>()) && std::ranges::all_of(points, isFinite);
+    return chunk.readArray(points, chunk.get<std::uint32_t>()) && std::ranges::all_of(points, &vector3::isFinite);
 }
 
 bool readBoundingVolume(IFFChunk& chunk, JointTree& joints) {
@@ -50,7 +46,7 @@ bool readBoundingVolume(IFFChunk& chunk, JointTree& joints) {
 
 bool readBox(IFFChunk& chunk, JointNode& joint) {
     vector3 a, b;
-    if (!chunk.readAll(a, b) || !isFinite(a) || !isFinite(b))
+    if (!chunk.readAll(a, b) || !a.isFinite() || !b.isFinite())
         return false;
     joint.setCollisionBox(OBB::fromCorners(a, b));
     return true;
@@ -93,7 +89,7 @@ void checkSphere(const vector4& sphere, const std::string& modelName) {
     vector3 centre = sphere.xyz();
     const bool astray =
         sphere.w > kSuspiciousRadius && Universe::exists() && Universe::instance().clipToOuterWorldBounds(centre);
-    if (astray || !std::isfinite(sphere.w) || !isFinite(centre))
+    if (astray || !std::isfinite(sphere.w) || !centre.isFinite())
         dbFatalf("Bad sphere radius for sob - %s", modelName.c_str());
 }
 
