@@ -30,12 +30,41 @@ struct GameEventOf : GameEventSys::Event {
     GameEventOf(Player* concerned) : Event{concerned, Kind} {}
 };
 
-// Building and research
+// Families of events that carry the same values and differ only in their kind.
 
-struct GameEvent_BuildUnitStart : GameEventOf<GameEventKind::BuildUnitStart> {
+/// A builder's queue and one kind of unit in it.
+template <GameEventKind Kind>
+struct BuildDataEventOf : GameEventOf<Kind> {
     const BuildData* buildData;
     Ship* builder;
 };
+
+/// A ship and the carrier that takes it in or lets it out.
+template <GameEventKind Kind>
+struct CarrierEventOf : GameEventOf<Kind> {
+    SobID ship;
+    SobID carrier;
+};
+
+/// Of a device that drains a store of energy.
+enum class DeviceStatus { SwitchedOn = 0, SwitchedOff = 1, Exhausted = 2, NearlyExhausted = 3 };
+
+template <GameEventKind Kind>
+struct DeviceStatusEventOf : GameEventOf<Kind> {
+    DeviceStatus status;
+    Ship* ship;
+};
+
+/// What became of an order to a squadron.
+template <GameEventKind Kind>
+struct CommandEventOf : GameEventOf<Kind> {
+    CommandType commandType;
+    Squadron* squadron;
+};
+
+// Building and research
+
+using GameEvent_BuildUnitStart = BuildDataEventOf<GameEventKind::BuildUnitStart>;
 
 struct GameEvent_BuildUnitComplete : GameEventOf<GameEventKind::BuildUnitComplete> {
     Ship* builder;
@@ -47,16 +76,10 @@ struct GameEvent_BuildSubSystemComplete : GameEventOf<GameEventKind::BuildSubSys
     SubSystem* subSystem;
 };
 
-struct GameEvent_BuildUnitCancel : GameEventOf<GameEventKind::BuildUnitCancel> {
-    const BuildData* buildData;
-    Ship* builder;
-};
+using GameEvent_BuildUnitCancel = BuildDataEventOf<GameEventKind::BuildUnitCancel>;
 
 /// The unit caps have begun to hold up the builder's queue.
-struct GameEvent_BuildUnitUnitCaps : GameEventOf<GameEventKind::BuildUnitUnitCaps> {
-    const BuildData* buildData;
-    Ship* builder;
-};
+using GameEvent_BuildUnitUnitCaps = BuildDataEventOf<GameEventKind::BuildUnitUnitCaps>;
 
 struct GameEvent_BuildAvailable : GameEventOf<GameEventKind::BuildAvailable> {
     std::span<const std::uint32_t> typeIds;  ///< What has become buildable.
@@ -145,28 +168,11 @@ struct GameEvent_ResourceCollection : GameEventOf<GameEventKind::ResourceCollect
     State state;
 };
 
-struct GameEvent_ShipDocked : GameEventOf<GameEventKind::ShipDocked> {
-    SobID ship;
-    SobID carrier;
-};
+using GameEvent_ShipDocked = CarrierEventOf<GameEventKind::ShipDocked>;
+using GameEvent_ShipLaunched = CarrierEventOf<GameEventKind::ShipLaunched>;
 
-struct GameEvent_ShipLaunched : GameEventOf<GameEventKind::ShipLaunched> {
-    SobID ship;
-    SobID carrier;
-};
-
-/// Of a device that drains a store of energy.
-enum class DeviceStatus { SwitchedOn = 0, SwitchedOff = 1, Exhausted = 2, NearlyExhausted = 3 };
-
-struct GameEvent_CloakingStatusChange : GameEventOf<GameEventKind::CloakingStatusChange> {
-    DeviceStatus status;
-    Ship* ship;
-};
-
-struct GameEvent_DefenseFieldStatusChange : GameEventOf<GameEventKind::DefenseFieldStatusChange> {
-    DeviceStatus status;
-    Ship* ship;
-};
+using GameEvent_CloakingStatusChange = DeviceStatusEventOf<GameEventKind::CloakingStatusChange>;
+using GameEvent_DefenseFieldStatusChange = DeviceStatusEventOf<GameEventKind::DefenseFieldStatusChange>;
 
 struct GameEvent_HyperspaceStatus : GameEventOf<GameEventKind::HyperspaceStatus> {
     enum Status {
@@ -252,20 +258,9 @@ struct GameEvent_CommandGiven : GameEventOf<GameEventKind::CommandGiven> {
     const Selection& targets;
 };
 
-struct GameEvent_CommandCouldNotBeIssued : GameEventOf<GameEventKind::CommandCouldNotBeIssued> {
-    CommandType commandType;
-    Squadron* squadron;
-};
-
-struct GameEvent_CommandCancelled : GameEventOf<GameEventKind::CommandCancelled> {
-    CommandType commandType;
-    Squadron* squadron;
-};
-
-struct GameEvent_CommandCompelete : GameEventOf<GameEventKind::CommandCompelete> {
-    CommandType commandType;
-    Squadron* squadron;
-};
+using GameEvent_CommandCouldNotBeIssued = CommandEventOf<GameEventKind::CommandCouldNotBeIssued>;
+using GameEvent_CommandCancelled = CommandEventOf<GameEventKind::CommandCancelled>;
+using GameEvent_CommandCompelete = CommandEventOf<GameEventKind::CommandCompelete>;
 
 /// Raised before the squadron's tactics change.
 struct GameEvent_TacticsSet : GameEventOf<GameEventKind::TacticsSet> {
