@@ -36,10 +36,14 @@ void Command::cancel() {
 }
 
 vector3 Command::getDestination() const {
+    if (const Sob* destination = getDestinationSob())
+        return destination->getPosition();
     return m_pSquadron ? m_pSquadron->getPosition() : vector3();
 }
 
 vector3 Command::getInterpolatedDestination() const {
+    if (const Sob* destination = getDestinationSob())
+        return destination->getInterpolatedPosition();
     return m_pSquadron ? m_pSquadron->getInterpolatedPosition() : vector3();
 }
 

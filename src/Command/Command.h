@@ -44,7 +44,9 @@ public:
     /// Which of the ships' weapons count meanwhile.
     virtual WeaponActivation getWeaponUseMask() const { return WeaponActivation::Normal; }
 
-    /// Where the command takes the squadron; by default, where it is.
+    /// The object that the command takes the squadron to, if there is one and it is still there.
+    virtual const Sob* getDestinationSob() const { return nullptr; }
+    /// Where the command takes the squadron: by default the destination object, or else where the squadron is.
     virtual vector3 getDestination() const;
     /// The same for drawing.
     virtual vector3 getInterpolatedDestination() const;

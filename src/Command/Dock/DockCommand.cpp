@@ -114,12 +114,8 @@ Sob* DockCommand::getAvoidanceExemptSob() const {
     return canTurnBack() ? nullptr : m_carrier.get();
 }
 
-vector3 DockCommand::getDestination() const {
-    return getCarrier() ? getCarrier()->getPosition() : Command::getDestination();
-}
-
-vector3 DockCommand::getInterpolatedDestination() const {
-    return getCarrier() ? getCarrier()->getInterpolatedPosition() : Command::getInterpolatedDestination();
+const Sob* DockCommand::getDestinationSob() const {
+    return getCarrier();
 }
 
 bool DockCommand::isCarrierFriendly() const {

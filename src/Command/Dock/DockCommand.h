@@ -59,8 +59,7 @@ public:
     bool allowsPassiveActions() const override { return m_dockState < DockState::ReservePath; }
     Sob* getCollisionExemptSob() const override;
     Sob* getAvoidanceExemptSob() const override;
-    vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    const Sob* getDestinationSob() const override;
 
     DockState getState() const { return m_dockState; }
     bool isDocked() const { return m_dockState == DockState::Docked; }

@@ -182,11 +182,11 @@ Sob* CaptureCommand::getCollisionExemptSob() const {
 vector3 CaptureCommand::getDestination() const {
     if (m_State == State::Searching)
         return m_lastKnownPosition;
-    return m_Target.get() ? m_Target.get()->getPosition() : Command::getDestination();
+    return Command::getDestination();
 }
 
 vector3 CaptureCommand::getInterpolatedDestination() const {
     if (m_State == State::Searching)
         return m_lastKnownPosition;
-    return m_Target.get() ? m_Target.get()->getInterpolatedPosition() : Command::getInterpolatedDestination();
+    return Command::getInterpolatedDestination();
 }

@@ -22,6 +22,8 @@ public:
     Sob* getCollisionExemptSob() const override;
     Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
     WeaponActivation getWeaponUseMask() const override { return WeaponActivation::Dropped; }
+    const Sob* getDestinationSob() const override { return m_Target.get(); }
+    /// The target's place, or where it was last seen while it is searched for.
     vector3 getDestination() const override;
     vector3 getInterpolatedDestination() const override;
 

@@ -73,16 +73,6 @@ float RepairByLatchingCommand::getTrailDistance() const {
     return target ? getClearanceFrom(*target) : 0.0f;
 }
 
-vector3 RepairByLatchingCommand::getDestination() const {
-    const Sob* target = getTrailTarget();
-    return target ? target->getPosition() : Command::getDestination();
-}
-
-vector3 RepairByLatchingCommand::getInterpolatedDestination() const {
-    const Sob* target = getTrailTarget();
-    return target ? target->getInterpolatedPosition() : Command::getInterpolatedDestination();
-}
-
 bool RepairByLatchingCommand::acceptReplacement(CommandType newType, Command* newCommand) {
     const auto* other = dynamic_cast<const RepairByLatchingCommand*>(newCommand);
     if (!other || !other->m_targets.contains(m_currentTarget.get()))

@@ -28,8 +28,7 @@ public:
     void reset() override;
     Sob* getCollisionExemptSob() const override { return m_State >= State::Latching ? m_currentTarget.get() : nullptr; }
     Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
-    vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    const Sob* getDestinationSob() const override { return getTrailTarget(); }
 
     const Selection& getTargets() const { return m_targets; }
 

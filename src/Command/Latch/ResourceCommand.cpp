@@ -100,14 +100,6 @@ Sob* ResourceCommand::getCollisionExemptSob() const {
     return touching ? getTarget() : nullptr;
 }
 
-vector3 ResourceCommand::getDestination() const {
-    return getTarget() ? getTarget()->getPosition() : Command::getDestination();
-}
-
-vector3 ResourceCommand::getInterpolatedDestination() const {
-    return getTarget() ? getTarget()->getInterpolatedPosition() : Command::getInterpolatedDestination();
-}
-
 void ResourceCommand::setState(ResourcingState state) {
     for (Sob* ship : m_pSquadron->getShips())
         ship->asShip()->showEngineTrails(state != ResourcingState::Harvesting);

@@ -47,8 +47,7 @@ public:
     void reset() override;
     Sob* getCollisionExemptSob() const override;
     Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
-    vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    const Sob* getDestinationSob() const override { return getTarget(); }
 
     ResourcingState getState() const { return m_resourcingState; }
     Sob* getTarget() const { return m_resourceTarget.get(); }

@@ -126,11 +126,3 @@ void SalvageCommand::reset() {
 Sob* SalvageCommand::getCollisionExemptSob() const {
     return m_State >= State::Latching ? m_target.get() : nullptr;
 }
-
-vector3 SalvageCommand::getDestination() const {
-    return m_target.get() ? m_target.get()->getPosition() : Command::getDestination();
-}
-
-vector3 SalvageCommand::getInterpolatedDestination() const {
-    return m_target.get() ? m_target.get()->getInterpolatedPosition() : Command::getInterpolatedDestination();
-}

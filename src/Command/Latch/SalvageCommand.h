@@ -22,8 +22,7 @@ public:
     void reset() override;
     Sob* getCollisionExemptSob() const override;
     Sob* getAvoidanceExemptSob() const override { return getCollisionExemptSob(); }
-    vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    const Sob* getDestinationSob() const override { return m_target.get(); }
 
 private:
     enum class State : std::int32_t { Start = 0, Approaching = 1, Latching = 2, Delivered = 3 };  // saved by value

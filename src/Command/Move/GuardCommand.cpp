@@ -142,11 +142,3 @@ void GuardCommand::reset() {
     m_pSquadron->stopFormations();
     returnToTrailing();
 }
-
-vector3 GuardCommand::getDestination() const {
-    return getTrailTarget() ? getTrailTarget()->getPosition() : Command::getDestination();
-}
-
-vector3 GuardCommand::getInterpolatedDestination() const {
-    return getTrailTarget() ? getTrailTarget()->getInterpolatedPosition() : Command::getInterpolatedDestination();
-}

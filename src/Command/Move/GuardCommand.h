@@ -23,8 +23,7 @@ public:
     /// A new guard that includes the object being stayed with is merged into this one.
     bool acceptReplacement(CommandType newType, Command* newCommand) override;
     void reset() override;
-    vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    const Sob* getDestinationSob() const override { return getTrailTarget(); }
 
     const Selection& getSobsToGuard() const { return m_sobsToGuard; }
     /// The one that the squadron stays with.
