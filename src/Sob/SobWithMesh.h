@@ -43,8 +43,6 @@ public:
     void kill(KillReason reason, int remover = 0) override;
     /// Counts a dead object's time down and spawns its remains at the end. Returns whether the object stays.
     virtual bool updateDeathCountdown(float dt);
-    /// Seconds until a dead object is removed.
-    float getRemainingDieTime() const { return m_sobDieTime; }
 
     // Owner
 

@@ -18,9 +18,6 @@ public:
     bool isMoving() const override;
     bool isRotating() const override;
 
-    /// Null once the object has left the world.
-    ZeroMassBody* getZeroMassBody() const { return m_body.get(); }
-
 protected:
     SobZeroMassBody(SobType type, std::string_view staticName, bool registerNow);
     SobZeroMassBody(SobType type, bool registerNow);

@@ -25,7 +25,6 @@ public:
 
     /// Switching the state on makes the volume inhibit hyperspace. A new volume does not, until it is switched on.
     void setHyperspaceState(bool on);
-    bool getHyperspaceState() const { return m_hyperspaceable; }
 
 protected:
     Volume(std::string_view name, VolumeType type, bool registerNow);

@@ -95,7 +95,6 @@ public:
     /// Replaces the goal queue, with a path round obstacles if the goal asks for one.
     void setGoal(const FormationTargetInfo& goal);
     const FormationTargetInfo& getOriginalGoal() const { return m_originalGoal; }
-    const std::list<FormationTargetInfo>& getGoals() const { return m_formationGoals; }
     bool isAtGoal(bool checkOrientation, float distanceSquared = 0.0f, bool useLeadShip = false) const;
     bool isAtFinalGoal(float distanceSquared = 0.0f) const;
     bool isNearOriginalGoal(bool checkOrientation, float distanceSquared) const;
@@ -107,8 +106,6 @@ public:
 
     void startCircleStrafe(const DynamicPoint& target, float radius, float height, const vector3& axis, bool clockwise,
                            float angle);
-    void stopCircleStrafe() { m_circleStrafing = false; }
-    bool isCircleStrafing() const { return m_circleStrafing; }
 
     // Riding with another object
     void moveBy(const vector3& offset);
