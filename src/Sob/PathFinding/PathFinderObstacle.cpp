@@ -1,5 +1,7 @@
 #include "Sob/PathFinding/PathFinderObstacle.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr float BoxGrowth = 1.2f;
@@ -39,6 +41,19 @@ PathFinderObstacleOBB::PathFinderObstacleOBB(const OBB& box, const vector3& agen
         m_box.halfExtents[k] = BoxGrowth * box.halfExtents[k] + dot(agentHalfSize.abs(), axis.abs()) + margin +
                                0.5f * std::abs(dot(axis, sweep));
     }
+    updateReach();
+}
+
+// The exact tests below work in the box's frame; a point they call inside can lie beyond the box's corners only by
+// rounding, which the slack covers many times over. So a test that this box rules out answers as the exact one would.
+void PathFinderObstacleOBB::updateReach() {
+    constexpr float kSlackShare = 1e-4f;  // a thousand times the rounding of a float
+    constexpr float kSlack = 1.0f;        // m
+    const vector3 size = m_box.halfExtents.abs() + m_box.centre.abs();
+    const float slack = kSlack + kSlackShare * std::max({size.x, size.y, size.z});
+    m_reach = AABB::fromOBB(m_box);
+    m_reach.min -= vector3::all(slack);
+    m_reach.max += vector3::all(slack);
 }
 
 void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {
@@ -47,10 +62,11 @@ void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {
         both.include(toLocal(corner));
     m_box.centre = toWorld(both.centre());
     m_box.halfExtents = both.halfExtents();
+    updateReach();
 }
 
 bool PathFinderObstacleOBB::contains(const vector3& point) const {
-    return AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
+    return mayTouch({point, point}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
 }
 
 vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const {
@@ -86,6 +102,10 @@ std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(
 }
 
 std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, const vector3& b) const {
+    AABB segment{a, a};
+    segment.include(b);
+    if (!mayTouch(segment))
+        return std::nullopt;
     const std::optional<Hit> hit = intersectLocal(toLocal(a), toLocal(b));
     return hit ? std::optional(hit->distance) : std::nullopt;
 }

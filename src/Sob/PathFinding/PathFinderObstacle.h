@@ -41,8 +41,12 @@ private:
     vector3 toWorld(const vector3& local) const { return m_box.centre + m_box.axes * local; }
     std::optional<Hit> intersectLocal(const vector3& a, const vector3& b) const;
     vector3 edgeMiddle(int face, int otherFace) const;
+    /// Whether a point or segment in this world box may touch the box at all: most in a crowd cannot.
+    bool mayTouch(const AABB& bounds) const { return m_reach.overlaps(bounds); }
+    void updateReach();
     std::array<vector3, 2> cornersOverSide(const Crossing& entry, const Crossing& exit, float margin) const;
     vector3 cornerOnSharedEdge(const Crossing& entry, const Crossing& exit, float margin) const;
 
     OBB m_box;
+    AABB m_reach;  // round the box along the world's axes, with room to spare for rounding
 };
