@@ -4,6 +4,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <csignal>
+#include <limits>
+#include <optional>
+#include <string>
 #include <unistd.h>
 #include <utility>
 
@@ -22,9 +27,54 @@ bool prepareForWriting(const fs::path& path) {
     return path.has_filename();
 }
 
+constexpr std::string_view kTemporaryPrefix = ".writing-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kLongestNameInTemporary = 200;  // the whole must stay within what a folder allows
+
+/// ".writing-<process>-<serial>-<name>.tmp", or without the name when it is too long to fit.
 fs::path temporaryBeside(const fs::path& path) {
     static std::atomic<unsigned> serial = 0;
-    return path.parent_path() / strFormat(".writing-%d-%u.tmp", getpid(), serial++);
+    const std::string name = path.filename().string();
+    const std::string named = name.size() <= kLongestNameInTemporary ? "-" + name : "";
+    return path.parent_path() / strFormat("%.*s%d-%u%s%.*s", static_cast<int>(kTemporaryPrefix.size()),
+                                          kTemporaryPrefix.data(), getpid(), serial++, named.c_str(),
+                                          static_cast<int>(kTemporarySuffix.size()), kTemporarySuffix.data());
+}
+
+/// The process that began the temporary file, when it is one of those that temporaryBeside() names after `name`.
+std::optional<pid_t> writerOf(std::string_view temporary, std::string_view name) {
+    const std::string ending = "-" + std::string(name) + std::string(kTemporarySuffix);
+    if (!temporary.starts_with(kTemporaryPrefix) || !temporary.ends_with(ending) ||
+        temporary.size() < kTemporaryPrefix.size() + ending.size()) {
+        return std::nullopt;
+    }
+    const std::string_view serials =
+        temporary.substr(kTemporaryPrefix.size(), temporary.size() - kTemporaryPrefix.size() - ending.size());
+    const std::size_t dash = serials.find('-');
+    const auto isNumber = [](std::string_view digits) {
+        return !digits.empty() && digits.size() <= 10 &&
+               std::ranges::all_of(digits, [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (dash == std::string_view::npos || !isNumber(serials.substr(0, dash)) || !isNumber(serials.substr(dash + 1))) {
+        return std::nullopt;
+    }
+    const long long writer = std::stoll(std::string(serials.substr(0, dash)));
+    return writer > 0 && writer <= std::numeric_limits<pid_t>::max() ? std::optional(static_cast<pid_t>(writer))
+                                                                     : std::nullopt;
+}
+
+/// Removes what writes of this file left when their process died in the middle. Those of a process that still
+/// runs may be under way, and the temporaries of other files are theirs to clear.
+void removeAbandonedTemporaries(const fs::path& path) {
+    const std::string name = path.filename().string();
+    std::error_code error;
+    for (const fs::directory_entry& entry : fs::directory_iterator(path.parent_path(), error)) {
+        const std::optional<pid_t> writer = writerOf(entry.path().filename().string(), name);
+        const bool abandoned = writer && *writer != getpid() && kill(*writer, 0) != 0 && errno == ESRCH;
+        if (abandoned && entry.is_regular_file(error)) {
+            fs::remove(entry.path(), error);
+        }
+    }
 }
 
 }  // namespace
@@ -41,6 +91,7 @@ ByteStreamProxy DiskStream::open(const fs::path& path, StreamMode mode) {
     if (mode == StreamMode::ReadWrite) {
         return openAs(path, exists ? "r+be" : "w+be");
     }
+    removeAbandonedTemporaries(path);
     auto stream = openAs(temporaryBeside(path), "w+be");
     if (stream) {
         stream->m_target = path;

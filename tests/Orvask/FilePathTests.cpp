@@ -194,3 +194,29 @@ TEST(FileStream, AWriterKilledAtAnyMomentLeavesAWholeFile) {
     }
     EXPECT_GE(midWrite, 10) << "too few kills came while a copy was being written to show anything";
 }
+
+TEST(FileStream, AWriteClearsWhatKilledWritesOfTheSameFileLeftAndNothingElse) {
+    TempFolder files{"player"};
+    const pid_t gone = fork();
+    ASSERT_NE(gone, -1);
+    if (gone == 0)
+        _exit(0);
+    ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+    const std::string dead = std::to_string(gone), alive = std::to_string(getppid());
+    const std::string abandoned = ".writing-" + dead + "-3-profile.cfg.tmp";
+    const std::vector<std::string> kept = {
+        ".writing-" + dead + "-4-other.cfg.tmp",       // another file's
+        ".writing-" + dead + "-5-my profile.cfg.tmp",  // another file's, whose name ends the same
+        ".writing-" + alive + "-6-profile.cfg.tmp",    // perhaps still being written
+        ".writing-" + dead + "-7.tmp",                 // no telling whose
+    };
+    files.write("player/" + abandoned, "half");
+    for (const std::string& name : kept)
+        files.write("player/" + name, "half");
+
+    ASSERT_TRUE(FilePath::WriteFile("player:profile.cfg", "whole"));
+    EXPECT_EQ(files.read("player/profile.cfg"), "whole");
+    EXPECT_FALSE(std::filesystem::exists(files / ("player/" + abandoned)));
+    for (const std::string& name : kept)
+        EXPECT_TRUE(std::filesystem::exists(files / ("player/" + name))) << name;
+}
