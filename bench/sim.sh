@@ -1,14 +1,17 @@
 #!/bin/sh
 # The simulation half of `make bench`: plays the battle levels and the duel with vkr-match, each on one core, and
-# prints the tables that docs/performance.md keeps.
+# prints the tables that docs/performance.md keeps. Saving and loading battle1000 are measured in runs of their own
+# on up to four cores, as a save packs its pieces on several threads.
 #
-# Usage: bench/sim.sh [BUILD_FOLDER] (default build/release). CORE (default the last) and SIM_STEPS (default 300, the
-# steps measured of each battle) may be set in the environment.
+# Usage: bench/sim.sh [BUILD_FOLDER] (default build/release). CORE (default the last), SAVE_CORES (default the four
+# last, or all of them on a smaller machine) and SIM_STEPS (default 300, the steps measured of each battle) may be set
+# in the environment.
 set -eu
 
 build=${1:-build/release}
 match="$build/bin/vkr-match"
 core=${CORE:-$(($(nproc) - 1))}
+save_cores=${SAVE_CORES:-$(($(nproc) > 4 ? $(nproc) - 4 : 0))-$(($(nproc) - 1))}
 steps=${SIM_STEPS:-300}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -25,17 +28,13 @@ play() {
     taskset -c "$core" "$match" --level "$level" --steps "$count" --timings "$@" >"$scratch/$level.out"
 }
 
-echo "Simulation, $steps steps on core $core of $(nproc), $(date -u +%Y-%m-%d)"
+echo "Simulation, $steps steps on core $core of $(nproc), saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
 echo
 echo "| level | ships | ships left | ms a step | slowest step, ms | times battle1000 | max RSS, MB | checksum |"
 echo "|---|---:|---:|---:|---:|---:|---:|---|"
 for level in battle500 battle1000 battle4000 battle10000; do
     taskset -c "$core" "$match" --level "$level" --steps 0 >"$scratch/start.out"
-    if [ "$level" = battle1000 ]; then
-        play "$level" "$steps" --save "$scratch/battle1000.sav"
-    else
-        play "$level" "$steps"
-    fi
+    play "$level" "$steps"
     out=$scratch/$level.out
     mean=$(field step_mean_ms "$out")
     [ "$level" = battle1000 ] && reference=$mean
@@ -43,10 +42,11 @@ for level in battle500 battle1000 battle4000 battle10000; do
     [ -n "${reference:-}" ] && ratio=$(awk "BEGIN { printf \"%.2f\", $mean / $reference }")
     echo "| $level | $(field ships "$scratch/start.out") | $(field ships "$out") | $mean | $(field step_max_ms "$out") |" \
         "$ratio | $(field max_rss_mb "$out") | $(field checksum "$out") |"
-    [ "$level" = battle1000 ] && cp "$out" "$scratch/saved.out"
 done
 
-taskset -c "$core" "$match" --load "$scratch/battle1000.sav" --steps 1 --timings >"$scratch/load.out"
+taskset -c "$save_cores" "$match" --level battle1000 --steps "$steps" --timings --save "$scratch/battle1000.sav" \
+    >"$scratch/saved.out"
+taskset -c "$save_cores" "$match" --load "$scratch/battle1000.sav" --steps 1 --timings >"$scratch/load.out"
 taskset -c "$core" "$match" --level duel --steps 1 --timings >"$scratch/duel.out"
 echo
 echo "| measure | ms |"
