@@ -26,7 +26,7 @@ findings=$PWD/build/fuzz/findings/$target  # the game changes the working folder
 mkdir -p "$findings"
 options=()
 
-# A short game between computer players on the smallest starter level.
+# A short game between computer players, on the smallest starter level unless another is given.
 match() { ASAN_OPTIONS=detect_leaks=0 "$bin/vkr-match" --level duel --seed 3 "$@" >/dev/null; }
 
 copy() {  # the files under a folder whose names match, up to a size in kilobytes
@@ -36,7 +36,114 @@ copy() {  # the files under a folder whose names match, up to a size in kilobyte
 case $target in
     archive) zip -q "$corpus/seed.big" data/leveldata/multiplayer/deathmatch/*.level data/locale/english/*.lua ;;
     font) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-font" ;;
-    image) copy build/fuzz/data '*.tga' 20 ;;
+    image)
+        copy build/fuzz/data '*.tga' 20
+        # The same few small pictures in each kind of file and pixel format that the readers take, as single levels and
+        # as whole mip chains: DDS, the chunked ROT, and Targa with 24 bits or run-length coded.
+        python3 - "$corpus" $(find build/fuzz/data -name '*.tga' -size -20k) <<'PY'
+import struct, sys
+folder, paths = sys.argv[1], sorted(sys.argv[2:])
+
+def read_targa(path):  # the starter data's pictures are plain, of 32 bits: as RGBA, when small
+    data = open(path, "rb").read()
+    (width, height), bits = struct.unpack_from("<HH", data, 12), data[16]
+    if data[2] != 2 or bits != 32 or width * height > 256:
+        return None
+    body = data[18 + data[0]:]
+    return width, height, [tuple(body[at:at + 4][2::-1]) + (body[at + 3],) for at in range(0, width * height * 4, 4)]
+
+def chain(width, height, pixels):  # down to one pixel, each level taking every other pixel
+    levels = [(width, height, pixels)]
+    while width > 1 or height > 1:
+        w, h = max(width // 2, 1), max(height // 2, 1)
+        pixels = [pixels[(y * height // h) * width + x * width // w] for y in range(h) for x in range(w)]
+        levels.append((w, h, pixels))
+        width, height = w, h
+    return levels
+
+to565 = lambda r, g, b, a: (r >> 3) << 11 | (g >> 2) << 5 | b >> 3
+to4444 = lambda r, g, b, a: (a >> 4) << 12 | (r >> 4) << 8 | (g >> 4) << 4 | b >> 4
+words = lambda convert: lambda w, h, pixels: b"".join(struct.pack("<H", convert(*p)) for p in pixels)
+bgr = lambda channels: lambda w, h, pixels: b"".join(bytes((p[2], p[1], p[0], p[3])[:channels]) for p in pixels)
+
+def blocks(alpha):  # squares of 4 by 4, each pixel nearer the darkest or the lightest of its square
+    def encode(width, height, pixels):
+        out = b""
+        for top in range(0, height, 4):
+            for left in range(0, width, 4):
+                block = [pixels[min(top + y, height - 1) * width + min(left + x, width - 1)]
+                         for y in range(4) for x in range(4)]
+                dark, light = min(block, key=sum), max(block, key=sum)
+                codes = sum((sum(p) * 2 < sum(dark) + sum(light)) << 2 * i for i, p in enumerate(block))
+                out += alpha(block) + struct.pack("<HHI", to565(*light), to565(*dark), codes)
+        return out
+    return encode
+
+def ramp(block):
+    high, low = max(p[3] for p in block), min(p[3] for p in block)
+    return bytes((high, low)) + sum((p[3] * 2 < high + low) << 3 * i for i, p in enumerate(block)).to_bytes(6, "little")
+
+explicit = lambda block: struct.pack("<Q", sum((p[3] >> 4) << 4 * i for i, p in enumerate(block)))
+none = b"\0\0\0\0"
+dds_formats = {  # pixel flags, code, bits, channel masks, whether coded, the bytes of a level
+    "rgba8888": (0x41, none, 32, (0xFF0000, 0xFF00, 0xFF, 0xFF000000), False, bgr(4)),
+    "rgb888": (0x40, none, 24, (0xFF0000, 0xFF00, 0xFF, 0), False, bgr(3)),
+    "rgba4444": (0x41, none, 16, (0xF00, 0xF0, 0xF, 0xF000), False, words(to4444)),
+    "rgb565": (0x40, none, 16, (0xF800, 0x7E0, 0x1F, 0), False, words(to565)),
+    "dxt1": (0x4, b"DXT1", 0, (0, 0, 0, 0), True, blocks(lambda block: b"")),
+    "dxt3": (0x4, b"DXT3", 0, (0, 0, 0, 0), True, blocks(explicit)),
+    "dxt5": (0x4, b"DXT5", 0, (0, 0, 0, 0), True, blocks(ramp)),
+}
+
+def dds(levels, pixel_flags, code, bits, masks, coded, encode):
+    width, height = levels[0][:2]
+    body = [encode(*level) for level in levels]
+    many = len(levels) > 1
+    flags = 0x1007 | (0x80000 if coded else 0x8) | (0x20000 if many else 0)
+    header = struct.pack("<4sIIiiIIi44xII4sI4I5I", b"DDS ", 124, flags, height, width,
+                         len(body[0]) if coded else width * bits // 8, 0, len(levels) if many else 0,
+                         32, pixel_flags, code, bits, *masks, 0x1000 | (0x400008 if many else 0), 0, 0, 0, 0)
+    return header + b"".join(body)
+
+def chunk(name, body):  # a form of version 0 without a name
+    return b"FORM" + name + struct.pack("<III", 0, 0, len(body)) + body
+
+def rot(levels, format, encode):
+    mips = b"".join(chunk(b"MLVL", struct.pack("<IIII", index, w, h, len(data)) + data)
+                    for index, (w, h, data) in enumerate((w, h, encode(w, h, p)) for w, h, p in levels))
+    rest = chunk(b"HEAD", struct.pack("<iiiI", *levels[0][:2], format, len(levels))) + chunk(b"MIPS", mips)
+    return b"VIFF" + struct.pack("<I", len(rest)) + rest
+
+def targa(width, height, bits, coded, body):
+    return struct.pack("<BBB5xHHHHBB", 0, 0, 10 if coded else 2, 0, 0, width, height, bits, 0) + body
+
+def runs(pixels):  # a repeat packet for each run of equal pixels, and a packet of one for each other pixel
+    out, at = b"", 0
+    while at < len(pixels):
+        length = 1
+        while at + length < len(pixels) and length < 128 and pixels[at + length] == pixels[at]:
+            length += 1
+        out += bytes((0x80 | length - 1 if length > 1 else 0,)) + bgr(4)(0, 0, pixels[at:at + 1])
+        at += length
+    return out
+
+def write(name, data):
+    open("%s/%s" % (folder, name), "wb").write(data)
+
+shapes = {}  # one picture of each shape
+for picture in filter(None, map(read_targa, paths)):
+    shapes.setdefault(picture[:2], picture)
+for number, (width, height, pixels) in enumerate(shapes.values()):
+    levels = chain(width, height, pixels)
+    for turn, (name, layout) in enumerate(dds_formats.items()):  # chains and single levels by turns
+        write("made%d-%s.dds" % (number, name), dds(levels if (number + turn) % 2 else levels[:1], *layout))
+    write("made%d-rgba8888.rot" % number, rot(levels, 0x400, lambda w, h, p: bytes(sum(p, ()))))
+    write("made%d-dxt1.rot" % number, rot(levels[:1], 0x404, dds_formats["dxt1"][5]))
+    write("made%d-luminance.rot" % number, rot(levels, 0x407, lambda w, h, p: bytes(c[1] for c in p)))
+    write("made%d-24.tga" % number, targa(width, height, 24, False, bgr(3)(width, height, pixels)))
+    write("made%d-runs.tga" % number, targa(width, height, 32, True, runs(pixels)))
+PY
+        ;;
     lua) copy data '*.lua' 64 ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     state) copy data '*.st' 64 ;;
@@ -44,7 +151,23 @@ case $target in
         match --steps 30 --save "$corpus/seed.sav.gz"
         gzip -d "$corpus/seed.sav.gz"
         ;;
-    recording) match --steps 300 --record "$corpus/seed.rec" ;;
+    recording)
+        match --steps 300 --record "$corpus/seed.rec"
+        # A longer game of four, whose later orders are of kinds that the first steps lack; and the same game with its
+        # orders moved, in their order, into the first 40 frames, which are all that the target plays of a recording.
+        match --level crossroads --players 4 --steps 3000 --record "$corpus/four.rec"
+        python3 - "$corpus" <<'PY'
+import struct, sys
+folder = sys.argv[1]
+data = bytearray(open(folder + "/four.rec", "rb").read())
+end, at = struct.unpack_from("<I", data, 12)[0], 1440  # the end frame; where the entries begin, after the settings
+while at + 8 <= len(data):
+    frame, length = struct.unpack_from("<II", data, at)
+    struct.pack_into("<I", data, at, 10 + frame * 29 // end)
+    at += 8 + length
+open(folder + "/four-early.rec", "wb").write(data)
+PY
+        ;;
     order)
         # Each frame of a recorded game's orders, as a peer would send it: the sync word, then the orders.
         match --steps 600 --record "$corpus/game.rec"
