@@ -3,8 +3,9 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, font, image, lua, model, order, recording, save or state; SECONDS defaults to 300. The seeds are
-# copied into a temporary corpus that is removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
+# TARGET is archive, font, image, lua, model, order, recording, save or state; SECONDS defaults to 300. The seeds, from
+# the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept
+# in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
