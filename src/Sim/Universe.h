@@ -189,6 +189,9 @@ public:
     /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.
     bool collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre, float radius,
                              int playerIndex, bool seenOnly) const;
+    /// The same into a plain list, for finds that are sifted before they are kept.
+    bool collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
+                             float radius, int playerIndex, bool seenOnly) const;
     /// Appends the objects of the collision index whose oriented box the sphere touches. True when there are any.
     bool findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories = ~0u) const;
     /// A place near `wanted` where a sphere of that radius touches nothing.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -103,6 +104,16 @@ void Universe::onShipOwnerChanged(Ship& ship) {
 
 bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly) const {
+    out.clear();
+    std::vector<Sob*> found;  // the observers of `out` may search too
+    collectSobsInRadius(found, relations, lists, centre, radius, playerIndex, seenOnly);
+    for (Sob* sob : found)
+        out.append(sob);
+    return !out.empty();
+}
+
+bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
+                                   float radius, int playerIndex, bool seenOnly) const {
     const auto collect = [&](const auto& sobs) {
         for (Sob* sob : sobs) {
             if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
@@ -112,13 +123,13 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
                 continue;
             if (relation != Relation::Enemy || !seenOnly ||
                 (sob->getOwner() && sob->getVisibility().isSeenBy(playerIndex)))
-                out.append(sob);
+                out.push_back(sob);
         }
     };
 
     out.clear();
     if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
-        std::vector<Ship*> nearby;
+        thread_local std::vector<Ship*> nearby;  // only while this runs; kept for its room
         m_shipIndex->findNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), nearby);
         collect(nearby);
     }

@@ -19,6 +19,9 @@
 #include "Squadron/Formation.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 namespace {
 
@@ -43,17 +46,178 @@ bool isWantedByAllies(const Sob& sob, int playerIndex) {
     if (const CaptureManager* capture = ship->getCaptureManager();
         capture && capture->getRegisteredShips().any(isAllied))
         return true;
+    if (!FormHyperspaceGateCommand::anyExist())
+        return false;
     const auto* gate =
         static_cast<const FormHyperspaceGateCommand*>(ship->getCommandOfType(CommandType::FormHyperspaceGate));
     const Squadron* partner = gate ? gate->getPartnerSquadron() : nullptr;
     return partner && AllianceManager::areAllied(partner->getPlayerIndex(), playerIndex);
 }
 
-void addAttackersOf(const Selection& sobs, Selection& out) {
-    for (const Sob* sob : sobs)
-        if (const Ship* ship = sob->asShip())
-            out.addSelection(ship->getAttackers());
+/// Drops what the predicate holds for as a selection without a kept order does: the last member fills each gap.
+void removeUnordered(std::vector<Sob*>& sobs, auto predicate) {
+    for (std::size_t place = 0; place < sobs.size();) {
+        if (predicate(sobs[place])) {
+            sobs[place] = sobs.back();
+            sobs.pop_back();
+        } else {
+            ++place;
+        }
+    }
 }
+
+/// Fills `out`, a selection or a plain list, with what the squadron finds in its retaliation range. False, leaving
+/// `out` alone, for a squadron without ships.
+bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& out) {
+    const Ship* ship = squadron.getFirstShip();
+    if (!ship)
+        return false;
+    const SobList lists = ship->canDoAbility(AB_Mine) ? SobList::AwakeShips | SobList::Missiles : SobList::AwakeShips;
+    Universe::instance().collectSobsInRadius(out, relations, lists, ship->getPosition(),
+                                             ship->getShipStatic().retaliationRange, squadron.getPlayerIndex(), true);
+    return true;
+}
+
+/// As Squadron::collectNearby() leaves an untracked selection without a kept order, cheaper.
+void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
+    out.clear();
+    if (!searchRetaliationRange(squadron, relations, out))
+        return;
+    const int player = squadron.getPlayerIndex();
+    removeUnordered(out, [&](const Sob* sob) { return isWantedByAllies(*sob, player); });
+}
+
+/// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.
+class SobSet {
+public:
+    explicit SobSet(std::size_t expected) : m_slots(std::bit_ceil(std::max<std::size_t>(expected * 2, 64)), nullptr) {}
+
+    /// False for one already there.
+    bool insert(const Sob* sob) {
+        if (2 * (m_size + 1) > m_slots.size())
+            grow();
+        for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1)) {
+            if (m_slots[slot] == sob)
+                return false;
+            if (!m_slots[slot]) {
+                m_slots[slot] = sob;
+                ++m_size;
+                return true;
+            }
+        }
+    }
+
+private:
+    std::size_t slotOf(const Sob* sob) const {
+        const auto bits = reinterpret_cast<std::uintptr_t>(sob);
+        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
+    }
+
+    void grow() {
+        std::vector<const Sob*> old(m_slots.size() * 2, nullptr);
+        old.swap(m_slots);
+        m_size = 0;
+        for (const Sob* sob : old)
+            if (sob)
+                insert(sob);
+    }
+
+    std::vector<const Sob*> m_slots;
+    std::size_t m_size = 0;
+};
+
+/// What a selection would hold after a run of add() and a keepIf(), worked out aside and stored in it once: adding to a
+/// tracked selection one at a time and dropping members again costs far more than the result.
+class TargetsInTheMaking {
+public:
+    explicit TargetsInTheMaking(const Selection& start)
+        : m_sobs(start.begin(), start.end()), m_startSize(start.size()), m_ordered(start.hasFlag(Selection::Ordered)),
+          m_seen(start.size() + 256) {
+        for (const Sob* sob : m_sobs)
+            m_seen.insert(sob);
+    }
+
+    void add(Sob* sob) {
+        if (m_seen.insert(sob))
+            m_sobs.push_back(sob);
+    }
+    void add(const auto& sobs) {
+        for (Sob* sob : sobs)
+            add(sob);
+    }
+    void addAttackersOf(const auto& sobs) {
+        for (const Sob* sob : sobs)
+            if (const Ship* ship = sob->asShip())
+                add(ship->getAttackers());
+    }
+
+    /// As Selection::keepIf() would, in the order it would leave.
+    void keepIf(auto predicate) {
+        m_unfiltered = m_sobs;
+        if (m_ordered) {
+            std::erase_if(m_sobs, [&](Sob* sob) { return !predicate(sob); });
+            return;
+        }
+        removeUnordered(m_sobs, [&](Sob* sob) { return !predicate(sob); });
+    }
+
+    /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was.
+    void storeInto(Selection& out, auto predicate) const {
+        if (m_startSize == 0) {
+            for (Sob* sob : m_sobs)
+                out.append(sob);
+            return;
+        }
+        if (!keepsOrderOfFirstMembers()) {  // the last members moved forward: do it the long way
+            for (std::size_t place = m_startSize; place < m_unfiltered.size(); ++place)
+                out.append(m_unfiltered[place]);
+            out.keepIf(predicate);
+            return;
+        }
+        const bool ordered = out.hasFlag(Selection::Ordered);
+        if (!ordered)
+            out.setFlag(Selection::Ordered);  // only for the steps below: removals then keep the order
+        SobSet kept(m_sobs.size());
+        for (const Sob* sob : m_sobs)
+            kept.insert(sob);
+        out.removeIf([&](const Sob* sob) { return kept.insert(sob); });
+        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+            if (place < out.size() && out[place] == m_sobs[place])
+                continue;
+            if (place == out.size())
+                out.append(m_sobs[place]);
+            else
+                out.insertAt(out.begin() + static_cast<std::ptrdiff_t>(place), m_sobs[place]);
+        }
+        if (!ordered)
+            out.clearFlag(Selection::Ordered);
+    }
+
+private:
+    /// Whether the first members that stay come in the order they had.
+    bool keepsOrderOfFirstMembers() const {
+        SobSet first(m_startSize);
+        for (std::size_t place = 0; place < m_startSize; ++place)
+            first.insert(m_unfiltered[place]);
+        std::size_t next = 0;  // in the first members
+        for (const Sob* sob : m_sobs) {
+            if (first.insert(sob))
+                continue;  // one added now; undo is not needed, as each appears once
+            while (next < m_startSize && m_unfiltered[next] != sob)
+                ++next;
+            if (next == m_startSize)
+                return false;
+            ++next;
+        }
+        return true;
+    }
+
+    std::vector<Sob*> m_sobs;
+    std::vector<Sob*> m_unfiltered;  // before keepIf()
+    std::size_t m_startSize = 0;
+    bool m_ordered = false;
+    SobSet m_seen;
+};
 
 }  // namespace
 
@@ -119,13 +283,9 @@ void Squadron::removeShipObserver(Selection::Observer* observer) {
 // Retaliation
 
 void Squadron::collectNearby(Selection& out, Relation relations) const {
-    const Ship* ship = getFirstShip();
-    if (!ship)
+    if (!searchRetaliationRange(*this, relations, out))
         return;
-    const SobList lists = ship->canDoAbility(AB_Mine) ? SobList::AwakeShips | SobList::Missiles : SobList::AwakeShips;
     const int player = getPlayerIndex();
-    Universe::instance().collectSobsInRadius(out, relations, lists, ship->getPosition(),
-                                             ship->getShipStatic().retaliationRange, player, true);
     out.removeIf([&](const Sob* sob) { return isWantedByAllies(*sob, player); });
 }
 
@@ -134,27 +294,30 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         m_Ships.any([](const Sob* sob) { return sob->getVisibility().isCloaked(); }))
         return;
 
-    Selection nearby(Selection::Untracked);
+    TargetsInTheMaking targets(out);
+    std::vector<Sob*> nearby;
     if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
-        collectNearby(nearby, Relation::Enemy);
-        nearby.keepIf([](const Sob* sob) { return sob->getSobType() == SobType::Missile; });
-        out.addSelection(nearby);
+        findNearby(*this, Relation::Enemy, nearby);
+        removeUnordered(nearby, [](const Sob* sob) { return sob->getSobType() != SobType::Missile; });
+        targets.add(nearby);
     }
     switch (Tactics::getRetaliationMode(tactics)) {
     case RetaliationMode::NearbyEnemies:
-        collectNearby(nearby, Relation::Enemy);
-        out.addSelection(nearby);
-        addAttackersOf(m_Ships, out);
+        findNearby(*this, Relation::Enemy, nearby);
+        targets.add(nearby);
+        targets.addAttackersOf(m_Ships);
         break;
     case RetaliationMode::AttackersOfFriends:
-        addAttackersOf(m_Ships, out);
-        collectNearby(nearby, Relation::Friendly);
-        addAttackersOf(nearby, out);
+        targets.addAttackersOf(m_Ships);
+        findNearby(*this, Relation::Friendly, nearby);
+        targets.addAttackersOf(nearby);
         break;
-    case RetaliationMode::OwnAttackers: addAttackersOf(m_Ships, out); break;
+    case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;
     case RetaliationMode::Never: break;
     }
-    out.keepIf([&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); });
+    const auto isValid = [&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); };
+    targets.keepIf(isValid);
+    targets.storeInto(out, isValid);
 }
 
 // Hyperspace

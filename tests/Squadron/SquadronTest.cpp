@@ -141,6 +141,69 @@ TEST_F(Squadrons, TacticsChooseThePatternAndWhomToFight) {
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Passive), IsEmpty());
 }
 
+// A long list is built aside and stored at once; it must come out as adding the finds one by one and then dropping
+// what may not be attacked would leave it, whatever the list held before and however it removes members.
+TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Squadron& own = game.spawn("Kor_Collector", 0, {0, 0, -800});
+    std::vector<Ship*> enemies;
+    for (int i = 0; i < 48; ++i) {
+        Squadron& enemy = game.spawn("Drk_Collector", 1,
+                                     {400.0f * static_cast<float>(i % 8 - 4), 300, 400.0f * static_cast<float>(i / 8)});
+        enemy.setTactics(TacticsType::Passive);
+        enemies.push_back(enemy.getFirstShip());
+    }
+    Sob* far = game.spawn("Drk_Collector", 1, {0, 0, 50000}).getFirstShip();
+    game.run(2s);
+    ASSERT_TRUE(fighters.getActiveCommand());
+    enemies[3]->onAttackedBy(*fighters.getFirstShip());
+    fighters.getFirstShip()->onAttackedBy(*enemies[5]);
+
+    const auto plainly = [&](Selection& out) {
+        Selection nearby(Selection::Untracked);
+        fighters.collectNearby(nearby, Relation::Enemy);
+        out.addSelection(nearby);
+        for (const Sob* ship : fighters.getShips())
+            out.addSelection(ship->asShip()->getAttackers());
+        out.keepIf([&](const Sob* sob) { return fighters.getActiveCommand()->isValidTarget(*sob); });
+    };
+    Sob* ownShip = own.getFirstShip();
+    std::vector<Sob*> allFound{ownShip};  // nothing is new, and the last fills the first place
+    allFound.insert(allFound.end(), enemies.begin(), enemies.end());
+    const std::vector<std::vector<Sob*>> starts = {
+        {},
+        {enemies[10], ownShip, enemies[2]},
+        {ownShip, far, enemies[40], enemies[7]},
+        {enemies[1], enemies[2], ownShip},
+        {ownShip},
+        allFound,
+    };
+    for (const std::uint32_t flags : {0u, std::uint32_t{Selection::Ordered}, std::uint32_t{Selection::Untracked}}) {
+        for (const std::vector<Sob*>& start : starts) {
+            Selection expected(flags);
+            Selection targets(flags);
+            for (Sob* sob : start) {
+                expected.add(sob);
+                targets.add(sob);
+            }
+            plainly(expected);
+            fighters.getRetaliationTargets(targets, TacticsType::Aggressive);
+            EXPECT_EQ(targets.snapshot(), expected.snapshot())
+                << "flags " << flags << ", starting with " << start.size();
+            EXPECT_GT(targets.size(), 32u);
+            EXPECT_EQ(targets.hasFlag(Selection::Ordered), (flags & Selection::Ordered) != 0);
+            if ((flags & Selection::Untracked) == 0)
+                for (Sob* sob : targets)
+                    EXPECT_EQ(std::ranges::count(sob->getTrackingSelections(), &targets), 1);
+            for (Sob* sob : start)
+                if (!targets.contains(sob))
+                    EXPECT_EQ(std::ranges::count(sob->getTrackingSelections(), &targets), 0);
+        }
+    }
+}
+
 TEST_F(Squadrons, EachPlayerSpotsASquadronOnce) {
     game.start();
     game.spawn("Kor_Collector", 0);

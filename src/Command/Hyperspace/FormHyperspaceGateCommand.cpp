@@ -12,7 +12,11 @@
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 
+#include <cstddef>
+
 namespace {
+
+std::size_t g_gateCommands = 0;  // alive, in every game of the process
 
 void animate(const Squadron& squadron, MadStateID state) {
     for (Sob* ship : squadron.getShips())
@@ -45,6 +49,22 @@ const SaveTable FormHyperspaceGateCommand::s_fields{
 
 FormHyperspaceGateCommand::FormHyperspaceGateCommand(Squadron& partner, Squadron& squadron, CommandOrigin origin)
     : Command(squadron, origin), m_targetSquadID(partner.getID()) {}
+
+FormHyperspaceGateCommand::Census::Census() {
+    ++g_gateCommands;
+}
+
+FormHyperspaceGateCommand::Census::Census(const Census&) {
+    ++g_gateCommands;
+}
+
+FormHyperspaceGateCommand::Census::~Census() {
+    --g_gateCommands;
+}
+
+bool FormHyperspaceGateCommand::anyExist() {
+    return g_gateCommands > 0;
+}
 
 FixedRU FormHyperspaceGateCommand::getSetUpCost(const Squadron* squadron) {
     const ShipStatic* type = squadron ? squadron->getShipStatic() : nullptr;

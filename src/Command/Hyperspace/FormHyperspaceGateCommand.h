@@ -34,8 +34,20 @@ public:
     /// Takes the traveller's fee. False when it cannot pay, or the pairing has broken.
     bool letThrough(Squadron& traveller);
 
+    /// Whether any squadron, in any game of the process, may be forming a gate: when none is, a search need not ask
+    /// each squadron for its gate.
+    static bool anyExist();
+
 private:
     enum class State : std::int32_t { Forming = 0, Closed = 1, Open = 2 };  // saved by value
+
+    /// Counts the commands alive, however they were made.
+    struct Census {
+        Census();
+        Census(const Census&);
+        Census& operator=(const Census&) = default;
+        ~Census();
+    };
 
     /// Null unless it names this squadron in return.
     FormHyperspaceGateCommand* getPartnerCommand() const;
@@ -47,6 +59,7 @@ private:
     std::int32_t m_targetSquadID = 0;
     Selection m_shipsInHyperSpace;  // on their way through, in either direction
     bool m_payedTheSetUpCost = false;
+    Census m_census;  // not saved: a loaded command counts itself as it is made
 };
 
 /// The gate that two ships of a type form.
