@@ -55,7 +55,8 @@ bool isWantedByAllies(const Sob& sob, int playerIndex) {
 }
 
 /// Drops what the predicate holds for as a selection without a kept order does: the last member fills each gap.
-void removeUnordered(std::vector<Sob*>& sobs, auto predicate) {
+template <class T>
+void removeUnordered(std::vector<T>& sobs, auto predicate) {
     for (std::size_t place = 0; place < sobs.size();) {
         if (predicate(sobs[place])) {
             sobs[place] = sobs.back();
@@ -107,6 +108,12 @@ public:
         }
     }
 
+    bool contains(const Sob* sob) const {
+        for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1))
+            if (m_slots[slot] == sob || !m_slots[slot])
+                return m_slots[slot] == sob;
+    }
+
 private:
     std::size_t slotOf(const Sob* sob) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(sob);
@@ -132,7 +139,7 @@ class TargetsInTheMaking {
 public:
     explicit TargetsInTheMaking(const Selection& start)
         : m_sobs(start.begin(), start.end()), m_startSize(start.size()), m_ordered(start.hasFlag(Selection::Ordered)),
-          m_seen(start.size() + 256) {
+          m_seen(start.size() + 128) {
         for (const Sob* sob : m_sobs)
             m_seen.insert(sob);
     }
@@ -151,43 +158,52 @@ public:
                 add(ship->getAttackers());
     }
 
-    /// As Selection::keepIf() would, in the order it would leave.
+    /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
     void keepIf(auto predicate) {
-        m_unfiltered = m_sobs;
-        if (m_ordered) {
-            std::erase_if(m_sobs, [&](Sob* sob) { return !predicate(sob); });
-            return;
-        }
-        removeUnordered(m_sobs, [&](Sob* sob) { return !predicate(sob); });
+        m_kept.resize(m_sobs.size());
+        for (std::size_t place = 0; place < m_sobs.size(); ++place)
+            m_kept[place] = predicate(m_sobs[place]);
+        m_order.resize(m_sobs.size());
+        for (std::uint32_t place = 0; place < m_order.size(); ++place)
+            m_order[place] = place;
+        const auto dropped = [&](std::uint32_t place) { return !m_kept[place]; };
+        if (m_ordered)
+            std::erase_if(m_order, dropped);
+        else
+            removeUnordered(m_order, dropped);
     }
 
     /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was.
-    void storeInto(Selection& out, auto predicate) const {
+    void storeInto(Selection& out) const {
+        const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
         if (m_startSize == 0) {
-            for (Sob* sob : m_sobs)
-                out.append(sob);
+            for (const std::uint32_t place : m_order)
+                out.append(sobAt(place));
             return;
         }
         if (!keepsOrderOfFirstMembers()) {  // the last members moved forward: do it the long way
-            for (std::size_t place = m_startSize; place < m_unfiltered.size(); ++place)
-                out.append(m_unfiltered[place]);
-            out.keepIf(predicate);
+            SobSet dropped(m_sobs.size() - m_order.size());
+            for (std::size_t place = 0; place < m_sobs.size(); ++place)
+                if (!m_kept[place])
+                    dropped.insert(m_sobs[place]);
+            for (std::size_t place = m_startSize; place < m_sobs.size(); ++place)
+                out.append(m_sobs[place]);
+            out.removeIf([&](const Sob* sob) { return dropped.contains(sob); });
             return;
         }
         const bool ordered = out.hasFlag(Selection::Ordered);
         if (!ordered)
             out.setFlag(Selection::Ordered);  // only for the steps below: removals then keep the order
-        SobSet kept(m_sobs.size());
-        for (const Sob* sob : m_sobs)
-            kept.insert(sob);
-        out.removeIf([&](const Sob* sob) { return kept.insert(sob); });
-        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
-            if (place < out.size() && out[place] == m_sobs[place])
-                continue;
+        std::size_t next = 0;                 // removal walks the members once, in order
+        out.removeIf([&](const Sob*) { return !m_kept[next++]; });
+        for (std::size_t place = 0; place < m_order.size(); ++place) {
+            if (m_order[place] < m_startSize)
+                continue;  // already there
+            Sob* sob = sobAt(m_order[place]);
             if (place == out.size())
-                out.append(m_sobs[place]);
+                out.append(sob);
             else
-                out.insertAt(out.begin() + static_cast<std::ptrdiff_t>(place), m_sobs[place]);
+                out.insertAt(out.begin() + static_cast<std::ptrdiff_t>(place), sob);
         }
         if (!ordered)
             out.clearFlag(Selection::Ordered);
@@ -196,24 +212,20 @@ public:
 private:
     /// Whether the first members that stay come in the order they had.
     bool keepsOrderOfFirstMembers() const {
-        SobSet first(m_startSize);
-        for (std::size_t place = 0; place < m_startSize; ++place)
-            first.insert(m_unfiltered[place]);
-        std::size_t next = 0;  // in the first members
-        for (const Sob* sob : m_sobs) {
-            if (first.insert(sob))
-                continue;  // one added now; undo is not needed, as each appears once
-            while (next < m_startSize && m_unfiltered[next] != sob)
-                ++next;
-            if (next == m_startSize)
+        std::uint32_t last = 0;
+        for (const std::uint32_t place : m_order) {
+            if (place >= m_startSize)
+                continue;
+            if (place < last)
                 return false;
-            ++next;
+            last = place;
         }
         return true;
     }
 
-    std::vector<Sob*> m_sobs;
-    std::vector<Sob*> m_unfiltered;  // before keepIf()
+    std::vector<Sob*> m_sobs;            // as they were added
+    std::vector<bool> m_kept;            // by place in m_sobs
+    std::vector<std::uint32_t> m_order;  // places in m_sobs, in the order they are left
     std::size_t m_startSize = 0;
     bool m_ordered = false;
     SobSet m_seen;
@@ -315,9 +327,8 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;
     case RetaliationMode::Never: break;
     }
-    const auto isValid = [&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); };
-    targets.keepIf(isValid);
-    targets.storeInto(out, isValid);
+    targets.keepIf([&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); });
+    targets.storeInto(out);
 }
 
 // Hyperspace
