@@ -23,8 +23,15 @@ struct Rank {
     bool notPreferred = true;
     int distanceBand = 0;
     std::optional<int> attackerBand;  // of ships only
-    int facingBand = 0;
     float distance = 0.0f;
+    vector3 toTarget;
+    std::optional<int> facingBand;  // worked out only when all before it tie
+
+    int facing(const Ship& attacker) {
+        if (!facingBand)
+            facingBand = -floorToInt(dot(attacker.getHeading(), toTarget.normalized()) * kFacingBands);
+        return *facingBand;
+    }
 };
 
 bool isBeingCapturedByFriend(const Sob& target, const Ship& attacker) {
@@ -49,8 +56,8 @@ Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& in
                                     info.getPriority(attackFamilyOf(target))),
               .notPreferred = &target != preferred,
               .distanceBand = bandOf(distance, tuning.distanceBandSize),
-              .facingBand = -floorToInt(dot(attacker.getHeading(), toTarget.normalized()) * kFacingBands),
-              .distance = distance};
+              .distance = distance,
+              .toTarget = toTarget};
     if (const Ship* ship = target.asShip())
         rank.attackerBand =
             -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
@@ -58,14 +65,17 @@ Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& in
 }
 
 // Not transitive, as only ships have attackers: the order of the scan matters.
-bool isBetter(const Rank& a, const Rank& b) {
+bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
     if (a.target->getHealth() <= 0.0f || b.target->getHealth() <= 0.0f)
         return a.target->getHealth() > 0.0f;
-    const auto key = [bothShips = a.attackerBand && b.attackerBand](const Rank& rank) {
+    const bool bothShips = a.attackerBand && b.attackerBand;
+    const auto key = [bothShips](const Rank& rank) {
         return std::tuple(rank.beingCaptured, rank.priorityBand, rank.notPreferred, rank.distanceBand,
-                          bothShips ? *rank.attackerBand : 0, rank.facingBand, rank.distance);
+                          bothShips ? *rank.attackerBand : 0);
     };
-    return key(a) < key(b);
+    if (key(a) != key(b))
+        return key(a) < key(b);
+    return std::tuple(a.facing(attacker), a.distance) < std::tuple(b.facing(attacker), b.distance);
 }
 
 }  // namespace
@@ -74,7 +84,7 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
     const AttackCommandStaticInfo& info = AttackCommandStaticInfo::of(attacker);
     Rank best;
     for (Sob* target : targets)
-        if (const Rank rank = rankOf(*target, attacker, info, preferred); !best.target || isBetter(rank, best))
+        if (Rank rank = rankOf(*target, attacker, info, preferred); !best.target || isBetter(rank, best, attacker))
             best = rank;
     return best.target;
 }
