@@ -125,6 +125,23 @@ TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
     EXPECT_TRUE(scouts.any([&](const Sob* scout) { return scout->getPosition() == bombers.getCommandDestination(); }));
 }
 
+TEST(Attacking, OfTwoLikeTargetsAsFarAwayTheOneAheadIsChosenInEitherOrder) {
+    TestGame game;
+    game.start();
+    Squadron& bombers = game.spawn("Kor_Bomber", 0);
+    bombers.setTactics(TacticsType::Passive);
+    const Ship& lead = *bombers.getFirstShip();
+    const vector3 heading = lead.getHeading();
+    Sob* ahead = spawnPrey(game, "Drk_Scout", lead.getPosition() + heading * 1500.0f, 1).getFirstShip();
+    Sob* behind = spawnPrey(game, "Drk_Scout", lead.getPosition() - heading * 1500.0f, 1).getFirstShip();
+    for (Sob* first : {ahead, behind}) {
+        Selection targets;
+        targets.add(first);
+        targets.add(first == ahead ? behind : ahead);
+        EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), ahead);
+    }
+}
+
 TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {
     TestGame game;
     game.start(R"(addSphere("Home", {0, 0, 3000}, 500))");
