@@ -173,7 +173,8 @@ public:
             removeUnordered(m_order, dropped);
     }
 
-    /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was.
+    /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was. Its observers hear
+    /// of what joins it and what leaves it, but need not hear of a find that is dropped at once.
     void storeInto(Selection& out) const {
         const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
         if (m_startSize == 0) {
