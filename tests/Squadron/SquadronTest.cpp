@@ -1,6 +1,7 @@
 #include "Squadron/Squadron.h"
 
 #include "Command/CommandSummary.h"
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Rules/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Sim/Tuning/ITweak.h"
@@ -202,6 +203,23 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
                     EXPECT_EQ(std::ranges::count(sob->getTrackingSelections(), &targets), 0);
         }
     }
+}
+
+// Searches skip asking each find for its gate while no squadron anywhere forms one, so the count must hold.
+TEST_F(Squadrons, GateCommandsAreCountedWhileTheyExist) {
+    game.start();
+    EXPECT_FALSE(FormHyperspaceGateCommand::anyExist());
+    Squadron& near = game.spawn("Kor_GateShip", 0);
+    Squadron& far = game.spawn("Kor_GateShip", 0, {0, 0, 20000});
+    near.formHyperspaceGate(far, ByPlayer);
+    game.step();
+    ASSERT_TRUE(near.isDoing(CommandType::FormHyperspaceGate));
+    EXPECT_TRUE(FormHyperspaceGateCommand::anyExist());
+    game.saveAndLoad();
+    EXPECT_TRUE(FormHyperspaceGateCommand::anyExist());
+    for (const Sob* ship : game.player(0).getOwnedShips().snapshot())
+        ship->asShip()->getSquadron()->setHealth(0);
+    ASSERT_TRUE(game.runUntil([&] { return !FormHyperspaceGateCommand::anyExist(); }, 30s));
 }
 
 TEST_F(Squadrons, EachPlayerSpotsASquadronOnce) {
