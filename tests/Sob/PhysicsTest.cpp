@@ -1,3 +1,4 @@
+#include "Sim/Save/SaveGameData.h"
 #include "Sob/Physics/BodyController.h"
 #include "Sob/Physics/PhysicsEngine.h"
 #include "Sob/Physics/PointMass.h"
@@ -62,6 +63,34 @@ TEST(RigidBody, TurnsAboutItsOwnAxes) {
         body.update(0.01f);
     EXPECT_THAT(body.getRotation().toMatrix3().right(), IsNear(right, 1e-3f));
     EXPECT_THAT(body.getRotation().toMatrix3().forward(), IsNear(vector3(0, -1, 0), 1e-3f));
+}
+
+TEST(RigidBody, ComesBackFromAFileWithBothStatesWhicheverTookTheLastTurn) {
+    const auto bytesOf = [](const RigidBody& body) {
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        data.beginSave(SaveMode::Full);
+        body.save(data, SaveMode::Full);
+        data.finishSave();
+        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+    };
+    RigidBody body(false);
+    body.setAngularVelocity({0, 0.5f, 0});
+    for (int step = 1; step <= 2; ++step) {
+        body.addAcceleration({10.0f * static_cast<float>(step), 0, 0});
+        body.update(kStep);
+        const std::vector<std::uint8_t> bytes = bytesOf(body);
+        SaveGameData data(bytes, SaveEncoding::Binary);
+        RigidBody loaded(false);
+        loaded.load(data);
+        EXPECT_EQ(loaded.getPosition(), body.getPosition()) << "after step " << step;
+        EXPECT_EQ(loaded.getVelocity(), body.getVelocity());
+        EXPECT_EQ(loaded.getRotation(), body.getRotation());
+        EXPECT_EQ(loaded.getPreviousState().velocity, body.getPreviousState().velocity);
+        EXPECT_EQ(loaded.getPreviousState().rotation, body.getPreviousState().rotation);
+        EXPECT_EQ(bytesOf(loaded), bytes);
+        loaded.update(kStep);
+        EXPECT_EQ(loaded.getPreviousState().position, body.getPosition()) << "it goes on from the current state";
+    }
 }
 
 TEST(RigidBody, AControllerMayOutliveIt) {

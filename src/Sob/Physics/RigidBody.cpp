@@ -3,6 +3,9 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Physics/BodyController.h"
 
+#include <array>
+#include <utility>
+
 namespace {
 
 /// The share of its speed that a damped body loses each second.
@@ -39,8 +42,8 @@ void RigidBodyController::skipBody(SaveGameData& data) {
 const SaveTable RigidBody::s_fields{
     "RigidBody",
     PhysicsObject::s_fields,
-    {saveField<&RigidBody::m_bodystates>("m_bodystates", Deterministic),
-     saveField<&RigidBody::m_currentIsZero>("m_currentIsZero", Deterministic),
+    {saveCustom<&RigidBody::saveStates, &RigidBody::loadStates>("m_bodystates", Deterministic),
+     saveCustom<&RigidBody::saveTurn, &RigidBody::loadTurn>("m_currentIsZero", Deterministic),
      saveCustom<&RigidBody::saveControllers, &RigidBody::loadControllers>("m_controllers", Deterministic),
      saveField<&RigidBody::m_additionalVelocity>("m_additionalVelocity", Deterministic),
      saveField<&RigidBody::m_additionalAngularVelocity>("m_additionalAngularVelocity", Deterministic),
@@ -68,7 +71,7 @@ void RigidBody::update(float dt) {
     if (m_angularDamping && m_stepAngularAcceleration.isZero())
         m_stepAngularAcceleration = now.angularVelocity * -kDamping;
 
-    BodyState& next = previous();
+    BodyState next;
     next.acceleration = m_pendingAcceleration + m_stepAcceleration;
     next.angularAcceleration = m_pendingAngularAcceleration + m_stepAngularAcceleration;
     next.velocity = accelerated(now.velocity, next.acceleration, dt, kRestSpeedSq);
@@ -76,13 +79,15 @@ void RigidBody::update(float dt) {
     next.angularVelocity = accelerated(now.angularVelocity, next.angularAcceleration, dt, kRestAngularSpeedSq);
     next.rotation = turnedBy(now.rotation, next.angularVelocity + m_additionalAngularVelocity, dt);
 
+    m_previous = m_current;
+    m_current = next;
     m_currentIsZero = !m_currentIsZero;
     m_pendingAcceleration = m_pendingAngularAcceleration = m_additionalVelocity = m_additionalAngularVelocity = {};
 }
 
 bool RigidBody::hasMoved() const {
-    return isSimulationEnabled() && (m_bodystates[0].position != m_bodystates[1].position ||
-                                     m_bodystates[0].rotation != m_bodystates[1].rotation);
+    return isSimulationEnabled() &&
+           (m_current.position != m_previous.position || m_current.rotation != m_previous.rotation);
 }
 
 void RigidBody::setRotationFromMatrix(const matrix3& orientation) {
@@ -113,6 +118,29 @@ void RigidBody::detachAllControllers() {
     for (RigidBodyController* controller : m_controllers)
         controller->m_rigidBody = nullptr;
     m_controllers.clear();
+}
+
+// Written as the pair that takes turns, whichever place holds the current state, so that files stay as they were.
+void RigidBody::saveStates(SaveGameData& data) const {
+    data.write(m_currentIsZero ? std::array{m_current, m_previous} : std::array{m_previous, m_current});
+}
+
+// Either of the two members may come first, or alone: each keeps the states in line with the turn known so far.
+void RigidBody::loadStates(SaveGameData& data) {
+    const auto pair = data.read<std::array<BodyState, 2>>();
+    m_current = pair[m_currentIsZero ? 0 : 1];
+    m_previous = pair[m_currentIsZero ? 1 : 0];
+}
+
+void RigidBody::saveTurn(SaveGameData& data) const {
+    data.write(m_currentIsZero);
+}
+
+void RigidBody::loadTurn(SaveGameData& data) {
+    const bool currentIsZero = data.read<bool>();
+    if (currentIsZero != m_currentIsZero)
+        std::swap(m_current, m_previous);
+    m_currentIsZero = currentIsZero;
 }
 
 void RigidBody::saveControllers(SaveGameData& data) const {

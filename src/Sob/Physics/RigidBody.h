@@ -3,7 +3,6 @@
 #include "Sob/Physics/BodyState.h"
 #include "Sob/Physics/PhysicsObject.h"
 
-#include <array>
 #include <vector>
 
 class RigidBodyController;
@@ -12,7 +11,8 @@ struct matrix3;
 /// A position and a rotation driven by accelerations; the body has no mass of its own.
 ///
 /// It keeps the state before the last step beside the current one, for collision sweeps. Setters change the current
-/// state only.
+/// state only. The current state always lies first, where the position is read from more than anything else in a
+/// step; files keep the two states in the order in which they took turns, told by `m_currentIsZero`.
 class RigidBody final : public PhysicsObject {
 public:
     explicit RigidBody(bool registerNow = true);
@@ -23,8 +23,8 @@ public:
 
     void update(float dt) override;
 
-    const BodyState& getCurrentState() const { return m_bodystates[m_currentIsZero ? 0 : 1]; }
-    const BodyState& getPreviousState() const { return m_bodystates[m_currentIsZero ? 1 : 0]; }
+    const BodyState& getCurrentState() const { return m_current; }
+    const BodyState& getPreviousState() const { return m_previous; }
     const vector3& getPosition() const { return getCurrentState().position; }
     const vector3& getVelocity() const { return getCurrentState().velocity; }
     const quaternion& getRotation() const { return getCurrentState().rotation; }
@@ -58,11 +58,16 @@ public:
 private:
     void saveControllers(SaveGameData& data) const;
     void loadControllers(SaveGameData& data);
-    BodyState& current() { return m_bodystates[m_currentIsZero ? 0 : 1]; }
-    BodyState& previous() { return m_bodystates[m_currentIsZero ? 1 : 0]; }
+    void saveStates(SaveGameData& data) const;
+    void loadStates(SaveGameData& data);
+    void saveTurn(SaveGameData& data) const;
+    void loadTurn(SaveGameData& data);
+    BodyState& current() { return m_current; }
+    BodyState& previous() { return m_previous; }
 
-    std::array<BodyState, 2> m_bodystates{};
-    bool m_currentIsZero = false;
+    BodyState m_current{};
+    BodyState m_previous{};
+    bool m_currentIsZero = false;  // which of the two places of the saved pair holds the current state
     vector3 m_pendingAcceleration{};
     vector3 m_pendingAngularAcceleration{};
     vector3 m_stepAcceleration{};
