@@ -7,8 +7,10 @@
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
+#include "SimVis/SimVis.h"
 #include "SimVis/SobEffects.h"
 #include "Sob/Static/SobStatic.h"
+#include "Sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -30,10 +32,14 @@ constexpr float kRunningOutput = 0.1f;  // engines at or below it are not runnin
 constexpr float kQuietOutput = 0.05f;   // and below it they are quiet
 constexpr float kSoundDelay = 0.25f;    // of running before the running sounds start, and of quiet before they stop
 
-/// Null without a visual or without sound.
+/// Null without a visual or without sound, and in a game that is neither drawn nor heard. It is asked of every ship
+/// in every step, and the visual lies far from the ship in memory.
 ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
+    const SoundManager* sounds = SoundManager::instance();
+    if (!sounds || (!sounds->hasDevice() && !SimVis::isDrawing()))
+        return nullptr;
     auto* visual = static_cast<ShipVis*>(ship.getSobVis());
-    return visual && SoundManager::instance() ? &visual->getEngineSounds() : nullptr;
+    return visual ? &visual->getEngineSounds() : nullptr;
 }
 
 vector3 soundPlace(const Ship& ship, const ShipPatch& entry) {

@@ -16,7 +16,8 @@ void storeVolume(float& stored, float volume) {
 }  // namespace
 
 bool SoundManager::startup(std::string_view plugInFolder) {
-    s_instance = std::make_unique<SoundManager>();  // PENDING(Sound): open the audio device, if there is one
+    s_instance = std::make_unique<SoundManager>();  // PENDING(Sound): open the audio device, if there is one, and say
+                                                    // so in m_hasDevice
     return true;
 }
 

@@ -21,6 +21,8 @@ public:
     static void shutdown();
     /// Null while the application is not running.
     static SoundManager* instance();
+    /// Without an audio device nothing is ever heard, and sounds that follow objects need no upkeep.
+    bool hasDevice() const { return m_hasDevice; }
 
     void update();
     void pause(bool paused, float fade);
@@ -103,6 +105,7 @@ public:
     void stopMusic(float fade = DefaultFade);
 
 private:
+    bool m_hasDevice = false;
     float m_sfxVolume = 1.0f;
     float m_speechVolume = 1.0f;
     float m_musicVolume = 1.0f;
