@@ -166,9 +166,23 @@ private:
     void letGoOfShips();
     void disown(Sob& sob) const;
 
+    /// What the places of all slots are worked out from. It holds for one step, while nothing moves the formation.
+    struct SlotFrame {
+        matrix3 orientation{};
+        vector3 position{};
+        float spacing = 0.0f;
+        float swayPeriod = 0.0f;
+        bool banks = false;    // the slots lean into the turn towards a new goal
+        vector3 toGoal{};      // its direction, while they do
+        float maxBank = 0.0f;  // and the lean at full approach
+        float approachShare = 0.0f;
+    };
+
     void resizeSway();
     void updateSway(std::size_t slot);
-    float getBankAngle(const SlotTransform& place) const;
+    SlotFrame getSlotFrame() const;
+    SlotTransform getSlotTransform(std::size_t slot, const SlotFrame& frame) const;
+    float getBankAngle(const SlotTransform& place, const SlotFrame& frame) const;
     AABB getOccupiedSlotBounds() const;
 
     void queuePathToGoal();

@@ -119,17 +119,44 @@ vector3 Formation::getSlotOffset(std::size_t slot) const {
     return m_pattern->getSlots()[slot].offset * (ship ? ship->getShipStatic().formationSpacing : DefaultSpacing);
 }
 
+Formation::SlotFrame Formation::getSlotFrame() const {
+    SlotFrame frame;
+    frame.orientation = getOrientation();
+    frame.position = getPosition();
+    const Ship* first = getFirstShip();
+    frame.spacing = first ? first->getShipStatic().formationSpacing : DefaultSpacing;
+    frame.swayPeriod = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
+
+    // Slots lean into the turn towards the goal, less and less as it comes near.
+    const FormationController& controller = *m_formationController;
+    if (!controller.hasNewGoal() || !controller.m_enforceMaximumAngles)
+        return frame;
+    const vector3 toGoal = controller.getGoal().getPosition() - frame.position;
+    const float range = toGoal.length();
+    if (range <= 1.0f)
+        return frame;
+    frame.banks = true;
+    frame.toGoal = toGoal / range;
+    frame.maxBank = controller.getMaxBankingAmount();
+    frame.approachShare = controller.getApproachShare(range);
+    return frame;
+}
+
 Formation::SlotTransform Formation::getSlotTransform(std::size_t slot) const {
+    return getSlotTransform(slot, getSlotFrame());
+}
+
+Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const SlotFrame& frame) const {
     const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
-    const matrix3& frame = getOrientation();
-    vector3 offset = getSlotOffset(slot);
+    const matrix3& axes = frame.orientation;
+    vector3 offset = pattern.offset * frame.spacing;
     if (m_inverted)
         offset.x = -offset.x;
 
-    SlotTransform place{getPosition() + frame * offset, frame * pattern.forward, frame * pattern.up};
-    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place));
+    SlotTransform place{frame.position + axes * offset, axes * pattern.forward, axes * pattern.up};
+    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place, frame));
 
-    const float period = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
+    const float period = frame.swayPeriod;
     const float oldShare = period > 0.0f ? m_time[slot] / period : 0.0f;
     place.position += vector3::lerp(m_newoffsets[slot], m_offsets[slot], oldShare) * m_swayFactor;
     const float tilt = lerpFloat(m_newups[slot], m_ups[slot], oldShare) * m_swayFactor;
@@ -137,20 +164,13 @@ Formation::SlotTransform Formation::getSlotTransform(std::size_t slot) const {
     return place;
 }
 
-// Slots lean into the turn towards the goal, less and less as it comes near.
-float Formation::getBankAngle(const SlotTransform& place) const {
-    const FormationController& controller = *m_formationController;
-    if (!controller.hasNewGoal() || !controller.m_enforceMaximumAngles)
+float Formation::getBankAngle(const SlotTransform& place, const SlotFrame& frame) const {
+    if (!frame.banks)
         return 0.0f;
-    const vector3 toGoal = controller.getGoal().getPosition() - getPosition();
-    const float range = toGoal.length();
-    if (range <= 1.0f)
-        return 0.0f;
-    const vector3 direction = toGoal / range;
-    float lean = dot(cross(place.forward, place.up), direction);
-    if (dot(place.forward, direction) < 0.0f)
+    float lean = dot(cross(place.forward, place.up), frame.toGoal);
+    if (dot(place.forward, frame.toGoal) < 0.0f)
         lean = lean < 0.0f ? -1.0f : 1.0f;
-    return lean * controller.getMaxBankingAmount() * controller.getApproachShare(range);
+    return lean * frame.maxBank * frame.approachShare;
 }
 
 float Formation::getExtent() const {
@@ -234,12 +254,15 @@ void Formation::updateSway(std::size_t slot) {
 void Formation::updateShipGoals() {
     if (m_Ships.empty())
         return;
+    std::optional<SlotFrame> frame;  // reading the goal refreshes it, so not before a slot needs it
     for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
         updateSway(slot);
         Ship* ship = m_shipsFormationPosition[slot];
         if (!ship)
             continue;
-        const SlotTransform place = getSlotTransform(slot);
+        if (!frame)
+            frame = getSlotFrame();
+        const SlotTransform place = getSlotTransform(slot, *frame);
         DynamicPoint goal(place.position);
         goal.setOrientation(orientationOf(place));
         goal.setVelocity(getPointVelocity(m_pattern->getSlots()[slot].offset));
