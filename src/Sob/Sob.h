@@ -188,7 +188,8 @@ public:
 
     // Motion. An orientation's columns are the right, up and forward axes.
 
-    virtual const vector3& getPosition() const;
+    /// Read from the body for the kinds that a rigid body moves, which are nearly all; the others tell their own.
+    const vector3& getPosition() const { return m_bodyPosition ? *m_bodyPosition : getOwnPosition(); }
     virtual const matrix3& getOrientation() const;
     virtual const quaternion& getRotation() const;
     virtual const vector3& getVelocity() const;
@@ -281,6 +282,11 @@ public:
     void setLastRenderFrame(std::uint32_t frame) { m_lastRenderFrame = frame; }
 
 protected:
+    /// Where the object is when no body holds its position.
+    virtual const vector3& getOwnPosition() const;
+    /// The position that the object's body keeps for it, in a place that lasts as long as the body; null for none.
+    void setBodyPosition(const vector3* position) { m_bodyPosition = position; }
+
     /// A new object of the named type. A type that cannot be loaded is a fatal error that names it.
     Sob(SobType type, std::string_view staticName, bool registerNow);
     /// An empty object for a saved game to fill.
@@ -309,6 +315,7 @@ private:
     void saveVisual(SaveGameData& data) const;
     void loadVisual(SaveGameData& data);
 
+    const vector3* m_bodyPosition = nullptr;  // first, as it is read more often than anything else
     SobType m_sobType = SobType::Ship;
     SobID m_sobID;
     std::string m_sobName;

@@ -95,7 +95,7 @@ void restoreState(Collision::Proxy* proxy, const EntryState& state) {
 
 // Motion
 
-const vector3& Sob::getPosition() const {
+const vector3& Sob::getOwnPosition() const {
     return BodyAtRest.position;
 }
 

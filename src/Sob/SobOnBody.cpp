@@ -13,13 +13,17 @@ SobOnBody<Body>::SobOnBody(SobType type, std::string_view staticName, bool regis
 template <class Body>
 SobOnBody<Body>::SobOnBody(SobType type, bool registerNow) : Sob(type, registerNow) {}
 
+// The base may still ask for the position as it goes, when the body is gone.
 template <class Body>
-SobOnBody<Body>::~SobOnBody() = default;
+SobOnBody<Body>::~SobOnBody() {
+    setBodyPosition(nullptr);
+}
 
 template <class Body>
 void SobOnBody<Body>::removeFromWorld() {
     m_finalPosition = getPosition();
     getOrientation();  // the derived class keeps the final one
+    setBodyPosition(nullptr);
     m_body.reset();
     Sob::removeFromWorld();
 }
@@ -37,7 +41,7 @@ const BodyState& SobOnBody<Body>::previousState() const {
 }
 
 template <class Body>
-const vector3& SobOnBody<Body>::getPosition() const {
+const vector3& SobOnBody<Body>::getOwnPosition() const {
     return m_body ? m_body->getCurrentState().position : m_finalPosition;
 }
 

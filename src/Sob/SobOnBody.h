@@ -18,7 +18,6 @@ public:
 
     void removeFromWorld() override;
 
-    const vector3& getPosition() const override;
     const vector3& getVelocity() const override;
     const vector3& getAngularVelocity() const override;
     const vector3& getPreviousPosition() const override;
@@ -38,6 +37,7 @@ protected:
     /// For loading: the body comes from the file.
     SobOnBody(SobType type, bool registerNow);
 
+    const vector3& getOwnPosition() const override;
     /// At rest once the object has left the world.
     const BodyState& currentState() const;
     const BodyState& previousState() const;

@@ -45,7 +45,7 @@ void SobPointMass::removeFromWorld() {
     Sob::removeFromWorld();
 }
 
-const vector3& SobPointMass::getPosition() const {
+const vector3& SobPointMass::getOwnPosition() const {
     return m_pointMass ? m_pointMass->getCurrentState().position : getGeometricCentre();
 }
 

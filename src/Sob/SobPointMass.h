@@ -19,7 +19,7 @@ public:
     void reloadStatic() override;
     void removeFromWorld() override;
 
-    const vector3& getPosition() const override;
+    const vector3& getOwnPosition() const override;
     const vector3& getVelocity() const override;
     const vector3& getPreviousPosition() const override;
     const vector3& getPreviousVelocity() const override;

@@ -6,20 +6,33 @@
 
 #include <cstring>
 
-const SaveTable SobRigidBody::s_fields{"SobRigidBody",
-                                       Sob::s_fields,
-                                       {saveField<&SobRigidBody::m_body>("m_rigidBody", Deterministic | NotNull),
-                                        saveField<&SobRigidBody::m_latchedObjectID>("m_latchedObjectID", Deterministic),
-                                        saveField<&SobRigidBody::m_bLatched>("m_bLatched", Deterministic)}};
+const SaveTable SobRigidBody::s_fields{
+    "SobRigidBody",
+    Sob::s_fields,
+    {saveCustom<&SobRigidBody::saveBody, &SobRigidBody::loadBody>("m_rigidBody", Deterministic),
+     saveField<&SobRigidBody::m_latchedObjectID>("m_latchedObjectID", Deterministic),
+     saveField<&SobRigidBody::m_bLatched>("m_bLatched", Deterministic)}};
 
 SobRigidBody::SobRigidBody(SobType type, std::string_view staticName, bool registerNow)
     : SobOnBody(type, staticName, registerNow) {
+    setBodyPosition(&m_body->getPosition());
     updateWorldGeometry();
 }
 
 SobRigidBody::SobRigidBody(SobType type, bool registerNow) : SobOnBody(type, registerNow) {}
 
 SobRigidBody::~SobRigidBody() = default;
+
+void SobRigidBody::saveBody(SaveGameData& data) const {
+    data.write(m_body);
+}
+
+void SobRigidBody::loadBody(SaveGameData& data) {
+    setBodyPosition(nullptr);
+    data.read(m_body);
+    data.checkField(m_body != nullptr);
+    setBodyPosition(&m_body->getPosition());
+}
 
 bool SobRigidBody::update(float dt) {
     if (m_body && m_body->hasMoved())

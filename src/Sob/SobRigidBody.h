@@ -39,6 +39,9 @@ protected:
     SobRigidBody(SobType type, bool registerNow);
 
 private:
+    void saveBody(SaveGameData& data) const;
+    void loadBody(SaveGameData& data);
+
     SobID m_latchedObjectID;
     bool m_bLatched = false;
 

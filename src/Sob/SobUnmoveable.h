@@ -12,7 +12,7 @@ public:
 
     bool update(float dt) override { return false; }
 
-    const vector3& getPosition() const override { return m_position; }
+    const vector3& getOwnPosition() const override { return m_position; }
     const matrix3& getOrientation() const override { return m_orientation; }
     const quaternion& getRotation() const override { return m_cachedQuat; }
 

@@ -15,7 +15,7 @@ public:
     explicit Cloud(std::string_view type);
 
     bool isDeterministic() const override { return false; }
-    const vector3& getPosition() const override { return m_position; }
+    const vector3& getOwnPosition() const override { return m_position; }
     void setPosition(const vector3& position) override;
     float getRadius() const { return getBoundingRadius(); }
     void setRadius(float radius) { setBoundingSphere(m_position, radius); }

@@ -26,7 +26,7 @@ public:
 
     /// Ends a field that its ship no longer keeps up.
     bool update(float dt) override;
-    const vector3& getPosition() const override { return m_centre; }
+    const vector3& getOwnPosition() const override { return m_centre; }
     void onTransformChanged() override;
     void setSphere(const vector3& centre, float radius);
     void setPlayerIndex(int playerIndex) { m_playerIndex = playerIndex; }

@@ -27,7 +27,7 @@ public:
 
     const DustCloudStatic& getDustCloudStatic() const;
     bool update(float dt) override;
-    const vector3& getPosition() const override { return m_position; }
+    const vector3& getOwnPosition() const override { return m_position; }
     void setPosition(const vector3& position) override;
     void onTransformChanged() override;
     /// As drawn; it acts within a part of that.

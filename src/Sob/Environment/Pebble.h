@@ -20,7 +20,7 @@ public:
 
     const PebbleStatic& getPebbleStatic() const;
     bool isDeterministic() const override { return false; }
-    const vector3& getPosition() const override { return m_position; }
+    const vector3& getOwnPosition() const override { return m_position; }
     void setPosition(const vector3& position) override;
 
     void draw(const Camera& camera, bool inSensorsManager);

@@ -11,8 +11,9 @@ struct matrix3;
 /// A position and a rotation driven by accelerations; the body has no mass of its own.
 ///
 /// It keeps the state before the last step beside the current one, for collision sweeps. Setters change the current
-/// state only. The current state always lies first, where the position is read from more than anything else in a
-/// step; files keep the two states in the order in which they took turns, told by `m_currentIsZero`.
+/// state only. The current state stays in one place for the body's life, so that the object that it moves can read
+/// its position without asking; files keep the two states in the order in which they took turns, told by
+/// `m_currentIsZero`.
 class RigidBody final : public PhysicsObject {
 public:
     explicit RigidBody(bool registerNow = true);
