@@ -9,6 +9,20 @@ namespace {
 
 std::unique_ptr<PhysicsEngine> s_instance;
 
+// The objects lie apart in memory, and a step is soon over, so they are fetched a few objects ahead, and what their
+// steps read outside themselves a little later, once the object itself has arrived.
+constexpr std::size_t kCacheLine = 64;
+constexpr std::size_t kObjectLines = 4;
+constexpr std::size_t kHintLines = 2;
+constexpr std::size_t kObjectsAhead = 8;
+constexpr std::size_t kHintsAhead = 4;
+
+void fetchEarly(const void* place, std::size_t lines) {
+    const auto* bytes = static_cast<const char*>(place);
+    for (std::size_t line = 0; line < lines; ++line)
+        __builtin_prefetch(bytes + line * kCacheLine);
+}
+
 }  // namespace
 
 const SaveTable PhysicsObject::s_fields{
@@ -73,9 +87,16 @@ void PhysicsEngine::remove(PhysicsObject& object) {
 }
 
 void PhysicsEngine::step(float dt) {
-    for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i)
+    // The list is read afresh for each object, as a step may end objects.
+    for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i) {
+        if (i + kObjectsAhead < m_deterministicObjects.size())
+            fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectLines);
+        if (i + kHintsAhead < m_deterministicObjects.size())
+            if (const void* hint = m_deterministicObjects[i + kHintsAhead]->getStepHint())
+                fetchEarly(hint, kHintLines);
         if (PhysicsObject& object = *m_deterministicObjects[i]; object.isSimulationEnabled())
             object.update(dt);
+    }
 }
 
 void PhysicsEngine::registerForSave() {

@@ -20,12 +20,18 @@ public:
     bool isSimulationEnabled() const { return m_simulationEnabled; }
     void setSimulationEnabled(bool enabled) { m_simulationEnabled = enabled; }
 
+    /// What the step reads first outside the object, so that the engine can fetch it from memory in time. Only a
+    /// hint: it may be null, or even out of date.
+    const void* getStepHint() const { return m_stepHint; }
+
 protected:
     explicit PhysicsObject(bool registerNow) : SaveObject(registerNow) {}
+    void setStepHint(const void* hint) { m_stepHint = hint; }
 
 private:
     friend class PhysicsEngine;
 
     bool m_simulationEnabled = true;
     std::size_t m_engineSlot = 0;  // where the engine lists it, so that removal needs no search
+    const void* m_stepHint = nullptr;
 };

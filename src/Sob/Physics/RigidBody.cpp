@@ -107,17 +107,20 @@ void RigidBody::attachController(RigidBodyController& controller) {
         controller.m_rigidBody->detachController(controller);
     m_controllers.push_back(&controller);
     controller.m_rigidBody = this;
+    setStepHint(m_controllers.front());
 }
 
 void RigidBody::detachController(RigidBodyController& controller) {
     if (std::erase(m_controllers, &controller) > 0)
         controller.m_rigidBody = nullptr;
+    setStepHint(m_controllers.empty() ? nullptr : m_controllers.front());
 }
 
 void RigidBody::detachAllControllers() {
     for (RigidBodyController* controller : m_controllers)
         controller->m_rigidBody = nullptr;
     m_controllers.clear();
+    setStepHint(nullptr);
 }
 
 // Written as the pair that takes turns, whichever place holds the current state, so that files stay as they were.
