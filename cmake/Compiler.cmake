@@ -2,6 +2,7 @@
 
 set(VKR_FLAGS "-O2" CACHE STRING "Optimisation and debugging flags; the presets set them")
 set(VKR_SANITIZERS "" CACHE STRING "Value of -fsanitize=, or empty")
+option(VKR_LTO "Optimise across files when linking (the release build)" OFF)
 
 set(CMAKE_RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
 set(CMAKE_LIBRARY_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin)
@@ -14,6 +15,10 @@ list(APPEND VKR_CODE_FLAGS
     -std=c++20 -fPIC -pthread -fno-semantic-interposition -fvisibility-inlines-hidden
     -ffp-contract=off -fno-math-errno -fwrapv)  # every peer must compute the same bits
 add_link_options(-fuse-ld=mold -pthread)
+if(VKR_LTO)  # no change to a result: the same flags for floating point hold across files
+    list(APPEND VKR_CODE_FLAGS -flto=thin)
+    add_link_options(-flto=thin -Wl,--thinlto-jobs=3)
+endif()
 if(VKR_SANITIZERS)
     list(APPEND VKR_CODE_FLAGS -fsanitize=${VKR_SANITIZERS} -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${VKR_SANITIZERS})

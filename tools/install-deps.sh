@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
     # building
-    clang-16 libclang-rt-16-dev llvm-16 libstdc++-12-dev cmake ninja-build make ccache mold pkgconf clang-format git
+    clang-16 libclang-rt-16-dev llvm-16 llvm-16-linker-tools libstdc++-12-dev cmake ninja-build make ccache mold pkgconf clang-format git
     # libraries
     libsdl2-dev libepoxy-dev liblua5.1-0-dev libsleef-dev libzip-dev zlib1g-dev libmd-dev libjpeg62-turbo-dev
     libfreetype-dev libfontconfig-dev
