@@ -98,6 +98,8 @@ Selection::Selection(std::uint32_t flags) : m_flags(flags) {}
 
 Selection::Selection(std::uint32_t flags, const Selection& other) : m_flags(flags) {
     m_list.reserve(other.size());
+    if (!hasFlag(Untracked))
+        m_tickets.reserve(other.size());
     appendSelection(other);
 }
 
@@ -161,7 +163,18 @@ void Selection::add(Sob* sob) {
 }
 
 void Selection::append(Sob* sob) {
+    if (!m_mayRepeat && mayAlreadyHold(sob))
+        m_mayRepeat = true;
     store(end(), sob);
+}
+
+// Cheap, and never false for a member.
+bool Selection::mayAlreadyHold(const Sob* sob) const {
+    if (empty())
+        return false;
+    if (m_index)
+        return m_index->contains(sob);
+    return size() > kLongestUnindexed || std::ranges::find(m_list, sob) != m_list.end();
 }
 
 void Selection::insertAt(const_iterator position, Sob* sob) {
@@ -170,12 +183,13 @@ void Selection::insertAt(const_iterator position, Sob* sob) {
 }
 
 void Selection::store(const_iterator position, Sob* sob) {
+    const auto place = position - begin();
     if (m_index)
-        m_index->added(sob, static_cast<std::size_t>(position - begin()));
+        m_index->added(sob, static_cast<std::size_t>(place));
     m_list.insert(position, sob);
     if (hasFlag(Untracked))
         return;
-    track(sob);
+    m_tickets.insert(m_tickets.begin() + place, track(sob));
     announceAdded(sob);
 }
 
@@ -192,26 +206,45 @@ Selection::const_iterator Selection::erase(const_iterator position) {
         return position;
     const auto place = static_cast<std::size_t>(position - begin());
     Sob* sob = *position;
-    if (!hasFlag(Untracked))
-        untrack(sob);
+    const bool tracked = !hasFlag(Untracked);
+    if (tracked)
+        untrack(place);
     if (hasFlag(Ordered)) {
         m_list.erase(position);
+        if (tracked)
+            m_tickets.erase(m_tickets.begin() + static_cast<std::ptrdiff_t>(place));
     } else {
         m_list[place] = m_list.back();
         if (m_index)
             m_index->moved(m_list[place], place);
         m_list.pop_back();
+        if (tracked) {
+            m_tickets[place] = m_tickets.back();
+            m_tickets.pop_back();
+        }
     }
     if (m_index)
         m_index->removed(sob);
+    if (empty())
+        m_mayRepeat = false;
     announceRemoved(sob);
     return begin() + static_cast<std::ptrdiff_t>(std::min(place, size()));
 }
 
+// From the back, in the order that observers have always heard. Where nobody listens, the members just leave.
 void Selection::clear() {
     m_index.reset();
-    while (!empty())
-        erase(end() - 1);
+    if (!m_observers.empty()) {
+        while (!empty())
+            erase(end() - 1);
+        return;
+    }
+    if (!hasFlag(Untracked))
+        for (std::size_t place = size(); place-- > 0;)
+            untrack(place);
+    m_list.clear();
+    m_tickets.clear();
+    m_mayRepeat = false;
 }
 
 void Selection::addSelection(const Selection& other) {
@@ -220,8 +253,12 @@ void Selection::addSelection(const Selection& other) {
 }
 
 void Selection::appendSelection(const Selection& other) {
+    // Nobody can add to an empty selection that nobody observes while it is filled, so it repeats what `other` does.
+    const bool copy = empty() && &other != this && m_observers.empty();
+    if (copy)
+        m_mayRepeat = other.m_mayRepeat;
     for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i)
-        append(other[i]);
+        copy ? store(end(), other[i]) : append(other[i]);
 }
 
 void Selection::removeSelection(const Selection& other) {
@@ -237,16 +274,25 @@ void Selection::setFromSquadrons(const SquadronList& squadrons) {
 
 // Tracking and observers
 
-void Selection::track(Sob* sob) {
-    sob->getTrackingSelections().push_back(this);
+TrackingList::Ticket Selection::track(Sob* sob) {
+    return sob->getTrackingSelections().add(this);
 }
 
 // Keeps the order: a dying sob leaves its selections in it, and the interface's must not reshuffle the simulation's.
-void Selection::untrack(Sob* sob) {
-    std::vector<Selection*>& selections = sob->getTrackingSelections();
-    const auto found = std::find(selections.rbegin(), selections.rend(), this);
-    if (found != selections.rend())
-        selections.erase(std::next(found).base());
+// A member that is here more than once leaves the latest of our entries, so that it keeps its place among the others
+// for as long as it stays.
+void Selection::untrack(std::size_t place) {
+    TrackingList& trackers = m_list[place]->getTrackingSelections();
+    if (m_mayRepeat)
+        trackers.removeLatestOf(this);
+    else
+        trackers.remove(this, m_tickets[place]);
+}
+
+void Selection::untrackAll() {
+    for (std::size_t place = 0; place < size(); ++place)
+        untrack(place);
+    m_tickets.clear();
 }
 
 void Selection::storeFlags(std::uint32_t flags, bool announce) {
@@ -254,8 +300,13 @@ void Selection::storeFlags(std::uint32_t flags, bool announce) {
     m_flags = flags;
     if (wasTracked == !hasFlag(Untracked))
         return;
-    for (Sob* sob : m_list)
-        wasTracked ? untrack(sob) : track(sob);
+    if (wasTracked) {
+        untrackAll();
+    } else {
+        m_tickets.clear();
+        for (Sob* sob : m_list)
+            m_tickets.push_back(track(sob));
+    }
     if (announce)
         for (Sob* sob : snapshot())
             wasTracked ? announceRemoved(sob) : announceAdded(sob);

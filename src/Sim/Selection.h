@@ -2,6 +2,7 @@
 
 #include "Math/Vector.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/TrackingList.h"
 
 #include <algorithm>
 #include <cstddef>
@@ -141,15 +142,19 @@ private:
     void storeFlags(std::uint32_t flags, bool announce);
     void announceAdded(Sob* sob);
     void announceRemoved(Sob* sob);
-    void track(Sob* sob);
-    void untrack(Sob* sob);
+    bool mayAlreadyHold(const Sob* sob) const;
+    TrackingList::Ticket track(Sob* sob);
+    void untrack(std::size_t place);
+    void untrackAll();
     void saveMembers(SaveGameData& data) const;
     void loadMembers(SaveGameData& data);
     void saveFlags(SaveGameData& data) const;
     void loadFlags(SaveGameData& data);
 
     std::vector<Sob*> m_list;
+    std::vector<TrackingList::Ticket> m_tickets;  // by place, while tracked: each member's entry in its tracking list
     std::uint32_t m_flags = 0;
+    bool m_mayRepeat = false;  // a member may be here more than once; until emptied, its tickets are not used
     std::vector<Observer*> m_observers;
     mutable std::unique_ptr<Index> m_index;  // made by the first search of a long selection
 };

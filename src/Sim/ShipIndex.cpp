@@ -61,9 +61,14 @@ void ShipIndex::erase(const Entry& entry) {
     m_trees[entry.owner].erase(entry.handle);
 }
 
+ShipIndex::Entry* ShipIndex::entryOf(const Sob& ship) {
+    const std::uint32_t place = ship.getShipIndexPlace();
+    return place < m_entryAt.size() && m_ships[place] == &ship ? &m_entryAt[place] : nullptr;
+}
+
 void ShipIndex::sobAdded(Sob* sob) {
     const auto place = static_cast<std::uint32_t>(m_entryAt.size());
-    m_placeOfShip[sob] = place;
+    sob->setShipIndexPlace(place);
     m_entryAt.push_back(insert(*sob, place));
     m_avoidanceAt.push_back(0);
     m_avoidanceStale = true;  // a loaded ship may not know its type yet
@@ -71,14 +76,15 @@ void ShipIndex::sobAdded(Sob* sob) {
 
 // As in the list itself, the last one fills the gap.
 void ShipIndex::sobRemoved(Sob* sob) {
-    const std::uint32_t place = m_placeOfShip.extract(sob).mapped();
+    const std::uint32_t place = sob->getShipIndexPlace();
+    sob->setShipIndexPlace(~0u);
     erase(m_entryAt[place]);
     const auto last = static_cast<std::uint32_t>(m_entryAt.size() - 1);
     if (place != last) {
         const Entry moved = m_entryAt[last];
         m_entryAt[place] = moved;
         m_placeOf[moved.owner][moved.handle] = place;
-        m_placeOfShip[m_ships[place]] = place;
+        m_ships[place]->setShipIndexPlace(place);
         m_avoidanceAt[place] = m_avoidanceAt[last];
     }
     m_entryAt.pop_back();
@@ -88,19 +94,14 @@ void ShipIndex::sobRemoved(Sob* sob) {
 void ShipIndex::onShipMoved(const Sob& ship) {
     if (m_stale)
         return;
-    if (const auto found = m_placeOfShip.find(&ship); found != m_placeOfShip.end()) {
-        const Entry& entry = m_entryAt[found->second];
-        m_trees[entry.owner].move(entry.handle, boundsOf(ship));
-    }
+    if (const Entry* entry = entryOf(ship))
+        m_trees[entry->owner].move(entry->handle, boundsOf(ship));
 }
 
 void ShipIndex::onOwnerChanged(const Sob& ship) {
-    if (const auto found = m_placeOfShip.find(&ship); found != m_placeOfShip.end()) {
-        Entry& entry = m_entryAt[found->second];
-        if (entry.owner == ownerOf(ship))
-            return;
-        erase(entry);
-        entry = insert(ship, found->second);
+    if (Entry* entry = entryOf(ship); entry && entry->owner != ownerOf(ship)) {
+        erase(*entry);
+        *entry = insert(ship, ship.getShipIndexPlace());
     }
 }
 

@@ -4,7 +4,6 @@
 #include "Sob/Collision/BoxTree.h"
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 class Ship;
@@ -12,7 +11,8 @@ class Ship;
 /// Finds the ships of a list that are near a point, or that others steer round, in the list's order, without walking
 /// all of it.
 ///
-/// Each owner's ships have a tree of their own, as most searches want only an enemy's or only a friend's.
+/// Each owner's ships have a tree of their own, as most searches want only an enemy's or only a friend's. Each ship
+/// remembers its place in the list, so there is one index at a time.
 class ShipIndex final : private Selection::Observer {
 public:
     /// Bit 0 stands for the ships of no player, bit i + 1 for those of player i. Ships whose owner has an index
@@ -49,14 +49,15 @@ private:
     void refresh();
     Entry insert(const Sob& ship, std::uint32_t place);
     void erase(const Entry& entry);
+    /// Null for a ship that is not in the list.
+    Entry* entryOf(const Sob& ship);
 
     Selection& m_ships;
-    std::vector<BoxTree> m_trees;                                 // by owner
-    std::vector<std::vector<std::uint32_t>> m_placeOf;            // by owner and handle
-    std::unordered_map<const Sob*, std::uint32_t> m_placeOfShip;  // only ever asked, never walked
-    std::vector<Entry> m_entryAt;                                 // by place in the list
-    std::vector<std::int32_t> m_avoidanceAt;                      // by place: the numbers of the avoidance families
-    bool m_avoidanceStale = true;                                 // types do not change, but ships come
+    std::vector<BoxTree> m_trees;                       // by owner
+    std::vector<std::vector<std::uint32_t>> m_placeOf;  // by owner and handle
+    std::vector<Entry> m_entryAt;                       // by place in the list
+    std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families
+    bool m_avoidanceStale = true;                       // types do not change, but ships come
     bool m_stale = true;
 
     std::vector<BoxTree::Handle> m_found;

@@ -228,8 +228,8 @@ void Sob::setDetachedBy(SobFlag flag, bool on) {
 }
 
 void Sob::removeFromWorld() {
-    while (!m_trackingSelections.empty())
-        m_trackingSelections.front()->remove(this);
+    while (Selection* selection = m_trackingSelections.front())
+        selection->remove(this);
     destroyCollisionEntries();
 }
 

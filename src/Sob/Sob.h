@@ -6,6 +6,7 @@
 #include "Math/Vector.h"
 #include "Sim/InterpolSobData.h"
 #include "Sim/Save/SaveObject.h"
+#include "Sim/TrackingList.h"
 #include "Sob/SobFlags.h"
 #include "Sob/SobID.h"
 #include "Sob/SobType.h"
@@ -125,7 +126,10 @@ public:
     void retire();
 
     /// The selections that track this object, one entry for each membership. Kept by Selection.
-    std::vector<Selection*>& getTrackingSelections() { return m_trackingSelections; }
+    TrackingList& getTrackingSelections() { return m_trackingSelections; }
+    /// Where the universe's ship index keeps this object in its list. Kept by ShipIndex.
+    std::uint32_t getShipIndexPlace() const { return m_shipIndexPlace; }
+    void setShipIndexPlace(std::uint32_t place) { m_shipIndexPlace = place; }
 
     // Synchronised flags
 
@@ -324,10 +328,11 @@ private:
     float m_currentHealth = 100.0f;
     Visibility m_visibility;
     Visibility* m_effectiveVisibility = &m_visibility;
-    std::vector<Selection*> m_trackingSelections;
+    TrackingList m_trackingSelections;
 
     vector3 m_geometricCentre{};
     float m_boundingRadius = 0.0f;
+    std::uint32_t m_shipIndexPlace = ~0u;
     AABB m_worldBox{};
     OBB m_worldOBB{};
     capsule m_avoidanceCapsule{};

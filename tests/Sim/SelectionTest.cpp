@@ -1,8 +1,14 @@
 #include "Sim/Selection.h"
 
 #include "Sim/RandomStream.h"
+#include "Sim/SobFactory.h"
+#include "Sim/Universe.h"
+#include "Sob/Volume.h"
+#include "Support/Game/TestGame.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
 
 namespace {
 
@@ -25,7 +31,101 @@ struct CountingObserver final : Selection::Observer {
     Selection* leaves = nullptr;
 };
 
+/// Hears which selection each object leaves.
+struct LeavingObserver final : Selection::Observer {
+    void sobAdded(Sob*) override {}
+    void sobRemoved(Sob* sob) override { heard->emplace_back(sob, number); }
+
+    std::vector<std::pair<Sob*, int>>* heard = nullptr;
+    int number = 0;
+};
+
 }  // namespace
+
+// Each object's list of the selections that track it, kept as simply as can be: a membership joins at the end, and
+// leaving takes the selection's latest entry. A dying object leaves them from the front.
+TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
+    TestGame game;
+    game.start();
+    RandomStream random;
+    constexpr int kSelections = 24;
+    constexpr int kObjects = 3;
+    for (int round = 0; round < 40; ++round) {
+        std::vector<std::pair<Sob*, int>> heard;
+        std::vector<std::unique_ptr<Selection>> selections;
+        std::vector<LeavingObserver> observers(kSelections);
+        for (int number = 0; number < kSelections; ++number) {
+            selections.push_back(std::make_unique<Selection>(number % 3 == 0 ? Selection::Ordered : 0u));
+            observers[number].heard = &heard;
+            observers[number].number = number;
+            if (number % 4 != 0)  // the others clear without anyone listening
+                selections.back()->addObserver(&observers[number]);
+        }
+        std::vector<Sob*> objects;
+        std::map<Sob*, std::vector<int>> expected;
+        for (int i = 0; i < kObjects; ++i)
+            objects.push_back(SobFactory::add(std::make_unique<Point>("here", vector3(1, 2, 3))));
+        const auto leave = [&](Sob* sob, int number) {
+            std::vector<int>& list = expected[sob];
+            list.erase(std::prev(std::ranges::find(list.rbegin(), list.rend(), number).base()));
+        };
+
+        for (int step = 0; step < 600; ++step) {
+            const int number = static_cast<int>(random.randRange(0, kSelections - 1));
+            Selection& selection = *selections[number];
+            Sob* sob = objects[random.randRange(0, kObjects - 1)];
+            const bool tracked = !selection.hasFlag(Selection::Untracked);
+            const std::uint32_t action = random.randRange(0, 99);
+            if (action < 40) {
+                if (tracked && !selection.contains(sob))
+                    expected[sob].push_back(number);
+                selection.add(sob);
+            } else if (action < 48) {
+                if (tracked)
+                    expected[sob].push_back(number);
+                selection.append(sob);
+            } else if (action < 80) {
+                if (tracked && selection.contains(sob))
+                    leave(sob, number);
+                selection.remove(sob);
+            } else if (action < 90) {
+                if (tracked)
+                    for (Sob* member : selection)
+                        leave(member, number);
+                selection.clear();
+            } else if (tracked) {
+                for (Sob* member : selection)
+                    leave(member, number);
+                selection.setFlag(Selection::Untracked);
+            } else {
+                for (Sob* member : selection)
+                    expected[member].push_back(number);
+                selection.clearFlag(Selection::Untracked);
+            }
+        }
+
+        heard.clear();
+        for (Sob* sob : objects) {
+            sob->dieNow();
+            game.universe().queueSobRemoval(*sob);
+        }
+        game.step();
+        for (Sob* sob : objects) {
+            std::vector<int> order;
+            for (std::vector<int>& list = expected[sob]; !list.empty(); leave(sob, order.back()))
+                order.push_back(list.front());
+            std::erase_if(order, [](int number) { return number % 4 == 0; });
+            std::vector<int> heardOrder;
+            for (const auto& [leaving, number] : heard)
+                if (leaving == sob)
+                    heardOrder.push_back(number);
+            ASSERT_EQ(heardOrder, order) << "round " << round;
+        }
+        for (const auto& selection : selections)
+            if (!selection->hasFlag(Selection::Untracked))
+                EXPECT_TRUE(selection->empty()) << "round " << round;
+    }
+}
 
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     for (const bool ordered : {false, true}) {

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class Selection;
+
+/// The tracked selections that hold one object, one entry for each membership, in the order in which they took it.
+///
+/// A dying object leaves them in that order, so removal keeps it. Removal does not shift the list: it leaves a gap,
+/// and the gaps are closed up, in order, once they outnumber the entries. add() returns the entry's place, which a
+/// selection hands back to remove it; the entry is found there at once unless the list has been closed up since,
+/// and otherwise found below it.
+class TrackingList {
+public:
+    using Ticket = std::uint32_t;
+
+    Ticket add(Selection* selection) {
+        m_entries.push_back(selection);
+        ++m_size;
+        return static_cast<Ticket>(m_entries.size() - 1);
+    }
+    /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
+    void remove(const Selection* selection, Ticket ticket);
+    /// Removes the selection's latest entry, if it has one.
+    void removeLatestOf(const Selection* selection);
+
+    /// The earliest entry; null when there is none.
+    Selection* front() const { return m_first < m_entries.size() ? m_entries[m_first] : nullptr; }
+    bool empty() const { return m_size == 0; }
+    std::size_t size() const { return m_size; }
+
+private:
+    void removeAt(std::size_t place);
+    void closeUp();
+
+    std::vector<Selection*> m_entries;  // null in a gap; the last is never a gap
+    std::size_t m_first = 0;            // nor any before it
+    std::size_t m_size = 0;
+};
