@@ -27,6 +27,26 @@ namespace {
 constexpr int kAxisX = 0;
 constexpr int kAxisZ = 2;
 constexpr int kPlaceBits = 32;
+/// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
+constexpr std::size_t kMovesPerStop = 8;
+
+template <class Item>
+bool sortNearlySorted(Item* first, Item* last) {
+    std::size_t movesLeft = kMovesPerStop * static_cast<std::size_t>(last - first) + 64;
+    for (Item* next = first + 1; next < last; ++next) {
+        const Item moving = *next;
+        Item* place = next;
+        for (; place != first && moving < place[-1]; --place) {
+            *place = place[-1];
+            if (--movesLeft == 0) {
+                place[-1] = moving;
+                return false;
+            }
+        }
+        *place = moving;
+    }
+    return true;
+}
 
 bool wantToMeet(const Proxy& a, const Proxy& b) {
     if (a.group != 0 && a.group == b.group)
@@ -59,15 +79,53 @@ Span::Stop Span::stopOf(BoxTree::Handle handle, int axis) const {
     return {m_tree.getBox(handle).min[axis], m_proxies[handle]->rank, handle};
 }
 
+// Sorts the boxes along the axis into m_stops, starting from the order of the last sweep along it. As no two boxes
+// compare equal, there is only one sorted order, however it is reached; where two do, the plain sort of the boxes
+// in the order of their handles decides.
+void Span::lineUp(int axis) {
+    std::vector<BoxTree::Handle>& order = m_sweptOrder[axis == kAxisX ? 0 : 1];
+    m_stops.clear();
+    m_lined.assign(m_proxies.size(), 0);
+    for (const BoxTree::Handle handle : order)
+        if (handle < m_proxies.size() && m_proxies[handle] && !m_lined[handle]) {
+            m_lined[handle] = 1;
+            m_stops.push_back(stopOf(handle, axis));
+        }
+    const std::size_t kept = m_stops.size();
+    for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
+        if (m_proxies[handle] && !m_lined[handle])
+            m_stops.push_back(stopOf(handle, axis));
+
+    Stop* const first = m_stops.data();
+    Stop* const middle = first + kept;
+    Stop* const last = first + m_stops.size();
+    if (!sortNearlySorted(first, middle))
+        std::sort(first, middle);
+    if (middle != last) {
+        std::sort(middle, last);
+        m_merged.resize(m_stops.size());
+        std::merge(first, middle, middle, last, m_merged.data());
+        m_stops.swap(m_merged);
+    }
+    if (std::adjacent_find(m_stops.begin(), m_stops.end(), [](const Stop& a, const Stop& b) { return !(a < b); }) !=
+        m_stops.end()) {
+        m_stops.clear();
+        for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
+            if (m_proxies[handle])
+                m_stops.push_back(stopOf(handle, axis));
+        std::sort(m_stops.begin(), m_stops.end());
+    }
+
+    order.clear();
+    for (const Stop& stop : m_stops)
+        order.push_back(stop.handle);
+}
+
 // Lines the boxes up along the axis and returns how many pairs of them overlap on it.
 std::int64_t Span::sweep(int axis) {
-    m_stops.clear();
-    for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
-        if (m_proxies[handle])
-            m_stops.push_back(stopOf(handle, axis));
+    lineUp(axis);
     Stop* const first = m_stops.data();
     Stop* const last = first + m_stops.size();
-    std::sort(first, last);
 
     m_placeInSweep.resize(m_proxies.size());
     std::int64_t overlapping = 0;

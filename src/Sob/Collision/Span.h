@@ -51,6 +51,7 @@ private:
 
     Stop stopOf(BoxTree::Handle handle, int axis) const;
     std::int64_t sweep(int axis);
+    void lineUp(int axis);
     template <class Test>
     void query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const;
 
@@ -65,6 +66,11 @@ private:
     mutable std::vector<BoxTree::Handle> m_found;
     mutable std::vector<Stop> m_stops;
     std::vector<std::uint32_t> m_placeInSweep;  // by handle
+    // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
+    // in a step.
+    std::vector<BoxTree::Handle> m_sweptOrder[2];
+    std::vector<std::uint8_t> m_lined;  // by handle
+    std::vector<Stop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
 };
