@@ -168,13 +168,15 @@ void Selection::append(Sob* sob) {
     store(end(), sob);
 }
 
-// Cheap, and never false for a member.
+// Only as far as it is cheap to know: a long selection without an index takes the caller at its word. Should the word
+// be broken, the member's tracking list still stays whole, only the order in which it leaves its selections may
+// differ.
 bool Selection::mayAlreadyHold(const Sob* sob) const {
     if (empty())
         return false;
     if (m_index)
         return m_index->contains(sob);
-    return size() > kLongestUnindexed || std::ranges::find(m_list, sob) != m_list.end();
+    return size() <= kLongestUnindexed && std::ranges::find(m_list, sob) != m_list.end();
 }
 
 void Selection::insertAt(const_iterator position, Sob* sob) {

@@ -11,9 +11,16 @@ constexpr std::size_t kSpareGaps = 16;
 
 }  // namespace
 
-// Closing up only moves entries down.
+// Closing up only moves entries down. Above is only looked at for a selection that holds the object more than once
+// without knowing it, which may have taken the lower entry already.
 void TrackingList::remove(const Selection* selection, Ticket ticket) {
-    for (std::size_t place = std::min(std::size_t{ticket} + 1, m_entries.size()); place-- > m_first;)
+    const std::size_t start = std::min(std::size_t{ticket} + 1, m_entries.size());
+    for (std::size_t place = start; place-- > m_first;)
+        if (m_entries[place] == selection) {
+            removeAt(place);
+            return;
+        }
+    for (std::size_t place = start; place < m_entries.size(); ++place)
         if (m_entries[place] == selection) {
             removeAt(place);
             return;
@@ -27,6 +34,10 @@ void TrackingList::removeLatestOf(const Selection* selection) {
             removeAt(place);
             return;
         }
+}
+
+std::size_t TrackingList::count(const Selection* selection) const {
+    return static_cast<std::size_t>(std::count(m_entries.begin(), m_entries.end(), selection));
 }
 
 void TrackingList::removeAt(std::size_t place) {

@@ -28,6 +28,8 @@ public:
 
     /// The earliest entry; null when there is none.
     Selection* front() const { return m_first < m_entries.size() ? m_entries[m_first] : nullptr; }
+    /// How many entries the selection has.
+    std::size_t count(const Selection* selection) const;
     bool empty() const { return m_size == 0; }
     std::size_t size() const { return m_size; }
 

@@ -197,10 +197,10 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
             EXPECT_EQ(targets.hasFlag(Selection::Ordered), (flags & Selection::Ordered) != 0);
             if ((flags & Selection::Untracked) == 0)
                 for (Sob* sob : targets)
-                    EXPECT_EQ(std::ranges::count(sob->getTrackingSelections(), &targets), 1);
+                    EXPECT_EQ(sob->getTrackingSelections().count(&targets), 1u);
             for (Sob* sob : start)
                 if (!targets.contains(sob))
-                    EXPECT_EQ(std::ranges::count(sob->getTrackingSelections(), &targets), 0);
+                    EXPECT_EQ(sob->getTrackingSelections().count(&targets), 0u);
         }
     }
 }
