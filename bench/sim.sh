@@ -5,7 +5,8 @@
 #
 # Usage: bench/sim.sh [BUILD_FOLDER] (default build/release). CORE (default the last), SAVE_CORES (default the four
 # last, or all of them on a smaller machine) and SIM_STEPS (default 300, the steps measured of each battle) may be set
-# in the environment.
+# in the environment, and RUNS (default 3): each battle but battle10000 is played that many times and the quickest run
+# counts, as other work on the machine only ever slows a run down.
 set -eu
 
 build=${1:-build/release}
@@ -13,6 +14,7 @@ match="$build/bin/vkr-match"
 core=${CORE:-$(($(nproc) - 1))}
 save_cores=${SAVE_CORES:-$(($(nproc) > 4 ? $(nproc) - 4 : 0))-$(($(nproc) - 1))}
 steps=${SIM_STEPS:-300}
+runs=${RUNS:-3}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 
@@ -21,20 +23,27 @@ field() {
     sed -n "s/.*[ :]$1=\([^ ]*\).*/\1/p" "$2" | tail -n 1
 }
 
-# Plays the level $1 for $2 steps on the core, with the further options given; the output is in $scratch/$1.out.
+# Plays the level $1 for $2 steps on the core $3 times and keeps the output of the quickest run in $scratch/$1.out.
 play() {
-    level=$1 count=$2
-    shift 2
-    taskset -c "$core" "$match" --level "$level" --steps "$count" --timings "$@" >"$scratch/$level.out"
+    level=$1 count=$2 times=$3
+    best=
+    for run in $(seq "$times"); do
+        taskset -c "$core" "$match" --level "$level" --steps "$count" --timings >"$scratch/run.out"
+        mean=$(field step_mean_ms "$scratch/run.out")
+        if [ -z "$best" ] || awk "BEGIN { exit !($mean < $best) }"; then
+            best=$mean
+            cp "$scratch/run.out" "$scratch/$level.out"
+        fi
+    done
 }
 
-echo "Simulation, $steps steps on core $core of $(nproc), saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
+echo "Simulation, $steps steps on core $core of $(nproc), the quickest of $runs runs, saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
 echo
 echo "| level | ships | ships left | ms a step | slowest step, ms | times battle1000 | max RSS, MB | checksum |"
 echo "|---|---:|---:|---:|---:|---:|---:|---|"
 for level in battle500 battle1000 battle4000 battle10000; do
     taskset -c "$core" "$match" --level "$level" --steps 0 >"$scratch/start.out"
-    play "$level" "$steps"
+    if [ "$level" = battle10000 ]; then play "$level" "$steps" 1; else play "$level" "$steps" "$runs"; fi
     out=$scratch/$level.out
     mean=$(field step_mean_ms "$out")
     [ "$level" = battle1000 ] && reference=$mean
