@@ -82,4 +82,18 @@ TEST(PathFinder, NoPathEntersAnyOfARowOfTurnedBoxes) {
     }
 }
 
+TEST(PathFinder, JoinedObstaclesBlockAllTheyCoverAndTheOthersStay) {
+    // The way round the first runs into the second, which is taller: one box holds both, and more than either.
+    PathFinder finder(10);
+    finder.addObstacle({{-100, 0, 1000}, {}, vector3(150, 150, 300) / 1.2f}, {}, {}, 0);
+    finder.addObstacle({{155, 0, 1000}, {}, vector3(150, 400, 320) / 1.2f}, {}, {}, 0);
+    finder.addObstacle(cube({0, 0, 5000}, 100), {}, {}, 0);
+    ASSERT_FALSE(finder.isSegmentBlocked({-200, 300, 990}, {-200, 300, 1010}));
+
+    finder.joinObstaclesInTheWay({}, {0, 0, 2000});
+    EXPECT_TRUE(finder.isSegmentBlocked({-200, 300, 990}, {-200, 300, 1010}));
+    EXPECT_TRUE(finder.isSegmentBlocked({0, 0, 4990}, {0, 0, 5010}));
+    EXPECT_FALSE(finder.isSegmentBlocked({0, 0, 3000}, {0, 0, 3500}));
+}
+
 }  // namespace

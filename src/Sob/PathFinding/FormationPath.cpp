@@ -48,8 +48,9 @@ public:
           m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        std::vector<Ship*> ships;
+        static std::vector<Ship*> ships;  // kept for its room: plans come many a step
         Universe::instance().findShipsToAvoid(lowestLevel, ships);
+        m_finder.reserveObstacles(ships.size());
         for (const Ship* ship : ships)
             if (!isExempt(*ship))
                 addIfReachable(ship->getWorldOBB(), ship->getVelocity());

@@ -2,6 +2,16 @@
 
 #include <algorithm>
 
+namespace {
+
+AABB boundsOf(const vector3& a, const vector3& b) {
+    AABB bounds{a, a};
+    bounds.include(b);
+    return bounds;
+}
+
+}  // namespace
+
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) const {
     return findPath(start, end, m_obstacles.size());
 }
@@ -34,8 +44,12 @@ void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end)
         joined.enclose(*neighbour);
         if (joined.contains(way.back()))
             return;
-        m_obstacles[nearest - m_obstacles.data()] = joined;
+        const std::size_t kept = static_cast<std::size_t>(nearest - m_obstacles.data());
+        const std::size_t dropped = static_cast<std::size_t>(neighbour - m_obstacles.begin());
+        m_obstacles[kept] = joined;
+        m_reaches[kept] = joined.getReach();
         m_obstacles.erase(neighbour);
+        m_reaches.erase(m_reaches.begin() + static_cast<std::ptrdiff_t>(dropped));
     }
 }
 
@@ -43,7 +57,10 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     Path path;
     vector3 from = start;
     vector3 to = end;
-    for (const PathFinderObstacleOBB& obstacle : m_obstacles) {
+    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+        if (!m_reaches[i].contains(from) && !m_reaches[i].contains(to))
+            continue;
+        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
         if (obstacle.contains(from)) {
             from = obstacle.pushOut(from, m_margin);
             path.changed = path.startMoved = true;
@@ -73,7 +90,11 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
                                                       const std::vector<const PathFinderObstacleOBB*>& ignored) const {
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
-    for (const PathFinderObstacleOBB& obstacle : m_obstacles) {
+    const AABB segment = boundsOf(a, b);
+    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+        if (!m_reaches[i].overlaps(segment))
+            continue;
+        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
         const std::optional<float> hit = obstacle.intersectSegment(a, b);
         if (hit && *hit < firstDistance && std::ranges::find(ignored, &obstacle) == ignored.end()) {
             first = &obstacle;
@@ -84,9 +105,15 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
 }
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
-    return std::ranges::any_of(m_obstacles, [&](const PathFinderObstacleOBB& obstacle) {
-        return obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b);
-    });
+    const AABB segment = boundsOf(a, b);
+    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+        if (!m_reaches[i].overlaps(segment))
+            continue;
+        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
+        if (obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b))
+            return true;
+    }
+    return false;
 }
 
 void PathFinder::smoothPath(std::vector<vector3>& points) const {

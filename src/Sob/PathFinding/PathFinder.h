@@ -19,9 +19,17 @@ public:
     explicit PathFinder(float margin = 1.0f, bool smoothing = true) : m_margin(margin), m_smoothing(smoothing) {}
 
     void addObstacle(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin) {
-        m_obstacles.emplace_back(box, agentHalfSize, sweep, margin);
+        m_reaches.push_back(m_obstacles.emplace_back(box, agentHalfSize, sweep, margin).getReach());
     }
-    void clearObstacles() { m_obstacles.clear(); }
+    /// Room for `count` obstacles in all, so that adding them does not move the ones already added.
+    void reserveObstacles(std::size_t count) {
+        m_obstacles.reserve(count);
+        m_reaches.reserve(count);
+    }
+    void clearObstacles() {
+        m_obstacles.clear();
+        m_reaches.clear();
+    }
     bool hasObstacles() const { return !m_obstacles.empty(); }
 
     Path findPath(const vector3& start, const vector3& end) const;
@@ -39,6 +47,8 @@ private:
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
+    // The obstacles' reaches side by side, so that the many tests that they rule out walk a short array.
+    std::vector<AABB> m_reaches;
     float m_margin;
     bool m_smoothing;
 };

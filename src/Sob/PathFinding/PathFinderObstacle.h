@@ -12,6 +12,9 @@ public:
     PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin);
 
     const OBB& getBox() const { return m_box; }
+    /// Round the box along the world's axes: a point or segment whose bounds miss this lies outside and misses the
+    /// box, as the exact tests below would find.
+    const AABB& getReach() const { return m_reach; }
 
     /// The surface counts as inside.
     bool contains(const vector3& point) const;
