@@ -51,9 +51,12 @@ public:
         static std::vector<Ship*> ships;  // kept for its room: plans come many a step
         Universe::instance().findShipsToAvoid(lowestLevel, ships);
         m_finder.reserveObstacles(ships.size());
-        for (const Ship* ship : ships)
-            if (!isExempt(*ship))
-                addIfReachable(ship->getWorldOBB(), ship->getVelocity());
+        for (const Ship* ship : ships) {  // most lie out of reach, which is the quicker to learn
+            const OBB& box = ship->getWorldOBB();
+            const vector3& sweep = ship->getVelocity();
+            if (isReachable(box, sweep) && !isExempt(*ship))
+                m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
+        }
     }
 
     void gatherSobs(SobType type, int lowestLevel) {
@@ -79,8 +82,12 @@ private:
                (sob.asShip() && sob.asShip()->getFormation() == &m_formation);
     }
 
+    bool isReachable(const OBB& box, const vector3& sweep) const {
+        return distance(box.centre, m_start) - box.halfExtents.length() - sweep.length() < m_reach;
+    }
+
     void addIfReachable(const OBB& box, const vector3& sweep) {
-        if (distance(box.centre, m_start) - box.halfExtents.length() - sweep.length() < m_reach)
+        if (isReachable(box, sweep))
             m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
     }
 
