@@ -48,7 +48,7 @@ public:
           m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        static std::vector<Ship*> ships;  // kept for its room: plans come many a step
+        thread_local std::vector<Ship*> ships;  // kept for its room: plans come many a step
         Universe::instance().findShipsToAvoid(lowestLevel, ships);
         m_finder.reserveObstacles(ships.size());
         for (const Ship* ship : ships) {  // most lie out of reach, which is the quicker to learn
