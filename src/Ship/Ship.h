@@ -206,6 +206,11 @@ public:
     Weapon* getWeaponByIndex(int weaponIndex) const;
     /// Called by the universe once a step.
     void updateWeapons(float dt);
+    /// What updateWeapons() reads lies along a chain of pointers. A loop over many ships asks memory for it early, a
+    /// stage at a time, each stage some ships after the one before, as each reads only what the one before fetched.
+    /// Changes nothing.
+    enum class WeaponFetch { Lists, Parts, Weapons };
+    void fetchWeaponsEarly(WeaponFetch stage) const;
     /// Points the weapons at the target; those that cannot reach it pick from the candidates.
     void fireWeapons(const WeaponTargetInfo& target, const Selection& candidates);
     void stopWeapons();

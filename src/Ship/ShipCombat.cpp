@@ -106,6 +106,27 @@ void Ship::updateWeapons(float dt) {
     m_weaponsFiredLastTurn = fired;
 }
 
+void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
+    constexpr std::size_t CacheLine = 64;
+    constexpr std::size_t WeaponLines = 4;
+    switch (stage) {
+    case WeaponFetch::Lists:
+        __builtin_prefetch(&m_weapons);
+        __builtin_prefetch(&m_hardPointManager);
+        break;
+    case WeaponFetch::Parts:
+        __builtin_prefetch(m_weapons.data());
+        __builtin_prefetch(&m_hardPointManager->getHardPoints());
+        break;
+    case WeaponFetch::Weapons:
+        for (const auto& weapon : m_weapons)
+            for (std::size_t line = 0; line < WeaponLines; ++line)
+                __builtin_prefetch(reinterpret_cast<const char*>(weapon.get()) + line * CacheLine);
+        __builtin_prefetch(m_hardPointManager->getHardPoints().data());
+        break;
+    }
+}
+
 void Ship::fireWeapons(const WeaponTargetInfo& target, const Selection& candidates) {
     if (!canDoAbility(AB_Targeting))
         return;

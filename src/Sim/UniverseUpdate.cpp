@@ -32,10 +32,12 @@ using StepProfile::Stage;
 
 constexpr float kMicrosecondsPerSecond = 1e6f;
 
-/// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it.
-template <class Kind = Sob>
-void forEach(const Selection& sobs, auto visit) {
+/// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
+/// `fetchAhead` is given the index, to ask memory early for what later visits read.
+template <class Kind = Sob, class Fetch = decltype([](std::size_t) {})>
+void forEach(const Selection& sobs, auto visit, Fetch fetchAhead = {}) {
     for (std::size_t i = 0; i < sobs.size();) {
+        fetchAhead(i);
         Sob* sob = sobs[i];
         visit(static_cast<Kind&>(*sob));
         if (i < sobs.size() && sobs[i] == sob)
@@ -151,7 +153,22 @@ void Universe::updateMissiles() {
 
 void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
-    forEach<Ship>(getAwakeTypeList(SobType::Ship), [this](Ship& ship) { ship.updateWeapons(m_timeStep); });
+    const Selection& ships = getAwakeTypeList(SobType::Ship);
+    // A ship's weapons are soon updated but lie a few fetches away, so they are asked for some ships ahead.
+    constexpr std::size_t ListsAhead = 12;
+    constexpr std::size_t PartsAhead = 6;
+    constexpr std::size_t WeaponsAhead = 3;
+    const auto fetchAhead = [&ships](std::size_t i, std::size_t ahead, Ship::WeaponFetch stage) {
+        if (i + ahead < ships.size())
+            static_cast<const Ship*>(ships[i + ahead])->fetchWeaponsEarly(stage);
+    };
+    const auto fetchAll = [&](std::size_t i) {
+        fetchAhead(i, ListsAhead, Ship::WeaponFetch::Lists);
+        fetchAhead(i, PartsAhead, Ship::WeaponFetch::Parts);
+        fetchAhead(i, WeaponsAhead, Ship::WeaponFetch::Weapons);
+    };
+    forEach<Ship>(
+        ships, [this](Ship& ship) { ship.updateWeapons(m_timeStep); }, fetchAll);
 }
 
 void Universe::updateWeaponFire() {
