@@ -257,6 +257,25 @@ bool Ship::update(float dt) {
     return updateDeathCountdown(dt);
 }
 
+void Ship::fetchUpdateEarly(UpdateFetch stage) const {
+    constexpr std::size_t CacheLine = 64;
+    const auto fetch = [](const void* place, std::size_t bytes) {
+        for (std::size_t offset = 0; offset < bytes; offset += CacheLine)
+            __builtin_prefetch(static_cast<const char*>(place) + offset);
+    };
+    switch (stage) {
+    case UpdateFetch::Ship: fetch(this, sizeof(Ship)); break;
+    case UpdateFetch::Parts:
+        fetch(m_firedAtPlayerTime.data(), CacheLine);
+        fetch(m_shipController.get(), 2 * CacheLine);
+        fetch(getMadState(), CacheLine);
+        fetch(m_hardPointManager.get(), CacheLine);
+        fetch(&getMeshAnimation(), 2 * CacheLine);
+        fetch(getEngineTrails(), CacheLine);
+        break;
+    }
+}
+
 void Ship::updateTimers(float dt) {
     if (countDown(m_recentlyFiredTime, dt) && isInAnimationState(MadStateID::CodeRed))
         setAnimationState(MadStateID::CodeGreen);

@@ -67,6 +67,10 @@ public:
 
     /// Returns false once a dead ship's time is up.
     bool update(float dt) override;
+    /// A ship's update reads all of the ship and some parts that hang from it. A loop over many ships asks memory for
+    /// the ship some ships ahead, and for the parts a little later, once the ship has come. Changes nothing.
+    enum class UpdateFetch { Ship, Parts };
+    void fetchUpdateEarly(UpdateFetch stage) const;
     void setSleeping(bool sleeping) override;
     void setInHyperspace(bool inHyperspace) override;
     void removeFromWorld() override;

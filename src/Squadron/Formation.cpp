@@ -178,9 +178,16 @@ bool Formation::update(float dt) {
     return m_disbanded || SobRigidBody::update(dt);
 }
 
-// By index, as a ship's update may disband the formation.
+// By index, as a ship's update may disband the formation. The ships lie apart in memory, so the next ones are asked
+// for early.
 void Formation::updateShips(float dt) {
+    constexpr std::size_t ShipsAhead = 2;
+    constexpr std::size_t PartsAhead = 1;
     for (std::size_t i = 0; i < m_Ships.size(); ++i) {
+        if (i + ShipsAhead < m_Ships.size())
+            static_cast<const Ship*>(m_Ships[i + ShipsAhead])->fetchUpdateEarly(Ship::UpdateFetch::Ship);
+        if (i + PartsAhead < m_Ships.size())
+            static_cast<const Ship*>(m_Ships[i + PartsAhead])->fetchUpdateEarly(Ship::UpdateFetch::Parts);
         Sob& ship = *m_Ships[i];
         if (!ship.isSleeping() && !ship.update(dt))
             Universe::instance().queueSobRemoval(ship);
