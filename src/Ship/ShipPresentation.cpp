@@ -7,10 +7,8 @@
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
-#include "SimVis/SimVis.h"
 #include "SimVis/SobEffects.h"
 #include "Sob/Static/SobStatic.h"
-#include "Sound/SoundManager.h"
 
 #include <algorithm>
 
@@ -35,8 +33,7 @@ constexpr float kSoundDelay = 0.25f;    // of running before the running sounds 
 /// Null without a visual or without sound, and in a game that is neither drawn nor heard. It is asked of every ship
 /// in every step, and the visual lies far from the ship in memory.
 ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
-    const SoundManager* sounds = SoundManager::instance();
-    if (!sounds || (!sounds->hasDevice() && !SimVis::isDrawing()))
+    if (!ShipVis::areEnginesHeard())
         return nullptr;
     auto* visual = static_cast<ShipVis*>(ship.getSobVis());
     return visual ? &visual->getEngineSounds() : nullptr;

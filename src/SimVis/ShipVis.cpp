@@ -4,6 +4,7 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/SimVis.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
@@ -71,4 +72,9 @@ void ShipVis::holdEngineGlow(float level) {
 
 void ShipVis::releaseEngineGlow() {
     m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(std::nullopt);
+}
+
+bool ShipVis::areEnginesHeard() {
+    const SoundManager* sounds = SoundManager::instance();
+    return sounds && (sounds->hasDevice() || SimVis::isDrawing());
 }

@@ -39,6 +39,8 @@ public:
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
     };
     EngineSounds& getEngineSounds() { return m_engineSounds; }
+    /// Whether engine sounds are worth keeping up: the game is drawn, or there is a device to hear them on.
+    static bool areEnginesHeard();
 
 private:
     FXHandle m_hyperspaceEffect;
