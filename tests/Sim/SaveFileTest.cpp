@@ -92,8 +92,9 @@ TEST_F(SaveFiles, LargeSavesArePackedInPiecesThatAnyReaderUnpacksAsOne) {
 
         const std::string file = files.read("player/big.sav");
         EXPECT_EQ(gunzipAlone(file), std::string(saved.begin(), saved.end()));
-        const auto loaded = SaveGameData::openFile("player:big.sav")->stream().bytes();
-        EXPECT_TRUE(std::ranges::equal(loaded, saved));
+        const std::unique_ptr<SaveGameData> loaded = SaveGameData::openFile("player:big.sav");
+        ASSERT_TRUE(loaded);
+        EXPECT_TRUE(std::ranges::equal(loaded->stream().bytes(), saved));
         EXPECT_LT(file.size(), size / 2) << "every piece is packed, with what came before it";
         for (const unsigned threads : {1u, 4u}) {
             const auto packed = SavePacking::gzip(saved, threads);
