@@ -52,8 +52,8 @@ TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
     constexpr int kObjects = 3;
     for (int round = 0; round < 40; ++round) {
         std::vector<std::pair<Sob*, int>> heard;
+        std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
         std::vector<std::unique_ptr<Selection>> selections;
-        std::vector<LeavingObserver> observers(kSelections);
         for (int number = 0; number < kSelections; ++number) {
             selections.push_back(std::make_unique<Selection>(number % 3 == 0 ? Selection::Ordered : 0u));
             observers[number].heard = &heard;
