@@ -7,7 +7,8 @@
 
 class Player;
 
-/// Up to SquadronSpotted, events come from the simulation; the rest from the interface of this machine alone.
+/// Up to SquadronSpotted, events come from the simulation; up to PlayerNameChanged, from the interface of this machine
+/// alone; from EffectsFirst on, from the simulation to the presentation (ViewEvents.h).
 enum class GameEventKind : std::int32_t {
     BuildUnitStart = 1,
     BuildUnitComplete = 2,
@@ -50,6 +51,24 @@ enum class GameEventKind : std::int32_t {
     RenderModel = 42,
     BuildingUnit = 43,
     PlayerNameChanged = 44,
+
+    // From here on, news that the simulation gives the presentation alone: what to show and to play. No simulation
+    // listener reads them, and raising one changes nothing in the game. Their structs are in ViewEvents.h.
+
+    // Shots, hits and effects
+    EffectsFirst = 100,
+
+    // Animation: what joints and animators start and stop
+    AnimationFirst = 140,
+
+    // Sound
+    SoundFirst = 160,
+
+    // Camera
+    CameraFirst = 180,
+
+    // Objects that appear, change or leave the view
+    ObjectsFirst = 200,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and
