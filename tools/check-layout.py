@@ -24,9 +24,9 @@ FLOORS = ["libs", "src/Objects", "src", "tools"]
 # Every folder of src/ but Objects belongs to one group. A new folder must be entered here.
 GROUPS = {
     "simulation": ["Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules"],
-    "control": ["Net", "CPUPlayer", "ScriptAPI"],
-    "presentation": ["SimVis", "FX", "BattleScar", "NIS", "UI", "MainUI", "Menus", "Sound"],
-    "shell": ["App"],
+    "control": ["Net", "CPUPlayer", "ScriptAPI", "NIS"],
+    "presentation": ["SimVis", "FX", "BattleScar", "UI", "MainUI", "Menus", "Sound"],
+    "shell": ["App", "ScriptView"],
 }
 GROUP_ORDER = list(GROUPS)
 GROUP_OF = {folder: group for group, folders in GROUPS.items() for folder in folders}
