@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/ModuleList.h"
+#include "Sim/ModuleList.h"
 
 #include <vector>
 

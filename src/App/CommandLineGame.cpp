@@ -4,12 +4,12 @@
 #include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/FrontEndFlow.h"
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
+#include "Sim/Setup/GameSettings.h"
 
 namespace {
 

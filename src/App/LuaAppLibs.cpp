@@ -1,8 +1,8 @@
 #include "App/LuaAppLibs.h"
 
-#include "App/Session/GameSettings.h"
 #include "App/VersionInfo.h"
 #include "Scriptory/LuaLibrary.h"
+#include "Sim/Setup/GameSettings.h"
 #include "SimVis/MovieRecorder.h"
 #include "SimVis/Screenshot.h"
 #include "Util/Text.h"

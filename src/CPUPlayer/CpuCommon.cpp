@@ -1,6 +1,5 @@
 #include "CPUPlayer/CpuCommon.h"
 
-#include "App/Session/GameSettings.h"
 #include "CPUPlayer/AllianceAnalysis.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuPlayerQuery.h"
@@ -13,6 +12,7 @@
 #include "Rules/Race.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 
 #include <cstdarg>

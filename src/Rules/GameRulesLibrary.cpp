@@ -1,11 +1,11 @@
 #include "Rules/GameRulesLibrary.h"
 
-#include "App/Data/Archives.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Localizer/Localizer.h"
 #include "Platform/CmdLine.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Setup/ArchiveLocale.h"
 #include "Util/Text.h"
 #include "Util/WideText.h"
 

@@ -1,6 +1,5 @@
 #include "Rules/Player.h"
 
-#include "App/Session/GameSettings.h"
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
 #include "Rules/LevelManager.h"
@@ -9,6 +8,7 @@
 #include "Rules/Race.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
+#include "Rules/TeamColour.h"
 #include "Rules/TeamColourRegistry.h"
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"
@@ -16,8 +16,8 @@
 #include "Sim/GameEvents.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
-#include "SimVis/TeamColour.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
 

@@ -3,8 +3,8 @@
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Subsystems/HardPoint.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Rules/TeamColour.h"
 #include "Sim/Save/SaveClassRegistry.h"
-#include "SimVis/TeamColour.h"
 
 void addRulesSaveClasses(SaveClassRegistry& registry) {
     registry.add<BuildQueue>();

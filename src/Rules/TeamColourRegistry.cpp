@@ -1,9 +1,9 @@
 #include "Rules/TeamColourRegistry.h"
 
 #include "Rules/Player.h"
+#include "Rules/TeamColour.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/TeamColour.h"
 
 #include <array>
 #include <utility>

@@ -1,8 +1,8 @@
 #include "Script/ScriptModules.h"
 
-#include "App/ModuleList.h"
 #include "Script/ScriptState.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/ModuleList.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "Squadron/Tactics.h"
 

@@ -1,6 +1,5 @@
 #include "Script/ScriptState.h"
 
-#include "App/ModuleList.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Script/ScriptClass.h"
@@ -9,6 +8,7 @@
 #include "Script/ScriptVectors.h"
 #include "Scriptory/LuaStack.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/ModuleList.h"
 
 #include <array>
 #include <memory>

@@ -1,5 +1,4 @@
 // Ship: weapons, shields, damage and who is fighting whom.
-#include "App/Session/GameSettings.h"
 #include "Command/Attack/AttackCommand.h"
 #include "Command/CommandSupport.h"
 #include "Command/SpecialAttackStore.h"
@@ -15,6 +14,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/AnimatorGun.h"

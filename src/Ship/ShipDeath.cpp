@@ -1,10 +1,10 @@
 // Ship: its death, and what it leaves behind.
-#include "App/Session/GameSettings.h"
 #include "Platform/CmdLine.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/Environment/DustCloud.h"

@@ -1,12 +1,12 @@
 #include "Sim/SyncChecker.h"
 
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 
 #include <cstdlib>

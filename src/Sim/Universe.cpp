@@ -2,7 +2,6 @@
 #include "Sim/Universe.h"
 
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "App/Subtitle/SubtitleCounter.h"
 #include "Debug/Debug.h"
 #include "MainUI/EventPointerManager.h"
@@ -18,6 +17,7 @@
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/SOBGroupManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/ShipIndex.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/UniverseClientData.h"

@@ -1,4 +1,3 @@
-#include "App/Session/GameSettings.h"
 #include "App/Subtitle/SubtitleCounter.h"
 #include "MainUI/EventPointerManager.h"
 #include "MainUI/PathList.h"
@@ -8,6 +7,7 @@
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/ShipIndex.h"
 #include "Sim/Universe.h"
 #include "Sim/UniverseClientData.h"

@@ -1,6 +1,6 @@
 #include "SimVis/FogOfWarVis.h"
 
-#include "App/Session/GameSettings.h"
+#include "Sim/Setup/GameSettings.h"
 
 void FogOfWarVis::startModule() {
     s_enabled = !GameSettings::exists() || GameSettings::i()->getLocalPlayerIndex() >= 0;

@@ -1,6 +1,5 @@
 #include "SimVis/NavLightManager.h"
 
-#include "App/Render/Display.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
@@ -10,6 +9,7 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/ScreenSize.h"
 
 #include <algorithm>
 #include <map>

@@ -1,7 +1,5 @@
-// The textures of a TeamColour: its badge, and the gradient of its engine trails.
-#include "SimVis/TeamColour.h"
+#include "SimVis/TeamColourTextures.h"
 
-#include "App/BadgeRef.h"
 #include "Debug/Debug.h"
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Image.h"
@@ -10,6 +8,8 @@
 #include "Orvask/FilePath.h"
 #include "Orvask/PathText.h"
 #include "Platform/CmdLine.h"
+#include "Rules/TeamColour.h"
+#include "Sim/Setup/BadgeRef.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Util/Text.h"
 
@@ -246,33 +246,38 @@ struct TeamColour::Textures {
     vector4 effectiveTrailColour;
 };
 
-vector4 TeamColour::getEffectiveTrailColour() const {
-    return textures().effectiveTrailColour;
-}
+namespace {
 
-const TeamColour::Textures& TeamColour::textures() const {
-    if (m_textures)
-        return *m_textures;
-    m_textures =
-        std::make_shared<Textures>(Textures{findBadge(m_badgeTextureName), nullptr, brightEnough(m_teamTrailColour)});
-    if (!m_trailColourTextureName.empty()) {
-        m_textures->trail.reset(TextureRegistry::i()->find(m_trailColourTextureName));
-        if (!m_textures->trail)
-            dbWarningf("Warning: trail colour texture '%s' could not be loaded.\n", m_trailColourTextureName.c_str());
+const TeamColour::Textures& texturesOf(const TeamColour& colour) {
+    std::shared_ptr<TeamColour::Textures>& textures = colour.getTextures();
+    if (textures)
+        return *textures;
+    textures = std::make_shared<TeamColour::Textures>(
+        TeamColour::Textures{findBadge(colour.getBadgeTextureName()), nullptr, brightEnough(colour.getTrailColour())});
+    if (const std::string& name = colour.getTrailTextureName(); !name.empty()) {
+        textures->trail.reset(TextureRegistry::i()->find(name));
+        if (!textures->trail)
+            dbWarningf("Warning: trail colour texture '%s' could not be loaded.\n", name.c_str());
     }
-    if (!m_textures->trail) {
-        TrailTexture made = makeTrailTexture(m_teamTrailColour);
-        m_textures->trail = std::move(made.texture);
-        m_textures->effectiveTrailColour = made.effectiveColour;
+    if (!textures->trail) {
+        TrailTexture made = makeTrailTexture(colour.getTrailColour());
+        textures->trail = std::move(made.texture);
+        textures->effectiveTrailColour = made.effectiveColour;
     }
-    return *m_textures;
+    return *textures;
 }
 
-const Texture* TeamColour::getBadgeTexture() const {
-    return textures().badge.get();
+}  // namespace
+
+vector4 getEffectiveTrailColour(const TeamColour& colour) {
+    return texturesOf(colour).effectiveTrailColour;
 }
 
-std::shared_ptr<const Texture> TeamColour::getTrailTexture() const {
-    const Texture* trail = textures().trail.get();
-    return {m_textures, trail};
+const Texture* getBadgeTexture(const TeamColour& colour) {
+    return texturesOf(colour).badge.get();
+}
+
+std::shared_ptr<const Texture> getTrailTexture(const TeamColour& colour) {
+    const Texture* trail = texturesOf(colour).trail.get();
+    return {colour.getTextures(), trail};
 }

@@ -1,8 +1,8 @@
 #include "Sob/Visibility.h"
 
-#include "App/Session/GameSettings.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include <algorithm>
 

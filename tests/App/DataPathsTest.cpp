@@ -1,11 +1,11 @@
 #include "App/Data/DataPaths.h"
 
-#include "App/BadgeRef.h"
 #include "App/Data/Archives.h"
-#include "App/Data/LocalizerData.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Platform/CmdLine.h"
+#include "Sim/Setup/BadgeRef.h"
+#include "Sim/Setup/LocalizerData.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>

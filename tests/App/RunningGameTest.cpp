@@ -1,12 +1,12 @@
 // The application's requests and frameworks while a game runs.
 #include "App/AppObj.h"
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Lumenor/rndTable.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"

@@ -1,9 +1,9 @@
-#include "App/Session/GameOptions.h"
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
+#include "Sim/Setup/GameOptions.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>

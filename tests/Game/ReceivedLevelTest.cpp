@@ -1,8 +1,8 @@
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestGame.h"
 

@@ -1,10 +1,10 @@
 #include "Sim/Recording/Recorder.h"
 
-#include "App/Session/GameSettings.h"
 #include "Debug/ReportCapture.h"
 #include "Net/LocalNetworks.h"
 #include "Net/NoteOrder.h"
 #include "Platform/CmdLine.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

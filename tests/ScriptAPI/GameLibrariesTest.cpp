@@ -1,5 +1,4 @@
 #include "App/AppObj.h"
-#include "App/Session/GameSettings.h"
 #include "Net/Orders/ProductionOrders.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/ObjectiveList.h"
@@ -9,6 +8,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Ship/Ship.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SimProxy.h"
 #include "Sim/VkrIdentify.h"
 #include "Squadron/Squadron.h"

@@ -1,10 +1,10 @@
-#include "App/Session/GameSettings.h"
 #include "Debug/ReportCapture.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Save/SavePacking.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>

@@ -3,6 +3,7 @@
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
+#include "Rules/TeamColour.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -10,7 +11,7 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/ShipVis.h"
-#include "SimVis/TeamColour.h"
+#include "SimVis/TeamColourTextures.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
@@ -111,19 +112,19 @@ TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {
     start();
 
     const TeamColour blue(0);  // a trail colour with a hue
-    std::shared_ptr<const Texture> texture = blue.getTrailTexture();
+    std::shared_ptr<const Texture> texture = getTrailTexture(blue);
     ASSERT_TRUE(texture);
     EXPECT_EQ(texture->getWidth(), 128);
     EXPECT_EQ(texture->getHeight(), 16);
     vector3 hls;
-    const vector4 effective = blue.getEffectiveTrailColour();
+    const vector4 effective = getEffectiveTrailColour(blue);
     HLSConversion::RGBToHLS(effective.x, effective.y, effective.z, hls.x, hls.y, hls.z);
     EXPECT_NEAR(hls.y, 0.5f, 0.01f);
     EXPECT_NEAR(hls.z, 1.0f, 0.01f);
 
     TeamColour grey(0);
     grey.setTrailColour({0.5f, 0.5f, 0.5f, 1.0f});
-    EXPECT_EQ(grey.getEffectiveTrailColour(), vector4(0.5f, 0.5f, 0.5f, 1.0f));
+    EXPECT_EQ(getEffectiveTrailColour(grey), vector4(0.5f, 0.5f, 0.5f, 1.0f));
 }
 
 TEST(TrailHues, GoTheShorterWayRoundTheCircle) {
@@ -153,7 +154,7 @@ TEST_F(EngineEffects, BadgesArePlainFilesOfTheBadgeFolders) {
                                       {"", stock.get()}}) {
         TeamColour colour(0);
         colour.setBadgeTexture(name);
-        EXPECT_EQ(colour.getBadgeTexture(), badge) << name;
+        EXPECT_EQ(getBadgeTexture(colour), badge) << name;
     }
 }
 

@@ -8,22 +8,6 @@ namespace {
 
 constexpr ArchiveID NoArchive = ArchiveManager::InvalidArchiveID;
 
-bool isLocale(const TOCProxy& toc) {
-    return strEqualNoCase(toc.GetTOCAlias(), "Locale");
-}
-
-bool mapArchive(ArchiveID id, int priority, bool localeOnly) {
-    ArchiveManager& manager = *ArchiveManager::Instance();
-    const Archive* archive = manager.GetArchive(id);
-    if (!archive)
-        return false;
-    const TOCProxy* chosen = chooseLocaleTOC(*archive);
-    manager.MapArchiveFilePath(id, priority, [&](const TOCProxy& toc) {
-        return &toc == chosen || (!localeOnly && (!chosen || !isLocale(toc)));
-    });
-    return chosen != nullptr;
-}
-
 }  // namespace
 
 const char* mainArchiveName() {
@@ -87,28 +71,4 @@ ArchiveID mountCampaignArchives(const std::string& name, const std::string& lang
 void mountSoundArchives(const std::string& language) {
     mountArchive(editionArchiveName(language + "Speech"), DataPriority::LanguageArchive);
     mountArchive(editionArchiveName("Music"), DataPriority::LanguageArchive);
-}
-
-const TOCProxy* chooseLocaleTOC(const Archive& archive) {
-    std::string language = "English";
-    CmdLine::Get("locale", language);
-
-    const TOCProxy* fallback = nullptr;
-    for (const TOCProxy& toc : archive.GetTOCs()) {
-        if (!isLocale(toc))
-            continue;
-        if (containsNoCase(toc.GetTOCName(), language))
-            return &toc;
-        if (containsNoCase(toc.GetTOCName(), "English"))
-            fallback = &toc;
-    }
-    return fallback;
-}
-
-bool mapArchiveWithLocale(ArchiveID id, int priority) {
-    return mapArchive(id, priority, false);
-}
-
-bool mapArchiveLocaleOnly(ArchiveID id, int priority) {
-    return mapArchive(id, priority, true);
 }

@@ -1,7 +1,8 @@
-// Mounting ".big" archives. An archive may hold the texts of several languages; only one of them is ever mapped.
+// Mounting ".big" archives.
 #pragma once
 
 #include "Orvask/ArchiveManager.h"
+#include "Sim/Setup/ArchiveLocale.h"
 
 /// Where an archive is looked for first.
 enum class ArchiveFolder { Data, Workshop };
@@ -18,10 +19,3 @@ int mountModList(const std::string& token, int firstPriority);
 /// try.
 ArchiveID mountCampaignArchives(const std::string& name, const std::string& language);
 void mountSoundArchives(const std::string& language);
-
-/// The archive's locale table for the option "locale", else its English one, else null.
-const TOCProxy* chooseLocaleTOC(const Archive& archive);
-/// Maps all of the archive but the other languages. Returns whether it has a locale table to use.
-bool mapArchiveWithLocale(ArchiveID id, int priority);
-/// Maps that table alone.
-bool mapArchiveLocaleOnly(ArchiveID id, int priority);

@@ -1,15 +1,10 @@
 // The size of the game's window, and the window itself.
 #pragma once
 
+#include "SimVis/ScreenSize.h"
+
 /// Starts from the defaults (800 by 600, full screen) and applies the command line.
 void readDisplayOptions();
-
-int getScreenWidth();
-int getScreenHeight();
-float getInverseScreenWidth();
-float getInverseScreenHeight();
-/// The width of the largest 4:3 picture that fits the screen. Fonts and interface textures are chosen by it.
-int getGameResolution();
 
 /// Each takes the value unless the command line gives its own, and returns whether it does.
 bool setDefaultWidth(int width);

@@ -4,7 +4,6 @@
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
-#include "App/Session/GameSettings.h"
 #include "App/Session/ScriptedFE.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -12,6 +11,7 @@
 #include "Menus/LoadingScreen.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sound/SoundManager.h"
 #include "Util/WideText.h"
 

@@ -2,7 +2,6 @@
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
-#include "App/Session/GameSettings.h"
 #include "App/Session/ScriptedFE.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
@@ -18,6 +17,7 @@
 #include "Rules/Player.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Recording/Recorder.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"

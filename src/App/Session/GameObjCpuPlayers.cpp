@@ -2,12 +2,12 @@
 
 #include "App/Session/GameObj.h"
 
-#include "App/Session/GameSettings.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Rules/Campaign.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Recording/Recorder.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include <algorithm>
 

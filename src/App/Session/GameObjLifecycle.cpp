@@ -7,7 +7,6 @@
 #include "App/Session/CampaignDictionaries.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameModules.h"
-#include "App/Session/GameSettings.h"
 #include "App/Session/StartingFleets.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
@@ -24,6 +23,7 @@
 #include "Scriptory/Scriptory.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
 

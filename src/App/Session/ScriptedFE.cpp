@@ -3,7 +3,6 @@
 #include "App/AppObj.h"
 #include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfileManager.h"
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Rules/GameRulesLibrary.h"
@@ -11,6 +10,7 @@
 #include "Scriptory/ScriptError.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include <memory>
 #include <utility>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Session/GameSettings.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include <array>
 

@@ -1,11 +1,11 @@
 #include "App/Stats/StatLogging.h"
 
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "App/Stats/StatLoggingInternal.h"
 #include "Math/Scalar.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 
 namespace {

@@ -1,18 +1,18 @@
 #include "App/Stats/StatLoggingInternal.h"
 
-#include "App/Session/GameSettings.h"
 #include "App/SteamServices.h"
 #include "Math/Scalar.h"
 #include "Rules/Production/BuildData.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Rules/TeamColour.h"
 #include "Rules/TeamColourRegistry.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/TeamColour.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

@@ -1,12 +1,12 @@
 #include "Net/Orders/PlayerOrders.h"
 
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
 #include "Rules/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 

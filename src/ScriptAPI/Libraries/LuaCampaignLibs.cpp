@@ -1,11 +1,11 @@
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Localizer/Localizer.h"
 #include "Rules/Campaign.h"
 #include "Rules/ObjectiveList.h"
 #include "Scriptory/LuaLibrary.h"
+#include "Sim/Setup/GameSettings.h"
 
 namespace {
 

@@ -2,7 +2,6 @@
 
 #include "App/RuleProfiler.h"
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
@@ -26,6 +25,7 @@
 #include "Sim/Recording/Recorder.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/StepProfile.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Universe.h"

@@ -1,6 +1,5 @@
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 
-#include "App/Session/GameSettings.h"
 #include "FX/FXDynamics.h"
 #include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
@@ -12,6 +11,7 @@
 #include "Ship/Missile.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"

@@ -1,6 +1,5 @@
 #include "ScriptAPI/Libraries/LuaRenderLib.h"
 
-#include "App/Session/GameSettings.h"
 #include "BattleScar/BattleScarManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
@@ -9,6 +8,7 @@
 #include "ScriptAPI/ScriptLookup.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Recording/Recorder.h"
+#include "Sim/Setup/GameSettings.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"
 #include "Sob/Static/SobStatic.h"

@@ -1,6 +1,5 @@
 #include "ScriptAPI/Libraries/LuaUniverseLib.h"
 
-#include "App/Session/GameSettings.h"
 #include "MainUI/EventPointerManager.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUICommand.h"
@@ -18,6 +17,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SensorVisibility.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"

@@ -5,6 +5,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Rules/TeamColour.h"
 #include "Rules/TeamColourRegistry.h"
 #include "ScriptAPI/Libraries/LuaPlayerLib.h"
 #include "Ship/Abilities/CaptureManager.h"
@@ -16,7 +17,6 @@
 #include "Sim/VkrIdentify.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShipVis.h"
-#include "SimVis/TeamColour.h"
 
 #include <algorithm>
 

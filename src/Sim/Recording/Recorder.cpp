@@ -1,13 +1,13 @@
 #include "Sim/Recording/Recorder.h"
 
 #include "App/AppObj.h"
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Net/Orders/OrderFactory.h"
 #include "Orvask/ByteWriter.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Universe.h"
 

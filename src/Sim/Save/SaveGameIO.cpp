@@ -1,9 +1,9 @@
 #include "Sim/Save/SaveGameIO.h"
 
 #include "App/Session/GameObj.h"
-#include "App/Session/GameSettings.h"
 #include "Orvask/FilePath.h"
 #include "Sim/Save/SaveGameData.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Util/Text.h"

@@ -1,9 +1,9 @@
 #include "Sim/Task/Task.h"
 
-#include "App/Session/GameSettings.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
 #include "Sim/Recording/Recorder.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/TaskManager.h"
 #include "Sim/Task/TimerMap.h"
 

@@ -4,6 +4,7 @@
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Cubemap.h"
 #include "Objects/Texture/TextureRegistry.h"
+#include "Rules/TeamColour.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Tuning/ITweak.h"
@@ -13,7 +14,7 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
-#include "SimVis/TeamColour.h"
+#include "SimVis/TeamColourTextures.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
@@ -125,7 +126,7 @@ void drawGlows(const Camera& camera) {
 vector4 burnColour(const SobWithMesh& sob) {
     if (!sob.getOwner())
         return {1.0f, 1.0f, 1.0f, 1.0f};
-    vector4 colour = sob.getTeamColour().getEffectiveTrailColour();
+    vector4 colour = getEffectiveTrailColour(sob.getTeamColour());
     float hue = 0.0f, lightness = 0.0f, saturation = 0.0f;
     HLSConversion::RGBToHLS(colour.x, colour.y, colour.z, hue, lightness, saturation);
     saturation = std::min(saturation, ITweak::i()->engineTrailInfo.burnSaturationLimit);

@@ -1,8 +1,9 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 
+#include "Rules/TeamColour.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
-#include "SimVis/TeamColour.h"
+#include "SimVis/TeamColourTextures.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
@@ -102,7 +103,7 @@ void ShipEngineTrails::render(const Camera& camera, float now) {
     if (m_nozzles.empty() || !isDrawable())
         return;
     m_drawTime = now;
-    m_colours = m_owner.getTeamColour().getTrailTexture();
+    m_colours = getTrailTexture(m_owner.getTeamColour());
     m_colours->bind(0);
 
     // From afar, the first trail drawn several times over is as bright as all of them.

@@ -18,6 +18,7 @@
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
+#include "Rules/TeamColour.h"
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Viewer.h"
@@ -29,7 +30,7 @@
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ShipVis.h"
-#include "SimVis/TeamColour.h"
+#include "SimVis/TeamColourTextures.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
@@ -67,7 +68,7 @@ void setShaderValues(SobWithMesh& sob) {
     const std::pair<std::uint32_t, StateValue> values[] = {
         {shaders.getVariableKey("$teambase"), team.getBaseColour()},
         {shaders.getVariableKey("$teamstripe"), team.getStripeColour()},
-        {shaders.getVariableKey("$badge"), team.getBadgeTexture()},
+        {shaders.getVariableKey("$badge"), getBadgeTexture(team)},
         {shaders.getVariableKey("$fogColour"), sob.getFogTint()},
         {shaders.getVariableKey("$shadowColour"), ShadowManager::i()->getLevelShadowColour()},
         {shaders.getVariableKey("$weight"), vector4(throttle, throttle, throttle, throttle)},

@@ -1,4 +1,4 @@
-#include "App/Session/GamePlayerInfo.h"
+#include "Sim/Setup/GamePlayerInfo.h"
 
 #include "Orvask/ByteWriter.h"
 #include "Sim/Save/SaveGameData.h"

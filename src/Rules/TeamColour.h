@@ -6,11 +6,11 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
-
-class Texture;
 
 /// How one player's ships look: the two hull colours, the badge and the colour of the engine trails.
+///
+/// The textures drawn from these values are the presentation's: it keeps them in an attachment of its own, which every
+/// change drops.
 class TeamColour final : public SaveObject {
 public:
     /// The team's entry of Data:scripts/teamcolour.lua; the last entry for an index that names no team.
@@ -44,17 +44,13 @@ public:
     const vector4& getStripeColour() const { return m_teamStripeColour; }
     const vector4& getTrailColour() const { return m_teamTrailColour; }
     const std::string& getBadgeTextureName() const { return m_badgeTextureName; }
+    const std::string& getTrailTextureName() const { return m_trailColourTextureName; }
 
-    /// The trail colour, made bright enough to show.
-    vector4 getEffectiveTrailColour() const;
-    // Loaded or made when first asked for. A badge that cannot be had gives the built-in one.
-    const Texture* getBadgeTexture() const;
-    std::shared_ptr<const Texture> getTrailTexture() const;
+    /// Defined by the presentation, which fills it when it first draws these values.
+    struct Textures;
+    std::shared_ptr<Textures>& getTextures() const { return m_textures; }
 
 private:
-    struct Textures;
-
-    const Textures& textures() const;
     void noteChange() { m_textures.reset(); }
 
     mutable std::shared_ptr<Textures> m_textures;
@@ -64,7 +60,3 @@ private:
     std::string m_badgeTextureName;
     std::string m_trailColourTextureName;
 };
-
-/// For trails coloured from a reference picture: the hue at `shift`, from 0 to 1, along a table of hues whose first
-/// entry is the team's `hue`. Neighbouring entries are joined the shorter way round the colour circle.
-float lookUpTrailHue(const std::vector<float>& table, float hue, float shift);

@@ -1,4 +1,4 @@
-#include "SimVis/TeamColour.h"
+#include "Rules/TeamColour.h"
 
 #include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"

@@ -1,4 +1,4 @@
-#include "App/BadgeRef.h"
+#include "Sim/Setup/BadgeRef.h"
 
 #include "Orvask/FilePath.h"
 #include "Util/Text.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/BadgeRef.h"
+#include "Sim/Setup/BadgeRef.h"
 
 #include <array>
 #include <cstdint>

@@ -1,6 +1,6 @@
 // The game settings as saved games and recordings hold them.
 
-#include "App/Session/GameSettings.h"
+#include "Sim/Setup/GameSettings.h"
 
 #include "Orvask/ByteWriter.h"
 #include "Sim/Save/SaveGameIO.h"

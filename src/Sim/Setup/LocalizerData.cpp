@@ -1,4 +1,4 @@
-#include "App/Data/LocalizerData.h"
+#include "Sim/Setup/LocalizerData.h"
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"

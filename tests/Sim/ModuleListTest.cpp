@@ -1,4 +1,4 @@
-#include "App/ModuleList.h"
+#include "Sim/ModuleList.h"
 
 #include "Debug/Debug.h"
 #include "Sim/Save/SaveGameData.h"

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "App/Session/GamePlayerInfo.h"
 #include "Orvask/MD5Digest.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/Setup/GamePlayerInfo.h"
 
 #include <array>
 #include <cstdint>

@@ -1,12 +1,12 @@
-#include "App/Session/GameOptions.h"
+#include "Sim/Setup/GameOptions.h"
 
-#include "App/Data/Archives.h"
-#include "App/Data/LocalizerData.h"
-#include "App/Session/GameSettings.h"
 #include "Localizer/Localizer.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Setup/ArchiveLocale.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Setup/LocalizerData.h"
 #include "Util/Text.h"
 
 #include <algorithm>

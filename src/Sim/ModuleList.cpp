@@ -1,9 +1,9 @@
-#include "App/ModuleList.h"
+#include "Sim/ModuleList.h"
 
-#include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Sim/Save/SaveGameData.h"
+#include "Sim/Setup/GameSettings.h"
 
 namespace {
 

@@ -1,6 +1,5 @@
-#include "App/Session/GameSettings.h"
+#include "Sim/Setup/GameSettings.h"
 
-#include "App/Session/GameOptions.h"
 #include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
 #include "Rules/GameRulesLibrary.h"
@@ -8,6 +7,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameOptions.h"
 #include "Sim/SyncChecker.h"
 
 #include <algorithm>
