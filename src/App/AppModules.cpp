@@ -85,6 +85,19 @@ void startSteam() {
         SteamServices::hookScreenshots(true);
 }
 
+/// Shots open their frames as the renderer does, and go to Steam as well while it runs.
+class AppScreenshotServices final : public ScreenshotServices {
+public:
+    void beginFrame() override { beforeRegionDraw(); }
+    bool isServiceActive() const override { return SteamServices::isActive(); }
+    void sendToService(std::span<const std::uint8_t> rgb, int width, int height) override {
+        if (const auto handle = SteamServices::writeScreenshot(rgb, width, height))
+            SteamServices::setScreenshotLocation(handle, "TestMapName");
+    }
+};
+
+AppScreenshotServices s_screenshotServices;
+
 void stopLogFile() {
     dbOutputHandlerRmv(consoleWriteFile);
     consoleSetLogFile({});
@@ -237,7 +250,7 @@ std::vector<Module> appModules() {
         {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
         {"SobFactory"},
         {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
-        {"ScreenShot", screenshotStartup},
+        {"ScreenShot", [] { return screenshotStartup(s_screenshotServices); }},
         {"Start App", AppObj::startApp, AppObj::stopApp},
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
         {"Task Manager", Task::startup, Task::shutdown},

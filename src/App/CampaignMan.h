@@ -11,4 +11,6 @@ public:
         Campaign::instance()->endCampaign();
         Campaign::instance()->beginCampaign(name);
     }
+    /// Starts the open campaign by the application's requests: a load of its most recent save, or a game.
+    static void start();
 };

@@ -59,7 +59,7 @@ bool startCampaign(const std::string& mission) {
     settings->setGameRubric(GameRubric::Campaign);
     Campaign::instance()->setMissionByLevel(mission);
     FELogic_LoadScreenLists();
-    Campaign::instance()->start();
+    CampaignMan::start();
     return true;
 }
 

@@ -1,8 +1,5 @@
 #include "Rules/Campaign.h"
 
-#include "App/AppObj.h"
-#include "App/Profile/PlayerProfile.h"
-#include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -10,6 +7,7 @@
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Player.h"
+#include "Rules/ProfileProgress.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColour.h"
 #include "Rules/TeamColourRegistry.h"
@@ -38,8 +36,8 @@ constexpr const char* kTransitions[] = {"Nothing", "NISDirect", "HyperspaceIn", 
 
 std::unique_ptr<Campaign> g_campaign;
 
-PlayerProfile& profile() {
-    PlayerProfile* current = PlayerProfileManager::i()->getCurrentProfile();
+ProfileProgress& profile() {
+    ProfileProgress* current = ProfileProgress::current();
     if (!current)
         dbFatalf("Campaign: A campaign cannot be played without a player profile.");
     return *current;
@@ -262,16 +260,16 @@ void Campaign::saveProgress() const {
     profile().save();
 }
 
-void Campaign::start() {
+void Campaign::start(CampaignStarter& application) {
     const std::string save = readProgress(m_campaignName, "mostrecentsave", std::string());
-    if (!save.empty() && AppObj::i()->requestLoad(save))
+    if (!save.empty() && application.requestLoad(save))
         return;
     m_currentMission = readProgress(m_campaignName, "scenario", FirstMission);
     profile().setCampaignStarted(m_campaignName, true);
     if (!GameSettings::exists())
         selectCampaignRules();
     GameSettings::i()->setGameRubric(GameRubric::Campaign);
-    AppObj::i()->requestState(AppRequest::StartGame);
+    application.requestStartGame();
 }
 
 // A mission, from its start to its end

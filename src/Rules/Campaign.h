@@ -20,6 +20,18 @@ struct MissionData {
     std::u16string loadingScreenDesc;
 };
 
+/// What a campaign asks of the application as it starts.
+class CampaignStarter {
+public:
+    /// Whether the application will load that saved game; false, and nothing asked, when the file does not exist.
+    virtual bool requestLoad(std::string_view path) = 0;
+    /// The application is to start the game that the settings describe.
+    virtual void requestStartGame() = 0;
+
+protected:
+    ~CampaignStarter() = default;
+};
+
 /// The campaign that is open, and the mission that it has reached.
 ///
 /// A campaign file holds a table "Mission", numbered from 1, whose entries may have the functions preload, postload and
@@ -49,7 +61,7 @@ public:
     void setMission(int number);
     void setMissionByLevel(std::string_view levelName);
     /// Asks the application for the profile's most recent save, or else for the mission that it has reached.
-    void start();
+    void start(CampaignStarter& application);
 
     /// Fills the game settings from the current mission, or from the next one that has a level.
     bool setUpGame();

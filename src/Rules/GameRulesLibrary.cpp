@@ -1,9 +1,8 @@
 #include "Rules/GameRulesLibrary.h"
 
-#include "App/Profile/PlayerProfile.h"
-#include "App/Profile/PlayerProfileManager.h"
 #include "Localizer/Localizer.h"
 #include "Platform/CmdLine.h"
+#include "Rules/ProfileProgress.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/ArchiveLocale.h"
 #include "Util/Text.h"
@@ -111,7 +110,7 @@ const MD5Digest* GameRulesLibrary::findByDisplayName(std::u16string_view text) c
 MD5Digest GameRulesLibrary::chooseDefaultRules() const {
     if (std::string name; CmdLine::Get("GameRules", name) && findByName(name))
         return *findByName(name);
-    if (const PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
+    if (const ProfileProgress* profile = ProfileProgress::current())
         if (const auto last = profile->getLastMPGameRules(); last && findById(*last))
             return *last;
     const MD5Digest* deathmatch = findByName("Deathmatch");

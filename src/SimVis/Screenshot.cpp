@@ -1,10 +1,9 @@
 #include "SimVis/Screenshot.h"
 
-#include "App/Render/Renderer.h"
-#include "App/SteamServices.h"
 #include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUIRender.h"
+#include "Objects/Core/Core.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/Screenshot.h"
@@ -51,6 +50,7 @@ struct Screen360 {
 
 Settings s_settings;
 Screen360 s_screen360;
+ScreenshotServices* s_services = nullptr;
 
 /// Bottom row first.
 struct Picture {
@@ -76,12 +76,12 @@ void setMode(const std::string& mode) {
 }
 
 Picture captureTile(const ViewWindow& window) {
-    const rndTable& gl = getRendererTable();
+    const rndTable& gl = *Core::getTable();
     Picture tile(WindowInterface::i()->getWidth(), WindowInterface::i()->getHeight());
     Camera& camera = CameraCommand::instance()->getCamera();
 
     camera.setViewport(window);
-    beforeRegionDraw();
+    s_services->beginFrame();
     MainUIRender::redrawMainScreen();
     // PENDING(UI): draw the screens when withInterface is set, all but "PauseScreen"
     gl.endFrame();
@@ -165,14 +165,13 @@ void saveTiledScreenshot(const std::string& path, bool grey) {
         saveTarga(path, picture);
 }
 
-void saveSteamScreenshot(bool grey) {
+void saveServiceScreenshot(bool grey) {
     Picture picture = captureTile({});
     if (grey)
         toGreyscale(picture);
     for (int y = 0; y < picture.height / 2; ++y)
         std::swap_ranges(&picture.at(0, y), &picture.at(0, y) + picture.width, &picture.at(0, picture.height - 1 - y));
-    if (const auto handle = SteamServices::writeScreenshot(picture.bytes(), picture.width, picture.height))
-        SteamServices::setScreenshotLocation(handle, "TestMapName");
+    s_services->sendToService(picture.bytes(), picture.width, picture.height);
 }
 
 unsigned nextScreenshotNumber(const std::string& stem, const char* extension) {
@@ -187,7 +186,8 @@ unsigned nextScreenshotNumber(const std::string& stem, const char* extension) {
 
 }  // namespace
 
-bool screenshotStartup() {
+bool screenshotStartup(ScreenshotServices& services) {
+    s_services = &services;
     s_settings = {};
     s_screen360 = {};
     setMode(CmdLine::Exist("ssBW") ? "bw" : CmdLine::Exist("ssBoth") ? "both" : "colour");
@@ -211,7 +211,7 @@ void bindScreenshotFunctions(LuaLibrary& lib) {
 }
 
 void takeScreenshot() {
-    if (!GameRender::isReady())
+    if (!s_services || !GameRender::isReady())
         return;
     const char* extension = s_settings.jpeg ? ".jpg" : ".tga";
     const std::string stem = std::string(kFolder).append(kPrefix);
@@ -221,8 +221,8 @@ void takeScreenshot() {
             continue;
         if (!s_settings.steamOnly)
             saveTiledScreenshot(strFormat("%s%05u%s%s", stem.c_str(), number, grey ? "_bw" : "", extension), grey);
-        if (!s_settings.noSteam && SteamServices::isActive())
-            saveSteamScreenshot(grey);
+        if (!s_settings.noSteam && s_services->isServiceActive())
+            saveServiceScreenshot(grey);
     }
 }
 

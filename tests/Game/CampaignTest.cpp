@@ -28,7 +28,7 @@ protected:
     void begin() {
         game.launch();
         CampaignMan::selectCampaign("Longwatch");
-        campaign().start();
+        CampaignMan::start();
         ASSERT_TRUE(runAppUntil([] { return GameObj::exists(); }));
     }
 
@@ -106,7 +106,7 @@ TEST_F(LongWatch, TheSecondMissionCanBePlayedWithoutTheFirst) {
     game.launch();
     CampaignMan::selectCampaign("longwatch");
     campaign().setMissionByLevel("M02_Reprisal");
-    campaign().start();
+    CampaignMan::start();
     ASSERT_TRUE(runAppUntil([] { return GameObj::exists(); }));
     EXPECT_TRUE(game.run(30s));
     game.saveAndLoad();

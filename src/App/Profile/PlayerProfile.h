@@ -2,6 +2,7 @@
 
 #include "App/Profile/ProfileOptions.h"
 #include "Orvask/MD5Digest.h"
+#include "Rules/ProfileProgress.h"
 #include "Scriptory/Scriptory.h"
 
 #include <optional>
@@ -29,7 +30,7 @@ struct ProfilePlayerSlot {
 
 /// One player's settings and progress: the values of data:defprofile/playercfg.lua with those of player:playercfg.lua
 /// laid over them. Changes stay in memory until save().
-class PlayerProfile {
+class PlayerProfile final : public ProfileProgress {
 public:
     /// Whether a value is read from the player's own data or from the default profile.
     enum class Source { Own, Default };
@@ -37,14 +38,14 @@ public:
     explicit PlayerProfile(std::u16string name) : m_name(std::move(name)) {}
 
     void load();
-    void save();
+    void save() override;
     /// Both take their part from the default profile, then save.
     void restoreDefaultOptions();
     void resetPlayerSetup();
 
     const std::u16string& getName() const { return m_name; }
     /// For those who keep further values in the profile.
-    Scriptory& getScriptory() { return m_data; }
+    Scriptory& getScriptory() override { return m_data; }
     ProfileOptions& getOptions() { return m_options; }
     std::vector<std::u16string>& getIgnoreList() { return m_ignoreList; }
     std::vector<std::u16string>& getWhisperList() { return m_whisperList; }
@@ -74,7 +75,7 @@ public:
     /// Fills in the values that it finds; true when it found all.
     bool getPlayerSlot(int index, ProfilePlayerSlot& slot);
     void setPlayerSlot(int index, const ProfilePlayerSlot& slot);
-    std::optional<MD5Digest> getLastMPGameRules() const { return getDigest("lastmpgamerules"); }
+    std::optional<MD5Digest> getLastMPGameRules() const override { return getDigest("lastmpgamerules"); }
     std::optional<MD5Digest> getLastMPLevel() const { return getDigest("lastmplevel"); }
     std::optional<MD5Digest> getLastSPLevel() const { return getDigest("lastsplevel"); }
     void setLastMPGameRules(const MD5Digest& rules) { m_data.SetByteArray("lastmpgamerules", rules.bytes()); }
@@ -91,14 +92,14 @@ public:
 
     // Progress.
     bool isCampaignStarted(std::string_view campaign);
-    void setCampaignStarted(std::string_view campaign, bool started);
+    void setCampaignStarted(std::string_view campaign, bool started) override;
     int getMaxMission(std::string_view campaign);
     void setMaxMission(std::string_view campaign, int mission);
     bool isMissionComplete(std::string_view campaign, int mission);
     /// Also grants the achievement that goes with it.
-    void setMissionComplete(std::string_view campaign, int mission, bool complete);
+    void setMissionComplete(std::string_view campaign, int mission, bool complete) override;
     bool isAnimaticUnlocked(std::string_view name) { return isListed("animatics", "unlocked", name); }
-    void unlockAnimatic(std::string_view name) { addToList("animatics", "unlocked", name); }
+    void unlockAnimatic(std::string_view name) override { addToList("animatics", "unlocked", name); }
     bool shouldShowWarning(std::string_view name) { return !isListed("warnings", "dontshow", name); }
     void setDontShowWarning(std::string_view name) { addToList("warnings", "dontshow", name); }
 

@@ -80,10 +80,13 @@ void copyFolder(const std::string& from, const std::string& to) {
 bool PlayerProfileManager::startup() {
     s_instance = std::make_unique<PlayerProfileManager>();
     s_instance->scanProfiles();
+    ProfileProgress::setSource(
+        []() -> ProfileProgress* { return s_instance ? s_instance->getCurrentProfile() : nullptr; });
     return true;
 }
 
 bool PlayerProfileManager::shutdown() {
+    ProfileProgress::setSource(nullptr);
     s_instance.reset();
     return true;
 }

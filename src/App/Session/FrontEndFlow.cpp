@@ -1,6 +1,7 @@
 #include "App/Session/FrontEndFlow.h"
 
 #include "App/AppObj.h"
+#include "App/CampaignMan.h"
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
@@ -48,7 +49,7 @@ void returnToMainMenu(const FrontEndReason& result) {
 void continueCampaign(const FrontEndReason& result) {
     Campaign& campaign = *Campaign::instance();
     if (result.won && campaign.getName() != "tutorial" && campaign.getCurrentMission() <= campaign.getMissionCount())
-        campaign.start();
+        CampaignMan::start();
     else
         showMainMenu();
 }
