@@ -2,6 +2,8 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/SteamServices.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/ProfileProgress.h"
 #include "Sound/SoundManager.h"
 #include "Support/Game/TestApp.h"
 
@@ -170,6 +172,18 @@ TEST_F(Profiles, AppearancesCanBeReset) {
     EXPECT_TRUE(profile.resetCPUSettings(1));
     EXPECT_EQ(profile.getCPUEmblem(1), profile.getCPUEmblem(1, PlayerProfile::Source::Default));
     EXPECT_FALSE(profile.resetCPUSettings(99));
+}
+
+TEST_F(Profiles, TheGameRulesSeeTheCurrentProfile) {
+    const GameRulesLibrary& rules = *GameRulesLibrary::instance();
+    const MD5Digest campaign = *rules.findByName(GameRulesLibrary::CampaignRules);
+    join(u"Ada").setLastMPGameRules(campaign);
+    EXPECT_EQ(ProfileProgress::current(), &current());
+    EXPECT_EQ(rules.chooseDefaultRules(), campaign);
+
+    manager().unselectProfile();
+    EXPECT_EQ(ProfileProgress::current(), nullptr);
+    EXPECT_EQ(rules.chooseDefaultRules(), *rules.findByName("Deathmatch"));
 }
 
 TEST(Steam, GivesTheLanguageAndTakesTheAchievements) {
