@@ -1,8 +1,8 @@
 #include "Script/ScriptState.h"
 
+#include "App/ConsoleInput.h"
 #include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
-#include "Script/ConsoleInput.h"
 #include "Script/ScriptClass.h"
 #include "Script/ScriptGlobals.h"
 #include "Script/ScriptVectors.h"

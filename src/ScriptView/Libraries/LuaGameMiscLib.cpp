@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaGameMiscLib.h"
+#include "ScriptView/Libraries/LuaGameMiscLib.h"
 
 #include "App/RuleProfiler.h"
 #include "App/Session/GameObj.h"

@@ -1,0 +1,80 @@
+#include "ScriptView/ScriptLibraryTable.h"
+
+#include "App/LuaAppLibs.h"
+#include "App/SYWatcher.h"
+#include "App/Stats/LuaStatLoggingLib.h"
+#include "CPUPlayer/LuaCPULib.h"
+#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "ScriptAPI/Libraries/LuaPlayerLib.h"
+#include "ScriptAPI/Libraries/LuaUniverseLib.h"
+#include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+#include "ScriptView/Libraries/LuaATILib.h"
+#include "ScriptView/Libraries/LuaFXLib.h"
+#include "ScriptView/Libraries/LuaGameIOLib.h"
+#include "ScriptView/Libraries/LuaGameMiscLib.h"
+#include "ScriptView/Libraries/LuaPingLib.h"
+#include "ScriptView/Libraries/LuaRenderLib.h"
+#include "ScriptView/Libraries/LuaSceneLibs.h"
+#include "ScriptView/Libraries/LuaSensorLib.h"
+#include "ScriptView/Libraries/LuaSoundLib.h"
+#include "ScriptView/Libraries/LuaSubTitleLib.h"
+#include "Scriptory/LuaLibrary.h"
+
+namespace {
+
+/// A line for each library: the function that makes it.
+constexpr LuaLibrary (*kLibraries[])() = {
+    makeLuaDebugRenderLib,
+    makeLuaGameIOLib,
+    makeLuaAppMiscLib,
+    // PENDING(Menus): "LuaMenuSupport"
+    // PENDING(MainUI): "luaappmainui"
+    // PENDING(MainUI): "luagamemainui"
+    // PENDING(UI): "luauserinterface"
+    makeLuaGameSettingsLib,
+    makeLuaStatLoggingLib,
+    makeLuaSYWatcherLib,
+    // PENDING(NIS): "luanis"
+    // PENDING(NIS): "luanisdebug"
+    makeLuaCPULib,
+    makeLuaGameMiscLib,
+    makeLuaLoadLevelLib,
+    makeLuaRenderLib,
+    makeLuaShipDebugLib,
+    makeLuaATILib,
+    makeLuaCampaignLib,
+    makeLuaPlayerLib,
+    makeLuaPlayerConsoleLib,
+    makeLuaSubTitleLib,
+    makeLuaObjectivesLib,
+    makeLuaUniverseLib,
+    makeLuaPingLib,
+    makeLuaSoundLib,
+    makeLuaLightLib,
+    makeLuaSensorLib,
+    makeLuaHyperspaceLib,
+    makeLuaCameraLib,
+    makeLuaFXLib,
+    makeLuaFogLib,
+    makeLuaShadowLib,
+    makeLuaTeamQueryLib,
+    makeLuaTeamActionsLib,
+};
+
+}  // namespace
+
+void addScriptLibraries() {
+    for (const auto make : kLibraries)
+        LuaLibMan::AddLibrary(make());
+    // its overlays are the program's, and go with the state that made them
+    setOnDeregister("luaATI", clearScriptOverlays);
+}
+
+void removeScriptLibraries() {
+    setOnDeregister("luaATI", nullptr);
+    for (const LuaLibrary* library : LuaLibMan::Libraries())
+        LuaLibMan::RemLibrary(library->name());
+}
