@@ -1,9 +1,12 @@
 #include "ScriptView/ScriptLibraryTable.h"
 
+#include "App/Keys/KeyBindings.h"
 #include "App/LuaAppLibs.h"
 #include "App/SYWatcher.h"
 #include "App/Stats/LuaStatLoggingLib.h"
 #include "CPUPlayer/LuaCPULib.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/Region.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
@@ -11,6 +14,7 @@
 #include "ScriptAPI/Libraries/LuaUniverseLib.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+#include "ScriptAPI/Vorn.h"
 #include "ScriptView/Libraries/LuaATILib.h"
 #include "ScriptView/Libraries/LuaFXLib.h"
 #include "ScriptView/Libraries/LuaGameIOLib.h"
@@ -71,9 +75,13 @@ void addScriptLibraries() {
         LuaLibMan::AddLibrary(make());
     // its overlays are the program's, and go with the state that made them
     setOnDeregister("luaATI", clearScriptOverlays);
+    Vorn::setView({.addKeyNames = KeyBindings::registerKeyConstants, .setKeyHook = regSetKeyHook, .isFadeClear = [] {
+                       return !MainUI::exists() || MainUI::instance()->isFadeClear();
+                   }});
 }
 
 void removeScriptLibraries() {
+    Vorn::setView({});
     setOnDeregister("luaATI", nullptr);
     for (const LuaLibrary* library : LuaLibMan::Libraries())
         LuaLibMan::RemLibrary(library->name());
