@@ -19,12 +19,14 @@
 #include "ScriptView/Libraries/LuaFXLib.h"
 #include "ScriptView/Libraries/LuaGameIOLib.h"
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
+#include "ScriptView/Libraries/LuaLevelViewLib.h"
 #include "ScriptView/Libraries/LuaPingLib.h"
 #include "ScriptView/Libraries/LuaRenderLib.h"
 #include "ScriptView/Libraries/LuaSceneLibs.h"
 #include "ScriptView/Libraries/LuaSensorLib.h"
 #include "ScriptView/Libraries/LuaSoundLib.h"
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
+#include "ScriptView/Libraries/LuaUniverseViewLib.h"
 #include "Scriptory/LuaLibrary.h"
 
 namespace {
