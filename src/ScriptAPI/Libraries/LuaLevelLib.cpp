@@ -1,7 +1,6 @@
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 
 #include "App/Session/GameSettings.h"
-#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Race.h"
 #include "Rules/ReactiveFleet.h"
@@ -9,6 +8,7 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
 #include "Ship/Missile.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"
