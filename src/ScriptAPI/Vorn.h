@@ -29,7 +29,7 @@ public:
         void (*addKeyNames)(Scriptory& state) = nullptr;
         /// Sends every key event to the hook, or to nothing when it is empty.
         void (*setKeyHook)(std::function<void(KeyCode, KeyEventType)> hook) = nullptr;
-        /// Whether no fade covers the screen.
+        /// Whether no fade covers the screen. Asking starts the fade back.
         bool (*isFadeClear)() = nullptr;
     };
     static void setView(const View& view);

@@ -70,6 +70,10 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaTeamActionsLib,
 };
 
+bool isFadeClear() {
+    return !MainUI::exists() || MainUI::instance()->isFadeClear();
+}
+
 }  // namespace
 
 void addScriptLibraries() {
@@ -77,9 +81,8 @@ void addScriptLibraries() {
         LuaLibMan::AddLibrary(make());
     // its overlays are the program's, and go with the state that made them
     setOnDeregister("luaATI", clearScriptOverlays);
-    Vorn::setView({.addKeyNames = KeyBindings::registerKeyConstants, .setKeyHook = regSetKeyHook, .isFadeClear = [] {
-                       return !MainUI::exists() || MainUI::instance()->isFadeClear();
-                   }});
+    Vorn::setView(
+        {.addKeyNames = KeyBindings::registerKeyConstants, .setKeyHook = regSetKeyHook, .isFadeClear = isFadeClear});
 }
 
 void removeScriptLibraries() {

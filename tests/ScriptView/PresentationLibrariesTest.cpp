@@ -230,4 +230,11 @@ TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGr
     EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
 }
 
+TEST_F(PresentationLibraries, OverlaysGoWithTheMissionThatMadeThem) {
+    run("ATI_CreateParameters(2) ATI_AddFloat(0, 1)");
+    ASSERT_EQ(getScriptOverlayParameters().size(), 2u);
+    Vorn::destroy();
+    EXPECT_TRUE(getScriptOverlayParameters().empty());
+}
+
 }  // namespace
