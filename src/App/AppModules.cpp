@@ -10,6 +10,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
+#include "App/Session/GameObj.h"
 #include "App/Session/GameOptions.h"
 #include "App/Session/GameSettings.h"
 #include "App/Stats/StatLogging.h"
@@ -236,7 +237,11 @@ std::vector<Module> appModules() {
         {"GameSettings", nullptr, GameSettings::shutdown},
         {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
         {"SobFactory"},
-        {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
+        {"SaveGameIO",
+         [] {
+             return SaveGameIO::startup({GameObj::loadFromSave, GameObj::saveModules});
+         },
+         SaveGameIO::shutdown},
         {"ScreenShot", screenshotStartup},
         {"Start App", AppObj::startApp, AppObj::stopApp},
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},

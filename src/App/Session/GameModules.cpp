@@ -18,6 +18,7 @@
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
 #include "ScriptAPI/Libraries/LuaFXLib.h"
+#include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
@@ -89,12 +90,24 @@ bool runLevel(bool runDeterministic) {
         return false;
     }
     try {
-        return LevelManager::runLevelFile(level->path, runDeterministic);
+        return LevelManager::runLevelFile(level->path, runDeterministic,
+                                          [](Scriptory& lua) { registerLibraries(lua, LevelLuaLibraryNames); });
     } catch (const FatalError&) {
         if (level->kind != LevelKind::Profile)
             throw;
         return false;  // already reported; a level that may have come from a peer must not end the program
     }
+}
+
+/// The stages of the step that run code of the floors above the simulation, in the universe that has just been made.
+bool registerStepStages() {
+    Universe& universe = Universe::instance();
+    universe.registerStage(Universe::StepStage::MissionScript, [](float timeStep) {
+        if (Vorn* script = Vorn::i())
+            script->update(timeStep);
+    });
+    universe.registerStage(Universe::StepStage::Statistics, [](float) { StatLogging::i()->updateTime(); });
+    return true;
 }
 
 void stopGameTasks() {
@@ -133,6 +146,7 @@ const Module kGameModules[] = {
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
+    {"Step Stages", registerStepStages},
     {"PingSaveRestore"},  // PENDING(MainUI)
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},

@@ -7,8 +7,10 @@
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Math/FloatingPoint.h"
+#include "Menus/ChatMsg.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/OrderFeedbackDispatcher.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Net/Orders/PlayerOrders.h"
@@ -16,9 +18,10 @@
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/Player.h"
+#include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Recording/Recorder.h"
-#include "Sim/SimProxy.h"
+#include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
 #include "Util/WideText.h"
@@ -26,8 +29,6 @@
 #include <utility>
 
 namespace {
-
-bool g_profiling = false;
 
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
@@ -46,11 +47,11 @@ bool isLocalOrder(const Order& order) {
 }  // namespace
 
 void GameObj::setProfiling(bool on) {
-    g_profiling = on;
+    StepProfile::setProfiling(on);
 }
 
 StatMonitor* GameObj::getProfilingMonitor() {
-    return g_profiling && exists() ? &i()->m_statMonitor : nullptr;
+    return StepProfile::isProfiling() && exists() ? &i()->m_statMonitor : nullptr;
 }
 
 int GameObj::execute(float) {
@@ -153,12 +154,24 @@ void GameObj::submitOrder(std::unique_ptr<Order> order, bool force) {
     m_network->sendOrder(std::move(order));
 }
 
+void GameObj::sendAllianceOrder(AllianceOrderKind kind, int player, int otherPlayer) {
+    ::sendAllianceOrder(kind, player, otherPlayer);
+}
+
+void GameObj::sendAllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList* squadrons) {
+    ::sendAllianceTransferOrder(player, otherPlayer, amount, squadrons);
+}
+
 void GameObj::dropPlayer(int machineId) {
     submitOrder(std::make_unique<DropPlayerOrder>(GameSettings::i()->getLocalPlayerIndex(), machineId));
 }
 
 void GameObj::onLocalMachineDropped() {
     m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+}
+
+void GameObj::showChatMessage(const ChatMessage& message) {
+    ChatMsg::add(message);
 }
 
 // The end
