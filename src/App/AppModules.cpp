@@ -33,6 +33,7 @@
 #include "Menus/ChatMsg.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
+#include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRenderProxyImp.h"
 #include "Objects/Core/MemoryTracker.h"
 #include "Objects/Mesh/QuickLoad.h"
@@ -51,7 +52,6 @@
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Tuning/ITweak.h"
@@ -245,7 +245,7 @@ std::vector<Module> appModules() {
         {"ScreenShot", screenshotStartup},
         {"Start App", AppObj::startApp, AppObj::stopApp},
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
-        {"Task Manager", Task::startup, Task::shutdown},
+        {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         {"Scripting", scriptingStartup, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},

@@ -5,6 +5,7 @@
 #include <memory>
 
 class CpuPlayer;
+struct GameStats;
 class Order;
 class SquadronList;
 class StatMonitor;
@@ -64,6 +65,9 @@ public:
     virtual void switchLocalPlayer(int playerIndex) = 0;
     /// Local. A computer player of this machine takes over the local player.
     virtual void giveLocalPlayerToCpu() = 0;
+
+    /// Lockstep. Every player's statistics of this game, which every machine keeps alike; null when none are kept.
+    virtual GameStats* getStats() = 0;
 
     /// Local. The monitor on which the step times its stages, and which it advances once a step.
     virtual StatMonitor& getStatMonitor() = 0;

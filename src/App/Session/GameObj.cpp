@@ -4,6 +4,7 @@
 #include "App/FrontEndReason.h"
 #include "App/Session/GameSettings.h"
 #include "App/Session/ScriptedFE.h"
+#include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Math/FloatingPoint.h"
@@ -14,13 +15,13 @@
 #include "Net/Orders/OrderFeedbackDispatcher.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Net/Orders/PlayerOrders.h"
+#include "Net/Recorder.h"
 #include "Orvask/FilePath.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/Player.h"
 #include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
@@ -168,6 +169,11 @@ void GameObj::dropPlayer(int machineId) {
 
 void GameObj::onLocalMachineDropped() {
     m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+}
+
+GameStats* GameObj::getStats() {
+    StatLogging* logging = StatLogging::i();
+    return logging ? &logging->getStats() : nullptr;
 }
 
 void GameObj::showChatMessage(const ChatMessage& message) {

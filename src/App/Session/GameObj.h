@@ -68,6 +68,7 @@ public:
     /// The monitor on which the step times its stages; null unless profiling is on.
     static StatMonitor* getProfilingMonitor();
     StatMonitor& getStatMonitor() override { return m_statMonitor; }
+    GameStats* getStats() override;
     /// Simulation frames per second of real time, over the last few.
     float getUpdatesPerSecond() const { return m_updatesPerSecond; }
 

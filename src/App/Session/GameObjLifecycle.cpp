@@ -13,6 +13,7 @@
 #include "Debug/Debug.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LocalNetworks.h"
+#include "Net/Recorder.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Steam.h"
 #include "Platform/Timer.h"
@@ -23,7 +24,6 @@
 #include "ScriptAPI/SimProxy.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 

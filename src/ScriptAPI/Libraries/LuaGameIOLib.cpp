@@ -1,9 +1,9 @@
 #include "ScriptAPI/Libraries/LuaGameIOLib.h"
 
 #include "App/AppObj.h"
+#include "Net/Recorder.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/GameHost.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
 
