@@ -27,11 +27,12 @@ public:
     /// Null outside a game.
     static GameHost* i() { return s_host; }
 
-    // Orders. The simulation never executes an order itself: each is sent to every machine and executed by all of
-    // them in the frame that the network chooses. Nothing is sent while a recording plays, or outside a game.
+    // Orders. A call never executes an order: each is sent to every machine and executed by all of them in the frame
+    // that the network chooses, so these may be called at any time of a game, from within the step too. While a
+    // recording plays only forced orders are sent, since the recording gives the others.
 
-    /// Local. Sends an order of this machine's. Without `force`, it is dropped during a playback, where only the
-    /// recording gives orders. It may be called at any time between two steps or from a computer player's thinking.
+    /// Local. Sends an order of this machine's; without `force`, not during a playback. The one exception to the
+    /// rule above: outside a network game, an unpause is executed at once, as nobody else could.
     virtual void submitOrder(std::unique_ptr<Order> order, bool force = false) = 0;
     /// Local. The local player offers or breaks an alliance with another player.
     virtual void sendAllianceOrder(AllianceOrderKind kind, int player, int otherPlayer) = 0;
@@ -54,7 +55,7 @@ public:
 
     /// Lockstep. Whether the game is played over a network; the same on every machine for the whole game.
     virtual bool hasSession() const = 0;
-    /// Lockstep. The peers have dropped this machine; the session tells the player and goes on alone.
+    /// Lockstep, on the one machine that the peers have dropped: the session tells the player and goes on alone.
     virtual void onLocalMachineDropped() = 0;
     /// Lockstep. Shows a line of chat that an executed order carries. The simulation does not keep it.
     virtual void showChatMessage(const ChatMessage& message) = 0;
