@@ -1,6 +1,7 @@
 #include "App/AppModules.h"
 
 #include "App/AppObj.h"
+#include "App/ConsoleInput.h"
 #include "App/Data/Archives.h"
 #include "App/Data/DataPaths.h"
 #include "App/Keys/KeyBindings.h"
@@ -9,6 +10,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
+#include "App/Session/GameObj.h"
 #include "App/Stats/StatLogging.h"
 #include "App/SteamServices.h"
 #include "App/Subtitle/SubtitleManager.h"
@@ -29,6 +31,7 @@
 #include "Menus/ChatMsg.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
+#include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRenderProxyImp.h"
 #include "Objects/Core/MemoryTracker.h"
 #include "Objects/Mesh/QuickLoad.h"
@@ -42,12 +45,10 @@
 #include "Rules/FamilyList.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Script/ConsoleInput.h"
 #include "Script/ScriptState.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
@@ -249,11 +250,15 @@ std::vector<Module> appModules() {
         {"GameSettings", nullptr, GameSettings::shutdown},
         {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
         {"SobFactory"},
-        {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
+        {"SaveGameIO",
+         [] {
+             return SaveGameIO::startup({GameObj::loadFromSave, GameObj::saveModules});
+         },
+         SaveGameIO::shutdown},
         {"ScreenShot", [] { return screenshotStartup(s_screenshotServices); }},
         {"Start App", AppObj::startApp, AppObj::stopApp},
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
-        {"Task Manager", Task::startup, Task::shutdown},
+        {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         {"Scripting", scriptingStartup, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},

@@ -1,6 +1,5 @@
 #include "Rules/Campaign.h"
 
-#include "App/Session/GameObj.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Orvask/FilePath.h"
@@ -13,6 +12,7 @@
 #include "Rules/TeamColourRegistry.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/GameHost.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Save/SaveTable.h"
@@ -78,8 +78,8 @@ vector4 readColour(const Scriptory& lua, int index, const vector4& fallback) {
 // What a campaign file can call
 
 void postLevelComplete() {
-    if (GameObj::exists())
-        GameObj::i()->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
+    if (GameHost* host = GameHost::i())
+        host->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
 }
 
 bool loadNIS(const std::string& name) {

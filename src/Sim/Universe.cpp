@@ -1,11 +1,9 @@
 // The universe's life cycle and its lists. The step, the searches, the speed and saving have files of their own.
 #include "Sim/Universe.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Subtitle/SubtitleCounter.h"
 #include "Debug/Debug.h"
 #include "MainUI/EventPointerManager.h"
-#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
 #include "Rules/AllianceManager.h"
@@ -13,9 +11,10 @@
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
-#include "Script/SYWatcher.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/GameHost.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/ShipIndex.h"
@@ -24,6 +23,7 @@
 #include "Sim/UniverseClientData.h"
 #include "Sim/Viewer.h"
 #include "Sob/Collision/Span.h"
+#include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 
@@ -117,12 +117,10 @@ Universe::Universe()
                                        GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
         setSpeedMultiple(MaxSpeedMultiple);
-    SYWatcher::create();
 }
 
 // Whatever is destroyed here may still ask the universe for the rest, so the order matters.
 Universe::~Universe() {
-    SYWatcher::destroy();
     m_shipIndex.reset();
     deleteSquadrons();
     m_clientData.reset();
@@ -213,7 +211,7 @@ int Universe::cycleLocalPlayer() {
     for (int offset = 1; count >= 2 && offset <= count; ++offset) {
         const Player& player = *m_players[(local + offset) % count];
         if (player.isAlive() && !player.getOwnedShips().empty()) {
-            GameObj::i()->switchLocalPlayer(player.getIndex());
+            GameHost::i()->switchLocalPlayer(player.getIndex());
             break;
         }
     }
@@ -348,6 +346,15 @@ void Universe::addFocusPoint(FocusPoint point) {
 const FocusPoint* Universe::findFocusPoint(std::string_view name) const {
     const auto found = std::ranges::find(m_focusPoints, name, &FocusPoint::name);
     return found != m_focusPoints.end() ? &*found : nullptr;
+}
+
+Volume* Universe::findVolumeByName(std::string_view name, std::optional<VolumeType> type) const {
+    for (Sob* sob : getAwakeTypeList(SobType::Volume)) {
+        Volume* volume = sob->asVolume();
+        if (volume->getVolumeName() == name && (!type || volume->getVolumeType() == type))
+            return volume;
+    }
+    return nullptr;
 }
 
 void Universe::addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter) {

@@ -1,4 +1,4 @@
-#include "Sim/Recording/Recorder.h"
+#include "Net/Recorder.h"
 
 #include "Debug/ReportCapture.h"
 #include "Net/LocalNetworks.h"

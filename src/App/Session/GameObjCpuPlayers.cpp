@@ -4,9 +4,9 @@
 
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Net/Recorder.h"
 #include "Rules/Campaign.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Setup/GameSettings.h"
 
 #include <algorithm>

@@ -5,7 +5,6 @@
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/SyncChecker.h"
@@ -17,6 +16,7 @@ namespace {
 constexpr std::int32_t kFirstPlayableRace = 1;
 
 std::unique_ptr<GameSettings> g_settings;
+GameSettings::PlaybackViewer g_playbackViewer = nullptr;
 
 std::span<const GameSetupOption> offeredOptions() {
     return GameOptions::i() ? GameOptions::i()->getOptions() : std::span<const GameSetupOption>();
@@ -42,6 +42,10 @@ bool GameSettings::shutdown() {
 void GameSettings::restore(std::unique_ptr<GameSettings> settings) {
     g_settings = std::move(settings);
     g_settings->postLoad();
+}
+
+void GameSettings::setPlaybackViewer(PlaybackViewer viewer) {
+    g_playbackViewer = viewer;
 }
 
 void GameSettings::selectRules(const MD5Digest& rules) {
@@ -118,8 +122,8 @@ int GameSettings::getLocalMachineId() const {
 }
 
 int GameSettings::getLocalPlayerIndex() const {
-    if (Recorder::isPlayingBack())
-        return Recorder::instance()->getLocalPlayerIndex();
+    if (const std::optional<int> watched = g_playbackViewer ? g_playbackViewer() : std::nullopt)
+        return *watched;
     return findSlot(usedSlots(), [machine = getLocalMachineId()](const GamePlayerInfo& info) {
         return info.type == PlayerType::Human && info.machineId == machine;
     });

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,10 @@ public:
     static bool shutdown();
     /// Puts the settings of a saved game or a recording in the place of the current ones, and fixes them up.
     static void restore(std::unique_ptr<GameSettings> settings);
+    /// While a recording plays back, the player whose eyes it looks through; nothing otherwise.
+    using PlaybackViewer = std::optional<int> (*)();
+    /// The recorder's, which registers it when it is made; null forgets it.
+    static void setPlaybackViewer(PlaybackViewer viewer);
 
     /// Unless they are selected already, replaces the settings by the defaults of these rules.
     static void selectRules(const MD5Digest& rules);

@@ -1,6 +1,5 @@
-#include "Sim/Recording/Recorder.h"
+#include "Net/Recorder.h"
 
-#include "App/AppObj.h"
 #include "Debug/Debug.h"
 #include "Net/Orders/OrderFactory.h"
 #include "Orvask/ByteWriter.h"
@@ -72,11 +71,18 @@ bool append(FileStream& file, std::span<const std::uint8_t> bytes) {
     return file.Write(bytes.data(), bytes.size()) == bytes.size();
 }
 
+/// The game's settings ask whom a playback watches.
+std::optional<int> playbackViewer() {
+    return Recorder::isPlayingBack() ? std::optional(Recorder::instance()->getLocalPlayerIndex()) : std::nullopt;
+}
+
 }  // namespace
 
 Recorder* Recorder::instance() {
-    if (!g_recorder)
+    if (!g_recorder) {
         g_recorder = std::make_unique<Recorder>();
+        GameSettings::setPlaybackViewer(playbackViewer);
+    }
     return g_recorder.get();
 }
 
@@ -166,11 +172,7 @@ RecordingLoad Recorder::loadRecording(std::string_view name, bool playbackSync) 
     m_path = std::string(kFolder).append(name);
     if (!isConfinedPath(m_path))
         return refuse(RecordingLoad::CannotOpen, "It is not in the folder of recordings.");
-    const RecordingLoad result = loadRecordingFile(std::string(m_path), playbackSync);
-    if (result == RecordingLoad::Loaded || result == RecordingLoad::LoadedUnclosed) {
-        AppObj::i()->requestState(AppRequest::StartGame);
-    }
-    return result;
+    return loadRecordingFile(std::string(m_path), playbackSync);
 }
 
 RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSync) {
