@@ -17,7 +17,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/AnimatorGun.h"
+#include "Sob/Animation/AnimatorGun.h"
 #include "Sob/MadStateID.h"
 #include "Util/Text.h"
 

@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Sim/GameEventSys.h"
+#include "Sob/MadStateID.h"
 #include "Sob/SobID.h"
 
 #include "Math/Vector.h"
@@ -29,6 +30,30 @@ struct ViewEventOf : GameEventSys::Event {
 // Shots, hits and effects
 
 // Animation
+
+/// The object's model plays the animation of effects and sounds of that name from its type's events, as if it had
+/// started at `time` (interpolated time, in seconds). A model without it ignores the news.
+struct GameEvent_ModelAnimationStarted : ViewEventOf<GameEventKind::ModelAnimationStarted> {
+    SobID sob;
+    std::string_view name;
+    float time = 0.0f;
+};
+
+/// The object's model stops the oldest playing animation of that name.
+struct GameEvent_ModelAnimationStopped : ViewEventOf<GameEventKind::ModelAnimationStopped> {
+    SobID sob;
+    std::string_view name;
+};
+
+/// An animation state of the object has reached a moment: its model plays the animation named after both, such as
+/// "Open_OnSet" (MadStateStatic::eventName), if its type's events have one. Raised before the type's script hears of
+/// it.
+struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
+    SobID sob;
+    MadStateID state = MadStateID::Normal;
+    MadMoment moment = MadMoment::OnSet;
+    float time = 0.0f;
+};
 
 // Sound
 

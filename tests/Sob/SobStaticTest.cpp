@@ -1,7 +1,7 @@
 #include "Orvask/IFFWriter.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Hold/ShipHoldStatic.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Resource/ResourceStatic.h"
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"

@@ -14,9 +14,9 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColour.h"
+#include "Sob/Animation/MADState.h"
 
 #include <algorithm>
 

@@ -8,8 +8,8 @@
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
-#include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShotEffects.h"
+#include "Sob/Animation/MADState.h"
 #include "Sob/Environment/DustCloud.h"
 
 #include <algorithm>
