@@ -1,6 +1,7 @@
 #include "SimVis/ModelAnimationEvents.h"
 
 #include "Sim/ViewEvents.h"
+#include "SimVis/SimVis.h"
 #include "SimVis/SobVis.h"
 #include "Sob/Animation/MadStateStatic.h"
 #include "Sob/Sob.h"
@@ -39,7 +40,7 @@ void ModelAnimationEvents::onEvent(const GameEventSys::Event& event) {
     } else if (const auto* stopped = event.as<GameEvent_ModelAnimationStopped>()) {
         if (SobVis* visual = visualOf(stopped->sob))
             visual->stopAnimation(stopped->name);
-    } else if (const auto* moment = event.as<GameEvent_MadStateMoment>()) {
+    } else if (const auto* moment = event.as<GameEvent_MadStateMoment>(); moment && SimVis::isDrawing()) {
         SobVis* visual = visualOf(moment->sob);
         const std::string name = visual ? MadStateStatic::eventName(moment->state, moment->moment) : std::string();
         if (visual && visual->hasAnimation(name))
