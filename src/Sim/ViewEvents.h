@@ -14,12 +14,15 @@
 #pragma once
 
 #include "Sim/GameEventSys.h"
-#include "Sob/MadStateID.h"
 #include "Sob/SobID.h"
 
 #include "Math/Vector.h"
 
+#include <cstdint>
 #include <string_view>
+
+enum class MadMoment;
+enum class MadStateID : std::int32_t;
 
 template <GameEventKind Kind>
 struct ViewEventOf : GameEventSys::Event {
@@ -50,8 +53,8 @@ struct GameEvent_ModelAnimationStopped : ViewEventOf<GameEventKind::ModelAnimati
 /// it.
 struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
     SobID sob;
-    MadStateID state = MadStateID::Normal;
-    MadMoment moment = MadMoment::OnSet;
+    MadStateID state{};
+    MadMoment moment{};
     float time = 0.0f;
 };
 
