@@ -6,7 +6,6 @@
 #include "App/Subtitle/SubtitleCounter.h"
 #include "Debug/Debug.h"
 #include "MainUI/EventPointerManager.h"
-#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
 #include "Rules/AllianceManager.h"
@@ -14,9 +13,9 @@
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
-#include "Script/SYWatcher.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/ShipIndex.h"
 #include "Sim/StepRate.h"
@@ -117,12 +116,10 @@ Universe::Universe()
                                        GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
         setSpeedMultiple(MaxSpeedMultiple);
-    SYWatcher::create();
 }
 
 // Whatever is destroyed here may still ask the universe for the rest, so the order matters.
 Universe::~Universe() {
-    SYWatcher::destroy();
     m_shipIndex.reset();
     deleteSquadrons();
     m_clientData.reset();
