@@ -60,8 +60,9 @@
 #include "SimVis/GameRender.h"
 #include "SimVis/MovieRecorder.h"
 #include "SimVis/NavLightManager.h"
-#include "SimVis/RenderAnim/AnimationModules.h"
+#include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/Screenshot.h"
+#include "Sob/Animation/AnimationModules.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/StaticModelReg.h"
 #include "Sound/SoundManager.h"
@@ -283,6 +284,7 @@ std::vector<Module> appModules() {
         {"Basic Tasks", regStartTasks, regStopTasks},
         {"MeshAnimation"},
         {"MadState", madStateStartup, madStateShutdown},
+        {"ModelDrawing", modelDrawingStartup, modelDrawingShutdown},
         {"movieRecorder", MovieRecorder::startup, MovieRecorder::shutdown},
         {"StatLogging", StatLogging::startup, StatLogging::shutdown},
         {"video interface", WebMVideoInterface::startup, WebMVideoInterface::shutdown},

@@ -5,7 +5,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

@@ -16,9 +16,9 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShotEffects.h"
 #include "SimVis/SobVis.h"
+#include "Sob/Animation/MADState.h"
 #include "Sob/Physics/RigidBody.h"
 
 #include <algorithm>

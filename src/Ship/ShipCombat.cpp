@@ -18,7 +18,7 @@
 #include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/AnimatorGun.h"
+#include "Sob/Animation/AnimatorGun.h"
 #include "Sob/MadStateID.h"
 #include "Util/Text.h"
 

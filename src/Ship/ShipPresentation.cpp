@@ -4,10 +4,10 @@
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Viewer.h"
-#include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
 #include "SimVis/SobEffects.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>

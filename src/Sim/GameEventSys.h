@@ -60,6 +60,9 @@ enum class GameEventKind : std::int32_t {
 
     // Animation: what joints and animators start and stop
     AnimationFirst = 140,
+    ModelAnimationStarted = AnimationFirst,
+    ModelAnimationStopped = 141,
+    MadStateMoment = 142,
 
     // Sound
     SoundFirst = 160,

@@ -18,7 +18,11 @@
 
 #include "Math/Vector.h"
 
+#include <cstdint>
 #include <string_view>
+
+enum class MadMoment;
+enum class MadStateID : std::int32_t;
 
 template <GameEventKind Kind>
 struct ViewEventOf : GameEventSys::Event {
@@ -29,6 +33,30 @@ struct ViewEventOf : GameEventSys::Event {
 // Shots, hits and effects
 
 // Animation
+
+/// The object's model plays the animation of effects and sounds of that name from its type's events, as if it had
+/// started at `time` (interpolated time, in seconds). A model without it ignores the news.
+struct GameEvent_ModelAnimationStarted : ViewEventOf<GameEventKind::ModelAnimationStarted> {
+    SobID sob;
+    std::string_view name;
+    float time = 0.0f;
+};
+
+/// The object's model stops the oldest playing animation of that name.
+struct GameEvent_ModelAnimationStopped : ViewEventOf<GameEventKind::ModelAnimationStopped> {
+    SobID sob;
+    std::string_view name;
+};
+
+/// An animation state of the object has reached a moment: its model plays the animation named after both, such as
+/// "Open_OnSet" (MadStateStatic::eventName), if its type's events have one. Raised before the type's script hears of
+/// it.
+struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
+    SobID sob;
+    MadStateID state{};
+    MadMoment moment{};
+    float time = 0.0f;
+};
 
 // Sound
 

@@ -4,9 +4,10 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/RenderModelVis.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Collision/CollisionMesh.h"
 #include "Sob/Sob.h"
 #include "Sob/SobWithMesh.h"
@@ -89,7 +90,7 @@ ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& p
     const std::span<const JointState> joints = m_animators->getJointStates();
     m_parts.clear();
     for (std::size_t k = 0; k < joints.size() && k < m_jointLists.size(); ++k) {
-        for (const auto& decal : joints[k].node->getDecalRefs())
+        for (const auto& decal : getDecalRefs(*joints[k].node))
             m_parts.push_back({decal.get(), &m_jointLists[k], world * joints[k].world});
     }
     ScarResult result = ScarResult::NotAdded;

@@ -1,6 +1,6 @@
 #include "Sob/LatchPoint.h"
 
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <string>

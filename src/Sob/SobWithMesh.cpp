@@ -11,10 +11,10 @@
 #include "Sim/Universe.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/NavLightSet.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MADState.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/SobVis.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MADState.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/LatchManager.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 

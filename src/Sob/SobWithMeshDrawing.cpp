@@ -14,9 +14,9 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/DetailOptions.h"
 #include "SimVis/GameRender.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/SobWithMesh.h"
 #include "Squadron/Formation.h"
@@ -181,13 +181,13 @@ bool SobWithMesh::renderMesh(const Camera& camera) {
 
     DirectMeshRender sink;
     const float distance = (getInterpolatedPosition() - camera.getEyePosition()).length();
-    m_meshAnimation->render({.sink = sink,
-                             .instance = *getMeshInstance(),
-                             .objectMatrix = getRenderTransform(),
-                             .level = getLOD(),
-                             .meshFade = getRenderFade(),
-                             .goblinFade = getSobStatic().getGoblinFade(distance),
-                             .colour = getFogTint()});
+    renderPosed(*m_meshAnimation, {.sink = sink,
+                                   .instance = *getMeshInstance(),
+                                   .objectMatrix = getRenderTransform(),
+                                   .level = getLOD(),
+                                   .meshFade = getRenderFade(),
+                                   .goblinFade = getSobStatic().getGoblinFade(distance),
+                                   .colour = getFogTint()});
     return true;
 }
 

@@ -32,7 +32,7 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
     TestApp game;
     game.files.write("bin/region.lua", "distributionID = 7");
     ASSERT_TRUE(game.start()) << game.error();
-    EXPECT_EQ(appModules().size(), 77u);
+    EXPECT_EQ(appModules().size(), 78u);
     EXPECT_TRUE(game.runFrames(3));
     EXPECT_EQ(game.app().getMode(), AppObj::Mode::FrontEnd);
     EXPECT_EQ(game.app().getVersionInfo().getDistributionID(), 7);

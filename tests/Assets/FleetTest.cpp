@@ -9,9 +9,9 @@
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
 #include "Orvask/IFF.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MadData.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
 #include "Support/BuildPaths.h"
 #include "Support/Render/RenderTest.h"
 
@@ -59,7 +59,7 @@ public:
                 values.setVariable(name, vector4(1, 1, 1, 1));
         }
         DirectMeshRender sink;
-        m_joints.render({.sink = sink, .instance = *m_instance, .level = level});
+        renderAtRest(m_joints, {.sink = sink, .instance = *m_instance, .level = level});
     }
 
 private:

@@ -1,7 +1,7 @@
 #include "Command/FormationCommands/FormationPathCommand.h"
 
 #include "Ship/Hold/ShipHoldStatic.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 #include "Support/Game/FlightTest.h"
 
 namespace {

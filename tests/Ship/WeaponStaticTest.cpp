@@ -3,7 +3,7 @@
 #include "Rules/FamilyList.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"
 

@@ -3,9 +3,9 @@
 #include "Lumenor/rndTable.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/FxLodManager.h"
-#include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/RenderAnim/RenderModelInstance.h"
 #include "SimVis/SimVis.h"
+#include "Sob/Animation/JointTree.h"
 #include "Support/Game/TestGame.h"
 
 #include <gmock/gmock.h>

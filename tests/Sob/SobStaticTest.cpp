@@ -1,10 +1,17 @@
 #include "Orvask/IFFWriter.h"
 #include "Rules/FamilyList.h"
 #include "Ship/Hold/ShipHoldStatic.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
+#include "Sob/Collision/CollisionMesh.h"
 #include "Sob/Resource/ResourceStatic.h"
+#include "Sob/Static/ModelDrawingLoader.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"
+
+#include <fstream>
+#include <iterator>
 
 using testing::ElementsAre;
 
@@ -88,6 +95,35 @@ TEST_F(StaticModel, WhatASharedModelOffersDoesNotDependOnWhoLoadedIt) {
     EXPECT_TRUE(carrier.usesCollisionHulls());
     EXPECT_TRUE(carrier.getJointTree()->getRoot()->getCollisionMesh());
     EXPECT_FALSE(carrier.shipHoldStatic->dockPaths.empty());
+}
+
+TEST_F(StaticModel, WithNothingThatDrawsTheSimulationReadsTheSameOfAModel) {
+    for (const char* extension : {"vkm", "mad"}) {
+        std::ifstream file(builtDataFolder() / "ship/kor_carrier" / ("kor_carrier." + std::string(extension)),
+                           std::ios::binary);
+        write(SobType::Ship, "Bare", extension, std::string(std::istreambuf_iterator<char>(file), {}));
+    }
+    const ShipStatic& drawn = defineShip("LoadSharedModel(ship, 'Kor_Carrier')");
+    ModelDrawingLoader* const drawing = ModelDrawingLoader::get();
+    ModelDrawingLoader::set(nullptr);
+    const ShipStatic& bare = defineShip("LoadSharedModel(ship, 'Bare')");
+    ModelDrawingLoader::set(drawing);
+
+    ASSERT_TRUE(drawn.model && bare.model && drawn.meshModel && bare.meshModel);
+    EXPECT_TRUE(drawn.model->renderModel && drawn.meshModel->engineData && drawn.meshModel->navLightData);
+    EXPECT_FALSE(bare.model->renderModel || bare.meshModel->engineData || bare.meshModel->navLightData);
+    EXPECT_EQ(bare.boundingSphere, drawn.boundingSphere);
+    const auto& joints = drawn.getJointTree()->getNodes();
+    ASSERT_EQ(bare.getJointTree()->getNodes().size(), joints.size());
+    for (std::size_t i = 0; i < joints.size(); ++i) {
+        const JointNode& joint = *bare.getJointTree()->getNodes()[i];
+        EXPECT_EQ(joint.getName(), joints[i]->getName());
+        EXPECT_EQ(joint.getBindWorld(), joints[i]->getBindWorld()) << joint.getName();
+        EXPECT_EQ(joint.getCollisionBox().halfExtents, joints[i]->getCollisionBox().halfExtents) << joint.getName();
+        EXPECT_EQ(joint.getCollisionMesh() != nullptr, joints[i]->getCollisionMesh() != nullptr) << joint.getName();
+    }
+    ASSERT_TRUE(bare.meshModel->madData && drawn.meshModel->madData);
+    EXPECT_EQ(bare.meshModel->madData->getAnimations().size(), drawn.meshModel->madData->getAnimations().size());
 }
 
 TEST_F(StaticModel, ADamagedFileIsRefusedByName) {

@@ -5,7 +5,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/EventLog.h"

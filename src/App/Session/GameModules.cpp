@@ -38,6 +38,7 @@
 #include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/ModelAnimationEvents.h"
 #include "SimVis/ResGroupMan.h"
 #include "SimVis/SimVis.h"
 #include "Sob/Environment/DustCloud.h"
@@ -144,6 +145,7 @@ const Module kGameModules[] = {
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
     {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
+    {"ModelAnimationEvents", ModelAnimationEvents::startModule, ModelAnimationEvents::stopModule},
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},

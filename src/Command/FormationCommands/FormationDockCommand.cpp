@@ -5,7 +5,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/CameraCommand.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 

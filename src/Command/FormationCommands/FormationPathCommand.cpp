@@ -4,7 +4,7 @@
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 #include "Squadron/Formation.h"
 
 std::optional<FormationPathCommand::Leg> FormationPathCommand::findLeg() const {

@@ -6,7 +6,7 @@
 #include "Ship/Abilities/SalvageManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 #include "Sob/LatchManager.h"
 #include "Sob/LatchPoint.h"
 #include "Squadron/Formation.h"

@@ -10,8 +10,8 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/RenderAnim/AnimatorGun.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/AnimatorGun.h"
+#include "Sob/Animation/MADState.h"
 #include "Util/Text.h"
 
 namespace {

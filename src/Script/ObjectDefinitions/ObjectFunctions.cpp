@@ -6,7 +6,7 @@
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Resource/ResourceStatic.h"
 

@@ -15,7 +15,7 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 
 #include <algorithm>
 

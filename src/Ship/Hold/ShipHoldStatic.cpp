@@ -5,7 +5,7 @@
 
 #include "Orvask/IFF.h"
 #include "Rules/FamilyList.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Util/NameLists.h"
 
 #include <optional>

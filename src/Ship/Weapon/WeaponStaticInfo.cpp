@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Ship/Weapon/WeaponStatic.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobStatic.h"
 
 namespace {

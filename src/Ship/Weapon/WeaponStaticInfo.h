@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/Matrix.h"
-#include "SimVis/RenderAnim/GunJoint.h"
+#include "Sob/Animation/GunJoint.h"
 
 #include <cstdint>
 #include <memory>

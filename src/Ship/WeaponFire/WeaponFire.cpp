@@ -18,10 +18,10 @@
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
-#include "SimVis/RenderAnim/JointRayTest.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/ShotEffects.h"
 #include "SimVis/SobVis.h"
+#include "Sob/Animation/JointRayTest.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
 #include <algorithm>

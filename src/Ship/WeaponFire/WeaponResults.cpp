@@ -9,8 +9,8 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
-#include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShotEffects.h"
+#include "Sob/Animation/MADState.h"
 #include "Sob/Environment/DustCloud.h"
 
 #include <algorithm>

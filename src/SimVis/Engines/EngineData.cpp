@@ -1,7 +1,7 @@
 #include "SimVis/Engines/EngineData.h"
 
 #include "Orvask/IFF.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 
 #include <algorithm>
 #include <cmath>

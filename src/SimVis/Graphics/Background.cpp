@@ -178,7 +178,7 @@ void Background::render(const Camera& camera) {
         for (unsigned material = 0; material < m_skyInstance->getNumBlockInstances(); ++material)
             setShaderValues(*m_skyInstance->getVariable(material));
         DirectMeshRender direct;
-        m_joints.render({direct, *m_skyInstance});
+        renderAtRest(m_joints, {direct, *m_skyInstance});
     }
     if (m_meshes.empty() || !m_shader)
         return;

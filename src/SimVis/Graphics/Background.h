@@ -2,7 +2,7 @@
 
 #include "Objects/Mesh/BasicMesh.h"
 #include "SimVis/Graphics/StarList.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 
 #include <memory>
 #include <string>

@@ -4,8 +4,8 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "SimVis/Camera/Camera.h"
-#include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "Sob/Animation/JointTree.h"
 
 void BillboardRender::setSpin(const CloudSpin& spin) {
     m_rotation = spin.rotation + spin.angle;
@@ -37,9 +37,9 @@ void BillboardRender::render(const Camera& camera, MeshRenderProxy& proxy, const
             variables->setVariable("$emissionColour", look.emissionColour);
         }
     }
-    tree.render({.sink = proxy,
-                 .instance = instance,
-                 .objectMatrix = advance(camera, look),
-                 .colour = {0.0f, 0.0f, 0.0f, 0.0f},
-                 .parts = ModelDraw::AllParts});
+    renderAtRest(tree, {.sink = proxy,
+                        .instance = instance,
+                        .objectMatrix = advance(camera, look),
+                        .colour = {0.0f, 0.0f, 0.0f, 0.0f},
+                        .parts = ModelDraw::AllParts});
 }

@@ -3,8 +3,8 @@
 #include "Math/Shapes.h"
 #include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
-#include "SimVis/RenderAnim/JointRayTest.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/JointRayTest.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {

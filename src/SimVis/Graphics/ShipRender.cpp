@@ -26,11 +26,11 @@
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/HyperspaceWindow.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
@@ -89,8 +89,8 @@ void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform
     mesh.setCurrentBlockSet(set);
     setShaderValues(sob);
     sob.setLastRenderFrame(GameRender::getFrameNumber());
-    sob.getMeshAnimation().render({sink, mesh, transform, leader.getLOD(), DetailScaler::getOpacity(leader),
-                                   scaler.getGoblinFade(leader), sob.getFogTint()});
+    renderPosed(sob.getMeshAnimation(), {sink, mesh, transform, leader.getLOD(), DetailScaler::getOpacity(leader),
+                                         scaler.getGoblinFade(leader), sob.getFogTint()});
     mesh.setCurrentBlockSet(StateBlock_Type::Base);
 }
 

@@ -2,6 +2,9 @@
 
 #include "Math/Matrix.h"
 
+class JointNode;
+class JointTree;
+class MeshAnimatorList;
 class MeshInstance;
 class SubMesh;
 
@@ -42,3 +45,10 @@ struct ModelDraw {
     vector4 colour{1.0f, 1.0f, 1.0f, 1.0f};
     unsigned parts = AllParts;
 };
+
+/// Draws what hangs on one joint alone.
+void renderJointMeshes(const JointNode& node, const ModelDraw& draw, const matrix4& jointMatrix);
+/// Draws the model at rest.
+void renderAtRest(const JointTree& tree, const ModelDraw& draw);
+/// Draws an object's model as posed between steps. A joint with goblins but no sub-mesh is not drawn.
+void renderPosed(const MeshAnimatorList& joints, const ModelDraw& draw);

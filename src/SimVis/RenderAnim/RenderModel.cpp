@@ -6,8 +6,8 @@
 #include "Orvask/IFF.h"
 #include "Scriptory/Scriptory.h"
 #include "SimVis/FxLodManager.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MadData.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
 #include "Sound/PatchHandle.h"
 #include "Util/Text.h"
 

@@ -1,8 +1,8 @@
 #include "SimVis/RenderAnim/RenderModelInstance.h"
 
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "SimVis/RenderAnim/RenderModel.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Util/Text.h"
 
 #include <algorithm>

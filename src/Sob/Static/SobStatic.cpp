@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Rules/FamilyList.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Static/ModelLoadContext.h"
 
 #include <algorithm>

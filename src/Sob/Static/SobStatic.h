@@ -2,6 +2,7 @@
 
 #include "Math/Vector.h"
 #include "Sob/SobType.h"
+#include "Sob/Static/DrawnPart.h"
 #include "Sound/PatchHandle.h"
 
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <string_view>
 #include <vector>
 
-class RenderModel;
 class IFF;
 class JointTree;
 class Mesh;
@@ -49,7 +49,7 @@ public:
         vector4 boundingSphere{};  ///< Centre and radius, in model space.
         std::unique_ptr<Mesh> mesh;
         std::unique_ptr<JointTree> jointTree;  ///< Never null.
-        std::unique_ptr<RenderModel> renderModel;
+        DrawnPart<RenderModel> renderModel;    ///< Markers and events.
     };
 
     SobStatic(std::string_view name, SobType type);

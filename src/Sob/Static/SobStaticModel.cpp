@@ -3,18 +3,17 @@
 //     HIER   the joints (JointTree.h)
 //     BNDV   two unused strings, a count and as many corners: corners 0 and 6 span the root joint's box
 //     COLD   a joint's name, then the chunks BBOX (two corners) and TRIS (count, vertices, count, 16-bit indices)
-//     BSRM   a surface for battle scars (DecalRefMesh.h)
+//     BSRM   a surface for battle scars
 //
-// Derived statics read further chunks of that form.
-#include "BattleScar/Decal/DecalRefMesh.h"
+// Derived statics read further chunks of that form, and so does the presentation (ModelDrawingLoader.h).
 #include "Objects/Core/MemoryTracker.h"
 #include "Objects/Mesh/Mesh.h"
 #include "Objects/Mesh/MeshLoader.h"
 #include "Platform/CmdLine.h"
 #include "Sim/Universe.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/RenderModel.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Collision/CollisionMesh.h"
+#include "Sob/Static/ModelDrawingLoader.h"
 #include "Sob/Static/ModelLoadContext.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/StaticModelReg.h"
@@ -29,6 +28,8 @@ constexpr SobTypeMask kModelBearingTypes =
                 SobType::SubSystem, SobType::Nebula, SobType::Pebble, SobType::Cloud);
 constexpr float kSuspiciousRadius = 20000.0f;
 constexpr std::size_t kOppositeCorner = 6;
+
+ModelDrawingLoader* s_drawingLoader = nullptr;
 
 bool readPoints(IFFChunk& chunk, std::vector<vector3>& points) {
     return chunk.readArray(points, chunk.get<std::uint32_t>()) && std::ranges::all_of(points, &vector3::isFinite);
@@ -73,18 +74,6 @@ bool readCollisionForm(IFF& parser, IFFChunk& form, JointTree& joints) {
     return parser.parse();
 }
 
-bool readScarSurface(IFF& parser, JointTree& joints, const std::string& modelName) {
-    auto surface = std::make_unique<DecalRefMesh>();
-    if (!surface->load(parser, modelName))
-        return false;
-    JointNode* joint = joints.findJoint(surface->getJointName());
-    if (!joint)
-        dbFatalf("Unable to find joint (%s) in sob (%s) to attach battle scar ref mesh to",
-                 surface->getJointName().c_str(), modelName.c_str());
-    joint->addDecalRef(std::move(surface));
-    return true;
-}
-
 void checkSphere(const vector4& sphere, const std::string& modelName) {
     vector3 centre = sphere.xyz();
     const bool astray =
@@ -94,6 +83,14 @@ void checkSphere(const vector4& sphere, const std::string& modelName) {
 }
 
 }  // namespace
+
+void ModelDrawingLoader::set(ModelDrawingLoader* loader) {
+    s_drawingLoader = loader;
+}
+
+ModelDrawingLoader* ModelDrawingLoader::get() {
+    return s_drawingLoader;
+}
 
 SobStatic::Model::Model() : jointTree(std::make_unique<JointTree>()) {}
 
@@ -124,7 +121,8 @@ bool SobStatic::openModelFile() {
     loadContext = std::make_unique<ModelLoadContext>();
     loadContext->path = *path;
     Model& loading = *loadContext->model;
-    loading.renderModel = std::make_unique<RenderModel>(*loading.jointTree);
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->prepare(loading);
 
     IFF& parser = loadContext->parser;
     if (!parser.open(*path))
@@ -142,8 +140,8 @@ void SobStatic::addModelChunkHandlers(IFF& parser, Model& loading) {
     parser.addHandler("HIER", [&](IFF&, IFFChunk& chunk) { return joints.readHierarchy(chunk); });
     parser.addHandler("BNDV", [&](IFF&, IFFChunk& chunk) { return readBoundingVolume(chunk, joints); });
     parser.addHandler("COLD", [&](IFF& iff, IFFChunk& form) { return readCollisionForm(iff, form, joints); });
-    parser.addHandler("BSRM", [&](IFF& iff, IFFChunk&) { return readScarSurface(iff, joints, modelName); });
-    loading.renderModel->addIFFParseHandlers(parser);
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->addChunkHandlers(parser, loading, modelName);
 }
 
 void SobStatic::parseModelFile() {
@@ -160,7 +158,8 @@ void SobStatic::parseModelFile() {
                  path);
 
     loading.jointTree->bindMesh(loading.mesh.get());
-    loading.renderModel->setMesh(loading.mesh.get());
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->finishParse(loading);
     loading.boundingSphere = loading.mesh->getBoundingSphere();
     checkSphere(loading.boundingSphere, modelName);
 
@@ -180,11 +179,12 @@ void SobStatic::shareModel(const std::string& key) {
 }
 
 void SobStatic::bindEvents() {
-    if (const auto path = model ? findDataFile(type, modelName, "events") : std::nullopt)
-        model->renderModel->loadEvents(*path);
+    ModelDrawingLoader* drawing = ModelDrawingLoader::get();
+    if (const auto path = model && drawing ? findDataFile(type, modelName, "events") : std::nullopt)
+        drawing->loadEvents(*model, *path);
 }
 
 void SobStatic::finishLoad() {
     if (model && battleScarMaxTriBase == 0 && battleScarMaxTriInc == 0)
-        model->jointTree->releaseDecalRefs();
+        model->jointTree->releaseAttachments();
 }

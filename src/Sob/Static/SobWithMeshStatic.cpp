@@ -1,12 +1,11 @@
 #include "Sob/Static/SobWithMeshStatic.h"
 
 #include "Debug/Debug.h"
-#include "SimVis/Engines/EngineData.h"
-#include "SimVis/NavLightSet.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MadData.h"
-#include "SimVis/RenderAnim/MadStateStatic.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
+#include "Sob/Animation/MadStateStatic.h"
 #include "Sob/LatchPoint.h"
+#include "Sob/Static/ModelDrawingLoader.h"
 #include "Sob/Static/ModelLoadContext.h"
 #include "Sob/StaticModelReg.h"
 
@@ -29,8 +28,7 @@ void readJointFrame(const JointTree& joints, std::string_view name, vector3& pos
 
 }  // namespace
 
-SobWithMeshStatic::Model::Model()
-    : navLightData(std::make_unique<NavLightData>()), engineData(std::make_unique<EngineData>()) {}
+SobWithMeshStatic::Model::Model() = default;
 
 SobWithMeshStatic::Model::~Model() = default;
 
@@ -55,21 +53,22 @@ void SobWithMeshStatic::loadMadState() {
     if (!model || madStateData)
         return;
     const std::string& owner = findDataFile(type, name, "madState") ? name : modelName;
-    madStateData =
-        std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner, model->renderModel.get());
+    madStateData = std::make_shared<MadStateStatic>(makeDataPath(type, owner, "madState"), owner);
 }
 
 bool SobWithMeshStatic::openModelFile() {
     if (!SobRigidBodyStatic::openModelFile())
         return false;
     loadExtension = std::make_unique<Model>();
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->prepareMesh(*loadExtension);
     return true;
 }
 
 void SobWithMeshStatic::addModelChunkHandlers(IFF& parser, SobStatic::Model& loading) {
     SobRigidBodyStatic::addModelChunkHandlers(parser, loading);
-    loadExtension->navLightData->addIFFParseHandlers(parser, *loading.jointTree);
-    loadExtension->engineData->addIFFParseHandlers(parser, *loading.jointTree);
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->addMeshChunkHandlers(parser, loading, *loadExtension);
 }
 
 void SobWithMeshStatic::parseModelFile() {
@@ -79,7 +78,8 @@ void SobWithMeshStatic::parseModelFile() {
 
     SobStatic::Model& loading = *loadContext->model;
     loadExtension->madData = MadData::load(makeDataPath(type, modelName, "mad"), *loading.jointTree);
-    loadExtension->engineData->countEngineNozzles(*loading.jointTree);
+    if (ModelDrawingLoader* drawing = ModelDrawingLoader::get())
+        drawing->finishAnimatedParse(loading, *loadExtension);
     // These types turn about their origin, so a sphere of this radius holds the mesh wherever it is centred.
     loading.boundingSphere.w += loading.boundingSphere.xyz().length();
 }

@@ -2,14 +2,13 @@
 
 #include "Math/Matrix.h"
 #include "Math/Vector.h"
+#include "Sob/Static/DrawnPart.h"
 #include "Sob/Static/SobBodyStatic.h"
 
 #include <memory>
 
 class MadData;
 class MadStateStatic;
-struct EngineData;
-struct NavLightData;
 
 /// The definition of a type with a model: how it flies and tumbles, its dot, and where it latches on.
 /// Angles are in radians and times in seconds; the script gives degrees.
@@ -21,8 +20,8 @@ public:
         ~Model();
 
         std::unique_ptr<MadData> madData;  ///< Ships, missiles and subsystems only.
-        std::unique_ptr<NavLightData> navLightData;
-        std::unique_ptr<EngineData> engineData;
+        DrawnPart<NavLightData> navLightData;
+        DrawnPart<EngineData> engineData;
     };
 
     SobWithMeshStatic(std::string_view name, SobType type);

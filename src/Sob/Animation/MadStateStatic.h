@@ -6,16 +6,15 @@
 #include <memory>
 #include <string>
 
-class RenderModel;
 class Scriptory;
 
 /// What one type of object does about each state. For the type "Lancer" and the state Open, its script may define
 /// Lancer_Open_OnSet, Lancer_Open_OnPause and Lancer_Open_OnEnd, and its model may have effects named Open_OnSet and so
-/// on.
+/// on, which the presentation plays as it hears of the moment.
 class MadStateStatic {
 public:
-    /// A type needs no script, but one that fails to load is fatal. `events` may be null.
-    MadStateStatic(std::string_view path, std::string_view typeName, const RenderModel* events);
+    /// A type needs no script, but one that fails to load is fatal.
+    MadStateStatic(std::string_view path, std::string_view typeName);
     MadStateStatic(const MadStateStatic&) = delete;
     MadStateStatic& operator=(const MadStateStatic&) = delete;
     ~MadStateStatic();
@@ -23,15 +22,12 @@ public:
     /// Such as "Open_OnSet".
     static std::string eventName(MadStateID state, MadMoment moment);
 
-    bool hasEvent(MadStateID state, MadMoment moment) const { return reaction(state, moment).hasEvent; }
     /// Runs the script's function, if it has one, for the object with that id. False if it has none, or it fails.
     bool call(MadStateID state, MadMoment moment, std::uint32_t sobID) const;
 
 private:
-    struct Reaction {
-        std::optional<int> function;  // a reference in the script state
-        bool hasEvent = false;
-    };
+    /// A reference in the script state.
+    using Reaction = std::optional<int>;
 
     const Reaction& reaction(MadStateID state, MadMoment moment) const {
         return m_reactions[toIndex(state)][static_cast<std::size_t>(moment)];

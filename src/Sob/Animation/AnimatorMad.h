@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/Saveable.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/MadStateID.h"
 
 #include <functional>

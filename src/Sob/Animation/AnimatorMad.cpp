@@ -1,9 +1,9 @@
-#include "SimVis/RenderAnim/AnimatorMad.h"
+#include "Sob/Animation/AnimatorMad.h"
 
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MadData.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
 
 #include <algorithm>
 

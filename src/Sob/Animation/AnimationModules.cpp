@@ -1,12 +1,12 @@
-#include "SimVis/RenderAnim/AnimationModules.h"
+#include "Sob/Animation/AnimationModules.h"
 
 #include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Interpolator.h"
-#include "SimVis/RenderAnim/AnimatorMad.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MADState.h"
-#include "SimVis/SobVis.h"
+#include "Sim/ViewEvents.h"
+#include "Sob/Animation/AnimatorMad.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MADState.h"
 #include "Sob/SobWithMesh.h"
 #include "Util/Text.h"
 
@@ -43,11 +43,6 @@ StateTable readStateTable(const Scriptory& file, const char* key) {
 MADState* stateOf(Handle handle) {
     const SobWithMesh* sob = SobID(handle).getSobWithMesh();
     return sob ? sob->getMadState() : nullptr;
-}
-
-SobVis* visualOf(Handle handle) {
-    const Sob* sob = SobID(handle).get();
-    return sob ? sob->getSobVis() : nullptr;
 }
 
 AnimatorMad* playerOf(Handle handle, Name animation) {
@@ -133,13 +128,13 @@ void trackGunJoint(Handle handle, Name joint, float, float) {
 }
 
 void startEffect(Handle handle, Name event) {
-    if (SobVis* visual = visualOf(handle))
-        visual->startAnimation(event, Interpolator::getTime());
+    if (const SobID sob(handle); sob.get())
+        raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, sob, event, Interpolator::getTime()});
 }
 
 void endEffect(Handle handle, Name event) {
-    if (SobVis* visual = visualOf(handle))
-        visual->stopAnimation(event);
+    if (const SobID sob(handle); sob.get())
+        raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, sob, event});
 }
 
 void setJointVisible(Handle handle, Name joint, bool visible) {

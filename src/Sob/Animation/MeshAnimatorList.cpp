@@ -1,6 +1,6 @@
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 
 #include <algorithm>
 
@@ -128,12 +128,5 @@ void MeshAnimatorList::setJointVisible(const JointNode* node, bool visible) {
     for (JointState& joint : m_joints) {
         if (isWithin(joint, node))
             joint.visible = visible;
-    }
-}
-
-void MeshAnimatorList::render(const ModelDraw& draw) const {
-    for (const JointState& joint : m_joints) {
-        if (joint.visible && joint.node->hasSubMeshes())
-            joint.node->renderMeshes(draw, joint.world);
     }
 }

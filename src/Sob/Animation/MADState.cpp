@@ -1,15 +1,15 @@
-#include "SimVis/RenderAnim/MADState.h"
+#include "Sob/Animation/MADState.h"
 
 #include "Ship/Weapon/Weapon.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
-#include "SimVis/RenderAnim/AnimationModules.h"
-#include "SimVis/RenderAnim/AnimatorGun.h"
-#include "SimVis/RenderAnim/AnimatorMad.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MadData.h"
-#include "SimVis/RenderAnim/MadStateStatic.h"
-#include "SimVis/SobVis.h"
+#include "Sim/ViewEvents.h"
+#include "Sob/Animation/AnimationModules.h"
+#include "Sob/Animation/AnimatorGun.h"
+#include "Sob/Animation/AnimatorMad.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MadData.h"
+#include "Sob/Animation/MadStateStatic.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
@@ -73,9 +73,8 @@ bool MADState::setState(std::string_view name) {
 }
 
 void MADState::announce(MadStateID state, MadMoment moment) {
-    const MadStateStatic* reactions = m_owner->getMeshStatic().madStateData.get();
-    if (SobVis* visual = m_owner->getSobVis(); visual && reactions && reactions->hasEvent(state, moment))
-        visual->startAnimation(MadStateStatic::eventName(state, moment), Interpolator::getTime());
+    if (m_owner->getMeshStatic().madStateData)
+        raiseGameEvent(GameEvent_MadStateMoment{nullptr, m_owner->getSobID(), state, moment, Interpolator::getTime()});
     callScript(state, moment);
 }
 

@@ -11,11 +11,16 @@
 #include <vector>
 
 class CollisionMesh;
-class DecalRefMesh;
 class IFFChunk;
 class Mesh;
 class ParentMesh;
-struct ModelDraw;
+
+/// What the presentation hangs on a joint for its own use, such as the surfaces that take scars. The simulation keeps
+/// it for the joint without knowing what it is.
+class JointAttachment {
+public:
+    virtual ~JointAttachment() = default;
+};
 
 /// A named place in a model, at rest, and what hangs on it: meshes, a collision shape, surfaces for scars.
 class JointNode {
@@ -46,12 +51,16 @@ public:
     const CollisionMesh* getCollisionMesh() const { return m_collisionMesh.get(); }
     void setCollisionMesh(std::unique_ptr<CollisionMesh> mesh);
 
-    const std::vector<std::unique_ptr<DecalRefMesh>>& getDecalRefs() const { return m_decalRefs; }
-    void addDecalRef(std::unique_ptr<DecalRefMesh> mesh);
+    /// Null until the presentation attaches something.
+    JointAttachment* getAttachment() const { return m_attachment.get(); }
+    void setAttachment(std::unique_ptr<JointAttachment> attachment);
 
+    // The pieces of the model's mesh that hang on this joint, by their numbers in it. The mesh is null while none is
+    // bound.
+    const ParentMesh* getMesh() const { return m_mesh; }
     bool hasSubMeshes() const { return !m_subMeshes.empty(); }
-    /// Draws what hangs on this joint alone.
-    void renderMeshes(const ModelDraw& draw, const matrix4& jointMatrix) const;
+    std::span<const int> getSubMeshes() const { return m_subMeshes; }
+    std::span<const int> getGoblins() const { return m_goblins; }
 
 private:
     friend class JointTree;
@@ -71,7 +80,7 @@ private:
     std::vector<int> m_goblins;
     OBB m_collisionBox;
     std::unique_ptr<CollisionMesh> m_collisionMesh;
-    std::vector<std::unique_ptr<DecalRefMesh>> m_decalRefs;
+    std::unique_ptr<JointAttachment> m_attachment;
 };
 
 /// The joints of one type of model. Each object poses them with its own MeshAnimatorList.
@@ -87,7 +96,8 @@ public:
     bool readHierarchy(IFFChunk& chunk);
     /// Hangs the mesh's pieces on the joints that they name. The mesh may be null.
     void bindMesh(const Mesh* mesh);
-    void releaseDecalRefs();
+    /// Drops what the presentation has attached to the joints.
+    void releaseAttachments();
 
     /// Null while the tree is empty.
     JointNode* getRoot() const { return m_nodes.empty() ? nullptr : m_nodes.front().get(); }
@@ -101,9 +111,6 @@ public:
     // At rest, in model space.
     std::optional<vector3> getJointPosition(std::string_view name) const;
     std::optional<matrix3> getJointOrientation(std::string_view name) const;
-
-    /// Draws the model at rest.
-    void render(const ModelDraw& draw) const;
 
 private:
     bool readJoint(IFFChunk& chunk);

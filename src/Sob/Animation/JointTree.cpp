@@ -1,9 +1,7 @@
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 
-#include "BattleScar/Decal/DecalRefMesh.h"
 #include "Objects/Mesh/ParentMesh.h"
 #include "Orvask/IFF.h"
-#include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "Sob/Collision/CollisionMesh.h"
 
 #include <algorithm>
@@ -30,26 +28,8 @@ void JointNode::setCollisionMesh(std::unique_ptr<CollisionMesh> mesh) {
     m_collisionMesh = std::move(mesh);
 }
 
-void JointNode::addDecalRef(std::unique_ptr<DecalRefMesh> mesh) {
-    m_decalRefs.push_back(std::move(mesh));
-}
-
-void JointNode::renderMeshes(const ModelDraw& draw, const matrix4& jointMatrix) const {
-    if (draw.meshFade == 0.0f || (m_subMeshes.empty() && m_goblins.empty()))
-        return;
-    const matrix4 matrix = draw.objectMatrix * jointMatrix;
-    if (draw.parts & ModelDraw::SubMeshes) {
-        for (const int index : m_subMeshes) {
-            if (SubMesh* piece = m_mesh->getSubMesh(index, draw.level))
-                draw.sink.render(*piece, matrix, draw.instance, draw.level, draw.meshFade, draw.colour, false);
-        }
-    }
-    if ((draw.parts & ModelDraw::Goblins) && draw.goblinFade > 0.0f && ParentMesh::areGoblinsVisible()) {
-        for (const int index : m_goblins) {
-            draw.sink.render(*m_mesh->getGoblin(index), matrix, draw.instance, draw.level, draw.goblinFade, draw.colour,
-                             true);
-        }
-    }
+void JointNode::setAttachment(std::unique_ptr<JointAttachment> attachment) {
+    m_attachment = std::move(attachment);
 }
 
 bool JointTree::readHierarchy(IFFChunk& chunk) {
@@ -127,9 +107,9 @@ void JointTree::bindMesh(const Mesh* mesh) {
         hang(*model->getGoblin(i), i, &JointNode::m_goblins);
 }
 
-void JointTree::releaseDecalRefs() {
+void JointTree::releaseAttachments() {
     for (const auto& node : m_nodes)
-        node->m_decalRefs.clear();
+        node->m_attachment.reset();
 }
 
 JointNode* JointTree::findJoint(std::string_view name) const {
@@ -145,9 +125,4 @@ std::optional<vector3> JointTree::getJointPosition(std::string_view name) const 
 std::optional<matrix3> JointTree::getJointOrientation(std::string_view name) const {
     const JointNode* node = findJoint(name);
     return node ? std::optional(node->getOrientation()) : std::nullopt;
-}
-
-void JointTree::render(const ModelDraw& draw) const {
-    for (const JointNode* node : m_depthFirst)
-        node->renderMeshes(draw, node->getBindWorld());
 }

@@ -1,10 +1,9 @@
-#include "SimVis/RenderAnim/MadStateStatic.h"
+#include "Sob/Animation/MadStateStatic.h"
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
-#include "SimVis/RenderAnim/AnimationModules.h"
-#include "SimVis/RenderAnim/RenderModel.h"
+#include "Sob/Animation/AnimationModules.h"
 
 std::string_view madStateName(MadStateID state) {
     constexpr std::array<std::string_view, kMadStateCount> kNames{"Normal",
@@ -42,8 +41,7 @@ std::string MadStateStatic::eventName(MadStateID state, MadMoment moment) {
     return std::string(madStateName(state)) + kSuffixes[static_cast<std::size_t>(moment)];
 }
 
-MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName, const RenderModel* events)
-    : m_script(madStateScript()) {
+MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName) : m_script(madStateScript()) {
     const std::shared_ptr<Scriptory> script = m_script.lock();
     const bool hasScript = FilePath::FileExists(path);
     if (hasScript && !script->LoadFile(path))
@@ -53,10 +51,8 @@ MadStateStatic::MadStateStatic(std::string_view path, std::string_view typeName,
         for (std::size_t moment = 0; moment < kMadMomentCount; ++moment) {
             const std::string event = eventName(MadStateID(state), MadMoment(moment));
             const std::string function = std::string(typeName) + "_" + event;
-            Reaction& reaction = m_reactions[state][moment];
             if (hasScript && script->GetType(function) == LuaType::Function)
-                reaction.function = script->CreateRef(function);
-            reaction.hasEvent = events && events->findAnim(event);
+                m_reactions[state][moment] = script->CreateRef(function);
         }
     }
 }
@@ -65,13 +61,13 @@ MadStateStatic::~MadStateStatic() {
     const std::shared_ptr<Scriptory> script = m_script.lock();
     for (const auto& moments : m_reactions) {
         for (const Reaction& reaction : moments) {
-            if (script && reaction.function)
-                script->RemoveRef(*reaction.function);
+            if (script && reaction)
+                script->RemoveRef(*reaction);
         }
     }
 }
 
 bool MadStateStatic::call(MadStateID state, MadMoment moment, std::uint32_t sobID) const {
-    const std::optional<int>& function = reaction(state, moment).function;
+    const Reaction& function = reaction(state, moment);
     return function && !m_script.expired() && callMadStateCallback(*function, state, sobID);
 }

@@ -5,7 +5,7 @@
 #pragma once
 
 #include "Math/Shapes.h"
-#include "SimVis/RenderAnim/JointRayTest.h"
+#include "Sob/Animation/JointRayTest.h"
 
 #include <memory>
 #include <optional>
@@ -15,7 +15,6 @@
 class JointNode;
 class JointTree;
 class MeshAnimatorList;
-struct ModelDraw;
 
 /// One running animation: a gun that aims, or a clip that plays.
 class MeshAnimator {
@@ -126,8 +125,6 @@ public:
     std::span<const JointState> getJointStates() const { return m_joints; }
     /// Also for all joints below it.
     void setJointVisible(const JointNode* node, bool visible);
-    /// A joint with goblins but no sub-mesh is not drawn.
-    void render(const ModelDraw& draw) const;
 
 private:
     JointState* stateOf(const JointNode* node) { return const_cast<JointState*>(findJointState(node)); }

@@ -1,6 +1,6 @@
 #include "Math/Intersect.h"
-#include "SimVis/RenderAnim/JointTree.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Collision/CollisionMesh.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "SimVis/RenderAnim/MadData.h"
+#include "Sob/Animation/MadData.h"
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 #include "Orvask/IFF.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 
 #include <algorithm>
 

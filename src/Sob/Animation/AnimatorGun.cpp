@@ -1,8 +1,8 @@
-#include "SimVis/RenderAnim/AnimatorGun.h"
+#include "Sob/Animation/AnimatorGun.h"
 
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponStatic.h"
-#include "SimVis/RenderAnim/JointTree.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Sob.h"
 
 #include <algorithm>

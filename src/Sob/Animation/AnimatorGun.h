@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Math/Quaternion.h"
-#include "SimVis/RenderAnim/GunJoint.h"
-#include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "Sob/Animation/GunJoint.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 
 class Sob;
 class Weapon;

@@ -1,0 +1,49 @@
+#include "SimVis/ModelAnimationEvents.h"
+
+#include "Sim/ViewEvents.h"
+#include "SimVis/SimVis.h"
+#include "SimVis/SobVis.h"
+#include "Sob/Animation/MadStateStatic.h"
+#include "Sob/Sob.h"
+
+#include <memory>
+
+namespace {
+
+std::unique_ptr<ModelAnimationEvents> s_instance;
+
+SobVis* visualOf(const SobID& id) {
+    const Sob* sob = id.get();
+    return sob ? sob->getSobVis() : nullptr;
+}
+
+}  // namespace
+
+bool ModelAnimationEvents::startModule() {
+    s_instance = std::make_unique<ModelAnimationEvents>();
+    if (GameEventSys* events = GameEventSys::instance())
+        events->addListener(s_instance.get());
+    return true;
+}
+
+bool ModelAnimationEvents::stopModule() {
+    if (GameEventSys* events = GameEventSys::instance(); events && s_instance)
+        events->removeListener(s_instance.get());
+    s_instance.reset();
+    return true;
+}
+
+void ModelAnimationEvents::onEvent(const GameEventSys::Event& event) {
+    if (const auto* started = event.as<GameEvent_ModelAnimationStarted>()) {
+        if (SobVis* visual = visualOf(started->sob))
+            visual->startAnimation(started->name, started->time);
+    } else if (const auto* stopped = event.as<GameEvent_ModelAnimationStopped>()) {
+        if (SobVis* visual = visualOf(stopped->sob))
+            visual->stopAnimation(stopped->name);
+    } else if (const auto* moment = event.as<GameEvent_MadStateMoment>(); moment && SimVis::isDrawing()) {
+        SobVis* visual = visualOf(moment->sob);
+        const std::string name = visual ? MadStateStatic::eventName(moment->state, moment->moment) : std::string();
+        if (visual && visual->hasAnimation(name))
+            visual->startAnimation(name, moment->time);
+    }
+}
