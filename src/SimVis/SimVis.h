@@ -18,5 +18,9 @@ void update(const Camera& camera, float renderTime, float renderDelta);
 bool isDrawing();
 bool startModule();
 bool stopModule();
+/// The presentation hears what the simulation tells it (Sim/ViewEvents.h) from the moment the game's event bus is up
+/// until it goes down.
+bool startListening();
+bool stopListening();
 
 }  // namespace SimVis

@@ -130,6 +130,7 @@ const Module kGameModules[] = {
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
     {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
+    {"SimVis Events", SimVis::startListening, SimVis::stopListening},
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},

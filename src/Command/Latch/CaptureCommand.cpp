@@ -9,8 +9,8 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/RenderAnim/MADState.h"
-#include "SimVis/SobEffects.h"
 #include "Sob/LatchPoint.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -31,7 +31,7 @@ void setMadState(const Selection& ships, MadStateID state) {
 
 void showBoarding(const Selection& ships, bool on) {
     for (Sob* ship : ships)
-        playEventAnim(*ship, "Boarding", "Boarding", on);
+        raiseGameEvent(GameEvent_VisualAnimation{nullptr, ship, "Boarding", on, "Boarding"});
 }
 
 }  // namespace

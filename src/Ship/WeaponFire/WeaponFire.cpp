@@ -17,11 +17,10 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/JointRayTest.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
-#include "SimVis/ShotEffects.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
 #include <algorithm>
@@ -62,9 +61,8 @@ WeaponFire* wfSpawnWeaponFire(const Weapon& weapon, const vector3& position, con
     const bool accurate = !aimedAt || gameRandom().m_randyWeapon.randFloat() <= weapon.getAccuracy(*aimedAt);
     shot->start(definition, &weapon, owner.getOwnerIndex(), accurate, orientation.forward());
 
-    showFireEffect(shot->getWeaponFireStatic(), owner, position, orientation.forward());
-    if (SobVis* visual = owner.getSobVis())
-        visual->startAnimation(weapon.getSlot().fireEvent, Interpolator::getTime());
+    raiseGameEvent(GameEvent_ShotFired{nullptr, &owner, &shot->getWeaponFireStatic(), position, orientation.forward(),
+                                       weapon.getSlot().fireEvent});
     if (definition.weaponFireType == WeaponFireType::InstantHit)
         if (auto* watch =
                 Universe::instance().findWeaponFireEvent(owner.getSobID(), target.getSobID(), definition.name))
@@ -101,8 +99,7 @@ WeaponFire::WeaponFire(WeaponFireType type, std::string_view typeName, const Sob
 WeaponFire::WeaponFire(WeaponFireType type) : SobZeroMassBody(SobType::WeaponFire, true), m_type(type) {}
 
 WeaponFire::~WeaponFire() {
-    if (m_effectHandle != 0)
-        stopShotEffect(*this);
+    raiseGameEvent(GameEvent_ShotEffectEnded{nullptr, this});
 }
 
 void WeaponFire::postLoad() {
@@ -122,7 +119,7 @@ void WeaponFire::start(const WeaponStatic& definition, const Weapon* weapon, int
     }
     m_expireTime = launch(direction);
     if (m_type != WeaponFireType::InstantHit)
-        attachRootEffect(*this);
+        raiseGameEvent(GameEvent_ShotLaunched{nullptr, this});
 }
 
 bool WeaponFire::update(float dt) {
@@ -174,7 +171,7 @@ bool WeaponFire::onHit(Sob& target, const vector3& point, const vector3& normal)
     if (!m_accurate && !hitsDespiteInaccuracy(target))
         return false;
     const float damage = applyWeaponResults(describe(), m_definition->hitResults, &target, point, normal);
-    addBattleScar(getWeaponFireStatic(), *this, target, point, normal, damage);
+    raiseGameEvent(GameEvent_BattleScar{nullptr, &getWeaponFireStatic(), this, &target, point, normal, damage});
     return true;
 }
 

@@ -21,7 +21,7 @@ void readNames(const Scriptory& lua, const std::string& stem, WeaponFireEffect& 
 
     if (const std::string sound = lua.GetOr(stem + "_sfx", ""); !sound.empty()) {
         effect.soundPath = "data:sound/sfx/etg/" + sound;
-        effect.sound.load(effect.soundPath);
+        effect.sound = soundPatchID(effect.soundPath);
     }
 }
 

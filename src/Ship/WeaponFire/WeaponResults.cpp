@@ -8,8 +8,8 @@
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/RenderAnim/MADState.h"
-#include "SimVis/ShotEffects.h"
 #include "Sob/Environment/DustCloud.h"
 
 #include <algorithm>
@@ -75,7 +75,7 @@ float damageHealth(const Shot& shot, const WeaponResult& result, Sob& target, co
             shot.firingShip->addDamageDone(damage);
     }
     if (shot.look && isEffectDue(shot))
-        attachDamageEffect(*shot.look, target, damage, point, normal);
+        raiseGameEvent(GameEvent_ShotStruck{nullptr, shot.look, &target, damage, point, normal});
     return damage;
 }
 

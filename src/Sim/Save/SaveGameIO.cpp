@@ -5,7 +5,7 @@
 #include "Orvask/FilePath.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/CameraCommand.h"
+#include "Sim/ViewEvents.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -36,8 +36,7 @@ void loadFrom(SaveGameData& data) {
     GameSettings::restore(std::move(settings));
     if (const auto error = GameObj::loadFromSave(data))
         throw SaveError(*error);
-    if (CameraCommand* camera = CameraCommand::instance())
-        camera->refocusOwnShips();
+    raiseGameEvent(GameEvent_GameRestored{nullptr});
 }
 
 }  // namespace
