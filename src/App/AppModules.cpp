@@ -61,6 +61,7 @@
 #include "SimVis/NavLightManager.h"
 #include "SimVis/RenderAnim/AnimationModules.h"
 #include "SimVis/Screenshot.h"
+#include "SimVis/SimVis.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/StaticModelReg.h"
 #include "Sound/SoundManager.h"
@@ -242,6 +243,7 @@ std::vector<Module> appModules() {
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
         {"Task Manager", Task::startup, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
+        {"Definition readers", SimVis::registerDefinitionReaders},
         {"Scripting", scriptingStartup, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},

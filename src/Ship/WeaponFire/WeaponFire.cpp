@@ -18,7 +18,6 @@
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
-#include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/JointRayTest.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -227,7 +226,7 @@ std::vector<Sob*>& WeaponFire::scratchList() {
     return list;
 }
 
-void WeaponFire::updateRenderScale(const Camera& camera) {
-    const float depth = dot(camera.getForward(), getInterpolatedPosition() - camera.getEyePosition());
+void WeaponFire::updateRenderScale(const vector3& viewForward, const vector3& eye) {
+    const float depth = dot(viewForward, getInterpolatedPosition() - eye);
     setCurrentNlips(std::max(0.0f, depth * getWeaponFireStatic().getEffect(WeaponFireMoment::Bullet).nlips));
 }

@@ -1,0 +1,6 @@
+#include "Script/ObjectDefinitions/PresentationReaders.h"
+
+PresentationReaders& presentationReaders() {
+    static PresentationReaders readers;
+    return readers;
+}
