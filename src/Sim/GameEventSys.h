@@ -80,6 +80,13 @@ enum class GameEventKind : std::int32_t {
     EngineSounds = SoundFirst,
     TurretTurning = 161,
     TurretStill = 162,
+    SoundPaused = 163,
+    SpeechSubtitlePath = 164,
+    DefaultMusic = 165,
+    MusicPlayed = 166,
+    SpeechActorMuted = 167,
+    IntelEvent = 168,
+    SpeechEnabled = 169,
 
     // Camera
     CameraFirst = 180,

@@ -160,6 +160,42 @@ struct GameEvent_TurretStill : ViewEventOf<GameEventKind::TurretStill> {
     std::int32_t weaponIndex;
 };
 
+/// The game is paused or goes on: the sound fades out or back in.
+struct GameEvent_SoundPaused : ViewEventOf<GameEventKind::SoundPaused> {
+    bool paused;
+    float fadeSeconds;
+};
+
+// The sound state that the universe keeps, and a loaded game brings back. Music is by patch name, and a name that
+// gives no patch on this machine changes nothing.
+
+struct GameEvent_SpeechSubtitlePath : ViewEventOf<GameEventKind::SpeechSubtitlePath> {
+    std::string_view path;
+};
+
+/// The music that plays when nothing else does.
+struct GameEvent_DefaultMusic : ViewEventOf<GameEventKind::DefaultMusic> {
+    std::string_view name;
+};
+
+struct GameEvent_MusicPlayed : ViewEventOf<GameEventKind::MusicPlayed> {
+    std::string_view name;
+    std::int32_t type;  ///< A MusicType.
+};
+
+/// The actor whose speech is muted; empty for none.
+struct GameEvent_SpeechActorMuted : ViewEventOf<GameEventKind::SpeechActorMuted> {
+    std::string_view actor;
+};
+
+struct GameEvent_IntelEvent : ViewEventOf<GameEventKind::IntelEvent> {
+    bool on;
+};
+
+struct GameEvent_SpeechEnabled : ViewEventOf<GameEventKind::SpeechEnabled> {
+    bool on;
+};
+
 // Camera
 
 /// A ship has gone inside its carrier; a camera that was following it follows the carrier.

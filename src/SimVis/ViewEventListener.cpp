@@ -69,6 +69,30 @@ void followCarrier(const GameEvent_ShipWentInside& event) {
         camera->focusOnSob(event.carrier, false, false);
 }
 
+void applySoundState(const GameEventSys::Event& event) {
+    SoundManager* sounds = SoundManager::instance();
+    if (!sounds)
+        return;
+    using enum GameEventKind;
+    switch (event.kind) {
+    case SpeechSubtitlePath: return sounds->setSpeechSubtitlePath(as<GameEvent_SpeechSubtitlePath>(event).path);
+    case DefaultMusic:
+        if (const PatchHandle patch(as<GameEvent_DefaultMusic>(event).name); patch)
+            sounds->setDefaultMusic(patch);
+        return;
+    case MusicPlayed: {
+        const auto& music = as<GameEvent_MusicPlayed>(event);
+        if (const PatchHandle patch(music.name); patch)
+            sounds->playMusic(patch, music.type);
+        return;
+    }
+    case SpeechActorMuted: return sounds->setMutedActor(as<GameEvent_SpeechActorMuted>(event).actor);
+    case IntelEvent: return sounds->setIntelEvent(as<GameEvent_IntelEvent>(event).on);
+    case SpeechEnabled: return sounds->setSpeechEnabled(as<GameEvent_SpeechEnabled>(event).on);
+    default: return;
+    }
+}
+
 }  // namespace
 
 ViewEventListener::~ViewEventListener() {
@@ -146,6 +170,16 @@ void ViewEventListener::onEvent(const GameEventSys::Event& event) {
         const auto& still = as<GameEvent_TurretStill>(event);
         return stopTurningSound({still.carrier, still.weaponIndex});
     }
+    case SoundPaused:
+        if (const auto& pause = as<GameEvent_SoundPaused>(event); SoundManager::instance())
+            SoundManager::instance()->pause(pause.paused, pause.fadeSeconds);
+        return;
+    case SpeechSubtitlePath:
+    case DefaultMusic:
+    case MusicPlayed:
+    case SpeechActorMuted:
+    case IntelEvent:
+    case SpeechEnabled: return applySoundState(event);
     case ShipWentInside: return followCarrier(as<GameEvent_ShipWentInside>(event));
     case GameRestored:
         if (CameraCommand* camera = CameraCommand::instance())
