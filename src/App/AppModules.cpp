@@ -243,8 +243,8 @@ std::vector<Module> appModules() {
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
         {"Task Manager", Task::startup, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
-        {"Definition readers", SimVis::registerDefinitionReaders},
-        {"Scripting", scriptingStartup, scriptingShutdown},
+        // The definitions that scripts load hand what only the presentation uses to its readers.
+        {"Scripting", [] { return SimVis::registerDefinitionReaders() && scriptingStartup(); }, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},
         {"Screen res", applyProfileResolution},

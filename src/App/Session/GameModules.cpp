@@ -129,8 +129,9 @@ const Module kGameModules[] = {
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
-    {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
-    {"SimVis Events", SimVis::startListening, SimVis::stopListening},
+    // The presentation hears the simulation from the moment the bus is up.
+    {"GameEventSys", [] { return GameEventSys::startup() && SimVis::startListening(); },
+     [] { return SimVis::stopListening() && GameEventSys::shutdown(); }},
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
