@@ -23,6 +23,7 @@
 #include <string_view>
 
 class Ship;
+class Weapon;
 class Sob;
 class WeaponFire;
 class WeaponFireStatic;
@@ -149,9 +150,8 @@ struct GameEvent_EngineSounds : ViewEventOf<GameEventKind::EngineSounds> {
 struct GameEvent_TurretTurning : ViewEventOf<GameEventKind::TurretTurning> {
     std::uint32_t carrier;
     std::int32_t weaponIndex;
+    const Weapon* turret;
     const Ship* target;
-    vector3 muzzle;
-    SoundPatchID sound;
 };
 
 /// A turret that was turning has stopped, or is gone.

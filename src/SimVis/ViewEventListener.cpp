@@ -2,6 +2,8 @@
 
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
@@ -160,10 +162,11 @@ void ViewEventListener::onEvent(const GameEventSys::Event& event) {
         if (!sounds || !turning.target->getVisibility().isSeenBy(Universe::instance().getLocalPlayer()->getIndex()))
             return;
         SoundEntityHandle& sound = m_turningSounds[{turning.carrier, turning.weaponIndex}];
+        const vector3 muzzle = turning.turret->getFireFrame().position;
         if (sounds->isWorldSoundValid(sound))
-            sounds->setWorldSoundPosition(sound, turning.muzzle);
+            sounds->setWorldSoundPosition(sound, muzzle);
         else
-            sound = sounds->addWorldSound(soundPatch(turning.sound), turning.muzzle);
+            sound = sounds->addWorldSound(soundPatch(turning.turret->getStatic().turretSound), muzzle);
         return;
     }
     case TurretStill: {

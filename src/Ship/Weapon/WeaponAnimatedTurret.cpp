@@ -152,8 +152,7 @@ bool WeaponAnimatedTurret::turnDeclination(float goal, float step) {
 
 void WeaponAnimatedTurret::playTurningSound(const Ship& target) {
     m_turningToldFor = getOwner().getSobID().getId();
-    raiseGameEvent(GameEvent_TurretTurning{nullptr, m_turningToldFor, getWeaponIndex(), &target,
-                                           getFireFrame().position, getStatic().turretSound});
+    raiseGameEvent(GameEvent_TurretTurning{nullptr, m_turningToldFor, getWeaponIndex(), this, &target});
 }
 
 void WeaponAnimatedTurret::stopTurningSound() {
