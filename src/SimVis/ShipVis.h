@@ -30,7 +30,7 @@ public:
     /// Scars of that kind at random points of the hull; answers how many were made.
     int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
-    /// The sounds of the ship's engines, which the ship itself starts, moves and stops.
+    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h).
     struct EngineSounds {
         static constexpr std::size_t SlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
 
