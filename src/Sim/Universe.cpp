@@ -6,7 +6,6 @@
 #include "App/Subtitle/SubtitleCounter.h"
 #include "Debug/Debug.h"
 #include "MainUI/EventPointerManager.h"
-#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
 #include "Rules/AllianceManager.h"
@@ -14,11 +13,12 @@
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
-#include "Script/SYWatcher.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/ShipIndex.h"
+#include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/UniverseClientData.h"
 #include "Sim/Viewer.h"
@@ -32,11 +32,10 @@
 
 namespace {
 
-constexpr float kDefaultUpdateRate = 10.0f;
 constexpr int kNeutralRace = 1;
 
 float requestedUpdateRate() {
-    float rate = kDefaultUpdateRate;
+    float rate = NominalStepsPerSecond;
     CmdLine::Get("updaterate", rate);
     return rate;
 }
@@ -93,7 +92,7 @@ float Universe::getUpdateRate() {
     if (exists())
         return instance().m_updateRate;
     const float rate = requestedUpdateRate();
-    return isUsableRate(rate) ? rate : kDefaultUpdateRate;
+    return isUsableRate(rate) ? rate : NominalStepsPerSecond;
 }
 
 Universe::Universe()
@@ -110,19 +109,17 @@ Universe::Universe()
     m_shipIndex = std::make_unique<ShipIndex>(m_awakeTypeLists[toIndex(SobType::Ship)]);
 
     if (!isUsableRate(requestedUpdateRate()))
-        dbWarningf("The option updaterate must be above 0; using %g.", kDefaultUpdateRate);
+        dbWarningf("The option updaterate must be above 0; using %g.", NominalStepsPerSecond);
     if (TimerMap::exists())
         TimerMap::instance()->pause(false);
     SobWithMesh::setUseCreationColours(GameSettings::exists() &&
                                        GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
         setSpeedMultiple(MaxSpeedMultiple);
-    SYWatcher::create();
 }
 
 // Whatever is destroyed here may still ask the universe for the rest, so the order matters.
 Universe::~Universe() {
-    SYWatcher::destroy();
     m_shipIndex.reset();
     deleteSquadrons();
     m_clientData.reset();

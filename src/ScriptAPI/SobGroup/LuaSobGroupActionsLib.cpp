@@ -4,7 +4,6 @@
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/MineFields.h"
 #include "Command/OrderType.h"
-#include "MainUI/PathList.h"
 #include "Math/Scalar.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -12,6 +11,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Ship.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
@@ -245,8 +245,7 @@ void SobGroup_FormStrikeGroup(const char* group, const char* formation) {
 
 }  // namespace
 
-LuaLibrary makeLuaTeamActionsLib() {
-    LuaLibrary lib("luateamactions");
+void bindSobGroupOrders(LuaLibrary& lib) {
     addTacticsConstants(lib);
     lib.constant("ShipHoldLaunch", AutoLaunchMode::Launch);
     lib.constant("ShipHoldStayDockedUpToLimit", AutoLaunchMode::StayDockedUpToLimit);
@@ -273,9 +272,4 @@ LuaLibrary makeLuaTeamActionsLib() {
 
     lib.bind(SCRIPT_FUNCTION(SobGroup_SetTactics, "group, tactics"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_FormStrikeGroup, "group, formation"));
-
-    bindSobGroupDockingActions(lib);
-    bindSobGroupMembershipActions(lib);
-    bindSobGroupPropertyActions(lib);
-    return lib;
 }
