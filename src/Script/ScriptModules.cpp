@@ -1,9 +1,9 @@
 #include "Script/ScriptModules.h"
 
 #include "App/ModuleList.h"
-#include "Script/ObjectDefinitions/PresentationReaders.h"
 #include "Script/ScriptState.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/PresentationReaders.h"
 #include "Squadron/Tactics.h"
 
 std::span<const Module> sctGlobalVarBindModules() {

@@ -2,7 +2,7 @@
 #include "BattleScar/BattleScarManager.h"
 #include "FX/FXManager.h"
 #include "MainUI/TacticalOverlay.h"
-#include "Script/ObjectDefinitions/PresentationReaders.h"
+#include "Sim/PresentationReaders.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/Engines/EngineScriptFunctions.h"
 #include "SimVis/SimVis.h"

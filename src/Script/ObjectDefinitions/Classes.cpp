@@ -2,7 +2,6 @@
 #include "Localizer/Localizer.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
-#include "Script/ObjectDefinitions/PresentationReaders.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptState.h"
 #include "Script/ScriptVectors.h"
@@ -10,6 +9,7 @@
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/PresentationReaders.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
 #include "Sob/Environment/EnvironmentStatics.h"
@@ -93,8 +93,7 @@ constexpr ValueKind<float> OneOrZero{sctIsNumberOrNil, kMustBeBool,
 constexpr ValueKind<std::string> String{sctIsString, kMustBeString, [](int i) { return std::string(sctToString(i)); }};
 constexpr ValueKind<std::u16string> Text{sctIsString, kMustBeString,
                                          [](int i) { return Localizer::ConvertLocIDToLocalized(sctToString(i)); }};
-constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon",
-                                       toIconIndex};
+constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon", toIconIndex};
 constexpr ValueKind<std::string> Effect{sctIsString, kMustBeString, prepareEffect};
 constexpr ValueKind<ManeuverList> Maneuvers{sctIsString, kMustBeString, toManeuvers};
 constexpr ValueKind<vector4> Colour{sctIsColour, "Invalid type - must be colour", sctGetColour};

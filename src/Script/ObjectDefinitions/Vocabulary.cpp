@@ -1,6 +1,6 @@
 #include "Script/ObjectDefinitions/Vocabulary.h"
 
-#include "Script/ObjectDefinitions/PresentationReaders.h"
+#include "Sim/PresentationReaders.h"
 
 #include "Math/Scalar.h"
 #include "Script/ScriptModules.h"

@@ -1,9 +1,9 @@
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 
 #include "Script/ObjectDefinitions/DefinitionLoader.h"
-#include "Script/ObjectDefinitions/PresentationReaders.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/PresentationReaders.h"
 
 namespace {
 

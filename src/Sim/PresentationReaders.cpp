@@ -1,4 +1,4 @@
-#include "Script/ObjectDefinitions/PresentationReaders.h"
+#include "Sim/PresentationReaders.h"
 
 PresentationReaders& presentationReaders() {
     static PresentationReaders readers;
