@@ -62,6 +62,7 @@
 #include "SimVis/NavLightManager.h"
 #include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/Screenshot.h"
+#include "SimVis/SimVis.h"
 #include "Sob/Animation/AnimationModules.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/StaticModelReg.h"
@@ -261,7 +262,8 @@ std::vector<Module> appModules() {
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
         {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
-        {"Scripting", scriptingStartup, scriptingShutdown},
+        // The definitions that scripts load hand what only the presentation uses to its readers.
+        {"Scripting", [] { return SimVis::registerDefinitionReaders() && scriptingStartup(); }, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},
         {"Screen res", applyProfileResolution},

@@ -9,9 +9,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/Engines/ShipEngineTrails.h"
-#include "SimVis/HyperspaceWindow.h"
-#include "SimVis/ShipVis.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Volume.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -222,15 +220,7 @@ void HyperspaceManager::startEffect(Squadron& squadron, bool entering) {
     squadron.setHyperspaceProgress(0.0f);
     squadron.setHyperspaceEntering(entering);
     for (Sob* sob : squadron.getShips()) {
-        Ship& ship = *sob->asShip();
-        // Those of a ship that enters fade out behind it; those of one that comes out only start once it is through.
-        if (ShipEngineTrails* trails = ship.getEngineTrails())
-            trails->setState(ShipEngineTrails::State::Off);
-        if (ShipVis* visual = dynamic_cast<ShipVis*>(ship.getSobVis())) {
-            const HyperspaceWindow window = HyperspaceWindow::of(ship);
-            visual->startHyperspaceEffect(matrix4::fromMatrix3(ship.getOrientation(), ship.getPosition()), window.width,
-                                          window.height, window.lead, window.visualEffect, window.sound);
-        }
+        raiseGameEvent(GameEvent_HyperspaceWindow{nullptr, sob->asShip(), true});
     }
 }
 
@@ -238,11 +228,6 @@ void HyperspaceManager::stopEffect(Squadron& squadron) {
     squadron.setHyperspaceProgress(0.0f);
     squadron.setHyperspaceEntering(true);
     for (Sob* sob : squadron.getShips()) {
-        Ship& ship = *sob->asShip();
-        // The trails follow the engines again.
-        if (ShipEngineTrails* trails = ship.getEngineTrails())
-            trails->setState(ShipEngineTrails::State::Automatic);
-        if (ShipVis* visual = dynamic_cast<ShipVis*>(ship.getSobVis()))
-            visual->stopEffects();
+        raiseGameEvent(GameEvent_HyperspaceWindow{nullptr, sob->asShip(), false});
     }
 }

@@ -3,7 +3,7 @@
 #include "Script/ScriptState.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Sim/ModuleList.h"
-#include "SimVis/Camera/CameraSettings.h"
+#include "Sim/PresentationReaders.h"
 #include "Squadron/Tactics.h"
 
 std::span<const Module> sctGlobalVarBindModules() {
@@ -17,7 +17,15 @@ std::span<const Module> sctGlobalVarBindModules() {
 std::span<const Module> sctGlobalVarLoadModules() {
     static const Module modules[] = {
         {"UI Tweakables", [] { sctDoFile("data:UI\\UI.lua", true); }},
-        {"Camera Tweakables", [] { CameraSettings::create().load(CameraSettings::kFile); }, CameraSettings::destroy},
+        {"Camera Tweakables",
+         [] {
+             if (const auto load = presentationReaders().loadSettings)
+                 load();
+         },
+         [] {
+             if (const auto unload = presentationReaders().unloadSettings)
+                 unload();
+         }},
         {"Damage Tweaks", loadArmourAndShields},
         {"Tactics Tweaks", Tactics::loadTweaks},
     };

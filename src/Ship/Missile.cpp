@@ -16,8 +16,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
-#include "SimVis/SobVis.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Physics/RigidBody.h"
 
@@ -49,9 +48,13 @@ float drawUpTo(float size) {
     return gameRandom().m_randyMissile.getFloat(-size, size);
 }
 
-void playAnimation(const Sob* sob, std::string_view name) {
-    if (SobVis* visual = sob ? sob->getSobVis() : nullptr)
-        visual->startAnimation(name, Interpolator::getTime());
+void playAnimation(Sob* sob, std::string_view name) {
+    if (sob)
+        raiseGameEvent(GameEvent_VisualAnimation{nullptr, sob, name, true});
+}
+
+void showEngineTrails(Sob& sob, bool shown) {
+    raiseGameEvent(GameEvent_EngineTrails{nullptr, &sob, shown});
 }
 
 vector3 launchAxis(const matrix3& orientation, std::int32_t axis) {
@@ -382,7 +385,7 @@ bool Missile::onHit(Sob& target, const vector3& point, const vector3& normal) {
         raiseGameEvent(GameEvent_Combat{ship->getOwner(), ship->getSquadron(), mine, GameEvent_Combat::HitByMine});
     }
     if (m_hitEffectStatic)
-        addBattleScar(*m_hitEffectStatic, *this, target, point, normal, damage);
+        raiseGameEvent(GameEvent_BattleScar{nullptr, m_hitEffectStatic, this, &target, point, normal, damage});
     return spent;
 }
 
@@ -394,8 +397,7 @@ void Missile::dropOff() {
     } else {
         unlatch();
     }
-    if (SobVis* visual = getSobVis())
-        visual->stopAnimation(BoardingAnimation);
+    raiseGameEvent(GameEvent_VisualAnimation{nullptr, this, BoardingAnimation, false});
     m_expireTime = BoardingTime;
     m_State = State::Hit;
     m_Controller.reset();

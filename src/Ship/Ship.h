@@ -371,6 +371,7 @@ private:
     void updateControllerLimits();
     void updateManagers(float dt);
 
+    // The engine sounds are the presentation's: these and updateEngineSounds() tell it when (GameEvent_EngineSounds).
     void startEngineSounds();
     void stopEngineSounds();
     void releaseVisual();

@@ -57,6 +57,20 @@ enum class GameEventKind : std::int32_t {
 
     // Shots, hits and effects
     EffectsFirst = 100,
+    ShotFired = EffectsFirst,
+    ShotLaunched = 101,
+    BeamShown = 102,
+    ShotEffectEnded = 103,
+    BeamLength = 104,
+    BurstRadius = 105,
+    ShotStruck = 106,
+    BeamPassedThrough = 107,
+    EffectAt = 108,
+    StretchedEffect = 109,
+    EngineTrails = 110,
+    BattleScar = 111,
+    VisualAnimation = 112,
+    HyperspaceWindow = 113,
 
     // Animation: what joints and animators start and stop
     AnimationFirst = 140,
@@ -66,9 +80,21 @@ enum class GameEventKind : std::int32_t {
 
     // Sound
     SoundFirst = 160,
+    EngineSounds = SoundFirst,
+    TurretTurning = 161,
+    TurretStill = 162,
+    SoundPaused = 163,
+    SpeechSubtitlePath = 164,
+    DefaultMusic = 165,
+    MusicPlayed = 166,
+    SpeechActorMuted = 167,
+    IntelEvent = 168,
+    SpeechEnabled = 169,
 
     // Camera
     CameraFirst = 180,
+    ShipWentInside = CameraFirst,
+    GameRestored = 181,
 
     // Objects that appear, change or leave the view
     ObjectsFirst = 200,

@@ -296,7 +296,8 @@ public:
     void tickPauseWithSpeed();
     float getPauseWithSpeedRatio() const { return m_pauseWithSpeedRatio; }
 
-    // Sound state that a saved game brings back. Each setter also tells the sound manager.
+    // Sound state that a saved game brings back. Each setter also tells the sound (ViewEvents.h). Music is kept only
+    // when it plays on this machine, which the callers find out.
 
     void setSpeechSubtitlePath(std::string_view path);
     void setDefaultMusic(std::string_view name);

@@ -5,7 +5,7 @@
 #include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
-#include "Sound/SoundManager.h"
+#include "Sim/ViewEvents.h"
 
 #include <algorithm>
 #include <limits>
@@ -25,7 +25,7 @@ void Universe::setPaused(bool paused) {
     m_isPaused = paused;
     if (TimerMap::exists())
         TimerMap::instance()->pause(paused);
-    SoundManager::instance()->pause(paused, kPauseFadeSeconds);
+    raiseGameEvent(GameEvent_SoundPaused{nullptr, paused, kPauseFadeSeconds});
 }
 
 void Universe::applyStartPaused() {
@@ -103,37 +103,33 @@ void Universe::setPauseWithSpeedRatio(float ratio) {
 
 void Universe::setSpeechSubtitlePath(std::string_view path) {
     m_soundSubtitlepath = path;
-    SoundManager::instance()->setSpeechSubtitlePath(m_soundSubtitlepath);
+    raiseGameEvent(GameEvent_SpeechSubtitlePath{nullptr, m_soundSubtitlepath});
 }
 
 void Universe::setDefaultMusic(std::string_view name) {
-    if (const PatchHandle patch(name); patch) {
-        m_soundDefaultMusic = name;
-        SoundManager::instance()->setDefaultMusic(patch);
-    }
+    m_soundDefaultMusic = name;
+    raiseGameEvent(GameEvent_DefaultMusic{nullptr, m_soundDefaultMusic});
 }
 
 void Universe::setPlayingMusic(std::string_view name, std::int32_t type) {
-    if (const PatchHandle patch(name); patch) {
-        m_soundPlayingMusic = name;
-        m_soundPlayingType = type;
-        SoundManager::instance()->playMusic(patch, type);
-    }
+    m_soundPlayingMusic = name;
+    m_soundPlayingType = type;
+    raiseGameEvent(GameEvent_MusicPlayed{nullptr, m_soundPlayingMusic, type});
 }
 
 void Universe::setSpeechActor(std::string_view name) {
     m_soundActorName = name;
-    SoundManager::instance()->setMutedActor(m_soundActorName);
+    raiseGameEvent(GameEvent_SpeechActorMuted{nullptr, m_soundActorName});
 }
 
 void Universe::setIntelEvent(bool on) {
     m_soundIntelEvent = on;
-    SoundManager::instance()->setIntelEvent(on);
+    raiseGameEvent(GameEvent_IntelEvent{nullptr, on});
 }
 
 void Universe::setSpeechEnabled(bool on) {
     m_soundSpeechEnable = on;
-    SoundManager::instance()->setSpeechEnabled(on);
+    raiseGameEvent(GameEvent_SpeechEnabled{nullptr, on});
 }
 
 void Universe::applySoundState() {

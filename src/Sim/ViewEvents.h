@@ -14,6 +14,7 @@
 #pragma once
 
 #include "Sim/GameEventSys.h"
+#include "Sim/SoundPatchID.h"
 #include "Sob/SobID.h"
 
 #include "Math/Vector.h"
@@ -23,6 +24,11 @@
 
 enum class MadMoment;
 enum class MadStateID : std::int32_t;
+class Ship;
+class Weapon;
+class Sob;
+class WeaponFire;
+class WeaponFireStatic;
 
 template <GameEventKind Kind>
 struct ViewEventOf : GameEventSys::Event {
@@ -30,7 +36,103 @@ struct ViewEventOf : GameEventSys::Event {
     ViewEventOf(Player* concerned) : Event{concerned, Kind} {}
 };
 
-// Shots, hits and effects
+// Shots, hits and effects. Positions and directions are in world space.
+
+/// A weapon has fired: the muzzle flash and its sound at the shooter, and the fire animation of the mount.
+struct GameEvent_ShotFired : ViewEventOf<GameEventKind::ShotFired> {
+    Sob* shooter;
+    const WeaponFireStatic* look;
+    vector3 position;
+    vector3 direction;
+    std::string_view fireAnimation;  ///< Of the shooter's model; empty for none.
+};
+
+/// A bullet or a burst has set off: the effect that travels with it, and its sound.
+struct GameEvent_ShotLaunched : ViewEventOf<GameEventKind::ShotLaunched> {
+    WeaponFire* shot;
+};
+
+/// A beam looks for its hits: the body of the beam, unless it already shows one.
+struct GameEvent_BeamShown : ViewEventOf<GameEventKind::BeamShown> {
+    WeaponFire* shot;
+};
+
+/// The effect that travels with a shot ends: the shot has struck, or is gone.
+struct GameEvent_ShotEffectEnded : ViewEventOf<GameEventKind::ShotEffectEnded> {
+    WeaponFire* shot;
+};
+
+struct GameEvent_BeamLength : ViewEventOf<GameEventKind::BeamLength> {
+    WeaponFire* beam;
+    float length;
+    float fade;  ///< The share of the length after which the beam fades out.
+};
+
+struct GameEvent_BurstRadius : ViewEventOf<GameEventKind::BurstRadius> {
+    WeaponFire* burst;
+    float radius;
+};
+
+/// A shot has struck: a hit, or for no damage one that glanced off.
+struct GameEvent_ShotStruck : ViewEventOf<GameEventKind::ShotStruck> {
+    const WeaponFireStatic* look;
+    Sob* target;
+    float damage;
+    vector3 position;
+    vector3 direction;
+};
+
+struct GameEvent_BeamPassedThrough : ViewEventOf<GameEventKind::BeamPassedThrough> {
+    WeaponFire* beam;
+    Sob* target;
+    vector3 position;
+    vector3 direction;
+};
+
+/// An effect by name that belongs to no object, facing along `direction`.
+struct GameEvent_EffectAt : ViewEventOf<GameEventKind::EffectAt> {
+    std::string_view effect;
+    vector3 position;
+    vector3 direction;
+};
+
+/// An effect by name stretched from one point to another, such as a lightning bolt.
+struct GameEvent_StretchedEffect : ViewEventOf<GameEventKind::StretchedEffect> {
+    std::string_view effect;
+    vector3 from;
+    vector3 to;
+};
+
+/// The trails fade away, or follow the engines again.
+struct GameEvent_EngineTrails : ViewEventOf<GameEventKind::EngineTrails> {
+    Sob* sob;
+    bool shown;
+};
+
+/// A scar where a shot struck: on the target, and on every subsystem of its ship.
+struct GameEvent_BattleScar : ViewEventOf<GameEventKind::BattleScar> {
+    const WeaponFireStatic* look;
+    Sob* shot;
+    Sob* target;
+    vector3 point;
+    vector3 normal;
+    float damage;
+};
+
+/// An animation of the object's model starts or stops.
+struct GameEvent_VisualAnimation : ViewEventOf<GameEventKind::VisualAnimation> {
+    Sob* sob;
+    std::string_view name;
+    bool start;
+    /// When not empty: played instead when the model has no animation of that name, and only in a drawn game.
+    std::string_view fallback = {};
+};
+
+/// A ship's hyperspace window opens, or closes once it is through. The trails stop behind it while it is open.
+struct GameEvent_HyperspaceWindow : ViewEventOf<GameEventKind::HyperspaceWindow> {
+    Ship* ship;
+    bool open;
+};
 
 // Animation
 
@@ -60,6 +162,75 @@ struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
 
 // Sound
 
+/// Step 4 of every ship's update, its birth and its end: the engine sounds that follow the ship are kept up.
+struct GameEvent_EngineSounds : ViewEventOf<GameEventKind::EngineSounds> {
+    enum Moment : std::int32_t { Started, Stepped, Stopped };
+
+    Ship* ship;
+    Moment moment;
+    float dt = 0.0f;  ///< Seconds, for Stepped.
+};
+
+/// A turret turns towards a target: its turning sound starts or follows the muzzle. A turret is known by the id of
+/// the object that carries it (SobID::getId()) and its index among that object's weapons.
+struct GameEvent_TurretTurning : ViewEventOf<GameEventKind::TurretTurning> {
+    std::uint32_t carrier;
+    std::int32_t weaponIndex;
+    const Weapon* turret;
+    const Ship* target;
+};
+
+/// A turret that was turning has stopped, or is gone.
+struct GameEvent_TurretStill : ViewEventOf<GameEventKind::TurretStill> {
+    std::uint32_t carrier;
+    std::int32_t weaponIndex;
+};
+
+/// The game is paused or goes on: the sound fades out or back in.
+struct GameEvent_SoundPaused : ViewEventOf<GameEventKind::SoundPaused> {
+    bool paused;
+    float fadeSeconds;
+};
+
+// The sound state that the universe keeps, and a loaded game brings back. Music is by patch name, and a name that
+// gives no patch on this machine changes nothing.
+
+struct GameEvent_SpeechSubtitlePath : ViewEventOf<GameEventKind::SpeechSubtitlePath> {
+    std::string_view path;
+};
+
+/// The music that plays when nothing else does.
+struct GameEvent_DefaultMusic : ViewEventOf<GameEventKind::DefaultMusic> {
+    std::string_view name;
+};
+
+struct GameEvent_MusicPlayed : ViewEventOf<GameEventKind::MusicPlayed> {
+    std::string_view name;
+    std::int32_t type;  ///< A MusicType.
+};
+
+/// The actor whose speech is muted; empty for none.
+struct GameEvent_SpeechActorMuted : ViewEventOf<GameEventKind::SpeechActorMuted> {
+    std::string_view actor;
+};
+
+struct GameEvent_IntelEvent : ViewEventOf<GameEventKind::IntelEvent> {
+    bool on;
+};
+
+struct GameEvent_SpeechEnabled : ViewEventOf<GameEventKind::SpeechEnabled> {
+    bool on;
+};
+
 // Camera
+
+/// A ship has gone inside its carrier; a camera that was following it follows the carrier.
+struct GameEvent_ShipWentInside : ViewEventOf<GameEventKind::ShipWentInside> {
+    Ship* ship;
+    Ship* carrier;
+};
+
+/// A saved game has been loaded.
+struct GameEvent_GameRestored : ViewEventOf<GameEventKind::GameRestored> {};
 
 // Objects that appear, change or leave the view

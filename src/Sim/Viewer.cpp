@@ -138,7 +138,7 @@ void Viewer::review(const Selection& sobs, int localPlayer, float period) {
 
 void Viewer::prepareForDrawing(Sob& sob) const {
     if (WeaponFire* fire = sob.asWeaponFire())
-        return fire->updateRenderScale(*m_camera);
+        return fire->updateRenderScale(m_camera->getForward(), m_camera->getEyePosition());
     if (!isModelled(sob))
         return;
     sob.updateScreenProjection(*m_camera);

@@ -1,8 +1,10 @@
 #include "SimVis/ShipVis.h"
 
 #include "FX/FXManager.h"
+#include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/SimVis.h"
 #include "Sob/SobWithMesh.h"
@@ -22,8 +24,29 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
         m_hyperspaceSound = NoSoundChannel;
     if (m_hyperspaceEffect)
         fx().setVisible(m_hyperspaceEffect, isSeenByLocalPlayer(m_sob));
-    if (DefenseFieldManager* field = m_sob.asShip()->getDefenseFieldManager())
-        field->updateEffect();
+    if (m_sob.asShip()->getDefenseFieldManager())
+        updateDefenseFieldEffect();
+}
+
+ShipVis::~ShipVis() {
+    stopEffects();
+    if (FXManager* effects = FXManager::instance())
+        effects->destroyEffect(m_defenseFieldEffect);
+}
+
+void ShipVis::updateDefenseFieldEffect() {
+    const Ship& ship = *m_sob.asShip();
+    const DefenseFieldStatic* type = ship.getShipStatic().defenseFieldStatic.get();
+    if (!type || !ship.getDefenseFieldManager()->isOn()) {
+        fx().destroyEffect(std::exchange(m_defenseFieldEffect, {}));
+        return;
+    }
+    if (fx().isDone(m_defenseFieldEffect)) {
+        m_defenseFieldEffect = fx().startSensorsEffect(type->effectName);
+        fx().setScale(m_defenseFieldEffect, type->radius);
+    }
+    fx().setTransform(m_defenseFieldEffect, matrix4::fromTranslation(ship.getInterpolatedPosition() +
+                                                                     (ship.getGeometricCentre() - ship.getPosition())));
 }
 
 bool ShipVis::startHyperspaceEffect(const matrix4& transform, float scale, float value, float length,
@@ -72,9 +95,4 @@ void ShipVis::holdEngineGlow(float level) {
 
 void ShipVis::releaseEngineGlow() {
     m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(std::nullopt);
-}
-
-bool ShipVis::areEnginesHeard() {
-    const SoundManager* sounds = SoundManager::instance();
-    return sounds && (sounds->hasDevice() || SimVis::isDrawing());
 }

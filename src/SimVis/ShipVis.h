@@ -10,7 +10,7 @@
 class ShipVis final : public RenderModelVis {
 public:
     using RenderModelVis::RenderModelVis;
-    ~ShipVis() override { stopEffects(); }
+    ~ShipVis() override;
 
     void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) override;
 
@@ -30,7 +30,7 @@ public:
     /// Scars of that kind at random points of the hull; answers how many were made.
     int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
-    /// The sounds of the ship's engines, which the ship itself starts, moves and stops.
+    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h).
     struct EngineSounds {
         static constexpr std::size_t SlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
 
@@ -39,11 +39,13 @@ public:
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
     };
     EngineSounds& getEngineSounds() { return m_engineSounds; }
-    /// Whether engine sounds are worth keeping up: the game is drawn, or there is a device to hear them on.
-    static bool areEnginesHeard();
 
 private:
+    /// Keeps the type's defense-field effect about the ship while the field is on.
+    void updateDefenseFieldEffect();
+
     FXHandle m_hyperspaceEffect;
+    FXHandle m_defenseFieldEffect;
     SoundChannel m_hyperspaceSound = NoSoundChannel;
     vector3 m_soundPosition;
     EngineSounds m_engineSounds;

@@ -8,8 +8,10 @@
 #include "SimVis/RenderAnim/EffectContainer.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/SobVis.h"
+#include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
 #include "Sob/SobWithMesh.h"
+#include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
 
 namespace {
@@ -19,8 +21,9 @@ bool canShow(const Sob& sob) {
 }
 
 void playSound(const WeaponFireEffect& effect, const vector3& position) {
-    if (effect.sound && SimVis::isDrawing())
-        SoundManager::instance()->play3D(effect.sound, position);
+    if (effect.sound != SoundPatchID::None && SimVis::isDrawing())
+        if (const PatchHandle& patch = soundPatch(effect.sound))
+            SoundManager::instance()->play3D(patch, position);
 }
 
 EffectContainer::EntryID attach(const Sob& sob, const WeaponFireEffect& effect, const char* where, float scale,
@@ -55,6 +58,10 @@ EffectContainer& effectsOf(const WeaponFire& shot) {
     return shot.getSobVis()->getEffectContainer();
 }
 
+WeaponFireVis& visualOf(const WeaponFire& shot) {
+    return static_cast<WeaponFireVis&>(*shot.getSobVis());
+}
+
 }  // namespace
 
 void showFireEffect(const WeaponFireStatic& look, Sob& shooter, const vector3& position, const vector3& direction) {
@@ -71,29 +78,29 @@ void attachRootEffect(WeaponFire& shot) {
                            shot.getPosition());
     if (body.nlips > 0.0f)
         effectsOf(shot).setSizing(id, EffectContainer::Sizing::Nlips);
-    shot.setEffectHandle(static_cast<std::uint32_t>(id));
+    visualOf(shot).setShotEffect(static_cast<std::uint32_t>(id));
 }
 
 void attachCentreEffect(WeaponFire& shot) {
     if (canShow(shot)) {
-        shot.setEffectHandle(static_cast<std::uint32_t>(
+        visualOf(shot).setShotEffect(static_cast<std::uint32_t>(
             attach(shot, effectOf(shot, WeaponFireMoment::Bullet), "center", 1.0f,
                    matrix4::fromMatrix3(shot.getOrientation(), shot.getPosition()), shot.getPosition())));
     }
 }
 
 void stopShotEffect(WeaponFire& shot) {
-    effectsOf(shot).destroyEntry(shot.getEffectHandle());
-    shot.setEffectHandle(0);
+    effectsOf(shot).destroyEntry(visualOf(shot).getShotEffect());
+    visualOf(shot).setShotEffect(0);
 }
 
 void setBeamLength(WeaponFire& beam, float length, float fade) {
-    effectsOf(beam).setLength(beam.getEffectHandle(), length);
-    effectsOf(beam).setChannelValue(beam.getEffectHandle(), fade);
+    effectsOf(beam).setLength(visualOf(beam).getShotEffect(), length);
+    effectsOf(beam).setChannelValue(visualOf(beam).getShotEffect(), fade);
 }
 
 void setBurstRadius(WeaponFire& burst, float radius) {
-    effectsOf(burst).setScale(burst.getEffectHandle(), radius);
+    effectsOf(burst).setScale(visualOf(burst).getShotEffect(), radius);
 }
 
 void attachDamageEffect(const WeaponFireStatic& look, Sob& target, float damage, const vector3& position,

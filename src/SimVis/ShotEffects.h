@@ -1,4 +1,5 @@
-// How shots, missiles and clouds tell the view what has happened. None of these changes the simulation.
+// What the view does when shots, missiles and clouds tell it what has happened (Sim/ViewEvents.h). None of these
+// changes the simulation.
 #pragma once
 
 #include "Math/Vector.h"

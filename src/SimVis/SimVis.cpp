@@ -3,9 +3,11 @@
 #include "FX/FXManager.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Player.h"
+#include "Sim/GameEventSys.h"
 #include "Sim/Universe.h"
 #include "Sim/Viewer.h"
 #include "SimVis/ShipVis.h"
+#include "SimVis/ViewEventListener.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
 
@@ -45,6 +47,25 @@ bool SimVis::startModule() {
     // A game that is drawn has its effects from the start, those of the level and the mission's first moments too.
     // One that is never drawn would only pile them up, as frames alone advance and end them.
     FXManager::instance()->setEnabled(!CmdLine::Exist("noRender"));
+    return true;
+}
+
+namespace {
+
+std::unique_ptr<ViewEventListener> g_listener;
+
+}  // namespace
+
+bool SimVis::startListening() {
+    g_listener = std::make_unique<ViewEventListener>();
+    GameEventSys::instance()->addListener(g_listener.get());
+    return true;
+}
+
+bool SimVis::stopListening() {
+    if (GameEventSys* events = GameEventSys::instance(); events && g_listener)
+        events->removeListener(g_listener.get());
+    g_listener.reset();
     return true;
 }
 

@@ -18,5 +18,11 @@ void update(const Camera& camera, float renderTime, float renderDelta);
 bool isDrawing();
 bool startModule();
 bool stopModule();
+/// Has the definitions hand on what only the presentation uses of them (PresentationReaders). Before any script runs.
+bool registerDefinitionReaders();
+/// The presentation hears what the simulation tells it (Sim/ViewEvents.h) from the moment the game's event bus is up
+/// until it goes down.
+bool startListening();
+bool stopListening();
 
 }  // namespace SimVis

@@ -12,10 +12,14 @@ public:
         m_effects.updateAll(&camera, renderDelta);
     }
     EffectContainer& getEffectContainer() override { return m_effects; }
+    /// The entry of the effect that travels with the shot; 0 for none.
+    std::uint32_t getShotEffect() const { return m_shotEffect; }
+    void setShotEffect(std::uint32_t entry) { m_shotEffect = entry; }
 
 private:
     bool isShooterSeen();
 
     EffectContainer m_effects;
     bool m_shooterWasSeen = true;
+    std::uint32_t m_shotEffect = 0;
 };

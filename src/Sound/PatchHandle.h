@@ -32,3 +32,8 @@ public:
 private:
     std::shared_ptr<const SoundPatch> m_patch;
 };
+
+enum class SoundPatchID : std::uint32_t;
+
+/// The patch that a definition names, loaded on first use; empty for none and for one that does not load.
+const PatchHandle& soundPatch(SoundPatchID id);

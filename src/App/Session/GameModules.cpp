@@ -144,7 +144,9 @@ const Module kGameModules[] = {
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
     {"OrderFeedBackManager"},  // PENDING(MainUI)
-    {"GameEventSys", GameEventSys::startup, GameEventSys::shutdown},
+    // The presentation hears the simulation from the moment the bus is up.
+    {"GameEventSys", [] { return GameEventSys::startup() && SimVis::startListening(); },
+     [] { return SimVis::stopListening() && GameEventSys::shutdown(); }},
     {"ModelAnimationEvents", ModelAnimationEvents::startModule, ModelAnimationEvents::stopModule},
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},

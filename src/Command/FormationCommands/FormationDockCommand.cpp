@@ -3,8 +3,8 @@
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/ViewEvents.h"
 #include "Sim/Viewer.h"
-#include "SimVis/Camera/CameraCommand.h"
 #include "Sob/Animation/MADState.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -15,8 +15,7 @@ namespace {
 void hideInside(Ship& ship, Ship& carrier) {
     if (Viewer* viewer = Viewer::instance())
         viewer->removeVisibleSob(ship);
-    if (CameraCommand* camera = CameraCommand::instance(); camera && camera->getFocusSelection().contains(&ship))
-        camera->focusOnSob(&carrier, false, false);
+    raiseGameEvent(GameEvent_ShipWentInside{nullptr, &ship, &carrier});
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
-#include "SimVis/SobEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/LatchPoint.h"
 #include "Squadron/Formation.h"
@@ -31,7 +31,7 @@ void setMadState(const Selection& ships, MadStateID state) {
 
 void showBoarding(const Selection& ships, bool on) {
     for (Sob* ship : ships)
-        playEventAnim(*ship, "Boarding", "Boarding", on);
+        raiseGameEvent(GameEvent_VisualAnimation{nullptr, ship, "Boarding", on, "Boarding"});
 }
 
 }  // namespace

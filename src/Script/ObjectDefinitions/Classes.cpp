@@ -1,7 +1,5 @@
 // The variables that definition scripts assign: one script class for each kind of static, one line for each variable.
-#include "FX/FXManager.h"
 #include "Localizer/Localizer.h"
-#include "MainUI/TacticalOverlay.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
@@ -11,6 +9,7 @@
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponStatic.h"
+#include "Sim/PresentationReaders.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
 #include "Sob/Environment/EnvironmentStatics.h"
@@ -66,9 +65,14 @@ ManeuverList toManeuvers(int index) {
 }
 
 std::string prepareEffect(int index) {
-    if (FXManager* effects = FXManager::instance())
-        effects->preloadType(sctToString(index));
+    if (const auto preload = presentationReaders().preloadEffect)
+        preload(sctToString(index));
     return sctToString(index);
+}
+
+std::int32_t toIconIndex(int index) {
+    const auto lookUp = presentationReaders().tacticalIconIndex;
+    return lookUp ? lookUp(sctToString(index)) : 0;
 }
 
 constexpr auto Real = real(sctToFloat);
@@ -89,8 +93,7 @@ constexpr ValueKind<float> OneOrZero{sctIsNumberOrNil, kMustBeBool,
 constexpr ValueKind<std::string> String{sctIsString, kMustBeString, [](int i) { return std::string(sctToString(i)); }};
 constexpr ValueKind<std::u16string> Text{sctIsString, kMustBeString,
                                          [](int i) { return Localizer::ConvertLocIDToLocalized(sctToString(i)); }};
-constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon",
-                                       [](int i) { return TacticalOverlay::getIconIndex(sctToString(i)); }};
+constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon", toIconIndex};
 constexpr ValueKind<std::string> Effect{sctIsString, kMustBeString, prepareEffect};
 constexpr ValueKind<ManeuverList> Maneuvers{sctIsString, kMustBeString, toManeuvers};
 constexpr ValueKind<vector4> Colour{sctIsColour, "Invalid type - must be colour", sctGetColour};

@@ -44,9 +44,10 @@ int loadShipPatchList(lua_State*) {
     const std::string prefix = arguments.text();
     while (!arguments.atEnd()) {
         const std::int32_t slot = arguments.integer();
-        const PatchHandle patch(prefix + arguments.text());
+        // Whether the patch loads is the presentation's business; the type keeps every one it names.
+        const SoundPatchID patch = soundPatchID(prefix + arguments.text());
         const std::string name = arguments.text();
-        if (patch)
+        if (patch != SoundPatchID::None)
             type.shipPatchList[slot] = {.patch = patch, .name = name.empty() ? "0" : name};
     }
     return 0;

@@ -1,10 +1,11 @@
 #include "Script/ObjectDefinitions/Vocabulary.h"
 
+#include "Sim/PresentationReaders.h"
+
 #include "Math/Scalar.h"
 #include "Script/ScriptModules.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/LuaStack.h"
-#include "SimVis/Engines/EngineScriptFunctions.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -14,7 +15,8 @@ void solRegisterObjectLoad() {
     solRegisterObjectFunctions();
     solRegisterWeaponFunctions();
     solRegisterAbilityFunctions();
-    registerEngineScriptFunctions();
+    if (const auto registerMore = presentationReaders().registerScriptFunctions)
+        registerMore();
 }
 
 void definitionError(const char* format, ...) {

@@ -176,7 +176,7 @@ int setMiscValues(lua_State*) {
 int addAnimTurretSound(lua_State*) {
     auto& weapon = currentDefinition<WeaponStatic>();
     if (weapon.weaponType == WeaponType::AnimatedTurret)
-        weapon.turretSound.load(Arguments(2).text("AddAnimTurretSound: couldn't find patch name"));
+        weapon.turretSound = soundPatchID(Arguments(2).text("AddAnimTurretSound: couldn't find patch name"));
     return 0;
 }
 

@@ -29,13 +29,14 @@ SoundManager* sound() {
 
 void setMusicPath(Name) {}
 
+// The universe keeps only music that this machine can play.
 void setDefaultMusic(Name patch) {
-    if (sound())
+    if (sound() && PatchHandle(patch))
         universe().setDefaultMusic(patch);
 }
 
 void Sound_MusicPlayType(Name patch, int type) {
-    if (sound())
+    if (sound() && PatchHandle(patch))
         universe().setPlayingMusic(patch, type);
 }
 

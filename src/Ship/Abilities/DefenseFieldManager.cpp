@@ -1,6 +1,5 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 
-#include "FX/FXManager.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Abilities/DeviceCharge.h"
 #include "Ship/Ship.h"
@@ -30,25 +29,7 @@ DefenseFieldManager::DefenseFieldManager(const Ship& ship) : m_owner(ship.getSob
         activate();
 }
 
-DefenseFieldManager::~DefenseFieldManager() {
-    if (FXManager* fx = FXManager::instance())
-        fx->destroyEffect(m_effect);
-}
-
-void DefenseFieldManager::updateEffect() {
-    FXManager& fx = *FXManager::instance();
-    const Ship* ship = m_owner.getShip();
-    if (!ship || !isOn()) {
-        fx.destroyEffect(std::exchange(m_effect, {}));
-        return;
-    }
-    if (fx.isDone(m_effect)) {
-        m_effect = fx.startSensorsEffect(getStatic()->effectName);
-        fx.setScale(m_effect, getStatic()->radius);
-    }
-    fx.setTransform(m_effect, matrix4::fromTranslation(ship->getInterpolatedPosition() +
-                                                       (ship->getGeometricCentre() - ship->getPosition())));
-}
+DefenseFieldManager::~DefenseFieldManager() = default;
 
 const DefenseFieldStatic* DefenseFieldManager::getStatic() const {
     const Ship* ship = m_owner.getShip();

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "FX/FXHandle.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sob/SobID.h"
 
@@ -31,8 +30,6 @@ public:
 
     /// Once a step.
     void update();
-    /// Once a frame, before the ship is drawn: keeps the type's effect about the ship while the field is on.
-    void updateEffect();
 
 private:
     const DefenseFieldStatic* getStatic() const;
@@ -40,5 +37,4 @@ private:
     SobID m_owner;
     SobID m_field;
     float m_usage = 0.0f;
-    FXHandle m_effect;  // only for show, and so not saved
 };

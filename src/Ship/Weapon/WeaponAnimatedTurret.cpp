@@ -8,7 +8,9 @@
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "Sound/SoundManager.h"
+#include "Sim/ViewEvents.h"
+
+#include <utility>
 
 namespace {
 
@@ -149,17 +151,11 @@ bool WeaponAnimatedTurret::turnDeclination(float goal, float step) {
 }
 
 void WeaponAnimatedTurret::playTurningSound(const Ship& target) {
-    SoundManager* sounds = SoundManager::instance();
-    if (!sounds || !target.getVisibility().isSeenBy(Universe::instance().getLocalPlayer()->getIndex()))
-        return;
-    if (sounds->isWorldSoundValid(m_turningSound))
-        sounds->setWorldSoundPosition(m_turningSound, getFireFrame().position);
-    else
-        m_turningSound = sounds->addWorldSound(getStatic().turretSound, getFireFrame().position);
+    m_turningToldFor = getOwner().getSobID().getId();
+    raiseGameEvent(GameEvent_TurretTurning{nullptr, m_turningToldFor, getWeaponIndex(), this, &target});
 }
 
 void WeaponAnimatedTurret::stopTurningSound() {
-    if (m_turningSound && SoundManager::instance())
-        SoundManager::instance()->removeWorldSound(m_turningSound);
-    m_turningSound = {};
+    if (const std::uint32_t carrier = std::exchange(m_turningToldFor, 0))
+        raiseGameEvent(GameEvent_TurretStill{nullptr, carrier, getWeaponIndex()});
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "Ship/Weapon/Weapon.h"
-#include "Sound/SoundHandles.h"
 
 /// Turns towards its target at a limited rate: in azimuth about the mount's up axis, and in declination above that
 /// plane.
@@ -44,5 +43,7 @@ private:
     float m_azimuthOffset = 0.0f;
     float m_declinationOffset = 0.0f;
     bool m_bThreeSixty = false;
-    SoundEntityHandle m_turningSound;
+    // The id of the carrier under which the view was told that it turns, 0 when it was not; only for show, and so
+    // not saved.
+    std::uint32_t m_turningToldFor = 0;
 };

@@ -2,7 +2,7 @@
 
 #include "Ship/Weapon/WeaponActivation.h"
 #include "Ship/Weapon/WeaponResult.h"
-#include "Sound/PatchHandle.h"
+#include "Sim/SoundPatchID.h"
 
 #include <cstdint>
 #include <memory>
@@ -100,7 +100,7 @@ public:
     float cosDeclinationStep = 1.0f;
     float speedMultiplierWhenPointingAtTarget = 1.0f;
     float recoilDistance = 0.0f;
-    PatchHandle turretSound;
+    SoundPatchID turretSound = SoundPatchID::None;
 };
 
 /// Reads how the four shield types of weapons treat shields. False, keeping the defaults, without the file.

@@ -4,7 +4,7 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Environment/DefenseField.h"
 
@@ -112,7 +112,7 @@ bool Bullet::strike(const Hit& hit) {
 
 void Bullet::render(const matrix4& transform) {
     if (Interpolator::getTime() >= m_impactTime) {
-        stopShotEffect(*this);
+        raiseGameEvent(GameEvent_ShotEffectEnded{nullptr, this});
         m_impactTime = kFloatMax;
     }
 }

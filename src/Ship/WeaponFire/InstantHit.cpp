@@ -5,7 +5,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Environment/DefenseField.h"
 
@@ -70,8 +70,7 @@ void InstantHit::findHits() {
     const float range = getDefinition().weaponFireRange;
     if (getDamageScale() == 0.0f || square(range) <= LeastLengthSq)
         return;
-    if (getEffectHandle() == 0)
-        attachCentreEffect(*this);
+    raiseGameEvent(GameEvent_BeamShown{nullptr, this});
 
     const lineSegment beam{getPosition(), getHeading() * range};
     std::vector<Sob*>& nearby = scratchList();
@@ -83,8 +82,8 @@ void InstantHit::findHits() {
 
     for (const auto& [length, hit] : hits)
         if (!strike(hit))
-            return setBeamLength(*this, length + DrawnPenetration, 1.0f);
-    setBeamLength(*this, range, ITweak::i()->fxInfo.beamFadePercentage);
+            return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + DrawnPenetration, 1.0f});
+    raiseGameEvent(GameEvent_BeamLength{nullptr, this, range, ITweak::i()->fxInfo.beamFadePercentage});
 }
 
 bool InstantHit::strike(const Hit& hit) {
@@ -95,6 +94,6 @@ bool InstantHit::strike(const Hit& hit) {
         return true;
     if (counted && hit.sob->getHealth() > getDefinition().blowThroughHealth)
         return false;
-    attachImpactEffect(*this, *hit.sob, hit.point, hit.normal);
+    raiseGameEvent(GameEvent_BeamPassedThrough{nullptr, this, hit.sob, hit.point, hit.normal});
     return true;
 }

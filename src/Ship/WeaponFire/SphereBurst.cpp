@@ -4,7 +4,7 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ float SphereBurst::launch(const vector3& direction) {
 }
 
 bool SphereBurst::advance() {
-    setBurstRadius(*this, m_radius);
+    raiseGameEvent(GameEvent_BurstRadius{nullptr, this, m_radius});
     return true;
 }
 

@@ -17,9 +17,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/Camera.h"
-#include "SimVis/ShotEffects.h"
-#include "SimVis/SobVis.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/JointRayTest.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -62,9 +60,8 @@ WeaponFire* wfSpawnWeaponFire(const Weapon& weapon, const vector3& position, con
     const bool accurate = !aimedAt || gameRandom().m_randyWeapon.randFloat() <= weapon.getAccuracy(*aimedAt);
     shot->start(definition, &weapon, owner.getOwnerIndex(), accurate, orientation.forward());
 
-    showFireEffect(shot->getWeaponFireStatic(), owner, position, orientation.forward());
-    if (SobVis* visual = owner.getSobVis())
-        visual->startAnimation(weapon.getSlot().fireEvent, Interpolator::getTime());
+    raiseGameEvent(GameEvent_ShotFired{nullptr, &owner, &shot->getWeaponFireStatic(), position, orientation.forward(),
+                                       weapon.getSlot().fireEvent});
     if (definition.weaponFireType == WeaponFireType::InstantHit)
         if (auto* watch =
                 Universe::instance().findWeaponFireEvent(owner.getSobID(), target.getSobID(), definition.name))
@@ -101,8 +98,7 @@ WeaponFire::WeaponFire(WeaponFireType type, std::string_view typeName, const Sob
 WeaponFire::WeaponFire(WeaponFireType type) : SobZeroMassBody(SobType::WeaponFire, true), m_type(type) {}
 
 WeaponFire::~WeaponFire() {
-    if (m_effectHandle != 0)
-        stopShotEffect(*this);
+    raiseGameEvent(GameEvent_ShotEffectEnded{nullptr, this});
 }
 
 void WeaponFire::postLoad() {
@@ -122,7 +118,7 @@ void WeaponFire::start(const WeaponStatic& definition, const Weapon* weapon, int
     }
     m_expireTime = launch(direction);
     if (m_type != WeaponFireType::InstantHit)
-        attachRootEffect(*this);
+        raiseGameEvent(GameEvent_ShotLaunched{nullptr, this});
 }
 
 bool WeaponFire::update(float dt) {
@@ -174,7 +170,7 @@ bool WeaponFire::onHit(Sob& target, const vector3& point, const vector3& normal)
     if (!m_accurate && !hitsDespiteInaccuracy(target))
         return false;
     const float damage = applyWeaponResults(describe(), m_definition->hitResults, &target, point, normal);
-    addBattleScar(getWeaponFireStatic(), *this, target, point, normal, damage);
+    raiseGameEvent(GameEvent_BattleScar{nullptr, &getWeaponFireStatic(), this, &target, point, normal, damage});
     return true;
 }
 
@@ -230,7 +226,7 @@ std::vector<Sob*>& WeaponFire::scratchList() {
     return list;
 }
 
-void WeaponFire::updateRenderScale(const Camera& camera) {
-    const float depth = dot(camera.getForward(), getInterpolatedPosition() - camera.getEyePosition());
+void WeaponFire::updateRenderScale(const vector3& viewForward, const vector3& eye) {
+    const float depth = dot(viewForward, getInterpolatedPosition() - eye);
     setCurrentNlips(std::max(0.0f, depth * getWeaponFireStatic().getEffect(WeaponFireMoment::Bullet).nlips));
 }

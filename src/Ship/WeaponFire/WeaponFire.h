@@ -46,11 +46,8 @@ public:
     // Presentation
 
     void render(const matrix4& transform) override {}
-    /// The viewer calls it for each frame in which the shot is drawn.
-    void updateRenderScale(const Camera& camera);
-    /// The view's handle of the effect that travels with the shot; 0 for none.
-    std::uint32_t getEffectHandle() const { return m_effectHandle; }
-    void setEffectHandle(std::uint32_t handle) { m_effectHandle = handle; }
+    /// The viewer calls it for each frame in which the shot is drawn, with the camera's forward axis and its eye.
+    void updateRenderScale(const vector3& viewForward, const vector3& eye);
 
 protected:
     /// Where a shot's line meets an object.
@@ -96,7 +93,6 @@ private:
     bool m_accurate = true;
     float m_expireTime = 0.0f;
     float m_globalDamageMultiplier = 1.0f;
-    std::uint32_t m_effectHandle = 0;
 };
 
 // Both return null when the look of the shot cannot be loaded. The universe owns the shot.

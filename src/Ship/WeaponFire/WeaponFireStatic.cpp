@@ -1,10 +1,9 @@
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 
-#include "BattleScar/BattleScarManager.h"
-#include "FX/FXManager.h"
 #include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Script/ScriptState.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/PresentationReaders.h"
 
 namespace {
 
@@ -16,12 +15,13 @@ constexpr std::array<const char*, WeaponFireMomentCount> kKeyStems{"fire", "bull
                                                                    "miss", "nopenetrate", "blowthrough"};
 
 void readNames(const Scriptory& lua, const std::string& stem, WeaponFireEffect& effect) {
-    if (lua.GetString(stem + "fx", effect.effectName, kMaxEffectNameLength) && FXManager::instance())
-        FXManager::instance()->preloadType(effect.effectName);
+    if (lua.GetString(stem + "fx", effect.effectName, kMaxEffectNameLength))
+        if (const auto preload = presentationReaders().preloadEffect)
+            preload(effect.effectName);
 
     if (const std::string sound = lua.GetOr(stem + "_sfx", ""); !sound.empty()) {
         effect.soundPath = "data:sound/sfx/etg/" + sound;
-        effect.sound.load(effect.soundPath);
+        effect.sound = soundPatchID(effect.soundPath);
     }
 }
 
@@ -56,6 +56,7 @@ bool WeaponFireStatic::loadDefinition() {
     }
     lua.Get("deathtype", deathType);
     lua.Get("scartype", scarType);
-    BattleScarManager::registerScarType(scarType);
+    if (const auto registerScarType = presentationReaders().registerScarType)
+        registerScarType(scarType);
     return true;
 }

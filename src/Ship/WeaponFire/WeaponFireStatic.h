@@ -12,7 +12,7 @@ inline constexpr std::size_t WeaponFireMomentCount = 7;
 struct WeaponFireEffect {
     std::string effectName;
     std::string soundPath;
-    PatchHandle sound;
+    SoundPatchID sound = SoundPatchID::None;
     float nlips = 0.0f;
     // The effect is scaled by the damage, within these limits.
     float minScale = 0.0f;

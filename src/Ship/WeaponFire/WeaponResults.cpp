@@ -9,7 +9,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Environment/DustCloud.h"
 
@@ -74,7 +74,7 @@ float damageHealth(const Shot& shot, const WeaponResult& result, Sob& target, co
             shot.firingShip->addDamageDone(damage);
     }
     if (shot.look && isEffectDue(shot))
-        attachDamageEffect(*shot.look, target, damage, point, normal);
+        raiseGameEvent(GameEvent_ShotStruck{nullptr, shot.look, &target, damage, point, normal});
     return damage;
 }
 

@@ -4,7 +4,7 @@
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/CameraCommand.h"
+#include "Sim/ViewEvents.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -38,8 +38,7 @@ void loadFrom(SaveGameData& data) {
         throw SaveError("No game can be started here.");
     if (const auto error = g_session.load(data))
         throw SaveError(*error);
-    if (CameraCommand* camera = CameraCommand::instance())
-        camera->refocusOwnShips();
+    raiseGameEvent(GameEvent_GameRestored{nullptr});
 }
 
 }  // namespace

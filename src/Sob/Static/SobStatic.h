@@ -1,9 +1,9 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "Sim/SoundPatchID.h"
 #include "Sob/SobType.h"
 #include "Sob/Static/DrawnPart.h"
-#include "Sound/PatchHandle.h"
 
 #include <cstdint>
 #include <functional>
@@ -30,7 +30,7 @@ inline constexpr std::int32_t NoFamily = -1;
 
 /// One of a type's engine sounds.
 struct ShipPatch {
-    PatchHandle patch;
+    SoundPatchID patch = SoundPatchID::None;
     std::int32_t jointIndex = -1;
     std::string name;
 };

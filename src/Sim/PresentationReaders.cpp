@@ -1,0 +1,6 @@
+#include "Sim/PresentationReaders.h"
+
+PresentationReaders& presentationReaders() {
+    static PresentationReaders readers;
+    return readers;
+}

@@ -1,0 +1,146 @@
+#include "SimVis/ShipEngineSounds.h"
+
+#include "Ship/Ship.h"
+#include "SimVis/ShipVis.h"
+#include "SimVis/SimVis.h"
+#include "Sob/Animation/JointTree.h"
+#include "Sob/Static/SobStatic.h"
+#include "Sound/PatchHandle.h"
+#include "Sound/SoundManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The engine sounds. The even slots play while the engines run; the odd ones whenever the ship is seen.
+constexpr std::array kRunningSlots{0, 2, 4};
+constexpr std::array kSteadySlots{1, 3, 5};
+constexpr float kRunningOutput = 0.1f;  // engines at or below it are not running
+constexpr float kQuietOutput = 0.05f;   // and below it they are quiet
+constexpr float kSoundDelay = 0.25f;    // of running before the running sounds start, and of quiet before they stop
+
+/// Whether engine sounds are worth keeping up: the game is drawn, or there is a device to hear them on.
+bool areEnginesHeard() {
+    const SoundManager* sounds = SoundManager::instance();
+    return sounds && (sounds->hasDevice() || SimVis::isDrawing());
+}
+
+/// Null without a visual or without sound, and in a game that is neither drawn nor heard. It is asked of every ship
+/// in every step, and the visual lies far from the ship in memory.
+ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
+    if (!areEnginesHeard())
+        return nullptr;
+    auto* visual = static_cast<ShipVis*>(ship.getSobVis());
+    return visual ? &visual->getEngineSounds() : nullptr;
+}
+
+vector3 soundPlace(const Ship& ship, const ShipPatch& entry) {
+    const JointTree* joints = ship.getSobStatic().getJointTree();
+    const auto index = static_cast<std::size_t>(entry.jointIndex);
+    if (entry.jointIndex < 0 || !joints || index >= joints->getNodes().size())
+        return ship.getPosition();
+    const JointNode* joint = joints->getNodes()[index].get();
+    const auto place = ship.getJointPosition(joint, JointSpace::World);
+    return place.value_or(ship.getPosition());
+}
+
+void followShip(const Ship& ship, SoundEntityHandle sound) {
+    SoundManager& sounds = *SoundManager::instance();
+    sounds.setWorldSoundPosition(sound, ship.getPosition());
+    sounds.setWorldSoundVelocity(sound, ship.getVelocity());
+    sounds.setWorldSoundHeading(sound, ship.getOrientation().forward());
+}
+
+/// Gives the handle of the sound that it started, if any.
+SoundEntityHandle startEngineSound(const Ship& ship, ShipVis::EngineSounds& engine, int slot) {
+    const auto& patches = ship.getSobStatic().shipPatchList;
+    const auto entry = patches.find(slot);
+    if (entry == patches.end())
+        return {};
+    const PatchHandle& patch = soundPatch(entry->second.patch);
+    if (!patch)
+        return {};
+    const SoundEntityHandle sound = SoundManager::instance()->addWorldSound(patch, soundPlace(ship, entry->second));
+    if (sound)
+        engine.playing[slot] = sound;
+    return sound;
+}
+
+void stopEngineSound(ShipVis::EngineSounds& engine, int slot) {
+    if (const SoundEntityHandle sound = std::exchange(engine.playing[slot], {}))
+        SoundManager::instance()->removeWorldSound(sound);
+}
+
+/// Moves a playing sound with the ship, or stops it while the ship is not seen.
+void keepUp(const Ship& ship, ShipVis::EngineSounds& engine, int slot, bool hidden) {
+    if (hidden)
+        stopEngineSound(engine, slot);
+    else
+        followShip(ship, engine.playing[slot]);
+}
+
+}  // namespace
+
+void startEngineSounds(const Ship& ship) {
+    if (ShipVis::EngineSounds* engine = engineSoundsOf(ship)) {
+        for (const int slot : kSteadySlots)
+            startEngineSound(ship, *engine, slot);
+    }
+}
+
+void updateEngineSounds(const Ship& ship, float dt) {
+    ShipVis::EngineSounds* engine = engineSoundsOf(ship);
+    if (!engine)
+        return;
+    const bool hidden = !isSeenByLocalPlayer(ship);
+    if (ship.getController()) {
+        const float main = ship.getMainEngineOutput();
+        const float yaw = std::abs(ship.getYawEngineOutput());
+        const float pitch = std::abs(ship.getPitchEngineOutput());
+        if (main <= kRunningOutput && yaw < kRunningOutput && pitch < kRunningOutput) {
+            if (main < kQuietOutput && yaw < kQuietOutput && pitch < kQuietOutput) {
+                engine->runTime = 0.0f;
+                if (engine->quietTime + dt > kSoundDelay) {
+                    for (const int slot : kRunningSlots)
+                        stopEngineSound(*engine, slot);
+                    engine->quietTime = 0.0f;
+                } else {
+                    engine->quietTime += dt;
+                }
+            }
+        } else {
+            // Every slot compares the same run time, so that the running sounds start together.
+            const float ranFor = engine->runTime;
+            engine->quietTime = 0.0f;
+            for (const int slot : kRunningSlots) {
+                if (engine->playing[slot]) {
+                    keepUp(ship, *engine, slot, hidden);
+                } else if (ranFor + dt > kSoundDelay) {
+                    if (!hidden) {
+                        if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
+                            followShip(ship, sound);
+                    }
+                    engine->runTime = 0.0f;
+                } else if (slot == kRunningSlots.back()) {
+                    engine->runTime = ranFor + dt;
+                }
+            }
+        }
+    }
+    for (const int slot : kSteadySlots) {
+        if (engine->playing[slot]) {
+            keepUp(ship, *engine, slot, hidden);
+        } else if (!hidden) {
+            if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
+                followShip(ship, sound);
+        }
+    }
+}
+
+void stopEngineSounds(const Ship& ship) {
+    if (ShipVis::EngineSounds* engine = engineSoundsOf(ship)) {
+        for (int slot = 0; slot < int(ShipVis::EngineSounds::SlotCount); ++slot)
+            stopEngineSound(*engine, slot);
+    }
+}
