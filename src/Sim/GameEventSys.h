@@ -69,6 +69,7 @@ enum class GameEventKind : std::int32_t {
 
     // Objects that appear, change or leave the view
     ObjectsFirst = 200,
+    SobLeftView = ObjectsFirst,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

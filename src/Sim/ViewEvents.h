@@ -20,6 +20,8 @@
 
 #include <string_view>
 
+class Sob;
+
 template <GameEventKind Kind>
 struct ViewEventOf : GameEventSys::Event {
     static constexpr GameEventKind kKind = Kind;
@@ -35,3 +37,10 @@ struct ViewEventOf : GameEventSys::Event {
 // Camera
 
 // Objects that appear, change or leave the view
+
+/// The object is no longer drawn until the view finds it again: it fell asleep, went inside a carrier or was taken
+/// in by a salvager. The view drops it from what it draws at once, not at the next frame.
+struct GameEvent_SobLeftView : ViewEventOf<GameEventKind::SobLeftView> {
+    explicit GameEvent_SobLeftView(Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    Sob* sob;
+};

@@ -6,7 +6,7 @@
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"

@@ -4,7 +4,7 @@
 #include "Platform/CmdLine.h"
 #include "Rules/Player.h"
 #include "Sim/Universe.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"

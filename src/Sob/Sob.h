@@ -264,8 +264,6 @@ public:
     float getRenderFade() const;
     /// The fog at the object's distance; the alpha is 0 where none applies.
     vector4 getFogTint() const;
-    /// `distance`, or the least distance at which the camera still shows the whole object.
-    float clampCameraDistance(float distance) const;
 
     virtual SelTarg* getSelectionTarget() const { return nullptr; }
     virtual void updateScreenProjection(const Camera& camera) {}

@@ -3,7 +3,7 @@
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sim/Viewer.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "Squadron/Formation.h"
@@ -13,8 +13,7 @@ namespace {
 
 /// Stops showing a ship that has gone inside; a camera that was following it follows the carrier.
 void hideInside(Ship& ship, Ship& carrier) {
-    if (Viewer* viewer = Viewer::instance())
-        viewer->removeVisibleSob(ship);
+    raiseGameEvent(GameEvent_SobLeftView{ship});
     if (CameraCommand* camera = CameraCommand::instance(); camera && camera->getFocusSelection().contains(&ship))
         camera->focusOnSob(&carrier, false, false);
 }

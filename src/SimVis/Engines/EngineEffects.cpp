@@ -7,7 +7,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Tuning/ITweak.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"

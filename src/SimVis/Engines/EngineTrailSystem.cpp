@@ -2,7 +2,7 @@
 
 #include "Lumenor/RenderScope.h"
 #include "Sim/Tuning/ITweak.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "Sob/SobWithMesh.h"
 

@@ -1,7 +1,7 @@
 #include "SimVis/Graphics/LensFlareCollision.h"
 
 #include "Math/Shapes.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/JointRayTest.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"

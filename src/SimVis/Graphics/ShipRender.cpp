@@ -20,7 +20,7 @@
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"

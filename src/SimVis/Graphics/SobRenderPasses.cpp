@@ -6,7 +6,7 @@
 #include "Objects/Mesh/MeshBatcher.h"
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "Sob/Environment/Cloud.h"

@@ -3,7 +3,6 @@
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
-#include "Sim/Viewer.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
@@ -106,11 +105,6 @@ float Ship::getPitchEngineOutput() const {
 
 void Ship::render(const matrix4& transform) {
     dbFatalf("should never call ship::render");
-}
-
-void Ship::removeFromView() {
-    if (Viewer* viewer = Viewer::instance())
-        viewer->removeVisibleSob(*this);
 }
 
 void Ship::refreshVis() {

@@ -1,4 +1,4 @@
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -7,6 +7,7 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
@@ -78,6 +79,21 @@ const SaveTable Viewer::s_fields{"Viewer",
                                   saveField<&Viewer::m_numRemovedFromRenderList>("numRemovedFromRenderList"),
                                   saveField<&Viewer::m_renderList>("renderlist"),
                                   saveField<&Viewer::m_renderListType>("renderListType")}};
+
+Viewer::Viewer() {
+    if (GameEventSys* events = GameEventSys::instance())
+        events->addListener(this);
+}
+
+Viewer::~Viewer() {
+    if (GameEventSys* events = GameEventSys::instance())
+        events->removeListener(this);
+}
+
+void Viewer::onEvent(const GameEventSys::Event& event) {
+    if (const auto* left = event.as<GameEvent_SobLeftView>())
+        removeVisibleSob(*left->sob);
+}
 
 Viewer* Viewer::instance() {
     return s_viewer.get();

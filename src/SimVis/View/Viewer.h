@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sim/GameEventSys.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
 #include "Sob/SobType.h"
@@ -23,9 +24,15 @@ private:
 };
 
 /// Decides each frame which objects are drawn: those that the local player sees, and those still fading from sight.
-/// Objects outside the camera's view stay in the render list, marked as culled.
-class Viewer final : public Task, public Saveable {
+/// Objects outside the camera's view stay in the render list, marked as culled. It drops an object as soon as the
+/// game tells that it has left the view.
+class Viewer final : public Task, public Saveable, private GameEventSys::Listener {
 public:
+    Viewer();
+    ~Viewer();
+    Viewer(const Viewer&) = delete;
+    Viewer& operator=(const Viewer&) = delete;
+
     /// Null outside a game.
     static Viewer* instance();
 
@@ -54,6 +61,7 @@ public:
     std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
 
 private:
+    void onEvent(const GameEventSys::Event& event) override;
     void review(const Selection& sobs, int localPlayer, float period);
     void prepareForDrawing(Sob& sob) const;
     void setListed(Sob& sob, bool listed);
