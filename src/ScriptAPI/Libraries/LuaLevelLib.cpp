@@ -2,7 +2,6 @@
 
 #include "App/Session/GameSettings.h"
 #include "FX/FXDynamics.h"
-#include "MainUI/PathList.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Race.h"
 #include "Rules/ReactiveFleet.h"
@@ -10,6 +9,7 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
 #include "Ship/Missile.h"
+#include "Sim/PathList.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"

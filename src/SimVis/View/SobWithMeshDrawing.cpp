@@ -129,8 +129,6 @@ void SobWithMesh::updateScreenProjection(const Camera& camera) {
     m_selTarg->radius *= 1.0f + getCurrentNlips();
 
     m_screenGroup = nullptr;
-    if (const Ship* ship = asShip(); ship && ship->getSquadron())
-        ship->getSquadron()->extendScreenExtents(*ship);
 }
 
 // Drawing

@@ -1,5 +1,6 @@
 #include "SimVis/View/Viewer.h"
 
+#include "MainUI/SelTarg.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
@@ -12,6 +13,9 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
 #include "Sob/Static/SobStatic.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -152,12 +156,14 @@ void Viewer::review(const Selection& sobs, int localPlayer, float period) {
     }
 }
 
-void Viewer::prepareForDrawing(Sob& sob) const {
+void Viewer::prepareForDrawing(Sob& sob) {
     if (WeaponFire* fire = sob.asWeaponFire())
         return fire->updateRenderScale(*m_camera);
     if (!isModelled(sob))
         return;
     sob.updateScreenProjection(*m_camera);
+    if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
+        extendScreenExtents(*ship);
     const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
     sob.setLocalFlags(SobLocalFlag::Culled, !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius));
 }
@@ -182,4 +188,34 @@ void Viewer::removeVisibleSob(Sob& sob) {
     m_renderList.remove(&sob);
     m_renderListType[toIndex(sob.getSobType())].remove(&sob);
     sob.setInRenderList(false);
+}
+
+void Viewer::extendScreenExtents(const Ship& ship) {
+    const SelTarg* target = ship.getSelectionTarget();
+    if (!target)
+        return;
+    const auto [min, max] = target->screenRect();
+    ScreenExtents& extents = m_screenExtents[ship.getSquadron()->getID()];
+    extents.minX = std::min(extents.minX, min.x);
+    extents.minY = std::min(extents.minY, min.y);
+    extents.maxX = std::max(extents.maxX, max.x);
+    extents.maxY = std::max(extents.maxY, max.y);
+}
+
+const Viewer::ScreenExtents* Viewer::getScreenExtents(const Squadron& squadron) const {
+    const auto found = m_screenExtents.find(squadron.getID());
+    return found == m_screenExtents.end() ? nullptr : &found->second;
+}
+
+void Viewer::resetScreenExtents(const Squadron& squadron) {
+    m_screenExtents.erase(squadron.getID());
+}
+
+void Viewer::markDrawn(const Squadron& squadron) {
+    m_screenExtents[squadron.getID()].drawTime = Task::getTotalTime();
+}
+
+bool Viewer::wasDrawnThisFrame(const Squadron& squadron) const {
+    const ScreenExtents* extents = getScreenExtents(squadron);
+    return (extents ? extents->drawTime : ScreenExtents{}.drawTime) >= Task::getTotalTime();
 }

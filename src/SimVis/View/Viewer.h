@@ -7,8 +7,12 @@
 
 #include <array>
 #include <cstdint>
+#include <limits>
+#include <unordered_map>
 
 class Camera;
+class Ship;
+class Squadron;
 
 /// Stores in every object its distance from the camera. The game view calls it directly, before the viewer.
 class CameraDistanceTask final : public Task {
@@ -57,14 +61,30 @@ public:
     const Selection& getLeftRenderList() const { return m_leftRenderList; }
     void removeVisibleSob(Sob& sob);
 
+    /// The rectangle that a squadron covers on screen in the frame being drawn.
+    struct ScreenExtents {
+        float minX = std::numeric_limits<float>::max() / 2.0f;
+        float minY = std::numeric_limits<float>::max() / 2.0f;
+        float maxX = std::numeric_limits<float>::lowest();
+        float maxY = std::numeric_limits<float>::lowest();
+        float drawTime = 0.0f;  ///< When its overlay was last drawn.
+    };
+    /// Null for a squadron of which no ship has been projected.
+    const ScreenExtents* getScreenExtents(const Squadron& squadron) const;
+    void resetScreenExtents(const Squadron& squadron);
+    /// Called by the tactical overlay when it has drawn the squadron.
+    void markDrawn(const Squadron& squadron);
+    bool wasDrawnThisFrame(const Squadron& squadron) const;
+
     std::uint32_t getAddedCount() const { return m_numAddedToRenderList; }
     std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
 
 private:
     void onEvent(const GameEventSys::Event& event) override;
     void review(const Selection& sobs, int localPlayer, float period);
-    void prepareForDrawing(Sob& sob) const;
+    void prepareForDrawing(Sob& sob);
     void setListed(Sob& sob, bool listed);
+    void extendScreenExtents(const Ship& ship);
 
     std::uint32_t m_numAddedToRenderList = 0;
     std::uint32_t m_numRemovedFromRenderList = 0;
@@ -72,4 +92,5 @@ private:
     std::array<Selection, SobTypeCount> m_renderListType;
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
+    std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;  // by squadron id
 };

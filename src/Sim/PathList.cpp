@@ -1,4 +1,4 @@
-#include "MainUI/PathList.h"
+#include "Sim/PathList.h"
 
 #include "Sim/Save/SaveTable.h"
 
