@@ -255,6 +255,10 @@ public:
 
     /// Null for kinds that have no visual.
     SobVis* getSobVis() const { return m_sobVis.get(); }
+    /// Makes the visual of each new object; the presentation registers it as the program loads. Without one, no
+    /// object has a visual.
+    using VisualMaker = std::unique_ptr<SobVis> (*)(Sob& sob, bool forLoad);
+    static void setVisualMaker(VisualMaker maker);
     /// The visual, when it is one that plays animation events and effects.
     RenderModelVis* getRenderModelVis() const;
     MeshInstance* getMeshInstance() const { return m_meshInstance.get(); }

@@ -219,3 +219,10 @@ bool Viewer::wasDrawnThisFrame(const Squadron& squadron) const {
     const ScreenExtents* extents = getScreenExtents(squadron);
     return (extents ? extents->drawTime : ScreenExtents{}.drawTime) >= Task::getTotalTime();
 }
+
+BillboardRender& Viewer::getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius) {
+    const auto [place, made] = m_billboards.try_emplace(sob.getSobID().getId(), wobblePeriod, wobbleRadius);
+    if (made)
+        place->second.setSpin(spin);
+    return place->second;
+}

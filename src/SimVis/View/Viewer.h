@@ -3,6 +3,7 @@
 #include "Sim/GameEventSys.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
+#include "SimVis/Graphics/BillboardRender.h"
 #include "Sob/SobType.h"
 
 #include <array>
@@ -76,6 +77,9 @@ public:
     void markDrawn(const Squadron& squadron);
     bool wasDrawnThisFrame(const Squadron& squadron) const;
 
+    /// The billboard of a cloud, a dust cloud or a nebula, made with that spin and wobble when first asked for.
+    BillboardRender& getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius);
+
     std::uint32_t getAddedCount() const { return m_numAddedToRenderList; }
     std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
 
@@ -93,4 +97,5 @@ private:
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
     std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;  // by squadron id
+    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;  // by SobID
 };
