@@ -44,3 +44,15 @@ struct GameEvent_SobLeftView : ViewEventOf<GameEventKind::SobLeftView> {
     explicit GameEvent_SobLeftView(Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
     Sob* sob;
 };
+
+/// The object has been bound to its type's model, new or changed: what the view made of the old one is stale.
+struct GameEvent_SobModelBound : ViewEventOf<GameEventKind::SobModelBound> {
+    explicit GameEvent_SobModelBound(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const Sob* sob;
+};
+
+/// The object is being destroyed; the view forgets what it kept of it.
+struct GameEvent_SobDeleted : ViewEventOf<GameEventKind::SobDeleted> {
+    explicit GameEvent_SobDeleted(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const Sob* sob;
+};

@@ -269,7 +269,6 @@ public:
     /// The fog at the object's distance; the alpha is 0 where none applies.
     vector4 getFogTint() const;
 
-    virtual SelTarg* getSelectionTarget() const { return nullptr; }
     virtual void updateScreenProjection(const Camera& camera) {}
     virtual ScreenGroup* getScreenGroup() const { return nullptr; }
 

@@ -100,7 +100,8 @@ public:
     /// The interface's colour for friend, ally or enemy, as the local player sees this object.
     vector4 getRelationColour() const;
 
-    SelTarg* getSelectionTarget() const override { return m_selTarg.get(); }
+    /// The shape by which the view projects it and picks it, made for the current model.
+    std::unique_ptr<SelTarg> createSelectionTarget() const;
     void updateScreenProjection(const Camera& camera) override;
     ScreenGroup* getScreenGroup() const override { return m_screenGroup; }
     void setScreenGroup(ScreenGroup* group) { m_screenGroup = group; }
@@ -127,9 +128,9 @@ protected:
     virtual void spawnDustCloudOnDeath() {}
 
 private:
-    /// Makes all that hangs on the model and is not saved: joint poses, selection target, lights and trails.
+    /// Makes all that hangs on the model and is not saved: joint poses, lights and trails. The view makes the
+    /// selection target anew.
     void bindModel();
-    std::unique_ptr<SelTarg> createSelectionTarget() const;
 
     Player* m_playerOwner = nullptr;
     float m_sobDieTime = -1.0f;
@@ -140,6 +141,5 @@ private:
     std::unique_ptr<NavLightSet> m_navLights;
     std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
-    std::unique_ptr<SelTarg> m_selTarg;
     ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

@@ -97,6 +97,10 @@ Viewer::~Viewer() {
 void Viewer::onEvent(const GameEventSys::Event& event) {
     if (const auto* left = event.as<GameEvent_SobLeftView>())
         removeVisibleSob(*left->sob);
+    else if (const auto* bound = event.as<GameEvent_SobModelBound>())
+        m_selectionTargets.erase(bound->sob->getSobID().getId());
+    else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
+        m_selectionTargets.erase(deleted->sob->getSobID().getId());
 }
 
 Viewer* Viewer::instance() {
@@ -191,7 +195,7 @@ void Viewer::removeVisibleSob(Sob& sob) {
 }
 
 void Viewer::extendScreenExtents(const Ship& ship) {
-    const SelTarg* target = ship.getSelectionTarget();
+    const SelTarg* target = getSelectionTarget(ship);
     if (!target)
         return;
     const auto [min, max] = target->screenRect();
@@ -225,4 +229,16 @@ BillboardRender& Viewer::getBillboard(const Sob& sob, const CloudSpin& spin, flo
     if (made)
         place->second.setSpin(spin);
     return place->second;
+}
+
+SelTarg* Viewer::getSelectionTarget(const Sob& sob) const {
+    const auto found = m_selectionTargets.find(sob.getSobID().getId());
+    return found == m_selectionTargets.end() ? nullptr : found->second.get();
+}
+
+SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
+    std::unique_ptr<SelTarg>& target = m_selectionTargets[sob.getSobID().getId()];
+    if (!target)
+        target = sob.createSelectionTarget();
+    return *target;
 }

@@ -9,9 +9,12 @@
 #include <array>
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 
 class Camera;
+class SelTarg;
+class SobWithMesh;
 class Ship;
 class Squadron;
 
@@ -77,6 +80,11 @@ public:
     void markDrawn(const Squadron& squadron);
     bool wasDrawnThisFrame(const Squadron& squadron) const;
 
+    /// Where the object was on the screen when last projected; null before that, and for kinds without a mesh.
+    SelTarg* getSelectionTarget(const Sob& sob) const;
+    /// The selection target, made for the object's current model when first asked for.
+    SelTarg& makeSelectionTarget(const SobWithMesh& sob);
+
     /// The billboard of a cloud, a dust cloud or a nebula, made with that spin and wobble when first asked for.
     BillboardRender& getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius);
 
@@ -96,6 +104,7 @@ private:
     std::array<Selection, SobTypeCount> m_renderListType;
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
-    std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;  // by squadron id
-    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;  // by SobID
+    std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                 // by squadron id
+    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                 // by SobID
+    std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;  // by SobID
 };
