@@ -3,6 +3,8 @@
 
 1. Floors. libs/ < src/Objects/ < src/ (the game) < tools/. Inside the game the folders form groups,
    simulation < control < presentation < shell. A file includes only from its own floor or group and those below.
+   Inside the simulation the folders have an order too (SIMULATION_ORDER). The includes that run against it are
+   counted, and the count may not exceed AGAINST_ORDER_CEILING; "--against" lists them.
 2. The simulation computes the same bits on every machine, so its folders call no random-number or transcendental
    function of the C library, in any spelling (sin, sinf, std::sin, ::sin), and use those of namespace Math instead.
    Square root, absolute value, floor, ceil, round, fmod and fma are exact under IEEE 754 and allowed.
@@ -29,6 +31,15 @@ GROUPS = {
     "shell": ["App", "ScriptView"],
 }
 GROUP_ORDER = list(GROUPS)
+
+# The simulation's folders from the bottom: a folder includes from its own entry and those before it. An entry is a
+# folder or a sub-folder; a file belongs to the longest entry that holds it, so a sub-folder that is not named stands
+# with its folder. The object definitions read from script fill the statics of every kind of object, so they come last.
+SIMULATION_ORDER = ["Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules", "Script/ObjectDefinitions"]
+
+# The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.
+MOVING = True  # files are moving between floors: a count below the ceiling is not yet asked to lower it
+AGAINST_ORDER_CEILING = 400  # while files move between floors; set to the count when they have landed
 GROUP_OF = {folder: group for group, folders in GROUPS.items() for folder in folders}
 
 # Folders that run in lockstep: the simulation, and the computer players, which think within the step.
@@ -163,6 +174,55 @@ def check_floors(files, texts, faults):
             faults.append((EXCEPTIONS, number, f"{' '.join(entry)} no longer happens; strike it off"))
 
 
+def simulation_entry(path):
+    """The index in SIMULATION_ORDER of a file of the simulation, or None for any other file."""
+    parts = path.split("/")
+    if parts[0] != "src" or len(parts) < 3 or GROUP_OF.get(parts[1]) != "simulation":
+        return None
+    folders = parts[1:-1]
+    for length in range(len(folders), 0, -1):
+        entry = "/".join(folders[:length])
+        if entry in SIMULATION_ORDER:
+            return SIMULATION_ORDER.index(entry)
+    return None
+
+
+def against_order(files, texts):
+    """(file, line, include as written, target) for every include that runs against SIMULATION_ORDER."""
+    found = []
+    for path in files:
+        own = simulation_entry(path)
+        if own is None:
+            continue
+        for line, name, target in includes(path, texts[path]):
+            other = simulation_entry(target)
+            if other is not None and other > own:
+                found.append((path, line, name, target))
+    return found
+
+
+def line_in_this(start):
+    """The line of this file that begins with `start`, so that a fault points at what to change."""
+    lines = read(THIS).splitlines()
+    return next((number for number, line in enumerate(lines, 1) if line.startswith(start)), 1)
+
+
+def check_order(files, texts, faults):
+    """Returns the count of includes against the order."""
+    for folder in GROUPS["simulation"]:
+        if folder not in SIMULATION_ORDER:
+            what = f"src/{folder} is in no place of SIMULATION_ORDER; enter it"
+            faults.append((THIS, line_in_this("SIMULATION_ORDER ="), what))
+    count = len(against_order(files, texts))
+    if count > AGAINST_ORDER_CEILING:
+        what = f"{count} includes run against SIMULATION_ORDER, more than the {AGAINST_ORDER_CEILING} allowed"
+        faults.append((THIS, line_in_this("AGAINST_ORDER_CEILING ="), what + '; "--against" lists them'))
+    elif count < AGAINST_ORDER_CEILING and not MOVING:
+        what = f"only {count} includes run against SIMULATION_ORDER; lower AGAINST_ORDER_CEILING to {count}"
+        faults.append((THIS, line_in_this("AGAINST_ORDER_CEILING ="), what))
+    return count
+
+
 def declares(before):
     """Whether a name that follows this text is being declared: a type stands before it, such as "float", "Stream&" or
     "std::optional<Stream>". clang-format spaces operators, so "a * sin(x)" and "a > sin(x)" are calls."""
@@ -234,8 +294,13 @@ def main():
     os.chdir(ROOT)
     files = [path for folder in FLOORS if folder != "src/Objects" for path in source_files(folder)]
     texts = {path: read(path) for path in files}
+    if sys.argv[1:] == ["--against"]:
+        for path, line, name, target in against_order(files, texts):
+            print(f'{path}:{line}: includes "{name}", which is later in SIMULATION_ORDER')
+        return 0
     faults = []
     check_floors(files, texts, faults)
+    against = check_order(files, texts, faults)
     check_lockstep([path for path in files if path.startswith("src/")], texts, faults)
     for path, line, what in sorted(faults):
         print(f"{path}:{line}: {what}")
@@ -244,6 +309,7 @@ def main():
         return 1
     known = len(read_exceptions())
     print(f"Floors, groups and the simulation's calls are sound, but for the {known} includes listed in {EXCEPTIONS}.")
+    print(f"{against} includes run against the order of the simulation's folders (at most {AGAINST_ORDER_CEILING}).")
     return 0
 
 

@@ -12,6 +12,8 @@ packages=(
     fonts-dejavu-core libgl1 libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
     # testing
     libgtest-dev libgmock-dev
+    # drawing docs/architecture.svg (tools/draw-architecture)
+    graphviz
 )
 
 if ! command -v dpkg-query >/dev/null; then

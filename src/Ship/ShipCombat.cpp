@@ -15,6 +15,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/AnimatorGun.h"
@@ -26,7 +27,6 @@
 namespace {
 
 constexpr float AttackerMemory = 10.0f;  // seconds
-constexpr float NominalStepsPerSecond = 10.0f;
 constexpr float FrontHalfAngle = 0.25f * kPi;
 constexpr float RearAngle = 0.75f * kPi;
 constexpr float DefaultTargetSpread = 0.2f;

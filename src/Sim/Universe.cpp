@@ -19,6 +19,7 @@
 #include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/ShipIndex.h"
+#include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/UniverseClientData.h"
 #include "Sim/ViewEvents.h"
@@ -32,11 +33,10 @@
 
 namespace {
 
-constexpr float kDefaultUpdateRate = 10.0f;
 constexpr int kNeutralRace = 1;
 
 float requestedUpdateRate() {
-    float rate = kDefaultUpdateRate;
+    float rate = NominalStepsPerSecond;
     CmdLine::Get("updaterate", rate);
     return rate;
 }
@@ -93,7 +93,7 @@ float Universe::getUpdateRate() {
     if (exists())
         return instance().m_updateRate;
     const float rate = requestedUpdateRate();
-    return isUsableRate(rate) ? rate : kDefaultUpdateRate;
+    return isUsableRate(rate) ? rate : NominalStepsPerSecond;
 }
 
 Universe::Universe()
@@ -110,7 +110,7 @@ Universe::Universe()
     m_shipIndex = std::make_unique<ShipIndex>(m_awakeTypeLists[toIndex(SobType::Ship)]);
 
     if (!isUsableRate(requestedUpdateRate()))
-        dbWarningf("The option updaterate must be above 0; using %g.", kDefaultUpdateRate);
+        dbWarningf("The option updaterate must be above 0; using %g.", NominalStepsPerSecond);
     if (TimerMap::exists())
         TimerMap::instance()->pause(false);
     SobWithMesh::setUseCreationColours(GameSettings::exists() &&

@@ -2,6 +2,7 @@
 #include "Platform/Timer.h"
 #include "Sim/Interpolator.h"
 #include "Sim/SensorVisibility.h"
+#include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
@@ -84,7 +85,7 @@ void Universe::tickPauseWithSpeed() {
 void Universe::setPauseWithSpeedRatio(float ratio) {
     // On the way up, the first small steps must not be rounded back down.
     const bool rising = ratio > m_pauseWithSpeedRatio && m_pauseWithSpeedCounter > 0;
-    const float pauseStep = kPauseStepAtTenHertz * 10.0f * m_timeStep;
+    const float pauseStep = kPauseStepAtTenHertz * NominalStepsPerSecond * m_timeStep;
     if (ratio > 1.0f - kRatioRounding)
         ratio = 1.0f;
     else if (!(ratio >= pauseStep) && !rising)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Rules/Modifiers/ModifierEffect.h"
+#include "Sim/StepRate.h"
 #include "Sob/LatchPoint.h"
 
 #include <string>
@@ -28,15 +29,12 @@ class CaptureStatic final : public LatchPointManagerStatic {
 public:
     /// A time of 0 seconds or less means a single step.
     CaptureStatic(float captureTime, float speedFactor)
-        : progressPerStep(captureTime > 0.0f ? NominalStep / captureTime : 1.0f), speedFactor(speedFactor) {}
+        : progressPerStep(captureTime > 0.0f ? NominalStepTime / captureTime : 1.0f), speedFactor(speedFactor) {}
 
     std::string_view getPointPrefix() const override { return "CapturePoint"; }
 
     float progressPerStep = 0.0f;
     float speedFactor = 1.0f;  ///< On its top speed while it is being boarded.
-
-private:
-    static constexpr float NominalStep = 0.1f;
 };
 
 /// Where a type is repaired.

@@ -7,6 +7,7 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/StepRate.h"
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/ShotEffects.h"
@@ -19,8 +20,6 @@ namespace {
 // Angles between a ship's heading and the surface that is hit.
 constexpr float SideArmourAngle = kPi / 4.0f;
 constexpr float RearArmourAngle = 3.0f * kPi / 4.0f;
-
-constexpr float EffectTicksPerSecond = 10.0f;
 
 /// The result's amount, which is next to nothing against a friend.
 float drawAmount(const Shot& shot, const WeaponResult& result, const Sob& target) {
@@ -49,9 +48,9 @@ float strikeShield(Ship& ship, const WeaponStatic& weapon, float damage) {
 
 /// A beam hits in every step, so its effects are spread over its life.
 bool isEffectDue(const Shot& shot) {
-    const auto life = toInt<std::uint32_t>(shot.weapon.weaponFireLifetime * EffectTicksPerSecond);
+    const auto life = toInt<std::uint32_t>(shot.weapon.weaponFireLifetime * NominalStepsPerSecond);
     const std::uint32_t interval = life / std::max(shot.weapon.maxEffectSpawned, 1u);
-    return interval == 0 || (life - toInt<std::uint32_t>(shot.lifeLeft * EffectTicksPerSecond)) % interval == 0;
+    return interval == 0 || (life - toInt<std::uint32_t>(shot.lifeLeft * NominalStepsPerSecond)) % interval == 0;
 }
 
 float damageHealth(const Shot& shot, const WeaponResult& result, Sob& target, const vector3& point,

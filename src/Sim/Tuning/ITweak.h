@@ -1,18 +1,74 @@
 #pragma once
 
+#include "Math/Scalar.h"
 #include "Math/Vector.h"
 #include "Rules/Modifiers/MultiplierType.h"
+#include "Sim/StepRate.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+
+/// The forms in which tuning values are stored, each a function of the file's value.
+namespace Tuned {
+
+/// Strings are read as std::string; everything else as the default's own type.
+template <class T>
+using FileValue = std::conditional_t<std::is_convertible_v<std::decay_t<T>, const char*>, std::string, std::decay_t<T>>;
+
+template <class Default, class Form>
+using Stored = std::remove_cvref_t<std::invoke_result_t<const Form&, FileValue<Default>>>;
+
+/// The quotient; a divisor of 0 means "at once".
+inline float rate(float amount, float divisor) {
+    return divisor == 0.0f ? kFloatMax : amount / divisor;
+}
+
+template <std::size_t N, class T>
+constexpr std::array<T, N> filled(const T& value) {
+    std::array<T, N> values;
+    values.fill(value);
+    return values;
+}
+
+inline constexpr std::identity asIs;
+inline constexpr auto squared = [](float x) { return square(x); };
+/// For the counts that their users divide by.
+inline constexpr auto atLeastOne = [](int count) { return std::max(count, 1); };
+inline constexpr auto inverse = [](float x) { return rate(1.0f, x); };
+inline constexpr auto unitDirection = [](const vector3& v) {
+    return v == vector3(0, 0, 0) ? vector3(0, 0, 1) : v.normalized();
+};
+/// Seconds in the file, nominal steps in the game, at least one.
+inline constexpr auto stepsOf = [](float seconds) { return atLeastOne(toInt(seconds * NominalStepsPerSecond)); };
+inline constexpr auto cosOfDegrees = [](float degrees) { return Math::cos(degToRad(degrees)); };
+
+/// The name of a family of objects, of at most 255 characters.
+struct FamilyName {
+    std::string operator()(std::string name) const { return name; }
+};
+inline constexpr FamilyName familyName;
+
+/// Clamped to [default, upper].
+struct UpTo {
+    float upper;
+    float operator()(float least) const { return least; }
+};
+constexpr UpTo upTo(float upper) {
+    return {upper};
+}
+
+}  // namespace Tuned
 
 /// The global tuning values, read once at start-up from data:scripts/tuning.lua and never changed afterwards.
 ///
-/// Each group is a table of that file, where the values are explained. Distances are in world units and times in
-/// seconds. A name that ends in Sqr holds the square of the file's value, and one that ends in Timing counts simulation
-/// steps and is at least 1.
+/// Each group is a table of that file, where the values are explained; TuningTable.inc declares every value with its
+/// key, default and unit. Distances are in world units and times in seconds. A name that ends in Sqr holds the square
+/// of the file's value, and one that ends in Timing counts simulation steps and is at least 1.
 class ITweak {
 public:
     static bool startup();
@@ -25,255 +81,24 @@ public:
     /// Differs between peers whose values differ. The avoidance values do not count.
     std::uint32_t checksum() const { return m_checksum; }
 
-    struct Resource {
-        int similarDistance;
-        float earlyDockingMinCapacity;
-        float earlyDockingFactor;
-        float earlyDockingMinDistance;
-        float maxDistanceToNewRU;
-        float flyingToResourceGoalToleranceSqr;
-        float flyingUpFromResourceGoalToleranceSqr;
-        float pointAboveResourceDistance;
-        float startGettingInPositionDistanceFromResource;
-        float inverseStartFadeResources;
-        float initialExtraResourcesDistance;
-        float speechWaitTime;
-        float speechIdleWaitTime;
-    } resource{};
-
-    struct DustCloud {
-        float damageToChargeFactor;
-        float jumpRadiusMultiplier;
-        float dissipationRate;  ///< charge lost each second: maxCharge / dissipationTime
-        float maxCharge;
-        float chargedPercentage;
-        float progressLightningChargeDifference;
-        float timeBetweenLightningMin;
-        float timeBetweenLightningMax;
-        float timeBetweenChargedLightningMin;
-        float timeBetweenChargedLightningMax;
-        vector4 chargedColour;
-        vector4 chargedEmissiveColour;
-        vector4 sensorsOutlineColour;
-        float chargedEmissiveFalloffTime;
-        float maxSpinSpeed;
-        float wobbleFrequency;
-        float wobbleAmplitude;
-        float radiusScale;
-    } dustCloud{};
-
-    struct Nebula {
-        float radiusScale;
-    } nebula{};
-
-    struct Formation {
-        float velocityMultiplier;
-        float turnVelocityMultiplier;
-        float recalcPathTime;
-        float pathFollowRadiusSqr;
-        float slotReassignmentDelay;  ///< always 5; not in the file
-    } formation{};
-
-    struct ShipController {
-        float goalInfluence;
-        float zRotationAccelerationMultiplier;
-        float flightManeuverRotationBoost;
-        float accelerationPow;
-        float glancingBounceFactor;
-    } shipController{};
-
-    struct Ship {
-        float battleTimeOutTime;
-        float sensorsHiddenTimeOutTime;
-        float radiationTimeOutTime;
-        float chargedDustCloudTimeOutTime;
-        float salvageSpawnPercentage;
-        std::string subSystemMouseEnterSound;
-        std::string subSystemMouseClickSound;
-    } ship{};
-
-    struct Docking {
-        float flyBehindQueueDistance;
-        vector3 queueSpacingDirection;  ///< unit length
-        vector3 queueHeightDirection;   ///< unit length
-        float dockQueueSelectionQueueMultiplier;
-        float dockQueueSelectionOccupiedMultiplier;
-        float approachDistanceMultiplier;
-        float minDockingTime;
-        int dockingDistanceBandSize;
-        int reChooseDockShipTiming;  ///< timeForReChoosingDockShip, in steps
-        float timeForLatchInterpolation;
-        float latchInterpolationStep;  ///< the progress that one step adds
-    } docking{};
-
-    struct Launching {
-        std::string familyDontAvoidOnLaunch;
-    } launching{};
-
-    struct Parade {
-        float paradeDefaultGrowthSpacing;
-        float rallyPointMinDistance;
-    } parade{};
-
-    struct ResearchData {
-        float researchShipExponent;
-    } researchData{};
-
-    struct BuildData {
-        float retireRefundRatio;
-        float buildCancelRefundRatio;
-        float buildMaxCircleSize;
-    } buildData{};
-
-    struct OrderData {
-        float maxDistanceFromGoal;
-    } orderData{};
-
-    struct WeaponFire {
-        float friendlyFireRatio;
-    } weaponFire{};
-
-    struct HyperSpace {
-        float costPerMetre;
-        float minSpeedForHyperspace;
-    } hyperSpace{};
-
-    struct SensorPing {
-        float cost;
-    } sensorPing{};
-
-    struct Capture {
-        float zeroHealthMultiplier;
-        float lowShipsPerShipMultiplier;
-        float highShipsPerShipMultiplier;
-        int highShips;
-        float minModifier;
-        float maxModifier;
-        float immobilisedCaptureProgress;
-        float disableTime;
-        float startLatchCommandDistance;
-    } capture{};
-
-    struct RepairInfo {
-        float timeToWaitAfterLastDamageBeforeUnlatching;
-        float slowDownFactor;
-    } repairInfo{};
-
-    struct UnitCapsInfo {
-        int minUnitCaps;
-    } unitCapsInfo{};
-
-    struct AutoFormationInfo {
-        float paddingX;
-        float paddingY;
-        float paddingZ;
-    } autoFormationInfo{};
-
-    struct EngineTrailInfo {
-        static constexpr int StageCount = 4;
-
-        std::array<float, StageCount> baseToTrailTime;
-        std::array<vector3, StageCount> baseToTrailFactors;
-        int trailTextureWidth;
-        float nearFadeDistance;
-        float farFadeDistance;
-        float farFadeValue;
-        float totalFadeStartDistance;  ///< never beyond the end distance
-        float totalFadeEndDistance;
-        float orphanFadeTime;
-        bool useRefTexture;
-        bool useHueShift;
-        float trailSaturationLimit;
-        float burnSaturationLimit;
-        float trailColourLuminanceMin;
-        float blackLimit;
-        float blackTrailHue;
-        float blackTrailSat;
-        float blackTrailLum;
-        vector4 refTextureColour;
-    } engineTrailInfo{};
-
-    struct CombatInfo {
-        float numberOfSecondsForDamageAssesment;
-        float heavyDamageFraction;
-        float damagedFraction;
-        float damagedFractionSubsystem;
-        float criticallyDamagedFraction;
-        float battleTrackerReductionFraction;
-        float priorityDistanceBandSize;
-        float distanceBandSize;
-        int attackerBandSize;
-        float maxWeaponOffsetTime;
-        int numberOfBlockedShotsBeforeMove;
-        float shieldDamageTimeout;
-    } combatInfo{};
-
-    struct LatchInfo {
-        float flyingAboveLatchPointDistanceSqr;
-        float flyingToLatchPointToleranceSqr;
-        float initialOffsetFromLatchPoint;
-        float tooFarFromPointSqr;
-    } latchInfo{};
-
-    struct StrikeGroupInfo {
-        float minSpeedFraction;
-        float maxSpeedFraction;
-        float maxSpeedWhenCloserThanSqr;
-        float minSpeedWhenFurtherThanSqr;
-        float strikeGroupSpacing;
-        float cosMirrorAngle;
-    } strikeGroupInfo{};
-
-    struct Avoidance {
-        float extraAvoidanceDistance;
-        float extraShipAvoidanceDistance;
-        float formationPathfindRadiusMultiplier;
-        float formationPathfindRadiusAddition;
-        float capsuleLookAheadTime;
-        float shipPathfindLookAheadTime;
-        int avoidingForALongTimeTurns;
-        std::string familyAvoidanceBoxPriority;
-    } avoidance{};
-
-    struct TimingInfo {
-        int modifierTiming;
-        int combatScanForRetaliationTargetsTiming;
-        float inactiveIdleTime;
-        int idleScanningForRetaliationTargetsTiming;
-        int guardScanningForRetaliationTargetsTiming;
-        int moveScanningForRetaliationTargetsTiming;
-    } timingInfo{};
-
-    struct MineLayingInfo {
-        float maxFieldRadius;
-        float distanceMultiplierForSphere;
-        float mineSpacing;
-    } mineLayingInfo{};
-
-    struct CollisionInfo {
-        float kamikazeDamageMultiplier;
-        float normalCollisionDamageMultiplier;
-    } collisionInfo{};
-
-    struct FXInfo {
-        vector3 windStrength;
-        float fadePointDistance;
-        float maxPointDistance;
-        float beamFadePercentage;
-    } fxInfo{};
-
-    /// The most that a stat may be multiplied by, indexed by toIndex(MultiplierType).
-    std::array<float, MultiplierTypeCount> multiplierCap{};
-
-    struct AutoLODInfo {
-        float desiredFPS;
-        float minScaleFactor;
-        float maxScaleFactor;
-        float scaleDelta;
-        float increaseDelta;
-        float decreaseDelta;
-        float renderTimeDelta;
-    } autoLODInfo{};
+    // Each value of the table becomes a member with its default.
+#define GROUP(Type, shownAs, sum) struct Type {
+#define END(member)                                                                                                    \
+    }                                                                                                                  \
+    member{};
+#define V(member, key, fallback, form)                                                                                 \
+    Tuned::Stored<decltype(fallback), decltype(Tuned::form)> member =                                                  \
+        Tuned::form(Tuned::FileValue<decltype(fallback)>(fallback));
+#define D(member, fallback, value) std::remove_cvref_t<decltype(fallback)> member = fallback;
+#define CONSTANT(name, value) static constexpr int name = value;
+#define TABLE(member, table, sum, fallback, value) std::remove_cvref_t<decltype(fallback)> member = fallback;
+#include "Sim/Tuning/TuningTable.inc"
+#undef GROUP
+#undef END
+#undef V
+#undef D
+#undef CONSTANT
+#undef TABLE
 
 private:
     std::uint32_t m_checksum = 0;

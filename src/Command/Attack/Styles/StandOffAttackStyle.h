@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command/Attack/AttackStyle.h"
+#include "Sim/StepRate.h"
 
 #include <array>
 
@@ -71,7 +72,7 @@ protected:
 
 private:
     /// What one request for a state counts, in seconds.
-    static constexpr float kStep = 0.1f;
+    static constexpr float kStep = NominalStepTime;
 
     float m_stateTransitionTime = -kStep;
     std::int32_t m_desiredState = kDecide;

@@ -70,3 +70,26 @@ TEST_F(Tuning, EverythingButAvoidanceChangesTheChecksum) {
                                "MultiplierCap = {DefenseFieldTime = 9}"})
         EXPECT_NE(load(change).checksum(), standard) << change;
 }
+
+TEST_F(Tuning, AValueThatIsNeverReadHoldsWhatAMissingOneWouldGet) {
+    const ITweak unread;
+    const ITweak empty = load("");
+    EXPECT_EQ(unread.resource.similarDistance, empty.resource.similarDistance);
+    EXPECT_EQ(unread.resource.flyingToResourceGoalToleranceSqr, empty.resource.flyingToResourceGoalToleranceSqr);
+    EXPECT_EQ(unread.resource.inverseStartFadeResources, empty.resource.inverseStartFadeResources);
+    EXPECT_EQ(unread.dustCloud.maxCharge, empty.dustCloud.maxCharge);
+    EXPECT_EQ(unread.dustCloud.dissipationRate, empty.dustCloud.dissipationRate);
+    EXPECT_EQ(unread.docking.queueSpacingDirection, empty.docking.queueSpacingDirection);
+    EXPECT_EQ(unread.docking.reChooseDockShipTiming, empty.docking.reChooseDockShipTiming);
+    EXPECT_EQ(unread.docking.latchInterpolationStep, empty.docking.latchInterpolationStep);
+    EXPECT_EQ(unread.engineTrailInfo.baseToTrailTime, empty.engineTrailInfo.baseToTrailTime);
+    EXPECT_EQ(unread.engineTrailInfo.totalFadeEndDistance, empty.engineTrailInfo.totalFadeEndDistance);
+    EXPECT_EQ(unread.strikeGroupInfo.cosMirrorAngle, empty.strikeGroupInfo.cosMirrorAngle);
+    EXPECT_EQ(unread.avoidance.familyAvoidanceBoxPriority, empty.avoidance.familyAvoidanceBoxPriority);
+    EXPECT_EQ(unread.multiplierCap, empty.multiplierCap);
+}
+
+/// The sum depends on the order in which the values are read; peers compare it.
+TEST_F(Tuning, TheChecksumOfTheDefaultsIsWhatPeersExpect) {
+    EXPECT_EQ(load("").checksum(), 454035865u);
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+/// The simulation's nominal rhythm: ten steps a second.
+///
+/// Data that counts in steps (timings, effect lifetimes, progress per step) is written for this rate. The universe may
+/// step at another rate when the option "updaterate" asks for one (Universe::getUpdateRate()); this is its default.
+inline constexpr float NominalStepsPerSecond = 10.0f;
+
+/// The seconds of one nominal step.
+inline constexpr float NominalStepTime = 1.0f / NominalStepsPerSecond;
+
+static_assert(NominalStepTime == 0.1f, "one step is the float nearest to a tenth of a second");
