@@ -6,10 +6,10 @@
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
-#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/View/Viewer.h"
 
 #include <algorithm>
 #include <map>

@@ -1,10 +1,10 @@
 #include "SimVis/Graphics/LensFlareCollision.h"
 
 #include "Math/Shapes.h"
-#include "SimVis/View/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/JointRayTest.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
