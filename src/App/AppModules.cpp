@@ -1,6 +1,7 @@
 #include "App/AppModules.h"
 
 #include "App/AppObj.h"
+#include "App/ConsoleInput.h"
 #include "App/Data/Archives.h"
 #include "App/Data/DataPaths.h"
 #include "App/Data/LocalizerData.h"
@@ -44,7 +45,6 @@
 #include "Rules/FamilyList.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Script/ConsoleInput.h"
 #include "Script/ScriptState.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"

@@ -27,6 +27,7 @@
 #include "Rules/Race.h"
 #include "ScriptAPI/LuaRuleSystem.h"
 #include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptView/ScriptLibraryTable.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"

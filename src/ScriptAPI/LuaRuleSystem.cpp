@@ -1,7 +1,7 @@
 #include "ScriptAPI/LuaRuleSystem.h"
 
-#include "App/RuleProfiler.h"
 #include "Platform/Timer.h"
+#include "ScriptAPI/RuleProfiler.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 

@@ -1,79 +1,24 @@
 #include "ScriptAPI/ScriptLibraries.h"
 
-#include "App/LuaAppLibs.h"
-#include "App/Stats/LuaStatLoggingLib.h"
-#include "CPUPlayer/LuaCPULib.h"
-#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
-#include "Script/SYWatcher.h"
-#include "ScriptAPI/Libraries/LuaATILib.h"
-#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
-#include "ScriptAPI/Libraries/LuaFXLib.h"
-#include "ScriptAPI/Libraries/LuaGameIOLib.h"
-#include "ScriptAPI/Libraries/LuaGameMiscLib.h"
-#include "ScriptAPI/Libraries/LuaLevelLib.h"
-#include "ScriptAPI/Libraries/LuaPingLib.h"
-#include "ScriptAPI/Libraries/LuaPlayerLib.h"
-#include "ScriptAPI/Libraries/LuaRenderLib.h"
-#include "ScriptAPI/Libraries/LuaSceneLibs.h"
-#include "ScriptAPI/Libraries/LuaSensorLib.h"
-#include "ScriptAPI/Libraries/LuaSoundLib.h"
-#include "ScriptAPI/Libraries/LuaSubTitleLib.h"
-#include "ScriptAPI/Libraries/LuaUniverseLib.h"
-#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
-#include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+
+#include <map>
+#include <string>
 
 namespace {
 
-/// A line for each library: the function that makes it.
-constexpr LuaLibrary (*kLibraries[])() = {
-    makeLuaDebugRenderLib,
-    makeLuaGameIOLib,
-    makeLuaAppMiscLib,
-    // PENDING(Menus): "LuaMenuSupport"
-    // PENDING(MainUI): "luaappmainui"
-    // PENDING(MainUI): "luagamemainui"
-    // PENDING(UI): "luauserinterface"
-    makeLuaGameSettingsLib,
-    makeLuaStatLoggingLib,
-    makeLuaSYWatcherLib,
-    // PENDING(NIS): "luanis"
-    // PENDING(NIS): "luanisdebug"
-    makeLuaCPULib,
-    makeLuaGameMiscLib,
-    makeLuaLoadLevelLib,
-    makeLuaRenderLib,
-    makeLuaShipDebugLib,
-    makeLuaATILib,
-    makeLuaCampaignLib,
-    makeLuaPlayerLib,
-    makeLuaPlayerConsoleLib,
-    makeLuaSubTitleLib,
-    makeLuaObjectivesLib,
-    makeLuaUniverseLib,
-    makeLuaPingLib,
-    makeLuaSoundLib,
-    makeLuaLightLib,
-    makeLuaSensorLib,
-    makeLuaHyperspaceLib,
-    makeLuaCameraLib,
-    makeLuaFXLib,
-    makeLuaFogLib,
-    makeLuaShadowLib,
-    makeLuaTeamQueryLib,
-    makeLuaTeamActionsLib,
-};
+std::map<std::string, void (*)(), std::less<>>& deregisterHooks() {
+    static std::map<std::string, void (*)(), std::less<>> hooks;
+    return hooks;
+}
 
 }  // namespace
 
-void addScriptLibraries() {
-    for (const auto make : kLibraries)
-        LuaLibMan::AddLibrary(make());
-}
-
-void removeScriptLibraries() {
-    for (const LuaLibrary* library : LuaLibMan::Libraries())
-        LuaLibMan::RemLibrary(library->name());
+void setOnDeregister(std::string_view name, void (*hook)()) {
+    if (hook)
+        deregisterHooks().insert_or_assign(std::string(name), hook);
+    else if (const auto found = deregisterHooks().find(name); found != deregisterHooks().end())
+        deregisterHooks().erase(found);
 }
 
 void registerLibraries(Scriptory& state, std::span<const std::string_view> names) {
@@ -84,7 +29,7 @@ void registerLibraries(Scriptory& state, std::span<const std::string_view> names
 void deregisterLibraries(Scriptory& state, std::span<const std::string_view> names) {
     for (const std::string_view name : names) {
         state.DeRegisterLibrary(name);
-        if (name == "luaATI")  // its overlays are the program's, and go with the state that made them
-            clearScriptOverlays();
+        if (const auto hook = deregisterHooks().find(name); hook != deregisterHooks().end())
+            hook->second();
     }
 }

@@ -6,12 +6,14 @@
 
 class Scriptory;
 
-/// Hands every library to LuaLibMan, and takes them back.
-void addScriptLibraries();
-void removeScriptLibraries();
+// The libraries themselves are handed to LuaLibMan by the program (ScriptView/ScriptLibraryTable.h); the states below
+// ask for them by name.
 
 void registerLibraries(Scriptory& state, std::span<const std::string_view> names);
+/// Runs the library's hook, if it has one, after each library is taken out of the state.
 void deregisterLibraries(Scriptory& state, std::span<const std::string_view> names);
+/// What to clear when a state gives the named library back; null takes the hook away.
+void setOnDeregister(std::string_view name, void (*hook)());
 
 /// The application's state, which runs the front end and the console.
 inline constexpr std::string_view AppLuaLibraryNames[] = {"debugrender",    "luagameio",    "luaappmisc",

@@ -1,11 +1,9 @@
 #include "ScriptAPI/Vorn.h"
 
-#include "App/Keys/KeyBindings.h"
-#include "App/RuleProfiler.h"
 #include "App/Session/GameSettings.h"
-#include "MainUI/Region.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Player.h"
+#include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Sim/Save/SaveTable.h"
@@ -16,6 +14,7 @@
 namespace {
 
 std::unique_ptr<Vorn> s_instance;
+Vorn::View s_view;
 
 void onKeyEvent(KeyCode key, KeyEventType event) {
     if (s_instance && event == KeyEventType::Down)
@@ -29,6 +28,14 @@ const SaveTable Vorn::s_fields{"Vorn",
                                 saveField<&Vorn::m_ruleSys>("m_ruleSys", Deterministic),
                                 saveCustom<&Vorn::saveState, &Vorn::loadState>("m_state", Deterministic),
                                 saveField<&Vorn::m_eventSys>("m_eventSys", Deterministic)}};
+
+void Vorn::setView(const View& view) {
+    s_view = view;
+}
+
+const Vorn::View& Vorn::view() {
+    return s_view;
+}
 
 Vorn* Vorn::i() {
     return s_instance.get();
@@ -83,13 +90,15 @@ Vorn::Vorn() {
     m_ruleSys.registerFunctions(m_state);
     m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; });
     m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); });
-    regSetKeyHook(onKeyEvent);
+    if (s_view.setKeyHook)
+        s_view.setKeyHook(onKeyEvent);
     setScriptTraceState(&m_state);
 }
 
 Vorn::~Vorn() {
     setScriptTraceState(nullptr);
-    regSetKeyHook(nullptr);
+    if (s_view.setKeyHook)
+        s_view.setKeyHook(nullptr);
     m_ruleSys.clear();
     m_eventSys.clearBindings();
     deregisterLibraries(m_state, VornLuaLibraryNames);
@@ -100,7 +109,8 @@ bool Vorn::loadRuleFile(std::string_view path) {
     if (!FilePath::FileExists(path))
         return false;
     registerLibraries(m_state, VornLuaLibraryNames);
-    KeyBindings::registerKeyConstants(m_state);
+    if (s_view.addKeyNames)
+        s_view.addKeyNames(m_state);
     m_functions.Register(m_state);
     if (!m_state.LoadFile(path))
         return false;

@@ -1,9 +1,11 @@
 #pragma once
 
+#include "Platform/KeyCode.h"
 #include "ScriptAPI/LuaRuleSystem.h"
 #include "ScriptAPI/VornEventSystem.h"
 #include "Scriptory/Scriptory.h"
 
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -20,6 +22,19 @@ enum class VolumeType : std::int32_t;
 /// saved.
 class Vorn final : public Saveable {
 public:
+    /// What mission scripts need of the program's keys and screen, given by the program before any game. Without it a
+    /// mission has no names for keys, hears no keys, and never waits for the screen to fade in.
+    struct View {
+        /// Defines the names of keys and key events in the state.
+        void (*addKeyNames)(Scriptory& state) = nullptr;
+        /// Sends every key event to the hook, or to nothing when it is empty.
+        void (*setKeyHook)(std::function<void(KeyCode, KeyEventType)> hook) = nullptr;
+        /// Whether no fade covers the screen. Asking starts the fade back.
+        bool (*isFadeClear)() = nullptr;
+    };
+    static void setView(const View& view);
+    static const View& view();
+
     /// Null outside a game.
     static Vorn* i();
     static Vorn& create();

@@ -1,6 +1,6 @@
 #include "ScriptAPI/VornEventSystem.h"
 
-#include "MainUI/MainUI.h"
+#include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 
@@ -92,7 +92,7 @@ bool VornEventSystem::isDone(std::string_view name) {
     const VornEvent* event = findEvent(name);
     if (!isPlaying(event))
         return true;
-    return event->isAtEnd() && (!MainUI::exists() || MainUI::instance()->isFadeClear());
+    return event->isAtEnd() && (!Vorn::view().isFadeClear || Vorn::view().isFadeClear());
 }
 
 // The last event takes the place of the one that leaves.

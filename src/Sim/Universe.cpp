@@ -13,7 +13,6 @@
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
-#include "Script/SYWatcher.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/PathList.h"
@@ -117,12 +116,10 @@ Universe::Universe()
                                        GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
         setSpeedMultiple(MaxSpeedMultiple);
-    SYWatcher::create();
 }
 
 // Whatever is destroyed here may still ask the universe for the rest, so the order matters.
 Universe::~Universe() {
-    SYWatcher::destroy();
     m_shipIndex.reset();
     deleteSquadrons();
     m_clientData.reset();

@@ -6,7 +6,6 @@
 #include "Rules/HyperspaceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
-#include "Script/SYWatcher.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
@@ -86,8 +85,6 @@ void Universe::takeStep() {
         resolveAvoidance();
     processRemovals();
     updateMissionScript();
-    if (SYWatcher* watcher = SYWatcher::instance())
-        watcher->update();
     StatLogging::i()->updateTime();
 }
 

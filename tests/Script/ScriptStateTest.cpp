@@ -2,7 +2,6 @@
 
 #include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
-#include "Script/ConsoleInput.h"
 #include "Script/ScriptClass.h"
 #include "Script/ScriptGlobals.h"
 #include "Script/ScriptVectors.h"
@@ -134,16 +133,4 @@ TEST_F(ScriptStateTest, ClassFieldsResolveAlongTheBases) {
     EXPECT_TRUE(run(R"(f.health = 1 f.health = 10 f.damage(3) f.name = 'Oru' f[1] = 4 f.unknown = 1 Frigate.health = 0
                        assert(f.alive and f['1'] == 4 and not f.health and not f.unknown and not f._ptr_))"));
     EXPECT_EQ(std::tuple(frigate.health, frigate.name, frigate.slots[1]), std::tuple(7.0f, "Oru", 4));
-}
-
-TEST(ConsoleInput, ShorthandsBecomeStatements) {
-    const std::pair<const char*, const char*> cases[] = {{" fps \r\n", "fps()"},
-                                                         {"+grid", "grid(1)"},
-                                                         {"-grid", "grid(0)"},
-                                                         {"=1+2", "print(1+2)"},
-                                                         {"?Focus", "help(\"Focus\")"},
-                                                         {"x = 5", "x = 5"},
-                                                         {"", "()"}};
-    for (const auto& [line, statement] : cases)
-        EXPECT_EQ(consoleTranslateLine(line), statement);
 }

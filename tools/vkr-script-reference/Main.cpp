@@ -4,6 +4,7 @@
 #include "Rules/Player.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/Vorn.h"
+#include "ScriptView/ScriptLibraryTable.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/SimProxy.h"
 #include "Sim/VkrIdentify.h"

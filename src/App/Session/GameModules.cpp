@@ -2,6 +2,7 @@
 
 #include "App/AppObj.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/SYWatcher.h"
 #include "App/Session/CampaignDictionaries.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
@@ -17,8 +18,8 @@
 #include "Rules/ObjectiveList.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
-#include "ScriptAPI/Libraries/LuaFXLib.h"
 #include "ScriptAPI/Vorn.h"
+#include "ScriptView/Libraries/LuaFXLib.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
@@ -133,6 +134,7 @@ const Module kGameModules[] = {
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
+    {"SYWatcher", SYWatcher::create, SYWatcher::destroy},
     {"PingSaveRestore"},  // PENDING(MainUI)
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},

@@ -2,6 +2,7 @@
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
+#include "App/SYWatcher.h"
 #include "App/Session/GameSettings.h"
 #include "App/Session/ScriptedFE.h"
 #include "CPUPlayer/CpuPlayer.h"
@@ -118,6 +119,8 @@ void GameObj::runFrame() {
     if (m_dropped)
         quit();  // PENDING(Net): flush the session first
     Universe::instance().update();
+    if (SYWatcher* watcher = SYWatcher::instance())
+        watcher->update();
     measureUpdateRate();
 }
 

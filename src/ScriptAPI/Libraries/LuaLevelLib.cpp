@@ -1,7 +1,6 @@
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 
 #include "App/Session/GameSettings.h"
-#include "FX/FXDynamics.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Race.h"
 #include "Rules/ReactiveFleet.h"
@@ -14,8 +13,6 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/CameraCommand.h"
-#include "SimVis/GameRender.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/Nebula.h"
@@ -23,7 +20,6 @@
 #include "Sob/Resource/Asteroid.h"
 #include "Sob/Resource/Salvage.h"
 #include "Sob/Volume.h"
-#include "Sound/SoundManager.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
@@ -32,8 +28,6 @@
 
 namespace {
 
-/// Begins a name whose object the command line describes, for test runs.
-constexpr std::string_view kFromCommandLine = "FROM_CMD";
 constexpr std::string_view kSquadronFromCommandLine = "FROM_CMD_";
 
 Universe& universe() {
@@ -46,16 +40,6 @@ vector3 toRadians(const vector3& degrees) {
 
 matrix3 orientationOf(const vector3& degrees) {
     return matrix3::fromEuler(-toRadians(degrees));
-}
-
-/// Replaces the vector by the option's "x,y,z", if it has one.
-void readVectorOption(const std::string& option, vector3& value) {
-    std::string text;
-    CmdLine::Get(option, text);
-    const std::vector<std::string> parts = splitText(text, ",");
-    if (parts.size() == 3 &&
-        std::ranges::all_of(parts, [](const std::string& part) { return tryParseDouble(part).has_value(); }))
-        value = {parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])};
 }
 
 // Squadrons, missiles and groups
@@ -164,32 +148,7 @@ int addPath(lua_State* lua) {
     return 0;
 }
 
-// The view and the world
-
-void addCamera(std::string name, vector3 target, vector3 eye) {
-    if (startsWithNoCase(name, kFromCommandLine)) {
-        name = kFromCommandLine;
-        readVectorOption("Camera_Eye", eye);
-        readVectorOption("Camera_Target", target);
-        CameraCommand::instance()->useCameraPoint({target, eye});
-    }
-    if (!universe().findFocusPoint(name))  // a loaded game has its points already
-        universe().addFocusPoint({name, target, eye});
-}
-
-void loadBackground(std::string name) {
-    if (startsWithNoCase(name, kFromCommandLine))
-        CmdLine::Get("Spawn_Back", name);
-    GameRender::loadBackground(name);
-}
-
-void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
-    // PENDING(MainUI): the thresholds of the sensors view
-}
-
-void setSensorsManagerCameraDistances(float nearest, float farthest) {
-    // PENDING(MainUI): the distances of the sensors manager's camera
-}
+// The world
 
 vector3 checkedBounds(const char* function, const char* which, const vector3& centre, const vector3& size) {
     if (!centre.isFinite())
@@ -215,10 +174,6 @@ void setNebulaAmbient(const vector4& colour) {
     Nebula::ambientOverride = colour;
 }
 
-void addAmbientSound(std::string_view name, const vector3& position) {
-    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
-}
-
 void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x,
                           float y, float z, std::string_view shipTypes) {
     ReactiveFleet::instance().addSlot(name, playerIndex, despawn != 0, position, matrix3::fromEuler({x, y, z}),
@@ -230,6 +185,15 @@ void addReactiveFleetResourceSlot(std::string_view type, const vector3& position
 }
 
 }  // namespace
+
+void readVectorOption(const std::string& option, vector3& value) {
+    std::string text;
+    CmdLine::Get(option, text);
+    const std::vector<std::string> parts = splitText(text, ",");
+    if (parts.size() == 3 &&
+        std::ranges::all_of(parts, [](const std::string& part) { return tryParseDouble(part).has_value(); }))
+        value = {parseFloat(parts[0]), parseFloat(parts[1]), parseFloat(parts[2])};
+}
 
 Squadron& spawnSquadron(std::string_view name, std::string_view shipType, int playerIndex, int count,
                         const vector3& position, const matrix3& orientation) {
@@ -245,8 +209,7 @@ Squadron& spawnSquadron(std::string_view name, std::string_view shipType, int pl
     return squadron;
 }
 
-LuaLibrary makeLuaLoadLevelLib() {
-    LuaLibrary lib("lualoadlevel");
+void bindLevelObjects(LuaLibrary& lib) {
     lib.constant("Race_Korvessan", Race::kKorvessan);
     lib.constant("Race_Drakth", Race::kDrakth);
 
@@ -267,20 +230,16 @@ LuaLibrary makeLuaLoadLevelLib() {
     lib.bind("addSphere", &addSphere);
     lib.bind("addAxisAlignBox", &addAxisAlignBox);
     lib.bindRaw("addPath", &addPath, "addPath(name, volume, ...)");
+}
 
-    lib.bind("addCamera", &addCamera);
-    lib.bind("loadBackground", &loadBackground);
-    lib.bind("setMaxCameraDistance", [](float) {});
-    lib.bind("setSensorsThreshold", &setSensorsThreshold);
-    lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances);
+void bindLevelWorld(LuaLibrary& lib) {
     lib.bind("setWorldBoundsInner", &setWorldBoundsInner);
     lib.bind("setWorldBoundsOuter", &setWorldBoundsOuter);
     lib.bind("setDustCloudAmbient", &setDustCloudAmbient);
     lib.bind("setNebulaAmbient", &setNebulaAmbient);
-    lib.bind("setFXWind", &FXDynamicsNewton::setWind);
-    lib.bind("addAmbientSound", &addAmbientSound);
+}
 
+void bindLevelReactiveFleet(LuaLibrary& lib) {
     lib.bind("addReactiveFleetSlot", &addReactiveFleetSlot);
     lib.bind("addReactiveFleetResourceSlot", &addReactiveFleetResourceSlot);
-    return lib;
 }

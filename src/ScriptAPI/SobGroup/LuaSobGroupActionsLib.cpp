@@ -245,8 +245,7 @@ void SobGroup_FormStrikeGroup(const char* group, const char* formation) {
 
 }  // namespace
 
-LuaLibrary makeLuaTeamActionsLib() {
-    LuaLibrary lib("luateamactions");
+void bindSobGroupOrders(LuaLibrary& lib) {
     addTacticsConstants(lib);
     lib.constant("ShipHoldLaunch", AutoLaunchMode::Launch);
     lib.constant("ShipHoldStayDockedUpToLimit", AutoLaunchMode::StayDockedUpToLimit);
@@ -273,9 +272,4 @@ LuaLibrary makeLuaTeamActionsLib() {
 
     lib.bind(SCRIPT_FUNCTION(SobGroup_SetTactics, "group, tactics"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_FormStrikeGroup, "group, formation"));
-
-    bindSobGroupDockingActions(lib);
-    bindSobGroupMembershipActions(lib);
-    bindSobGroupPropertyActions(lib);
-    return lib;
 }

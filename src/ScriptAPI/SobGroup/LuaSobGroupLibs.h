@@ -1,4 +1,4 @@
-// The two libraries by which scripts ask about named groups of squadrons, and act on them.
+// The parts of the two libraries by which scripts ask about named groups of squadrons, and act on them.
 //
 // Actions take effect inside the call, without orders: a mission script runs within the step, on every machine alike.
 #pragma once
@@ -8,16 +8,18 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Squadron/Squadron.h"
 
-/// "luateamquery"
-LuaLibrary makeLuaTeamQueryLib();
-/// "luateamactions"
-LuaLibrary makeLuaTeamActionsLib();
+// What the libraries are put together from. The program puts them together (ScriptView/Libraries/LuaSobGroupViewLibs.h)
+// with the parts that reach the interface and the drawings.
 
-// What the libraries are put together from.
+/// "luateamquery": counts, owners, position, speed, health, commands, abilities and types.
+void bindSobGroupQueries(LuaLibrary& lib);
 void bindSobGroupSpatialQueries(LuaLibrary& lib);
+/// "luateamactions": the commands, with the constants of tactics and of launching.
+void bindSobGroupOrders(LuaLibrary& lib);
 void bindSobGroupDockingActions(LuaLibrary& lib);
 void bindSobGroupMembershipActions(LuaLibrary& lib);
 void bindSobGroupPropertyActions(LuaLibrary& lib);
+void bindSobGroupCampaignActions(LuaLibrary& lib);
 
 /// The squadron's active or inactive command of that type, or null.
 template <class C>

@@ -1,7 +1,6 @@
-// Makes and combines groups, hands them to other players, and selects them.
+// Makes and combines groups, and hands them to other players.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
-#include "MainUI/UISelection.h"
 #include "Rules/FamilyList.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
@@ -133,38 +132,6 @@ bool SobGroup_InWorldBound(const char* name, bool inner) {
                                         inner ? &Squadron::isInsideWorldBounds : &Squadron::isInsideOuterWorldBounds);
 }
 
-// The interface
-
-void SobGroup_SelectSobGroup(const char* name) {
-    if (const SOBGroup* group = findGroup(name); group && UISelection::instance())
-        UISelection::instance()->select(selectionOf(*group));
-}
-
-void SobGroup_DeSelectAll() {
-    if (UISelection* selection = UISelection::instance())
-        selection->clearSelected();
-}
-
-void SobGroup_MakeSelectable(const char* group, bool selectable) {
-    for (Ship* ship : shipsOf(group, "SobGroup_MakeUnselectable"))
-        ship->setLocalFlags(SobLocalFlag::NotSelectable, !selectable);
-}
-
-bool SobGroup_IsSelectable(const char* group) {
-    const Ships ships = shipsOf(group);
-    return !ships.empty() && ships.front()->isSelectable();
-}
-
-void SobGroup_SetHidden(const char* group, int hidden) {
-    for (Squadron* squadron : squadronsOf(group))
-        squadron->setHidden(hidden != 0);
-}
-
-void SobGroup_SetDisplayedRestrictedHardpoint(const char* group, int count) {
-    for (Ship* ship : shipsOf(group, "SobGroup_SetDisplayedRestrictedModuleSlot"))
-        ship->setRestrictedHardpointCount(count);
-}
-
 }  // namespace
 
 void bindSobGroupMembershipActions(LuaLibrary& lib) {
@@ -182,11 +149,4 @@ void bindSobGroupMembershipActions(LuaLibrary& lib) {
     lib.bind(SCRIPT_FUNCTION(SobGroup_SwitchOwner, "group, player"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_OwnedBy, "group"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_InWorldBound, "group, inner"));
-
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SelectSobGroup, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DeSelectAll, ""));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeSelectable, "group, selectable"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsSelectable, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHidden, "group, hidden"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetDisplayedRestrictedHardpoint, "group, count"));
 }

@@ -15,7 +15,6 @@
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "SimVis/RenderAnim/MADState.h"
-#include "SimVis/ShipVis.h"
 #include "SimVis/TeamColour.h"
 
 #include <algorithm>
@@ -23,7 +22,6 @@
 namespace {
 
 constexpr int kCaptureStateCount = 3;
-constexpr int kScarsToFillAShip = 100;
 
 bool isFraction(float value) {
     return value >= 0.0f && value <= 1.0f;
@@ -225,29 +223,6 @@ void SobGroup_SetTeamColours(const char* name, const vector3& base, const vector
         ship->setOrigTeamColourHandle(handle);
 }
 
-void forEachVisual(const char* group, Caller caller, auto change) {
-    for (const Ship* ship : shipsOf(group, caller))
-        if (auto* visual = dynamic_cast<ShipVis*>(ship->getSobVis()))
-            change(*visual);
-}
-
-void SobGroup_ManualEngineGlow(const char* group, float level) {
-    forEachVisual(group, Caller(),
-                  [&](ShipVis& visual) { visual.holdEngineGlow(level > 0.0f ? std::min(level, 1.0f) : 0.0f); });
-}
-
-void SobGroup_AutoEngineGlow(const char* group) {
-    forEachVisual(group, Caller(), [](ShipVis& visual) { visual.releaseEngineGlow(); });
-}
-
-void SobGroup_FillBattleScar(const char* group, const char* scar) {
-    forEachVisual(group, Caller(), [&](ShipVis& visual) { visual.fillBattleScars(scar, kScarsToFillAShip); });
-}
-
-void SobGroup_FillBattleScar_Debug(const char* group, const char* scar, int count) {
-    forEachVisual(group, Caller(), [&](ShipVis& visual) { visual.fillBattleScars(scar, count); });
-}
-
 // The campaign
 
 void SobGroup_LoadPersistantData(const char* carrierType) {
@@ -283,10 +258,8 @@ void bindSobGroupPropertyActions(LuaLibrary& lib) {
 
     lib.bind(SCRIPT_FUNCTION(SobGroup_SetMadState, "group, state"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_SetTeamColours, "group, base, stripe, badge"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ManualEngineGlow, "group, level"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AutoEngineGlow, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar, "group, scar"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar_Debug, "group, scar, count"));
+}
 
+void bindSobGroupCampaignActions(LuaLibrary& lib) {
     lib.bind(SCRIPT_FUNCTION(SobGroup_LoadPersistantData, "shipType"));
 }

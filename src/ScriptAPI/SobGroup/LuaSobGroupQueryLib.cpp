@@ -1,10 +1,9 @@
-// What a group holds, where it is, what it is doing, and what the player at this machine has done with it.
+// What a group holds, where it is and what it is doing.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 #include "Command/Move/GuardCommand.h"
-#include "MainUI/UISelection.h"
 #include "Rules/FamilyList.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
@@ -14,7 +13,6 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
-#include "SimVis/RenderModelVis.h"
 #include "Sob/Static/SobStatic.h"
 #include "Util/Text.h"
 
@@ -287,66 +285,9 @@ bool SobGroup_AreAnyOfTheseTypes(const char* group, const char* types) {
                   [&](const Squadron* squadron) { return std::ranges::count(ids, squadron->getTypeKey()) > 0; });
 }
 
-// The interface. All but the last two differ from machine to machine, and are for scripts that one player runs.
-
-bool SobGroup_Selected(const char* group) {
-    return isTrueOfEveryShip(findGroup(group), &Ship::isSelected);
-}
-
-bool isInSelection(const SubSystem* subSystem) {
-    return UISelection::instance() && UISelection::instance()->getSelected().contains(subSystem);
-}
-
-bool SobGroup_SubSystemSelected(const char* group) {
-    return any_of(shipsOf(group), [](const Ship* ship) { return any_of(ship->getSubSystems(), isInSelection); });
-}
-
-enum class ResearchModule { NoSquadrons = -1, Absent = 0, Present = 1, Selected = 2 };
-
-ResearchModule SobGroup_ResearchModuleExistOrSelected(const char* name) {
-    const SOBGroup* group = findGroup(name);
-    if (!group || group->getSquadrons().empty())
-        return ResearchModule::NoSquadrons;
-    ResearchModule best = ResearchModule::Absent;
-    for (const Ship* ship : shipsOf(*group))
-        for (const SubSystem* subSystem : ship->getSubSystems())
-            if (subSystem->getSubSystemStatic().isResearch)
-                best = std::max(best, isInSelection(subSystem) ? ResearchModule::Selected : ResearchModule::Present);
-    return best;
-}
-
-bool SobGroup_AssignedToGroup(const char* name, int hotkeyGroup) {
-    const SOBGroup* group = findGroup(name);
-    const UISelection* selection = UISelection::instance();
-    return group && selection && hotkeyGroup >= 1 && hotkeyGroup <= HotkeyGroupCount &&
-           selection->getControlGroup(hotkeyGroup).containsAllOf(selectionOf(*group));
-}
-
-bool SobGroup_IsInControlGroup(int hotkeyGroup, const char* group) {
-    return isTrueOfEveryShip(findGroup(group),
-                             [&](const Ship* ship) { return ship->getDisplayedHotkeyGroup() == hotkeyGroup; });
-}
-
-bool SobGroup_OnScreen(const char* group) {
-    return !all_of(shipsOf(group), &Ship::isCulled);
-}
-
-bool SobGroup_IsCloaked(const char* group) {
-    return isTrueOfEveryShip(findGroup(group), [](const Ship* ship) { return ship->getVisibility().isCloaked(); });
-}
-
-void FOW_RevealGroup(const char* group, bool reveal) {
-    for (Ship* ship : shipsOf(group)) {
-        ship->setFowVisible(reveal);
-        if (RenderModelVis* visual = ship->getRenderModelVis(); visual && reveal)
-            visual->revealAtOnce();
-    }
-}
-
 }  // namespace
 
-LuaLibrary makeLuaTeamQueryLib() {
-    LuaLibrary lib("luateamquery");
+void bindSobGroupQueries(LuaLibrary& lib) {
     for (std::int32_t ability = 0; isAbilityType(ability); ++ability)
         lib.constant("AB_" + std::string(abilityName(static_cast<AbilityType>(ability))), ability);
 
@@ -382,16 +323,4 @@ LuaLibrary makeLuaTeamQueryLib() {
 
     lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyFromTheseAttackFamilies, "group, families"));
     lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyOfTheseTypes, "group, shipTypes"));
-
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Selected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SubSystemSelected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ResearchModuleExistOrSelected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AssignedToGroup, "group, hotkey"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInControlGroup, "hotkey, group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_OnScreen, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsCloaked, "group"));
-    lib.bind(SCRIPT_FUNCTION(FOW_RevealGroup, "group, reveal"));
-
-    bindSobGroupSpatialQueries(lib);
-    return lib;
 }

@@ -19,7 +19,8 @@ class UIListBox;
 /// A filter names its state by where it comes from, the mission script or a computer player, and finds it again on each
 /// use: a state that has gone since is skipped, never read.
 ///
-/// There is one watcher while a universe exists; the universe makes it, refreshes it each step and destroys it.
+/// There is one watcher while a universe exists; the game makes it with the universe, refreshes it after each step and
+/// destroys it before the universe.
 class SYWatcher {
 public:
     static constexpr std::size_t MaxFilters = 12;

@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaSubTitleLib.h"
+#include "ScriptView/Libraries/LuaSubTitleLib.h"
 
 #include "App/Subtitle/SubtitleCounter.h"
 #include "App/Subtitle/SubtitleManager.h"

@@ -4,9 +4,9 @@
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
 #include "Platform/WindowInterface.h"
-#include "ScriptAPI/Libraries/LuaATILib.h"
-#include "ScriptAPI/Libraries/LuaFXLib.h"
 #include "ScriptAPI/Vorn.h"
+#include "ScriptView/Libraries/LuaATILib.h"
+#include "ScriptView/Libraries/LuaFXLib.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Universe.h"
 #include "SimVis/FogOfWarVis.h"
@@ -228,6 +228,13 @@ TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGr
     EXPECT_TRUE(traces("ATI_AddGraphic3D(1, 'Frame')", "3D graphic parameter 'Frame' not found"));
     EXPECT_TRUE(traces("ATI_Display2D('Nothing', {0, 0, 1, 1}, 0)", "Template Nothing not found"));
     EXPECT_TRUE(tracesNothing("ATI_Display2D('Banner', {0, 0, 1, 1}, 0) ATI_Clear()"));
+}
+
+TEST_F(PresentationLibraries, OverlaysGoWithTheMissionThatMadeThem) {
+    run("ATI_CreateParameters(2) ATI_AddFloat(0, 1)");
+    ASSERT_EQ(getScriptOverlayParameters().size(), 2u);
+    Vorn::destroy();
+    EXPECT_TRUE(getScriptOverlayParameters().empty());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
-#include "ScriptAPI/Libraries/LuaGameMiscLib.h"
+#include "ScriptView/Libraries/LuaGameMiscLib.h"
 
-#include "App/RuleProfiler.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Command/Command.h"
@@ -16,6 +15,7 @@
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
+#include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "ScriptAPI/Vorn.h"

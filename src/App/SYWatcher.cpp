@@ -1,4 +1,4 @@
-#include "Script/SYWatcher.h"
+#include "App/SYWatcher.h"
 
 #include "App/Session/GameObj.h"
 #include "CPUPlayer/VKRCpuPlayer.h"

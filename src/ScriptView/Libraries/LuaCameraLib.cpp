@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaSceneLibs.h"
+#include "ScriptView/Libraries/LuaSceneLibs.h"
 
 #include "MainUI/MainUI.h"
 #include "ScriptAPI/ScriptLookup.h"

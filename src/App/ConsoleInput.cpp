@@ -1,4 +1,4 @@
-#include "Script/ConsoleInput.h"
+#include "App/ConsoleInput.h"
 
 #include "App/AppObj.h"
 #include "Debug/Console.h"

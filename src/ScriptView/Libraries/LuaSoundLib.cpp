@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaSoundLib.h"
+#include "ScriptView/Libraries/LuaSoundLib.h"
 
 #include "ScriptAPI/ScriptLookup.h"
 #include "Scriptory/LuaLibrary.h"

@@ -1,4 +1,4 @@
-#include "Script/SYWatcher.h"
+#include "App/SYWatcher.h"
 #include "App/AppObj.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"

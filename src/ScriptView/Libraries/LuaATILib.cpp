@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaATILib.h"
+#include "ScriptView/Libraries/LuaATILib.h"
 
 #include "Localizer/Localizer.h"
 #include "MainUI/ATITemplate.h"

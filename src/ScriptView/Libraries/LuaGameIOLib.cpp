@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaGameIOLib.h"
+#include "ScriptView/Libraries/LuaGameIOLib.h"
 
 #include "App/AppObj.h"
 #include "App/Session/GameObj.h"

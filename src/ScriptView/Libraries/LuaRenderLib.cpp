@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaRenderLib.h"
+#include "ScriptView/Libraries/LuaRenderLib.h"
 
 #include "App/Session/GameSettings.h"
 #include "BattleScar/BattleScarManager.h"

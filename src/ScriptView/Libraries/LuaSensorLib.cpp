@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaSensorLib.h"
+#include "ScriptView/Libraries/LuaSensorLib.h"
 
 #include "MainUI/SensorsManager.h"
 #include "ScriptAPI/ScriptLookup.h"

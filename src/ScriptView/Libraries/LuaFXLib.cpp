@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaFXLib.h"
+#include "ScriptView/Libraries/LuaFXLib.h"
 
 #include "FX/FXManager.h"
 #include "ScriptAPI/ScriptLookup.h"

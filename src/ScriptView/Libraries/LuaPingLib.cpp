@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaPingLib.h"
+#include "ScriptView/Libraries/LuaPingLib.h"
 
 #include "Localizer/Localizer.h"
 #include "MainUI/PingManager.h"

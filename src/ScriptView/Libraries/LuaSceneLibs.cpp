@@ -1,4 +1,4 @@
-#include "ScriptAPI/Libraries/LuaSceneLibs.h"
+#include "ScriptView/Libraries/LuaSceneLibs.h"
 
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/Light/ShadowManager.h"

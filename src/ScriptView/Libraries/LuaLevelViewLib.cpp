@@ -1,0 +1,65 @@
+#include "ScriptView/Libraries/LuaLevelViewLib.h"
+
+#include "FX/FXDynamics.h"
+#include "Platform/CmdLine.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/GameRender.h"
+#include "Sound/SoundManager.h"
+#include "Util/Text.h"
+
+namespace {
+
+Universe& universe() {
+    return Universe::instance();
+}
+
+void addCamera(std::string name, vector3 target, vector3 eye) {
+    if (startsWithNoCase(name, kFromCommandLine)) {
+        name = kFromCommandLine;
+        readVectorOption("Camera_Eye", eye);
+        readVectorOption("Camera_Target", target);
+        CameraCommand::instance()->useCameraPoint({target, eye});
+    }
+    if (!universe().findFocusPoint(name))  // a loaded game has its points already
+        universe().addFocusPoint({name, target, eye});
+}
+
+void loadBackground(std::string name) {
+    if (startsWithNoCase(name, kFromCommandLine))
+        CmdLine::Get("Spawn_Back", name);
+    GameRender::loadBackground(name);
+}
+
+void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
+    // PENDING(MainUI): the thresholds of the sensors view
+}
+
+void setSensorsManagerCameraDistances(float nearest, float farthest) {
+    // PENDING(MainUI): the distances of the sensors manager's camera
+}
+
+void addAmbientSound(std::string_view name, const vector3& position) {
+    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
+}
+
+}  // namespace
+
+LuaLibrary makeLuaLoadLevelLib() {
+    LuaLibrary lib("lualoadlevel");
+    bindLevelObjects(lib);
+
+    lib.bind("addCamera", &addCamera);
+    lib.bind("loadBackground", &loadBackground);
+    lib.bind("setMaxCameraDistance", [](float) {});
+    lib.bind("setSensorsThreshold", &setSensorsThreshold);
+    lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances);
+    bindLevelWorld(lib);
+    lib.bind("setFXWind", &FXDynamicsNewton::setWind);
+    lib.bind("addAmbientSound", &addAmbientSound);
+
+    bindLevelReactiveFleet(lib);
+    return lib;
+}

@@ -1,0 +1,177 @@
+// What a group looks like, and what the player at this machine has done with it.
+#include "ScriptView/Libraries/LuaSobGroupViewLibs.h"
+
+#include "MainUI/UISelection.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
+#include "Ship/Ship.h"
+#include "Sim/SOBGroup.h"
+#include "SimVis/RenderModelVis.h"
+#include "SimVis/ShipVis.h"
+#include "Sob/Static/SobStatic.h"
+
+#include <algorithm>
+
+using std::ranges::all_of;
+using std::ranges::any_of;
+
+namespace {
+
+constexpr int kScarsToFillAShip = 100;
+
+/// False for a group without squadrons.
+bool isTrueOfEveryShip(const SOBGroup* group, auto predicate) {
+    return group && !group->getSquadrons().empty() && all_of(shipsOf(*group), predicate);
+}
+
+// The interface. All but the last two differ from machine to machine, and are for scripts that one player runs.
+
+bool SobGroup_Selected(const char* group) {
+    return isTrueOfEveryShip(findGroup(group), &Ship::isSelected);
+}
+
+bool isInSelection(const SubSystem* subSystem) {
+    return UISelection::instance() && UISelection::instance()->getSelected().contains(subSystem);
+}
+
+bool SobGroup_SubSystemSelected(const char* group) {
+    return any_of(shipsOf(group), [](const Ship* ship) { return any_of(ship->getSubSystems(), isInSelection); });
+}
+
+enum class ResearchModule { NoSquadrons = -1, Absent = 0, Present = 1, Selected = 2 };
+
+ResearchModule SobGroup_ResearchModuleExistOrSelected(const char* name) {
+    const SOBGroup* group = findGroup(name);
+    if (!group || group->getSquadrons().empty())
+        return ResearchModule::NoSquadrons;
+    ResearchModule best = ResearchModule::Absent;
+    for (const Ship* ship : shipsOf(*group))
+        for (const SubSystem* subSystem : ship->getSubSystems())
+            if (subSystem->getSubSystemStatic().isResearch)
+                best = std::max(best, isInSelection(subSystem) ? ResearchModule::Selected : ResearchModule::Present);
+    return best;
+}
+
+bool SobGroup_AssignedToGroup(const char* name, int hotkeyGroup) {
+    const SOBGroup* group = findGroup(name);
+    const UISelection* selection = UISelection::instance();
+    return group && selection && hotkeyGroup >= 1 && hotkeyGroup <= HotkeyGroupCount &&
+           selection->getControlGroup(hotkeyGroup).containsAllOf(selectionOf(*group));
+}
+
+bool SobGroup_IsInControlGroup(int hotkeyGroup, const char* group) {
+    return isTrueOfEveryShip(findGroup(group),
+                             [&](const Ship* ship) { return ship->getDisplayedHotkeyGroup() == hotkeyGroup; });
+}
+
+bool SobGroup_OnScreen(const char* group) {
+    return !all_of(shipsOf(group), &Ship::isCulled);
+}
+
+bool SobGroup_IsCloaked(const char* group) {
+    return isTrueOfEveryShip(findGroup(group), [](const Ship* ship) { return ship->getVisibility().isCloaked(); });
+}
+
+void FOW_RevealGroup(const char* group, bool reveal) {
+    for (Ship* ship : shipsOf(group)) {
+        ship->setFowVisible(reveal);
+        if (RenderModelVis* visual = ship->getRenderModelVis(); visual && reveal)
+            visual->revealAtOnce();
+    }
+}
+
+// The interface
+
+void SobGroup_SelectSobGroup(const char* name) {
+    if (const SOBGroup* group = findGroup(name); group && UISelection::instance())
+        UISelection::instance()->select(selectionOf(*group));
+}
+
+void SobGroup_DeSelectAll() {
+    if (UISelection* selection = UISelection::instance())
+        selection->clearSelected();
+}
+
+void SobGroup_MakeSelectable(const char* group, bool selectable) {
+    for (Ship* ship : shipsOf(group, "SobGroup_MakeUnselectable"))
+        ship->setLocalFlags(SobLocalFlag::NotSelectable, !selectable);
+}
+
+bool SobGroup_IsSelectable(const char* group) {
+    const Ships ships = shipsOf(group);
+    return !ships.empty() && ships.front()->isSelectable();
+}
+
+void SobGroup_SetHidden(const char* group, int hidden) {
+    for (Squadron* squadron : squadronsOf(group))
+        squadron->setHidden(hidden != 0);
+}
+
+void SobGroup_SetDisplayedRestrictedHardpoint(const char* group, int count) {
+    for (Ship* ship : shipsOf(group, "SobGroup_SetDisplayedRestrictedModuleSlot"))
+        ship->setRestrictedHardpointCount(count);
+}
+
+// Looks
+
+void forEachVisual(const char* group, Caller caller, auto change) {
+    for (const Ship* ship : shipsOf(group, caller))
+        if (auto* visual = dynamic_cast<ShipVis*>(ship->getSobVis()))
+            change(*visual);
+}
+
+void SobGroup_ManualEngineGlow(const char* group, float level) {
+    forEachVisual(group, Caller(),
+                  [&](ShipVis& visual) { visual.holdEngineGlow(level > 0.0f ? std::min(level, 1.0f) : 0.0f); });
+}
+
+void SobGroup_AutoEngineGlow(const char* group) {
+    forEachVisual(group, Caller(), [](ShipVis& visual) { visual.releaseEngineGlow(); });
+}
+
+void SobGroup_FillBattleScar(const char* group, const char* scar) {
+    forEachVisual(group, Caller(), [&](ShipVis& visual) { visual.fillBattleScars(scar, kScarsToFillAShip); });
+}
+
+void SobGroup_FillBattleScar_Debug(const char* group, const char* scar, int count) {
+    forEachVisual(group, Caller(), [&](ShipVis& visual) { visual.fillBattleScars(scar, count); });
+}
+
+}  // namespace
+
+LuaLibrary makeLuaTeamQueryLib() {
+    LuaLibrary lib("luateamquery");
+    bindSobGroupQueries(lib);
+
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Selected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SubSystemSelected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ResearchModuleExistOrSelected, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AssignedToGroup, "group, hotkey"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInControlGroup, "hotkey, group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_OnScreen, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsCloaked, "group"));
+    lib.bind(SCRIPT_FUNCTION(FOW_RevealGroup, "group, reveal"));
+
+    bindSobGroupSpatialQueries(lib);
+    return lib;
+}
+
+LuaLibrary makeLuaTeamActionsLib() {
+    LuaLibrary lib("luateamactions");
+    bindSobGroupOrders(lib);
+    bindSobGroupDockingActions(lib);
+    bindSobGroupMembershipActions(lib);
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SelectSobGroup, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DeSelectAll, ""));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeSelectable, "group, selectable"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsSelectable, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHidden, "group, hidden"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetDisplayedRestrictedHardpoint, "group, count"));
+    bindSobGroupPropertyActions(lib);
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ManualEngineGlow, "group, level"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AutoEngineGlow, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar, "group, scar"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar_Debug, "group, scar, count"));
+    bindSobGroupCampaignActions(lib);
+    return lib;
+}

@@ -1,0 +1,93 @@
+#include "ScriptView/ScriptLibraryTable.h"
+
+#include "App/Keys/KeyBindings.h"
+#include "App/LuaAppLibs.h"
+#include "App/SYWatcher.h"
+#include "App/Stats/LuaStatLoggingLib.h"
+#include "CPUPlayer/LuaCPULib.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/Region.h"
+#include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+#include "ScriptAPI/Libraries/LuaLevelLib.h"
+#include "ScriptAPI/Libraries/LuaPlayerLib.h"
+#include "ScriptAPI/Libraries/LuaUniverseLib.h"
+#include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/Vorn.h"
+#include "ScriptView/Libraries/LuaATILib.h"
+#include "ScriptView/Libraries/LuaFXLib.h"
+#include "ScriptView/Libraries/LuaGameIOLib.h"
+#include "ScriptView/Libraries/LuaGameMiscLib.h"
+#include "ScriptView/Libraries/LuaLevelViewLib.h"
+#include "ScriptView/Libraries/LuaPingLib.h"
+#include "ScriptView/Libraries/LuaRenderLib.h"
+#include "ScriptView/Libraries/LuaSceneLibs.h"
+#include "ScriptView/Libraries/LuaSensorLib.h"
+#include "ScriptView/Libraries/LuaSobGroupViewLibs.h"
+#include "ScriptView/Libraries/LuaSoundLib.h"
+#include "ScriptView/Libraries/LuaSubTitleLib.h"
+#include "ScriptView/Libraries/LuaUniverseViewLib.h"
+#include "Scriptory/LuaLibrary.h"
+
+namespace {
+
+/// A line for each library: the function that makes it.
+constexpr LuaLibrary (*kLibraries[])() = {
+    makeLuaDebugRenderLib,
+    makeLuaGameIOLib,
+    makeLuaAppMiscLib,
+    // PENDING(Menus): "LuaMenuSupport"
+    // PENDING(MainUI): "luaappmainui"
+    // PENDING(MainUI): "luagamemainui"
+    // PENDING(UI): "luauserinterface"
+    makeLuaGameSettingsLib,
+    makeLuaStatLoggingLib,
+    makeLuaSYWatcherLib,
+    // PENDING(NIS): "luanis"
+    // PENDING(NIS): "luanisdebug"
+    makeLuaCPULib,
+    makeLuaGameMiscLib,
+    makeLuaLoadLevelLib,
+    makeLuaRenderLib,
+    makeLuaShipDebugLib,
+    makeLuaATILib,
+    makeLuaCampaignLib,
+    makeLuaPlayerLib,
+    makeLuaPlayerConsoleLib,
+    makeLuaSubTitleLib,
+    makeLuaObjectivesLib,
+    makeLuaUniverseLib,
+    makeLuaPingLib,
+    makeLuaSoundLib,
+    makeLuaLightLib,
+    makeLuaSensorLib,
+    makeLuaHyperspaceLib,
+    makeLuaCameraLib,
+    makeLuaFXLib,
+    makeLuaFogLib,
+    makeLuaShadowLib,
+    makeLuaTeamQueryLib,
+    makeLuaTeamActionsLib,
+};
+
+bool isFadeClear() {
+    return !MainUI::exists() || MainUI::instance()->isFadeClear();
+}
+
+}  // namespace
+
+void addScriptLibraries() {
+    for (const auto make : kLibraries)
+        LuaLibMan::AddLibrary(make());
+    // its overlays are the program's, and go with the state that made them
+    setOnDeregister("luaATI", clearScriptOverlays);
+    Vorn::setView(
+        {.addKeyNames = KeyBindings::registerKeyConstants, .setKeyHook = regSetKeyHook, .isFadeClear = isFadeClear});
+}
+
+void removeScriptLibraries() {
+    Vorn::setView({});
+    setOnDeregister("luaATI", nullptr);
+    for (const LuaLibrary* library : LuaLibMan::Libraries())
+        LuaLibMan::RemLibrary(library->name());
+}
