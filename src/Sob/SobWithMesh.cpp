@@ -5,12 +5,12 @@
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
 #include "Sim/GameEvents.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
-#include "SimVis/NavLightSet.h"
 #include "SimVis/RenderAnim/JointTree.h"
 #include "SimVis/RenderAnim/MADState.h"
 #include "SimVis/RenderAnim/MeshAnimatorList.h"
@@ -88,7 +88,7 @@ void SobWithMesh::bindModel() {
         visual->setJoints(m_meshAnimation.get());
 
     raiseGameEvent(GameEvent_SobModelBound{*this});
-    m_navLights = std::make_unique<NavLightSet>(*this, *getMeshStatic().meshModel->navLightData);
+    m_navLightPhase = gameRandom().m_randyRender.randFloat();
     m_engineTrails = std::make_unique<ShipEngineTrails>(*this, *getMeshStatic().meshModel->engineData);
     m_madState->bind(*this);
 }

@@ -12,7 +12,6 @@ class JointNode;
 class LatchManager;
 class MADState;
 class MeshAnimatorList;
-class NavLightSet;
 class ShipEngineTrails;
 class SobWithMeshStatic;
 class TeamColour;
@@ -89,7 +88,8 @@ public:
     /// From 0 to 1, for engine glows and sounds.
     virtual float getMainEngineOutput() const { return 0.0f; }
     ShipEngineTrails* getEngineTrails() const { return m_engineTrails.get(); }
-    NavLightSet* getNavLights() const { return m_navLights.get(); }
+    /// Where in their cycle the navigation lights start, drawn anew with each binding of the model.
+    float getNavLightPhase() const { return m_navLightPhase; }
 
     /// In a campaign an object keeps the colours of its first owner. Set for each game.
     static void setUseCreationColours(bool use);
@@ -138,7 +138,7 @@ private:
     std::unique_ptr<MADState> m_madState;
     std::unique_ptr<LatchManager> m_latchManager;
 
-    std::unique_ptr<NavLightSet> m_navLights;
+    float m_navLightPhase = 0.0f;
     std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
     ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame

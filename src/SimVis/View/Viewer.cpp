@@ -12,6 +12,7 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
+#include "SimVis/NavLightSet.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 
@@ -98,9 +99,14 @@ void Viewer::onEvent(const GameEventSys::Event& event) {
     if (const auto* left = event.as<GameEvent_SobLeftView>())
         removeVisibleSob(*left->sob);
     else if (const auto* bound = event.as<GameEvent_SobModelBound>())
-        m_selectionTargets.erase(bound->sob->getSobID().getId());
+        forget(*bound->sob);
     else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
-        m_selectionTargets.erase(deleted->sob->getSobID().getId());
+        forget(*deleted->sob);
+}
+
+void Viewer::forget(const Sob& sob) {
+    m_selectionTargets.erase(sob.getSobID().getId());
+    m_navLights.erase(sob.getSobID().getId());
 }
 
 Viewer* Viewer::instance() {
@@ -241,4 +247,16 @@ SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
     if (!target)
         target = sob.createSelectionTarget();
     return *target;
+}
+
+NavLightSet* Viewer::getNavLights(const Sob& sob) const {
+    const auto found = m_navLights.find(sob.getSobID().getId());
+    return found == m_navLights.end() ? nullptr : found->second.get();
+}
+
+NavLightSet& Viewer::makeNavLights(const SobWithMesh& sob) {
+    std::unique_ptr<NavLightSet>& lights = m_navLights[sob.getSobID().getId()];
+    if (!lights)
+        lights = std::make_unique<NavLightSet>(sob, *sob.getMeshStatic().meshModel->navLightData);
+    return *lights;
 }

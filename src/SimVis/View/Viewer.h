@@ -14,6 +14,7 @@
 
 class Camera;
 class SelTarg;
+class NavLightSet;
 class SobWithMesh;
 class Ship;
 class Squadron;
@@ -85,6 +86,11 @@ public:
     /// The selection target, made for the object's current model when first asked for.
     SelTarg& makeSelectionTarget(const SobWithMesh& sob);
 
+    /// The navigation lights of a ship or a subsystem as drawn; null before it is first drawn.
+    NavLightSet* getNavLights(const Sob& sob) const;
+    /// The navigation lights, made for the object's current model when first asked for.
+    NavLightSet& makeNavLights(const SobWithMesh& sob);
+
     /// The billboard of a cloud, a dust cloud or a nebula, made with that spin and wobble when first asked for.
     BillboardRender& getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius);
 
@@ -93,6 +99,8 @@ public:
 
 private:
     void onEvent(const GameEventSys::Event& event) override;
+    /// Drops what hangs on the object's model.
+    void forget(const Sob& sob);
     void review(const Selection& sobs, int localPlayer, float period);
     void prepareForDrawing(Sob& sob);
     void setListed(Sob& sob, bool listed);
@@ -107,4 +115,5 @@ private:
     std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                 // by squadron id
     std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                 // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;  // by SobID
+    std::unordered_map<std::uint32_t, std::unique_ptr<NavLightSet>> m_navLights;     // by SobID
 };
