@@ -11,6 +11,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
+#include "App/Session/GameObj.h"
 #include "App/Session/GameOptions.h"
 #include "App/Session/GameSettings.h"
 #include "App/Stats/StatLogging.h"
@@ -32,6 +33,7 @@
 #include "Menus/ChatMsg.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
+#include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRenderProxyImp.h"
 #include "Objects/Core/MemoryTracker.h"
 #include "Objects/Mesh/QuickLoad.h"
@@ -49,7 +51,6 @@
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Tuning/ITweak.h"
@@ -236,11 +237,15 @@ std::vector<Module> appModules() {
         {"GameSettings", nullptr, GameSettings::shutdown},
         {"GameRules", GameRulesLibrary::startup, GameRulesLibrary::shutdown},
         {"SobFactory"},
-        {"SaveGameIO", SaveGameIO::startup, SaveGameIO::shutdown},
+        {"SaveGameIO",
+         [] {
+             return SaveGameIO::startup({GameObj::loadFromSave, GameObj::saveModules});
+         },
+         SaveGameIO::shutdown},
         {"ScreenShot", screenshotStartup},
         {"Start App", AppObj::startApp, AppObj::stopApp},
         {"TimerMap", TimerMap::startup, TimerMap::shutdown},
-        {"Task Manager", Task::startup, Task::shutdown},
+        {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         {"Scripting", scriptingStartup, scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},

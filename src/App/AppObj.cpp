@@ -17,6 +17,7 @@
 #include "Math/FloatingPoint.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LobbyClient.h"
+#include "Net/Recorder.h"
 #include "Orvask/ConfigFile.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
@@ -29,7 +30,6 @@
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptView/ScriptLibraryTable.h"
 #include "Scriptory/Scriptory.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Screenshot.h"
@@ -287,7 +287,8 @@ void AppObj::servePlayRecording() {
     const bool wasPlaying = m_data->mode == Mode::Game;
     if (wasPlaying)
         endGame();
-    Recorder::instance()->loadRecording(std::exchange(m_data->fileToLoad, {}), m_data->playbackSync);
+    if (hasLoaded(Recorder::instance()->loadRecording(std::exchange(m_data->fileToLoad, {}), m_data->playbackSync)))
+        requestState(AppRequest::StartGame);
     if (wasPlaying && !Recorder::isPlayingBack())
         returnToFrontEnd();
 }

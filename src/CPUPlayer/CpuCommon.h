@@ -3,10 +3,10 @@
 #include "CPUPlayer/CpuTuning.h"
 #include "Debug/Debug.h"
 #include "Orvask/LogFile.h"
+#include "ScriptAPI/SimProxy.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/Saveable.h"
-#include "Sim/SimProxy.h"
 
 #include <memory>
 

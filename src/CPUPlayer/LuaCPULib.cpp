@@ -1,12 +1,12 @@
 #include "CPUPlayer/LuaCPULib.h"
 
-#include "App/Session/GameObj.h"
 #include "CPUPlayer/CpuDebugText.h"
 #include "CPUPlayer/Economy/CpuResourceManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/VKRCpuPlayer.h"
 #include "Orvask/FilePath.h"
 #include "ScriptAPI/Vorn.h"
+#include "Sim/GameHost.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
@@ -23,7 +23,7 @@ void doFile(VKRCpuPlayer& cpu, std::string_view path) {
 }
 
 VKRCpuPlayer* findCpu(int playerIndex) {
-    return GameObj::i() ? static_cast<VKRCpuPlayer*>(GameObj::i()->findCpuPlayer(playerIndex)) : nullptr;
+    return GameHost::i() ? static_cast<VKRCpuPlayer*>(GameHost::i()->findCpuPlayer(playerIndex)) : nullptr;
 }
 
 /// Turns a function of a computer player into one of a player's index, which answers 0 when there is none.

@@ -1,6 +1,5 @@
 #include "CPUPlayer/VKRCpuPlayer.h"
 
-#include "App/Stats/StatLogging.h"
 #include "CPUPlayer/AllianceAnalysis.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuDebugText.h"
@@ -9,9 +8,11 @@
 #include "CPUPlayer/Economy/CpuResourceManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "Orvask/FilePath.h"
+#include "Rules/GameStats.h"
 #include "Rules/Player.h"
 #include "Rules/Race.h"
 #include "Sim/GameEvents.h"
+#include "Sim/GameHost.h"
 #include "Sim/RandomStream.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
@@ -163,7 +164,8 @@ void VKRCpuPlayer::drawDebug() const {
 
     const CpuCommon& common = *m_common;
     const SimProxy& proxy = common.simProxy;
-    const PlayerStats* stats = StatLogging::i()->getStats().findPlayer(getPlayerIndex());
+    GameStats* gameStats = GameHost::i() ? GameHost::i()->getStats() : nullptr;
+    const PlayerStats* stats = gameStats ? gameStats->findPlayer(getPlayerIndex()) : nullptr;
     CpuDebugText header{.position = {0.1f, 0.9f}, .colour = {1.0f, 0.5f, 0.9f, 1.0f}};
     header.line(strFormat("CPUPlayer(%d) Mode(%d) AnalyzingPlayer(%d) LOD(%d)", getPlayerIndex(), m_debug.mode,
                           m_debug.player, common.levelOfDifficulty));

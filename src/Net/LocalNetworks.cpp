@@ -1,6 +1,6 @@
 #include "Net/LocalNetworks.h"
 
-#include "Sim/Recording/Recorder.h"
+#include "Net/Recorder.h"
 #include "Sim/Universe.h"
 
 #include <utility>

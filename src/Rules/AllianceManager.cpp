@@ -1,11 +1,11 @@
 #include "Rules/AllianceManager.h"
 
 #include "Command/Attack/AttackCommand.h"
-#include "Net/Orders/OrderBuilders.h"
 #include "Rules/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
+#include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 
@@ -97,12 +97,14 @@ void AllianceManager::requestAlliance(int player) {
     if (!areTwoPlayers(local, player))
         return;
     announce(local, player, Change::Offered);
-    sendAllianceOrder(AllianceOrderKind::Form, local, player);
+    if (GameHost* host = GameHost::i())
+        host->sendAllianceOrder(AllianceOrderKind::Form, local, player);
 }
 
 void AllianceManager::requestBreak(int player) {
-    if (const int local = localIndex(); areTwoPlayers(local, player))
-        sendAllianceOrder(AllianceOrderKind::Break, local, player);
+    GameHost* host = GameHost::i();
+    if (const int local = localIndex(); host && areTwoPlayers(local, player))
+        host->sendAllianceOrder(AllianceOrderKind::Break, local, player);
 }
 
 int AllianceManager::requestResourceTransfer(int player, int amount) {
@@ -110,13 +112,15 @@ int AllianceManager::requestResourceTransfer(int player, int amount) {
     if (!areTwoPlayers(local, player))
         return 0;
     amount = std::min(amount, playerAt(local).getResourceUnits());
-    sendAllianceTransferOrder(local, player, amount, nullptr);
+    if (GameHost* host = GameHost::i())
+        host->sendAllianceTransferOrder(local, player, amount, nullptr);
     return amount;
 }
 
 void AllianceManager::requestSquadronTransfer(int player, const SquadronList& squadrons) {
-    if (const int local = localIndex(); areTwoPlayers(local, player))
-        sendAllianceTransferOrder(local, player, 0, &squadrons);
+    GameHost* host = GameHost::i();
+    if (const int local = localIndex(); host && areTwoPlayers(local, player))
+        host->sendAllianceTransferOrder(local, player, 0, &squadrons);
 }
 
 void AllianceManager::executeAllianceOrder(AllianceOrderKind kind, int from, int to, int amount,

@@ -3,7 +3,6 @@
 #include "App/AppObj.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -15,6 +14,7 @@
 #include "Rules/TeamColourRegistry.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/GameHost.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Save/SaveTable.h"
@@ -80,8 +80,8 @@ vector4 readColour(const Scriptory& lua, int index, const vector4& fallback) {
 // What a campaign file can call
 
 void postLevelComplete() {
-    if (GameObj::exists())
-        GameObj::i()->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
+    if (GameHost* host = GameHost::i())
+        host->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
 }
 
 bool loadNIS(const std::string& name) {

@@ -4,7 +4,6 @@
 #include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
 #include "Rules/Race.h"
-#include "ScriptAPI/ScriptLibraries.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Util/Text.h"
@@ -160,10 +159,10 @@ std::vector<const LevelDescription*> LevelManager::getSortedLevels() const {
     return sorted;
 }
 
-bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic) {
+bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries) {
     Scriptory lua;
     prepareState(lua);
-    registerLibraries(lua, LevelLuaLibraryNames);
+    addLibraries(lua);
     if (lua.LoadFile(path) && runChunk(lua, "NonDetermChunk") && (!runDeterministic || runChunk(lua, "DetermChunk")))
         return true;
     dbTracef("Error: Cannot load level file (%s)", path.c_str());

@@ -60,8 +60,10 @@ public:
     std::vector<const LevelDescription*> getSortedLevels() const;
     std::optional<LevelDescription> loadDescription(LevelKind kind, std::string_view fileName) const;
 
+    /// Gives a level file's state the script libraries that level files may call.
+    using LibraryRegistrar = void (*)(Scriptory& lua);
     /// Calls the file's NonDetermChunk() and then, for a new game, its DetermChunk(). False when any of it fails.
-    static bool runLevelFile(const std::string& path, bool runDeterministic);
+    static bool runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries);
     /// Refuses a name that is no plain file name, and contents that do not have the digest.
     static bool writeReceivedLevel(const MD5Digest& digest, std::string_view name, std::string_view contents);
 

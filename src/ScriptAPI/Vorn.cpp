@@ -152,12 +152,7 @@ void Vorn::onKeyDown(int key) {
 }
 
 Volume* Vorn::findVolumeByName(std::string_view name, std::optional<VolumeType> type) {
-    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Volume)) {
-        Volume* volume = sob->asVolume();
-        if (volume->getVolumeName() == name && (!type || volume->getVolumeType() == type))
-            return volume;
-    }
-    return nullptr;
+    return Universe::instance().findVolumeByName(name, type);
 }
 
 void Vorn::transferSquadronToPlayer(Squadron& squadron, int playerIndex) {

@@ -9,7 +9,6 @@
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/TeamColourRegistry.h"
-#include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
@@ -243,7 +242,7 @@ bool loadMissionFile(Scriptory& lua, int mission) {
 }
 
 bool applyAt(Scriptory& lua, int playerIndex, const std::string& pointName, std::uint32_t carrierTypeId) {
-    const Volume* start = Vorn::findVolumeByName(pointName);
+    const Volume* start = Universe::instance().findVolumeByName(pointName);
     Player* player = Universe::instance().getPlayer(playerIndex);
     if (!start || !player)
         return false;

@@ -1,7 +1,7 @@
 #include "Sim/StepProfile.h"
 
-#include "App/Session/GameObj.h"
 #include "Orvask/LogFile.h"
+#include "Sim/GameHost.h"
 
 #include <optional>
 
@@ -21,6 +21,7 @@ constexpr const char* kLoggedChannels[] = {
     "SetThrust"};
 // clang-format on
 
+bool s_profiling = false;
 bool s_logging = false;
 std::optional<LogFile> s_log;
 
@@ -43,11 +44,24 @@ void logStep(const StatMonitor& monitor) {
     s_log->puts("\n");
 }
 
+StatMonitor* profilingMonitor() {
+    GameHost* host = s_profiling ? GameHost::i() : nullptr;
+    return host ? &host->getStatMonitor() : nullptr;
+}
+
 }  // namespace
 
 Stage::Stage(std::string_view channel)
-    : Timer(GameObj::getProfilingMonitor(), channel, 0.0f, kMostMilliseconds,
+    : Timer(profilingMonitor(), channel, 0.0f, kMostMilliseconds,
             channel == WholeStep ? std::string_view() : WholeStep) {}
+
+void setProfiling(bool on) {
+    s_profiling = on;
+}
+
+bool isProfiling() {
+    return s_profiling;
+}
 
 void setLogging(bool on) {
     s_logging = on;
@@ -56,9 +70,10 @@ void setLogging(bool on) {
 }
 
 void finishStep() {
-    if (!GameObj::exists())
+    GameHost* host = GameHost::i();
+    if (!host)
         return;
-    StatMonitor& monitor = GameObj::i()->getStatMonitor();
+    StatMonitor& monitor = host->getStatMonitor();
     if (s_logging)
         logStep(monitor);
     monitor.nextFrame();

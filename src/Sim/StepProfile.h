@@ -15,6 +15,9 @@ public:
     explicit Stage(std::string_view channel);
 };
 
+/// While on, the stages are timed on the session's monitor. Off when the program starts.
+void setProfiling(bool on);
+bool isProfiling();
 /// While on, every step adds a line to the log "ProfileTimings.csv". Switching it off closes the log.
 void setLogging(bool on);
 void finishStep();

@@ -1,7 +1,6 @@
 // The universe's life cycle and its lists. The step, the searches, the speed and saving have files of their own.
 #include "Sim/Universe.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "App/Subtitle/SubtitleCounter.h"
 #include "Debug/Debug.h"
@@ -15,6 +14,7 @@
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/GameHost.h"
 #include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/ShipIndex.h"
@@ -23,6 +23,7 @@
 #include "Sim/UniverseClientData.h"
 #include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
+#include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/StrikeGroup.h"
 
@@ -210,7 +211,7 @@ int Universe::cycleLocalPlayer() {
     for (int offset = 1; count >= 2 && offset <= count; ++offset) {
         const Player& player = *m_players[(local + offset) % count];
         if (player.isAlive() && !player.getOwnedShips().empty()) {
-            GameObj::i()->switchLocalPlayer(player.getIndex());
+            GameHost::i()->switchLocalPlayer(player.getIndex());
             break;
         }
     }
@@ -344,6 +345,15 @@ void Universe::addFocusPoint(FocusPoint point) {
 const FocusPoint* Universe::findFocusPoint(std::string_view name) const {
     const auto found = std::ranges::find(m_focusPoints, name, &FocusPoint::name);
     return found != m_focusPoints.end() ? &*found : nullptr;
+}
+
+Volume* Universe::findVolumeByName(std::string_view name, std::optional<VolumeType> type) const {
+    for (Sob* sob : getAwakeTypeList(SobType::Volume)) {
+        Volume* volume = sob->asVolume();
+        if (volume->getVolumeName() == name && (!type || volume->getVolumeType() == type))
+            return volume;
+    }
+    return nullptr;
 }
 
 void Universe::addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter) {

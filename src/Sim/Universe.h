@@ -10,6 +10,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,8 +32,10 @@ class SubtitleCounter;
 class Timer;
 class UnitCaps;
 class UniverseClientData;
+class Volume;
 class WeaponFireEvent;
 struct SaveFieldDesc;
+enum class VolumeType : std::int32_t;
 
 namespace Collision::Internal {
 class Span;
@@ -125,6 +128,20 @@ public:
     float getTotalTime() const { return m_totalTime; }
     /// How many steps a second this machine could take, judging by the last one.
     float getMeasuredStepRate() const { return m_measuredStepRate; }
+
+    /// The stages of the step that belong to the floors above the simulation. Each has a fixed place in the step, so
+    /// that every machine runs them at the same point; the step skips one that nobody has registered.
+    enum class StepStage : std::uint8_t {
+        MissionScript = 0,  ///< the mission's rules, after the objects have been removed; not while the game is slowed
+        Statistics = 1,     ///< last
+    };
+    static constexpr std::size_t StepStageCount = 2;
+    using StageRun = void (*)(float timeStep);
+    /// The stage runs `run` in every step of this universe from now on; null takes it out again.
+    void registerStage(StepStage stage, StageRun run) { m_stages[static_cast<std::size_t>(stage)] = run; }
+
+    /// The first awake volume of that name, and of that shape when one is given; null when there is none.
+    Volume* findVolumeByName(std::string_view name, std::optional<VolumeType> type = std::nullopt) const;
 
     // Players
 
@@ -328,12 +345,14 @@ private:
     void resolveAvoidance();
     void processRemovals();
     void updateMissionScript();
+    void runStage(StepStage stage) const;
 
     std::int32_t m_frameCount = 0;
     float m_totalTime = 0.0f;
     float m_updateRate;  // steps per second
     float m_timeStep;
     float m_measuredStepRate = 0.0f;
+    std::array<StageRun, StepStageCount> m_stages{};  // registered by the session, never saved
 
     // Declared before the objects that hold entries in them.
     std::unique_ptr<Collision::Internal::Span> m_collisionSpace;

@@ -1,12 +1,10 @@
 // One simulation step. Every machine must do the same work in the same order, so the order here is part of the game.
-#include "App/Stats/StatLogging.h"
 #include "Math/FloatingPoint.h"
 #include "Math/Intersect.h"
 #include "Platform/Timer.h"
 #include "Rules/HyperspaceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
-#include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/Interpolator.h"
@@ -85,7 +83,7 @@ void Universe::takeStep() {
         resolveAvoidance();
     processRemovals();
     updateMissionScript();
-    StatLogging::i()->updateTime();
+    runStage(StepStage::Statistics);
 }
 
 void Universe::beginStep() {
@@ -256,6 +254,11 @@ void Universe::processRemovals() {
 // While the game is slowed, the session runs the script in real time instead.
 void Universe::updateMissionScript() {
     const Stage stage("VORN");
-    if (Vorn* script = Vorn::i(); script && m_pauseWithSpeedRatio == 1.0f)
-        script->update(m_timeStep);
+    if (m_pauseWithSpeedRatio == 1.0f)
+        runStage(StepStage::MissionScript);
+}
+
+void Universe::runStage(StepStage stage) const {
+    if (const StageRun run = m_stages[static_cast<std::size_t>(stage)])
+        run(m_timeStep);
 }

@@ -4,6 +4,7 @@
 #include "App/Session/StartingFleets.h"
 #include "Rules/Player.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/GameHost.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
@@ -128,6 +129,7 @@ TEST(Session, ADecidedGameEndsUnlessWinningIsSwitchedOff) {
     game.files.write("bin/it's.lua", "began = GetGameRubric() + GetGameSettingAsNumber('resources')");
     game.files.write("bin/end.lua", "ended = Stats_TotalDuration()");
     game.start();
+    EXPECT_EQ(GameHost::i(), GameObj::i());
     Scriptory& console = game.match().app().getScriptory();
     EXPECT_EQ(console.GetOr("began", 0), 3);
 
@@ -139,7 +141,7 @@ TEST(Session, ADecidedGameEndsUnlessWinningIsSwitchedOff) {
     EXPECT_FALSE(game.step());
     EXPECT_EQ(game.match().getWinner(), 1);
     game.match().headless().runFrames(2);
-    EXPECT_FALSE(GameObj::exists());
+    EXPECT_FALSE(GameObj::exists() || GameHost::i());
     EXPECT_EQ(game.match().app().getFrontEndReason().reason, FrontEndReason::Kind::GameOver);
     EXPECT_FALSE(game.match().app().getFrontEndReason().won);
     EXPECT_EQ(console.GetOr("ended", 0), 2);
@@ -151,7 +153,7 @@ TEST(Session, ALevelThatFailsLeavesTheApplicationReadyForTheNext) {
     game.expectReport("Error starting up Load Level");
     game.writeData("leveldata/multiplayer/deathmatch/rocks.level", TestGame::makeLevel(kRocks));
     EXPECT_THROW(game.start(std::string(kRocks) + " addNothing()"), Match::Error);
-    EXPECT_FALSE(GameObj::exists() || Universe::exists());
+    EXPECT_FALSE(GameObj::exists() || Universe::exists() || GameHost::i());
     EXPECT_EQ(game.match().app().getMode(), AppObj::Mode::FrontEnd);
 
     game.match().start("rocks");

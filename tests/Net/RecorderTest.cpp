@@ -1,4 +1,4 @@
-#include "Sim/Recording/Recorder.h"
+#include "Net/Recorder.h"
 
 #include "App/Session/GameSettings.h"
 #include "Debug/ReportCapture.h"

@@ -238,3 +238,25 @@ TEST_F(Universes, ACrowdedGameRunsOnIdenticallyAfterALoad) {
     game.step(40);
     EXPECT_EQ(game.checksum(), ranOn);
 }
+
+TEST_F(Universes, TheSessionsStagesRunOnceAStepInTheirPlaceAndTheRulesRestWhileTheGameIsSlowed) {
+    static std::vector<std::pair<Universe::StepStage, float>> ran;
+    ran.clear();
+    universe().registerStage(Universe::StepStage::Statistics,
+                             [](float dt) { ran.emplace_back(Universe::StepStage::Statistics, dt); });
+    universe().registerStage(Universe::StepStage::MissionScript,
+                             [](float dt) { ran.emplace_back(Universe::StepStage::MissionScript, dt); });
+    const float dt = universe().getTimeStep();
+    game.step(2);
+    EXPECT_THAT(ran, ElementsAre(std::pair(Universe::StepStage::MissionScript, dt),
+                                 std::pair(Universe::StepStage::Statistics, dt),
+                                 std::pair(Universe::StepStage::MissionScript, dt),
+                                 std::pair(Universe::StepStage::Statistics, dt)));
+
+    universe().setPauseWithSpeed(0.5f, 0.5f);
+    finishSpeedChange();
+    ran.clear();
+    universe().registerStage(Universe::StepStage::Statistics, nullptr);
+    game.step(4);
+    EXPECT_TRUE(ran.empty());
+}

@@ -3,10 +3,10 @@
 #include "Rules/Campaign.h"
 #include "Rules/Player.h"
 #include "ScriptAPI/ScriptLibraries.h"
+#include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
 #include "ScriptView/ScriptLibraryTable.h"
 #include "Scriptory/LuaLibrary.h"
-#include "Sim/SimProxy.h"
 #include "Sim/VkrIdentify.h"
 
 #include <algorithm>

@@ -11,6 +11,7 @@
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
 #include "MainUI/MainUI.h"
+#include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Rules/Campaign.h"
@@ -18,12 +19,12 @@
 #include "Rules/ObjectiveList.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColourRegistry.h"
+#include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/Vorn.h"
 #include "ScriptView/Libraries/LuaFXLib.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Task/TimerMap.h"
@@ -90,12 +91,24 @@ bool runLevel(bool runDeterministic) {
         return false;
     }
     try {
-        return LevelManager::runLevelFile(level->path, runDeterministic);
+        return LevelManager::runLevelFile(level->path, runDeterministic,
+                                          [](Scriptory& lua) { registerLibraries(lua, LevelLuaLibraryNames); });
     } catch (const FatalError&) {
         if (level->kind != LevelKind::Profile)
             throw;
         return false;  // already reported; a level that may have come from a peer must not end the program
     }
+}
+
+/// The stages of the step that run code of the floors above the simulation, in the universe that has just been made.
+bool registerStepStages() {
+    Universe& universe = Universe::instance();
+    universe.registerStage(Universe::StepStage::MissionScript, [](float timeStep) {
+        if (Vorn* script = Vorn::i())
+            script->update(timeStep);
+    });
+    universe.registerStage(Universe::StepStage::Statistics, [](float) { StatLogging::i()->updateTime(); });
+    return true;
 }
 
 void stopGameTasks() {
@@ -134,6 +147,7 @@ const Module kGameModules[] = {
     {"StatLoggingSaveRestore", nullptr, nullptr, StatLogging::saveModule, StatLogging::loadModule},
     {"GameSoundEventHandler", SoundEventHandler::startup, SoundEventHandler::shutdown},
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
+    {"Step Stages", registerStepStages},
     {"SYWatcher", SYWatcher::create, SYWatcher::destroy},
     {"PingSaveRestore"},  // PENDING(MainUI)
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},

@@ -5,21 +5,25 @@
 #include "App/SYWatcher.h"
 #include "App/Session/GameSettings.h"
 #include "App/Session/ScriptedFE.h"
+#include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Math/FloatingPoint.h"
+#include "Menus/ChatMsg.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/OrderFeedbackDispatcher.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Net/Orders/PlayerOrders.h"
+#include "Net/Recorder.h"
 #include "Orvask/FilePath.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/Player.h"
+#include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
-#include "Sim/Recording/Recorder.h"
-#include "Sim/SimProxy.h"
+#include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
 #include "Util/WideText.h"
@@ -27,8 +31,6 @@
 #include <utility>
 
 namespace {
-
-bool g_profiling = false;
 
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
@@ -47,11 +49,11 @@ bool isLocalOrder(const Order& order) {
 }  // namespace
 
 void GameObj::setProfiling(bool on) {
-    g_profiling = on;
+    StepProfile::setProfiling(on);
 }
 
 StatMonitor* GameObj::getProfilingMonitor() {
-    return g_profiling && exists() ? &i()->m_statMonitor : nullptr;
+    return StepProfile::isProfiling() && exists() ? &i()->m_statMonitor : nullptr;
 }
 
 int GameObj::execute(float) {
@@ -156,12 +158,29 @@ void GameObj::submitOrder(std::unique_ptr<Order> order, bool force) {
     m_network->sendOrder(std::move(order));
 }
 
+void GameObj::sendAllianceOrder(AllianceOrderKind kind, int player, int otherPlayer) {
+    ::sendAllianceOrder(kind, player, otherPlayer);
+}
+
+void GameObj::sendAllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList* squadrons) {
+    ::sendAllianceTransferOrder(player, otherPlayer, amount, squadrons);
+}
+
 void GameObj::dropPlayer(int machineId) {
     submitOrder(std::make_unique<DropPlayerOrder>(GameSettings::i()->getLocalPlayerIndex(), machineId));
 }
 
 void GameObj::onLocalMachineDropped() {
     m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+}
+
+GameStats* GameObj::getStats() {
+    StatLogging* logging = StatLogging::i();
+    return logging ? &logging->getStats() : nullptr;
+}
+
+void GameObj::showChatMessage(const ChatMessage& message) {
+    ChatMsg::add(message);
 }
 
 // The end

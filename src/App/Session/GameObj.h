@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sim/GameHost.h"
 #include "Sim/Save/Saveable.h"
 #include "Sim/Task/Task.h"
 #include "Util/StatMonitor.h"
@@ -20,8 +21,9 @@ class SimProxy;
 /// The running game. On every tick it lets the computer players think, runs as many frames as the game's speed and the
 /// network allow, and notices when the game is over. Every order of every player comes in through submitOrder().
 ///
-/// It exists from before the first of the game's modules (GameModules.cpp) starts until the last has stopped.
-class GameObj final : public Task, public Saveable {
+/// It exists from before the first of the game's modules (GameModules.cpp) starts until the last has stopped, and is
+/// the game's host for as long.
+class GameObj final : public Task, public Saveable, public GameHost {
 public:
     /// Null outside a game.
     static GameObj* i();
@@ -43,13 +45,15 @@ public:
     int execute(float period) override;
 
     /// Without `force` the order is dropped during a playback, where only the recording gives orders.
-    void submitOrder(std::unique_ptr<Order> order, bool force = false);
+    void submitOrder(std::unique_ptr<Order> order, bool force = false) override;
+    void sendAllianceOrder(AllianceOrderKind kind, int player, int otherPlayer) override;
+    void sendAllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList* squadrons) override;
 
-    void setGameOverResult(bool won);
+    void setGameOverResult(bool won) override;
     /// Won if the local player is still alive.
-    void declareGameOver();
+    void declareGameOver() override;
     /// Leaves a campaign mission that has been decided.
-    void requestEnd() { m_state = State::EndRequested; }
+    void requestEnd() override { m_state = State::EndRequested; }
     void quit();
     bool isGameOver() const { return m_state != State::Playing; }
     /// Unlike isGameOver(), this stays false for a game that is only left.
@@ -58,25 +62,27 @@ public:
     /// Whether the next tick will not play on.
     bool isEnding() const;
     /// While off, a game that has been decided plays on.
-    void setWinLoseEnabled(bool enabled) { m_winLoseEnabled = enabled; }
+    void setWinLoseEnabled(bool enabled) override { m_winLoseEnabled = enabled; }
 
     static void setProfiling(bool on);
     /// The monitor on which the step times its stages; null unless profiling is on.
     static StatMonitor* getProfilingMonitor();
-    StatMonitor& getStatMonitor() { return m_statMonitor; }
+    StatMonitor& getStatMonitor() override { return m_statMonitor; }
+    GameStats* getStats() override;
     /// Simulation frames per second of real time, over the last few.
     float getUpdatesPerSecond() const { return m_updatesPerSecond; }
 
     /// Whether the game is played over a network.
-    bool hasSession() const { return false; }  // PENDING(Net)
+    bool hasSession() const override { return false; }  // PENDING(Net)
     void dropPlayer(int machineId);
-    void onLocalMachineDropped();
+    void onLocalMachineDropped() override;
+    void showChatMessage(const ChatMessage& message) override;
 
     /// Null unless this machine runs a computer player for that player.
-    CpuPlayer* findCpuPlayer(int playerIndex) const;
+    CpuPlayer* findCpuPlayer(int playerIndex) const override;
     /// Takes the place of one of this machine's computer players; in a playback, looks through any player's eyes.
-    void switchLocalPlayer(int playerIndex);
-    void giveLocalPlayerToCpu();
+    void switchLocalPlayer(int playerIndex) override;
+    void giveLocalPlayerToCpu() override;
     /// Takes over the computer players of a host that has left.
     void adoptComputerPlayers();
 

@@ -5,9 +5,9 @@
 #include "App/Session/GameSettings.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Net/Recorder.h"
 #include "Rules/Campaign.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 
 #include <algorithm>
 

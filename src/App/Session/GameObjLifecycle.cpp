@@ -13,6 +13,7 @@
 #include "Debug/Debug.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LocalNetworks.h"
+#include "Net/Recorder.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Steam.h"
 #include "Platform/Timer.h"
@@ -20,11 +21,10 @@
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Race.h"
+#include "ScriptAPI/SimProxy.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sim/SimProxy.h"
 #include "Sim/Universe.h"
 
 namespace {
@@ -102,9 +102,12 @@ GameObj* GameObj::i() {
 
 GameObj::GameObj() {
     CmdLine::Get("noWinLose", m_winLoseEnabled);  // as it stands: "-noWinLose 0" is what switches them off
+    attach(*this);
 }
 
-GameObj::~GameObj() = default;
+GameObj::~GameObj() {
+    detach(*this);
+}
 
 void GameObj::prepareCampaignMission() {
     if (GameSettings::exists() && GameSettings::i()->isCampaign())

@@ -2,11 +2,11 @@
 
 #include "App/Session/GameOptions.h"
 #include "Debug/Debug.h"
+#include "Net/Recorder.h"
 #include "Platform/CmdLine.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/SyncChecker.h"
 

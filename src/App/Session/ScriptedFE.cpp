@@ -6,10 +6,10 @@
 #include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "Net/Recorder.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Scriptory/ScriptError.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Save/SaveGameIO.h"
 
 #include <memory>
@@ -117,7 +117,8 @@ void ScriptedFE::bindGameFunctions() {
                [](std::string_view campaign, int mission) { openCampaign(campaign).setMission(mission); });
     m_lua.bind("SetCampaignLoad", this, &ScriptedFE::requestLoad);
     m_lua.bind("SetRecordedGame", [](std::string_view name) {
-        Recorder::instance()->loadRecording(name, false);
+        if (hasLoaded(Recorder::instance()->loadRecording(name, false)))
+            AppObj::i()->requestState(AppRequest::StartGame);
         if (!Recorder::isPlayingBack())
             throw ScriptError(Recorder::instance()->getLastError());
     });

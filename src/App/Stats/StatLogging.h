@@ -1,6 +1,6 @@
 #pragma once
 
-#include "App/Stats/GameStats.h"
+#include "Rules/GameStats.h"
 #include "Sim/Save/Saveable.h"
 
 #include <memory>

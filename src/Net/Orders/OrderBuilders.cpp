@@ -1,29 +1,29 @@
 #include "Net/Orders/OrderBuilders.h"
 
-#include "App/Session/GameObj.h"
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/PlayerOrders.h"
 #include "Net/Orders/ProductionOrders.h"
 #include "Net/Orders/SquadronOrders.h"
+#include "Net/Recorder.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
-#include "Sim/Recording/Recorder.h"
+#include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 
 namespace {
 
 bool mayOrder() {
-    return GameObj::exists() && !Recorder::isPlayingBack();
+    return GameHost::i() != nullptr && !Recorder::isPlayingBack();
 }
 
 template <class T, class... Values>
 void send(const Values&... values) {
     if (mayOrder())
-        GameObj::i()->submitOrder(std::make_unique<T>(values...));
+        GameHost::i()->submitOrder(std::make_unique<T>(values...));
 }
 
 template <class T, class... Values>
@@ -32,7 +32,7 @@ void sendSplit(bool split, const Values&... values) {
         return;
     auto order = std::make_unique<T>(values...);
     order->setSplitStrikeGroups(split);
-    GameObj::i()->submitOrder(std::move(order));
+    GameHost::i()->submitOrder(std::move(order));
 }
 
 Selection living(const Selection& sobs) {

@@ -1,12 +1,12 @@
 #include "Net/Orders/PlayerOrders.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
 #include "Rules/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 
@@ -115,7 +115,8 @@ bool ChatOrder::hasValidFields() const {
 }
 
 void ChatOrder::execute() {
-    ChatMsg::add(m_message);
+    if (GameHost* host = GameHost::i())
+        host->showChatMessage(m_message);
 }
 
 void PauseOrder::execute() {
@@ -143,6 +144,6 @@ void DropPlayerOrder::write(ByteWriter& writer) const {
 
 void DropPlayerOrder::execute() {
     // PENDING(Net): the host checks that the machine lags, and disconnects it
-    if (GameObj::i()->hasSession() && m_machineId == GameSettings::i()->getLocalMachineId())
-        GameObj::i()->onLocalMachineDropped();
+    if (GameHost::i()->hasSession() && m_machineId == GameSettings::i()->getLocalMachineId())
+        GameHost::i()->onLocalMachineDropped();
 }

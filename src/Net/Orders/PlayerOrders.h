@@ -1,7 +1,7 @@
 // The orders that concern a player as a whole, single ships, or the session.
 #pragma once
 
-#include "Menus/ChatMsg.h"
+#include "Net/Orders/ChatMessage.h"
 #include "Net/Orders/OrderBases.h"
 #include "Rules/AllianceManager.h"
 

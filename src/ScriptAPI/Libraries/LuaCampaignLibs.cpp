@@ -1,11 +1,11 @@
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Localizer/Localizer.h"
 #include "Rules/Campaign.h"
 #include "Rules/ObjectiveList.h"
 #include "Scriptory/LuaLibrary.h"
+#include "Sim/GameHost.h"
 
 namespace {
 
@@ -62,8 +62,8 @@ void setState(int id, int state) {
 
 LuaLibrary makeLuaCampaignLib() {
     LuaLibrary lib("luacampaign");
-    lib.bind("setMissionComplete", [](bool won) { GameObj::i()->setGameOverResult(won); });
-    lib.bind("setGameOver", [] { GameObj::i()->declareGameOver(); });
+    lib.bind("setMissionComplete", [](bool won) { GameHost::i()->setGameOverResult(won); });
+    lib.bind("setGameOver", [] { GameHost::i()->declareGameOver(); });
     lib.bind("Campaign_QuickSaveNb", &quickSave);
     return lib;
 }

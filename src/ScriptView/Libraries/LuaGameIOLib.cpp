@@ -1,16 +1,16 @@
 #include "ScriptView/Libraries/LuaGameIOLib.h"
 
 #include "App/AppObj.h"
-#include "App/Session/GameObj.h"
+#include "Net/Recorder.h"
 #include "Scriptory/LuaLibrary.h"
-#include "Sim/Recording/Recorder.h"
+#include "Sim/GameHost.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Universe.h"
 
 namespace {
 
 void saveGame(std::string_view path, SaveMode mode) {
-    if (GameObj::exists() && isConfinedPath(path))
+    if (GameHost::i() && isConfinedPath(path))
         static_cast<void>(SaveGameIO::instance()->saveGame(path, mode));  // it reports a failure itself
 }
 

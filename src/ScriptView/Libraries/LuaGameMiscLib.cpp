@@ -1,6 +1,5 @@
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
@@ -10,6 +9,7 @@
 #include "MainUI/UISelection.h"
 #include "Menus/MenuShortcuts.h"
 #include "Net/Orders/OrderBuilders.h"
+#include "Net/Recorder.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Mesh/ObjectDetail.h"
 #include "Rules/AllianceManager.h"
@@ -23,7 +23,7 @@
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Ship/Ship.h"
-#include "Sim/Recording/Recorder.h"
+#include "Sim/GameHost.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/StepProfile.h"
@@ -143,7 +143,7 @@ void giveLocalPlayerToCpu(bool clearInterface) {
         ui->setAllCommandModesEnabled(false);
         ui->setOverlaysVisible(false);
     }
-    GameObj::i()->giveLocalPlayerToCpu();
+    GameHost::i()->giveLocalPlayerToCpu();
 }
 
 // Orders
@@ -296,9 +296,9 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("gamemisc_dumprules", &dumpRules);
     lib.bind("rulesProfiler", &RuleProfiler::setEnabled);
 
-    lib.bind("win", [] { GameObj::i()->setGameOverResult(true); });
-    lib.bind("lose", [] { GameObj::i()->setGameOverResult(false); });
-    lib.bind("winLose", [](bool off) { GameObj::i()->setWinLoseEnabled(!off); });
+    lib.bind("win", [] { GameHost::i()->setGameOverResult(true); });
+    lib.bind("lose", [] { GameHost::i()->setGameOverResult(false); });
+    lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); });
     lib.bind("heal", [] { setSelectionHealth(1.0f); });
     lib.bind("setHealth", &setSelectionHealth);
     lib.bind("unlock", &unlockEverything);
@@ -371,7 +371,7 @@ void bindDiagnostics(LuaLibrary& lib) {
     lib.bind("ShowAsteroidAvoidance", &AvoidanceBoxes::showAsteroidAvoidance);
     lib.bind("statMon", forwardTo(&MainUI::setStatMonitorShown));
     lib.bind("statMonLog", &StepProfile::setLogging);
-    lib.bind("StatMonProfiling", &GameObj::setProfiling);
+    lib.bind("StatMonProfiling", &StepProfile::setProfiling);
     lib.bind("Create360Screenshots", &startScreen360);
     lib.bind("debugRegionMode", [](bool) {});
     lib.bind("setOutOfSync", forwardTo(&SyncChecker::setOutOfSyncFrame));

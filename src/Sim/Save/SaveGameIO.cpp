@@ -1,6 +1,5 @@
 #include "Sim/Save/SaveGameIO.h"
 
-#include "App/Session/GameObj.h"
 #include "App/Session/GameSettings.h"
 #include "Orvask/FilePath.h"
 #include "Sim/Save/SaveGameData.h"
@@ -17,6 +16,7 @@ namespace {
 constexpr std::uintmax_t kLeastFreeSpace = 10 * 1024 * 1024;
 
 std::unique_ptr<SaveGameIO> g_saveGameIO;
+SaveGameIO::SessionModules g_session;
 
 void requireRoomFor(std::string path) {
     if (!FilePath::ConvertFromAlias(path, StreamMode::Write))
@@ -34,7 +34,9 @@ void loadFrom(SaveGameData& data) {
     auto settings = std::make_unique<GameSettings>();
     data.restoreObject(*settings);
     GameSettings::restore(std::move(settings));
-    if (const auto error = GameObj::loadFromSave(data))
+    if (!g_session.load)
+        throw SaveError("No game can be started here.");
+    if (const auto error = g_session.load(data))
         throw SaveError(*error);
     if (CameraCommand* camera = CameraCommand::instance())
         camera->refocusOwnShips();
@@ -46,13 +48,15 @@ SaveGameIO* SaveGameIO::instance() {
     return g_saveGameIO.get();
 }
 
-bool SaveGameIO::startup() {
+bool SaveGameIO::startup(SessionModules session) {
+    g_session = session;
     g_saveGameIO = std::make_unique<SaveGameIO>();
     return true;
 }
 
 bool SaveGameIO::shutdown() {
     g_saveGameIO.reset();
+    g_session = {};
     return true;
 }
 
@@ -61,7 +65,9 @@ void SaveGameIO::saveTo(SaveGameData& data, SaveMode mode) {
         throw SaveError("No game is running.");
     data.beginSave(mode);
     data.saveObject(*GameSettings::i());
-    if (const auto error = GameObj::saveModules(data, mode))
+    if (!g_session.save)
+        throw SaveError("No game is running.");
+    if (const auto error = g_session.save(data, mode))
         throw SaveError(*error);
     data.finishSave();
 }

@@ -2,6 +2,7 @@
 
 #include "Sim/Save/Saveable.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -9,8 +10,16 @@
 /// every game module that has something to say, in one binary stream, compressed with gzip.
 class SaveGameIO {
 public:
+    /// How the running game writes and restores all that follows the settings. Each returns what went wrong, or throws
+    /// SaveError; `load` starts the game and leaves nothing running when it fails.
+    struct SessionModules {
+        std::optional<std::string> (*load)(SaveGameData& data) = nullptr;
+        std::optional<std::string> (*save)(SaveGameData& data, SaveMode mode) = nullptr;
+    };
+
     static SaveGameIO* instance();
-    static bool startup();
+    /// The session above the simulation gives its hooks, which stay until shutdown().
+    static bool startup(SessionModules session);
     static bool shutdown();
 
     /// On failure an older file of that name is left whole. Test a path from a script with isConfinedPath() first.

@@ -3,7 +3,6 @@
 #include "App/Session/GameSettings.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
-#include "Sim/Recording/Recorder.h"
 #include "Sim/Task/TaskManager.h"
 #include "Sim/Task/TimerMap.h"
 
@@ -23,6 +22,7 @@ struct Scheduler {
     bool paused = false;
     bool superTurbo = CmdLine::Exist("superTurbo");
     bool limitFrameTime = !CmdLine::Exist("notaskmaxtime");
+    Task::PlaybackQuery isPlayingBack = nullptr;
     float fixedFrameTime = 0.0f;
     float frameRate = 0.0f;
     float totalTime = 0.0f;
@@ -48,7 +48,7 @@ std::unique_ptr<Scheduler> g_scheduler;
 
 bool peersDependOnUs() {
     return GameSettings::exists() && GameSettings::i()->getGameRubric() == GameRubric::Multiplayer &&
-           !Recorder::isPlayingBack();
+           !(g_scheduler->isPlayingBack && g_scheduler->isPlayingBack());
 }
 
 void setPaused(bool paused) {
@@ -87,8 +87,9 @@ void Task::setPeriod(float period) {
         g_scheduler->tasks.buildTimetable();
 }
 
-bool Task::startup() {
+bool Task::startup(PlaybackQuery isPlayingBack) {
     g_scheduler = std::make_unique<Scheduler>();
+    g_scheduler->isPlayingBack = isPlayingBack;
     return true;
 }
 

@@ -38,7 +38,10 @@ public:
     float getPeriod() const { return m_period; }
     const std::string& getTaskName() const { return m_taskName; }
 
-    static bool startup();
+    /// Whether the running game is a recording being played back, which keeps no peer waiting when it pauses.
+    using PlaybackQuery = bool (*)();
+    /// Without a query, no game is taken for a playback.
+    static bool startup(PlaybackQuery isPlayingBack = nullptr);
     static bool shutdown();
 
     /// Runs the three lists, then advances the TimerMap.

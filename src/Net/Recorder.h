@@ -23,6 +23,10 @@ enum class RecordingLoad {
     Damaged = 251,
 };
 
+constexpr bool hasLoaded(RecordingLoad result) {
+    return result == RecordingLoad::Loaded || result == RecordingLoad::LoadedUnclosed;
+}
+
 /// Records a game as its settings and every order with its frame, which is all that a deterministic simulation needs
 /// to play it again. Each game begins with an idle recorder.
 ///
@@ -58,10 +62,10 @@ public:
     /// Copies the temporary file.
     bool saveRecordingAs(std::string_view path) const;
 
-    /// Loads a file of "player:playback", takes on its settings and asks the application to start the game.
-    /// With `playbackSync` the replay runs the most thorough sync check.
+    /// Loads a file of "player:playback" and takes on its settings; once it has loaded, the application starts the
+    /// game. With `playbackSync` the replay runs the most thorough sync check.
     RecordingLoad loadRecording(std::string_view name, bool playbackSync);
-    /// The same for any file, without the request.
+    /// The same for any file.
     RecordingLoad loadRecordingFile(std::string_view path, bool playbackSync);
 
     /// Hands the frame's orders to `submit` and returns their number, or kPlaybackEnded or kPlaybackDamaged.

@@ -1,4 +1,4 @@
-#include "Sim/SimProxy.h"
+#include "ScriptAPI/SimProxy.h"
 
 #include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/ProductionOrders.h"

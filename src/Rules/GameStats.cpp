@@ -1,4 +1,4 @@
-#include "App/Stats/GameStats.h"
+#include "Rules/GameStats.h"
 
 #include "Debug/Debug.h"
 #include "Orvask/LogFile.h"

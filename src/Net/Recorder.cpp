@@ -1,6 +1,5 @@
-#include "Sim/Recording/Recorder.h"
+#include "Net/Recorder.h"
 
-#include "App/AppObj.h"
 #include "App/Session/GameSettings.h"
 #include "Debug/Debug.h"
 #include "Net/Orders/OrderFactory.h"
@@ -166,11 +165,7 @@ RecordingLoad Recorder::loadRecording(std::string_view name, bool playbackSync) 
     m_path = std::string(kFolder).append(name);
     if (!isConfinedPath(m_path))
         return refuse(RecordingLoad::CannotOpen, "It is not in the folder of recordings.");
-    const RecordingLoad result = loadRecordingFile(std::string(m_path), playbackSync);
-    if (result == RecordingLoad::Loaded || result == RecordingLoad::LoadedUnclosed) {
-        AppObj::i()->requestState(AppRequest::StartGame);
-    }
-    return result;
+    return loadRecordingFile(std::string(m_path), playbackSync);
 }
 
 RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSync) {
