@@ -1,6 +1,9 @@
 #pragma once
 
+#include "Sim/SobFactory.h"
 #include "Sob/SobUnmoveable.h"
+
+#include <memory>
 
 /// A point of a path that the local player has placed.
 class Waypoint final : public SobUnmoveable {
@@ -11,3 +14,8 @@ public:
     }
     bool isDeterministic() const override { return false; }
 };
+
+/// A new waypoint, awake and owned by the universe.
+inline Waypoint* createWaypoint(const vector3& position) {
+    return SobFactory::add(std::make_unique<Waypoint>(position));
+}

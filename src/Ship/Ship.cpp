@@ -29,6 +29,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Physics/RigidBody.h"
@@ -445,4 +446,8 @@ bool Ship::isFullyInHyperspace() const {
 void Ship::applyHyperspaceAbortDamage() {
     if (const auto* info = getShipStatic().getCommandInfo<HyperSpaceViaGateCommandStaticInfo>())
         applyDamage(getMaxHealth() * getMultiplier(MultiplierType::HyperspaceAbortDamage) * info->abortDamageFraction);
+}
+
+void Ship::removeFromView() {
+    raiseGameEvent(GameEvent_SobLeftView{*this});
 }

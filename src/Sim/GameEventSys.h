@@ -98,6 +98,9 @@ enum class GameEventKind : std::int32_t {
 
     // Objects that appear, change or leave the view
     ObjectsFirst = 200,
+    SobLeftView = ObjectsFirst,
+    SobModelBound = 201,
+    SobDeleted = 202,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

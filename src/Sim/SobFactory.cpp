@@ -1,7 +1,6 @@
 #include "Sim/SobFactory.h"
 
 #include "Debug/Debug.h"
-#include "MainUI/Waypoint.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Missile.h"
@@ -12,8 +11,6 @@
 #include "Ship/WeaponFire/InstantHit.h"
 #include "Ship/WeaponFire/SphereBurst.h"
 #include "Sim/Universe.h"
-#include "SimVis/SimVis.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Squadron/Squadron.h"
 
@@ -82,10 +79,6 @@ SubSystem* SobFactory::createSubSystem(std::string_view type, Player* player) {
     return subSystem.release();
 }
 
-Waypoint* SobFactory::createWaypoint(const vector3& position) {
-    return add(std::make_unique<Waypoint>(position));
-}
-
 DefenseField* SobFactory::createDefenseField(const vector3& centre, float radius, const SobID& owner) {
     auto field = std::make_unique<DefenseField>(owner);
     field->setSphere(centre, radius);
@@ -122,8 +115,4 @@ InstantHit* SobFactory::createInstantHit(std::string_view type, Sob* owner, cons
 SphereBurst* SobFactory::createSphereBurst(std::string_view type, Sob* owner, const vector3& position,
                                            const matrix3& orientation) {
     return addAt(std::make_unique<SphereBurst>(type, owner), position, orientation);
-}
-
-std::unique_ptr<SobVis> SobFactory::createVisual(Sob& sob, bool forLoad) {
-    return SimVis::createVisual(sob, forLoad);
 }

@@ -13,11 +13,9 @@ class Player;
 class Ship;
 class Sob;
 class SobID;
-class SobVis;
 class SphereBurst;
 class Squadron;
 class SubSystem;
-class Waypoint;
 class WeaponStatic;
 class WeaponTargetInfo;
 
@@ -33,7 +31,6 @@ public:
     /// Asleep, and in no squadron.
     static Ship* createShip(std::string_view shipType, int playerIndex);
     static SubSystem* createSubSystem(std::string_view type, Player* player);
-    static Waypoint* createWaypoint(const vector3& position);
     static DefenseField* createDefenseField(const vector3& centre, float radius, const SobID& owner);
 
     /// A missile that nobody has fired, for cinematics. It is asleep.
@@ -56,9 +53,6 @@ public:
         addAwake(*sob);
         return sob.release();
     }
-
-    /// Null for the kinds that have no visual. With `forLoad` the object has no static yet.
-    static std::unique_ptr<SobVis> createVisual(Sob& sob, bool forLoad = false);
 
 private:
     static void addAwake(Sob& sob);

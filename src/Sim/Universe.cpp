@@ -21,7 +21,7 @@
 #include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/UniverseClientData.h"
-#include "Sim/Viewer.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
@@ -256,8 +256,7 @@ void Universe::putSobToSleep(Sob& sob) {
     m_awakeSobList.remove(&sob);
     addSleepingSob(sob);
     m_sleptThisStep.add(&sob);
-    if (Viewer* viewer = Viewer::instance())
-        viewer->removeVisibleSob(sob);
+    raiseGameEvent(GameEvent_SobLeftView{sob});
 }
 
 void Universe::wakeSob(Sob& sob) {

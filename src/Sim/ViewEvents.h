@@ -234,3 +234,22 @@ struct GameEvent_ShipWentInside : ViewEventOf<GameEventKind::ShipWentInside> {
 struct GameEvent_GameRestored : ViewEventOf<GameEventKind::GameRestored> {};
 
 // Objects that appear, change or leave the view
+
+/// The object is no longer drawn until the view finds it again: it fell asleep, went inside a carrier or was taken
+/// in by a salvager. The view drops it from what it draws at once, not at the next frame.
+struct GameEvent_SobLeftView : ViewEventOf<GameEventKind::SobLeftView> {
+    explicit GameEvent_SobLeftView(Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    Sob* sob;
+};
+
+/// The object has been bound to its type's model, new or changed: what the view made of the old one is stale.
+struct GameEvent_SobModelBound : ViewEventOf<GameEventKind::SobModelBound> {
+    explicit GameEvent_SobModelBound(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const Sob* sob;
+};
+
+/// The object is being destroyed; the view forgets what it kept of it.
+struct GameEvent_SobDeleted : ViewEventOf<GameEventKind::SobDeleted> {
+    explicit GameEvent_SobDeleted(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const Sob* sob;
+};

@@ -13,8 +13,6 @@
 #include "Platform/WindowInterface.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
-#include "Sim/UniverseInterp.h"
-#include "Sim/Viewer.h"
 #include "SimVis/BgLightAnim.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
@@ -26,6 +24,8 @@
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/UniverseInterp.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 
 #include <memory>

@@ -5,11 +5,11 @@
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
-#include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ScreenSize.h"
+#include "SimVis/View/Viewer.h"
 
 #include <algorithm>
 #include <map>
@@ -33,8 +33,7 @@ bool showsLights(const Camera& camera, const SobWithMesh& sob) {
            sob.getRenderMode(camera) == RenderMode::Mesh && (!sob.asShip() || sob.asShip()->canDoAbility(AB_Lights));
 }
 
-void gatherLights(const Camera& camera, const SobWithMesh& sob) {
-    const NavLightSet& set = *sob.getNavLights();
+void gatherLights(const Camera& camera, const SobWithMesh& sob, const NavLightSet& set) {
     const matrix4 transform = sob.getRenderTransform();
     for (const NavLightData::Definition& light : set.getData().lights) {
         const float value = light.visible ? set.blink(light) : 0.0f;
@@ -95,18 +94,19 @@ void NavLightManager::render(const Camera& camera, float dt) {
     const rndTable& gl = *Core::getTable();
     const ScopedBlendFactors additive(gl, BlendFactor::SrcAlpha, BlendFactor::One);
     const ScopedDepthWrite depthWrite(gl, false);
-    for (Sob* sob : Viewer::instance()->getLeftRenderList()) {
-        if (const SobWithMesh* mesh = sob->asSobWithMesh())
-            mesh->getNavLights()->stopCasting();
+    Viewer& viewer = *Viewer::instance();
+    for (Sob* sob : viewer.getLeftRenderList()) {
+        if (NavLightSet* set = viewer.getNavLights(*sob))
+            set->stopCasting();
     }
     for (const SobType type : {SobType::Ship, SobType::SubSystem}) {
-        for (Sob* sob : Viewer::instance()->getVisibleTypeList(type)) {
+        for (Sob* sob : viewer.getVisibleTypeList(type)) {
             const SobWithMesh& mesh = *sob->asSobWithMesh();
-            NavLightSet& set = *mesh.getNavLights();
+            NavLightSet& set = viewer.makeNavLights(mesh);
             set.advance(dt);
             const bool shown = s_state.enabled && s_state.texture && showsLights(camera, mesh);
             if (shown)
-                gatherLights(camera, mesh);
+                gatherLights(camera, mesh, set);
             if (shown && s_castLight)
                 set.castLight();
             else

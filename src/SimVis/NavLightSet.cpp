@@ -3,7 +3,6 @@
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/gfxOptionsManager.h"
 #include "Orvask/IFF.h"
-#include "Sim/GameRandomStreams.h"
 #include "SimVis/NavLightManager.h"
 #include "Sob/SobWithMesh.h"
 
@@ -54,7 +53,7 @@ bool NavLightData::read(IFFChunk& chunk) {
 }
 
 NavLightSet::NavLightSet(const SobWithMesh& owner, const NavLightData& data)
-    : m_owner(owner), m_data(data), m_time(gameRandom().m_randyRender.randFloat()) {}
+    : m_owner(owner), m_data(data), m_time(owner.getNavLightPhase()) {}
 
 float NavLightSet::blink(const NavLightData::Definition& light) const {
     return light.style ? light.style->valueAt((m_time + light.phase) * light.rate) : 0.0f;

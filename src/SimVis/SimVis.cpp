@@ -5,11 +5,18 @@
 #include "Rules/Player.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/Universe.h"
-#include "Sim/Viewer.h"
 #include "SimVis/ShipVis.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/ViewEventListener.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
+
+namespace {
+
+/// Every object that the simulation makes gets its visual from here, in every program that links the game.
+[[maybe_unused]] const bool s_makesVisuals = (Sob::setVisualMaker(&SimVis::createVisual), true);
+
+}  // namespace
 
 std::unique_ptr<SobVis> SimVis::createVisual(Sob& sob, bool forLoad) {
     using enum SobType;

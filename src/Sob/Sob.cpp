@@ -10,7 +10,6 @@
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "SimVis/SobVis.h"
 #include "Sob/Collision/Proxy.h"
@@ -22,6 +21,16 @@
 namespace {
 
 constexpr std::string_view kDefaultDeath = "Death";
+
+constinit Sob::VisualMaker s_visualMaker = nullptr;
+
+/// Null for the kinds that have no visual, and for all without a presentation. With `forLoad` the object has no
+/// static yet.
+std::unique_ptr<SobVis> createVisual(Sob& sob, bool forLoad) {
+    if (s_visualMaker)
+        return s_visualMaker(sob, forLoad);
+    return nullptr;
+}
 
 std::uint32_t hotkeyBit(int group) {
     const bool valid = group >= 1 && group <= HotkeyGroupCount;
@@ -59,7 +68,7 @@ Sob::Sob(SobType type, std::string_view staticName, bool registerNow)
     m_bAlwaysInRenderList = m_sobStatic->alwaysInRenderList;
     m_currentHealth = m_sobStatic->maxhealth;
     setLocalFlags(SobLocalFlag::NotSelectable, m_sobStatic->selectionPriority == 0.0f);
-    m_sobVis = SobFactory::createVisual(*this);
+    m_sobVis = createVisual(*this, false);
 
     Universe::instance().addNewbornSob(*this);
     m_sobID.assignNew(*this);
@@ -68,7 +77,7 @@ Sob::Sob(SobType type, std::string_view staticName, bool registerNow)
 }
 
 Sob::Sob(SobType type, bool registerNow) : SaveObject(registerNow), m_sobType(type) {
-    m_sobVis = SobFactory::createVisual(*this, true);
+    m_sobVis = createVisual(*this, true);
 }
 
 Sob::~Sob() {
@@ -320,4 +329,8 @@ void Sob::applyDamageFromMissile(float amount, const Missile* missile) {
 void Sob::onHealthChanged(float delta) {
     if (m_sobVis)
         m_sobVis->updateDamage();
+}
+
+void Sob::setVisualMaker(VisualMaker maker) {
+    s_visualMaker = maker;
 }

@@ -255,6 +255,10 @@ public:
 
     /// Null for kinds that have no visual.
     SobVis* getSobVis() const { return m_sobVis.get(); }
+    /// Makes the visual of each new object; the presentation registers it as the program loads. Without one, no
+    /// object has a visual.
+    using VisualMaker = std::unique_ptr<SobVis> (*)(Sob& sob, bool forLoad);
+    static void setVisualMaker(VisualMaker maker);
     /// The visual, when it is one that plays animation events and effects.
     RenderModelVis* getRenderModelVis() const;
     MeshInstance* getMeshInstance() const { return m_meshInstance.get(); }
@@ -264,10 +268,7 @@ public:
     float getRenderFade() const;
     /// The fog at the object's distance; the alpha is 0 where none applies.
     vector4 getFogTint() const;
-    /// `distance`, or the least distance at which the camera still shows the whole object.
-    float clampCameraDistance(float distance) const;
 
-    virtual SelTarg* getSelectionTarget() const { return nullptr; }
     virtual void updateScreenProjection(const Camera& camera) {}
     virtual ScreenGroup* getScreenGroup() const { return nullptr; }
 

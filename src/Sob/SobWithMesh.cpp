@@ -2,15 +2,15 @@
 #include "Sob/SobWithMesh.h"
 
 #include "Debug/Debug.h"
-#include "MainUI/SelTarg.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
 #include "Sim/GameEvents.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
-#include "SimVis/NavLightSet.h"
 #include "SimVis/SobVis.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MADState.h"
@@ -69,6 +69,7 @@ SobWithMesh::SobWithMesh(SobType type, bool registerNow)
     : SobRigidBody(type, registerNow), m_meshAnimation(std::make_unique<MeshAnimatorList>()) {}
 
 SobWithMesh::~SobWithMesh() {
+    raiseGameEvent(GameEvent_SobDeleted{*this});
     if (SobVis* visual = getSobVis())
         visual->setJoints(nullptr);
 }
@@ -86,8 +87,8 @@ void SobWithMesh::bindModel() {
     if (SobVis* visual = getSobVis())
         visual->setJoints(m_meshAnimation.get());
 
-    m_selTarg = createSelectionTarget();
-    m_navLights = std::make_unique<NavLightSet>(*this, *getMeshStatic().meshModel->navLightData);
+    raiseGameEvent(GameEvent_SobModelBound{*this});
+    m_navLightPhase = gameRandom().m_randyRender.randFloat();
     m_engineTrails = std::make_unique<ShipEngineTrails>(*this, *getMeshStatic().meshModel->engineData);
     m_madState->bind(*this);
 }

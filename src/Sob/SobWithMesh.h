@@ -12,7 +12,6 @@ class JointNode;
 class LatchManager;
 class MADState;
 class MeshAnimatorList;
-class NavLightSet;
 class ShipEngineTrails;
 class SobWithMeshStatic;
 class TeamColour;
@@ -89,7 +88,8 @@ public:
     /// From 0 to 1, for engine glows and sounds.
     virtual float getMainEngineOutput() const { return 0.0f; }
     ShipEngineTrails* getEngineTrails() const { return m_engineTrails.get(); }
-    NavLightSet* getNavLights() const { return m_navLights.get(); }
+    /// Where in their cycle the navigation lights start, drawn anew with each binding of the model.
+    float getNavLightPhase() const { return m_navLightPhase; }
 
     /// In a campaign an object keeps the colours of its first owner. Set for each game.
     static void setUseCreationColours(bool use);
@@ -100,7 +100,8 @@ public:
     /// The interface's colour for friend, ally or enemy, as the local player sees this object.
     vector4 getRelationColour() const;
 
-    SelTarg* getSelectionTarget() const override { return m_selTarg.get(); }
+    /// The shape by which the view projects it and picks it, made for the current model.
+    std::unique_ptr<SelTarg> createSelectionTarget() const;
     void updateScreenProjection(const Camera& camera) override;
     ScreenGroup* getScreenGroup() const override { return m_screenGroup; }
     void setScreenGroup(ScreenGroup* group) { m_screenGroup = group; }
@@ -127,9 +128,9 @@ protected:
     virtual void spawnDustCloudOnDeath() {}
 
 private:
-    /// Makes all that hangs on the model and is not saved: joint poses, selection target, lights and trails.
+    /// Makes all that hangs on the model and is not saved: joint poses, lights and trails. The view makes the
+    /// selection target anew.
     void bindModel();
-    std::unique_ptr<SelTarg> createSelectionTarget() const;
 
     Player* m_playerOwner = nullptr;
     float m_sobDieTime = -1.0f;
@@ -137,9 +138,8 @@ private:
     std::unique_ptr<MADState> m_madState;
     std::unique_ptr<LatchManager> m_latchManager;
 
-    std::unique_ptr<NavLightSet> m_navLights;
+    float m_navLightPhase = 0.0f;
     std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
-    std::unique_ptr<SelTarg> m_selTarg;
     ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

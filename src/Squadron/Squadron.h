@@ -59,15 +59,6 @@ struct WaypointRoute {
 /// deletes one in the step in which it has lost its last ship; keep its id, or a tracked SquadronList.
 class Squadron final : public SaveObject, private Selection::Observer {
 public:
-    /// The rectangle that the squadron covers on screen in the frame being drawn.
-    struct ScreenExtents {
-        float minX = std::numeric_limits<float>::max() / 2.0f;
-        float minY = std::numeric_limits<float>::max() / 2.0f;
-        float maxX = std::numeric_limits<float>::lowest();
-        float maxY = std::numeric_limits<float>::lowest();
-        float drawTime = 0.0f;  ///< When its overlay was last drawn.
-    };
-
     /// The box round the ships as they are drawn.
     struct RenderBounds {
         vector3 centre{};
@@ -302,12 +293,6 @@ public:
     /// The newest pending order, else the active command.
     CommandSummary getLastCommandSummary() const;
 
-    const ScreenExtents& getScreenExtents() const { return m_screenExtents; }
-    void resetScreenExtents() { m_screenExtents = {}; }
-    void extendScreenExtents(const Ship& ship);
-    /// Called by the tactical overlay when it has drawn the squadron.
-    void markDrawn();
-    bool wasDrawnThisFrame() const;
     const RenderBounds& updateRenderBounds();
     const RenderBounds& getRenderBounds() const { return m_renderBounds; }
 
@@ -361,6 +346,5 @@ private:
     bool m_hasBeenInWorldBoundsDesignerHack = false;  // ships that a level starts outside are left alone till then
 
     std::vector<CommandSummary> m_pendingCommands;  // oldest first
-    ScreenExtents m_screenExtents;
     RenderBounds m_renderBounds;
 };

@@ -2,7 +2,6 @@
 #include "Squadron/Squadron.h"
 
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "MainUI/SelTarg.h"
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Production/BuildQueue.h"
@@ -520,25 +519,6 @@ void Squadron::refundAndRemoveShips() {
 }
 
 // Presentation
-
-void Squadron::extendScreenExtents(const Ship& ship) {
-    const SelTarg* target = ship.getSelectionTarget();
-    if (!target)
-        return;
-    const auto [min, max] = target->screenRect();
-    m_screenExtents.minX = std::min(m_screenExtents.minX, min.x);
-    m_screenExtents.minY = std::min(m_screenExtents.minY, min.y);
-    m_screenExtents.maxX = std::max(m_screenExtents.maxX, max.x);
-    m_screenExtents.maxY = std::max(m_screenExtents.maxY, max.y);
-}
-
-void Squadron::markDrawn() {
-    m_screenExtents.drawTime = Task::getTotalTime();
-}
-
-bool Squadron::wasDrawnThisFrame() const {
-    return m_screenExtents.drawTime >= Task::getTotalTime();
-}
 
 const Squadron::RenderBounds& Squadron::updateRenderBounds() {
     if (hasShips()) {

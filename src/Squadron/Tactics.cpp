@@ -2,8 +2,6 @@
 
 #include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"
-#include "Squadron/TacticsIcons.h"
-#include "UI/IconTable.h"
 
 #include <array>
 
@@ -15,10 +13,8 @@ constexpr RetaliationTable DefaultRetaliation{RetaliationMode::NearbyEnemies, Re
                                               RetaliationMode::Never};
 constexpr std::array<const char*, TacticsTypeCount> RetaliationKeys{"AgressiveRetaliation", "DefensiveRetaliation",
                                                                     "PassiveRetaliation"};
-constexpr std::array<std::string_view, TacticsTypeCount> IconNames{"AGGRESSIVE", "DEFENSIVE", "PASSIVE"};
 
 RetaliationTable s_retaliation = DefaultRetaliation;
-IconTable s_icons;
 
 }  // namespace
 
@@ -37,17 +33,4 @@ bool Tactics::loadTweaks() {
 RetaliationMode Tactics::getRetaliationMode(TacticsType tactics) {
     const auto index = static_cast<std::size_t>(tactics);
     return index < TacticsTypeCount ? s_retaliation[index] : RetaliationMode::Never;
-}
-
-UIGraphicTexture2D* Tactics::getIcon(TacticsType tactics) {
-    return s_icons.get(static_cast<std::size_t>(tactics));
-}
-
-bool TacticsIcons::startup() {
-    return s_icons.load("data:UI\\TacticsIcons\\TacticsIcons.lua", IconNames);
-}
-
-bool TacticsIcons::shutdown() {
-    s_icons.clear();
-    return true;
 }

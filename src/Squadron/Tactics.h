@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <cstdint>
 
-class UIGraphicTexture2D;
-
 /// A squadron's stance: it picks the formation pattern and how eagerly the squadron fights back.
 /// Scripts, orders and saves use the values.
 enum class TacticsType : std::int32_t { Aggressive = 0, Defensive = 1, Passive = 2 };
@@ -30,6 +28,4 @@ public:
     /// Reads "data:scripts\tactics.lua": the start hook of the tuning record "Tactics Tweaks".
     static bool loadTweaks();
     static RetaliationMode getRetaliationMode(TacticsType tactics);
-    /// Null until the module "TacticsIcons" has started.
-    static UIGraphicTexture2D* getIcon(TacticsType tactics);
 };

@@ -6,13 +6,9 @@
 #include "Rules/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
-#include "Sim/Interpolator.h"
 #include "Sim/RandomStream.h"
 #include "Sim/SensorVisibility.h"
 #include "Sim/SobFactory.h"
-#include "Sim/UniverseInterp.h"
-#include "Sim/Viewer.h"
-#include "SimVis/Camera/Camera.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -221,38 +217,6 @@ TEST_F(Universes, PlayersTakeTurnsAtTheSensorPass) {
     EXPECT_EQ(universe().getFrameCount() % 8, 4);
     ASSERT_TRUE(game.runUntil([&] { return second.isSeenBy(0); }, 1s));
     EXPECT_EQ(universe().getFrameCount() % 8, 0);
-}
-
-TEST_F(Universes, NearbyObjectsAreDrawnBetweenStepsAndSleepersNotAtAll) {
-    Camera camera;
-    camera.update();
-    camera.updateFrustum();
-    UniverseInterp::instance()->setCamera(&camera);
-    Viewer::instance()->setCamera(&camera);
-    const auto drawFrame = [](float seconds) {
-        Interpolator::instance().frameRendered(seconds);
-        UniverseInterp::instance()->execute(seconds);
-        Viewer::instance()->execute(seconds);
-    };
-
-    Ship& near = ship(0, {500, 0, 0});
-    Ship& far = ship(0, {50000, 0, 0});
-    game.step(8);
-    drawFrame(0.1f);
-    near.setVelocity({0, 0, 100});
-    far.setVelocity({0, 0, 100});
-    game.step();
-    drawFrame(0.05f);
-    const float fraction = Interpolator::instance().getSimulationFraction();
-    ASSERT_TRUE(fraction > 0.1f && fraction < 0.9f) << fraction;
-    EXPECT_THAT(near.getInterpolatedPosition(),
-                IsNear(vector3::lerp(near.getPreviousPosition(), near.getPosition(), fraction), 0.01f));
-    EXPECT_EQ(far.getInterpolatedPosition(), far.getPosition());
-
-    EXPECT_TRUE(near.isInRenderList());
-    near.getSquadron()->putToSleep();
-    EXPECT_THAT(Viewer::instance()->getVisibleTypeList(SobType::Ship).snapshot(), ElementsAre(&far));
-    game.stop();
 }
 
 TEST_F(Universes, ACrowdedGameRunsOnIdenticallyAfterALoad) {

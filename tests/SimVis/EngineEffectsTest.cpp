@@ -10,8 +10,10 @@
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/NavLightManager.h"
+#include "SimVis/NavLightSet.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "Sob/Static/SobWithMeshStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
@@ -75,8 +77,9 @@ TEST_F(EngineEffects, TrailsOutliveTheirEnginesAndComeBackWithThem) {
     game.step(10);
     EXPECT_GT(ship.getEngineTrails()->getFrameCount(), 0u);
 
-    ASSERT_FALSE(ship.getNavLights()->getData().lights.empty());
-    EXPECT_TRUE(ship.getNavLights()->getData().lights.front().style);
+    const NavLightData& lights = *ship.getMeshStatic().meshModel->navLightData;
+    ASSERT_FALSE(lights.lights.empty());
+    EXPECT_TRUE(lights.lights.front().style);
     EXPECT_FALSE(NavLightManager::getStyle("missing"));
 }
 

@@ -4,7 +4,6 @@
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/ViewEvents.h"
-#include "Sim/Viewer.h"
 #include "Sob/Animation/MADState.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -13,8 +12,7 @@ namespace {
 
 /// Stops showing a ship that has gone inside; a camera that was following it follows the carrier.
 void hideInside(Ship& ship, Ship& carrier) {
-    if (Viewer* viewer = Viewer::instance())
-        viewer->removeVisibleSob(ship);
+    raiseGameEvent(GameEvent_SobLeftView{ship});
     raiseGameEvent(GameEvent_ShipWentInside{nullptr, &ship, &carrier});
 }
 

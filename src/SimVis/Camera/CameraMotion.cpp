@@ -5,6 +5,7 @@
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/View/SobDrawing.h"
 #include "Sob/Sob.h"
 
 #include <algorithm>
@@ -113,11 +114,11 @@ vector3 CameraCommand::clampPanToWorld(const vector3& movement) const {
 }
 
 void CameraCommand::flyToSob(const Sob& sob, float distance, float buffer, float seconds) {
-    flyTo(sob.getPosition(), sob.clampCameraDistance(distance), buffer, seconds, sob.getSobID(), false);
+    flyTo(sob.getPosition(), clampCameraDistance(sob, distance), buffer, seconds, sob.getSobID(), false);
 }
 
 void CameraCommand::flyToSobAtSpeed(const Sob& sob, float distance, float buffer, float speed, bool userControl) {
-    distance = sob.clampCameraDistance(distance);
+    distance = clampCameraDistance(sob, distance);
     const vector3& eye = m_camera.getEyePosition();
     const float length = ::distance(eye, sob.getPosition() + (eye - focus().state.target).withLength(distance));
     const float seconds = length > buffer && speed > 0.0f ? length / speed : 0.0f;

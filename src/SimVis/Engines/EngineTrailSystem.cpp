@@ -2,8 +2,8 @@
 
 #include "Lumenor/RenderScope.h"
 #include "Sim/Tuning/ITweak.h"
-#include "Sim/Viewer.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 
 #include <memory>

@@ -1,8 +1,8 @@
 #include "SimVis/Graphics/LensFlareCollision.h"
 
 #include "Math/Shapes.h"
-#include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Animation/JointRayTest.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/SobWithMesh.h"

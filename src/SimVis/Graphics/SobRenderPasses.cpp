@@ -6,9 +6,10 @@
 #include "Objects/Mesh/MeshBatcher.h"
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
-#include "Sim/Viewer.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/EnvironmentDrawing.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/Nebula.h"
@@ -92,7 +93,7 @@ void drawSolidSobs(const Camera& camera) {
     gl().checkpoint("resources", 0);
     drawMissiles(camera);
     for (Sob* pebble : visible(SobType::Pebble))
-        static_cast<Pebble*>(pebble)->draw(camera, false);
+        draw(*static_cast<Pebble*>(pebble), camera, false);
     gl().checkpoint("pebbles", 0);
     PointSpriteBatch::instance().flush();
 }
@@ -126,9 +127,9 @@ void drawDustClouds(const Camera& camera, float renderDelta) {
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : farthestFirst(both)) {
         if (sob->getSobType() == SobType::DustCloud)
-            static_cast<DustCloud*>(sob)->drawBillboard(camera, batch, renderDelta);
+            drawBillboard(*static_cast<const DustCloud*>(sob), camera, batch, renderDelta);
         else if (sob->getSobType() == SobType::Cloud)
-            static_cast<Cloud*>(sob)->drawBillboard(camera, batch, renderDelta);
+            drawBillboard(*static_cast<const Cloud*>(sob), camera, batch, renderDelta);
     }
     MeshBatcher::Instance()->Render();
 }
@@ -141,6 +142,6 @@ void drawNebulae(const Camera& camera, float renderDelta) {
     BatchMeshRender batch;
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : nebulae)
-        static_cast<Nebula*>(sob)->drawBillboard(camera, batch, renderDelta);
+        drawBillboard(*static_cast<Nebula*>(sob), camera, batch, renderDelta);
     MeshBatcher::Instance()->Render();
 }

@@ -1,9 +1,7 @@
 #pragma once
 
-#include "SimVis/Graphics/BillboardRender.h"
+#include "Sob/Environment/CloudSpin.h"
 #include "Sob/Sob.h"
-
-class MeshRenderProxy;
 
 /// A cloud that is only scenery. It is not saved: the level places it again.
 class Cloud final : public Sob {
@@ -21,12 +19,11 @@ public:
     void setRadius(float radius) { setBoundingSphere(m_position, radius); }
     const vector4& getColour() const { return m_colour; }
     void setColour(const vector4& colour) { m_colour = colour; }
-    const BillboardRender& getBillboard() const { return m_billboard; }
-    /// Nothing beyond the type's mesh render limit. `renderDelta` is in seconds of game time.
-    void drawBillboard(const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
+    /// How its billboard starts to turn.
+    const CloudSpin& getSpin() const { return m_spin; }
 
 private:
     vector3 m_position{};
     vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
-    BillboardRender m_billboard;
+    CloudSpin m_spin;
 };

@@ -3,7 +3,6 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Tuning/ITweak.h"
@@ -46,7 +45,7 @@ const SaveTable DustCloud::s_fields{
 DustCloud* DustCloud::spawn(std::string_view groupName, std::string_view type, const vector3& position,
                             const vector3& velocity, const vector4& colour, float degrees, float radius) {
     auto cloud = std::make_unique<DustCloud>(groupName, type);
-    cloud->m_billboard.setSpin(CloudSpin::random(degrees));
+    cloud->m_spin = CloudSpin::random(degrees);
     cloud->m_colour = colour;
     cloud->m_radius = radius;
     cloud->setPosition(position);
@@ -56,19 +55,17 @@ DustCloud* DustCloud::spawn(std::string_view groupName, std::string_view type, c
 
 DustCloud::DustCloud(std::string_view groupName, std::string_view type)
     : Sob(SobType::DustCloud, type, true),
-      m_dustCloudGroup(&DustCloudGroupManager::instance().getOrCreateGroup(groupName)),
-      m_billboard(tuning().wobbleFrequency, tuning().wobbleAmplitude) {
+      m_dustCloudGroup(&DustCloudGroupManager::instance().getOrCreateGroup(groupName)) {
     m_dustCloudGroup->addDustCloud(*this);
     for (int player = 0; player < Universe::instance().getPlayerCount(); ++player)
         getVisibility().markVisibleTo(player);
 }
 
-DustCloud::DustCloud()
-    : Sob(SobType::DustCloud, true), m_billboard(tuning().wobbleFrequency, tuning().wobbleAmplitude) {}
+DustCloud::DustCloud() : Sob(SobType::DustCloud, true) {}
 
 void DustCloud::postLoad() {
     Sob::postLoad();
-    m_billboard.setSpin(CloudSpin::random());
+    m_spin = CloudSpin::random();
     onTransformChanged();
 }
 
@@ -246,19 +243,4 @@ vector4 DustCloud::getEmissiveColour() const {
 void DustCloud::fadeGlow(float dt) {
     const float falloff = tuning().chargedEmissiveFalloffTime;
     m_emissiveFactor = falloff > 0.0f ? std::max(0.0f, m_emissiveFactor - dt / falloff) : 0.0f;
-}
-
-void DustCloud::drawBillboard(const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
-    const JointTree* tree = getSobStatic().getJointTree();
-    if (isCulled() || !tree || !getMeshInstance() || getDistanceToCamera() > getSobStatic().meshRenderLimit)
-        return;
-    m_billboard.render(camera, proxy,
-                       {.diffuseColour = getColour(),
-                        .emissionColour = getEmissiveColour(),
-                        .position = getInterpolatedPosition(),
-                        .scale = m_radius,
-                        .nlips = getCurrentNlips(),
-                        .renderTime = Interpolator::getTime(),
-                        .renderDelta = renderDelta},
-                       *tree, *getMeshInstance());
 }

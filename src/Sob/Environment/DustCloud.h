@@ -1,12 +1,11 @@
 #pragma once
 
-#include "SimVis/Graphics/BillboardRender.h"
+#include "Sob/Environment/CloudSpin.h"
 #include "Sob/Sob.h"
 
 #include <optional>
 
 class DustCloudGroup;
-class MeshRenderProxy;
 class DustCloudStatic;
 
 /// A cloud that hides the ships inside from sensors. Beams charge it; a charged cloud harms those ships, and lightning
@@ -55,9 +54,8 @@ public:
     vector4 getEmissiveColour() const;
     /// Lets the glow of a lightning die away; `dt` is the length of a drawn frame.
     void fadeGlow(float dt);
-    const BillboardRender& getBillboard() const { return m_billboard; }
-    /// Nothing beyond the type's mesh render limit. `renderDelta` is in seconds of game time.
-    void drawBillboard(const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
+    /// How its billboard starts to turn.
+    const CloudSpin& getSpin() const { return m_spin; }
 
     /// The ambient light in which a level has its dust clouds drawn, if any.
     static inline std::optional<vector4> ambientOverride;
@@ -85,5 +83,5 @@ private:
     float m_lastChargedLightning = 0.0f;  // seconds until the next flicker
     float m_emissiveFactor = 0.0f;
     bool m_chargedInLastFrame = false;
-    BillboardRender m_billboard;
+    CloudSpin m_spin;
 };

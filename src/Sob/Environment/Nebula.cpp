@@ -1,13 +1,10 @@
 #include "Sob/Environment/Nebula.h"
 
 #include "Ship/Ship.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/GameRender.h"
-#include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Environment/NebulaGroupManager.h"
 #include "Sob/Physics/RigidBody.h"
@@ -21,7 +18,7 @@ const SaveTable Nebula::s_fields{"Nebula",
 Nebula* Nebula::spawn(std::string_view groupName, std::string_view type, const vector3& position, const vector4& colour,
                       float degrees, float radius) {
     auto nebula = std::make_unique<Nebula>(groupName, type);
-    nebula->m_billboard.setSpin(CloudSpin::random(degrees));
+    nebula->m_spin = CloudSpin::random(degrees);
     nebula->m_colour = colour;
     nebula->teleport(position, matrix3::fromEuler(0.0f, 0.0f, -degToRad(degrees)));
     nebula->setRadius(radius);
@@ -42,7 +39,7 @@ Nebula::Nebula() : SobWithMesh(SobType::Nebula, true) {}
 
 void Nebula::postLoad() {
     SobWithMesh::postLoad();
-    m_billboard.setSpin(CloudSpin::random());
+    m_spin = CloudSpin::random();
     onTransformChanged();
 }
 
@@ -91,25 +88,4 @@ void Nebula::onSobInside(Sob& sob) {
 void Nebula::applyModifiersTo(Ship& ship) const {
     for (const auto& effect : getNebulaStatic().modifierEffects)
         effect->apply(ship, 1.0f);
-}
-
-void Nebula::drawBillboard(const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
-    const JointTree* tree = getSobStatic().getJointTree();
-    if (isCulled() || !tree || !getMeshInstance() || getDistanceToCamera() > getSobStatic().meshRenderLimit)
-        return;
-    setLastRenderFrame(GameRender::getFrameNumber());
-    m_billboard.render(camera, proxy,
-                       {.diffuseColour = getFadedColour(),
-                        .emissionColour = {0.0f, 0.0f, 0.0f, 1.0f},
-                        .position = getInterpolatedPosition(),
-                        .scale = m_radius,
-                        .renderTime = Interpolator::getTime(),
-                        .renderDelta = renderDelta},
-                       *tree, *getMeshInstance());
-}
-
-bool Nebula::renderMesh(const Camera& camera) {
-    DirectMeshRender direct;
-    drawBillboard(camera, direct, 0.0f);
-    return true;
 }

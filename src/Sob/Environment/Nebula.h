@@ -1,9 +1,8 @@
 #pragma once
 
-#include "SimVis/Graphics/BillboardRender.h"
+#include "Sob/Environment/CloudSpin.h"
 #include "Sob/SobWithMesh.h"
 
-class MeshRenderProxy;
 class NebulaGroup;
 class NebulaStatic;
 
@@ -39,9 +38,8 @@ public:
     vector4 getFadedColour() const { return m_colour * m_fading; }
     void setColour(const vector4& colour) { m_colour = colour; }
     void setFading(float strength) { m_fading = strength; }
-    const BillboardRender& getBillboard() const { return m_billboard; }
-    /// Nothing beyond the type's mesh render limit. `renderDelta` is in seconds of game time.
-    void drawBillboard(const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
+    /// How its billboard starts to turn.
+    const CloudSpin& getSpin() const { return m_spin; }
     bool renderMesh(const Camera& camera) override;
 
     /// The ambient light in which a level has its nebulae drawn, if any.
@@ -52,5 +50,5 @@ private:
     NebulaGroup* m_nebulaGroup = nullptr;  // null once dissolved
     vector4 m_colour{1.0f, 1.0f, 1.0f, 1.0f};
     float m_fading = 1.0f;
-    BillboardRender m_billboard;
+    CloudSpin m_spin;
 };

@@ -1,9 +1,7 @@
 #include "Sob/Environment/Pebble.h"
 
-#include "MainUI/PointSpriteBatch.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/Camera.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 
 #include <algorithm>
@@ -60,21 +58,4 @@ void Pebble::setPosition(const vector3& position) {
     m_position = position;
     setBoundingSphere(position, getBoundingRadius());
     getInterpolData().reset(position, {});
-}
-
-void Pebble::draw(const Camera& camera, bool inSensorsManager) {
-    if (isCulled())
-        return;
-    const PebbleStatic& type = getPebbleStatic();
-    const float away = distance(m_position, camera.getEyePosition());
-    if (inSensorsManager)
-        drawPoint(std::max(1.0f - away / type.SMFadeDistance, type.SMFadeMinAlpha), type.SMPixelSize);
-    else if (away < type.meshRenderLimit)
-        render(matrix4::fromTranslation(m_position));
-    else if (away < type.dotRenderLimit)
-        drawPoint(1.0f - away / type.dotRenderLimit, type.pixelSize);
-}
-
-void Pebble::drawPoint(float alpha, float size) const {
-    PointSpriteBatch::instance().add(m_position, {getPebbleStatic().pixelColour.xyz(), alpha}, size);
 }

@@ -23,10 +23,6 @@ public:
     const vector3& getOwnPosition() const override { return m_position; }
     void setPosition(const vector3& position) override;
 
-    void draw(const Camera& camera, bool inSensorsManager);
-
 private:
-    void drawPoint(float alpha, float size) const;
-
     vector3 m_position{};
 };

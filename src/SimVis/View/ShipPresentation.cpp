@@ -4,7 +4,6 @@
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/ViewEvents.h"
-#include "Sim/Viewer.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/SobEffects.h"
 #include "Sob/Animation/JointTree.h"
@@ -47,11 +46,6 @@ float Ship::getPitchEngineOutput() const {
 
 void Ship::render(const matrix4& transform) {
     dbFatalf("should never call ship::render");
-}
-
-void Ship::removeFromView() {
-    if (Viewer* viewer = Viewer::instance())
-        viewer->removeVisibleSob(*this);
 }
 
 void Ship::refreshVis() {

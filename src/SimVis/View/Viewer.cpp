@@ -1,5 +1,6 @@
-#include "Sim/Viewer.h"
+#include "SimVis/View/Viewer.h"
 
+#include "MainUI/SelTarg.h"
 #include "Rules/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
@@ -7,10 +8,15 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
+#include "SimVis/NavLightSet.h"
 #include "Sob/Static/SobStatic.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
 
 #include <memory>
 
@@ -79,6 +85,30 @@ const SaveTable Viewer::s_fields{"Viewer",
                                   saveField<&Viewer::m_renderList>("renderlist"),
                                   saveField<&Viewer::m_renderListType>("renderListType")}};
 
+Viewer::Viewer() {
+    if (GameEventSys* events = GameEventSys::instance())
+        events->addListener(this);
+}
+
+Viewer::~Viewer() {
+    if (GameEventSys* events = GameEventSys::instance())
+        events->removeListener(this);
+}
+
+void Viewer::onEvent(const GameEventSys::Event& event) {
+    if (const auto* left = event.as<GameEvent_SobLeftView>())
+        removeVisibleSob(*left->sob);
+    else if (const auto* bound = event.as<GameEvent_SobModelBound>())
+        forget(*bound->sob);
+    else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
+        forget(*deleted->sob);
+}
+
+void Viewer::forget(const Sob& sob) {
+    m_selectionTargets.erase(sob.getSobID().getId());
+    m_navLights.erase(sob.getSobID().getId());
+}
+
 Viewer* Viewer::instance() {
     return s_viewer.get();
 }
@@ -136,12 +166,14 @@ void Viewer::review(const Selection& sobs, int localPlayer, float period) {
     }
 }
 
-void Viewer::prepareForDrawing(Sob& sob) const {
+void Viewer::prepareForDrawing(Sob& sob) {
     if (WeaponFire* fire = sob.asWeaponFire())
         return fire->updateRenderScale(m_camera->getForward(), m_camera->getEyePosition());
     if (!isModelled(sob))
         return;
     sob.updateScreenProjection(*m_camera);
+    if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
+        extendScreenExtents(*ship);
     const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
     sob.setLocalFlags(SobLocalFlag::Culled, !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius));
 }
@@ -166,4 +198,65 @@ void Viewer::removeVisibleSob(Sob& sob) {
     m_renderList.remove(&sob);
     m_renderListType[toIndex(sob.getSobType())].remove(&sob);
     sob.setInRenderList(false);
+}
+
+void Viewer::extendScreenExtents(const Ship& ship) {
+    const SelTarg* target = getSelectionTarget(ship);
+    if (!target)
+        return;
+    const auto [min, max] = target->screenRect();
+    ScreenExtents& extents = m_screenExtents[ship.getSquadron()->getID()];
+    extents.minX = std::min(extents.minX, min.x);
+    extents.minY = std::min(extents.minY, min.y);
+    extents.maxX = std::max(extents.maxX, max.x);
+    extents.maxY = std::max(extents.maxY, max.y);
+}
+
+const Viewer::ScreenExtents* Viewer::getScreenExtents(const Squadron& squadron) const {
+    const auto found = m_screenExtents.find(squadron.getID());
+    return found == m_screenExtents.end() ? nullptr : &found->second;
+}
+
+void Viewer::resetScreenExtents(const Squadron& squadron) {
+    m_screenExtents.erase(squadron.getID());
+}
+
+void Viewer::markDrawn(const Squadron& squadron) {
+    m_screenExtents[squadron.getID()].drawTime = Task::getTotalTime();
+}
+
+bool Viewer::wasDrawnThisFrame(const Squadron& squadron) const {
+    const ScreenExtents* extents = getScreenExtents(squadron);
+    return (extents ? extents->drawTime : ScreenExtents{}.drawTime) >= Task::getTotalTime();
+}
+
+BillboardRender& Viewer::getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius) {
+    const auto [place, made] = m_billboards.try_emplace(sob.getSobID().getId(), wobblePeriod, wobbleRadius);
+    if (made)
+        place->second.setSpin(spin);
+    return place->second;
+}
+
+SelTarg* Viewer::getSelectionTarget(const Sob& sob) const {
+    const auto found = m_selectionTargets.find(sob.getSobID().getId());
+    return found == m_selectionTargets.end() ? nullptr : found->second.get();
+}
+
+SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
+    std::unique_ptr<SelTarg>& target = m_selectionTargets[sob.getSobID().getId()];
+    if (!target)
+        target = sob.createSelectionTarget();
+    return *target;
+}
+
+NavLightSet* Viewer::getNavLights(const Sob& sob) const {
+    const auto found = m_navLights.find(sob.getSobID().getId());
+    return found == m_navLights.end() ? nullptr : found->second.get();
+}
+
+NavLightSet& Viewer::makeNavLights(const SobWithMesh& sob) {
+    std::unique_ptr<NavLightSet>& lights = m_navLights[sob.getSobID().getId()];
+    if (!lights)
+        lights = std::make_unique<NavLightSet>(sob, *sob.getMeshStatic().meshModel->navLightData);
+    return *lights;
 }

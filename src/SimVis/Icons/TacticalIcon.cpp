@@ -1,4 +1,4 @@
-#include "Sim/TacticalIcon.h"
+#include "SimVis/Icons/TacticalIcon.h"
 
 #include "UI/UIGraphicMesh2D.h"
 

@@ -1,4 +1,4 @@
-#include "Sim/UniverseInterp.h"
+#include "SimVis/View/UniverseInterp.h"
 
 #include "Rules/HyperspaceManager.h"
 #include "Sim/Universe.h"

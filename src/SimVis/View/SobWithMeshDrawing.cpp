@@ -15,6 +15,7 @@
 #include "SimVis/DetailOptions.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
@@ -28,7 +29,14 @@ namespace {
 
 constexpr float kDefaultPreciseLimit = 1000.0f;
 constexpr float kBoxLimitFactor = 8.0f;  // how much farther than its hull an object is picked by its boxes
-constexpr float kFadingShare = 0.2f;     // of the render limit
+
+/// It lies in front of the camera as last projected.
+bool isProjected(const Sob& sob) {
+    const Viewer* viewer = Viewer::instance();
+    const SelTarg* target = viewer ? viewer->getSelectionTarget(sob) : nullptr;
+    return target && target->radius > 0.0f;
+}
+constexpr float kFadingShare = 0.2f;  // of the render limit
 constexpr vector4 kDotColour{0.5f, 0.5f, 0.5f, 1.0f};
 
 bool s_useCreationColours = false;
@@ -123,14 +131,16 @@ std::unique_ptr<SelTarg> SobWithMesh::createSelectionTarget() const {
 }
 
 void SobWithMesh::updateScreenProjection(const Camera& camera) {
-    m_selTarg->project(getInterpolatedPosition(), getBoundingRadius(), getInterpolatedOrientation(), getCurrentNlips(),
-                       camera);
-    setCurrentNlips(std::max(0.0f, m_selTarg->depth * nlipsFactor(getSobStatic(), getDistanceToCamera())));
-    m_selTarg->radius *= 1.0f + getCurrentNlips();
+    Viewer* viewer = Viewer::instance();
+    if (!viewer)
+        return;
+    SelTarg& target = viewer->makeSelectionTarget(*this);
+    target.project(getInterpolatedPosition(), getBoundingRadius(), getInterpolatedOrientation(), getCurrentNlips(),
+                   camera);
+    setCurrentNlips(std::max(0.0f, target.depth * nlipsFactor(getSobStatic(), getDistanceToCamera())));
+    target.radius *= 1.0f + getCurrentNlips();
 
     m_screenGroup = nullptr;
-    if (const Ship* ship = asShip(); ship && ship->getSquadron())
-        ship->getSquadron()->extendScreenExtents(*ship);
 }
 
 // Drawing
@@ -150,7 +160,7 @@ RenderMode SobWithMesh::getRenderMode(const Camera& camera, float* fade) const {
 
     const float distance = getDistanceToCamera();
     const float limit = type.meshRenderLimit;
-    if (m_selTarg->radius > 0.0f && distance > limit)
+    if (isProjected(*this) && distance > limit)
         return distance < type.dotRenderLimit ? RenderMode::Dot : RenderMode::OutOfRange;
     if (fade && distance < limit)
         *fade = std::min(1.0f, (limit - distance) / (kFadingShare * limit));

@@ -1,4 +1,4 @@
-#include "Command/CommandIcons.h"
+#include "SimVis/Icons/CommandIcons.h"
 
 #include "UI/IconTable.h"
 

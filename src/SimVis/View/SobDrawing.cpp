@@ -1,10 +1,11 @@
 // How a plain space object is shown. Nothing here may feed back into the simulation.
+#include "SimVis/View/SobDrawing.h"
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
-#include "Sim/Viewer.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/SobVis.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
 #include "Sob/Static/SobStatic.h"
 
@@ -41,10 +42,10 @@ vector4 Sob::getFogTint() const {
     return tint;
 }
 
-float Sob::clampCameraDistance(float distance) const {
+float clampCameraDistance(const Sob& sob, float distance) {
     const Camera* camera = Viewer::instance() ? Viewer::instance()->getCamera() : nullptr;
     if (!camera)
         return distance;
     const float halfAngle = 0.5f * degToRad(camera->getFieldOfView() * std::min(camera->getAspect(), 1.0f));
-    return std::max(distance, m_sobStatic->minimumZoomFactor * m_boundingRadius / Math::sin(halfAngle));
+    return std::max(distance, sob.getSobStatic().minimumZoomFactor * sob.getBoundingRadius() / Math::sin(halfAngle));
 }
