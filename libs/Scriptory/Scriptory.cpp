@@ -59,6 +59,10 @@ const std::string& Scriptory::GetLastError() const {
     return Lua4::contextOf(m_lua).lastError;
 }
 
+void Scriptory::SetInstructionBudget(std::uint64_t instructions) {
+    Lua4::setBudget(m_lua, instructions);
+}
+
 bool Scriptory::LoadFile(std::string_view path) {
     if (!m_private->protectsFunctions)
         return luaRunFile(m_lua, path) == LuaStatus::Ok;
