@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 
 namespace Lua4 {
 namespace {
@@ -10,6 +11,11 @@ namespace {
 constexpr std::size_t kMaxPatternLength = 2048;  // the matcher recurses once for each item
 constexpr std::int64_t kMaxRepeatedLength = 1 << 28;
 constexpr std::size_t kMaxFormatDigits = 2;
+// The interpreter's matcher backtracks: at each place where a search starts, each repeated item may try every length
+// that is left of the text, so the work can grow as the text's length to the power of the number of such choices. A
+// search whose bound lies above this many steps (about a tenth of a second) is refused, before it starts; the searches
+// of the game's data have one choice at most, on short texts.
+constexpr double kMaxMatchSteps = 1e8;
 
 /// Positions start at 1; negative ones count from the end.
 std::int64_t fromStart(int position, std::string_view text) {
@@ -85,12 +91,55 @@ bool hasCaptures(std::string_view pattern) {
     return false;
 }
 
+/// The length of the item at the start of the pattern: a character, a class such as `%a', a balance `%bxy' or a set.
+std::size_t itemLength(std::string_view pattern) {
+    if (pattern.starts_with("%b"))
+        return std::min<std::size_t>(4, pattern.size());
+    if (pattern.starts_with('%'))
+        return std::min<std::size_t>(2, pattern.size());
+    if (!pattern.starts_with('['))
+        return 1;
+    std::size_t at = pattern.substr(1).starts_with('^') ? 2 : 1;
+    do  // the first character of a set may be `]' itself
+        at += pattern[at] == '%' ? 2 : 1;
+    while (at < pattern.size() && pattern[at] != ']');
+    return std::min(at + 1, pattern.size());
+}
+
+/// The places where the matcher may have to choose again: the start of the search unless the pattern is anchored, and
+/// each repeated item or balance.
+int choicesIn(std::string_view pattern) {
+    int choices = 1;
+    if (pattern.starts_with('^')) {
+        pattern.remove_prefix(1);
+        choices = 0;
+    }
+    while (!pattern.empty()) {
+        choices += pattern.starts_with("%b");
+        pattern.remove_prefix(itemLength(pattern));
+        if (!pattern.empty() && std::string_view("*+-").find(pattern.front()) != std::string_view::npos) {
+            ++choices;
+            pattern.remove_prefix(1);
+        }
+    }
+    return choices;
+}
+
+/// Refuses a search of the text that could take longer than the game can wait for.
+void checkMatchWork(lua_State* lua, std::size_t textLength, std::string_view pattern) {
+    const double steps = std::pow(static_cast<double>(textLength) + 1, choicesIn(pattern));
+    if (steps > kMaxMatchSteps)
+        luaL_error(lua, "pattern too complex for a text of %d characters", static_cast<int>(textLength));
+}
+
 int find(lua_State* lua) {
     static const LuaCFunction match = borrowFunction(luaopen_string, "find");
     const std::string_view text = checkText(lua, 1);
-    checkPattern(lua);
+    const std::string_view pattern = checkPattern(lua);
     const std::int64_t start = fromStart(optionalInt(lua, 3, 1), text);
     luaL_argcheck(lua, start >= 1 && start <= std::ssize(text) + 1, 3, "out of range");
+    if (!lua_toboolean(lua, 4))
+        checkMatchWork(lua, text.size() - (start - 1), pattern);
     return match(lua);
 }
 
@@ -107,8 +156,9 @@ int callReplacement(lua_State* lua) {
 
 int substitute(lua_State* lua) {
     static const LuaCFunction replace = borrowFunction(luaopen_string, "gsub");
-    checkText(lua, 1);
+    const std::string_view text = checkText(lua, 1);
     const std::string_view pattern = checkPattern(lua);
+    checkMatchWork(lua, text.size(), pattern);
     if (lua_isfunction(lua, 3)) {
         lua_pushvalue(lua, 3);
         lua_pushboolean(lua, hasCaptures(pattern));
