@@ -139,10 +139,16 @@ TEST(Lua4, TheBudgetCountsEachCallFromTheHostAnew) {
 TEST(Lua4, SearchesAndTranslationsEndSoon) {
     const Case cases[] = {
         {"print(strfind(strrep('a', 40), 'a*a*a*a*a*a*b'))", "test.lua:1: pattern too complex for a text of 40"},
+        {"print(strfind(strrep('a', 30), strrep('a?', 30) .. strrep('a', 30)))", "pattern too complex"},
         {"print(gsub(strrep('a', 100000), 'a-b', ''))", "pattern too complex"},
+        {"print(strfind(strrep('a', 100000), '^(a*)%1b'))", "pattern too complex"},
+        {"print(strfind(strrep(']^-', 10000), '[]^-]*x'))", "pattern too complex"},
         {"print(strfind(strrep('a', 100000), 'a*b', 1, 1))", "nil"},  // a plain search does not backtrack
         {"print(strfind('key Texture2', 'Texture2?$'), gsub(' a  b ', '%s+', '-'))", "5\t-a-b-\t3"},
         {"print(strfind('[x] %b()', '^[]x[]+ %%b%b()$'))", "1\t8"},
+        // Only the text that a pattern could backtrack over counts: here, the longest run of spaces, or of letters.
+        {"print(gsub(strrep('word ', 100000), '%s+', ' '))", "\t100000"},
+        {"print(strfind(strrep('x', 100000) .. '=1', '^([^=]*)=(%d+)$'))", "1\t100002"},
     };
     for (const Case& each : cases)
         EXPECT_THAT(run(each.source), HasSubstr(each.expected)) << each.source;
