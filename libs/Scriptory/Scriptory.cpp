@@ -38,8 +38,10 @@ void restoreGlobalFunctions(lua_State* lua, int functions, std::string_view path
 
 }  // namespace
 
-Scriptory::Scriptory(std::string_view name) : m_lua(Lua4::openState()), m_private(std::make_unique<Private>()) {
+Scriptory::Scriptory(std::string_view name, std::uint64_t instructionBudget)
+    : m_lua(Lua4::openState()), m_private(std::make_unique<Private>()) {
     m_private->name = name;
+    SetInstructionBudget(instructionBudget);
     m_private->self = std::make_shared<Scriptory*>(this);
     PushGlobalTable();
 }

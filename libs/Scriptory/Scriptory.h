@@ -44,7 +44,7 @@ public:
     /// The instructions that one run or call from the host may take in a script that comes with data (a level, a rule,
     /// a mission, a definition, a mod). The starter game's most costly call, loading the level of a thousand ships,
     /// takes about 19,000, and a whole game's rules and computer players stay under that call by call; a budget 500
-    /// times as large leaves mods room, and stops a runaway script within about a twentieth of a second.
+    /// times as large leaves mods room, and stops a runaway script within about a tenth of a second.
     static constexpr std::uint64_t DataBudget = 10'000'000;
     static constexpr std::uint64_t NoBudget = 0;
 
@@ -75,8 +75,9 @@ public:
         bool m_found;
     };
 
-    /// The state starts with no globals at all.
-    explicit Scriptory(std::string_view name = {});
+    /// The state starts with no globals at all, and with the budget of SetInstructionBudget: `Scriptory lua{"Rules",
+    /// Scriptory::DataBudget}` for a state that runs what came with data.
+    explicit Scriptory(std::string_view name = {}, std::uint64_t instructionBudget = NoBudget);
     Scriptory(const Scriptory&) = delete;
     Scriptory& operator=(const Scriptory&) = delete;
     ~Scriptory();

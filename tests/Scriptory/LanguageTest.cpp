@@ -111,9 +111,8 @@ TEST(Lua4, ARunawayScriptFromDataFailsAtItsLine) {
     };
     for (const Case& each : cases) {
         ReportCapture reports;
-        Scriptory lua;
+        Scriptory lua{"level", Scriptory::DataBudget};
         lua.RegisterDefaultLibs(Scriptory::AllLibs);
-        lua.SetInstructionBudget(Scriptory::DataBudget);
         EXPECT_FALSE(lua.RunBuffer(each.source, "test.lua"));
         EXPECT_THAT(lua.GetLastError(), HasSubstr(each.expected)) << each.source;
         EXPECT_EQ(reports.warnings.size(), 1u) << each.source;
