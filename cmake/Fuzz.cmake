@@ -4,6 +4,7 @@
 set(fuzzLibraries
     Archive Orvask
     Lua Scriptory
+    Script Scriptory
     Font Objects
     Image Objects
     Model Game

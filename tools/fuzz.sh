@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, font, image, lua, model, order, recording, save or state; SECONDS defaults to 300. The seeds, from
+# TARGET is archive, font, image, lua, model, order, recording, save, script or state; SECONDS defaults to 300. The seeds, from
 # the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept
 # in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
@@ -146,6 +146,7 @@ for number, (width, height, pixels) in enumerate(shapes.values()):
 PY
         ;;
     lua) copy data '*.lua' 64 ;;
+    script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     state) copy data '*.st' 64 ;;
     save)

@@ -38,8 +38,10 @@ void restoreGlobalFunctions(lua_State* lua, int functions, std::string_view path
 
 }  // namespace
 
-Scriptory::Scriptory(std::string_view name) : m_lua(Lua4::openState()), m_private(std::make_unique<Private>()) {
+Scriptory::Scriptory(std::string_view name, std::uint64_t instructionBudget)
+    : m_lua(Lua4::openState()), m_private(std::make_unique<Private>()) {
     m_private->name = name;
+    SetInstructionBudget(instructionBudget);
     m_private->self = std::make_shared<Scriptory*>(this);
     PushGlobalTable();
 }
@@ -57,6 +59,10 @@ const std::string& Scriptory::GetName() const {
 
 const std::string& Scriptory::GetLastError() const {
     return Lua4::contextOf(m_lua).lastError;
+}
+
+void Scriptory::SetInstructionBudget(std::uint64_t instructions) {
+    Lua4::setBudget(m_lua, instructions);
 }
 
 bool Scriptory::LoadFile(std::string_view path) {

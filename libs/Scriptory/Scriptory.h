@@ -41,6 +41,13 @@ public:
 
     static constexpr int NoRef = -2;
 
+    /// The instructions that one run or call from the host may take in a script that comes with data (a level, a rule,
+    /// a mission, a definition, a mod). The starter game's most costly call, loading the level of a thousand ships,
+    /// takes about 19,000, and a whole game's rules and computer players stay under that call by call; a budget 500
+    /// times as large leaves mods room, and stops a runaway script within about a tenth of a second.
+    static constexpr std::uint64_t DataBudget = 10'000'000;
+    static constexpr std::uint64_t NoBudget = 0;
+
     struct Entry {
         std::string key;
         LuaType type = LuaType::Nil;
@@ -68,8 +75,9 @@ public:
         bool m_found;
     };
 
-    /// The state starts with no globals at all.
-    explicit Scriptory(std::string_view name = {});
+    /// The state starts with no globals at all, and with the budget of SetInstructionBudget: `Scriptory lua{"Rules",
+    /// Scriptory::DataBudget}` for a state that runs what came with data.
+    explicit Scriptory(std::string_view name = {}, std::uint64_t instructionBudget = NoBudget);
     Scriptory(const Scriptory&) = delete;
     Scriptory& operator=(const Scriptory&) = delete;
     ~Scriptory();
@@ -86,6 +94,12 @@ public:
     bool RunBuffer(std::string_view text, std::string_view name = "buffer");
     /// The message of the latest script error.
     const std::string& GetLastError() const;
+
+    /// From now on, a run or call from the host (LoadFile, RunString, CallGlobal and the others) that takes more
+    /// instructions than this, counting those of the script functions that it calls in turn, fails as a script error
+    /// does: it is reported with the file and line that it had reached, and the operation returns false. NoBudget, as
+    /// at first, sets no limit: for trusted scripts alone.
+    void SetInstructionBudget(std::uint64_t instructions);
 
     /// Calls a global function. False if it is no function, or fails.
     template <class... Args>

@@ -62,6 +62,39 @@ TEST(FilePath, NoPathLeavesItsAlias) {
     EXPECT_EQ(files.read("game/data/x"), "inside");
 }
 
+TEST(FilePath, NoLinkLeadsOutOfItsAlias) {
+    namespace fs = std::filesystem;
+    TempFolder files;
+    files.write("secret/key", "secret");
+    files.write("real/data/inside.txt", "inside");
+    files.write("real/data/sub/x", "");
+    fs::create_directory_symlink(files / "real/data", files / "data");  // a data folder that is itself a link works
+    files.mount("data", "data", 100);
+    fs::create_directory_symlink(files / "secret", files / "real/data/out");
+    fs::create_symlink(files / "secret/key", files / "real/data/key");
+    fs::create_symlink(files / "secret/made", files / "real/data/dangling");
+    fs::create_symlink(files / "real/data/inside.txt", files / "real/data/near.txt");
+    fs::create_directory_symlink(files / "real/data/sub", files / "real/data/near");
+
+    EXPECT_EQ(FilePath::ReadTextFile("data:inside.txt"), "inside");
+    EXPECT_EQ(FilePath::ReadTextFile("data:near.txt"), "inside");
+    EXPECT_TRUE(FilePath::WriteFile("data:near/new", "made"));
+    for (const char* path : {"data:key", "data:out/key", "data:OUT\\Key", "data:dangling", "data:out/new"}) {
+        SCOPED_TRACE(path);
+        EXPECT_FALSE(FilePath::FileExists(path));
+        EXPECT_FALSE(FilePath::ReadFile(path));
+        EXPECT_FALSE(FilePath::WriteFile(path, "spoilt"));
+        EXPECT_FALSE(FilePath::RemoveFile(path));
+        std::string located = path;
+        EXPECT_FALSE(FilePath::ConvertFromAlias(located, StreamMode::Read));
+    }
+    EXPECT_THAT(FilePath::Find("data:out/*"), IsEmpty());
+    EXPECT_FALSE(FilePath::RemoveFolder("data:out"));
+    EXPECT_FALSE(fs::exists(files / "secret/made"));
+    EXPECT_FALSE(fs::exists(files / "secret/new"));
+    EXPECT_EQ(files.read("secret/key"), "secret");
+}
+
 TEST(FilePath, SourcesServeByPriorityAndMode) {
     TempFolder files;
     files.write("base/Both.txt", "base");

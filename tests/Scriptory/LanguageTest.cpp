@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 using testing::HasSubstr;
 
 namespace {
@@ -97,6 +99,65 @@ TEST(Lua4, LongChainsOfOperatorsCompile) {
         text += " .. 'x'";
     }
     EXPECT_EQ(run("print(" + sum + ", strlen(" + text + "))"), "1000\t1000");
+}
+
+TEST(Lua4, ARunawayScriptFromDataFailsAtItsLine) {
+    const Case cases[] = {
+        {"x = 1\nwhile 1 do\n  x = x + 1\nend", "test.lua:3: ran past its budget of 10000000 instructions"},
+        {"function f(n)\nreturn n + f(n) end\nf(1)", "stack overflow"},
+        {"function spin() while 1 do end end\nwhile 1 do\ncall(spin, {}, 'x')\nend", "test.lua:1: ran past its budget"},
+        {"_ERRORMESSAGE = function() while 1 do end end\nrepeat until nil", "test.lua:2: ran past its budget"},
+        {"print(gsub(strrep('ab', 50), '(.-)', function(s) while 1 do end end))", "test.lua:1: ran past its budget"},
+    };
+    for (const Case& each : cases) {
+        ReportCapture reports;
+        Scriptory lua{"level", Scriptory::DataBudget};
+        lua.RegisterDefaultLibs(Scriptory::AllLibs);
+        EXPECT_FALSE(lua.RunBuffer(each.source, "test.lua"));
+        EXPECT_THAT(lua.GetLastError(), HasSubstr(each.expected)) << each.source;
+        EXPECT_EQ(reports.warnings.size(), 1u) << each.source;
+    }
+}
+
+TEST(Lua4, TheBudgetCountsEachCallFromTheHostAnew) {
+    ReportCapture reports;
+    Scriptory lua;
+    lua.RegisterDefaultLibs(Scriptory::AllLibs);
+    lua.SetInstructionBudget(100'000);
+    ASSERT_TRUE(lua.RunString("function work(n) local i = 0 while i < n do i = i + 1 end return 1 end"));
+    for (int call = 0; call < 100; ++call)
+        EXPECT_TRUE(lua.CallGlobal("work", 5000));
+    EXPECT_FALSE(lua.CallGlobal("work", 1000000));
+    EXPECT_THAT(lua.GetLastError(), testing::StartsWith("\"function work(n)"));
+    EXPECT_TRUE(lua.CallGlobal("work", 5000));  // a failure leaves the next call its whole budget
+
+    lua.SetInstructionBudget(Scriptory::NoBudget);
+    EXPECT_TRUE(lua.CallGlobal("work", 1000000));
+}
+
+TEST(Lua4, SearchesAndTranslationsEndSoon) {
+    const Case cases[] = {
+        {"print(strfind(strrep('a', 40), 'a*a*a*a*a*a*b'))", "test.lua:1: pattern too complex for a text of 40"},
+        {"print(strfind(strrep('a', 30), strrep('a?', 30) .. strrep('a', 30)))", "pattern too complex"},
+        {"print(gsub(strrep('a', 100000), 'a-b', ''))", "pattern too complex"},
+        {"print(strfind(strrep('a', 100000), '^(a*)%1b'))", "pattern too complex"},
+        {"print(strfind(strrep(']^-', 10000), '[]^-]*x'))", "pattern too complex"},
+        {"print(strfind(strrep('a', 100000), 'a*b', 1, 1))", "nil"},  // a plain search does not backtrack
+        {"print(strfind('key Texture2', 'Texture2?$'), gsub(' a  b ', '%s+', '-'))", "5\t-a-b-\t3"},
+        {"print(strfind('[x] %b()', '^[]x[]+ %%b%b()$'))", "1\t8"},
+        // Only the text that a pattern could backtrack over counts: here, the longest run of spaces, or of letters.
+        {"print(gsub(strrep('word ', 100000), '%s+', ' '))", "\t100000"},
+        {"print(strfind(strrep('x', 100000) .. '=1', '^([^=]*)=(%d+)$'))", "1\t100002"},
+    };
+    for (const Case& each : cases)
+        EXPECT_THAT(run(each.source), HasSubstr(each.expected)) << each.source;
+
+    std::string chain = "x = nil";
+    for (int term = 0; term < 100000; ++term)
+        chain += " or nil and 1";
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_THAT(run(chain), HasSubstr("test.lua:1: expression too complex"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(Lua4, ScriptsReachOnlyFilesBehindAliases) {

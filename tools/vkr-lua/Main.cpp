@@ -5,13 +5,15 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <span>
+#include <string_view>
 
 namespace {
 
 constexpr int kFailure = 1;
 constexpr int kBadUsage = 2;
 
-int run(const char* path) {
+int run(const char* path, std::uint64_t budget) {
     const std::optional<std::string> source = FilePath::ReadTextFile(path);
     if (!source) {
         std::fprintf(stderr, "vkr-lua: cannot read %s\n", path);
@@ -27,19 +29,24 @@ int run(const char* path) {
     });
     Scriptory lua;
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
+    lua.SetInstructionBudget(budget);
     return lua.RunBuffer(*source, path) ? 0 : kFailure;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fputs("usage: vkr-lua FILE\nRuns a Lua 4.0 script. For dofile, \"data:\" is the script's folder.\n",
+    const std::span arguments(argv + 1, argc - 1);
+    const bool trusted = !arguments.empty() && std::string_view(arguments.front()) == "--no-limit";
+    if (arguments.size() != 1u + trusted) {
+        std::fputs("usage: vkr-lua [--no-limit] FILE\n"
+                   "Runs a Lua 4.0 script. For dofile, \"data:\" is the script's folder. The script may run as many\n"
+                   "instructions as one from the game's data, unless --no-limit lifts the limit.\n",
                    stderr);
         return kBadUsage;
     }
     try {
-        return run(argv[1]);
+        return run(arguments.back(), trusted ? Scriptory::NoBudget : Scriptory::DataBudget);
     } catch (const FatalError&) {  // already on the standard error stream
         return kFailure;
     }

@@ -14,6 +14,9 @@ namespace {
 
 constexpr std::size_t kMemoryLimit = std::size_t{512} << 20;  // for each state, so that a runaway script only fails
 constexpr int kMaxTracebackLines = 12;
+// The budget is counted in steps of this many instructions: a step costs one call of a hook, which is nothing beside
+// the step's own work, and lets a call run at most this much past its budget.
+constexpr int kInstructionsPerCount = 1000;
 
 LuaOutputFunc s_errorFunc = nullptr;
 LuaOutputFunc s_printFunc = nullptr;
@@ -74,6 +77,49 @@ std::string bareMessage(lua_State* lua, std::string message) {
     return message;
 }
 
+// Once over its budget, a call fails at the next instruction, wherever it runs, until the call from the host has
+// unwound: a script's own protected calls cannot keep it going. The error is reported once, at the first.
+void countInstructions(lua_State* lua, lua_Debug*) {
+    Context& context = contextOf(lua);
+    if (context.overBudget) {
+        context.errorHandled = true;
+    } else {
+        context.spent += kInstructionsPerCount;
+        if (context.spent <= context.budget)
+            return;
+        context.overBudget = true;
+        lua_sethook(lua, countInstructions, LUA_MASKCOUNT, 1);
+    }
+    lua_pushstring(
+        lua,
+        strFormat("ran past its budget of %llu instructions", static_cast<unsigned long long>(context.budget)).c_str());
+    lua_error(lua);
+}
+
+/// Counts the calls that are running; the outermost starts and ends the budget of a call from the host.
+class CallScope {
+public:
+    explicit CallScope(lua_State* lua) : m_lua(lua), m_context(contextOf(lua)) {
+        if (m_context.callDepth++ == 0 && m_context.budget)
+            restartBudget();
+    }
+    CallScope(const CallScope&) = delete;
+    ~CallScope() {
+        if (--m_context.callDepth == 0 && m_context.overBudget)
+            restartBudget();
+    }
+
+private:
+    void restartBudget() {
+        m_context.spent = 0;
+        m_context.overBudget = false;
+        lua_sethook(m_lua, countInstructions, LUA_MASKCOUNT, kInstructionsPerCount);
+    }
+
+    lua_State* m_lua;
+    Context& m_context;
+};
+
 /// Runs where the error was raised, with the failing functions still on the stack.
 int handleError(lua_State* lua) {
     Context& context = contextOf(lua);
@@ -83,7 +129,7 @@ int handleError(lua_State* lua) {
     context.lastError = scriptPosition(lua) + message;
 
     lua_getglobal(lua, "_ERRORMESSAGE");
-    if (lua_isfunction(lua, -1)) {
+    if (lua_isfunction(lua, -1) && !context.overBudget) {  // a script's handler would have no instruction to run
         luaPushText(lua, message);
         lua_call(lua, 1, 0);
     } else {
@@ -113,6 +159,15 @@ Context& contextOf(lua_State* lua) {
     void* context = nullptr;
     lua_getallocf(lua, &context);
     return *static_cast<Context*>(context);
+}
+
+void setBudget(lua_State* lua, std::uint64_t instructions) {
+    Context& context = contextOf(lua);
+    context.budget = instructions;
+    if (instructions)
+        lua_sethook(lua, countInstructions, LUA_MASKCOUNT, kInstructionsPerCount);
+    else if (!context.overBudget)
+        lua_sethook(lua, nullptr, 0, 0);
 }
 
 LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name, Dialect dialect) {
@@ -173,6 +228,7 @@ void luaPushFunction(lua_State* lua, LuaCFunction function, int upvalues) {
 }
 
 LuaStatus luaCall(lua_State* lua, int argumentCount, int resultCount) {
+    const Lua4::CallScope scope(lua);
     const int handler = lua_gettop(lua) - argumentCount;
     luaPushFunction(lua, Lua4::handleError);
     lua_insert(lua, handler);

@@ -18,11 +18,18 @@ struct Context {
     std::uint64_t randomState = 0;
     unsigned objectsNamed = 0;
     bool collectsAutomatically = true;
+
+    std::uint64_t budget = 0;  ///< instructions for each call from the host, or 0 for no limit
+    std::uint64_t spent = 0;   ///< by the call from the host that is running
+    int callDepth = 0;         ///< calls from the host and from native functions that are running
+    bool overBudget = false;   ///< until the call from the host ends, every instruction raises an error
 };
 
 lua_State* openState();
 void closeState(lua_State* lua);
 Context& contextOf(lua_State* lua);
+/// Limits each call from the host to that many instructions; 0 lifts the limit.
+void setBudget(lua_State* lua, std::uint64_t instructions);
 
 /// Pushes the script as a function; or reports why not, and pushes nothing.
 LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name, Dialect dialect);

@@ -18,6 +18,9 @@ constexpr std::string_view kPrologue =
 
 constexpr int kMaxNesting = 180;             // the interpreter takes 200
 constexpr std::size_t kMaxConcatGroup = 32;  // operands wait in registers, of which a function has 250
+// The interpreter's compiler walks the jumps of a chain of `and' and `or' once for each operator that it adds, so a
+// chain costs the square of its length: this bound keeps a whole file's translation in proportion to its size.
+constexpr int kMaxLogicalChain = 200;
 
 /// How tightly operators bind.
 enum Priority { NoOperator, Logical, Comparison, Concatenation, Sum, Product, Unary, Power };
@@ -444,8 +447,12 @@ private:
         const Nesting nesting(*this);
         const std::string lead = lineEnds();
         Expression left = unaryExpression();
-        for (Priority priority; (priority = priorityOf(m_token)) > limit;)
+        int logicalOperators = 0;
+        for (Priority priority; (priority = priorityOf(m_token)) > limit;) {
+            if (priority == Logical && ++logicalOperators > kMaxLogicalChain)
+                fail(strFormat("expression too complex (more than %d `and' and `or' in a row)", kMaxLogicalChain));
             left = binaryExpression(std::move(left), priority);
+        }
         left.text.insert(0, lead);
         return left;
     }

@@ -2,7 +2,10 @@
 #include "Util/Text.h"
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
+#include <cmath>
+#include <vector>
 
 namespace Lua4 {
 namespace {
@@ -10,6 +13,10 @@ namespace {
 constexpr std::size_t kMaxPatternLength = 2048;  // the matcher recurses once for each item
 constexpr std::int64_t kMaxRepeatedLength = 1 << 28;
 constexpr std::size_t kMaxFormatDigits = 2;
+// The interpreter's matcher backtracks: at each place where a search starts, each repeated item may try every length
+// that is left of the text, so the work can grow as the text's length to the power of the number of such choices. A
+// search whose bound lies above this many steps (about a tenth of a second) is refused before it starts.
+constexpr double kMaxMatchSteps = 1e8;
 
 /// Positions start at 1; negative ones count from the end.
 std::int64_t fromStart(int position, std::string_view text) {
@@ -85,12 +92,133 @@ bool hasCaptures(std::string_view pattern) {
     return false;
 }
 
+/// Whether the character is of the class that the letter after a `%' names; another character stands for itself.
+bool inClass(unsigned char c, char letter) {
+    constexpr std::pair<char, int (*)(int)> kClasses[] = {
+        {'a', std::isalpha}, {'c', std::iscntrl}, {'d', std::isdigit}, {'l', std::islower}, {'p', std::ispunct},
+        {'s', std::isspace}, {'u', std::isupper}, {'w', std::isalnum}, {'x', std::isxdigit}};
+    const char lower = static_cast<char>(std::tolower(static_cast<unsigned char>(letter)));
+    bool found = lower == 'z' ? c == 0 : false;
+    const auto named = std::ranges::find(kClasses, lower, &std::pair<char, int (*)(int)>::first);
+    if (named != std::end(kClasses))
+        found = named->second(c) != 0;
+    else if (lower != 'z')
+        return c == static_cast<unsigned char>(letter);
+    return std::isupper(static_cast<unsigned char>(letter)) ? !found : found;
+}
+
+/// One item of a pattern, as far as a bound on the matcher's work needs it: which single characters it takes, and
+/// whether it makes the matcher choose among lengths.
+class PatternItem {
+public:
+    /// Takes the item at the start of the pattern off it.
+    explicit PatternItem(std::string_view& pattern) {
+        std::size_t length = 1;
+        if (pattern.starts_with("%b"))
+            length = 4;
+        else if (pattern.starts_with('%'))
+            length = 2;
+        else if (pattern.starts_with('['))
+            length = setLength(pattern);
+        m_text = pattern.substr(0, length);
+        pattern.remove_prefix(m_text.size());
+        m_scans = m_text.starts_with("%b") || (m_text.size() == 2 && m_text[0] == '%' && isAsciiDigit(m_text[1]));
+        if (!pattern.empty() && std::string_view("*+-?").find(pattern.front()) != std::string_view::npos) {
+            m_choices = pattern.front() == '?' ? 2 : Run;
+            pattern.remove_prefix(1);
+        }
+    }
+
+    /// How many ways the item may match at one place: an optional one in two, a repeated one in as many as the
+    /// longest run of the characters it takes, plus one; a balance or a repeated capture compares up to the whole rest.
+    double choicesIn(std::string_view text) const {
+        if (m_scans || m_choices == Run)
+            return static_cast<double>(m_scans ? text.size() : longestRun(text)) + 1;
+        return m_choices;
+    }
+    bool choosesLength() const { return m_scans || m_choices != 1; }
+
+    bool takes(unsigned char c) const {
+        if (m_text.starts_with('%'))
+            return m_text.size() > 1 && inClass(c, m_text[1]);
+        if (!m_text.starts_with('['))
+            return m_text == "." || c == static_cast<unsigned char>(m_text.front());
+        return setTakes(c);
+    }
+
+private:
+    /// Up to its `]', of which the first after the opening (or after `^') is a member.
+    static std::size_t setLength(std::string_view pattern) {
+        std::size_t at = pattern.substr(1).starts_with('^') ? 2 : 1;
+        for (bool first = true; at < pattern.size() && (first || pattern[at] != ']'); first = false)
+            at += pattern[at] == '%' ? 2 : 1;
+        return std::min(at + 1, pattern.size());
+    }
+
+    bool setTakes(unsigned char c) const {
+        std::string_view members = m_text.substr(1, m_text.ends_with(']') ? m_text.size() - 2 : m_text.size() - 1);
+        const bool negated = members.size() > 1 && members.starts_with('^');
+        members.remove_prefix(negated);
+        bool found = false;
+        for (std::size_t at = 0; at < members.size() && !found; ++at) {
+            if (members[at] == '%' && at + 1 < members.size())
+                found = inClass(c, members[++at]);
+            else if (at + 2 < members.size() && members[at + 1] == '-')
+                found =
+                    static_cast<unsigned char>(members[at]) <= c && c <= static_cast<unsigned char>(members[at += 2]);
+            else
+                found = c == static_cast<unsigned char>(members[at]);
+        }
+        return found != negated;
+    }
+
+    std::size_t longestRun(std::string_view text) const {
+        if (m_text == ".")
+            return text.size();
+        std::size_t longest = 0;
+        for (std::size_t run = 0; const char c : text)
+            longest = std::max(longest, run = takes(static_cast<unsigned char>(c)) ? run + 1 : 0);
+        return longest;
+    }
+
+    static constexpr int Run = -1;  ///< in m_choices, for a repeated item
+
+    std::string_view m_text;
+    int m_choices = 1;
+    bool m_scans = false;
+};
+
+/// Refuses a search of the text that could take longer than the game can wait for. The matcher may start at every
+/// place in the text, unless the pattern is anchored, and try each of the ways of every item: the product of these
+/// bounds its work.
+void checkMatchWork(lua_State* lua, std::string_view text, std::string_view pattern) {
+    const bool anchored = pattern.starts_with('^');
+    pattern.remove_prefix(anchored);
+    std::vector<PatternItem> choices;
+    while (!pattern.empty()) {
+        if (PatternItem item(pattern); item.choosesLength())
+            choices.push_back(item);
+    }
+    const double starts = anchored ? 1.0 : static_cast<double>(text.size()) + 1;
+    if (starts * std::pow(std::max<double>(static_cast<double>(text.size()) + 1, 2), std::ssize(choices)) <=
+        kMaxMatchSteps)
+        return;  // the usual case, which needs no look at the text
+    double steps = starts;
+    for (const PatternItem& item : choices) {
+        steps *= item.choicesIn(text);
+        if (steps > kMaxMatchSteps)
+            luaL_error(lua, "pattern too complex for a text of %d characters", static_cast<int>(text.size()));
+    }
+}
+
 int find(lua_State* lua) {
     static const LuaCFunction match = borrowFunction(luaopen_string, "find");
     const std::string_view text = checkText(lua, 1);
-    checkPattern(lua);
+    const std::string_view pattern = checkPattern(lua);
     const std::int64_t start = fromStart(optionalInt(lua, 3, 1), text);
     luaL_argcheck(lua, start >= 1 && start <= std::ssize(text) + 1, 3, "out of range");
+    if (!lua_toboolean(lua, 4))
+        checkMatchWork(lua, text.substr(start - 1), pattern);
     return match(lua);
 }
 
@@ -107,8 +235,9 @@ int callReplacement(lua_State* lua) {
 
 int substitute(lua_State* lua) {
     static const LuaCFunction replace = borrowFunction(luaopen_string, "gsub");
-    checkText(lua, 1);
+    const std::string_view text = checkText(lua, 1);
     const std::string_view pattern = checkPattern(lua);
+    checkMatchWork(lua, text, pattern);
     if (lua_isfunction(lua, 3)) {
         lua_pushvalue(lua, 3);
         lua_pushboolean(lua, hasCaptures(pattern));
