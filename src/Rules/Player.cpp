@@ -1,11 +1,11 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
 #include "Rules/LevelManager.h"
+#include "Rules/Players/Race.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/ResearchManager.h"
-#include "Rules/Race.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Rules/TeamColour.h"
