@@ -38,13 +38,13 @@ GROUP_ORDER = list(GROUPS)
 SIMULATION_ORDER = [
     "Sim",  # the step, saving, tasks and the game's setup: what everything else stands on
     "Script",  # reading the game's data from script
-    "Rules/Players",  # the players' records (index, race, alliances, resources) and the families; every object asks them
+    "Rules/Players",  # the players' records (index, race, alliances, resources) and families: every object asks
     "Sob",  # the objects in space
     "Rules/Modifiers",  # the multipliers put on the values of objects, which they find by id
     "Rules/Subsystems",  # the parts a ship is built of, each an object that the ship holds
-    "Ship",
-    "Squadron",
-    "Command",
+    "Ship",  # ships: their weapons, motion, holds and abilities
+    "Squadron",  # the squadrons that ships fly in, their formations and the points they follow
+    "Command",  # what squadrons are told to do, hyperspace jumps among it
     "Rules",  # the rules that run a game: production, research, unit caps, campaign, objectives
     "Script/ObjectDefinitions",  # fill the statics of every kind of object, so they come last
 ]
