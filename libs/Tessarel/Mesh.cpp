@@ -225,8 +225,12 @@ void Mesh::setAdmission(Admission admission) {
 }
 
 void Mesh::queue(EventKind kind, PlayerId player, Bytes data) {
-    if (m_events.size() >= m_limits.eventQueue) {
-        m_events.pop_front();  // a member that floods us loses its oldest news, never our memory
+    // A full queue means somebody floods us: what it sends is dropped, but the comings and goings of members, which
+    // the players bound, are always told.
+    const bool membership =
+        kind == EventKind::PlayerJoined || kind == EventKind::PlayerLeft || kind == EventKind::HostChanged;
+    if (m_events.size() >= m_limits.eventQueue && !membership) {
+        return;
     }
     m_events.push_back(Event{kind, player, std::move(data)});
 }
@@ -614,7 +618,8 @@ void Mesh::onArrived(std::span<const std::uint8_t> body) {
     std::string name;
     Bytes data;
     if (!in.readAll(id, token) || !readText(in, name, m_limits.textBytes) ||
-        !readBytes(in, data, m_limits.playerData) || id == 0 || m_players.count(id) != 0) {
+        !readBytes(in, data, m_limits.playerData) || id == 0 || m_players.count(id) != 0 ||
+        m_expected.size() >= m_limits.players) {
         return;
     }
     m_highestId = std::max(m_highestId, id);

@@ -284,3 +284,30 @@ TEST(Address, ReadsHostAndPort) {
     EXPECT_EQ(addressText({"harbour", 6000}), "harbour:6000");
     EXPECT_EQ(addressText({"harbour", 0}), "harbour");
 }
+
+TEST(Mesh, AFloodingMemberFillsTheQueueToItsBoundAndNoFurther) {
+    auto config = Loopback::hostConfig(10);
+    config.limits.eventQueue = 10;
+    config.limits.messageBytes = 64;
+    auto host = Mesh::host(config);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 10, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+
+    guest->send(0, Bytes(65, 1), Delivery::Ordered, Priority::Normal);  // longer than the host takes
+    for (int i = 0; i < 50; ++i) {
+        guest->send(0, bytesOf("flood"), Delivery::Ordered, Priority::Normal);
+    }
+    runUntil([] { return false; }, 300ms, *host, *guest);
+    EXPECT_EQ(received(*host), (std::vector<std::pair<PlayerId, std::string>>(10, {guest->localId(), "flood"})));
+    for (int i = 0; i < 50; ++i) {
+        guest->send(0, bytesOf("flood"), Delivery::Ordered, Priority::Normal);
+    }
+    runUntil([] { return false; }, 300ms, *host, *guest);
+
+    guest.reset();  // its going is told even into a full queue
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
+    const std::vector<Event> events = Loopback::drain(*host);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, EventKind::PlayerLeft);
+}

@@ -142,8 +142,11 @@ std::optional<std::vector<std::uint8_t>> Session::admit(std::span<const std::uin
 }
 
 void Session::queue(SessionEventKind kind, std::uint32_t playerId, std::vector<std::uint8_t> data) {
-    if (m_events.size() >= kMostEvents) {
-        m_events.pop_front();
+    // As in the transport: a flood loses what it sends, never the news of players coming, going or taking over.
+    const bool membership = kind == SessionEventKind::PlayerCreated || kind == SessionEventKind::PlayerDestroyed ||
+                            kind == SessionEventKind::HostMigrated;
+    if (m_events.size() >= kMostEvents && !membership) {
+        return;
     }
     m_events.push_back(SessionEvent{kind, playerId, nowMs(), std::move(data)});
 }
