@@ -199,6 +199,7 @@ std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
     mesh->m_password = std::move(config.password);
     mesh->m_localName = std::move(config.playerName);
     mesh->m_localData = std::move(config.playerData);
+    mesh->m_advertisedPort = config.advertisedPort;
     mesh->m_acceptJoins = true;  // for when it becomes the host
 
     ENetAddress target{};
@@ -468,7 +469,8 @@ void Mesh::onChallenge(Link& link, std::span<const std::uint8_t> body) {
     }
     const Guid answer = challengeAnswer(passwordVerifier(salt, m_password), nonce);
     ByteWriter join;
-    join.writeAll(std::uint8_t(Control::Join), m_application, answer, m_port);
+    join.writeAll(std::uint8_t(Control::Join), m_application, answer,
+                  m_advertisedPort != 0 ? m_advertisedPort : m_port);
     join.write(std::string_view(m_localName));
     writeBytes(join, m_localData);
     writeBytes(join, m_connectData);
@@ -525,7 +527,7 @@ void Mesh::answerJoin(Link& link, std::span<const std::uint8_t> body) {
     std::copy_n(random.begin(), token.size(), token.begin());
 
     ByteWriter arrived;
-    arrived.writeAll(std::uint8_t(Control::Arrived), id, token);
+    arrived.writeAll(std::uint8_t(Control::Arrived), id, token, listenPort);
     arrived.write(std::string_view(name));
     writeBytes(arrived, data);
     ByteWriter welcome;
@@ -615,15 +617,16 @@ void Mesh::onArrived(std::span<const std::uint8_t> body) {
     ByteReader in(body);
     PlayerId id = 0;
     std::array<std::uint8_t, 8> token{};
+    std::uint16_t port = 0;
     std::string name;
     Bytes data;
-    if (!in.readAll(id, token) || !readText(in, name, m_limits.textBytes) ||
+    if (!in.readAll(id, token, port) || !readText(in, name, m_limits.textBytes) ||
         !readBytes(in, data, m_limits.playerData) || id == 0 || m_players.count(id) != 0 ||
         m_expected.size() >= m_limits.players) {
         return;
     }
     m_highestId = std::max(m_highestId, id);
-    m_expected[id] = Expected{token, std::move(name), std::move(data)};
+    m_expected[id] = Expected{token, port, std::move(name), std::move(data)};
     verifyPending();
 }
 
@@ -653,6 +656,7 @@ void Mesh::verifyPending() {
         link->role = Link::Role::Member;
         sendControl(*link, message(Control::HelloAck));
         addPlayer(link->id, std::move(expected->second.name), std::move(expected->second.data), link->peer);
+        m_players[link->id].port = expected->second.port;  // where it takes connections, which its own may not be
         m_expected.erase(expected);
     }
 }

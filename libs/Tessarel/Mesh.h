@@ -97,6 +97,8 @@ public:
         std::string playerName;
         Bytes playerData;
         std::string bindHost = "0.0.0.0";
+        /// The port that other members are told to connect to, when something stands in front of ours (a relay).
+        std::uint16_t advertisedPort = 0;
         LinkSimulation simulation;
         Limits limits;
     };
@@ -213,6 +215,7 @@ private:
     Guid m_salt{};
     Guid m_verifier{};
     std::uint16_t m_port = 0;
+    std::uint16_t m_advertisedPort = 0;
     std::size_t m_awaitedAcks = 0;
     LinkSimulation m_simulation;
     std::uint32_t m_random = 1;
@@ -225,6 +228,7 @@ private:
     std::deque<Held> m_held;
     struct Expected {
         std::array<std::uint8_t, 8> token{};
+        std::uint16_t port = 0;
         std::string name;
         Bytes data;
     };

@@ -21,6 +21,8 @@ public:
 
     /// Where to send to reach the target through the relay.
     std::uint16_t port() const { return m_port; }
+    /// For a target whose port is known only once the relay's own is (a machine that must be told it at its start).
+    void setTargetPort(std::uint16_t port) { m_targetPort = port; }
     void service();
 
     std::uint32_t passed() const { return m_passed; }

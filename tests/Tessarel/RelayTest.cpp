@@ -40,3 +40,49 @@ TEST(Relay, AGameThroughADelayingReorderingLossyRelayStillGetsEveryMessageInOrde
     EXPECT_GT(relay.overtaken(), 0u);
     EXPECT_GE(std::chrono::steady_clock::now() - start, 200ms);
 }
+
+TEST(Relay, ThreeMachinesEachBehindARelayReachEveryOther) {
+    const LinkSimulation bad{.delayMs = 20, .jitterMs = 15, .lossPercent = 5, .seed = 11};
+    auto host = Mesh::host(Loopback::hostConfig(31));
+    Relay hostRelay(host->port(), bad);
+    std::vector<std::unique_ptr<Relay>> relays;
+    std::vector<std::unique_ptr<Mesh>> guests;
+    auto serviceAll = [&] {
+        host->service();
+        hostRelay.service();
+        for (auto& relay : relays)
+            relay->service();
+        for (auto& guest : guests)
+            guest->service();
+    };
+    struct Everything {
+        std::function<void()> run;
+        void service() { run(); }
+    } everything{serviceAll};
+    for (const char* name : {"Brannoc", "Quillon"}) {
+        LinkSimulation own = bad;
+        own.seed += std::uint32_t(relays.size() + 1);
+        relays.push_back(std::make_unique<Relay>(0, own));
+        Mesh::JoinConfig join = Loopback::joinConfig(*host, 31, name);
+        join.host.port = hostRelay.port();
+        join.advertisedPort = relays.back()->port();
+        guests.push_back(Mesh::join(join));
+        relays.back()->setTargetPort(guests.back()->port());
+        ASSERT_TRUE(runUntil([&] { return guests.back()->joinState() == JoinState::Joined; }, 10s, everything));
+    }
+    ASSERT_TRUE(runUntil([&] { return guests[0]->playerCount() == 3; }, 10s, everything));
+    for (auto& guest : guests)
+        Loopback::drain(*guest);
+
+    guests[1]->send(guests[0]->localId(), Bytes{1, 2, 3}, Delivery::Ordered, Priority::Normal);
+    bool arrived = false;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            for (const Event& event : Loopback::drain(*guests[0])) {
+                arrived |= event.kind == EventKind::Received && event.player == guests[1]->localId();
+            }
+            return arrived;
+        },
+        10s, everything));
+    EXPECT_GT(relays[0]->passed(), 0u);  // the two guests met through the first guest's relay
+}
