@@ -50,8 +50,9 @@ std::optional<T> matchWord(Parser& parser, const Word<T> (&table)[N]) {
     return value;
 }
 
+// Without a renderer there are no textures to be had.
 Texture* findTexture(const std::string& name) {
-    TextureRegistry* registry = TextureRegistry::instance();
+    TextureRegistry* registry = Core::getTable() ? TextureRegistry::instance() : nullptr;
     return registry ? registry->find(name, true, true, false, DefaultTextureGroup) : nullptr;
 }
 
