@@ -88,10 +88,15 @@ void Stripper::BuildStrip(StripNode& node, int startPoly, int startCorner, Marks
                                       start[static_cast<std::size_t>(c2)], &opposite);
     indices.insert(indices.end(), {start[static_cast<std::size_t>(c0)], start[static_cast<std::size_t>(c1)],
                                    start[static_cast<std::size_t>(c2)]});
-    marked[static_cast<std::size_t>(startPoly)] = kMarked;
+    const auto mark = [&](int poly) {
+        marked[static_cast<std::size_t>(poly)] = kMarked;
+        if (marks == Marks::Trial)
+            m_trialMarked.push_back(poly);
+    };
+    mark(startPoly);
     while (neighbour >= 0 && neighbour != startPoly) {
         indices.push_back(m_polys[static_cast<std::size_t>(neighbour)].vertices[static_cast<std::size_t>(opposite)]);
-        marked[static_cast<std::size_t>(neighbour)] = kMarked;
+        mark(neighbour);
         neighbour = FindAdjoiningPoly(neighbour, indices[indices.size() - 2], indices.back(), &opposite);
     }
     node.m_score = node.numIndices() + 3;
@@ -99,11 +104,21 @@ void Stripper::BuildStrip(StripNode& node, int startPoly, int startCorner, Marks
 
 void Stripper::ClearMarks(Marks marks) {
     if (marks == Marks::Trial) {
-        std::fill(m_trialMarks.begin(), m_trialMarks.end(), 0);
+        // Only the triangles of the last trial carry a mark.
+        for (const std::int32_t poly : m_trialMarked)
+            m_trialMarks[static_cast<std::size_t>(poly)] = 0;
+        m_trialMarked.clear();
         return;
     }
     for (auto& users : m_adjacency)
         std::erase_if(users, [&](std::int32_t poly) { return m_finalMarks[static_cast<std::size_t>(poly)] != 0; });
+}
+
+void Stripper::removeFromAdjacency(const StripNode& strip) {
+    for (const std::int32_t vertex : strip.m_indices) {
+        std::erase_if(m_adjacency[static_cast<std::size_t>(vertex)],
+                      [&](std::int32_t poly) { return m_finalMarks[static_cast<std::size_t>(poly)] != 0; });
+    }
 }
 
 void Stripper::GenerateStrips(int maxStarts) {
@@ -111,15 +126,19 @@ void Stripper::GenerateStrips(int maxStarts) {
     m_triList.clear();
     m_numStripVerts = 0;
     std::fill(m_trialMarks.begin(), m_trialMarks.end(), 0);
+    m_trialMarked.clear();
     std::fill(m_finalMarks.begin(), m_finalMarks.end(), 0);
     int toCover = static_cast<int>(m_polys.size());
     int target = static_cast<int>(m_vertices.size());
     StripNode trial;
+    std::size_t firstFree = 0;
     while (toCover > 0) {
         auto best = std::make_unique<StripNode>();
         int bestPoly = -1, bestCorner = 0, tried = 0;
         bool done = false;
-        for (int poly = 0; poly < static_cast<int>(m_polys.size()) && !done; ++poly) {
+        while (firstFree < m_polys.size() && m_finalMarks[firstFree])
+            ++firstFree;  // the triangles before it are all covered
+        for (int poly = static_cast<int>(firstFree); poly < static_cast<int>(m_polys.size()) && !done; ++poly) {
             if (m_finalMarks[static_cast<std::size_t>(poly)])
                 continue;
             for (int corner = 0; corner < 3 && !done; ++corner) {
@@ -139,11 +158,13 @@ void Stripper::GenerateStrips(int maxStarts) {
         best->m_material = m_polys[static_cast<std::size_t>(bestPoly)].material;
         toCover -= best->numIndices() - 2;
         target = best->numIndices();
+        // Only the triangles just chosen can still be in the tables: the same as ClearMarks(Marks::Final), but
+        // without walking every vertex for every strip.
+        removeFromAdjacency(*best);
         if (best->numIndices() == 3)
             m_triList.push_back({{best->m_indices[0], best->m_indices[1], best->m_indices[2]}, best->m_material});
         else
             m_strips.push_back(std::move(best));
-        ClearMarks(Marks::Final);
     }
 }
 

@@ -61,6 +61,7 @@ public:
     int GetNumStripVerts() const { return m_numStripVerts; }
 
 private:
+    void removeFromAdjacency(const StripNode& strip);
     std::vector<std::int32_t>& marksOf(Marks marks) { return marks == Marks::Trial ? m_trialMarks : m_finalMarks; }
 
     std::vector<FatVertex> m_vertices;
@@ -70,6 +71,7 @@ private:
     std::vector<std::vector<std::int32_t>> m_adjacency;  // the triangles at each vertex, in triangle order
     ValueIndex m_vertexHash;
     std::vector<std::int32_t> m_trialMarks;
+    std::vector<std::int32_t> m_trialMarked;  // the triangles that carry a trial mark
     std::vector<std::int32_t> m_finalMarks;
     int m_numStripVerts = 0;
 };
