@@ -140,6 +140,7 @@ TEST_F(ShaderScript, ABrokenScriptIsTracedOnceAndDrawnWithWhatCouldBeRead) {
         "s ( float\n",                                                                     // ends in the head
         "s\n{\n{\ntcMod stretch\n",                                                        // ends in the values
         "}}}}{{{{ animMap",
+        "s ( float \"\" ) { { map \"\" } }",  // empty names
     };
     for (const std::string& text : broken) {
         ReportCapture reports;

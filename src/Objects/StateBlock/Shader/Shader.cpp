@@ -34,8 +34,10 @@ void Shader::readHead(Parser& parser, ScriptFaults& faults) {
     parser.matchAny();  // the name as written; the catalog names the shader after its file
     if (!parser.matchString("("))
         return;
+    // A quoted token may be empty.
+    const auto atClose = [&] { return !parser.lookahead() || parser.lookahead()->starts_with(')'); };
     ShaderParam::Type type = ShaderParam::Type::Float;
-    while (parser.lookahead() && parser.lookahead()->front() != ')') {
+    while (!atClose()) {
         if (parser.matchString(","))
             continue;
         bool known = false;
@@ -50,7 +52,7 @@ void Shader::readHead(Parser& parser, ScriptFaults& faults) {
             faults.add(parser.getLineNum(), "unknown parameter type " + *parser.lookahead());
             parser.matchAny();
         }
-        if (!parser.lookahead() || parser.lookahead()->front() == ')')
+        if (atClose())
             break;
         std::string name = *parser.lookahead();
         parser.matchAny();
