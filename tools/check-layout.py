@@ -35,7 +35,9 @@ GROUP_ORDER = list(GROUPS)
 # The simulation's folders from the bottom: a folder includes from its own entry and those before it. An entry is a
 # folder or a sub-folder; a file belongs to the longest entry that holds it, so a sub-folder that is not named stands
 # with its folder. The object definitions read from script fill the statics of every kind of object, so they come last.
-SIMULATION_ORDER = ["Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules", "Script/ObjectDefinitions"]
+SIMULATION_ORDER = [
+    "Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules", "Script/ObjectDefinitions", "Sim/World",
+]  # fmt: skip
 
 # The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.
 MOVING = True  # files are moving between floors: a count below the ceiling is not yet asked to lower it

@@ -7,7 +7,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/RandomStream.h"
-#include "Sim/SensorVisibility.h"
+#include "Sim/World/SensorVisibility.h"
 #include "Sim/SobFactory.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"

@@ -12,7 +12,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/SOBGroup.h"
-#include "Sim/SensorVisibility.h"
+#include "Sim/World/SensorVisibility.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Task/TimerMap.h"

@@ -2,7 +2,7 @@
 #include "Math/Intersect.h"
 #include "Rules/AllianceManager.h"
 #include "Ship/Ship.h"
-#include "Sim/ShipIndex.h"
+#include "Sim/World/ShipIndex.h"
 #include "Sim/Universe.h"
 #include "Sob/Collision/SobCollision.h"
 #include "Sob/Collision/Span.h"
