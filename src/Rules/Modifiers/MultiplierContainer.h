@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rules/Modifiers/MultiplierType.h"
+#include "Sim/Tuning/MultiplierType.h"
 #include "Sim/Save/Saveable.h"
 
 #include <array>
