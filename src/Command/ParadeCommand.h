@@ -3,7 +3,7 @@
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
 #include "Rules/DynamicPoint.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 #include "Squadron/ParadeFormation.h"
 
 #include <cstdint>

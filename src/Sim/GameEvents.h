@@ -4,7 +4,7 @@
 #pragma once
 
 #include "Sim/GameEventSys.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <span>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Sim/Tuning/MultiplierType.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/Tuning/MultiplierType.h"
 
 #include <array>
 #include <cstddef>
