@@ -34,7 +34,10 @@ GROUP_ORDER = list(GROUPS)
 
 # The simulation's folders from the bottom: a folder includes from its own entry and those before it. An entry is a
 # folder or a sub-folder; a file belongs to the longest entry that holds it, so a sub-folder that is not named stands
-# with its folder. The object definitions read from script fill the statics of every kind of object, so they come last.
+# with its folder. The object definitions read from script fill the statics of every kind of object, so they stand
+# above all kinds. The universe (Sim/World) holds and steps every object, saves and loads them all and makes each kind,
+# so its own sources stand last; what the lower folders ask of it (Sim/Universe.h, ids, selections, events, random
+# streams, saving, tuning) is declared in Sim itself, at the bottom.
 SIMULATION_ORDER = [
     "Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules", "Script/ObjectDefinitions", "Sim/World",
 ]  # fmt: skip
