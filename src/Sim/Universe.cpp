@@ -1,12 +1,12 @@
 // The universe's life cycle and its lists. The step, the searches, the speed and saving have files of their own.
 #include "Sim/Universe.h"
 
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
-#include "Rules/AllianceManager.h"
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/DependencyData.h"
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"

@@ -1,5 +1,5 @@
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
+#include "Rules/Players/Player.h"
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/EventPointerManager.h"
