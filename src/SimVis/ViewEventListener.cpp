@@ -14,7 +14,6 @@
 #include "SimVis/ShipEngineSounds.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
-#include "SimVis/SobEffects.h"
 #include "SimVis/SobVis.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sound/PatchHandle.h"
@@ -45,17 +44,6 @@ void showHyperspaceWindow(const GameEvent_HyperspaceWindow& event) {
     const HyperspaceWindow window = HyperspaceWindow::of(ship);
     visual->startHyperspaceEffect(matrix4::fromMatrix3(ship.getOrientation(), ship.getPosition()), window.width,
                                   window.height, window.lead, window.visualEffect, window.sound);
-}
-
-void playAnimation(const GameEvent_VisualAnimation& event) {
-    if (!event.fallback.empty())
-        return playEventAnim(*event.sob, event.name, event.fallback, event.start);
-    if (SobVis* visual = event.sob->getSobVis()) {
-        if (event.start)
-            visual->startAnimation(event.name, Interpolator::getTime());
-        else
-            visual->stopAnimation(event.name);
-    }
 }
 
 void keepUpEngineSounds(const GameEvent_EngineSounds& event) {
@@ -153,7 +141,6 @@ void ViewEventListener::onEvent(const GameEventSys::Event& event) {
         const auto& scar = as<GameEvent_BattleScar>(event);
         return addBattleScar(*scar.look, *scar.shot, *scar.target, scar.point, scar.normal, scar.damage);
     }
-    case VisualAnimation: return playAnimation(as<GameEvent_VisualAnimation>(event));
     case HyperspaceWindow: return showHyperspaceWindow(as<GameEvent_HyperspaceWindow>(event));
     case EngineSounds: return keepUpEngineSounds(as<GameEvent_EngineSounds>(event));
     case TurretTurning: {
