@@ -12,7 +12,6 @@ class JointNode;
 class LatchManager;
 class MADState;
 class MeshAnimatorList;
-class ShipEngineTrails;
 class SobWithMeshStatic;
 class TeamColour;
 enum class MadEvent : std::int32_t;
@@ -87,7 +86,6 @@ public:
 
     /// From 0 to 1, for engine glows and sounds.
     virtual float getMainEngineOutput() const { return 0.0f; }
-    ShipEngineTrails* getEngineTrails() const { return m_engineTrails.get(); }
     /// Where in their cycle the navigation lights start, drawn anew with each binding of the model.
     float getNavLightPhase() const { return m_navLightPhase; }
 
@@ -139,7 +137,6 @@ private:
     std::unique_ptr<LatchManager> m_latchManager;
 
     float m_navLightPhase = 0.0f;
-    std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
     ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

@@ -4,9 +4,9 @@
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/FogManager.h"
-#include "SimVis/SobVis.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>

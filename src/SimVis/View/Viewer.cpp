@@ -53,12 +53,6 @@ bool isDrawn(const Sob& sob, int localPlayer) {
     return isDeterministicType(sob.getSobType()) && sob.getRenderFade() > 0.0f;
 }
 
-void advanceTrails(Sob& sob, float period) {
-    const SobWithMesh* mesh = sob.asSobWithMesh();
-    if (mesh && mesh->getEngineTrails() && !sob.isNewborn())
-        mesh->getEngineTrails()->update(Interpolator::getTime(), period);
-}
-
 }  // namespace
 
 CameraDistanceTask* CameraDistanceTask::instance() {
@@ -107,6 +101,7 @@ void Viewer::onEvent(const GameEventSys::Event& event) {
 void Viewer::forget(const Sob& sob) {
     m_selectionTargets.erase(sob.getSobID().getId());
     m_navLights.erase(sob.getSobID().getId());
+    m_engineTrails.erase(sob.getSobID().getId());
 }
 
 Viewer* Viewer::instance() {
@@ -164,6 +159,15 @@ void Viewer::review(const Selection& sobs, int localPlayer, float period) {
             prepareForDrawing(*sob);
         setListed(*sob, drawn);
     }
+}
+
+void Viewer::advanceTrails(const Sob& sob, float period) {
+    const SobWithMesh* mesh = sob.asSobWithMesh();
+    if (!mesh || sob.isNewborn())
+        return;
+    ShipEngineTrails& trails = makeEngineTrails(*mesh);
+    trails.followEngines();
+    trails.update(Interpolator::getTime(), period);
 }
 
 void Viewer::prepareForDrawing(Sob& sob) {
@@ -252,6 +256,18 @@ SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
 NavLightSet* Viewer::getNavLights(const Sob& sob) const {
     const auto found = m_navLights.find(sob.getSobID().getId());
     return found == m_navLights.end() ? nullptr : found->second.get();
+}
+
+ShipEngineTrails* Viewer::getEngineTrails(const Sob& sob) const {
+    const auto found = m_engineTrails.find(sob.getSobID().getId());
+    return found == m_engineTrails.end() ? nullptr : found->second.get();
+}
+
+ShipEngineTrails& Viewer::makeEngineTrails(const SobWithMesh& sob) {
+    std::unique_ptr<ShipEngineTrails>& trails = m_engineTrails[sob.getSobID().getId()];
+    if (!trails)
+        trails = std::make_unique<ShipEngineTrails>(sob, *sob.getMeshStatic().meshModel->engineData);
+    return *trails;
 }
 
 NavLightSet& Viewer::makeNavLights(const SobWithMesh& sob) {
