@@ -422,6 +422,3 @@ bool Missile::renderForCamera(const Camera& camera) {
     }
 }
 
-void Missile::render(const matrix4& transform) {
-    dbFatalf("should use the version that takes a MeshRenderProxy");
-}

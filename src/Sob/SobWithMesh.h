@@ -100,13 +100,9 @@ public:
 
     /// The shape by which the view projects it and picks it, made for the current model.
     std::unique_ptr<SelTarg> createSelectionTarget() const;
-    void updateScreenProjection(const Camera& camera) override;
-    ScreenGroup* getScreenGroup() const override { return m_screenGroup; }
-    void setScreenGroup(ScreenGroup* group) { m_screenGroup = group; }
 
     /// `fade`, when given, receives the opacity of a mesh near its render limit.
     RenderMode getRenderMode(const Camera& camera, float* fade = nullptr) const;
-    unsigned getLODForCamera(const Camera& camera) const;
     matrix4 getRenderTransform() const;
     // Each returns whether it drew anything.
     virtual bool renderForCamera(const Camera& camera);
@@ -138,5 +134,4 @@ private:
 
     float m_navLightPhase = 0.0f;
     std::int32_t m_origTeamColourHandle = -1;
-    ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

@@ -13,6 +13,8 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/NavLightSet.h"
+#include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 
@@ -46,11 +48,11 @@ bool isDrawn(const Sob& sob, int localPlayer) {
     if (isKnown(sob, localPlayer))
         return true;
     if (sob.isRetired())
-        return isModelled(sob) && sob.getRenderFade() > 0.0f;
+        return isModelled(sob) && getRenderFade(sob) > 0.0f;
     if (const SubSystem* subSystem = sob.asSubSystem())
         if (const Ship* ship = subSystem->getParentShip(); ship && ship->isInRenderList())
             return true;
-    return isDeterministicType(sob.getSobType()) && sob.getRenderFade() > 0.0f;
+    return isDeterministicType(sob.getSobType()) && getRenderFade(sob) > 0.0f;
 }
 
 }  // namespace
@@ -175,7 +177,8 @@ void Viewer::prepareForDrawing(Sob& sob) {
         return fire->updateRenderScale(m_camera->getForward(), m_camera->getEyePosition());
     if (!isModelled(sob))
         return;
-    sob.updateScreenProjection(*m_camera);
+    if (SobWithMesh* mesh = sob.asSobWithMesh())
+        updateScreenProjection(*mesh, *m_camera);
     if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
         extendScreenExtents(*ship);
     const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
