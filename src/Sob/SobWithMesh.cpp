@@ -102,6 +102,7 @@ bool SobWithMesh::update(float dt) {
     if (m_latchManager)
         m_latchManager->update();
     m_meshAnimation->update(dt);
+    raiseGameEvent(GameEvent_EnginesStepped{*this});
     return result;
 }
 

@@ -26,7 +26,7 @@ public:
     const EngineData& getData() const { return m_data; }
     std::size_t getFrameCount() const;
 
-    /// Takes the engines' output and the speed from the owner as the last step left them.
+    /// Takes the engines' output and the speed from the owner, once a step.
     void followEngines();
     /// Once a frame.
     void update(float renderTime, float period);

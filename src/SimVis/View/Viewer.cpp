@@ -98,6 +98,8 @@ void Viewer::onEvent(const GameEventSys::Event& event) {
         forget(*bound->sob);
     else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
         forget(*deleted->sob);
+    else if (const auto* stepped = event.as<GameEvent_EnginesStepped>(); stepped && m_camera)
+        makeEngineTrails(*stepped->sob).followEngines();
 }
 
 void Viewer::forget(const Sob& sob) {
@@ -167,9 +169,7 @@ void Viewer::advanceTrails(const Sob& sob, float period) {
     const SobWithMesh* mesh = sob.asSobWithMesh();
     if (!mesh || sob.isNewborn())
         return;
-    ShipEngineTrails& trails = makeEngineTrails(*mesh);
-    trails.followEngines();
-    trails.update(Interpolator::getTime(), period);
+    makeEngineTrails(*mesh).update(Interpolator::getTime(), period);
 }
 
 void Viewer::prepareForDrawing(Sob& sob) {
