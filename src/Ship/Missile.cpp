@@ -421,7 +421,3 @@ bool Missile::renderForCamera(const Camera& camera) {
     default: return false;
     }
 }
-
-void Missile::render(const matrix4& transform) {
-    dbFatalf("should use the version that takes a MeshRenderProxy");
-}

@@ -100,6 +100,7 @@ enum class GameEventKind : std::int32_t {
     SobLeftView = ObjectsFirst,
     SobModelBound = 201,
     SobDeleted = 202,
+    EnginesStepped = 203,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

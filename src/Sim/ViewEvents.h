@@ -27,6 +27,7 @@ enum class MadStateID : std::int32_t;
 class Ship;
 class Weapon;
 class Sob;
+class SobWithMesh;
 class WeaponFire;
 class WeaponFireStatic;
 
@@ -240,6 +241,12 @@ struct GameEvent_SobLeftView : ViewEventOf<GameEventKind::SobLeftView> {
 struct GameEvent_SobModelBound : ViewEventOf<GameEventKind::SobModelBound> {
     explicit GameEvent_SobModelBound(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
     const Sob* sob;
+};
+
+/// The object has stepped: its engines' output and its speed are those the view shows until the next step.
+struct GameEvent_EnginesStepped : ViewEventOf<GameEventKind::EnginesStepped> {
+    explicit GameEvent_EnginesStepped(const SobWithMesh& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const SobWithMesh* sob;
 };
 
 /// The object is being destroyed; the view forgets what it kept of it.

@@ -4,9 +4,9 @@
 #include "Sim/ViewEvents.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/SobEffects.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Animation/MadStateStatic.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 
 #include <memory>
 

@@ -14,8 +14,10 @@
 #include "SimVis/ShipEngineSounds.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
-#include "SimVis/SobVis.h"
+#include "SimVis/SobEffects.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/WeaponFireVis.h"
+#include "Sob/SobVis.h"
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
 
@@ -34,8 +36,9 @@ bool hasShotEffect(const WeaponFire& shot) {
 void showHyperspaceWindow(const GameEvent_HyperspaceWindow& event) {
     Ship& ship = *event.ship;
     // Those of a ship that enters fade out behind it; those of one that comes out only start once it is through.
-    if (ShipEngineTrails* trails = ship.getEngineTrails())
-        trails->setState(event.open ? ShipEngineTrails::State::Off : ShipEngineTrails::State::Automatic);
+    if (Viewer* viewer = Viewer::instance())
+        viewer->makeEngineTrails(ship).setState(event.open ? ShipEngineTrails::State::Off
+                                                           : ShipEngineTrails::State::Automatic);
     auto* visual = dynamic_cast<ShipVis*>(ship.getSobVis());
     if (!visual)
         return;
