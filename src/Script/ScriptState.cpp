@@ -100,7 +100,7 @@ bool sctPushState(ScriptStateID id) {
         s_stack.push_back(state.get());
         return false;
     }
-    state = std::make_unique<Scriptory>();
+    state = std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget);
     s_stack.push_back(state.get());
     try {
         setUp(id);

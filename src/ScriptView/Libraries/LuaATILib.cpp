@@ -65,7 +65,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
 }
 
 void ATI_LoadTemplates(Name path) {
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     file.RegisterLibrary("luarender");
     if (!file.LoadFile(path))
         ScriptTrace("Can't load ATI templates from '%s'", path);
