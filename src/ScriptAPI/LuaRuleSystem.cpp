@@ -71,11 +71,12 @@ void LuaRuleSystem::clear() {
     m_state = nullptr;
 }
 
-// Rules that are added on the way are reached in the same pass.
+// A rule added on the way first runs in the next pass, so that one which adds another cannot hold the pass for ever.
 void LuaRuleSystem::update(float dt) {
     RuleProfiler::beginPass();
     float total = 0;
-    for (auto rule = m_rules.begin(); rule != m_rules.end();) {
+    auto rule = m_rules.begin();
+    for (std::size_t waiting = m_rules.size(); waiting > 0; --waiting) {
         if (rule->removed) {
             rule = m_rules.erase(rule);
             continue;
@@ -98,9 +99,14 @@ void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     }
 }
 
+// A rule that is running already stays as it is: one that adds itself each time it runs would otherwise double with
+// every pass.
 void LuaRuleSystem::add(std::string_view name, float interval) {
-    if (!name.empty() && name.size() <= kMaxNameLength)
-        m_rules.push_back({.name = std::string(name), .interval = interval});
+    if (name.empty() || name.size() > kMaxNameLength)
+        return;
+    if (const LuaRule* running = find(name); running && !running->removed)
+        return;
+    m_rules.push_back({.name = std::string(name), .interval = interval});
 }
 
 LuaRuleSystem::LuaRule* LuaRuleSystem::find(std::string_view name) {

@@ -3,6 +3,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/ATITemplate.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Scriptory/LuaLibrary.h"
@@ -65,6 +66,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
 }
 
 void ATI_LoadTemplates(Name path) {
+    checkedDataScriptPath(path);
     Scriptory file{{}, Scriptory::DataBudget};
     file.RegisterLibrary("luarender");
     if (!file.LoadFile(path))

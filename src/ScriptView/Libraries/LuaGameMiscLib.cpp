@@ -14,6 +14,7 @@
 #include "Rules/AllianceManager.h"
 #include "Rules/Player.h"
 #include "Rules/Production/DependencyData.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
@@ -98,7 +99,7 @@ void reloadMissionScript() {
 
 void runInMissionScript(std::string_view path) {
     if (Vorn::i() && cheatsAllowed())
-        Vorn::i()->reloadFile(path);
+        Vorn::i()->reloadFile(checkedDataScriptPath(path));
 }
 
 void dumpRules() {
