@@ -2,8 +2,10 @@
 
 #include "Platform/Timer.h"
 #include "ScriptAPI/RuleProfiler.h"
+#include "Scriptory/ScriptError.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 
@@ -11,6 +13,9 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 256;
 constexpr const char* kRuleTag = "LuaRule";
+/// A mission runs a few dozen rules at a time. A rule may be added twice and then runs twice, so one that adds itself
+/// each time it runs doubles with every pass; the bound stops it long before the memory runs out.
+constexpr std::size_t kMostRules = 10'000;
 /// Taken off each interval, so that ten steps of 0.1 make a second even when their sum is rounded down.
 constexpr float kIntervalSlack = 0.0001f;
 
@@ -99,13 +104,12 @@ void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     }
 }
 
-// A rule that is running already stays as it is: one that adds itself each time it runs would otherwise double with
-// every pass.
 void LuaRuleSystem::add(std::string_view name, float interval) {
     if (name.empty() || name.size() > kMaxNameLength)
         return;
-    if (const LuaRule* running = find(name); running && !running->removed)
-        return;
+    if (m_rules.size() >= kMostRules)
+        throw ScriptError(strFormat("cannot add the rule '%s': %zu rules are running already",
+                                    std::string(name).c_str(), m_rules.size()));
     m_rules.push_back({.name = std::string(name), .interval = interval});
 }
 
