@@ -5,10 +5,13 @@
 #include "Orvask/FilePath.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
 #include <gmock/gmock.h>
+
+#include <fstream>
 
 using testing::HasSubstr;
 
@@ -81,4 +84,59 @@ TEST(HostileData, ScriptsOfTheDataOpenNoFileOutsideIt) {
         }
     }
     EXPECT_TRUE(mission.RunString("dofilepath('data:scripts/levelbasics.lua')")) << "the data itself stays open";
+}
+
+TEST(HostileData, ANumberThatTheGameCannotHoldFailsTheStartNamingFileKeyAndLine) {
+    struct Case {
+        const char* file;
+        const char* appended;
+        const char* named;  // the key or argument, in the message
+    };
+    const Case cases[] = {
+        {"ship/kor_fighter/kor_fighter.ship", "ship.SquadronSize = 1000000", "'SquadronSize'"},
+        {"ship/kor_fighter/kor_fighter.ship", "ship.SquadronSize = 0", "'SquadronSize'"},
+        {"ship/kor_fighter/kor_fighter.ship", "ship.maxhealth = 0 / 0", "'maxhealth'"},
+        {"ship/kor_fighter/kor_fighter.ship", "ship.buildTime = -5", "'buildTime'"},
+        {"ship/kor_fighter/kor_fighter.ship", "ship.buildCost = 1e12", "'buildCost'"},
+        {"ship/kor_fighter/kor_fighter.ship", "setHull(ship, 1 / 0, 0, 90)", "'maxhealth'"},
+        {"weapon/autogun/autogun.wepn", "setMiscValues(nil, 0, -1 / 0)", "Argument 3"},
+        {"weapon/autogun/autogun.wepn", "AddWeaponResult(nil, 'Hit', 'DamageHealth', 'Target', 6, 1e300)",
+         "Argument 6"},
+        {"weapon/autogun/autogun.wepn", "setAccuracy(nil, 1, {Fighter = 0 / 0})", "Fighter"},
+    };
+    for (const Case& test : cases) {
+        TestGame game;
+        game.expectReport("");
+        std::ifstream original(builtDataFolder() / test.file);
+        const std::string text{std::istreambuf_iterator<char>(original), {}};
+        const auto lines = std::ranges::count(text, '\n');
+        game.writeData(test.file, text + "\n" + test.appended + "\n");
+        const std::string failure = startFailure(game);
+        EXPECT_THAT(failure, HasSubstr(test.named)) << test.appended;
+        EXPECT_THAT(toLower(failure), HasSubstr(toLower(FilePath::SplitPath(test.file).name) + "." +
+                                                toLower(FilePath::SplitPath(test.file).extension.substr(1)) + ":" +
+                                                std::to_string(lines + 2)))
+            << test.appended;
+    }
+}
+
+TEST(HostileData, ALevelThatPlacesThingsNowhereFailsTheStartNamingTheLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"addSquadron('ghost', 'Kor_Fighter', {0, 0 / 0, 0}, 0, {0, 0, 0}, 1, 0)", "position"},
+        {"addSquadron('ghost', 'Kor_Fighter', {0, 0, 0}, 0, {1 / 0, 0, 0}, 1, 0)", "rotation"},
+        {"addAsteroid('Asteroid_2', {0, 0, -1 / 0}, 100, 0, 0, 0, 0)", "position"},
+        {"addSphere('Home', {0, 0, 0}, 0 / 0)", "radius"},
+        {"addAxisAlignBox('Box', {0, 0, 0}, -10)", "size"},
+        {"addPoint('Far', {0 / 0, 0, 900}, {0, 0, 0})", "position"},
+        {"setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})", "size"},
+        {"setWorldBoundsInner({0, 0, 0}, {25000, -15000, 25000})", "inner bounds"},
+        {"setWorldBoundsOuter({0, 0, 0}, {9000, 0, 9000})", "outer bounds"},
+    };
+    for (const auto& [statement, complaint] : cases) {
+        TestGame game;
+        game.expectReport(complaint);
+        game.expectReport("could not be started");
+        EXPECT_ANY_THROW(game.start(statement)) << statement;
+        EXPECT_TRUE(game.reports.contains(".level:")) << statement;
+    }
 }

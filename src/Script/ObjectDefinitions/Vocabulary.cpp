@@ -58,8 +58,8 @@ std::int32_t Arguments::integer() {
 // A value of another type reads as 0, as it always has; a number that the game cannot hold is refused.
 void Arguments::checkHoldable(int index) const {
     if (sctIsNumber(index) && !sctIsHoldableNumber(index))
-        definitionError("%sargument %d: %g is no number that the game can hold (at most %g either way)",
-                        m_prefix.c_str(), index, lua_tonumber(sctLua(), index), kLargestDefinitionNumber);
+        definitionError("Argument %d: %g is no number that the game can hold (at most %g either way)", index,
+                        lua_tonumber(sctLua(), index), kLargestDefinitionNumber);
 }
 
 std::string Arguments::text() {
