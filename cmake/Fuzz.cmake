@@ -11,7 +11,8 @@ set(fuzzLibraries
     State Game
     Order Game
     Recording Game
-    Save Game)
+    Save Game
+    Definition Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)
