@@ -12,6 +12,7 @@ set(fuzzLibraries
     Order Game
     Recording Game
     Save Game
+    Session Game
     Definition Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)

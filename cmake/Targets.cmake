@@ -17,6 +17,8 @@ vkr_target(Localizer SHARED libs/Localizer PUBLIC Orvask)
 
 vkr_target(Platform SHARED libs/Platform PUBLIC Orvask PRIVATE PkgConfig::SDL2 ${CMAKE_DL_LIBS})
 
+vkr_target(Tessarel SHARED libs/Tessarel PUBLIC Orvask PRIVATE PkgConfig::Enet)
+
 vkr_target(Lumenor SHARED libs/Lumenor OPTIMISED PUBLIC Platform PRIVATE PkgConfig::Epoxy)
 
 vkr_target(Objects SHARED src/Objects
@@ -24,7 +26,7 @@ vkr_target(Objects SHARED src/Objects
     PRIVATE PkgConfig::Jpeg PkgConfig::Fonts)
 target_include_directories(Objects PUBLIC src)
 
-vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects PRIVATE PkgConfig::Zlib)
+vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects Tessarel PRIVATE PkgConfig::Zlib)
 add_dependencies(Game Lumenor)  # loaded by name
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/App/Main.cpp)

@@ -9,6 +9,8 @@
    function of the C library, in any spelling (sin, sinf, std::sin, ::sin), and use those of namespace Math instead.
    Square root, absolute value, floor, ceil, round, fmod and fma are exact under IEEE 754 and allowed.
 
+3. A system library that one folder wraps is included by that folder only (SYSTEM_OWNERS).
+
 Each fault is printed as "file:line: what", in the form compilers and editors understand. The includes that run up a
 floor today are listed in tools/layout-exceptions.txt until they are mended; the list may only shrink, and an entry
 that no longer happens is a fault too, so that it is struck off.
@@ -49,6 +51,9 @@ LOCKSTEP = GROUPS["simulation"] + ["CPUPlayer"]
 INCLUDE_ROOTS = ["libs", "src", "tools/vkr-assets", "tests"]
 
 SOURCE_SUFFIXES = (".h", ".cpp")
+
+# System headers, by the start of their include name, and the one folder that may include them.
+SYSTEM_OWNERS = {"enet/": "libs/Tessarel"}
 
 THIS = "tools/check-layout.py"
 EXCEPTIONS = "tools/layout-exceptions.txt"
@@ -172,6 +177,15 @@ def check_floors(files, texts, faults):
     for entry, number in known.items():
         if entry not in used:
             faults.append((EXCEPTIONS, number, f"{' '.join(entry)} no longer happens; strike it off"))
+
+
+def check_system_owners(files, texts, faults):
+    for path in files:
+        for match in INCLUDE.finditer(strip(texts[path], keep_strings=True)):
+            for prefix, owner in SYSTEM_OWNERS.items():
+                if match.group(2).startswith(prefix) and not path.startswith(owner + "/"):
+                    what = f'includes "{match.group(2)}", which only {owner} may include'
+                    faults.append((path, line_of(texts[path], match.start()), what))
 
 
 def simulation_entry(path):
@@ -300,6 +314,8 @@ def main():
         return 0
     faults = []
     check_floors(files, texts, faults)
+    tests = list(source_files("tests"))
+    check_system_owners(files + tests, {**texts, **{path: read(path) for path in tests}}, faults)
     against = check_order(files, texts, faults)
     check_lockstep([path for path in files if path.startswith("src/")], texts, faults)
     for path, line, what in sorted(faults):

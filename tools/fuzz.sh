@@ -3,9 +3,9 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, definition, font, image, lua, model, order, recording, save, script or state; SECONDS defaults to 300. The seeds, from
-# the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept
-# in build/fuzz/findings/TARGET/.
+# TARGET is archive, definition, font, image, lua, model, order, recording, save, script, session or state; SECONDS
+# defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is removed
+# afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -156,6 +156,7 @@ PY
         ;;
     lua) copy data '*.lua' 64 ;;
     script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
+    session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     state) copy data '*.st' 64 ;;
     save)

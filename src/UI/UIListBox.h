@@ -6,18 +6,27 @@
 #include <functional>
 #include <string_view>
 
-/// A titled list of one-line items on a screen, which calls back when an item is clicked.
+namespace UI {
+class NewListBox;
+}
+
+/// A titled list of one-line items that a tool builds in code on a screen made by the program (see
+/// UIScreenManager::addScreen); it calls back when an item is clicked. A thin owner of a NewListBox: the box joins the
+/// screen's root when made and leaves it when this is destroyed. Positions and sizes are pixels of the window.
 class UIListBox {
 public:
-    // PENDING(UI): the box, its items, their drawing and input
-    /// Added to the screen of that name; it leaves the screen when destroyed.
-    UIListBox(std::string_view screen, std::string_view title) {}
+    UIListBox(std::string_view screen, std::string_view title);
+    UIListBox(const UIListBox&) = delete;
+    UIListBox& operator=(const UIListBox&) = delete;
+    ~UIListBox();
 
-    /// In pixels.
-    void place(const vector2& position, const vector2& size) {}
+    void place(const vector2& position, const vector2& size);
     /// Red, green, blue and alpha, a byte each, red highest.
-    void setBackgroundColour(std::uint32_t rgba) {}
+    void setBackgroundColour(std::uint32_t rgba);
     /// Returns the item's number in the box.
-    int addItem(std::u16string_view text, const vector2& size, std::function<void()> onClick) { return 0; }
-    void setItemText(int item, std::u16string_view text) {}
+    int addItem(std::u16string_view text, const vector2& size, std::function<void()> onClick);
+    void setItemText(int item, std::u16string_view text);
+
+private:
+    UI::NewListBox* m_box = nullptr;  ///< owned by the screen's root
 };

@@ -1,29 +1,182 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "UI/ScreenEntry.h"
+#include "UI/UIEvent.h"
 
+#include <cstdint>
+#include <deque>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-/// Owns the interface screens and decides which are shown.
+class KeyBindings;
+class Scriptory;
+class UIDirectRenderer;
+struct Region;
+
+namespace UI {
+class InterfaceElement;
+class NewDropDownListBox;
+class NewUIScreen;
+}  // namespace UI
+
+/// How a screen is shown; scripts know them as "ePopup" and "eTransition".
+namespace ScreenTransition {
+constexpr std::int32_t Popup = 0;       ///< on top of the shown screens
+constexpr std::int32_t Transition = 1;  ///< hide the current top screen first
+}  // namespace ScreenTransition
+
+/// Owns every interface screen and runs them: loads them from the settings file's lists, keeps the shown screens in
+/// drawing order (the last is the top), applies show, hide, load and delete requests at safe points (the start of the
+/// next input event, update or draw, and the queries that say so), saves and restores sets of shown screens, routes
+/// every input event (capture, modal popup, keyboard focus, then the screens from the top down), makes clicks and
+/// double clicks, updates the screens once a frame and draws them over everything else.
+///
+/// A screen is in exactly one of: not loaded; pending add (owned here); loaded and hidden; loaded and shown. Screens
+/// are deleted only while the pending lists are applied, and never while one of their handlers runs: a screen that is
+/// being updated, drawn or given input is deleted after that call returns. Deleting a screen takes it out of every
+/// pending list. Lists are walked over copies, so handlers may show, hide, load and delete freely.
 class UIScreenManager {
 public:
-    // PENDING(UI): all but these entry points
-    static bool startup() { return true; }
-    static bool shutdown() { return true; }
+    /// Starts the string table, creates the manager, starts the graphic registry and the sound map. False when the
+    /// manager exists.
+    static bool startup();
+    /// Deletes every screen, then the renderer and lists; shuts down the registry, the sound map, the string table.
+    static bool shutdown();
+    static UIScreenManager* instance();
 
-    /// Loads a screen of the class from its definition file; false when it cannot.
-    static bool loadScreen(std::string_view file, std::string_view className) { return true; }
-    /// An empty screen made by the program, in pixels.
-    static void addScreen(std::string_view name, const vector2& position, const vector2& size) {}
-    static void showScreen(std::string_view name) {}
-    static void hideScreen(std::string_view name) {}
-    /// Also for a screen that was never loaded.
-    static void hideScreenByName(std::string_view name) {}
+    UIScreenManager(const UIScreenManager&) = delete;
+    UIScreenManager& operator=(const UIScreenManager&) = delete;
+    ~UIScreenManager();
 
-    // The controls of a screen, by name.
-    static void setControlText(std::string_view screen, std::string_view control, std::u16string_view text) {}
-    static std::u16string getControlText(std::string_view screen, std::string_view control) { return {}; }
-    static void setClickHandler(std::string_view screen, std::string_view control, std::function<void()> onClick) {}
+    // Screens by name and identifier.
+    /// Exact name; the nearer the front of the loaded list wins. With warn, a miss traces "Warning, screen with name %s
+    /// does not exist" (except while the scripted front end runs).
+    UI::NewUIScreen* findScreen(std::string_view name, bool warn);
+    UI::NewUIScreen* findScreenById(std::uint32_t id, bool warn);
+    bool isScreenActive(std::string_view name) const;
+    /// Applies the pending lists first unless they are being applied or the screens updated.
+    UI::NewUIScreen* topScreen();
+    const std::vector<UI::NewUIScreen*>& activeScreens();
+    std::vector<UI::NewUIScreen*> loadedScreens();
+    void screenEntries(std::vector<ScreenEntry>& out);
+    /// The screen being updated, drawn or given input now; null outside those calls.
+    UI::NewUIScreen* currentScreen() const { return m_currentScreen; }
+
+    // Requests, applied with the pending lists.
+    /// Transition 0 or 1 (ScreenTransition); another value traces "Warning: unknown ScreenTransitionType: %d" and
+    /// shows as 0. Sound and handlers run now, the screen joins the shown list later.
+    void showScreen(UI::NewUIScreen* screen, std::int32_t transition);
+    UI::NewUIScreen* showScreenByName(std::string_view name, std::int32_t transition);
+    void hideScreen(UI::NewUIScreen* screen);
+    /// Also callable without a manager (then nothing); a name that is not loaded traces.
+    static void hideScreenByName(std::string_view name);
+    void showAllScreens();
+    void hideAllScreens();
+    void hideScreens(const std::vector<ScreenEntry>& entries);
+    void showActivatedScreens(const std::vector<ScreenEntry>& entries);
+    void setAllScreensEnabled(bool enabled);
+
+    // Loading and deleting.
+    /// Reads one list of the settings file ("FrontEndScreens", "GameScreens", "TransientScreens"); false when absent.
+    static bool readScreenList(Scriptory& settings, std::string_view tableName, std::vector<ScreenEntry>& out);
+    /// Through UI::createScreenByType; the new screen waits in the pending-add list. Null with a trace on failure.
+    UI::NewUIScreen* loadScreen(std::string_view filename, std::string_view name, std::string_view type, bool bindNow);
+    /// The new screens go to the front of the loaded list in their order, then each binds its elements.
+    void loadScreens(const std::vector<ScreenEntry>& entries);
+    void queueDelete(UI::NewUIScreen* screen);
+    void queueDeleteByName(std::string_view name);
+    void queueDeleteList(const std::vector<ScreenEntry>& entries);
+    void deleteAllScreens();
+    /// Reloads from the layout file and shows again when shown. A screen that asks for its own reload from one of its
+    /// handlers is reloaded after the handler returns.
+    void reloadScreen(UI::NewUIScreen* screen);
+    void reloadScreenById(std::uint32_t id);
+    void reloadScreenByName(std::string_view name);
+    void reloadAllScreens();
+
+    // Saved states: names of the shown screens in drawing order.
+    void pushState();
+    /// Shows again the screens shown at the push, in their old order; screens shown since stay shown.
+    void popState();
+    void popAllStates();
+
+    // Input, focus and popups.
+    /// Routes one event; true when an element took it. The wheel reaches only the element that has the keyboard focus.
+    bool handleInput(UIEventType type, UIEvent& event);
+    /// Delivers an event into one tree whose point is in the coordinates of e's parent content box.
+    bool dispatchToElement(UI::InterfaceElement* element, UIEventType type, UIEvent& event);
+    /// Climbs while giveParentFocus is set; FocusLost to the old, FocusGained to the new; the key-focus region follows.
+    void setFocus(UI::InterfaceElement* element);
+    UI::InterfaceElement* getFocus() const;
+    void setCapture(UI::InterfaceElement* element);
+    void releaseCapture();
+    /// Also clears the pressed element. Null removes the popup.
+    void setModalPopup(UI::InterfaceElement* element);
+    UI::InterfaceElement* getModalPopup() const;
+    /// The drop-down whose list is the modal popup; cleared when that drop-down is destroyed.
+    void setOpenDropDown(UI::NewDropDownListBox* dropDown);
+    UI::NewDropDownListBox* getOpenDropDown() const;
+    /// Clears capture, popup, focus and pressed element wherever they name it; element destructors call it.
+    void forgetElement(UI::InterfaceElement* element);
+    /// Set during a frame when the interface took a pointer event; the in-game selection then ignores the pointer.
+    bool isPointerOverInterface() const { return m_pointerOverInterface; }
+
+    // Per frame.
+    /// From the region update task, after the region events of the frame.
+    void update(float seconds);
+    /// From the region draw task after the region draw operations; menus also call it to draw outside the frame.
+    void renderAll();
+
+    // Screens made by the program rather than by a layout, for tools that build them in code. Each acts on the
+    // manager when there is one and does nothing otherwise; sizes are in pixels of the window.
+    static bool loadScreen(std::string_view file, std::string_view className);
+    static void addScreen(std::string_view name, const vector2& position, const vector2& size);
+    static void showScreen(std::string_view name);
+    static void hideScreen(std::string_view name);
+    static void setControlText(std::string_view screen, std::string_view control, std::u16string_view text);
+    static std::u16string getControlText(std::string_view screen, std::string_view control);
+    static void setClickHandler(std::string_view screen, std::string_view control, std::function<void()> onClick);
+
+    /// The user value of the manager's region, and its event mask (keys only).
+    static constexpr std::uint32_t kRegionUserValue = 85;
+    static constexpr std::uint32_t kRegionEventMask = 0x78000;
+    /// The event mask of every screen region.
+    static constexpr std::uint32_t kScreenRegionEventMask = 0x1FFFFFFF;
+
+private:
+    UIScreenManager();
+
+    /// Deletes, adds, hides, shows; walks copies and never deletes a screen that is in use.
+    void processQueues();
+    void pollPointer(float seconds);
+    UIEvent makePointerEvent() const;
+
+    std::vector<UI::NewUIScreen*> m_pendingShow;
+    std::vector<UI::NewUIScreen*> m_pendingHide;
+    std::vector<std::unique_ptr<UI::NewUIScreen>> m_pendingAdd;
+    std::vector<UI::NewUIScreen*> m_pendingDelete;
+    std::vector<UI::NewUIScreen*> m_activeScreens;  ///< drawing order: the last is the top
+    std::vector<std::unique_ptr<UI::NewUIScreen>> m_loadedScreens;
+    UI::NewUIScreen* m_currentScreen = nullptr;
+    Region* m_region = nullptr;  ///< owned by the region tree
+    UI::InterfaceElement* m_pressedElement = nullptr;
+    std::deque<std::vector<ScreenEntry>> m_stateStack;
+    // PENDING(UI): own the front-end keys by value once the key-binding list lives where the toolkit may include it
+    std::shared_ptr<KeyBindings> m_frontEndKeys;
+    std::unique_ptr<UIDirectRenderer> m_renderer;
+    bool m_updating = false;
+    bool m_processingQueues = false;
+    bool m_pointerOverInterface = false;
+    UI::InterfaceElement* m_capture = nullptr;
+    UI::InterfaceElement* m_modalPopup = nullptr;
+    UI::InterfaceElement* m_focus = nullptr;
+    UI::NewDropDownListBox* m_openDropDown = nullptr;
+    std::vector<UI::NewUIScreen*> m_inUse;  ///< screens whose update, draw or input is running; deletion waits
+    float m_pointerRest = 0;                ///< seconds the pointer has rested, up to 1
+    std::int32_t m_lastPointerX = 0;
+    std::int32_t m_lastPointerY = 0;
 };

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+namespace Tessarel {
+
+/// A slow and lossy network played on a good one, to try a game under it: every datagram that arrives is lost with the
+/// given chance, and every message that arrives is held back by the delay plus or minus the jitter (messages of one
+/// sender keep their order). Lost datagrams are sent again by the transport, so nothing is lost for good.
+struct LinkSimulation {
+    std::uint32_t delayMs = 0;
+    std::uint32_t jitterMs = 0;
+    std::uint32_t lossPercent = 0;
+    std::uint32_t seed = 1;
+
+    bool active() const { return delayMs != 0 || jitterMs != 0 || lossPercent != 0; }
+};
+
+/// What the simulation switch of the command line turns on.
+inline constexpr LinkSimulation kSimulatedInternet{.delayMs = 100, .jitterMs = 50, .lossPercent = 5, .seed = 1};
+
+}  // namespace Tessarel

@@ -1,0 +1,922 @@
+#include "Tessarel/Mesh.h"
+
+#include "Orvask/ByteWriter.h"
+#include "Orvask/MD5.h"
+#include "Tessarel/Enet.h"
+#include "Tessarel/Secret.h"
+
+#include <algorithm>
+#include <chrono>
+
+namespace Tessarel {
+
+namespace {
+
+// Channels: control messages of the transport, then the owner's ordered messages by priority, then its unordered ones.
+enum Channel : std::uint8_t {
+    ControlLane = 0,
+    OrderedLow = 1,
+    OrderedNormal = 2,
+    OrderedHigh = 3,
+    UnorderedLane = 4,
+    Lanes = 5
+};
+
+// The transport's own messages, on the control channel, each opening with its type.
+enum class Control : std::uint8_t {
+    Challenge = 1,  // host to newcomer: salt, nonce, password wanted
+    Join = 2,       // newcomer to host: application, answer, name, data, connect data
+    Welcome = 3,    // host to newcomer: its id, the description, the members
+    Refusal = 4,    // host to newcomer: the reason and the admission's reply
+    Arrived = 5,    // host to members: a newcomer, with the token it will show them
+    Hello = 6,      // newcomer to member: its id and token
+    HelloAck = 7,   // member to newcomer
+    Removed = 8,    // host to all: a member was sent away
+    Info = 9,       // host to all: the description changed
+    PlayerData = 10,
+};
+
+constexpr std::uint32_t kProtocol = 0x564B5201;  // "VKR" and a version
+constexpr std::uint32_t kConnectTimeoutMs = 5000;
+constexpr std::size_t kMostPendingLinks = 16;
+
+std::uint32_t nowMs() {
+    using namespace std::chrono;
+    return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void writeBytes(ByteWriter& out, std::span<const std::uint8_t> bytes) {
+    out.write(std::uint32_t(bytes.size()));
+    out.write(bytes.data(), bytes.size(), 1);
+}
+
+bool readBytes(ByteReader& in, Bytes& bytes, std::size_t most) {
+    std::uint32_t count = 0;
+    if (!in.readCount(count, 1) || count > most) {
+        return in.fail();
+    }
+    return in.readArray(bytes, count);
+}
+
+bool readText(ByteReader& in, std::string& text, std::size_t most) {
+    Bytes bytes;
+    if (!readBytes(in, bytes, most)) {
+        return false;
+    }
+    text.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+void writeInfo(ByteWriter& out, const SessionInfo& info) {
+    out.write(std::string_view(info.name));
+    out.writeAll(info.maxPlayers, info.application, info.instance, info.passwordRequired);
+    writeBytes(out, info.applicationData);
+}
+
+bool readInfo(ByteReader& in, SessionInfo& info, const Limits& limits) {
+    return readText(in, info.name, limits.textBytes) &&
+           in.readAll(info.maxPlayers, info.application, info.instance, info.passwordRequired) &&
+           readBytes(in, info.applicationData, limits.playerData);
+}
+
+Bytes message(Control type) {
+    return Bytes{std::uint8_t(type)};
+}
+
+}  // namespace
+
+struct Mesh::Link {
+    enum class Role : std::uint8_t {
+        Dialing,   // our connection to the host, before the welcome
+        Newcomer,  // at the host: someone who may join
+        Meeting,   // our connection to a member named in the welcome, before its acknowledgement
+        Unproven,  // at a member: a connection that has not shown a token the host announced
+        Member,
+    };
+    ENetPeer* peer = nullptr;
+    Role role = Role::Newcomer;
+    PlayerId id = 0;
+    Guid nonce{};
+    bool challenged = false;
+    std::array<std::uint8_t, 8> token{};
+    bool helloSeen = false;
+    std::uint32_t since = 0;
+};
+
+/// The ENet host and the datagrams it drops for the link simulation.
+class Mesh::Engine {
+public:
+    Engine(const std::string& bindHost, std::uint16_t port, Mesh& owner) {
+        enetStartOnce();
+        ENetAddress address{};
+        if (enet_address_set_host_ip(&address, bindHost.c_str()) != 0) {
+            throw NetworkError("cannot bind to " + bindHost);
+        }
+        address.port = port;
+        m_host = enet_host_create(&address, owner.m_limits.players + kMostPendingLinks, Channel::Lanes, 0, 0);
+        if (m_host == nullptr) {
+            throw NetworkError("cannot open UDP port " + std::to_string(port));
+        }
+        if (owner.m_simulation.lossPercent != 0) {
+            m_host->intercept = &Engine::loseSome;
+            s_owners[m_host] = &owner;
+        }
+    }
+    ~Engine() {
+        s_owners.erase(m_host);
+        enet_host_destroy(m_host);
+    }
+
+    ENetHost* host() const { return m_host; }
+
+private:
+    static int loseSome(ENetHost* host, ENetEvent*) {
+        const auto it = s_owners.find(host);
+        if (it == s_owners.end()) {
+            return 0;
+        }
+        Mesh& owner = *it->second;
+        owner.m_random = owner.m_random * 1103515245u + 12345u;
+        return (owner.m_random >> 16) % 100 < owner.m_simulation.lossPercent ? 1 : 0;
+    }
+
+    ENetHost* m_host = nullptr;
+    static inline std::map<ENetHost*, Mesh*> s_owners;  // main thread only, like the rest
+};
+
+Mesh::Mesh(Limits limits) : m_limits(limits) {}
+
+Mesh::~Mesh() {
+    if (m_engine == nullptr) {
+        return;
+    }
+    for (auto& [peer, link] : m_links) {
+        enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
+    }
+    enet_host_flush(m_engine->host());
+}
+
+std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
+    if (config.info.maxPlayers < 2 || config.info.maxPlayers > config.limits.players) {
+        throw std::invalid_argument("a session needs room for 2 to " + std::to_string(config.limits.players) +
+                                    " players");
+    }
+    std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
+    mesh->m_simulation = config.simulation;
+    mesh->m_random = config.simulation.seed;
+    mesh->m_engine = std::make_unique<Engine>(config.bindHost, config.port, *mesh);
+    mesh->m_port = mesh->m_engine->host()->address.port;
+    ENetAddress bound{};
+    if (enet_socket_get_address(mesh->m_engine->host()->socket, &bound) == 0) {
+        mesh->m_port = bound.port;
+    }
+    mesh->m_info = config.info;
+    mesh->m_info.instance = randomGuid();
+    mesh->m_info.passwordRequired = !config.password.empty();
+    mesh->m_application = config.info.application;
+    mesh->m_salt = randomGuid();
+    mesh->m_verifier = passwordVerifier(mesh->m_salt, config.password);
+    mesh->m_localName = config.playerName;
+    mesh->m_localData = config.playerData;
+    mesh->m_acceptJoins = true;
+    mesh->m_joinState = JoinState::Joined;
+    mesh->m_localId = mesh->m_hostId = mesh->m_highestId = 1 + (randomWord() & 0xFFFF) * 0x100;
+    mesh->addPlayer(mesh->m_localId, config.playerName, config.playerData, nullptr);
+    return mesh;
+}
+
+std::unique_ptr<Mesh> Mesh::join(JoinConfig config) {
+    std::unique_ptr<Mesh> mesh(new Mesh(config.limits));
+    mesh->m_simulation = config.simulation;
+    mesh->m_random = config.simulation.seed;
+    mesh->m_engine = std::make_unique<Engine>(config.bindHost, 0, *mesh);
+    ENetAddress bound{};
+    if (enet_socket_get_address(mesh->m_engine->host()->socket, &bound) == 0) {
+        mesh->m_port = bound.port;
+    }
+    mesh->m_application = config.application;
+    mesh->m_connectData = std::move(config.connectData);
+    mesh->m_password = std::move(config.password);
+    mesh->m_localName = std::move(config.playerName);
+    mesh->m_localData = std::move(config.playerData);
+    mesh->m_advertisedPort = config.advertisedPort;
+    mesh->m_acceptJoins = true;  // for when it becomes the host
+
+    ENetAddress target{};
+    if (config.host.port == 0 || enet_address_set_host(&target, config.host.host.c_str()) != 0) {
+        mesh->m_joinState = JoinState::NoAnswer;
+        return mesh;
+    }
+    target.port = config.host.port;
+    ENetPeer* peer = enet_host_connect(mesh->m_engine->host(), &target, Channel::Lanes, kProtocol);
+    if (peer == nullptr) {
+        throw NetworkError("cannot start a connection");
+    }
+    enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
+    auto link = std::make_unique<Link>();
+    link->peer = peer;
+    link->role = Link::Role::Dialing;
+    link->since = nowMs();
+    mesh->m_links[peer] = std::move(link);
+    return mesh;
+}
+
+void Mesh::setAdmission(Admission admission) {
+    m_admission = std::move(admission);
+}
+
+void Mesh::queue(EventKind kind, PlayerId player, Bytes data) {
+    // A full queue means somebody floods us: what it sends is dropped, but the comings and goings of members, which
+    // the players bound, are always told.
+    const bool membership =
+        kind == EventKind::PlayerJoined || kind == EventKind::PlayerLeft || kind == EventKind::HostChanged;
+    if (m_events.size() >= m_limits.eventQueue && !membership) {
+        return;
+    }
+    m_events.push_back(Event{kind, player, std::move(data)});
+}
+
+bool Mesh::poll(Event& event) {
+    if (m_events.empty()) {
+        event = Event{};
+        return false;
+    }
+    event = std::move(m_events.front());
+    m_events.pop_front();
+    return true;
+}
+
+void Mesh::service() {
+    ENetEvent event{};
+    while (enet_host_service(m_engine->host(), &event, 0) > 0) {
+        switch (event.type) {
+        case ENET_EVENT_TYPE_CONNECT: onConnect(event.peer); break;
+        case ENET_EVENT_TYPE_DISCONNECT: onDisconnect(event.peer); break;
+        case ENET_EVENT_TYPE_RECEIVE: {
+            Bytes bytes(event.packet->data, event.packet->data + event.packet->dataLength);
+            const std::uint8_t channel = event.channelID;
+            enet_packet_destroy(event.packet);
+            if (m_simulation.active() && channel != Channel::ControlLane) {
+                const std::uint32_t jitter = m_simulation.jitterMs;
+                m_random = m_random * 1103515245u + 12345u;
+                const std::uint32_t spread = jitter == 0 ? 0 : (m_random >> 16) % (2 * jitter + 1);
+                // delay - jitter .. delay + jitter, never before now
+                std::uint32_t due =
+                    nowMs() + m_simulation.delayMs + spread - std::min(jitter, m_simulation.delayMs + spread);
+                due = std::max(due, m_lastDue[event.peer]);
+                m_lastDue[event.peer] = due;
+                m_held.push_back(Held{due, event.peer, channel, std::move(bytes)});
+            } else {
+                onReceive(event.peer, channel, std::move(bytes));
+            }
+            break;
+        }
+        case ENET_EVENT_TYPE_NONE: break;
+        }
+    }
+    deliverDue();
+    // A newcomer that never says who it is goes, so that nobody can hold the host's places.
+    const std::uint32_t now = nowMs();
+    for (auto& [peer, link] : m_links) {
+        if ((link->role == Link::Role::Newcomer || link->role == Link::Role::Unproven) && link->since != 0 &&
+            now - link->since > kConnectTimeoutMs) {
+            enet_peer_disconnect_later(link->peer, 0);
+            link->since = 0;
+        }
+    }
+    if (m_joinState == JoinState::Pending) {
+        for (auto& [peer, link] : m_links) {
+            if ((link->role == Link::Role::Dialing || link->role == Link::Role::Meeting) &&
+                now - link->since > kConnectTimeoutMs) {
+                failJoin(JoinState::NoAnswer);
+                break;
+            }
+        }
+    }
+    enet_host_flush(m_engine->host());
+}
+
+void Mesh::deliverDue() {
+    const std::uint32_t now = nowMs();
+    while (!m_held.empty() && std::int32_t(now - m_held.front().due) >= 0) {
+        Held held = std::move(m_held.front());
+        m_held.pop_front();
+        if (m_links.count(held.peer) != 0) {
+            onReceive(held.peer, held.channel, std::move(held.bytes));
+        }
+    }
+}
+
+void Mesh::onConnect(void* peerPointer) {
+    auto* peer = static_cast<ENetPeer*>(peerPointer);
+    const auto found = m_links.find(peer);
+    if (found != m_links.end()) {
+        if (found->second->role == Link::Role::Meeting) {
+            ByteWriter hello;
+            hello.writeAll(std::uint8_t(Control::Hello), m_localId, found->second->token);
+            sendControl(*found->second, hello.bytes());
+        }
+        return;  // our own dial has been answered; the other side speaks first
+    }
+    std::size_t unproven = 0;
+    for (const auto& [other, link] : m_links) {
+        unproven += link->role == Link::Role::Newcomer || link->role == Link::Role::Unproven;
+    }
+    if (unproven >= kMostPendingLinks) {
+        enet_peer_disconnect_now(peer, 0);
+        return;
+    }
+    auto link = std::make_unique<Link>();
+    link->peer = peer;
+    link->since = nowMs();
+    link->role = isHost() ? Link::Role::Newcomer : Link::Role::Unproven;
+    Link& added = *link;
+    m_links[peer] = std::move(link);
+    if (added.role == Link::Role::Newcomer) {
+        added.nonce = randomGuid();
+        added.challenged = true;
+        ByteWriter challenge;
+        challenge.writeAll(std::uint8_t(Control::Challenge), kProtocol, m_salt, added.nonce, m_info.passwordRequired);
+        sendControl(added, challenge.bytes());
+    }
+}
+
+void Mesh::onDisconnect(void* peerPointer) {
+    const auto found = m_links.find(peerPointer);
+    if (found == m_links.end()) {
+        return;
+    }
+    const std::unique_ptr<Link> link = std::move(found->second);
+    m_links.erase(found);
+    m_lastDue.erase(peerPointer);
+    switch (link->role) {
+    case Link::Role::Dialing:
+        if (m_joinState == JoinState::Pending) {
+            failJoin(JoinState::NoAnswer);
+        }
+        break;
+    case Link::Role::Meeting:
+    case Link::Role::Member:
+        if (link->id != 0 && m_players.count(link->id) != 0) {
+            dropPlayer(link->id);
+        }
+        if (m_joinState == JoinState::Pending && link->role == Link::Role::Meeting) {
+            failJoin(JoinState::NoAnswer);
+        }
+        break;
+    case Link::Role::Newcomer:
+    case Link::Role::Unproven: break;
+    }
+}
+
+void Mesh::onReceive(void* peerPointer, std::uint8_t channel, Bytes bytes) {
+    const auto found = m_links.find(peerPointer);
+    if (found == m_links.end()) {
+        return;
+    }
+    Link& link = *found->second;
+    if (channel == Channel::ControlLane) {
+        onControl(link, bytes);
+        return;
+    }
+    // The owner's messages come only from members, and only once this machine belongs.
+    const bool member = link.role == Link::Role::Member || link.role == Link::Role::Meeting;
+    if (!member || link.id == 0 || m_players.count(link.id) == 0 || bytes.size() > m_limits.messageBytes) {
+        return;
+    }
+    queue(EventKind::Received, link.id, std::move(bytes));
+}
+
+void Mesh::onControl(Link& link, std::span<const std::uint8_t> bytes) {
+    if (bytes.empty()) {
+        return;
+    }
+    const auto type = Control(bytes[0]);
+    const auto body = bytes.subspan(1);
+    using Role = Link::Role;
+    const bool fromHost = (link.role == Role::Member || link.role == Role::Meeting) && link.id == m_hostId;
+    switch (type) {
+    case Control::Challenge:
+        if (link.role == Role::Dialing) {
+            onChallenge(link, body);
+        }
+        break;
+    case Control::Join:
+        if (link.role == Role::Newcomer) {
+            answerJoin(link, body);
+        }
+        break;
+    case Control::Welcome:
+        if (link.role == Role::Dialing) {
+            onWelcome(link, body);
+        }
+        break;
+    case Control::Refusal:
+        if (link.role == Role::Dialing && !body.empty()) {
+            const auto reason = JoinState(std::int8_t(body[0]));
+            const bool known = reason == JoinState::Refused || reason == JoinState::WrongPassword ||
+                               reason == JoinState::Full || reason == JoinState::OtherGame ||
+                               reason == JoinState::Closed;
+            ByteReader in(body.subspan(1));
+            Bytes reply;
+            readBytes(in, reply, m_limits.connectData);
+            m_joinReply = std::move(reply);
+            failJoin(known ? reason : JoinState::Refused);
+        }
+        break;
+    case Control::Arrived:
+        if (fromHost) {
+            onArrived(body);
+        }
+        break;
+    case Control::Hello:
+        if (link.role == Role::Unproven) {
+            onHello(link, body);
+        }
+        break;
+    case Control::HelloAck:
+        if (link.role == Role::Meeting) {
+            onHelloAck(link);
+        }
+        break;
+    case Control::Removed:
+        if (fromHost) {
+            onRemoved(link, body);
+        }
+        break;
+    case Control::Info:
+        if (fromHost) {
+            onInfo(link, body);
+        }
+        break;
+    case Control::PlayerData:
+        if (link.role == Role::Member || link.role == Role::Meeting) {
+            onPlayerData(link, body);
+        }
+        break;
+    }
+}
+
+void Mesh::onChallenge(Link& link, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    std::uint32_t protocol = 0;
+    Guid salt{};
+    Guid nonce{};
+    bool passwordRequired = false;
+    if (!in.readAll(protocol, salt, nonce, passwordRequired) || protocol != kProtocol) {
+        failJoin(JoinState::OtherGame);
+        return;
+    }
+    const Guid answer = challengeAnswer(passwordVerifier(salt, m_password), nonce);
+    ByteWriter join;
+    join.writeAll(std::uint8_t(Control::Join), m_application, answer,
+                  m_advertisedPort != 0 ? m_advertisedPort : m_port);
+    join.write(std::string_view(m_localName));
+    writeBytes(join, m_localData);
+    writeBytes(join, m_connectData);
+    sendControl(link, join.bytes());
+}
+
+void Mesh::refuse(Link& link, JoinState reason, const Bytes& reply) {
+    ByteWriter out;
+    out.writeAll(std::uint8_t(Control::Refusal), std::int8_t(reason));
+    writeBytes(out, reply);
+    sendControl(link, out.bytes());
+    enet_peer_disconnect_later(link.peer, 0);
+    link.role = Link::Role::Unproven;  // nothing more is taken from it
+    link.since = 0;
+}
+
+void Mesh::answerJoin(Link& link, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    Guid application{};
+    Guid answer{};
+    std::uint16_t listenPort = 0;
+    std::string name;
+    Bytes data;
+    Bytes connectData;
+    if (!in.readAll(application, answer, listenPort) || !readText(in, name, m_limits.textBytes) ||
+        !readBytes(in, data, m_limits.playerData) || !readBytes(in, connectData, m_limits.connectData) ||
+        !link.challenged) {
+        enet_peer_disconnect_now(link.peer, 0);
+        m_links.erase(link.peer);
+        return;
+    }
+    if (!m_acceptJoins) {
+        return refuse(link, JoinState::Closed);
+    }
+    if (application != m_application) {
+        return refuse(link, JoinState::OtherGame);
+    }
+    if (!answersMatch(answer, challengeAnswer(m_verifier, link.nonce))) {
+        return refuse(link, JoinState::WrongPassword);
+    }
+    if (m_players.size() >= m_info.maxPlayers) {
+        return refuse(link, JoinState::Full);
+    }
+    if (m_admission) {
+        if (const std::optional<Bytes> reply = m_admission(connectData)) {
+            return refuse(link, JoinState::Refused, *reply);
+        }
+    }
+
+    const PlayerId id = ++m_highestId;
+    const std::uint32_t ip = link.peer->address.host;
+    std::array<std::uint8_t, 8> token{};
+    const Guid random = randomGuid();
+    std::copy_n(random.begin(), token.size(), token.begin());
+
+    ByteWriter arrived;
+    arrived.writeAll(std::uint8_t(Control::Arrived), id, token, listenPort);
+    arrived.write(std::string_view(name));
+    writeBytes(arrived, data);
+    ByteWriter welcome;
+    welcome.writeAll(std::uint8_t(Control::Welcome), id, m_localId, m_highestId, token, m_salt, m_verifier);
+    writeInfo(welcome, m_info);
+    welcome.write(std::uint32_t(m_players.size()));
+    for (const auto& [memberId, player] : m_players) {
+        const std::uint32_t memberIp = player.peer == nullptr ? 0 : player.ip;
+        welcome.writeAll(memberId, memberIp, player.port);
+        welcome.write(std::string_view(player.name));
+        writeBytes(welcome, player.data);
+    }
+    for (auto& [peer, other] : m_links) {
+        if (other->role == Link::Role::Member) {
+            sendControl(*other, arrived.bytes());
+        }
+    }
+    link.role = Link::Role::Member;
+    link.id = id;
+    sendControl(link, welcome.bytes());
+    addPlayer(id, name, data, link.peer);
+    m_players[id].ip = ip;
+    m_players[id].port = listenPort;
+}
+
+void Mesh::onWelcome(Link& link, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    PlayerId id = 0;
+    PlayerId hostId = 0;
+    PlayerId highest = 0;
+    std::array<std::uint8_t, 8> token{};
+    SessionInfo info;
+    std::uint32_t count = 0;
+    if (!in.readAll(id, hostId, highest, token, m_salt, m_verifier) || !readInfo(in, info, m_limits) ||
+        !in.readCount(count, 14) || count > m_limits.players || id == 0 || hostId == 0) {
+        return failJoin(JoinState::OtherGame);
+    }
+    struct Known {
+        PlayerId id;
+        std::uint32_t ip;
+        std::uint16_t port;
+        std::string name;
+        Bytes data;
+    };
+    std::vector<Known> members;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        Known known{};
+        if (!in.readAll(known.id, known.ip, known.port) || !readText(in, known.name, m_limits.textBytes) ||
+            !readBytes(in, known.data, m_limits.playerData) || known.id == 0 || known.id == id) {
+            return failJoin(JoinState::OtherGame);
+        }
+        members.push_back(std::move(known));
+    }
+    m_info = std::move(info);
+    m_localId = id;
+    m_hostId = hostId;
+    m_highestId = std::max(highest, id);
+    link.role = Link::Role::Member;
+    link.id = hostId;
+    addPlayer(id, m_localName, m_localData, nullptr);
+    for (Known& known : members) {
+        ENetPeer* peer = link.peer;
+        if (known.id != hostId) {
+            ENetAddress address{};
+            address.host = known.ip;
+            address.port = known.port;
+            peer = enet_host_connect(m_engine->host(), &address, Channel::Lanes, kProtocol);
+            if (peer == nullptr) {
+                return failJoin(JoinState::NoAnswer);
+            }
+            enet_peer_timeout(peer, 0, kConnectTimeoutMs, kConnectTimeoutMs * 2);
+            auto meeting = std::make_unique<Link>();
+            meeting->peer = peer;
+            meeting->role = Link::Role::Meeting;
+            meeting->id = known.id;
+            meeting->token = token;
+            meeting->since = nowMs();
+            m_links[peer] = std::move(meeting);
+            ++m_awaitedAcks;
+        }
+        addPlayer(known.id, std::move(known.name), std::move(known.data), peer);
+    }
+    finishJoinIfComplete();
+}
+
+void Mesh::onArrived(std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    PlayerId id = 0;
+    std::array<std::uint8_t, 8> token{};
+    std::uint16_t port = 0;
+    std::string name;
+    Bytes data;
+    if (!in.readAll(id, token, port) || !readText(in, name, m_limits.textBytes) ||
+        !readBytes(in, data, m_limits.playerData) || id == 0 || m_players.count(id) != 0 ||
+        m_expected.size() >= m_limits.players) {
+        return;
+    }
+    m_highestId = std::max(m_highestId, id);
+    m_expected[id] = Expected{token, port, std::move(name), std::move(data)};
+    verifyPending();
+}
+
+void Mesh::onHello(Link& link, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    if (!in.readAll(link.id, link.token) || link.id == 0) {
+        enet_peer_disconnect_now(link.peer, 0);
+        m_links.erase(link.peer);
+        return;
+    }
+    link.helloSeen = true;
+    verifyPending();
+}
+
+void Mesh::verifyPending() {
+    for (auto& [peer, link] : m_links) {
+        if (link->role != Link::Role::Unproven || !link->helloSeen) {
+            continue;
+        }
+        const auto expected = m_expected.find(link->id);
+        if (expected == m_expected.end()) {
+            continue;  // the host's word on it may still be on its way
+        }
+        if (!answersMatch(expected->second.token, link->token)) {
+            continue;
+        }
+        link->role = Link::Role::Member;
+        sendControl(*link, message(Control::HelloAck));
+        addPlayer(link->id, std::move(expected->second.name), std::move(expected->second.data), link->peer);
+        m_players[link->id].port = expected->second.port;  // where it takes connections, which its own may not be
+        m_expected.erase(expected);
+    }
+}
+
+void Mesh::onHelloAck(Link& link) {
+    link.role = Link::Role::Member;
+    if (m_awaitedAcks > 0) {
+        --m_awaitedAcks;
+    }
+    finishJoinIfComplete();
+}
+
+void Mesh::finishJoinIfComplete() {
+    if (m_joinState == JoinState::Pending && m_localId != 0 && m_awaitedAcks == 0) {
+        m_joinState = JoinState::Joined;
+    }
+}
+
+void Mesh::failJoin(JoinState state) {
+    m_joinState = state;
+    for (auto& [peer, link] : m_links) {
+        enet_peer_disconnect_later(link->peer, 0);
+    }
+}
+
+void Mesh::onRemoved(Link&, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    PlayerId id = 0;
+    if (!in.read(id)) {
+        return;
+    }
+    if (id == m_localId) {
+        // Sent away: every member is gone for us at once.
+        for (auto& [peer, link] : m_links) {
+            enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
+        }
+        m_links.clear();
+        const std::vector<PlayerId> others = players();
+        for (const PlayerId other : others) {
+            if (other != m_localId) {
+                m_players.erase(other);
+                queue(EventKind::PlayerLeft, other);
+            }
+        }
+        return;
+    }
+    if (Link* link = linkOf(id)) {
+        ENetPeer* peer = link->peer;
+        enet_peer_disconnect_now(peer, 0);
+        m_links.erase(peer);
+    }
+    if (m_players.count(id) != 0) {
+        dropPlayer(id);
+    }
+}
+
+void Mesh::onInfo(Link&, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    SessionInfo info;
+    if (readInfo(in, info, m_limits)) {
+        m_info = std::move(info);
+        queue(EventKind::InfoChanged, 0);
+    }
+}
+
+void Mesh::onPlayerData(Link& link, std::span<const std::uint8_t> body) {
+    ByteReader in(body);
+    Bytes data;
+    if (link.id != 0 && m_players.count(link.id) != 0 && readBytes(in, data, m_limits.playerData)) {
+        m_players[link.id].data = std::move(data);
+        queue(EventKind::PlayerDataChanged, link.id);
+    }
+}
+
+void Mesh::addPlayer(PlayerId id, std::string name, Bytes data, void* peer) {
+    Player& player = m_players[id];
+    player.name = std::move(name);
+    player.data = std::move(data);
+    player.peer = peer;
+    if (peer != nullptr) {
+        player.ip = static_cast<ENetPeer*>(peer)->address.host;
+        player.port = static_cast<ENetPeer*>(peer)->address.port;
+    } else {
+        player.port = m_port;
+    }
+    queue(EventKind::PlayerJoined, id);
+}
+
+void Mesh::dropPlayer(PlayerId id) {
+    m_players.erase(id);
+    queue(EventKind::PlayerLeft, id);
+    if (id == m_hostId) {
+        electHost();
+    }
+}
+
+void Mesh::electHost() {
+    if (m_players.empty()) {
+        return;
+    }
+    // Every member sees the same list, so all choose the same: the longest present.
+    m_hostId = m_players.begin()->first;
+    queue(EventKind::HostChanged, m_hostId);
+}
+
+Mesh::Link* Mesh::linkOf(PlayerId id) {
+    const auto player = m_players.find(id);
+    if (player == m_players.end() || player->second.peer == nullptr) {
+        return nullptr;
+    }
+    const auto link = m_links.find(player->second.peer);
+    return link == m_links.end() ? nullptr : link->second.get();
+}
+
+bool Mesh::sendControl(Link& link, const Bytes& bytes) {
+    ENetPacket* packet = enet_packet_create(bytes.data(), bytes.size(), ENET_PACKET_FLAG_RELIABLE);
+    if (packet == nullptr) {
+        return false;
+    }
+    if (enet_peer_send(link.peer, Channel::ControlLane, packet) != 0) {
+        enet_packet_destroy(packet);
+        return false;
+    }
+    return true;
+}
+
+bool Mesh::send(PlayerId to, std::span<const std::uint8_t> payload, Delivery delivery, Priority priority) {
+    if (payload.size() > m_limits.messageBytes || m_localId == 0) {
+        return false;
+    }
+    const std::uint8_t channel = delivery == Delivery::Unordered ? Channel::UnorderedLane
+                                 : priority == Priority::Low     ? Channel::OrderedLow
+                                 : priority == Priority::High    ? Channel::OrderedHigh
+                                                                 : Channel::OrderedNormal;
+    std::vector<ENetPeer*> targets;
+    if (to == 0) {
+        for (const auto& [id, player] : m_players) {
+            if (player.peer != nullptr) {
+                targets.push_back(static_cast<ENetPeer*>(player.peer));
+            }
+        }
+    } else if (Link* link = linkOf(to)) {
+        targets.push_back(link->peer);
+    } else {
+        return false;
+    }
+    bool sent = true;
+    for (ENetPeer* peer : targets) {
+        ENetPacket* packet = enet_packet_create(payload.data(), payload.size(), ENET_PACKET_FLAG_RELIABLE);
+        if (packet == nullptr || enet_peer_send(peer, channel, packet) != 0) {
+            if (packet != nullptr) {
+                enet_packet_destroy(packet);
+            }
+            sent = false;
+        }
+    }
+    return sent;
+}
+
+std::vector<PlayerId> Mesh::players() const {
+    std::vector<PlayerId> ids;
+    for (const auto& [id, player] : m_players) {
+        ids.push_back(id);
+    }
+    return ids;
+}
+
+std::string Mesh::playerName(PlayerId id) const {
+    const auto found = m_players.find(id);
+    return found == m_players.end() ? std::string() : found->second.name;
+}
+
+Bytes Mesh::playerData(PlayerId id) const {
+    const auto found = m_players.find(id);
+    return found == m_players.end() ? Bytes() : found->second.data;
+}
+
+void Mesh::setLocalData(Bytes data) {
+    m_localData = data;
+    if (m_localId == 0) {
+        return;
+    }
+    m_players[m_localId].data = data;
+    ByteWriter out;
+    out.write(std::uint8_t(Control::PlayerData));
+    writeBytes(out, data);
+    for (auto& [peer, link] : m_links) {
+        if (link->role == Link::Role::Member || link->role == Link::Role::Meeting) {
+            sendControl(*link, out.bytes());
+        }
+    }
+}
+
+bool Mesh::setInfo(const SessionInfo& info) {
+    if (!isHost()) {
+        return false;
+    }
+    const Guid instance = m_info.instance;
+    const bool passwordRequired = m_info.passwordRequired;
+    m_info = info;
+    m_info.instance = instance;
+    m_info.passwordRequired = passwordRequired;
+    ByteWriter out;
+    out.write(std::uint8_t(Control::Info));
+    writeInfo(out, m_info);
+    for (auto& [peer, link] : m_links) {
+        if (link->role == Link::Role::Member) {
+            sendControl(*link, out.bytes());
+        }
+    }
+    queue(EventKind::InfoChanged, 0);
+    return true;
+}
+
+std::optional<std::uint32_t> Mesh::roundTripMs(PlayerId id) const {
+    const auto found = m_players.find(id);
+    if (found == m_players.end()) {
+        return std::nullopt;
+    }
+    return found->second.peer == nullptr ? 0 : static_cast<ENetPeer*>(found->second.peer)->roundTripTime;
+}
+
+std::optional<std::pair<std::uint32_t, std::uint32_t>> Mesh::sendQueue(PlayerId id) const {
+    const auto found = m_players.find(id);
+    if (found == m_players.end() || found->second.peer == nullptr) {
+        return std::nullopt;
+    }
+    auto* peer = static_cast<ENetPeer*>(found->second.peer);
+    std::uint32_t messages = 0;
+    std::uint32_t bytes = 0;
+    for (ENetListIterator it = enet_list_begin(&peer->outgoingCommands); it != enet_list_end(&peer->outgoingCommands);
+         it = enet_list_next(it)) {
+        const auto* command = reinterpret_cast<const ENetOutgoingCommand*>(it);
+        if (command->packet != nullptr) {
+            ++messages;
+            bytes += std::uint32_t(command->packet->dataLength);
+        }
+    }
+    return std::make_pair(messages, bytes);
+}
+
+bool Mesh::remove(PlayerId id) {
+    if (!isHost() || id == m_localId || m_players.count(id) == 0) {
+        return false;
+    }
+    ByteWriter out;
+    out.writeAll(std::uint8_t(Control::Removed), id);
+    for (auto& [peer, link] : m_links) {
+        if (link->role == Link::Role::Member) {
+            sendControl(*link, out.bytes());
+        }
+    }
+    if (Link* link = linkOf(id)) {
+        ENetPeer* peer = link->peer;
+        enet_peer_disconnect_later(peer, 0);  // after the word that it was removed
+        link->role = Link::Role::Unproven;
+        link->id = 0;
+    }
+    dropPlayer(id);
+    return true;
+}
+
+}  // namespace Tessarel

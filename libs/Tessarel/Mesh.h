@@ -1,0 +1,239 @@
+#pragma once
+
+#include "Tessarel/Address.h"
+#include "Tessarel/LinkSimulation.h"
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace Tessarel {
+
+using PlayerId = std::uint32_t;
+using Bytes = std::vector<std::uint8_t>;
+using Guid = std::array<std::uint8_t, 16>;
+
+/// A socket or the transport could not be set up.
+class NetworkError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+enum class Delivery : std::uint8_t { Ordered, Unordered };
+enum class Priority : std::uint8_t { Low, Normal, High };
+
+enum class EventKind : std::uint8_t { Received, PlayerJoined, PlayerLeft, HostChanged, InfoChanged, PlayerDataChanged };
+
+struct Event {
+    EventKind kind = EventKind::Received;
+    PlayerId player = 0;
+    Bytes data;
+};
+
+/// How a join ended. Pending while it runs, Joined once this machine is a member; the others are failures.
+enum class JoinState : std::int32_t {
+    Pending = 1,
+    Joined = 0,
+    Refused = -1,  // the host's admission said no; its reply is kept
+    WrongPassword = -2,
+    Full = -3,
+    NoAnswer = -4,   // nobody answered at the address, or the host went before the join finished
+    OtherGame = -5,  // the host runs another application
+    Closed = -6,     // the host takes no players now
+};
+
+/// The description of a session, as the host keeps it and every member gets a copy of.
+struct SessionInfo {
+    std::string name;
+    std::uint32_t maxPlayers = 0;
+    Guid application{};
+    Guid instance{};  // chosen by the host, new for every session
+    bool passwordRequired = false;
+    Bytes applicationData;
+};
+
+/// Sizes past which the transport refuses what a peer sends, so that none can make it grow without end.
+struct Limits {
+    std::size_t eventQueue = 8192;
+    std::size_t messageBytes = 1 << 20;
+    std::size_t textBytes = 1024;
+    std::size_t playerData = 4096;
+    std::size_t connectData = 16 * 1024;
+    std::size_t players = 64;
+};
+
+/// One machine's membership in a session of peers: every member keeps a connection to every other, sends to them
+/// directly and knows a sender by its connection alone. The host admits newcomers (their password is checked by
+/// challenge and response, and the owner's admission rule judges their connect data), tells the members about them,
+/// and, when it leaves, the member with the lowest id takes its place.
+///
+/// Nothing runs on a thread of its own: service() takes what the network delivered and answers it, on the caller's
+/// thread, and poll() hands out the events in order. Payloads of the owner are delivered as they were sent, whole.
+class Mesh {
+public:
+    struct HostConfig {
+        SessionInfo info;
+        std::string password;  // empty: none
+        std::string playerName;
+        Bytes playerData;
+        std::uint16_t port = 0;  // 0: any free port
+        std::string bindHost = "0.0.0.0";
+        LinkSimulation simulation;
+        Limits limits;
+    };
+    struct JoinConfig {
+        Address host;
+        Guid application{};
+        Bytes connectData;
+        std::string password;
+        std::string playerName;
+        Bytes playerData;
+        std::string bindHost = "0.0.0.0";
+        /// The port that other members are told to connect to, when something stands in front of ours (a relay).
+        std::uint16_t advertisedPort = 0;
+        LinkSimulation simulation;
+        Limits limits;
+    };
+    /// Answers a newcomer's connect data: nothing admits it, bytes refuse it with that reply.
+    using Admission = std::function<std::optional<Bytes>(std::span<const std::uint8_t> connectData)>;
+
+    /// Raises NetworkError when the port cannot be had.
+    static std::unique_ptr<Mesh> host(HostConfig config);
+    /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had.
+    static std::unique_ptr<Mesh> join(JoinConfig config);
+    /// Takes leave of every member at once; nothing waits.
+    ~Mesh();
+
+    Mesh(const Mesh&) = delete;
+    Mesh& operator=(const Mesh&) = delete;
+
+    void setAdmission(Admission admission);
+    void setAcceptJoins(bool accept) { m_acceptJoins = accept; }
+
+    /// Takes what the network delivered, without waiting.
+    void service();
+    /// The oldest event; false when there is none.
+    bool poll(Event& event);
+
+    /// Sends to one member, or to all others for 0. Delivery is guaranteed; ordered messages of one priority arrive
+    /// in the order sent. False when there is no such member or the message is too long.
+    bool send(PlayerId to, std::span<const std::uint8_t> payload, Delivery delivery, Priority priority);
+
+    JoinState joinState() const { return m_joinState; }
+    const Bytes& joinReply() const { return m_joinReply; }
+    PlayerId localId() const { return m_localId; }
+    PlayerId hostId() const { return m_hostId; }
+    bool isHost() const { return m_localId != 0 && m_localId == m_hostId; }
+    std::uint16_t port() const { return m_port; }
+
+    std::vector<PlayerId> players() const;
+    bool hasPlayer(PlayerId id) const { return m_players.count(id) != 0; }
+    std::string playerName(PlayerId id) const;
+    Bytes playerData(PlayerId id) const;
+    /// Changes the local player's data and tells every member.
+    void setLocalData(Bytes data);
+
+    const SessionInfo& info() const { return m_info; }
+    std::uint32_t playerCount() const { return std::uint32_t(m_players.size()); }
+    /// Host only: a new description (the instance and password flag stay), sent to every member.
+    bool setInfo(const SessionInfo& info);
+
+    /// The smoothed round trip to a member in milliseconds; nothing for an unknown one.
+    std::optional<std::uint32_t> roundTripMs(PlayerId id) const;
+    /// Messages and bytes waiting to go to a member.
+    std::optional<std::pair<std::uint32_t, std::uint32_t>> sendQueue(PlayerId id) const;
+
+    /// Host only: sends a member away, and tells the others to drop it.
+    bool remove(PlayerId id);
+
+private:
+    struct Link;
+    struct Player {
+        std::string name;
+        Bytes data;
+        void* peer = nullptr;  // the connection; null for the local player
+        std::uint32_t ip = 0;  // where the member takes connections
+        std::uint16_t port = 0;
+    };
+    class Engine;
+
+    explicit Mesh(Limits limits);
+
+    void queue(EventKind kind, PlayerId player, Bytes data = {});
+    void onConnect(void* peer);
+    void onDisconnect(void* peer);
+    void onReceive(void* peer, std::uint8_t channel, Bytes bytes);
+    void onControl(Link& link, std::span<const std::uint8_t> bytes);
+
+    void answerJoin(Link& link, std::span<const std::uint8_t> body);
+    void refuse(Link& link, JoinState reason, const Bytes& reply = {});
+    void onChallenge(Link& link, std::span<const std::uint8_t> body);
+    void onWelcome(Link& link, std::span<const std::uint8_t> body);
+    void onArrived(std::span<const std::uint8_t> body);
+    void onHello(Link& link, std::span<const std::uint8_t> body);
+    void verifyPending();
+    void onHelloAck(Link& link);
+    void onRemoved(Link& link, std::span<const std::uint8_t> body);
+    void onInfo(Link& link, std::span<const std::uint8_t> body);
+    void onPlayerData(Link& link, std::span<const std::uint8_t> body);
+
+    void addPlayer(PlayerId id, std::string name, Bytes data, void* peer);
+    void dropPlayer(PlayerId id);
+    void electHost();
+    void finishJoinIfComplete();
+    void failJoin(JoinState state);
+    Link* linkOf(PlayerId id);
+    bool sendControl(Link& link, const Bytes& bytes);
+    void deliverDue();
+
+    Limits m_limits;
+    std::unique_ptr<Engine> m_engine;
+    std::map<void*, std::unique_ptr<Link>> m_links;
+    std::map<PlayerId, Player> m_players;
+    std::deque<Event> m_events;
+    SessionInfo m_info;
+    Guid m_application{};
+    Admission m_admission;
+    bool m_acceptJoins = false;
+    JoinState m_joinState = JoinState::Pending;
+    Bytes m_joinReply;
+    Bytes m_connectData;
+    std::string m_password;
+    std::string m_localName;
+    Bytes m_localData;
+    PlayerId m_localId = 0;
+    PlayerId m_hostId = 0;
+    PlayerId m_highestId = 0;
+    Guid m_salt{};
+    Guid m_verifier{};
+    std::uint16_t m_port = 0;
+    std::uint16_t m_advertisedPort = 0;
+    std::size_t m_awaitedAcks = 0;
+    LinkSimulation m_simulation;
+    std::uint32_t m_random = 1;
+    struct Held {
+        std::uint32_t due = 0;
+        void* peer = nullptr;
+        std::uint8_t channel = 0;
+        Bytes bytes;
+    };
+    std::deque<Held> m_held;
+    struct Expected {
+        std::array<std::uint8_t, 8> token{};
+        std::uint16_t port = 0;
+        std::string name;
+        Bytes data;
+    };
+    std::map<PlayerId, Expected> m_expected;  // newcomers the host announced, until they say hello
+    std::map<void*, std::uint32_t> m_lastDue;
+};
+
+}  // namespace Tessarel

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "UI/InterfaceElement.h"
+
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <vector>
+
+class Texture;
+class Video;
+
+namespace UI {
+
+/// Plays a WebM video into a texture and draws it, optionally with a separate sound track: fades out at a scripted
+/// time, can be cut short with Escape or Space (with its own fade), can start a cinematic when it fades or ends, and
+/// calls its end callback when it is over. While it plays the other sounds are off; every way a play ends or fails
+/// switches them back on. A movie whose video did not open ends through its callback at its next update. A copy owns
+/// its own buffers and never shares a stream.
+class Movie : public InterfaceElement {
+public:
+    using EndCallback = std::function<void()>;
+    static constexpr float kNotSet = std::numeric_limits<float>::max();
+    static constexpr std::int32_t kNoNIS = -1;
+    /// The sound buffer that the video stream is given.
+    static constexpr std::size_t kAudioBufferSize = 5120;
+
+    explicit Movie(InterfaceElement* parent = nullptr, std::string_view name = {});
+    /// The element's keys, "filenameV", "filenameA", "fadeOutStart", "fadeOutEnd", "abortFadeOutLength",
+    /// "fixedAspectRatio" (true keeps the picture's shape in any window).
+    explicit Movie(Scriptory& layout);
+    /// Settings only: no video, buffers or texture.
+    Movie(const Movie& other);
+    /// Stops the video and the track, releases everything, switches the other sounds back on.
+    ~Movie() override;
+
+    std::unique_ptr<InterfaceElement> clone() const override;
+    void draw(UIPoint origin, const UIBox& clip) override;
+    void onUpdate(std::int32_t elapsedMs) override;
+    /// Escape and Space abort.
+    void onKeyPressed(std::uint8_t key, std::int32_t modifiers) override;
+
+    /// Nothing with "-noMovies" on the command line.
+    void play(std::int32_t nis = kNoNIS);
+    void stop();
+    /// Milliseconds: the track's position, or the movie timer when silent; held while aborting.
+    std::int32_t getClock();
+    /// Returns the previous one.
+    EndCallback setEndCallback(EndCallback callback);
+    float currentFade() const { return m_currentFade; }
+
+    std::string m_filenameV;
+    std::string m_filenameA;         ///< empty: no separate track
+    float m_fadeOutStart = kNotSet;  ///< seconds
+    float m_fadeOutEnd = kNotSet;
+    float m_abortFadeOutLength = 0;
+
+private:
+    float timedFade(float seconds);
+    void end();
+    void restoreOtherSounds();
+
+    Texture* m_texture = nullptr;  ///< a reference of its own while playing
+    float m_uLow = 0;
+    float m_vLow = 0;
+    float m_uHigh = 1;
+    float m_vHigh = 1;
+    std::unique_ptr<Video> m_video;
+    std::vector<std::uint8_t> m_frameBuffer;  ///< width x height x 3, red first
+    std::vector<std::uint8_t> m_audioBuffer;  ///< kAudioBufferSize bytes
+    std::int32_t m_shownFrame = 0;
+    float m_holdTime = 0;      ///< milliseconds since the shown frame changed
+    float m_maxHold = 1000;    ///< milliseconds
+    std::int32_t m_clock = 0;  ///< milliseconds
+    std::int32_t m_soundHandle = -1;
+    bool m_aborting = false;
+    bool m_silent = false;  ///< no track: the clock runs on the movie timer
+    bool m_otherSoundsOff = false;
+    std::uint8_t m_fadeByte = 255;
+    EndCallback m_endCallback;
+    float m_abortStart = 0;  ///< seconds of the track when the abort began
+    std::int32_t m_nis = kNoNIS;
+    float m_currentFade = 1;
+};
+
+}  // namespace UI

@@ -1,0 +1,14 @@
+#include "UI/Widgets/NewFrame.h"
+
+namespace UI {
+
+NewFrame::NewFrame(InterfaceElement* parent, std::string_view name) : InterfaceElement(parent, name) {}
+// PENDING(UI): readLayout
+NewFrame::NewFrame(Scriptory& layout) {}
+NewFrame::NewFrame(const NewFrame& other) : InterfaceElement(other) {}
+NewFrame::~NewFrame() = default;
+std::unique_ptr<InterfaceElement> NewFrame::clone() const {
+    return std::make_unique<NewFrame>(*this);
+}
+
+}  // namespace UI

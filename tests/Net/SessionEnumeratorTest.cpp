@@ -1,0 +1,88 @@
+#include "Net/Session/SessionEnumerator.h"
+#include "Net/Session/LanGameInfo.h"
+#include "Net/Session/Session.h"
+
+#include <chrono>
+#include <gtest/gtest.h>
+#include <thread>
+
+using namespace std::chrono_literals;
+using namespace Net;
+
+TEST(LanGameInfo, HoldsItsFieldsAtTheirOffsetsAndCutsLongTexts) {
+    LanGameInfo info;
+    info.map = std::u16string(70, u'm');
+    info.mode = u"Deathmatch";
+    info.currentPlayers = 3;
+    info.maxPlayers = 6;
+    const std::vector<std::uint8_t> bytes = info.write();
+    ASSERT_EQ(bytes.size(), 196u);
+    EXPECT_EQ(bytes[0], 'm');
+    EXPECT_EQ(bytes[127], 0);  // the 64th character's high byte: no terminator when all are used
+    EXPECT_EQ(bytes[128], 'D');
+    EXPECT_EQ(bytes[192], 1);
+    EXPECT_EQ(bytes[193], 2);
+    EXPECT_EQ(bytes[194], 3);
+    EXPECT_EQ(bytes[195], 6);
+
+    const std::optional<LanGameInfo> back = LanGameInfo::read(bytes);
+    ASSERT_TRUE(back);
+    EXPECT_EQ(back->map, std::u16string(64, u'm'));
+    EXPECT_EQ(back->mode, u"Deathmatch");
+    EXPECT_EQ(back->maxPlayers, 6);
+    EXPECT_FALSE(LanGameInfo::read(std::vector<std::uint8_t>(195, 0)));
+    EXPECT_FALSE(LanGameInfo::read(std::vector<std::uint8_t>(197, 0)));
+}
+
+TEST(SessionEnumerator, ASecondMachineListsAHostWithItsGameInfoOnlyWhileItAnswers) {
+    Tessarel::Guid application{0x56, 0x4B, 0x52, 0x45, 9};
+    SessionDesc desc;
+    desc.name = u"Lantern Reach";
+    desc.maxPlayers = 6;
+    desc.application = application;
+    desc.password = u"kestrel";
+    ContentFingerprint content;
+    content.add(MD5Hash{}, u"Velkaris2 v1.2");
+    Session host(content, desc, PlayerInfo{u"Ysolde", {}}, 0);
+    host.setAnswerEnumeration(false);
+
+    LanGameInfo info;
+    info.map = std::u16string(70, u'k');
+    info.currentPlayers = 1;
+    info.maxPlayers = 6;
+    host.setEnumResponseData(info.write());
+
+    auto enumerator = makeLocalNetworkEnumerator(application);
+    ASSERT_NE(enumerator, nullptr);
+    auto wait = [&](std::chrono::milliseconds time) {
+        const auto end = std::chrono::steady_clock::now() + time;
+        while (std::chrono::steady_clock::now() < end && enumerator->getCount() == 0) {
+            SessionEvent event;
+            host.poll(event);
+            std::this_thread::sleep_for(1ms);
+        }
+    };
+    wait(1500ms);
+    EXPECT_EQ(enumerator->getCount(), 0u);  // not advertised
+
+    host.setAnswerEnumeration(true);
+    wait(5s);
+    std::vector<LanSessionEntry> entries;
+    ASSERT_TRUE(enumerator->copyResults(entries));
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].name, u"Lantern Reach");
+    EXPECT_EQ(entries[0].passwordRequired, 1u);
+    const std::optional<LanGameInfo> listed = LanGameInfo::read(entries[0].responseData);
+    ASSERT_TRUE(listed);
+    EXPECT_EQ(listed->map, std::u16string(64, u'k'));
+    EXPECT_EQ(listed->versionMajor, 1);
+    EXPECT_EQ(listed->versionMinor, 2);
+
+    std::u16string hostText;
+    std::uint16_t port = 0;
+    ASSERT_TRUE(readHostAndPort(entries[0].hostAddress, hostText, port));
+    EXPECT_EQ(hostText, u"127.0.0.1");
+    EXPECT_EQ("0.0.0.0:" + std::to_string(port), host.getLocalHostAddress());
+    EXPECT_FALSE(readHostAndPort("harbour", hostText, port));
+    EXPECT_EQ(port, 0);
+}

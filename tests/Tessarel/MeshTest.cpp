@@ -1,0 +1,313 @@
+#include "Loopback.h"
+#include "Tessarel/Address.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+using namespace Tessarel;
+using Loopback::runUntil;
+
+namespace {
+
+Bytes bytesOf(std::string_view text) {
+    return Bytes(text.begin(), text.end());
+}
+
+/// The messages that reached a machine, as (sender, text).
+std::vector<std::pair<PlayerId, std::string>> received(Mesh& mesh) {
+    std::vector<std::pair<PlayerId, std::string>> messages;
+    for (const Event& event : Loopback::drain(mesh)) {
+        if (event.kind == EventKind::Received) {
+            messages.emplace_back(event.player, std::string(event.data.begin(), event.data.end()));
+        }
+    }
+    return messages;
+}
+
+}  // namespace
+
+TEST(Mesh, ThreeMachinesMeetAndKnowEachSenderByItsConnection) {
+    auto host = Mesh::host(Loopback::hostConfig(1));
+    auto first = Mesh::join(Loopback::joinConfig(*host, 1, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    auto second = Mesh::join(Loopback::joinConfig(*host, 1, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() == JoinState::Joined && first->playerCount() == 3; }, 5s,
+                         *host, *first, *second));
+
+    EXPECT_EQ(host->players(), first->players());
+    EXPECT_EQ(host->players(), second->players());
+    EXPECT_EQ(second->hostId(), host->localId());
+    EXPECT_EQ(first->playerName(second->localId()), "Quillon");
+    EXPECT_TRUE(host->isHost());
+    EXPECT_FALSE(second->isHost());
+
+    // The second machine learns of itself first, then of those already there.
+    const std::vector<Event> joined = Loopback::drain(*second);
+    ASSERT_EQ(joined.size(), 3u);
+    EXPECT_EQ(joined[0].player, second->localId());
+
+    ASSERT_TRUE(second->send(0, bytesOf("to all"), Delivery::Ordered, Priority::Normal));
+    ASSERT_TRUE(second->send(first->localId(), bytesOf("to one"), Delivery::Unordered, Priority::High));
+    Loopback::drain(*host);
+    Loopback::drain(*first);
+    std::vector<std::pair<PlayerId, std::string>> atHost, atFirst;
+    runUntil(
+        [&] {
+            for (auto& message : received(*host))
+                atHost.push_back(message);
+            for (auto& message : received(*first))
+                atFirst.push_back(message);
+            return atHost.size() == 1 && atFirst.size() == 2;
+        },
+        5s, *host, *first, *second);
+    const PlayerId sender = second->localId();
+    EXPECT_EQ(atHost, (std::vector<std::pair<PlayerId, std::string>>{{sender, "to all"}}));
+    EXPECT_EQ(atFirst.size(), 2u);
+    EXPECT_FALSE(second->send(0xDEAD, bytesOf("nobody"), Delivery::Ordered, Priority::Low));
+}
+
+TEST(Mesh, OrderedMessagesOfOnePriorityArriveInTheOrderSent) {
+    auto host = Mesh::host(Loopback::hostConfig(2));
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 2, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+    for (int i = 0; i < 200; ++i) {
+        guest->send(0, bytesOf(std::to_string(i)), Delivery::Ordered, Priority::Normal);
+    }
+    std::vector<std::string> texts;
+    runUntil(
+        [&] {
+            for (auto& [sender, text] : received(*host))
+                texts.push_back(text);
+            return texts.size() == 200;
+        },
+        5s, *host, *guest);
+    ASSERT_EQ(texts.size(), 200u);
+    for (int i = 0; i < 200; ++i) {
+        EXPECT_EQ(texts[i], std::to_string(i));
+    }
+}
+
+TEST(Mesh, RefusedJoinsSayWhy) {
+    struct Case {
+        const char* what;
+        std::uint32_t maxPlayers;
+        std::string password;
+        std::string tried;
+        std::uint8_t application;
+        bool accepting;
+        bool admitted;
+        JoinState expected;
+    };
+    const Case cases[] = {
+        {"right password", 6, "kestrel", "kestrel", 3, true, true, JoinState::Joined},
+        {"wrong password", 6, "kestrel", "falcon", 3, true, true, JoinState::WrongPassword},
+        {"no password given", 6, "kestrel", "", 3, true, true, JoinState::WrongPassword},
+        {"a password nobody asked for", 6, "", "kestrel", 3, true, true, JoinState::WrongPassword},
+        {"full", 1 + 1, "", "", 3, true, true, JoinState::Joined},
+        {"other application", 6, "", "", 4, true, true, JoinState::OtherGame},
+        {"not accepting", 6, "", "", 3, false, true, JoinState::Closed},
+        {"other content", 6, "", "", 3, true, false, JoinState::Refused},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto host = Mesh::host(Loopback::hostConfig(3, c.maxPlayers, c.password));
+        host->setAcceptJoins(c.accepting);
+        host->setAdmission([&](std::span<const std::uint8_t> data) -> std::optional<Bytes> {
+            if (c.admitted)
+                return std::nullopt;
+            return bytesOf("Core rules");
+        });
+        auto guest = Mesh::join(Loopback::joinConfig(*host, c.application, "Brannoc", c.tried));
+        ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 5s, *host, *guest));
+        EXPECT_EQ(guest->joinState(), c.expected);
+        if (c.expected == JoinState::Refused) {
+            EXPECT_EQ(guest->joinReply(), bytesOf("Core rules"));
+        }
+        if (c.expected != JoinState::Joined) {
+            EXPECT_EQ(host->playerCount(), 1u);
+        }
+        if (c.maxPlayers == 2) {
+            auto third = Mesh::join(Loopback::joinConfig(*host, 3, "Quillon"));
+            ASSERT_TRUE(runUntil([&] { return third->joinState() != JoinState::Pending; }, 5s, *host, *guest, *third));
+            EXPECT_EQ(third->joinState(), JoinState::Full);
+        }
+    }
+}
+
+TEST(Mesh, NobodyAnsweringEndsTheJoin) {
+    auto config = Loopback::hostConfig(5);
+    std::uint16_t unusedPort = 0;
+    {
+        auto gone = Mesh::host(config);
+        unusedPort = gone->port();
+    }
+    Mesh::JoinConfig join;
+    join.host = {"127.0.0.1", unusedPort};
+    join.application = config.info.application;
+    join.playerName = "Brannoc";
+    join.bindHost = "127.0.0.1";
+    auto guest = Mesh::join(join);
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() != JoinState::Pending; }, 8s, *guest));
+    EXPECT_EQ(guest->joinState(), JoinState::NoAnswer);
+}
+
+TEST(Mesh, WhenTheHostLeavesTheLongestPresentTakesOverAndAdmitsNewcomers) {
+    auto host = Mesh::host(Loopback::hostConfig(6));
+    auto first = Mesh::join(Loopback::joinConfig(*host, 6, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    auto second = Mesh::join(Loopback::joinConfig(*host, 6, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() == JoinState::Joined && first->playerCount() == 3; }, 5s,
+                         *host, *first, *second));
+    const PlayerId oldHost = host->localId();
+    Loopback::drain(*first);
+    Loopback::drain(*second);
+    host.reset();
+
+    ASSERT_TRUE(runUntil([&] { return first->playerCount() == 2 && second->playerCount() == 2; }, 5s, *first, *second));
+    EXPECT_EQ(first->hostId(), first->localId());
+    EXPECT_EQ(second->hostId(), first->localId());
+    EXPECT_TRUE(first->isHost());
+    for (Mesh* mesh : {first.get(), second.get()}) {
+        const std::vector<Event> events = Loopback::drain(*mesh);
+        ASSERT_EQ(events.size(), 2u);
+        EXPECT_EQ(events[0].kind, EventKind::PlayerLeft);
+        EXPECT_EQ(events[0].player, oldHost);
+        EXPECT_EQ(events[1].kind, EventKind::HostChanged);
+        EXPECT_EQ(events[1].player, first->localId());
+    }
+
+    Mesh::JoinConfig late = Loopback::joinConfig(*first, 6, "Orlaith");
+    auto third = Mesh::join(late);
+    ASSERT_TRUE(runUntil([&] { return third->joinState() == JoinState::Joined && second->playerCount() == 3; }, 5s,
+                         *first, *second, *third));
+    EXPECT_GT(third->localId(), second->localId());
+    Loopback::drain(*second);
+    third->send(second->localId(), bytesOf("hello"), Delivery::Ordered, Priority::Normal);
+    std::vector<std::pair<PlayerId, std::string>> got;
+    runUntil(
+        [&] {
+            got = received(*second);
+            return !got.empty();
+        },
+        5s, *first, *second, *third);
+    EXPECT_EQ(got, (std::vector<std::pair<PlayerId, std::string>>{{third->localId(), "hello"}}));
+}
+
+TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {
+    auto host = Mesh::host(Loopback::hostConfig(7));
+    auto first = Mesh::join(Loopback::joinConfig(*host, 7, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return first->joinState() == JoinState::Joined; }, 5s, *host, *first));
+    auto second = Mesh::join(Loopback::joinConfig(*host, 7, "Quillon"));
+    ASSERT_TRUE(runUntil([&] { return second->joinState() == JoinState::Joined && first->playerCount() == 3; }, 5s,
+                         *host, *first, *second));
+
+    EXPECT_FALSE(first->remove(second->localId()));
+    EXPECT_TRUE(host->remove(second->localId()));
+    ASSERT_TRUE(
+        runUntil([&] { return first->playerCount() == 2 && second->playerCount() == 1; }, 5s, *host, *first, *second));
+    EXPECT_FALSE(first->hasPlayer(second->localId()));
+    EXPECT_EQ(host->playerCount(), 2u);
+}
+
+TEST(Mesh, DescriptionAndPlayerDataReachEveryMember) {
+    auto host = Mesh::host(Loopback::hostConfig(8));
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 8, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    SessionInfo info = host->info();
+    info.name = "Ashfall Drift";
+    info.applicationData = bytesOf("map");
+    EXPECT_TRUE(host->setInfo(info));
+    EXPECT_FALSE(guest->setInfo(info));
+    guest->setLocalData(bytesOf("ready"));
+    ASSERT_TRUE(
+        runUntil([&] { return guest->info().name == "Ashfall Drift" && !host->playerData(guest->localId()).empty(); },
+                 5s, *host, *guest));
+    EXPECT_EQ(guest->info().applicationData, bytesOf("map"));
+    EXPECT_EQ(guest->info().instance, host->info().instance);
+    EXPECT_EQ(host->playerData(guest->localId()), bytesOf("ready"));
+}
+
+TEST(Mesh, ASimulatedBadNetworkDelaysButLosesNothing) {
+    auto config = Loopback::hostConfig(9);
+    config.simulation = {.delayMs = 40, .jitterMs = 20, .lossPercent = 20, .seed = 7};
+    auto host = Mesh::host(config);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 9, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 10s, *host, *guest));
+    Loopback::drain(*host);
+    const auto start = std::chrono::steady_clock::now();
+    guest->send(0, bytesOf("first"), Delivery::Ordered, Priority::Normal);
+    std::vector<std::pair<PlayerId, std::string>> got;
+    ASSERT_TRUE(runUntil(
+        [&] {
+            got = received(*host);
+            return !got.empty();
+        },
+        10s, *host, *guest));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
+    for (int i = 0; i < 50; ++i) {
+        guest->send(0, bytesOf(std::to_string(i)), Delivery::Ordered, Priority::Normal);
+    }
+    std::vector<std::string> texts;
+    runUntil(
+        [&] {
+            for (auto& [sender, text] : received(*host))
+                texts.push_back(text);
+            return texts.size() == 50;
+        },
+        20s, *host, *guest);
+    ASSERT_EQ(texts.size(), 50u);
+    for (int i = 0; i < 50; ++i) {
+        EXPECT_EQ(texts[i], std::to_string(i));
+    }
+}
+
+TEST(Address, ReadsHostAndPort) {
+    struct Case {
+        const char* text;
+        std::optional<Address> expected;
+    };
+    const Case cases[] = {
+        {"127.0.0.1:6000", Address{"127.0.0.1", 6000}},
+        {"harbour-7", Address{"harbour-7", 0}},
+        {"harbour:65535", Address{"harbour", 65535}},
+        {"harbour:0", std::nullopt},
+        {"harbour:65536", std::nullopt},
+        {"harbour:12ab", std::nullopt},
+        {":6000", std::nullopt},
+        {"", std::nullopt},
+        {"bad host;rm", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(parseAddress(c.text), c.expected) << c.text;
+    }
+    EXPECT_EQ(addressText({"harbour", 6000}), "harbour:6000");
+    EXPECT_EQ(addressText({"harbour", 0}), "harbour");
+}
+
+TEST(Mesh, AFloodingMemberFillsTheQueueToItsBoundAndNoFurther) {
+    auto config = Loopback::hostConfig(10);
+    config.limits.eventQueue = 10;
+    config.limits.messageBytes = 64;
+    auto host = Mesh::host(config);
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 10, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+
+    guest->send(0, Bytes(65, 1), Delivery::Ordered, Priority::Normal);  // longer than the host takes
+    for (int i = 0; i < 50; ++i) {
+        guest->send(0, bytesOf("flood"), Delivery::Ordered, Priority::Normal);
+    }
+    runUntil([] { return false; }, 300ms, *host, *guest);
+    EXPECT_EQ(received(*host), (std::vector<std::pair<PlayerId, std::string>>(10, {guest->localId(), "flood"})));
+    for (int i = 0; i < 50; ++i) {
+        guest->send(0, bytesOf("flood"), Delivery::Ordered, Priority::Normal);
+    }
+    runUntil([] { return false; }, 300ms, *host, *guest);
+
+    guest.reset();  // its going is told even into a full queue
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
+    const std::vector<Event> events = Loopback::drain(*host);
+    ASSERT_FALSE(events.empty());
+    EXPECT_EQ(events.back().kind, EventKind::PlayerLeft);
+}
