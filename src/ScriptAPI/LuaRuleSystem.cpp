@@ -99,7 +99,9 @@ void LuaRuleSystem::update(float dt) {
 void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     rule.elapsed += dt;
     if (rule.elapsed > rule.interval && m_state) {
-        m_state->CallGlobal(rule.name);
+        // A script that keeps adding rules past the bound will not stop: the game ends, with the script's own error.
+        if (!m_state->CallGlobal(rule.name) && std::exchange(m_refusedRule, false))
+            dbFatalf("%s", m_state->GetLastError().c_str());
         rule.elapsed = 0;
     }
 }
@@ -107,7 +109,7 @@ void LuaRuleSystem::advance(LuaRule& rule, float dt) {
 void LuaRuleSystem::add(std::string_view name, float interval) {
     if (name.empty() || name.size() > kMaxNameLength)
         return;
-    if (m_rules.size() >= kMostRules)
+    if (m_rules.size() >= kMostRules && (m_refusedRule = true))
         throw ScriptError(strFormat("cannot add the rule '%s': %zu rules are running already",
                                     std::string(name).c_str(), m_rules.size()));
     m_rules.push_back({.name = std::string(name), .interval = interval});

@@ -1,5 +1,6 @@
 #include "ScriptAPI/LuaRuleSystem.h"
 
+#include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Scriptory/Scriptory.h"
@@ -57,7 +58,8 @@ TEST(LuaRuleSystem, ARuleThatAddsItselfNeitherHoldsThePassNorFillsTheMemory) {
     const ReportCapture reports;
     Host host("function A() log = log .. 'A' Rule_Add('A') end Rule_Add('A')");
     EXPECT_EQ(host.run(3), "A.AA.AAAA.");
-    host.run(14);
+    EXPECT_THAT([&] { host.run(14); }, testing::ThrowsMessage<FatalError>(testing::HasSubstr(
+                                           "Rule_Add('\":1: Rule_Add: cannot add the rule 'A': 10000 rules")));
     EXPECT_EQ(host.rules.getNames().size(), 10'000u);
     EXPECT_TRUE(reports.contains("10000 rules are running already"));
 }
