@@ -19,7 +19,8 @@ namespace {
 constexpr float kPointVolumeRadius = 1000.0f;
 
 void doFile(VKRCpuPlayer& cpu, std::string_view path) {
-    cpu.common().lua.LoadFile(checkedDataScriptPath(path));
+    if (mayOpenDataScriptPath("CPU_DoFile", path))
+        cpu.common().lua.LoadFile(path);
 }
 
 VKRCpuPlayer* findCpu(int playerIndex) {

@@ -1,7 +1,7 @@
 #include "Script/ScriptPath.h"
 
+#include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
-#include "Scriptory/ScriptError.h"
 #include "Scriptory/Scriptory.h"
 #include "Util/Text.h"
 
@@ -30,12 +30,12 @@ bool isDataScriptPath(std::string_view path) {
            std::ranges::find(pieces, "..") == pieces.end();
 }
 
-std::string_view checkedDataScriptPath(std::string_view path) {
-    if (!isDataScriptPath(path))
-        throw ScriptError(
-            "'" + std::string(path) +
-            "' is no file of the data (a path must start with data:, locale: or builtin: and hold no '..')");
-    return path;
+bool mayOpenDataScriptPath(std::string_view function, std::string_view path) {
+    if (isDataScriptPath(path))
+        return true;
+    dbTracef("%s: '%s' is no file of the data (a path must start with data:, locale: or builtin: and hold no '..')",
+             std::string(function).c_str(), std::string(path).c_str());
+    return false;
 }
 
 void confineScriptFiles() {

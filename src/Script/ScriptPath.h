@@ -10,8 +10,9 @@
 /// confine their paths themselves.
 bool isDataScriptPath(std::string_view path);
 
-/// The path itself, or a ScriptError naming it, which the calling script then reports as its own error.
-std::string_view checkedDataScriptPath(std::string_view path);
+/// isDataScriptPath(), with a trace that names the function and the path it refuses: a script that asks for another
+/// file goes on without it, as it does for a file that is missing.
+bool mayOpenDataScriptPath(std::string_view function, std::string_view path);
 
 /// Makes `dofile` and `dofilepath` of every state keep to isDataScriptPath.
 void confineScriptFiles();

@@ -66,7 +66,8 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
 }
 
 void ATI_LoadTemplates(Name path) {
-    checkedDataScriptPath(path);
+    if (!mayOpenDataScriptPath("ATI_LoadTemplates", path))
+        return;
     Scriptory file{{}, Scriptory::DataBudget};
     file.RegisterLibrary("luarender");
     if (!file.LoadFile(path))

@@ -98,8 +98,8 @@ void reloadMissionScript() {
 }
 
 void runInMissionScript(std::string_view path) {
-    if (Vorn::i() && cheatsAllowed())
-        Vorn::i()->reloadFile(checkedDataScriptPath(path));
+    if (Vorn::i() && cheatsAllowed() && mayOpenDataScriptPath("Vorn_ReloadFile", path))
+        Vorn::i()->reloadFile(path);
 }
 
 void dumpRules() {
