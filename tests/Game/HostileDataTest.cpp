@@ -126,7 +126,7 @@ TEST(HostileData, ALevelThatPlacesThingsNowhereFailsTheStartNamingTheLine) {
         {"addSquadron('ghost', 'Kor_Fighter', {0, 0, 0}, 0, {1 / 0, 0, 0}, 1, 0)", "rotation"},
         {"addAsteroid('Asteroid_2', {0, 0, -1 / 0}, 100, 0, 0, 0, 0)", "position"},
         {"addSphere('Home', {0, 0, 0}, 0 / 0)", "radius"},
-        {"addAxisAlignBox('Box', {0, 0, 0}, -10)", "size"},
+        {"addAxisAlignBox('Box', {0, 0, 0}, 1 / 0)", "size"},
         {"addPoint('Far', {0 / 0, 0, 900}, {0, 0, 0})", "position"},
         {"setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})", "size"},
         {"setWorldBoundsInner({0, 0, 0}, {25000, -15000, 25000})", "inner bounds"},

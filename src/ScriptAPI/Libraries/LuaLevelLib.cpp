@@ -56,12 +56,6 @@ float finite(const char* what, float number) {
     return number;
 }
 
-float positive(const char* what, float number) {
-    if (!(finite(what, number) > 0.0f))
-        throw ScriptError(strFormat("the %s must be more than 0, not %g", what, number));
-    return number;
-}
-
 // Squadrons, missiles and groups
 
 bool isOutsideWorld(const vector3& position) {
@@ -130,21 +124,21 @@ void addResourcePatch(std::string_view, const vector3&, float, float, float, flo
 void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                   float angle, float size) {
     finite("position", position);
-    positive("size", size);
+    finite("size", size);
     DustCloud::spawn(name, type, position, {}, colour, angle, size);
 }
 
 void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                float angle, float size) {
     finite("position", position);
-    positive("size", size);
+    finite("size", size);
     Nebula::spawn(name, type, position, colour, angle, size);
 }
 
 void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle,
               float size) {
     finite("position", position);
-    positive("size", size);
+    finite("size", size);
     Cloud::spawn(type, position, colour, angle, size);
 }
 
@@ -165,13 +159,13 @@ void addPoint(std::string_view name, const vector3& position, const vector3& rot
 
 void addSphere(std::string_view name, const vector3& centre, float radius) {
     finite("centre", centre);
-    positive("radius", radius);
+    finite("radius", radius);
     SobFactory::add(std::make_unique<Sphere>(name, centre, radius));
 }
 
 void addAxisAlignBox(std::string_view name, const vector3& centre, float size) {
     finite("centre", centre);
-    positive("size", size);
+    finite("size", size);
     const float half = size / 2.0f;
     SobFactory::add(std::make_unique<AxisAlignBox>(name, centre.x - half, centre.x + half, centre.y - half,
                                                    centre.y + half, centre.z - half, centre.z + half));
