@@ -13,6 +13,7 @@ set(fuzzLibraries
     Recording Game
     Save Game
     Session Game
+    ShaderScript Objects
     Definition Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
