@@ -75,6 +75,7 @@
 #include "Squadron/StrikeGroupFormationManager.h"
 #include "UI/StyleSheet.h"
 #include "UI/UIScreenManager.h"
+#include "UI/UIScript.h"
 
 namespace {
 
@@ -199,13 +200,19 @@ bool hasImageInterface() {
     return NamedInterface::i()->find<ImageInterface>(ImageInterface::Name) != nullptr;
 }
 
+/// Handlers of layouts and dialogs run in the application's script state, and help tips name the keys bound now.
 bool startUserInterface() {
+    UI::setScriptState(&AppObj::i()->getScriptory());
+    UI::setHelpTextFormatter(AppObj::formatWithKeyName);
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 
-void stopUserInterface() {
-    UIScreenManager::shutdown();
-    StyleSheet::shutdown();
+bool stopUserInterface() {
+    const bool screensStopped = UIScreenManager::shutdown();
+    const bool stylesStopped = StyleSheet::shutdown();
+    UI::setHelpTextFormatter(nullptr);
+    UI::setScriptState(nullptr);
+    return screensStopped && stylesStopped;
 }
 
 void stopRecorder() {
