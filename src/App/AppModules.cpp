@@ -11,6 +11,7 @@
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
 #include "App/Session/GameObj.h"
+#include "App/Session/ScriptedFE.h"
 #include "App/Stats/StatLogging.h"
 #include "App/SteamServices.h"
 #include "App/Subtitle/SubtitleManager.h"
@@ -204,6 +205,7 @@ bool hasImageInterface() {
 bool startUserInterface() {
     UI::setScriptState(&AppObj::i()->getScriptory());
     UI::setHelpTextFormatter(AppObj::formatWithKeyName);
+    UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 
@@ -212,6 +214,7 @@ bool stopUserInterface() {
     const bool stylesStopped = StyleSheet::shutdown();
     UI::setHelpTextFormatter(nullptr);
     UI::setScriptState(nullptr);
+    UIScreenManager::setScriptedFrontEndQuery(nullptr);
     return screensStopped && stylesStopped;
 }
 

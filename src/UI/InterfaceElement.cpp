@@ -409,8 +409,10 @@ void InterfaceElement::draw(UIPoint origin, const UIBox& clip) {
     const UIBox box{origin.x, origin.y, m_width, m_height};
     if (!box.overlaps(clip))
         return;
+    const auto alive = lifeToken();
     drawSelf(origin, clip);
-    drawChildrenAndLines(origin, clip);
+    if (!alive.expired())  // an "onDraw" handler may take the element away
+        drawChildrenAndLines(origin, clip);
 }
 
 void InterfaceElement::drawSelf(UIPoint origin, const UIBox& clip) {

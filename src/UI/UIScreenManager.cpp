@@ -29,6 +29,7 @@ using UI::NewUIScreen;
 namespace {
 
 UIScreenManager* s_instance = nullptr;
+bool (*s_scriptedFrontEndRuns)() = nullptr;
 
 constexpr std::size_t kFilenameLength = 255;
 
@@ -200,12 +201,15 @@ bool UIScreenManager::isLoaded(const NewUIScreen* screen) const {
 
 // Screens by name and identifier.
 
+void UIScreenManager::setScriptedFrontEndQuery(bool (*running)()) {
+    s_scriptedFrontEndRuns = running;
+}
+
 NewUIScreen* UIScreenManager::findScreen(std::string_view name, bool warn) {
     for (const auto& screen : m_loadedScreens)
         if (screen->name() == name)
             return screen.get();
-    // PENDING(UI): no warning while the scripted front end runs; that flag lives in the application
-    if (warn)
+    if (warn && !(s_scriptedFrontEndRuns && s_scriptedFrontEndRuns()))
         dbTracef("Warning, screen with name %s does not exist", std::string(name).c_str());
     return nullptr;
 }

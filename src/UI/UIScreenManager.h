@@ -153,6 +153,9 @@ public:
     static std::u16string getControlText(std::string_view screen, std::string_view control);
     static void setClickHandler(std::string_view screen, std::string_view control, std::function<void()> onClick);
 
+    /// The application tells whether its scripted front end runs, during which a missing screen name is no news.
+    static void setScriptedFrontEndQuery(bool (*running)());
+
     /// The user value of the manager's region, and its event mask (keys only).
     static constexpr std::uint32_t kRegionUserValue = 85;
     static constexpr std::uint32_t kRegionEventMask = 0x78000;

@@ -210,6 +210,102 @@ TEST_F(Screens, HandlersRunInTheSandboxOfEveryScript) {
     EXPECT_EQ(global("confined"), 1);
 }
 
+/// Counts what reaches one element of a shown screen.
+struct Probe : UI::InterfaceElement {
+    void onWheelUp() override { ++wheelUps; }
+    int wheelUps = 0;
+    int clicks = 0;
+    int doubleClicks = 0;
+    int focusLosses = 0;
+};
+
+class Routing : public Screens {
+protected:
+    void SetUp() override {
+        Screens::SetUp();
+        manager->showScreenByName("Third", ScreenTransition::Popup);
+        UI::NewUIScreen* third = manager->findScreen("Third", true);
+        for (Probe*& probe : probes) {
+            auto made = std::make_unique<Probe>();
+            probe = made.get();
+            probe->mouseClickedListeners().add([probe](auto...) { ++probe->clicks; });
+            probe->mouseDoubleClickedListeners().add([probe](auto...) { ++probe->doubleClicks; });
+            probe->focusLostListeners().add([probe](auto...) { ++probe->focusLosses; });
+            third->addElement(std::move(made));
+        }
+        probes[0]->setPosition(0, 0);
+        probes[0]->resize(20, 20);
+        probes[1]->setPosition(25, 0);
+        probes[1]->resize(20, 20);
+    }
+
+    bool send(UIEventType type, int x, int y, std::uint8_t key = 0) {
+        UIEvent event;
+        event.x = x;
+        event.y = y;
+        event.key = key;
+        event.button = type == UIEventType::MousePressed ? UIMouseButton::Left : UIMouseButton::None;
+        return manager->handleInput(type, event);
+    }
+
+    Probe* probes[2] = {};
+};
+
+TEST_F(Routing, AClickIsAPressAndAReleaseOnTheSameElement) {
+    send(UIEventType::MousePressed, 10, 10);
+    send(UIEventType::MouseReleased, 30, 10);  // released on the other one
+    EXPECT_EQ(probes[0]->clicks + probes[1]->clicks, 0);
+    send(UIEventType::MousePressed, 200, 200);  // taken by no element: the first stays the pressed one
+    send(UIEventType::MouseReleased, 10, 10);
+    EXPECT_EQ(probes[0]->clicks, 1);
+}
+
+TEST_F(Routing, ADoubleClickIsOneDoubleClickOnlyWhereItIsAllowed) {
+    probes[1]->m_allowDoubleClicks = true;
+    for (const int x : {10, 30}) {
+        send(UIEventType::MousePressed, x, 10);
+        send(UIEventType::MouseReleased, x, 10);
+        send(UIEventType::MousePressedSecond, x, 10);
+        send(UIEventType::MouseReleasedSecond, x, 10);
+    }
+    EXPECT_EQ(probes[0]->clicks, 2);
+    EXPECT_EQ(probes[0]->doubleClicks, 0);
+    EXPECT_EQ(probes[1]->clicks, 1);
+    EXPECT_EQ(probes[1]->doubleClicks, 1);
+}
+
+TEST_F(Routing, TheFocusTakesKeysAndTheWheelAndLosesItselfToAnyPress) {
+    manager->setFocus(probes[0]);
+    EXPECT_TRUE(send(UIEventType::KeyPressed, 300, 300, UIWheel::Up));  // the wheel's key reads as the wheel
+    EXPECT_EQ(probes[0]->wheelUps, 1);
+    send(UIEventType::MousePressed, 30, 10);
+    EXPECT_EQ(manager->getFocus(), nullptr);
+    EXPECT_EQ(probes[0]->focusLosses, 2);
+    EXPECT_FALSE(send(UIEventType::WheelUp, 10, 10));  // without a focus nobody gets the wheel
+    EXPECT_EQ(probes[0]->wheelUps, 1);
+}
+
+TEST_F(Routing, AModalPopupShutsOutEverythingElseUntilAReleaseOutsideIt) {
+    probes[1]->setPosition(300, 300);  // a popup is placed in canvas units
+    manager->setModalPopup(probes[1]);
+    EXPECT_FALSE(send(UIEventType::MousePressed, 10, 10));
+    EXPECT_TRUE(send(UIEventType::MouseReleased, 10, 10));
+    EXPECT_EQ(manager->getModalPopup(), nullptr);
+    EXPECT_EQ(probes[0]->clicks, 0);
+}
+
+TEST_F(Routing, AnElementDeletedByItsOwnListenerIsForgotten) {
+    probes[0]->mousePressedListeners().add([this](auto...) {
+        manager->setCapture(probes[0]);
+        manager->setFocus(probes[0]);
+        probes[0]->parent()->removeChild(probes[0]);  // handed back and dropped at once
+    });
+    send(UIEventType::MousePressed, 10, 10);
+    EXPECT_EQ(manager->getFocus(), nullptr);
+    send(UIEventType::MouseReleased, 10, 10);  // no capture names the dead element
+    EXPECT_EQ(manager->findScreen("Third", true)->getElementById(probes[1]->id()), probes[1]);
+}
+
 TEST(ElementGeometry, ResizeKeepsTheBoundsAndLeavesRoomForTheMargins) {
     struct Case {
         int minSize, maxSize, margin, request, expected;
