@@ -36,8 +36,20 @@ GROUP_ORDER = list(GROUPS)
 
 # The simulation's folders from the bottom: a folder includes from its own entry and those before it. An entry is a
 # folder or a sub-folder; a file belongs to the longest entry that holds it, so a sub-folder that is not named stands
-# with its folder. The object definitions read from script fill the statics of every kind of object, so they come last.
-SIMULATION_ORDER = ["Sim", "Script", "Sob", "Ship", "Squadron", "Command", "Rules", "Script/ObjectDefinitions"]
+# with its folder.
+SIMULATION_ORDER = [
+    "Sim",  # the step, saving, tasks and the game's setup: what everything else stands on
+    "Script",  # reading the game's data from script
+    "Rules/Players",  # the players' records (index, race, alliances, resources) and families: every object asks
+    "Sob",  # the objects in space
+    "Rules/Modifiers",  # the multipliers put on the values of objects, which they find by id
+    "Rules/Subsystems",  # the parts a ship is built of, each an object that the ship holds
+    "Ship",  # ships: their weapons, motion, holds and abilities
+    "Squadron",  # the squadrons that ships fly in, their formations and the points they follow
+    "Command",  # what squadrons are told to do, hyperspace jumps among it
+    "Rules",  # the rules that run a game: production, research, unit caps, campaign, objectives
+    "Script/ObjectDefinitions",  # fill the statics of every kind of object, so they come last
+]
 
 # The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.
 MOVING = True  # files are moving between floors: a count below the ceiling is not yet asked to lower it

@@ -24,7 +24,7 @@
 #include "Platform/SysUtilInterface.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 #include "ScriptAPI/LuaRuleSystem.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptView/ScriptLibraryTable.h"

@@ -11,7 +11,7 @@
 #include "Objects/Texture/Screenshot.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveGameIO.h"

@@ -1,7 +1,7 @@
 #include "CPUPlayer/AllianceAnalysis.h"
 
 #include "CPUPlayer/CpuCommon.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"

@@ -3,7 +3,7 @@
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
 
 #include <algorithm>

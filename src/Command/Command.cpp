@@ -1,9 +1,9 @@
 #include "Command/Command.h"
 
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Rules/AllianceManager.h"
-#include "Rules/FamilyList.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Static/SobStatic.h"

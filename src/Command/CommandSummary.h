@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Command/CommandType.h"
-#include "Rules/DynamicPoint.h"
+#include "Squadron/DynamicPoint.h"
 
 class Command;
 class Squadron;

@@ -1,6 +1,6 @@
 #include "Command/DeSpawnCommand.h"
 
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"

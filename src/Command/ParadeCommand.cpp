@@ -3,7 +3,7 @@
 #include "Command/CommandSupport.h"
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -2,8 +2,8 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-#include "Rules/DynamicPoint.h"
 #include "Sob/SobID.h"
+#include "Squadron/DynamicPoint.h"
 #include "Squadron/ParadeFormation.h"
 
 #include <cstdint>

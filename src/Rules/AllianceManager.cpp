@@ -1,7 +1,7 @@
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 
 #include "Command/Attack/AttackCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"

@@ -5,7 +5,7 @@
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/ProfileProgress.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/TeamColour.h"

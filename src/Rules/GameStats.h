@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Math/Vector.h"
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 
 #include <cstdint>
 #include <string>

@@ -3,7 +3,7 @@
 #include "Localizer/Localizer.h"
 #include "Orvask/FilePath.h"
 #include "Rules/Campaign.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Util/Text.h"

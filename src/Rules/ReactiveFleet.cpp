@@ -2,9 +2,9 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
-#include "Rules/AllianceManager.h"
 #include "Rules/Campaign.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"

@@ -1,4 +1,4 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Subsystems/HardPoint.h"

@@ -1,6 +1,6 @@
 #include "Rules/TeamColourRegistry.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/TeamColour.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"

@@ -2,7 +2,7 @@
 
 #include "Net/Orders/OrderBuilders.h"
 #include "Net/Orders/ProductionOrders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"

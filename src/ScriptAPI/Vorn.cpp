@@ -1,7 +1,7 @@
 #include "ScriptAPI/Vorn.h"
 
 #include "Orvask/FilePath.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/ScriptTrace.h"

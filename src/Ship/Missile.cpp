@@ -2,7 +2,7 @@
 
 #include "Command/Attack/TargetRanking.h"
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Ship.h"

@@ -3,7 +3,7 @@
 #include "Command/CommandType.h"
 #include "Command/OrderType.h"
 #include "Rules/Modifiers/MultiplierContainer.h"
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystemType.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Motion/PointToBehaviour.h"

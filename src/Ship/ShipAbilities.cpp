@@ -2,7 +2,7 @@
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Rules/Modifiers/ModifierTargetCache.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/AbilityStatics.h"

@@ -2,7 +2,7 @@
 #include "Command/Attack/AttackCommand.h"
 #include "Command/CommandSupport.h"
 #include "Command/SpecialAttackStore.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/GodFlag.h"

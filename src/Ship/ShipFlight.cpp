@@ -1,7 +1,7 @@
 // Ship: steering, speeds, and the choice of what to steer round.
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

@@ -4,7 +4,7 @@
 #include "Debug/Debug.h"
 #include "Math/Scalar.h"
 #include "Platform/CmdLine.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/HardPointManager.h"

@@ -3,7 +3,7 @@
 #include "Command/Move/MoveCommand.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"

@@ -1,6 +1,6 @@
 #include "Sim/SOBGroup.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"

@@ -1,7 +1,7 @@
 #include "Sim/SensorVisibility.h"
 
-#include "Rules/AllianceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/SensorPingManager.h"

@@ -1,6 +1,6 @@
 #include "Sim/ShipIndex.h"
 
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Sob/Static/SobStatic.h"
 

@@ -1,7 +1,7 @@
 #include "Sim/SobFactory.h"
 
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"

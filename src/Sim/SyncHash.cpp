@@ -1,6 +1,6 @@
 // The sync check's quick hash. It runs every frame of every multiplayer game, and allocates nothing.
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,6 +1,6 @@
 // Searching space, and the bounds of the world.
 #include "Math/Intersect.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Ship/Ship.h"
 #include "Sim/ShipIndex.h"
 #include "Sim/Universe.h"

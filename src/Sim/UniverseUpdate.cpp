@@ -1,9 +1,9 @@
 // One simulation step. Every machine must do the same work in the same order, so the order here is part of the game.
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Math/FloatingPoint.h"
 #include "Math/Intersect.h"
 #include "Platform/Timer.h"
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"

@@ -2,8 +2,8 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
-#include "Rules/Player.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/Race.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sob/Static/SobStatic.h"

@@ -2,7 +2,7 @@
 
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/FogOfWarVis.h"

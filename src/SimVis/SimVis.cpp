@@ -2,7 +2,7 @@
 
 #include "FX/FXManager.h"
 #include "Platform/CmdLine.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/Universe.h"
 #include "SimVis/ShipVis.h"

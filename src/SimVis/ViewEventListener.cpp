@@ -1,6 +1,6 @@
 #include "SimVis/ViewEventListener.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponStatic.h"

@@ -3,7 +3,7 @@
 
 #include "Debug/Debug.h"
 #include "Objects/Mesh/MeshInstance.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"

@@ -2,8 +2,8 @@
 #include "Sob/SobWithMesh.h"
 
 #include "Debug/Debug.h"
-#include "Rules/AllianceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Interpolator.h"

@@ -1,6 +1,6 @@
 #include "Sob/Volume.h"
 
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 

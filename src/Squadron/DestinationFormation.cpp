@@ -1,6 +1,6 @@
 #include "Squadron/DestinationFormation.h"
 
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Tuning/ITweak.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Rules/DynamicPoint.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Sim/Selection.h"
 #include "Sob/SobRigidBody.h"
+#include "Squadron/DynamicPoint.h"
 #include "Squadron/FormationTargetInfo.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Rules/DynamicPoint.h"
 #include "Ship/Motion/AdvRigidBodyController.h"
+#include "Squadron/DynamicPoint.h"
 #include "Squadron/FormationTargetInfo.h"
 
 /// Steers a formation's body to a goal: from afar it flies, nose first and banking; within its stop distance it slides

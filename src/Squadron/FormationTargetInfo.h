@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Rules/DynamicPoint.h"
 #include "Sim/Save/Saveable.h"
+#include "Squadron/DynamicPoint.h"
 
 #include <cstdint>
 

@@ -3,10 +3,10 @@
 
 #include "Command/CommandSummary.h"
 #include "Command/FormationCommands/FormationCommand.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Command/IdleCommand.h"
 #include "Debug/Debug.h"
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"

@@ -2,10 +2,10 @@
 #include "Squadron/Squadron.h"
 
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "Rules/AllianceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/Race.h"
 #include "Rules/Production/BuildQueue.h"
-#include "Rules/Race.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Hold/ShipHold.h"

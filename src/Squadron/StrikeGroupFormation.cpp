@@ -2,7 +2,7 @@
 
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

@@ -4,7 +4,7 @@
 #include "CPUPlayer/Economy/CpuResourceManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/VKRCpuPlayer.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"

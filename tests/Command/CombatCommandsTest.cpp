@@ -3,7 +3,7 @@
 #include "Command/Attack/MineFields.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Net/Orders/OrderBuilders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"

@@ -1,6 +1,6 @@
 #include "Command/Dock/DockCommand.h"
 #include "Command/Dock/DockPath.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Support/Game/FlightTest.h"

@@ -1,6 +1,6 @@
 #include "Command/Latch/ResourceCommand.h"
 #include "Net/Orders/SquadronOrders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"
 

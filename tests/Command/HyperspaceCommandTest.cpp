@@ -2,7 +2,7 @@
 #include "Command/DeSpawnCommand.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Support/Game/FlightTest.h"
 

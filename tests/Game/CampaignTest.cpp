@@ -7,7 +7,7 @@
 #include "App/Session/GameObj.h"
 #include "Orvask/FilePath.h"
 #include "Rules/ObjectiveList.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/ReactiveFleet.h"
 #include "ScriptAPI/Vorn.h"

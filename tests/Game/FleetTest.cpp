@@ -1,5 +1,5 @@
 #include "Orvask/FilePath.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"

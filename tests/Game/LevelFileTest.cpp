@@ -1,5 +1,5 @@
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Sim/PathList.h"

@@ -9,7 +9,7 @@
 #include "Net/Orders/ProductionOrders.h"
 #include "Net/Orders/SquadronOrders.h"
 #include "Orvask/ByteReader.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Sim/Universe.h"
 #include "Sob/Sob.h"
 #include "Squadron/Squadron.h"

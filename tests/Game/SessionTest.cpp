@@ -1,7 +1,7 @@
 #include "App/FrontEndReason.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/StartingFleets.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameHost.h"
 #include "Sim/Save/SaveObject.h"

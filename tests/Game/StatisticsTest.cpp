@@ -1,5 +1,5 @@
 #include "App/Stats/StatLogging.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

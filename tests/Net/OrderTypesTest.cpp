@@ -7,7 +7,7 @@
 #include "Net/Orders/ProductionOrders.h"
 #include "Net/Orders/SquadronOrders.h"
 #include "Orvask/ByteReader.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "ScriptAPI/SimProxy.h"
 #include "Ship/Hold/ShipHold.h"

@@ -2,7 +2,7 @@
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/PlayerOrders.h"
 #include "Net/Orders/SquadronOrders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Support/Game/FlightTest.h"

@@ -1,5 +1,5 @@
 #include "Net/Orders/OrderBuilders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Support/Game/FlightTest.h"
 

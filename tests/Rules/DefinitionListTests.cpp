@@ -1,7 +1,7 @@
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
 #include "Rules/Modifiers/MultiplierContainer.h"
-#include "Rules/Race.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Race.h"
 #include "Ship/AbilityType.h"
 #include "Support/Game/TestApp.h"
 

@@ -1,6 +1,6 @@
 #include "Net/Orders/OrderBuilders.h"
-#include "Rules/FamilyList.h"
-#include "Rules/Player.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"

@@ -1,6 +1,6 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Modifiers/ModifierDisplay.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"

@@ -3,7 +3,7 @@
 #include "Command/Latch/RepairByLatchingCommand.h"
 #include "Command/Latch/ResourceCommand.h"
 #include "Command/Move/MoveToSobCommand.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Production/BuildQueueStatic.h"
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Rules/Subsystems/SubSystemStatic.h"

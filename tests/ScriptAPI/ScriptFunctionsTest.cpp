@@ -1,6 +1,6 @@
 #include "App/AppObj.h"
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/GodFlag.h"

@@ -1,4 +1,4 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"

@@ -1,4 +1,4 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Abilities/CloakManager.h"

@@ -1,6 +1,6 @@
 // Whole fights between ships of the game's own fleet, fought by their commands.
 #include "Net/Orders/OrderBuilders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"

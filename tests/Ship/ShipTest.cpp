@@ -1,4 +1,4 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/GodFlag.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"

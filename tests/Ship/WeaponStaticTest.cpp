@@ -1,6 +1,6 @@
 #include "Ship/Weapon/WeaponStatic.h"
 
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sob/Animation/JointTree.h"

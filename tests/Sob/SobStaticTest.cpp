@@ -1,5 +1,5 @@
 #include "Orvask/IFFWriter.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MadData.h"

@@ -2,7 +2,7 @@
 
 #include "Command/CommandSummary.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Squadron/SquadronList.h"

@@ -1,7 +1,7 @@
 #include "Tally.h"
 
+#include "Rules/Players/Race.h"
 #include "Rules/Production/ResearchData.h"
-#include "Rules/Race.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Universe.h"

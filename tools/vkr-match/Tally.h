@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEventSys.h"
 
 #include <map>

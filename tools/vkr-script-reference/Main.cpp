@@ -1,7 +1,7 @@
 // Prints docs/scripting.md from the tables that bind the script functions.
 #include "CPUPlayer/CpuCommon.h"
 #include "Rules/Campaign.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"

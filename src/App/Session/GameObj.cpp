@@ -19,7 +19,7 @@
 #include "Orvask/FilePath.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/SimProxy.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/Setup/GameSettings.h"

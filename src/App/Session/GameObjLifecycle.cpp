@@ -19,7 +19,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 #include "ScriptAPI/SimProxy.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"

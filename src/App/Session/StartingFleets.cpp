@@ -3,7 +3,7 @@
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 #include "Sim/PersistantData.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"

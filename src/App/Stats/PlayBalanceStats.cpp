@@ -4,7 +4,7 @@
 #include "Orvask/LogFile.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/ShipStatic.h"

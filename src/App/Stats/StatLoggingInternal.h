@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Rules/GameStats.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 
 /// Turns the events of a game, and the changes of each player's resources, into statistics for as long as it lives.

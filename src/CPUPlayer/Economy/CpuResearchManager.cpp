@@ -4,7 +4,7 @@
 #include "CPUPlayer/CpuDebugText.h"
 #include "Localizer/Localizer.h"
 #include "Net/Orders/ProductionOrders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Sim/VkrIdentify.h"

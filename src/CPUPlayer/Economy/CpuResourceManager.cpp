@@ -5,7 +5,7 @@
 #include "CPUPlayer/Economy/CpuBuildManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/Fleet/GroupOrders.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

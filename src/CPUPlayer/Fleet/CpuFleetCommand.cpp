@@ -6,7 +6,7 @@
 #include "CPUPlayer/Fleet/AttackState.h"
 #include "CPUPlayer/Fleet/GroupOrders.h"
 #include "Net/Orders/OrderBuilders.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Save/SaveTable.h"

@@ -5,7 +5,7 @@
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/Fleet/GroupOrders.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"

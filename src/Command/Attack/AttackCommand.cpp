@@ -4,7 +4,7 @@
 #include "Command/Attack/TargetRanking.h"
 #include "Command/CommandSupport.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,7 +1,7 @@
 #include "Command/Attack/TargetRanking.h"
 
 #include "Command/Attack/AttackCommandStaticInfo.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"

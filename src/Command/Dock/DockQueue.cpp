@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"

@@ -1,7 +1,7 @@
 #include "Command/FormationCommands/FormationLaunchCommand.h"
 
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Hold/DockPathStatic.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Rules/DynamicPoint.h"
 #include "Sim/Selection.h"
+#include "Squadron/DynamicPoint.h"
 
 class FormationTargetInfo;
 class Ship;

@@ -2,7 +2,7 @@
 
 #include "Command/Hyperspace/HyperSpaceViaGateCommand.h"
 #include "Command/Move/MoveCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"

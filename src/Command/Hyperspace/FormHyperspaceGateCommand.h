@@ -2,7 +2,7 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Sim/Selection.h"
 
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,7 +1,7 @@
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 
-#include "Rules/HyperspaceManager.h"
-#include "Rules/Player.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"

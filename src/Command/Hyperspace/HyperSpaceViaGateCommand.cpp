@@ -2,7 +2,7 @@
 
 #include "Command/CommandSupport.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"

@@ -2,7 +2,7 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Sob/SobID.h"
 
 #include <cstdint>

@@ -2,7 +2,7 @@
 
 #include "Command/CommandSupport.h"
 #include "Math/Intersect.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"

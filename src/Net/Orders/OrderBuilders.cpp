@@ -5,7 +5,7 @@
 #include "Net/Orders/ProductionOrders.h"
 #include "Net/Orders/SquadronOrders.h"
 #include "Net/Recorder.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/Hold/ShipHold.h"

@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Net/Orders/Order.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
 #include "Sob/Sob.h"
 #include "Squadron/Squadron.h"

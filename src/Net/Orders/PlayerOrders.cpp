@@ -2,7 +2,7 @@
 
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/GameHost.h"

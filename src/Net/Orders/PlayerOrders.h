@@ -3,7 +3,7 @@
 
 #include "Net/Orders/ChatMessage.h"
 #include "Net/Orders/OrderBases.h"
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 
 /// Switches a carrier between launching what docks and keeping it inside.
 class ToggleAutoLaunchOrder final : public OrderOf<OrderType::ToggleAutoLaunch, SobOrderBase> {

@@ -2,7 +2,7 @@
 
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Rules/Subsystems/SubSystem.h"

@@ -1,7 +1,7 @@
 #include "Rules/Modifiers/ModifierTargetCache.h"
 
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"

@@ -1,7 +1,7 @@
 #include "Rules/Production/BuildData.h"
 
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Production/Payment.h"
 #include "Rules/Subsystems/HardPointManager.h"
 #include "Rules/Subsystems/SubSystemStatic.h"

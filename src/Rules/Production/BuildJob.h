@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/Production/BuildData.h"
-#include "Rules/ResourceUnits.h"
 #include "Sim/Save/SaveObject.h"
 
 #include <cstdint>

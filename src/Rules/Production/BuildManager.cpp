@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Platform/CmdLine.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildData.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"

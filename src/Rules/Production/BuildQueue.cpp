@@ -1,6 +1,6 @@
 #include "Rules/Production/BuildQueue.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/BuildQueueStatic.h"
 #include "Rules/Production/Payment.h"

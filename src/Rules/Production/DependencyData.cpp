@@ -1,7 +1,7 @@
 #include "Rules/Production/DependencyData.h"
 
 #include "Localizer/Localizer.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 

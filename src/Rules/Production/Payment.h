@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Math/Scalar.h"
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -2,8 +2,8 @@
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
-#include "Rules/FamilyList.h"
-#include "Rules/Player.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/Payment.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"

@@ -1,7 +1,7 @@
 #pragma once
 
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/Production/DependencyData.h"
-#include "Rules/ResourceUnits.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #include "Rules/Production/ResearchManager.h"
 
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameEvents.h"

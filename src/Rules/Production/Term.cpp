@@ -1,7 +1,7 @@
 #include "Rules/Production/Term.h"
 
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,6 +1,6 @@
 #include "Rules/Subsystems/SubSystem.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Production/Payment.h"
 #include "Rules/Subsystems/HardPoint.h"
 #include "Ship/Ship.h"

@@ -1,8 +1,8 @@
 #include "Rules/UnitCaps/UnitCaps.h"
 
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
-#include "Rules/Race.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Race.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
 

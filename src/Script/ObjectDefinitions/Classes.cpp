@@ -1,6 +1,6 @@
 // The variables that definition scripts assign: one script class for each kind of static, one line for each variable.
 #include "Localizer/Localizer.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptState.h"

@@ -1,5 +1,5 @@
 // The functions of ".wepn" scripts. Each fills the weapon that is being loaded, and ignores its first argument.
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptState.h"
 #include "Ship/Weapon/WeaponStatic.h"

@@ -1,7 +1,7 @@
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 
 #include "Platform/CmdLine.h"
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 #include "Rules/ReactiveFleet.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"

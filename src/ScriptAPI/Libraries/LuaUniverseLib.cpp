@@ -1,7 +1,7 @@
 #include "ScriptAPI/Libraries/LuaUniverseLib.h"
 
-#include "Rules/AllianceManager.h"
-#include "Rules/Player.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Rules/ReactiveFleet.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "ScriptAPI/ScriptLookup.h"

@@ -5,7 +5,7 @@
 #include "Command/Attack/MineFields.h"
 #include "Command/OrderType.h"
 #include "Math/Scalar.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "ScriptAPI/Libraries/LuaPlayerLib.h"
 #include "ScriptAPI/Vorn.h"

@@ -1,7 +1,7 @@
 // Makes and combines groups, and hands them to other players.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Ship.h"
 #include "Sim/SOBGroup.h"

@@ -4,7 +4,7 @@
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 #include "Command/Move/GuardCommand.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Subsystems/SubSystem.h"

@@ -1,7 +1,7 @@
 // Where a group is among volumes and clouds, and which squadrons have to do with it.
 #include "ScriptAPI/SobGroup/LuaSobGroupLibs.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Abilities/RepairManager.h"

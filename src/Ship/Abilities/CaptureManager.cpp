@@ -1,6 +1,6 @@
 #include "Ship/Abilities/CaptureManager.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

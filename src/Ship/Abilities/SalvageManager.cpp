@@ -1,7 +1,7 @@
 #include "Ship/Abilities/SalvageManager.h"
 
 #include "Command/Dock/DockCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

@@ -5,7 +5,7 @@
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Move/MoveCommand.h"
 #include "Debug/Debug.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

@@ -4,7 +4,7 @@
 #include "Ship/Hold/ShipHoldStatic.h"
 
 #include "Orvask/IFF.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Sob/Animation/JointTree.h"
 #include "Util/NameLists.h"
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "Math/Shapes.h"
-#include "Rules/DynamicPoint.h"
 #include "Ship/Motion/AdvRigidBodyController.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Ship/Motion/PointToBehaviour.h"
+#include "Squadron/DynamicPoint.h"
 
 #include <cstdint>
 #include <optional>

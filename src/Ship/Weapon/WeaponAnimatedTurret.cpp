@@ -2,7 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Math/Intersect.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"

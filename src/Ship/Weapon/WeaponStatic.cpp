@@ -1,7 +1,7 @@
 #include "Ship/Weapon/WeaponStatic.h"
 
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Scriptory/FieldReader.h"
 #include "Ship/MissileStatic.h"

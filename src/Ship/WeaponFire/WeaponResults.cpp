@@ -1,6 +1,6 @@
 #include "Ship/WeaponFire/WeaponResults.h"
 
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

@@ -1,7 +1,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 
 #include "Platform/CmdLine.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "Sob/Sob.h"

@@ -1,6 +1,6 @@
 #include "SimVis/View/UniverseInterp.h"
 
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "Sob/Sob.h"

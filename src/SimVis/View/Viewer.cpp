@@ -1,7 +1,7 @@
 #include "SimVis/View/Viewer.h"
 
 #include "MainUI/SelTarg.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"

@@ -2,7 +2,7 @@
 #include "Command/Attack/AttackCommand.h"
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Tuning/ITweak.h"

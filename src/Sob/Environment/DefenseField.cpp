@@ -1,6 +1,6 @@
 #include "Sob/Environment/DefenseField.h"
 
-#include "Rules/AllianceManager.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"

@@ -2,7 +2,7 @@
 
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Sim/Selection.h"
 #include "Sob/Physics/BodyController.h"
 #include "Sob/SobWithMesh.h"

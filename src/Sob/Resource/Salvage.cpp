@@ -2,7 +2,7 @@
 
 #include "Command/Dock/DockCommand.h"
 #include "Command/Latch/ResourceCommand.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"

@@ -1,7 +1,7 @@
 #include "Sob/Static/SobStatic.h"
 
 #include "Debug/Debug.h"
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Static/ModelLoadContext.h"
 

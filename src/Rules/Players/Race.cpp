@@ -1,4 +1,4 @@
-#include "Rules/Race.h"
+#include "Rules/Players/Race.h"
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"

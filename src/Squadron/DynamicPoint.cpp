@@ -1,4 +1,4 @@
-#include "Rules/DynamicPoint.h"
+#include "Squadron/DynamicPoint.h"
 
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Rules/ResourceUnits.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/UnitCaps/SquadronCensus.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"

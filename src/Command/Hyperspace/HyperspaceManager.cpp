@@ -1,8 +1,8 @@
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 #include "Math/Intersect.h"
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"

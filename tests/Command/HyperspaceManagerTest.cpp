@@ -1,6 +1,6 @@
-#include "Rules/HyperspaceManager.h"
+#include "Command/Hyperspace/HyperspaceManager.h"
 
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"

@@ -1,11 +1,11 @@
-#include "Rules/Player.h"
+#include "Rules/Players/Player.h"
 
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
 #include "Rules/LevelManager.h"
+#include "Rules/Players/Race.h"
 #include "Rules/Production/BuildManager.h"
 #include "Rules/Production/ResearchManager.h"
-#include "Rules/Race.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Rules/TeamColour.h"
@@ -22,19 +22,11 @@
 #include "Util/Text.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
-/// Computer players of this level and above get about 1.4 times what they gather.
+/// Computer players of this level and above get a bonus on what they gather.
 constexpr int BonusCpuLevel = 3;
-constexpr FixedRU ResourceBonusFactor = 1433;
-
-/// A fortune stops growing rather than turning into a debt.
-FixedRU saturate(std::int64_t amount) {
-    using Limits = std::numeric_limits<FixedRU>;
-    return static_cast<FixedRU>(std::clamp<std::int64_t>(amount, Limits::min(), Limits::max()));
-}
 
 const GamePlayerInfo* slotOf(int playerIndex) {
     return GameSettings::exists() ? GameSettings::i()->getPlayerInfo(playerIndex) : nullptr;
@@ -164,11 +156,6 @@ void Player::killPlayer() {
     raiseGameEvent(GameEvent_PlayerKilled{nullptr, this});
 }
 
-void Player::setName(std::u16string_view name) {
-    m_name = name;
-    raiseGameEvent(NDGameEvent_PlayerNameChanged{nullptr, this});
-}
-
 void Player::setAllies(PlayerMask allies) {
     m_allies = allies;
     dropAlliedAttackers();
@@ -178,29 +165,6 @@ void Player::dropAlliedAttackers() {
     for (const Selection* ships : {&m_ownedShips, &m_sleepingShips})
         for (Sob* ship : *ships)
             ship->asShip()->removeAlliedAttackers();
-}
-
-void Player::addResourceUnits(FixedRU amount, ResourceReason reason) {
-    if (m_resourceBonus && reason != ResourceReason::Refund && reason != ResourceReason::Transfer)
-        amount = multiplyFixed(amount, ResourceBonusFactor);
-    m_resourceUnits = saturate(std::int64_t{m_resourceUnits} + amount);
-    for (Observer* observer : m_observers)
-        observer->resourcesAdded(*this, amount, reason);
-}
-
-void Player::subtractResourceUnits(FixedRU amount) {
-    m_resourceUnits = saturate(std::int64_t{m_resourceUnits} - amount);
-    for (Observer* observer : m_observers)
-        observer->resourcesSubtracted(*this, amount);
-}
-
-void Player::addObserver(Observer& observer) {
-    if (std::ranges::find(m_observers, &observer) == m_observers.end())
-        m_observers.push_back(&observer);
-}
-
-void Player::removeObserver(Observer& observer) {
-    std::erase(m_observers, &observer);
 }
 
 void Player::addSquadron(Squadron& squadron) {
@@ -270,10 +234,6 @@ void Player::shipToSleep(Ship& ship) {
 
 void Player::shipWakeUp(Ship& ship) {
     moveBetween(m_sleepingShips, m_ownedShips, &ship);
-}
-
-Player::SquadronCounts Player::countSquadrons(int family, int shipType) const {
-    return {m_census.countOfFamily(family), m_census.countOfShipType(shipType)};
 }
 
 int Player::countSquadronsOfFamily(int family) const {

@@ -1,4 +1,4 @@
-#include "Rules/FamilyList.h"
+#include "Rules/Players/FamilyList.h"
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
