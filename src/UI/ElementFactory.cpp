@@ -129,9 +129,14 @@ void readGraphicAlign(Scriptory& layout, InterfaceElement& element) {
     readAlign(layout, "vAlign", element.m_graphicVAlign, false);
 }
 
+std::shared_ptr<Graphic> makeGraphic(Scriptory& layout) {
+    GraphicRegistry* registry = GraphicRegistry::instance();
+    return registry ? registry->create(layout) : std::make_shared<Graphic>(layout);
+}
+
 void readGraphics(InterfaceElement& element, Scriptory& layout) {
     if (const auto table = layout.Enter("BackgroundGraphic")) {
-        element.m_backgroundGraphic = GraphicRegistry::instance()->create(layout);
+        element.m_backgroundGraphic = makeGraphic(layout);
         element.m_backgroundGraphicVisible = true;
         readGraphicAlign(layout, element);
     }
@@ -142,7 +147,7 @@ void readGraphics(InterfaceElement& element, Scriptory& layout) {
     readAlign(layout, "defaultGraphicHAlign", element.m_graphicHAlign, true);
     readAlign(layout, "defaultGraphicVAlign", element.m_graphicVAlign, false);
     if (const auto table = layout.Enter("BackgroundGraphic2")) {
-        element.m_backgroundGraphic2 = GraphicRegistry::instance()->create(layout);
+        element.m_backgroundGraphic2 = makeGraphic(layout);
         element.m_backgroundGraphic2Visible = true;
     }
     if (const auto table = layout.Enter("DisabledGraphic"))

@@ -880,7 +880,8 @@ void UIScreenManager::update(float seconds) {
     m_currentScreen = nullptr;
     m_updating = false;
     pollPointer(seconds);
-    UI::GraphicRegistry::instance()->update(std::uint32_t(elapsed));
+    if (UI::GraphicRegistry* graphics = UI::GraphicRegistry::instance())
+        graphics->update(std::uint32_t(elapsed));
 }
 
 void UIScreenManager::pollPointer(float seconds) {
