@@ -246,6 +246,14 @@ std::vector<NewUIScreen*> UIScreenManager::loadedScreens() {
     return screens;
 }
 
+InterfaceElement* UIScreenManager::findShownElement(std::string_view name) {
+    processQueues();
+    for (auto it = m_activeScreens.rbegin(); it != m_activeScreens.rend(); ++it)
+        if (InterfaceElement* element = (*it)->getElement(name))
+            return element;
+    return nullptr;
+}
+
 void UIScreenManager::screenEntries(std::vector<ScreenEntry>& out) {
     processQueues();
     for (const auto& screen : m_loadedScreens)

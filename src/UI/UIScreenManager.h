@@ -64,6 +64,9 @@ public:
     const std::vector<UI::NewUIScreen*>& activeScreens();
     std::vector<UI::NewUIScreen*> loadedScreens();
     void screenEntries(std::vector<ScreenEntry>& out);
+    /// The element of that name (ignoring case) in the top-most shown screen that has one; null when none has it.
+    /// Played input finds the elements it clicks this way.
+    UI::InterfaceElement* findShownElement(std::string_view name);
     /// The screen being updated, drawn or given input now; null outside those calls.
     UI::NewUIScreen* currentScreen() const { return m_currentScreen; }
 

@@ -153,6 +153,15 @@ TEST_F(Screens, PopRestoresTheScreensShownAtThePushInTheirOrder) {
     EXPECT_TRUE(game.reports.contains("Warning, screen with name Ghost does not exist"));
 }
 
+TEST_F(Screens, PlayedInputFindsAnElementInTheTopMostShownScreenThatHasIt) {
+    EXPECT_EQ(manager->findShownElement("okButton"), nullptr);  // loaded, not shown
+    manager->showScreenByName("Menu", ScreenTransition::Popup);
+    manager->showScreenByName("Third", ScreenTransition::Popup);
+    UI::InterfaceElement* ok = manager->findShownElement("OkButton");
+    ASSERT_NE(ok, nullptr);
+    EXPECT_EQ(ok->screen(), manager->findScreen("Menu", true));
+}
+
 TEST_F(Screens, AHandlerMayReloadOrDeleteItsOwnScreen) {
     manager->showScreenByName("Menu", ScreenTransition::Popup);
     game.runFrames(1);
