@@ -36,7 +36,8 @@ GROUP_ORDER = list(GROUPS)
 
 # The simulation's folders from the bottom: a folder includes from its own entry and those before it. An entry is a
 # folder or a sub-folder; a file belongs to the longest entry that holds it, so a sub-folder that is not named stands
-# with its folder.
+# with its folder. What the lower folders ask of the universe (Sim/Universe.h, ids, selections, events, random streams,
+# saving, tuning) is declared in Sim itself, at the bottom; its own sources, which reach every kind, are Sim/World.
 SIMULATION_ORDER = [
     "Sim",  # the step, saving, tasks and the game's setup: what everything else stands on
     "Script",  # reading the game's data from script
@@ -48,7 +49,8 @@ SIMULATION_ORDER = [
     "Squadron",  # the squadrons that ships fly in, their formations and the points they follow
     "Command",  # what squadrons are told to do, hyperspace jumps among it
     "Rules",  # the rules that run a game: production, research, unit caps, campaign, objectives
-    "Script/ObjectDefinitions",  # fill the statics of every kind of object, so they come last
+    "Script/ObjectDefinitions",  # fill the statics of every kind of object, so they stand above all kinds
+    "Sim/World",  # the universe's own step, saving, factory and groups: it holds and steps every object, so it is last
 ]
 
 # The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.

@@ -2,7 +2,7 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 #include "Squadron/DynamicPoint.h"
 #include "Squadron/ParadeFormation.h"
 

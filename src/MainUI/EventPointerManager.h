@@ -2,7 +2,7 @@
 
 #include "Math/Vector.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 /// The markers with which a mission points at places and ships.
 class EventPointerManager final : public SaveObject {

@@ -1,6 +1,7 @@
 #include "Sim/GameEvents.h"
 
 #include "Localizer/Localizer.h"
+#include "Sob/SobFlags.h"
 
 namespace {
 

@@ -3,15 +3,16 @@
 //     raiseGameEvent(GameEvent_HyperspaceStatus{player, GameEvent_HyperspaceStatus::Arrived, squadron});
 #pragma once
 
-#include "Command/CommandType.h"
 #include "Sim/GameEventSys.h"
-#include "Sob/SobFlags.h"
-#include "Sob/SobID.h"
-#include "Squadron/Tactics.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <span>
 #include <string_view>
+
+enum class CommandType : std::int32_t;
+enum class TacticsType : std::int32_t;
+enum class KillReason : std::uint32_t;
 
 class BuildData;
 class Objective;

@@ -3,7 +3,7 @@
 #include "Math/Vector.h"
 #include "Sim/Save/Saveable.h"
 #include "Sim/Selection.h"
-#include "Sob/SobType.h"
+#include "Sim/SobType.h"
 
 #include <array>
 #include <cstdint>

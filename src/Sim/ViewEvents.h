@@ -14,8 +14,8 @@
 #pragma once
 
 #include "Sim/GameEventSys.h"
+#include "Sim/SobID.h"
 #include "Sim/SoundPatchID.h"
-#include "Sob/SobID.h"
 
 #include "Math/Vector.h"
 

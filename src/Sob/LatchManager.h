@@ -3,7 +3,7 @@
 #include "Math/Quaternion.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <vector>
 

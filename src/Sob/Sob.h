@@ -6,10 +6,10 @@
 #include "Math/Vector.h"
 #include "Sim/InterpolSobData.h"
 #include "Sim/Save/SaveObject.h"
+#include "Sim/SobID.h"
+#include "Sim/SobType.h"
 #include "Sim/TrackingList.h"
 #include "Sob/SobFlags.h"
-#include "Sob/SobID.h"
-#include "Sob/SobType.h"
 #include "Sob/Visibility.h"
 
 #include <cstdint>

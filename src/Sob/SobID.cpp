@@ -1,4 +1,4 @@
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include "Sim/Save/SaveValue.h"
 #include "Sob/Sob.h"

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/Saveable.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstddef>
 #include <cstdint>

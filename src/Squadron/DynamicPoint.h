@@ -3,7 +3,7 @@
 #include "Math/Matrix.h"
 #include "Math/Vector.h"
 #include "Sim/Save/Saveable.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <optional>

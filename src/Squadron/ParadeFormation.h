@@ -2,7 +2,7 @@
 
 #include "Math/Vector.h"
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <map>

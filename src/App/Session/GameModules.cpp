@@ -26,6 +26,7 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/SobID.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
@@ -47,7 +48,6 @@
 #include "Sob/Environment/NebulaGroupManager.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/Physics/PhysicsEngine.h"
-#include "Sob/SobID.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
 

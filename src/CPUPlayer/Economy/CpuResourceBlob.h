@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CPUPlayer/AllianceAnalysis.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <tuple>
 

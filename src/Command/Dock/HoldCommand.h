@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Command/Command.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 

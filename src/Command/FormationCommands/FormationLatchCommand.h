@@ -2,7 +2,7 @@
 
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Math/Matrix.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 

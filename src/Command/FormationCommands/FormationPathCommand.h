@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
+#include "Sim/SobID.h"
 #include "Sob/MadStateID.h"
-#include "Sob/SobID.h"
 
 #include <cstdint>
 #include <optional>

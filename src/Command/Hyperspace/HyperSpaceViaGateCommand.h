@@ -3,7 +3,7 @@
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Hyperspace/HyperSpaceBaseCommand.h"
 #include "Rules/Players/ResourceUnits.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 

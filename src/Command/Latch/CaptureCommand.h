@@ -2,7 +2,7 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 /// Latches boarding craft onto an enemy ship until it changes sides.
 class CaptureCommand final : public Command {

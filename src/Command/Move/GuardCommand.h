@@ -3,7 +3,7 @@
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Move/TrailTargetCommand.h"
 #include "Sim/Selection.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 class GuardCommandStaticInfo;
 

@@ -2,7 +2,7 @@
 
 #include "Command/BaseCommandStaticInfo.h"
 #include "Command/Command.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 #include "Net/Orders/Order.h"
 #include "Net/Orders/OrderFields.h"
 #include "Sim/Selection.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 #include "Squadron/SquadronList.h"
 
 /// An order to one space object, such as a builder.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Rules/Modifiers/MultiplierType.h"
 #include "Ship/AbilityType.h"
+#include "Sim/Tuning/MultiplierType.h"
 
 #include <cstdint>
 #include <memory>

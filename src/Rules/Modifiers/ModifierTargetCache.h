@@ -3,7 +3,7 @@
 #include "Math/Vector.h"
 #include "Rules/Modifiers/ModifierEffect.h"
 #include "Sim/Save/Saveable.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstddef>
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Rules/Modifiers/MultiplierType.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/Tuning/MultiplierType.h"
 
 #include <array>
 #include <cstddef>

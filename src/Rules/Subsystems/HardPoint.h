@@ -2,7 +2,7 @@
 
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 /// Marks a ship as one that keeps enemies from jumping nearby. The HyperspaceManager does the work.
 class HyperspaceInhibitorManager final : public SaveObject {

@@ -2,7 +2,7 @@
 
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <vector>
 

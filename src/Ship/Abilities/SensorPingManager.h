@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 /// A ship's sensor ping: a sphere that grows around it and counts as sensor range while the ping lasts.
 class SensorPingManager final : public SaveObject {

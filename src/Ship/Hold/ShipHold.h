@@ -4,7 +4,7 @@
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Hold/DockPathUse.h"
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 #include "Squadron/SquadronList.h"
 
 #include <cstddef>

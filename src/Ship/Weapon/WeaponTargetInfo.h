@@ -2,7 +2,7 @@
 
 #include "Math/Vector.h"
 #include "Sim/Save/Saveable.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 class Sob;
 class Weapon;

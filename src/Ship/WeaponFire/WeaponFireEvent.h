@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Sim/Save/SaveObject.h"
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 
 #include <string>
 #include <string_view>

@@ -2,8 +2,6 @@
 
 #include "Sim/Save/SaveClassRegistry.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sim/Universe.h"
-#include "Sob/Physics/PhysicsEngine.h"
 
 #include <string>
 #include <utility>
@@ -318,12 +316,4 @@ void SaveGameData::loadObjectData() {
             loaded.object->postLoad();
     runPostLoadQueue();
     m_loadFinished = true;
-}
-
-// Weapon fire and the bodies that carry it come and go too quickly to be worth listing until a save needs them.
-void SaveGameData::prepareForSave() {
-    if (PhysicsEngine::exists())
-        PhysicsEngine::instance().registerForSave();
-    if (Universe::exists())
-        Universe::instance().registerWeaponFireForSave();
 }

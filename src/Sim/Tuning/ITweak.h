@@ -2,8 +2,8 @@
 
 #include "Math/Scalar.h"
 #include "Math/Vector.h"
-#include "Rules/Modifiers/MultiplierType.h"
 #include "Sim/StepRate.h"
+#include "Sim/Tuning/MultiplierType.h"
 
 #include <algorithm>
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
 
+#include "Sim/SobID.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraControl.h"
 #include "SimVis/Camera/CameraFocus.h"
 #include "SimVis/Camera/CameraInterpolation.h"
-#include "Sob/SobID.h"
 
 #include <optional>
 #include <vector>

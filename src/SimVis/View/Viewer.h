@@ -2,9 +2,9 @@
 
 #include "Sim/GameEventSys.h"
 #include "Sim/Selection.h"
+#include "Sim/SobType.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Graphics/BillboardRender.h"
-#include "Sob/SobType.h"
 
 #include <array>
 #include <cstdint>

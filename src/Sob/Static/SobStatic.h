@@ -1,8 +1,8 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "Sim/SobType.h"
 #include "Sim/SoundPatchID.h"
-#include "Sob/SobType.h"
 #include "Sob/Static/DrawnPart.h"
 
 #include <cstdint>

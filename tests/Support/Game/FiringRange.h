@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Sob/SobID.h"
+#include "Sim/SobID.h"
 #include "Support/Game/TestGame.h"
 
 class Ship;

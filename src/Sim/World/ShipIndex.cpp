@@ -1,4 +1,4 @@
-#include "Sim/ShipIndex.h"
+#include "Sim/World/ShipIndex.h"
 
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"

@@ -2,8 +2,8 @@
 #include "Math/Intersect.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Ship/Ship.h"
-#include "Sim/ShipIndex.h"
 #include "Sim/Universe.h"
+#include "Sim/World/ShipIndex.h"
 #include "Sob/Collision/SobCollision.h"
 #include "Sob/Collision/Span.h"
 

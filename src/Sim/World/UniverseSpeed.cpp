@@ -1,11 +1,11 @@
 // Pause, game speed, and the sound state that a saved game brings back.
 #include "Platform/Timer.h"
 #include "Sim/Interpolator.h"
-#include "Sim/SensorVisibility.h"
 #include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
+#include "Sim/World/SensorVisibility.h"
 
 #include <algorithm>
 #include <limits>

@@ -1,4 +1,4 @@
-#include "Sim/SensorVisibility.h"
+#include "Sim/World/SensorVisibility.h"
 
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
