@@ -56,6 +56,15 @@ bool StyleSheet::startup() {
         return false;
     }
     s_instance.reset(new StyleSheet());
+    // A fatal error thrown on the way leaves no half-read stylesheet behind.
+    struct Unfinished {
+        bool done = false;
+        ~Unfinished() {
+            if (!done) {
+                s_instance.reset();
+            }
+        }
+    } unfinished;
     Scriptory settings("UISettings");
     if (!settings.LoadFile(kSettingsFile)) {
         dbFatalf("Failed to load lua file %s", std::string(kSettingsFile).c_str());
@@ -75,6 +84,7 @@ bool StyleSheet::startup() {
         }
         s_instance->readFile(file, cut(entry.key));
     }
+    unfinished.done = true;
     return true;
 }
 

@@ -115,12 +115,11 @@ TEST_F(StyleSheets, BrokenSettingsAndUnknownTypesAreFatal) {
     files.write("data/ui/newui/second.lua", "Second = {Odd = {type = 'Gizmo'}}");
     EXPECT_ANY_THROW(StyleSheet::startup());
     EXPECT_TRUE(fatal.contains("Style Odd of type Gizmo does not exist in stylesheet"));
-    StyleSheet::shutdown();
+    EXPECT_FALSE(StyleSheet::shutdown());  // nothing half-read is left behind
 
     files.write("data/ui/newui/second.lua", "Elsewhere = {}");
     EXPECT_ANY_THROW(StyleSheet::startup());
     EXPECT_TRUE(fatal.contains("Second section does not exist in stylesheet file data:ui/newui/second.lua"));
-    StyleSheet::shutdown();
 
     files.write("data/ui/newui/uisettings.lua", "StyleSheets = {First = {}}");
     EXPECT_ANY_THROW(StyleSheet::startup());
