@@ -12,7 +12,8 @@ set(fuzzLibraries
     Order Game
     Recording Game
     Save Game
-    Session Game)
+    Session Game
+    ShaderScript Objects)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

@@ -3,8 +3,8 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, font, image, lua, model, order, recording, save, script, session or state; SECONDS defaults
-# to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what
+# TARGET is archive, font, image, lua, model, order, recording, save, script, session, shaderscript or state; SECONDS
+# defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what
 # the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
@@ -150,6 +150,18 @@ PY
     session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     state) copy data '*.st' 64 ;;
+    shaderscript)  # the game has none of its own yet: a few that use every keyword between them
+        printf '%s\n' 'glow ( float strength, texture skin, long width )' '{' '  {' '    map skin' '    blendFunc add' \
+            '    vertexCol 1 0.8 0.5 strength' '    tcMod scroll 0.1 0' '    tcMod stretch sin 1 0.2 0 0.5' \
+            '    lineWidth width' '    depthWrite' '  }' '  {' '    animMap 8 0 0 { a.tga b.tga }' '    alphaFunc ge128' \
+            '    cull none' '    fill wireframe' '    lit true' '    ambient 0.2 0.2 0.2' '    shininess 16' '  }' '}' \
+            >"$corpus/glow.shader"
+        printf '%s\n' 'combine' '{' '{' 'enableCombiner TRUE' 'combinerParam numCombiners 1' \
+            'combinerParam constColor0 1 0 0 1' 'combinerInput combiner0 rgb A texture0 unsignedId rgb' \
+            'combinerOutput combiner0 rgb spare0 discard discard scaleOne biasNone FALSE FALSE FALSE' \
+            'finalCombinerInput A spare0 unsignedId rgb' 'tcGen environment' 'tcMod turb 0 0.1 0 1' \
+            'tcMod rotate 30' 'tcMod scale 2 2' 'clampmap $lightmap' 'map1 detail.tga' 'rgbGen identity' \
+            'depthFunc equal' '}' '}' >"$corpus/combine.shader" ;;
     save)
         match --steps 30 --save "$corpus/seed.sav.gz"
         gzip -d "$corpus/seed.sav.gz"
