@@ -1,4 +1,6 @@
 #include "Objects/Texture/Font/FontSystem.h"
+#include "Objects/Texture/Texture.h"
+#include "Objects/Texture/TextureRegistry.h"
 #include "Support/Render/RenderTest.h"
 #include "UI/Draw/UIDirectRenderer.h"
 #include "UI/Draw/UIDrawing.h"
@@ -115,6 +117,34 @@ TEST_F(ToolkitDrawing, ImagesWithoutATextureDrawPlainAndGreyscaleToo) {
         EXPECT_EQ(at(10, 10), Red) << greyscale;
         EXPECT_EQ(at(100, 10), Black) << greyscale;
     }
+}
+
+TEST_F(ToolkitDrawing, AGreyscaleImageLosesItsColourAndKeepsItsBrightness) {
+    Texture* texture = TextureRegistry::i()->createBlank("red", TextureTarget::Texture2D);
+    const std::array<std::uint8_t, 4> red{255, 0, 0, 255};
+    texture->setTexture(TextureFormat::RGBA8888, 0, 1, 1, 0, red.data(), TextureFilter::Nearest, 0, TextureWrap::Clamp);
+    for (const bool greyscale : {false, true}) {
+        UIImageDesc image;
+        image.colour = kWhite;
+        image.texture = texture;
+        image.greyscale = greyscale;
+        image.corners[0] = {0, 0};
+        image.corners[1] = {800, 0};
+        image.corners[2] = {800, 600};
+        image.corners[3] = {0, 600};
+        frame([&] { UIDraw::drawImage(image, false); });
+        const Pixel p = at(80, 60);
+        if (greyscale) {
+            EXPECT_NEAR(p.r, p.g, 3);
+            EXPECT_NEAR(p.g, p.b, 3);
+            EXPECT_GT(p.r, 20);
+            EXPECT_LT(p.r, 200);
+        } else {
+            EXPECT_EQ(p, Red);
+        }
+    }
+    EXPECT_EQ(UIDraw::getRenderStats()[1].count, 1);
+    TextureRegistry::i()->releaseTexture(texture);
 }
 
 TEST_F(ToolkitDrawing, EachKindOfPrimitiveIsCountedAndAFrameStartsTheCountsAgain) {

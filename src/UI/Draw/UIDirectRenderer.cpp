@@ -159,7 +159,9 @@ void UIDirectRenderer::drawEffectQuad(const FatVertex (&quad)[4], Texture* textu
     }
     const Counted counted(UIDraw::RenderStatKind::TexturedQuad);
     const Clipped clipped(*m_clip, m_clipping);
-    block->setVariable(0, static_cast<const Texture*>(texture));
+    // The effect's first static variable is the texture it draws.
+    int variable = block->getNumStaticVariables() > 0 ? block->findVariableIndex(block->getStaticVariable(0)) : 0;
+    block->setVariable(variable < 0 ? 0 : variable, static_cast<const Texture*>(texture));
     rndTable* gl = Core::getTable();
     for (int i = 0; i < block->getNumBlocks(); ++i) {
         block->getBlock(i)->execute();
