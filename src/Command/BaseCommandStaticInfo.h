@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command/CommandType.h"
+#include "Sim/CommandType.h"
 
 /// A ship type's tuning of one kind of command. A type that has none for a kind cannot carry that command out.
 ///

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Command/CommandType.h"
 #include "Math/Vector.h"
 #include "Ship/Weapon/WeaponActivation.h"
+#include "Sim/CommandType.h"
 #include "Sim/Save/SaveObject.h"
 
 class BaseCommandStaticInfo;

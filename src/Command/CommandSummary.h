@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command/CommandType.h"
+#include "Sim/CommandType.h"
 #include "Squadron/DynamicPoint.h"
 
 class Command;

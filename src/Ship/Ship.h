@@ -1,7 +1,5 @@
 #pragma once
 
-#include "Command/CommandType.h"
-#include "Command/OrderType.h"
 #include "Rules/Modifiers/MultiplierContainer.h"
 #include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystemType.h"
@@ -9,6 +7,8 @@
 #include "Ship/Motion/PointToBehaviour.h"
 #include "Ship/ShieldType.h"
 #include "Ship/Weapon/WeaponActivation.h"
+#include "Sim/CommandType.h"
+#include "Sim/OrderType.h"
 #include "Sim/Selection.h"
 #include "Sob/SobWithMesh.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "Command/CommandType.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Ship/ShieldType.h"
+#include "Sim/CommandType.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 //     raiseGameEvent(GameEvent_HyperspaceStatus{player, GameEvent_HyperspaceStatus::Arrived, squadron});
 #pragma once
 
-#include "Command/CommandType.h"
+#include "Sim/CommandType.h"
 #include "Sim/GameEventSys.h"
 #include "Sob/SobFlags.h"
 #include "Sob/SobID.h"

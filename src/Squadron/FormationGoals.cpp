@@ -8,8 +8,8 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "Sob/PathFinding/FormationPath.h"
 #include "Squadron/FormationController.h"
+#include "Squadron/FormationPath.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "Command/CommandType.h"
-#include "Command/OrderType.h"
 #include "Math/Matrix.h"
 #include "Math/Vector.h"
 #include "Ship/Hold/AutoLaunchMode.h"
+#include "Sim/CommandType.h"
+#include "Sim/OrderType.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
 #include "Squadron/Tactics.h"

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "CPUPlayer/Fleet/CpuState.h"
-#include "Command/CommandType.h"
 #include "Rules/MilitaryValues.h"
+#include "Sim/CommandType.h"
 #include "Squadron/SquadronList.h"
 
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Command/OrderType.h"
+#include "Sim/OrderType.h"
 
 #include <cstdint>
 #include <vector>

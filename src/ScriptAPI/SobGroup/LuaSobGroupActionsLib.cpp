@@ -3,7 +3,6 @@
 
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/MineFields.h"
-#include "Command/OrderType.h"
 #include "Math/Scalar.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -11,6 +10,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Ship.h"
+#include "Sim/OrderType.h"
 #include "Sim/PathList.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"

@@ -1,12 +1,8 @@
 #include "Ship/Abilities/LatchPointManager.h"
 
-#include "Command/Command.h"
-#include "Command/FormationCommands/FormationLatchCommand.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
-#include "Squadron/Formation.h"
-#include "Squadron/Squadron.h"
 
 #include <algorithm>
 
@@ -91,26 +87,4 @@ void LatchPointManager::sobRemoved(Sob* sob) {
     for (Ship*& holder : m_shipSlots)
         if (holder == sob)
             holder = nullptr;
-}
-
-void LatchPointManager::prune() {
-    m_registeredShips.keepIf([&](const Sob* sob) {
-        const Ship& ship = *sob->asShip();
-        if (isLatchedOn(ship))
-            return true;
-        const Formation* formation = ship.getFormation();
-        const auto* latch = formation ? dynamic_cast<const FormationLatchCommand*>(formation->getCommand()) : nullptr;
-        return latch && latch->getLatchWith() == m_managedShip.get();
-    });
-}
-
-void LatchPointManager::releaseAll() {
-    for (Sob* sob : m_registeredShips.snapshot()) {
-        Ship& ship = *sob->asShip();
-        if (Command* command = ship.getActiveCommand())
-            command->reset();
-        if (ship.isLatched() && ship.getSquadron())
-            ship.getSquadron()->idle(CommandOrigin::Game);
-    }
-    m_registeredShips.clear();
 }

@@ -1,3 +1,4 @@
+// A carrier's hold: the squadrons that dock, wait, mend and launch, and the commands that it gives them.
 #include "Ship/Hold/ShipHold.h"
 
 #include "Command/Dock/DockCommand.h"

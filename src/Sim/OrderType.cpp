@@ -1,4 +1,4 @@
-#include "Command/OrderType.h"
+#include "Sim/OrderType.h"
 
 #include <array>
 

@@ -1,4 +1,4 @@
-#include "Sob/PathFinding/FormationPath.h"
+#include "Squadron/FormationPath.h"
 
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
