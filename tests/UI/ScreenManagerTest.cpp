@@ -1,9 +1,12 @@
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
+#include "Support/TempFolder.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenEntry.h"
+#include "UI/StyleSheet.h"
 #include "UI/UIScreenManager.h"
 #include "UI/UIScript.h"
 
@@ -315,7 +318,15 @@ TEST_F(Routing, AnElementDeletedByItsOwnListenerIsForgotten) {
     EXPECT_EQ(manager->findScreen("Third", true)->getElementById(probes[1]->id()), probes[1]);
 }
 
+/// An element takes its defaults from the game's stylesheet, which lives as long as this does.
+struct GameStyles {
+    GameStyles() { files.mount("data", builtDataFolder(), 0); }
+    ~GameStyles() { StyleSheet::shutdown(); }
+    TempFolder files;
+};
+
 TEST(ElementGeometry, ResizeKeepsTheBoundsAndLeavesRoomForTheMargins) {
+    GameStyles styles;
     struct Case {
         int minSize, maxSize, margin, request, expected;
     };
@@ -334,6 +345,7 @@ TEST(ElementGeometry, ResizeKeepsTheBoundsAndLeavesRoomForTheMargins) {
 }
 
 TEST(ElementGeometry, ArrangingWrapsRowsAndSizesThePanelToItsChildrenOnce) {
+    GameStyles styles;
     UI::InterfaceElement panel;
     int resizes = 0;
     for (int i = 0; i < 3; ++i) {
