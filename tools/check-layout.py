@@ -54,8 +54,7 @@ SIMULATION_ORDER = [
 ]
 
 # The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.
-MOVING = True  # files are moving between floors: a count below the ceiling is not yet asked to lower it
-AGAINST_ORDER_CEILING = 400  # while files move between floors; set to the count when they have landed
+AGAINST_ORDER_CEILING = 101
 GROUP_OF = {folder: group for group, folders in GROUPS.items() for folder in folders}
 
 # Folders that run in lockstep: the simulation, and the computer players, which think within the step.
@@ -226,7 +225,7 @@ def check_order(files, texts, faults):
     if count > AGAINST_ORDER_CEILING:
         what = f"{count} includes run against SIMULATION_ORDER, more than the {AGAINST_ORDER_CEILING} allowed"
         faults.append((THIS, line_in_this("AGAINST_ORDER_CEILING ="), what + '; "--against" lists them'))
-    elif count < AGAINST_ORDER_CEILING and not MOVING:
+    elif count < AGAINST_ORDER_CEILING:
         what = f"only {count} includes run against SIMULATION_ORDER; lower AGAINST_ORDER_CEILING to {count}"
         faults.append((THIS, line_in_this("AGAINST_ORDER_CEILING ="), what))
     return count
