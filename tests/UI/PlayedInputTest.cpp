@@ -169,4 +169,16 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
     EXPECT_THAT(files.read("errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
 }
 
+TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {
+    TempFolder files;
+    files.write("quit.txt", "2 quit\n");
+    ASSERT_EQ(runProgram(files, "-load duel -playInput quit.txt -fixedFrame 30 -recordTo duel.rec"), 0)
+        << files.read("errors.txt");
+    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" + (files / "duel.rec") +
+                               "' >'" + (files / "replay.txt") + "' 2>&1";
+    const int status = std::system(replay.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("replay.txt");
+    EXPECT_THAT(files.read("replay.txt"), HasSubstr("steps="));
+}
+
 }  // namespace
