@@ -3,7 +3,6 @@
 #include "App/AppModules.h"
 #include "App/CommandLineGame.h"
 #include "App/FrontEndReason.h"
-#include "App/Keys/KeyBindings.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlow.h"
@@ -15,6 +14,7 @@
 #include "Debug/Console.h"
 #include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
+#include "MainUI/KeyBindings.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LobbyClient.h"
@@ -143,7 +143,7 @@ struct AppObj::Data {
     ConfigFile localIni{"..\\local.ini"};
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
-    Scriptory scriptory;
+    Scriptory scriptory{{}, Scriptory::DataBudget};
     LuaRuleSystem rules;
     KeyBindings keyBindings;
     KeyBindings keyBindingFile;
