@@ -225,3 +225,12 @@ void InputInterface::injectMouseMove(MousePoint position, MousePoint movement) {
         m_queue.push_back({Key::None, KeyEventType::Down, position, movement});
     }
 }
+
+void InputInterface::injectClick(KeyCode button, KeyCode doubleKey, MousePoint position, bool secondClick) {
+    injectMouseMove(position);
+    injectKey(secondClick ? doubleKey : button, KeyEventType::Down);
+    injectKey(button, KeyEventType::Up);
+    if (secondClick) {
+        injectKey(doubleKey, KeyEventType::Up);
+    }
+}

@@ -68,6 +68,9 @@ public:
     void injectKeyPress(KeyCode key);
     void injectMouseMove(MousePoint position);
     void injectMouseMove(MousePoint position, MousePoint movement);
+    /// A button pressed and let go at a place, as the pump delivers a person's click: the move, the press, the release.
+    /// A second click reports its press as the button's double key, and lets go of both.
+    void injectClick(KeyCode button, KeyCode doubleKey, MousePoint position, bool secondClick);
     bool hasQueuedEvents() const { return !m_queue.empty(); }
 
     void reset();

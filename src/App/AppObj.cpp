@@ -4,6 +4,7 @@
 #include "App/CommandLineGame.h"
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/ScriptedFE.h"
@@ -12,16 +13,19 @@
 #include "App/VersionInfo.h"
 #include "Debug/Console.h"
 #include "Debug/Debug.h"
+#include "Lumenor/rndTable.h"
 #include "MainUI/KeyBindings.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LobbyClient.h"
 #include "Net/Recorder.h"
+#include "Objects/Core/Core.h"
 #include "Orvask/ConfigFile.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Platform/MainInterface.h"
 #include "Platform/SysUtilInterface.h"
+#include "Platform/WindowInterface.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Players/Race.h"
@@ -33,10 +37,14 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Screenshot.h"
+#include "UI/Input/PlayedInput.h"
+#include "UI/UIScreenManager.h"
 #include "Util/CheckedFormat.h"
 #include "Util/StatMonitor.h"
 #include "Util/Text.h"
 
+#include <chrono>
+#include <cstdio>
 #include <utility>
 
 namespace {
@@ -87,6 +95,38 @@ void showLoadingScreenOfSettings() {
     }
 }
 
+/// Where the frame being drawn goes once it is drawn, as a binary PPM file: the same frame gives the same bytes.
+std::string s_pictureFile;
+
+void writeDrawnPicture() {
+    removeAfterDrawFunction(writeDrawnPicture);
+    const std::string path = std::exchange(s_pictureFile, {});
+    const int width = WindowInterface::i()->getWidth();
+    const int height = WindowInterface::i()->getHeight();
+    const rndTable* gl = Core::getTable();
+    if (!gl || width <= 0 || height <= 0)
+        return;
+    std::vector<std::uint8_t> rows(std::size_t(width) * height * 3);
+    gl->readPixels({0, 0, width, height}, ReadFormat::RGB, rows.data());
+    // Read bottom row first; the file starts at the top.
+    std::string file = strFormat("P6\n%d %d\n255\n", width, height);
+    const std::size_t stride = std::size_t(width) * 3;
+    file.reserve(file.size() + rows.size());
+    for (int y = height - 1; y >= 0; --y)
+        file.append(reinterpret_cast<const char*>(rows.data()) + stride * y, stride);
+    if (!FilePath::WriteFile(path, file))
+        dbWarningf("The picture %s could not be written", path.c_str());
+}
+
+/// Asks for the picture of the next drawn frame; false when the file cannot be written.
+bool requestWindowPicture(const std::string& path) {
+    if (!FilePath::WriteFile(path, std::string_view()))
+        return false;
+    s_pictureFile = path;
+    addAfterDrawFunction(writeDrawnPicture);
+    return true;
+}
+
 }  // namespace
 
 /// Everything here outlives a restart.
@@ -115,6 +155,13 @@ struct AppObj::Data {
     FrontEndReason frontEndReason;
     bool restart = false;
     bool steamScreenshotRequested = false;
+
+    std::unique_ptr<PlayedInput> playedInput;
+    std::string playedInputFile;
+    std::string recordTo;
+    int fixedFrameRate = 0;
+    std::uint64_t playedFrames = 0;
+    std::chrono::steady_clock::time_point playedStart;
 };
 
 AppObj::AppObj(const char* renderDevice) : m_data(std::make_unique<Data>()) {
@@ -160,7 +207,51 @@ bool AppObj::start() {
         return false;
     }
     Task::resetTimers();
+    startPlayedInput();
     return true;
+}
+
+void AppObj::startPlayedInput() {
+    Data& data = *m_data;
+    // Recording is an option of its own; asking for a file asks for it.
+    if (CmdLine::Get("recordTo", data.recordTo) && !CmdLine::Exist("enablerecord"))
+        CmdLine::Parse(CmdLine::GetEntireString() + " -enablerecord");
+    if (CmdLine::Get("fixedFrame", data.fixedFrameRate) && data.fixedFrameRate > 0)
+        Task::setFixedFrameTime(1.0f / float(data.fixedFrameRate));
+    else
+        data.fixedFrameRate = 0;
+    if (!CmdLine::Get("playInput", data.playedInputFile) || data.playedInput)
+        return;
+    PlayedScript script;
+    if (const auto text = FilePath::ReadFile(data.playedInputFile))
+        script = parsePlayedInput(std::string_view(reinterpret_cast<const char*>(text->data()), text->size()));
+    else
+        script.error = "the file cannot be read";
+    data.playedInput = std::make_unique<PlayedInput>(std::move(script));
+    data.playedInput->setScreenshotWriter(requestWindowPicture);
+    data.playedFrames = 0;
+    data.playedStart = std::chrono::steady_clock::now();
+}
+
+void AppObj::playInputOfFrame() {
+    Data& data = *m_data;
+    if (!data.playedInput)
+        return;
+    const double seconds =
+        data.fixedFrameRate > 0
+            ? double(data.playedFrames) / data.fixedFrameRate
+            : std::chrono::duration<double>(std::chrono::steady_clock::now() - data.playedStart).count();
+    ++data.playedFrames;
+    switch (data.playedInput->advance(seconds)) {
+    case PlayedInput::Status::Running: return;
+    case PlayedInput::Status::Quit: SysUtilInterface::i()->quit(0); break;
+    case PlayedInput::Status::Failed:
+        std::fprintf(stderr, "%s, %s\n", data.playedInputFile.c_str(), data.playedInput->failure().c_str());
+        dbTracef("Played input %s, %s", data.playedInputFile.c_str(), data.playedInput->failure().c_str());
+        SysUtilInterface::i()->quit(1);
+        break;
+    }
+    data.playedInput.reset();
 }
 
 bool AppObj::step() {
@@ -191,6 +282,7 @@ const std::optional<std::string>& AppObj::getStartupError() const {
 
 void AppObj::runFrame() {
     resetFloatingPoint();
+    playInputOfFrame();
     Task::runFrame();
     dbgConsoleUpdate();
     serve(std::exchange(m_data->stateRequest, AppRequest::None));
@@ -300,8 +392,11 @@ void AppObj::makeWayForGame() {
 }
 
 void AppObj::endGame() {
-    if (std::exchange(m_data->mode, Mode::None) == Mode::Game)
-        GameObj::end();
+    if (std::exchange(m_data->mode, Mode::None) != Mode::Game)
+        return;
+    GameObj::end();
+    if (!m_data->recordTo.empty() && !Recorder::instance()->saveRecordingAs(m_data->recordTo))
+        dbWarningf("The recording could not be written to %s", m_data->recordTo.c_str());
 }
 
 void AppObj::returnToFrontEnd() {
@@ -415,6 +510,9 @@ void AppObj::stopFrontEnd() {
 }
 
 bool AppObj::registerGameLibraries() {
+    // A game of the command line is recorded when asked, before its first frame.
+    if (!i()->m_data->recordTo.empty())
+        Recorder::instance()->enableRecording(true);
     registerLibraries(i()->getScriptory(), LuaLibraryNameTable);
     return true;
 }

@@ -99,6 +99,9 @@ private:
     struct Data;
 
     void runFrame();
+    /// The options -playInput, -fixedFrame and -recordTo.
+    void startPlayedInput();
+    void playInputOfFrame();
     void takeRequestedScreenshots();
     void serve(AppRequest request);
     void serveFirstFrame();

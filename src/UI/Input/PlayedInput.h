@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,7 +50,11 @@ PlayedScript parsePlayedInput(std::string_view text);
 /// one. With a fixed frame rate the same file gives the same run on every machine.
 class PlayedInput {
 public:
+    /// Writes the window as it is now to the file; false when it cannot.
+    using ScreenshotWriter = std::function<bool(const std::string& path)>;
+
     explicit PlayedInput(PlayedScript script);
+    void setScreenshotWriter(ScreenshotWriter writer) { m_screenshot = std::move(writer); }
 
     /// Plays every event due at `seconds`. An event that cannot be played (a name no shown screen has) ends the run:
     /// the result then names its line.
@@ -64,4 +69,5 @@ private:
     PlayedScript m_script;
     std::size_t m_next = 0;
     std::string m_failure;
+    ScreenshotWriter m_screenshot;
 };

@@ -1,0 +1,184 @@
+#include "UI/Input/PlayedInput.h"
+#include "Platform/InputInterface.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <utility>
+
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+
+namespace {
+
+using Kind = PlayedEvent::Kind;
+
+TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
+    const PlayedScript script = parsePlayedInput("# opening\n"
+                                                 "\n"
+                                                 "0.5 click 400 300   # the middle\n"
+                                                 "0.5 click btnStart\n"
+                                                 "1 rclick 1 2\n"
+                                                 "1 dblclick 3 4\r\n"
+                                                 "1.25 drag 10 20 30 40\n"
+                                                 "1.25 rdrag 1 1 2 2\n"
+                                                 "2 wheel -3\n"
+                                                 "2 key CTRL+SHIFT+ENTERKEY\n"
+                                                 "2 type Fleet 7, ready   # trailing comment\n"
+                                                 "3 hover lstShips\n"
+                                                 "3 screenshot shot.ppm\n"
+                                                 "4 quit\n");
+    ASSERT_EQ(script.error, "");
+    ASSERT_EQ(script.events.size(), 12u);
+    const auto& e = script.events;
+    EXPECT_EQ(e[0].kind, Kind::Click);
+    EXPECT_EQ(std::pair(e[0].x1, e[0].y1), std::pair(400, 300));
+    EXPECT_EQ(e[0].line, 3);
+    EXPECT_EQ(e[1].element, "btnStart");
+    EXPECT_EQ(e[2].kind, Kind::RightClick);
+    EXPECT_EQ(e[3].kind, Kind::DoubleClick);
+    EXPECT_EQ(e[4].kind, Kind::Drag);
+    EXPECT_EQ(std::pair(e[4].x2, e[4].y2), std::pair(30, 40));
+    EXPECT_EQ(e[5].kind, Kind::RightDrag);
+    EXPECT_EQ(e[6].count, -3);
+    EXPECT_EQ(e[7].text, "CTRL+SHIFT+ENTERKEY");
+    EXPECT_EQ(e[8].text, "Fleet 7, ready");
+    EXPECT_EQ(e[9].kind, Kind::Hover);
+    EXPECT_EQ(e[10].text, "shot.ppm");
+    EXPECT_EQ(e[11].kind, Kind::Quit);
+    EXPECT_DOUBLE_EQ(e[11].seconds, 4.0);
+}
+
+TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
+    const struct {
+        const char* text;
+        const char* error;
+    } cases[] = {
+        {"soon click 1 2", "line 1: \"soon\" is not a time in seconds"},
+        {"1 click 1 2\n0.5 quit", "line 2: the time goes backwards"},
+        {"# c\n1 jump", "line 2: unknown event \"jump\""},
+        {"1 drag 1 2 3", "line 1: wrong arguments for \"drag\""},
+        {"1 wheel up", "line 1: wrong arguments for \"wheel\""},
+        {"1 quit now", "line 1: wrong arguments for \"quit\""},
+        {"1 key ENTER", "line 1: no key is named \"ENTER\""},
+        {"1 type caf\xc3\xa9", "line 1: no key types '\xc3'"},
+        {"-1 quit", "line 1: \"-1\" is not a time in seconds"},
+        {"1", "line 1: no event after the time"},
+    };
+    for (const auto& c : cases) {
+        const PlayedScript script = parsePlayedInput(c.text);
+        EXPECT_EQ(script.error, c.error) << c.text;
+        EXPECT_TRUE(script.events.empty()) << c.text;
+        PlayedInput input(script);
+        EXPECT_EQ(input.advance(100), PlayedInput::Status::Failed);
+        EXPECT_EQ(input.failure(), c.error);
+    }
+}
+
+class PlayedInputEvents : public testing::Test {
+protected:
+    void SetUp() override {
+        InputInterface::i()->reset();
+        InputInterface::i()->addEveryKeyCallback(this, [this](KeyCode key, KeyEventType type) {
+            seen.emplace_back(key, type == KeyEventType::Down ? 'd' : 'u');
+        });
+    }
+    void TearDown() override { InputInterface::i()->reset(); }
+
+    /// Applies the queue one update at a time until it is empty.
+    void drain() {
+        for (int i = 0; i < 100 && InputInterface::i()->hasQueuedEvents(); ++i)
+            InputInterface::i()->update();
+    }
+
+    std::vector<std::pair<KeyCode, char>> seen;
+};
+
+TEST_F(PlayedInputEvents, ClicksAndKeysArriveAsAPersonsWouldWhenTheirTimeComes) {
+    PlayedInput input(parsePlayedInput("0 click 200 150\n"
+                                       "0.5 key SHIFT+TABKEY\n"
+                                       "1 type aB\n"
+                                       "2 quit\n"));
+    EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);
+    drain();
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::LeftMouse, 'd'), Pair(Key::LeftMouse, 'u')));
+    // Canvas units, y down, to window units, y up.
+    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().x, 0.25f);
+    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().y, 0.75f);
+
+    seen.clear();
+    EXPECT_EQ(input.advance(0.4), PlayedInput::Status::Running);
+    EXPECT_FALSE(InputInterface::i()->hasQueuedEvents()) << "nothing is due before its time";
+    EXPECT_EQ(input.advance(1.5), PlayedInput::Status::Running);
+    drain();
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::Shift, 'd'), Pair(Key::Tab, 'd'), Pair(Key::Tab, 'u'),
+                                  Pair(Key::Shift, 'u'), Pair('A', 'd'), Pair('A', 'u'), Pair(Key::Shift, 'd'),
+                                  Pair('B', 'd'), Pair('B', 'u'), Pair(Key::Shift, 'u')));
+    EXPECT_EQ(input.advance(2), PlayedInput::Status::Quit);
+}
+
+TEST_F(PlayedInputEvents, ADoubleClickAndTheWheelUseTheirOwnKeys) {
+    PlayedInput input(parsePlayedInput("0 dblclick 0 600\n0 wheel -2\n"));
+    EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);
+    drain();
+    // The second press is the double key's; the button's own release then finds it up already.
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::LeftMouse, 'd'), Pair(Key::LeftMouse, 'u'), Pair(Key::LeftDouble, 'd'),
+                                  Pair(Key::LeftDouble, 'u'), Pair(Key::WheelDown, 'd'), Pair(Key::WheelDown, 'd')));
+}
+
+TEST_F(PlayedInputEvents, AnElementNoShownScreenHasOrAScreenshotThatCannotBeWrittenEndsTheRun) {
+    PlayedInput byName(parsePlayedInput("0 click 1 1\n0.1 click btnMissing\n1 quit\n"));
+    EXPECT_EQ(byName.advance(1), PlayedInput::Status::Failed);
+    EXPECT_EQ(byName.failure(), "line 2: no shown screen has an element named \"btnMissing\"");
+
+    PlayedInput shot(parsePlayedInput("0 screenshot a.ppm\n"));
+    shot.setScreenshotWriter([](const std::string&) { return false; });
+    EXPECT_EQ(shot.advance(0), PlayedInput::Status::Failed);
+    EXPECT_EQ(shot.failure(), "line 1: the screenshot \"a.ppm\" could not be written");
+}
+
+int runProgram(const TempFolder& files, const std::string& options) {
+    const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
+                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
+                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplayableLineExitsWithOne) {
+    TempFolder files;
+    files.write("play.txt", "0.2 click 400 300\n"
+                            "0.3 type Vanguard\n"
+                            "0.4 key ENTERKEY\n"
+                            "0.5 screenshot first.ppm\n"
+                            "0.6 quit\n");
+    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("errors.txt");
+    files.write("play.txt", files.read("play.txt").replace(files.read("play.txt").find("first"), 5, "again"));
+    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("errors.txt");
+    const std::string first = files.read("first.ppm");
+    EXPECT_THAT(first, testing::StartsWith("P6\n"));
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_EQ(first, files.read("again.ppm"));
+
+    files.write("bad.txt", "0 click 1 1\n# the next cannot be played\n0.1 click btnNowhere\n1 quit\n");
+    EXPECT_EQ(runProgram(files, "-playInput bad.txt -fixedFrame 30"), 1);
+    EXPECT_THAT(files.read("errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
+}
+
+TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {
+    TempFolder files;
+    files.write("quit.txt", "2 quit\n");
+    ASSERT_EQ(runProgram(files, "-load duel -playInput quit.txt -fixedFrame 30 -recordTo duel.rec"), 0)
+        << files.read("errors.txt");
+    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" + (files / "duel.rec") +
+                               "' >'" + (files / "replay.txt") + "' 2>&1";
+    const int status = std::system(replay.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("replay.txt");
+    EXPECT_THAT(files.read("replay.txt"), HasSubstr("steps="));
+}
+
+}  // namespace
