@@ -2,10 +2,8 @@
 #include "UI/Widgets/Graphic.h"
 #include "UI/Widgets/GraphicRegistry.h"
 #include "UI/Widgets/NewButton.h"
-#include "UI/Widgets/NewScrollBar.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/ProgressBar.h"
-#include "UI/Widgets/RadioButton.h"
 
 #include <gtest/gtest.h>
 

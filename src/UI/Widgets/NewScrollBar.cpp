@@ -261,6 +261,11 @@ void NewScrollBar::setRange(std::int32_t min, std::int32_t max) {
     setPosition(m_position);
 }
 
+void NewScrollBar::getRange(std::int32_t& min, std::int32_t& max) const {
+    min = m_rangeMin;
+    max = m_rangeMax;
+}
+
 void NewScrollBar::step(std::int32_t count) {
     setPosition(m_position + count * m_stepSize);
 }
