@@ -7,6 +7,7 @@
 #include "UI/Draw/UIDrawing.h"
 #include "UI/ElementFactory.h"
 #include "UI/StyleSheet.h"
+#include "UI/UIScreenManager.h"
 
 namespace UI {
 
@@ -14,7 +15,10 @@ namespace {
 
 constexpr std::size_t kMaxText = 2048;
 
+/// A text made outside a running interface (a tool, a test) does not start the stylesheet as a side effect.
 const ElementText* defaultTextStyle() {
+    if (!UIScreenManager::instance())
+        return nullptr;
     const StyleSheet* sheet = StyleSheet::instance();
     return sheet ? sheet->defaultTextStyle() : nullptr;
 }
