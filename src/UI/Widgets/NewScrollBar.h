@@ -75,7 +75,14 @@ public:
 
 private:
     void updateThumb();
-    void connectEndButtons();  ///< one step listener per end button, added once
+    void makeParts();
+    void connectEndButtons();  ///< one step listener per end button, added once when the button is made
+    void connectEndButton(NewButton& button, std::int32_t direction);
+    /// A part read from a table takes the place of the one of its kind, active or parked.
+    void replacePart(std::unique_ptr<NewButton>& slot, std::unique_ptr<NewButton> fresh);
+    void replacePart(std::unique_ptr<ScrollBarTrackButton>& slot, std::unique_ptr<ScrollBarTrackButton> fresh);
+    /// The end button's length along the bar.
+    std::int32_t buttonSize() const;
 
     NewButton* m_incrementButton = nullptr;  ///< down or right; one of the owned buttons
     NewButton* m_decrementButton = nullptr;  ///< up or left

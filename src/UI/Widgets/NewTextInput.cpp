@@ -1,25 +1,268 @@
 #include "UI/Widgets/NewTextInput.h"
 
+#include "Debug/Debug.h"
+#include "MainUI/MainUI.h"
+#include "Scriptory/Scriptory.h"
+#include "UI/Draw/UIDrawing.h"
+#include "UI/Draw/UIPrimitives.h"
+#include "UI/ElementFactory.h"
+#include "UI/StyleSheet.h"
+#include "UI/UIScreenManager.h"
+#include "UI/UIScript.h"
+#include "UI/UISoundMap.h"
+
+#include <algorithm>
+#include <array>
+
 namespace UI {
 
-// PENDING(UI): the style and keys, editing, typing by the key map, the cursor and its blink, focus and drawing
-NewTextInput::NewTextInput(InterfaceElement* parent, std::string_view name) : NewTextLabel(parent, name) {}
-NewTextInput::NewTextInput(Scriptory& layout) : NewTextLabel(layout) {}
-NewTextInput::NewTextInput(const NewTextInput& other) : NewTextLabel(other) {}
+namespace {
+
+constexpr std::size_t kMaxMask = 255;
+
+enum Key : std::uint8_t {
+    Backspace = 8,
+    Tab = 9,
+    Enter = 13,
+    Escape = 27,
+    Space = 32,
+    PageUp = 33,
+    PageDown = 34,
+    End = 35,
+    Home = 36,
+    Left = 37,
+    Up = 38,
+    Right = 39,
+    Down = 40,
+    Delete = 46,
+};
+constexpr std::int32_t kShift = 0x10;
+
+bool passedOn(std::uint8_t key) {
+    return key == Tab || key == PageUp || key == PageDown || key == Up || key == Down;
+}
+
+std::array<NewTextInput::KeyCharacters, 256> makeKeyMap() {
+    std::array<NewTextInput::KeyCharacters, 256> map{};
+    map[32] = {u' ', u' '};
+    map[45] = {u'-', u'_'};
+    const char16_t shiftedDigits[] = u")!@#$%^&*(";
+    for (int i = 0; i < 10; ++i) {
+        map[48 + i] = {static_cast<char16_t>(u'0' + i), shiftedDigits[i]};
+        map[96 + i] = {static_cast<char16_t>(u'0' + i), 0};
+    }
+    const char16_t punctuation[] = u":;<=>?@";
+    for (int i = 0; i < 7; ++i)
+        map[58 + i] = {punctuation[i], 0};
+    map[61].shifted = u'+';
+    for (int i = 0; i < 26; ++i)
+        map[65 + i] = {static_cast<char16_t>(u'a' + i), static_cast<char16_t>(u'A' + i)};
+    map[106] = {u'*', 0};
+    map[107] = {u'+', 0};
+    map[109] = {u'-', 0};
+    map[110] = {u'.', 0};
+    map[111] = {u'/', 0};
+    map[186] = {u';', u':'};
+    map[187] = {u'=', u'+'};
+    map[188] = {u',', u'<'};
+    map[189] = {u'-', u'_'};
+    map[190] = {u'.', u'>'};
+    map[191] = {u'/', u'?'};
+    map[192] = {u'`', u'~'};
+    map[219] = {u'[', u'{'};
+    map[220] = {u'\\', u'|'};
+    map[221] = {u']', u'}'};
+    map[222] = {u'\'', u'"'};
+    return map;
+}
+
+void playSound(const std::string& name) {
+    if (name.empty())
+        return;
+    if (UISoundMap* sounds = UISoundMap::instance())
+        sounds->play(name);
+}
+
+}  // namespace
+
+const NewTextInput::KeyCharacters& NewTextInput::keyCharacters(std::uint8_t key) {
+    static const std::array<KeyCharacters, 256> map = makeKeyMap();
+    return map[key];
+}
+
+NewTextInput::NewTextInput(InterfaceElement* parent, std::string_view name) : NewTextLabel(parent, name) {
+    if (const StyleSheet* sheet = StyleSheet::instance())
+        if (const NewTextInput* style = sheet->defaultTextInputStyle(); style && style != this)
+            copyTextInputFrom(*style);
+}
+
+NewTextInput::NewTextInput(Scriptory& layout) : NewTextLabel(nullptr, {}) {
+    const StyleSheet* sheet = StyleSheet::instance();
+    if (const NewTextInput* style = sheet ? sheet->defaultTextInputStyle() : nullptr)
+        copyTextInputFrom(*style);
+    std::string value;
+    if (layout.GetString("textInputStyle", value, 256)) {
+        if (const NewTextInput* style = sheet ? sheet->findTextInputStyle(value) : nullptr)
+            copyTextInputFrom(*style);
+        else
+            dbWarningf("Style %s not found in style sheet", value.c_str());
+    }
+    // The label's keys, with the text then set through this input.
+    NewTextLabel label(layout);
+    copyFromWithChildren(label);
+    m_text.copyTextFrom(label.text());
+    m_wrapping = label.isWrapping();
+    setText(label.text().text(), label.text().m_fancy);
+    layout.Get("cursorPosition", m_cursor);
+    layout.Get("cursorDelay", m_cursorDelay);
+    readColor(layout, "cursorColor", m_cursorColor);
+    layout.Get("cursorWidth", m_cursorWidth);
+    layout.Get("maxTextLength", m_maxTextLength);
+    layout.Get("readOnly", m_readOnly);
+    m_password = layout.GetOr("password", false);
+    layout.GetString("onAccept", m_onAccept);
+    layout.GetString("onCancel", m_onCancel);
+    layout.GetString("soundOnAccept", m_soundOnAccept);
+    layout.GetString("soundOnCancel", m_soundOnCancel);
+    refreshShownText();
+    setCursor(m_cursor);
+}
+
+NewTextInput::NewTextInput(const NewTextInput& other) : NewTextLabel(other) {
+    copyTextInputFrom(other);
+}
+
 NewTextInput::~NewTextInput() = default;
+
 std::unique_ptr<InterfaceElement> NewTextInput::clone() const {
     return std::make_unique<NewTextInput>(*this);
 }
-void NewTextInput::draw(UIPoint origin, const UIBox& clip) {}
-void NewTextInput::onMousePressed(UIPoint point, std::int32_t button) {}
-void NewTextInput::onUpdate(std::int32_t elapsedMs) {
-    static_cast<void>(m_blinkTimer);
+
+void NewTextInput::copyTextInputFrom(const NewTextInput& other) {
+    if (&other == this)
+        return;
+    m_cursor = other.m_cursor;
+    m_cursorDelay = other.m_cursorDelay;
+    m_cursorColor = other.m_cursorColor;
+    m_cursorWidth = other.m_cursorWidth;
+    m_password = other.m_password;
+    m_realText = other.m_realText;
+    m_maxTextLength = other.m_maxTextLength;
+    m_soundOnAccept = other.m_soundOnAccept;
+    m_soundOnCancel = other.m_soundOnCancel;
+    m_onAccept = other.m_onAccept;
+    m_onCancel = other.m_onCancel;
+    m_readOnly = other.m_readOnly;
+    copyFrom(other);
+    m_text.copyTextFrom(other.m_text);
+    m_wrapping = other.m_wrapping;
 }
-void NewTextInput::onFocusChanged(bool gained) {}
-void NewTextInput::onKeyPressed(std::uint8_t key, std::int32_t modifiers) {}
-void NewTextInput::onKeyReleased(std::uint8_t key, std::int32_t modifiers) {}
-void NewTextInput::onKeyRepeat(std::uint8_t key, std::int32_t modifiers) {}
-void NewTextInput::setText(std::u16string_view text, bool fancy) {}
+
+bool NewTextInput::hasFocus() const {
+    const UIScreenManager* manager = UIScreenManager::instance();
+    return manager && manager->getFocus() == this;
+}
+
+void NewTextInput::draw(UIPoint origin, const UIBox& clip) {
+    const bool focused = hasFocus() && !m_readOnly;
+    const UIBox inner = innerBox(origin);
+    std::int32_t cx = 0, cy = 0, h = 0;
+    if (focused) {
+        m_text.charOffset({0, 0, inner.w, inner.h}, m_cursor, cx, cy);
+        std::int32_t w = 0;
+        m_text.measureText(u"W", w, h);
+        std::int32_t s = m_text.m_offset.x;
+        if (m_cursorWidth + s + cx > inner.w)
+            s = inner.w - 3 * h - m_cursorWidth - cx;
+        if (s + cx <= 0)
+            s = 3 * h - cx;
+        s = std::min(s, 0);
+        // A new layout only when the scroll moved.
+        if (s != m_text.m_offset.x) {
+            m_text.m_offset.x = s;
+            m_text.markDirty();
+        }
+    } else if (m_text.m_offset.x != 0 || m_text.m_offset.y != 0) {
+        m_text.m_offset = {0, 0};
+        m_text.markDirty();
+    }
+    NewTextLabel::draw(origin, clip);
+    if (focused && m_blinkTimer >= m_cursorDelay && m_visible) {
+        UIThickLineDesc line;
+        line.colour = m_cursorColor;
+        line.x0 = line.x1 = static_cast<float>(inner.x + cx + m_text.m_offset.x);
+        line.y0 = static_cast<float>(inner.y + cy + m_text.m_offset.y);
+        line.y1 = line.y0 + static_cast<float>(h);
+        line.thickness = static_cast<float>(m_cursorWidth);
+        line.growBack = false;
+        UIDraw::drawThickLine(line, clip);
+    }
+}
+
+void NewTextInput::onMousePressed(UIPoint point, std::int32_t button) {
+    std::int32_t wi = 0, hi = 0;
+    m_text.measureText(u"i", wi, hi);
+    const std::u16string& shown = m_text.displayText();
+    const UIBox inner{0, 0, m_width - 2 * m_marginWidth, m_height - 2 * m_marginHeight};
+    std::int32_t cursor = 0;
+    for (std::int32_t n = 1; n <= static_cast<std::int32_t>(shown.size()); ++n) {
+        std::int32_t x = 0, y = 0;
+        m_text.charOffset(inner, n, x, y);
+        x += m_marginWidth;
+        y += m_marginHeight;
+        if (point.y < y || (point.y < y + hi && point.x < x - wi / 2))
+            break;
+        cursor = n;
+    }
+    setCursor(cursor);
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        manager->setFocus(this);
+}
+
+void NewTextInput::onUpdate(std::int32_t elapsedMs) {
+    if (m_blinkTimer < elapsedMs)
+        m_blinkTimer = 2 * m_cursorDelay;
+    else
+        m_blinkTimer -= elapsedMs;
+}
+
+void NewTextInput::onFocusChanged(bool gained) {
+    m_blinkTimer = 0;
+    // While typing, no key of the game's own may fire and the camera stays put.
+    if (MainUI* main = MainUI::instance()) {
+        main->setInputEnabled(!gained);
+        main->setPanningAllowed(!gained);
+    }
+}
+
+void NewTextInput::onKeyPressed(std::uint8_t key, std::int32_t modifiers) {
+    if (passedOn(key))
+        InterfaceElement::onKeyPressed(key, modifiers);
+    else
+        handleEditKey(key, modifiers);
+}
+
+void NewTextInput::onKeyReleased(std::uint8_t key, std::int32_t modifiers) {
+    if (passedOn(key))
+        InterfaceElement::onKeyReleased(key, modifiers);
+}
+
+void NewTextInput::onKeyRepeat(std::uint8_t key, std::int32_t modifiers) {
+    if (passedOn(key))
+        InterfaceElement::onKeyRepeat(key, modifiers);
+    else
+        handleEditKey(key, modifiers);
+}
+
+void NewTextInput::setText(std::u16string_view text, bool fancy) {
+    if (m_maxTextLength != kNoLimit && m_maxTextLength >= 0 && text.size() > static_cast<std::size_t>(m_maxTextLength))
+        text = text.substr(0, static_cast<std::size_t>(m_maxTextLength));
+    m_realText = text;
+    m_text.m_fancy = fancy;
+    refreshShownText();
+    m_cursor = 0;
+}
+
 ListenerId NewTextInput::addAcceptListener(Listeners::Function listener) {
     return m_acceptListeners.add(std::move(listener));
 }
@@ -35,16 +278,101 @@ ListenerId NewTextInput::addEditListener(Listeners::Function listener) {
 ListenerId NewTextInput::addAnyKeyListener(Listeners::Function listener) {
     return m_anyKeyListeners.add(std::move(listener));
 }
-void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {}
-void NewTextInput::clearText() {}
-void NewTextInput::setCursor(std::int32_t index) {}
-void NewTextInput::moveCursorToEnd() {}
-void NewTextInput::releaseFocus() {}
-void NewTextInput::copyTextInputFrom(const NewTextInput& other) {}
-void NewTextInput::refreshShownText() {}
-const NewTextInput::KeyCharacters& NewTextInput::keyCharacters(std::uint8_t key) {
-    static const KeyCharacters none;
-    return none;
+
+void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {
+    if (m_readOnly)
+        return;
+    KeyKind kind = KeyKind::Other;
+    const auto length = static_cast<std::int32_t>(m_realText.size());
+    switch (key) {
+    case Backspace:
+        if (m_cursor > 0) {
+            m_realText.erase(static_cast<std::size_t>(m_cursor - 1), 1);
+            --m_cursor;
+        }
+        kind = KeyKind::Edit;
+        break;
+    case Enter:
+        releaseFocus();
+        playSound(m_soundOnAccept);
+        m_acceptListeners(this, key, modifiers);
+        if (!m_onAccept.empty())
+            runUIScript(m_onAccept);
+        kind = KeyKind::Edit;
+        break;
+    case Escape:
+        releaseFocus();
+        playSound(m_soundOnCancel);
+        m_cancelListeners(this, key, modifiers);
+        if (!m_onCancel.empty())
+            runUIScript(m_onCancel);
+        return;
+    case End:
+        m_cursor = length;
+        kind = KeyKind::Cursor;
+        break;
+    case Home:
+        m_cursor = 0;
+        kind = KeyKind::Cursor;
+        break;
+    case Left:
+        if (m_cursor > 0)
+            --m_cursor;
+        kind = KeyKind::Cursor;
+        break;
+    case Right:
+        if (m_cursor < length)
+            ++m_cursor;
+        kind = KeyKind::Cursor;
+        break;
+    case Delete:
+        if (m_cursor < length)
+            m_realText.erase(static_cast<std::size_t>(m_cursor), 1);
+        kind = KeyKind::Edit;
+        break;
+    default: break;
+    }
+    const KeyCharacters& characters = keyCharacters(key);
+    const char16_t typed = (modifiers & kShift) ? characters.shifted : characters.plain;
+    const bool full = m_maxTextLength != kNoLimit && static_cast<std::int32_t>(m_realText.size()) >= m_maxTextLength;
+    if (typed != 0 && !full) {
+        m_realText.insert(m_realText.begin() + std::clamp<std::int32_t>(m_cursor, 0, length), typed);
+        ++m_cursor;
+    }
+    refreshShownText();
+    switch (kind) {
+    case KeyKind::Edit: m_editListeners(this, key, modifiers); break;
+    case KeyKind::Other: m_otherKeyListeners(this, key, modifiers); break;
+    case KeyKind::Cursor: break;
+    }
+    m_anyKeyListeners(this, key, modifiers);
+}
+
+void NewTextInput::clearText() {
+    m_cursor = 0;
+    setText(std::u16string_view(), m_text.m_fancy);
+}
+
+void NewTextInput::setCursor(std::int32_t index) {
+    m_cursor = std::clamp<std::int32_t>(index, 0, static_cast<std::int32_t>(m_text.text().size()));
+}
+
+void NewTextInput::moveCursorToEnd() {
+    setCursor(static_cast<std::int32_t>(m_realText.size()));
+}
+
+void NewTextInput::releaseFocus() {
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        if (manager->getFocus() == this)
+            manager->setFocus(nullptr);
+}
+
+void NewTextInput::refreshShownText() {
+    if (m_password)
+        NewTextLabel::setText(std::u16string(std::min(m_realText.size(), kMaxMask), u'*'), m_text.m_fancy);
+    else
+        NewTextLabel::setText(m_realText, m_text.m_fancy);
+    m_cursor = std::clamp<std::int32_t>(m_cursor, 0, static_cast<std::int32_t>(m_realText.size()));
 }
 
 }  // namespace UI

@@ -79,6 +79,7 @@ protected:
     enum class KeyKind : std::uint8_t { Edit, Cursor, Other };
     /// The label shows the real text or its mask.
     void refreshShownText();
+    bool hasFocus() const;
 
     Listeners m_acceptListeners;
     Listeners m_cancelListeners;

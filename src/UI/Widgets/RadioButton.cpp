@@ -1,18 +1,44 @@
 #include "UI/Widgets/RadioButton.h"
 
+#include "UI/StyleSheet.h"
+
 namespace UI {
 
-// PENDING(UI): always a toggle, the name from a table, clicking and selection listeners
-RadioButton::RadioButton(InterfaceElement* parent, std::string_view name) : TextButton(parent, name) {}
-RadioButton::RadioButton(Scriptory& layout) : TextButton(layout) {}
-RadioButton::RadioButton(const RadioButton& other) : TextButton(other), RadioItem(other) {}
+RadioButton::RadioButton(InterfaceElement* parent, std::string_view name) : TextButton(parent, name) {
+    m_toggleButton = true;
+}
+
+RadioButton::RadioButton(Scriptory& layout) : TextButton(nullptr, {}) {
+    if (const StyleSheet* sheet = StyleSheet::instance())
+        if (const TextButton* style = sheet->defaultButtonStyle())
+            copyTextButtonFrom(*style);
+    setName("unamedRadioButton");
+    read(layout);
+    m_toggleButton = true;
+}
+
+RadioButton::RadioButton(const RadioButton& other)
+    : TextButton(other), RadioItem(other), m_selectionListeners(other.m_selectionListeners) {
+    m_toggleButton = true;
+}
+
 RadioButton::~RadioButton() = default;
+
 std::unique_ptr<InterfaceElement> RadioButton::clone() const {
     return std::make_unique<RadioButton>(*this);
 }
-void RadioButton::onMouseClicked(UIPoint point, std::int32_t button) {}
+
+void RadioButton::onMouseClicked(UIPoint point, std::int32_t button) {
+    setSelected(true);
+    TextButton::onMouseClicked(point, button);
+    setPressed(true);
+}
+
 void RadioButton::setSelected(bool selected) {
     RadioItem::setSelected(selected);
+    setPressed(selected);
+    if (selected)
+        m_selectionListeners(this);
 }
 
 }  // namespace UI

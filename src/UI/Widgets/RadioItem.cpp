@@ -1,12 +1,23 @@
 #include "UI/Widgets/RadioItem.h"
 
+#include "UI/InterfaceElement.h"
+
 namespace UI {
 
-// PENDING(UI): selecting through the group, and leaving it when destroyed
-RadioItem::RadioItem(InterfaceElement* group, bool selected) : m_group(group) {}
+RadioItem::RadioItem(InterfaceElement* group, bool selected) : m_group(group) {
+    setSelected(selected);
+}
+
 RadioItem::RadioItem(const RadioItem& other) = default;
-RadioItem::~RadioItem() = default;
+
+RadioItem::~RadioItem() {
+    if (m_group)
+        m_group->removeRadioItem(this);
+}
+
 void RadioItem::setSelected(bool selected) {
+    if (selected && m_group)
+        m_group->deselectRadioGroup();
     m_selected = selected;
 }
 

@@ -25,6 +25,7 @@ public:
     NewScrollBar* m_scrollBar = nullptr;  ///< the owning bar
     std::int32_t m_grabX = 0;             ///< the pointer inside the thumb at the press
     std::int32_t m_grabY = 0;
+    bool m_dragging = false;  ///< pressed with the left button and holding the capture until the release
 };
 
 }  // namespace UI
