@@ -41,9 +41,9 @@
 
 namespace {
 
-constexpr const char* CurrentProfileKey = "CurrentProfile";
+constexpr const char* kCurrentProfileKey = "CurrentProfile";
 /// What each frame counts for the application's timed rules, however long it really took.
-constexpr float RuleSecondsPerFrame = 0.1f;
+constexpr float kRuleSecondsPerFrame = 0.1f;
 
 AppObj* s_instance = nullptr;
 
@@ -195,7 +195,7 @@ void AppObj::runFrame() {
     dbgConsoleUpdate();
     serve(std::exchange(m_data->stateRequest, AppRequest::None));
     if (!Task::isPaused())
-        m_data->rules.update(RuleSecondsPerFrame);
+        m_data->rules.update(kRuleSecondsPerFrame);
     if (SteamServices::isActive())
         SteamAPI_RunCallbacks();
     takeRequestedScreenshots();
@@ -390,13 +390,13 @@ void AppObj::startApp() {
     Data& data = *i()->m_data;
     Race::loadAll();
     data.versionInfo.readRegion();
-    if (std::string folder; data.localIni.GetString(CurrentProfileKey, folder))
+    if (std::string folder; data.localIni.GetString(kCurrentProfileKey, folder))
         PlayerProfileManager::i()->selectProfileByFolder(folder);
 }
 
 void AppObj::stopApp() {
     if (const auto folder = PlayerProfileManager::i()->saveCurrentAndGetFolder())
-        i()->m_data->localIni.SetString(CurrentProfileKey, *folder);
+        i()->m_data->localIni.SetString(kCurrentProfileKey, *folder);
     Race::clearAll();
 }
 

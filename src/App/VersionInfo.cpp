@@ -11,5 +11,5 @@ void VersionInfo::readRegion() {
 }
 
 std::string VersionInfo::getVersionText() {
-    return strFormat("%d.%d.%d", MajorVersion, MinorVersion, NetworkVersion);
+    return strFormat("%d.%d.%d", kMajorVersion, kMinorVersion, kNetworkVersion);
 }

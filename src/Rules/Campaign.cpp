@@ -52,7 +52,7 @@ T readProgress(const std::string& campaign, const char* key, T fallback) {
 }
 
 void selectCampaignRules() {
-    const MD5Digest* rules = GameRulesLibrary::instance()->findByName(GameRulesLibrary::CampaignRules);
+    const MD5Digest* rules = GameRulesLibrary::instance()->findByName(GameRulesLibrary::kCampaignRules);
     if (!rules)
         dbFatalf("Campaign: The rules of campaign games are not installed.");
     GameSettings::selectRules(*rules);
@@ -208,7 +208,7 @@ MissionData Campaign::loadMissionData(int number) const {
 
 template <class... Args>
 void Campaign::callMissionFunction(const char* name, const Args&... arguments) {
-    int function = Scriptory::NoRef;
+    int function = Scriptory::kNoRef;
     {
         const auto missions = m_lua->Enter("Mission");
         const auto mission = m_lua->Enter(m_currentMission);
@@ -264,7 +264,7 @@ void Campaign::start(CampaignStarter& application) {
     const std::string save = readProgress(m_campaignName, "mostrecentsave", std::string());
     if (!save.empty() && application.requestLoad(save))
         return;
-    m_currentMission = readProgress(m_campaignName, "scenario", FirstMission);
+    m_currentMission = readProgress(m_campaignName, "scenario", kFirstMission);
     profile().setCampaignStarted(m_campaignName, true);
     if (!GameSettings::exists())
         selectCampaignRules();

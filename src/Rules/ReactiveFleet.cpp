@@ -32,7 +32,7 @@ RandomStream& randomStream() {
 }
 
 FixedRU toFixed(float units) {
-    return toInt(units * static_cast<float>(OneRU));
+    return toInt(units * static_cast<float>(kOneRU));
 }
 
 std::vector<const ShipStatic*> parseTypes(std::string_view list) {

@@ -35,7 +35,7 @@ std::optional<std::int32_t> AttackCommandStaticInfo::loadAttackStyle(std::string
         tuning->howToBreakFormation = BreakStyle::StraightAndScatter;
     }
 
-    if (family == AllFamilies)
+    if (family == kAllFamilies)
         std::ranges::fill(attackStyleStaticByFamily, tuning);
     else
         attackStyleStaticByFamily.at(static_cast<std::size_t>(family)) = tuning;

@@ -89,5 +89,5 @@ int UnitCaps::getFamilyCap(int race, int family) const {
 }
 
 int UnitCaps::getShipTypeCap(int race, int shipType) const {
-    return capOr(Unlimited, m_shipTypeUnitCaps, race, shipType);
+    return capOr(kUnlimited, m_shipTypeUnitCaps, race, shipType);
 }

@@ -95,7 +95,7 @@ void GameOptions::mountArchive(const GameRulesEntry& rules) {
     bool hasTexts = false;
     if (!rules.archivePath.empty()) {
         m_archive = ArchiveManager::Instance()->LoadArchive(rules.archivePath);
-        hasTexts = mapArchiveWithLocale(m_archive, GameRulesLibrary::ArchivePriority);
+        hasTexts = mapArchiveWithLocale(m_archive, GameRulesLibrary::kArchivePriority);
     }
     if (std::exchange(g_rulesTextsLoaded, hasTexts) || hasTexts)
         LocalizerData::startup();

@@ -129,9 +129,9 @@ void FleetLoader::applyBasics(Squadron& squadron) const {
     const std::uint32_t hotkeys = m_lua.GetOr("hotkey", 0u);
     for (std::size_t index = 0; index < squadron.getShipCount(); ++index) {
         Ship& ship = *squadron.getShip(index);
-        if (colour != TeamColourRegistry::NoHandle)
+        if (colour != TeamColourRegistry::kNoHandle)
             ship.setOrigTeamColourHandle(colour);
-        for (int group = 1; group < HotkeyGroupCount; ++group)
+        for (int group = 1; group < kHotkeyGroupCount; ++group)
             ship.setHotkeyGroup(group, (hotkeys & PersistantData::hotkeyBit(group)) != 0);
     }
     const std::int32_t tactic = m_lua.GetOr("tactic", -1);

@@ -36,7 +36,7 @@ bool carriesOver(const Squadron& squadron, const Player& player) {
 void writeSquadronBasics(Scriptory& lua, const Squadron& squadron) {
     const Ship& lead = *squadron.getLeadShip();
     std::uint32_t hotkeys = 0;
-    for (int group = 1; group < HotkeyGroupCount; ++group)
+    for (int group = 1; group < kHotkeyGroupCount; ++group)
         hotkeys |= lead.isInHotkeyGroup(group) ? PersistantData::hotkeyBit(group) : 0;
     lua.SetString("type", lead.getSobStatic().getName());
     lua.SetNumber("size", static_cast<double>(squadron.getShipCount()));
