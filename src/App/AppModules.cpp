@@ -4,13 +4,13 @@
 #include "App/ConsoleInput.h"
 #include "App/Data/Archives.h"
 #include "App/Data/DataPaths.h"
-#include "App/Keys/KeyBindings.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
 #include "App/Session/GameObj.h"
+#include "App/Session/ScriptedFE.h"
 #include "App/Stats/StatLogging.h"
 #include "App/SteamServices.h"
 #include "App/Subtitle/SubtitleManager.h"
@@ -24,6 +24,7 @@
 #include "FX/FXManager.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
+#include "MainUI/KeyBindings.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
@@ -75,6 +76,7 @@
 #include "Squadron/StrikeGroupFormationManager.h"
 #include "UI/StyleSheet.h"
 #include "UI/UIScreenManager.h"
+#include "UI/UIScript.h"
 
 namespace {
 
@@ -199,13 +201,21 @@ bool hasImageInterface() {
     return NamedInterface::i()->find<ImageInterface>(ImageInterface::Name) != nullptr;
 }
 
+/// Handlers of layouts and dialogs run in the application's script state, and help tips name the keys bound now.
 bool startUserInterface() {
+    UI::setScriptState(&AppObj::i()->getScriptory());
+    UI::setHelpTextFormatter(AppObj::formatWithKeyName);
+    UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 
-void stopUserInterface() {
-    UIScreenManager::shutdown();
-    StyleSheet::shutdown();
+bool stopUserInterface() {
+    const bool screensStopped = UIScreenManager::shutdown();
+    const bool stylesStopped = StyleSheet::shutdown();
+    UI::setHelpTextFormatter(nullptr);
+    UI::setScriptState(nullptr);
+    UIScreenManager::setScriptedFrontEndQuery(nullptr);
+    return screensStopped && stylesStopped;
 }
 
 void stopRecorder() {

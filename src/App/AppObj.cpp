@@ -3,7 +3,6 @@
 #include "App/AppModules.h"
 #include "App/CommandLineGame.h"
 #include "App/FrontEndReason.h"
-#include "App/Keys/KeyBindings.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
@@ -13,6 +12,7 @@
 #include "App/VersionInfo.h"
 #include "Debug/Console.h"
 #include "Debug/Debug.h"
+#include "MainUI/KeyBindings.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LobbyClient.h"
@@ -103,7 +103,7 @@ struct AppObj::Data {
     ConfigFile localIni{"..\\local.ini"};
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
-    Scriptory scriptory;
+    Scriptory scriptory{{}, Scriptory::kDataBudget};
     LuaRuleSystem rules;
     KeyBindings keyBindings;
     KeyBindings keyBindingFile;

@@ -3,6 +3,7 @@
 #include "Platform/CmdLine.h"
 #include "Platform/InputInterface.h"
 #include "Sim/Task/Task.h"
+#include "UI/UIScreenManager.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -225,15 +226,19 @@ void draw(const Region& region) {
 int RegUpdateTask::execute(float period) {
     input().update();
     process(s_library->root, All);
-    // PENDING(UI): update the screen manager
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->update(period);
     return kContinue;
 }
 
 int RegDrawTask::execute(float period) {
     if (s_preDrawHook)
         s_preDrawHook();
-    if (s_library->rendering)
-        draw(s_library->root);  // PENDING(UI): then have the screen manager draw its screens
+    if (s_library->rendering) {
+        draw(s_library->root);
+        if (UIScreenManager* screens = UIScreenManager::instance())
+            screens->renderAll();
+    }
     if (s_postDrawHook)
         s_postDrawHook();
     return kContinue;

@@ -1,10 +1,10 @@
 #include "ScriptView/ScriptLibraryTable.h"
 
-#include "App/Keys/KeyBindings.h"
 #include "App/LuaAppLibs.h"
 #include "App/SYWatcher.h"
 #include "App/Stats/LuaStatLoggingLib.h"
 #include "CPUPlayer/LuaCPULib.h"
+#include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/Region.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"

@@ -14,6 +14,9 @@
 #include "Scriptory/LuaLibrary.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/GameRender.h"
+#include "UI/InterfaceElement.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIScreenManager.h"
 #include "Util/Text.h"
 
 #include <algorithm>
@@ -75,6 +78,20 @@ void setMode(const std::string& mode) {
     }
 }
 
+/// The interface screens as the player sees them, less the pause screen that a shot is usually taken behind.
+void drawInterface() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    if (!screens)
+        return;
+    UI::NewUIScreen* pause = screens->findScreen("PauseScreen", false);
+    UI::InterfaceElement* hidden = pause && pause->rootElement()->isVisible() ? pause->rootElement() : nullptr;
+    if (hidden)
+        hidden->setVisible(false);
+    screens->renderAll();
+    if (hidden)
+        hidden->setVisible(true);
+}
+
 Picture captureTile(const ViewWindow& window) {
     const rndTable& gl = *Core::getTable();
     Picture tile(WindowInterface::i()->getWidth(), WindowInterface::i()->getHeight());
@@ -83,7 +100,8 @@ Picture captureTile(const ViewWindow& window) {
     camera.setViewport(window);
     s_services->beginFrame();
     MainUIRender::redrawMainScreen();
-    // PENDING(UI): draw the screens when withInterface is set, all but "PauseScreen"
+    if (s_settings.withInterface)
+        drawInterface();
     gl.endFrame();
     gl.readPixels({0, 0, tile.width, tile.height}, ReadFormat::RGB, tile.pixels.data());
     Draw::getInstance()->end2D();

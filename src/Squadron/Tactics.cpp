@@ -20,7 +20,7 @@ RetaliationTable s_retaliation = kDefaultRetaliation;
 
 bool Tactics::loadTweaks() {
     s_retaliation = kDefaultRetaliation;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile("data:scripts\\tactics.lua")) {
         dbTracef("Warning: tactics.lua did not load correctly!");
         return false;

@@ -18,6 +18,7 @@ struct UILine;
 namespace UI {
 
 class Graphic;
+class NewTextLabel;
 class NewUIScreen;
 class RadioItem;
 
@@ -80,6 +81,9 @@ public:
     /// Deletes the children in list order, then has the screen manager forget this element.
     virtual ~InterfaceElement();
 
+    /// Tells whether the element still exists: a listener or handler may delete the element it runs for.
+    std::weak_ptr<const void> lifeToken() const { return m_lifeToken; }
+
     // The 27 operations that widgets override, in their historical order.
     /// A new element of the same class, copied from this one, children cloned. The caller owns it.
     virtual std::unique_ptr<InterfaceElement> clone() const;
@@ -133,6 +137,8 @@ public:
     void sortChildren(ChildOrder order);
     void addLine(const UILine& line);
     const std::vector<std::unique_ptr<InterfaceElement>>& children() const { return m_children; }
+    /// The children as they are now: a walk over this copy survives children added or removed by what it calls.
+    std::vector<InterfaceElement*> childPointers() const;
     InterfaceElement* parent() const { return m_parent; }
     NewUIScreen* screen() const { return m_screen; }
 
@@ -260,6 +266,11 @@ public:
     bool m_allowDoubleClicks = false;
 
 protected:
+    /// The defaults of the record and the next id, nothing else: no style, no reading. Widgets that read their own
+    /// tables start from this and then call their reader, so that their own operations take part in the reading.
+    struct DefaultsOnly {};
+    explicit InterfaceElement(DefaultsOnly);
+
     /// Fills, borders and graphics within R = {origin, size}, clipped; runs "onDraw". Widgets call it from draw.
     void drawSelf(UIPoint origin, const UIBox& clip);
     /// Children at the content box, then the lines.
@@ -268,6 +279,9 @@ protected:
 private:
     void showHelpTip();
     void restoreHelpTip();
+    NewTextLabel* helpTipLabel() const;
+    bool hasDisabledAncestry() const;
+    void drawGraphic(const Graphic& graphic, const UIBox& box, const UIBox& clip) const;
 
     std::vector<std::unique_ptr<InterfaceElement>> m_children;
     std::vector<std::unique_ptr<UILine>> m_lines;
@@ -282,6 +296,7 @@ private:
     std::string m_handlers[static_cast<std::size_t>(Handler::Count)];
     std::string m_sounds[static_cast<std::size_t>(Sound::Count)];
     bool m_arranging = false;  ///< guards arrangeChildren against its own re-entry
+    std::shared_ptr<const char> m_lifeToken = std::make_shared<const char>('\0');
 };
 
 }  // namespace UI

@@ -117,7 +117,8 @@ protected:
     std::string m_stylesheet;  ///< stored only: there is one stylesheet
     std::string m_nextScreen;
     std::string m_previousScreen;
-    // PENDING(UI): own the hot keys by value once the key-binding list lives where the toolkit may include it
+    // PENDING(UI): own the hot keys by value and read "Hotkeys" once the key-binding list lives where the toolkit may
+    // include it
     std::shared_ptr<KeyBindings> m_hotkeys;
     std::string m_handlers[static_cast<std::size_t>(Handler::Count)];
     std::int32_t m_hAlign = -1;  ///< recorded when the layout aligns the screen: UIAlign values, -1 none
@@ -130,9 +131,19 @@ protected:
     bool m_callUpdateWhenInactive = false;
     bool m_clickThrough = false;  ///< no regions, no pointer input
 
+    /// Runs one of the screen's handler strings; the screen is not deleted before it returns.
+    void runHandler(Handler which);
+
 private:
     void rebuildRegions();
+    void deleteRegions();
+    /// A region rectangle on the canvas: moved by the screen's position, -1 sizes replaced by the screen's.
+    UIBox regionBox(const UIBox& rect) const;
     void readSection(Scriptory& state);
+    void readRegions(Scriptory& state);
+    void readElements(Scriptory& state);
+    /// 0, 1 or 2 for the first edge, "Center" or "Middle", the last edge; -1 for anything else.
+    static std::int32_t alignIndex(std::string_view text, std::string_view first, std::string_view last);
 };
 
 }  // namespace UI

@@ -33,6 +33,9 @@ public:
     void setActions(std::string_view onAccept, std::string_view onCancel);
 
 private:
+    /// Listeners, the action string, the operation, then the hide request; the dialog outlives them all.
+    void finish(Listeners& listeners, const std::string& action, void (UIDialog::*operation)());
+
     Listeners m_acceptListeners;
     Listeners m_cancelListeners;
     std::string m_onAccept;

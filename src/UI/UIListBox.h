@@ -6,9 +6,13 @@
 #include <functional>
 #include <string_view>
 
+#include <memory>
+#include <vector>
+
 namespace UI {
+class ListBoxItem;
 class NewListBox;
-}
+}  // namespace UI
 
 /// A titled list of one-line items that a tool builds in code on a screen made by the program (see
 /// UIScreenManager::addScreen); it calls back when an item is clicked. A thin owner of a NewListBox: the box joins the
@@ -28,5 +32,9 @@ public:
     void setItemText(int item, std::u16string_view text);
 
 private:
-    UI::NewListBox* m_box = nullptr;  ///< owned by the screen's root
+    bool alive() const;
+
+    UI::NewListBox* m_box = nullptr;        ///< owned by the screen's root
+    std::weak_ptr<const void> m_boxAlive;   ///< the screen may go first
+    std::vector<UI::ListBoxItem*> m_items;  ///< owned by the box, by number
 };

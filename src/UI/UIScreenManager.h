@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Math/Vector.h"
+#include "UI/Draw/UIBox.h"
 #include "UI/ScreenEntry.h"
 #include "UI/UIEvent.h"
 
@@ -63,6 +64,9 @@ public:
     const std::vector<UI::NewUIScreen*>& activeScreens();
     std::vector<UI::NewUIScreen*> loadedScreens();
     void screenEntries(std::vector<ScreenEntry>& out);
+    /// The element of that name (ignoring case) in the top-most shown screen that has one; null when none has it.
+    /// Played input finds the elements it clicks this way.
+    UI::InterfaceElement* findShownElement(std::string_view name);
     /// The screen being updated, drawn or given input now; null outside those calls.
     UI::NewUIScreen* currentScreen() const { return m_currentScreen; }
 
@@ -124,6 +128,17 @@ public:
     void forgetElement(UI::InterfaceElement* element);
     /// Set during a frame when the interface took a pointer event; the in-game selection then ignores the pointer.
     bool isPointerOverInterface() const { return m_pointerOverInterface; }
+    /// The event operation of every screen region: region codes become interface events for handleInput.
+    void handleRegionEvent(std::uint32_t code, int datum1);
+    /// The pointer in canvas units: x = trunc(u x 800), y = trunc((1 - v) x 600).
+    static UIPoint pointerPosition();
+    /// The parent of every screen region.
+    Region* region() const { return m_region; }
+
+    /// A screen between these is not deleted: a deletion asked for meanwhile unlinks it at once and frees it after the
+    /// last endUse. Updates, draws, input and every handler string of a screen or its elements run inside such a pair.
+    void beginUse(UI::NewUIScreen* screen);
+    void endUse(UI::NewUIScreen* screen);
 
     // Per frame.
     /// From the region update task, after the region events of the frame.
@@ -141,6 +156,9 @@ public:
     static std::u16string getControlText(std::string_view screen, std::string_view control);
     static void setClickHandler(std::string_view screen, std::string_view control, std::function<void()> onClick);
 
+    /// The application tells whether its scripted front end runs, during which a missing screen name is no news.
+    static void setScriptedFrontEndQuery(bool (*running)());
+
     /// The user value of the manager's region, and its event mask (keys only).
     static constexpr std::uint32_t kRegionUserValue = 85;
     static constexpr std::uint32_t kRegionEventMask = 0x78000;
@@ -154,6 +172,8 @@ private:
     void processQueues();
     void pollPointer(float seconds);
     UIEvent makePointerEvent() const;
+    bool isLoaded(const UI::NewUIScreen* screen) const;
+    std::vector<UI::NewUIScreen*> loadedPointers() const;
 
     std::vector<UI::NewUIScreen*> m_pendingShow;
     std::vector<UI::NewUIScreen*> m_pendingHide;
@@ -176,7 +196,8 @@ private:
     UI::InterfaceElement* m_focus = nullptr;
     UI::NewDropDownListBox* m_openDropDown = nullptr;
     std::vector<UI::NewUIScreen*> m_inUse;  ///< screens whose update, draw or input is running; deletion waits
-    float m_pointerRest = 0;                ///< seconds the pointer has rested, up to 1
+    std::vector<std::unique_ptr<UI::NewUIScreen>> m_doomed;  ///< deleted while in use: unlinked, freed at endUse
+    float m_pointerRest = 0;                                 ///< seconds the pointer has rested, up to 1
     std::int32_t m_lastPointerX = 0;
     std::int32_t m_lastPointerY = 0;
 };

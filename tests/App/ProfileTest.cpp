@@ -1,7 +1,7 @@
-#include "App/Keys/KeyBindings.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/SteamServices.h"
+#include "MainUI/KeyBindings.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/ProfileProgress.h"
 #include "Sound/SoundManager.h"

@@ -1,11 +1,11 @@
 #include "App/Profile/ProfileOptions.h"
 
 #include "App/AppObj.h"
-#include "App/Keys/KeyBindings.h"
 #include "App/Render/Display.h"
 #include "App/Session/GameObj.h"
 #include "BattleScar/BattleScarManager.h"
 #include "FX/FXManager.h"
+#include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "Math/Scalar.h"

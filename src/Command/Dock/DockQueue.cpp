@@ -62,7 +62,7 @@ bool dockQueueStartup() {
     s_rows.clear();
     if (!FilePath::FileExists(kScriptPath))
         dbFatalf("dockQueueStartup:  Cannot find dock queue script %s!", kScriptPath);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.bind("addDockQueueFamily", &addDockQueueFamily);
     if (!lua.LoadFile(kScriptPath))
         dbFatalf("dockQueueStartup: Cannot load dock queue script %s", kScriptPath);

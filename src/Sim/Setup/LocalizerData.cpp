@@ -16,7 +16,7 @@ std::unique_ptr<LocalizerData> s_instance;
 
 bool LocalizerData::startup() {
     shutdown();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile(kDictionaryList)) {
         dbTracef("Could not load %s", kDictionaryList);
         return false;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Lumenor/RenderTypes.h"
+#include "Math/Matrix.h"
 #include "UI/Draw/UIRenderProxy.h"
 
 #include <memory>
@@ -10,7 +12,9 @@ class CompoundStateBlock;
 
 /// The one drawing interface: draws each primitive at once through the renderer, timing each kind. Owned by the screen
 /// manager. Clipping applies to quads only and is off after construction and after every beginFrame. Without the
-/// "blackAndWhite" block a greyscale quad is drawn plain.
+/// "blackAndWhite" block a greyscale quad is drawn plain. A frame draws over the whole window: beginFrame takes the
+/// viewport's size as the display size of the drawing functions and sets up flat, blended drawing in the unit square;
+/// endFrame puts the renderer back as it was.
 class UIDirectRenderer final : public UIRenderProxy {
 public:
     UIDirectRenderer();
@@ -18,7 +22,7 @@ public:
 
     /// Statistics to zero, clipping off.
     void beginFrame() override;
-    void endFrame() override {}
+    void endFrame() override;
     void drawEffectQuad(const FatVertex (&quad)[4], Texture* texture, std::int32_t effect) override;
     void drawTexturedQuad(const FatVertex (&quad)[4], Texture* texture) override;
     void drawQuad(const FatVertex (&quad)[4]) override;
@@ -33,4 +37,12 @@ private:
     bool m_clipping = false;
     std::unique_ptr<ClipRect> m_clip;
     std::vector<CompoundStateBlock*> m_effects;  ///< by effect number; owned by the state-block manager, may be null
+
+    // What endFrame puts back.
+    bool m_inFrame = false;
+    RenderStateSet m_savedStates;
+    matrix4 m_savedProjection;
+    matrix4 m_savedModelView;
+    BlendFactor m_savedBlendSource{};
+    BlendFactor m_savedBlendDest{};
 };

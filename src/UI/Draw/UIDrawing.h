@@ -35,6 +35,12 @@ void setCurrentRenderer(UIRenderProxy* renderer);
 UIRenderProxy* currentRenderer();
 /// "untex quad", "tex quad", "wchar text", "wchar text fancy", "char text", "line", "custom".
 std::span<const UIRenderStat> getRenderStats();
+/// The kinds of the statistics table, in its order.
+enum class RenderStatKind { UntexturedQuad, TexturedQuad, Label, FancyLabel, Text, Line, Custom };
+/// Every count and time to zero.
+void resetRenderStats();
+/// One more primitive of the kind, and its time.
+void countRenderStat(RenderStatKind kind, float milliseconds);
 
 void drawRect(const UIRectDesc& rect, const UIBox& clip);
 void drawThickLine(const UIThickLineDesc& line, const UIBox& clip);
@@ -65,13 +71,29 @@ void getCharOffsetFancy(const UI::ElementText& text, const UIBox& box, std::int3
 void wrapElementText(std::u16string_view source, std::int32_t width, std::u16string& result,
                      const UI::ElementText& text);
 
-/// Canvas to renderer units: (x / 800, (600 - y) / 600).
-constexpr float toRendererX(float x) {
-    return x / 800.0f;
-}
-constexpr float toRendererY(float y) {
-    return (600.0f - y) / 600.0f;
-}
+/// Where the canvas lies in the window. The canvas keeps its 4:3 shape: it is the largest 4:3 area centred in the
+/// window, with bars at the sides of a wide window (or above and below a tall one), so that nothing is stretched or
+/// cut off. Sizes are whole pixels; left and bottom are the canvas's corner in renderer units.
+struct UICanvasMap {
+    std::int32_t screenWidth = 800;  ///< the window
+    std::int32_t screenHeight = 600;
+    std::int32_t canvasWidth = 800;  ///< the canvas's share of it
+    std::int32_t canvasHeight = 600;
+    float left = 0;
+    float bottom = 0;
+    float width = 1;  ///< renderer units
+    float height = 1;
+};
+/// The window's size in pixels; the direct renderer sets it from the viewport at every frame begin.
+void setDisplaySize(std::int32_t width, std::int32_t height);
+const UICanvasMap& canvasMap();
+
+/// Canvas to renderer units: x / 800 and (600 - y) / 600 of the canvas's area.
+float toRendererX(float x);
+float toRendererY(float y);
+/// Renderer sizes (from the font system) back to canvas units.
+float toCanvasWidth(float width);
+float toCanvasHeight(float height);
 /// Text origins take a bias of 0.375 canvas units before the division.
 constexpr float kTextBias = 0.375f;
 

@@ -42,7 +42,22 @@ keys = {
     {27, eQuickSave, INKE_KeyDown, 0, "$9027", {CONTROLKEY, F5KEY}},
     {28, eQuickLoad, INKE_KeyDown, 0, "$9028", {CONTROLKEY, F9KEY}},
     {29, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
+    -- Modifiers: each is bound on its press and on its release, so the interface knows while it is held
+    {30, eShiftModifier, INKE_KeyDown, 1, "$9030", {SHIFTKEY}},
+    {31, eShiftModifier, INKE_KeyUp, 0, "$9030", {SHIFTKEY}},
+    {32, eControlModifier, INKE_KeyDown, 1, "$9031", {CONTROLKEY}},
+    {33, eControlModifier, INKE_KeyUp, 0, "$9031", {CONTROLKEY}},
+    {34, eFocusModifier, INKE_KeyDown, 1, "$9032", {ALTKEY}},
+    {35, eFocusModifier, INKE_KeyUp, 0, "$9032", {ALTKEY}},
 }
 
--- The keys of the front end, in the same form.
-fekeys = {}
+-- The keys of the front end, in the same form: the interface's screens hear them while no text input has the keys.
+fekeys = {
+    {101, eCancel, INKE_KeyDown, 0, "$9040", {ESCKEY}},
+    {102, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
+    {103, eExit, INKE_KeyDown, 0, "$9041", {ALTKEY, F4KEY}},
+    {104, eShiftModifier, INKE_KeyDown, 1, "$9030", {SHIFTKEY}},
+    {105, eShiftModifier, INKE_KeyUp, 0, "$9030", {SHIFTKEY}},
+    {106, eControlModifier, INKE_KeyDown, 1, "$9031", {CONTROLKEY}},
+    {107, eControlModifier, INKE_KeyUp, 0, "$9031", {CONTROLKEY}},
+}

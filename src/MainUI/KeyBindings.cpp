@@ -1,8 +1,9 @@
-#include "App/Keys/KeyBindings.h"
+#include "MainUI/KeyBindings.h"
 
-#include "App/Keys/KeyAction.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/Region.h"
 #include "Scriptory/FieldReader.h"
 #include "Util/WideText.h"
 
@@ -14,7 +15,7 @@ constexpr int kHighestKeyEvent = 3;
 }
 
 void KeyBindings::loadFile(const std::string& path, std::string_view tableName) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::kDataBudget};
     registerKeyConstants(lua);
     registerCommandConstants(lua);
     if (lua.LoadFile(path))
@@ -122,5 +123,23 @@ void KeyBindings::merge(const KeyBindings& other) {
             *own = binding;
         else
             m_bindings.push_back(binding);
+    }
+}
+
+void KeyBindings::installInto(Region* region) const {
+    if (!region)
+        return;
+    regRemoveKeyBindings(region);
+    for (const KeyBinding& binding : m_bindings) {
+        if (binding.getKeys().empty())
+            continue;
+        RegionKeyBinding installed;
+        installed.trigger = binding.m_keyEvent;
+        for (const int key : binding.getKeys())
+            installed.keys.push_back(static_cast<KeyCode>(key));
+        installed.datum1 = binding.m_actionCode;
+        installed.datum2 = binding.m_actionArg;
+        installed.command = binding.m_actionScript;
+        regAddKeyBinding(region, std::move(installed));
     }
 }

@@ -1,4 +1,4 @@
-#include "App/Keys/KeyBinding.h"
+#include "MainUI/KeyBinding.h"
 
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"

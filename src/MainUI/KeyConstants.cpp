@@ -1,6 +1,6 @@
-#include "App/Keys/KeyAction.h"
-#include "App/Keys/KeyBindings.h"
 #include "Debug/Debug.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/KeyBindings.h"
 #include "Scriptory/Scriptory.h"
 
 namespace {

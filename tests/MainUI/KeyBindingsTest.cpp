@@ -1,7 +1,10 @@
-#include "App/Keys/KeyBindings.h"
+#include "MainUI/KeyBindings.h"
 
-#include "App/Keys/KeyAction.h"
 #include "Debug/ReportCapture.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/Region.h"
+#include "Platform/InputInterface.h"
+#include "Support/Game/TestApp.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -54,4 +57,47 @@ TEST_F(KeyFile, MergingGoesByIdAndTheIdZeroIsAlwaysNew) {
     EXPECT_EQ(list.size(), 3u);
     EXPECT_EQ(list.find(1)->getKeyText(), u"Q");
     EXPECT_EQ(list.find(0), nullptr);
+}
+
+namespace {
+
+using testing::ElementsAre;
+
+struct InstalledKeys : testing::Test {
+    void SetUp() override { ASSERT_TRUE(game.start()); }
+
+    void key(KeyCode key, KeyEventType type) {
+        InputInterface::i()->injectKey(key, type);
+        AppObj::i()->step();
+    }
+
+    TestApp game;
+};
+
+}  // namespace
+
+TEST_F(InstalledKeys, TheGamesKeysReachARegionAndModifiersAreHeardOnPressAndRelease) {
+    for (const char* table : {"keys", "fekeys"}) {
+        KeyBindings list;
+        list.loadFile("locale:scripts/keybindings.lua", table);
+        ASSERT_FALSE(list.empty()) << table;
+        // Bindings without keys are not installed; a second install replaces the first.
+        list.addCommandBinding(int(KeyAction::Menu), KeyEventType::Down, 0, u"keyless", {}, 900);
+
+        std::vector<std::pair<int, int>> heard;
+        Region* region = regCreate(nullptr, {}, RegionEvent::Keyboard);
+        regSetEventFunction(region, [&](std::uint32_t, int action, int value) { heard.emplace_back(action, value); });
+        list.installInto(region);
+        list.installInto(region);
+
+        key(Key::Shift, KeyEventType::Down);
+        key(Key::Shift, KeyEventType::Up);
+        key(Key::Escape, KeyEventType::Down);
+        key(Key::Escape, KeyEventType::Up);
+        EXPECT_THAT(heard,
+                    ElementsAre(std::pair{int(KeyAction::ShiftModifier), 1},
+                                std::pair{int(KeyAction::ShiftModifier), 0}, std::pair{int(KeyAction::Cancel), 0}))
+            << table;
+        regDelete(region);
+    }
 }

@@ -1,6 +1,8 @@
 #pragma once
 
-#include "App/Keys/KeyBinding.h"
+#include "MainUI/KeyBinding.h"
+
+struct Region;
 
 /// A list of key bindings. The order matters: where two match a key press equally well, the earlier one wins.
 class KeyBindings {
@@ -32,6 +34,9 @@ public:
     /// Each binding of the other list replaces the one with its command id, or is appended.
     void merge(const KeyBindings& other);
     void clear() { m_bindings.clear(); }
+    /// Replaces the region's key bindings with those of the list that have keys, in list order. The region keeps
+    /// copies: later changes to the list need installing again.
+    void installInto(Region* region) const;
 
     std::size_t size() const { return m_bindings.size(); }
     bool empty() const { return m_bindings.empty(); }

@@ -1,0 +1,98 @@
+-- Tidewater: the look of Velkaris's interface. Deep hull-blue panels with a thin brass trim, text in pale signal
+-- white, and a warm amber for whatever the pointer is over or the player has chosen. Colours are named in
+-- StringAttributes ("r,g,b,a") and the styles use the names, so the palette is changed in one place.
+Tidewater = {
+    pixelUVCoords = true,
+
+    StringAttributes = {
+        {name = "Abyss", string = "6,10,18,235"},         -- screen backdrops
+        {name = "Hull", string = "16,28,44,240"},         -- panels and frames
+        {name = "HullRaised", string = "28,46,70,250"},   -- buttons at rest, list rows
+        {name = "HullSunk", string = "10,18,30,250"},     -- inputs and list wells
+        {name = "Brass", string = "176,142,74,255"},      -- trim
+        {name = "BrassDim", string = "104,86,50,255"},    -- trim of disabled parts
+        {name = "Amber", string = "240,172,60,255"},      -- hover and selection
+        {name = "AmberDeep", string = "150,96,24,255"},   -- pressed
+        {name = "Signal", string = "226,234,240,255"},    -- text
+        {name = "SignalDim", string = "120,134,150,255"}, -- disabled text
+        {name = "Ink", string = "12,14,20,255"},          -- text on amber
+        {name = "Seafoam", string = "86,196,180,255"},    -- cursors and highlights
+        {name = "Flare", string = "255,214,120,255"},     -- flashing buttons
+    },
+
+    defaultTextStyle = "BodyText",
+    defaultElementStyle = "Plain",
+    defaultButtonStyle = "ActionButton",
+    defaultScrollBarStyle = "TrimScrollBar",
+    defaultScrollViewStyle = "PlainScrollView",
+    defaultListBoxStyle = "WellList",
+    defaultDropDownListBoxStyle = "WellDropDown",
+    defaultTextInputStyle = "WellInput",
+    defaultTableStyle = "LedgerTable",
+
+    -- Text.
+    BodyText = {type = "Text", font = "default", color = "Signal", hAlign = "Left", vAlign = "Middle"},
+    TitleText = {type = "Text", textStyle = "BodyText", font = "heading", color = "Amber", dropShadow = 1},
+    CaptionText = {type = "Text", textStyle = "BodyText", color = "SignalDim"},
+    ButtonText = {type = "Text", textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1},
+
+    -- Elements and frames.
+    Plain = {type = "InterfaceElement"},
+    Backdrop = {type = "InterfaceElement", backgroundColor = "Abyss"},
+    Panel = {type = "InterfaceElement", backgroundColor = "Hull", borderColor = "Brass", borderWidth = 1,
+             outerBorderWidth = 1, marginWidth = 8, marginHeight = 8},
+    Inset = {type = "InterfaceElement", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
+             disabledColor = "Hull", disabledBorderColor = "BrassDim"},
+    Divider = {type = "InterfaceElement", backgroundColor = "BrassDim", height = 1, resizeToParent = 1},
+
+    -- Buttons in their states: rest, over, pressed, clicked, flashing and disabled.
+    ActionButton = {type = "Button", backgroundColor = "HullRaised", borderColor = "Brass", borderWidth = 1,
+                    overColor = "Amber", overBorderColor = "Flare",
+                    pressedColor = "AmberDeep", pressedBorderColor = "Amber",
+                    clickedColor = "Amber", clickedBorderColor = "Flare",
+                    flashColor = "Flare", flashBorderColor = "Amber", flashSpeed = 2,
+                    disabledColor = "Hull", disabledBorderColor = "BrassDim",
+                    textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
+                    clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
+                    soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
+                    Text = {textStyle = "ButtonText"}},
+    ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
+                    pressedColor = "Amber", pressedTextColor = "Ink", soundOnButtonPressed = "ui_toggle",
+                    soundOnButtonUnpressed = "ui_toggle"},
+    QuietButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "Hull", borderWidth = 0,
+                   overColor = "HullRaised", overTextColor = "Amber"},
+    ListRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullSunk",
+               overColor = "HullRaised", overTextColor = "Amber", pressedColor = "Amber", pressedTextColor = "Ink",
+               toggleButton = 1, Text = {textStyle = "BodyText", offset = {6, 0}}},
+    ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14},
+    ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
+                   overColor = "Brass", pressedColor = "Amber"},
+
+    -- Scroll bars: a sunk track, brass arrows, a brass thumb.
+    TrimScrollBar = {type = "ScrollBar", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
+                     width = 14, stepSize = 1, pageSize = 5, soundOnPage = "ui_scroll_page",
+                     UpButton = {buttonStyle = "ScrollArrow"}, DownButton = {buttonStyle = "ScrollArrow"},
+                     LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
+                     TrackVertButton = {buttonStyle = "ScrollThumb"}, TrackHorzButton = {buttonStyle = "ScrollThumb"}},
+    PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
+                       HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
+
+    -- Lists: a sunk well with a brass edge and rows that light amber.
+    WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
+                contentsBorderColor = "BrassDim", contentsBorderWidth = 1, scrollBarSpace = 2,
+                ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
+    WellDropDown = {type = "DropDownListBox", listBoxStyle = "WellList", minItemsToShow = 1, maxItemsToShow = 8,
+                    soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
+                    Button = {buttonStyle = "ActionButton"}, ListBox = {listBoxStyle = "WellList"}},
+
+    -- Inputs: a sunk field with a seafoam cursor.
+    WellInput = {type = "TextInput", backgroundColor = "HullSunk", borderColor = "Brass", borderWidth = 1,
+                 textColor = "Signal", cursorColor = "Seafoam", cursorWidth = 2, cursorDelay = 0.5,
+                 maxTextLength = 64, soundOnAccept = "ui_accept", soundOnCancel = "ui_cancel",
+                 Text = {textStyle = "BodyText", offset = {4, 0}}},
+
+    -- Tables: ledger rows with a brass header.
+    LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
+                   showColumnTitles = 1, cellPadding = 3, cellSpacing = 1, defaultRowHeight = 18, titleHeight = 20,
+                   headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = "HullRaised"},
+}

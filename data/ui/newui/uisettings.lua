@@ -1,0 +1,11 @@
+-- The interface's settings: which stylesheets give it its look, and which screens each phase of the program loads.
+-- A stylesheet is listed under its name, which is also the name of the global table that holds its styles.
+StyleSheets = {
+    Tidewater = {filename = "data:ui/newui/styles/tidewater.lua"},
+}
+
+-- Screens, in the order they load: {filename = ..., name = ..., type = ..., activated = ...}. "type" defaults to
+-- "UIScreen", and "activated" screens are shown as soon as they load. Screens join these lists as they are made.
+FrontEndScreens = {}
+GameScreens = {}
+TransientScreens = {}
