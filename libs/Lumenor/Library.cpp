@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* DeviceNames[] = {OpenGLDeviceName, NullDeviceName};
+constexpr const char* kDeviceNames[] = {kOpenGLDeviceName, kNullDeviceName};
 
 /// Chooses the device, and owns the renderer that stands behind the table.
 class Library {
@@ -35,11 +35,11 @@ public:
 
     void nameEntry(void (*entry)(), const char* name) { m_entryNames[entry] = name; }
 
-    std::span<const char* const> getDevices() const { return DeviceNames; }
+    std::span<const char* const> getDevices() const { return kDeviceNames; }
 
     bool initDevice(const char* name) {
         shutdownDevice();
-        if (name && std::ranges::any_of(DeviceNames, [&](const char* known) { return strEqualNoCase(known, name); }))
+        if (name && std::ranges::any_of(kDeviceNames, [&](const char* known) { return strEqualNoCase(known, name); }))
             m_deviceName = name;
         return !m_deviceName.empty();
     }
@@ -53,7 +53,7 @@ public:
     bool bindWindow(WindowInterface& window) {
         releaseWindow();
         std::unique_ptr<Device> device;
-        if (strEqualNoCase(m_deviceName, NullDeviceName))
+        if (strEqualNoCase(m_deviceName, kNullDeviceName))
             device = std::make_unique<NullDevice>();
         else if (!m_deviceName.empty())
             device = GLDevice::create(window);

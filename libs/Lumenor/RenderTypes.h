@@ -6,9 +6,9 @@
 #include <bitset>
 #include <cstdint>
 
-constexpr int MaxTextureUnits = 8;
-constexpr int MaxRenderLights = 8;
-constexpr int AllRenderLights = -1;
+constexpr int kMaxTextureUnits = 8;
+constexpr int kMaxRenderLights = 8;
+constexpr int kAllRenderLights = -1;
 
 /// A switch of the pipeline. All start off, but for DepthTest, CullFace and SmoothShading.
 enum class RenderState : std::int32_t {
@@ -187,7 +187,7 @@ enum class TextureTarget : std::int32_t {
     CubeNegativeZ = 0xE09,
 };
 
-constexpr int CubeFaceCount = 6;
+constexpr int kCubeFaceCount = 6;
 constexpr TextureTarget cubeFace(int face) {
     return TextureTarget(int(TextureTarget::CubePositiveX) + face);
 }
@@ -215,7 +215,7 @@ enum class TextureMode : std::int32_t {
 };
 
 enum class TexCoord : std::int32_t { S = 0, T = 1, R = 2, Q = 3 };
-constexpr int TexCoordCount = 4;
+constexpr int kTexCoordCount = 4;
 constexpr RenderState texgenState(TexCoord coord) {
     return RenderState(int(RenderState::TexgenS) + int(coord));
 }

@@ -27,12 +27,13 @@ constexpr unsigned textureBitsPerPixel(TextureFormat format) {
 }
 
 /// The compressed formats store squares of this many pixels a side.
-constexpr int TextureBlockSide = 4;
+constexpr int kTextureBlockSide = 4;
 
 /// The bytes that the renderer reads for one level of a flat texture.
 constexpr std::size_t textureLevelSize(TextureFormat format, int width, int height) {
     const auto padded = [format](std::size_t side) {
-        return isBlockCompressed(format) ? (side + TextureBlockSide - 1) / TextureBlockSide * TextureBlockSide : side;
+        return isBlockCompressed(format) ? (side + kTextureBlockSide - 1) / kTextureBlockSide * kTextureBlockSide
+                                         : side;
     };
     return padded(width) * padded(height) * textureBitsPerPixel(format) / 8;
 }

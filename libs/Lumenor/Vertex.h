@@ -5,14 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 
-constexpr int VertexTexCoordSets = 4;
+constexpr int kVertexTexCoordSets = 4;
 
 /// A vertex with room for every attribute that a shader may want. A VertexMask says which of them are meaningful.
 struct FatVertex {
     vector4 position{0, 0, 0, 1};
     vector4 normal{0, 0, 0, 0};
     vector4 colour{1, 1, 1, 1};
-    vector2 uv[VertexTexCoordSets]{};
+    vector2 uv[kVertexTexCoordSets]{};
     vector3 tangent{};
     vector3 binormal{};
 };
@@ -55,6 +55,6 @@ struct VertexBufferDescriptor {
     VertexStream m_colour;
     VertexStream m_tangent;
     VertexStream m_binormal;
-    VertexStream m_texCoord[VertexTexCoordSets];
+    VertexStream m_texCoord[kVertexTexCoordSets];
     unsigned m_size = 0;  ///< of the whole block, in bytes
 };

@@ -13,9 +13,9 @@
 class WindowInterface;
 
 /// The name under which the renderer's shared library is loaded, and the names of its devices.
-inline constexpr const char* RendererLibraryName = "Lumenor";
-inline constexpr const char* OpenGLDeviceName = "OpenGL";
-inline constexpr const char* NullDeviceName = "Null";  ///< keeps state, draws nothing, needs no display
+inline constexpr const char* kRendererLibraryName = "Lumenor";
+inline constexpr const char* kOpenGLDeviceName = "OpenGL";
+inline constexpr const char* kNullDeviceName = "Null";  ///< keeps state, draws nothing, needs no display
 
 struct FogSettings {
     FogType type = FogType::Exp;

@@ -15,7 +15,7 @@ std::string keyPrefix(std::string_view folder) {
 }
 
 bool pointsOutside(const std::string& entry) {
-    const std::vector<std::string> pieces = splitText(entry, PathText::Separators);
+    const std::vector<std::string> pieces = splitText(entry, PathText::kSeparators);
     return entry.empty() || PathText::isSeparator(entry.front()) || PathText::aliasOf(entry) ||
            std::ranges::find(pieces, "..") != pieces.end();
 }

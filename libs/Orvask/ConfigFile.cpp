@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::string_view LineBreaks = "\r\n";
+constexpr std::string_view kLineBreaks = "\r\n";
 
 /// A comment never matches, because its mark is part of what stands before the equals sign.
 auto setsKey(std::string_view key) {
@@ -24,7 +24,7 @@ ConfigFile::ConfigFile(std::string_view path) : m_path(path) {
     if (!FilePath::ContainsAlias(m_path)) {
         FilePath::ConvertFromAlias(m_path, StreamMode::ReadWrite);
     }
-    m_lines = splitText(FilePath::ReadTextFile(m_path).value_or(""), LineBreaks);
+    m_lines = splitText(FilePath::ReadTextFile(m_path).value_or(""), kLineBreaks);
 }
 
 bool ConfigFile::GetString(std::string_view key, std::string& value) const {
@@ -37,7 +37,7 @@ bool ConfigFile::GetString(std::string_view key, std::string& value) const {
 }
 
 void ConfigFile::SetString(std::string_view key, std::string_view value) {
-    std::string text = std::string(key) + " = " + std::string(value.substr(0, value.find_first_of(LineBreaks)));
+    std::string text = std::string(key) + " = " + std::string(value.substr(0, value.find_first_of(kLineBreaks)));
     if (const auto line = std::ranges::find_if(m_lines, setsKey(key)); line != m_lines.end()) {
         *line = std::move(text);
     } else {

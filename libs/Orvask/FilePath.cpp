@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::size_t MaxPathLength = 4096;
+constexpr std::size_t kMaxPathLength = 4096;
 
 struct Mount {
     std::string label;
@@ -40,7 +40,7 @@ Lookup lookUpMachinePath(std::string_view path) {
 }
 
 Lookup lookUp(std::string_view path) {
-    if (path.empty() || path.size() > MaxPathLength) {
+    if (path.empty() || path.size() > kMaxPathLength) {
         return {};
     }
     const auto alias = PathText::aliasOf(path);

@@ -13,7 +13,7 @@ namespace fs = std::filesystem;
 namespace {
 
 /// A folder's time stamp is coarse: a change this soon after the last one may leave it the same.
-constexpr std::chrono::milliseconds StampGranularity{50};
+constexpr std::chrono::milliseconds kStampGranularity{50};
 
 struct Listing {
     fs::file_time_type stamp;
@@ -25,7 +25,7 @@ std::mutex g_mutex;
 std::unordered_map<std::string, Listing> g_listings;
 
 Listing readListing(const fs::path& folder, fs::file_time_type stamp) {
-    Listing listing{stamp, std::chrono::abs(fs::file_time_type::clock::now() - stamp) > StampGranularity};
+    Listing listing{stamp, std::chrono::abs(fs::file_time_type::clock::now() - stamp) > kStampGranularity};
     std::vector<std::string> names;
     std::error_code error;
     for (fs::directory_iterator entry(folder, error), end; !error && entry != end; entry.increment(error)) {

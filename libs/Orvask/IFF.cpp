@@ -6,9 +6,9 @@
 
 namespace {
 
-constexpr std::size_t FileHeaderSize = sizeof(ChunkID) + sizeof(std::uint32_t);
+constexpr std::size_t kFileHeaderSize = sizeof(ChunkID) + sizeof(std::uint32_t);
 /// Far more than any format uses; it keeps a crafted file from exhausting the stack.
-constexpr std::size_t MaxDepth = 64;
+constexpr std::size_t kMaxDepth = 64;
 
 }  // namespace
 
@@ -16,8 +16,8 @@ IFFChunk::IFFChunk(ByteReader& parent) {
     ChunkID kindTag;
     parent.readAll(kindTag, m_id, m_version, m_name);
     ByteReader::operator=(ByteReader(parent.take(parent.get<std::uint32_t>())));
-    m_kind = kindTag == FormTag ? ChunkKind::Form : ChunkKind::Normal;
-    if (kindTag != FormTag && kindTag != NormalTag) {
+    m_kind = kindTag == kFormTag ? ChunkKind::Form : ChunkKind::Normal;
+    if (kindTag != kFormTag && kindTag != kNormalTag) {
         parent.fail();
     }
 }
@@ -42,7 +42,7 @@ bool IFF::attach(std::vector<std::uint8_t> bytes, std::string_view name) {
     m_bytes.clear();
 
     ByteReader header(bytes);
-    if (header.get<ChunkID>() != IFFChunk::FileTag) {
+    if (header.get<ChunkID>() != IFFChunk::kFileTag) {
         return fail("it is not a chunk file");
     }
     const auto size = header.get<std::uint32_t>();
@@ -50,7 +50,7 @@ bool IFF::attach(std::vector<std::uint8_t> bytes, std::string_view name) {
         return fail("the file is cut short");
     }
     m_bytes = std::move(bytes);
-    m_bytes.resize(FileHeaderSize + size);
+    m_bytes.resize(kFileHeaderSize + size);
     return true;
 }
 
@@ -69,10 +69,10 @@ bool IFF::parse() {
     if (m_bytes.empty()) {
         return fail("no file is attached");
     }
-    if (m_openChunks.size() >= MaxDepth) {
+    if (m_openChunks.size() >= kMaxDepth) {
         return fail("chunks are nested too deeply");
     }
-    ByteReader wholeFile(std::span(m_bytes).subspan(FileHeaderSize));
+    ByteReader wholeFile(std::span(m_bytes).subspan(kFileHeaderSize));
     ByteReader& reader = m_openChunks.empty() ? wholeFile : *m_openChunks.back();
     while (!reader.atEnd()) {
         IFFChunk chunk(reader);

@@ -37,9 +37,9 @@ enum class ChunkKind {
 /// One chunk while its handler runs: a reader over its body.
 class IFFChunk final : public ByteReader {
 public:
-    static constexpr ChunkID FileTag = "VIFF";
-    static constexpr ChunkID FormTag = "FORM";
-    static constexpr ChunkID NormalTag = "NRML";
+    static constexpr ChunkID kFileTag = "VIFF";
+    static constexpr ChunkID kFormTag = "FORM";
+    static constexpr ChunkID kNormalTag = "NRML";
 
     /// Takes the next chunk from the reader; the reader is marked as failed when there is no sound one.
     explicit IFFChunk(ByteReader& parent);

@@ -5,27 +5,27 @@
 
 namespace {
 
-constexpr std::uint32_t SizeToCome = 0;
-constexpr std::size_t FileSizePosition = sizeof(ChunkID);
+constexpr std::uint32_t kSizeToCome = 0;
+constexpr std::size_t kFileSizePosition = sizeof(ChunkID);
 
 }  // namespace
 
 IFFWriter::IFFWriter() {
-    writeAll(IFFChunk::FileTag, SizeToCome);
+    writeAll(IFFChunk::kFileTag, kSizeToCome);
 }
 
 void IFFWriter::beginForm(ChunkID id, std::uint32_t version, std::string_view name) {
-    begin(IFFChunk::FormTag, id, version, name);
+    begin(IFFChunk::kFormTag, id, version, name);
 }
 
 void IFFWriter::beginChunk(ChunkID id, std::uint32_t version, std::string_view name) {
-    begin(IFFChunk::NormalTag, id, version, name);
+    begin(IFFChunk::kNormalTag, id, version, name);
 }
 
 void IFFWriter::begin(ChunkID kindTag, ChunkID id, std::uint32_t version, std::string_view name) {
     writeAll(kindTag, id, version, name);
     m_openSizes.push_back(size());
-    write(SizeToCome);
+    write(kSizeToCome);
 }
 
 void IFFWriter::end() {
@@ -35,14 +35,14 @@ void IFFWriter::end() {
 }
 
 void IFFWriter::patchSize(std::size_t position) {
-    patch(position, static_cast<std::uint32_t>(size() - position - sizeof SizeToCome));
+    patch(position, static_cast<std::uint32_t>(size() - position - sizeof kSizeToCome));
 }
 
 const std::vector<std::uint8_t>& IFFWriter::finish() {
     while (!m_openSizes.empty()) {
         end();
     }
-    patchSize(FileSizePosition);
+    patchSize(kFileSizePosition);
     return bytes();
 }
 

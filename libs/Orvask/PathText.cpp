@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::size_t MaxFileNameLength = 255;
+constexpr std::size_t kMaxFileNameLength = 255;
 
 }  // namespace
 
@@ -32,7 +32,7 @@ std::optional<std::string> confine(std::string_view name) {
         return std::nullopt;
     }
     std::string result;
-    for (const std::string& piece : splitText(name, Separators)) {
+    for (const std::string& piece : splitText(name, kSeparators)) {
         if (piece == "..") {
             if (result.empty()) {
                 return std::nullopt;
@@ -99,7 +99,7 @@ FilePath::Parts FilePath::SplitPath(std::string_view path) {
     if (const auto alias = PathText::aliasOf(path)) {
         parts.drive = takeFront(alias->size() + 1);
     }
-    if (const std::size_t slash = path.find_last_of(PathText::Separators); slash != std::string_view::npos) {
+    if (const std::size_t slash = path.find_last_of(PathText::kSeparators); slash != std::string_view::npos) {
         parts.folder = takeFront(slash + 1);
     }
     parts.name = takeFront(path.rfind('.'));
@@ -118,6 +118,6 @@ std::string FilePath::Canonical(std::string_view path) {
 
 bool FilePath::IsPlainFileName(std::string_view name) {
     const auto isControl = [](unsigned char c) { return c < ' ' || c == '\x7F'; };
-    return !name.empty() && name.size() <= MaxFileNameLength && name != "." && name != ".." &&
+    return !name.empty() && name.size() <= kMaxFileNameLength && name != "." && name != ".." &&
            name.find_first_of("/\\:*?") == std::string_view::npos && std::ranges::none_of(name, isControl);
 }

@@ -7,7 +7,7 @@
 /// Work on the text of paths that the library's own files share.
 namespace PathText {
 
-constexpr std::string_view Separators = "/\\";
+constexpr std::string_view kSeparators = "/\\";
 
 constexpr bool isSeparator(char c) {
     return c == '/' || c == '\\';

@@ -8,11 +8,11 @@
 
 namespace {
 
-constexpr std::size_t MaxEntrySize = std::size_t{1} << 30;
+constexpr std::size_t kMaxEntrySize = std::size_t{1} << 30;
 constexpr std::size_t BlockSize = 64 * 1024;
 
 /// Every entry gets this date, so that the same members always give the same archive digest.
-constexpr zip_uint16_t FirstDosDate = (1 << 5) | 1;
+constexpr zip_uint16_t kFirstDosDate = (1 << 5) | 1;
 
 bool addEntry(zip_t* archive, const std::string& name, const std::string& contents) {
     zip_source_t* source = zip_source_buffer(archive, contents.data(), contents.size(), 0);
@@ -21,7 +21,7 @@ bool addEntry(zip_t* archive, const std::string& name, const std::string& conten
         zip_source_free(source);
         return false;
     }
-    return zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), 0, FirstDosDate, 0) == 0;
+    return zip_file_set_dostime(archive, static_cast<zip_uint64_t>(index), 0, kFirstDosDate, 0) == 0;
 }
 
 }  // namespace
@@ -56,7 +56,7 @@ std::optional<std::vector<std::uint8_t>> ZipFile::read(std::size_t index) const 
 std::optional<std::vector<std::uint8_t>> ZipFile::expand(std::size_t index) const {
     const std::lock_guard lock(m_mutex);
     zip_stat_t entry{};
-    if (zip_stat_index(m_handle, index, 0, &entry) != 0 || entry.size > MaxEntrySize) {
+    if (zip_stat_index(m_handle, index, 0, &entry) != 0 || entry.size > kMaxEntrySize) {
         return std::nullopt;
     }
     const std::unique_ptr<zip_file_t, decltype(&zip_fclose)> file(zip_fopen_index(m_handle, index, 0), &zip_fclose);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr std::string_view FalseWords[] = {"0", "false", "no", "off"};
+constexpr std::string_view kFalseWords[] = {"0", "false", "no", "off"};
 
 std::vector<std::string> g_words;
 std::map<std::string, std::optional<std::string>, LessNoCase> g_options;
@@ -107,7 +107,7 @@ bool CmdLine::Get(std::string_view name, bool& value) {
         return false;
     }
     const std::string* text = findValue(name);
-    value = !text || std::ranges::find(FalseWords, toLower(*text)) == std::end(FalseWords);
+    value = !text || std::ranges::find(kFalseWords, toLower(*text)) == std::end(kFalseWords);
     return true;
 }
 

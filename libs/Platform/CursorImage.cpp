@@ -6,10 +6,10 @@
 
 namespace {
 
-constexpr std::uint16_t CursorFileType = 2;
-constexpr int MaxSide = 256;
+constexpr std::uint16_t kCursorFileType = 2;
+constexpr int kMaxSide = 256;
 constexpr std::uint32_t Opaque = 0xFF000000;
-constexpr int MaxPaletteBits = 8;
+constexpr int kMaxPaletteBits = 8;
 
 /// The file's header with its first directory entry.
 struct Directory {
@@ -33,8 +33,8 @@ struct BitmapHeader {
 
     bool isSupported() const {
         const int bits = bitsPerPixel;
-        return headerSize == sizeof(BitmapHeader) && compression == 0 && width > 0 && width <= MaxSide &&
-               doubledHeight >= 2 && doubledHeight <= 2 * MaxSide &&
+        return headerSize == sizeof(BitmapHeader) && compression == 0 && width > 0 && width <= kMaxSide &&
+               doubledHeight >= 2 && doubledHeight <= 2 * kMaxSide &&
                (bits == 1 || bits == 4 || bits == 8 || bits == 24 || bits == 32);
     }
 };
@@ -69,7 +69,7 @@ std::optional<CursorImage> CursorImage::decode(std::span<const std::uint8_t> fil
     ByteReader reader(file);
     Directory directory{};
     BitmapHeader bitmap{};
-    if (!directory.read(reader) || directory.type != CursorFileType || directory.count == 0 ||
+    if (!directory.read(reader) || directory.type != kCursorFileType || directory.count == 0 ||
         !reader.seek(directory.offset) || !reader.read(bitmap) || !bitmap.isSupported()) {
         return std::nullopt;
     }
@@ -79,7 +79,7 @@ std::optional<CursorImage> CursorImage::decode(std::span<const std::uint8_t> fil
     image.hotSpotY = std::min<int>(directory.hotSpotY, image.height - 1);
 
     std::vector<std::uint32_t> palette;
-    if (bitmap.bitsPerPixel <= MaxPaletteBits) {
+    if (bitmap.bitsPerPixel <= kMaxPaletteBits) {
         const std::uint32_t fullSize = 1u << bitmap.bitsPerPixel;
         reader.readArray(palette, bitmap.coloursUsed ? bitmap.coloursUsed : fullSize);
         palette.resize(fullSize);

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float DragThresholdPixels = 4.0f;
+constexpr float kDragThresholdPixels = 4.0f;
 
 /// What one update has done so far. Pollers see only the state after it, so an event that would hide an earlier one
 /// of the same update has to wait for the next.
@@ -100,7 +100,7 @@ void InputInterface::applyMovement(const Event& event) {
     if (!m_locked) {
         m_position = SystemInput::i()->clampToRange(event.position);
     }
-    SystemInput::i()->dispatch(SystemInput::MouseMoveEvent, KeyEventType::Down);
+    SystemInput::i()->dispatch(SystemInput::kMouseMoveEvent, KeyEventType::Down);
 }
 
 void InputInterface::applyKey(KeyCode key, KeyEventType type) {
@@ -160,7 +160,7 @@ void InputInterface::removeEveryKeyCallback(Context context) {
 }
 
 float InputInterface::getDragThreshold() const {
-    return DragThresholdPixels / static_cast<float>(WindowInterface::i()->getWidth());
+    return kDragThresholdPixels / static_cast<float>(WindowInterface::i()->getWidth());
 }
 
 void InputInterface::setMousePosition(MousePoint position) {

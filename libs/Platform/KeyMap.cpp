@@ -13,7 +13,7 @@ struct KeyRun {
     int count = 1;
 };
 
-constexpr KeyRun KeyRuns[] = {
+constexpr KeyRun kKeyRuns[] = {
     {SDL_SCANCODE_A, 'A', 26},
     {SDL_SCANCODE_0, '0'},
     {SDL_SCANCODE_1, '1', 9},
@@ -96,7 +96,7 @@ KeyCode KeyMap::fromKey(const SDL_Keysym& key) {
     if (isLetter(key.sym)) {
         return static_cast<KeyCode>(asciiUpper(static_cast<char>(key.sym)));
     }
-    for (const KeyRun& run : KeyRuns) {
+    for (const KeyRun& run : kKeyRuns) {
         if (key.scancode >= run.firstPlace && key.scancode < run.firstPlace + run.count) {
             return static_cast<KeyCode>(run.firstKey + (key.scancode - run.firstPlace));
         }
@@ -122,7 +122,7 @@ std::string KeyMap::nameOf(KeyCode key) {
             return name;
         }
     }
-    for (const KeyRun& run : KeyRuns) {
+    for (const KeyRun& run : kKeyRuns) {
         if (key >= run.firstKey && key < run.firstKey + run.count) {
             return nameOfPlace(static_cast<SDL_Scancode>(run.firstPlace + (key - run.firstKey)));
         }

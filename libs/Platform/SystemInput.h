@@ -14,7 +14,7 @@ class SystemInput {
 public:
     static constexpr std::string_view Name = "SysIn";
     /// The event code of a pointer movement. Every other event code is a key code.
-    static constexpr KeyCode MouseMoveEvent = Key::None;
+    static constexpr KeyCode kMouseMoveEvent = Key::None;
 
     static SystemInput* i();
 

@@ -11,9 +11,9 @@
 
 namespace {
 
-constexpr int MaxWindowSide = 16384;
+constexpr int kMaxWindowSide = 16384;
 
-constexpr std::pair<SDL_GLattr, int> ContextAttributes[] = {
+constexpr std::pair<SDL_GLattr, int> kContextAttributes[] = {
     {SDL_GL_RED_SIZE, 8},     {SDL_GL_GREEN_SIZE, 8},
     {SDL_GL_BLUE_SIZE, 8},    {SDL_GL_ALPHA_SIZE, 8},
     {SDL_GL_DEPTH_SIZE, 24},  {SDL_GL_STENCIL_SIZE, 8},
@@ -81,7 +81,7 @@ bool WindowInterface::hasDisplay() {
 
 bool WindowInterface::createWindow(const WindowSettings& settings) {
     destroyWindow();
-    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= MaxWindowSide; };
+    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= kMaxWindowSide; };
     if (!isSide(settings.width) || !isSide(settings.height)) {
         dbWarningf("A window cannot be %d by %d pixels", settings.width, settings.height);
         return false;
@@ -95,7 +95,7 @@ bool WindowInterface::createNativeWindow() {
     if (!startVideo()) {
         return traceFailure("start the video system");
     }
-    for (const auto& [attribute, value] : ContextAttributes) {
+    for (const auto& [attribute, value] : kContextAttributes) {
         SDL_GL_SetAttribute(attribute, value);
     }
     const Uint32 flags = SDL_WINDOW_HIDDEN | (m_settings.fullScreen && hasDisplay() ? SDL_WINDOW_FULLSCREEN : 0);

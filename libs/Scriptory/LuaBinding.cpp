@@ -33,8 +33,9 @@ int callBound(lua_State* lua) {
     const std::shared_ptr<const Function> function = watch->lock();
     if (!function)
         return luaL_error(lua, "attempt to call a function that is no longer available");
-    const int results = acceptsCount(*function, lua_gettop(lua)) ? callChecked(*function, lua) : Function::BadArguments;
-    if (results != Function::BadArguments)
+    const int results =
+        acceptsCount(*function, lua_gettop(lua)) ? callChecked(*function, lua) : Function::kBadArguments;
+    if (results != Function::kBadArguments)
         return results;
     luaPushText(lua, function->usage.empty() ? "bad arguments to " + function->signature() : function->usage);
     return lua_error(lua);

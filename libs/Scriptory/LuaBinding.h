@@ -40,7 +40,7 @@ struct Parameter {
 /// A native function with its description. It belongs to no script state, and may be bound into many.
 struct Function {
     /// What `call` returns, in place of its number of results, when the arguments do not fit.
-    static constexpr int BadArguments = -1;
+    static constexpr int kBadArguments = -1;
 
     std::string name;
     std::string usage;  ///< the error for arguments that do not fit; when empty, the signature is shown
@@ -171,7 +171,7 @@ Function makeFunction(std::string_view name, std::function<Result(Args...)> targ
             return (getArg(lua, ++index, each) && ...);
         };
         if (!std::apply(read, arguments))
-            return Function::BadArguments;
+            return Function::kBadArguments;
         if constexpr (std::is_void_v<Result>) {
             std::apply(target, arguments);
             return 0;

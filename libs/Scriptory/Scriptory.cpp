@@ -117,14 +117,14 @@ bool Scriptory::callPushed(int argumentCount) {
 int Scriptory::CreateRef(const LuaKey& key) {
     pushEntry(key);
     const int reference = luaL_ref(m_lua, LUA_REGISTRYINDEX);
-    return reference == LUA_REFNIL ? NoRef : reference;
+    return reference == LUA_REFNIL ? kNoRef : reference;
 }
 
 int Scriptory::CompileRef(std::string_view text) {
     if (Lua4::compile(m_lua, text, chunkNameOf(text), Lua4::Dialect::Full) != LuaStatus::Ok)
-        return NoRef;
+        return kNoRef;
     const int reference = luaL_ref(m_lua, LUA_REGISTRYINDEX);
-    return reference == LUA_REFNIL ? NoRef : reference;
+    return reference == LUA_REFNIL ? kNoRef : reference;
 }
 
 void Scriptory::RemoveRef(int reference) {

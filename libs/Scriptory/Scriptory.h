@@ -39,14 +39,14 @@ public:
     /// Bits for RegisterDefaultLibs. Higher bits are accepted and give nothing: no script gets at the operating system.
     enum DefaultLibs : unsigned { BaseLib = 1, MathLib = 2, AllLibs = 15 };
 
-    static constexpr int NoRef = -2;
+    static constexpr int kNoRef = -2;
 
     /// The instructions that one run or call from the host may take in a script that comes with data (a level, a rule,
     /// a mission, a definition, a mod). The starter game's most costly call, loading the level of a thousand ships,
     /// takes about 19,000, and a whole game's rules and computer players stay under that call by call; a budget 500
     /// times as large leaves mods room, and stops a runaway script within about a tenth of a second.
-    static constexpr std::uint64_t DataBudget = 10'000'000;
-    static constexpr std::uint64_t NoBudget = 0;
+    static constexpr std::uint64_t kDataBudget = 10'000'000;
+    static constexpr std::uint64_t kNoBudget = 0;
 
     struct Entry {
         std::string key;
@@ -76,8 +76,8 @@ public:
     };
 
     /// The state starts with no globals at all, and with the budget of SetInstructionBudget: `Scriptory lua{"Rules",
-    /// Scriptory::DataBudget}` for a state that runs what came with data.
-    explicit Scriptory(std::string_view name = {}, std::uint64_t instructionBudget = NoBudget);
+    /// Scriptory::kDataBudget}` for a state that runs what came with data.
+    explicit Scriptory(std::string_view name = {}, std::uint64_t instructionBudget = kNoBudget);
     Scriptory(const Scriptory&) = delete;
     Scriptory& operator=(const Scriptory&) = delete;
     ~Scriptory();
@@ -97,7 +97,7 @@ public:
 
     /// From now on, a run or call from the host (LoadFile, RunString, CallGlobal and the others) that takes more
     /// instructions than this, counting those of the script functions that it calls in turn, fails as a script error
-    /// does: it is reported with the file and line that it had reached, and the operation returns false. NoBudget, as
+    /// does: it is reported with the file and line that it had reached, and the operation returns false. kNoBudget, as
     /// at first, sets no limit: for trusted scripts alone.
     void SetInstructionBudget(std::uint64_t instructions);
 
@@ -107,9 +107,9 @@ public:
         return pushGlobalFunction(name) && call(arguments...);
     }
 
-    /// Keeps an entry's value until RemoveRef; NoRef for nil.
+    /// Keeps an entry's value until RemoveRef; kNoRef for nil.
     int CreateRef(const LuaKey& key);
-    /// Translates and compiles the text once, to be run with CallRef as often as needed; until RemoveRef. NoRef, with
+    /// Translates and compiles the text once, to be run with CallRef as often as needed; until RemoveRef. kNoRef, with
     /// the error reported as RunString reports it, for text that does not compile.
     int CompileRef(std::string_view text);
     void RemoveRef(int reference);

@@ -7,7 +7,7 @@
 struct Scriptory::Private {
     /// A table that has been entered.
     struct Level {
-        int table = NoRef;  // in the registry
+        int table = kNoRef;  // in the registry
         Iterator walk;
     };
 

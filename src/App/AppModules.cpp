@@ -80,7 +80,7 @@
 
 namespace {
 
-constexpr float EffectsFieldOfView = 55.0f;  // degrees
+constexpr float kEffectsFieldOfView = 55.0f;  // degrees
 
 std::unique_ptr<SoundTask> s_soundTask;
 std::unique_ptr<DebugRenderProxyImp> s_debugRender;
@@ -228,7 +228,7 @@ bool startEffects() {
         return false;
     const ITweak::FXInfo& tuning = ITweak::i()->fxInfo;
     if (FXManager* effects = FXManager::instance()) {
-        effects->setFieldOfView(EffectsFieldOfView);
+        effects->setFieldOfView(kEffectsFieldOfView);
         effects->setFadePointDistance(tuning.fadePointDistance);
         effects->setMaxPointDistance(tuning.maxPointDistance);
     }
@@ -244,7 +244,7 @@ std::vector<Module> appModules() {
         {"Steam", startSteam, SteamServices::shutdown},
         {"LogFile", [] { dbOutputHandlerAdd(consoleWriteFile); }, stopLogFile},
         {"Command line", applyCommandLine},
-        {"App Instance", [] { return WindowInterface::i()->registerApplication(WindowClassName); },
+        {"App Instance", [] { return WindowInterface::i()->registerApplication(kWindowClassName); },
          [] { WindowInterface::i()->unregisterApplication(); }},
         {"ArchiveManager", ArchiveManager::Startup, stopArchives},
         {"Data path", startDataPath, FilePath::RemoveAllAliases},

@@ -49,9 +49,9 @@
 
 namespace {
 
-constexpr const char* CurrentProfileKey = "CurrentProfile";
+constexpr const char* kCurrentProfileKey = "CurrentProfile";
 /// What each frame counts for the application's timed rules, however long it really took.
-constexpr float RuleSecondsPerFrame = 0.1f;
+constexpr float kRuleSecondsPerFrame = 0.1f;
 
 AppObj* s_instance = nullptr;
 
@@ -143,7 +143,7 @@ struct AppObj::Data {
     ConfigFile localIni{"..\\local.ini"};
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
-    Scriptory scriptory{{}, Scriptory::DataBudget};
+    Scriptory scriptory{{}, Scriptory::kDataBudget};
     LuaRuleSystem rules;
     KeyBindings keyBindings;
     KeyBindings keyBindingFile;
@@ -287,7 +287,7 @@ void AppObj::runFrame() {
     dbgConsoleUpdate();
     serve(std::exchange(m_data->stateRequest, AppRequest::None));
     if (!Task::isPaused())
-        m_data->rules.update(RuleSecondsPerFrame);
+        m_data->rules.update(kRuleSecondsPerFrame);
     if (SteamServices::isActive())
         SteamAPI_RunCallbacks();
     takeRequestedScreenshots();
@@ -485,13 +485,13 @@ void AppObj::startApp() {
     Data& data = *i()->m_data;
     Race::loadAll();
     data.versionInfo.readRegion();
-    if (std::string folder; data.localIni.GetString(CurrentProfileKey, folder))
+    if (std::string folder; data.localIni.GetString(kCurrentProfileKey, folder))
         PlayerProfileManager::i()->selectProfileByFolder(folder);
 }
 
 void AppObj::stopApp() {
     if (const auto folder = PlayerProfileManager::i()->saveCurrentAndGetFolder())
-        i()->m_data->localIni.SetString(CurrentProfileKey, *folder);
+        i()->m_data->localIni.SetString(kCurrentProfileKey, *folder);
     Race::clearAll();
 }
 

@@ -27,7 +27,7 @@ struct Evidence {
     }
 };
 
-constexpr Evidence OldestFirst[] = {
+constexpr Evidence kOldestFirst[] = {
     {"ddraw.dll", {1, 0}, fileVersion(4, 2, 0, 95)},
     {"ddraw.dll", {2, 0}, fileVersion(4, 3, 0, 1096)},
     {"ddraw.dll", {3, 0}, fileVersion(4, 4, 0, 68)},
@@ -48,7 +48,7 @@ constexpr Evidence OldestFirst[] = {
 
 DirectXVersion getDirectXVersionFromFiles(const DirectXReport& report) {
     DirectXVersion newest;
-    for (const Evidence& evidence : OldestFirst) {
+    for (const Evidence& evidence : kOldestFirst) {
         const auto file = report.fileVersions.find(evidence.file);
         if (file != report.fileVersions.end() && evidence.holdsFor(file->second))
             newest = evidence.release;

@@ -16,8 +16,8 @@ HeadlessApp::HeadlessApp(const std::filesystem::path& userFolder, std::vector<st
     setenv("SDL_VIDEODRIVER", "offscreen", true);
     options.emplace_back("-windowed");
     CmdLine::Set(std::move(options));
-    setFrameTime(DefaultFrameTime);
-    m_app.emplace(renderDevice ? renderDevice : NullDeviceName);
+    setFrameTime(kDefaultFrameTime);
+    m_app.emplace(renderDevice ? renderDevice : kNullDeviceName);
 }
 
 HeadlessApp::~HeadlessApp() {

@@ -14,7 +14,7 @@
 ///         game.runFrames(600);
 class HeadlessApp {
 public:
-    static constexpr std::chrono::microseconds DefaultFrameTime{16'667};
+    static constexpr std::chrono::microseconds kDefaultFrameTime{16'667};
 
     /// Profiles, saves and logs go into `userFolder`/bin. Paths in the options must be absolute, as the working folder
     /// changes. The device may be named to draw off screen for real.

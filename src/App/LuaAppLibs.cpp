@@ -10,8 +10,8 @@
 namespace {
 
 std::string getVersionInfo() {
-    return strFormat("Version: %d.%d (%s %s)  Net: %d", VersionInfo::MajorVersion, VersionInfo::MinorVersion,
-                     "Tamsel Alpha", "March 2014", VersionInfo::NetworkVersion);
+    return strFormat("Version: %d.%d (%s %s)  Net: %d", VersionInfo::kMajorVersion, VersionInfo::kMinorVersion,
+                     "Tamsel Alpha", "March 2014", VersionInfo::kNetworkVersion);
 }
 
 std::string getGameSetting(std::string_view option) {

@@ -193,7 +193,7 @@ int Match::getWinner() const {
         for (const auto& player : Universe::instance().getPlayers())
             if (player->isAlive())
                 return player->getIndex();
-    return NoWinner;
+    return kNoWinner;
 }
 
 int Match::countShips() const {

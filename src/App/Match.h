@@ -28,7 +28,7 @@ struct MatchSetup {
 class Match {
 public:
     using Error = std::runtime_error;
-    static constexpr int NoWinner = -1;
+    static constexpr int kNoWinner = -1;
 
     /// Starts the application, but no game yet.
     Match(const std::filesystem::path& userFolder, MatchSetup setup);

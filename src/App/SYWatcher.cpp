@@ -89,16 +89,16 @@ SYWatcher* SYWatcher::instance() {
 }
 
 SYWatcher::SYWatcher() {
-    m_hasEditBox = UIScreenManager::loadScreen(EditScreenFile, "UIScreen");
+    m_hasEditBox = UIScreenManager::loadScreen(kEditScreenFile, "UIScreen");
     if (!m_hasEditBox) {
         dbTracef("Unable to load vorn watcher edit box");
         return;
     }
-    UIScreenManager::addScreen(OverlayScreen, OverlayPosition, OverlaySize);
-    UIScreenManager::setClickHandler(EditScreen, kEditOk, [this] {
-        acceptEdit(Localizer::LocString2String(UIScreenManager::getControlText(EditScreen, kEditInput)));
+    UIScreenManager::addScreen(kOverlayScreen, OverlayPosition, kOverlaySize);
+    UIScreenManager::setClickHandler(kEditScreen, kEditOk, [this] {
+        acceptEdit(Localizer::LocString2String(UIScreenManager::getControlText(kEditScreen, kEditInput)));
     });
-    UIScreenManager::setClickHandler(EditScreen, kEditCancel, [this] { cancelEdit(); });
+    UIScreenManager::setClickHandler(kEditScreen, kEditCancel, [this] { cancelEdit(); });
 }
 
 SYWatcher::~SYWatcher() {
@@ -106,22 +106,22 @@ SYWatcher::~SYWatcher() {
         removeFilter(std::string(m_filters.back().prefix));
     if (m_editing)
         closeEditBox();
-    UIScreenManager::hideScreenByName(EditScreen);
-    UIScreenManager::hideScreenByName(OverlayScreen);
+    UIScreenManager::hideScreenByName(kEditScreen);
+    UIScreenManager::hideScreenByName(kOverlayScreen);
 }
 
 void SYWatcher::activate(bool on) {
-    on ? UIScreenManager::showScreen(OverlayScreen) : UIScreenManager::hideScreen(OverlayScreen);
+    on ? UIScreenManager::showScreen(kOverlayScreen) : UIScreenManager::hideScreen(kOverlayScreen);
     m_active = on;
 }
 
 std::pair<int, int> SYWatcher::gridCell(std::size_t filter) {
     const int index = static_cast<int>(filter);
-    return {index % GridColumns, index / GridColumns};
+    return {index % kGridColumns, index / kGridColumns};
 }
 
 void SYWatcher::placeListBox(std::size_t filter) {
-    const vector2 cell = WindowInterface::i()->getSize() * CellScale;
+    const vector2 cell = WindowInterface::i()->getSize() * kCellScale;
     const auto [column, row] = gridCell(filter);
     m_filters[filter].listBox->place({cell.x * static_cast<float>(column), cell.y * static_cast<float>(row)}, cell);
 }
@@ -131,7 +131,7 @@ void SYWatcher::addFilter(const Source& source, std::string_view prefix) {
     if (!state || std::ranges::any_of(m_filters, [&](const Filter& filter) { return filter.prefix == prefix; }))
         return;
     activate(true);
-    if (m_filters.size() >= MaxFilters) {
+    if (m_filters.size() >= kMaxFilters) {
         dbTracef("already %d filters", static_cast<int>(m_filters.size()));
         return;
     }
@@ -139,8 +139,8 @@ void SYWatcher::addFilter(const Source& source, std::string_view prefix) {
     Filter& filter = m_filters.emplace_back();
     filter.prefix = prefix;
     filter.source = source;
-    filter.listBox = std::make_unique<UIListBox>(OverlayScreen, prefix);
-    filter.listBox->setBackgroundColour(ListColour);
+    filter.listBox = std::make_unique<UIListBox>(kOverlayScreen, prefix);
+    filter.listBox->setBackgroundColour(kListColour);
     placeListBox(m_filters.size() - 1);
 
     const std::vector<Scriptory::Entry> globals = globalsOf(*state);
@@ -151,7 +151,7 @@ void SYWatcher::addFilter(const Source& source, std::string_view prefix) {
         Entry& entry = filter.entries.emplace_back();
         entry.name = global.key;
         readValue(*state, entry, global.type);
-        entry.item = filter.listBox->addItem(entry.text, ItemSize, [this, prefix = filter.prefix, name = entry.name] {
+        entry.item = filter.listBox->addItem(entry.text, kItemSize, [this, prefix = filter.prefix, name = entry.name] {
             const auto found = std::ranges::find(m_filters, prefix, &Filter::prefix);
             if (found == m_filters.end())
                 return;
@@ -198,10 +198,10 @@ void SYWatcher::beginEdit(std::size_t filterIndex, std::size_t entryIndex) {
         return;
     const Filter& filter = m_filters[filterIndex];
     const Entry& entry = filter.entries[entryIndex];
-    UIScreenManager::setControlText(EditScreen, kEditLabel, Localizer::String2LocString(entry.name));
+    UIScreenManager::setControlText(kEditScreen, kEditLabel, Localizer::String2LocString(entry.name));
     const std::string value = entry.isNumber ? strFormat("%.4f", entry.numberValue) : entry.textValue;
-    UIScreenManager::setControlText(EditScreen, kEditInput, Localizer::String2LocString(value));
-    UIScreenManager::showScreen(EditScreen);
+    UIScreenManager::setControlText(kEditScreen, kEditInput, Localizer::String2LocString(value));
+    UIScreenManager::showScreen(kEditScreen);
     if (MainUI* ui = MainUI::instance()) {
         ui->setInputEnabled(false);
         ui->setPanningAllowed(false);
@@ -234,7 +234,7 @@ void SYWatcher::cancelEdit() {
 }
 
 void SYWatcher::closeEditBox() {
-    UIScreenManager::hideScreen(EditScreen);
+    UIScreenManager::hideScreen(kEditScreen);
     if (MainUI* ui = MainUI::instance()) {
         ui->setInputEnabled(true);
         ui->setPanningAllowed(true);

@@ -23,16 +23,16 @@ class UIListBox;
 /// destroys it before the universe.
 class SYWatcher {
 public:
-    static constexpr std::size_t MaxFilters = 12;
-    static constexpr int GridColumns = 4;
-    static constexpr float CellScale = 0.25f;                ///< of the window, each way
-    static constexpr std::uint32_t ListColour = 0x237F00FF;  ///< red, green, blue, alpha
-    static constexpr vector2 ItemSize{200.0f, 18.0f};
-    static constexpr std::string_view OverlayScreen = "VornProfiler";
+    static constexpr std::size_t kMaxFilters = 12;
+    static constexpr int kGridColumns = 4;
+    static constexpr float kCellScale = 0.25f;                ///< of the window, each way
+    static constexpr std::uint32_t kListColour = 0x237F00FF;  ///< red, green, blue, alpha
+    static constexpr vector2 kItemSize{200.0f, 18.0f};
+    static constexpr std::string_view kOverlayScreen = "VornProfiler";
     static constexpr vector2 OverlayPosition{0.0f, 20.0f};
-    static constexpr vector2 OverlaySize{800.0f, 250.0f};
-    static constexpr std::string_view EditScreen = "VornProfilerEditBox";
-    static constexpr std::string_view EditScreenFile = "DATA:\\UI\\NewUI\\VornProfilerEditBox.lua";
+    static constexpr vector2 kOverlaySize{800.0f, 250.0f};
+    static constexpr std::string_view kEditScreen = "VornProfilerEditBox";
+    static constexpr std::string_view kEditScreenFile = "DATA:\\UI\\NewUI\\VornProfilerEditBox.lua";
 
     /// Where a filter's state comes from.
     struct Source {

@@ -14,16 +14,16 @@
 
 namespace {
 
-constexpr KeyCode ConsoleKey = Key::Tilde;
-constexpr KeyCode MouseEvents[] = {SystemInput::MouseMoveEvent,
-                                   Key::LeftMouse,
-                                   Key::RightMouse,
-                                   Key::MiddleMouse,
-                                   Key::LeftDouble,
-                                   Key::RightDouble,
-                                   Key::MiddleDouble};
+constexpr KeyCode kConsoleKey = Key::Tilde;
+constexpr KeyCode kMouseEvents[] = {SystemInput::kMouseMoveEvent,
+                                    Key::LeftMouse,
+                                    Key::RightMouse,
+                                    Key::MiddleMouse,
+                                    Key::LeftDouble,
+                                    Key::RightDouble,
+                                    Key::MiddleDouble};
 
-constexpr float SoundFadeIn = 0.5f;
+constexpr float kSoundFadeIn = 0.5f;
 
 bool pausesInBackground() {
     return CmdLine::Exist("-bgNoSim");
@@ -37,7 +37,7 @@ void enableInput(bool enable) {
 void onActivate() {
     WindowInterface::i()->restoreWindow();
     if (SoundManager* sound = SoundManager::instance())
-        sound->pause(false, SoundFadeIn);
+        sound->pause(false, kSoundFadeIn);
     enableInput(true);
     if (pausesInBackground())
         Task::resumeAll();
@@ -61,17 +61,17 @@ void onDeactivate() {
 }  // namespace
 
 void bindSystemInput() {
-    SystemInput::i()->setEventHandler(ConsoleKey, [](KeyCode, KeyEventType type) {
+    SystemInput::i()->setEventHandler(kConsoleKey, [](KeyCode, KeyEventType type) {
         if (type == KeyEventType::Down)
             dbgConsoleKeypress();
     });
-    for (const KeyCode event : MouseEvents)
+    for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, [](KeyCode, KeyEventType) { regProcessMouseEvent(); });
 }
 
 void unbindSystemInput() {
-    SystemInput::i()->setEventHandler(ConsoleKey, {});
-    for (const KeyCode event : MouseEvents)
+    SystemInput::i()->setEventHandler(kConsoleKey, {});
+    for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, {});
 }
 

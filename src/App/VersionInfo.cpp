@@ -5,11 +5,11 @@
 
 void VersionInfo::readRegion() {
     constexpr const char* RegionFile = "bin:region.lua";
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (lua.LoadFile(RegionFile) && !lua.Get("distributionID", m_distributionID))
         dbTracef("distributionID not found in file %s\n", RegionFile);
 }
 
 std::string VersionInfo::getVersionText() {
-    return strFormat("%d.%d.%d", MajorVersion, MinorVersion, NetworkVersion);
+    return strFormat("%d.%d.%d", kMajorVersion, kMinorVersion, kNetworkVersion);
 }

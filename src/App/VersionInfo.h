@@ -5,9 +5,9 @@
 /// Which build and which regional edition of the game this is, as the online services want to know it.
 class VersionInfo {
 public:
-    static constexpr int MajorVersion = 1;
-    static constexpr int MinorVersion = 2;
-    static constexpr int NetworkVersion = MajorVersion << 16 | MinorVersion;
+    static constexpr int kMajorVersion = 1;
+    static constexpr int kMinorVersion = 2;
+    static constexpr int kNetworkVersion = kMajorVersion << 16 | kMinorVersion;
 
     /// Takes the distribution from bin:region.lua, if there is such a file.
     void readRegion();

@@ -53,7 +53,7 @@ void AnalysisArea::gather(const CpuCommon& common, bool includeOwnAndAllies) {
     for (Ship* ship : ships) {
         Squadron* squadron = ship->getSquadron();
         if (!squadron || squadron->getFirstShip() != ship || ship->isInHyperspace() ||
-            ship->getOwnerIndex() == Player::NeutralIndex)
+            ship->getOwnerIndex() == Player::kNeutralIndex)
             continue;
         const float reach = std::min(radius + ship->getBoundingRadius(), kGatherFactor * radius);
         if (distanceSq(ship->getPosition(), centre) >= square(reach))

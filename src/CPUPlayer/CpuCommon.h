@@ -55,7 +55,7 @@ public:
 
     Player& player;
     SimProxy simProxy;
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     CpuTuning tuning;
     unsigned levelOfDifficulty = 0;
 

@@ -48,7 +48,7 @@ vector3 Command::getInterpolatedDestination() const {
 }
 
 int Command::getPlayerIndex() const {
-    return m_pSquadron ? m_pSquadron->getPlayerIndex() : Player::NeutralIndex;
+    return m_pSquadron ? m_pSquadron->getPlayerIndex() : Player::kNeutralIndex;
 }
 
 const BaseCommandStaticInfo* Command::getStaticInfo() const {
@@ -60,7 +60,7 @@ bool Command::isValidTarget(const Sob& sob) const {
     if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
         return false;
     // An order may name anything, also what has no attack family at all.
-    if (sob.getSobStatic().AttackFamily == NoFamily || sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
+    if (sob.getSobStatic().AttackFamily == kNoFamily || sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
         return false;
     const int player = getPlayerIndex();
     if (m_commandOrigin != CommandOrigin::Script && !sob.getVisibility().isSeenBy(player))

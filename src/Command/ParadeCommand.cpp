@@ -17,9 +17,9 @@
 namespace {
 
 /// Steps between two corrections of the course.
-constexpr int CoursePeriod = 8;
+constexpr int kCoursePeriod = 8;
 /// A place that moves faster than this is flown nose first.
-constexpr float UnderWaySpeed = 50.0f;
+constexpr float kUnderWaySpeed = 50.0f;
 
 vector3 flattened(const vector3& v) {
     return {v.x, 0.0f, v.z};
@@ -179,7 +179,7 @@ bool ParadeCommand::update(float dt) {
     if (std::exchange(m_initial, false))
         flyToPlace(*ship);
     else if (canKeepStation() &&
-             (std::int64_t{Universe::instance().getFrameCount()} + m_pSquadron->getID()) % CoursePeriod == 0)
+             (std::int64_t{Universe::instance().getFrameCount()} + m_pSquadron->getID()) % kCoursePeriod == 0)
         followCourse(*ship);
     if (!canKeepStation())
         return m_paradeMode == ParadeMode::Hyperspace;  // done as soon as it has come out
@@ -206,7 +206,7 @@ void ParadeCommand::flyToPlace(const Ship& ship) {
 
 void ParadeCommand::followCourse(const Ship& ship) {
     const vector3 course = flattened(ship.getPointVelocity(m_offset));
-    const bool underWay = course.lengthSq() > square(UnderWaySpeed);
+    const bool underWay = course.lengthSq() > square(kUnderWaySpeed);
     flyTo(placeBeside(ship, underWay ? facing(course.normalized()) * ship.getOrientation().transposed() : matrix3()));
 }
 

@@ -20,7 +20,7 @@ KeyBinding::KeyBinding(KeyEventType keyEvent, std::span<const int> keys, int com
 }
 
 void KeyBinding::setKeys(std::span<const int> keys) {
-    m_keys = std::vector<int>(keys.begin(), keys.begin() + std::min(keys.size(), MaxKeys));
+    m_keys = std::vector<int>(keys.begin(), keys.begin() + std::min(keys.size(), kMaxKeys));
     m_keyText.clear();
     for (const int key : m_keys)
         if (const std::u16string name = keyName(key); !name.empty())

@@ -11,10 +11,10 @@ class Scriptory;
 /// One key combination and what it does: it runs a script or, when that is empty, raises a numbered action.
 class KeyBinding {
 public:
-    static constexpr std::size_t MaxKeys = 5;
-    static constexpr std::size_t MaxDisplayNameLength = 63;
+    static constexpr std::size_t kMaxKeys = 5;
+    static constexpr std::size_t kMaxDisplayNameLength = 63;
 
-    /// The last key is the trigger; the others must be held. Keys beyond MaxKeys are dropped.
+    /// The last key is the trigger; the others must be held. Keys beyond kMaxKeys are dropped.
     KeyBinding(KeyEventType keyEvent, std::span<const int> keys, int commandId);
 
     const std::vector<int>& getKeys() const { return m_keys; }
@@ -25,7 +25,7 @@ public:
     bool equalKeys(std::span<const int> keys) const;
 
     const std::u16string& getDisplayName() const { return m_displayName; }
-    void setDisplayName(std::u16string_view name) { m_displayName = name.substr(0, MaxDisplayNameLength); }
+    void setDisplayName(std::u16string_view name) { m_displayName = name.substr(0, kMaxDisplayNameLength); }
 
     bool hasCommandId(int commandId) const { return m_commandId == commandId; }
 

@@ -11,11 +11,11 @@
 #include <utility>
 
 namespace {
-constexpr int HighestKeyEvent = 3;
+constexpr int kHighestKeyEvent = 3;
 }
 
 void KeyBindings::loadFile(const std::string& path, std::string_view tableName) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     registerKeyConstants(lua);
     registerCommandConstants(lua);
     if (lua.LoadFile(path))
@@ -43,7 +43,7 @@ void KeyBindings::loadBinding(Scriptory& lua) {
     const bool runsScript = lua.GetType(Action) == LuaType::String;
     const int actionCode = runsScript ? 0 : fields.clamped(Action, 0, static_cast<int>(KeyAction::Count));
     const int actionArg = runsScript ? 0 : fields.orDefault(ActionArg, 0);
-    const auto keyEvent = static_cast<KeyEventType>(fields.clamped(KeyEvent, 0, HighestKeyEvent));
+    const auto keyEvent = static_cast<KeyEventType>(fields.clamped(KeyEvent, 0, kHighestKeyEvent));
 
     std::vector<int> keys;
     if (!lua.Get(Keys, keys))

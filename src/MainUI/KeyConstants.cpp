@@ -10,7 +10,7 @@ struct NamedKey {
     KeyCode key;
 };
 
-constexpr NamedKey NamedKeys[] = {
+constexpr NamedKey kNamedKeys[] = {
     {"BACKSPACEKEY", Key::Backspace},
     {"TABKEY", Key::Tab},
     {"ENTERKEY", Key::Enter},
@@ -63,11 +63,11 @@ constexpr NamedKey NamedKeys[] = {
     {"H_KEY", 'H'},
 };
 
-constexpr const char* DigitNames[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
+constexpr const char* kDigitNames[] = {"ZERO", "ONE", "TWO", "THREE", "FOUR", "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
 
 /// In the order of KeyAction, from 1.
 // clang-format off
-constexpr const char* ActionNames[] = {
+constexpr const char* kActionNames[] = {
     "eCancel", "eCancelOrders", "eCancelGroup", "eFocusHome", "eTacticalOverlay", "eScuttle", "ePreviousTactic",
     "eNextTactic", "eMove", "eHarvest", "eGuard", "eResearchManager", "eFocus", "eSelectAllVisible", "eDock",
     "eNextFocus", "ePreviousFocus", "eSubtitleOk", "eBuildManager", "eLaunchManager", "eMenu", "eGroup",
@@ -81,7 +81,7 @@ constexpr const char* ActionNames[] = {
     "eFiltersToggle", "eTempWaypoint", "eExit", "eCameraDump"
 };
 // clang-format on
-static_assert(std::size(ActionNames) + 1 == static_cast<std::size_t>(KeyAction::Count));
+static_assert(std::size(kActionNames) + 1 == static_cast<std::size_t>(KeyAction::Count));
 
 }  // namespace
 
@@ -90,12 +90,12 @@ void KeyBindings::registerKeyConstants(Scriptory& lua) {
     lua.SetNumber("INKE_KeyUp", static_cast<int>(KeyEventType::Up));
     lua.SetNumber("INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat));
 
-    for (const NamedKey& named : NamedKeys)
+    for (const NamedKey& named : kNamedKeys)
         lua.SetNumber(named.name, named.key);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
         lua.SetNumber(strFormat("%cKEY", letter), letter);
     for (int digit = 0; digit <= 9; ++digit) {
-        lua.SetNumber(strFormat("%sKEY", DigitNames[digit]), '0' + digit);
+        lua.SetNumber(strFormat("%sKEY", kDigitNames[digit]), '0' + digit);
         lua.SetNumber(strFormat("NUMPAD%d", digit), Key::Numpad0 + digit);
     }
     for (int key = Key::F1; key <= Key::F12; ++key)
@@ -104,6 +104,6 @@ void KeyBindings::registerKeyConstants(Scriptory& lua) {
 
 void KeyBindings::registerCommandConstants(Scriptory& lua) {
     int action = 0;
-    for (const char* name : ActionNames)
+    for (const char* name : kActionNames)
         lua.SetNumber(name, ++action);
 }

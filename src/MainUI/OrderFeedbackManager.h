@@ -4,8 +4,8 @@
 class OrderFeedbackManager {
 public:
     // PENDING(MainUI): all but these entry points
-    static constexpr unsigned MinDelay = 0;
-    static constexpr unsigned MaxDelay = 100;
+    static constexpr unsigned kMinDelay = 0;
+    static constexpr unsigned kMaxDelay = 100;
     static OrderFeedbackManager* instance() { return nullptr; }
     void setDelay(unsigned delay) {}
 };

@@ -32,7 +32,7 @@ Player& playerAt(int index) {
 
 int localIndex() {
     const Player* local = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
-    return local ? local->getIndex() : Player::NeutralIndex;
+    return local ? local->getIndex() : Player::kNeutralIndex;
 }
 
 PlayerMask withPlayer(PlayerMask mask, int index, bool on) {

@@ -52,7 +52,7 @@ T readProgress(const std::string& campaign, const char* key, T fallback) {
 }
 
 void selectCampaignRules() {
-    const MD5Digest* rules = GameRulesLibrary::instance()->findByName(GameRulesLibrary::CampaignRules);
+    const MD5Digest* rules = GameRulesLibrary::instance()->findByName(GameRulesLibrary::kCampaignRules);
     if (!rules)
         dbFatalf("Campaign: The rules of campaign games are not installed.");
     GameSettings::selectRules(*rules);
@@ -139,7 +139,7 @@ Campaign* Campaign::instance() {
 
 Campaign::Campaign()
     : m_functions(makeScriptFunctions()),
-      m_lua(std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget)) {}
+      m_lua(std::make_unique<Scriptory>(std::string_view{}, Scriptory::kDataBudget)) {}
 
 Campaign::~Campaign() = default;
 
@@ -159,7 +159,7 @@ void Campaign::beginCampaign(std::string_view name) {
 void Campaign::endCampaign() {
     if (!m_campaignName.empty())
         FilePath::RemoveAlias(kAlias, kAliasLabel);
-    m_lua = std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget);
+    m_lua = std::make_unique<Scriptory>(std::string_view{}, Scriptory::kDataBudget);
     m_currentMission = m_missionCount = 0;
     m_missionData = {};
     m_campaignName.clear();
@@ -174,7 +174,7 @@ void Campaign::mountStateFolder() const {
 
 void Campaign::loadCampaignFile() {
     const std::string path = kCampaignsFolder + m_campaignName + ".campaign";
-    m_lua = std::make_unique<Scriptory>("Campaign", Scriptory::DataBudget);
+    m_lua = std::make_unique<Scriptory>("Campaign", Scriptory::kDataBudget);
     m_lua->RegisterDefaultLibs(Scriptory::AllLibs);
     m_functions.Register(*m_lua);
     if (!m_lua->LoadFile(path))
@@ -210,7 +210,7 @@ MissionData Campaign::loadMissionData(int number) const {
 
 template <class... Args>
 void Campaign::callMissionFunction(const char* name, const Args&... arguments) {
-    int function = Scriptory::NoRef;
+    int function = Scriptory::kNoRef;
     {
         const auto missions = m_lua->Enter("Mission");
         const auto mission = m_lua->Enter(m_currentMission);
@@ -266,7 +266,7 @@ void Campaign::start(CampaignStarter& application) {
     const std::string save = readProgress(m_campaignName, "mostrecentsave", std::string());
     if (!save.empty() && application.requestLoad(save))
         return;
-    m_currentMission = readProgress(m_campaignName, "scenario", FirstMission);
+    m_currentMission = readProgress(m_campaignName, "scenario", kFirstMission);
     profile().setCampaignStarted(m_campaignName, true);
     if (!GameSettings::exists())
         selectCampaignRules();
@@ -315,7 +315,7 @@ void Campaign::postLoadMission() {
 }
 
 void Campaign::applyTeamColours() const {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile(getLevelFolder() + "\\teamcolour.lua"))
         return;
     const auto teams = lua.Enter("teamcolours");

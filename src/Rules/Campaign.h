@@ -96,7 +96,7 @@ public:
     void postLoad() override;
 
 private:
-    static constexpr int FirstMission = 1;
+    static constexpr int kFirstMission = 1;
 
     void mountStateFolder() const;
     void loadCampaignFile();

@@ -56,7 +56,7 @@ GameRulesLibrary* GameRulesLibrary::instance() {
 }
 
 void GameRulesLibrary::loadAll() {
-    add({std::string(CampaignRules), "data:LevelData\\Campaign\\SinglePlayerOptions.lua"});
+    add({std::string(kCampaignRules), "data:LevelData\\Campaign\\SinglePlayerOptions.lua"});
     for (const std::string& file : FilePath::Find(kRulesFolder + "*.lua"))
         add(entryForFile(file));
     for (const char* pattern : {"gamerules:*.big", "gamerules:*.grm1"})
@@ -71,7 +71,7 @@ void GameRulesLibrary::loadArchive(const std::string& path) {
         dbWarningf("'%s' is not an archive of game rules.", path.c_str());
         return;
     }
-    const bool hasTexts = mapArchiveWithLocale(id, ArchivePriority);
+    const bool hasTexts = mapArchiveWithLocale(id, kArchivePriority);
     for (const std::string& file : rulesFilesIn(*archives.GetArchive(id))) {
         GameRulesEntry entry = entryForFile(file);
         entry.archivePath = path;
@@ -85,7 +85,7 @@ void GameRulesLibrary::loadArchive(const std::string& path) {
 
 void GameRulesLibrary::add(GameRulesEntry entry) {
     const auto text = FilePath::ReadTextFile(entry.path);
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!text || !lua.RunBuffer(*text, entry.path))
         dbFatalf("Error parsing '%s'", entry.path.c_str());
@@ -120,7 +120,7 @@ MD5Digest GameRulesLibrary::chooseDefaultRules() const {
 std::vector<MD5Digest> GameRulesLibrary::listRules() const {
     std::vector<MD5Digest> ids;
     for (const auto& [id, entry] : m_rules)
-        if (entry.name != CampaignRules)
+        if (entry.name != kCampaignRules)
             ids.push_back(id);
     if (const auto preferred = std::ranges::find(ids, chooseDefaultRules()); preferred != ids.end())
         std::iter_swap(ids.begin(), preferred);

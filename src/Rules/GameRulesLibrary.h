@@ -23,9 +23,9 @@ struct GameRulesEntry {
 /// whether they have the same.
 class GameRulesLibrary {
 public:
-    static constexpr std::string_view CampaignRules = "SinglePlayer";
+    static constexpr std::string_view kCampaignRules = "SinglePlayer";
     /// At which an archive of rules is mounted.
-    static constexpr int ArchivePriority = 550;
+    static constexpr int kArchivePriority = 550;
 
     /// A rules file that does not load is fatal.
     static bool startup();

@@ -60,7 +60,7 @@ std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::
         return std::nullopt;
     level.digest = MD5Digest::of(*text);
 
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     prepareState(lua);
     if (!lua.RunBuffer(*text, level.path))
         return refuse(kind, "The level '" + level.path + "' could not be read: " + lua.GetLastError());
@@ -159,7 +159,7 @@ std::vector<const LevelDescription*> LevelManager::getSortedLevels() const {
 }
 
 bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     prepareState(lua);
     addLibraries(lua);
     if (lua.LoadFile(path) && runChunk(lua, "NonDetermChunk") && (!runDeterministic || runChunk(lua, "DetermChunk")))

@@ -26,7 +26,7 @@
 namespace {
 
 /// Computer players of this level and above get a bonus on what they gather.
-constexpr int BonusCpuLevel = 3;
+constexpr int kBonusCpuLevel = 3;
 
 const GamePlayerInfo* slotOf(int playerIndex) {
     return GameSettings::exists() ? GameSettings::i()->getPlayerInfo(playerIndex) : nullptr;
@@ -39,7 +39,7 @@ FixedRU startingResources(int playerIndex) {
         const LevelDescription* level = settings.getLevelData();
         units = level ? level->players.at(playerIndex).resources : 0.0f;
     }
-    return toInt(units * OneRU);
+    return toInt(units * kOneRU);
 }
 
 vector4 toColour(const GamePlayerInfo::Colour& bytes) {
@@ -112,7 +112,7 @@ Player::Player(int index, int raceID) : Player() {
 Player::~Player() = default;
 
 void Player::postLoad() {
-    saveCheck(m_playerIndex >= NeutralIndex && m_playerIndex < GameSettings::kMaxPlayers, "player index");
+    saveCheck(m_playerIndex >= kNeutralIndex && m_playerIndex < GameSettings::kMaxPlayers, "player index");
     saveCheck(m_ownedShips.allOfType(SobType::Ship) && m_sleepingShips.allOfType(SobType::Ship), "player's ships");
     saveCheck(m_ActiveSubSystems.allOfType(SobType::SubSystem), "player's subsystems");
     joinGame();
@@ -123,11 +123,11 @@ void Player::joinGame() {
         Universe::instance().getSOBGroupManager().findOrCreatePlayerGroup(strFormat("Player_Ships%d", m_playerIndex),
                                                                           m_ownedSquadrons, m_playerIndex);
     if (TeamColourRegistry* colours = TeamColourRegistry::instance();
-        colours && m_teamColourHandle == TeamColourRegistry::NoHandle)
+        colours && m_teamColourHandle == TeamColourRegistry::kNoHandle)
         m_teamColourHandle = colours->add(makeTeamColour(m_playerIndex));
 
     const GamePlayerInfo* slot = slotOf(m_playerIndex);
-    m_resourceBonus = slot && slot->type == PlayerType::Computer && slot->cpuLevel >= BonusCpuLevel;
+    m_resourceBonus = slot && slot->type == PlayerType::Computer && slot->cpuLevel >= kBonusCpuLevel;
 }
 
 void Player::loadProductionScripts() {
@@ -237,7 +237,7 @@ void Player::shipWakeUp(Ship& ship) {
 }
 
 int Player::countSquadronsOfFamily(int family) const {
-    return countSquadrons(family, NoFamily).ofFamily;
+    return countSquadrons(family, kNoFamily).ofFamily;
 }
 
 int Player::getUnitCapsRemaining(int family, int shipType) const {

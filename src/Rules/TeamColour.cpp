@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr int TeamCount = 6;
+constexpr int kTeamCount = 6;
 
 /// The places of a team's values in its entry of the file.
 enum EntryField : int { BaseColour = 1, StripeColour = 2, Badge = 3, TrailColour = 4, TrailTexture = 5 };
@@ -21,11 +21,11 @@ const SaveTable TeamColour::s_fields{"TeamColour",
                                       saveField<&TeamColour::m_trailColourTextureName>("m_trailColourTextureName")}};
 
 TeamColour::TeamColour(int teamIndex) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile("Data:scripts/teamcolour.lua"))
         dbFatalf("Error: could not find file scripts/teamcolour.lua file");
     const auto teams = lua.Enter("teamcolours");
-    const auto team = lua.Enter(1 + (teamIndex >= 0 && teamIndex < TeamCount ? teamIndex : TeamCount));
+    const auto team = lua.Enter(1 + (teamIndex >= 0 && teamIndex < kTeamCount ? teamIndex : kTeamCount));
 
     const auto colour = [&](int key, const vector4& fallback) {
         float rgb[3];

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* TableName = "TeamColours";
+constexpr const char* kTableName = "TeamColours";
 
 std::unique_ptr<TeamColourRegistry> s_instance;
 
@@ -64,7 +64,7 @@ TeamColour& TeamColourRegistry::getTeamColour(std::int32_t handle) {
     if (isValid(handle))
         return *m_teamColours[handle];
     if (!m_fallback) {
-        m_fallback = std::make_unique<TeamColour>(Player::NeutralIndex);
+        m_fallback = std::make_unique<TeamColour>(Player::kNeutralIndex);
         m_fallback->withdrawRegistration();
     }
     return *m_fallback;
@@ -76,8 +76,8 @@ void TeamColourRegistry::setTeamColour(std::int32_t handle, const TeamColour& co
 }
 
 void TeamColourRegistry::writeTeamColours(Scriptory& lua) const {
-    lua.ClearVariable(TableName);
-    const auto table = lua.EnterOrCreate(TableName);
+    lua.ClearVariable(kTableName);
+    const auto table = lua.EnterOrCreate(kTableName);
     int number = 0;
     for (const auto& colour : m_teamColours) {
         const auto entry = lua.EnterOrCreate(++number);
@@ -90,11 +90,11 @@ void TeamColourRegistry::writeTeamColours(Scriptory& lua) const {
 
 void TeamColourRegistry::readTeamColours(Scriptory& lua) {
     m_firstLoaded = static_cast<std::int32_t>(m_teamColours.size());  // a fleet without colours maps no handle
-    const auto table = lua.Enter(TableName);
+    const auto table = lua.Enter(kTableName);
     if (!table)
         return;
     lua.ForEachTable([&](const std::string&) {
-        TeamColour& colour = *m_teamColours.emplace_back(std::make_unique<TeamColour>(Player::NeutralIndex));
+        TeamColour& colour = *m_teamColours.emplace_back(std::make_unique<TeamColour>(Player::kNeutralIndex));
         colour.setColours(readColour(lua, "baseColour"), readColour(lua, "stripeColour"));
         colour.setTrailColour(readColour(lua, "trailColour"));
         colour.setBadgeTexture(lua.GetOr("badgeTexName", ""));
@@ -103,5 +103,5 @@ void TeamColourRegistry::readTeamColours(Scriptory& lua) {
 
 std::int32_t TeamColourRegistry::loadedHandle(std::int32_t index) const {
     const std::int32_t loaded = static_cast<std::int32_t>(m_teamColours.size()) - m_firstLoaded;
-    return index >= 0 && index < loaded ? m_firstLoaded + index : NoHandle;
+    return index >= 0 && index < loaded ? m_firstLoaded + index : kNoHandle;
 }

@@ -13,7 +13,7 @@ class TeamColour;
 /// stays good for the whole game.
 class TeamColourRegistry final : public Saveable {
 public:
-    static constexpr std::int32_t NoHandle = -1;
+    static constexpr std::int32_t kNoHandle = -1;
 
     /// Null outside a game.
     static TeamColourRegistry* instance();
@@ -41,7 +41,7 @@ public:
     void writeTeamColours(Scriptory& lua) const;
     /// Adds to the colours that are there.
     void readTeamColours(Scriptory& lua);
-    /// The handle that the last table's colour of that index has got; NoHandle when there is no such colour.
+    /// The handle that the last table's colour of that index has got; kNoHandle when there is no such colour.
     std::int32_t loadedHandle(std::int32_t index) const;
 
 private:

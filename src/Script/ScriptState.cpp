@@ -102,7 +102,7 @@ bool sctPushState(ScriptStateID id) {
         s_stack.push_back(state.get());
         return false;
     }
-    state = std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget);
+    state = std::make_unique<Scriptory>(std::string_view{}, Scriptory::kDataBudget);
     s_stack.push_back(state.get());
     try {
         setUp(id);

@@ -5,7 +5,7 @@
 /// Keeps the recent running times of script rules, in milliseconds, for an overlay.
 class RuleProfiler {
 public:
-    static constexpr int VornRules = 1;
+    static constexpr int kVornRules = 1;
 
     // PENDING(App): all but these entry points
     static void setEnabled(bool enabled) {}

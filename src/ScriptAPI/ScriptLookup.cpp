@@ -117,7 +117,7 @@ bool isPlayerIndex(int index) {
 
 bool isLoadedType(std::string_view name) {
     const VkrIdentify::Id id = VkrIdentify::getSobId(name);
-    return id != VkrIdentify::NoId && VkrIdentify::getSobStatic(id);
+    return id != VkrIdentify::kNoId && VkrIdentify::getSobStatic(id);
 }
 
 std::vector<std::uint32_t> findTypeIds(std::string_view name) {

@@ -131,7 +131,7 @@ void Vorn::callOnStartOrLoad() {
 }
 
 void Vorn::update(float dt) {
-    RuleProfiler::setCurrentOwner(RuleProfiler::VornRules);
+    RuleProfiler::setCurrentOwner(RuleProfiler::kVornRules);
     m_ruleSys.update(dt);
     m_eventSys.update();
     m_state.GarbageCollect();

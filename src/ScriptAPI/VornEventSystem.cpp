@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr const char* EventTag = "VornEvent";
-constexpr const char* AnswerGlobal = "g_booltest";
+constexpr const char* kEventTag = "VornEvent";
+constexpr const char* kAnswerGlobal = "g_booltest";
 
 }  // namespace
 
@@ -44,7 +44,7 @@ void VornEventSystem::forgetEvents() {
     for (const VornEvent& event : m_events)
         for (const VornEventStep& step : event.steps)
             for (const SampleCondition& entry : step)
-                if (m_state && entry.test != Scriptory::NoRef)
+                if (m_state && entry.test != Scriptory::kNoRef)
                     m_state->RemoveRef(entry.test);
     m_events.clear();
 }
@@ -58,7 +58,7 @@ void VornEventSystem::readEvent(const std::string& name) {
             const std::string test = m_state->GetOr(2, "");
             SampleCondition& entry = step.emplace_back();
             entry.action = m_state->GetOr(1, "");
-            entry.condition = test.empty() ? test : AnswerGlobal + ("=" + test);
+            entry.condition = test.empty() ? test : kAnswerGlobal + ("=" + test);
             if (!entry.condition.empty())
                 entry.test = m_state->CompileRef(entry.condition);
         });
@@ -135,7 +135,7 @@ void VornEventSystem::advance(VornEvent& event) {
 // A faulty condition has been reported by the state, and must not hold the mission up for good. One that does not
 // compile was reported when the events were read.
 bool VornEventSystem::holds(const SampleCondition& entry) {
-    return entry.test == Scriptory::NoRef || !m_state->CallRef(entry.test) || m_state->IsTrue(AnswerGlobal);
+    return entry.test == Scriptory::kNoRef || !m_state->CallRef(entry.test) || m_state->IsTrue(kAnswerGlobal);
 }
 
 void VornEventSystem::savePlayList(SaveGameData& data) const {
@@ -143,7 +143,7 @@ void VornEventSystem::savePlayList(SaveGameData& data) const {
     stream.writeCount(m_playList.size());
     stream.writeLineEnd();
     for (const VornEvent* event : m_playList) {
-        stream.writeTag(EventTag);
+        stream.writeTag(kEventTag);
         stream.writeCount(event->name.size() + 1);
         stream.writeBytes(event->name.c_str(), event->name.size() + 1);
         stream.writeCount(event->step);
@@ -157,7 +157,7 @@ void VornEventSystem::loadPlayList(SaveGameData& data) {
     SaveStream& stream = data.stream();
     m_playList.clear();
     for (std::size_t count = stream.readCount(); count > 0; --count) {
-        data.checkField(data.seekTag(EventTag));
+        data.checkField(data.seekTag(kEventTag));
         std::string name(stream.readCount(), '\0');
         stream.readBytes(name.data(), name.size());
         const std::size_t step = stream.readU32();

@@ -33,8 +33,8 @@ public:
 private:
     struct SampleCondition {
         std::string action;
-        std::string condition;        // a statement that leaves its answer in a global; may be empty
-        int test = Scriptory::NoRef;  // the condition compiled, as it is tested at every update
+        std::string condition;         // a statement that leaves its answer in a global; may be empty
+        int test = Scriptory::kNoRef;  // the condition compiled, as it is tested at every update
     };
 
     using VornEventStep = std::vector<SampleCondition>;

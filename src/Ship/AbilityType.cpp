@@ -5,7 +5,7 @@
 namespace {
 
 // clang-format off
-constexpr std::string_view Names[AbilityTypeCount] = {
+constexpr std::string_view Names[kAbilityTypeCount] = {
     "None", "Move", "Attack", "Guard", "Repair", "Cloak", "Harvest", "Mine", "Capture", "Dock", "AcceptDocking",
     "Builder", "Stop", "Hyperspace", "Parade", "FormHyperspaceGate", "HyperspaceViaGate", "SensorPing", "SpecialAttack",
     "Retire", "DefenseField", "DefenseFieldShield", "HyperspaceInhibitor", "Salvage", "Scuttle",
@@ -15,7 +15,7 @@ constexpr std::string_view Names[AbilityTypeCount] = {
 }  // namespace
 
 AbilityType abilityFromName(std::string_view name) {
-    for (std::size_t index = 0; index < AbilityTypeCount; ++index)
+    for (std::size_t index = 0; index < kAbilityTypeCount; ++index)
         if (strEqualNoCase(name, Names[index]))
             return static_cast<AbilityType>(index);
     return AB_None;

@@ -39,14 +39,14 @@ enum AbilityType : std::int32_t {
     AB_Lights = 29,
 };
 
-inline constexpr std::size_t AbilityTypeCount = 30;
+inline constexpr std::size_t kAbilityTypeCount = 30;
 
 /// One flag for each ability.
-using AbilityFlags = std::array<bool, AbilityTypeCount>;
+using AbilityFlags = std::array<bool, kAbilityTypeCount>;
 
 /// Whether a number from a script or a file may be used as an AbilityType.
 constexpr bool isAbilityType(std::int32_t value) {
-    return static_cast<std::size_t>(value) < AbilityTypeCount;
+    return static_cast<std::size_t>(value) < kAbilityTypeCount;
 }
 
 /// The ability that data files call by that name ("Move", in any case); AB_None for an unknown one.

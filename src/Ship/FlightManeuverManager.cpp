@@ -52,7 +52,7 @@ bool FlightManeuverManager::shutdown() {
 }
 
 void FlightManeuverManager::load() {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile("data:scripts\\FlightManeuvers.lua"))
         dbFatalf("Cannot load scripts\\FlightManeuvers.lua!");
 
@@ -66,7 +66,7 @@ void FlightManeuverManager::load() {
         if (!lua.Get("name", maneuver.name))
             dbFatalf("Error in scripts\\FlightManeuvers.lua! Maneuver Entry %d", index);
         maneuver.points = readPoints(lua);
-        m_idByName[maneuver.name] = FirstId + static_cast<FlightManeuverID>(m_maneuvers.size());
+        m_idByName[maneuver.name] = kFirstId + static_cast<FlightManeuverID>(m_maneuvers.size());
         m_maneuvers.push_back(std::move(maneuver));
     }
 }
@@ -79,7 +79,7 @@ void FlightManeuverManager::reload() {
 
 FlightManeuverID FlightManeuverManager::getManeuver(std::string_view name) const {
     if (name == "None")
-        return NoFlightManeuver;
+        return kNoFlightManeuver;
     const auto found = m_idByName.find(name);
     if (found == m_idByName.end())
         dbFatalf("The FlightManeuver %s was not found. Make sure the name you typed matches the name in the "
@@ -89,5 +89,5 @@ FlightManeuverID FlightManeuverManager::getManeuver(std::string_view name) const
 }
 
 const FlightManeuver* FlightManeuverManager::getManeuverById(FlightManeuverID id) const {
-    return id >= FirstId && id - FirstId < std::ssize(m_maneuvers) ? &m_maneuvers[id - FirstId] : nullptr;
+    return id >= kFirstId && id - kFirstId < std::ssize(m_maneuvers) ? &m_maneuvers[id - kFirstId] : nullptr;
 }

@@ -53,7 +53,7 @@ public:
     bool isValidManeuverId(FlightManeuverID id) const { return getManeuverById(id) != nullptr; }
 
 private:
-    static constexpr FlightManeuverID FirstId = 100;
+    static constexpr FlightManeuverID kFirstId = 100;
 
     std::vector<FlightManeuver> m_maneuvers;
     std::map<std::string, FlightManeuverID, std::less<>> m_idByName;

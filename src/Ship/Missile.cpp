@@ -24,25 +24,25 @@
 
 namespace {
 
-constexpr float InheritedVelocityShare = 0.8f;
-constexpr float LaunchGoalDistance = 10000.0f;
-constexpr float StraightGoalDistance = 1000000.0f;
+constexpr float kInheritedVelocityShare = 0.8f;
+constexpr float kLaunchGoalDistance = 10000.0f;
+constexpr float kStraightGoalDistance = 1000000.0f;
 /// Of the way back to where it passed its target, a proximity fuse goes off this far along.
-constexpr float ProximityBurstShare = 0.7f;
+constexpr float kProximityBurstShare = 0.7f;
 /// Candidates whose squared distances are closer than this are chosen between by chance.
-constexpr float DistanceBandSq = 640000.0f;
+constexpr float kDistanceBandSq = 640000.0f;
 
 // Seconds.
-constexpr float AimlessLife = 0.5f;
-constexpr float SplitLife = 0.2f;
-constexpr float BoardingTime = 3.0f;
-constexpr float DieTimeInFlight = 0.1f;
+constexpr float kAimlessLife = 0.5f;
+constexpr float kSplitLife = 0.2f;
+constexpr float kBoardingTime = 3.0f;
+constexpr float kDieTimeInFlight = 0.1f;
 
 // Steps between searches for a target.
-constexpr std::uint32_t MissileSearchPeriod = 32;
-constexpr std::uint32_t MineSearchPeriod = 16;
+constexpr std::uint32_t kMissileSearchPeriod = 32;
+constexpr std::uint32_t kMineSearchPeriod = 16;
 
-constexpr std::string_view BoardingAnimation = "Boarding";
+constexpr std::string_view kBoardingAnimation = "Boarding";
 
 float drawUpTo(float size) {
     return gameRandom().m_randyMissile.getFloat(-size, size);
@@ -71,7 +71,7 @@ Missile* launchMissile(const MissileLaunch& launch) {
     if (!missile)
         return nullptr;
     missile->setVelocity(launchAxis(launch.orientation, launch.weapon.weaponFireAxis) * launch.weapon.weaponFireSpeed +
-                         launch.mountVelocity * InheritedVelocityShare);
+                         launch.mountVelocity * kInheritedVelocityShare);
     missile->setLocalFlags(SobLocalFlag::NotSelectable, true);
     const Ship* ship = missile->getOwnerShip();
     missile->launch(launch.referencePoint, ship ? ship->getMultiplier(MultiplierType::WeaponDamage) : 1.0f);
@@ -171,7 +171,7 @@ void Missile::launch(const vector3& post, float damageMultiplier) {
     m_LaunchPosition = post;
     m_damageMultiplier = damageMultiplier;
     m_primary.chooseSpot(getPosition(), 1.0f);
-    flyTo(m_mine ? getPosition() : getPosition() + getHeading() * LaunchGoalDistance);
+    flyTo(m_mine ? getPosition() : getPosition() + getHeading() * kLaunchGoalDistance);
     m_State = State::Launched;
 }
 
@@ -197,7 +197,7 @@ bool Missile::updateDeathCountdown(float dt) {
 }
 
 float Missile::getDieTime() const {
-    return m_expireTime > 0.0f ? DieTimeInFlight : SobWithMesh::getDieTime();
+    return m_expireTime > 0.0f ? kDieTimeInFlight : SobWithMesh::getDieTime();
 }
 
 void Missile::removeFromWorld() {
@@ -236,7 +236,7 @@ void Missile::keepHoming() {
         else if (!detonateIfPast(*target))
             splitIfClose(*target);
     } else if (getMissileStatic().detectionDistance <= 0.0f ||
-               (isTurnInPeriod(MissileSearchPeriod) && !searchForTarget())) {
+               (isTurnInPeriod(kMissileSearchPeriod) && !searchForTarget())) {
         flyStraight();
     }
 }
@@ -250,7 +250,7 @@ void Missile::updateMine() {
         m_Controller->setStopAtGoal(true);
         m_State = State::Waiting;
         setAnimationState(MadStateID::Open);
-    } else if (m_State == State::Waiting && isTurnInPeriod(MineSearchPeriod) && searchForTarget()) {
+    } else if (m_State == State::Waiting && isTurnInPeriod(kMineSearchPeriod) && searchForTarget()) {
         setAnimationState(MadStateID::Closed);
     } else if (m_State == State::Attacking) {
         const Sob* target = getAwakeTarget();
@@ -266,9 +266,9 @@ void Missile::flyTo(const vector3& point) {
 }
 
 void Missile::flyStraight() {
-    flyTo(getHeading() * StraightGoalDistance);
+    flyTo(getHeading() * kStraightGoalDistance);
     m_State = State::FlyingStraight;
-    m_expireTime = AimlessLife;
+    m_expireTime = kAimlessLife;
 }
 
 // A target that was lost during the coast leaves the missile on its first course.
@@ -318,7 +318,7 @@ Sob* Missile::chooseTarget(const Selection& candidates) const {
         return findBestTarget(*owner, candidates);
     return candidates.findBest([this](const Sob* a, const Sob* b) {
         const float further = distanceSq(a->getPosition(), getPosition()) - distanceSq(b->getPosition(), getPosition());
-        return std::abs(further) >= DistanceBandSq ? further > 0.0f : gameRandom().m_randyMissile.next() % 3 == 2;
+        return std::abs(further) >= kDistanceBandSq ? further > 0.0f : gameRandom().m_randyMissile.next() % 3 == 2;
     });
 }
 
@@ -330,7 +330,7 @@ bool Missile::detonateIfPast(const Sob& target) {
         dot(getVelocity(), toTarget) >= 0.0f)
         return false;
     const vector3 course = getVelocity().normalized();
-    const vector3 point = getPosition() + course * (dot(course, toTarget) * ProximityBurstShare);
+    const vector3 point = getPosition() + course * (dot(course, toTarget) * kProximityBurstShare);
     applyWeaponResults(describe(), m_weaponStatic->missResults, nullptr, point, getHeading());
     showEngineTrails(*this, false);
     kill(KillReason::Unspecified);
@@ -342,7 +342,7 @@ void Missile::splitIfClose(const Sob& target) {
     if (type.numberSubMunitions <= 0 || distance(target.getPosition(), getPosition()) > type.clusterDistance)
         return;
     flyStraight();
-    m_expireTime = SplitLife;
+    m_expireTime = kSplitLife;
     kill(KillReason::Unspecified);
     playAnimation(this, "ClusterMissile");
 
@@ -376,8 +376,8 @@ bool Missile::onHit(Sob& target, const vector3& point, const vector3& normal) {
     if (spent) {
         setHidden(true);
     } else {
-        playAnimation(this, BoardingAnimation);
-        m_expireTime = BoardingTime;
+        playAnimation(this, kBoardingAnimation);
+        m_expireTime = kBoardingTime;
     }
     if (const Ship* ship = target.asShip(); ship && m_mine) {
         Selection mine;
@@ -397,8 +397,8 @@ void Missile::dropOff() {
     } else {
         unlatch();
     }
-    raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, getSobID(), BoardingAnimation});
-    m_expireTime = BoardingTime;
+    raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, getSobID(), kBoardingAnimation});
+    m_expireTime = kBoardingTime;
     m_State = State::Hit;
     m_Controller.reset();
 

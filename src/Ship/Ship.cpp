@@ -42,7 +42,7 @@
 namespace {
 
 /// The share of its capacity from which a collector looks full.
-constexpr float LooksFullShare = 0.8f;
+constexpr float kLooksFullShare = 0.8f;
 
 /// Runs a timer down. True in the step in which it runs out.
 bool countDown(float& seconds, float dt) {
@@ -54,7 +54,7 @@ bool countDown(float& seconds, float dt) {
 
 bool looksFull(const ShipStatic& type, FixedRU cargo) {
     const auto* info = type.getCommandInfo<ResourceCommandStaticInfo>();
-    return info && static_cast<float>(toWholeRU(cargo)) > LooksFullShare * static_cast<float>(info->capacity);
+    return info && static_cast<float>(toWholeRU(cargo)) > kLooksFullShare * static_cast<float>(info->capacity);
 }
 
 }  // namespace

@@ -408,7 +408,7 @@ private:
     AbilityFlags m_tempAbilityDisabled{};
     MultiplierContainer m_multiplierContainer;
 
-    std::array<float, ShieldTypeCount> m_shields{};
+    std::array<float, kShieldTypeCount> m_shields{};
     Selection m_shipsAttacking;
     float m_recentHealthChanges = 0.0f;  // since the damage was last assessed
     float m_damageDone = 0.0f;
@@ -417,7 +417,7 @@ private:
     bool m_doingSpecialDeath = false;
 
     // Seconds left.
-    std::array<float, ShieldTypeCount> m_shieldDamageTimers{};
+    std::array<float, kShieldTypeCount> m_shieldDamageTimers{};
     float m_shipsAttackingUpdateTime = 0.0f;
     std::vector<float> m_firedAtPlayerTime;  // by player index
     float m_recentlyFiredTime = 0.0f;

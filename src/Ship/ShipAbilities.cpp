@@ -22,7 +22,7 @@
 namespace {
 
 /// The range of a ship that has no sensors.
-constexpr float BlindRange = 0.01f;
+constexpr float kBlindRange = 0.01f;
 
 /// The command that uses an ability, for the abilities that are used through one.
 std::optional<CommandType> commandFor(AbilityType ability) {
@@ -84,7 +84,7 @@ CommandType commandFor(OrderType order) {
 }
 
 float sensorRange(const Ship& ship, float range, MultiplierType multiplier) {
-    return ship.canDoAbility(AB_Sensors) ? range * ship.getMultiplier(multiplier) : BlindRange;
+    return ship.canDoAbility(AB_Sensors) ? range * ship.getMultiplier(multiplier) : kBlindRange;
 }
 
 }  // namespace

@@ -48,7 +48,7 @@ bool isKamikaze(const Ship& ship) {
 
 std::int32_t collisionFamilyOf(const Ship& ship) {
     const std::int32_t family = ship.getSobStatic().getCollisionFamily();
-    if (family == NoFamily)
+    if (family == kNoFamily)
         dbFatalf("Ship %s has no Collision family. Fix this by setting the collision family in Shiptuning.xls",
                  ship.getSobName().c_str());
     return family;

@@ -26,10 +26,10 @@
 
 namespace {
 
-constexpr float AttackerMemory = 10.0f;  // seconds
-constexpr float FrontHalfAngle = 0.25f * kPi;
-constexpr float RearAngle = 0.75f * kPi;
-constexpr float DefaultTargetSpread = 0.2f;
+constexpr float kAttackerMemory = 10.0f;  // seconds
+constexpr float kFrontHalfAngle = 0.25f * kPi;
+constexpr float kRearAngle = 0.75f * kPi;
+constexpr float kDefaultTargetSpread = 0.2f;
 
 /// Whether the weapons of knocked-out subsystems are left out.
 enum class Weapons { All, Working };
@@ -194,7 +194,7 @@ float Ship::getTotalWeaponDamageRate() const {
 
 int Ship::getSpecialAttackIndex() const {
     const auto* info = getShipStatic().getCommandInfo<AttackCommandStaticInfo>();
-    return info ? info->specialAttack : AttackCommandStaticInfo::NoSpecialAttack;
+    return info ? info->specialAttack : AttackCommandStaticInfo::kNoSpecialAttack;
 }
 
 const SpecialAttack* Ship::getSpecialAttack() const {
@@ -238,7 +238,7 @@ void Ship::onHealthChanged(float delta) {
 
 void Ship::assessDamage() {
     const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
-    if (!isScanDue(*this, std::max(toInt(tuning.numberOfSecondsForDamageAssesment * NominalStepsPerSecond), 1)))
+    if (!isScanDue(*this, std::max(toInt(tuning.numberOfSecondsForDamageAssesment * kNominalStepsPerSecond), 1)))
         return;
     const float loss = -std::exchange(m_recentHealthChanges, 0.0f);
     if (loss > tuning.heavyDamageFraction * getMaxHealth())
@@ -267,7 +267,7 @@ TargetPoint Ship::getTargetPoint(const vector3& attackerPosition, float spread) 
     if (!type.useTargetRandom)
         return {};
     if (spread == 0.0f)
-        spread = DefaultTargetSpread;
+        spread = kDefaultTargetSpread;
 
     // All in shares of the model's half extents.
     const OBB& box = getModelOBB();
@@ -294,13 +294,13 @@ void Ship::onAttackedBy(Ship& attacker) {
 
     const float angle =
         safeAcos(dot((attacker.getPosition() - getPosition()).normalized(), getOrientation().forward()));
-    if (angle > RearAngle)
+    if (angle > kRearAngle)
         raiseCombatEvent(*this, GameEvent_Combat::AttackedFromBehind);
-    else if (angle > FrontHalfAngle)
+    else if (angle > kFrontHalfAngle)
         raiseCombatEvent(*this, GameEvent_Combat::AttackedFromSide);
 
     m_shipsAttacking.add(&attacker);
-    m_shipsAttackingUpdateTime = AttackerMemory;
+    m_shipsAttackingUpdateTime = kAttackerMemory;
 }
 
 void Ship::removeAlliedAttackers() {

@@ -16,9 +16,9 @@
 
 namespace {
 
-constexpr float LeastTopSpeed = 0.001f;
+constexpr float kLeastTopSpeed = 0.001f;
 /// Salvage records with a greater share than this are left out unless the option "bunny" is given.
-constexpr float MostOrdinaryShare = 2.0f;
+constexpr float kMostOrdinaryShare = 2.0f;
 
 /// At most `length` long. It leans towards the positive axes, which the remains in existing data are placed for.
 vector3 randomVector(float length) {
@@ -50,7 +50,9 @@ void Ship::startDeathAnimation(std::string_view name) {
     RandomStream& random = gameRandom().m_randyGame;
     const float speed = getVelocity().length();
     const float topSpeed = getScaledMaxSpeed();
-    const float speedShare = topSpeed > LeastTopSpeed ? speed / topSpeed : speed > type.specialDeathSpeed ? 1.0f : 0.0f;
+    const float speedShare = topSpeed > kLeastTopSpeed        ? speed / topSpeed
+                             : speed > type.specialDeathSpeed ? 1.0f
+                                                              : 0.0f;
 
     const float chance = random.randFloat();
     m_doingSpecialDeath =
@@ -77,7 +79,7 @@ float Ship::getSalvageValue() const {
 
 void Ship::spawnSalvageOnDeath() {
     spawnSalvagePieces();
-    if (m_resources >= OneRU)
+    if (m_resources >= kOneRU)
         spawnDustClouds();
 }
 
@@ -87,7 +89,7 @@ void Ship::spawnSalvagePieces() {
     if (totalShares == 0.0f)
         return;
     for (const SalvageOnDeath& record : type.salvageOnDeath) {
-        if (record.percentage > MostOrdinaryShare && !CmdLine::Exist("bunny"))
+        if (record.percentage > kMostOrdinaryShare && !CmdLine::Exist("bunny"))
             continue;
         const int amount = toInt(static_cast<float>(type.buildCost) * record.percentage *
                                  ITweak::i()->ship.salvageSpawnPercentage / totalShares);

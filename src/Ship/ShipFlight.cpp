@@ -16,11 +16,11 @@
 
 namespace {
 
-constexpr float FarFromFormation = 100.0f;
-constexpr float RestingSpeedSquared = 0.1f;
-constexpr float RestingSpinSquared = 0.01f;
+constexpr float kFarFromFormation = 100.0f;
+constexpr float kRestingSpeedSquared = 0.1f;
+constexpr float kRestingSpinSquared = 0.01f;
 /// Stands for a definition's acceleration or braking time of 0.
-constexpr float ShortestRampTime = 0.001f;
+constexpr float kShortestRampTime = 0.001f;
 
 std::unique_ptr<ShipController> makeController(std::string_view type) {
     if (type == "Ship")
@@ -33,7 +33,7 @@ std::unique_ptr<ShipController> makeController(std::string_view type) {
 }
 
 float rampRate(const Ship& ship, float topSpeed, float seconds) {
-    return topSpeed / std::max(seconds, ShortestRampTime) * ship.getMultiplier(MultiplierType::Speed);
+    return topSpeed / std::max(seconds, kShortestRampTime) * ship.getMultiplier(MultiplierType::Speed);
 }
 
 float scaledTopSpeed(const Ship& ship, float topSpeed) {
@@ -41,8 +41,8 @@ float scaledTopSpeed(const Ship& ship, float topSpeed) {
 }
 
 bool isResting(const Sob& sob) {
-    return sob.getVelocity().lengthSq() < RestingSpeedSquared &&
-           sob.getAngularVelocity().lengthSq() < RestingSpinSquared;
+    return sob.getVelocity().lengthSq() < kRestingSpeedSquared &&
+           sob.getAngularVelocity().lengthSq() < kRestingSpinSquared;
 }
 
 bool exempts(const Command* command, const Sob& sob) {
@@ -256,7 +256,7 @@ bool Ship::shouldAvoid(const Sob& other) const {
     if (!m_pSquadron || !m_pFormation || (otherShip && otherShip->m_pSquadron == m_pSquadron))
         return false;
 
-    const bool strayed = distanceSq(getPosition(), m_pFormation->getPosition()) > square(FarFromFormation);
+    const bool strayed = distanceSq(getPosition(), m_pFormation->getPosition()) > square(kFarFromFormation);
     if ((!strayed && isResting(*this) && isResting(other)) || isExemptFromAvoidance(other))
         return false;
 

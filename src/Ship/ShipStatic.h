@@ -110,9 +110,9 @@ public:
     // Flying
     std::string controllerType = "Fighter";  ///< "Ship", "Missile" or "Mine"; any other cannot steer.
     float slideMoveRange = 100.0f;
-    std::int32_t MinimalFamilyToFindPathAround = NoFamily;  ///< An avoidance family.
-    float mirrorAngle = 1.0f;                               ///< As its cosine; 1 for never.
-    float secondaryTurnAngle = 1.0f;                        ///< Likewise.
+    std::int32_t MinimalFamilyToFindPathAround = kNoFamily;  ///< An avoidance family.
+    float mirrorAngle = 1.0f;                                ///< As its cosine; 1 for never.
+    float secondaryTurnAngle = 1.0f;                         ///< Likewise.
     ManeuverList mirrorAboveManeuver;
     ManeuverList mirrorBelowManeuver;
     ManeuverList specialTurnLeftManeuver;
@@ -160,8 +160,8 @@ public:
     float sideArmourDamage = 1.0f;
     float rearArmourDamage = 1.0f;
     float collisionMultiplier = 1.0f;
-    std::array<float, ShieldTypeCount> shieldMax{};
-    std::array<float, ShieldTypeCount> shieldRechargeTime{};
+    std::array<float, kShieldTypeCount> shieldMax{};
+    std::array<float, kShieldTypeCount> shieldRechargeTime{};
     float nebulaDamageRate = 1000000.0f;  ///< Health per second.
     float dustCloudDamageRate = 1000000.0f;
     /// Attackers aim at random points within the ranges below, which are shares of the model's half extents.
@@ -192,7 +192,7 @@ public:
 
     // Abilities. A ship gets a manager for each record that is present.
     AbilityFlags abilities = defaultAbilities();
-    std::array<std::unique_ptr<BaseCommandStaticInfo>, CommandTypeCount> commandStaticInfos;
+    std::array<std::unique_ptr<BaseCommandStaticInfo>, kCommandTypeCount> commandStaticInfos;
     std::unique_ptr<BuildQueueStatic> builderStatic;
     std::unique_ptr<CaptureStatic> captureStatic;         ///< The type can be captured.
     std::unique_ptr<RepairManagerStatic> repairStatic;    ///< It can be repaired.

@@ -29,7 +29,7 @@ enum class CommandType : std::int32_t {
     RallyParade = 21,  ///< No command reports it: a rally parade says Parade.
 };
 
-inline constexpr std::size_t CommandTypeCount = 22;
+inline constexpr std::size_t kCommandTypeCount = 22;
 
 constexpr std::size_t toIndex(CommandType type) {
     return static_cast<std::size_t>(type);

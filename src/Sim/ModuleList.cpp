@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr Localizer::LocID WaitingForPlayersText = 1209;
+constexpr Localizer::LocID kWaitingForPlayersText = 1209;
 
 bool stopModule(const Module& module) {
     try {
@@ -45,7 +45,7 @@ ModuleList::Error ModuleList::start(const Progress& progress) {
     if (progress && GameSettings::exists() && GameSettings::i()->getGameRubric() == GameRubric::Multiplayer) {
         // Twice, so that both frame buffers show it during the wait.
         for (int buffer = 0; buffer < 2; ++buffer)
-            progress(100, 100, Localizer::ConvertLocIDToLocalized(WaitingForPlayersText));
+            progress(100, 100, Localizer::ConvertLocIDToLocalized(kWaitingForPlayersText));
     }
     return std::nullopt;
 }

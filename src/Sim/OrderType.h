@@ -59,7 +59,7 @@ enum class OrderType : std::int32_t {
     DropPlayer = 51,
 };
 
-inline constexpr std::size_t OrderTypeCount = 52;
+inline constexpr std::size_t kOrderTypeCount = 52;
 
 /// The name by which interface files know the type; empty for Surrender, Unpause, DropPlayer and unused values.
 std::string_view OrderTypeName(OrderType type);

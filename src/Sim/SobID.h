@@ -19,7 +19,7 @@ struct SobIDShared {
 /// name objects in saves and orders, and are never used twice in one game.
 class SobID {
 public:
-    static constexpr unsigned TypeBits = 4;
+    static constexpr unsigned kTypeBits = 4;
 
     SobID() = default;
     /// The handle of the live object with that id; an empty one (id 0) when there is none.
@@ -53,7 +53,7 @@ public:
     SobWithMesh* getSobWithMesh() const;
 
     std::uint32_t getId() const { return m_id; }
-    std::uint32_t getSerial() const { return m_id >> TypeBits; }
+    std::uint32_t getSerial() const { return m_id >> kTypeBits; }
     /// True when the handle never named an object; false says nothing about the object still existing.
     bool isEmpty() const { return m_id == 0; }
 

@@ -23,15 +23,15 @@ enum class SobType : std::uint32_t {
     Cloud = 14,
 };
 
-inline constexpr std::size_t SobTypeCount = 15;
-inline constexpr std::size_t DeterministicSobTypeCount = 12;
-inline constexpr SobType LocalSobTypes[] = {SobType::Waypoint, SobType::Pebble, SobType::Cloud};
+inline constexpr std::size_t kSobTypeCount = 15;
+inline constexpr std::size_t kDeterministicSobTypeCount = 12;
+inline constexpr SobType kLocalSobTypes[] = {SobType::Waypoint, SobType::Pebble, SobType::Cloud};
 
 constexpr std::size_t toIndex(SobType type) {
     return static_cast<std::size_t>(type);
 }
 constexpr bool isDeterministicType(SobType type) {
-    return toIndex(type) < DeterministicSobTypeCount;
+    return toIndex(type) < kDeterministicSobTypeCount;
 }
 
 /// A set of kinds: `sobTypeMask(SobType::Ship, SobType::SubSystem)`.

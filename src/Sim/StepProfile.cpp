@@ -53,7 +53,7 @@ StatMonitor* profilingMonitor() {
 
 Stage::Stage(std::string_view channel)
     : Timer(profilingMonitor(), channel, 0.0f, kMostMilliseconds,
-            channel == WholeStep ? std::string_view() : WholeStep) {}
+            channel == kWholeStep ? std::string_view() : kWholeStep) {}
 
 void setProfiling(bool on) {
     s_profiling = on;

@@ -7,7 +7,7 @@
 /// The times that the stages of the simulation step take, for the chart on the screen and for a log.
 namespace StepProfile {
 
-inline constexpr std::string_view WholeStep = "UnivTask";
+inline constexpr std::string_view kWholeStep = "UnivTask";
 
 /// Times one stage until the end of its scope, while the session is profiling.
 class Stage : public StatMonitor::Timer {

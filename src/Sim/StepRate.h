@@ -4,9 +4,9 @@
 ///
 /// Data that counts in steps (timings, effect lifetimes, progress per step) is written for this rate. The universe may
 /// step at another rate when the option "updaterate" asks for one (Universe::getUpdateRate()); this is its default.
-inline constexpr float NominalStepsPerSecond = 10.0f;
+inline constexpr float kNominalStepsPerSecond = 10.0f;
 
 /// The seconds of one nominal step.
-inline constexpr float NominalStepTime = 1.0f / NominalStepsPerSecond;
+inline constexpr float kNominalStepTime = 1.0f / kNominalStepsPerSecond;
 
-static_assert(NominalStepTime == 0.1f, "one step is the float nearest to a tenth of a second");
+static_assert(kNominalStepTime == 0.1f, "one step is the float nearest to a tenth of a second");

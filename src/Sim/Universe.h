@@ -94,8 +94,8 @@ public:
     using SquadronMap = std::map<std::int32_t, std::unique_ptr<Squadron>>;
     using StrikeGroupMap = std::map<std::int32_t, std::unique_ptr<StrikeGroup>>;
 
-    static constexpr float MinSpeedMultiple = 0.0625f;
-    static constexpr float MaxSpeedMultiple = 16.0f;
+    static constexpr float kMinSpeedMultiple = 0.0625f;
+    static constexpr float kMaxSpeedMultiple = 16.0f;
 
     /// There is one from the start of the game module "Universe" to its stop.
     static bool exists() { return s_instance != nullptr; }
@@ -135,7 +135,7 @@ public:
         MissionScript = 0,  ///< the mission's rules, after the objects have been removed; not while the game is slowed
         Statistics = 1,     ///< last
     };
-    static constexpr std::size_t StepStageCount = 2;
+    static constexpr std::size_t kStepStageCount = 2;
     using StageRun = void (*)(float timeStep);
     /// The stage runs `run` in every step of this universe from now on; null takes it out again.
     void registerStage(StepStage stage, StageRun run) { m_stages[static_cast<std::size_t>(stage)] = run; }
@@ -307,8 +307,8 @@ public:
     void setSpeechEnabled(bool on);
 
 private:
-    static constexpr vector3 InitialInnerBounds{200000.0f, 100000.0f, 200000.0f};
-    static constexpr vector3 InitialOuterBounds{240000.02f, 120000.01f, 240000.02f};
+    static constexpr vector3 kInitialInnerBounds{200000.0f, 100000.0f, 200000.0f};
+    static constexpr vector3 kInitialOuterBounds{240000.02f, 120000.01f, 240000.02f};
 
     static inline Universe* s_instance = nullptr;
 
@@ -353,7 +353,7 @@ private:
     float m_updateRate;  // steps per second
     float m_timeStep;
     float m_measuredStepRate = 0.0f;
-    std::array<StageRun, StepStageCount> m_stages{};  // registered by the session, never saved
+    std::array<StageRun, kStepStageCount> m_stages{};  // registered by the session, never saved
 
     // Declared before the objects that hold entries in them.
     std::unique_ptr<Collision::Internal::Span> m_collisionSpace;
@@ -364,9 +364,9 @@ private:
     std::vector<std::unique_ptr<Player>> m_players;
     std::unique_ptr<Player> m_neutralPlayer;
 
-    std::array<Selection, SobTypeCount> m_awakeTypeLists;
+    std::array<Selection, kSobTypeCount> m_awakeTypeLists;
     Selection m_awakeSobList;
-    std::array<Selection, SobTypeCount> m_sleepingTypeLists;
+    std::array<Selection, kSobTypeCount> m_sleepingTypeLists;
     Selection m_sleepingSobList;
     Selection m_newbornList;
     Selection m_localNewbornList;  // of the kinds that are not synchronised
@@ -392,8 +392,8 @@ private:
     std::vector<std::unique_ptr<SubtitleCounter>> m_subtitleCounters;
 
     vector3 m_worldBoundsOrigin{};
-    vector3 m_worldBoundsInner = InitialInnerBounds;
-    vector3 m_worldBoundsOuter = InitialOuterBounds;
+    vector3 m_worldBoundsInner = kInitialInnerBounds;
+    vector3 m_worldBoundsOuter = kInitialOuterBounds;
 
     bool m_isPaused = false;
     bool m_startPaused = false;

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr VkrIdentify::Id HashFactor = 31;
+constexpr VkrIdentify::Id kHashFactor = 31;
 
 std::unique_ptr<VkrIdentify> s_instance;
 
@@ -37,8 +37,8 @@ bool VkrIdentify::shutdown() {
 VkrIdentify::Id VkrIdentify::hash(std::string_view name) {
     Id id = 0;
     for (const char c : name)
-        id = id * HashFactor + static_cast<Id>(static_cast<std::int8_t>(asciiUpper(c)));
-    return id == NoId ? 1 : id;
+        id = id * kHashFactor + static_cast<Id>(static_cast<std::int8_t>(asciiUpper(c)));
+    return id == kNoId ? 1 : id;
 }
 
 VkrIdentify::Id VkrIdentify::registerSob(std::string_view name, SobStatic* staticData) {
@@ -65,7 +65,7 @@ void VkrIdentify::forgetSobStatic(const SobStatic* staticData) {
 
 VkrIdentify::Id VkrIdentify::getSobId(std::string_view name) {
     if (name.empty())
-        return NoId;
+        return kNoId;
     const Id id = hash(name);
     if (!hasSobId(id))
         self().m_sobs[id].name = toUpper(name);
@@ -74,7 +74,7 @@ VkrIdentify::Id VkrIdentify::getSobId(std::string_view name) {
 
 VkrIdentify::Id VkrIdentify::getResearchId(std::string_view name) {
     if (name.empty())
-        return NoId;
+        return kNoId;
     const Id id = hash(name);
     if (!hasResearchId(id))
         self().m_research[id] = toUpper(name);

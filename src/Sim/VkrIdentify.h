@@ -15,7 +15,7 @@ class SobStatic;
 class VkrIdentify {
 public:
     using Id = std::uint32_t;
-    static constexpr Id NoId = 0;
+    static constexpr Id kNoId = 0;
 
     static bool startup();
     static bool shutdown();
@@ -28,7 +28,7 @@ public:
     /// Keeps the names but drops every reference to static data that is about to be deleted.
     static void forgetSobStatic(const SobStatic* staticData);
 
-    /// Remembers the name if it is new. NoId for the empty name.
+    /// Remembers the name if it is new. kNoId for the empty name.
     static Id getSobId(std::string_view name);
     static Id getResearchId(std::string_view name);
 

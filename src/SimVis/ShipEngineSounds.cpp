@@ -140,7 +140,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
 
 void stopEngineSounds(const Ship& ship) {
     if (ShipVis::EngineSounds* engine = engineSoundsOf(ship)) {
-        for (int slot = 0; slot < int(ShipVis::EngineSounds::SlotCount); ++slot)
+        for (int slot = 0; slot < int(ShipVis::EngineSounds::kSlotCount); ++slot)
             stopEngineSound(*engine, slot);
     }
 }

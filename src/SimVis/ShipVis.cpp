@@ -20,9 +20,9 @@ FXManager& fx() {
 
 void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) {
     RenderModelVis::update(camera, renderTime, renderDelta, localPlayerIndex);
-    if (m_hyperspaceSound != NoSoundChannel &&
+    if (m_hyperspaceSound != kNoSoundChannel &&
         !SoundManager::instance()->updateChannelPosition(m_hyperspaceSound, m_soundPosition))
-        m_hyperspaceSound = NoSoundChannel;
+        m_hyperspaceSound = kNoSoundChannel;
     if (m_hyperspaceEffect)
         fx().setVisible(m_hyperspaceEffect, isSeenByLocalPlayer(m_sob));
     if (m_sob.asShip()->getDefenseFieldManager())

@@ -32,9 +32,9 @@ public:
 
     /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h).
     struct EngineSounds {
-        static constexpr std::size_t SlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
+        static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
 
-        std::array<SoundEntityHandle, SlotCount> playing;  ///< Empty where nothing plays.
+        std::array<SoundEntityHandle, kSlotCount> playing;  ///< Empty where nothing plays.
         float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
     };
@@ -46,7 +46,7 @@ private:
 
     FXHandle m_hyperspaceEffect;
     FXHandle m_defenseFieldEffect;
-    SoundChannel m_hyperspaceSound = NoSoundChannel;
+    SoundChannel m_hyperspaceSound = kNoSoundChannel;
     vector3 m_soundPosition;
     EngineSounds m_engineSounds;
 };

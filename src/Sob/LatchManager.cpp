@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char* LatchTag = "LatchData";
-constexpr float FullyLatchedProgress = 0.99f;
+constexpr const char* kLatchTag = "LatchData";
+constexpr float kFullyLatchedProgress = 0.99f;
 
 }  // namespace
 
@@ -58,7 +58,7 @@ void LatchManager::offsetLatchPosition(const SobWithMesh& object, const vector3&
 
 bool LatchManager::isFullyLatched(const SobID& object) const {
     const auto latch = std::ranges::find(m_latchedSobs, object, &LatchData::sob);
-    return latch != m_latchedSobs.end() && latch->progress >= FullyLatchedProgress;
+    return latch != m_latchedSobs.end() && latch->progress >= kFullyLatchedProgress;
 }
 
 void LatchManager::update() {
@@ -91,7 +91,7 @@ void LatchManager::saveLatches(SaveGameData& data) const {
     data.stream().writeCount(m_latchedSobs.size());
     data.stream().writeLineEnd();
     for (const LatchData& latch : m_latchedSobs) {
-        data.stream().writeTag(LatchTag);
+        data.stream().writeTag(kLatchTag);
         data.write(latch.sob);
         data.write(latch.targetRotation);
         data.write(latch.startRotation);
@@ -105,7 +105,7 @@ void LatchManager::saveLatches(SaveGameData& data) const {
 void LatchManager::loadLatches(SaveGameData& data) {
     m_latchedSobs.clear();
     for (std::size_t count = data.stream().readCount(); count > 0; --count) {
-        data.checkField(data.stream().readToken() == LatchTag);
+        data.checkField(data.stream().readToken() == kLatchTag);
         LatchData& latch = m_latchedSobs.emplace_back();
         data.read(latch.sob);
         data.read(latch.targetRotation);

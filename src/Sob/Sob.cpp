@@ -33,7 +33,7 @@ std::unique_ptr<SobVis> createVisual(Sob& sob, bool forLoad) {
 }
 
 std::uint32_t hotkeyBit(int group) {
-    const bool valid = group >= 1 && group <= HotkeyGroupCount;
+    const bool valid = group >= 1 && group <= kHotkeyGroupCount;
     return valid ? static_cast<std::uint32_t>(SobLocalFlag::FirstHotkeyGroup) << (group - 1) : 0;
 }
 
@@ -154,7 +154,7 @@ const OBB& Sob::getModelOBB() const {
 
 int Sob::getOwnerIndex() const {
     const Player* owner = getOwner();
-    return owner ? owner->getIndex() : Player::NeutralIndex;
+    return owner ? owner->getIndex() : Player::kNeutralIndex;
 }
 
 Ship* Sob::asShip() {
@@ -302,7 +302,7 @@ void Sob::regenerateHealth(float dt) {
 
 void Sob::applyDamage(float amount, std::string_view deathName, int remover, KillReason reason) {
     const float before = m_currentHealth;
-    if (amount == InstantKillDamage)
+    if (amount == kInstantKillDamage)
         m_currentHealth = 0.0f;
     else if (isDamageImmune() || isInvulnerable())
         return;

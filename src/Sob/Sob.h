@@ -57,7 +57,7 @@ struct TargetPoint {
 class Sob : public SaveObject {
 public:
     /// Damage of exactly this amount kills even what is invulnerable.
-    static constexpr float InstantKillDamage = std::numeric_limits<float>::max();
+    static constexpr float kInstantKillDamage = std::numeric_limits<float>::max();
 
     ~Sob() override;
     Sob(const Sob&) = delete;

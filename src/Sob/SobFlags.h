@@ -18,7 +18,7 @@ enum class SobLocalFlag : std::uint32_t {
     Selected = 0x1,
     SelectionPreview = 0x2,  ///< Marks that the interface sets while the player picks objects.
     SelectionHighlight = 0x4,
-    FirstHotkeyGroup = 0x8,  ///< One bit for each of the HotkeyGroupCount groups from here up.
+    FirstHotkeyGroup = 0x8,  ///< One bit for each of the kHotkeyGroupCount groups from here up.
     NotSelectable = 0x800000,
     Hidden = 0x1000000,  ///< Neither the mesh nor the engine effects are drawn.
     InCinematic = 0x2000000,
@@ -26,7 +26,7 @@ enum class SobLocalFlag : std::uint32_t {
 };
 
 /// Hotkey groups are numbered from 1 to this.
-inline constexpr int HotkeyGroupCount = 20;
+inline constexpr int kHotkeyGroupCount = 20;
 
 /// Why an object was killed. From Retired on, it leaves at once instead of playing out its die time.
 enum class KillReason : std::uint32_t {

@@ -96,7 +96,7 @@ void restoreState(Collision::Proxy* proxy, const EntryState& state) {
 // Motion
 
 const vector3& Sob::getOwnPosition() const {
-    return BodyAtRest.position;
+    return kBodyAtRest.position;
 }
 
 const matrix3& Sob::getOrientation() const {
@@ -104,15 +104,15 @@ const matrix3& Sob::getOrientation() const {
 }
 
 const quaternion& Sob::getRotation() const {
-    return BodyAtRest.rotation;
+    return kBodyAtRest.rotation;
 }
 
 const vector3& Sob::getVelocity() const {
-    return BodyAtRest.velocity;
+    return kBodyAtRest.velocity;
 }
 
 const vector3& Sob::getAngularVelocity() const {
-    return BodyAtRest.angularVelocity;
+    return kBodyAtRest.angularVelocity;
 }
 
 vector3 Sob::getUp() const {

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::uint32_t kTypeMask = (1u << SobID::TypeBits) - 1;
+constexpr std::uint32_t kTypeMask = (1u << SobID::kTypeBits) - 1;
 
 // Only ever asked, never walked, so its order cannot reach the game.
 std::unordered_map<std::uint32_t, std::shared_ptr<SobIDShared>> s_sobIDMap;
@@ -44,18 +44,18 @@ bool SobID::stopModule() {
 }
 
 void SobID::saveCounters(SaveGameData& data) {
-    for (std::size_t type = 0; type < DeterministicSobTypeCount; ++type)
+    for (std::size_t type = 0; type < kDeterministicSobTypeCount; ++type)
         data.write(s_lastSerials[type]);
 }
 
 void SobID::loadCounters(SaveGameData& data) {
-    for (std::size_t type = 0; type < DeterministicSobTypeCount; ++type)
+    for (std::size_t type = 0; type < kDeterministicSobTypeCount; ++type)
         raiseCounter(type, data.read<std::uint32_t>());
 }
 
 void SobID::assignNew(Sob& sob) {
     const std::size_t type = toIndex(sob.getSobType());
-    m_id = static_cast<std::uint32_t>(type) | ++s_lastSerials[type] << TypeBits;
+    m_id = static_cast<std::uint32_t>(type) | ++s_lastSerials[type] << kTypeBits;
     m_shared = s_sobIDMap[m_id] = std::make_shared<SobIDShared>(SobIDShared{&sob});
 }
 

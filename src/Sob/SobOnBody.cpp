@@ -32,12 +32,12 @@ void SobOnBody<Body>::removeFromWorld() {
 
 template <class Body>
 const BodyState& SobOnBody<Body>::currentState() const {
-    return m_body ? m_body->getCurrentState() : BodyAtRest;
+    return m_body ? m_body->getCurrentState() : kBodyAtRest;
 }
 
 template <class Body>
 const BodyState& SobOnBody<Body>::previousState() const {
-    return m_body ? m_body->getPreviousState() : BodyAtRest;
+    return m_body ? m_body->getPreviousState() : kBodyAtRest;
 }
 
 template <class Body>

@@ -5,7 +5,7 @@
 class SoundEventHandler {
 public:
     /// The chatter frequency at which every line keeps the probability that its data gives it.
-    static constexpr int NormalChatterFrequency = 256;
+    static constexpr int kNormalChatterFrequency = 256;
 
     static bool startup();
     static bool shutdown();
@@ -16,5 +16,5 @@ public:
     void setChatterFrequency(int frequency) { m_chatterFrequency = frequency; }
 
 private:
-    int m_chatterFrequency = NormalChatterFrequency;
+    int m_chatterFrequency = kNormalChatterFrequency;
 };

@@ -4,7 +4,7 @@
 
 /// One playing of a patch. It goes stale by itself when the sound ends; stale channels are ignored.
 using SoundChannel = int;
-inline constexpr SoundChannel NoSoundChannel = -1;
+inline constexpr SoundChannel kNoSoundChannel = -1;
 
 /// A sound that stays in the world and moves with its owner: an engine, a turning turret. The default is "none".
 struct SoundEntityHandle {

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr float ShortFade = 0.25f;
+constexpr float kShortFade = 0.25f;
 
 std::unique_ptr<SoundManager> s_instance;
 
@@ -50,7 +50,7 @@ SoundChannel SoundManager::playByPath(std::string_view path, const vector3& posi
 }
 
 void SoundManager::stopSound(SoundChannel channel) {
-    stopChannel(channel, ShortFade);
+    stopChannel(channel, kShortFade);
 }
 
 // PENDING(Sound): everything below is silent until there is a sound engine.
@@ -66,10 +66,10 @@ void SoundManager::setListener(const vector3& eye, const vector3& up, const vect
 void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {}
 
 SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
-    return NoSoundChannel;
+    return kNoSoundChannel;
 }
 SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& position, bool forced) {
-    return NoSoundChannel;
+    return kNoSoundChannel;
 }
 
 bool SoundManager::isChannelPlaying(SoundChannel channel) const {
@@ -100,13 +100,13 @@ void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& 
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {}
 
 SoundChannel SoundManager::playPatch(const PatchHandle& patch) {
-    return NoSoundChannel;
+    return kNoSoundChannel;
 }
 SoundChannel SoundManager::playSpeech(std::string_view file) {
-    return NoSoundChannel;
+    return kNoSoundChannel;
 }
 SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
-    return NoSoundChannel;
+    return kNoSoundChannel;
 }
 void SoundManager::stopSpeech() {}
 

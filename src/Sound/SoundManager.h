@@ -15,7 +15,7 @@ struct vector3;
 class SoundManager {
 public:
     /// As a fade time: the one that the patch itself specifies.
-    static constexpr float DefaultFade = -1.0f;
+    static constexpr float kDefaultFade = -1.0f;
 
     static bool startup(std::string_view plugInFolder);
     static void shutdown();
@@ -98,11 +98,11 @@ public:
     void playDefaultMusic();
     /// Starts the music that the level chose, unless a stream is already playing.
     void playLevelMusic();
-    void playMusic(const PatchHandle& patch, int slot = 0, float fade = DefaultFade);
+    void playMusic(const PatchHandle& patch, int slot = 0, float fade = kDefaultFade);
     /// Fades the playing music out and starts the patch after it.
-    void queueMusic(const PatchHandle& patch, float fade = DefaultFade);
+    void queueMusic(const PatchHandle& patch, float fade = kDefaultFade);
     void playStinger(const PatchHandle& patch);
-    void stopMusic(float fade = DefaultFade);
+    void stopMusic(float fade = kDefaultFade);
 
 private:
     bool m_hasDevice = false;

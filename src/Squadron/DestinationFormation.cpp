@@ -14,15 +14,15 @@
 namespace DestinationFormation {
 namespace {
 
-constexpr std::size_t RowLength = 5;
-constexpr std::size_t RowsInWall = 3;
+constexpr std::size_t kRowLength = 5;
+constexpr std::size_t kRowsInWall = 3;
 // From slot to slot, in half widths and half heights of the wall's largest formation.
-constexpr float ColumnPitch = 3.0f;
-constexpr float RowPitch = 2.5f;
+constexpr float kColumnPitch = 3.0f;
+constexpr float kRowPitch = 2.5f;
 
 /// The squadrons of one auto-formation family.
 struct Bucket {
-    std::int32_t family = NoFamily;
+    std::int32_t family = kNoFamily;
     std::uint32_t priority = 0;
     std::vector<Squadron*> squadrons;
 };
@@ -65,18 +65,18 @@ void makeRoomFor(const Formation& formation, Wall& wall) {
     }
     wall.front = std::max(wall.front, box.max.z);
     wall.back = std::max(wall.back, -box.min.z);
-    wall.columnSpacing = std::max(wall.columnSpacing, ColumnPitch * reach.x);
-    wall.rowSpacing = std::max(wall.rowSpacing, RowPitch * reach.y);
+    wall.columnSpacing = std::max(wall.columnSpacing, kColumnPitch * reach.x);
+    wall.rowSpacing = std::max(wall.rowSpacing, kRowPitch * reach.y);
 }
 
 std::vector<Wall> buildWalls(std::span<const Bucket> buckets) {
     std::vector<Wall> walls;
     for (const Bucket& bucket : buckets) {
         for (std::size_t i = 0; i < bucket.squadrons.size(); ++i) {
-            if (i % (RowLength * RowsInWall) == 0)
+            if (i % (kRowLength * kRowsInWall) == 0)
                 walls.emplace_back();
             Wall& wall = walls.back();
-            if (i % RowLength == 0)
+            if (i % kRowLength == 0)
                 wall.rows.emplace_back();
             wall.rows.back().push_back(bucket.squadrons[i]);
             if (const Formation* formation = bucket.squadrons[i]->getFirstFormation())

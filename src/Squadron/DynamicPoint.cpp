@@ -10,15 +10,15 @@
 namespace {
 
 /// Closer than this to its destination, a squadron faces mostly the way its lead ship does.
-constexpr float ArrivedDistance = 30.0f;
-constexpr float LookAheadDistance = 100.0f;
+constexpr float kArrivedDistance = 30.0f;
+constexpr float kLookAheadDistance = 100.0f;
 
 /// Upright, and towards where the squadron is going.
 matrix3 facingOf(const Squadron& squadron, const Ship& lead) {
     const vector3& position = squadron.getPosition();
     vector3 target = squadron.getCommandDestination();
-    if ((target - position).lengthSq() < ArrivedDistance * ArrivedDistance)
-        target += lead.getHeading() * LookAheadDistance;
+    if ((target - position).lengthSq() < kArrivedDistance * kArrivedDistance)
+        target += lead.getHeading() * kLookAheadDistance;
     const vector3 forward = (target - position).normalized();
     const vector3 right = cross(vector3::unitY(), forward).normalized();
     return orientationFromHeadingAndUp(forward, cross(forward, right).normalized());

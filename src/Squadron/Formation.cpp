@@ -20,7 +20,7 @@
 namespace {
 
 /// A lone ship that has strayed further than this takes the formation with it.
-constexpr float LoneShipLeash = 500.0f;
+constexpr float kLoneShipLeash = 500.0f;
 
 /// Adds, for one step, the motion that the sob would have if it were fixed to the other. Its own velocity is left
 /// alone, and so counts from the other: it flies a dock path at the path's speed however the carrier moves.
@@ -192,7 +192,7 @@ void Formation::updateShips(float dt) {
 
 void Formation::stayWithShips() {
     const bool strayed = m_Ships.size() == 1 && !m_Ships.front()->isRetired() &&
-                         distanceSq(m_Ships.front()->getPosition(), getPosition()) > square(LoneShipLeash);
+                         distanceSq(m_Ships.front()->getPosition(), getPosition()) > square(kLoneShipLeash);
     if (strayed || m_Ships.all([](const Sob* sob) { return sob->isRetired() || sob->asShip()->isDisabled(); }))
         snapToLeadShip(true);
 }

@@ -10,12 +10,12 @@
 namespace {
 
 /// An axis that is off by less than this sine is left alone.
-constexpr float TurnDeadZone = 0.001f;
+constexpr float kTurnDeadZone = 0.001f;
 /// While holding, pitch waits until the roll is within this sine, and yaw until the pitch is.
-constexpr float NearlyLevel = 0.5f;
+constexpr float kNearlyLevel = 0.5f;
 /// Straight up has no level wings, so it is flown a hair off.
-constexpr vector3 AlmostStraightUp{0.00015230871f, 1.0f, 0.0f};
-constexpr float NoDistance = 1e-9f;
+constexpr vector3 kAlmostStraightUp{0.00015230871f, 1.0f, 0.0f};
+constexpr float kNoDistance = 1e-9f;
 
 vector3 flattened(const vector3& v) {
     return {v.x, 0.0f, v.z};
@@ -28,7 +28,7 @@ vector3 levelUpFor(const vector3& direction) {
 }
 
 float beyondDeadZone(float sine) {
-    return std::abs(sine) > TurnDeadZone ? sine : 0.0f;
+    return std::abs(sine) > kTurnDeadZone ? sine : 0.0f;
 }
 
 float fullRate(float rate, float sense) {
@@ -127,7 +127,7 @@ void FormationController::arrive(const vector3& toGoal) {
         turnTowards(m_goal.getOrientation().forward(), m_goal.getOrientation().up().normalized());
 
     const float range = toGoal.length();
-    vector3 direction = range < NoDistance ? vector3() : toGoal / range;
+    vector3 direction = range < kNoDistance ? vector3() : toGoal / range;
     if (m_slowDownAtGoal)
         direction *= getApproachShare(range);
     const vector3 drift = m_goal.getVelocity() * ITweak::i()->shipController.goalInfluence;
@@ -140,7 +140,7 @@ void FormationController::arrive(const vector3& toGoal) {
 void FormationController::fly(const vector3& toGoal) {
     vector3 direction = toGoal.normalized();
     if (direction == vector3::unitY())
-        direction = AlmostStraightUp;
+        direction = kAlmostStraightUp;
 
     if (m_pointInDirectionFlying) {
         const vector3 nose = m_orientation.forward();
@@ -179,12 +179,12 @@ void FormationController::climbAlong(const vector3& direction) {
 void FormationController::hold() {
     const vector3 right = m_orientation.right();
     m_wishRotationZSpeed = -m_rotationMaxSpeed * right.y;
-    if (std::abs(right.y) >= NearlyLevel)
+    if (std::abs(right.y) >= kNearlyLevel)
         return;
     const vector3 levelNose = flattened(m_orientation.forward());
     const float pitch = -dot(levelNose, m_orientation.up());
     m_wishRotationXSpeed = m_rotationMaxSpeed * pitch;
-    if (pitch < NearlyLevel)
+    if (pitch < kNearlyLevel)
         m_wishRotationYSpeed = m_rotationMaxSpeed * dot(levelNose.normalized(), right);
 }
 

@@ -17,11 +17,11 @@
 
 namespace {
 
-constexpr float CircleStrafeStep = degToRad(15.0f);
+constexpr float kCircleStrafeStep = degToRad(15.0f);
 /// Seconds between two ships' starting a manoeuvre.
-constexpr float ManeuverStagger = 0.11f;
+constexpr float kManeuverStagger = 0.11f;
 /// The cosine of a turning angle that a ship type has left at 0.
-constexpr float NeverTurn = 1.0f;
+constexpr float kNeverTurn = 1.0f;
 
 const Sob* findFollowed(const DynamicPoint& point) {
     if (point.getType() == DynamicPoint::Type::Sob)
@@ -196,7 +196,7 @@ void Formation::startCircleStrafe(const DynamicPoint& target, float radius, floa
         makePerpendicularAxes(up, right, unused);
     right.normalize();
     m_circleStrafeCurrent = quaternion::fromMatrix3(matrix3::fromColumns(right, up, cross(right, up)));
-    m_circleStrafeAdder = rotationAbout(up, clockwise ? -CircleStrafeStep : CircleStrafeStep);
+    m_circleStrafeAdder = rotationAbout(up, clockwise ? -kCircleStrafeStep : kCircleStrafeStep);
     m_circleStrafing = true;
     stepCircleStrafe();
 }
@@ -223,7 +223,7 @@ void Formation::maneuverTowards(const vector3& point) {
         return;
     const ShipStatic& type = getFirstShip()->getShipStatic();
     const vector3 local = getOrientation().toLocal(toGoal.normalized());
-    const auto isBehind = [&](float cosine) { return cosine != NeverTurn && local.z < -cosine; };
+    const auto isBehind = [&](float cosine) { return cosine != kNeverTurn && local.z < -cosine; };
 
     if (isBehind(type.mirrorAngle))
         turnAround(local.y);
@@ -250,7 +250,7 @@ void Formation::pickFlightManeuver(const ManeuverList& choices) {
     if (choices.empty())
         return;
     const FlightManeuverID maneuver = choices[gameRandom().m_randyGame.next() % choices.size()];
-    if (maneuver != NoFlightManeuver)
+    if (maneuver != kNoFlightManeuver)
         startFlightManeuver(maneuver);
 }
 
@@ -261,7 +261,7 @@ void Formation::startFlightManeuver(FlightManeuverID maneuver) {
         if (!ship)
             continue;
         if (ShipController* controller = ship->getController(); controller && !controller->isFlyingManeuver())
-            controller->startFlightManeuver(maneuver, ManeuverStagger * turn);
+            controller->startFlightManeuver(maneuver, kManeuverStagger * turn);
         ++turn;
     }
 }

@@ -17,14 +17,14 @@
 namespace {
 
 constexpr vector3 Origin;
-constexpr float DefaultSpacing = 100.0f;
-constexpr float ShortestSwayPeriod = 0.01f;
+constexpr float kDefaultSpacing = 100.0f;
+constexpr float kShortestSwayPeriod = 0.01f;
 /// A formation that jumps to its lead ship lands this many seconds of flight ahead of it.
-constexpr float SnapLeadTime = 0.4f;
+constexpr float kSnapLeadTime = 0.4f;
 
 /// 0 for a type that does not sway.
 float swayPeriodOf(const ShipStatic& type) {
-    return type.swayUpdateTime > 0.0f ? std::max(type.swayUpdateTime, ShortestSwayPeriod) : 0.0f;
+    return type.swayUpdateTime > 0.0f ? std::max(type.swayUpdateTime, kShortestSwayPeriod) : 0.0f;
 }
 
 float randomSway(float range) {
@@ -98,7 +98,7 @@ void Formation::placeShipsInSlots() {
 void Formation::snapToLeadShip(bool reassign) {
     if (const Ship* lead = getLeadShip()) {
         const matrix3& orientation = lead->getOrientation();
-        const float ahead = SnapLeadTime * lead->getVelocity().length();
+        const float ahead = kSnapLeadTime * lead->getVelocity().length();
         const vector3 position = lead->getPosition() + orientation.forward() * ahead;
         SobRigidBody::setPositionAndOrientation(position, orientation);
         setVelocity(lead->getVelocity());
@@ -116,7 +116,7 @@ void Formation::snapToLeadShip(bool reassign) {
 
 vector3 Formation::getSlotOffset(std::size_t slot) const {
     const Ship* ship = getFirstShip();
-    return m_pattern->getSlots()[slot].offset * (ship ? ship->getShipStatic().formationSpacing : DefaultSpacing);
+    return m_pattern->getSlots()[slot].offset * (ship ? ship->getShipStatic().formationSpacing : kDefaultSpacing);
 }
 
 Formation::SlotFrame Formation::getSlotFrame() const {
@@ -124,7 +124,7 @@ Formation::SlotFrame Formation::getSlotFrame() const {
     frame.orientation = getOrientation();
     frame.position = getPosition();
     const Ship* first = getFirstShip();
-    frame.spacing = first ? first->getShipStatic().formationSpacing : DefaultSpacing;
+    frame.spacing = first ? first->getShipStatic().formationSpacing : kDefaultSpacing;
     frame.swayPeriod = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
 
     // Slots lean into the turn towards the goal, less and less as it comes near.

@@ -10,7 +10,7 @@
 namespace {
 
 /// How far a squadron flies before it is in its corridor. One that is nearer its slot goes straight there.
-constexpr float CorridorEntryDistance = 1000.0f;
+constexpr float kCorridorEntryDistance = 1000.0f;
 
 void addApproaches(std::span<GroupMoveRecord> group) {
     vector3 travel;
@@ -19,9 +19,9 @@ void addApproaches(std::span<GroupMoveRecord> group) {
     const vector3 back = travel.normalized();
 
     for (GroupMoveRecord& record : group) {
-        if (distanceSq(record.current, record.slot) <= square(CorridorEntryDistance))
+        if (distanceSq(record.current, record.slot) <= square(kCorridorEntryDistance))
             continue;
-        const vector3 onTheWay = record.current + (record.slot - record.current).withLength(CorridorEntryDistance);
+        const vector3 onTheWay = record.current + (record.slot - record.current).withLength(kCorridorEntryDistance);
         record.approach = record.slot + back * dot(back, onTheWay - record.slot);
     }
 }

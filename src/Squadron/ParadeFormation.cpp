@@ -49,7 +49,7 @@ ParadeFormation::Place ParadeFormation::allocateSlot(std::string_view shipType) 
 
     const std::string name = toUpper(shipType);
     const ParadeSlot& slot = data->getSlot(name);
-    place.id.m_type = findOrAddType(data->hasSlot(name) ? name : ParadeStaticData::FallbackSlot);
+    place.id.m_type = findOrAddType(data->hasSlot(name) ? name : ParadeStaticData::kFallbackSlot);
     place.id.m_slotNr = m_paradeTypes[place.id.m_type].takePlace();
     place.offset = slot.position + slot.growth * (static_cast<float>(place.id.m_slotNr) * slot.spacing);
     place.heading = slot.heading;

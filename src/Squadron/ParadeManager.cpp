@@ -9,7 +9,7 @@ namespace {
 
 ParadeStaticData loadStaticParadeData(std::string_view name) {
     ParadeStaticData data;
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.bind("paradeSlot", [&](std::string slotName, vector3 position, vector3 heading, vector3 growth, float spacing) {
         if (spacing == 0.0f)
             spacing = ITweak::i()->parade.paradeDefaultGrowthSpacing;
@@ -28,7 +28,7 @@ void ParadeStaticData::setSlot(std::string_view name, const ParadeSlot& slot) {
 }
 
 const ParadeSlot& ParadeStaticData::getSlot(std::string_view name) const {
-    for (const std::string_view key : {name, FallbackSlot})
+    for (const std::string_view key : {name, kFallbackSlot})
         if (const auto found = m_slots.find(key); found != m_slots.end())
             return found->second;
     dbFatalf("Parade slot '%s' and 'misc' were not found!", std::string(name).c_str());

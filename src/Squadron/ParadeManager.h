@@ -19,7 +19,7 @@ struct ParadeSlot {
 class ParadeStaticData {
 public:
     /// The slot for the ship types that have none of their own.
-    static constexpr std::string_view FallbackSlot = "MISC";
+    static constexpr std::string_view kFallbackSlot = "MISC";
 
     void setSlot(std::string_view name, const ParadeSlot& slot);
     bool hasSlot(std::string_view name) const { return m_slots.contains(name); }

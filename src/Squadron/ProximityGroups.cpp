@@ -8,7 +8,7 @@
 namespace {
 
 /// A squadron's neighbourhood, in extents of its first formation.
-constexpr float NeighbourhoodRadius = 2.5f;
+constexpr float kNeighbourhoodRadius = 2.5f;
 
 }  // namespace
 
@@ -16,7 +16,7 @@ std::vector<std::vector<Squadron*>> findProximityGroups(const vector3& reference
     std::vector<vector4> spheres;
     for (const Squadron* squadron : squadrons) {
         const Formation* formation = squadron->getFirstFormation();
-        spheres.push_back(formation ? vector4(formation->getPosition(), NeighbourhoodRadius * formation->getExtent())
+        spheres.push_back(formation ? vector4(formation->getPosition(), kNeighbourhoodRadius * formation->getExtent())
                                     : vector4());
     }
     std::vector<std::vector<Squadron*>> groups;

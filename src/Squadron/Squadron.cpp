@@ -23,11 +23,11 @@
 namespace {
 
 // In steps. Squadrons take turns by their numbers.
-constexpr int WorldBoundsPeriod = 16;
-constexpr int HyperspaceTestPeriod = 32;
+constexpr int kWorldBoundsPeriod = 16;
+constexpr int kHyperspaceTestPeriod = 32;
 
 /// The pattern of the parts of a squadron that has split up.
-constexpr std::string_view SplitPattern = "delta";
+constexpr std::string_view kSplitPattern = "delta";
 
 /// A new formation that moves as `model` does.
 std::unique_ptr<Formation> makeFormation(std::string_view pattern, const Selection& ships, Squadron& squadron,
@@ -127,9 +127,9 @@ void Squadron::update(float dt) {
     const std::int32_t frame = Universe::instance().getFrameCount();
     m_updating = true;
     updateSpotting();
-    if (m_id % WorldBoundsPeriod == frame % WorldBoundsPeriod)
+    if (m_id % kWorldBoundsPeriod == frame % kWorldBoundsPeriod)
         keepInsideWorldBounds();
-    if ((std::int64_t{m_id} + frame) % HyperspaceTestPeriod == 0)
+    if ((std::int64_t{m_id} + frame) % kHyperspaceTestPeriod == 0)
         testHyperspace();
     updateFormations(dt);
     if (!m_Formations.empty())
@@ -228,7 +228,7 @@ void Squadron::setNumFormations(unsigned count) {
     if (count == 0 || (count == m_Formations.size() && shipsInFormations == m_Ships.size()))
         return;
 
-    const std::string_view pattern = count == 1 && hasShips() ? getFormationPatternName() : SplitPattern;
+    const std::string_view pattern = count == 1 && hasShips() ? getFormationPatternName() : kSplitPattern;
     discardFormations();
     const auto formUp = [&](std::size_t first, std::size_t end) {
         Selection ships(Selection::Untracked);
@@ -260,7 +260,7 @@ Formation* Squadron::peelOff(Formation& formation, unsigned count, PeelOffType t
     if (picked.empty())
         return nullptr;
 
-    m_Formations.push_back(makeFormation(SplitPattern, picked, *this, *picked.front()));
+    m_Formations.push_back(makeFormation(kSplitPattern, picked, *this, *picked.front()));
     formation.removeShips(picked);
     return m_Formations.back().get();
 }

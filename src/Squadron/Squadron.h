@@ -299,7 +299,7 @@ public:
 private:
     friend class SquadronList;  // keeps m_holderLists
 
-    static constexpr std::uint32_t NoTypeKey = std::numeric_limits<std::uint32_t>::max();
+    static constexpr std::uint32_t kNoTypeKey = std::numeric_limits<std::uint32_t>::max();
 
     void sobAdded(Sob* sob) override {}
     void sobRemoved(Sob* sob) override;
@@ -323,7 +323,7 @@ private:
 
     std::int32_t m_id = 0;
     std::string m_name;
-    std::uint32_t m_typeKey = NoTypeKey;
+    std::uint32_t m_typeKey = kNoTypeKey;
     Selection m_Ships;
     std::vector<std::unique_ptr<Formation>> m_Formations;
     StrikeGroup* m_strikeGroup = nullptr;

@@ -25,14 +25,14 @@
 namespace {
 
 constexpr vector3 Origin;
-constexpr matrix3 Unturned;
-constexpr float DefaultHyperspaceTime = 1.0f;
+constexpr matrix3 kUnturned;
+constexpr float kDefaultHyperspaceTime = 1.0f;
 
 /// What a ship that moves only once gives up when it does.
-constexpr AbilityType AbilitiesLostByMoving[] = {AB_None,       AB_Move,       AB_Guard,  AB_Repair,
-                                                 AB_Cloak,      AB_Harvest,    AB_Mine,   AB_Capture,
-                                                 AB_Dock,       AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate,
-                                                 AB_SensorPing, AB_Retire,     AB_Salvage};
+constexpr AbilityType kAbilitiesLostByMoving[] = {AB_None,       AB_Move,       AB_Guard,  AB_Repair,
+                                                  AB_Cloak,      AB_Harvest,    AB_Mine,   AB_Capture,
+                                                  AB_Dock,       AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate,
+                                                  AB_SensorPing, AB_Retire,     AB_Salvage};
 
 /// Allies are capturing it, or it is the far end of their gate.
 bool isWantedByAllies(const Sob& sob, int playerIndex) {
@@ -260,7 +260,7 @@ Player* Squadron::getPlayer() const {
 
 int Squadron::getPlayerIndex() const {
     const Player* player = getPlayer();
-    return player ? player->getIndex() : Player::NeutralIndex;
+    return player ? player->getIndex() : Player::kNeutralIndex;
 }
 
 // For a few seconds after a death there may be ships but none in a slot.
@@ -281,7 +281,7 @@ const vector3& Squadron::getInterpolatedPosition() const {
 
 const matrix3& Squadron::getOrientation() const {
     const Ship* ship = getPoseShip();
-    return ship ? ship->getOrientation() : Unturned;
+    return ship ? ship->getOrientation() : kUnturned;
 }
 
 void Squadron::addShipObserver(Selection::Observer* observer) {
@@ -342,7 +342,7 @@ void Squadron::advanceHyperspaceProgress(float dt) {
     if (const Race* race = getPlayer() ? Race::get(getPlayer()->getRaceID()) : nullptr; race && duration <= 0.0f)
         duration = race->hyperspaceTime;
     if (duration <= 0.0f)
-        duration = DefaultHyperspaceTime;
+        duration = kDefaultHyperspaceTime;
     m_hyperspaceProgress = std::min(m_hyperspaceProgress + dt / duration, 1.0f);
 }
 
@@ -373,7 +373,7 @@ float Squadron::getShipMaxHealth() const {
 }
 
 int Squadron::getDockFamily() const {
-    return hasShips() ? getShipStatic()->getDockFamily() : NoFamily;
+    return hasShips() ? getShipStatic()->getDockFamily() : kNoFamily;
 }
 
 float Squadron::getTotalResources() const {
@@ -429,7 +429,7 @@ void Squadron::collectUpgrades(std::vector<const ResearchData*>& out) const {
 
 void Squadron::deactivateShipAbilities() {
     for (Sob* sob : m_Ships)
-        for (const AbilityType ability : AbilitiesLostByMoving)
+        for (const AbilityType ability : kAbilitiesLostByMoving)
             sob->asShip()->setAbilityActive(ability, false);
     leaveStrikeGroup();
 }
@@ -441,7 +441,7 @@ void Squadron::forgetAttackers() {
 
 bool Squadron::createSubSystem(std::string_view name) {
     const VkrIdentify::Id id = VkrIdentify::getSobId(name);
-    if (id == VkrIdentify::NoId)
+    if (id == VkrIdentify::kNoId)
         return false;
     bool created = false;
     for (Sob* sob : m_Ships) {
@@ -470,7 +470,7 @@ void Squadron::setFogOfWarVisible(bool visible) {
 
 void Squadron::setHealth(float health) {
     if (health <= 0.0f)
-        return damageShips(Sob::InstantKillDamage);
+        return damageShips(Sob::kInstantKillDamage);
     for (Sob* ship : m_Ships)
         ship->setHealth(health);
 }
@@ -511,9 +511,9 @@ void Squadron::refundAndRemoveShips() {
         return;
     const ShipStatic& type = *getShipStatic();
     const float strength = static_cast<float>(m_Ships.size()) / static_cast<float>(std::max(type.SquadronSize, 1));
-    const FixedRU ratio = toInt(ITweak::i()->buildData.retireRefundRatio * OneRU);
+    const FixedRU ratio = toInt(ITweak::i()->buildData.retireRefundRatio * kOneRU);
     const FixedRU fullRefund = multiplyFixed(ratio, toFixedRU(type.buildCost));
-    player->addResourceUnits(multiplyFixed(toInt(strength * OneRU), fullRefund), ResourceReason::Refund);
+    player->addResourceUnits(multiplyFixed(toInt(strength * kOneRU), fullRefund), ResourceReason::Refund);
     for (Sob* ship : m_Ships.snapshot())
         ship->kill(KillReason::Retired);
 }

@@ -14,7 +14,7 @@
 namespace {
 
 /// After a loss, the places are assigned afresh within this many steps.
-constexpr int ReassignPeriod = 32;
+constexpr int kReassignPeriod = 32;
 
 SquadronList squadronsOf(const Selection& ships) {
     SquadronList squadrons;
@@ -170,7 +170,7 @@ bool StrikeGroup::update() {
     if (m_allSquadrons.empty())
         return false;
     if (const Ship* ship = m_allSquadrons[0]->getLeadShip();
-        m_squadronsRemoved && ship && isScanDue(*ship, ReassignPeriod))
+        m_squadronsRemoved && ship && isScanDue(*ship, kReassignPeriod))
         reassignPlaces();
     return true;
 }

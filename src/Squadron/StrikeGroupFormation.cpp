@@ -20,7 +20,7 @@
 namespace {
 
 /// A script's tables nest deeper than this only when one contains itself.
-constexpr int DeepestScript = 64;
+constexpr int kDeepestScript = 64;
 
 std::uint32_t familyBit(std::int32_t attackFamily) {
     return 1u << (static_cast<unsigned>(attackFamily) % std::numeric_limits<std::uint32_t>::digits);
@@ -52,7 +52,7 @@ StrikeGroupFormationNode::StrikeGroupFormationNode(Scriptory& script, StrikeGrou
       m_name(script.GetOr("Name", "")) {
     int depth = 0;
     for (const StrikeGroupFormationNode* node = parent; node; node = node->m_parent)
-        if (++depth > DeepestScript)
+        if (++depth > kDeepestScript)
             dbFatalf("The strike group place '%s' is among its own children", m_name.c_str());
 
     for (const std::string& family : splitText(script.GetOr("DesiredShipTypes", ""), ","))

@@ -7,11 +7,11 @@
 /// Scripts, orders and saves use the values.
 enum class TacticsType : std::int32_t { Aggressive = 0, Defensive = 1, Passive = 2 };
 
-inline constexpr std::size_t TacticsTypeCount = 3;
+inline constexpr std::size_t kTacticsTypeCount = 3;
 
 /// Whether a number from a script, an order or a file may be used as a TacticsType.
 constexpr bool isTacticsType(std::int32_t value) {
-    return static_cast<std::size_t>(value) < TacticsTypeCount;
+    return static_cast<std::size_t>(value) < kTacticsTypeCount;
 }
 
 /// Whom a squadron attacks unbidden. The tactics file gives the values; any other means Never.

@@ -90,7 +90,7 @@ void NewUIScreen::update(std::int32_t elapsedMs) {
 // Loading.
 
 void NewUIScreen::load(std::string_view filename, std::string_view section, bool bindNow) {
-    Scriptory state{{}, Scriptory::DataBudget};
+    Scriptory state{{}, Scriptory::kDataBudget};
     state.RegisterDefaultLibs(Scriptory::AllLibs);
     registerConstants(state);
     // PENDING(UI): the key and event names (KeyBindings::registerKeyConstants) once the key-binding list lives where

@@ -28,7 +28,7 @@ void setScriptState(Scriptory* state) {
         return;
     if (self.state)
         for (const auto& [text, reference] : self.chunks)
-            if (reference != Scriptory::NoRef)
+            if (reference != Scriptory::kNoRef)
                 self.state->RemoveRef(reference);
     self.chunks.clear();
     self.state = state;
@@ -45,7 +45,7 @@ void runUIScript(std::string_view text) {
     auto found = self.chunks.find(text);
     if (found == self.chunks.end())
         found = self.chunks.emplace(std::string(text), self.state->CompileRef(text)).first;
-    if (found->second != Scriptory::NoRef)
+    if (found->second != Scriptory::kNoRef)
         self.state->CallRef(found->second);
 }
 

@@ -70,7 +70,7 @@ void UISoundMap::play(std::string_view name) {
         return;
     }
     const SoundChannel channel = sound->play2D(found->second);
-    if (channel != NoSoundChannel) {
+    if (channel != kNoSoundChannel) {
         sound->setChannelVolume(channel, m_volume);
     }
 }

@@ -176,7 +176,7 @@ TEST(Display, TheCommandLineWinsOverTheProfile) {
 
 TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {
     TestApp game;
-    ASSERT_TRUE(game.start({}, OpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(game.start({}, kOpenGLDeviceName)) << game.error();
     static std::string calls;
     static std::array<std::uint8_t, 4> pixel;
     calls.clear();

@@ -13,7 +13,7 @@ TEST(Identifiers, ComeFromTheNameAloneAndLeadBackToIt) {
 
     TestApp game;
     ASSERT_TRUE(game.start()) << game.error();
-    EXPECT_EQ(VkrIdentify::getSobId(""), VkrIdentify::NoId);
+    EXPECT_EQ(VkrIdentify::getSobId(""), VkrIdentify::kNoId);
     const VkrIdentify::Id scout = VkrIdentify::getSobId("Scout_A");
     EXPECT_EQ(VkrIdentify::registerSob("scout_a", nullptr), scout);
     EXPECT_EQ(VkrIdentify::getSobName(scout), "SCOUT_A");

@@ -176,7 +176,7 @@ TEST_F(Profiles, AppearancesCanBeReset) {
 
 TEST_F(Profiles, TheGameRulesSeeTheCurrentProfile) {
     const GameRulesLibrary& rules = *GameRulesLibrary::instance();
-    const MD5Digest campaign = *rules.findByName(GameRulesLibrary::CampaignRules);
+    const MD5Digest campaign = *rules.findByName(GameRulesLibrary::kCampaignRules);
     join(u"Ada").setLastMPGameRules(campaign);
     EXPECT_EQ(ProfileProgress::current(), &current());
     EXPECT_EQ(rules.chooseDefaultRules(), campaign);

@@ -30,7 +30,7 @@ void spawnFleets(TestGame& game) {
 TEST(RunningGame, TheCommandLineStartsALevelAndARestartStartsItAgain) {
     TestApp game;
     game.writeData("leveldata/multiplayer/deathmatch/void.level", TestGame::makeLevel(""));
-    ASSERT_TRUE(game.start({"-load", "void", "-w", "320", "-h", "240"}, OpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(game.start({"-load", "void", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(game.runFrames(20));
     ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
     EXPECT_GT(Universe::instance().getFrameCount(), 1);

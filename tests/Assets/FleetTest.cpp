@@ -73,7 +73,7 @@ class Fleet : public RenderTest {
 protected:
     static constexpr int kWidth = 1920, kHeight = 2000;
 
-    Fleet() : RenderTest(OpenGLDeviceName, kWidth, kHeight) {
+    Fleet() : RenderTest(kOpenGLDeviceName, kWidth, kHeight) {
         startShaders();
         gl.setAmbient({0.2f, 0.22f, 0.28f, 1});
         setLight(0, {-0.45f, 0.75f, 0.5f}, {1, 0.95f, 0.85f, 1});

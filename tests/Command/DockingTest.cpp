@@ -43,7 +43,7 @@ INSTANTIATE_TEST_SUITE_P(, DockingByType,
                          testing::Values("Kor_Fighter", "Kor_Corvette", "Kor_AssaultFrigate", "Kor_Collector"));
 
 TEST_P(DockingByType, DocksAndLaunchesUnharmedWhereverTheGameIsSaved) {
-    game.spawn(GetParam(), 0, {2500, 300, -1000}).dock({}, ByPlayer);
+    game.spawn(GetParam(), 0, {2500, 300, -1000}).dock({}, kByPlayer);
     const auto squadron = [&]() -> Squadron& { return game.squadron(GetParam()); };
     bool wasDocked = false;
     for (int round = 0; !(wasDocked && isOutside(squadron())); ++round) {
@@ -58,9 +58,9 @@ TEST_P(DockingByType, DocksAndLaunchesUnharmedWhereverTheGameIsSaved) {
 }
 
 TEST_P(DockingByType, DocksAndLaunchesWhileTheCarrierFlies) {
-    game.squadron("Kor_Carrier").move({60000, 0, 60000}, false, ByPlayer);
+    game.squadron("Kor_Carrier").move({60000, 0, 60000}, false, kByPlayer);
     Squadron& squadron = game.spawn(GetParam(), 0, {2500, 0, 0});
-    squadron.dock({}, ByPlayer);
+    squadron.dock({}, kByPlayer);
     ASSERT_TRUE(runUntilState(squadron, DockState::Docked));
     ASSERT_TRUE(game.runUntil([&] { return isOutside(squadron); }, 90s));
     EXPECT_GT(carrier().getVelocity().length(), 50);
@@ -76,11 +76,11 @@ TEST_P(DockingByType, ANewSquadronLaunchesFromInside) {
 }
 
 TEST_F(Docking, SquadronsQueueApartAndAllBoardAMovingCarrier) {
-    game.squadron("Kor_Carrier").move({0, 0, 40000}, false, ByPlayer);
+    game.squadron("Kor_Carrier").move({0, 0, 40000}, false, kByPlayer);
     std::vector<Squadron*> squadrons;
     for (int index = 0; index < 5; ++index) {
         squadrons.push_back(&game.spawn(index % 2 ? "Kor_Corvette" : "Kor_Fighter", 0, {2500, 0, 400.0f * index}));
-        squadrons.back()->dock(carrier().getSobID(), ByPlayer, true);
+        squadrons.back()->dock(carrier().getSobID(), kByPlayer, true);
     }
     ASSERT_TRUE(runUntilState(*squadrons.front(), DockState::EnterQueue));
     const DockQueue& queue =
@@ -140,25 +140,25 @@ TEST_F(Docking, ATargetThatCannotTakeTheSquadronIsSwappedForOneThatCan) {
     const SobID frigate = game.spawn("Kor_AssaultFrigate", 0, {3000, 0, 0}).getFirstShip()->getSobID();
     game.spawn("Kor_Carrier", 0, {-20000, 0, 0}).setName("far");
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {2500, 0, 0});
-    fighters.dock(frigate, ByPlayer, true);
+    fighters.dock(frigate, kByPlayer, true);
     ASSERT_TRUE(runUntilState(fighters, DockState::Docked));
     EXPECT_TRUE(hold().getSquadronsInHold().contains(&fighters));
 
     Squadron& strangers = game.spawn("Kor_Collector", 1, {40000, 0, 0});
-    strangers.dock(carrier().getSobID(), ByPlayer);
+    strangers.dock(carrier().getSobID(), kByPlayer);
     EXPECT_TRUE(runUntilIdle(strangers, 1s));
 }
 
 TEST_F(Docking, ASquadronThatIsShotOrCalledAwayFreesThePath) {
     for (bool shot : {true, false}) {
         Squadron& fighters = game.spawn("Kor_Fighter", 0, {1500, 0, 0});
-        fighters.dock({}, ByPlayer);
+        fighters.dock({}, kByPlayer);
         ASSERT_TRUE(runUntilState(fighters, DockState::FlyToPathStart));
         EXPECT_FALSE(hold().isIdle());
         if (shot)
             fighters.setHealth(0);
         else
-            fighters.move({5000, 0, 0}, false, ByPlayer);
+            fighters.move({5000, 0, 0}, false, kByPlayer);
         game.run(3s);
         EXPECT_TRUE(hold().isIdle());
     }
@@ -168,11 +168,11 @@ TEST_F(Docking, ACarrierTakesThoseInsideWithItButNotThoseOnItsHullOrHalfwayIn) {
     const std::int32_t inside = hold().createDockedSquadron("Kor_Scout", 0)->getID();
     hold().setAutoLaunch(AutoLaunchMode::StayDockedAlways);
     Squadron& onHull = game.spawn("Kor_Collector", 0, {1000, 0, 0});
-    onHull.dock({}, ByPlayer);
+    onHull.dock({}, kByPlayer);
     ASSERT_TRUE(runUntilState(onHull, DockState::Docked));
     ASSERT_TRUE(onHull.getFirstShip()->isLatched());
     Squadron& halfway = game.spawn("Kor_Fighter", 0, {1500, 0, 0});
-    halfway.dock({}, ByPlayer);
+    halfway.dock({}, kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return halfway.getShips().any(std::mem_fn(&Sob::isSleeping)); }, 100s));
 
     carrier().kill(KillReason::Retired);
@@ -187,7 +187,7 @@ TEST_F(Docking, ARetiredSquadronIsRefundedOnceItIsInside) {
     const std::int32_t id = fighters.getID();
     const int refund = fighters.getShipStatic()->buildCost / 2;
     const int funds = game.player(0).getResourceUnits();
-    fighters.retire(ByPlayer);
+    fighters.retire(kByPlayer);
     game.run(5s);
     expectSameAfterLoading(10);
     ASSERT_TRUE(game.runUntil([&] { return !game.universe().findSquadronByID(id); }, 120s));
@@ -195,7 +195,7 @@ TEST_F(Docking, ARetiredSquadronIsRefundedOnceItIsInside) {
     EXPECT_TRUE(game.runUntil([&] { return hold().isIdle(); }, 1s));
 
     EventLog refused(&GameEvent_CommandCouldNotBeIssued::commandType);
-    game.spawn("Kor_Collector", 1, {40000, 0, 0}).retire(ByPlayer);
+    game.spawn("Kor_Collector", 1, {40000, 0, 0}).retire(kByPlayer);
     game.step();
     EXPECT_EQ(refused.values, std::vector{CommandType::Retire});
 }

@@ -85,7 +85,7 @@ TEST_F(Harvesting, ACollectorTakesTheRockItIsGivenToTheNearestDropOff) {
     EventLog dockedAt(&GameEvent_ShipDocked::carrier);
     Selection target;
     target.add(rocks[0]);
-    collector.resource(target, ByPlayer);
+    collector.resource(target, kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return !isAnyoneWorking(); }, 400s));
     EXPECT_THAT(news.values, ElementsAre(News::Full, News::DroppedOff, News::ExhaustedNoOther, News::DroppedOff));
     EXPECT_THAT(dockedAt.values, ElementsAre(refinery, refinery));
@@ -96,7 +96,7 @@ TEST_F(Harvesting, SalvageIsTowedHomeWhole) {
     game.spawn("Kor_Carrier", 0);
     const FixedRU expected = funds() + inField();
     for (float z : {0.0f, 300.0f})
-        game.spawn("Kor_Collector", 0, {1000, 0, z}).resource({}, ByPlayer);
+        game.spawn("Kor_Collector", 0, {1000, 0, z}).resource({}, kByPlayer);
     game.run(25s);
     expectSameAfterLoading(20);
     EXPECT_TRUE(game.runUntil([&] { return !isAnyoneWorking(); }, 200s));
@@ -108,14 +108,14 @@ TEST_F(Harvesting, ACollectorLetsGoWhenCalledAwayAndStopsWithNowhereToUnload) {
     Squadron& collector = game.spawn("Kor_Collector", 0);
     const Ship& ship = *collector.getFirstShip();
     const Resource& rock = *Resource::from(game.universe().getAwakeTypeList(SobType::Asteroid).front());
-    collector.resource({}, ByPlayer);
+    collector.resource({}, kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return ship.getResourceUnits() > 10; }, 60s));
-    collector.move({}, false, ByPlayer);
+    collector.move({}, false, kByPlayer);
     EXPECT_FALSE(ship.isLatched());
     EXPECT_TRUE(rock.getInterestedShips().empty() && rock.getResourcingShips().empty());
 
     ASSERT_TRUE(runUntilIdle(collector));
-    collector.resource({}, ByPlayer);
+    collector.resource({}, kByPlayer);
     ASSERT_TRUE(runUntilIdle(collector));
     EXPECT_EQ(ship.getResourceUnits(), ship.getResourceCapacity());
 }
@@ -129,10 +129,10 @@ TEST_F(Repairing, TheWorstOffIsMendedFirstEvenUnderWay) {
          {std::tuple{"Kor_AssaultFrigate", 900.0f, 0.8f}, {"Kor_BeamFrigate", -1500.0f, 0.4f}}) {
         Ship& ship = *game.spawn(type, 0, {x, 0, 0}).getFirstShip();
         ship.setHealth(health * ship.getMaxHealth());
-        ship.getSquadron()->move({x, 0, 60000}, false, ByPlayer);
+        ship.getSquadron()->move({x, 0, 60000}, false, kByPlayer);
         patients.add(&ship);
     }
-    game.spawn("Kor_Collector", 0).repair(patients, ByPlayer);
+    game.spawn("Kor_Collector", 0).repair(patients, kByPlayer);
     const auto repairer = [&] { return game.squadron("Kor_Collector").getFirstShip(); };
     ASSERT_TRUE(game.runUntil([&] { return repairer()->isLatched(); }, 120s));
     EXPECT_EQ(repairer()->getLatchedObject(), patients[1]);

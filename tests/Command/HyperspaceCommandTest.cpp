@@ -15,19 +15,19 @@ namespace {
 
 class Jumping : public FlightTest {
 protected:
-    static constexpr vector3 FarAway{0, 0, 30000};
+    static constexpr vector3 kFarAway{0, 0, 30000};
 
     void SetUp() override { game.start(); }
 
-    void jump(Squadron& squadron) { squadron.hyperspace(FarAway, vector3::unitX(), vector3::unitY(), ByPlayer); }
+    void jump(Squadron& squadron) { squadron.hyperspace(kFarAway, vector3::unitX(), vector3::unitY(), kByPlayer); }
 
-    /// Opens a gate from the origin to FarAway, and returns its near end.
+    /// Opens a gate from the origin to kFarAway, and returns its near end.
     SobID openGate() {
         Squadron& near = game.spawn("Kor_GateShip", 0);
-        Squadron& far = game.spawn("Kor_GateShip", 0, FarAway);
+        Squadron& far = game.spawn("Kor_GateShip", 0, kFarAway);
         far.setName("far");
-        near.formHyperspaceGate(far, ByPlayer);
-        far.formHyperspaceGate(near, ByPlayer);
+        near.formHyperspaceGate(far, kByPlayer);
+        far.formHyperspaceGate(near, kByPlayer);
         game.step(2);
         return near.getFirstShip()->getSobID();
     }
@@ -42,7 +42,7 @@ protected:
 
 TEST_F(Jumping, AJumpIsPaidForAndAnOrderGivenMeanwhileWaits) {
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    const FixedRU cost = toInt(frigate.getFirstShip()->getHyperspaceCost(FarAway.z) * OneRU);
+    const FixedRU cost = toInt(frigate.getFirstShip()->getHyperspaceCost(kFarAway.z) * kOneRU);
     game.player(0).setResourceUnitsRaw(cost - 1);
     {
         EventLog status(&Status::status);
@@ -55,10 +55,10 @@ TEST_F(Jumping, AJumpIsPaidForAndAnOrderGivenMeanwhileWaits) {
     }
     EXPECT_EQ(game.player(0).getResourceUnitsRaw(), 0);
 
-    frigate.move({9000, 0, 30000}, false, ByPlayer);
+    frigate.move({9000, 0, 30000}, false, kByPlayer);
     runWithSavesUntil([&] { return game.squadron("Kor_AssaultFrigate").isDoing(CommandType::Move); });
     const Squadron& arrived = game.squadron("Kor_AssaultFrigate");
-    EXPECT_LT(distance(arrived.getPosition(), FarAway), 50);
+    EXPECT_LT(distance(arrived.getPosition(), kFarAway), 50);
     EXPECT_GT(arrived.getOrientation().forward().x, 0.99f);
 }
 
@@ -76,7 +76,7 @@ TEST_F(Jumping, ACarrierWaitsForALaunchAndTakesTheRestOfItsHoldAlong) {
     ASSERT_TRUE(runUntilIdle(carrier));
     EXPECT_LT(leaving.getPosition().z, 15000);
     ASSERT_TRUE(game.runUntil([&] { return passenger.isDoing(CommandType::Parade); }, 60s));
-    EXPECT_LT(distance(passenger.getPosition(), FarAway), 2500);
+    EXPECT_LT(distance(passenger.getPosition(), kFarAway), 2500);
 }
 
 TEST_F(Jumping, ACancelledJumpDropsOutOnTheWayWithDamage) {
@@ -91,20 +91,20 @@ TEST_F(Jumping, ACancelledJumpDropsOutOnTheWayWithDamage) {
 }
 
 TEST_F(Jumping, ScriptsTakeSquadronsOffTheMapAndBringThemBack) {
-    game.spawn("Kor_AssaultFrigate", 0).hyperspaceOffMap(ByScript, true);
-    game.spawn("Kor_Fighter", 0, {2000, 0, 0}).despawn(ByScript);
+    game.spawn("Kor_AssaultFrigate", 0).hyperspaceOffMap(kByScript, true);
+    game.spawn("Kor_Fighter", 0, {2000, 0, 0}).despawn(kByScript);
     game.run(30s);
     expectSameAfterLoading(5);
     Squadron& frigate = game.squadron("Kor_AssaultFrigate");
     Squadron& fighters = game.squadron("Kor_Fighter");
     EXPECT_TRUE(game.universe().getAwakeTypeList(SobType::Ship).empty());
 
-    dynamic_cast<HyperSpaceCommand&>(*frigate.getActiveCommand()).setExitPosition(FarAway, false);
-    dynamic_cast<DeSpawnCommand&>(*fighters.getActiveCommand()).spawnAt(-FarAway, true, true);
+    dynamic_cast<HyperSpaceCommand&>(*frigate.getActiveCommand()).setExitPosition(kFarAway, false);
+    dynamic_cast<DeSpawnCommand&>(*fighters.getActiveCommand()).spawnAt(-kFarAway, true, true);
     ASSERT_TRUE(runUntilIdle(frigate, 1s));
     ASSERT_TRUE(runUntilIdle(fighters, 20s));
-    EXPECT_LT(distance(frigate.getPosition(), FarAway), 50);
-    EXPECT_LT(distance(fighters.getPosition(), -FarAway), 200);
+    EXPECT_LT(distance(frigate.getPosition(), kFarAway), 50);
+    EXPECT_LT(distance(fighters.getPosition(), -kFarAway), 200);
 }
 
 TEST_F(Jumping, AGateIsPaidForOnceAndEachPassageAgain) {
@@ -112,14 +112,14 @@ TEST_F(Jumping, AGateIsPaidForOnceAndEachPassageAgain) {
     const SobID gate = openGate();
     const FixedRU left = toFixedRU(1000) - FormHyperspaceGateCommand::getSetUpCost(&game.squadron("far"));
     EXPECT_EQ(game.player(0).getResourceUnitsRaw(), left);
-    EXPECT_FALSE(game.squadron("far").move({}, false, ByPlayer));
+    EXPECT_FALSE(game.squadron("far").move({}, false, kByPlayer));
 
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {-3000, 0, 0});
     const FixedRU fee = HyperSpaceViaGateCommand::getPassageCost(&fighters, &game.squadron("far"));
     ASSERT_GT(fee, 0);
-    fighters.hyperspaceViaGate(gate, ByPlayer);
+    fighters.hyperspaceViaGate(gate, kByPlayer);
     runWithSavesUntil([&] { return game.squadron("Kor_Fighter").isDoing(CommandType::Idle); });
-    const vector3 fromExit = game.squadron("Kor_Fighter").getPosition() - FarAway;
+    const vector3 fromExit = game.squadron("Kor_Fighter").getPosition() - kFarAway;
     EXPECT_GT(fromExit.x, 300);
     EXPECT_LT(fromExit.length(), 900);
     EXPECT_EQ(game.player(0).getResourceUnitsRaw(), left - fee);
@@ -135,7 +135,7 @@ TEST_F(Jumping, AGateThatCannotBePaidForStaysShutAtBothEnds) {
 TEST_F(Jumping, LosingTheFarGateThrowsTravellersBackIntoSpace) {
     game.player(0).setResourceUnitsRaw(toFixedRU(1000));
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {-2000, 0, 0});
-    fighters.hyperspaceViaGate(openGate(), ByPlayer);
+    fighters.hyperspaceViaGate(openGate(), kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return fighters.isInHyperspace(); }, 60s));
     game.squadron("far").getFirstShip()->kill(KillReason::Retired);
     ASSERT_TRUE(runUntilIdle(fighters, 2s));
@@ -148,16 +148,16 @@ class MoveToSob : public FlightTest {};
 TEST_F(MoveToSob, CatchesUpWithAMovingShipAndGivesUpOnADeadOne) {
     game.start();
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 2000});
-    frigate.move({30000, 0, 2000}, false, ByPlayer);
+    frigate.move({30000, 0, 2000}, false, kByPlayer);
     const vector3 offset{0, 500, 0};
     const vector3 detour{-2000, 0, 0};
     Squadron& scouts = game.spawn("Kor_Scout", 0);
-    scouts.moveToSobVia(frigate.getFirstShip()->getSobID(), offset, detour, ByPlayer);
+    scouts.moveToSobVia(frigate.getFirstShip()->getSobID(), offset, detour, kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return distance(scouts.getPosition(), detour) < 300; }, 20s));
     ASSERT_TRUE(
         game.runUntil([&] { return distance(scouts.getPosition(), frigate.getPosition() + offset) < 300; }, 60s));
 
-    scouts.moveToSob(frigate.getFirstShip()->getSobID(), {0, 0, 9000}, ByPlayer);
+    scouts.moveToSob(frigate.getFirstShip()->getSobID(), {0, 0, 9000}, kByPlayer);
     game.step(5);
     expectSameAfterLoading(20);
     game.squadron("Kor_AssaultFrigate").setHealth(0);

@@ -16,7 +16,7 @@ protected:
     /// The waypoints that the squadron makes for, in turn, until it is done or there are `most` of them.
     std::vector<int> legsFlown(Squadron& squadron, const WaypointRoute& route, std::size_t most = 9) {
         std::vector<int> legs;
-        squadron.waypointMove(route, {}, ByScript);
+        squadron.waypointMove(route, {}, kByScript);
         EXPECT_TRUE(game.runUntil(
             [&] {
                 const auto* command = dynamic_cast<const WaypointMoveCommand*>(squadron.getActiveCommand());
@@ -33,7 +33,7 @@ protected:
 
 TEST_F(Moving, PassesTheSubDestinationAndArrivesWithTheHeading) {
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    frigate.moveVia({1500, 0, 1500}, {0, 0, 3000}, {2, 0, 0}, false, ByScript);
+    frigate.moveVia({1500, 0, 1500}, {0, 0, 3000}, {2, 0, 0}, false, kByScript);
     EXPECT_LT(closestApproach(trackUntilIdle(frigate), {1500, 0, 1500}), 101);
     EXPECT_THAT(frigate.getFirstFormation()->getPosition(), IsNear(vector3(0, 0, 3000), 60));
     EXPECT_THAT(frigate.getFirstFormation()->getHeading(), IsNear(vector3::unitX(), 0.11f));
@@ -41,10 +41,10 @@ TEST_F(Moving, PassesTheSubDestinationAndArrivesWithTheHeading) {
 
 TEST_F(Moving, AHaltStopsTheSquadronWithoutTurningIt) {
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    frigate.move({50000, 0, 0}, false, ByScript);
+    frigate.move({50000, 0, 0}, false, kByScript);
     game.run(30s);
     const vector3 where = frigate.getPosition();
-    frigate.idle(ByPlayer);
+    frigate.idle(kByPlayer);
     game.run(40s);
     EXPECT_LT(distance(frigate.getPosition(), where), 200);
     EXPECT_LT(frigate.getFirstShip()->getVelocity().length(), 5);
@@ -62,8 +62,8 @@ TEST_F(Moving, WaypointsAreFlownInOrder) {
 
 TEST_F(Moving, ACommandGivenWithThePathFollowsIt) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.waypointMove({.path = path}, {}, ByScript);
-    EXPECT_TRUE(fighters.move({-1000, 0, 0}, false, ByScript));
+    fighters.waypointMove({.path = path}, {}, kByScript);
+    EXPECT_TRUE(fighters.move({-1000, 0, 0}, false, kByScript));
     game.run(3s);
     expectSameAfterLoading(20);
 
@@ -73,11 +73,11 @@ TEST_F(Moving, ACommandGivenWithThePathFollowsIt) {
 }
 
 TEST_F(Moving, ALoadedWaypointMoveDoesNotSwallowTheNextOrder) {
-    game.spawn("Kor_Fighter", 0).waypointMove({.path = path}, {}, ByScript);
+    game.spawn("Kor_Fighter", 0).waypointMove({.path = path}, {}, kByScript);
     game.step();
     game.saveAndLoad();
     Squadron& fighters = game.squadron("Kor_Fighter");
-    fighters.move({-1000, 0, 0}, false, ByPlayer);
+    fighters.move({-1000, 0, 0}, false, kByPlayer);
     EXPECT_TRUE(fighters.isDoing(CommandType::Move));
 }
 
@@ -85,7 +85,7 @@ TEST_F(Moving, AnAttackMoveBreaksOffAndResumes) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     Squadron& enemy = game.spawn("Drk_Collector", 1, {300, 0, 1500});
     fighters.setTactics(TacticsType::Passive);
-    fighters.waypointMove({.path = path, .attackMove = true}, {}, ByScript);
+    fighters.waypointMove({.path = path, .attackMove = true}, {}, kByScript);
     ASSERT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::Attack); }, 10s));
     EXPECT_NE(fighters.getCommandOfType(CommandType::WaypointMove), nullptr);
     enemy.setHealth(0);
@@ -97,7 +97,7 @@ TEST_F(Moving, AHaltedSquadronHoldsItsFireForAWhile) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     game.spawn("Drk_Collector", 1, {0, 0, 1000});
     fighters.setTactics(TacticsType::Aggressive);
-    fighters.idle(ByPlayer);
+    fighters.idle(kByPlayer);
     EventLog combat(&GameEvent_Combat::combatKind);
     game.run(9.5s);
     EXPECT_THAT(combat.values, Not(Contains(GameEvent_Combat::Retaliating)));

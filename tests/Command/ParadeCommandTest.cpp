@@ -18,7 +18,7 @@ protected:
 
     Squadron& appear(std::string_view type) {
         Squadron& squadron = game.spawn(type, 0, {0, 5000, 0});
-        squadron.parade(mothership->getSobID(), ByScript, ParadeMode::Appear);
+        squadron.parade(mothership->getSobID(), kByScript, ParadeMode::Appear);
         return squadron;
     }
 
@@ -34,7 +34,7 @@ TEST_F(Parades, PlacesAreHandedOutLowestFirst) {
     EXPECT_THAT(appear("Kor_Fighter"), IsAt({2000, 0, 0}));
     Squadron& second = appear("Kor_Fighter");
     EXPECT_THAT(appear("Kor_Fighter"), IsAt({2000, 0, -1000}));
-    second.idle(ByScript);
+    second.idle(kByScript);
     EXPECT_THAT(appear("Kor_Fighter"), IsAt({2000, 0, -500}));
     EXPECT_THAT(appear("Kor_Scout"), IsAt({-2000, 0, 0}));
     EXPECT_THAT(appear("Kor_Bomber"), IsAt({-2000, 1000, 0}));
@@ -48,9 +48,9 @@ TEST_F(Parades, PlacesAreHandedOutLowestFirst) {
 TEST_F(Parades, ASquadronFindsTheNearestParadeAndKeepsItsPlaceUnderWay) {
     game.spawn("Kor_Carrier", 0, {20000, 0, 0});
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {4000, 0, 3000});
-    EXPECT_TRUE(fighters.parade({}, ByPlayer));
-    EXPECT_FALSE(fighters.parade(mothership->getSobID(), ByPlayer)) << "it is doing just that";
-    mothership->getSquadron()->move({0, 0, 20000}, false, ByScript);
+    EXPECT_TRUE(fighters.parade({}, kByPlayer));
+    EXPECT_FALSE(fighters.parade(mothership->getSobID(), kByPlayer)) << "it is doing just that";
+    mothership->getSquadron()->move({0, 0, 20000}, false, kByScript);
     game.run(80s);
     EXPECT_GT(mothership->getPosition().z, 1000);
     EXPECT_THAT(fighters, IsAt(mothership->localToWorld({2000, 0, 0}), 200));
@@ -63,7 +63,7 @@ TEST_F(Parades, ASquadronFindsTheNearestParadeAndKeepsItsPlaceUnderWay) {
 
 TEST_F(Parades, ArrivingByHyperspaceBarsPassiveActionsUntilItIsOver) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 9000, 0});
-    fighters.parade(mothership->getSobID(), ByScript, ParadeMode::Hyperspace);
+    fighters.parade(mothership->getSobID(), kByScript, ParadeMode::Hyperspace);
     EXPECT_THAT(fighters, IsAt({2000, 0, 0}, 500));
     EXPECT_FALSE(fighters.canDoPassiveActions());
     EXPECT_TRUE(game.runUntil([&] { return fighters.canDoPassiveActions(); }, 30s));
@@ -83,14 +83,14 @@ TEST_F(Parades, TheRallyPointHasPlacesOfItsOwn) {
 TEST_F(Parades, ARallyParadeGivesWayToOneRoundTheSameShip) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 0, 3000});
     fighters.rallyParade(mothership->getSobID(), CommandOrigin::Game);
-    EXPECT_TRUE(fighters.parade(mothership->getSobID(), ByPlayer));
+    EXPECT_TRUE(fighters.parade(mothership->getSobID(), kByPlayer));
 }
 
 TEST_F(Parades, OneRoundAShipThatHasNoneEnds) {
     const SobID scout = game.spawn("Kor_Scout", 0, {0, 3000, 0}).getFirstShip()->getSobID();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 0, 3000});
     for (const ParadeMode mode : {ParadeMode::Fly, ParadeMode::Appear}) {
-        fighters.parade(scout, ByScript, mode);
+        fighters.parade(scout, kByScript, mode);
         game.step();
         EXPECT_TRUE(fighters.isDoing(CommandType::Idle));
     }

@@ -57,7 +57,7 @@ class Effects : public testing::Test {
 protected:
     using Properties = std::vector<std::pair<std::string, FXVar>>;
 
-    void start(const char* device = NullDeviceName) {
+    void start(const char* device = kNullDeviceName) {
         game.setup.renderDevice = device;
         game.writeData("leveldata/multiplayer/deathmatch/empty.level", TestGame::makeLevel(""));
         game.startLevel("empty");
@@ -206,7 +206,7 @@ TEST_F(Effects, DefinitionsThatNameEachOtherEnd) {
 }
 
 TEST_F(Effects, RingsDrawInRunsOfSixtyFourAndFarOnesAsPointsInRunsThatFitTheBuffer) {
-    start(OpenGLDeviceName);
+    start(kOpenGLDeviceName);
     define("near", FXStyle::Ring, {{"Duration", 100.0f}, {"Radius", FXFloatCurve::constant(20)}});
     define("far", FXStyle::Ring, {{"Duration", 100.0f}, {"PointDistance", 10.0f}});
     for (int i = 0; i < 65; ++i)
@@ -222,7 +222,7 @@ TEST_F(Effects, RingsDrawInRunsOfSixtyFourAndFarOnesAsPointsInRunsThatFitTheBuff
 }
 
 TEST_F(Effects, ABeamHasAtMostTenSegmentsWhereverItsCurveLeads) {
-    start(OpenGLDeviceName);
+    start(kOpenGLDeviceName);
     // Before its first key the curve runs on far above ten.
     define(
         "bolt", FXStyle::Beam,
@@ -235,7 +235,7 @@ TEST_F(Effects, ABeamHasAtMostTenSegmentsWhereverItsCurveLeads) {
 }
 
 TEST_F(Effects, WhatHasNothingToDrawWithDrawsNothing) {
-    start(OpenGLDeviceName);
+    start(kOpenGLDeviceName);
     define("bare", FXStyle::Ring, {{"Texture", ""}, {"Radius", FXFloatCurve::constant(20)}});
     define("hollow", FXStyle::Ring,
            {{"UseMesh", true}, {"Mesh", "data:art/fx/nothing.vkm"}, {"Radius", FXFloatCurve::constant(20)}});
@@ -326,7 +326,7 @@ TEST_F(Effects, AMissingOrBadFileIsToldOfOnceAndStoodInForWhateverTheFrames) {
 }
 
 TEST_F(Effects, EveryEffectOfTheGamePlaysAndDraws) {
-    start(OpenGLDeviceName);
+    start(kOpenGLDeviceName);
     fx().setLightLevel(1);
     const auto brightness = [] {
         std::vector<std::uint8_t> pixels(64 * 64 * 4);
@@ -350,7 +350,7 @@ TEST_F(Effects, EveryEffectOfTheGamePlaysAndDraws) {
 }
 
 TEST(EffectsOfAGame, StartOnlyWhereFramesAreDrawn) {
-    for (const char* device : {NullDeviceName, static_cast<const char*>(nullptr)}) {
+    for (const char* device : {kNullDeviceName, static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(device ? device : "no device");
         TestGame game;
         game.setup.renderDevice = device;

@@ -13,7 +13,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::quietReports();
     Scriptory lua("fuzz");
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
-    lua.SetInstructionBudget(Scriptory::DataBudget);
+    lua.SetInstructionBudget(Scriptory::kDataBudget);
     lua.RunBuffer(std::string_view(reinterpret_cast<const char*>(data), size), "fuzz.lua");
     return 0;
 }

@@ -261,7 +261,7 @@ private:
         },
         [this] {
             auto s = squadrons();
-            return make<SetTacticsOrder>(owner(s), s, static_cast<TacticsType>(number() % TacticsTypeCount));
+            return make<SetTacticsOrder>(owner(s), s, static_cast<TacticsType>(number() % kTacticsTypeCount));
         },
         [this] {
             auto s = squadrons();

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr Pixel Black{0, 0, 0};
+constexpr Pixel kBlack{0, 0, 0};
 constexpr Pixel Red{255, 0, 0};
 constexpr Pixel Green{0, 255, 0};
 
@@ -28,7 +28,7 @@ protected:
         }
     }
 
-    static constexpr VertexMask Coloured = VertexComponent::Position | VertexComponent::Colour;
+    static constexpr VertexMask kColoured = VertexComponent::Position | VertexComponent::Colour;
 };
 
 TEST_F(Drawing, BlendsAndTestsDepth) {
@@ -69,7 +69,7 @@ TEST_F(Drawing, TheStencilMasksLaterDrawingAndTheFrameCanBeCopiedToATexture) {
 TEST_F(Drawing, CullModeNoneKeepsBothFaces) {
     gl.setColour({1, 0, 0, 1});
     drawQuad(1, -1, -1, 1);
-    EXPECT_EQ(centrePixel(), Black);
+    EXPECT_EQ(centrePixel(), kBlack);
     gl.setCullFace(CullMode::None);
     drawQuad(1, -1, -1, 1);
     EXPECT_EQ(centrePixel(), Red);
@@ -96,7 +96,7 @@ TEST_F(Drawing, PlanesAndLightsStayWhereTheyWereGiven) {
     gl.setMaterial(MaterialColour::Diffuse, {0, 1, 0, 1});
     gl.pushAttributes({RenderState::Lighting, RenderState::ClipPlane0});
     drawQuad();
-    EXPECT_EQ(pixel(16, 32), Black);
+    EXPECT_EQ(pixel(16, 32), kBlack);
     EXPECT_THAT(pixel(48, 32), IsColour(Green));
 }
 
@@ -130,18 +130,18 @@ TEST_F(Drawing, UnitsCombineAndSurviveEditsOfOtherTextures) {
 }
 
 TEST_F(Drawing, VertexArraysDrawFromTheirStartWithEitherIndexWidth) {
-    const unsigned array = gl.createVertexArray(Coloured, 8);
+    const unsigned array = gl.createVertexArray(kColoured, 8);
     writeTwoQuads(*gl.lockVertexArray(array));
     gl.unlockVertexArray(array);
 
     const std::uint16_t shortIndices[] = {0, 1, 2, 0, 2, 3};
-    gl.applyVertexArray(array, Coloured, 4, 4);
+    gl.applyVertexArray(array, kColoured, 4, 4);
     gl.drawIndexed(Primitive::Triangles, -6, shortIndices);
-    EXPECT_EQ(pixel(16, 32), Black);
+    EXPECT_EQ(pixel(16, 32), kBlack);
     EXPECT_EQ(pixel(48, 32), Green);
 
     const std::uint32_t longIndices[] = {0, 1, 2, 3};
-    gl.applyVertexArray(array, Coloured, 0, 8);
+    gl.applyVertexArray(array, kColoured, 0, 8);
     gl.disableArrayElement(VertexComponent::Colour);
     gl.drawIndexed(Primitive::Quads, 4, longIndices);
     EXPECT_EQ(pixel(16, 32), (Pixel{255, 255, 255}));
@@ -149,13 +149,13 @@ TEST_F(Drawing, VertexArraysDrawFromTheirStartWithEitherIndexWidth) {
 }
 
 TEST_F(Drawing, BuffersTakePartialWritesAndListsTakeTheCurrentState) {
-    VertexBufferDescriptor layout = gl.getVertexLayout(Coloured, 8);
+    VertexBufferDescriptor layout = gl.getVertexLayout(kColoured, 8);
     gl.bindBuffer(gl.createBuffer());
     gl.setBufferData(layout.m_size, nullptr, BufferUsage::Dynamic);
     gl.rebaseDescriptor(layout, gl.mapBuffer());
     writeTwoQuads(layout);
     gl.unmapBuffer();
-    gl.setVertexArrays(Coloured, layout, 0, 8, true);
+    gl.setVertexArrays(kColoured, layout, 0, 8, true);
     gl.drawArrays(Primitive::Quads, 4);
     EXPECT_EQ(pixel(16, 32), Red);
 
@@ -165,7 +165,7 @@ TEST_F(Drawing, BuffersTakePartialWritesAndListsTakeTheCurrentState) {
     gl.beginList(list);
     gl.drawArrays(Primitive::Quads, 4);
     gl.endList();
-    EXPECT_EQ(pixel(48, 32), Black);
+    EXPECT_EQ(pixel(48, 32), kBlack);
     gl.translate(1, 0, 0);
     gl.callList(list);
     EXPECT_EQ(pixel(48, 32), (Pixel{0, 0, 255}));
@@ -198,7 +198,7 @@ TEST_F(Drawing, AProgramRunsOnlyWhileItIsLoadedAndOn) {
 TEST_F(Drawing, NoValueFromAScriptUpsetsTheDriver) {
     makeTexture({1, 2, 3, 4});
     for (const int code : {-1, 0, 1, 3, 7, 200, 0x206, 0x30A, 0x505, 0x605, 0xC01, 0xC04, 0xC05, 0x7FFFFFFF}) {
-        for (int coord = 0; coord < TexCoordCount; ++coord) {
+        for (int coord = 0; coord < kTexCoordCount; ++coord) {
             gl.setTexgenMode(TexCoord(coord), TexgenMode(code));
             gl.setState(texgenState(TexCoord(coord)), true);
         }

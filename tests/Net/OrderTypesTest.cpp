@@ -199,7 +199,7 @@ TEST(Orders, APingIsPaidForOnlyByThoseWhoCan) {
     sendSensorPingOrder(fleet, 0);
     game.step();
     EXPECT_EQ(game.player(0).getResourceUnitsRaw(),
-              toFixedRU(10000) - toInt(fleet[0]->getFirstShip()->getSensorPingCost() * OneRU));
+              toFixedRU(10000) - toInt(fleet[0]->getFirstShip()->getSensorPingCost() * kOneRU));
 }
 
 TEST(Orders, PauseHoldsTheGameUntilItIsLifted) {

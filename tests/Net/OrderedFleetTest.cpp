@@ -11,7 +11,7 @@ namespace {
 
 class OrderedFleet : public FlightTest {
 protected:
-    static constexpr vector3 FarAway{0, 0, 30000};
+    static constexpr vector3 kFarAway{0, 0, 30000};
 
     void SetUp() override {
         game.start();
@@ -73,23 +73,23 @@ TEST_F(OrderedFleet, DocksLaunchesParadesAndRetires) {
 }
 
 TEST_F(OrderedFleet, Jumps) {
-    order<HyperspaceOrder>("Kor_Carrier", FarAway, vector3(), false);
+    order<HyperspaceOrder>("Kor_Carrier", kFarAway, vector3(), false);
     reloadWhile("Kor_Carrier", CommandType::HyperSpace);
     ASSERT_TRUE(runUntilIdle(game.squadron("Kor_Carrier")));
-    EXPECT_LT(distance(ship("Kor_Carrier").getPosition(), FarAway), 100);
+    EXPECT_LT(distance(ship("Kor_Carrier").getPosition(), kFarAway), 100);
     EXPECT_LT(funds(), 10000);
 }
 
 TEST_F(OrderedFleet, OpensAGateAndPassesThrough) {
     game.spawn("Kor_GateShip", 0, {3000, 0, 0});
-    game.spawn("Kor_GateShip", 0, FarAway).setName("far");
+    game.spawn("Kor_GateShip", 0, kFarAway).setName("far");
     game.spawn("Kor_Fighter", 0, {6000, 0, 0});
     order<FormHyperspaceGateOrder>("Kor_GateShip", idOf("far"));
     reloadWhile("far", CommandType::FormHyperspaceGate);
     order<HyperspaceViaGateOrder>("Kor_Fighter", idOf("Kor_GateShip"));
     reloadWhile("Kor_Fighter", CommandType::HyperSpaceViaGate);
     ASSERT_TRUE(runUntilIdle(game.squadron("Kor_Fighter")));
-    EXPECT_LT(distance(game.squadron("Kor_Fighter").getPosition(), FarAway), 1000);
+    EXPECT_LT(distance(game.squadron("Kor_Fighter").getPosition(), kFarAway), 1000);
 }
 
 TEST_F(OrderedFleet, FliesAPathAndThenToAShip) {

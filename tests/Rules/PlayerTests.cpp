@@ -22,16 +22,16 @@ TEST(Players, OnlyHardComputersGetABonusAndOnlyOnWhatTheyGather) {
     game.player(1).postLoad();
     const auto gain = [&](int index, ResourceReason reason) {
         game.player(index).setResourceUnitsRaw(0);
-        game.player(index).addResourceUnits(OneRU, reason);
+        game.player(index).addResourceUnits(kOneRU, reason);
         return game.player(index).getResourceUnitsRaw();
     };
     EXPECT_EQ(gain(1, ResourceReason::Harvested), 1433);
-    EXPECT_EQ(gain(1, ResourceReason::Refund), OneRU);
-    EXPECT_EQ(gain(1, ResourceReason::Transfer), OneRU);
-    EXPECT_EQ(gain(0, ResourceReason::Harvested), OneRU);
+    EXPECT_EQ(gain(1, ResourceReason::Refund), kOneRU);
+    EXPECT_EQ(gain(1, ResourceReason::Transfer), kOneRU);
+    EXPECT_EQ(gain(0, ResourceReason::Harvested), kOneRU);
 
-    game.player(0).addResourceUnits(toFixedRU(MaxWholeRU), ResourceReason::Refund);
-    EXPECT_EQ(game.player(0).getResourceUnits(), MaxWholeRU);
+    game.player(0).addResourceUnits(toFixedRU(kMaxWholeRU), ResourceReason::Refund);
+    EXPECT_EQ(game.player(0).getResourceUnits(), kMaxWholeRU);
 }
 
 TEST(Players, ATransferredSquadronStaysAwakeOrAsleepAndSurvivesALoad) {
@@ -138,7 +138,7 @@ TEST(TeamColours, SurviveALoadAndTravelInATable) {
     colours.readTeamColours(carried);
     EXPECT_GT(colours.loadedHandle(handle), handle);
     EXPECT_EQ(colours.getTeamColour(colours.loadedHandle(handle)).getBaseColour(), teal);
-    EXPECT_EQ(colours.loadedHandle(99), TeamColourRegistry::NoHandle);
+    EXPECT_EQ(colours.loadedHandle(99), TeamColourRegistry::kNoHandle);
     EXPECT_NE(colours.getTeamColour(99).getBaseColour(), teal);
 }
 

@@ -203,8 +203,8 @@ TEST_F(Production, LosingASubSystemCancelsAndLocksWhatDependsOnIt) {
     orderBuild("Kor_Corvette");
     game.step(100);
     EXPECT_GT(spent(), before);
-    carrier().getSubSystemAtHardPoint("Production1")->applyDamage(Sob::InstantKillDamage);
-    laboratory.applyDamage(Sob::InstantKillDamage);
+    carrier().getSubSystemAtHardPoint("Production1")->applyDamage(Sob::kInstantKillDamage);
+    laboratory.applyDamage(Sob::kInstantKillDamage);
     game.step(3);
     EXPECT_TRUE(queue().getJobs().empty());
     EXPECT_EQ(spent(), before);

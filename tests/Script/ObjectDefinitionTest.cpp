@@ -51,7 +51,7 @@ TEST_F(ObjectDefinition, VariablesAreConvertedByTheirKind) {
     EXPECT_FLOAT_EQ(ship.thrusterMaxSpeed, 300 / ITweak::i()->formation.velocityMultiplier);
     EXPECT_EQ(ship.displayedName, u"Scout");
     EXPECT_EQ(ship.SMRepresentation, SMRepresentation::SoftDot);
-    EXPECT_THAT(ship.mirrorAboveManeuver, ElementsAre(NoFlightManeuver, NoFlightManeuver));
+    EXPECT_THAT(ship.mirrorAboveManeuver, ElementsAre(kNoFlightManeuver, kNoFlightManeuver));
     EXPECT_EQ(ship.nebulaDamageRate, 100.0f);
     EXPECT_EQ(ship.dustCloudDamageRate, 110.0f);
 }

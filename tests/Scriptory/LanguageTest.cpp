@@ -111,7 +111,7 @@ TEST(Lua4, ARunawayScriptFromDataFailsAtItsLine) {
     };
     for (const Case& each : cases) {
         ReportCapture reports;
-        Scriptory lua{"level", Scriptory::DataBudget};
+        Scriptory lua{"level", Scriptory::kDataBudget};
         lua.RegisterDefaultLibs(Scriptory::AllLibs);
         EXPECT_FALSE(lua.RunBuffer(each.source, "test.lua"));
         EXPECT_THAT(lua.GetLastError(), HasSubstr(each.expected)) << each.source;
@@ -131,7 +131,7 @@ TEST(Lua4, TheBudgetCountsEachCallFromTheHostAnew) {
     EXPECT_THAT(lua.GetLastError(), testing::StartsWith("\"function work(n)"));
     EXPECT_TRUE(lua.CallGlobal("work", 5000));  // a failure leaves the next call its whole budget
 
-    lua.SetInstructionBudget(Scriptory::NoBudget);
+    lua.SetInstructionBudget(Scriptory::kNoBudget);
     EXPECT_TRUE(lua.CallGlobal("work", 1000000));
 }
 

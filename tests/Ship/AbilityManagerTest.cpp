@@ -84,7 +84,7 @@ TEST_F(Abilities, ADefenseFieldFollowsItsShipAndStaysOnForItsMinimumUse) {
     Ship& ship =
         startWith(R"(addAbility(ship, "DefenseFieldAbility", 1, 1, 400, 1000, 50, 1, 1, 20, "defense_field"))");
     DefenseFieldManager& manager = *ship.getDefenseFieldManager();
-    ship.getSquadron()->move({0, 0, 2000}, false, ByPlayer);
+    ship.getSquadron()->move({0, 0, 2000}, false, kByPlayer);
     game.step(40);
     manager.deactivate();
     ASSERT_TRUE(manager.getField());
@@ -99,7 +99,7 @@ TEST_F(Abilities, ADefenseFieldFollowsItsShipAndStaysOnForItsMinimumUse) {
     game.step(10);
     manager.activate();
     ASSERT_TRUE(manager.isOn());
-    ship.applyDamage(Sob::InstantKillDamage);
+    ship.applyDamage(Sob::kInstantKillDamage);
     game.run(10s);
     EXPECT_TRUE(game.universe().getAwakeTypeList(SobType::DefenseField).empty());
 }

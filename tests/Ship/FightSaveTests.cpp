@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr const char* Battlefield = R"(
+constexpr const char* kBattlefield = R"(
     addNebula("fog", "Nebula_1", {1500, 0, 0}, {1, 1, 1, 1}, 0, 900)
     addDustCloud("dust", "DustCloud_1", {0, 0, 600}, {1, 1, 1, 1}, 0, 700)
     addDustCloud("dust", "DustCloud_1", {600, 0, 600}, {1, 1, 1, 1}, 0, 700)
@@ -54,7 +54,7 @@ TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
     std::vector<std::uint32_t> unbroken;
     {
         TestGame game;
-        game.start(Battlefield);
+        game.start(kBattlefield);
         deploy(game);
         const std::size_t ships = game.universe().getAwakeTypeList(SobType::Ship).size();
         for (int step = 0; step < Steps; ++step) {
@@ -65,7 +65,7 @@ TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
     }
 
     TestGame game;
-    game.start(Battlefield);
+    game.start(kBattlefield);
     deploy(game);
     for (int step = 0; step < Steps; ++step) {
         fight(game, 1);

@@ -36,7 +36,7 @@ TEST_F(FleetData, EveryTypeLoadsWithItsModelAndFamilies) {
     for (SobType type :
          {SobType::Ship, SobType::Missile, SobType::Asteroid, SobType::Salvage, SobType::Nebula, SobType::DustCloud}) {
         for (const SobStatic* each : loadAll(type))
-            EXPECT_TRUE(each->model && each->AttackFamily != NoFamily && each->AvoidanceFamily != NoFamily)
+            EXPECT_TRUE(each->model && each->AttackFamily != kNoFamily && each->AvoidanceFamily != kNoFamily)
                 << each->name;
     }
     for (SobType type : {SobType::Cloud, SobType::Pebble, SobType::WeaponFire})

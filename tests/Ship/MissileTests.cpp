@@ -17,7 +17,7 @@ Missile& firstMissile(FiringRange& game) {
 }
 
 bool isHurt(const Ship& hulk) {
-    return hulk.getHealth() < FiringRange::HulkHealth;
+    return hulk.getHealth() < FiringRange::kHulkHealth;
 }
 
 }  // namespace
@@ -43,7 +43,7 @@ TEST(Missiles, AClusterSplitsNearItsTarget) {
     game.fireAt(hulk);
     EXPECT_TRUE(game.runUntil([&] { return game.count(SobType::Missile) == 4; }, 15s));
     game.run(10s);
-    EXPECT_LE(hulk.getHealth(), FiringRange::HulkHealth - 4 * 50);
+    EXPECT_LE(hulk.getHealth(), FiringRange::kHulkHealth - 4 * 50);
 }
 
 TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {

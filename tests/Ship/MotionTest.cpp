@@ -104,7 +104,7 @@ TEST_F(Motion, ManoeuvreFilesMayLeaveThingsOut) {
     game.expectReport("The FlightManeuver Missing was not found");
     game.launch();
     const FlightManeuverManager& maneuvers = FlightManeuverManager::instance();
-    EXPECT_EQ(maneuvers.getManeuver("None"), NoFlightManeuver);
+    EXPECT_EQ(maneuvers.getManeuver("None"), kNoFlightManeuver);
     EXPECT_THROW(maneuvers.getManeuver("Missing"), FatalError);
     EXPECT_FLOAT_EQ(maneuvers.getManeuverById(maneuvers.getManeuver("Spin"))->points.at(1).wishRotation.z, kHalfPi);
 
@@ -118,7 +118,7 @@ TEST_F(Motion, FightersSteerRoundAFrigateEvenAcrossASave) {
     game.start();
     const vector3 middle{0, 0, 1500};
     game.spawn("Kor_AssaultFrigate", 0, middle);
-    game.spawn("Kor_Fighter", 0, {}, 1).move({0, 0, 3000}, false, ByPlayer);
+    game.spawn("Kor_Fighter", 0, {}, 1).move({0, 0, 3000}, false, kByPlayer);
     ASSERT_TRUE(game.runUntil([&] { return game.squadron("Kor_Fighter").getPosition().z > 1150; }, 20s));
     game.save("approach");
     expectSameAfterLoading(20);

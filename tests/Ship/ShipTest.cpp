@@ -38,7 +38,7 @@ TEST_F(ShipTest, ADisabledShipDriftsBlindUntilItRecovers) {
     Ship& ship = spawnShip("Kor_Scout", 0);
     ship.setDisabledTime(3);
     game.step(2);
-    ship.getSquadron()->move({0, 0, 3000}, false, ByPlayer);
+    ship.getSquadron()->move({0, 0, 3000}, false, kByPlayer);
     game.run(2s);
     EXPECT_LT(ship.getPosition().length(), 5);
     EXPECT_LT(ship.getEffectiveSensorRange(), 1);
@@ -139,7 +139,7 @@ TEST_F(ShipTest, ADeadShipTumblesThenLeavesItsSalvageAndItsWreck) {
     game.start();
     Ship& ship = spawnShip("Kor_Hulk", 0, {2000, 0, 0});
     const SobID id = ship.getSobID();
-    ship.applyDamage(Sob::InstantKillDamage);
+    ship.applyDamage(Sob::kInstantKillDamage);
     game.run(1s);
     ASSERT_TRUE(id.get());
     EXPECT_FALSE(ship.getAngularVelocity().isZero());

@@ -63,7 +63,7 @@ TEST_F(WeaponDefinition, AccuracyAndPenetrationGoByFamily) {
     EXPECT_FALSE(gun.getAccuracyDamage(families.attack.getIndex("Corvette")));
     EXPECT_EQ(gun.getPenetration(families.armour.getIndex("Heavy")), 2.0f);
     EXPECT_EQ(gun.getPenetration(families.armour.getIndex("Light")), 0.75f);
-    EXPECT_EQ(gun.getPenetration(NoFamily), 1.0f);
+    EXPECT_EQ(gun.getPenetration(kNoFamily), 1.0f);
     EXPECT_TRUE(gun.hitResults.empty() && gun.missResults.empty());
 }
 

@@ -14,7 +14,7 @@
 namespace {
 
 float damageTo(const Ship& hulk) {
-    return FiringRange::HulkHealth - hulk.getHealth();
+    return FiringRange::kHulkHealth - hulk.getHealth();
 }
 
 void turn(Ship& ship, const vector3& heading) {

@@ -63,9 +63,9 @@ TEST_F(Universes, SpeedSetsTheStepsOfATick) {
     EXPECT_THAT(stepsOfTicks(2), ElementsAre(1, 1));
     universe().changeSpeed(0.5f);
     EXPECT_THAT(stepsOfTicks(4), ElementsAre(0, 1, 0, 1));
-    EXPECT_EQ(universe().changeSpeed(1000.0f), Universe::MaxSpeedMultiple);
+    EXPECT_EQ(universe().changeSpeed(1000.0f), Universe::kMaxSpeedMultiple);
     EXPECT_THAT(stepsOfTicks(1), ElementsAre(16));
-    EXPECT_EQ(universe().changeSpeed(0.0f), Universe::MinSpeedMultiple);
+    EXPECT_EQ(universe().changeSpeed(0.0f), Universe::kMinSpeedMultiple);
     EXPECT_EQ(universe().changeSpeed(1.0f), 1.0f);
 }
 
@@ -186,7 +186,7 @@ TEST_F(Universes, SensorsGiveSightThenAContactThenNothing) {
     enemy.setPosition({secondary + 1, 0, 0});
     EXPECT_EQ(sense(enemy), VisibilityState::Unknown);
     EXPECT_TRUE(enemy.getVisibility().isSeenBy(1));
-    EXPECT_FALSE(enemy.getVisibility().isKnownTo(Player::NeutralIndex));
+    EXPECT_FALSE(enemy.getVisibility().isKnownTo(Player::kNeutralIndex));
 
     AllianceManager::setSharedVision(1, 0, true);
     EXPECT_EQ(sense(enemy), VisibilityState::Seen);

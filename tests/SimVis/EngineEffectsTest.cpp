@@ -27,7 +27,7 @@ namespace {
 
 class EngineEffects : public testing::Test {
 protected:
-    void start(const char* device = NullDeviceName) {
+    void start(const char* device = kNullDeviceName) {
         game.setup.renderDevice = device;
         game.writeData("leveldata/multiplayer/deathmatch/view.level",
                        TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
@@ -55,7 +55,7 @@ protected:
 };
 
 TEST_F(EngineEffects, LitEnginesBrightenThePicture) {
-    Ship& ship = fly(OpenGLDeviceName, "Kor_AssaultFrigate");
+    Ship& ship = fly(kOpenGLDeviceName, "Kor_AssaultFrigate");
     CameraCommand::instance()->useCameraPoint({ship.getPosition(), ship.getPosition() + vector3(110, 60, -110)});
     game.step();
     const long lit = brightness("ss00000.tga");
@@ -65,7 +65,7 @@ TEST_F(EngineEffects, LitEnginesBrightenThePicture) {
 }
 
 TEST_F(EngineEffects, TrailsOutliveTheirEnginesAndComeBackWithThem) {
-    Ship& ship = fly(NullDeviceName, "Kor_Scout");
+    Ship& ship = fly(kNullDeviceName, "Kor_Scout");
     EXPECT_GT(Viewer::instance()->makeEngineTrails(ship).getFrameCount(), 5u);
 
     ship.showEngineTrails(false);

@@ -72,7 +72,7 @@ std::vector<int> screenshot(TestGame& game, int& shots) {
 
 TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
     std::vector<std::uint32_t> checksums;
-    for (const char* device : {static_cast<const char*>(nullptr), OpenGLDeviceName}) {
+    for (const char* device : {static_cast<const char*>(nullptr), kOpenGLDeviceName}) {
         TestGame game;
         game.setup.renderDevice = device;
         game.setup.commandLine = {"-w", "640", "-h", "480"};
@@ -80,7 +80,7 @@ TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
                        TestGame::makeLevel("") + "\nfunction NonDetermChunk() loadBackground('duel') end");
         game.startLevel("view");
         Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-        game.player(0).setResourceUnitsRaw(100000 * OneRU);
+        game.player(0).setResourceUnitsRaw(100000 * kOneRU);
         CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {260, 90, 120}});
         game.step(5);
         int shots = 0;
@@ -107,7 +107,7 @@ TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
 
 TEST(Flares, AreHiddenByAHullThatLiesOnTheLineOfSight) {
     TestGame game;
-    game.setup.renderDevice = OpenGLDeviceName;
+    game.setup.renderDevice = kOpenGLDeviceName;
     game.start();
     game.spawn("Kor_Carrier", 0);
     CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {0, 0, -1500}});

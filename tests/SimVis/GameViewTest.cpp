@@ -33,7 +33,7 @@ protected:
 
 TEST_F(GameView, ShipsAreDrawnInTheirTeamsColoursAndDrawingChangesNothingInTheGame) {
     std::vector<std::uint32_t> checksums;
-    for (const char* device : {static_cast<const char*>(nullptr), OpenGLDeviceName}) {
+    for (const char* device : {static_cast<const char*>(nullptr), kOpenGLDeviceName}) {
         start(device);
         game.spawn("Kor_Destroyer", 0, {0, 0, 0});
         game.spawn("Drk_Fighter", 1, {0, 0, 1500});
@@ -55,7 +55,7 @@ TEST_F(GameView, ShipsAreDrawnInTheirTeamsColoursAndDrawingChangesNothingInTheGa
 }
 
 TEST_F(GameView, TheMouseOrbitsAndZooms) {
-    start(NullDeviceName);
+    start(kNullDeviceName);
     command().useCameraPoint({{0, 0, 0}, {0, 0, 2150}});
     InputInterface& input = *InputInterface::i();
     input.injectKey(Key::RightMouse, KeyEventType::Down);
@@ -71,7 +71,7 @@ TEST_F(GameView, TheMouseOrbitsAndZooms) {
 }
 
 TEST_F(GameView, AFlightEndsOnItsShipAndFollowsItUntilThePlayerPans) {
-    start(NullDeviceName);
+    start(kNullDeviceName);
     Squadron& scouts = game.spawn("Kor_Scout", 0, {5000, 0, 0}, 1);
     game.step(2);
     command().flyToSob(*scouts.getLeadShip(), 400, 0, 1);
@@ -107,7 +107,7 @@ double blueColumn(const Image& shot) {
 // Four frames to a step: each shows the ship a little farther along, between the two states that the simulation
 // last took, and the picture moves in every frame, not only in those that follow a step.
 TEST_F(GameView, FramesBetweenStepsShowTheShipsPartOfTheWay) {
-    game.setup.renderDevice = OpenGLDeviceName;
+    game.setup.renderDevice = kOpenGLDeviceName;
     // Lit, but with no sky, so that the team's blue is all on the ship.
     game.writeData("leveldata/multiplayer/deathmatch/lit.level", TestGame::makeLevel("") + R"(
 function NonDetermChunk()
@@ -159,7 +159,7 @@ end)");
 }
 
 TEST_F(GameView, ShotsAreNumberedAfterTheLastAndTheirHeaderFitsTheirPixels) {
-    start(OpenGLDeviceName);
+    start(kOpenGLDeviceName);
     game.spawn("Kor_Destroyer", 0, {0, 0, 0});
     command().useCameraPoint({{0, 0, 0}, {500, 300, 300}});
     game.step(3);
@@ -181,7 +181,7 @@ TEST_F(GameView, ShotsAreNumberedAfterTheLastAndTheirHeaderFitsTheirPixels) {
 }
 
 TEST_F(GameView, PanningWithoutTuningLeavesTheCameraFinite) {
-    start(NullDeviceName);
+    start(kNullDeviceName);
     command().useCameraPoint({{0, 0, 0}, {0, 0, 2150}});
     CameraSettings& settings = *CameraSettings::instance();
     settings.panAccelTime = 0;
@@ -197,7 +197,7 @@ TEST_F(GameView, PanningWithoutTuningLeavesTheCameraFinite) {
 }
 
 TEST_F(GameView, FocusingTwiceOnAGroupMakesOneEntryThatTheCameraComesBackTo) {
-    start(NullDeviceName);
+    start(kNullDeviceName);
     Squadron& scouts = game.spawn("Kor_Scout", 0, {3000, 0, 0}, 2);
     game.step();
     command().focusOnSelection(scouts.getShips(), false, true, false);

@@ -60,7 +60,7 @@ Ship& startWithProbe(TestGame& game) {
         frigateClass(ship)
         setHull(ship, 9000, 900, 400)
         setFlight(ship, 160, 28, 4))");
-    game.setup.renderDevice = NullDeviceName;  // one that draws, so that models play
+    game.setup.renderDevice = kNullDeviceName;  // one that draws, so that models play
     game.start();
     return *game.spawn("Probe", 0).getFirstShip();
 }

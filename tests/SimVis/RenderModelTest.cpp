@@ -158,7 +158,7 @@ TEST(EffectLevels, PlayTheFirstThatReachesTheCameraAndNothingFarther) {
 }
 
 TEST(EffectsOfAGame, ThoseOfItsStartLastUntilItIsDrawn) {
-    for (const char* device : {NullDeviceName, static_cast<const char*>(nullptr)}) {
+    for (const char* device : {kNullDeviceName, static_cast<const char*>(nullptr)}) {
         SCOPED_TRACE(device ? device : "no device");
         TestGame game;
         game.setup.renderDevice = device;

@@ -22,7 +22,7 @@ using Picture = std::vector<int>;
 class ShipDrawing : public testing::Test {
 protected:
     void start(bool fragmentPrograms) {
-        game.setup.renderDevice = OpenGLDeviceName;
+        game.setup.renderDevice = kOpenGLDeviceName;
         game.setup.commandLine = {"-fragment_program", fragmentPrograms ? "1" : "0", "-w", "800", "-h", "600"};
         game.writeData("leveldata/multiplayer/deathmatch/view.level",
                        TestGame::makeLevel(R"(addAsteroid("Asteroid_2", {-200, 200, 500}, 100, 0, 0, 0, 0)

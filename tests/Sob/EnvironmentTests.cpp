@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* WithField = R"(addAbility(ship, "DefenseFieldAbility", 1, 0, 300, 250, 30, 1, 0.3, 100, ""))";
+constexpr const char* kWithField = R"(addAbility(ship, "DefenseFieldAbility", 1, 0, 300, 250, 30, 1, 0.3, 100, ""))";
 
 bool isSeen(const Ship& ship) {
     return ship.getVisibility().isSeenBy(0);
@@ -37,12 +37,12 @@ TEST(DefenseFields, StopEnemyFireUnlessItPenetrates) {
             SCOPED_TRACE(weapon.shot);
             FiringRange game;
             weapon.results += penetrates ? " setPenetration(nil, 100, 1)" : "";
-            game.start(weapon, WithField);
+            game.start(weapon, kWithField);
             Ship& hulk = game.hulk(900);
             hulk.getDefenseFieldManager()->activate();
             game.fireAt(hulk);
             game.aimAt(hulk, 4s);
-            EXPECT_EQ(hulk.getHealth() < FiringRange::HulkHealth, penetrates);
+            EXPECT_EQ(hulk.getHealth() < FiringRange::kHulkHealth, penetrates);
         }
 }
 
@@ -50,7 +50,7 @@ TEST(DefenseFields, GoWithTheirShipWhichLeavesSalvage) {
     FiringRange game;
     game.start(
         {.results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5000, 5000) setPenetration(nil, 100, 1))"},
-        WithField);
+        kWithField);
     Ship& hulk = game.hulk(900);
     hulk.getDefenseFieldManager()->activate();
     game.fireAt(hulk);
@@ -109,13 +109,13 @@ TEST(DustClouds, HideShipsAndHurtThemOnceABeamHasChargedThem) {
     game.run(2s);
     EXPECT_FALSE(isSeen(inside));
     EXPECT_TRUE(cloud.getGroup().containsSquadron(inside.getSquadron()->getID()));
-    EXPECT_EQ(inside.getHealth(), FiringRange::HulkHealth);
+    EXPECT_EQ(inside.getHealth(), FiringRange::kHulkHealth);
 
     Ship& beyond = game.hulk(5500, 0);
     game.fireAt(beyond);
     game.aimAt(beyond, 3s);
     EXPECT_TRUE(cloud.isCharged());
-    EXPECT_LT(inside.getHealth(), FiringRange::HulkHealth);
+    EXPECT_LT(inside.getHealth(), FiringRange::kHulkHealth);
     EXPECT_TRUE(game.runUntil([&] { return cloud.getCharge() == 0; }, 30s));
 }
 

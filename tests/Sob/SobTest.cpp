@@ -41,7 +41,7 @@ TEST_F(Sobs, AKilledObjectIsAZombieForOneStepAndItsHandlesEmpty) {
     const SobID handle = point->getSobID();
     Selection tracking;
     tracking.add(point);
-    EXPECT_EQ(handle.getId(), 1u << SobID::TypeBits | toIndex(SobType::Volume));
+    EXPECT_EQ(handle.getId(), 1u << SobID::kTypeBits | toIndex(SobType::Volume));
     EXPECT_TRUE(point->isNewborn());
 
     point->dieNow();
@@ -83,7 +83,7 @@ TEST_F(Sobs, OnlyAnInstantKillPassesInvulnerability) {
     target.setInvulnerable(true);
     target.applyDamage(3.4e38f);
     EXPECT_EQ(target.getHealth(), full);
-    target.applyDamage(Sob::InstantKillDamage);
+    target.applyDamage(Sob::kInstantKillDamage);
     EXPECT_TRUE(target.isDead());
 }
 

@@ -19,7 +19,7 @@ float worstSlotError(const Formation& formation) {
 }
 
 /// A wall of asteroids across the Z axis.
-constexpr std::string_view AsteroidField = R"(
+constexpr std::string_view kAsteroidField = R"(
     for x = -1, 1 do
         for y = -1, 1 do
             addAsteroid("Asteroid_4", {x * 700, y * 700, 5000}, 100, 0, 0, 0, 0)
@@ -31,7 +31,7 @@ TEST_F(Formations, ShipsFlyInTheirSlotsAndStopAtTheGoal) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     const float spacing = fighters.getShipStatic()->formationSpacing;
     for (const vector3& goal : {vector3(3000, 500, 4000), vector3(3000, 2500, 4000), vector3(3000, 2500, 0)}) {
-        fighters.move(goal, false, ByScript);
+        fighters.move(goal, false, kByScript);
         ASSERT_TRUE(runUntilIdle(fighters));
         game.run(10s);
         const Formation& formation = *fighters.getFirstFormation();
@@ -73,7 +73,7 @@ TEST_F(Formations, AGoalBehindStartsAManeuverAndIsStillReached) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     ASSERT_NE(fighters.getShipStatic()->mirrorAngle, 1.0f);
-    fighters.move({0, 0, -5000}, false, ByScript);
+    fighters.move({0, 0, -5000}, false, kByScript);
     game.step(3);
     EXPECT_TRUE(fighters.getLeadShip()->isFlyingManeuver());
     ASSERT_TRUE(runUntilIdle(fighters));
@@ -83,7 +83,7 @@ TEST_F(Formations, AGoalBehindStartsAManeuverAndIsStillReached) {
 TEST_F(Formations, ALoneShipThatIsThrownOffTakesTheFormationAlongAndCarriesOn) {
     game.start();
     Squadron& fighter = game.spawn("Kor_Fighter", 0, {}, 1);
-    fighter.move({0, 0, 5000}, false, ByScript);
+    fighter.move({0, 0, 5000}, false, kByScript);
     game.run(2s);
     fighter.getFirstShip()->teleport({3000, 0, 0}, {});
     game.step();
@@ -116,13 +116,13 @@ TEST_F(Formations, CircleStrafingGoesRoundAtTheGivenRadiusAndHeight) {
 }
 
 TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
-    game.start(AsteroidField);
+    game.start(kAsteroidField);
     ASSERT_EQ(AvoidanceBoxes::instance().size(), 1u);
     const AABB field = AABB::fromOBB(AvoidanceBoxes::instance().front());
     EXPECT_TRUE(field.contains({1000, -1000, 5300}));
 
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    frigate.move({0, 0, 10000}, false, ByScript);
+    frigate.move({0, 0, 10000}, false, kByScript);
     for (const vector3& position : trackUntilIdle(frigate, 400s))
         ASSERT_FALSE(field.contains(position)) << testing::PrintToString(position);
     EXPECT_LT(distance(frigate.getPosition(), {0, 0, 10000}), 200);
@@ -131,21 +131,21 @@ TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
 TEST_F(Formations, SmallShipsGoRoundSingleAsteroids) {
     game.start(R"(addAsteroid("Asteroid_4", {0, 0, 3000}, 100, 0, 0, 0, 0))");
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.move({0, 0, 6000}, false, ByScript);
+    fighters.move({0, 0, 6000}, false, kByScript);
     EXPECT_GT(closestApproach(trackUntilIdle(fighters), {0, 0, 3000}), 320);
 }
 
 TEST_F(Formations, AMoveIntoAnObstacleEndsBesideIt) {
     game.start(R"(addAsteroid("Asteroid_4", {0, 0, 3000}, 100, 0, 0, 0, 0))");
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    frigate.move({0, 0, 2900}, false, ByScript);
+    frigate.move({0, 0, 2900}, false, kByScript);
     game.run(120s);
     EXPECT_THAT(distance(frigate.getPosition(), {0, 0, 3000}), testing::AllOf(testing::Gt(400), testing::Lt(1500)));
 }
 
 TEST_F(Formations, ALoadedGameKeepsTheFieldsOfItsStart) {
-    game.start(AsteroidField);
-    game.spawn("Kor_AssaultFrigate", 0).move({0, 0, 10000}, false, ByScript);
+    game.start(kAsteroidField);
+    game.spawn("Kor_AssaultFrigate", 0).move({0, 0, 10000}, false, kByScript);
     game.universe().getAwakeTypeList(SobType::Asteroid).front()->setPosition({-3000, 0, 5000});
     game.run(5s);
     expectSameAfterLoading(100);

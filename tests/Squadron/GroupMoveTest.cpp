@@ -31,7 +31,7 @@ TEST_F(GroupMove, SixSquadronsArriveInTheirDestinationFormation) {
     const auto records = layoutGroupMove(list, list.getAveragePosition(), destination, vector3::unitZ(), AlignCentred);
     ASSERT_EQ(records.size(), 6u);
     for (const GroupMoveRecord& record : records)
-        record.squadron->moveVia(record.approach.value(), record.slot, vector3::unitZ(), false, ByPlayer);
+        record.squadron->moveVia(record.approach.value(), record.slot, vector3::unitZ(), false, kByPlayer);
     for (const Squadron* squadron : list)
         ASSERT_TRUE(runUntilIdle(*squadron));
     game.run(5s);

@@ -82,15 +82,15 @@ TEST_F(Squadrons, OnlyAPlayersCommandsAreAnnounced) {
     EventLog cancelled(&GameEvent_CommandCancelled::commandType);
     EventLog completed(&GameEvent_CommandCompelete::commandType);
 
-    fighters.move({0, 0, 1000}, false, ByScript);
+    fighters.move({0, 0, 1000}, false, kByScript);
     EXPECT_THAT(given.values, IsEmpty());
-    fighters.move({0, 0, 1000}, false, ByPlayer);
-    fighters.idle(ByPlayer);
-    fighters.idle(ByPlayer);
+    fighters.move({0, 0, 1000}, false, kByPlayer);
+    fighters.idle(kByPlayer);
+    fighters.idle(kByPlayer);
     EXPECT_THAT(given.values, ElementsAre(CommandType::Move));
     EXPECT_THAT(cancelled.values, ElementsAre(CommandType::Move, CommandType::Idle));
 
-    fighters.move({0, 0, 1000}, false, ByScript);
+    fighters.move({0, 0, 1000}, false, kByScript);
     EXPECT_EQ(fighters.getLastCommandSummary().target.getPosition(), vector3(0, 0, 1000));
     ASSERT_TRUE(runUntilIdle(fighters));
     EXPECT_THAT(completed.values, ElementsAre(CommandType::Move));
@@ -100,11 +100,11 @@ TEST_F(Squadrons, ASuspendedCommandSurvivesOnlyTheGamesOwnInterruptions) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     const auto patrolAndBreakOff = [&](CommandOrigin origin) {
-        fighters.waypointMove({.path = {{0, 0, 9000}}}, {}, ByScript);
+        fighters.waypointMove({.path = {{0, 0, 9000}}}, {}, kByScript);
         fighters.swapActiveAndInactiveCommands();
         fighters.move({0, 0, 300}, false, origin);
     };
-    patrolAndBreakOff(ByPlayer);
+    patrolAndBreakOff(kByPlayer);
     EXPECT_EQ(fighters.getInactiveCommand(), nullptr);
     patrolAndBreakOff(CommandOrigin::Game);
     EXPECT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::WaypointMove); }, 60s));
@@ -117,8 +117,8 @@ TEST_F(Squadrons, ARefusedCommandIsOfferedAgainUntilItIsTaken) {
     ASSERT_TRUE(game.runUntil(
         [&] { return fighters.isDoing(CommandType::Launch) && !fighters.getLeadShip()->isSleeping(); }, 60s));
 
-    EXPECT_FALSE(fighters.move({0, 3000, 0}, false, ByScript));
-    EXPECT_FALSE(fighters.move({0, -3000, 0}, false, ByScript));
+    EXPECT_FALSE(fighters.move({0, 3000, 0}, false, kByScript));
+    EXPECT_FALSE(fighters.move({0, -3000, 0}, false, kByScript));
     ASSERT_NE(fighters.getFrustratedCommand(), nullptr);
     ASSERT_TRUE(game.runUntil([&] { return fighters.isDoing(CommandType::Move); }, 60s));
     EXPECT_EQ(fighters.getCommandDestination(), vector3(0, -3000, 0));
@@ -211,7 +211,7 @@ TEST_F(Squadrons, GateCommandsAreCountedWhileTheyExist) {
     EXPECT_FALSE(FormHyperspaceGateCommand::anyExist());
     Squadron& near = game.spawn("Kor_GateShip", 0);
     Squadron& far = game.spawn("Kor_GateShip", 0, {0, 0, 20000});
-    near.formHyperspaceGate(far, ByPlayer);
+    near.formHyperspaceGate(far, kByPlayer);
     game.step();
     ASSERT_TRUE(near.isDoing(CommandType::FormHyperspaceGate));
     EXPECT_TRUE(FormHyperspaceGateCommand::anyExist());
@@ -240,7 +240,7 @@ TEST_F(Squadrons, EachPlayerSpotsASquadronOnce) {
 TEST_F(Squadrons, TurnBackAtTheEdgeOfTheWorld) {
     game.start("setWorldBoundsInner({0, 0, 0}, {2000, 2000, 2000}) setWorldBoundsOuter({0, 0, 0}, {3000, 3000, 3000})");
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.move({0, 0, 100000}, false, ByScript);
+    fighters.move({0, 0, 100000}, false, kByScript);
     ASSERT_TRUE(runUntilIdle(fighters));
     EXPECT_TRUE(fighters.isInsideOuterWorldBounds());
     EXPECT_GT(fighters.getPosition().z, 900);
@@ -249,7 +249,7 @@ TEST_F(Squadrons, TurnBackAtTheEdgeOfTheWorld) {
 TEST_F(Squadrons, SleepingShipsLeaveTheWorldAndComeBack) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.move({0, 0, 3000}, false, ByScript);
+    fighters.move({0, 0, 3000}, false, kByScript);
     game.step(2);
     fighters.putToSleep();
     game.run(5s);

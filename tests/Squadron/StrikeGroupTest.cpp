@@ -28,7 +28,7 @@ protected:
 
     void moveAll(const vector3& point) {
         for (Squadron* member : members)
-            member->move(point, false, ByScript);
+            member->move(point, false, kByScript);
     }
 
     std::vector<Squadron*> members;
@@ -133,7 +133,7 @@ TEST_F(StrikeGroups, MembersActAloneWhileTheLeaderFights) {
     game.start();
     const StrikeGroup& group = formThreeFrigates();
     Squadron& enemy = game.spawn("Drk_Refinery", 1, {0, 0, 1500});
-    members[1]->attack(enemy.getShips(), ByScript);
+    members[1]->attack(enemy.getShips(), kByScript);
     ASSERT_TRUE(game.runUntil([&] { return group.isInCombat(); }, 60s));
     EXPECT_FALSE(group.getSquadronFormationOffset(*members[0]));
     SquadronList ordered;

@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr Pixel Black{0, 0, 0};
+constexpr Pixel kBlack{0, 0, 0};
 constexpr Pixel Red{255, 0, 0};
 constexpr Pixel White{255, 255, 255};
 
 /// A window of the given size with the toolkit's renderer current; each test draws one frame.
 class ToolkitDrawing : public RenderTest {
 protected:
-    explicit ToolkitDrawing(int width = 160, int height = 120) : RenderTest(OpenGLDeviceName, width, height) {
+    explicit ToolkitDrawing(int width = 160, int height = 120) : RenderTest(kOpenGLDeviceName, width, height) {
         startShaders();
         m_renderer = std::make_unique<UIDirectRenderer>();
         UIDraw::setCurrentRenderer(m_renderer.get());
@@ -66,14 +66,14 @@ TEST_F(ToolkitDrawing, ABorderedBoxIsOnePixelAtLeastAndItsFillSitsInsideTheBorde
     EXPECT_EQ(at(30, 21), Red);
     EXPECT_EQ(at(30, 39), White);  // the bottom edge
     EXPECT_EQ(at(30, 38), Red);
-    EXPECT_EQ(at(30, 40), Black);
-    EXPECT_EQ(at(19, 30), Black);  // outside
+    EXPECT_EQ(at(30, 40), kBlack);
+    EXPECT_EQ(at(19, 30), kBlack);  // outside
     EXPECT_EQ(at(20, 30), White);
 
     // A border with alpha 0 leaves the fill inset by the border's thickness.
     frame([&] { UIDraw::drawRect(rect(100, 100, 300, 200, kRed, {255, 255, 255, 0}, 1), kCanvasBox); });
-    EXPECT_EQ(at(30, 20), Black);
-    EXPECT_EQ(at(20, 30), Black);
+    EXPECT_EQ(at(30, 20), kBlack);
+    EXPECT_EQ(at(20, 30), kBlack);
     EXPECT_EQ(at(21, 30), Red);
 }
 
@@ -90,7 +90,7 @@ TEST_F(ToolkitDrawing, BoxesAndLinesAreClippedAndLeaveClippingOff) {
         UIDraw::drawPolygon(polygon);
     });
     EXPECT_EQ(at(10, 60), Red);
-    EXPECT_EQ(at(100, 60), Black);
+    EXPECT_EQ(at(100, 60), kBlack);
     EXPECT_EQ(at(150, 60), White);
 
     UILine line;
@@ -100,8 +100,8 @@ TEST_F(ToolkitDrawing, BoxesAndLinesAreClippedAndLeaveClippingOff) {
     line.color = kWhite;
     frame([&] { line.draw({0, 0}, {0, 0, 400, 600}); });
     EXPECT_EQ(at(10, 9), White);  // grows upwards from its points by one pixel
-    EXPECT_EQ(at(10, 10), Black);
-    EXPECT_EQ(at(100, 9), Black);  // clipped
+    EXPECT_EQ(at(10, 10), kBlack);
+    EXPECT_EQ(at(100, 9), kBlack);  // clipped
 }
 
 TEST_F(ToolkitDrawing, ImagesWithoutATextureDrawPlainAndGreyscaleToo) {
@@ -115,7 +115,7 @@ TEST_F(ToolkitDrawing, ImagesWithoutATextureDrawPlainAndGreyscaleToo) {
         image.corners[3] = {0, 300};
         frame([&] { UIDraw::drawImage(image, true); });
         EXPECT_EQ(at(10, 10), Red) << greyscale;
-        EXPECT_EQ(at(100, 10), Black) << greyscale;
+        EXPECT_EQ(at(100, 10), kBlack) << greyscale;
     }
 }
 
@@ -185,11 +185,11 @@ protected:
 TEST_F(WideToolkitDrawing, TheCanvasKeepsItsShapeBetweenBarsOnAWideWindow) {
     frame([&] { UIDraw::drawRect(rect(0, 0, 800, 600, kRed, kWhite, 1), kCanvasBox); });
     // 120 pixels high: the canvas is 160 wide, centred.
-    EXPECT_EQ(at(79, 60), Black);
+    EXPECT_EQ(at(79, 60), kBlack);
     EXPECT_EQ(at(80, 60), White);
     EXPECT_EQ(at(81, 60), Red);
     EXPECT_EQ(at(239, 60), White);
-    EXPECT_EQ(at(240, 60), Black);
+    EXPECT_EQ(at(240, 60), kBlack);
     EXPECT_EQ(at(160, 0), White);
     EXPECT_EQ(at(160, 119), White);
     EXPECT_EQ(UIDraw::canvasMap().canvasWidth, 160);
@@ -238,17 +238,17 @@ TEST_F(ToolkitText, TextIsMeasuredAlignedAndDrawnInsideItsBox) {
     const UIBox box{0, 0, 400, 100};
     UIDraw::compileElementText(label, box, {0, 0, 0, 100}, text);  // an empty clip compiles nothing
     frame([&] { UIDraw::printLabel(text, label); });
-    EXPECT_EQ(countPixels(IsColour(Black, 0)), 400 * 300);
+    EXPECT_EQ(countPixels(IsColour(kBlack, 0)), 400 * 300);
 
     UIDraw::compileElementText(label, box, kCanvasBox, text);
     frame([&] { UIDraw::printLabel(text, label); });
-    const int inked = countPixels(testing::Not(IsColour(Black, 0)));
+    const int inked = countPixels(testing::Not(IsColour(kBlack, 0)));
     EXPECT_GT(inked, 20);
     // All of the ink lies in the box's bottom rows and its middle columns.
     int outside = 0;
     for (int row = 0; row < 300; ++row) {
         for (int column = 0; column < 400; ++column) {
-            if (at(column, row) != Black) {
+            if (at(column, row) != kBlack) {
                 const int cx = column * 2;
                 const int cy = row * 2;
                 outside +=
@@ -282,7 +282,7 @@ TEST_F(ToolkitText, NarrowTextTakesItsFormatAndRightTextEndsAtTheBoxEdge) {
     for (int row = 0; row < 40; ++row) {
         for (int column = 0; column < 400; ++column) {
             const Pixel p = at(column, row);
-            if (p != Black) {
+            if (p != kBlack) {
                 left = std::min(left, column);
                 right = std::max(right, column);
                 redInk += p.g == 0 && p.b == 0;

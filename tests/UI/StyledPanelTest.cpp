@@ -21,7 +21,7 @@ namespace {
 /// VKR_UI_SNAPSHOTS naming a folder, the frame is also written there as a picture.
 class StyledPanel : public RenderTest, public testing::WithParamInterface<std::pair<int, int>> {
 protected:
-    StyledPanel() : RenderTest(OpenGLDeviceName, GetParam().first, GetParam().second) {
+    StyledPanel() : RenderTest(kOpenGLDeviceName, GetParam().first, GetParam().second) {
         const auto [width, height] = GetParam();
         files.mount("locale", builtDataFolder() / "locale" / "english", 0);
         startShaders();

@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
         return kBadUsage;
     }
     try {
-        return run(arguments.back(), trusted ? Scriptory::NoBudget : Scriptory::DataBudget);
+        return run(arguments.back(), trusted ? Scriptory::kNoBudget : Scriptory::kDataBudget);
     } catch (const FatalError&) {  // already on the standard error stream
         return kFailure;
     }

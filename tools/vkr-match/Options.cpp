@@ -116,9 +116,9 @@ Options Options::parse(const std::vector<std::string>& words) {
         else if (option == "--timings")
             options.timings = true;
         else if (option == "--render")
-            setup.renderDevice = OpenGLDeviceName;
+            setup.renderDevice = kOpenGLDeviceName;
         else if (option == "--render-null")
-            setup.renderDevice = NullDeviceName;
+            setup.renderDevice = kNullDeviceName;
         else if (option == "--level")
             options.level = value();
         else if (option == "--camera")
@@ -141,7 +141,7 @@ Options Options::parse(const std::vector<std::string>& words) {
 
     setup.record = !options.record.empty();
     if (!options.screenshot.empty() || options.cameraEye)
-        setup.renderDevice = OpenGLDeviceName;
+        setup.renderDevice = kOpenGLDeviceName;
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
     return options;
 }

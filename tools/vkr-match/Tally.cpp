@@ -54,7 +54,7 @@ std::string Tally::report() const {
         for (const std::string& item : record.researched)
             researched += (researched.empty() ? "" : ",") + item;
         lines += strFormat("player %d %s: harvested=%lld types=%zu built=%s researched=%s\n", index,
-                           race ? race->name.c_str() : "?", static_cast<long long>(record.harvested >> RUFractionBits),
+                           race ? race->name.c_str() : "?", static_cast<long long>(record.harvested >> kRUFractionBits),
                            record.built.size(), built.c_str(), researched.c_str());
     }
     return lines;

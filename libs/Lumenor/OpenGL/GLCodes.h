@@ -95,7 +95,7 @@ constexpr GLenum toGL(CombineFunction value, CombineChannel channel) {
 
 constexpr GLenum toGL(CombineSource value) {
     const auto unit = static_cast<unsigned>(value) - static_cast<unsigned>(CombineSource::Texture0);
-    if (unit < MaxTextureUnits)
+    if (unit < kMaxTextureUnits)
         return GL_TEXTURE0 + unit;
     return lookUpCode(value, CombineSource::Texture, {GL_TEXTURE, GL_CONSTANT, GL_PRIMARY_COLOR}, GL_PREVIOUS);
 }

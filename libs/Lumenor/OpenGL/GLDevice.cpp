@@ -14,7 +14,7 @@
 namespace {
 
 /// As epoxy counts: 1.5 brought vertex buffers, and everything that the fixed pipeline is asked for here.
-constexpr int OldestVersion = 15;
+constexpr int kOldestVersion = 15;
 
 /// The features that take an extension. Those with none come with the oldest version.
 constexpr std::pair<RenderFeature, const char*> Features[] = {
@@ -69,7 +69,7 @@ DisplayFormat readDisplayFormat() {
 std::unique_ptr<Device> GLDevice::create(WindowInterface& window) {
     if (!window.createGLContext())
         return nullptr;
-    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < OldestVersion) {
+    if (!epoxy_is_desktop_gl() || epoxy_gl_version() < kOldestVersion) {
         dbTracef("This OpenGL is too old: %s", textOf(GL_VERSION));
         window.destroyGLContext();
         return nullptr;
@@ -78,7 +78,7 @@ std::unique_ptr<Device> GLDevice::create(WindowInterface& window) {
 }
 
 GLDevice::GLDevice(WindowInterface& window)
-    : m_window(window), m_textureUnits(std::min(integerOf(GL_MAX_TEXTURE_UNITS), MaxTextureUnits)),
+    : m_window(window), m_textureUnits(std::min(integerOf(GL_MAX_TEXTURE_UNITS), kMaxTextureUnits)),
       m_state(m_textureUnits), m_limits{integerOf(GL_MAX_TEXTURE_SIZE), integerOf(GL_MAX_3D_TEXTURE_SIZE),
                                         integerOf(GL_MAX_CUBE_MAP_TEXTURE_SIZE)},
       m_displayFormat(readDisplayFormat()),
@@ -122,7 +122,7 @@ int GLDevice::getLimit(RenderLimit limit) const {
 
 const char* GLDevice::getString(RenderString name) const {
     const GLenum code = lookUpCode(name, RenderString::Vendor, {GL_VENDOR, GL_RENDERER, GL_VERSION, GL_EXTENSIONS}, 0);
-    return code == 0 ? OpenGLDeviceName : textOf(code);
+    return code == 0 ? kOpenGLDeviceName : textOf(code);
 }
 
 RenderVersion GLDevice::getVersion() const {

@@ -5,14 +5,14 @@
 
 namespace {
 
-constexpr float MaxShininess = 128;
-constexpr float ThinnestLine = 0.01f;
+constexpr float kMaxShininess = 128;
+constexpr float kThinnestLine = 0.01f;
 
 /// Cube maps and volumes have a RenderState on the first units only.
-constexpr int UnitsWithAllKinds = 4;
+constexpr int kUnitsWithAllKinds = 4;
 
 /// The states that are one OpenGL capability and nothing more.
-constexpr std::pair<RenderState, GLenum> PlainSwitches[] = {
+constexpr std::pair<RenderState, GLenum> kPlainSwitches[] = {
     {RenderState::DepthTest, GL_DEPTH_TEST},
     {RenderState::Lighting, GL_LIGHTING},
     {RenderState::Blend, GL_BLEND},
@@ -41,7 +41,7 @@ float atLeast(float least, float value) {
 
 void sendMaterial(MaterialColour which, const vector4& value) {
     if (which == MaterialColour::Shininess) {
-        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(atLeast(0, value.x), MaxShininess));
+        glMaterialf(GL_FRONT_AND_BACK, GL_SHININESS, std::min(atLeast(0, value.x), kMaxShininess));
         return;
     }
     const GLenum name = lookUpCode(which, MaterialColour::Ambient, {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR}, GL_EMISSION);
@@ -101,7 +101,7 @@ void GLState::applySwitches(const PipelineState& wanted) {
         sendMaterial(MaterialColour::Diffuse, wanted.colour);
     }
 
-    for (const auto& [state, capability] : PlainSwitches)
+    for (const auto& [state, capability] : kPlainSwitches)
         if (!m_known || m_mirror.isOn(state) != wanted.isOn(state))
             enable(capability, wanted.isOn(state));
 
@@ -134,9 +134,9 @@ void GLState::applyRaster(const RasterState& wanted) {
     if (update(now.cullMode, wanted.cullMode))
         glCullFace(toGL(now.cullMode));
     if (update(now.lineWidth, wanted.lineWidth))
-        glLineWidth(atLeast(ThinnestLine, now.lineWidth));
+        glLineWidth(atLeast(kThinnestLine, now.lineWidth));
     if (update(now.pointSize, wanted.pointSize))
-        glPointSize(atLeast(ThinnestLine, now.pointSize));
+        glPointSize(atLeast(kThinnestLine, now.pointSize));
     if (update(now.polygonOffset, wanted.polygonOffset))
         glPolygonOffset(now.polygonOffset.x, now.polygonOffset.y);
     if (update(now.viewport, wanted.viewport))
@@ -182,7 +182,7 @@ void GLState::applyLight(int index, LightState wanted) {
 }
 
 void GLState::applyLighting(const LightingState& wanted) {
-    for (int index = 0; index < MaxRenderLights; ++index)
+    for (int index = 0; index < kMaxRenderLights; ++index)
         applyLight(index, wanted.lights[index]);
 
     LightingState& now = m_mirror.lighting;
@@ -206,7 +206,7 @@ void GLState::applyFog(const FogSettings& fog) {
 
 VertexMask GLState::texturedSets() const {
     VertexMask sets = 0;
-    for (int unit = 0; unit < VertexTexCoordSets; ++unit) {
+    for (int unit = 0; unit < kVertexTexCoordSets; ++unit) {
         if (std::ranges::count(m_unitSwitches[unit].kinds, true))
             sets |= VertexComponent::TexCoord0 << unit;
     }
@@ -214,20 +214,20 @@ VertexMask GLState::texturedSets() const {
 }
 
 void GLState::applyUnitSwitches(int index, const PipelineState& wanted) {
-    const bool hasAllKinds = index < UnitsWithAllKinds;
-    const std::array<bool, TextureKindCount> kinds{
+    const bool hasAllKinds = index < kUnitsWithAllKinds;
+    const std::array<bool, kTextureKindCount> kinds{
         wanted.isOn(textureState(index)),
         hasAllKinds && wanted.isOn(RenderState(static_cast<int>(RenderState::Texture3D0) + index)),
         hasAllKinds && wanted.isOn(cubeMapState(index))};
 
     UnitSwitches& now = m_unitSwitches[index];
-    for (int kind = 0; kind < TextureKindCount; ++kind) {
+    for (int kind = 0; kind < kTextureKindCount; ++kind) {
         if (update(now.kinds[kind], kinds[kind])) {
             selectUnit(index);
             enable(toGL(TextureKind(kind)), kinds[kind]);
         }
     }
-    for (int coord = 0; coord < TexCoordCount; ++coord) {
+    for (int coord = 0; coord < kTexCoordCount; ++coord) {
         const bool on = wanted.switches[PipelineState::texgenBit(index, coord)] &&
                         toGL(wanted.units[index].texgen[coord].mode, TexCoord(coord)) != GL_NONE;
         if (update(now.texgen[coord], on)) {
@@ -240,7 +240,7 @@ void GLState::applyUnitSwitches(int index, const PipelineState& wanted) {
 void GLState::applyUnit(int index, const TextureUnitState& wanted) {
     TextureUnitState& now = m_mirror.units[index];
     selectUnit(index);
-    for (int kind = 0; kind < TextureKindCount; ++kind)
+    for (int kind = 0; kind < kTextureKindCount; ++kind)
         if (update(now.textures[kind], wanted.textures[kind]))
             glBindTexture(toGL(TextureKind(kind)), now.textures[kind]);
     if (update(now.mode, wanted.mode))
@@ -254,7 +254,7 @@ void GLState::applyUnit(int index, const TextureUnitState& wanted) {
     for (std::size_t channel = 0; channel < now.combine.size(); ++channel)
         if (update(now.combine[channel], wanted.combine[channel]))
             applyCombine(CombineChannel(channel), now.combine[channel]);
-    for (int coord = 0; coord < TexCoordCount; ++coord)
+    for (int coord = 0; coord < kTexCoordCount; ++coord)
         applyTexgen(index, TexCoord(coord), wanted.texgen[coord]);
 }
 

@@ -24,8 +24,8 @@ public:
 
 private:
     struct UnitSwitches {
-        std::array<bool, TextureKindCount> kinds{};
-        std::array<bool, TexCoordCount> texgen{};
+        std::array<bool, kTextureKindCount> kinds{};
+        std::array<bool, kTexCoordCount> texgen{};
     };
 
     /// Takes the wanted value into the mirror. True when the context must hear of it.
@@ -59,7 +59,7 @@ private:
     std::optional<vector4> m_colour;
     bool m_culling = false;
     std::array<bool, 2> m_programsOn{};
-    std::array<UnitSwitches, MaxTextureUnits> m_unitSwitches;
+    std::array<UnitSwitches, kMaxTextureUnits> m_unitSwitches;
     int m_activeUnit = 0;
     GLenum m_matrixMode = GL_MODELVIEW;
 };

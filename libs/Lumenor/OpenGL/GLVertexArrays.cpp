@@ -8,8 +8,8 @@ namespace {
 
 using namespace VertexComponent;
 
-constexpr GLenum TangentSet = GL_TEXTURE6;
-constexpr GLenum BinormalSet = GL_TEXTURE7;
+constexpr GLenum kTangentSet = GL_TEXTURE6;
+constexpr GLenum kBinormalSet = GL_TEXTURE7;
 
 void enableClientState(GLenum array, bool on) {
     on ? glEnableClientState(array) : glDisableClientState(array);
@@ -61,10 +61,10 @@ void GLVertexArrays::enableArrays(VertexMask mask) {
     enable(AnyPosition, GL_VERTEX_ARRAY);
     enable(Normal, GL_NORMAL_ARRAY);
     enable(Colour, GL_COLOR_ARRAY);
-    for (int set = 0; set < VertexTexCoordSets; ++set)
+    for (int set = 0; set < kVertexTexCoordSets; ++set)
         enableSet(TexCoord0 << set, GL_TEXTURE0 + set);
-    enableSet(Tangent, TangentSet);
-    enableSet(Binormal, BinormalSet);
+    enableSet(Tangent, kTangentSet);
+    enableSet(Binormal, kBinormalSet);
 }
 
 void GLVertexArrays::pointAtRecords(const VertexSource& source, VertexMask mask) {
@@ -77,13 +77,13 @@ void GLVertexArrays::pointAtRecords(const VertexSource& source, VertexMask mask)
         glNormalPointer(GL_FLOAT, Stride, &first.normal);
     if (mask & Colour)
         glColorPointer(4, GL_FLOAT, Stride, &first.colour);
-    for (int set = 0; set < VertexTexCoordSets; ++set)
+    for (int set = 0; set < kVertexTexCoordSets; ++set)
         if (mask & TexCoord0 << set)
             pointAtTexCoords(GL_TEXTURE0 + set, 2, Stride, &first.uv[suppliedSet(source, set)]);
     if (mask & Tangent)
-        pointAtTexCoords(TangentSet, 3, Stride, &first.tangent);
+        pointAtTexCoords(kTangentSet, 3, Stride, &first.tangent);
     if (mask & Binormal)
-        pointAtTexCoords(BinormalSet, 3, Stride, &first.binormal);
+        pointAtTexCoords(kBinormalSet, 3, Stride, &first.binormal);
 }
 
 void GLVertexArrays::pointAtBuffer(const VertexSource& source, VertexMask mask) {
@@ -98,11 +98,11 @@ void GLVertexArrays::pointAtBuffer(const VertexSource& source, VertexMask mask) 
         glNormalPointer(GL_FLOAT, layout.m_normal.stride, first(layout.m_normal));
     if (mask & Colour)
         glColorPointer(4, GL_UNSIGNED_BYTE, 0, first(layout.m_colour));
-    for (int set = 0; set < VertexTexCoordSets; ++set)
+    for (int set = 0; set < kVertexTexCoordSets; ++set)
         if (mask & TexCoord0 << set)
             pointAtTexCoords(GL_TEXTURE0 + set, 2, 0, first(layout.m_texCoord[suppliedSet(source, set)]));
     if (mask & Tangent)
-        pointAtTexCoords(TangentSet, 3, 0, first(layout.m_tangent));
+        pointAtTexCoords(kTangentSet, 3, 0, first(layout.m_tangent));
     if (mask & Binormal)
-        pointAtTexCoords(BinormalSet, 3, 0, first(layout.m_binormal));
+        pointAtTexCoords(kBinormalSet, 3, 0, first(layout.m_binormal));
 }

@@ -23,7 +23,7 @@ void forEachStream(Layout& layout, VertexMask mask, Visit visit) {
     visit(layout.m_colour, VertexComponent::Colour, sizeof(std::uint32_t));
     visit(layout.m_tangent, VertexComponent::Tangent, sizeof(vector3));
     visit(layout.m_binormal, VertexComponent::Binormal, sizeof(vector3));
-    for (int set = 0; set < VertexTexCoordSets; ++set)
+    for (int set = 0; set < kVertexTexCoordSets; ++set)
         visit(layout.m_texCoord[set], VertexComponent::TexCoord0 << set, sizeof(vector2));
 }
 

@@ -10,10 +10,10 @@ class NullDevice final : public Device {
 public:
     bool supports(RenderFeature) const override;
     bool queryState(RenderState) const override { return false; }
-    int getNumTextureUnits() const override { return MaxTextureUnits; }
+    int getNumTextureUnits() const override { return kMaxTextureUnits; }
     int getLimit(RenderLimit) const override { return 4096; }
     const char* getString(RenderString name) const override {
-        return name == RenderString::Extensions ? "" : NullDeviceName;
+        return name == RenderString::Extensions ? "" : kNullDeviceName;
     }
     RenderVersion getVersion() const override { return {2, 1}; }
     DisplayFormat getDisplayFormat() const override {

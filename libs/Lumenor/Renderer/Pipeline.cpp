@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr float RadiansPerDegree = std::numbers::pi_v<float> / 180;
+constexpr float kRadiansPerDegree = std::numbers::pi_v<float> / 180;
 
 /// The element that a code names, counting from `first`. Null when there is none: scripts can pass any number.
 template <class Array, class Code>
@@ -50,7 +50,7 @@ int Pipeline::bitOf(RenderState state) const {
     const int code = static_cast<int>(state);
     if (state >= RenderState::TexgenS && state <= RenderState::TexgenQ)
         return PipelineState::texgenBit(m_activeUnit, code - static_cast<int>(RenderState::TexgenS));
-    return code >= 0 && code < PipelineState::FirstTexgenBit ? code : -1;
+    return code >= 0 && code < PipelineState::kFirstTexgenBit ? code : -1;
 }
 
 bool Pipeline::setState(RenderState state, bool on) {
@@ -128,8 +128,8 @@ void Pipeline::scale(float x, float y, float z) {
 
 void Pipeline::rotate(float degrees, float x, float y, float z) {
     const vector3 axis = vector3(x, y, z).normalized();
-    const float sine = std::sin(degrees * RadiansPerDegree);
-    const float cosine = std::cos(degrees * RadiansPerDegree);
+    const float sine = std::sin(degrees * kRadiansPerDegree);
+    const float cosine = std::cos(degrees * kRadiansPerDegree);
     const auto turned = [&](const vector3& v) {
         return v * cosine + axis.cross(v) * sine + axis * (axis.dot(v) * (1 - cosine));
     };
@@ -164,12 +164,12 @@ void Pipeline::frustum(float left, float right, float bottom, float top, float n
 }
 
 void Pipeline::perspective(float verticalDegrees, float aspect, float nearPlane, float farPlane) {
-    const float top = nearPlane * std::tan(verticalDegrees * RadiansPerDegree / 2);
+    const float top = nearPlane * std::tan(verticalDegrees * kRadiansPerDegree / 2);
     frustum(-top * aspect, top * aspect, -top, top, nearPlane, farPlane);
 }
 
 void Pipeline::enableLight(int index, bool on) {
-    if (index == AllRenderLights) {
+    if (index == kAllRenderLights) {
         for (LightState& light : lighting().lights)
             light.on = on;
     } else if (LightState* light = element(lighting().lights, index)) {
@@ -222,7 +222,7 @@ void Pipeline::bind(TextureKind kind, unsigned handle) {
 }
 
 void Pipeline::unbindEverywhere(unsigned handle) {
-    for (int index = 0; index < MaxTextureUnits; ++index)
+    for (int index = 0; index < kMaxTextureUnits; ++index)
         for (unsigned& bound : unit(index).textures)
             if (bound == handle)
                 bound = 0;
@@ -271,7 +271,7 @@ void Pipeline::setUnitColour(int index, const vector4& colour) {
 void Pipeline::dumpState(std::FILE* file) const {
     const auto code = [](auto value) { return static_cast<unsigned>(value); };
     std::fputs("states on:", file);
-    for (int state = 0; state < PipelineState::FirstTexgenBit; ++state)
+    for (int state = 0; state < PipelineState::kFirstTexgenBit; ++state)
         if (getState(RenderState(state)))
             std::fprintf(file, " %d", state);
 

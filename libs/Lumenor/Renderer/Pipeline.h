@@ -125,5 +125,5 @@ private:
     MatrixMode m_matrixMode = MatrixMode::ModelView;
     std::vector<matrix4> m_modelViewStack;
     std::vector<matrix4> m_projectionStack;
-    std::array<std::vector<matrix4>, MaxTextureUnits> m_textureStacks;
+    std::array<std::vector<matrix4>, kMaxTextureUnits> m_textureStacks;
 };

@@ -43,7 +43,7 @@ struct LightState {
 };
 
 struct LightingState {
-    std::array<LightState, MaxRenderLights> lights;
+    std::array<LightState, kMaxRenderLights> lights;
     vector4 ambient{0.2f, 0.2f, 0.2f, 1};
     /// In the order of MaterialColour.
     std::array<vector4, 5> material{
@@ -67,7 +67,7 @@ struct TexgenState {
 
 /// A unit holds one texture of each kind at a time.
 enum class TextureKind { Flat, Volume, Cube };
-constexpr int TextureKindCount = 3;
+constexpr int kTextureKindCount = 3;
 
 constexpr TextureKind kindOf(TextureTarget target) {
     if (target == TextureTarget::Texture3D)
@@ -77,13 +77,13 @@ constexpr TextureKind kindOf(TextureTarget target) {
 }
 
 struct TextureUnitState {
-    std::array<unsigned, TextureKindCount> textures{};
+    std::array<unsigned, kTextureKindCount> textures{};
     TextureTarget target = TextureTarget::Texture2D;
     TextureMode mode = TextureMode::Modulate;
     float lodBias = 0;
     vector4 constantColour;
     std::array<CombineState, 2> combine;  ///< by CombineChannel
-    std::array<TexgenState, TexCoordCount> texgen;
+    std::array<TexgenState, kTexCoordCount> texgen;
     matrix4 matrix;
 };
 
@@ -106,8 +106,8 @@ constexpr unsigned unit(int index) {
 /// Everything but the vertices that decides what a draw looks like.
 struct PipelineState {
     /// The bits from here on are the Texgen states, four for each unit.
-    static constexpr int FirstTexgenBit = 96;
-    static constexpr int texgenBit(int unit, int coord) { return FirstTexgenBit + unit * TexCoordCount + coord; }
+    static constexpr int kFirstTexgenBit = 96;
+    static constexpr int texgenBit(int unit, int coord) { return kFirstTexgenBit + unit * kTexCoordCount + coord; }
 
     bool isOn(RenderState state) const { return switches[static_cast<int>(state)]; }
 
@@ -119,5 +119,5 @@ struct PipelineState {
     PlacedVector clipPlane;
     matrix4 modelView;
     matrix4 projection;
-    std::array<TextureUnitState, MaxTextureUnits> units;
+    std::array<TextureUnitState, kMaxTextureUnits> units;
 };

@@ -31,7 +31,7 @@ TextureStore::Record* TextureStore::bound() {
 
 TextureStore::Record* TextureStore::boundWithLevel(int level) {
     Record* record = bound();
-    return record && level >= 0 && level < MaxLevels && (record->levels >> level & 1) ? record : nullptr;
+    return record && level >= 0 && level < kMaxLevels && (record->levels >> level & 1) ? record : nullptr;
 }
 
 void TextureStore::bindTexture(unsigned handle) {
@@ -46,7 +46,7 @@ void TextureStore::bindTexture(unsigned handle) {
 }
 
 bool TextureStore::canHold(int level, int width, int height, int depth) const {
-    if (level < 0 || level >= MaxLevels || width < 1 || height < 1)
+    if (level < 0 || level >= kMaxLevels || width < 1 || height < 1)
         return false;
     const TextureTarget target = m_pipeline.getTextureTarget();
     const auto fits = [&](RenderLimit limit) {

@@ -30,13 +30,13 @@ public:
     void setTexturePriority(unsigned handle, float priority);
 
 private:
-    static constexpr int MaxLevels = 16;
+    static constexpr int kMaxLevels = 16;
 
     struct Record {
         unsigned handle = 0;
         std::optional<TextureKind> kind;  ///< settled by the first bind
         unsigned levels = 0;              ///< a bit for each level that has storage
-        TextureSampling wanted{.maxLevel = MaxLevels};
+        TextureSampling wanted{.maxLevel = kMaxLevels};
         std::optional<TextureSampling> sent;
     };
 

@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr ArchiveID NoArchive = ArchiveManager::InvalidArchiveID;
+constexpr ArchiveID kNoArchive = ArchiveManager::InvalidArchiveID;
 
 }  // namespace
 
@@ -23,11 +23,11 @@ ArchiveID mountArchive(const std::string& name, int priority, ArchiveFolder fold
     FilePath::ConvertFromAlias(path, StreamMode::Read);
 
     ArchiveID id = ArchiveManager::Instance()->LoadArchive(path);
-    if (id == NoArchive)
+    if (id == kNoArchive)
         id = ArchiveManager::Instance()->LoadArchive(name);
-    if (id == NoArchive) {
+    if (id == kNoArchive) {
         dbTracef("Failed to Load Archive '%s'", path.c_str());
-        return NoArchive;
+        return kNoArchive;
     }
     mapArchiveWithLocale(id, priority);
     dbTracef("Loaded Archive: '%s'", name.c_str());
@@ -58,10 +58,10 @@ ArchiveID mountCampaignArchives(const std::string& name, const std::string& lang
         {"Music ", "Music" + name, DataPriority::CampaignLanguageArchive},
     };
 
-    ArchiveID id = NoArchive;
+    ArchiveID id = kNoArchive;
     for (const auto& archive : archives) {
         id = mountArchive(archive.file, archive.priority);
-        if (id == NoArchive)
+        if (id == kNoArchive)
             break;
         dbTracef("Loaded DLC Campaign %sArchive: '%s'", archive.kind, archive.file.c_str());
     }

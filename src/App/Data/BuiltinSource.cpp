@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int BadgeSize = 64;
-constexpr int SamplesPerSide = 4;
+constexpr int kBadgeSize = 64;
+constexpr int kSamplesPerSide = 4;
 
 /// A one-colour emblem, drawn over x and y from -1 to 1 with y upward.
 struct Badge {
@@ -40,7 +40,7 @@ bool arrowhead(float x, float y) {
     return y < 0.9f - 2.3f * std::abs(x) && y > -0.3f - 0.7f * std::abs(x);
 }
 
-constexpr Badge Badges[] = {
+constexpr Badge kBadges[] = {
     {"badges/default.tga", 240, 240, 240,
      [](float x, float y) { return ring(x, y, 0.74f, 0.92f) || diamond(x, y, 0.5f); }},
     {"badges/0.tga", 255, 205, 70,
@@ -67,20 +67,20 @@ constexpr Badge Badges[] = {
 
 const Badge* findBadge(std::string_view name) {
     const auto found =
-        std::ranges::find_if(Badges, [&](const Badge& badge) { return strEqualNoCase(badge.name, name); });
-    return found == std::end(Badges) ? nullptr : found;
+        std::ranges::find_if(kBadges, [&](const Badge& badge) { return strEqualNoCase(badge.name, name); });
+    return found == std::end(kBadges) ? nullptr : found;
 }
 
 /// How much of the pixel the emblem covers, from 0 to 255.
 std::uint8_t coverage(const Badge& badge, int column, int row) {
     const auto coordinate = [](int pixel, int sample) {
-        return (pixel + (sample + 0.5f) / SamplesPerSide) * 2.0f / BadgeSize - 1.0f;
+        return (pixel + (sample + 0.5f) / kSamplesPerSide) * 2.0f / kBadgeSize - 1.0f;
     };
     int covered = 0;
-    for (int v = 0; v < SamplesPerSide; ++v)
-        for (int u = 0; u < SamplesPerSide; ++u)
+    for (int v = 0; v < kSamplesPerSide; ++v)
+        for (int u = 0; u < kSamplesPerSide; ++u)
             covered += badge.covers(coordinate(column, u), coordinate(row, v));
-    return static_cast<std::uint8_t>(covered * 255 / (SamplesPerSide * SamplesPerSide));
+    return static_cast<std::uint8_t>(covered * 255 / (kSamplesPerSide * kSamplesPerSide));
 }
 
 /// An uncompressed Targa file of version 2.0, bottom row first.
@@ -88,10 +88,10 @@ std::vector<std::uint8_t> drawTarga(const Badge& badge) {
     constexpr std::uint8_t TrueColour = 2, PixelBits = 32, AlphaBits = 8;
     constexpr char Footer[] = "\0\0\0\0\0\0\0\0TRUEVISION-XFILE.";
 
-    std::vector<std::uint8_t> file = {0, 0, TrueColour, 0,         0, 0,         0, 0,         0,
-                                      0, 0, 0,          BadgeSize, 0, BadgeSize, 0, PixelBits, AlphaBits};
-    for (int row = 0; row < BadgeSize; ++row)
-        for (int column = 0; column < BadgeSize; ++column)
+    std::vector<std::uint8_t> file = {0, 0, TrueColour, 0,          0, 0,          0, 0,         0,
+                                      0, 0, 0,          kBadgeSize, 0, kBadgeSize, 0, PixelBits, AlphaBits};
+    for (int row = 0; row < kBadgeSize; ++row)
+        for (int column = 0; column < kBadgeSize; ++column)
             file.insert(file.end(), {badge.blue, badge.green, badge.red, coverage(badge, column, row)});
     file.insert(file.end(), std::begin(Footer), std::end(Footer));
     return file;

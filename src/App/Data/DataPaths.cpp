@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr const char* DataMarker = "Keeper.txt";
+constexpr const char* kDataMarker = "Keeper.txt";
 
 struct UserFolder {
     const char* alias;
     const char* folder;
 };
 
-constexpr UserFolder UserFolders[] = {
+constexpr UserFolder kUserFolders[] = {
     {"screen", "..\\ScreenShots\\"},
     {"cache", "..\\Cache\\"},
     {"stats", "..\\Stats\\"},
@@ -60,7 +60,7 @@ bool addUserFolders() {
     };
     std::string logFolder = "..\\LogFiles\\";
     CmdLine::Get("logfiles", logFolder);
-    return add({"log", logFolder.c_str()}) && std::ranges::all_of(UserFolders, add);
+    return add({"log", logFolder.c_str()}) && std::ranges::all_of(kUserFolders, add);
 }
 
 void addModDataPaths(const std::string& language) {
@@ -145,12 +145,12 @@ std::optional<std::string> findDataFolder() {
     if (std::string given; CmdLine::Get("datapath", given))
         return given;
     for (const char* subFolder : {"data", ""})
-        for (const char* marker : {mainArchiveName(), DataMarker})
+        for (const char* marker : {mainArchiveName(), kDataMarker})
             if (auto folder = findUpward(subFolder, marker))
                 return folder;
     if (const auto root = rootFolder())
         return *root + "\\data";
-    dbTracef("No folder with %s or %s was found; name one with -datapath.", mainArchiveName(), DataMarker);
+    dbTracef("No folder with %s or %s was found; name one with -datapath.", mainArchiveName(), kDataMarker);
     return std::nullopt;
 }
 

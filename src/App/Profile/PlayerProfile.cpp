@@ -8,17 +8,17 @@
 
 namespace {
 
-constexpr const char* DefaultFile = "data:DefProfile/playercfg.lua";
-constexpr const char* OwnFile = "player:playercfg.lua";
-constexpr const char* PlayerListFile = "player:playerlist.lua";
+constexpr const char* kDefaultFile = "data:DefProfile/playercfg.lua";
+constexpr const char* kOwnFile = "player:playercfg.lua";
+constexpr const char* kPlayerListFile = "player:playerlist.lua";
 
 constexpr const char* PlayerSetup = "PlayerSetup";
-constexpr const char* Swatches = "colorswatches";
+constexpr const char* kSwatches = "colorswatches";
 constexpr const char* CPUSettings = "CPUSettings";
 
-constexpr std::size_t MaxChatNameLength = 128;
-constexpr std::size_t MaxListedNameLength = 260;
-constexpr int TutorialMissionCount = 3;
+constexpr std::size_t kMaxChatNameLength = 128;
+constexpr std::size_t kMaxListedNameLength = 260;
+constexpr int kTutorialMissionCount = 3;
 
 template <class T>
 std::optional<T> find(const Scriptory& lua, const LuaKey& key) {
@@ -53,8 +53,8 @@ void setFleetColours(Scriptory& lua, const FleetColours& colours) {
 }
 
 void loadDefaultsOrDie(Scriptory& lua) {
-    if (!lua.LoadFile(DefaultFile))
-        dbFatalf("GAME -- Error loading %s", DefaultFile);
+    if (!lua.LoadFile(kDefaultFile))
+        dbFatalf("GAME -- Error loading %s", kDefaultFile);
 }
 
 std::optional<std::string> findEmblem(const Scriptory& lua) {
@@ -69,7 +69,7 @@ auto readCPU(Scriptory& lua, int index, auto read) {
 }
 
 auto readDefaultCPU(int index, auto read) {
-    Scriptory defaults{{}, Scriptory::DataBudget};
+    Scriptory defaults{{}, Scriptory::kDataBudget};
     loadDefaultsOrDie(defaults);
     return readCPU(defaults, index, read);
 }
@@ -81,7 +81,7 @@ std::string missionKey(int mission) {
 void readNames(Scriptory& lua, const char* list, std::vector<std::u16string>& names) {
     const auto table = lua.Enter(list);
     for (const Scriptory::Entry& entry : lua.Entries())
-        if (std::u16string name; lua.GetWString(entry.key, name, MaxListedNameLength))
+        if (std::u16string name; lua.GetWString(entry.key, name, kMaxListedNameLength))
             names.push_back(name);
 }
 
@@ -101,7 +101,7 @@ bool saveAll(Scriptory& lua, const char* path) {
 }  // namespace
 
 void PlayerProfile::load() {
-    if (!m_data.LoadFile(DefaultFile))
+    if (!m_data.LoadFile(kDefaultFile))
         dbTracef("GAME -- Failed to load default player profile");
     loadChatName();
     overlayOwnFile();
@@ -110,11 +110,11 @@ void PlayerProfile::load() {
 }
 
 void PlayerProfile::overlayOwnFile() {
-    Scriptory own{{}, Scriptory::DataBudget};
-    if (!own.LoadFile(OwnFile))
+    Scriptory own{{}, Scriptory::kDataBudget};
+    if (!own.LoadFile(kOwnFile))
         return;
     if (find<int>(own, "version") == getVersion())
-        m_data.LoadFile(OwnFile);
+        m_data.LoadFile(kOwnFile);
     else
         dbWarningf("Profile version does not match.  Overwriting profile with default profile.");
 }
@@ -131,8 +131,8 @@ void PlayerProfile::loadOptions() {
 void PlayerProfile::loadPlayerLists() {
     m_ignoreList.clear();
     m_whisperList.clear();
-    Scriptory lua{{}, Scriptory::DataBudget};
-    if (!lua.LoadFile(PlayerListFile))
+    Scriptory lua{{}, Scriptory::kDataBudget};
+    if (!lua.LoadFile(kPlayerListFile))
         return;
     readNames(lua, "IgnoreList", m_ignoreList);
     readNames(lua, "WhisperList", m_whisperList);
@@ -142,29 +142,29 @@ void PlayerProfile::save() {
     loadChatName();
     if (const auto options = m_data.EnterOrCreate("Options"))
         m_options.write(m_data);
-    if (saveAll(m_data, OwnFile))
+    if (saveAll(m_data, kOwnFile))
         savePlayerLists();
     else
         dbTracef("GAME -- Failed to save player profile %s", wideToMultibyte(m_name).c_str());
 }
 
 void PlayerProfile::savePlayerLists() const {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     writeNames(lua, "IgnoreList", m_ignoreList);
     writeNames(lua, "WhisperList", m_whisperList);
-    saveAll(lua, PlayerListFile);
+    saveAll(lua, kPlayerListFile);
 }
 
 void PlayerProfile::restoreDefaultOptions() {
-    Scriptory defaults{{}, Scriptory::DataBudget};
-    defaults.LoadFile(DefaultFile);
+    Scriptory defaults{{}, Scriptory::kDataBudget};
+    defaults.LoadFile(kDefaultFile);
     const auto options = defaults.Enter("Options");
     m_options.read(defaults);
     save();
 }
 
 void PlayerProfile::resetPlayerSetup() {
-    Scriptory defaults{{}, Scriptory::DataBudget};
+    Scriptory defaults{{}, Scriptory::kDataBudget};
     loadDefaultsOrDie(defaults);
     const auto setup = defaults.Enter(PlayerSetup);
     if (const auto emblem = findEmblem(defaults))
@@ -173,7 +173,7 @@ void PlayerProfile::resetPlayerSetup() {
         setPlayerColours(*colours);
     setRecord(defaults.GetOr("record", false));
 
-    const auto swatches = defaults.Enter(Swatches);
+    const auto swatches = defaults.Enter(kSwatches);
     for (int index = 0; defaults.DoesExist(index + 1); ++index)
         if (const auto colour = findColour(defaults, index + 1))
             setColourSwatch(index, *colour);
@@ -189,7 +189,7 @@ std::optional<std::u16string> PlayerProfile::loadChatName() {
     if (!setup)
         return std::nullopt;
     std::u16string name = m_name;
-    if (!m_data.GetWString("chatname", name, MaxChatNameLength))
+    if (!m_data.GetWString("chatname", name, kMaxChatNameLength))
         m_data.SetWString("chatname", name);
     return name;
 }
@@ -221,13 +221,13 @@ void PlayerProfile::setPlayerColours(const FleetColours& colours) {
 
 std::optional<std::uint32_t> PlayerProfile::getColourSwatch(int index) {
     const auto setup = m_data.Enter(PlayerSetup);
-    const auto swatches = m_data.Enter(Swatches);
+    const auto swatches = m_data.Enter(kSwatches);
     return findColour(m_data, index + 1);
 }
 
 void PlayerProfile::setColourSwatch(int index, std::uint32_t colour) {
     const auto setup = m_data.EnterOrCreate(PlayerSetup);
-    const auto swatches = m_data.EnterOrCreate(Swatches);
+    const auto swatches = m_data.EnterOrCreate(kSwatches);
     setColour(m_data, index + 1, colour);
 }
 
@@ -310,8 +310,8 @@ void PlayerProfile::setCPUEmblem(int index, std::string_view path) {
 }
 
 bool PlayerProfile::resetCPUSettings(int index) {
-    Scriptory defaults{{}, Scriptory::DataBudget};
-    defaults.LoadFile(DefaultFile);
+    Scriptory defaults{{}, Scriptory::kDataBudget};
+    defaults.LoadFile(kDefaultFile);
     const auto colours = readCPU(defaults, index, findFleetColours);
     if (!colours)
         return false;
@@ -360,7 +360,7 @@ void PlayerProfile::grantAchievement(std::string_view campaign, int mission) {
     if (campaign == "longwatch") {
         SteamServices::setAchievement(strFormat("VKR_MISSION%d_COMPLETE", mission));
     } else if (campaign == "tutorial") {
-        for (int lesson = 1; lesson <= TutorialMissionCount; ++lesson)
+        for (int lesson = 1; lesson <= kTutorialMissionCount; ++lesson)
             if (!isMissionComplete(campaign, lesson))
                 return;
         SteamServices::setAchievement("VKR_TUTORIAL_COMPLETE");

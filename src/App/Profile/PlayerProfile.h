@@ -115,7 +115,7 @@ private:
     void addToList(const char* table, const char* list, std::string_view name);
 
     std::u16string m_name;
-    Scriptory m_data{{}, Scriptory::DataBudget};
+    Scriptory m_data{{}, Scriptory::kDataBudget};
     ProfileOptions m_options;
     std::vector<std::u16string> m_ignoreList;
     std::vector<std::u16string> m_whisperList;

@@ -11,19 +11,19 @@
 
 namespace {
 
-constexpr const char* StandardProfilesFolder = "..\\Profiles";
-constexpr std::string_view FolderPrefix = "Profile";
-constexpr const char* DefaultProfileFolder = "Data:DefProfile\\";
-constexpr const char* PlayerAliasLabel = "current profile";
+constexpr const char* kStandardProfilesFolder = "..\\Profiles";
+constexpr std::string_view kFolderPrefix = "Profile";
+constexpr const char* kDefaultProfileFolder = "Data:DefProfile\\";
+constexpr const char* kPlayerAliasLabel = "current profile";
 
 /// name.dat is this mark and then the name, both in little-endian UTF-16.
-constexpr const char* NameFile = "name.dat";
-constexpr char16_t ByteOrderMark = 0xFEFF;
+constexpr const char* kNameFile = "name.dat";
+constexpr char16_t kByteOrderMark = 0xFEFF;
 
 std::unique_ptr<PlayerProfileManager> s_instance;
 
 std::u16string cut(std::u16string_view name) {
-    return std::u16string(name.substr(0, PlayerProfileManager::MaxNameLength));
+    return std::u16string(name.substr(0, PlayerProfileManager::kMaxNameLength));
 }
 
 std::string profileFolderPath(const std::string& folder) {
@@ -34,34 +34,34 @@ std::string chooseProfilesFolder() {
     const auto root = SysUtilInterface::i()->getEnvironmentVariable("VKR_Root");
     if (!root) {
         dbTracef("Could not find VKR_Root\\, using ..profiles\\");
-        return StandardProfilesFolder;
+        return kStandardProfilesFolder;
     }
     std::string candidate = *root + "\\bin\\Profiles";
     if (!(Plat::File::GetFileAttr(candidate) & Plat::File::Present)) {
         dbTracef("Could not find VKR_Root\\bin\\profiles\\, using ..profiles\\");
-        return StandardProfilesFolder;
+        return kStandardProfilesFolder;
     }
     dbTracef("Using VKR_Root\\bin\\profiles for profiles folder");
     return candidate;
 }
 
 std::optional<std::u16string> readProfileNameFile(const std::string& folderPath) {
-    const auto bytes = FilePath::ReadFile(folderPath + NameFile);
+    const auto bytes = FilePath::ReadFile(folderPath + kNameFile);
     if (!bytes)
         return std::nullopt;
     std::u16string text;
     for (std::size_t i = 0; i + 1 < bytes->size(); i += 2)
         text += static_cast<char16_t>((*bytes)[i] | (*bytes)[i + 1] << 8);
-    if (!text.starts_with(ByteOrderMark))
+    if (!text.starts_with(kByteOrderMark))
         return std::nullopt;
     return cut(text.c_str() + 1);
 }
 
 bool writeProfileNameFile(const std::string& folderPath, std::u16string_view name) {
     std::vector<std::uint8_t> bytes;
-    for (const char16_t unit : ByteOrderMark + std::u16string(name))
+    for (const char16_t unit : kByteOrderMark + std::u16string(name))
         bytes.insert(bytes.end(), {std::uint8_t(unit), std::uint8_t(unit >> 8)});
-    return FilePath::WriteFile(folderPath + NameFile, bytes);
+    return FilePath::WriteFile(folderPath + kNameFile, bytes);
 }
 
 /// Both paths end in a separator.
@@ -100,11 +100,11 @@ PlayerProfileManager::~PlayerProfileManager() {
 }
 
 void PlayerProfileManager::scanProfiles() {
-    FilePath::MakeFolder(StandardProfilesFolder);
+    FilePath::MakeFolder(kStandardProfilesFolder);
     FilePath::AddAlias("profiles", "profiles directory", DataPriority::UserFolder,
                        FilePathHD::Create(chooseProfilesFolder(), StreamMode::ReadWrite));
     m_entries.clear();
-    for (const std::string& folder : FilePath::Find("profiles:" + std::string(FolderPrefix) + '*'))
+    for (const std::string& folder : FilePath::Find("profiles:" + std::string(kFolderPrefix) + '*'))
         if (const auto name = readProfileNameFile(profileFolderPath(folder)))
             m_entries.push_back({*name, folder});
 }
@@ -127,19 +127,19 @@ bool PlayerProfileManager::profileExists(std::u16string_view name) const {
 std::int64_t PlayerProfileManager::nextProfileNumber() const {
     std::int64_t highest = 0;
     for (const ProfileEntry& entry : m_entries)
-        highest = std::max<std::int64_t>(highest, parseLeadingInt(entry.folder.substr(FolderPrefix.size())));
+        highest = std::max<std::int64_t>(highest, parseLeadingInt(entry.folder.substr(kFolderPrefix.size())));
     return highest + 1;
 }
 
 bool PlayerProfileManager::createProfile(std::u16string_view name) {
     if (profileExists(name))
         return false;
-    const std::string folder = std::string(FolderPrefix) + std::to_string(nextProfileNumber());
+    const std::string folder = std::string(kFolderPrefix) + std::to_string(nextProfileNumber());
     const std::string path = profileFolderPath(folder);
     if (!writeProfileNameFile(path, name))
         return false;
     dbTracef("Creating new profile name:%s folder:%s", wideToMultibyte(name).c_str(), path.c_str());
-    copyFolder(DefaultProfileFolder, path);
+    copyFolder(kDefaultProfileFolder, path);
     m_entries.push_back({cut(name), folder});
     return true;
 }
@@ -179,7 +179,7 @@ bool PlayerProfileManager::loginProfile(std::u16string_view name) {
 void PlayerProfileManager::activateProfile(const ProfileEntry& entry) {
     std::string path = profileFolderPath(entry.folder);
     FilePath::ConvertFromAlias(path, StreamMode::ReadWrite);
-    FilePath::AddAlias("player", PlayerAliasLabel, DataPriority::UserFolder,
+    FilePath::AddAlias("player", kPlayerAliasLabel, DataPriority::UserFolder,
                        FilePathHD::Create(path, StreamMode::ReadWrite));
     m_currentFolder = entry.folder;
     m_current = std::make_unique<PlayerProfile>(entry.name);
@@ -196,7 +196,7 @@ bool PlayerProfileManager::loginAnyProfile(std::u16string_view nameIfNone) {
 void PlayerProfileManager::unselectProfile() {
     if (!m_current)
         return;
-    FilePath::RemoveAlias("player", PlayerAliasLabel);
+    FilePath::RemoveAlias("player", kPlayerAliasLabel);
     m_current.reset();
     m_currentFolder.clear();
 }

@@ -15,10 +15,10 @@ struct ProfileEntry {
 
 /// The players of this installation, one folder each. At most one is current, and "player:" then names its folder.
 ///
-/// Names are compared ignoring case, and only their first MaxNameLength characters count.
+/// Names are compared ignoring case, and only their first kMaxNameLength characters count.
 class PlayerProfileManager {
 public:
-    static constexpr std::size_t MaxNameLength = 16;
+    static constexpr std::size_t kMaxNameLength = 16;
 
     static bool startup();
     static bool shutdown();

@@ -47,31 +47,31 @@ struct OptionTable {
     }
 };
 
-constexpr OptionTable<AudioOptions, 9> AudioTable{"AudioOptions",
-                                                  {
-                                                      {"sfxVolume", &AudioOptions::sfxVolume},
-                                                      {"speechVolume", &AudioOptions::speechVolume},
-                                                      {"musicVolume", &AudioOptions::musicVolume},
-                                                      {"uiVolume", &AudioOptions::uiVolume},
-                                                      {"sfxChannels", &AudioOptions::sfxChannels},
-                                                      {"soundQuality", &AudioOptions::soundQuality},
-                                                      {"enableBattleChatter", &AudioOptions::enableBattleChatter},
-                                                      {"enableSelectionSpeech", &AudioOptions::enableSelectionSpeech},
-                                                      {"voiceFrequency", &AudioOptions::voiceFrequency},
-                                                  }};
+constexpr OptionTable<AudioOptions, 9> kAudioTable{"AudioOptions",
+                                                   {
+                                                       {"sfxVolume", &AudioOptions::sfxVolume},
+                                                       {"speechVolume", &AudioOptions::speechVolume},
+                                                       {"musicVolume", &AudioOptions::musicVolume},
+                                                       {"uiVolume", &AudioOptions::uiVolume},
+                                                       {"sfxChannels", &AudioOptions::sfxChannels},
+                                                       {"soundQuality", &AudioOptions::soundQuality},
+                                                       {"enableBattleChatter", &AudioOptions::enableBattleChatter},
+                                                       {"enableSelectionSpeech", &AudioOptions::enableSelectionSpeech},
+                                                       {"voiceFrequency", &AudioOptions::voiceFrequency},
+                                                   }};
 
-constexpr OptionTable<VideoOptions, 7> VideoTable{"VideoOptions",
-                                                  {
-                                                      {"screenResolutionW", &VideoOptions::screenResolutionW},
-                                                      {"screenResolutionH", &VideoOptions::screenResolutionH},
-                                                      {"textureQuality", &VideoOptions::textureQuality},
-                                                      {"anisotropicFiltering", &VideoOptions::anisotropicFiltering},
-                                                      {"minLOD", &VideoOptions::minLOD},
-                                                      {"maxLOD", &VideoOptions::maxLOD},
-                                                      {"enableVsync", &VideoOptions::enableVsync},
-                                                  }};
+constexpr OptionTable<VideoOptions, 7> kVideoTable{"VideoOptions",
+                                                   {
+                                                       {"screenResolutionW", &VideoOptions::screenResolutionW},
+                                                       {"screenResolutionH", &VideoOptions::screenResolutionH},
+                                                       {"textureQuality", &VideoOptions::textureQuality},
+                                                       {"anisotropicFiltering", &VideoOptions::anisotropicFiltering},
+                                                       {"minLOD", &VideoOptions::minLOD},
+                                                       {"maxLOD", &VideoOptions::maxLOD},
+                                                       {"enableVsync", &VideoOptions::enableVsync},
+                                                   }};
 
-constexpr OptionTable<GameplayOptions, 6> GameplayTable{
+constexpr OptionTable<GameplayOptions, 6> kGameplayTable{
     "GameplayOptions",
     {
         {"enableNLIPS", &GameplayOptions::enableNLIPS},
@@ -82,20 +82,20 @@ constexpr OptionTable<GameplayOptions, 6> GameplayTable{
         {"mouseSensitivity", &GameplayOptions::mouseSensitivity},
     }};
 
-constexpr OptionTable<FXOptions, 8> FXTable{"FXOptions",
-                                            {
-                                                {"shadows", &FXOptions::shadows},
-                                                {"distanceFog", &FXOptions::distanceFog},
-                                                {"damageFX", &FXOptions::damageFX},
-                                                {"weaponFX", &FXOptions::weaponFX},
-                                                {"hyperspaceQuality", &FXOptions::hyperspaceQuality},
-                                                {"lightLOD", &FXOptions::lightLOD},
-                                                {"goblins", &FXOptions::goblins},
-                                                {"autoLOD", &FXOptions::autoLOD},
-                                            }};
+constexpr OptionTable<FXOptions, 8> kFXTable{"FXOptions",
+                                             {
+                                                 {"shadows", &FXOptions::shadows},
+                                                 {"distanceFog", &FXOptions::distanceFog},
+                                                 {"damageFX", &FXOptions::damageFX},
+                                                 {"weaponFX", &FXOptions::weaponFX},
+                                                 {"hyperspaceQuality", &FXOptions::hyperspaceQuality},
+                                                 {"lightLOD", &FXOptions::lightLOD},
+                                                 {"goblins", &FXOptions::goblins},
+                                                 {"autoLOD", &FXOptions::autoLOD},
+                                             }};
 
-constexpr const char* ControlsTable = "ControlsOptions";
-constexpr const char* KeysTable = "keys";
+constexpr const char* kControlsTable = "ControlsOptions";
+constexpr const char* kKeysTable = "keys";
 
 /// The values of FXOptions::lightLOD.
 enum LightDetail { MajorLights = 1, AllLights = 2, AllAndNavLights = 3 };
@@ -110,37 +110,37 @@ int lightLevel(int lightLOD) {
 }  // namespace
 
 bool ProfileOptions::read(Scriptory& lua) {
-    for (const char* table : {AudioTable.name, VideoTable.name, GameplayTable.name, ControlsTable, FXTable.name})
+    for (const char* table : {kAudioTable.name, kVideoTable.name, kGameplayTable.name, kControlsTable, kFXTable.name})
         if (lua.GetType(table) != LuaType::Table)
             return false;
-    if (!AudioTable.read(lua, m_audio) || !VideoTable.read(lua, m_video) || !GameplayTable.read(lua, m_gameplay))
+    if (!kAudioTable.read(lua, m_audio) || !kVideoTable.read(lua, m_video) || !kGameplayTable.read(lua, m_gameplay))
         return false;
     readKeyBindings(lua);
-    return FXTable.read(lua, m_fx);
+    return kFXTable.read(lua, m_fx);
 }
 
 void ProfileOptions::write(Scriptory& lua) const {
-    AudioTable.write(lua, m_audio);
-    VideoTable.write(lua, m_video);
-    GameplayTable.write(lua, m_gameplay);
+    kAudioTable.write(lua, m_audio);
+    kVideoTable.write(lua, m_video);
+    kGameplayTable.write(lua, m_gameplay);
     writeKeyBindings(lua);
-    FXTable.write(lua, m_fx);
+    kFXTable.write(lua, m_fx);
 }
 
 void ProfileOptions::readKeyBindings(Scriptory& lua) {
-    const auto controls = lua.Enter(ControlsTable);
-    if (!lua.DoesExist(KeysTable))
+    const auto controls = lua.Enter(kControlsTable);
+    if (!lua.DoesExist(kKeysTable))
         return;
     KeyBindings changed;
-    changed.loadTable(lua, KeysTable);
+    changed.loadTable(lua, kKeysTable);
     AppObj::i()->applyKeyBindings();
     AppObj::i()->getKeyBinding().merge(changed);
 }
 
 void ProfileOptions::writeKeyBindings(Scriptory& lua) {
-    const auto controls = lua.EnterOrCreate(ControlsTable);
-    lua.ClearVariable(KeysTable);
-    const auto keys = lua.EnterOrCreate(KeysTable);
+    const auto controls = lua.EnterOrCreate(kControlsTable);
+    lua.ClearVariable(kKeysTable);
+    const auto keys = lua.EnterOrCreate(kKeysTable);
     int written = 0;
     for (const KeyBinding& binding : AppObj::i()->getKeyBinding()) {
         const KeyBinding* standard = AppObj::i()->getKeyBindingFile().find(binding.m_commandId);
@@ -167,7 +167,7 @@ void ProfileOptions::applyAudio() const {
     if (UISoundMap* interfaceSounds = UISoundMap::instance())
         interfaceSounds->setVolume(m_audio.uiVolume);
     if (SoundEventHandler* voices = SoundEventHandler::instance())
-        voices->setChatterFrequency(toInt(m_audio.voiceFrequency * SoundEventHandler::NormalChatterFrequency));
+        voices->setChatterFrequency(toInt(m_audio.voiceFrequency * SoundEventHandler::kNormalChatterFrequency));
 }
 
 void ProfileOptions::applyGameplay() const {
@@ -178,8 +178,8 @@ void ProfileOptions::applyGameplay() const {
         ui->setRightClickMenuEnabled(m_gameplay.enableRightClickMenu);
     }
     if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance()) {
-        constexpr float Range = OrderFeedbackManager::MaxDelay - OrderFeedbackManager::MinDelay;
-        feedback->setDelay(toInt<unsigned>(OrderFeedbackManager::MinDelay + Range * m_gameplay.orderFeedbackDelay));
+        constexpr float Range = OrderFeedbackManager::kMaxDelay - OrderFeedbackManager::kMinDelay;
+        feedback->setDelay(toInt<unsigned>(OrderFeedbackManager::kMinDelay + Range * m_gameplay.orderFeedbackDelay));
     }
 }
 

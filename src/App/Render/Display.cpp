@@ -12,14 +12,14 @@
 
 namespace {
 
-constexpr int MaxScreenSize = 16384;
+constexpr int kMaxScreenSize = 16384;
 
 WindowSettings s_settings;
 std::vector<ResolutionListener> s_listeners;
 
 /// A size that no screen has is ignored, so that a damaged profile cannot keep the game from starting.
 void setSize(int& size, int pixels) {
-    if (pixels > 0 && pixels <= MaxScreenSize)
+    if (pixels > 0 && pixels <= kMaxScreenSize)
         size = pixels;
 }
 

@@ -17,7 +17,7 @@ void clearResolutionListeners();
 void notifyResolutionListeners();
 
 /// The name by which the desktop knows the application.
-inline constexpr const char* WindowClassName = "vkr";
+inline constexpr const char* kWindowClassName = "vkr";
 
 /// The renderer must be loaded.
 bool openWindow();

@@ -24,8 +24,8 @@
 
 namespace {
 
-constexpr int RendererLoadMode = 3;
-constexpr unsigned DefaultAnisotropy = 4;
+constexpr int kRendererLoadMode = 3;
+constexpr unsigned kDefaultAnisotropy = 4;
 
 rndTable s_table{};
 LibraryHandle s_library = LibraryHandle::None;
@@ -55,7 +55,7 @@ bool isRendererLoaded() {
 
 bool loadRenderer(const char* device) {
     unloadRenderer();
-    s_library = SharedLibraryInterface::i()->load(RendererLibraryName, &s_table, RendererLoadMode);
+    s_library = SharedLibraryInterface::i()->load(kRendererLibraryName, &s_table, kRendererLoadMode);
     if (!isRendererLoaded())
         return false;
     if (!device && !s_table.getDevices().empty())
@@ -80,7 +80,7 @@ bool startRenderObjects() {
     Core::startup();
     Core::setTable(&s_table);
     Core::setDefaultTextureFilter(TextureFilter::LinearMipLinear, TextureFilter::Linear);
-    Core::setDefaultAnisotropy(DefaultAnisotropy);
+    Core::setDefaultAnisotropy(kDefaultAnisotropy);
     gfxOptionsManager::startup(&s_table);
 
     startManager<VertexProgramManager>();

@@ -59,14 +59,14 @@ bool clearCloudAmbients() {
     return true;
 }
 
-constexpr float MusicFadeSeconds = 1.0f;
+constexpr float kMusicFadeSeconds = 1.0f;
 
 SoundManager& sound() {
     return *SoundManager::instance();
 }
 
 void fadeMusicOut() {
-    sound().stopMusic(MusicFadeSeconds);
+    sound().stopMusic(kMusicFadeSeconds);
 }
 
 bool saveCampaign(SaveGameData& data, SaveMode mode) {

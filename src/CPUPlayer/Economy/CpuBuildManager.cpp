@@ -166,7 +166,7 @@ void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
         "BuildShipType",
         [](std::int32_t squadron) {
             const Ship* ship = firstShipOf(squadron);
-            return ship ? ship->getSquadronTypeKey() : VkrIdentify::NoId;
+            return ship ? ship->getSquadronTypeKey() : VkrIdentify::kNoId;
         },
         "BuildShipType(squadron)");
     functions.bind(
@@ -191,7 +191,7 @@ void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
             const SubSystem* production = findSubSystem(firstShipOf(squadron), [](const SubSystem& module) {
                 return module.getHardPoint()->getStatic().family == SubSystemType::Family::Production;
             });
-            return production ? typeOf(*production) : VkrIdentify::NoId;
+            return production ? typeOf(*production) : VkrIdentify::kNoId;
         },
         "CarrierProductionSubSystem(squadron)");
 }

@@ -36,7 +36,7 @@ CpuResearchManager::CpuResearchManager(CpuCommon& common, LuaLibrary& functions)
     functions.bind(
         "GetResearchName",
         [](std::uint32_t id) {
-            return id != VkrIdentify::NoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
+            return id != VkrIdentify::kNoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
         },
         "GetResearchName(research)");
     functions.bind("GetResearchCount", [] { return static_cast<unsigned>(allResearchNames().size()); });

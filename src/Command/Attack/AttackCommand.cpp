@@ -63,7 +63,7 @@ AttackCommand::AttackCommand(Squadron& squadron, const Selection& targets, Comma
                              const AttackOptions& options)
     : Command(squadron, origin), m_targetList(targets), m_lastKnownEnemyPos(squadron.getPosition()),
       m_nNumberOfShipsInMicroFormations(getInfo().numberOfShipsInMicroFormations),
-      m_lastValidTargetsAttackFamilyID(NoFamily), m_retaliating(options.retaliating),
+      m_lastValidTargetsAttackFamilyID(kNoFamily), m_retaliating(options.retaliating),
       m_specialAttack(options.specialAttack && squadron.getFirstShip()->canDoAbility(AB_SpecialAttack)),
       m_groupOffset(options.groupOffset) {
     m_forceAttack = targets.any([&](const Sob* target) {

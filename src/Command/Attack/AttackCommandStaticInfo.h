@@ -17,8 +17,8 @@ enum class AttackStyleType : std::int32_t;
 class AttackCommandStaticInfo final : public BaseCommandStaticInfo {
 public:
     static constexpr CommandType Type = CommandType::Attack;
-    static constexpr std::int32_t AllFamilies = -1;
-    static constexpr std::int32_t NoSpecialAttack = -1;
+    static constexpr std::int32_t kAllFamilies = -1;
+    static constexpr std::int32_t kNoSpecialAttack = -1;
 
     explicit AttackCommandStaticInfo(std::size_t attackFamilyCount)
         : BaseCommandStaticInfo(Type), attackStyleStaticByFamily(attackFamilyCount) {}
@@ -39,7 +39,7 @@ public:
     bool allowTargetInterpolation = false;
     float peelOffInterval = 0.35f;  ///< Seconds between two micro-formations.
     float attackRangeMultiplier = 1.0f;
-    std::int32_t specialAttack = NoSpecialAttack;
+    std::int32_t specialAttack = kNoSpecialAttack;
 
     float defaultFamilyPriority = 10000.0f;
     std::map<std::int32_t, float> familyPriority;  ///< Lowest first.

@@ -18,10 +18,10 @@
 
 namespace {
 
-constexpr float QueueArrivalDistance = 100.0f;
+constexpr float kQueueArrivalDistance = 100.0f;
 /// From this near the start of its path, plus the length of the carrier, a squadron moves along with the carrier. A
 /// slow ship would otherwise fall behind each time that it turned to round the hull.
-constexpr float RideAlongDistance = 200.0f;
+constexpr float kRideAlongDistance = 200.0f;
 
 }  // namespace
 
@@ -101,7 +101,7 @@ void DockCommand::reset() {
     if (m_dockState != DockState::Start)
         release();
     m_carrier.clear();
-    m_pathID = NoPath;
+    m_pathID = kNoPath;
     m_dockState = DockState::Start;
     m_stateStarted = false;
 }
@@ -279,7 +279,7 @@ DockState DockCommand::flyToQueue() {
         goal.m_matchGoalHeading = true;
         formation.setGoal(goal);
     }
-    if (!m_pSquadron->areFormationsAtGoal(false, square(QueueArrivalDistance)))
+    if (!m_pSquadron->areFormationsAtGoal(false, square(kQueueArrivalDistance)))
         return m_dockState;
     formation.setPattern(m_pSquadron->getShipStatic()->queueFormation, true);
     return DockState::WaitInQueue;
@@ -321,7 +321,7 @@ DockState DockCommand::flyToPathStart() {
 
     const DockPathPointStatic& start = getDockPath()->getStatic().points.front();
     const float gapSquared = distanceSq(m_pSquadron->getPosition(), getCarrier()->localToWorld(start.position));
-    if (gapSquared < square(RideAlongDistance + 2.0f * getCarrier()->getBoundingRadius()))
+    if (gapSquared < square(kRideAlongDistance + 2.0f * getCarrier()->getBoundingRadius()))
         formation.matchVelocityOf(*getCarrier());
     const bool arrived = m_pSquadron->areFormationsAtGoal(false, 0.0f) ||
                          gapSquared <= toleranceWhileRiding(start.toleranceSquared, *getCarrier());

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr char ScriptPath[] = "data:scripts/formations/dockqueue.lua";
+constexpr char kScriptPath[] = "data:scripts/formations/dockqueue.lua";
 
 struct Row {
     std::int32_t family;
@@ -60,12 +60,12 @@ vector3 DockQueue::getPosition(const Squadron& squadron) const {
 
 bool dockQueueStartup() {
     s_rows.clear();
-    if (!FilePath::FileExists(ScriptPath))
-        dbFatalf("dockQueueStartup:  Cannot find dock queue script %s!", ScriptPath);
-    Scriptory lua{{}, Scriptory::DataBudget};
+    if (!FilePath::FileExists(kScriptPath))
+        dbFatalf("dockQueueStartup:  Cannot find dock queue script %s!", kScriptPath);
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.bind("addDockQueueFamily", &addDockQueueFamily);
-    if (!lua.LoadFile(ScriptPath))
-        dbFatalf("dockQueueStartup: Cannot load dock queue script %s", ScriptPath);
+    if (!lua.LoadFile(kScriptPath))
+        dbFatalf("dockQueueStartup: Cannot load dock queue script %s", kScriptPath);
     return true;
 }
 

@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr float LeastClosingSpeed = 0.001f;
-constexpr float AbsurdLead = 1000000.0f;
-constexpr float LeadInstead = 100000.0f;
+constexpr float kLeastClosingSpeed = 0.001f;
+constexpr float kAbsurdLead = 1000000.0f;
+constexpr float kLeadInstead = 100000.0f;
 
 /// A ship that tows something needs a path for the larger of the two.
 const Sob& largerOfShipAndLoad(const Ship& ship) {
@@ -112,14 +112,14 @@ bool DockCommand::canDockWith(const Ship& carrier, const Sob& docking, DockMode 
 
 vector3 DockCommand::predictMeetingPoint(const Sob& docking, const Ship& carrier) {
     const float closingSpeed = distance(docking.getVelocity(), carrier.getVelocity());
-    if (closingSpeed < LeastClosingSpeed)
+    if (closingSpeed < kLeastClosingSpeed)
         return carrier.getPosition();
 
     const vector3 toCarrier = carrier.getPosition() - docking.getPosition();
     vector3 lead = carrier.getVelocity() * (toCarrier.length() / closingSpeed);
     if (const Ship* ship = docking.asShip(); ship && ship->getScaledMaxSpeed() > 0.0f)
         lead = carrier.getVelocity() * ((lead + toCarrier).length() / ship->getScaledMaxSpeed());
-    if (lead.length() > AbsurdLead)
-        lead.setLength(LeadInstead);
+    if (lead.length() > kAbsurdLead)
+        lead.setLength(kLeadInstead);
     return carrier.getPosition() + lead;
 }

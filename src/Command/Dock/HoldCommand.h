@@ -24,7 +24,7 @@ public:
     DockPath* getDockPath() const;
 
 protected:
-    static constexpr std::int32_t NoPath = -1;
+    static constexpr std::int32_t kNoPath = -1;
 
     HoldCommand(Squadron& squadron, const SobID& carrier, CommandOrigin origin)
         : Command(squadron, origin), m_carrier(carrier) {}
@@ -43,7 +43,7 @@ protected:
     bool isNextFormationDue(float interval);
 
     SobID m_carrier;
-    std::int32_t m_pathID = NoPath;
+    std::int32_t m_pathID = kNoPath;
     bool m_IReservedPath = false;
     bool m_stateStarted = false;       // the present state has had its first step
     float m_formationTime = 0.0f;      // seconds towards the next formation's start

@@ -103,7 +103,7 @@ LaunchState LaunchCommand::choosePath() {
     // A ship on the hull leaves by the nearest latch path, and one inside by the first other path.
     const Ship& ship = *m_pSquadron->getFirstShip();
     float nearest = kFloatMax;
-    m_pathID = NoPath;
+    m_pathID = kNoPath;
     for (int index = 0; const DockPath* path = getHold()->getDockPath(index); ++index) {
         const DockPathStatic& data = path->getStatic();
         if (!data.acceptsFamily(DockPathUse::Launch, m_pSquadron->getDockFamily()) ||
@@ -115,7 +115,7 @@ LaunchState LaunchCommand::choosePath() {
             m_pathID = index;
         }
     }
-    if (m_pathID != NoPath)
+    if (m_pathID != kNoPath)
         return LaunchState::EnterQueue;
 
     if (!std::exchange(m_stateStarted, true))

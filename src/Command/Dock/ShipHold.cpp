@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr float NegligibleDamage = 0.001f;
+constexpr float kNegligibleDamage = 0.001f;
 /// A replacement ship starts as a shell, and is repaired like any other.
-constexpr float ReplacementHealth = 0.1f;
+constexpr float kReplacementHealth = 0.1f;
 
 std::vector<ShipHold*> s_allHolds;
 
@@ -42,7 +42,7 @@ bool isDamaged(const Squadron& squadron) {
     // Ship by ship, since the rounding of a sum of large healths is not negligible.
     return std::ssize(squadron.getShips()) < squadron.getShipStatic()->SquadronSize ||
            squadron.getShips().any(
-               [](const Sob* ship) { return ship->getMaxHealth() - ship->getHealth() > NegligibleDamage; });
+               [](const Sob* ship) { return ship->getMaxHealth() - ship->getHealth() > kNegligibleDamage; });
 }
 
 void addReplacementShip(Squadron& squadron) {
@@ -52,7 +52,7 @@ void addReplacementShip(Squadron& squadron) {
         return;
     ship->teleport(model.getPosition(), model.getOrientation());
     squadron.addShip(*ship);
-    ship->setHealthSilently(ReplacementHealth);
+    ship->setHealthSilently(kReplacementHealth);
     ship->joinHotkeyGroupsOf(model);
 }
 
@@ -306,11 +306,11 @@ void ShipHold::pruneApproaching(SquadronList& squadrons) {
 }
 
 void ShipHold::takeResources(Squadron& squadron, float dt) {
-    const FixedRU most = toInt(m_myShip->getDropOffRate() * dt * static_cast<float>(OneRU));
+    const FixedRU most = toInt(m_myShip->getDropOffRate() * dt * static_cast<float>(kOneRU));
     for (Sob* sob : squadron.getShips()) {
         Ship& ship = *sob->asShip();
         // A last fraction of a unit would never be unloaded by itself, so it goes with the rest.
-        const FixedRU amount = ship.getResources() - most < OneRU ? ship.getResources() : most;
+        const FixedRU amount = ship.getResources() - most < kOneRU ? ship.getResources() : most;
         if (amount <= 0 || !ship.getOwner())
             continue;
         ship.removeResources(amount);

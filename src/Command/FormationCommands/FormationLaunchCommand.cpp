@@ -12,9 +12,9 @@
 namespace {
 
 /// How far past the last point a formation is sent, until it is given something else to do.
-constexpr float ClearingDistance = 4000.0f;
+constexpr float kClearingDistance = 4000.0f;
 /// The share of their top speed at which ships leave a last point that gives none.
-constexpr float ClearingSpeedShare = 0.3f;
+constexpr float kClearingSpeedShare = 0.3f;
 
 }  // namespace
 
@@ -76,13 +76,13 @@ void FormationLaunchCommand::startLeg(const Leg& leg) {
 }
 
 void FormationLaunchCommand::flyClear(const Leg& leg) {
-    FlyToSpaceObject goal(&leg.carrier, leg.point.position + leg.point.orientation.forward() * ClearingDistance);
+    FlyToSpaceObject goal(&leg.carrier, leg.point.position + leg.point.orientation.forward() * kClearingDistance);
     goal.m_doPathFinding = avoidsWhileLaunching();
     goal.m_disableFlightManeuvers = true;
     goal.m_slowDownAtGoal = false;
     goal.m_maxVelocity = leg.point.speed;
     if (const Ship* lead = m_pFormation->getLeadShip(); lead && leg.point.speed == 0.0f)
-        goal.m_maxVelocity = ClearingSpeedShare * lead->getMaxSpeed();
+        goal.m_maxVelocity = kClearingSpeedShare * lead->getMaxSpeed();
     m_pFormation->setGoal(goal);
 }
 

@@ -15,7 +15,7 @@
 namespace {
 
 /// Ships that fold up to fly begin to unfold this near the goal.
-constexpr float OpeningDistance = 10.0f;
+constexpr float kOpeningDistance = 10.0f;
 
 bool isFirstFormationDoing(const Squadron& squadron, FormationCommandKind kind) {
     return squadron.getFirstFormation() && squadron.getFirstFormation()->isDoing(kind);
@@ -128,7 +128,7 @@ void FormationMoveCommand::breakStation() {
 bool FormationMoveCommand::flyAlone() {
     if (m_pFormation->isAtGoal(m_useHeading))
         return true;
-    if ((!m_useHeading || m_pFormation->isOrientedAsGoal()) && m_pFormation->isAtFinalGoal(square(OpeningDistance)))
+    if ((!m_useHeading || m_pFormation->isOrientedAsGoal()) && m_pFormation->isAtFinalGoal(square(kOpeningDistance)))
         openShips();
     return false;
 }

@@ -89,7 +89,7 @@ bool HyperSpaceCommand::pay() {
     Player* player = m_pSquadron->getPlayer();
     const vector3& from = m_pSquadron->getFirstShip()->getPosition();
     const FixedRU cost =
-        toInt(manager().computeJumpCost(m_pSquadron->getShips(), from, m_destination) * static_cast<float>(OneRU));
+        toInt(manager().computeJumpCost(m_pSquadron->getShips(), from, m_destination) * static_cast<float>(kOneRU));
     if (!player || player->getResourceUnitsRaw() < cost) {
         raiseGameEvent(GameEvent_HyperspaceStatus{player, GameEvent_HyperspaceStatus::CannotPay, m_pSquadron});
         return false;

@@ -35,7 +35,7 @@ FixedRU HyperSpaceViaGateCommand::getPassageCost(const Squadron* traveller, cons
     const auto* toll = findInfo<FormHyperspaceGateCommandStaticInfo>(gate);
     if (!travel || !toll)
         return 0;
-    return toInt(std::trunc(double{travel->passageCostFactor} * OneRU) * toll->passageCost);
+    return toInt(std::trunc(double{travel->passageCostFactor} * kOneRU) * toll->passageCost);
 }
 
 bool HyperSpaceViaGateCommand::acceptReplacement(CommandType newType, Command* newCommand) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float HealthyShare = 0.999999f;
+constexpr float kHealthyShare = 0.999999f;
 
 RepairManager* repairManagerOf(const Sob* sob) {
     const Ship* ship = sob ? sob->asShip() : nullptr;
@@ -29,7 +29,7 @@ bool isDamaged(const Sob& sob) {
 auto repairRank(const Sob& patient, const vector3& from) {
     const RepairManager* manager = repairManagerOf(&patient);
     const float health = patient.getHealth() / patient.getMaxHealth();
-    return std::tuple{health >= HealthyShare, manager ? manager->getInterestedShips().size() : 0, health,
+    return std::tuple{health >= kHealthyShare, manager ? manager->getInterestedShips().size() : 0, health,
                       distanceSq(patient.getPosition(), from)};
 }
 

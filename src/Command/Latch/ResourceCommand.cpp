@@ -18,10 +18,10 @@
 namespace {
 
 /// The approach aims this far into the range from which a collector asks for a slot.
-constexpr float ApproachShare = 0.7f;
-constexpr int SlotRetrySteps = 10;
+constexpr float kApproachShare = 0.7f;
+constexpr int kSlotRetrySteps = 10;
 /// In seconds. Among close asteroids, a collector may never get to the point above its own.
-constexpr float LongestDeparture = 8.0f;
+constexpr float kLongestDeparture = 8.0f;
 
 using News = GameEvent_ResourceCollection;
 
@@ -149,8 +149,8 @@ bool ResourceCommand::update(float dt) {
     case ResourcingState::Harvesting: ensureMadState(m_pSquadron->getShips(), MadStateID::ResourceDo); return true;
     case ResourcingState::LeaveResource:
         m_leaveTimer += Universe::instance().getTimeStep();
-        if (m_leaveTimer > LongestDeparture || m_pSquadron->getFirstFormation()->isAtGoal(
-                                                   false, ITweak::i()->resource.flyingUpFromResourceGoalToleranceSqr))
+        if (m_leaveTimer > kLongestDeparture || m_pSquadron->getFirstFormation()->isAtGoal(
+                                                    false, ITweak::i()->resource.flyingUpFromResourceGoalToleranceSqr))
             setState(ResourcingState::ReturnToDock);
         return true;
     case ResourcingState::ReturnToDock: return startReturnToDock();
@@ -186,7 +186,7 @@ void ResourceCommand::giveUp() {
 }
 
 void ResourceCommand::approach(const Resource& resource) {
-    const float standOff = ApproachShare * ITweak::i()->resource.startGettingInPositionDistanceFromResource;
+    const float standOff = kApproachShare * ITweak::i()->resource.startGettingInPositionDistanceFromResource;
     FormationTargetInfo goal;
     goal.m_position.setSob(&resource);
     goal.m_position.setOffset(directionFrom(resource, getCollector()) * standOff);
@@ -217,7 +217,7 @@ void ResourceCommand::claimSlot(Resource& resource) {
 
 void ResourceCommand::waitForSlot(const Resource& resource) {
     m_speechTimer += Universe::instance().getTimeStep();
-    if (!isScanDue(getCollector(), SlotRetrySteps))
+    if (!isScanDue(getCollector(), kSlotRetrySteps))
         return;
 
     if (const Resource* best = findResource(false); best && best != &resource)

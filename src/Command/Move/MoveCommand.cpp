@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr float SubDestinationRadius = 100.0f;
+constexpr float kSubDestinationRadius = 100.0f;
 
 /// Only its forward and up axes are steered by.
 matrix3 arrivalOrientation(const vector3& heading) {
@@ -60,7 +60,7 @@ bool MoveCommand::update(float dt) {
     const Formation& formation = *m_pSquadron->getFirstFormation();
     if (m_useSubDestination) {
         // In a strike group, or after a regrouping, the formation may finish without having come near.
-        if (formation.isAtFinalGoal(square(SubDestinationRadius)) || !formation.getCommand()) {
+        if (formation.isAtFinalGoal(square(kSubDestinationRadius)) || !formation.getCommand()) {
             m_useSubDestination = false;
             m_moveState = State::Start;
         }

@@ -9,10 +9,10 @@
 
 namespace {
 
-constexpr float SubDestinationTolerance = 100.0f;
-constexpr int StepsBetweenAims = 8;
+constexpr float kSubDestinationTolerance = 100.0f;
+constexpr int kStepsBetweenAims = 8;
 /// From this horizontal speed on, the squadron faces the way that the target is going.
-constexpr float TravellingSpeed = 20.0f;
+constexpr float kTravellingSpeed = 20.0f;
 
 FormationTargetInfo makeGoal(const DynamicPoint& point, bool matchHeading) {
     FormationTargetInfo goal;
@@ -78,13 +78,13 @@ bool MoveToSobCommand::update(float dt) {
 
     Formation& formation = *m_pSquadron->getFirstFormation();
     if (m_useSubDestination) {
-        if (formation.isAtFinalGoal(square(SubDestinationTolerance))) {
+        if (formation.isAtFinalGoal(square(kSubDestinationTolerance))) {
             m_useSubDestination = false;
             m_State = State::Start;
         }
         return true;
     }
-    if (!movesOnlyOnce() && (Universe::instance().getFrameCount() + m_pSquadron->getID()) % StepsBetweenAims == 0)
+    if (!movesOnlyOnce() && (Universe::instance().getFrameCount() + m_pSquadron->getID()) % kStepsBetweenAims == 0)
         matchCourse(*target);
 
     const bool moving = formation.getCommand() && formation.getCommand()->getKind() == FormationCommandKind::Move;
@@ -118,7 +118,7 @@ void MoveToSobCommand::matchCourse(const Sob& target) {
     DynamicPoint point = besideTarget(target);
     point.setVelocity(target.getVelocity());
     const vector3 course{target.getVelocity().x, 0.0f, target.getVelocity().z};
-    if (course.lengthSq() > square(TravellingSpeed))
+    if (course.lengthSq() > square(kTravellingSpeed))
         point.setOrientation(orientationFromHeading(course.normalized()) * target.getOrientation().transposed());
     m_pSquadron->getFirstFormation()->setMoveCommand(makeGoal(point, true));
 }

@@ -11,10 +11,10 @@
 namespace {
 
 // Between these shares of the trail distance, a target counts as far only while it is not coming closer.
-constexpr float NearShare = 0.9f;
-constexpr float FarShare = 1.1f;
-constexpr int StepsForAvoidance = 20;
-constexpr int StepsBetweenAims = 10;
+constexpr float kNearShare = 0.9f;
+constexpr float kFarShare = 1.1f;
+constexpr int kStepsForAvoidance = 20;
+constexpr int kStepsBetweenAims = 10;
 
 bool isStuckAvoiding(const Sob* ship) {
     const ShipController* controller = ship->asShip()->getController();
@@ -52,7 +52,7 @@ float TrailTargetCommand::getClearanceFrom(const Sob& target) const {
 bool TrailTargetCommand::isFar(const Sob& target, float range) const {
     const vector3 toTarget = target.getPosition() - m_pSquadron->getPosition();
     const bool closing = dot(target.getVelocity(), toTarget) < 0.0f;
-    return toTarget.lengthSq() > square(range * (closing ? FarShare : NearShare));
+    return toTarget.lengthSq() > square(range * (closing ? kFarShare : kNearShare));
 }
 
 void TrailTargetCommand::trail() {
@@ -89,7 +89,7 @@ void TrailTargetCommand::trail() {
         if (!far || related) {
             m_pSquadron->getFirstFormation()->stopAtCurrentPosition();
             m_movementState = Movement::Decide;
-        } else if (isScanDue(ship, StepsBetweenAims)) {
+        } else if (isScanDue(ship, kStepsBetweenAims)) {
             flyNearTarget(*target);
         }
         break;
@@ -100,7 +100,7 @@ void TrailTargetCommand::waitForAvoidance(const Sob& target) {
     if (m_pSquadron->getShips().none(isStuckAvoiding) || m_timeForAvoidanceToWork-- > 0)
         return;
     m_wsOffsetFromTarget = m_pSquadron->getFirstFormation()->getPosition() - target.getPosition();
-    m_timeForAvoidanceToWork = StepsForAvoidance;
+    m_timeForAvoidanceToWork = kStepsForAvoidance;
     flyNearTarget(target);
 }
 

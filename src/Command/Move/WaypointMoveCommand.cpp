@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float WaypointRadius = 100.0f;
+constexpr float kWaypointRadius = 100.0f;
 
 }  // namespace
 
@@ -65,7 +65,7 @@ bool WaypointMoveCommand::update(float dt) {
             start();
             return true;
         }
-        if (breakOffToFight() || !m_pSquadron->getFirstFormation()->isAtGoal(false, square(WaypointRadius)) ||
+        if (breakOffToFight() || !m_pSquadron->getFirstFormation()->isAtGoal(false, square(kWaypointRadius)) ||
             advance())
             return true;
     }

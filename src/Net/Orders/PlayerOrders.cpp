@@ -23,7 +23,7 @@ bool canScuttle(const Ship& ship) {
 }
 
 void destroy(Sob& ship) {
-    ship.applyDamageFrom(Sob::InstantKillDamage, nullptr);
+    ship.applyDamageFrom(Sob::kInstantKillDamage, nullptr);
 }
 
 void setPaused(bool paused) {

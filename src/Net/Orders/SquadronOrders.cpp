@@ -53,7 +53,7 @@ SquadronList splitOff(SquadronList squadrons) {
 }
 
 void ping(const Squadron& squadron) {
-    const FixedRU cost = toInt(ITweak::i()->sensorPing.cost * OneRU);
+    const FixedRU cost = toInt(ITweak::i()->sensorPing.cost * kOneRU);
     Player& player = *squadron.getPlayer();
     if (player.getResourceUnitsRaw() < cost ||
         !squadron.getShips().all([](const Sob* ship) { return ship->asShip()->canDoAbility(AB_SensorPing); }))

@@ -44,7 +44,7 @@ FatVertex readVertex(IFFChunk& chunk, VertexMask stored) {
     if (stored & Colour)
         vertex.colour = unpackMeshColour(chunk.get<std::uint32_t>());
     if (stored & TexCoord0)
-        std::fill_n(vertex.uv, VertexTexCoordSets, chunk.get<vector2>());
+        std::fill_n(vertex.uv, kVertexTexCoordSets, chunk.get<vector2>());
     vertex.tangent = stored & Tangent ? chunk.get<vector3>() : vector3::unitX();
     vertex.binormal = stored & Binormal ? chunk.get<vector3>() : vector3::unitY();
     return vertex;

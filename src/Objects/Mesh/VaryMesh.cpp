@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t kMaxUVSets = VertexTexCoordSets - 1;
+constexpr std::uint32_t kMaxUVSets = kVertexTexCoordSets - 1;
 constexpr float kMinLevels = 2.0f;
 constexpr float kMaxLevels = 128.0f;
 constexpr int kMaxCachedLists = 24;

@@ -26,7 +26,7 @@ void forEachStream(const VertexBufferDescriptor& layout, Visit visit) {
     visitIfPresent(layout.m_colour, [](const FatVertex& v) { return packColour(v.colour); });
     visitIfPresent(layout.m_tangent, [](const FatVertex& v) { return v.tangent; });
     visitIfPresent(layout.m_binormal, [](const FatVertex& v) { return v.binormal; });
-    for (int set = 0; set < VertexTexCoordSets; ++set)
+    for (int set = 0; set < kVertexTexCoordSets; ++set)
         visitIfPresent(layout.m_texCoord[set], [set](const FatVertex& v) { return v.uv[set]; });
 }
 

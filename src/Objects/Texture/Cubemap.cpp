@@ -4,10 +4,10 @@
 #include "Lumenor/rndTable.h"
 #include "Objects/Texture/TextureFile.h"
 
-CorePtr<Texture> Cubemap::createTexture(const std::array<std::string, CubeFaceCount>& files) {
+CorePtr<Texture> Cubemap::createTexture(const std::array<std::string, kCubeFaceCount>& files) {
     TextureRegistry& registry = *TextureRegistry::i();
     CorePtr<Texture> texture(registry.createBlank(registry.genTextureName(), TextureTarget::CubeMap));
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < kCubeFaceCount; ++face) {
         const std::optional<Image> image = imageReadTargaFile(aliasedTexturePath(files[face]));
         if (!image)
             return nullptr;

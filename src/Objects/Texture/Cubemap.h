@@ -11,7 +11,7 @@ public:
     Cubemap() = delete;
 
     /// From Targa files for +X, -X, +Y, -Y, +Z and -Z. Null when one cannot be read.
-    static CorePtr<Texture> createTexture(const std::array<std::string, CubeFaceCount>& files);
+    static CorePtr<Texture> createTexture(const std::array<std::string, kCubeFaceCount>& files);
 
     /// Switches reflection in eye space on or off. The caller makes the unit active and binds the texture.
     static void eyespaceRenderSetup(const rndTable& gl, unsigned unit, bool enable);

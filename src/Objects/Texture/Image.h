@@ -15,14 +15,14 @@
 class ByteStream;
 
 /// No picture has a longer side.
-constexpr int MaxImageSide = 8192;
+constexpr int kMaxImageSide = 8192;
 
 constexpr bool isImageSize(int width, int height) {
-    return width >= 1 && height >= 1 && width <= MaxImageSide && height <= MaxImageSide;
+    return width >= 1 && height >= 1 && width <= kMaxImageSide && height <= kMaxImageSide;
 }
 
 /// With the signature: the pixels of a DDS file start here.
-constexpr std::size_t DDSHeaderSize = 128;
+constexpr std::size_t kDDSHeaderSize = 128;
 
 /// One level of a picture.
 struct MipStruct {

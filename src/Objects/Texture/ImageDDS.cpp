@@ -28,9 +28,9 @@ constexpr std::uint32_t CubeOrVolume = 0x200 | 0x200000;  ///< in the second wor
 }  // namespace Cap
 
 using ChannelMasks = std::array<std::uint32_t, 4>;
-constexpr ChannelMasks Masks8888{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
-constexpr ChannelMasks Masks4444{0xF00, 0xF0, 0xF, 0xF000};
-constexpr ChannelMasks Masks565{0xF800, 0x7E0, 0x1F, 0};
+constexpr ChannelMasks kMasks8888{0xFF0000, 0xFF00, 0xFF, 0xFF000000};
+constexpr ChannelMasks kMasks4444{0xF00, 0xF0, 0xF, 0xF000};
+constexpr ChannelMasks kMasks565{0xF800, 0x7E0, 0x1F, 0};
 
 /// As it lies in the file.
 struct DDSHeader {
@@ -54,7 +54,7 @@ struct DDSHeader {
     PixelFormat pixels;
     std::uint32_t caps[5]{};
 };
-static_assert(sizeof(DDSHeader) == DDSHeaderSize);
+static_assert(sizeof(DDSHeader) == kDDSHeaderSize);
 
 TextureFormat codedFormat(const DDSHeader& header) {
     if (!(header.flags & HeaderFlag::LinearSize))
@@ -73,11 +73,11 @@ TextureFormat plainFormat(const DDSHeader& header) {
     const bool hasPitch = header.flags & HeaderFlag::Pitch;
     const bool hasSize = (header.flags & HeaderFlag::LinearSize) &&
                          header.linearSize == textureLevelSize(TextureFormat::RGBA8888, header.width, header.height);
-    if (pixels.bitCount == 32 && hasAlpha && (hasPitch || hasSize) && pixels.masks == Masks8888)
+    if (pixels.bitCount == 32 && hasAlpha && (hasPitch || hasSize) && pixels.masks == kMasks8888)
         return TextureFormat::RGBA8888;
     if (pixels.bitCount == 24 && hasPitch)
         return TextureFormat::RGB888;
-    if (pixels.bitCount == 16 && hasPitch && pixels.masks == (hasAlpha ? Masks4444 : Masks565))
+    if (pixels.bitCount == 16 && hasPitch && pixels.masks == (hasAlpha ? kMasks4444 : kMasks565))
         return hasAlpha ? TextureFormat::RGBA4444 : TextureFormat::RGB565;
     return TextureFormat::None;
 }
@@ -104,11 +104,11 @@ bool readHeader(ByteStream& stream, DDSHeader& header) {
 
 /// Reverses four rows of `rowBits` bits each, packed from the lowest bit up.
 void reverseBlockRows(std::uint8_t* rows, int rowBits) {
-    const std::size_t size = rowBits * TextureBlockSide / 8;
+    const std::size_t size = rowBits * kTextureBlockSide / 8;
     std::uint64_t in = 0;
     std::uint64_t out = 0;
     std::memcpy(&in, rows, size);
-    for (int row = 0; row < TextureBlockSide; ++row, in >>= rowBits)
+    for (int row = 0; row < kTextureBlockSide; ++row, in >>= rowBits)
         out = out << rowBits | (in & ((1u << rowBits) - 1));
     std::memcpy(rows, &out, size);
 }

@@ -7,12 +7,12 @@
 
 namespace {
 
-constexpr std::size_t HeaderSize = 18;
-constexpr std::size_t ColourMapAndOriginSize = 9;
-constexpr std::uint8_t TrueColourType = 2;
-constexpr std::uint8_t RunLengthBit = 8;
-constexpr std::uint8_t RepeatBit = 0x80;
-constexpr std::size_t LongestRun = 128;
+constexpr std::size_t kHeaderSize = 18;
+constexpr std::size_t kColourMapAndOriginSize = 9;
+constexpr std::uint8_t kTrueColourType = 2;
+constexpr std::uint8_t kRunLengthBit = 8;
+constexpr std::uint8_t kRepeatBit = 0x80;
+constexpr std::size_t kLongestRun = 128;
 constexpr std::uint8_t Opaque = 255;
 
 struct TargaHeader {
@@ -23,18 +23,18 @@ struct TargaHeader {
     std::uint8_t bitsPerPixel = 0;
 
     bool hasFullColour() const { return bitsPerPixel == 24 || bitsPerPixel == 32; }
-    bool isRunLength() const { return type & RunLengthBit; }
+    bool isRunLength() const { return type & kRunLengthBit; }
 };
 
 std::optional<TargaHeader> readHeader(ByteStream& stream) {
-    std::array<std::uint8_t, HeaderSize> bytes;
+    std::array<std::uint8_t, kHeaderSize> bytes;
     if (!stream.ReadExactly(bytes.data(), bytes.size()))
         return std::nullopt;
     ByteReader reader(bytes);
     TargaHeader header;
     std::uint8_t colourMapType = 0;
     reader.readAll(header.idLength, colourMapType, header.type);
-    reader.skip(ColourMapAndOriginSize);
+    reader.skip(kColourMapAndOriginSize);
     reader.readAll(header.width, header.height, header.bitsPerPixel);
     return header;
 }
@@ -59,8 +59,8 @@ bool readPixels(ByteReader& reader, std::size_t pixelSize, std::size_t count, bo
 bool readRuns(ByteReader& reader, std::size_t pixelSize, std::size_t count, std::vector<std::uint8_t>& pixels) {
     while (count > 0) {
         const auto packet = reader.get<std::uint8_t>();
-        const std::size_t length = packet % LongestRun + 1;
-        if (length > count || !readPixels(reader, pixelSize, length, packet & RepeatBit, pixels))
+        const std::size_t length = packet % kLongestRun + 1;
+        if (length > count || !readPixels(reader, pixelSize, length, packet & kRepeatBit, pixels))
             return false;
         count -= length;
     }
@@ -96,8 +96,8 @@ bool imageWriteTarga(ByteStream& stream, int width, int height, const void* pixe
     if (!std::in_range<std::uint16_t>(width) || !std::in_range<std::uint16_t>(height))
         return false;
     ByteWriter header;
-    header.writeAll(std::uint8_t{0}, std::uint8_t{0}, TrueColourType,
-                    std::array<std::uint8_t, ColourMapAndOriginSize>{}, static_cast<std::uint16_t>(width),
+    header.writeAll(std::uint8_t{0}, std::uint8_t{0}, kTrueColourType,
+                    std::array<std::uint8_t, kColourMapAndOriginSize>{}, static_cast<std::uint16_t>(width),
                     static_cast<std::uint16_t>(height), std::uint8_t{32}, std::uint8_t{0});
 
     const auto* first = static_cast<const std::uint8_t*>(pixels);

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int TableSide = 32;
+constexpr int kTableSide = 32;
 
 MiscTextureManager* s_instance = nullptr;
 
@@ -19,8 +19,8 @@ CorePtr<Texture> createUnnamed(TextureTarget target) {
 
 /// Towards the point (a, b) of a face, both from -1 to 1.
 vector3 cubeDirection(int face, float a, float b) {
-    const vector3 directions[CubeFaceCount] = {{1, -b, -a}, {-1, -b, a}, {a, 1, b},
-                                               {a, -1, -b}, {a, -b, 1},  {-a, -b, -1}};
+    const vector3 directions[kCubeFaceCount] = {{1, -b, -a}, {-1, -b, a}, {a, 1, b},
+                                                {a, -1, -b}, {a, -b, 1},  {-a, -b, -1}};
     return directions[face].normalized();
 }
 
@@ -65,12 +65,12 @@ Texture* MiscTextureManager::getGeneratedTexture(GeneratedTextures which) const 
 }
 
 CorePtr<Texture> MiscTextureManager::createNormalCubeMap() const {
-    const int side = std::min(m_gl->getLimit(RenderLimit::CubeMapSize), TableSide);
+    const int side = std::min(m_gl->getLimit(RenderLimit::CubeMapSize), kTableSide);
     if (!m_gl->hasFeature(RenderFeature::CubeMaps) || side < 1)
         return nullptr;
 
     CorePtr<Texture> texture = createUnnamed(TextureTarget::CubeMap);
-    for (int face = 0; face < CubeFaceCount; ++face) {
+    for (int face = 0; face < kCubeFaceCount; ++face) {
         texture->setTextureTarget(cubeFace(face));
         texture->setTexture(TextureFormat::RGB888, 0, side, side, 0, normalCubeFace(face, side).data(),
                             TextureFilter::Linear, 0, TextureWrap::Clamp);
@@ -80,7 +80,7 @@ CorePtr<Texture> MiscTextureManager::createNormalCubeMap() const {
 }
 
 CorePtr<Texture> MiscTextureManager::createPassThrough3Dmap() const {
-    const int side = std::min(m_gl->getLimit(RenderLimit::Texture3DSize), TableSide);
+    const int side = std::min(m_gl->getLimit(RenderLimit::Texture3DSize), kTableSide);
     if (!m_gl->hasFeature(RenderFeature::Textures3D) || side < 1)
         return nullptr;
 

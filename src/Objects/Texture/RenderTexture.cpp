@@ -8,9 +8,9 @@
 
 namespace {
 
-constexpr PixelRect InitialViewport{0, 0, 1280, 933};
-constexpr unsigned ShadowDepthBits = 16;
-constexpr int UnitsForShadows = 3;
+constexpr PixelRect kInitialViewport{0, 0, 1280, 933};
+constexpr unsigned kShadowDepthBits = 16;
+constexpr int kUnitsForShadows = 3;
 
 RenderTextureManager* s_manager = nullptr;
 
@@ -35,11 +35,11 @@ std::unique_ptr<RenderTexture> createHyperspaceTarget(rndTable& gl, gfxOptionsMa
 
 std::unique_ptr<RenderTexture> createShadowTarget(rndTable& gl, gfxOptionsManager& options) {
     if (!gl.hasFeature(RenderFeature::RenderTargets) || !gl.hasFeature(RenderFeature::DepthTextures) ||
-        gl.getNumTextureUnits() < UnitsForShadows)
+        gl.getNumTextureUnits() < kUnitsForShadows)
         return nullptr;
     auto target = std::make_unique<RenderTexture>(&gl);
     vector2 size = options.getShadowTextureSize();
-    if (!target->Initialize(size, PBufferTexture::Depth, ShadowDepthBits, false)) {
+    if (!target->Initialize(size, PBufferTexture::Depth, kShadowDepthBits, false)) {
         gl.disableFeature(RenderFeature::DepthTextures);
         return nullptr;
     }
@@ -68,7 +68,7 @@ bool RenderTexture::InitializeState(bool onlyOnce, bool setViewport) {
     m_stateInitialised = true;
     m_gl.resetState();
     if (setViewport)
-        m_gl.setViewport(InitialViewport);
+        m_gl.setViewport(kInitialViewport);
     return true;
 }
 
@@ -102,7 +102,7 @@ void RenderTexture::StartShadow(const matrix4& lightTransform, float fieldOfView
                                 float farPlane, int unit) {
     m_shadowUnit = unit;
     m_gl.setActiveTexture(unit);
-    for (int coord = 0; coord < TexCoordCount; ++coord) {
+    for (int coord = 0; coord < kTexCoordCount; ++coord) {
         m_gl.setTexgenMode(TexCoord(coord), TexgenMode::EyeLinear);
         m_gl.setTexgenPlane(TexCoord(coord), TexgenPlane::Eye, matrix4::identity().row(coord));
     }
@@ -120,7 +120,7 @@ void RenderTexture::StartShadow(const matrix4& lightTransform, float fieldOfView
 
 void RenderTexture::EndShadow() {
     const ScopedTextureUnit active(m_gl, std::exchange(m_shadowUnit, -1));
-    for (int coord = 0; coord < TexCoordCount; ++coord)
+    for (int coord = 0; coord < kTexCoordCount; ++coord)
         m_gl.setTexgenMode(TexCoord(coord), TexgenMode::Off);
     Unbind(PBufferTexture::Depth);
     m_gl.setMatrixMode(MatrixMode::Texture);

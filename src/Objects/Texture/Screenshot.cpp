@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int Quality = 97;
+constexpr int kQuality = 97;
 constexpr std::size_t PixelSize = 3;
 
 /// One run of the JPEG library, whose errors come back as a long jump.
@@ -43,7 +43,7 @@ public:
         m_compressor.in_color_space = JCS_RGB;
         jpeg_set_defaults(&m_compressor);
         m_compressor.optimize_coding = TRUE;
-        jpeg_set_quality(&m_compressor, Quality, TRUE);
+        jpeg_set_quality(&m_compressor, kQuality, TRUE);
 
         jpeg_start_compress(&m_compressor, TRUE);
         for (int y = 0; y < height; ++y) {

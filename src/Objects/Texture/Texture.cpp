@@ -150,7 +150,7 @@ void Texture::setUnitMode(int unit, TextureMode mode) {
 }
 
 void Texture::setTexgen(TexgenMode mode, const vector4& plane) {
-    for (int coord = 0; coord < TexCoordCount; ++coord) {
+    for (int coord = 0; coord < kTexCoordCount; ++coord) {
         m_gl->setTexgenMode(TexCoord(coord), mode);
         m_gl->setTexgenPlane(TexCoord(coord), TexgenPlane::Object, plane);
         m_gl->setTexgenPlane(TexCoord(coord), TexgenPlane::Eye, plane);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr std::pair<TextureFormat, ChunkID> FormatCodes[] = {
+constexpr std::pair<TextureFormat, ChunkID> kFormatCodes[] = {
     {TextureFormat::RGBA8888, "8888"},       {TextureFormat::RGBA4444, "4444"},  {TextureFormat::RGB888, "8880"},
     {TextureFormat::RGB565, "5650"},         {TextureFormat::DXT1, "DXT1"},      {TextureFormat::DXT3, "DXT3"},
     {TextureFormat::DXT5, "DXT5"},           {TextureFormat::Luminance, "LUM8"}, {TextureFormat::Alpha, "ALPH"},
@@ -17,7 +17,7 @@ constexpr std::pair<TextureFormat, ChunkID> FormatCodes[] = {
 };
 
 /// Sampling stops at the first smaller level whose sides are no longer than this.
-constexpr int SmallestSampledSide = 2;
+constexpr int kSmallestSampledSide = 2;
 
 std::string sharedName(const std::string& name) {
     const std::string upper = toUpper(name);
@@ -48,7 +48,7 @@ void upload(const Image& image, Texture& texture) {
     for (int index = skipped; index < count; ++index) {
         const MipStruct& level = image.levels[index];
         texture.setData(image.format, index - skipped, level.width, level.height, 0, level.pixels.data());
-        if (index > 0 && std::max(level.width, level.height) <= SmallestSampledSide)
+        if (index > 0 && std::max(level.width, level.height) <= kSmallestSampledSide)
             lastSampled = std::min(lastSampled, index);
     }
     texture.setMaxLevel(lastSampled - skipped);
@@ -106,7 +106,7 @@ bool imageWriteTexture(ByteWriter& chunk, int width, int height, std::span<const
         return false;
 
     const bool packs = format == RGBA4444 || format == RGB565 || format == RGB888;
-    const std::size_t start = isBlockCompressed(format) ? DDSHeaderSize : 0;
+    const std::size_t start = isBlockCompressed(format) ? kDDSHeaderSize : 0;
     const std::size_t size = textureLevelSize(packs ? RGBA8888 : format, width, height);
     if (source.size() < start + size)
         return false;
@@ -118,14 +118,14 @@ bool imageWriteTexture(ByteWriter& chunk, int width, int height, std::span<const
 }
 
 std::optional<TextureFormat> imageBitsToFormat(ChunkID code) {
-    for (const auto& [format, known] : FormatCodes)
+    for (const auto& [format, known] : kFormatCodes)
         if (known == code)
             return format;
     return std::nullopt;
 }
 
 std::optional<ChunkID> imageFormatToBits(TextureFormat format) {
-    for (const auto& [known, code] : FormatCodes)
+    for (const auto& [known, code] : kFormatCodes)
         if (known == format)
             return code;
     return std::nullopt;

@@ -17,7 +17,7 @@ public:
 
     /// A texture file, an ".anim" file, or an ".mres" script, which names a texture file for each screen width
     /// (res800 = "...") and the width "baseRes" that layouts were made for. False leaves the proxy as it was.
-    bool Load(const std::string& path, std::string_view group = DefaultTextureGroup);
+    bool Load(const std::string& path, std::string_view group = kDefaultTextureGroup);
     /// Takes a reference of its own.
     void SetTexture(Texture* texture);
     void SetTextureAnim(TextureAnim animation);

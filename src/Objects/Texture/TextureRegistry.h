@@ -11,7 +11,7 @@
 class Texture;
 
 /// The group under which the game keeps all its textures.
-inline constexpr const char* DefaultTextureGroup = "def";
+inline constexpr const char* kDefaultTextureGroup = "def";
 
 /// Whether a file gives way to the ".ROT" file beside it. The command line chooses; the last two are refused.
 enum TextureLoadStyle { LS_NoROT, LS_PreferROT, LS_MostRecent, LS_AlwaysROT };
@@ -36,10 +36,10 @@ public:
     /// A path without an alias is taken under "data", unless `ignoreAlias`, which is for names that are no paths and
     /// rules out `load`. Null, without a report, when the texture is not there and cannot be loaded.
     Texture* find(std::string_view path, bool addReference = true, bool load = true, bool ignoreAlias = false,
-                  std::string_view group = DefaultTextureGroup);
+                  std::string_view group = kDefaultTextureGroup);
     /// Leaves the texture bound. One that had this name is no longer found or counted, and lives until the end.
     Texture* createBlank(std::string_view name, TextureTarget, bool addReference = true,
-                         std::string_view group = DefaultTextureGroup);
+                         std::string_view group = kDefaultTextureGroup);
     bool referenceTexture(Texture*);
     /// True when the texture was destroyed.
     bool releaseTexture(Texture*);

@@ -25,5 +25,5 @@ public:
 
 private:
     std::array<vector4, std::tuple_size_v<AbilityFlags>> m_abilityColours{};
-    std::array<vector4, MultiplierTypeCount> m_multiplierColours{};
+    std::array<vector4, kMultiplierTypeCount> m_multiplierColours{};
 };

@@ -36,7 +36,7 @@ void findTargets(const ModifierEffect& effect, const Sob& source, const vector3&
     Universe::instance().collectSobsInRadius(found, reach.relations, reach.lists, centre, effect.radius, player, true);
     out.clear();
     for (const Sob* ship : found) {
-        const bool isBystander = ship->getOwnerIndex() == Player::NeutralIndex && player != Player::NeutralIndex;
+        const bool isBystander = ship->getOwnerIndex() == Player::kNeutralIndex && player != Player::kNeutralIndex;
         if (!isBystander && (reach.includesSource || ship != &source))
             out.push_back(ship->getSobID());
     }

@@ -41,6 +41,6 @@ private:
         float modifier = 1.0f;
     };
 
-    std::array<Factors, MultiplierTypeCount> m_multipliers{};
+    std::array<Factors, kMultiplierTypeCount> m_multipliers{};
     std::size_t m_registrySlot = 0;  // in the list of all containers
 };

@@ -3,7 +3,7 @@
 
 MultiplierType MultiplierContainer::typeFromName(std::string_view name) {
     // clang-format off
-    constexpr std::string_view Names[MultiplierTypeCount] = {
+    constexpr std::string_view Names[kMultiplierTypeCount] = {
         "", "MaxHealth", "Speed", "BuildSpeed", "ShipHoldRepairSpeed", "HealthRegenerationRate", "WeaponAccuracy",
         "WeaponDamage", "ShieldRegenerationRate", "MaxShield", "HyperspaceRecoveryTime", "HyperspaceTime",
         "HyperspaceCost", "HyperspaceAbortDamage", "Capture", "SensorDistortion", "CloakingTime", "CloakingStrength",
@@ -11,7 +11,7 @@ MultiplierType MultiplierContainer::typeFromName(std::string_view name) {
         "DustCloudSensitivity", "NebulaSensitivity", "ResourceCollectionRate", "ResourceDropOffRate",
         "ResourceCapacity", "DefenseFieldTime"};
     // clang-format on
-    for (std::size_t index = 0; index < MultiplierTypeCount; ++index)
+    for (std::size_t index = 0; index < kMultiplierTypeCount; ++index)
         if (strEqualNoCase(name, Names[index]))
             return static_cast<MultiplierType>(index);
     return MultiplierType::None;

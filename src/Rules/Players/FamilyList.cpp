@@ -31,7 +31,7 @@ void readKind(Scriptory& lua, const char* table, FamilyList::FamilyKind& kind) {
 }  // namespace
 
 FamilyList::FamilyList() {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.LoadFile("data:scripts\\FamilyList.lua");
     readKind(lua, "attackFamily", attack);
     readKind(lua, "avoidanceFamily", avoidance);

@@ -8,7 +8,7 @@
 namespace {
 
 /// Hard computer players get about 1.4 times what they gather.
-constexpr FixedRU ResourceBonusFactor = 1433;
+constexpr FixedRU kResourceBonusFactor = 1433;
 
 /// A fortune stops growing rather than turning into a debt.
 FixedRU saturate(std::int64_t amount) {
@@ -25,7 +25,7 @@ void Player::setName(std::u16string_view name) {
 
 void Player::addResourceUnits(FixedRU amount, ResourceReason reason) {
     if (m_resourceBonus && reason != ResourceReason::Refund && reason != ResourceReason::Transfer)
-        amount = multiplyFixed(amount, ResourceBonusFactor);
+        amount = multiplyFixed(amount, kResourceBonusFactor);
     m_resourceUnits = saturate(std::int64_t{m_resourceUnits} + amount);
     for (Observer* observer : m_observers)
         observer->resourcesAdded(*this, amount, reason);

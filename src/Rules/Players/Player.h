@@ -32,7 +32,7 @@ constexpr PlayerMask playerBit(int index) {
 class Player final : public SaveObject {
 public:
     /// The index of the player who owns what nobody else does.
-    static constexpr int NeutralIndex = -1;
+    static constexpr int kNeutralIndex = -1;
 
     /// Hears of every change of a player's resources.
     class Observer {
@@ -66,7 +66,7 @@ public:
     bool isAlive() const { return m_playerAlive; }
 
     int getIndex() const { return m_playerIndex; }
-    bool isNeutral() const { return m_playerIndex == NeutralIndex; }
+    bool isNeutral() const { return m_playerIndex == kNeutralIndex; }
     int getRaceID() const { return m_raceID; }
     const std::u16string& getName() const { return m_name; }
     void setName(std::u16string_view name);
@@ -149,7 +149,7 @@ private:
     void joinGame();
     void dropAlliedAttackers();
 
-    std::int32_t m_playerIndex = NeutralIndex;
+    std::int32_t m_playerIndex = kNeutralIndex;
     std::int32_t m_raceID = 0;
     std::u16string m_name;
     std::int32_t m_teamColourHandle = -1;

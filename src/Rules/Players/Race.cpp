@@ -10,8 +10,8 @@
 
 namespace {
 
-constexpr const char* RaceFile = "data:scripts/race.lua";
-constexpr std::size_t TagLength = 4;
+constexpr const char* kRaceFile = "data:scripts/race.lua";
+constexpr std::size_t kTagLength = 4;
 
 std::vector<Race> s_races;
 
@@ -30,14 +30,14 @@ bool readRace(const Scriptory& lua, Race& race) {
 
 void Race::loadAll() {
     clearAll();
-    Scriptory lua{{}, Scriptory::DataBudget};
-    if (!lua.LoadFile(RaceFile))
-        dbFatalf("Error: Could not find or load race def file (%s)", RaceFile);
+    Scriptory lua{{}, Scriptory::kDataBudget};
+    if (!lua.LoadFile(kRaceFile))
+        dbFatalf("Error: Could not find or load race def file (%s)", kRaceFile);
 
     const auto races = lua.Enter("races");
     lua.ForEachTable([&](const std::string&) {
         if (!readRace(lua, s_races.emplace_back()))
-            dbFatalf("Error: File has error in race definition file(%s) entry(%d)", RaceFile, count());
+            dbFatalf("Error: File has error in race definition file(%s) entry(%d)", kRaceFile, count());
     });
 }
 
@@ -59,10 +59,10 @@ int Race::findIndex(std::string_view name) {
 }
 
 std::uint32_t Race::makeTag(std::string_view text) {
-    if (text.size() < TagLength)
+    if (text.size() < kTagLength)
         return 0;
     std::uint32_t tag = 0;
-    for (const char c : text.substr(0, TagLength))
+    for (const char c : text.substr(0, kTagLength))
         tag = tag << 8 | static_cast<unsigned char>(asciiUpper(c));
     return tag;
 }

@@ -10,7 +10,7 @@ class SobStatic;
 
 /// What an item builds, which is also the track of a build queue that it is built on. Saved and sent by value.
 enum class BuildTrack : std::int32_t { Ship = 0, SubSystem = 1 };
-inline constexpr std::size_t BuildTrackCount = 2;
+inline constexpr std::size_t kBuildTrackCount = 2;
 
 /// One item of a race's build list, as one player has it: a type of ship or subsystem, and what building it needs.
 class BuildData final : public DependencyData {

@@ -8,7 +8,7 @@ const SaveTable BuildJobType::s_fields{
     "BuildJobType",
     {saveField<&BuildJobType::typeIdToBuild>("typeIdToBuild", Deterministic),
      saveField<&BuildJobType::sobNameToBuild>("sobNameToBuild", Deterministic),
-     saveField<&BuildJobType::originalCost, MaxWholeRU>("originalCost", Deterministic),
+     saveField<&BuildJobType::originalCost, kMaxWholeRU>("originalCost", Deterministic),
      saveField<&BuildJobType::costPerSecond>("costPerSecond", Deterministic),
      saveField<&BuildJobType::numShipsInBatch>("numShipsInBatch", Deterministic),
      saveField<&BuildJobType::numShipsRemaining>("numShipsRemaining", Deterministic),
@@ -20,7 +20,7 @@ const SaveTable BuildJobType::s_fields{
 BuildJobType::BuildJobType(const BuildData& item)
     : typeIdToBuild(item.getTypeId()), sobNameToBuild(item.getThingToBuild()),
       originalCost(std::max(item.getCost(), 0)),
-      costPerSecond(item.getBuildTime() > 0 ? toFixedRU(originalCost) / item.getBuildTime() : InstantBuild),
+      costPerSecond(item.getBuildTime() > 0 ? toFixedRU(originalCost) / item.getBuildTime() : kInstantBuild),
       m_pBuildData(&item), m_useUnitCaps(!item.isSubSystem()),
       m_UCFamilyIndex(m_useUnitCaps ? item.getUnitCapsFamilyIndex() : 0),
       m_UCShipTypeIndex(m_useUnitCaps ? item.getUnitCapsShipTypeIndex() : 0) {}

@@ -22,7 +22,7 @@ struct BuildJobType final : SaveObject {
     std::uint32_t typeIdToBuild = 0;
     std::string sobNameToBuild;
     std::int32_t originalCost = 0;       ///< In whole units.
-    FixedRU costPerSecond = 0;           ///< InstantBuild for a type that takes no time.
+    FixedRU costPerSecond = 0;           ///< kInstantBuild for a type that takes no time.
     std::int32_t numShipsInBatch = 0;    ///< Jobs queued since the last time that none was left.
     std::int32_t numShipsRemaining = 0;  ///< Jobs still in the queue.
     const BuildData* m_pBuildData = nullptr;
@@ -30,7 +30,7 @@ struct BuildJobType final : SaveObject {
     std::int32_t m_UCFamilyIndex = 0;
     std::int32_t m_UCShipTypeIndex = 0;
 
-    static constexpr FixedRU InstantBuild = -1;
+    static constexpr FixedRU kInstantBuild = -1;
 };
 
 /// One ordered ship or subsystem.

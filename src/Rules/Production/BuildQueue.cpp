@@ -215,7 +215,7 @@ void BuildQueue::update(float dt) {
     refreshAvailability();
 
     // The track whose job stands first in the queue has the first call on the player's resources.
-    std::array<BuildTrack, BuildTrackCount> tracks{kTracks[0], kTracks[1]};
+    std::array<BuildTrack, kBuildTrackCount> tracks{kTracks[0], kTracks[1]};
     if (!m_jobsMasterList.empty() && typeOf(m_jobsMasterList.front())->getTrack() != tracks[0])
         std::swap(tracks[0], tracks[1]);
     for (const BuildTrack track : tracks)
@@ -232,7 +232,7 @@ void BuildQueue::work(BuildJob& job, float dt) {
     BuildJobType& type = *job.m_jobTypeOwner;
     Player& player = getPlayer();
     if (!isCapped(job)) {
-        const FixedRU due = type.costPerSecond == BuildJobType::InstantBuild
+        const FixedRU due = type.costPerSecond == BuildJobType::kInstantBuild
                                 ? job.m_costLeft
                                 : scaleRU(scaleRU(type.costPerSecond, dt), m_shipOwner->getBuildSpeedMultiplier());
         const FixedRU paid = std::max(std::min({due, job.m_costLeft, player.getResourceUnitsRaw()}), 0);

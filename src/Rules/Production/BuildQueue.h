@@ -82,7 +82,7 @@ public:
     void setChanged() { m_changed = true; }
 
 private:
-    using TrackFlags = std::array<bool, BuildTrackCount>;
+    using TrackFlags = std::array<bool, kBuildTrackCount>;
 
     /// A build order that this machine has sent and that has not run yet.
     struct Preview {

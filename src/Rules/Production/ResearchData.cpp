@@ -76,7 +76,7 @@ void ResearchData::resolveTarget() {
 
 void ResearchData::postLoad() {
     m_id = VkrIdentify::getResearchId(getName());
-    const std::size_t subjects = m_UpgradeType == UpgradeType::Ability ? AbilityFlags().size() : MultiplierTypeCount;
+    const std::size_t subjects = m_UpgradeType == UpgradeType::Ability ? AbilityFlags().size() : kMultiplierTypeCount;
     saveCheck(static_cast<std::size_t>(m_upgradeTypeUnion) < subjects, "research upgrade");
     saveCheck(m_nCost == limitCost(m_nCost), "research cost");
 }
@@ -113,7 +113,7 @@ void ResearchData::start(float alreadyPaidFraction) {
         return;
     m_State = State::Researching;
     if (m_nMoneySpent == 0)
-        m_nMoneySpent = toFixedRU(clampRef(toInt(static_cast<float>(m_nCost) * alreadyPaidFraction), 0, MaxWholeRU));
+        m_nMoneySpent = toFixedRU(clampRef(toInt(static_cast<float>(m_nCost) * alreadyPaidFraction), 0, kMaxWholeRU));
 }
 
 FixedRU ResearchData::instalment(float dt) const {
@@ -133,7 +133,7 @@ bool ResearchData::progress(float dt) {
     Player& player = getPlayer();
     const FixedRU funds = std::max(player.getResourceUnitsRaw(), 0);
     const FixedRU due = instalment(dt);
-    if (funds < due && funds < OneRU)
+    if (funds < due && funds < kOneRU)
         raiseGameEvent(GameEvent_Research{&player, this, GameEvent_Research::NoFunds});
     const FixedRU paid = std::min(due, funds);
     m_nMoneySpent += paid;

@@ -39,7 +39,7 @@ SubSystem* HardPoint::getSubSystem() const {
 }
 
 SubSystem* HardPoint::deploySubSystem(std::uint32_t typeId) {
-    if (typeId == VkrIdentify::NoId)
+    if (typeId == VkrIdentify::kNoId)
         return nullptr;
     const std::string name = VkrIdentify::getSobName(typeId);
     if (const SubSystemStatic* type = SubSystemStatic::find(name); !type || !type->model)

@@ -62,7 +62,7 @@ const SaveTable UnitCaps::s_fields{"UnitCaps",
 bool UnitCaps::loadFile(std::string_view path) {
     m_familyUnitCaps = m_shipTypeUnitCaps = UnitCapsMap(Race::count());
 
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.bind("UC_Family", [this](const std::string& family, unsigned cap) {
         setForAllRaces(m_familyUnitCaps, familyIndex(family), cap);
     });
@@ -89,5 +89,5 @@ int UnitCaps::getFamilyCap(int race, int family) const {
 }
 
 int UnitCaps::getShipTypeCap(int race, int shipType) const {
-    return capOr(Unlimited, m_shipTypeUnitCaps, race, shipType);
+    return capOr(kUnlimited, m_shipTypeUnitCaps, race, shipType);
 }

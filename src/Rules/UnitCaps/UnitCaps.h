@@ -13,7 +13,7 @@ using UnitCapsMap = std::vector<std::map<std::int32_t, std::int32_t>>;
 /// How many squadrons of each family and ship type a player of each race may have.
 class UnitCaps final : public Saveable {
 public:
-    static constexpr int Unlimited = 100000;
+    static constexpr int kUnlimited = 100000;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }

@@ -98,7 +98,7 @@ void addAttack(ShipStatic& ship, Arguments& arguments) {
 
     const std::string defaultStyle =
         arguments.text(strFormat("CanAttack : Default attackAI for ship \"%s\" is not a string", name));
-    attack.defaultAttackStyle = loadAttackStyle(ship, attack, defaultStyle, AttackCommandStaticInfo::AllFamilies);
+    attack.defaultAttackStyle = loadAttackStyle(ship, attack, defaultStyle, AttackCommandStaticInfo::kAllFamilies);
     for (const NamedEntry& entry : arguments.remainingEntries()) {
         const std::int32_t family = families.getIndex(entry.name);
         attack.attackStyleByFamily[family] = loadAttackStyle(ship, attack, entry.text, family);

@@ -65,7 +65,7 @@ struct CountKind {
 /// A squadron flies as one formation, and its ships are built and launched one by one: the starter game's largest has
 /// five. Fifty still makes a formation that a player can follow; a million would build ships until memory ran out.
 constexpr std::int32_t kMostShipsInSquadron = 50;
-constexpr CountKind<1, kMostShipsInSquadron> SquadronCount;
+constexpr CountKind<1, kMostShipsInSquadron> kSquadronCount;
 /// Costs, times and values that are whole numbers; none is negative.
 constexpr CountKind<0, static_cast<std::int32_t>(kLargestDefinitionNumber)> Amount;
 
@@ -100,26 +100,26 @@ std::int32_t toIconIndex(int index) {
 }
 
 constexpr auto Real = real(sctToFloat);
-constexpr auto WholeReal = real([](int i) { return static_cast<float>(sctToInt(i)); });
-constexpr auto Angle = real(toRadians);
-constexpr auto Cosine = real([](int i) { return Math::cos(toRadians(i)); });
+constexpr auto kWholeReal = real([](int i) { return static_cast<float>(sctToInt(i)); });
+constexpr auto kAngle = real(toRadians);
+constexpr auto kCosine = real([](int i) { return Math::cos(toRadians(i)); });
 constexpr auto Tangent = real([](int i) { return Math::tan(toRadians(i)); });
 constexpr auto Turns = real([](int i) { return sctToFloat(i) * kTwoPi; });
 constexpr auto Speed = real([](int i) { return sctToFloat(i) / ITweak::i()->formation.velocityMultiplier; });
-constexpr auto TurnSpeed = real([](int i) { return toRadians(i) / ITweak::i()->formation.turnVelocityMultiplier; });
-constexpr ValueKind<std::int32_t> Integer{sctIsNumber, kMustBeInteger, sctToInt};
-constexpr auto WholeNumber = Integer.saying(kMustBeReal);
+constexpr auto kTurnSpeed = real([](int i) { return toRadians(i) / ITweak::i()->formation.turnVelocityMultiplier; });
+constexpr ValueKind<std::int32_t> kInteger{sctIsNumber, kMustBeInteger, sctToInt};
+constexpr auto kWholeNumber = kInteger.saying(kMustBeReal);
 constexpr ValueKind<bool> Flag{sctIsNumber, kMustBeInteger, isPositive};
-constexpr ValueKind<bool> FlagOrNil{sctIsNumberOrNil, kMustBeBool, isPositive};
-constexpr ValueKind<bool> WholeOrNil{sctIsNumberOrNil, kMustBeReal, [](int i) { return sctToInt(i) != 0; }};
-constexpr ValueKind<float> OneOrZero{sctIsNumberOrNil, kMustBeBool,
-                                     [](int i) { return sctToFloat(i) != 0.0f ? 1.0f : 0.0f; }};
+constexpr ValueKind<bool> kFlagOrNil{sctIsNumberOrNil, kMustBeBool, isPositive};
+constexpr ValueKind<bool> kWholeOrNil{sctIsNumberOrNil, kMustBeReal, [](int i) { return sctToInt(i) != 0; }};
+constexpr ValueKind<float> kOneOrZero{sctIsNumberOrNil, kMustBeBool,
+                                      [](int i) { return sctToFloat(i) != 0.0f ? 1.0f : 0.0f; }};
 constexpr ValueKind<std::string> String{sctIsString, kMustBeString, [](int i) { return std::string(sctToString(i)); }};
 constexpr ValueKind<std::u16string> Text{sctIsString, kMustBeString,
                                          [](int i) { return Localizer::ConvertLocIDToLocalized(sctToString(i)); }};
 constexpr ValueKind<std::int32_t> Icon{sctIsString, "solSetTOIcon: Invalid type for tacticalIcon", toIconIndex};
 constexpr ValueKind<std::string> Effect{sctIsString, kMustBeString, prepareEffect};
-constexpr ValueKind<ManeuverList> Maneuvers{sctIsString, kMustBeString, toManeuvers};
+constexpr ValueKind<ManeuverList> kManeuvers{sctIsString, kMustBeString, toManeuvers};
 constexpr ValueKind<vector4> Colour{sctIsColour, "Invalid type - must be colour", sctGetColour};
 
 /// A variable that takes the name of something; the empty text leaves it as it is.
@@ -135,7 +135,7 @@ auto familyOf(FamilyList::FamilyKind FamilyList::*kind) {
     return [=](const std::string& name) { return (FamilyList::instance().*kind).getIndex(name); };
 }
 
-constexpr std::identity AsItIs;
+constexpr std::identity kAsItIs;
 
 SMRepresentation representationFromName(const std::string& name) {
     static constexpr NamedValue<SMRepresentation> kNames[] = {
@@ -211,13 +211,13 @@ void addSobClass() {
         insertSorted(sob.upLOD, Real.saying("solSetUpLOD: Invalid type for add LOD up")());
     });
     type.setter("downLOD", [](Static& sob) { insertSorted(sob.downLOD, Real()); });
-    type.variable(FIELD(battleScarMaxTriBase), WholeNumber);
-    type.variable(FIELD(battleScarMaxTriInc), WholeNumber);
-    type.variable(FIELD(visibleInSecondary), WholeOrNil);
-    type.variable(FIELD(alwaysInRenderList), FlagOrNil.saying("solSetAlwaysInRenderList: Invalid type for bool"));
-    type.variable(FIELD(canHaveFog), FlagOrNil.saying("solSetCanHaveFog: Invalid type for set canHaveFog"));
-    type.variable(FIELD(canHaveShadows), FlagOrNil.saying("solSetCanHaveShadows: Invalid type for canHaveShadows"));
-    type.variable(FIELD(canBlink), FlagOrNil.saying("solSetCanBlink: Invalid type for canBlink"));
+    type.variable(FIELD(battleScarMaxTriBase), kWholeNumber);
+    type.variable(FIELD(battleScarMaxTriInc), kWholeNumber);
+    type.variable(FIELD(visibleInSecondary), kWholeOrNil);
+    type.variable(FIELD(alwaysInRenderList), kFlagOrNil.saying("solSetAlwaysInRenderList: Invalid type for bool"));
+    type.variable(FIELD(canHaveFog), kFlagOrNil.saying("solSetCanHaveFog: Invalid type for set canHaveFog"));
+    type.variable(FIELD(canHaveShadows), kFlagOrNil.saying("solSetCanHaveShadows: Invalid type for canHaveShadows"));
+    type.variable(FIELD(canBlink), kFlagOrNil.saying("solSetCanBlink: Invalid type for canBlink"));
 
     type.variable(FIELD(TOIcon), Icon);
     type.variable(FIELD(TOScale), Real);
@@ -230,7 +230,7 @@ void addSobClass() {
     type.variable(FIELD(TOGroupScale), Real);
     type.variable(FIELD(TOGroupMergeSize), Real);
 
-    type.variable(FIELD(selectionPriority), WholeReal);
+    type.variable(FIELD(selectionPriority), kWholeReal);
     type.variable(FIELD(selectionLimit), Real);
     type.variable(FIELD(preciseSelectionLimit), Real);
     type.variable(FIELD(preciseATILimit), Real);
@@ -240,7 +240,7 @@ void addSobClass() {
     type.variable(FIELD(mouseOverMaxFadeSize), Real);
     type.variable(FIELD(relativeMoveFactor), Real);
     type.variable(FIELD(minimumZoomFactor), Real);
-    type.variable(FIELD(healthBarStyle), WholeNumber);
+    type.variable(FIELD(healthBarStyle), kWholeNumber);
 
     named(type, FIELD(SMRepresentation), representationFromName);
     type.variable(FIELD(SMHighlightDistMin), Real);
@@ -266,18 +266,18 @@ void addMeshClass() {
     type.variable(FIELD(rotationBrakeTime), Real);
     type.variable(FIELD(thrusterMaxSpeed), Speed);
     type.variable(FIELD(mainEngineMaxSpeed), Speed);
-    type.variable(FIELD(rotationMaxSpeed), TurnSpeed);
-    type.variable(FIELD(accelerationAngle), Cosine.saying("solSetaccelerationAngle: Invalid type for Turn speed"));
+    type.variable(FIELD(rotationMaxSpeed), kTurnSpeed);
+    type.variable(FIELD(accelerationAngle), kCosine.saying("solSetaccelerationAngle: Invalid type for Turn speed"));
     type.variable(FIELD(pixelColour), Colour);
-    type.variable(FIELD(tumbleStaticX), Angle);
-    type.variable(FIELD(tumbleStaticY), Angle);
-    type.variable(FIELD(tumbleStaticZ), Angle);
-    type.variable(FIELD(tumbleDynamicX), Angle);
-    type.variable(FIELD(tumbleDynamicY), Angle);
-    type.variable(FIELD(tumbleDynamicZ), Angle);
-    type.variable(FIELD(tumbleSpecialDynamicX), Angle);
-    type.variable(FIELD(tumbleSpecialDynamicY), Angle);
-    type.variable(FIELD(tumbleSpecialDynamicZ), Angle);
+    type.variable(FIELD(tumbleStaticX), kAngle);
+    type.variable(FIELD(tumbleStaticY), kAngle);
+    type.variable(FIELD(tumbleStaticZ), kAngle);
+    type.variable(FIELD(tumbleDynamicX), kAngle);
+    type.variable(FIELD(tumbleDynamicY), kAngle);
+    type.variable(FIELD(tumbleDynamicZ), kAngle);
+    type.variable(FIELD(tumbleSpecialDynamicX), kAngle);
+    type.variable(FIELD(tumbleSpecialDynamicY), kAngle);
+    type.variable(FIELD(tumbleSpecialDynamicZ), kAngle);
 }
 
 void addMissileClass() {
@@ -296,53 +296,53 @@ void addMissileClass() {
     type.variable(FIELD(spiralsPerSecondMin), Turns);
     type.variable(FIELD(spiralsPerSecondMax), Turns);
     type.variable("accelerationAngle", &Static::missileAccelerationAngle,
-                  Cosine.saying("Cannot read the acceleration angle! Must be a real number"));
+                  kCosine.saying("Cannot read the acceleration angle! Must be a real number"));
     type.variable(FIELD(subMunitionName), String.saying("solSetSubMunitionName: Invalid type for sub munition name"));
     type.variable(FIELD(numberSubMunitions), Amount);
     type.variable(FIELD(clusterDistance), Real);
-    type.variable(FIELD(clusterAngle), Angle);
+    type.variable(FIELD(clusterAngle), kAngle);
 }
 
 void addShipClass() {
     using Static = ShipStatic;
     const auto type = sctCreateClass<Static, SobWithMeshStatic>("ShipStatic");
 
-    type.variable(FIELD(SquadronSize), SquadronCount);
+    type.variable(FIELD(SquadronSize), kSquadronCount);
     type.variable(FIELD(buildCost), Amount);
     type.variable(FIELD(buildTime), Amount);
     type.variable(FIELD(buildPriorityOrder),
-                  Integer.saying("solSetBuildPriorityOrder: Invalid type for priority order"));
+                  kInteger.saying("solSetBuildPriorityOrder: Invalid type for priority order"));
     type.variable(FIELD(militaryUnit), Flag);
     type.variable(FIELD(isTransferable), Flag);
     type.variable(FIELD(shipHoldActive), Flag);
-    type.variable(FIELD(nbRestrictedHardpoints), Integer);
-    type.variable(FIELD(fighterValue), Integer);
-    type.variable(FIELD(corvetteValue), Integer);
-    type.variable(FIELD(frigateValue), Integer);
-    type.variable(FIELD(neutralValue), Integer);
-    type.variable(FIELD(antiFighterValue), Integer);
-    type.variable(FIELD(antiCorvetteValue), Integer);
-    type.variable(FIELD(antiFrigateValue), Integer);
+    type.variable(FIELD(nbRestrictedHardpoints), kInteger);
+    type.variable(FIELD(fighterValue), kInteger);
+    type.variable(FIELD(corvetteValue), kInteger);
+    type.variable(FIELD(frigateValue), kInteger);
+    type.variable(FIELD(neutralValue), kInteger);
+    type.variable(FIELD(antiFighterValue), kInteger);
+    type.variable(FIELD(antiCorvetteValue), kInteger);
+    type.variable(FIELD(antiFrigateValue), kInteger);
 
     type.variable(FIELD(controllerType), String.saying("solSetControllerType: Invalid type for controller type"));
     type.variable(FIELD(thrusterUsage), Real);
     type.variable(FIELD(goalReachEpsilon), Real);
     type.variable(FIELD(slideMoveRange), Real);
-    type.variable(FIELD(descendPitch), Angle);
-    type.variable(FIELD(maxBankingAmount), Angle);
+    type.variable(FIELD(descendPitch), kAngle);
+    type.variable(FIELD(maxBankingAmount), kAngle);
     named(type, FIELD(MinimalFamilyToFindPathAround), familyOf(&FamilyList::avoidance));
-    type.variable(FIELD(mirrorAngle), Cosine.saying("solSetmirrorAngle: Invalid type for Turn angle"));
-    type.variable(FIELD(secondaryTurnAngle), Cosine.saying("solSetSecondaryTurnAngle: Invalid type for Turn angle"));
-    type.variable(FIELD(mirrorAboveManeuver), Maneuvers);
-    type.variable(FIELD(mirrorBelowManeuver), Maneuvers);
-    type.variable(FIELD(specialTurnLeftManeuver), Maneuvers);
-    type.variable(FIELD(specialTurnRightManeuver), Maneuvers);
-    type.variable(FIELD(specialTurnUpManeuver), Maneuvers);
-    type.variable(FIELD(specialTurnDownManeuver), Maneuvers);
+    type.variable(FIELD(mirrorAngle), kCosine.saying("solSetmirrorAngle: Invalid type for Turn angle"));
+    type.variable(FIELD(secondaryTurnAngle), kCosine.saying("solSetSecondaryTurnAngle: Invalid type for Turn angle"));
+    type.variable(FIELD(mirrorAboveManeuver), kManeuvers);
+    type.variable(FIELD(mirrorBelowManeuver), kManeuvers);
+    type.variable(FIELD(specialTurnLeftManeuver), kManeuvers);
+    type.variable(FIELD(specialTurnRightManeuver), kManeuvers);
+    type.variable(FIELD(specialTurnUpManeuver), kManeuvers);
+    type.variable(FIELD(specialTurnDownManeuver), kManeuvers);
 
-    named(type, FIELD(aggressiveFormation), AsItIs);
-    named(type, FIELD(defensiveFormation), AsItIs);
-    named(type, FIELD(passiveFormation), AsItIs);
+    named(type, FIELD(aggressiveFormation), kAsItIs);
+    named(type, FIELD(defensiveFormation), kAsItIs);
+    named(type, FIELD(passiveFormation), kAsItIs);
     named(type, FIELD(paradeData), findParade);
     type.variable(FIELD(formationSpacing), Real);
     type.variable(FIELD(swayUpdateTime), Real);
@@ -352,17 +352,17 @@ void addShipClass() {
     type.variable(FIELD(swayBobbingFactor), Real);
     type.variable(FIELD(swayRotateFactor), Real);
 
-    named(type, FIELD(dockFormation), AsItIs);
-    named(type, FIELD(queueFormation), AsItIs);
-    named(type, FIELD(launchFormation), AsItIs);
+    named(type, FIELD(dockFormation), kAsItIs);
+    named(type, FIELD(queueFormation), kAsItIs);
+    named(type, FIELD(launchFormation), kAsItIs);
     type.variable(FIELD(dockTimeBetweenTwoFormations), Real);
     type.variable(FIELD(dockTimeBeforeStart), Real);
     type.variable(FIELD(launchTimeBetweenTwoFormations), Real);
     type.variable(FIELD(launchTimeBeforeStart), Real);
     type.variable(FIELD(dockQueueSelectionQueueMultiplier), Real);
     type.variable(FIELD(dockQueueSelectionOccupiedMultiplier), Real);
-    type.variable(FIELD(dockNrOfShipsInDockFormation), Integer);
-    type.variable(FIELD(launchNrOfShipsInDockFormation), Integer);
+    type.variable(FIELD(dockNrOfShipsInDockFormation), kInteger);
+    type.variable(FIELD(launchNrOfShipsInDockFormation), kInteger);
     type.variable(FIELD(dontDockWithOtherRaceShips), Flag);
     type.variable(FIELD(ignoreRaceWhenDocking), Flag);
 
@@ -415,7 +415,7 @@ void addResourceClasses() {
     using Static = ResourceStatic;
     const auto type = sctCreateClass<Static, SobRigidBodyStatic>("ResourceStatic");
 
-    type.variable(FIELD(resourceValue), WholeNumber);
+    type.variable(FIELD(resourceValue), kWholeNumber);
     type.variable(FIELD(blobRadius), Real);
     type.variable(FIELD(pixelSize), Real);
     type.variable(FIELD(pixelColour), Colour);
@@ -434,10 +434,10 @@ void addDustCloudClass() {
     using Static = DustCloudStatic;
     const auto type = sctCreateClass<Static, SobStatic>("DustCloudStatic");
 
-    type.variable(FIELD(chargeable), FlagOrNil);
+    type.variable(FIELD(chargeable), kFlagOrNil);
     type.variable(FIELD(lightningEffectName), Effect);
     type.variable(FIELD(chargedLightningEffectName), Effect);
-    type.variable(FIELD(damageMultiplier), OneOrZero);
+    type.variable(FIELD(damageMultiplier), kOneOrZero);
 }
 
 void addPebbleClass() {

@@ -56,7 +56,7 @@ constexpr StaticKind defined(const char* folder, const char* failure) {
 }
 
 // In the order of SobType.
-constexpr std::array<StaticKind, SobTypeCount> kKinds{{
+constexpr std::array<StaticKind, kSobTypeCount> kKinds{{
     defined<ShipStatic, solLoadShipDefinition>("Ship", "SHIP ERROR: could not load data for"),
     defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire",
                                                                  "WEAPON FIRE ERROR: Could not load weapon fire"),
@@ -141,7 +141,7 @@ bool SobStatic::isValidName(std::string_view name) {
 }
 
 SobStatic* SobStatic::findOrLoad(SobType type, std::string_view name, bool reload) {
-    if (toIndex(type) >= SobTypeCount)
+    if (toIndex(type) >= kSobTypeCount)
         return nullptr;
 
     const std::string storedName = hasIdentifier(type) ? toUpper(name) : std::string(name);
@@ -160,7 +160,7 @@ SobStatic* SobStatic::findOrLoadById(SobType type, std::uint32_t id, bool reload
 }
 
 SobStatic* SobStatic::findInTypes(std::string_view name, SobTypeMask types) {
-    for (std::size_t i = 0; i < SobTypeCount; ++i) {
+    for (std::size_t i = 0; i < kSobTypeCount; ++i) {
         const auto type = static_cast<SobType>(i);
         if (SobStatic* found = (types & sobTypeMask(type)) != 0 ? findLoaded(type, name) : nullptr)
             return found;

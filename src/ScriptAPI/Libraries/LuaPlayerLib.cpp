@@ -55,7 +55,7 @@ void changeResearch(int index, const char* name, const char* noun, const char* v
     if (!player)
         return;
     const VkrIdentify::Id id = VkrIdentify::getResearchId(name);
-    if (id == VkrIdentify::NoId)
+    if (id == VkrIdentify::kNoId)
         caller.trace("could not find research %s (%s)", noun, name);
     else if (!std::invoke(change, player->getResearchManager(), id))
         caller.trace("unable to %s (%s)", verb, name);
@@ -135,7 +135,7 @@ void Player_UnrestrictBuildOption(int player, const char* type) {
 
 bool Player_HasQueuedBuild(int index, const char* shipType) {
     const VkrIdentify::Id id = VkrIdentify::getSobId(shipType);
-    if (id == VkrIdentify::NoId) {
+    if (id == VkrIdentify::kNoId) {
         Caller().trace("could not identify ship (%s)", shipType);
         return false;
     }
@@ -169,7 +169,7 @@ int Player_GetRU(int index) {
 
 void Player_SetRU(int index, int units) {
     if (Player* player = findPlayer(index, CouldNotFindInBrackets))
-        player->setResourceUnitsRaw(toFixedRU(std::clamp(units, -MaxWholeRU, MaxWholeRU)));
+        player->setResourceUnitsRaw(toFixedRU(std::clamp(units, -kMaxWholeRU, kMaxWholeRU)));
 }
 
 int Player_GatheredRUs(int index) {

@@ -70,7 +70,7 @@ bool SobGroup_InStrikeGroup(const char* name) {
 }
 
 int SobGroup_GetTactics(const char* group) {
-    int lowest = TacticsTypeCount;
+    int lowest = kTacticsTypeCount;
     for (const Squadron* squadron : squadronsOf(group))
         lowest = std::min(lowest, static_cast<int>(squadron->getTactics()));
     return lowest;

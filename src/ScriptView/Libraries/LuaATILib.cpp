@@ -68,7 +68,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
 void ATI_LoadTemplates(Name path) {
     if (!mayOpenDataScriptPath("ATI_LoadTemplates", path))
         return;
-    Scriptory file{{}, Scriptory::DataBudget};
+    Scriptory file{{}, Scriptory::kDataBudget};
     file.RegisterLibrary("luarender");
     if (!file.LoadFile(path))
         ScriptTrace("Can't load ATI templates from '%s'", path);

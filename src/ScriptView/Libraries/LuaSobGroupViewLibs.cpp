@@ -55,7 +55,7 @@ ResearchModule SobGroup_ResearchModuleExistOrSelected(const char* name) {
 bool SobGroup_AssignedToGroup(const char* name, int hotkeyGroup) {
     const SOBGroup* group = findGroup(name);
     const UISelection* selection = UISelection::instance();
-    return group && selection && hotkeyGroup >= 1 && hotkeyGroup <= HotkeyGroupCount &&
+    return group && selection && hotkeyGroup >= 1 && hotkeyGroup <= kHotkeyGroupCount &&
            selection->getControlGroup(hotkeyGroup).containsAllOf(selectionOf(*group));
 }
 

@@ -57,7 +57,7 @@ void Universe_AllowSelect(bool on) {
 }
 
 void Universe_EnableCmd(bool on, int number) {
-    if (number < 0 || number >= MainUICommandCount)
+    if (number < 0 || number >= kMainUICommandCount)
         return Caller().trace("no such command (%d)", number);
     const auto command = static_cast<MainUICommand>(number);
     if (command == MainUICommand::Cancel)
@@ -135,8 +135,8 @@ void EventPointer_Remove(std::uint32_t pointer) {
 
 LuaLibrary makeLuaUniverseLib() {
     LuaLibrary lib("luauniverse");
-    for (int command = 0; command < MainUICommandCount; ++command)
-        lib.constant(MainUICommandNames[command], command);
+    for (int command = 0; command < kMainUICommandCount; ++command)
+        lib.constant(kMainUICommandNames[command], command);
 
     bindUniverseTime(lib);
 

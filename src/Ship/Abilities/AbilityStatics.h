@@ -29,7 +29,7 @@ class CaptureStatic final : public LatchPointManagerStatic {
 public:
     /// A time of 0 seconds or less means a single step.
     CaptureStatic(float captureTime, float speedFactor)
-        : progressPerStep(captureTime > 0.0f ? NominalStepTime / captureTime : 1.0f), speedFactor(speedFactor) {}
+        : progressPerStep(captureTime > 0.0f ? kNominalStepTime / captureTime : 1.0f), speedFactor(speedFactor) {}
 
     std::string_view getPointPrefix() const override { return "CapturePoint"; }
 

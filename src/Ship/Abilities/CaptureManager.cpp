@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float HalfDone = 0.5f;
+constexpr float kHalfDone = 0.5f;
 
 float rateModifier(const Ship& target, int boarders) {
     const ITweak::Capture& tuning = ITweak::i()->capture;
@@ -68,7 +68,7 @@ const LatchPointManagerStatic* CaptureManager::getStatic(const ShipStatic& type)
 
 void CaptureManager::reset() {
     m_captureProgess = 0.0f;
-    m_activationState = Activated;
+    m_activationState = kActivated;
     m_disabledTime = 0.0f;
     m_captureAlwaysDisables = false;
 }
@@ -100,7 +100,7 @@ void CaptureManager::update(float dt) {
     Ship& capturer = *getRegisteredShips().front()->asShip();
     if (m_captureProgess >= 1.0f)
         complete(*target, capturer);
-    else if (m_captureProgess >= HalfDone && before < HalfDone)
+    else if (m_captureProgess >= kHalfDone && before < kHalfDone)
         speak(capturer, GameEvent_SpecialSpeech::CaptureHalfDone);
     else if (before == 0.0f)
         announceStart(*target, capturer);
@@ -121,7 +121,7 @@ void CaptureManager::complete(Ship& target, Ship& capturer) {
         disable(target);
     }
     releaseAll();
-    m_activationState = Activated;
+    m_activationState = kActivated;
 }
 
 void CaptureManager::transferTo(Player& player) {

@@ -31,14 +31,14 @@ public:
     void setCaptureAlwaysDisables(bool always) { m_captureAlwaysDisables = always; }
 
 private:
-    static constexpr std::int32_t Activated = 1;
+    static constexpr std::int32_t kActivated = 1;
 
     const LatchPointManagerStatic* getStatic(const ShipStatic& type) const override;
     bool isImmobilised() const;
     void complete(Ship& target, Ship& capturer);
 
     float m_captureProgess = 0.0f;
-    std::int32_t m_activationState = Activated;
+    std::int32_t m_activationState = kActivated;
     float m_disabledTime = 0.0f;
     bool m_captureAlwaysDisables = false;
 };

@@ -18,7 +18,7 @@
 namespace {
 
 /// An attacker remarks on its stopped shots in one step out of this many.
-constexpr std::uint32_t SpeechPeriod = 10;
+constexpr std::uint32_t kSpeechPeriod = 10;
 
 bool lists(const std::vector<SobID>& shots, const Sob& shot) {
     return std::ranges::find(shots, shot.getSobID()) != shots.end();
@@ -102,7 +102,7 @@ bool DefenseField::stops(const Sob& shot, const WeaponStatic& weapon, int player
 void DefenseField::tellAttacker(Ship* attacker) const {
     if (m_playerIndex < 0 || !attacker || !attacker->getOwner() || attacker->getOwnerIndex() == m_playerIndex)
         return;
-    if ((Universe::instance().getFrameCount() + attacker->getSobID().getSerial()) % SpeechPeriod == 0)
+    if ((Universe::instance().getFrameCount() + attacker->getSobID().getSerial()) % kSpeechPeriod == 0)
         raiseGameEvent(
             GameEvent_SpecialSpeech{attacker->getOwner(), attacker, GameEvent_SpecialSpeech::ShotStoppedByField});
 }

@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float GlobalPingSpeed = 100000.0f;
+constexpr float kGlobalPingSpeed = 100000.0f;
 
 const SensorPingStatic* findPingStatic(const Ship* ship) {
     return ship ? ship->getShipStatic().sensorPingStatic.get() : nullptr;
@@ -48,6 +48,6 @@ void SensorPingManager::update(float dt) {
     if (!ping || m_remainingExpandTime <= 0.0f)
         return;
     m_remainingExpandTime = std::max(m_remainingExpandTime - dt, 0.0f);
-    const float speed = ping->global ? GlobalPingSpeed : ship->getSecondarySensorRange();
+    const float speed = ping->global ? kGlobalPingSpeed : ship->getSecondarySensorRange();
     m_pingRadius = (ping->expandTime - m_remainingExpandTime) * speed;
 }

@@ -10,8 +10,8 @@
 namespace {
 
 // Differences of speed that are not worth correcting.
-constexpr float LinearThreshold = 0.001f;
-constexpr float AngularThreshold = 0.0001f;
+constexpr float kLinearThreshold = 0.001f;
+constexpr float kAngularThreshold = 0.0001f;
 
 struct Rates {
     float accel;
@@ -105,18 +105,18 @@ void AdvRigidBodyController::accelerate(float dt) {
     const Rates thrusters = Rates{m_thrusterAccel, m_thrusterBrake} * m_thrusterAccelMultiplier;
     const vector3 velocity = m_orientation.toLocal(body.getVelocity());
     const vector3 thrust{
-        approach(velocity.x, m_wishLeftRightSpeed, thrusters, LinearThreshold, dt),
-        approach(velocity.y, m_wishUpDownSpeed, thrusters, LinearThreshold, dt),
-        approach(velocity.z, m_wishForwardBackwardSpeed, engine, LinearThreshold, dt, &m_mainEngineUsage)};
+        approach(velocity.x, m_wishLeftRightSpeed, thrusters, kLinearThreshold, dt),
+        approach(velocity.y, m_wishUpDownSpeed, thrusters, kLinearThreshold, dt),
+        approach(velocity.z, m_wishForwardBackwardSpeed, engine, kLinearThreshold, dt, &m_mainEngineUsage)};
     if (!thrust.isZero())
         body.addAcceleration(m_orientation * thrust);
 
     const Rates turn = Rates{m_rotationAccel, m_rotationBrake} * m_rotationAccelMultiplier;
     const Rates roll = turn * ITweak::i()->shipController.zRotationAccelerationMultiplier;
     const vector3 spin = body.getAngularVelocity();
-    const vector3 torque{approach(spin.x, m_wishRotationXSpeed, turn, AngularThreshold, dt, &m_pitchUsage),
-                         approach(spin.y, m_wishRotationYSpeed, turn, AngularThreshold, dt, &m_yawUsage),
-                         approach(spin.z, m_wishRotationZSpeed, roll, AngularThreshold, dt)};
+    const vector3 torque{approach(spin.x, m_wishRotationXSpeed, turn, kAngularThreshold, dt, &m_pitchUsage),
+                         approach(spin.y, m_wishRotationYSpeed, turn, kAngularThreshold, dt, &m_yawUsage),
+                         approach(spin.z, m_wishRotationZSpeed, roll, kAngularThreshold, dt)};
     if (!torque.isZero())
         body.addAngularAcceleration(torque);
 }

@@ -12,11 +12,11 @@
 
 namespace {
 
-constexpr float DegenerateLength = 1e-9f;
-constexpr float OnGoalDistanceSquared = 0.0001f;
-constexpr float TurnThreshold = 0.001f;
-constexpr float ManeuverHeadingTolerance = 0.1f;
-constexpr float LongestManeuverPoint = 10.0f;  // seconds, after which the heading no longer matters
+constexpr float kDegenerateLength = 1e-9f;
+constexpr float kOnGoalDistanceSquared = 0.0001f;
+constexpr float kTurnThreshold = 0.001f;
+constexpr float kManeuverHeadingTolerance = 0.1f;
+constexpr float kLongestManeuverPoint = 10.0f;  // seconds, after which the heading no longer matters
 
 /// The horizontal vector to the right of a direction, as long as the direction's horizontal part.
 vector3 levelRight(const vector3& direction) {
@@ -24,7 +24,7 @@ vector3 levelRight(const vector3& direction) {
 }
 
 vector3 unitOr(const vector3& v, const vector3& fallback) {
-    return v.length() < DegenerateLength ? fallback : v.normalized();
+    return v.length() < kDegenerateLength ? fallback : v.normalized();
 }
 
 /// The world's up, made perpendicular to a unit direction.
@@ -145,7 +145,7 @@ void ShipController::steerNear(const vector3& toGoal) {
     }
 
     const vector3 error = toGoal + m_finalGoal.getVelocity() * ITweak::i()->shipController.goalInfluence;
-    if (error.lengthSq() > OnGoalDistanceSquared)
+    if (error.lengthSq() > kOnGoalDistanceSquared)
         setWishedVelocity(error);
 }
 
@@ -179,7 +179,7 @@ void ShipController::orientTowards(vector3 forward, vector3 up) {
 
 void ShipController::turnTowards(const vector3& forward, const vector3& up, float boost) {
     const auto proportional = [&](float error) {
-        return std::abs(error) > TurnThreshold ? m_rotationMaxSpeed * error * boost : 0.0f;
+        return std::abs(error) > kTurnThreshold ? m_rotationMaxSpeed * error * boost : 0.0f;
     };
     const vector3 heading = m_orientation.toLocal(forward);
     m_wishRotationXSpeed = proportional(-heading.y);
@@ -225,7 +225,7 @@ void ShipController::stepFlightManeuver(float dt) {
     m_flightManeuverTimeCurrentPoint = 0.0f;
     ++m_flightManeuverCurrentPoint;
     if (!findManeuverPoint()) {
-        m_flightManeuverID = NoFlightManeuver;
+        m_flightManeuverID = kNoFlightManeuver;
         m_flightManeuverCurrentPoint = 0;
         m_movementState = MovementState::ToGoal;
         m_flightManeuverFinished = true;
@@ -251,6 +251,6 @@ bool ShipController::flyManeuverPoint(const FlightManeuverPoint& point) {
 
     const float headingError = 2.0f - dot(forward, m_orientation.forward()) - dot(up, m_orientation.up());
     return m_flightManeuverTimeCurrentPoint > point.timeDelay &&
-           (point.ignoreOrientation || headingError < ManeuverHeadingTolerance ||
-            m_flightManeuverTimeCurrentPoint > LongestManeuverPoint);
+           (point.ignoreOrientation || headingError < kManeuverHeadingTolerance ||
+            m_flightManeuverTimeCurrentPoint > kLongestManeuverPoint);
 }

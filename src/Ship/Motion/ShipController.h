@@ -104,7 +104,7 @@ private:
 
     MovementState m_movementState = MovementState::ToGoal;
     bool m_flightManeuverFinished = false;
-    FlightManeuverID m_flightManeuverID = NoFlightManeuver;
+    FlightManeuverID m_flightManeuverID = kNoFlightManeuver;
     std::int32_t m_flightManeuverCurrentPoint = 0;
     float m_flightManeuverTimeCurrentPoint = 0.0f;
     float m_flightManeuverPreDelay = 0.0f;

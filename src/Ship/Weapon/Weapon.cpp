@@ -23,9 +23,9 @@
 namespace {
 
 /// A weapon that has been ready for this long without firing counts as idle.
-constexpr float IdleTime = 0.1f;
-constexpr float ReturnHomeDelay = 5.0f;
-constexpr std::uint32_t SecondarySearchPeriod = 10;
+constexpr float kIdleTime = 0.1f;
+constexpr float kReturnHomeDelay = 5.0f;
+constexpr std::uint32_t kSecondarySearchPeriod = 10;
 constexpr std::uint32_t Solid = CollisionCategory::Ship | CollisionCategory::Resource | CollisionCategory::SubSystem;
 
 const WeaponStaticInfo* slotsOf(const Sob& carrier) {
@@ -194,7 +194,7 @@ bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candida
 // Between searches the weapon stays with what it has.
 bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidates) {
     const Universe& universe = Universe::instance();
-    if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % SecondarySearchPeriod != 0)
+    if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % kSecondarySearchPeriod != 0)
         return true;
 
     if (const Sob* current = m_ActualTarget.getSob();
@@ -242,7 +242,7 @@ bool Weapon::update(float dt) {
         return false;
     }
 
-    m_moveToHomeTimer = ReturnHomeDelay;
+    m_moveToHomeTimer = kReturnHomeDelay;
     trackTarget();
     if (!m_isTargeted || !overlaps(getFireModeMask(), m_static->activation) || !canFireAt(m_ActualTarget))
         return false;
@@ -256,7 +256,7 @@ void Weapon::updateTimers(float dt) {
     m_timeTillNextFire -= dt;
     m_pauseBeforeFiring -= dt;
     m_burstTimer += dt;
-    if (m_timeTillNextFire >= -IdleTime)
+    if (m_timeTillNextFire >= -kIdleTime)
         return;
     m_timeTillNextFire = 0.0f;
     if (!m_slaveDriver && m_pauseBeforeFiring <= 0.0f && m_static->activation != WeaponActivation::Dropped) {

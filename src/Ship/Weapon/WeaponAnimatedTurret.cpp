@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr float ReturnHomeRate = 0.5f;
+constexpr float kReturnHomeRate = 0.5f;
 
 matrix3 azimuthRotation(float angle) {
     const float sin = Math::sin(angle), cos = Math::cos(angle);
@@ -119,7 +119,7 @@ bool WeaponAnimatedTurret::isPointingAt(const Ship& ship) const {
 void WeaponAnimatedTurret::moveToHome() {
     stopTurningSound();
     if (!copyFromSlaveDriver())
-        turnTowards({}, ReturnHomeRate);
+        turnTowards({}, kReturnHomeRate);
 }
 
 void WeaponAnimatedTurret::copyFrom(const Weapon& driver) {

@@ -16,7 +16,7 @@ class WeaponStatic;
 /// One weapon mount of a type of ship or subsystem. Vectors are in the owner's frame unless they say otherwise.
 class WeaponSlotStatic {
 public:
-    static constexpr std::int32_t NoSlot = -1;
+    static constexpr std::int32_t kNoSlot = -1;
 
     /// From `direction` and `rest`.
     void computeMountBasis();
@@ -34,8 +34,8 @@ public:
     vector3 latitudeOffset{};  ///< The pivot of the barrel, in the mount's frame.
     vector3 muzzleOffset{};    ///< From that pivot, in the mount's frame.
 
-    std::int32_t slaveDriverIndex = NoSlot;  ///< The slot whose aim it copies.
-    std::int32_t fireOffsetIndex = 0;        ///< The slot whose shots it follows, if it is a slave.
+    std::int32_t slaveDriverIndex = kNoSlot;  ///< The slot whose aim it copies.
+    std::int32_t fireOffsetIndex = 0;         ///< The slot whose shots it follows, if it is a slave.
 };
 
 /// The weapon mounts of a type of ship or subsystem, in the order of its definition.

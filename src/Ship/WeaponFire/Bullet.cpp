@@ -11,10 +11,10 @@
 namespace {
 
 /// A bullet outflies its weapon's range by this factor.
-constexpr float Overshoot = 1.1f;
-constexpr float LeastFlightSq = 1e-5f;
+constexpr float kOvershoot = 1.1f;
+constexpr float kLeastFlightSq = 1e-5f;
 /// Homing never turns a bullet round: the old and the new velocity must have at least this dot product.
-constexpr float LeastHomingDot = 0.5f;
+constexpr float kLeastHomingDot = 0.5f;
 constexpr std::uint32_t Obstacles = CollisionCategory::Ship | CollisionCategory::Resource |
                                     CollisionCategory::SubSystem | CollisionCategory::DefenseField;
 
@@ -33,7 +33,7 @@ Bullet::Bullet() : WeaponFire(WeaponFireType::Bullet) {}
 float Bullet::launch(const vector3& direction) {
     m_speed = getDefinition().weaponFireSpeed;
     setVelocity((isAccurate() ? direction : direction + drawAimError()) * m_speed);
-    return m_speed > 0.0f ? Overshoot * getDefinition().weaponFireRange / m_speed : 0.0f;
+    return m_speed > 0.0f ? kOvershoot * getDefinition().weaponFireRange / m_speed : 0.0f;
 }
 
 bool Bullet::advance() {
@@ -62,7 +62,7 @@ bool Bullet::home(Sob& target) {
     const float time = closingSpeed > 0.0f ? toTarget.length() / closingSpeed : 0.0f;
     const float way = (toTarget + target.getVelocity() * time).length();
     const vector3 velocity = (toTarget + target.getVelocity() * (way / m_speed)).withLength(m_speed);
-    if (dot(velocity, getVelocity()) > LeastHomingDot)
+    if (dot(velocity, getVelocity()) > kLeastHomingDot)
         setVelocity(velocity);
 
     // Missiles are too small and fast to be found along a line, so one within a second's flight is simply hit.
@@ -74,7 +74,7 @@ bool Bullet::home(Sob& target) {
 
 void Bullet::findHits() {
     const lineSegment flight = lineSegment::between(getPreviousPosition(), getPosition());
-    if (flight.delta.lengthSq() <= LeastFlightSq)
+    if (flight.delta.lengthSq() <= kLeastFlightSq)
         return;
     std::vector<Sob*>& nearby = scratchList();
     Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);

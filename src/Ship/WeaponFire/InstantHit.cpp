@@ -14,9 +14,9 @@
 
 namespace {
 
-constexpr float LeastLengthSq = 1e-5f;
+constexpr float kLeastLengthSq = 1e-5f;
 /// A beam is drawn this far into what stops it.
-constexpr float DrawnPenetration = 10.0f;
+constexpr float kDrawnPenetration = 10.0f;
 constexpr std::uint32_t Obstacles = CollisionCategory::Ship | CollisionCategory::Resource |
                                     CollisionCategory::SubSystem | CollisionCategory::DustCloud |
                                     CollisionCategory::DefenseField;
@@ -68,7 +68,7 @@ bool InstantHit::advance() {
 
 void InstantHit::findHits() {
     const float range = getDefinition().weaponFireRange;
-    if (getDamageScale() == 0.0f || square(range) <= LeastLengthSq)
+    if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
         return;
     raiseGameEvent(GameEvent_BeamShown{nullptr, this});
 
@@ -82,7 +82,7 @@ void InstantHit::findHits() {
 
     for (const auto& [length, hit] : hits)
         if (!strike(hit))
-            return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + DrawnPenetration, 1.0f});
+            return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + kDrawnPenetration, 1.0f});
     raiseGameEvent(GameEvent_BeamLength{nullptr, this, range, ITweak::i()->fxInfo.beamFadePercentage});
 }
 

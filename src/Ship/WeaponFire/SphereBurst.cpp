@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::uint32_t Victims =
+constexpr std::uint32_t kVictims =
     CollisionCategory::Ship | CollisionCategory::Missile | CollisionCategory::Resource | CollisionCategory::SubSystem;
 
 }  // namespace
@@ -42,7 +42,7 @@ bool SphereBurst::shouldIgnore(const Sob& sob) const {
 
 void SphereBurst::findHits() {
     std::vector<Sob*>& nearby = scratchList();
-    Universe::instance().getCollisionSpace().querySphere(getSphere(), Victims, nearby);
+    Universe::instance().getCollisionSpace().querySphere(getSphere(), kVictims, nearby);
     for (Sob* sob : nearby)
         if (!shouldIgnore(*sob) && obbIntersectsSphere(sob->getWorldOBB(), getSphere()) &&
             onHit(*sob, getPosition(), {}))

@@ -26,13 +26,13 @@
 
 namespace {
 
-constexpr float ShotRadius = 5.0f;
-constexpr float LeastAimError = 0.01f;
+constexpr float kShotRadius = 5.0f;
+constexpr float kLeastAimError = 0.01f;
 
 // As shares of its top speed: below the first a ship cannot dodge an inaccurate shot, and above their sum it always
 // does.
-constexpr float SittingSpeed = 0.05f;
-constexpr float DodgingSpeedRange = 0.25f;
+constexpr float kSittingSpeed = 0.05f;
+constexpr float kDodgingSpeedRange = 0.25f;
 
 WeaponFire* create(const WeaponStatic& definition, Sob* owner, const WeaponTargetInfo& target, const vector3& position,
                    const matrix3& orientation) {
@@ -133,7 +133,7 @@ bool WeaponFire::update(float dt) {
 }
 
 void WeaponFire::onTransformChanged() {
-    setBoundingSphere(getPosition(), ShotRadius);
+    setBoundingSphere(getPosition(), kShotRadius);
 }
 
 void WeaponFire::collide() {
@@ -182,7 +182,7 @@ bool WeaponFire::hitsDespiteInaccuracy(const Sob& target) const {
         return false;
     const float topSpeed = ship->getMeshStatic().mainEngineMaxSpeed;
     const float speed = topSpeed > 0.0f ? ship->getVelocity().length() / topSpeed : 0.0f;
-    return speed < SittingSpeed || speed < SittingSpeed + DodgingSpeedRange * gameRandom().m_randyWeapon.randFloat();
+    return speed < kSittingSpeed || speed < kSittingSpeed + kDodgingSpeedRange * gameRandom().m_randyWeapon.randFloat();
 }
 
 void WeaponFire::applyMissResults(const vector3& point, const vector3& normal) {
@@ -214,7 +214,7 @@ vector3 WeaponFire::drawAimError() {
     RandomStream& random = gameRandom().m_randyWeapon;
     vector3 error;
     for (int axis = 0; axis < 3; ++axis) {
-        const float size = LeastAimError + LeastAimError * random.randFloat();
+        const float size = kLeastAimError + kLeastAimError * random.randFloat();
         error[axis] = random.next() & 1 ? size : -size;
     }
     return error;

@@ -11,8 +11,8 @@ constexpr float kShotRadius = 5.0f;
 constexpr std::size_t kMaxEffectNameLength = 255;
 
 // What the keys of each WeaponFireMoment begin with.
-constexpr std::array<const char*, WeaponFireMomentCount> kKeyStems{"fire", "bullet",      "hit",        "anticipate",
-                                                                   "miss", "nopenetrate", "blowthrough"};
+constexpr std::array<const char*, kWeaponFireMomentCount> kKeyStems{"fire", "bullet",      "hit",        "anticipate",
+                                                                    "miss", "nopenetrate", "blowthrough"};
 
 void readNames(const Scriptory& lua, const std::string& stem, WeaponFireEffect& effect) {
     if (lua.GetString(stem + "fx", effect.effectName, kMaxEffectNameLength))
@@ -45,11 +45,11 @@ bool WeaponFireStatic::loadDefinition() {
 
     // Its values are read from a state of their own, where those of other files cannot linger.
     const ScriptStateScope state(ScriptStateID::WeaponFire);
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!sctDoFile(path) || !lua.LoadFile(path))
         return false;
 
-    for (std::size_t moment = 0; moment < WeaponFireMomentCount; ++moment) {
+    for (std::size_t moment = 0; moment < kWeaponFireMomentCount; ++moment) {
         readNames(lua, kKeyStems[moment], effects[moment]);
         if (static_cast<WeaponFireMoment>(moment) != WeaponFireMoment::Fire)
             readScaling(lua, kKeyStems[moment], effects[moment]);

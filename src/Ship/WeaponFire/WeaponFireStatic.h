@@ -6,7 +6,7 @@
 
 /// The moments in a shot's life that can have an effect and a sound.
 enum class WeaponFireMoment { Fire, Bullet, Hit, Anticipate, Miss, NoPenetrate, BlowThrough };
-inline constexpr std::size_t WeaponFireMomentCount = 7;
+inline constexpr std::size_t kWeaponFireMomentCount = 7;
 
 /// What is seen and heard at one such moment.
 struct WeaponFireEffect {
@@ -16,7 +16,7 @@ struct WeaponFireEffect {
     float nlips = 0.0f;
     // The effect is scaled by the damage, within these limits.
     float minScale = 0.0f;
-    float maxScale = SobStatic::Unlimited;
+    float maxScale = SobStatic::kUnlimited;
     bool inSensorsManager = false;
 };
 
@@ -37,7 +37,7 @@ public:
         return effects[static_cast<std::size_t>(moment)];
     }
 
-    std::array<WeaponFireEffect, WeaponFireMomentCount> effects;
+    std::array<WeaponFireEffect, kWeaponFireMomentCount> effects;
     std::string deathType = "cannon";
     std::string scarType = "default";
 };

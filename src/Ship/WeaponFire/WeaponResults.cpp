@@ -18,8 +18,8 @@
 namespace {
 
 // Angles between a ship's heading and the surface that is hit.
-constexpr float SideArmourAngle = kPi / 4.0f;
-constexpr float RearArmourAngle = 3.0f * kPi / 4.0f;
+constexpr float kSideArmourAngle = kPi / 4.0f;
+constexpr float kRearArmourAngle = 3.0f * kPi / 4.0f;
 
 /// The result's amount, which is next to nothing against a friend.
 float drawAmount(const Shot& shot, const WeaponResult& result, const Sob& target) {
@@ -33,7 +33,7 @@ float drawAmount(const Shot& shot, const WeaponResult& result, const Sob& target
 float armourFactor(const Ship& ship, const vector3& normal) {
     const float angle = safeAcos(dot(ship.getHeading(), normal));
     const ShipStatic& type = ship.getShipStatic();
-    return angle > RearArmourAngle ? type.rearArmourDamage : angle > SideArmourAngle ? type.sideArmourDamage : 1.0f;
+    return angle > kRearArmourAngle ? type.rearArmourDamage : angle > kSideArmourAngle ? type.sideArmourDamage : 1.0f;
 }
 
 /// Returns what gets through.
@@ -48,9 +48,9 @@ float strikeShield(Ship& ship, const WeaponStatic& weapon, float damage) {
 
 /// A beam hits in every step, so its effects are spread over its life.
 bool isEffectDue(const Shot& shot) {
-    const auto life = toInt<std::uint32_t>(shot.weapon.weaponFireLifetime * NominalStepsPerSecond);
+    const auto life = toInt<std::uint32_t>(shot.weapon.weaponFireLifetime * kNominalStepsPerSecond);
     const std::uint32_t interval = life / std::max(shot.weapon.maxEffectSpawned, 1u);
-    return interval == 0 || (life - toInt<std::uint32_t>(shot.lifeLeft * NominalStepsPerSecond)) % interval == 0;
+    return interval == 0 || (life - toInt<std::uint32_t>(shot.lifeLeft * kNominalStepsPerSecond)) % interval == 0;
 }
 
 float damageHealth(const Shot& shot, const WeaponResult& result, Sob& target, const vector3& point,

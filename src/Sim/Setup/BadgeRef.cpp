@@ -12,7 +12,7 @@ constexpr std::array<std::string_view, 3> Folders = {"data:badges", "profiles:ba
 }  // namespace
 
 void BadgeRef::assign(std::size_t location, std::string_view fileName) {
-    if (location >= Folders.size() || fileName.size() > MaxNameLength || !FilePath::IsPlainFileName(fileName))
+    if (location >= Folders.size() || fileName.size() > kMaxNameLength || !FilePath::IsPlainFileName(fileName))
         return;
     m_location = static_cast<Location>(location);
     m_fileName = fileName;

@@ -12,9 +12,9 @@ class BadgeRef {
 public:
     enum class Location : std::uint8_t { Data = 0, Profiles = 1, Builtin = 2 };  // saved and sent by value
 
-    static constexpr std::size_t MaxNameLength = 32;
+    static constexpr std::size_t kMaxNameLength = 32;
     /// The form in files and packets: the location, then the name padded with zero bytes.
-    using Bytes = std::array<std::uint8_t, 1 + MaxNameLength>;
+    using Bytes = std::array<std::uint8_t, 1 + kMaxNameLength>;
 
     /// Back to the stock badge.
     void reset() { *this = BadgeRef(); }

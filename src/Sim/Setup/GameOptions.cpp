@@ -95,7 +95,7 @@ void GameOptions::mountArchive(const GameRulesEntry& rules) {
     bool hasTexts = false;
     if (!rules.archivePath.empty()) {
         m_archive = ArchiveManager::Instance()->LoadArchive(rules.archivePath);
-        hasTexts = mapArchiveWithLocale(m_archive, GameRulesLibrary::ArchivePriority);
+        hasTexts = mapArchiveWithLocale(m_archive, GameRulesLibrary::kArchivePriority);
     }
     if (std::exchange(g_rulesTextsLoaded, hasTexts) || hasTexts)
         LocalizerData::startup();
@@ -104,7 +104,7 @@ void GameOptions::mountArchive(const GameRulesEntry& rules) {
 }
 
 void GameOptions::readOptionsFile(const std::string& path) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!lua.LoadFile(path))
         dbFatalf("Warning: error loading options file (%s)", path.c_str());

@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr const char* DictionaryList = "DATA:Locale\\LocaleDat.lua";
+constexpr const char* kDictionaryList = "DATA:Locale\\LocaleDat.lua";
 
 std::unique_ptr<LocalizerData> s_instance;
 
@@ -16,9 +16,9 @@ std::unique_ptr<LocalizerData> s_instance;
 
 bool LocalizerData::startup() {
     shutdown();
-    Scriptory lua{{}, Scriptory::DataBudget};
-    if (!lua.LoadFile(DictionaryList)) {
-        dbTracef("Could not load %s", DictionaryList);
+    Scriptory lua{{}, Scriptory::kDataBudget};
+    if (!lua.LoadFile(kDictionaryList)) {
+        dbTracef("Could not load %s", kDictionaryList);
         return false;
     }
     s_instance = std::make_unique<LocalizerData>();

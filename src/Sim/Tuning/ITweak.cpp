@@ -11,8 +11,8 @@
 
 namespace {
 
-constexpr const char* TuningFile = "data:scripts/tuning.lua";
-constexpr std::size_t MaxNameLength = 255;
+constexpr const char* kTuningFile = "data:scripts/tuning.lua";
+constexpr std::size_t kMaxNameLength = 255;
 
 std::unique_ptr<ITweak> s_instance;
 
@@ -46,9 +46,9 @@ public:
     }
 
     /// The fallback for every type that the file names, then the file's own value for each.
-    std::array<float, MultiplierTypeCount>
-    multiplierCaps(const std::array<float, MultiplierTypeCount>& fallbacks) const {
-        std::array<float, MultiplierTypeCount> caps;
+    std::array<float, kMultiplierTypeCount>
+    multiplierCaps(const std::array<float, kMultiplierTypeCount>& fallbacks) const {
+        std::array<float, kMultiplierTypeCount> caps;
         caps.fill(get("default", fallbacks[0]));
         for (const Scriptory::Entry& entry : m_lua.Entries())
             if (const MultiplierType type = MultiplierContainer::typeFromName(entry.key); type != MultiplierType::None)
@@ -74,7 +74,7 @@ public:
 
     void read(std::string& field, const char* key, const std::string& fallback, const Tuned::FamilyName&) {
         store(field, get(key, fallback));
-        if (field.size() > MaxNameLength)
+        if (field.size() > kMaxNameLength)
             dbFatalf("%s::%s string is too long in tuning.lua! Max size is 255", m_name, key);
     }
 
@@ -130,7 +130,7 @@ constexpr const char* keyOf(Same, const char* name) {
 
 bool ITweak::startup() {
     auto tweak = std::make_unique<ITweak>();
-    tweak->load(TuningFile);
+    tweak->load(kTuningFile);
     s_instance = std::move(tweak);
     return true;
 }
@@ -145,7 +145,7 @@ const ITweak* ITweak::i() {
 }
 
 void ITweak::load(std::string_view path) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!lua.LoadFile(path))
         dbFatalf("MOD -- Failed to load tuning file %s", std::string(path).c_str());
 

@@ -44,7 +44,7 @@ inline constexpr auto unitDirection = [](const vector3& v) {
     return v == vector3(0, 0, 0) ? vector3(0, 0, 1) : v.normalized();
 };
 /// Seconds in the file, nominal steps in the game, at least one.
-inline constexpr auto stepsOf = [](float seconds) { return atLeastOne(toInt(seconds * NominalStepsPerSecond)); };
+inline constexpr auto stepsOf = [](float seconds) { return atLeastOne(toInt(seconds * kNominalStepsPerSecond)); };
 inline constexpr auto cosOfDegrees = [](float degrees) { return Math::cos(degToRad(degrees)); };
 
 /// The name of a family of objects, of at most 255 characters.

@@ -36,7 +36,7 @@ enum class MultiplierType : std::int32_t {
     DefenseFieldTime = 28,
 };
 
-inline constexpr std::size_t MultiplierTypeCount = 29;
+inline constexpr std::size_t kMultiplierTypeCount = 29;
 
 constexpr std::size_t toIndex(MultiplierType type) {
     return static_cast<std::size_t>(type);

@@ -129,9 +129,9 @@ void FleetLoader::applyBasics(Squadron& squadron) const {
     const std::uint32_t hotkeys = m_lua.GetOr("hotkey", 0u);
     for (std::size_t index = 0; index < squadron.getShipCount(); ++index) {
         Ship& ship = *squadron.getShip(index);
-        if (colour != TeamColourRegistry::NoHandle)
+        if (colour != TeamColourRegistry::kNoHandle)
             ship.setOrigTeamColourHandle(colour);
-        for (int group = 1; group < HotkeyGroupCount; ++group)
+        for (int group = 1; group < kHotkeyGroupCount; ++group)
             ship.setHotkeyGroup(group, (hotkeys & PersistantData::hotkeyBit(group)) != 0);
     }
     const std::int32_t tactic = m_lua.GetOr("tactic", -1);
@@ -261,17 +261,17 @@ void preloadSquadrons(Scriptory& lua) {
 }  // namespace
 
 bool PersistantData::loadFleet(int mission, std::uint32_t carrierTypeId) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     return loadMissionFile(lua, mission) && applyAt(lua, 0, "PlayerStartPoint", carrierTypeId);
 }
 
 bool PersistantData::loadStartingFleet(int playerIndex, int startPosition, std::string_view path) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     return lua.LoadFile(path) && applyAt(lua, playerIndex, strFormat("StartPos%d", startPosition), 0);
 }
 
 bool PersistantData::preloadStatics(int mission) {
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     if (!loadMissionFile(lua, mission))
         return false;
     const auto table = lua.Enter("PersistantData");

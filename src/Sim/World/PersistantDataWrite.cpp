@@ -36,7 +36,7 @@ bool carriesOver(const Squadron& squadron, const Player& player) {
 void writeSquadronBasics(Scriptory& lua, const Squadron& squadron) {
     const Ship& lead = *squadron.getLeadShip();
     std::uint32_t hotkeys = 0;
-    for (int group = 1; group < HotkeyGroupCount; ++group)
+    for (int group = 1; group < kHotkeyGroupCount; ++group)
         hotkeys |= lead.isInHotkeyGroup(group) ? PersistantData::hotkeyBit(group) : 0;
     lua.SetString("type", lead.getSobStatic().getName());
     lua.SetNumber("size", static_cast<double>(squadron.getShipCount()));
@@ -133,7 +133,7 @@ std::string PersistantData::fileName(int mission) {
 
 void PersistantData::writeFleet(int mission) {
     const Player& player = *Universe::instance().getPlayer(0);
-    Scriptory lua{{}, Scriptory::DataBudget};
+    Scriptory lua{{}, Scriptory::kDataBudget};
     {
         const auto table = lua.EnterOrCreate("PersistantData");
         lua.SetNumber("RUs", player.getResourceUnits());

@@ -25,8 +25,8 @@ std::uint32_t ownerOf(const Sob& ship) {
     if (!ship.getOwner())
         return 0;
     const int player = ship.getOwnerIndex();
-    return static_cast<std::uint32_t>(player >= 0 && player + 1 < ShipIndex::OtherOwners ? player + 1
-                                                                                         : ShipIndex::OtherOwners);
+    return static_cast<std::uint32_t>(player >= 0 && player + 1 < ShipIndex::kOtherOwners ? player + 1
+                                                                                          : ShipIndex::kOtherOwners);
 }
 
 std::int32_t avoidanceLevelOf(const Sob& ship) {
@@ -127,7 +127,7 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
     m_foundPlaces.assign(m_entryAt.size() / kBitsPerWord + 1, 0);
     std::size_t found = 0;
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
-        if ((owners >> owner & 1) == 0 && owner != OtherOwners)
+        if ((owners >> owner & 1) == 0 && owner != kOtherOwners)
             continue;
         m_trees[owner].findOverlapping(reach, m_found);
         found += m_found.size();

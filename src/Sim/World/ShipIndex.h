@@ -18,9 +18,9 @@ public:
     /// Bit 0 stands for the ships of no player, bit i + 1 for those of player i. Ships whose owner has an index
     /// outside those bits share the last, which every search reads, as it cannot tell them apart.
     using Owners = std::uint64_t;
-    static constexpr Owners AnyOwner = ~Owners{0};
-    static constexpr int MostOwners = 64;
-    static constexpr int OtherOwners = MostOwners - 1;
+    static constexpr Owners kAnyOwner = ~Owners{0};
+    static constexpr int kMostOwners = 64;
+    static constexpr int kOtherOwners = kMostOwners - 1;
 
     /// The list must be empty and unordered, hold only ships from then on, and outlive the index.
     explicit ShipIndex(Selection& ships);

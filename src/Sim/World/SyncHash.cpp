@@ -27,7 +27,7 @@ std::uint32_t hashBuildQueue(const BuildQueue& queue, std::uint32_t salt) {
         return hash;
     const BuildJob& job = *queue.getJobs().front();
     const BuildJobType& type = *job.m_jobTypeOwner;
-    hash += (job.m_id ^ 1 ^ salt) + (bitSum(static_cast<float>(job.m_costLeft) / OneRU) ^ 2);
+    hash += (job.m_id ^ 1 ^ salt) + (bitSum(static_cast<float>(job.m_costLeft) / kOneRU) ^ 2);
     hash += (std::uint32_t{job.m_unitCapsReached} ^ 2) + (type.typeIdToBuild ^ 2);
     if (type.m_useUnitCaps)
         hash += (type.m_UCFamilyIndex ^ 2) + (type.m_UCShipTypeIndex ^ 2);

@@ -36,7 +36,7 @@ namespace {
 constexpr int kNeutralRace = 1;
 
 float requestedUpdateRate() {
-    float rate = NominalStepsPerSecond;
+    float rate = kNominalStepsPerSecond;
     CmdLine::Get("updaterate", rate);
     return rate;
 }
@@ -93,7 +93,7 @@ float Universe::getUpdateRate() {
     if (exists())
         return instance().m_updateRate;
     const float rate = requestedUpdateRate();
-    return isUsableRate(rate) ? rate : NominalStepsPerSecond;
+    return isUsableRate(rate) ? rate : kNominalStepsPerSecond;
 }
 
 Universe::Universe()
@@ -110,13 +110,13 @@ Universe::Universe()
     m_shipIndex = std::make_unique<ShipIndex>(m_awakeTypeLists[toIndex(SobType::Ship)]);
 
     if (!isUsableRate(requestedUpdateRate()))
-        dbWarningf("The option updaterate must be above 0; using %g.", NominalStepsPerSecond);
+        dbWarningf("The option updaterate must be above 0; using %g.", kNominalStepsPerSecond);
     if (TimerMap::exists())
         TimerMap::instance()->pause(false);
     SobWithMesh::setUseCreationColours(GameSettings::exists() &&
                                        GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
-        setSpeedMultiple(MaxSpeedMultiple);
+        setSpeedMultiple(kMaxSpeedMultiple);
 }
 
 // Whatever is destroyed here may still ask the universe for the rest, so the order matters.
@@ -147,7 +147,7 @@ void Universe::deleteSquadrons() {
 void Universe::deleteSobs() {
     deleteAll(m_awakeSobList);
     deleteAll(m_sleepingSobList);
-    for (std::size_t type = 0; type < SobTypeCount; ++type) {
+    for (std::size_t type = 0; type < kSobTypeCount; ++type) {
         deleteAll(m_awakeTypeLists[type]);
         deleteAll(m_sleepingTypeLists[type]);
     }
@@ -176,7 +176,7 @@ void Universe::createPlayers() {
         player->setName(settings.getPlayerInfo(i)->name);
         addPlayer(std::move(player));
     }
-    m_neutralPlayer = std::make_unique<Player>(Player::NeutralIndex, kNeutralRace);
+    m_neutralPlayer = std::make_unique<Player>(Player::kNeutralIndex, kNeutralRace);
 
     for (int j = 0; j < getPlayerCount(); ++j) {
         const std::int32_t team = settings.getPlayerInfo(j)->team;
@@ -195,7 +195,7 @@ void Universe::addPlayer(std::unique_ptr<Player> player) {
 }
 
 Player* Universe::getPlayer(int index) const {
-    if (index == Player::NeutralIndex)
+    if (index == Player::kNeutralIndex)
         return m_neutralPlayer.get();
     return index >= 0 && index < getPlayerCount() ? m_players[index].get() : nullptr;
 }

@@ -18,8 +18,8 @@
 
 namespace {
 
-constexpr std::size_t kShared = DeterministicSobTypeCount;
-constexpr std::size_t kLocal = SobTypeCount - DeterministicSobTypeCount;
+constexpr std::size_t kShared = kDeterministicSobTypeCount;
+constexpr std::size_t kLocal = kSobTypeCount - kDeterministicSobTypeCount;
 
 /// The universe relies on its lists being tracked, and on the last member filling a gap.
 bool isPlain(const Selection& list) {

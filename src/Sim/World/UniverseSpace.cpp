@@ -28,8 +28,8 @@ Relation relationOf(const Sob& sob, int playerIndex) {
 ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount) {
     const auto bit = [](int owner) { return ShipIndex::Owners{1} << (owner + 1); };
     // The ships of no player, and of indexes that are no player's, are nobody's allies.
-    ShipIndex::Owners owners = includes(relations, Relation::Enemy) ? ShipIndex::AnyOwner : 0;
-    for (int owner = 0; owner + 1 < std::min(playerCount + 1, ShipIndex::OtherOwners); ++owner) {
+    ShipIndex::Owners owners = includes(relations, Relation::Enemy) ? ShipIndex::kAnyOwner : 0;
+    for (int owner = 0; owner + 1 < std::min(playerCount + 1, ShipIndex::kOtherOwners); ++owner) {
         Relation relation = Relation::Enemy;
         if (owner == playerIndex)
             relation = Relation::Own;
@@ -37,7 +37,7 @@ ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount)
             relation = Relation::Allied;
         owners = includes(relations, relation) ? owners | bit(owner) : owners & ~bit(owner);
     }
-    if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::OtherOwners)
+    if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::kOtherOwners)
         owners = includes(relations, Relation::Own) ? owners | bit(playerIndex) : owners & ~bit(playerIndex);
     return owners;
 }
@@ -80,7 +80,7 @@ float exitFraction(const vector3& start, const vector3& delta, const vector3& ha
 
 void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const {
     if (m_shipIndex)
-        m_shipIndex->findNear(centre, radius, ShipIndex::AnyOwner, out);
+        m_shipIndex->findNear(centre, radius, ShipIndex::kAnyOwner, out);
     else
         out.clear();
 }
@@ -181,7 +181,7 @@ vector3 Universe::findClearPosition(const vector3& wanted, float radius) const {
 void Universe::setWorldBounds(const vector3& origin, const vector3& inner) {
     m_worldBoundsOrigin = origin;
     m_worldBoundsInner = inner;
-    if (m_worldBoundsOuter == InitialOuterBounds)
+    if (m_worldBoundsOuter == kInitialOuterBounds)
         m_worldBoundsOuter = inner * kOuterBoundsScale;
 }
 

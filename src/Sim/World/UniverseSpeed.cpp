@@ -34,7 +34,7 @@ void Universe::applyStartPaused() {
 }
 
 void Universe::setSpeedMultiple(float multiple) {
-    m_speedMultiple = multiple > MinSpeedMultiple ? std::min(multiple, MaxSpeedMultiple) : MinSpeedMultiple;
+    m_speedMultiple = multiple > kMinSpeedMultiple ? std::min(multiple, kMaxSpeedMultiple) : kMinSpeedMultiple;
     Interpolator::instance().setTimeDistortion(std::min(m_speedMultiple, 1.0f));
 }
 
@@ -85,7 +85,7 @@ void Universe::tickPauseWithSpeed() {
 void Universe::setPauseWithSpeedRatio(float ratio) {
     // On the way up, the first small steps must not be rounded back down.
     const bool rising = ratio > m_pauseWithSpeedRatio && m_pauseWithSpeedCounter > 0;
-    const float pauseStep = kPauseStepAtTenHertz * NominalStepsPerSecond * m_timeStep;
+    const float pauseStep = kPauseStepAtTenHertz * kNominalStepsPerSecond * m_timeStep;
     if (ratio > 1.0f - kRatioRounding)
         ratio = 1.0f;
     else if (!(ratio >= pauseStep) && !rising)

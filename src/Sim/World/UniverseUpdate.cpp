@@ -64,7 +64,7 @@ void Universe::update() {
 }
 
 void Universe::takeStep() {
-    const Stage whole(StepProfile::WholeStep);
+    const Stage whole(StepProfile::kWholeStep);
     beginStep();
     applyModifiers();
     m_HyperspaceManager->update(m_timeStep);

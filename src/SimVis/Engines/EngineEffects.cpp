@@ -183,7 +183,7 @@ bool startEngineEffects() {
         return false;
     s_state.spark.reset(TextureRegistry::i()->find("data:effect/trails/sparktexMono.tga"));
     s_state.flare.reset(TextureRegistry::i()->find("data:effect/trails/flare.tga"));
-    std::array<std::string, CubeFaceCount> faces;
+    std::array<std::string, kCubeFaceCount> faces;
     for (std::size_t face = 0; face < faces.size(); ++face)
         faces[face] = "data:effect/trails/engineglow_cube" + std::to_string(face + 1) + ".tga";
     s_state.glowCube = Cubemap::createTexture(faces);

@@ -58,7 +58,7 @@ void drawResources(const Camera& camera, SobType type) {
             mesh.getVariable(material)->setVariable("$weight", vector4(left, left, left, left));
             mesh.getVariable(material)->setVariable("$fogColour", getFogTint(resource));
         }
-        LightManager::i()->executeLights(gl(), LightFlag::All, MaxRenderLights, MaxRenderLights,
+        LightManager::i()->executeLights(gl(), LightFlag::All, kMaxRenderLights, kMaxRenderLights,
                                          resource.getInterpolatedPosition());
         resource.renderForCamera(camera);
     }

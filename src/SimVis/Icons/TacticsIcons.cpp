@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::string_view, TacticsTypeCount> IconNames{"AGGRESSIVE", "DEFENSIVE", "PASSIVE"};
+constexpr std::array<std::string_view, kTacticsTypeCount> kIconNames{"AGGRESSIVE", "DEFENSIVE", "PASSIVE"};
 
 IconTable s_icons;
 
@@ -18,7 +18,7 @@ UIGraphicTexture2D* TacticsIcons::getIcon(TacticsType tactics) {
 }
 
 bool TacticsIcons::startup() {
-    return s_icons.load("data:UI\\TacticsIcons\\TacticsIcons.lua", IconNames);
+    return s_icons.load("data:UI\\TacticsIcons\\TacticsIcons.lua", kIconNames);
 }
 
 bool TacticsIcons::shutdown() {

@@ -44,7 +44,7 @@ int UniverseInterp::execute(float period) {
     const vector3 eye = m_camera->getEyePosition();
     interpolate(universe.getAwakeSobList(), eye);
     interpolate(universe.getZombieList(), eye);
-    for (const SobType type : LocalSobTypes)
+    for (const SobType type : kLocalSobTypes)
         interpolate(universe.getAwakeTypeList(type), eye);
     return kContinue;
 }

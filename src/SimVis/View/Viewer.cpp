@@ -70,7 +70,7 @@ int CameraDistanceTask::execute(float period) {
     };
     const Universe& universe = Universe::instance();
     measure(universe.getAwakeSobList());
-    for (const SobType type : LocalSobTypes)
+    for (const SobType type : kLocalSobTypes)
         measure(universe.getAwakeTypeList(type));
     return kContinue;
 }
@@ -132,7 +132,7 @@ bool Viewer::loadModule(SaveGameData& data) {
     if (!startModule() || !s_viewer->load(data))
         return false;
     saveCheck(!s_viewer->m_renderList.hasFlag(Selection::Untracked), "renderlist");
-    for (std::size_t type = 0; type < SobTypeCount; ++type) {
+    for (std::size_t type = 0; type < kSobTypeCount; ++type) {
         const Selection& list = s_viewer->m_renderListType[type];
         saveCheck(list.allOfType(static_cast<SobType>(type)) && !list.hasFlag(Selection::Untracked), "renderListType");
     }
@@ -150,7 +150,7 @@ int Viewer::execute(float period) {
     for (const SobType type : kDrawnTypes)
         review(universe.getAwakeTypeList(type), localPlayer, period);
     review(universe.getZombieList(), localPlayer, period);
-    for (const SobType type : LocalSobTypes)
+    for (const SobType type : kLocalSobTypes)
         review(universe.getAwakeTypeList(type), localPlayer, period);
     return kContinue;
 }

@@ -117,7 +117,7 @@ private:
     std::uint32_t m_numAddedToRenderList = 0;
     std::uint32_t m_numRemovedFromRenderList = 0;
     Selection m_renderList;
-    std::array<Selection, SobTypeCount> m_renderListType;
+    std::array<Selection, kSobTypeCount> m_renderListType;
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
     std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                      // by squadron id

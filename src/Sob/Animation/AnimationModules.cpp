@@ -167,10 +167,10 @@ void bindFunctions(Scriptory& script) {
 }  // namespace
 
 bool madStateStartup() {
-    Scriptory rules{{}, Scriptory::DataBudget};
+    Scriptory rules{{}, Scriptory::kDataBudget};
     if (!rules.LoadFile("data:Scripts\\MeshAnimation.lua"))
         dbFatalf("Unable to load file: Scripts\\MeshAnimation.lua");
-    s_shared = {std::make_shared<Scriptory>(std::string_view{}, Scriptory::DataBudget),
+    s_shared = {std::make_shared<Scriptory>(std::string_view{}, Scriptory::kDataBudget),
                 readStateTable(rules, "exclusive"), readStateTable(rules, "inclusive")};
     bindFunctions(*s_shared.script);
     return true;

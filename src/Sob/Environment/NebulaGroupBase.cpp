@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr float SecondsRemembered = 1.0f;
+constexpr float kSecondsRemembered = 1.0f;
 
 }  // namespace
 
@@ -25,7 +25,7 @@ bool NebulaGroupBase::update(float dt) {
 }
 
 void NebulaGroupBase::addSquadron(const Squadron& squadron) {
-    m_squadronsInside[squadron.getID()] = SecondsRemembered;
+    m_squadronsInside[squadron.getID()] = kSecondsRemembered;
 }
 
 bool NebulaGroupBase::anySquadronInside(const SOBGroup& group) const {

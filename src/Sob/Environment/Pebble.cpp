@@ -8,12 +8,12 @@
 
 namespace {
 
-constexpr int DistributionKey = 4096;
-constexpr std::size_t DistributedCount = 97;
-constexpr float DistributionSpacing = 10.0f;
+constexpr int kDistributionKey = 4096;
+constexpr std::size_t kDistributedCount = 97;
+constexpr float kDistributionSpacing = 10.0f;
 
 // clang-format off
-constexpr std::string_view DistributionPattern[] = {
+constexpr std::string_view kDistributionPattern[] = {
     "#   # #### #    #  #  ##  ###  ###  ###  #####",
     "#   # #    #    # #  #  # #  #  #  #         #",
     " # #  ###  #    ##   #### ###   #   ##     ##",
@@ -32,18 +32,18 @@ Pebble* Pebble::spawn(std::string_view type, const vector3& position) {
 }
 
 bool Pebble::enableDistribution(int key) {
-    return s_distributionEnabled |= key == DistributionKey;
+    return s_distributionEnabled |= key == kDistributionKey;
 }
 
 void Pebble::distribute() {
     const Selection& pebbles = Universe::instance().getAwakeTypeList(SobType::Pebble);
-    if (!s_distributionEnabled || pebbles.size() <= DistributedCount)
+    if (!s_distributionEnabled || pebbles.size() <= kDistributedCount)
         return;
     std::size_t placed = 0;
-    for (std::size_t row = 0; row < std::size(DistributionPattern); ++row)
-        for (std::size_t column = 0; column < DistributionPattern[row].size(); ++column)
-            if (DistributionPattern[row][column] != ' ' && placed < DistributedCount)
-                pebbles[placed++]->setPosition(vector3(float(column), 0.0f, -float(row)) * DistributionSpacing);
+    for (std::size_t row = 0; row < std::size(kDistributionPattern); ++row)
+        for (std::size_t column = 0; column < kDistributionPattern[row].size(); ++column)
+            if (kDistributionPattern[row][column] != ' ' && placed < kDistributedCount)
+                pebbles[placed++]->setPosition(vector3(float(column), 0.0f, -float(row)) * kDistributionSpacing);
 }
 
 Pebble::Pebble(std::string_view type) : Sob(SobType::Pebble, type, false) {

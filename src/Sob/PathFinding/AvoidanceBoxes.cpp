@@ -11,12 +11,12 @@
 namespace {
 
 /// Asteroids belong to one field when spheres of this many times their radii overlap.
-constexpr float InfluenceRadius = 10.0f;
+constexpr float kInfluenceRadius = 10.0f;
 
 constexpr vector4 EdgeColour{0.0f, 0.0f, 1.0f, 0.5f};
-constexpr vector4 FaceColour{0.0f, 0.0f, 1.0f, 0.3f};
-constexpr int BoxTriangles[][3] = {{0, 2, 1}, {0, 3, 2}, {1, 2, 6}, {1, 6, 5}, {3, 0, 4}, {3, 4, 7},
-                                   {0, 1, 5}, {0, 5, 4}, {2, 7, 6}, {2, 3, 7}, {5, 6, 7}, {5, 7, 4}};
+constexpr vector4 kFaceColour{0.0f, 0.0f, 1.0f, 0.3f};
+constexpr int kBoxTriangles[][3] = {{0, 2, 1}, {0, 3, 2}, {1, 2, 6}, {1, 6, 5}, {3, 0, 4}, {3, 4, 7},
+                                    {0, 1, 5}, {0, 5, 4}, {2, 7, 6}, {2, 3, 7}, {5, 6, 7}, {5, 7, 4}};
 
 bool s_shown = false;
 
@@ -42,7 +42,7 @@ bool AvoidanceBoxes::start() {
     const Selection& asteroids = Universe::instance().getAwakeTypeList(SobType::Asteroid);
     std::vector<vector4> spheres;
     for (const Sob* asteroid : asteroids)
-        spheres.emplace_back(asteroid->getGeometricCentre(), InfluenceRadius * asteroid->getBoundingRadius());
+        spheres.emplace_back(asteroid->getGeometricCentre(), kInfluenceRadius * asteroid->getBoundingRadius());
     instance().clear();
     for (const auto& field : clusterSpheres(spheres, {}))
         instance().push_back(boxRound(asteroids, field));
@@ -73,12 +73,12 @@ void AvoidanceBoxes::debugDraw() {
     if (!s_shown)
         return;
     for (const OBB& box : instance())
-        drawBox(box, FaceColour, EdgeColour);
+        drawBox(box, kFaceColour, EdgeColour);
 }
 
 void AvoidanceBoxes::drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour) {
     const std::array<vector3, 8> corners = box.corners();
     DebugRender::Draw(DebugRender::Cube{corners, edgeColour});
-    for (const auto& [a, b, c] : BoxTriangles)
+    for (const auto& [a, b, c] : kBoxTriangles)
         DebugRender::Draw(DebugRender::Tri{{corners[a], corners[b], corners[c]}, faceColour});
 }

@@ -4,11 +4,11 @@
 
 namespace {
 
-constexpr float BoxGrowth = 1.2f;
+constexpr float kBoxGrowth = 1.2f;
 
 // The sides come before the top and the bottom, so that of equal detours a level one wins.
-constexpr int FaceCount = 6;
-constexpr int FaceAxis[FaceCount] = {0, 0, 2, 2, 1, 1};
+constexpr int kFaceCount = 6;
+constexpr int kFaceAxis[kFaceCount] = {0, 0, 2, 2, 1, 1};
 
 constexpr float signOf(int face) {
     return face % 2 == 0 ? 1.0f : -1.0f;
@@ -16,7 +16,7 @@ constexpr float signOf(int face) {
 
 constexpr vector3 normalOf(int face) {
     vector3 normal;
-    normal[FaceAxis[face]] = signOf(face);
+    normal[kFaceAxis[face]] = signOf(face);
     return normal;
 }
 
@@ -38,7 +38,7 @@ PathFinderObstacleOBB::PathFinderObstacleOBB(const OBB& box, const vector3& agen
     : m_box{box.centre + sweep * 0.5f, box.axes, {}} {
     for (int k = 0; k < 3; ++k) {
         const vector3 axis = box.axes.column(k);
-        m_box.halfExtents[k] = BoxGrowth * box.halfExtents[k] + dot(agentHalfSize.abs(), axis.abs()) + margin +
+        m_box.halfExtents[k] = kBoxGrowth * box.halfExtents[k] + dot(agentHalfSize.abs(), axis.abs()) + margin +
                                0.5f * std::abs(dot(axis, sweep));
     }
     updateReach();
@@ -72,13 +72,13 @@ bool PathFinderObstacleOBB::contains(const vector3& point) const {
 vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const {
     vector3 local = toLocal(point);
     const auto depthBelow = [&](int face) {
-        return m_box.halfExtents[FaceAxis[face]] - signOf(face) * local[FaceAxis[face]];
+        return m_box.halfExtents[kFaceAxis[face]] - signOf(face) * local[kFaceAxis[face]];
     };
     int nearest = 0;
-    for (int face = 1; face < FaceCount; ++face)
+    for (int face = 1; face < kFaceCount; ++face)
         if (depthBelow(face) < depthBelow(nearest))
             nearest = face;
-    local[FaceAxis[nearest]] = (m_box.halfExtents[FaceAxis[nearest]] + margin) * signOf(nearest);
+    local[kFaceAxis[nearest]] = (m_box.halfExtents[kFaceAxis[nearest]] + margin) * signOf(nearest);
     return toWorld(local);
 }
 
@@ -86,8 +86,8 @@ std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(
                                                                                 const vector3& b) const {
     const vector3& half = m_box.halfExtents;
     const vector3 way = b - a;
-    for (int face = 0; face < FaceCount; ++face) {
-        const int axis = FaceAxis[face];
+    for (int face = 0; face < kFaceCount; ++face) {
+        const int axis = kFaceAxis[face];
         const float outside = signOf(face) * a[axis] - half[axis];
         const float closing = -signOf(face) * way[axis];
         if (outside < 0.0f || closing <= 0.0f)
@@ -129,7 +129,7 @@ void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margi
 
     const auto passThrough = [&](const vector3& local) { path.insert(path.end() - 1, toWorld(local)); };
     passThrough(entry.point);
-    if (FaceAxis[entry.face] == FaceAxis[exit.face]) {
+    if (kFaceAxis[entry.face] == kFaceAxis[exit.face]) {
         for (const vector3& corner : cornersOverSide(entry, exit, margin))
             passThrough(corner);
     } else {
@@ -147,15 +147,15 @@ std::array<vector3, 2> PathFinderObstacleOBB::cornersOverSide(const Crossing& en
                                                               float margin) const {
     std::array<vector3, 2> best{};
     float bestCost = kFloatMax;
-    for (int side = 0; side < FaceCount; ++side) {
-        if (FaceAxis[side] == FaceAxis[entry.face])
+    for (int side = 0; side < kFaceCount; ++side) {
+        if (kFaceAxis[side] == kFaceAxis[entry.face])
             continue;
         const vector3 along = cross(normalOf(entry.face), normalOf(side));
         const vector3 entryEdge = edgeMiddle(entry.face, side);
         const vector3 exitEdge = edgeMiddle(exit.face, side);
         const float toEdge = distanceToEdge(entry.point, entryEdge, along);
         const float fromEdge = distanceToEdge(exit.point, exitEdge, along);
-        const float across = toEdge + 2.0f * m_box.halfExtents[FaceAxis[entry.face]] + fromEdge;
+        const float across = toEdge + 2.0f * m_box.halfExtents[kFaceAxis[entry.face]] + fromEdge;
         const float slope = across > 0.0f ? dot(along, exit.point - entry.point) / across : 0.0f;
 
         const vector3 first =

@@ -14,7 +14,7 @@ struct BodyState {
 };
 
 /// What a body without motion reads as.
-inline constexpr BodyState BodyAtRest{};
+inline constexpr BodyState kBodyAtRest{};
 
 /// The rotation after `dt` seconds at an angular velocity about the body's own axes.
 quaternion turnedBy(const quaternion& rotation, const vector3& angularVelocity, float dt);

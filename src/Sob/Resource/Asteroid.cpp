@@ -35,7 +35,7 @@ void Asteroid::serve(Ship& ship, float dt) {
     if (!ship.isLatched())
         return;
     const FixedRU room = std::max(0, toFixedRU(ship.getResourceCapacity()) - ship.getResources());
-    const FixedRU collectable = multiplyFixed(toInt(ship.getCollectionRate() * OneRU), toInt(dt * OneRU));
+    const FixedRU collectable = multiplyFixed(toInt(ship.getCollectionRate() * kOneRU), toInt(dt * kOneRU));
     const FixedRU amount = std::min({collectable, getResourceValue(), room});
     addResourceValue(-amount);
     ship.addResources(amount, static_cast<std::int32_t>(ResourceReason::Harvested));

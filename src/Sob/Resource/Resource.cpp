@@ -95,7 +95,7 @@ void Resource::place(const vector3& position, const vector3& velocity, const mat
 
 void Resource::fillToPercent(int percent) {
     const std::int64_t units = std::int64_t{getResourceStatic().resourceValue} * percent / 100;
-    m_resourceValue = toFixedRU(static_cast<std::int32_t>(std::clamp<std::int64_t>(units, 0, MaxWholeRU)));
+    m_resourceValue = toFixedRU(static_cast<std::int32_t>(std::clamp<std::int64_t>(units, 0, kMaxWholeRU)));
 }
 
 void Resource::tumble() {

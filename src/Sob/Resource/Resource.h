@@ -112,7 +112,7 @@ private:
     std::vector<Ship*> m_shipSlots;  // by latch point; null where free
     Selection m_shipsResourcingMe;
     Selection m_shipsInterestedInMe;
-    FixedRU m_resourceValue = OneRU;
+    FixedRU m_resourceValue = kOneRU;
     std::unique_ptr<ResourceController> m_resourceController;
     Selection* m_resourceGroup = nullptr;
     bool m_canBeToppedUpByReactiveFleet = false;

@@ -16,7 +16,7 @@ Salvage* Salvage::spawn(std::string_view type, const vector3& position, const ve
     if (isPercentage)
         salvage->fillToPercent(amount);
     else
-        salvage->setResourceValue(toFixedRU(std::clamp(amount, 0, MaxWholeRU)));
+        salvage->setResourceValue(toFixedRU(std::clamp(amount, 0, kMaxWholeRU)));
     return SobFactory::add(std::move(salvage));
 }
 

@@ -47,7 +47,7 @@ bool SobStatic::usesCollisionHulls() const {
 }
 
 std::int32_t SobStatic::getAttackFamily() const {
-    if (AttackFamily == NoFamily)
+    if (AttackFamily == kNoFamily)
         dbFatalf(
             "Could not find an attack family for ship name %s!\r\nCheck spelling and capitalisation in the level file",
             name.c_str());

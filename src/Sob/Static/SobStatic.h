@@ -26,7 +26,7 @@ struct OBB;
 enum class SMRepresentation : std::int32_t { Invisible = 0, Mesh = 1, SoftDot = 2, HardDot = 3 };
 
 /// The family index of a type that its definition has not put into a family of that kind.
-inline constexpr std::int32_t NoFamily = -1;
+inline constexpr std::int32_t kNoFamily = -1;
 
 /// One of a type's engine sounds.
 struct ShipPatch {
@@ -123,7 +123,7 @@ public:
     std::int32_t getUnitCapsFamily() const { return UnitCapsFamily; }
     std::int32_t getUnitCapsShipType() const { return UnitCapsShipType; }
 
-    // The entries of the family list; an empty entry for NoFamily.
+    // The entries of the family list; an empty entry for kNoFamily.
     const Family& getAttackFamilyEntry() const;
     const Family& getBuildFamilyEntry() const;
     const Family& getDockFamilyEntry() const;
@@ -145,7 +145,7 @@ public:
 
     // Definition data. Times are in seconds, and distances without another word are from the camera.
 
-    static constexpr float Unlimited = std::numeric_limits<float>::max();
+    static constexpr float kUnlimited = std::numeric_limits<float>::max();
 
     SobType type = SobType::Ship;
     std::string name;
@@ -159,16 +159,16 @@ public:
     float sobDieTime = 0.0f;
     float deadSobFadeTime = 1.0f;
 
-    std::int32_t AttackFamily = NoFamily;
-    std::int32_t BuildFamily = NoFamily;
-    std::int32_t DockFamily = NoFamily;
-    std::int32_t AvoidanceFamily = NoFamily;
-    std::int32_t CollisionFamily = NoFamily;
-    std::int32_t DisplayFamily = NoFamily;
-    std::int32_t AutoFormationFamily = NoFamily;
-    std::int32_t ArmourFamily = NoFamily;
-    std::int32_t UnitCapsFamily = NoFamily;
-    std::int32_t UnitCapsShipType = NoFamily;
+    std::int32_t AttackFamily = kNoFamily;
+    std::int32_t BuildFamily = kNoFamily;
+    std::int32_t DockFamily = kNoFamily;
+    std::int32_t AvoidanceFamily = kNoFamily;
+    std::int32_t CollisionFamily = kNoFamily;
+    std::int32_t DisplayFamily = kNoFamily;
+    std::int32_t AutoFormationFamily = kNoFamily;
+    std::int32_t ArmourFamily = kNoFamily;
+    std::int32_t UnitCapsFamily = kNoFamily;
+    std::int32_t UnitCapsShipType = kNoFamily;
 
     std::string alternativeHyperspaceV;  ///< Visual effect.
     std::string alternativeHyperspaceA;  ///< Sound.
@@ -210,13 +210,13 @@ public:
 
     // Selection and camera
     float selectionPriority = 50.0f;  ///< 0 makes the type unselectable.
-    float selectionLimit = Unlimited;
+    float selectionLimit = kUnlimited;
     float preciseSelectionLimit = 0.0f;
     float preciseATILimit = 0.0f;
     float selectionSizeMin = 0.0f;
     float selectionSizeMax = 0.0f;
-    float mouseOverMinFadeSize = Unlimited;
-    float mouseOverMaxFadeSize = Unlimited;
+    float mouseOverMinFadeSize = kUnlimited;
+    float mouseOverMaxFadeSize = kUnlimited;
     float relativeMoveFactor = 2.0f;
     float minimumZoomFactor = 1.0f;
     std::int32_t healthBarStyle = 0;

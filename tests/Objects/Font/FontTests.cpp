@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr float Px = 1.0f / 64;
-constexpr vector4 WholeScreen{0, 1, 1, 0};
-constexpr Pixel Black{0, 0, 0};
+constexpr float kPx = 1.0f / 64;
+constexpr vector4 kWholeScreen{0, 1, 1, 0};
+constexpr Pixel kBlack{0, 0, 0};
 constexpr Pixel White{255, 255, 255};
 constexpr Pixel Red{255, 0, 0};
 
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> blockFont() {
 
 class Fonts : public RenderTest {
 protected:
-    explicit Fonts(const char* device = NullDeviceName) : RenderTest(device) {
+    explicit Fonts(const char* device = kNullDeviceName) : RenderTest(device) {
         files.write("data/blocks.rcf", blockFont());
         fonts.setFontNameMap(&m_names);
         fonts.loadBitmapFont("blocks");
@@ -78,12 +78,12 @@ protected:
     std::string row(int y, int width) const {
         std::string letters;
         for (const Pixel& each : pixels({0, y, width, 1})) {
-            letters += each == Red ? 'r' : each == White ? 'w' : each == Black ? '.' : '?';
+            letters += each == Red ? 'r' : each == White ? 'w' : each == kBlack ? '.' : '?';
         }
         return letters;
     }
 
-    float pixelsWide(const PrintText& text) { return fonts.getPrintFancySize(text).x / Px; }
+    float pixelsWide(const PrintText& text) { return fonts.getPrintFancySize(text).x / kPx; }
 
     ReportCapture reports;
     FontSystem& fonts = *FontSystem::instance();
@@ -98,14 +98,14 @@ private:
 
 class DrawnFonts : public Fonts {
 protected:
-    DrawnFonts() : Fonts(OpenGLDeviceName) {}
+    DrawnFonts() : Fonts(kOpenGLDeviceName) {}
 };
 
 }  // namespace
 
 TEST_F(DrawnFonts, ALabelShowsItsColoursInsideItsClipRectangle) {
     const FontSystem::Handle label = fonts.labelCreate();
-    fonts.compileFancy(label, 1.5f * Px, 0, {2 * Px, 6 * Px, 8 * Px, 0}, u"<c=FF0000>A</c>B");
+    fonts.compileFancy(label, 1.5f * kPx, 0, {2 * kPx, 6 * kPx, 8 * kPx, 0}, u"<c=FF0000>A</c>B");
     draw([&] { fonts.print(label); });
     EXPECT_EQ(row(3, 10), "..........");
     EXPECT_EQ(row(4, 10), "..rrrwww..");
@@ -115,7 +115,7 @@ TEST_F(DrawnFonts, ALabelShowsItsColoursInsideItsClipRectangle) {
 
 TEST_F(DrawnFonts, AnInstalledFontDrawsTheSameLabel) {
     use("system");
-    EXPECT_EQ(fonts.getFontHeight(), 24 * Px);
+    EXPECT_EQ(fonts.getFontHeight(), 24 * kPx);
     const int widthOfA = static_cast<int>(pixelsWide("A"));
     const auto count = [&](const PixelRect& rect, const Pixel& colour) {
         return std::ranges::count_if(pixels(rect), [&](const Pixel& each) {
@@ -124,31 +124,31 @@ TEST_F(DrawnFonts, AnInstalledFontDrawsTheSameLabel) {
     };
 
     const FontSystem::Handle label = fonts.labelCreate();
-    fonts.compileFancy(label, 0, 0, WholeScreen, u"<c=FF0000>A</c>B");
+    fonts.compileFancy(label, 0, 0, kWholeScreen, u"<c=FF0000>A</c>B");
     draw([&] { fonts.print(label); });
     EXPECT_GT(count({0, 0, widthOfA, 12}, Red), count({0, 12, widthOfA, 12}, Red)) << "an A is heavier below";
     EXPECT_GT(count({0, 12, widthOfA, 12}, Red), 5);
     EXPECT_GT(count({widthOfA, 0, 20, 24}, White), 20);
     EXPECT_EQ(count({widthOfA, 0, 20, 24}, Red), 0);
 
-    fonts.compileFancy(label, 0, 0, {0, 12 * Px, 1, 0}, u"<c=FF0000>A</c>B");
+    fonts.compileFancy(label, 0, 0, {0, 12 * kPx, 1, 0}, u"<c=FF0000>A</c>B");
     draw([&] { fonts.print(label); });
     EXPECT_GT(count({0, 0, widthOfA, 12}, Red), 5);
-    EXPECT_EQ(count({0, 12, 64, 52}, Black), 64 * 52);
+    EXPECT_EQ(count({0, 12, 64, 52}, kBlack), 64 * 52);
 }
 
 TEST_F(DrawnFonts, PlainTextIsJustifiedOverItsShadowAndLeavesTheRendererAlone) {
     const RenderStateSet before = gl.getAttributes();
     fonts.setDropShadow(true);
     fonts.setShadowColour(1, 0, 0, 1);
-    fonts.setDropShadowOffset(Px, 0);
+    fonts.setDropShadowOffset(kPx, 0);
     fonts.setJustification(TextJustification::Right);
-    draw([&] { fonts.print(10 * Px, 0, "AB"); });
+    draw([&] { fonts.print(10 * kPx, 0, "AB"); });
     EXPECT_EQ(row(7, 12), "..wwwwwwwwr.");
 
     fonts.setJustification(TextJustification::Centre);
     fonts.setColour(1, 1, 1, 0.5f);
-    draw([&] { fonts.printSubString(4 * Px, 0, u"ABAB", 1); });
+    draw([&] { fonts.printSubString(4 * kPx, 0, u"ABAB", 1); });
     EXPECT_EQ(pixel(6, 7).g, 0);
     EXPECT_NEAR(pixel(6, 7).r, 128, 2) << "the shadow fades with the text";
     EXPECT_EQ(gl.getAttributes(), before);
@@ -157,7 +157,7 @@ TEST_F(DrawnFonts, PlainTextIsJustifiedOverItsShadowAndLeavesTheRendererAlone) {
 
 TEST_F(DrawnFonts, AnOpenColourTagOutlastsItsLineAndItsCall) {
     draw([&] {
-        fonts.printFancy(0, 16 * Px, "<c=FF0000>A</C>B<C=ff0000>\n<b>A");
+        fonts.printFancy(0, 16 * kPx, "<c=FF0000>A</C>B<C=ff0000>\n<b>A");
         fonts.print(0, 0, "A");
     });
     EXPECT_EQ(row(20, 9), "rrrrwwww.");
@@ -170,19 +170,19 @@ TEST_F(Fonts, MarkupIsMeasured) {
     EXPECT_EQ(pixelsWide("<b><i>A</i>A</b>A"), 5 + 6 + 5) << "tags do not nest";
     EXPECT_EQ(pixelsWide("<c=FF00>"), 8 * 4) << "a malformed tag is text, in the glyph of the question mark";
     EXPECT_EQ(pixelsWide("A<c=FF0000"), 10 * 4);
-    EXPECT_EQ(fonts.getPrintFancySize("A\nABA\n"), vector2(12 * Px, 24 * Px));
-    EXPECT_EQ(fonts.getPrintFancySize(""), vector2(0, 8 * Px));
-    EXPECT_EQ(fonts.getPrintSize("<b>A"), vector2(16 * Px, 8 * Px));
-    EXPECT_EQ(fonts.getPrintFancyCharOffset("<b>AB\nA", 4), vector2(6 * Px, 0));
-    EXPECT_EQ(fonts.getPrintFancyCharOffset("<b>AB\nA", 7), vector2(6 * Px, -8 * Px));
+    EXPECT_EQ(fonts.getPrintFancySize("A\nABA\n"), vector2(12 * kPx, 24 * kPx));
+    EXPECT_EQ(fonts.getPrintFancySize(""), vector2(0, 8 * kPx));
+    EXPECT_EQ(fonts.getPrintSize("<b>A"), vector2(16 * kPx, 8 * kPx));
+    EXPECT_EQ(fonts.getPrintFancyCharOffset("<b>AB\nA", 4), vector2(6 * kPx, 0));
+    EXPECT_EQ(fonts.getPrintFancyCharOffset("<b>AB\nA", 7), vector2(6 * kPx, -8 * kPx));
 }
 
 TEST_F(Fonts, LinesBreakAfterSpacesOrInsideLongWords) {
-    EXPECT_EQ(fonts.wrapStringFancy("AAA BBB", 20 * Px), u"AAA \nBBB");
-    EXPECT_EQ(fonts.wrapStringFancy("AAAAAAA", 12 * Px), u"AAA\nAAA\nA");
-    EXPECT_EQ(fonts.wrapStringFancy("AA\nAAA", 12 * Px), u"AA\nAAA");
-    EXPECT_EQ(fonts.wrapStringFancy("A <b>AAA</b>", 16 * Px), u"A \n<b>AA\nA</b>");
-    EXPECT_EQ(fonts.wrapStringFancy("AB", Px), u"A\nB");
+    EXPECT_EQ(fonts.wrapStringFancy("AAA BBB", 20 * kPx), u"AAA \nBBB");
+    EXPECT_EQ(fonts.wrapStringFancy("AAAAAAA", 12 * kPx), u"AAA\nAAA\nA");
+    EXPECT_EQ(fonts.wrapStringFancy("AA\nAAA", 12 * kPx), u"AA\nAAA");
+    EXPECT_EQ(fonts.wrapStringFancy("A <b>AAA</b>", 16 * kPx), u"A \n<b>AA\nA</b>");
+    EXPECT_EQ(fonts.wrapStringFancy("AB", kPx), u"A\nB");
     EXPECT_EQ(FontSystem::makeNotFancy("<c=F0>a</C><B>b<C=FF0000></x>< c<c=12 open"), u"ab<C=FF0000></x>< c");
 }
 
@@ -197,7 +197,7 @@ TEST_F(Fonts, FontsAreSelectedSavedAndReloaded) {
     EXPECT_EQ(pixelsWide("A"), 6);
 
     const FontSystem::Handle label = fonts.labelCreate();
-    fonts.compile(label, 0, 0, WholeScreen, "A");
+    fonts.compile(label, 0, 0, kWholeScreen, "A");
     fonts.setResolution(1920, 1200);
     fonts.reloadAllBitmapFonts();
     fonts.stateSaver(false);
@@ -224,7 +224,7 @@ TEST_F(Fonts, TheSizeClassFollowsTheScreen) {
     EXPECT_EQ(BitmapFont::sizeClassFor(1920, 1080), 1280);
     EXPECT_EQ(BitmapFont::sizeClassFor(320, 240), 640);
     const auto pixelsOfA = [](int width, int height) {
-        return BitmapFont("data:blocks.rcf", width, height).getTypeface(FontStyle::Normal).getPrintWidth(u"A") / Px;
+        return BitmapFont("data:blocks.rcf", width, height).getTypeface(FontStyle::Normal).getPrintWidth(u"A") / kPx;
     };
     EXPECT_EQ(pixelsOfA(1920, 1080), 4) << "the next smaller size";
     EXPECT_EQ(pixelsOfA(640, 480), 8) << "none is small enough, so the file's first";
@@ -266,7 +266,7 @@ TEST_F(Fonts, InstalledFontsFillPagesAndRefuseHugeGlyphs) {
     EXPECT_EQ(huge.getPageCount(), 0u);
 
     use("impossible");
-    EXPECT_EQ(fonts.getFontHeight(), 12 * Px);
+    EXPECT_EQ(fonts.getFontHeight(), 12 * kPx);
     EXPECT_GT(pixelsWide("A"), 0);
 }
 

@@ -18,7 +18,7 @@ class MeshTest : public RenderTest {
 protected:
     using Chunks = std::function<void(IFFWriter&)>;
 
-    explicit MeshTest(const char* device = OpenGLDeviceName) : RenderTest(device) {
+    explicit MeshTest(const char* device = kOpenGLDeviceName) : RenderTest(device) {
         files.write("data/shaders/flat.st", R"(
             static Colour $paint
             simple surface(Colour $paint) {

@@ -10,7 +10,7 @@ namespace {
 
 class MeshFile : public MeshTest {
 protected:
-    MeshFile() : MeshTest(NullDeviceName) {}
+    MeshFile() : MeshTest(kNullDeviceName) {}
 
     std::unique_ptr<ParentMesh> loadData(const Assets::MeshData& data) {
         IFFWriter file;

@@ -86,7 +86,7 @@ protected:
 
 INSTANTIATE_TEST_SUITE_P(, ShadersOnEachPath, testing::Values("", "-fragment_program 0"));
 
-constexpr const char* TintScript = R"(
+constexpr const char* kTintScript = R"(
     simple tint(Colour $c) {
         setCap capFragmentProgram true
         setFragmentProgram fpAdditive
@@ -97,7 +97,7 @@ constexpr const char* TintScript = R"(
 TEST_F(Shaders, AVariableFeedsAFragmentProgramAndTheInverseRestoresFixedDrawing) {
     files.write("data/shaders/fp_arb/additive.fp", "!!ARBfp1.0\nMOV result.color, program.local[0];\nEND\n");
     startShaders();
-    CompoundStateBlockInstance shader(parse(TintScript));
+    CompoundStateBlockInstance shader(parse(kTintScript));
     EXPECT_FALSE(shader.getVariables().setVariable("$c", 1.0f));
     ASSERT_TRUE(shader.getVariables().setVariable("$c", vector4(0.2f, 0.4f, 0.6f, 1)));
     draw(shader);
@@ -156,7 +156,7 @@ TEST_F(Shaders, FaultyScriptsAreRefusedWithTheirFileAndFault) {
 TEST_F(Shaders, ACutOrDamagedScriptLoadsOrIsRefused) {
     startShaders();
     ReportCapture reports;
-    const std::string whole = TintScript;
+    const std::string whole = kTintScript;
     int refused = 0;
     for (std::size_t at = 0; at < whole.size(); ++at) {
         for (const std::string& text : {whole.substr(0, at), std::string(whole).replace(at, 1, "7")}) {
@@ -178,7 +178,7 @@ TEST_F(Shaders, ACutProgramIsTracedAndLeftOut) {
     startShaders();
     EXPECT_TRUE(reports.contains("Could not initialize all fragment programs"));
     EXPECT_TRUE(reports.contains("asteroid0"));
-    draw(CompoundStateBlockInstance(parse(TintScript)));
+    draw(CompoundStateBlockInstance(parse(kTintScript)));
 }
 
 TEST_P(ShadersOnEachPath, EveryProgramAndScriptLoadsAndDraws) {

@@ -17,14 +17,14 @@ std::optional<Image> read(Reader reader, const Bytes& file) {
 }
 
 /// 3 by 1, 24 bits: a run of two pixels and a single one.
-const Bytes RunLengthTarga{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 24, 0, 0x81, 1, 2, 3, 0, 4, 5, 6};
+const Bytes kRunLengthTarga{0, 0, 10, 0, 0, 0, 0, 0, 0, 0, 0, 0, 3, 0, 1, 0, 24, 0, 0x81, 1, 2, 3, 0, 4, 5, 6};
 
 TEST(Images, TargaAlphaIsWrittenInvertedAndRunsAreDecoded) {
     RamStream stream;
     ASSERT_TRUE(imageWriteTarga(stream, 1, 1, solid(1, 1, {1, 2, 3, 55}).data()));
     stream.SetPos(0);
     EXPECT_THAT(imageReadTarga(stream).value().pixels(), ElementsAre(1, 2, 3, 200));
-    EXPECT_THAT(read(imageReadTarga, RunLengthTarga).value().pixels(),
+    EXPECT_THAT(read(imageReadTarga, kRunLengthTarga).value().pixels(),
                 ElementsAre(3, 2, 1, 255, 3, 2, 1, 255, 6, 5, 4, 255));
 }
 
@@ -35,7 +35,7 @@ TEST(Images, DDSIsTurnedUpsideDownInEveryFormat) {
         Bytes stored;
         Bytes expected;
     } cases[] = {
-        {Layout8888, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {11, 10, 9, 12, 7, 6, 5, 8, 3, 2, 1, 4}},
+        {kLayout8888, 3, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}, {11, 10, 9, 12, 7, 6, 5, 8, 3, 2, 1, 4}},
         {{0x40, {}, 24}, 2, {1, 2, 3, 4, 5, 6}, {6, 5, 4, 3, 2, 1}},
         {{0x41, {}, 16, {0xF00, 0xF0, 0xF, 0xF000}}, 1, {0x34, 0x12}, {0x41, 0x23}},
         {{0x40, {}, 16, {0xF800, 0x7E0, 0x1F, 0}}, 2, {1, 2, 3, 4}, {3, 4, 1, 2}},
@@ -55,12 +55,12 @@ TEST(Images, DDSIsTurnedUpsideDownInEveryFormat) {
     for (const auto& [layout, height, stored, expected] : cases)
         EXPECT_EQ(read(imageReadDDS, dds(1, height, 0, layout, stored)).value().pixels(), expected);
 
-    EXPECT_FALSE(read(imageReadDDS, dds(4, 4, 2, Layout8888, Bytes(200)))) << "half a chain";
+    EXPECT_FALSE(read(imageReadDDS, dds(4, 4, 2, kLayout8888, Bytes(200)))) << "half a chain";
 }
 
 TEST(Images, CutFilesAreRefusedAndCorruptOnesNeverGiveShortLevels) {
     const std::pair<Reader, Bytes> samples[] = {{imageReadTarga, targa(3, Red)},
-                                                {imageReadTarga, RunLengthTarga},
+                                                {imageReadTarga, kRunLengthTarga},
                                                 {imageReadDDS, colouredDDS()},
                                                 {imageReadDDS, dds(4, 4, 3, {4, {'D', 'X', 'T', '5'}}, Bytes(48))},
                                                 {imageReadROT, imageMakeROT(colouredChain())}};

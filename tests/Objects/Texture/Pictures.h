@@ -42,7 +42,7 @@ struct DDSLayout {
     std::array<std::uint32_t, 4> masks{};
 };
 
-constexpr DDSLayout Layout8888{0x41, {}, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
+constexpr DDSLayout kLayout8888{0x41, {}, 32, {0xFF0000, 0xFF00, 0xFF, 0xFF000000}};
 
 inline Bytes dds(int width, int height, int mipCount, const DDSLayout& layout, const Bytes& body) {
     ByteWriter file;
@@ -56,7 +56,7 @@ inline Bytes colouredDDS() {
     Bytes body;
     for (const Bytes& level : {solid(4, 4, Blue), solid(2, 2, Green), solid(1, 1, Red)})  // stored blue first
         body.insert(body.end(), level.begin(), level.end());
-    return dds(4, 4, 3, Layout8888, body);
+    return dds(4, 4, 3, kLayout8888, body);
 }
 
 }  // namespace pictures

@@ -35,7 +35,7 @@ struct TestWeapon {
 /// Its targets are frigates of the type "Kor_Hulk", which have 1000 health and never fight back.
 class FiringRange : public TestGame {
 public:
-    static constexpr float HulkHealth = 1000;
+    static constexpr float kHulkHealth = 1000;
 
     /// `hulkStatements` are added to the hulk's definition.
     void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {});

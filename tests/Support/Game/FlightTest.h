@@ -15,8 +15,8 @@
 /// For tests that fly squadrons about.
 class FlightTest : public testing::Test {
 protected:
-    static constexpr CommandOrigin ByPlayer = CommandOrigin::Player;
-    static constexpr CommandOrigin ByScript = CommandOrigin::Script;
+    static constexpr CommandOrigin kByPlayer = CommandOrigin::Player;
+    static constexpr CommandOrigin kByScript = CommandOrigin::Script;
 
     [[nodiscard]] bool runUntilIdle(const Squadron& squadron, TestGame::Seconds limit = 200s) {
         return game.runUntil([&] { return squadron.isDoing(CommandType::Idle); }, limit);

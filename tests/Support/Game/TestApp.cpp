@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 namespace {
-const std::string OverlayMod = "overlay";
+const std::string kOverlayMod = "overlay";
 }
 
 TestApp::TestApp() {
@@ -14,12 +14,12 @@ TestApp::TestApp() {
 }
 
 void TestApp::writeData(const std::string& name, std::string_view contents) {
-    files.write(OverlayMod + '/' + name, contents);
+    files.write(kOverlayMod + '/' + name, contents);
 }
 
 bool TestApp::start(std::vector<std::string> options, const char* renderDevice) {
     stop();
-    options.insert(options.begin(), {"-datapath", builtDataFolder().string(), "-moddatapath", OverlayMod, "-noInt3"});
+    options.insert(options.begin(), {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3"});
     m_headless.emplace(files.path(), std::move(options), renderDevice);
     return app().start();
 }

@@ -37,7 +37,7 @@ RenderTest::RenderTest(const char* device, int width, int height) : m_width(widt
     files.mount("data", builtDataFolder(), 0);
 
     WindowInterface& window = *WindowInterface::i();
-    m_library = SharedLibraryInterface::i()->load(RendererLibraryName, &gl);
+    m_library = SharedLibraryInterface::i()->load(kRendererLibraryName, &gl);
     if (m_library == LibraryHandle::None || !gl.initDevice(device) ||
         !window.createWindow({.title = "Test", .width = width, .height = height}) || !gl.bindWindow(window))
         throw std::runtime_error(std::string("cannot open the renderer ") + device);

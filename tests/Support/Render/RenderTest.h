@@ -30,7 +30,7 @@ testing::Matcher<Pixel> IsColour(const Pixel& expected, int tolerance = 2);
 /// matrices as the identity, so that x and y run from -1 to 1.
 class RenderTest : public testing::Test {
 protected:
-    explicit RenderTest(const char* device = OpenGLDeviceName, int width = 64, int height = 64);
+    explicit RenderTest(const char* device = kOpenGLDeviceName, int width = 64, int height = 64);
     ~RenderTest() override;
 
     /// Also starts the lights, the programs and the state blocks, which meshes need.
@@ -62,5 +62,5 @@ private:
 /// The same on the null device, which starts faster: for tests that look at no pixels.
 class NullRenderTest : public RenderTest {
 protected:
-    explicit NullRenderTest(int width = 64, int height = 64) : RenderTest(NullDeviceName, width, height) {}
+    explicit NullRenderTest(int width = 64, int height = 64) : RenderTest(kNullDeviceName, width, height) {}
 };

@@ -72,7 +72,7 @@ protected:
 
 private:
     /// What one request for a state counts, in seconds.
-    static constexpr float kStep = NominalStepTime;
+    static constexpr float kStep = kNominalStepTime;
 
     float m_stateTransitionTime = -kStep;
     std::int32_t m_desiredState = kDecide;

@@ -127,7 +127,7 @@ const std::vector<LightHandle>& LightManager::findActiveLights(const vector3& po
 unsigned LightManager::getLights(unsigned flags, std::span<LightHandle> out, const vector3& position) {
     std::ranges::fill(out, InvalidHandle);
     select(position);
-    const std::size_t limit = std::min({m_selection.size(), out.size(), std::size_t{MaxRenderLights}});
+    const std::size_t limit = std::min({m_selection.size(), out.size(), std::size_t{kMaxRenderLights}});
 
     unsigned count = 0;
     const auto give = [&](unsigned flag, std::size_t place) {
@@ -150,7 +150,7 @@ unsigned LightManager::executeLights(const rndTable& gl, unsigned flags, unsigne
     if (flags == 0 || maxLights == 0)
         return 0;
     select(position);
-    const std::size_t limit = std::min({m_selection.size(), std::size_t{maxLights}, std::size_t{MaxRenderLights}});
+    const std::size_t limit = std::min({m_selection.size(), std::size_t{maxLights}, std::size_t{kMaxRenderLights}});
 
     const auto load = [&](unsigned flag, std::size_t place) {
         if ((flags & flag) && m_cachedLights.size() < limit && place < m_selection.size()) {
@@ -169,12 +169,12 @@ unsigned LightManager::executeLights(const rndTable& gl, unsigned flags, unsigne
         return loaded;
     // In a scene without an ambient light another stands in its place, and must not be loaded as every light at once.
     if (m_selection[AmbientPlace]->m_kind == Light::Kind::Ambient)
-        m_selection[AmbientPlace]->execute(gl, AllRenderLights);
+        m_selection[AmbientPlace]->execute(gl, kAllRenderLights);
     return loaded + 1;
 }
 
 void LightManager::disableAllLights(const rndTable& gl) {
     gl.setAmbient({0, 0, 0, 1});
-    gl.enableLight(AllRenderLights, false);
+    gl.enableLight(kAllRenderLights, false);
     m_cachedLights.clear();
 }

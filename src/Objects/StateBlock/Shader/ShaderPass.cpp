@@ -53,7 +53,7 @@ std::optional<T> matchWord(Parser& parser, const Word<T> (&table)[N]) {
 // Without a renderer there are no textures to be had.
 Texture* findTexture(const std::string& name) {
     TextureRegistry* registry = Core::getTable() ? TextureRegistry::instance() : nullptr;
-    return registry ? registry->find(name, true, true, false, DefaultTextureGroup) : nullptr;
+    return registry ? registry->find(name, true, true, false, kDefaultTextureGroup) : nullptr;
 }
 
 // Codes of the register combiners, as their extension numbers them.

@@ -10,16 +10,16 @@
 
 namespace {
 
-constexpr std::array SizeClassesDescending{2048, 1920, 1600, 1280, 1024, 800, 640};
-constexpr std::array<const char*, FontStyleCount> StyleNames{"Normal", "Bold", "Italic", "Underline"};
-constexpr auto NormalStyle = static_cast<std::size_t>(FontStyle::Normal);
+constexpr std::array kSizeClassesDescending{2048, 1920, 1600, 1280, 1024, 800, 640};
+constexpr std::array<const char*, kFontStyleCount> StyleNames{"Normal", "Bold", "Italic", "Underline"};
+constexpr auto kNormalStyle = static_cast<std::size_t>(FontStyle::Normal);
 
 /// The one that is installed with the game.
-constexpr const char* FallbackFace = "DejaVu Sans";
+constexpr const char* kFallbackFace = "DejaVu Sans";
 
 /// The style's typeface for the size class, or for the next smaller one that has it.
 const FontFile::Face* findTypeface(const FontFile& file, std::size_t style, int sizeClass) {
-    for (const int size : SizeClassesDescending) {
+    for (const int size : kSizeClassesDescending) {
         const auto face =
             std::ranges::find(file.faces, strFormat("%s_%d", StyleNames[style], size), &FontFile::Face::name);
         if (size <= sizeClass && face != file.faces.end()) {
@@ -51,8 +51,8 @@ BitmapFont::BitmapFont(std::string_view file, int screenWidth, int screenHeight)
 
 int BitmapFont::sizeClassFor(int screenWidth, int screenHeight) {
     const int usableWidth = std::min(screenWidth, screenHeight * 4 / 3);
-    const auto fitting = std::ranges::find_if(SizeClassesDescending, [&](int size) { return size <= usableWidth; });
-    return fitting == SizeClassesDescending.end() ? SizeClassesDescending.back() : *fitting;
+    const auto fitting = std::ranges::find_if(kSizeClassesDescending, [&](int size) { return size <= usableWidth; });
+    return fitting == kSizeClassesDescending.end() ? kSizeClassesDescending.back() : *fitting;
 }
 
 void BitmapFont::loadFile(std::vector<std::uint8_t> bytes, int sizeClass) {
@@ -60,19 +60,19 @@ void BitmapFont::loadFile(std::vector<std::uint8_t> bytes, int sizeClass) {
     if (file.faces.empty()) {
         dbFatalf("Error: BitmapFont::load: Could not create normal font from (%s)", m_fileName.c_str());
     }
-    for (std::size_t style = 0; style < FontStyleCount; ++style) {
+    for (std::size_t style = 0; style < kFontStyleCount; ++style) {
         if (const FontFile::Face* face = file.hasStyle[style] ? findTypeface(file, style, sizeClass) : nullptr) {
             m_typefaces[style] = upload(*face);
         }
     }
-    if (!m_typefaces[NormalStyle]) {
-        m_typefaces[NormalStyle] = upload(file.faces.front());
+    if (!m_typefaces[kNormalStyle]) {
+        m_typefaces[kNormalStyle] = upload(file.faces.front());
     }
 }
 
 bool BitmapFont::hasStyle(FontStyle style) const {
     const auto index = static_cast<std::size_t>(style);
-    return index < FontStyleCount && m_typefaces[index] != nullptr;
+    return index < kFontStyleCount && m_typefaces[index] != nullptr;
 }
 
 Typeface& BitmapFont::getTypeface(FontStyle style) {
@@ -87,7 +87,7 @@ std::unique_ptr<Typeface> BitmapFont::createSystemTypeface(FontStyle style) cons
     auto font = SystemFont::create(SystemFontDescription::parse(m_fileName), style);
     if (!font) {
         dbWarningf("Font '%s' is neither a file nor a usable installed font", m_fileName.c_str());
-        font = SystemFont::create({FallbackFace}, style);
+        font = SystemFont::create({kFallbackFace}, style);
     }
     if (!font) {
         return std::make_unique<Typeface>(WindowInterface::i()->getSize());

@@ -28,5 +28,5 @@ private:
     std::unique_ptr<Typeface> createSystemTypeface(FontStyle style) const;
 
     std::string m_fileName;
-    std::array<std::unique_ptr<Typeface>, FontStyleCount> m_typefaces;
+    std::array<std::unique_ptr<Typeface>, kFontStyleCount> m_typefaces;
 };

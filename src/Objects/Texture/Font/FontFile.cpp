@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int MaxPageSide = 8192;
-constexpr std::size_t SpareGlyphBytes = 6 * sizeof(std::uint32_t) + 1;
+constexpr int kMaxPageSide = 8192;
+constexpr std::size_t kSpareGlyphBytes = 6 * sizeof(std::uint32_t) + 1;
 
 enum class PageFormat : std::uint32_t { RGBA = 0, Alpha = 1 };
 
@@ -25,7 +25,7 @@ bool readPageHeader(IFF& iff, IFFChunk& chunk, FontFile::Page& page, std::uint32
     if (format != PageFormat::RGBA && format != PageFormat::Alpha) {
         return iff.fail("a page has an unknown pixel format");
     }
-    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= MaxPageSide; };
+    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= kMaxPageSide; };
     const int bytesPerPixel = format == PageFormat::RGBA ? 4 : 1;
     if (!isSide(page.width) || !isSide(page.height) ||
         dataSize < static_cast<std::uint32_t>(page.width * page.height * bytesPerPixel)) {
@@ -54,7 +54,7 @@ bool readCell(IFFChunk& chunk, FontFile::Face& face) {
     cell.page = chunk.get<std::uint32_t>();
     chunk.readAll(cell.rect.x, cell.rect.y, cell.rect.width, cell.rect.height);
     face.cells.push_back(cell);
-    return chunk.skip(SpareGlyphBytes);
+    return chunk.skip(kSpareGlyphBytes);
 }
 
 bool liesOnItsPage(const GlyphCell& cell, const FontFile::Face& face) {

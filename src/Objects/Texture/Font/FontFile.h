@@ -34,7 +34,7 @@ struct FontFile {
         std::vector<GlyphCell> cells;
     };
 
-    std::array<bool, FontStyleCount> hasStyle{true};
+    std::array<bool, kFontStyleCount> hasStyle{true};
     std::vector<Face> faces;
 
     /// Damage gets a warning that names the file; the typefaces that were read whole before it remain.

@@ -9,9 +9,9 @@
 
 namespace {
 
-constexpr const char* DefaultFontFile = "data:UI\\Font\\default.rcf";
+constexpr const char* kDefaultFontFile = "data:UI\\Font\\default.rcf";
 /// Plain text is cut here, unless a count is given.
-constexpr std::size_t MaxLineLength = 2048;
+constexpr std::size_t kMaxLineLength = 2048;
 
 /// Not a smart pointer: at the process's exit the renderer may be gone before it.
 FontSystem* g_instance = nullptr;
@@ -52,7 +52,7 @@ std::string FontSystem::fileForFont(const std::string& name) const {
         return m_fontNameMap->at(name);
     }
     dbTracef("No mapping for font '%s' - using 'default'", name.c_str());
-    return m_fontNameMap && m_fontNameMap->contains("default") ? m_fontNameMap->at("default") : DefaultFontFile;
+    return m_fontNameMap && m_fontNameMap->contains("default") ? m_fontNameMap->at("default") : kDefaultFontFile;
 }
 
 bool FontSystem::loadBitmapFont(std::string_view name) {
@@ -152,7 +152,7 @@ vector4 FontSystem::shadowColour() const {
 }
 
 void FontSystem::print(float x, float y, const PrintText& text) {
-    printSubString(x, y, text, MaxLineLength);
+    printSubString(x, y, text, kMaxLineLength);
 }
 
 void FontSystem::printSubString(float x, float y, const PrintText& text, std::size_t count) {
@@ -168,7 +168,7 @@ void FontSystem::printSubString(float x, float y, const PrintText& text, std::si
 }
 
 vector2 FontSystem::getPrintSize(const PrintText& text) {
-    return getSubStringPrintSize(text, MaxLineLength);
+    return getSubStringPrintSize(text, kMaxLineLength);
 }
 
 vector2 FontSystem::getSubStringPrintSize(const PrintText& text, std::size_t count) {
@@ -212,7 +212,7 @@ FontSystem::Label* FontSystem::beginLabel(Handle handle, const vector4& clip) {
 
 void FontSystem::compile(Handle handle, float x, float y, const vector4& clip, const PrintText& text) {
     if (Label* label = beginLabel(handle, clip)) {
-        const std::u16string_view line = text.first(MaxLineLength);
+        const std::u16string_view line = text.first(kMaxLineLength);
         compileText(*label, justify(x, y, line), line);
     }
 }

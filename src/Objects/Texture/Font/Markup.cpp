@@ -9,8 +9,8 @@ namespace {
 
 using Kind = MarkupPiece::Kind;
 
-constexpr std::u16string_view HexDigits = u"0123456789abcdef";
-constexpr std::u16string_view ColourOpening = u"<c=";
+constexpr std::u16string_view kHexDigits = u"0123456789abcdef";
+constexpr std::u16string_view kColourOpening = u"<c=";
 
 /// In a shape, "." stands for any character.
 struct TagShape {
@@ -19,7 +19,7 @@ struct TagShape {
     FontStyle style = FontStyle::Normal;
 };
 
-constexpr TagShape TagShapes[] = {
+constexpr TagShape kTagShapes[] = {
     {u"<c.......>", Kind::Colour},
     {u"</c>", Kind::ColourEnd},
     {u"<b>", Kind::Style, FontStyle::Bold},
@@ -28,7 +28,7 @@ constexpr TagShape TagShapes[] = {
     {u"</.>", Kind::StyleEnd},
 };
 
-constexpr std::u16string_view StrippedTags[] = {u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>", u"</c>"};
+constexpr std::u16string_view kStrippedTags[] = {u"<b>", u"<i>", u"<u>", u"</b>", u"</i>", u"</u>", u"</c>"};
 
 bool startsWithShape(std::u16string_view text, std::u16string_view shape) {
     if (text.size() < shape.size()) {
@@ -46,11 +46,11 @@ bool startsWithShape(std::u16string_view text, std::u16string_view shape) {
 std::optional<std::uint32_t> leadingHex(std::u16string_view text) {
     std::optional<std::uint32_t> value;
     for (const char16_t character : text) {
-        const std::size_t digit = HexDigits.find(wideLower(character));
+        const std::size_t digit = kHexDigits.find(wideLower(character));
         if (digit == std::u16string_view::npos) {
             break;
         }
-        value = static_cast<std::uint32_t>(value.value_or(0) * HexDigits.size() + digit);
+        value = static_cast<std::uint32_t>(value.value_or(0) * kHexDigits.size() + digit);
     }
     return value;
 }
@@ -62,10 +62,10 @@ std::optional<MarkupPiece> leadingControl(std::u16string_view text) {
     if (text.front() != u'<') {
         return std::nullopt;
     }
-    for (const TagShape& tag : TagShapes) {
+    for (const TagShape& tag : kTagShapes) {
         if (startsWithShape(text, tag.shape)) {
             constexpr std::uint32_t White = 0xFFFFFF;
-            const std::uint32_t rgb = leadingHex(text.substr(ColourOpening.size())).value_or(White);
+            const std::uint32_t rgb = leadingHex(text.substr(kColourOpening.size())).value_or(White);
             return MarkupPiece{tag.kind, text.substr(0, tag.shape.size()), rgb, tag.style};
         }
     }
@@ -74,10 +74,10 @@ std::optional<MarkupPiece> leadingControl(std::u16string_view text) {
 
 /// 0 when the text starts with no tag that is stripped. A colour tag that is never closed runs to the end.
 std::size_t strippedLength(std::u16string_view text) {
-    if (text.starts_with(ColourOpening) && leadingHex(text.substr(ColourOpening.size()))) {
+    if (text.starts_with(kColourOpening) && leadingHex(text.substr(kColourOpening.size()))) {
         return std::min(text.find(u'>'), text.size() - 1) + 1;
     }
-    for (const std::u16string_view tag : StrippedTags) {
+    for (const std::u16string_view tag : kStrippedTags) {
         if (startsWithShape(text, tag)) {
             return tag.size();
         }

@@ -9,19 +9,19 @@
 
 namespace {
 
-constexpr std::string_view Digits = "0123456789";
+constexpr std::string_view kDigits = "0123456789";
 /// FreeType measures in 64ths of a pixel.
-constexpr int SubPixels = 64;
+constexpr int kSubPixels = 64;
 
 /// The other character sets (ANSI, DEFAULT, SYMBOL, OEM, MAC) prefer no language.
-constexpr std::pair<std::string_view, std::string_view> CharacterSetLanguages[] = {
+constexpr std::pair<std::string_view, std::string_view> kCharacterSetLanguages[] = {
     {"SHIFTJIS", "ja"},       {"HANGEUL", "ko"}, {"HANGUL", "ko"},     {"JOHAB", "ko"},   {"GB2312", "zh-cn"},
     {"CHINESEBIG5", "zh-tw"}, {"HEBREW", "he"},  {"ARABIC", "ar"},     {"GREEK", "el"},   {"TURKISH", "tr"},
     {"VIETNAMESE", "vi"},     {"THAI", "th"},    {"EASTEUROPE", "pl"}, {"RUSSIAN", "ru"}, {"BALTIC", "lt"},
 };
 
 std::string_view languageOf(std::string_view characterSet) {
-    for (const auto& [name, language] : CharacterSetLanguages) {
+    for (const auto& [name, language] : kCharacterSetLanguages) {
         if (strEqualNoCase(name, characterSet)) {
             return language;
         }
@@ -69,9 +69,9 @@ std::optional<FontLocation> findInstalledFont(const SystemFontDescription& descr
 
 SystemFontDescription SystemFontDescription::parse(std::string_view text) {
     // The first character always belongs to the face.
-    const std::size_t lastDigit = text.find_last_of(Digits);
+    const std::size_t lastDigit = text.find_last_of(kDigits);
     const std::size_t setStart = lastDigit == std::string_view::npos ? 1 : lastDigit + 1;
-    const std::size_t faceEnd = lastDigit == std::string_view::npos ? 0 : text.find_last_not_of(Digits, lastDigit);
+    const std::size_t faceEnd = lastDigit == std::string_view::npos ? 0 : text.find_last_not_of(kDigits, lastDigit);
     const bool hasHeight = faceEnd != 0 && faceEnd != std::string_view::npos;
 
     SystemFontDescription description;
@@ -100,7 +100,7 @@ SystemFont::~SystemFont() {
 
 bool SystemFont::setCellHeight(int height) {
     const long extent = m_face->ascender - m_face->descender;
-    FT_Size_RequestRec request{.type = FT_SIZE_REQUEST_TYPE_REAL_DIM, .height = FT_Long{height} * SubPixels};
+    FT_Size_RequestRec request{.type = FT_SIZE_REQUEST_TYPE_REAL_DIM, .height = FT_Long{height} * kSubPixels};
     if (height <= 0 || extent <= 0 || FT_Request_Size(m_face, &request) != 0) {
         return false;
     }
@@ -114,13 +114,13 @@ std::optional<SystemFont::Picture> SystemFont::renderGlyph(char16_t character) {
         return Picture{};
     }
     const FT_UInt index = FT_Get_Char_Index(m_face, character);
-    if (index == 0 || m_height > MaxGlyphSide ||
+    if (index == 0 || m_height > kMaxGlyphSide ||
         FT_Load_Glyph(m_face, index, FT_LOAD_RENDER | FT_LOAD_NO_BITMAP | FT_LOAD_TARGET_LIGHT) != 0) {
         return std::nullopt;
     }
     const FT_GlyphSlotRec& glyph = *m_face->glyph;
-    const int width = static_cast<int>((glyph.advance.x + SubPixels / 2) / SubPixels);
-    if (width < 0 || width > MaxGlyphSide) {
+    const int width = static_cast<int>((glyph.advance.x + kSubPixels / 2) / kSubPixels);
+    if (width < 0 || width > kMaxGlyphSide) {
         return std::nullopt;
     }
 

@@ -11,11 +11,11 @@
 
 /// An installed font as data names it: face, height and character set without separators, as in "Verdana14GREEK".
 struct SystemFontDescription {
-    static constexpr int DefaultHeight = 12;
+    static constexpr int kDefaultHeight = 12;
 
     std::string face;
-    int height = DefaultHeight;  ///< Of a character's cell, in pixels.
-    std::string language;        ///< One that the character set is for; empty when any font will do.
+    int height = kDefaultHeight;  ///< Of a character's cell, in pixels.
+    std::string language;         ///< One that the character set is for; empty when any font will do.
 
     static SystemFontDescription parse(std::string_view text);
 };
@@ -24,7 +24,7 @@ struct SystemFontDescription {
 class SystemFont {
 public:
     /// The largest width and height of a picture.
-    static constexpr int MaxGlyphSide = 100;
+    static constexpr int kMaxGlyphSide = 100;
 
     /// A character's cell: as wide as its advance and as high as the font.
     struct Picture {

@@ -5,7 +5,7 @@
 
 namespace {
 
-constexpr std::pair<RenderState, bool> FlatTexturing[] = {
+constexpr std::pair<RenderState, bool> kFlatTexturing[] = {
     {RenderState::DepthTest, false},
     {RenderState::CullFace, false},
     {RenderState::Lighting, false},
@@ -55,7 +55,7 @@ void TextRenderState::setBlending(const rndTable& gl, bool set) {
 void TextRenderState::setAll(const rndTable& gl, bool set) {
     setProjection(gl, set);
     setBlending(gl, set);
-    for (const auto& [state, wanted] : FlatTexturing) {
+    for (const auto& [state, wanted] : kFlatTexturing) {
         switchState(gl, m_states, set, state, wanted);
     }
     if (set) {

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr char16_t SubstituteCharacter = u'?';
-constexpr int TextUnit = 0;
+constexpr char16_t kSubstituteCharacter = u'?';
+constexpr int kTextUnit = 0;
 
 float snapToPixel(float position, float pixelsAcross) {
     return static_cast<float>(std::floor(static_cast<double>(position) * pixelsAcross) / pixelsAcross);
@@ -69,7 +69,7 @@ const Glyph* Typeface::findOrBuildGlyph(char16_t character) {
 
 const Glyph* Typeface::getGlyph(char16_t character) {
     const Glyph* glyph = findOrBuildGlyph(character);
-    return glyph ? glyph : findOrBuildGlyph(SubstituteCharacter);
+    return glyph ? glyph : findOrBuildGlyph(kSubstituteCharacter);
 }
 
 float Typeface::getPrintWidth(std::u16string_view text) {
@@ -100,13 +100,13 @@ void Typeface::compile(CompiledText& compiled, vector2 position, const vector4& 
 
 void Typeface::print(const rndTable& gl, vector2 position, const vector4& colour, std::u16string_view text) {
     const ScopedColour textColour(gl, colour);
-    gl.setActiveTexture(TextUnit);
+    gl.setActiveTexture(kTextUnit);
 
     // The page is bound only when its run is drawn, because building a glyph binds another.
     std::size_t runPage = 0;
     const auto drawRun = [&] {
         if (!m_run.empty()) {
-            getPage(runPage).bind(TextUnit);
+            getPage(runPage).bind(kTextUnit);
             draw(gl, m_run);
             m_run.clear();
         }
@@ -122,9 +122,9 @@ void Typeface::print(const rndTable& gl, vector2 position, const vector4& colour
 }
 
 void Typeface::print(const rndTable& gl, const CompiledText::Pages& pages) const {
-    gl.setActiveTexture(TextUnit);
+    gl.setActiveTexture(kTextUnit);
     for (const auto& [page, batches] : pages) {
-        getPage(page).bind(TextUnit);
+        getPage(page).bind(kTextUnit);
         for (const auto& [colour, batch] : batches) {
             const ScopedColour batchColour(gl, colour);
             draw(gl, batch);

@@ -4,8 +4,8 @@
 
 namespace {
 
-constexpr int PageSide = 256;
-static_assert(SystemFont::MaxGlyphSide <= PageSide, "an empty page takes any glyph");
+constexpr int kPageSide = 256;
+static_assert(SystemFont::kMaxGlyphSide <= kPageSide, "an empty page takes any glyph");
 
 }  // namespace
 
@@ -33,9 +33,9 @@ const Glyph* TypefaceExtended::buildGlyph(char16_t character) {
 GlyphCell TypefaceExtended::allocate(char16_t character, int width, int height) {
     for (std::size_t page = 0;; ++page) {
         if (page == m_packers.size()) {
-            const std::vector<std::uint8_t> blank(PageSide * PageSide);
-            addPage(TextureFormat::Alpha, PageSide, PageSide, blank.data());
-            m_packers.emplace_back(PageSide, PageSide);
+            const std::vector<std::uint8_t> blank(kPageSide * kPageSide);
+            addPage(TextureFormat::Alpha, kPageSide, kPageSide, blank.data());
+            m_packers.emplace_back(kPageSide, kPageSide);
         }
         if (const auto rect = m_packers[page].place(width, height)) {
             return {character, page, *rect};

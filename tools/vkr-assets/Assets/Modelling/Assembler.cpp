@@ -170,7 +170,7 @@ private:
         std::vector<Patch> result;
         for (const Part& part : m_design.parts) {
             const bool merged = level.distant && !isAnimated(part.joint);
-            if (part.goblin != goblins || (merged ? Design::RootJoint : part.joint) != joint)
+            if (part.goblin != goblins || (merged ? Design::kRootJoint : part.joint) != joint)
                 continue;
             const bool hasThruster = std::any_of(part.patches.begin(), part.patches.end(),
                                                  [](const Patch& patch) { return patch.surface == Surface::Thruster; });
@@ -211,20 +211,20 @@ private:
 
     TriangleGroup surfaceOfRoot(const DetailLevel& level) const {
         TriangleGroup group;
-        for (const Patch& patch : patchesOf(Design::RootJoint, level))
+        for (const Patch& patch : patchesOf(Design::kRootJoint, level))
             append(group, patch, level.step);
         return group;
     }
 
     void addCollision() {
-        m_model.collision.push_back({.joint = Design::RootJoint, .box = m_model.bounds});
+        m_model.collision.push_back({.joint = Design::kRootJoint, .box = m_model.bounds});
         if (!m_design.solid)
             return;
         m_model.collision.back().hull = surfaceOfRoot(kCollisionLevel);
         if (TriangleGroup surface = surfaceOfRoot(kScarLevel); m_design.shader == "ship" && !surface.indices.empty())
-            m_model.scarMeshes.push_back({Design::RootJoint, std::move(surface)});
+            m_model.scarMeshes.push_back({Design::kRootJoint, std::move(surface)});
         for (const SubMeshData& subMesh : m_model.mesh.subMeshes) {
-            if (subMesh.joint != Design::RootJoint)
+            if (subMesh.joint != Design::kRootJoint)
                 m_model.collision.push_back(
                     {.joint = subMesh.joint, .box = boundsOf(patchesOf(subMesh.joint, kLevels[0]))});
         }

@@ -67,7 +67,7 @@ std::optional<vector3> Design::castRay(const vector3& from, const vector3& direc
         }
     };
     for (const Part& part : parts) {
-        if (part.goblin || part.joint != RootJoint)
+        if (part.goblin || part.joint != kRootJoint)
             continue;
         for (const Patch& patch : part.patches) {
             test(patch, from, direction);

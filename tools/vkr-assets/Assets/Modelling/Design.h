@@ -45,7 +45,7 @@ struct Nozzle {
 
 /// A model as its description gives it, before it is unwrapped, painted and reduced to levels of detail.
 struct Design {
-    static constexpr const char* RootJoint = "Root";
+    static constexpr const char* kRootJoint = "Root";
 
     std::string name;
     std::string shader = "ship";
@@ -54,7 +54,7 @@ struct Design {
     std::optional<Image> picture;  ///< worn by every patch, in place of a painted texture
     bool solid = false;            ///< it has a collision hull and can be scarred
     Livery livery;
-    std::vector<JointData> joints{{.name = RootJoint}};
+    std::vector<JointData> joints{{.name = kRootJoint}};
     std::vector<Part> parts;
     std::vector<Marking> markings;
     std::vector<Nozzle> nozzles;

@@ -28,14 +28,14 @@ enum class Surface {
 /// detail leave out rows and columns, so that every level wears the same texture.
 struct Patch {
     /// The distance to a side where the surface carries on smoothly.
-    static constexpr float NoEdge = 1e5f;
+    static constexpr float kNoEdge = 1e5f;
 
     struct Point {
         vector3 position;
         vector3 normal;
-        vector2 flat;                                     ///< where it lies with the patch unrolled, in model units
-        vector4 toEdges{NoEdge, NoEdge, NoEdge, NoEdge};  ///< its distance from each side
-        vector2 uv;                                       ///< set when the texture is laid out
+        vector2 flat;                                         ///< where it lies with the patch unrolled, in model units
+        vector4 toEdges{kNoEdge, kNoEdge, kNoEdge, kNoEdge};  ///< its distance from each side
+        vector2 uv;                                           ///< set when the texture is laid out
     };
     using Triangle = std::array<int, 3>;
 

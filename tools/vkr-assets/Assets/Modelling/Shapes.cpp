@@ -91,8 +91,8 @@ void unroll(Patch& patch, const Run& run) {
         }
         for (int column = 0; column <= lastColumn; ++column) {
             Patch::Point& point = patch.at(row, column);
-            point.toEdges.x = openStart ? Patch::NoEdge : point.flat.x;
-            point.toEdges.y = openEnd ? Patch::NoEdge : width - point.flat.x;
+            point.toEdges.x = openStart ? Patch::kNoEdge : point.flat.x;
+            point.toEdges.y = openEnd ? Patch::kNoEdge : width - point.flat.x;
             point.flat = {point.flat.x - width * anchor, length};
         }
     }

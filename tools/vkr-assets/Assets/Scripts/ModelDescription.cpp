@@ -57,7 +57,7 @@ private:
     }
 
     std::string jointNamed(const LuaKey& key) const {
-        const std::string name = m_lua.GetOr(key, Design::RootJoint);
+        const std::string name = m_lua.GetOr(key, Design::kRootJoint);
         require(m_design.findJoint(name), "there is no joint \"" + name + "\" yet");
         return name;
     }
@@ -106,7 +106,7 @@ private:
     }
 
     void readMarker() {
-        m_design.markers.push_back({m_lua.GetOr("name", ""), Design::RootJoint, position(), angles()});
+        m_design.markers.push_back({m_lua.GetOr("name", ""), Design::kRootJoint, position(), angles()});
     }
 
     void addPart(std::vector<Patch> patches, bool mirrored) {
@@ -164,7 +164,7 @@ private:
         Marking marking{.surface = surface(1).value_or(Surface::Team), .sweep = m_lua.GetOr("sweep", vector2())};
         int axis = 0;
         for (const char* key : {"x", "y", "z"}) {
-            const vector2 range = m_lua.GetOr(key, vector2(-Patch::NoEdge, Patch::NoEdge));
+            const vector2 range = m_lua.GetOr(key, vector2(-Patch::kNoEdge, Patch::kNoEdge));
             marking.box.min[axis] = range.x;
             marking.box.max[axis++] = range.y;
         }
