@@ -7,11 +7,13 @@ packages=(
     clang-16 libclang-rt-16-dev llvm-16 llvm-16-linker-tools libstdc++-12-dev cmake ninja-build make ccache mold pkgconf clang-format git
     # libraries
     libsdl2-dev libepoxy-dev liblua5.1-0-dev libsleef-dev libzip-dev zlib1g-dev libmd-dev libjpeg62-turbo-dev
-    libfreetype-dev libfontconfig-dev libenet-dev
+    libfreetype-dev libfontconfig-dev libenet-dev libopenal-dev libvorbis-dev
     # running: a font, and OpenGL with or without a display
     fonts-dejavu-core libgl1 libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
     # testing
     libgtest-dev libgmock-dev
+    # listening to what the game wrote through the sound device's file output
+    sox
     # drawing docs/architecture.svg (tools/draw-architecture)
     graphviz
 )
