@@ -92,9 +92,9 @@ bool OggDecoder::read(std::vector<std::int16_t>& out, std::size_t frames) {
     std::size_t filled = 0;
     while (filled < wanted) {
         int section = 0;
-        const long got =
-            ov_read(&m_state->file, reinterpret_cast<char*>(out.data() + start + filled),
-                    static_cast<int>((wanted - filled) * sizeof(std::int16_t)), LittleEndian, Channels16Bit, Signed, &section);
+        const long got = ov_read(&m_state->file, reinterpret_cast<char*>(out.data() + start + filled),
+                                 static_cast<int>((wanted - filled) * sizeof(std::int16_t)), LittleEndian,
+                                 Channels16Bit, Signed, &section);
         if (got == OV_HOLE)
             continue;  // a gap in the stream; what follows is still good
         if (got < 0) {

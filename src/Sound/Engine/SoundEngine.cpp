@@ -133,7 +133,8 @@ float SoundEngine::loudness(const Voice& voice) const {
     if (!voice.positioned)
         return 1.0f;
     const SoundPatch& patch = *voice.patch.get();
-    const float loud = VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
+    const float loud =
+        VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
     return voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
 }
 
@@ -196,7 +197,8 @@ SoundChannel SoundEngine::play(const Request& request) {
         } else {
             const Voice& first = *m_voices[EffectVoices];
             const Voice& second = *m_voices[EffectVoices + 1];
-            index = EffectVoices + ((first.generation == 0 || (second.generation != 0 && first.fade <= second.fade)) ? 0 : 1);
+            index = EffectVoices +
+                    ((first.generation == 0 || (second.generation != 0 && first.fade <= second.fade)) ? 0 : 1);
         }
     } else {
         audible = VoicePicker::audibility(loudness(probe) * patch->volume * request.volume, patch->priority);
@@ -278,8 +280,9 @@ bool SoundEngine::feedStream(Voice& voice) {
         alSourceUnqueueBuffers(voice.source, 1, &buffer);
         ALint bytes = 0;
         alGetBufferi(buffer, AL_SIZE, &bytes);
-        voice.streamed += static_cast<float>(bytes) /
-                          static_cast<float>(sizeof(std::int16_t) * voice.stream->channels() * voice.stream->sampleRate());
+        voice.streamed +=
+            static_cast<float>(bytes) /
+            static_cast<float>(sizeof(std::int16_t) * voice.stream->channels() * voice.stream->sampleRate());
         if (voice.streamEnded)
             continue;
         voice.pcm.clear();
@@ -341,8 +344,9 @@ void SoundEngine::update(float elapsed) {
         }
         applyGain(voice);
         if (index < EffectVoices)
-            m_picker.setAudibility(index, VoicePicker::audibility(loudness(voice) * voice.volume * voice.patch.get()->volume,
-                                                                  voice.patch.get()->priority));
+            m_picker.setAudibility(index,
+                                   VoicePicker::audibility(loudness(voice) * voice.volume * voice.patch.get()->volume,
+                                                           voice.patch.get()->priority));
     }
 }
 

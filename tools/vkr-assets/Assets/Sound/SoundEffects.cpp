@@ -10,7 +10,7 @@ namespace Assets {
 namespace {
 
 constexpr int Rate = 44100;
-constexpr float Peak = 0.79f;  // about -2 dB, room for what the lossy coding adds to the peaks
+constexpr float Peak = 0.79f;    // about -2 dB, room for what the lossy coding adds to the peaks
 constexpr float Quality = 0.5f;  // Vorbis quality, -0.1 to 1
 constexpr float TwoPi = 2.0f * std::numbers::pi_v<float>;
 
@@ -106,7 +106,8 @@ std::vector<float> explosion() {
         const float source = noise.next();
         const float crack = source * std::exp(-t * 40.0f);
         out[index] = 0.6f * crack + 1.4f * roar(source) * std::exp(-t * 1.6f) +
-                     5.0f * rumble(source) * std::exp(-t * 0.9f) + 0.3f * std::sin(TwoPi * 42.0f * t) * std::exp(-t * 1.2f);
+                     5.0f * rumble(source) * std::exp(-t * 0.9f) +
+                     0.3f * std::sin(TwoPi * 42.0f * t) * std::exp(-t * 1.2f);
     }
     return finished(std::move(out), 0.02f);
 }
@@ -223,8 +224,10 @@ std::vector<SynthesisedSound> synthesiseSoundEffects() {
         std::vector<float> (*make)();
     };
     static constexpr Recipe Recipes[] = {
-        {"sfx/weapon_shot.ogg", &weaponShot},     {"sfx/hit.ogg", &hit},
-        {"sfx/explosion.ogg", &explosion},       {"sfx/engine_loop.ogg", &engineLoop},
+        {"sfx/weapon_shot.ogg", &weaponShot},
+        {"sfx/hit.ogg", &hit},
+        {"sfx/explosion.ogg", &explosion},
+        {"sfx/engine_loop.ogg", &engineLoop},
         {"sfx/interface_click.ogg", &interfaceClick},
     };
     std::vector<SynthesisedSound> sounds;
