@@ -15,7 +15,7 @@ class SoundManagerOn {
 public:
     explicit SoundManagerOn(const char* drivers) {
         m_files.mount("data", builtDataFolder(), 100);
-        setenv("ALSOFT_DRIVERS", drivers, 1);
+        setenv("ALSOFT_DRIVERS", drivers, 1);  // the first device of the process decides
         EXPECT_TRUE(SoundManager::startup("."));
     }
     ~SoundManagerOn() {
