@@ -13,7 +13,8 @@ set(fuzzLibraries
     Recording Game
     Save Game
     Session Game
-    ShaderScript Objects)
+    ShaderScript Objects
+    Definition Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

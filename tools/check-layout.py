@@ -11,9 +11,9 @@
 
 3. A system library that one folder wraps is included by that folder only (SYSTEM_OWNERS).
 
-Each fault is printed as "file:line: what", in the form compilers and editors understand. The includes that run up a
-floor today are listed in tools/layout-exceptions.txt until they are mended; the list may only shrink, and an entry
-that no longer happens is a fault too, so that it is struck off.
+Each fault is printed as "file:line: what", in the form compilers and editors understand. No list excuses an include
+that runs up a floor: a declaration that a lower floor needs moves down, or is passed in through one of the two ports
+(src/Sim/ViewEvents.h, src/Sim/GameHost.h).
 """
 
 import os
@@ -70,7 +70,6 @@ SOURCE_SUFFIXES = (".h", ".cpp")
 SYSTEM_OWNERS = {"enet/": "libs/Tessarel"}
 
 THIS = "tools/check-layout.py"
-EXCEPTIONS = "tools/layout-exceptions.txt"
 
 TRANSCENDENTAL = [
     "sin", "cos", "tan", "asin", "acos", "atan", "atan2", "sinh", "cosh", "tanh", "asinh", "acosh", "atanh",
@@ -159,19 +158,7 @@ def includes(path, text):
             yield line_of(text, match.start()), match.group(2), target
 
 
-def read_exceptions():
-    """{(file, include as written): line of the list}"""
-    known = {}
-    for number, line in enumerate(read(EXCEPTIONS).splitlines(), 1):
-        line = line.split("#", 1)[0].split()
-        if line:
-            known[tuple(line)] = number
-    return known
-
-
 def check_floors(files, texts, faults):
-    known = read_exceptions()
-    used = set()
     seen_folders = set()
     for path in files:
         own = layer(path)
@@ -184,13 +171,7 @@ def check_floors(files, texts, faults):
         for line, name, target in includes(path, texts[path]):
             other = layer(target)
             if other is not None and other > own:
-                if (path, name) in known:
-                    used.add((path, name))
-                    continue
                 faults.append((path, line, f'{describe(path)} includes "{name}" of {describe(target)}, which is above it'))
-    for entry, number in known.items():
-        if entry not in used:
-            faults.append((EXCEPTIONS, number, f"{' '.join(entry)} no longer happens; strike it off"))
 
 
 def check_system_owners(files, texts, faults):
@@ -337,8 +318,7 @@ def main():
     if faults:
         print(f"Refused: {len(faults)}. The head of {THIS} gives the rules.", file=sys.stderr)
         return 1
-    known = len(read_exceptions())
-    print(f"Floors, groups and the simulation's calls are sound, but for the {known} includes listed in {EXCEPTIONS}.")
+    print("Floors, groups and the simulation's calls are sound.")
     print(f"{against} includes run against the order of the simulation's folders (at most {AGAINST_ORDER_CEILING}).")
     return 0
 

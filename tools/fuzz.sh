@@ -3,9 +3,9 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, font, image, lua, model, order, recording, save, script, session, shaderscript or state; SECONDS
-# defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what
-# the run finds is kept in build/fuzz/findings/TARGET/.
+# TARGET is archive, definition, font, image, lua, model, order, recording, save, script, session, shaderscript or
+# state; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
+# removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -143,6 +143,15 @@ for number, (width, height, pixels) in enumerate(shapes.values()):
     write("made%d-luminance.rot" % number, rot(levels, 0x407, lambda w, h, p: bytes(c[1] for c in p)))
     write("made%d-24.tga" % number, targa(width, height, 24, False, bgr(3)(width, height, pixels)))
     write("made%d-runs.tga" % number, targa(width, height, 32, True, runs(pixels)))
+PY
+        ;;
+    definition)  # the first byte picks the file: 0 a level, 1 a ship, 2 a weapon
+        python3 - "$corpus" data/leveldata/multiplayer/deathmatch/*.level data/ship/*/*.ship data/weapon/*/*.wepn <<'PY'
+import os, sys
+folder, kinds = sys.argv[1], {".level": 0, ".ship": 1, ".wepn": 2}
+for number, path in enumerate(sys.argv[2:]):
+    kind = kinds[os.path.splitext(path)[1]]
+    open("%s/seed%03d" % (folder, number), "wb").write(bytes((kind,)) + open(path, "rb").read())
 PY
         ;;
     lua) copy data '*.lua' 64 ;;

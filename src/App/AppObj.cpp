@@ -103,7 +103,7 @@ struct AppObj::Data {
     ConfigFile localIni{"..\\local.ini"};
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
-    Scriptory scriptory;
+    Scriptory scriptory{{}, Scriptory::DataBudget};
     LuaRuleSystem rules;
     KeyBindings keyBindings;
     KeyBindings keyBindingFile;

@@ -5,7 +5,7 @@
 
 void VersionInfo::readRegion() {
     constexpr const char* RegionFile = "bin:region.lua";
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (lua.LoadFile(RegionFile) && !lua.Get("distributionID", m_distributionID))
         dbTracef("distributionID not found in file %s\n", RegionFile);
 }

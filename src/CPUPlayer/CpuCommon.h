@@ -55,7 +55,7 @@ public:
 
     Player& player;
     SimProxy simProxy;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     CpuTuning tuning;
     unsigned levelOfDifficulty = 0;
 

@@ -5,6 +5,7 @@
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 #include "CPUPlayer/VKRCpuPlayer.h"
 #include "Orvask/FilePath.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/Vorn.h"
 #include "Sim/GameHost.h"
 #include "Sim/SOBGroup.h"
@@ -18,7 +19,7 @@ namespace {
 constexpr float kPointVolumeRadius = 1000.0f;
 
 void doFile(VKRCpuPlayer& cpu, std::string_view path) {
-    if (FilePath::ContainsAlias(path))
+    if (mayOpenDataScriptPath("CPU_DoFile", path))
         cpu.common().lua.LoadFile(path);
 }
 

@@ -19,7 +19,7 @@ std::vector<SpecialAttack> g_attacks;
 bool SpecialAttackStore::startup() {
     if (!FilePath::FileExists(kFile))
         dbFatalf("Unable to load SpecialAttacks.lua, the file does not exist");
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(kFile)) {
         dbTracef("Unable to load SpecialAttacks.lua, there were errors in the file, see the vkr.log for details");
         return false;

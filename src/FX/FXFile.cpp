@@ -147,7 +147,7 @@ std::optional<FXPropInfo> readProperty(Scriptory& lua) {
 }  // namespace
 
 std::optional<FXFile::Definition> FXFile::read(std::string_view path) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path))
         return std::nullopt;
     const auto fx = lua.Enter("fx");
@@ -175,7 +175,7 @@ std::optional<FXFile::Definition> FXFile::read(std::string_view path) {
 }
 
 bool FXFile::write(std::string_view path, const Definition& definition) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     {
         const auto fx = lua.EnterOrCreate("fx");
         lua.SetString("style", styleName(definition.style));

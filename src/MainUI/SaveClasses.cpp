@@ -1,8 +1,6 @@
-#include "MainUI/EventPointerManager.h"
 #include "Sim/Save/SaveClassRegistry.h"
 
 void addMainUISaveClasses(SaveClassRegistry& registry) {
     // PENDING(MainUI): Waypoint, WaypointPath
     // PENDING(MainUI): PingPoint, PingOwner, PingSelection, PingSelectionList
-    registry.add<EventPointerManager>();
 }

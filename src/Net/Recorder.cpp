@@ -46,6 +46,25 @@ std::optional<Entry> readEntry(ByteReader& reader) {
     return reader.ok() ? std::optional(Entry{frame, order}) : std::nullopt;
 }
 
+/// No game is played for longer than a week (at ten steps a second); a header that says so is damaged, not a recording
+/// to play for billions of steps.
+constexpr std::uint32_t kMostFrames = 7 * 24 * 60 * 60 * 10;
+
+/// The frame of the last entry that reads whole; what lies beyond it the playback reports as damage when it gets there.
+std::optional<std::uint32_t> lastEntryFrame(ByteReader entries) {
+    std::optional<std::uint32_t> last;
+    while (const std::optional<Entry> entry = readEntry(entries))
+        last = entry->frame;
+    return last;
+}
+
+/// Whether a closed recording's end frame agrees with its entries: none lies beyond it. A snapshot ends on the frame of
+/// its last orders, which are not played.
+bool endFrameAgrees(std::uint32_t endFrame, const ByteReader& entries) {
+    const std::optional<std::uint32_t> last = lastEntryFrame(entries);
+    return endFrame <= kMostFrames && (!last || *last <= endFrame);
+}
+
 /// A game that crashed has no end frame, and may have got only part of its last entry out.
 void repairUnclosed(Header& header, ByteReader entries) {
     const std::size_t start = entries.position();
@@ -194,6 +213,8 @@ RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSy
     const bool closed = header.length != kStillOpen;
     if (closed && header.length != reader.remaining())
         return refuse(RecordingLoad::Damaged, "It does not have the length that it should.");
+    if (closed && !endFrameAgrees(header.endFrame, reader))
+        return refuse(RecordingLoad::Damaged, "Its end frame does not agree with its orders.");
     if (!closed)
         repairUnclosed(header, reader);
 

@@ -137,7 +137,9 @@ Campaign* Campaign::instance() {
     return g_campaign.get();
 }
 
-Campaign::Campaign() : m_functions(makeScriptFunctions()), m_lua(std::make_unique<Scriptory>()) {}
+Campaign::Campaign()
+    : m_functions(makeScriptFunctions()),
+      m_lua(std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget)) {}
 
 Campaign::~Campaign() = default;
 
@@ -157,7 +159,7 @@ void Campaign::beginCampaign(std::string_view name) {
 void Campaign::endCampaign() {
     if (!m_campaignName.empty())
         FilePath::RemoveAlias(kAlias, kAliasLabel);
-    m_lua = std::make_unique<Scriptory>();
+    m_lua = std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget);
     m_currentMission = m_missionCount = 0;
     m_missionData = {};
     m_campaignName.clear();
@@ -172,7 +174,7 @@ void Campaign::mountStateFolder() const {
 
 void Campaign::loadCampaignFile() {
     const std::string path = kCampaignsFolder + m_campaignName + ".campaign";
-    m_lua = std::make_unique<Scriptory>("Campaign");
+    m_lua = std::make_unique<Scriptory>("Campaign", Scriptory::DataBudget);
     m_lua->RegisterDefaultLibs(Scriptory::AllLibs);
     m_functions.Register(*m_lua);
     if (!m_lua->LoadFile(path))
@@ -313,7 +315,7 @@ void Campaign::postLoadMission() {
 }
 
 void Campaign::applyTeamColours() const {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(getLevelFolder() + "\\teamcolour.lua"))
         return;
     const auto teams = lua.Enter("teamcolours");

@@ -85,7 +85,7 @@ void GameRulesLibrary::loadArchive(const std::string& path) {
 
 void GameRulesLibrary::add(GameRulesEntry entry) {
     const auto text = FilePath::ReadTextFile(entry.path);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!text || !lua.RunBuffer(*text, entry.path))
         dbFatalf("Error parsing '%s'", entry.path.c_str());

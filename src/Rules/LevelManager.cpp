@@ -60,11 +60,10 @@ std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::
         return std::nullopt;
     level.digest = MD5Digest::of(*text);
 
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     prepareState(lua);
     if (!lua.RunBuffer(*text, level.path))
-        return refuse(kind, "LoadDescriptionExact: Could not load level description (" + level.path +
-                                "), Check the syntax of the LUA file.");
+        return refuse(kind, "The level '" + level.path + "' could not be read: " + lua.GetLastError());
     if (!lua.Get("maxPlayers", level.maxPlayers))
         return refuse(kind, "Error: Could not find maxPlayer value in level (" + level.path + ")");
     level.maxPlayers = std::clamp(level.maxPlayers, 0, static_cast<int>(level.players.size()));
@@ -160,7 +159,7 @@ std::vector<const LevelDescription*> LevelManager::getSortedLevels() const {
 }
 
 bool LevelManager::runLevelFile(const std::string& path, bool runDeterministic, LibraryRegistrar addLibraries) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     prepareState(lua);
     addLibraries(lua);
     if (lua.LoadFile(path) && runChunk(lua, "NonDetermChunk") && (!runDeterministic || runChunk(lua, "DetermChunk")))

@@ -99,7 +99,7 @@ void ReactiveFleet::stopModule() {
 void ReactiveFleet::addSlot(std::string_view groupName, int playerIndex, bool despawn, const vector3& position,
                             const matrix3& orientation, std::string_view allowedTypes) {
     const std::string folder = Campaign::instance()->getLevelFolder();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (folder.empty() || !lua.LoadFile(strFormat("%s/player%dreinforce.lua", folder.c_str(), playerIndex)))
         return;
 
@@ -141,7 +141,7 @@ bool ReactiveFleet::readReferenceFleet() {
     const std::string path = Campaign::instance()->getLevelFolder() + "\\referencefleet.lua";
     if (!FilePath::FileExists(path))
         return false;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path))
         dbFatalf("ReactiveFleet: Error reading the reference fleet %s, error details should be in VKR.log",
                  path.c_str());

@@ -21,7 +21,7 @@ const SaveTable TeamColour::s_fields{"TeamColour",
                                       saveField<&TeamColour::m_trailColourTextureName>("m_trailColourTextureName")}};
 
 TeamColour::TeamColour(int teamIndex) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile("Data:scripts/teamcolour.lua"))
         dbFatalf("Error: could not find file scripts/teamcolour.lua file");
     const auto teams = lua.Enter("teamcolours");

@@ -105,6 +105,17 @@ int sctClassGetTable(lua_State* lua) {
     return 0;
 }
 
+/// The variable whose setter runs, for the messages of the values that it refuses. Setters do not nest.
+std::string g_fieldBeingSet;
+
+/// Names the variable while its setter runs, and forgets it however the setter ends.
+class FieldBeingSet {
+public:
+    explicit FieldBeingSet(lua_State* lua) { g_fieldBeingSet = luaToText(lua, 2).value_or(""); }
+    FieldBeingSet(const FieldBeingSet&) = delete;
+    ~FieldBeingSet() { g_fieldBeingSet.clear(); }
+};
+
 int sctClassSetTable(lua_State* lua) {
     for (Instance each = instanceAt(lua, 1); each; each = each.asBase()) {
         if (lua_isnumber(lua, 2) && each.info->arraySetter) {
@@ -112,6 +123,7 @@ int sctClassSetTable(lua_State* lua) {
             break;
         }
         if (const ScriptAccessor* setter = findMember(lua, each.info->setters)) {
+            const FieldBeingSet naming(lua);
             lua_remove(lua, 2);  // the value moves down to kScriptValue
             (*setter)(each.object);
             break;
@@ -126,6 +138,10 @@ int destroyClasses(lua_State* lua) {
 }
 
 }  // namespace
+
+const std::string& sctFieldBeingSet() {
+    return g_fieldBeingSet;
+}
 
 void sctClassTableInit() {
     lua_State* lua = sctLua();

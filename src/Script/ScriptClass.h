@@ -13,6 +13,7 @@
 #include "Scriptory/LuaType.h"
 
 #include <functional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <typeindex>
@@ -21,6 +22,9 @@
 inline constexpr int kScriptValue = 2;
 inline constexpr int kScriptArrayIndex = 2;
 inline constexpr int kScriptArrayValue = 3;
+
+/// The name of the variable that a script is assigning to, while its setter runs; else empty.
+const std::string& sctFieldBeingSet();
 
 /// Readies the current state for classes, and gives it the global "ClassTable", which lists them.
 void sctClassTableInit();

@@ -5,6 +5,7 @@
 #include "Script/ScriptClass.h"
 #include "Script/ScriptGlobals.h"
 #include "Script/ScriptModules.h"
+#include "Script/ScriptPath.h"
 #include "Script/ScriptVectors.h"
 #include "Scriptory/LuaStack.h"
 #include "Scriptory/Scriptory.h"
@@ -71,6 +72,7 @@ double numberAt(int index) {
 
 // A module whose start fails is not stopped, so this one cleans up after itself.
 bool scriptingStartup() {
+    confineScriptFiles();
     try {
         sctInitGlobals();
     } catch (...) {
@@ -100,7 +102,7 @@ bool sctPushState(ScriptStateID id) {
         s_stack.push_back(state.get());
         return false;
     }
-    state = std::make_unique<Scriptory>();
+    state = std::make_unique<Scriptory>(std::string_view{}, Scriptory::DataBudget);
     s_stack.push_back(state.get());
     try {
         setUp(id);

@@ -2,8 +2,10 @@
 
 #include "Platform/Timer.h"
 #include "ScriptAPI/RuleProfiler.h"
+#include "Scriptory/ScriptError.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveTable.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 
@@ -11,6 +13,9 @@ namespace {
 
 constexpr std::size_t kMaxNameLength = 256;
 constexpr const char* kRuleTag = "LuaRule";
+/// A mission runs a few dozen rules at a time. A rule may be added twice and then runs twice, so one that adds itself
+/// each time it runs doubles with every pass; the bound stops it long before the memory runs out.
+constexpr std::size_t kMostRules = 10'000;
 /// Taken off each interval, so that ten steps of 0.1 make a second even when their sum is rounded down.
 constexpr float kIntervalSlack = 0.0001f;
 
@@ -71,11 +76,12 @@ void LuaRuleSystem::clear() {
     m_state = nullptr;
 }
 
-// Rules that are added on the way are reached in the same pass.
+// A rule added on the way first runs in the next pass, so that one which adds another cannot hold the pass for ever.
 void LuaRuleSystem::update(float dt) {
     RuleProfiler::beginPass();
     float total = 0;
-    for (auto rule = m_rules.begin(); rule != m_rules.end();) {
+    auto rule = m_rules.begin();
+    for (std::size_t waiting = m_rules.size(); waiting > 0; --waiting) {
         if (rule->removed) {
             rule = m_rules.erase(rule);
             continue;
@@ -93,14 +99,20 @@ void LuaRuleSystem::update(float dt) {
 void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     rule.elapsed += dt;
     if (rule.elapsed > rule.interval && m_state) {
-        m_state->CallGlobal(rule.name);
+        // A script that keeps adding rules past the bound will not stop: the game ends, with the script's own error.
+        if (!m_state->CallGlobal(rule.name) && std::exchange(m_refusedRule, false))
+            dbFatalf("%s", m_state->GetLastError().c_str());
         rule.elapsed = 0;
     }
 }
 
 void LuaRuleSystem::add(std::string_view name, float interval) {
-    if (!name.empty() && name.size() <= kMaxNameLength)
-        m_rules.push_back({.name = std::string(name), .interval = interval});
+    if (name.empty() || name.size() > kMaxNameLength)
+        return;
+    if (m_rules.size() >= kMostRules && (m_refusedRule = true))
+        throw ScriptError(strFormat("cannot add the rule '%s': %zu rules are running already",
+                                    std::string(name).c_str(), m_rules.size()));
+    m_rules.push_back({.name = std::string(name), .interval = interval});
 }
 
 LuaRuleSystem::LuaRule* LuaRuleSystem::find(std::string_view name) {

@@ -49,4 +49,5 @@ private:
     Scriptory* m_state = nullptr;
     LuaLibrary m_functions;
     std::list<LuaRule> m_rules;
+    bool m_refusedRule = false;  // since the rule that runs began
 };

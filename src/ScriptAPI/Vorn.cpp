@@ -2,6 +2,7 @@
 
 #include "Orvask/FilePath.h"
 #include "Rules/Players/Player.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptAPI/ScriptTrace.h"
@@ -119,8 +120,10 @@ bool Vorn::loadRuleFile(std::string_view path) {
 }
 
 void Vorn::callOnInit() {
+    if (m_state.GetType("OnInit") != LuaType::Function)
+        dbFatalf("%s has no OnInit function", m_scriptName.c_str());
     if (!m_state.CallGlobal("OnInit"))
-        dbFatalf("VORN ERROR: could not find OnInit function in rule file (%s)", m_scriptName.c_str());
+        dbFatalf("%s: OnInit failed: %s", m_scriptName.c_str(), m_state.GetLastError().c_str());
 }
 
 void Vorn::callOnStartOrLoad() {
@@ -135,7 +138,7 @@ void Vorn::update(float dt) {
 }
 
 void Vorn::reloadFile(std::string_view path) {
-    if (m_scriptName.empty() || !FilePath::ContainsAlias(path))
+    if (m_scriptName.empty() || !isDataScriptPath(path))
         return;
     m_state.FunctionOverwriteProtection(false);
     m_state.LoadFile(path);

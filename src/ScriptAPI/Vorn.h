@@ -80,7 +80,7 @@ private:
     void loadState(SaveGameData& data);
 
     std::string m_scriptName;
-    Scriptory m_state;  // outlives all that is bound into it
+    Scriptory m_state{{}, Scriptory::DataBudget};  // outlives all that is bound into it
     LuaRuleSystem m_ruleSys;
     VornEventSystem m_eventSys;
     std::map<int, std::string> m_keyBindings;

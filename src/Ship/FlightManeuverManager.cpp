@@ -52,7 +52,7 @@ bool FlightManeuverManager::shutdown() {
 }
 
 void FlightManeuverManager::load() {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile("data:scripts\\FlightManeuvers.lua"))
         dbFatalf("Cannot load scripts\\FlightManeuvers.lua!");
 

@@ -50,7 +50,7 @@ float drawUpTo(float size) {
 
 void playAnimation(Sob* sob, std::string_view name) {
     if (sob)
-        raiseGameEvent(GameEvent_VisualAnimation{nullptr, sob, name, true});
+        raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, sob->getSobID(), name});
 }
 
 void showEngineTrails(Sob& sob, bool shown) {
@@ -397,7 +397,7 @@ void Missile::dropOff() {
     } else {
         unlatch();
     }
-    raiseGameEvent(GameEvent_VisualAnimation{nullptr, this, BoardingAnimation, false});
+    raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, getSobID(), BoardingAnimation});
     m_expireTime = BoardingTime;
     m_State = State::Hit;
     m_Controller.reset();
@@ -420,8 +420,4 @@ bool Missile::renderForCamera(const Camera& camera) {
     case RenderMode::Mesh: return renderMesh(camera);
     default: return false;
     }
-}
-
-void Missile::render(const matrix4& transform) {
-    dbFatalf("should use the version that takes a MeshRenderProxy");
 }

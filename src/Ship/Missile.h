@@ -58,8 +58,6 @@ public:
 
     float getMainEngineOutput() const override { return 1.0f; }
     bool renderForCamera(const Camera& camera) override;
-    /// Fatal: the view draws missiles through renderForCamera().
-    void render(const matrix4& transform) override;
 
 private:
     void createController();

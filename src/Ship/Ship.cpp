@@ -272,7 +272,6 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(getMadState(), CacheLine);
         fetch(m_hardPointManager.get(), CacheLine);
         fetch(&getMeshAnimation(), 2 * CacheLine);
-        fetch(getEngineTrails(), CacheLine);
         break;
     }
 }

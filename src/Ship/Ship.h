@@ -339,8 +339,6 @@ public:
     void deselect();
     /// For a ship that replaces a lost one of the other's squadron.
     void joinHotkeyGroupsOf(const Ship& other);
-    /// Fatal: the view draws ships in passes of its own.
-    void render(const matrix4& transform) override;
     /// Paints the team colours and the badge on the ship and its subsystems.
     float getMainEngineOutput() const override;
     // From -1 to 1.

@@ -69,10 +69,9 @@ enum class GameEventKind : std::int32_t {
     StretchedEffect = 109,
     EngineTrails = 110,
     BattleScar = 111,
-    VisualAnimation = 112,
     HyperspaceWindow = 113,
 
-    // Animation: what joints and animators start and stop
+    // Animation of the objects' models
     AnimationFirst = 140,
     ModelAnimationStarted = AnimationFirst,
     ModelAnimationStopped = 141,
@@ -101,6 +100,7 @@ enum class GameEventKind : std::int32_t {
     SobLeftView = ObjectsFirst,
     SobModelBound = 201,
     SobDeleted = 202,
+    EnginesStepped = 203,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

@@ -248,7 +248,7 @@ public:
     const FocusPoint* findFocusPoint(std::string_view name) const;
     std::span<const FocusPoint> getFocusPoints() const { return m_focusPoints; }
 
-    /// Keeps the counter and shows it.
+    /// Keeps the counter, which the subtitle system shows from then on.
     void addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter);
     void removeSubtitleCounter(SubtitleCounter& counter);
     void clearSubtitleCounters();

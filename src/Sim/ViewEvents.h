@@ -27,6 +27,7 @@ enum class MadStateID : std::int32_t;
 class Ship;
 class Weapon;
 class Sob;
+class SobWithMesh;
 class WeaponFire;
 class WeaponFireStatic;
 
@@ -119,15 +120,6 @@ struct GameEvent_BattleScar : ViewEventOf<GameEventKind::BattleScar> {
     float damage;
 };
 
-/// An animation of the object's model starts or stops.
-struct GameEvent_VisualAnimation : ViewEventOf<GameEventKind::VisualAnimation> {
-    Sob* sob;
-    std::string_view name;
-    bool start;
-    /// When not empty: played instead when the model has no animation of that name, and only in a drawn game.
-    std::string_view fallback = {};
-};
-
 /// A ship's hyperspace window opens, or closes once it is through. The trails stop behind it while it is open.
 struct GameEvent_HyperspaceWindow : ViewEventOf<GameEventKind::HyperspaceWindow> {
     Ship* ship;
@@ -136,18 +128,21 @@ struct GameEvent_HyperspaceWindow : ViewEventOf<GameEventKind::HyperspaceWindow>
 
 // Animation
 
-/// The object's model plays the animation of effects and sounds of that name from its type's events, as if it had
-/// started at `time` (interpolated time, in seconds). A model without it ignores the news.
+/// The object's model plays the animation of effects and sounds of that name from its type's events, from the
+/// moment that the view has reached. A model without it ignores the news.
 struct GameEvent_ModelAnimationStarted : ViewEventOf<GameEventKind::ModelAnimationStarted> {
     SobID sob;
     std::string_view name;
-    float time = 0.0f;
+    /// When not empty: played instead when the model has no animation of that name, and only in a drawn game.
+    std::string_view fallback = {};
 };
 
 /// The object's model stops the oldest playing animation of that name.
 struct GameEvent_ModelAnimationStopped : ViewEventOf<GameEventKind::ModelAnimationStopped> {
     SobID sob;
     std::string_view name;
+    /// When not empty: stopped instead when the model has no animation of that name, and only in a drawn game.
+    std::string_view fallback = {};
 };
 
 /// An animation state of the object has reached a moment: its model plays the animation named after both, such as
@@ -246,6 +241,12 @@ struct GameEvent_SobLeftView : ViewEventOf<GameEventKind::SobLeftView> {
 struct GameEvent_SobModelBound : ViewEventOf<GameEventKind::SobModelBound> {
     explicit GameEvent_SobModelBound(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
     const Sob* sob;
+};
+
+/// The object has stepped: its engines' output and its speed are those the view shows until the next step.
+struct GameEvent_EnginesStepped : ViewEventOf<GameEventKind::EnginesStepped> {
+    explicit GameEvent_EnginesStepped(const SobWithMesh& sob) : ViewEventOf{nullptr}, sob(&sob) {}
+    const SobWithMesh* sob;
 };
 
 /// The object is being destroyed; the view forgets what it kept of it.

@@ -2,6 +2,7 @@
 
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/DetailOptions.h"
+#include "SimVis/View/SobDrawing.h"
 #include "Sob/Sob.h"
 #include "Sob/Static/SobStatic.h"
 
@@ -95,7 +96,7 @@ unsigned DetailScaler::getLOD(const Sob& sob) const {
 
 float DetailScaler::getOpacity(const Sob& sob) {
     constexpr float kCloakedOpacity = 0.2f;
-    return sob.getRenderFade() * (sob.getVisibility().isCloaked() ? kCloakedOpacity : 1.0f);
+    return getRenderFade(sob) * (sob.getVisibility().isCloaked() ? kCloakedOpacity : 1.0f);
 }
 
 float DetailScaler::getGoblinFade(const Sob& sob) const {

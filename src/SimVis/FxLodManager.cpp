@@ -53,7 +53,7 @@ const FxLodManager::FxLodTable& FxLodManager::tableOf(std::string_view name) {
 }
 
 FxLodManager::FxLodTable FxLodManager::loadTable(const std::string& name) {
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     if (!file.LoadFile("data:art/fxlod/" + name + ".lod"))
         return {{kFloatMax, name}};
 

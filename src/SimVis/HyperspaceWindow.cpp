@@ -19,7 +19,7 @@ HyperspaceEffectSettings s_settings;
 void HyperspaceEffectSettings::load() {
     if (!FilePath::FileExists(kSettingsFile))
         dbFatalf("Unable to load hyperspace effect settings (%s)", kSettingsFile);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(kSettingsFile))
         dbFatalf("Unable to load file (%s)", kSettingsFile);
     if (!lua.Get("effectSize", s_settings.effectSize))

@@ -1,10 +1,12 @@
 #include "SimVis/ModelAnimationEvents.h"
 
+#include "Sim/Interpolator.h"
 #include "Sim/ViewEvents.h"
 #include "SimVis/SimVis.h"
-#include "SimVis/SobVis.h"
+#include "SimVis/SobEffects.h"
 #include "Sob/Animation/MadStateStatic.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 
 #include <memory>
 
@@ -15,6 +17,21 @@ std::unique_ptr<ModelAnimationEvents> s_instance;
 SobVis* visualOf(const SobID& id) {
     const Sob* sob = id.get();
     return sob ? sob->getSobVis() : nullptr;
+}
+
+template <class Event>
+void play(const Event& event, bool start) {
+    const Sob* sob = event.sob.get();
+    if (!sob)
+        return;
+    if (!event.fallback.empty())
+        return playEventAnim(*sob, event.name, event.fallback, start);
+    if (SobVis* visual = sob->getSobVis()) {
+        if (start)
+            visual->startAnimation(event.name, Interpolator::getTime());
+        else
+            visual->stopAnimation(event.name);
+    }
 }
 
 }  // namespace
@@ -35,11 +52,9 @@ bool ModelAnimationEvents::stopModule() {
 
 void ModelAnimationEvents::onEvent(const GameEventSys::Event& event) {
     if (const auto* started = event.as<GameEvent_ModelAnimationStarted>()) {
-        if (SobVis* visual = visualOf(started->sob))
-            visual->startAnimation(started->name, started->time);
+        play(*started, true);
     } else if (const auto* stopped = event.as<GameEvent_ModelAnimationStopped>()) {
-        if (SobVis* visual = visualOf(stopped->sob))
-            visual->stopAnimation(stopped->name);
+        play(*stopped, false);
     } else if (const auto* moment = event.as<GameEvent_MadStateMoment>(); moment && SimVis::isDrawing()) {
         SobVis* visual = visualOf(moment->sob);
         const std::string name = visual ? MadStateStatic::eventName(moment->state, moment->moment) : std::string();

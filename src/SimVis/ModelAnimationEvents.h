@@ -2,8 +2,8 @@
 
 #include "Sim/GameEventSys.h"
 
-/// Plays on the objects' models the animations of effects and sounds that their animation states and the types'
-/// scripts start and stop in the simulation.
+/// Plays on the objects' models the animations of effects and sounds that the simulation starts and stops: those of
+/// the animation states and the types' scripts, of missiles and of boarding parties.
 class ModelAnimationEvents final : public GameEventSys::Listener {
 public:
     static bool startModule();

@@ -57,7 +57,7 @@ void gatherLights(const Camera& camera, const SobWithMesh& sob, const NavLightSe
 }  // namespace
 
 bool NavLightManager::startup() {
-    Scriptory settings;
+    Scriptory settings{{}, Scriptory::DataBudget};
     settings.LoadFile("data:scripts/navlights.lua");
     settings.Get("lightPointSize", s_state.pointSize);
     settings.Get("lightNormalSnapSize", s_state.snapSize);
@@ -79,7 +79,7 @@ bool NavLightManager::setEnabled(bool enabled) {
 std::optional<NavLightStyle> NavLightManager::getStyle(const std::string& name) {
     if (const auto known = s_state.styles.find(name); known != s_state.styles.end())
         return known->second;
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     if (name.find("..") != std::string::npos ||
         !file.LoadFile(FilePath::MakePath("data", "scripts/NavLightStyles", name, "navs")))
         return std::nullopt;

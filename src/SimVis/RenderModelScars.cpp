@@ -6,6 +6,7 @@
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Collision/CollisionMesh.h"
@@ -178,7 +179,7 @@ void RenderModelScars::update(const Camera& camera, float renderTime, float fade
 
 bool RenderModelScars::isShownAt(const Camera& camera) const {
     const SobWithMesh* body = m_sob.asSobWithMesh();
-    return body && !m_sob.isCulled() && body->getLODForCamera(camera) <= kCoarsestScarredLevel;
+    return body && !m_sob.isCulled() && getLODForCamera(*body, camera) <= kCoarsestScarredLevel;
 }
 
 void RenderModelScars::positionScars(BattleScarManager& manager, float fade) {

@@ -4,7 +4,7 @@
 #include "SimVis/RenderAnim/EffectContainer.h"
 #include "SimVis/RenderAnim/RenderModelInstance.h"
 #include "SimVis/RenderModelScars.h"
-#include "SimVis/SobVis.h"
+#include "Sob/SobVis.h"
 
 #include <cstdint>
 #include <optional>

@@ -7,6 +7,7 @@
 #include "Ship/ShipStatic.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
@@ -90,9 +91,11 @@ std::optional<matrix4> ShipVis::getHyperspaceWindow() const {
 }
 
 void ShipVis::holdEngineGlow(float level) {
-    m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(level);
+    if (Viewer* viewer = Viewer::instance())
+        viewer->makeEngineTrails(*m_sob.asSobWithMesh()).holdLevel(level);
 }
 
 void ShipVis::releaseEngineGlow() {
-    m_sob.asSobWithMesh()->getEngineTrails()->holdLevel(std::nullopt);
+    if (Viewer* viewer = Viewer::instance())
+        viewer->makeEngineTrails(*m_sob.asSobWithMesh()).holdLevel(std::nullopt);
 }

@@ -7,9 +7,10 @@
 #include "SimVis/FxLodManager.h"
 #include "SimVis/RenderAnim/EffectContainer.h"
 #include "SimVis/SimVis.h"
-#include "SimVis/SobVis.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/WeaponFireVis.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 #include "Sob/SobWithMesh.h"
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
@@ -137,6 +138,7 @@ void startStretchedEffect(std::string_view effect, const vector3& from, const ve
 
 void showEngineTrails(Sob& sob, bool show) {
     using enum ShipEngineTrails::State;
-    if (const SobWithMesh* mesh = sob.asSobWithMesh(); mesh && mesh->getEngineTrails())
-        mesh->getEngineTrails()->setState(show ? Automatic : Off);
+    Viewer* viewer = Viewer::instance();
+    if (const SobWithMesh* mesh = sob.asSobWithMesh(); mesh && viewer)
+        viewer->makeEngineTrails(*mesh).setState(show ? Automatic : Off);
 }

@@ -2,8 +2,8 @@
 
 #include "Sim/Interpolator.h"
 #include "SimVis/SimVis.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 
 void playEventAnim(const Sob& sob, std::string_view name, std::string_view fallback, bool start) {
     if (!sob.getSobVis() || !SimVis::isDrawing())

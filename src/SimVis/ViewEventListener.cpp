@@ -15,8 +15,9 @@
 #include "SimVis/ShipVis.h"
 #include "SimVis/ShotEffects.h"
 #include "SimVis/SobEffects.h"
-#include "SimVis/SobVis.h"
+#include "SimVis/View/Viewer.h"
 #include "SimVis/WeaponFireVis.h"
+#include "Sob/SobVis.h"
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
 
@@ -35,8 +36,9 @@ bool hasShotEffect(const WeaponFire& shot) {
 void showHyperspaceWindow(const GameEvent_HyperspaceWindow& event) {
     Ship& ship = *event.ship;
     // Those of a ship that enters fade out behind it; those of one that comes out only start once it is through.
-    if (ShipEngineTrails* trails = ship.getEngineTrails())
-        trails->setState(event.open ? ShipEngineTrails::State::Off : ShipEngineTrails::State::Automatic);
+    if (Viewer* viewer = Viewer::instance())
+        viewer->makeEngineTrails(ship).setState(event.open ? ShipEngineTrails::State::Off
+                                                           : ShipEngineTrails::State::Automatic);
     auto* visual = dynamic_cast<ShipVis*>(ship.getSobVis());
     if (!visual)
         return;
@@ -45,17 +47,6 @@ void showHyperspaceWindow(const GameEvent_HyperspaceWindow& event) {
     const HyperspaceWindow window = HyperspaceWindow::of(ship);
     visual->startHyperspaceEffect(matrix4::fromMatrix3(ship.getOrientation(), ship.getPosition()), window.width,
                                   window.height, window.lead, window.visualEffect, window.sound);
-}
-
-void playAnimation(const GameEvent_VisualAnimation& event) {
-    if (!event.fallback.empty())
-        return playEventAnim(*event.sob, event.name, event.fallback, event.start);
-    if (SobVis* visual = event.sob->getSobVis()) {
-        if (event.start)
-            visual->startAnimation(event.name, Interpolator::getTime());
-        else
-            visual->stopAnimation(event.name);
-    }
 }
 
 void keepUpEngineSounds(const GameEvent_EngineSounds& event) {
@@ -153,7 +144,6 @@ void ViewEventListener::onEvent(const GameEventSys::Event& event) {
         const auto& scar = as<GameEvent_BattleScar>(event);
         return addBattleScar(*scar.look, *scar.shot, *scar.target, scar.point, scar.normal, scar.damage);
     }
-    case VisualAnimation: return playAnimation(as<GameEvent_VisualAnimation>(event));
     case HyperspaceWindow: return showHyperspaceWindow(as<GameEvent_HyperspaceWindow>(event));
     case EngineSounds: return keepUpEngineSounds(as<GameEvent_EngineSounds>(event));
     case TurretTurning: {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "SimVis/RenderAnim/EffectContainer.h"
-#include "SimVis/SobVis.h"
+#include "Sob/SobVis.h"
 
 /// The visual of a shot: nothing but effects, which show while the one who fired it is seen.
 class WeaponFireVis final : public SobVis {

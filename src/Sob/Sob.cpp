@@ -11,8 +11,8 @@
 #include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Collision/Proxy.h"
+#include "Sob/SobVis.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/Volume.h"
 

@@ -25,7 +25,6 @@ class MeshInstance;
 class Missile;
 class Player;
 class RenderModelVis;
-class ScreenGroup;
 class Selection;
 class SelTarg;
 class Ship;
@@ -264,14 +263,6 @@ public:
     MeshInstance* getMeshInstance() const { return m_meshInstance.get(); }
     /// Binds the visual to the static's current model.
     virtual void refreshVis();
-    virtual void render(const matrix4& transform);
-    float getRenderFade() const;
-    /// The fog at the object's distance; the alpha is 0 where none applies.
-    vector4 getFogTint() const;
-
-    virtual void updateScreenProjection(const Camera& camera) {}
-    virtual ScreenGroup* getScreenGroup() const { return nullptr; }
-
     float getDistanceToCamera() const { return m_distanceToCamera; }
     void setDistanceToCamera(float distance) { m_distanceToCamera = distance; }
     /// The size boost of a distant object: it is drawn 1 + this times as large.

@@ -10,12 +10,11 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
-#include "SimVis/Engines/ShipEngineTrails.h"
-#include "SimVis/SobVis.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/LatchManager.h"
+#include "Sob/SobVis.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
 namespace {
@@ -89,7 +88,6 @@ void SobWithMesh::bindModel() {
 
     raiseGameEvent(GameEvent_SobModelBound{*this});
     m_navLightPhase = gameRandom().m_randyRender.randFloat();
-    m_engineTrails = std::make_unique<ShipEngineTrails>(*this, *getMeshStatic().meshModel->engineData);
     m_madState->bind(*this);
 }
 
@@ -104,7 +102,7 @@ bool SobWithMesh::update(float dt) {
     if (m_latchManager)
         m_latchManager->update();
     m_meshAnimation->update(dt);
-    m_engineTrails->updateSimulation();
+    raiseGameEvent(GameEvent_EnginesStepped{*this});
     return result;
 }
 

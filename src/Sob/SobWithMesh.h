@@ -12,7 +12,6 @@ class JointNode;
 class LatchManager;
 class MADState;
 class MeshAnimatorList;
-class ShipEngineTrails;
 class SobWithMeshStatic;
 class TeamColour;
 enum class MadEvent : std::int32_t;
@@ -87,7 +86,6 @@ public:
 
     /// From 0 to 1, for engine glows and sounds.
     virtual float getMainEngineOutput() const { return 0.0f; }
-    ShipEngineTrails* getEngineTrails() const { return m_engineTrails.get(); }
     /// Where in their cycle the navigation lights start, drawn anew with each binding of the model.
     float getNavLightPhase() const { return m_navLightPhase; }
 
@@ -102,13 +100,9 @@ public:
 
     /// The shape by which the view projects it and picks it, made for the current model.
     std::unique_ptr<SelTarg> createSelectionTarget() const;
-    void updateScreenProjection(const Camera& camera) override;
-    ScreenGroup* getScreenGroup() const override { return m_screenGroup; }
-    void setScreenGroup(ScreenGroup* group) { m_screenGroup = group; }
 
     /// `fade`, when given, receives the opacity of a mesh near its render limit.
     RenderMode getRenderMode(const Camera& camera, float* fade = nullptr) const;
-    unsigned getLODForCamera(const Camera& camera) const;
     matrix4 getRenderTransform() const;
     // Each returns whether it drew anything.
     virtual bool renderForCamera(const Camera& camera);
@@ -139,7 +133,5 @@ private:
     std::unique_ptr<LatchManager> m_latchManager;
 
     float m_navLightPhase = 0.0f;
-    std::unique_ptr<ShipEngineTrails> m_engineTrails;
     std::int32_t m_origTeamColourHandle = -1;
-    ScreenGroup* m_screenGroup = nullptr;  // set by the interface for one frame
 };

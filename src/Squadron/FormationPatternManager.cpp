@@ -29,7 +29,7 @@ const FormationPattern* FormationPatternManager::loadPattern(const std::string& 
         return nullptr;
 
     FormationPattern pattern;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.bind("formationSlot", &pattern, &FormationPattern::addSlot);
     if (!lua.LoadFile(path))
         dbFatalf("FormationPatternManager::loadPattern :  Cannot load formation script %s.lua!", name.c_str());

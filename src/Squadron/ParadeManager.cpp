@@ -9,7 +9,7 @@ namespace {
 
 ParadeStaticData loadStaticParadeData(std::string_view name) {
     ParadeStaticData data;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.bind("paradeSlot", [&](std::string slotName, vector3 position, vector3 heading, vector3 growth, float spacing) {
         if (spacing == 0.0f)
             spacing = ITweak::i()->parade.paradeDefaultGrowthSpacing;

@@ -36,7 +36,7 @@ StrikeGroupFormationManager::StrikeGroupFormationManager() {
     const std::string path = scriptPath("StrikeGroups");
     if (!FilePath::FileExists(path))
         dbFatalf("Unable to load StrikeGroups.lua, the file does not exist");
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path))
         dbTracef("Unable to load StrikeGroups.lua, there were errors in the file, see the vkr.log for details");
     else if (const auto groups = lua.Enter("Groups"))
@@ -60,7 +60,7 @@ const StrikeGroupFormation* StrikeGroupFormationManager::loadFormation(const std
     const std::string path = scriptPath(name);
     if (!FilePath::FileExists(path))
         dbFatalf("StrikeGroupFormationManager::loadFormation :  Cannot find strike group script %s.lua!", name.c_str());
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path)) {
         dbWarningf("StrikeGroupFormationManager::loadFormation :  Cannot load formation script %s.lua!", name.c_str());
         return nullptr;

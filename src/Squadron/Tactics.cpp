@@ -20,7 +20,7 @@ RetaliationTable s_retaliation = DefaultRetaliation;
 
 bool Tactics::loadTweaks() {
     s_retaliation = DefaultRetaliation;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile("data:scripts\\tactics.lua")) {
         dbTracef("Warning: tactics.lua did not load correctly!");
         return false;

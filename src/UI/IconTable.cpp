@@ -11,7 +11,7 @@ IconTable::~IconTable() = default;
 
 bool IconTable::load(std::string_view path, std::span<const std::string_view> names) {
     clear();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path))
         return false;
     m_icons.resize(names.size());

@@ -15,8 +15,8 @@
 TEST(LevelFile, PlacesVolumesBoundsAndCameraPoints) {
     TestGame game;
     game.start(R"(
-        setWorldBoundsOuter({1, 1, 1}, {9000, -8000, 7000})
-        setWorldBoundsInner({0, 100, 0}, {-5000, 4000, 3000})
+        setWorldBoundsOuter({1, 1, 1}, {9000, 8000, 7000})
+        setWorldBoundsInner({0, 100, 0}, {5000, 4000, 3000})
         addAxisAlignBox("Box", {0, 0, 0}, 10)
         addPoint("Far", {0, 0, 900}, {0, 0, 0})
         addPath("Patrol", "Far", "nowhere", "Box")
@@ -31,7 +31,9 @@ TEST(LevelFile, PlacesVolumesBoundsAndCameraPoints) {
     EXPECT_TRUE(Vorn::findVolumeByName("Box")->Inside({-4.9f, 4.9f, 4.9f}));
     EXPECT_FALSE(Vorn::findVolumeByName("Box")->Inside({0, 0, 5.1f}));
 
-    EXPECT_THROW(game.start("setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})"), FatalError);
+    game.expectReport("setWorldBoundsInner: the size must be finite numbers");
+    game.expectReport("could not be started");
+    EXPECT_THROW(game.start("setWorldBoundsInner({0, 0, 0}, {1, 1 / 0, 1})"), Match::Error);
     EXPECT_FALSE(Universe::exists());
 }
 

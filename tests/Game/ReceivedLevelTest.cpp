@@ -62,10 +62,15 @@ TEST(ReceivedLevel, OddPlacingsDoNoHarm) {
              "addSquadron('absent', 'Kor_Fighter', {0, 0, 0}, 5, {0, 0, 0}, 0, 0)",
              "addSquadron('absent', 'Kor_Fighter', {0, 0, 0}, 5, {0, 0, 0}, 0, 1)",
              "addSquadron('neutral', 'Kor_Carrier', {0, 0, 0}, -1, {0, 0, 0}, 0, 0)",
-             "addSquadron('nowhere', 'Kor_Fighter', {0 / 0, 0, 0}, 0, {1 / 0, 0, 0}, 0, 0)",
              "addMissile('Mine', {0, 0, 0}, 99, {0, 0, 0})",
              "addAsteroid('Asteroid_2', {1e30, 0, 0}, -1e30, 0, 0, 0, 0)",
              "addNebula('a', 'Nebula_1', {0, 0, 0}, {1, 1, 1, 1}, 0, -5)",
          })
         EXPECT_TRUE(plays(game, statements)) << statements;
+
+    // A place that is no place would spread to every ship near it: the level is refused, and the program goes on.
+    game.expectReport("the position must be finite numbers");
+    game.expectReport("could not be started");
+    EXPECT_FALSE(plays(game, "addSquadron('nowhere', 'Kor_Fighter', {0 / 0, 0, 0}, 0, {1 / 0, 0, 0}, 0, 0)"));
+    EXPECT_TRUE(plays(game, "addSquadron('somewhere', 'Kor_Fighter', {0, 0, 0}, 0, {0, 0, 0}, 0, 0)"));
 }

@@ -164,7 +164,6 @@ TEST_F(Recordings, DamageStopsThePlaybackWithAMessage) {
     const Bytes good = recording(9, {{1, u"a"}});
     const std::pair<Bytes, std::u16string> cases[] = {
         {recording(9, {{2, u"a"}, {1, u"stale"}}), u"..a!"},
-        {recording(9, {{50, u"beyond the end"}}), u"!"},
         {with(good, kHeaderSize + 4, 1000), u"!"},  // longer than the file
         {with(good, kHeaderSize + 8, 0), u".!"},    // no type of order
     };
@@ -174,4 +173,21 @@ TEST_F(Recordings, DamageStopsThePlaybackWithAMessage) {
         EXPECT_EQ(play(), played);
         EXPECT_TRUE(reports.contains("damaged at frame"));
     }
+}
+
+TEST_F(Recordings, AnEndFrameThatDisagreesWithTheOrdersIsRefusedAsDamaged) {
+    const std::pair<Bytes, RecordingLoad> cases[] = {
+        {recording(9, {{50, u"beyond the end"}}), RecordingLoad::Damaged},
+        {recording(0xFFFFFFF0u, {{1, u"a"}}), RecordingLoad::Damaged},  // billions of steps
+        {recording(6'048'001, {}), RecordingLoad::Damaged},             // more than a week
+        {recording(6'048'000, {{1, u"a"}}), RecordingLoad::Loaded},
+        {recording(3, {{3, u"a"}}), RecordingLoad::Loaded},  // a snapshot taken as the orders came
+    };
+    for (const auto& [bytes, result] : cases) {
+        reports.clear();
+        EXPECT_EQ(load(bytes), result);
+        EXPECT_EQ(reports.contains("end frame"), result == RecordingLoad::Damaged);
+    }
+    EXPECT_EQ(load(recording(2, {})), RecordingLoad::Loaded);
+    EXPECT_EQ(play(), u"..");
 }

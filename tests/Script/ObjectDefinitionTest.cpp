@@ -25,7 +25,7 @@ using ObjectDefinition = DefinitionTest;
 
 TEST_F(ObjectDefinition, VariablesAreConvertedByTheirKind) {
     const ShipStatic& ship = defineShip(R"(
-        ship.buildCost = 12.9  ship.buildTime = -3.7  ship.selectionPriority = 7.9
+        ship.buildCost = 12.9  ship.buildTime = 3.7  ship.selectionPriority = 7.9
         ship.militaryUnit = 0.5  ship.visibleInSecondary = 0.5  ship.canBlink = nil
         ship.dockFormation = ""  ship.AttackFamily = ""  ship.ArmourFamily = "heavy"
         ship.upLOD = 300  ship.upLOD = 100  ship.upLOD = 200
@@ -37,7 +37,7 @@ TEST_F(ObjectDefinition, VariablesAreConvertedByTheirKind) {
         if ship.buildCost then ship.buildCost = 0 end)");
 
     EXPECT_EQ(ship.buildCost, 12);
-    EXPECT_EQ(ship.buildTime, -3);
+    EXPECT_EQ(ship.buildTime, 3);
     EXPECT_EQ(ship.selectionPriority, 7.0f);
     EXPECT_TRUE(ship.militaryUnit);
     EXPECT_FALSE(ship.visibleInSecondary || ship.canBlink);

@@ -1,5 +1,6 @@
 #include "ScriptAPI/LuaRuleSystem.h"
 
+#include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Scriptory/Scriptory.h"
@@ -43,7 +44,7 @@ TEST(LuaRuleSystem, RulesMayChangeTheListAndFail) {
     Host host(R"(function Once() Rule_Add('B') Rule_Remove('Once') marked = Rule_Exists('Once') end
                  function Broken() log = log .. 'x' nothing() end
                  Rule_Add('Once') Rule_Add('Broken') Rule_Add('Missing') Rule_Add('A'))");
-    EXPECT_EQ(host.run(2), "xAB.xAB.");
+    EXPECT_EQ(host.run(2), "xA.xAB.") << "a rule added during a pass first runs in the next";
     host.lua.RunString("exists = Rule_Exists('Once')");
     EXPECT_EQ(host.lua.GetOr("marked", -1), 1);
     EXPECT_EQ(host.lua.GetOr("exists", -1), 0);
@@ -51,6 +52,16 @@ TEST(LuaRuleSystem, RulesMayChangeTheListAndFail) {
     host.rules.clear();
     EXPECT_EQ(host.run(1), ".");
     EXPECT_FALSE(host.lua.DoesExist("Rule_Add"));
+}
+
+TEST(LuaRuleSystem, ARuleThatAddsItselfNeitherHoldsThePassNorFillsTheMemory) {
+    const ReportCapture reports;
+    Host host("function A() log = log .. 'A' Rule_Add('A') end Rule_Add('A')");
+    EXPECT_EQ(host.run(3), "A.AA.AAAA.");
+    EXPECT_THAT([&] { host.run(14); }, testing::ThrowsMessage<FatalError>(testing::HasSubstr(
+                                           "Rule_Add('\":1: Rule_Add: cannot add the rule 'A': 10000 rules")));
+    EXPECT_EQ(host.rules.getNames().size(), 10'000u);
+    EXPECT_TRUE(reports.contains("10000 rules are running already"));
 }
 
 TEST(LuaRuleSystem, LoadingReplacesTheRulesThatTheScriptAddedAgain) {

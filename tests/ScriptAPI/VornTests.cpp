@@ -104,8 +104,15 @@ TEST(MissionScript, KeysCallTheFunctionBoundLastUntilALoad) {
     EXPECT_EQ(story(), "pressed");
 }
 
-TEST(MissionScript, MustHaveOnInit) {
-    TestGame game;
-    EXPECT_ANY_THROW(play(game, ""));
-    EXPECT_TRUE(game.reports.contains("could not find OnInit"));
+TEST(MissionScript, MustHaveOnInitAndAFailingOneIsToldAsSuch) {
+    {
+        TestGame game;
+        EXPECT_ANY_THROW(play(game, ""));
+        EXPECT_TRUE(game.reports.contains("testscript.lua has no OnInit function"));
+    }
+    TestGame failing;
+    failing.expectReport("nothing");
+    EXPECT_ANY_THROW(play(failing, "function OnInit() nothing() end"));
+    EXPECT_TRUE(failing.reports.contains("testscript.lua: OnInit failed: "));
+    EXPECT_FALSE(failing.reports.contains("no OnInit function"));
 }

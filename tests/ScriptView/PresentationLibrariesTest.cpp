@@ -1,5 +1,4 @@
 #include "App/AppObj.h"
-#include "App/Subtitle/SubtitleCounter.h"
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
 #include "Platform/WindowInterface.h"
@@ -8,6 +7,7 @@
 #include "ScriptView/Libraries/LuaFXLib.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/SubtitleCounter.h"
 #include "Sim/Universe.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/GameRender.h"

@@ -13,6 +13,7 @@
 #include "SimVis/NavLightSet.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
@@ -65,17 +66,17 @@ TEST_F(EngineEffects, LitEnginesBrightenThePicture) {
 
 TEST_F(EngineEffects, TrailsOutliveTheirEnginesAndComeBackWithThem) {
     Ship& ship = fly(NullDeviceName, "Kor_Scout");
-    EXPECT_GT(ship.getEngineTrails()->getFrameCount(), 5u);
+    EXPECT_GT(Viewer::instance()->makeEngineTrails(ship).getFrameCount(), 5u);
 
     ship.showEngineTrails(false);
     EXPECT_GT(EngineTrailSystem::instance()->getOrphanCount(), 0u);
     game.step(60);
     EXPECT_EQ(EngineTrailSystem::instance()->getOrphanCount(), 0u);
-    EXPECT_EQ(ship.getEngineTrails()->getFrameCount(), 0u);
+    EXPECT_EQ(Viewer::instance()->makeEngineTrails(ship).getFrameCount(), 0u);
 
     ship.showEngineTrails(true);
     game.step(10);
-    EXPECT_GT(ship.getEngineTrails()->getFrameCount(), 0u);
+    EXPECT_GT(Viewer::instance()->makeEngineTrails(ship).getFrameCount(), 0u);
 
     const NavLightData& lights = *ship.getMeshStatic().meshModel->navLightData;
     ASSERT_FALSE(lights.lights.empty());

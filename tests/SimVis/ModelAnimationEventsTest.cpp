@@ -2,6 +2,7 @@
 #include "Lumenor/rndTable.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -38,9 +39,8 @@ Assets::ModelData makeModel() {
             .collision = {{"Root", {{-9, -6, -9}, {9, -4, 9}}, plate}}};
 }
 
-/// The states and the type's script move the simulation; the model hears of them and plays its own animations.
-TEST(ModelAnimationEvents, StatesAndScriptsPlayTheModelsAnimations) {
-    TestGame game;
+/// A drawn game with a probe whose model has the animations "Open_OnSet" and "Glow", each of which plays a cue.
+Ship& startWithProbe(TestGame& game) {
     const auto write = [&](const char* extension, const std::string& contents) {
         game.writeData(std::string("ship/probe/probe.") + extension, contents);
     };
@@ -62,7 +62,13 @@ TEST(ModelAnimationEvents, StatesAndScriptsPlayTheModelsAnimations) {
         setFlight(ship, 160, 28, 4))");
     game.setup.renderDevice = NullDeviceName;  // one that draws, so that models play
     game.start();
-    Ship& ship = *game.spawn("Probe", 0).getFirstShip();
+    return *game.spawn("Probe", 0).getFirstShip();
+}
+
+/// The states and the type's script move the simulation; the model hears of them and plays its own animations.
+TEST(ModelAnimationEvents, StatesAndScriptsPlayTheModelsAnimations) {
+    TestGame game;
+    Ship& ship = startWithProbe(game);
     ModelCues heard;
 
     ship.getMadState()->setState(MadStateID::Open);
@@ -70,6 +76,20 @@ TEST(ModelAnimationEvents, StatesAndScriptsPlayTheModelsAnimations) {
     heard.cues.clear();
     ship.getMadState()->setState(MadStateID::Closed);
     EXPECT_THAT(heard.cues, ElementsAre("glow")) << "a model without the moment's animation ignores it";
+}
+
+/// Missiles and boarding parties may name a second animation, which a drawn model plays when it lacks the first.
+TEST(ModelAnimationEvents, AnAnimationThatTheModelLacksGivesWayToItsFallback) {
+    TestGame game;
+    const SobID probe = startWithProbe(game).getSobID();
+    ModelCues heard;
+
+    raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Glow"});
+    raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, probe, "Boarding", "Glow"});
+    raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Boarding"});
+    EXPECT_THAT(heard.cues, ElementsAre("glow")) << "without a fallback, a missing animation plays nothing";
+    raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Boarding", "Glow"});
+    EXPECT_THAT(heard.cues, ElementsAre("glow", "glow")) << "a model that lacks the animation plays the fallback";
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Squadron/Squadron.h"
@@ -104,7 +105,7 @@ TEST_F(MeshObject, FadesIntoADotWithDistance) {
     const auto seenFrom = [&](float distance) {
         ship.teleport({0, 0, -distance}, {});
         ship.setDistanceToCamera(distance);
-        ship.updateScreenProjection(camera);
+        updateScreenProjection(ship, camera);
         return ship.getRenderMode(camera, &fade);
     };
 

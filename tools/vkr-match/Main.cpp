@@ -7,6 +7,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "Tally.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -176,9 +177,27 @@ void run(const Options& options) {
     std::puts(summary.c_str());
 }
 
+/// The warnings and fatal reports that have reached the standard error stream, so that the reason for which the match
+/// fails is not printed a second time.
+std::vector<std::string>& shownReports() {
+    static std::vector<std::string> reports;
+    return reports;
+}
+
+void keepShownReport(const char* line) {
+    const std::string_view text(line);
+    if (text.starts_with("WARNING: ") || text.starts_with("FATAL: "))
+        shownReports().emplace_back(text);
+}
+
+bool wasShown(std::string_view reason) {
+    return std::ranges::any_of(shownReports(), [&](const std::string& line) { return line.find(reason) != line.npos; });
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    dbOutputHandlerAdd(&keepShownReport);
     try {
         const Options options = Options::parse({argv + 1, argv + argc});
         if (options.help)
@@ -187,7 +206,8 @@ int main(int argc, char** argv) {
             run(options);
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vkr-match: %s\n", error.what());
+        if (!wasShown(error.what()))
+            std::fprintf(stderr, "vkr-match: %s\n", error.what());
         return EXIT_FAILURE;
     }
 }

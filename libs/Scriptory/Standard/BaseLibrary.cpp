@@ -1,7 +1,9 @@
 #include "Orvask/FilePath.h"
+#include "Scriptory/Scriptory.h"
 #include "Scriptory/Standard/Standard.h"
 #include "Util/Text.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace Lua4 {
@@ -225,12 +227,25 @@ int doString(lua_State* lua) {
     return chunkResults(lua, luaRunText(lua, checkText(lua, 1), luaL_optstring(lua, 2, "string"), LUA_MULTRET), base);
 }
 
+LuaPathGate s_pathGate = nullptr;
+
+bool hasAliasAndStaysInside(std::string_view path) {
+    const std::vector<std::string> pieces = splitText(path, ":/\\");
+    return FilePath::ContainsAlias(path) && std::ranges::find(pieces, "..") == pieces.end();
+}
+
+bool mayRun(std::string_view path) {
+    return s_pathGate ? s_pathGate(path) : hasAliasAndStaysInside(path);
+}
+
 int doFile(lua_State* lua) {
     const int base = lua_gettop(lua);
     const char* path = checkText(lua, 1).data();
-    const LuaStatus status = FilePath::ContainsAlias(path) ? luaRunFile(lua, path, LUA_MULTRET) : LuaStatus::FileError;
+    const LuaStatus status = mayRun(path) ? luaRunFile(lua, path, LUA_MULTRET) : LuaStatus::FileError;
     if (status == LuaStatus::FileError)
-        dbTracef("Script file '%s' not found (its path must start with an alias, such as data:)", path);
+        dbTracef("Script file '%s' not found (its path must start with an alias of the data, such as data:, and hold "
+                 "no '..')",
+                 path);
     return chunkResults(lua, status, base);
 }
 
@@ -289,3 +304,7 @@ void openBaseLibrary(lua_State* lua) {
 }
 
 }  // namespace Lua4
+
+void LuaSetPathGate(LuaPathGate gate) {
+    Lua4::s_pathGate = gate;
+}

@@ -14,7 +14,7 @@ constexpr int HighestKeyEvent = 3;
 }
 
 void KeyBindings::loadFile(const std::string& path, std::string_view tableName) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     registerKeyConstants(lua);
     registerCommandConstants(lua);
     if (lua.LoadFile(path))

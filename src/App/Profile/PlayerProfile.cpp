@@ -69,7 +69,7 @@ auto readCPU(Scriptory& lua, int index, auto read) {
 }
 
 auto readDefaultCPU(int index, auto read) {
-    Scriptory defaults;
+    Scriptory defaults{{}, Scriptory::DataBudget};
     loadDefaultsOrDie(defaults);
     return readCPU(defaults, index, read);
 }
@@ -110,7 +110,7 @@ void PlayerProfile::load() {
 }
 
 void PlayerProfile::overlayOwnFile() {
-    Scriptory own;
+    Scriptory own{{}, Scriptory::DataBudget};
     if (!own.LoadFile(OwnFile))
         return;
     if (find<int>(own, "version") == getVersion())
@@ -131,7 +131,7 @@ void PlayerProfile::loadOptions() {
 void PlayerProfile::loadPlayerLists() {
     m_ignoreList.clear();
     m_whisperList.clear();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(PlayerListFile))
         return;
     readNames(lua, "IgnoreList", m_ignoreList);
@@ -149,14 +149,14 @@ void PlayerProfile::save() {
 }
 
 void PlayerProfile::savePlayerLists() const {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     writeNames(lua, "IgnoreList", m_ignoreList);
     writeNames(lua, "WhisperList", m_whisperList);
     saveAll(lua, PlayerListFile);
 }
 
 void PlayerProfile::restoreDefaultOptions() {
-    Scriptory defaults;
+    Scriptory defaults{{}, Scriptory::DataBudget};
     defaults.LoadFile(DefaultFile);
     const auto options = defaults.Enter("Options");
     m_options.read(defaults);
@@ -164,7 +164,7 @@ void PlayerProfile::restoreDefaultOptions() {
 }
 
 void PlayerProfile::resetPlayerSetup() {
-    Scriptory defaults;
+    Scriptory defaults{{}, Scriptory::DataBudget};
     loadDefaultsOrDie(defaults);
     const auto setup = defaults.Enter(PlayerSetup);
     if (const auto emblem = findEmblem(defaults))
@@ -310,7 +310,7 @@ void PlayerProfile::setCPUEmblem(int index, std::string_view path) {
 }
 
 bool PlayerProfile::resetCPUSettings(int index) {
-    Scriptory defaults;
+    Scriptory defaults{{}, Scriptory::DataBudget};
     defaults.LoadFile(DefaultFile);
     const auto colours = readCPU(defaults, index, findFleetColours);
     if (!colours)

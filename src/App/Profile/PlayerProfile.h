@@ -115,7 +115,7 @@ private:
     void addToList(const char* table, const char* list, std::string_view name);
 
     std::u16string m_name;
-    Scriptory m_data;
+    Scriptory m_data{{}, Scriptory::DataBudget};
     ProfileOptions m_options;
     std::vector<std::u16string> m_ignoreList;
     std::vector<std::u16string> m_whisperList;

@@ -11,7 +11,7 @@ FontSystem::FontNameMap s_fontNames;
 
 std::map<std::string, std::string> readFontNameMap(int gameResolution) {
     constexpr std::string_view Prefix = "FontMap";
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.LoadFile("locale:fontmap.lua");
 
     std::map<int, std::string> tables;

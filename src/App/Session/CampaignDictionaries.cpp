@@ -27,7 +27,7 @@ void loadDictionary(std::string name) {
 
 void loadCampaignDictionaries() {
     const std::string folder = Campaign::instance()->getLevelFolder();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (folder.empty() || !lua.LoadFile(folder + "\\datfiles.lua"))
         return;
     const auto dictionaries = lua.Enter("Dictionaries");

@@ -42,6 +42,6 @@ private:
     std::string m_scriptPath;
     bool m_initialised = false;
     bool m_loadRequested = false;
-    Scriptory m_lua{"ScriptedFE"};
+    Scriptory m_lua{"ScriptedFE", Scriptory::DataBudget};
     std::vector<std::string> m_scenarios;
 };

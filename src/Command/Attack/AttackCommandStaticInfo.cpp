@@ -13,7 +13,7 @@ std::optional<std::int32_t> AttackCommandStaticInfo::loadAttackStyle(std::string
     const std::string path = "data:scripts\\attack\\" + std::string(scriptName) + ".lua";
     if (!FilePath::FileExists(path))
         dbFatalf("Unable to load attack style script %s, the file does not exist", path.c_str());
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     setAttackStyleConstants(lua);
     if (!lua.LoadFile(path)) {
         dbTracef("Unable to load attack style script %s, there were errors in the file, see the vkr.log for details",

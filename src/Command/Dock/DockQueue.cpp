@@ -62,7 +62,7 @@ bool dockQueueStartup() {
     s_rows.clear();
     if (!FilePath::FileExists(ScriptPath))
         dbFatalf("dockQueueStartup:  Cannot find dock queue script %s!", ScriptPath);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.bind("addDockQueueFamily", &addDockQueueFamily);
     if (!lua.LoadFile(ScriptPath))
         dbFatalf("dockQueueStartup: Cannot load dock queue script %s", ScriptPath);

@@ -29,9 +29,15 @@ void setMadState(const Selection& ships, MadStateID state) {
             states->setState(state);
 }
 
+/// Only in a drawn game.
 void showBoarding(const Selection& ships, bool on) {
-    for (Sob* ship : ships)
-        raiseGameEvent(GameEvent_VisualAnimation{nullptr, ship, "Boarding", on, "Boarding"});
+    constexpr std::string_view animation = "Boarding";
+    for (Sob* ship : ships) {
+        if (on)
+            raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, ship->getSobID(), animation, animation});
+        else
+            raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, ship->getSobID(), animation, animation});
+    }
 }
 
 }  // namespace

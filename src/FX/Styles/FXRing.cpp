@@ -160,7 +160,7 @@ void Type::loadMeshes() {
     std::vector<std::string> names;
     if (!endsWithNoCase(meshName, ".avkm"))
         names.push_back(meshName);
-    else if (Scriptory list; FilePath::ContainsAlias(meshName) && list.LoadFile(meshName))
+    else if (Scriptory list{{}, Scriptory::DataBudget}; FilePath::ContainsAlias(meshName) && list.LoadFile(meshName))
         list.Get("mesh", names);
 
     for (const std::string& name : names) {

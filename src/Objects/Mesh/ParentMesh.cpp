@@ -126,8 +126,9 @@ vector4 ParentMesh::computeBoundingSphere() const {
     for (const CorePtr<SubMesh>& piece : m_subMeshes) {
         const vector4 sphere = piece->getBoundingSphere();
         if (sphere.w > kMaxRadius && !piece->getName().starts_with(kHugePrefix)) {
-            dbFatalf("Error: Mesh with radius greater then 20km (%s | %s)\n%s", piece->getParentName().c_str(),
-                     piece->getName().c_str(), m_fileName.c_str());
+            dbFatalf("The model '%s' is refused: its piece '%s' reaches %g m from its centre, more than %g m",
+                     (m_fileName.empty() ? piece->getParentName() : m_fileName).c_str(), piece->getName().c_str(),
+                     sphere.w, kMaxRadius);
         }
         box.unite(AABB::fromSphere(sphere));
     }

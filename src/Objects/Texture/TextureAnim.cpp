@@ -20,7 +20,7 @@ CorePtr<Texture> findFrameTexture(const std::string& name, const std::string& an
 }  // namespace
 
 std::unique_ptr<TextureAnim> TextureAnim::loadAnimation(const std::string& path) {
-    Scriptory script;
+    Scriptory script{{}, Scriptory::DataBudget};
     if (!script.LoadFile(aliasedTexturePath(path)))
         return nullptr;
 

@@ -25,7 +25,7 @@ std::optional<Image> readChain(const std::string& path, std::optional<Image> (*r
 
 std::vector<std::string> readLevelNames(const std::string& path) {
     std::vector<std::string> names;
-    Scriptory script;
+    Scriptory script{{}, Scriptory::DataBudget};
     if (!script.LoadFile(path))
         return names;
     const auto mips = script.Enter("mips");

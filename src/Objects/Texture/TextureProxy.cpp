@@ -58,7 +58,7 @@ bool TextureProxy::loadTexture(const std::string& path, std::string_view group) 
 }
 
 bool TextureProxy::loadMultiResolution(const std::string& path, std::string_view group) {
-    Scriptory script;
+    Scriptory script{{}, Scriptory::DataBudget};
     if (!script.LoadFile(aliasedTexturePath(path)))
         return false;
     const int baseResolution = script.GetOr("baseRes", 0);

@@ -4,7 +4,7 @@
 #include "Scriptory/Scriptory.h"
 
 ModifierDisplay::ModifierDisplay() {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.LoadFile("data:ui/modifiers.lua");
     const auto read = [&lua](const char* table, auto& colours, auto fromName) {
         const auto entries = lua.Enter(table);

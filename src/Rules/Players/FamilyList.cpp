@@ -31,7 +31,7 @@ void readKind(Scriptory& lua, const char* table, FamilyList::FamilyKind& kind) {
 }  // namespace
 
 FamilyList::FamilyList() {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.LoadFile("data:scripts\\FamilyList.lua");
     readKind(lua, "attackFamily", attack);
     readKind(lua, "avoidanceFamily", avoidance);

@@ -30,7 +30,7 @@ bool readRace(const Scriptory& lua, Race& race) {
 
 void Race::loadAll() {
     clearAll();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(RaceFile))
         dbFatalf("Error: Could not find or load race def file (%s)", RaceFile);
 

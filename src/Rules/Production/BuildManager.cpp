@@ -31,7 +31,7 @@ BuildManager::~BuildManager() = default;
 void BuildManager::loadBuildFile(std::string_view path) {
     if (CmdLine::Exist("nobuild"))
         return;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!lua.LoadFile(path))
         dbFatalf("Error: loading build file (%s)", std::string(path).c_str());

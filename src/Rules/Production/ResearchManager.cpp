@@ -54,7 +54,7 @@ void ResearchManager::postLoad() {
 }
 
 void ResearchManager::loadResearchFile(std::string_view path) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!lua.LoadFile(path))
         dbFatalf("Error: loading research file (%s)", std::string(path).c_str());

@@ -62,7 +62,7 @@ const SaveTable UnitCaps::s_fields{"UnitCaps",
 bool UnitCaps::loadFile(std::string_view path) {
     m_familyUnitCaps = m_shipTypeUnitCaps = UnitCapsMap(Race::count());
 
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.bind("UC_Family", [this](const std::string& family, unsigned cap) {
         setForAllRaces(m_familyUnitCaps, familyIndex(family), cap);
     });

@@ -5,6 +5,7 @@
 #include "Script/ObjectDefinitions/Vocabulary.h"
 #include "Script/ScriptState.h"
 #include "Script/ScriptVectors.h"
+#include "Scriptory/LuaStack.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
@@ -24,6 +25,12 @@
 
 namespace {
 
+constexpr const char* kMustBeReal = "Invalid type - must be real number";
+constexpr const char* kMustBeHoldable = "Invalid value - must be a finite number of at most a billion either way";
+constexpr const char* kMustBeInteger = "Invalid type - must be udword";
+constexpr const char* kMustBeString = "Invalid type - must be string";
+constexpr const char* kMustBeBool = "Invalid type - must be bool";
+
 /// What a variable accepts, and what it makes of it.
 template <class Value>
 struct ValueKind {
@@ -36,14 +43,31 @@ struct ValueKind {
     Value operator()(int index = kScriptValue) const {
         if (!accepts(index))
             definitionError("%s", complaint);
+        if (sctIsNumber(index) && !sctIsHoldableNumber(index))
+            definitionError("%s, not %g", kMustBeHoldable, lua_tonumber(sctLua(), index));
         return convert(index);
     }
 };
 
-constexpr const char* kMustBeReal = "Invalid type - must be real number";
-constexpr const char* kMustBeInteger = "Invalid type - must be udword";
-constexpr const char* kMustBeString = "Invalid type - must be string";
-constexpr const char* kMustBeBool = "Invalid type - must be bool";
+/// A number of things, which must lie between the bounds.
+template <std::int32_t Fewest, std::int32_t Most>
+struct CountKind {
+    std::int32_t operator()(int index = kScriptValue) const {
+        if (!sctIsNumber(index))
+            definitionError("%s", kMustBeInteger);
+        const double count = lua_tonumber(sctLua(), index);
+        if (!(count >= Fewest && count <= Most))
+            definitionError("Invalid value - must be a count from %d to %d, not %g", Fewest, Most, count);
+        return sctToInt(index);
+    }
+};
+
+/// A squadron flies as one formation, and its ships are built and launched one by one: the starter game's largest has
+/// five. Fifty still makes a formation that a player can follow; a million would build ships until memory ran out.
+constexpr std::int32_t kMostShipsInSquadron = 50;
+constexpr CountKind<1, kMostShipsInSquadron> SquadronCount;
+/// Costs, times and values that are whole numbers; none is negative.
+constexpr CountKind<0, static_cast<std::int32_t>(kLargestDefinitionNumber)> Amount;
 
 constexpr ValueKind<float> real(float (*convert)(int index)) {
     return {sctIsNumber, kMustBeReal, convert};
@@ -274,7 +298,7 @@ void addMissileClass() {
     type.variable("accelerationAngle", &Static::missileAccelerationAngle,
                   Cosine.saying("Cannot read the acceleration angle! Must be a real number"));
     type.variable(FIELD(subMunitionName), String.saying("solSetSubMunitionName: Invalid type for sub munition name"));
-    type.variable(FIELD(numberSubMunitions), Integer);
+    type.variable(FIELD(numberSubMunitions), Amount);
     type.variable(FIELD(clusterDistance), Real);
     type.variable(FIELD(clusterAngle), Angle);
 }
@@ -283,9 +307,9 @@ void addShipClass() {
     using Static = ShipStatic;
     const auto type = sctCreateClass<Static, SobWithMeshStatic>("ShipStatic");
 
-    type.variable(FIELD(SquadronSize), Integer);
-    type.variable(FIELD(buildCost), Integer);
-    type.variable(FIELD(buildTime), Integer);
+    type.variable(FIELD(SquadronSize), SquadronCount);
+    type.variable(FIELD(buildCost), Amount);
+    type.variable(FIELD(buildTime), Amount);
     type.variable(FIELD(buildPriorityOrder),
                   Integer.saying("solSetBuildPriorityOrder: Invalid type for priority order"));
     type.variable(FIELD(militaryUnit), Flag);
@@ -374,8 +398,8 @@ void addSubSystemClass() {
     type.variable(FIELD(collateralDamage), Real);
     type.variable(FIELD(inactiveTimeAfterDamage), Real);
     type.variable(FIELD(activateHealthPercentage), Real);
-    type.variable(FIELD(timeToBuild), Integer);
-    type.variable(FIELD(costToBuild), Integer);
+    type.variable(FIELD(timeToBuild), Amount);
+    type.variable(FIELD(costToBuild), Amount);
     type.variable(FIELD(isResearch), Flag);
     type.variable(FIELD(visible), Flag);
     type.variable(FIELD(innate), Flag);

@@ -8,6 +8,7 @@
 #include "Scriptory/LuaStack.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdarg>
 
 void solRegisterObjectLoad() {
@@ -22,8 +23,10 @@ void solRegisterObjectLoad() {
 void definitionError(const char* format, ...) {
     va_list arguments;
     va_start(arguments, format);
-    const std::string message = strFormatV(format, arguments);
+    std::string message = strFormatV(format, arguments);
     va_end(arguments);
+    if (const std::string& field = sctFieldBeingSet(); !field.empty())
+        message = "'" + field + "': " + message;
     dbFatalf("%s\n%s", message.c_str(), luaTraceback(sctLua()).c_str());
 }
 
@@ -35,12 +38,28 @@ bool Arguments::nextIsText() const {
     return sctIsString(m_next);
 }
 
+bool sctIsHoldableNumber(int index) {
+    if (!sctIsNumber(index))
+        return false;
+    const double number = lua_tonumber(sctLua(), index);
+    return std::isfinite(number) && std::abs(number) <= kLargestDefinitionNumber;
+}
+
 float Arguments::number() {
+    checkHoldable(m_next);
     return sctToFloat(m_next++);
 }
 
 std::int32_t Arguments::integer() {
+    checkHoldable(m_next);
     return sctToInt(m_next++);
+}
+
+// A value of another type reads as 0, as it always has; a number that the game cannot hold is refused.
+void Arguments::checkHoldable(int index) const {
+    if (sctIsNumber(index) && !sctIsHoldableNumber(index))
+        definitionError("Argument %d: %g is no number that the game can hold (at most %g either way)", index,
+                        lua_tonumber(sctLua(), index), kLargestDefinitionNumber);
 }
 
 std::string Arguments::text() {
@@ -79,8 +98,12 @@ std::vector<NamedEntry> Arguments::table() {
     std::vector<NamedEntry> entries;
     lua_State* lua = sctLua();
     for (lua_pushnil(lua); lua_next(lua, index); lua_pop(lua, 1)) {
-        if (sctIsString(-2))
-            entries.push_back({sctToString(-2), sctToFloat(-1), sctToString(-1)});
+        if (!sctIsString(-2))
+            continue;
+        if (sctIsNumber(-1) && !sctIsHoldableNumber(-1))
+            definitionError("Argument %d: %s = %g is no number that the game can hold", index, sctToString(-2),
+                            lua_tonumber(lua, -1));
+        entries.push_back({sctToString(-2), sctToFloat(-1), sctToString(-1)});
     }
     std::ranges::sort(entries, {}, &NamedEntry::name);
     return entries;

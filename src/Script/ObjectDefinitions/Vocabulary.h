@@ -15,8 +15,15 @@ void solRegisterObjectFunctions();
 void solRegisterWeaponFunctions();
 void solRegisterAbilityFunctions();
 
-/// A fatal error, followed by the place in the script.
+/// A fatal error, followed by the place in the script; inside a variable's setter it names the variable.
 [[noreturn]] void definitionError(const char* format, ...) VKR_PRINTF(1, 2);
+
+/// The largest magnitude of a number in a definition. The starter game's largest are below a million (the world is
+/// tens of kilometres wide; health, costs and times are in thousands); a billion leaves mods room, and the product of
+/// two such numbers (a distance squared, damage times rate) stays finite in single precision.
+inline constexpr double kLargestDefinitionNumber = 1e9;
+/// Whether the value at a stack index is a number that the game can hold: finite and within kLargestDefinitionNumber.
+bool sctIsHoldableNumber(int index);
 
 /// For each kind, the static that is being defined, or else the last that was.
 using CurrentDefinitions = std::tuple<ShipStatic*, SubSystemStatic*, MissileStatic*, WeaponStatic*, AsteroidStatic*,
@@ -79,6 +86,7 @@ public:
 
 private:
     void require(bool condition, std::string_view message) const;
+    void checkHoldable(int index) const;
 
     int m_next;
     std::string m_prefix;

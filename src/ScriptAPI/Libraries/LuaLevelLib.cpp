@@ -6,6 +6,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
+#include "Scriptory/ScriptError.h"
 #include "Ship/Missile.h"
 #include "Sim/PathList.h"
 #include "Sim/SOBGroup.h"
@@ -42,6 +43,19 @@ matrix3 orientationOf(const vector3& degrees) {
     return matrix3::fromEuler(-toRadians(degrees));
 }
 
+// What a level places must lie somewhere: a NaN or infinite position would spread to every ship that meets it.
+const vector3& finite(const char* what, const vector3& position) {
+    if (!position.isFinite())
+        throw ScriptError(strFormat("the %s must be finite numbers", what));
+    return position;
+}
+
+float finite(const char* what, float number) {
+    if (!std::isfinite(number))
+        throw ScriptError(strFormat("the %s must be a finite number, not %g", what, number));
+    return number;
+}
+
 // Squadrons, missiles and groups
 
 bool isOutsideWorld(const vector3& position) {
@@ -54,7 +68,8 @@ bool isOutsideWorld(const vector3& position) {
 
 void addSquadron(std::string name, std::string shipType, vector3 position, int playerIndex, const vector3& rotation,
                  unsigned count, bool hidden) {
-    vector3 radians = toRadians(rotation);
+    finite("position", position);
+    vector3 radians = toRadians(finite("rotation", rotation));
     if (startsWithNoCase(name, kSquadronFromCommandLine)) {
         const std::string suffix = name.substr(kSquadronFromCommandLine.size());
         if (!CmdLine::Get("Spawn_Squad_" + suffix, name))
@@ -71,6 +86,8 @@ void addSquadron(std::string name, std::string shipType, vector3 position, int p
 }
 
 void addMissile(std::string_view type, const vector3& position, int playerIndex, const vector3& rotation) {
+    finite("position", position);
+    finite("rotation", rotation);
     if (Missile* missile = SobFactory::createMissile(type, position, orientationOf(rotation), playerIndex)) {
         missile->launch(position);
         universe().wakeSob(*missile);
@@ -86,11 +103,17 @@ void addToSOBGroup(std::string_view squadronName, std::string_view groupName) {
 
 void addAsteroid(std::string_view type, const vector3& position, float percentage, float x, float y, float z,
                  int flag) {
+    finite("position", position);
+    finite("rotation", vector3{x, y, z});
+    finite("percentage", percentage);
     const float richness = parseFloat(GameSettings::i()->getOptionChoice("resources", "1"));
     Asteroid::spawnTumbling(type, position, {}, orientationOf({x, y, z}), toInt(percentage * richness), flag != 0);
 }
 
 void addSalvage(std::string_view type, const vector3& position, float percentage, float x, float y, float z, int flag) {
+    finite("position", position);
+    finite("rotation", vector3{x, y, z});
+    finite("percentage", percentage);
     Salvage::spawnTumbling(type, position, {}, orientationOf({x, y, z}), toInt(percentage), flag != 0);
 }
 
@@ -100,36 +123,49 @@ void addResourcePatch(std::string_view, const vector3&, float, float, float, flo
 
 void addDustCloud(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                   float angle, float size) {
+    finite("position", position);
+    finite("size", size);
     DustCloud::spawn(name, type, position, {}, colour, angle, size);
 }
 
 void addNebula(std::string_view name, std::string_view type, const vector3& position, const vector4& colour,
                float angle, float size) {
+    finite("position", position);
+    finite("size", size);
     Nebula::spawn(name, type, position, colour, angle, size);
 }
 
 void addCloud(std::string_view, std::string_view type, const vector3& position, const vector4& colour, float angle,
               float size) {
+    finite("position", position);
+    finite("size", size);
     Cloud::spawn(type, position, colour, angle, size);
 }
 
 void addPebble(std::string_view type, const vector3& position, float, float, float) {
+    finite("position", position);
     Pebble::spawn(type, position);
 }
 
 // Volumes and paths
 
 void addPoint(std::string_view name, const vector3& position, const vector3& rotation) {
+    finite("position", position);
+    finite("rotation", rotation);
     auto point = std::make_unique<Point>(name, position);
     point->setOrientation(orientationOf(rotation));
     SobFactory::add(std::move(point));
 }
 
 void addSphere(std::string_view name, const vector3& centre, float radius) {
+    finite("centre", centre);
+    finite("radius", radius);
     SobFactory::add(std::make_unique<Sphere>(name, centre, radius));
 }
 
 void addAxisAlignBox(std::string_view name, const vector3& centre, float size) {
+    finite("centre", centre);
+    finite("size", size);
     const float half = size / 2.0f;
     SobFactory::add(std::make_unique<AxisAlignBox>(name, centre.x - half, centre.x + half, centre.y - half,
                                                    centre.y + half, centre.z - half, centre.z + half));
@@ -150,20 +186,22 @@ int addPath(lua_State* lua) {
 
 // The world
 
-vector3 checkedBounds(const char* function, const char* which, const vector3& centre, const vector3& size) {
-    if (!centre.isFinite())
-        dbFatalf("%s: Invalid centre value, check .level file", function);
-    if (!size.isFinite())
-        dbFatalf("%s: Invalid %s value, check .level file", function, which);
-    return {std::abs(size.x), std::abs(size.y), std::abs(size.z)};
+// The sizes are half-widths, by which the game divides: each must be more than nothing.
+vector3 checkedBounds(const char* which, const vector3& centre, const vector3& size) {
+    finite("centre", centre);
+    finite("size", size);
+    if (!(size.x > 0.0f && size.y > 0.0f && size.z > 0.0f))
+        throw ScriptError(strFormat("the %s bounds must be more than 0 in each direction, not {%g, %g, %g}", which,
+                                    size.x, size.y, size.z));
+    return size;
 }
 
 void setWorldBoundsInner(const vector3& centre, const vector3& size) {
-    universe().setWorldBounds(centre, checkedBounds("setWorldBoundsInner", "inner", centre, size));
+    universe().setWorldBounds(centre, checkedBounds("inner", centre, size));
 }
 
 void setWorldBoundsOuter(const vector3& centre, const vector3& size) {
-    universe().setOuterWorldBounds(checkedBounds("setWorldBoundsOuter", "outer", centre, size));
+    universe().setOuterWorldBounds(checkedBounds("outer", centre, size));
 }
 
 void setDustCloudAmbient(const vector4& colour) {
@@ -176,11 +214,15 @@ void setNebulaAmbient(const vector4& colour) {
 
 void addReactiveFleetSlot(std::string_view name, int playerIndex, int despawn, const vector3& position, float x,
                           float y, float z, std::string_view shipTypes) {
+    finite("position", position);
+    finite("rotation", vector3{x, y, z});
     ReactiveFleet::instance().addSlot(name, playerIndex, despawn != 0, position, matrix3::fromEuler({x, y, z}),
                                       shipTypes);
 }
 
 void addReactiveFleetResourceSlot(std::string_view type, const vector3& position, float x, float y, float z) {
+    finite("position", position);
+    finite("rotation", vector3{x, y, z});
     ReactiveFleet::instance().addResourceSlot(type, position, matrix3::fromEuler({x, y, z}));
 }
 

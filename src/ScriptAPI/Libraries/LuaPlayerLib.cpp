@@ -1,8 +1,8 @@
 #include "ScriptAPI/Libraries/LuaPlayerLib.h"
 
-#include "App/Stats/StatLogging.h"
 #include "Command/Dock/DockCommand.h"
 #include "Localizer/Localizer.h"
+#include "Rules/GameStats.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/Race.h"
@@ -17,6 +17,7 @@
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Hold/ShipHoldStatic.h"
 #include "Ship/Ship.h"
+#include "Sim/GameHost.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
@@ -172,7 +173,8 @@ void Player_SetRU(int index, int units) {
 }
 
 int Player_GatheredRUs(int index) {
-    const PlayerStats* stats = StatLogging::i()->getStats().findPlayer(index);
+    GameStats* game = GameHost::i() ? GameHost::i()->getStats() : nullptr;
+    const PlayerStats* stats = game ? game->findPlayer(index) : nullptr;
     return stats ? toWholeRU(stats->gatheredRUs) : 0;
 }
 

@@ -3,6 +3,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/ATITemplate.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
 #include "Scriptory/LuaLibrary.h"
@@ -65,7 +66,9 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
 }
 
 void ATI_LoadTemplates(Name path) {
-    Scriptory file;
+    if (!mayOpenDataScriptPath("ATI_LoadTemplates", path))
+        return;
+    Scriptory file{{}, Scriptory::DataBudget};
     file.RegisterLibrary("luarender");
     if (!file.LoadFile(path))
         ScriptTrace("Can't load ATI templates from '%s'", path);

@@ -11,7 +11,7 @@
 #include "Sim/Universe.h"
 #include "SimVis/BackgroundFX.h"
 #include "SimVis/FxLodManager.h"
-#include "SimVis/SobVis.h"
+#include "Sob/SobVis.h"
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 

@@ -14,6 +14,7 @@
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/DependencyData.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/RuleProfiler.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "ScriptAPI/ScriptTrace.h"
@@ -97,7 +98,7 @@ void reloadMissionScript() {
 }
 
 void runInMissionScript(std::string_view path) {
-    if (Vorn::i() && cheatsAllowed())
+    if (Vorn::i() && cheatsAllowed() && mayOpenDataScriptPath("Vorn_ReloadFile", path))
         Vorn::i()->reloadFile(path);
 }
 

@@ -1,9 +1,9 @@
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
 
-#include "App/Subtitle/SubtitleCounter.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "Scriptory/LuaLibrary.h"
+#include "Sim/SubtitleCounter.h"
 #include "Sim/Universe.h"
 
 #include <memory>

@@ -1,6 +1,5 @@
 #include "ScriptView/Libraries/LuaUniverseViewLib.h"
 
-#include "MainUI/EventPointerManager.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUICommand.h"
 #include "MainUI/PiePlate.h"
@@ -11,6 +10,7 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/EventPointerManager.h"
 #include "Sim/SOBGroup.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"

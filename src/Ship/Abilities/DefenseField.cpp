@@ -10,7 +10,7 @@
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/SobCollision.h"
 
 #include <algorithm>
@@ -94,7 +94,7 @@ bool DefenseField::stops(const Sob& shot, const WeaponStatic& weapon, int player
         return false;
     }
     m_blockedSobs.push_back(shot.getSobID());
-    spawnEffectAt("defenseField_generic", point, (point - m_centre).normalized());
+    raiseGameEvent(GameEvent_EffectAt{nullptr, "defenseField_generic", point, (point - m_centre).normalized()});
     tellAttacker(attacker);
     return true;
 }

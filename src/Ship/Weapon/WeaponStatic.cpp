@@ -139,7 +139,7 @@ float WeaponStatic::getDamagePerSecond() const {
 
 bool loadArmourAndShields() {
     s_treatments = kDefaultTreatments;
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile("data:scripts\\ArmourAndShields.lua")) {
         dbTracef("Warning: problem loading armourandshields.lua");
         return false;

@@ -109,10 +109,3 @@ bool Bullet::strike(const Hit& hit) {
         applyMissResults(hit.point, hit.normal);
     return true;
 }
-
-void Bullet::render(const matrix4& transform) {
-    if (Interpolator::getTime() >= m_impactTime) {
-        raiseGameEvent(GameEvent_ShotEffectEnded{nullptr, this});
-        m_impactTime = kFloatMax;
-    }
-}

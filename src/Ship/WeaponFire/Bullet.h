@@ -14,9 +14,6 @@ public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
-    /// Ends the effect when the drawn bullet reaches the place where the real one stopped.
-    void render(const matrix4& transform) override;
-
 private:
     float launch(const vector3& direction) override;
     bool advance() override;

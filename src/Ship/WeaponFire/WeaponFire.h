@@ -45,7 +45,6 @@ public:
 
     // Presentation
 
-    void render(const matrix4& transform) override {}
     /// The viewer calls it for each frame in which the shot is drawn, with the camera's forward axis and its eye.
     void updateRenderScale(const vector3& viewForward, const vector3& eye);
 

@@ -45,7 +45,7 @@ bool WeaponFireStatic::loadDefinition() {
 
     // Its values are read from a state of their own, where those of other files cannot linger.
     const ScriptStateScope state(ScriptStateID::WeaponFire);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!sctDoFile(path) || !lua.LoadFile(path))
         return false;
 

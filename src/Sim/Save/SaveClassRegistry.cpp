@@ -17,7 +17,6 @@ SaveClassRegistry::SaveClassRegistry() {
     addCommandSaveClasses(*this);
     addRulesSaveClasses(*this);
     addMainUISaveClasses(*this);
-    addAppSaveClasses(*this);
 }
 
 void SaveClassRegistry::add(const SaveTable& table, const std::type_info& type, Creator creator) {

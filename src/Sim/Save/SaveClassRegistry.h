@@ -54,4 +54,3 @@ void addSquadronSaveClasses(SaveClassRegistry& registry);
 void addCommandSaveClasses(SaveClassRegistry& registry);
 void addRulesSaveClasses(SaveClassRegistry& registry);
 void addMainUISaveClasses(SaveClassRegistry& registry);
-void addAppSaveClasses(SaveClassRegistry& registry);

@@ -104,7 +104,7 @@ void GameOptions::mountArchive(const GameRulesEntry& rules) {
 }
 
 void GameOptions::readOptionsFile(const std::string& path) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     lua.RegisterDefaultLibs(Scriptory::AllLibs);
     if (!lua.LoadFile(path))
         dbFatalf("Warning: error loading options file (%s)", path.c_str());

@@ -16,7 +16,7 @@ std::unique_ptr<LocalizerData> s_instance;
 
 bool LocalizerData::startup() {
     shutdown();
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(DictionaryList)) {
         dbTracef("Could not load %s", DictionaryList);
         return false;

@@ -145,7 +145,7 @@ const ITweak* ITweak::i() {
 }
 
 void ITweak::load(std::string_view path) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!lua.LoadFile(path))
         dbFatalf("MOD -- Failed to load tuning file %s", std::string(path).c_str());
 

@@ -261,17 +261,17 @@ void preloadSquadrons(Scriptory& lua) {
 }  // namespace
 
 bool PersistantData::loadFleet(int mission, std::uint32_t carrierTypeId) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     return loadMissionFile(lua, mission) && applyAt(lua, 0, "PlayerStartPoint", carrierTypeId);
 }
 
 bool PersistantData::loadStartingFleet(int playerIndex, int startPosition, std::string_view path) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     return lua.LoadFile(path) && applyAt(lua, playerIndex, strFormat("StartPos%d", startPosition), 0);
 }
 
 bool PersistantData::preloadStatics(int mission) {
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     if (!loadMissionFile(lua, mission))
         return false;
     const auto table = lua.Enter("PersistantData");

@@ -133,7 +133,7 @@ std::string PersistantData::fileName(int mission) {
 
 void PersistantData::writeFleet(int mission) {
     const Player& player = *Universe::instance().getPlayer(0);
-    Scriptory lua;
+    Scriptory lua{{}, Scriptory::DataBudget};
     {
         const auto table = lua.EnterOrCreate("PersistantData");
         lua.SetNumber("RUs", player.getResourceUnits());

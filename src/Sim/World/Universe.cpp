@@ -1,10 +1,8 @@
 // The universe's life cycle and its lists. The step, the searches, the speed and saving have files of their own.
 #include "Sim/Universe.h"
 
-#include "App/Subtitle/SubtitleCounter.h"
 #include "Command/Hyperspace/HyperspaceManager.h"
 #include "Debug/Debug.h"
-#include "MainUI/EventPointerManager.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Timer.h"
 #include "Rules/Players/AllianceManager.h"
@@ -13,11 +11,13 @@
 #include "Rules/UnitCaps/UnitCaps.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/EventPointerManager.h"
 #include "Sim/GameHost.h"
 #include "Sim/PathList.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/StepRate.h"
+#include "Sim/SubtitleCounter.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/ViewEvents.h"
 #include "Sim/World/ShipIndex.h"
@@ -357,7 +357,7 @@ Volume* Universe::findVolumeByName(std::string_view name, std::optional<VolumeTy
 }
 
 void Universe::addSubtitleCounter(std::unique_ptr<SubtitleCounter> counter) {
-    m_subtitleCounters.emplace_back(std::move(counter))->show();
+    m_subtitleCounters.push_back(std::move(counter));
 }
 
 void Universe::removeSubtitleCounter(SubtitleCounter& counter) {

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "MainUI/WaypointManager.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/WaypointManager.h"
 
 /// What the universe keeps for the player at this machine alone.
 class UniverseClientData final : public Saveable {

@@ -73,7 +73,7 @@ void CameraSettings::destroy() {
 }
 
 bool CameraSettings::load(std::string_view path) {
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     for (const auto& [name, value] : kConstants)
         file.SetNumber(name, value);
     if (!file.LoadFile(path))
@@ -109,7 +109,7 @@ float CameraSettings::fittingDistance(float radius) const {
 bool loadCameraTuning(const char* owner, std::string_view path,
                       std::initializer_list<std::pair<const char*, float*>> values) {
     const std::string name(path);
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     if (!file.LoadFile(path)) {
         dbWarningf("%s file '%s' could not be open for loading.", owner, name.c_str());
         return false;

@@ -48,8 +48,12 @@ const rndTable& gl() {
     return *Core::getTable();
 }
 
+ShipEngineTrails& trailsOf(const SobWithMesh& sob) {
+    return Viewer::instance()->makeEngineTrails(sob);
+}
+
 bool showsFlames(const SobWithMesh& sob) {
-    return sob.getEngineTrails()->getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
+    return trailsOf(sob).getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
 /// In the world, grown with distance as the model is.
@@ -78,8 +82,8 @@ float flickerAt(const EngineGlowStatic& glow, float time) {
 }
 
 void drawGlow(const Camera& camera, const SobWithMesh& sob) {
-    const EngineGlowStatic& glow = sob.getEngineTrails()->getData().glow;
-    const float level = sob.getEngineTrails()->getGlowLevel();
+    const EngineGlowStatic& glow = trailsOf(sob).getData().glow;
+    const float level = trailsOf(sob).getGlowLevel();
     const float withdrawal = (1.0f - level) * glow.maxTranslation;
     const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
     float time = s_state.glowTime;
@@ -135,7 +139,7 @@ vector4 burnColour(const SobWithMesh& sob) {
 }
 
 void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
-    const float level = sob.getEngineTrails()->getGlowLevel();
+    const float level = trailsOf(sob).getGlowLevel();
     const float scale = sob.getCurrentNlips() + 1.0f;
     const vector4 colour = burnColour(sob);
     for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {

@@ -48,7 +48,7 @@ void EngineTrailSystem::render(const Camera& camera, float now) {
 
     for (const SobType type : {SobType::Ship, SobType::Missile}) {
         for (Sob* sob : Viewer::instance()->getVisibleTypeList(type))
-            sob->asSobWithMesh()->getEngineTrails()->render(camera, now);
+            Viewer::instance()->makeEngineTrails(*sob->asSobWithMesh()).render(camera, now);
     }
 
     updateOrphans(now);

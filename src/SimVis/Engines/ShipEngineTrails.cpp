@@ -30,7 +30,7 @@ std::size_t ShipEngineTrails::getFrameCount() const {
     return count;
 }
 
-void ShipEngineTrails::updateSimulation() {
+void ShipEngineTrails::followEngines() {
     if (m_data.nozzles.empty())
         return;
     const float output = m_owner.getMainEngineOutput();

@@ -26,8 +26,8 @@ public:
     const EngineData& getData() const { return m_data; }
     std::size_t getFrameCount() const;
 
-    /// Once a step.
-    void updateSimulation();
+    /// Takes the engines' output and the speed from the owner, once a step.
+    void followEngines();
     /// Once a frame.
     void update(float renderTime, float period);
     void render(const Camera& camera, float now);

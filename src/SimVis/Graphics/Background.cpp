@@ -145,7 +145,7 @@ bool Background::readStars(IFFChunk& chunk, StarList::Mode mode) {
 }
 
 void Background::readLensFlares(const std::string& name) {
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     if (!file.LoadFile(strFormat("data:background/%s/%s.lua", name.c_str(), name.c_str())))
         return;
     const auto flares = file.Enter("lensflares");

@@ -29,6 +29,7 @@
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/SobDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -69,7 +70,7 @@ void setShaderValues(SobWithMesh& sob) {
         {shaders.getVariableKey("$teambase"), team.getBaseColour()},
         {shaders.getVariableKey("$teamstripe"), team.getStripeColour()},
         {shaders.getVariableKey("$badge"), getBadgeTexture(team)},
-        {shaders.getVariableKey("$fogColour"), sob.getFogTint()},
+        {shaders.getVariableKey("$fogColour"), getFogTint(sob)},
         {shaders.getVariableKey("$shadowColour"), ShadowManager::i()->getLevelShadowColour()},
         {shaders.getVariableKey("$weight"), vector4(throttle, throttle, throttle, throttle)},
     };
@@ -90,7 +91,7 @@ void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform
     setShaderValues(sob);
     sob.setLastRenderFrame(GameRender::getFrameNumber());
     renderPosed(sob.getMeshAnimation(), {sink, mesh, transform, leader.getLOD(), DetailScaler::getOpacity(leader),
-                                         scaler.getGoblinFade(leader), sob.getFogTint()});
+                                         scaler.getGoblinFade(leader), getFogTint(sob)});
     mesh.setCurrentBlockSet(StateBlock_Type::Base);
 }
 

@@ -9,6 +9,7 @@
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/View/EnvironmentDrawing.h"
+#include "SimVis/View/SobDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
@@ -55,7 +56,7 @@ void drawResources(const Camera& camera, SobType type) {
         const MeshInstance& mesh = *resource.getMeshInstance();
         for (unsigned material = 0; material < mesh.getNumBlockInstances(); ++material) {
             mesh.getVariable(material)->setVariable("$weight", vector4(left, left, left, left));
-            mesh.getVariable(material)->setVariable("$fogColour", resource.getFogTint());
+            mesh.getVariable(material)->setVariable("$fogColour", getFogTint(resource));
         }
         LightManager::i()->executeLights(gl(), LightFlag::All, MaxRenderLights, MaxRenderLights,
                                          resource.getInterpolatedPosition());

@@ -94,7 +94,7 @@ bool RenderModel::readMarkerCurve(IFFChunk& chunk) {
 
 bool RenderModel::loadEvents(const std::string& path) {
     m_events.clear();
-    Scriptory file;
+    Scriptory file{{}, Scriptory::DataBudget};
     std::vector<const RenderModelAnim*> read;
     const auto readAll = [&] {
         const auto effects = file.Enter("effects");

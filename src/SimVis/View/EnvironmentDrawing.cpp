@@ -7,6 +7,7 @@
 #include "SimVis/GameRender.h"
 #include "SimVis/Graphics/BillboardRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/SobDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
@@ -100,7 +101,7 @@ void draw(Pebble& pebble, const Camera& camera, bool inSensorsManager) {
     if (inSensorsManager)
         drawPoint(pebble, std::max(1.0f - away / type.SMFadeDistance, type.SMFadeMinAlpha), type.SMPixelSize);
     else if (away < type.meshRenderLimit)
-        pebble.render(matrix4::fromTranslation(pebble.getOwnPosition()));
+        render(pebble, matrix4::fromTranslation(pebble.getOwnPosition()));
     else if (away < type.dotRenderLimit)
         drawPoint(pebble, 1.0f - away / type.dotRenderLimit, type.pixelSize);
 }

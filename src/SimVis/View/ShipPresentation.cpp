@@ -44,10 +44,6 @@ float Ship::getPitchEngineOutput() const {
     return turnOutput(*m_shipController, m_shipController->getWishPitchSpeed(), m_shipController->getPitchUsage());
 }
 
-void Ship::render(const matrix4& transform) {
-    dbFatalf("should never call ship::render");
-}
-
 void Ship::refreshVis() {
     SobWithMesh::refreshVis();
     // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the visual's event container

@@ -4,9 +4,9 @@
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/FogManager.h"
-#include "SimVis/SobVis.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>
@@ -20,24 +20,27 @@ void Sob::refreshVis() {
         m_sobVis->bindModel();
 }
 
-void Sob::render(const matrix4& transform) {
-    if (!m_meshInstance)
+void render(Sob& sob, const matrix4& transform) {
+    MeshInstance* mesh = sob.getMeshInstance();
+    if (!mesh)
         return;
-    m_lod = m_sobStatic->getLODForDistance(m_distanceToCamera, m_lod);
-    const vector4 tint = getFogTint();
-    for (unsigned material = 0; material < m_meshInstance->getNumBlockInstances(); ++material)
-        if (StateVariableInstance* variables = m_meshInstance->getVariable(material))
+    const SobStatic& type = sob.getSobStatic();
+    sob.setLOD(type.getLODForDistance(sob.getDistanceToCamera(), sob.getLOD()));
+    const vector4 tint = getFogTint(sob);
+    for (unsigned material = 0; material < mesh->getNumBlockInstances(); ++material)
+        if (StateVariableInstance* variables = mesh->getVariable(material))
             variables->setVariable("$fogColour", tint);
-    m_meshInstance->render(transform, m_lod, m_sobStatic->getGoblinFade(m_distanceToCamera), tint);
+    mesh->render(transform, sob.getLOD(), type.getGoblinFade(sob.getDistanceToCamera()), tint);
 }
 
-float Sob::getRenderFade() const {
-    return m_sobVis ? m_sobVis->getFade() : 1.0f;
+float getRenderFade(const Sob& sob) {
+    const SobVis* visual = sob.getSobVis();
+    return visual ? visual->getFade() : 1.0f;
 }
 
-vector4 Sob::getFogTint() const {
-    vector4 tint = FogManager::instance().getFogColourAt(m_distanceToCamera);
-    if (!m_sobStatic->canHaveFog)
+vector4 getFogTint(const Sob& sob) {
+    vector4 tint = FogManager::instance().getFogColourAt(sob.getDistanceToCamera());
+    if (!sob.getSobStatic().canHaveFog)
         tint.w = 0.0f;
     return tint;
 }

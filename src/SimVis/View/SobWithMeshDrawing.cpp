@@ -1,4 +1,5 @@
 // How a mesh object looks from a camera, and where it is on the screen.
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "MainUI/ATI.h"
 #include "MainUI/PlayerSelection.h"
 #include "MainUI/PointSpriteBatch.h"
@@ -15,6 +16,7 @@
 #include "SimVis/DetailOptions.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/SobDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MeshAnimatorList.h"
@@ -130,17 +132,15 @@ std::unique_ptr<SelTarg> SobWithMesh::createSelectionTarget() const {
     return std::make_unique<PreciseSelTarg>(*m_meshAnimation, limit, limit * kBoxLimitFactor);
 }
 
-void SobWithMesh::updateScreenProjection(const Camera& camera) {
+void updateScreenProjection(SobWithMesh& sob, const Camera& camera) {
     Viewer* viewer = Viewer::instance();
     if (!viewer)
         return;
-    SelTarg& target = viewer->makeSelectionTarget(*this);
-    target.project(getInterpolatedPosition(), getBoundingRadius(), getInterpolatedOrientation(), getCurrentNlips(),
-                   camera);
-    setCurrentNlips(std::max(0.0f, target.depth * nlipsFactor(getSobStatic(), getDistanceToCamera())));
-    target.radius *= 1.0f + getCurrentNlips();
-
-    m_screenGroup = nullptr;
+    SelTarg& target = viewer->makeSelectionTarget(sob);
+    target.project(sob.getInterpolatedPosition(), sob.getBoundingRadius(), sob.getInterpolatedOrientation(),
+                   sob.getCurrentNlips(), camera);
+    sob.setCurrentNlips(std::max(0.0f, target.depth * nlipsFactor(sob.getSobStatic(), sob.getDistanceToCamera())));
+    target.radius *= 1.0f + sob.getCurrentNlips();
 }
 
 // Drawing
@@ -167,8 +167,9 @@ RenderMode SobWithMesh::getRenderMode(const Camera& camera, float* fade) const {
     return RenderMode::Mesh;
 }
 
-unsigned SobWithMesh::getLODForCamera(const Camera& camera) const {
-    return getSobStatic().getLODForDistance((getInterpolatedPosition() - camera.getEyePosition()).length(), getLOD());
+unsigned getLODForCamera(const SobWithMesh& sob, const Camera& camera) {
+    const float distance = (sob.getInterpolatedPosition() - camera.getEyePosition()).length();
+    return sob.getSobStatic().getLODForDistance(distance, sob.getLOD());
 }
 
 matrix4 SobWithMesh::getRenderTransform() const {
@@ -187,7 +188,7 @@ bool SobWithMesh::renderForCamera(const Camera& camera) {
 
 bool SobWithMesh::renderMesh(const Camera& camera) {
     setLastRenderFrame(GameRender::getFrameNumber());
-    setLOD(getLODForCamera(camera));
+    setLOD(getLODForCamera(*this, camera));
 
     DirectMeshRender sink;
     const float distance = (getInterpolatedPosition() - camera.getEyePosition()).length();
@@ -195,9 +196,9 @@ bool SobWithMesh::renderMesh(const Camera& camera) {
                                    .instance = *getMeshInstance(),
                                    .objectMatrix = getRenderTransform(),
                                    .level = getLOD(),
-                                   .meshFade = getRenderFade(),
+                                   .meshFade = getRenderFade(*this),
                                    .goblinFade = getSobStatic().getGoblinFade(distance),
-                                   .colour = getFogTint()});
+                                   .colour = getFogTint(*this)});
     return true;
 }
 

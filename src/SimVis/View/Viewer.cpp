@@ -13,6 +13,8 @@
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/NavLightSet.h"
+#include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 
@@ -46,17 +48,11 @@ bool isDrawn(const Sob& sob, int localPlayer) {
     if (isKnown(sob, localPlayer))
         return true;
     if (sob.isRetired())
-        return isModelled(sob) && sob.getRenderFade() > 0.0f;
+        return isModelled(sob) && getRenderFade(sob) > 0.0f;
     if (const SubSystem* subSystem = sob.asSubSystem())
         if (const Ship* ship = subSystem->getParentShip(); ship && ship->isInRenderList())
             return true;
-    return isDeterministicType(sob.getSobType()) && sob.getRenderFade() > 0.0f;
-}
-
-void advanceTrails(Sob& sob, float period) {
-    const SobWithMesh* mesh = sob.asSobWithMesh();
-    if (mesh && mesh->getEngineTrails() && !sob.isNewborn())
-        mesh->getEngineTrails()->update(Interpolator::getTime(), period);
+    return isDeterministicType(sob.getSobType()) && getRenderFade(sob) > 0.0f;
 }
 
 }  // namespace
@@ -102,11 +98,14 @@ void Viewer::onEvent(const GameEventSys::Event& event) {
         forget(*bound->sob);
     else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
         forget(*deleted->sob);
+    else if (const auto* stepped = event.as<GameEvent_EnginesStepped>(); stepped && m_camera)
+        makeEngineTrails(*stepped->sob).followEngines();
 }
 
 void Viewer::forget(const Sob& sob) {
     m_selectionTargets.erase(sob.getSobID().getId());
     m_navLights.erase(sob.getSobID().getId());
+    m_engineTrails.erase(sob.getSobID().getId());
 }
 
 Viewer* Viewer::instance() {
@@ -166,12 +165,20 @@ void Viewer::review(const Selection& sobs, int localPlayer, float period) {
     }
 }
 
+void Viewer::advanceTrails(const Sob& sob, float period) {
+    const SobWithMesh* mesh = sob.asSobWithMesh();
+    if (!mesh || sob.isNewborn())
+        return;
+    makeEngineTrails(*mesh).update(Interpolator::getTime(), period);
+}
+
 void Viewer::prepareForDrawing(Sob& sob) {
     if (WeaponFire* fire = sob.asWeaponFire())
         return fire->updateRenderScale(m_camera->getForward(), m_camera->getEyePosition());
     if (!isModelled(sob))
         return;
-    sob.updateScreenProjection(*m_camera);
+    if (SobWithMesh* mesh = sob.asSobWithMesh())
+        updateScreenProjection(*mesh, *m_camera);
     if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
         extendScreenExtents(*ship);
     const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
@@ -252,6 +259,18 @@ SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
 NavLightSet* Viewer::getNavLights(const Sob& sob) const {
     const auto found = m_navLights.find(sob.getSobID().getId());
     return found == m_navLights.end() ? nullptr : found->second.get();
+}
+
+ShipEngineTrails* Viewer::getEngineTrails(const Sob& sob) const {
+    const auto found = m_engineTrails.find(sob.getSobID().getId());
+    return found == m_engineTrails.end() ? nullptr : found->second.get();
+}
+
+ShipEngineTrails& Viewer::makeEngineTrails(const SobWithMesh& sob) {
+    std::unique_ptr<ShipEngineTrails>& trails = m_engineTrails[sob.getSobID().getId()];
+    if (!trails)
+        trails = std::make_unique<ShipEngineTrails>(sob, *sob.getMeshStatic().meshModel->engineData);
+    return *trails;
 }
 
 NavLightSet& Viewer::makeNavLights(const SobWithMesh& sob) {

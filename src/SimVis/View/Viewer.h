@@ -17,6 +17,7 @@ class SelTarg;
 class NavLightSet;
 class SobWithMesh;
 class Ship;
+class ShipEngineTrails;
 class Squadron;
 
 /// Stores in every object its distance from the camera. The game view calls it directly, before the viewer.
@@ -91,6 +92,11 @@ public:
     /// The navigation lights, made for the object's current model when first asked for.
     NavLightSet& makeNavLights(const SobWithMesh& sob);
 
+    /// The engines of a ship or a missile as drawn; null before they are first asked for.
+    ShipEngineTrails* getEngineTrails(const Sob& sob) const;
+    /// The engines, made for the object's current model when first asked for.
+    ShipEngineTrails& makeEngineTrails(const SobWithMesh& sob);
+
     /// The billboard of a cloud, a dust cloud or a nebula, made with that spin and wobble when first asked for.
     BillboardRender& getBillboard(const Sob& sob, const CloudSpin& spin, float wobblePeriod, float wobbleRadius);
 
@@ -102,6 +108,8 @@ private:
     /// Drops what hangs on the object's model.
     void forget(const Sob& sob);
     void review(const Selection& sobs, int localPlayer, float period);
+    /// Brings the engines' glow and trails up to the frame.
+    void advanceTrails(const Sob& sob, float period);
     void prepareForDrawing(Sob& sob);
     void setListed(Sob& sob, bool listed);
     void extendScreenExtents(const Ship& ship);
@@ -112,8 +120,9 @@ private:
     std::array<Selection, SobTypeCount> m_renderListType;
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
-    std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                 // by squadron id
-    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                 // by SobID
-    std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;  // by SobID
-    std::unordered_map<std::uint32_t, std::unique_ptr<NavLightSet>> m_navLights;     // by SobID
+    std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                      // by squadron id
+    std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                      // by SobID
+    std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;       // by SobID
+    std::unordered_map<std::uint32_t, std::unique_ptr<NavLightSet>> m_navLights;          // by SobID
+    std::unordered_map<std::uint32_t, std::unique_ptr<ShipEngineTrails>> m_engineTrails;  // by SobID
 };

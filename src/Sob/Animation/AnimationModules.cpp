@@ -2,7 +2,6 @@
 
 #include "Debug/Debug.h"
 #include "Scriptory/Scriptory.h"
-#include "Sim/Interpolator.h"
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/AnimatorMad.h"
 #include "Sob/Animation/JointTree.h"
@@ -129,7 +128,7 @@ void trackGunJoint(Handle handle, Name joint, float, float) {
 
 void startEffect(Handle handle, Name event) {
     if (const SobID sob(handle); sob.get())
-        raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, sob, event, Interpolator::getTime()});
+        raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, sob, event});
 }
 
 void endEffect(Handle handle, Name event) {
@@ -168,10 +167,11 @@ void bindFunctions(Scriptory& script) {
 }  // namespace
 
 bool madStateStartup() {
-    Scriptory rules;
+    Scriptory rules{{}, Scriptory::DataBudget};
     if (!rules.LoadFile("data:Scripts\\MeshAnimation.lua"))
         dbFatalf("Unable to load file: Scripts\\MeshAnimation.lua");
-    s_shared = {std::make_shared<Scriptory>(), readStateTable(rules, "exclusive"), readStateTable(rules, "inclusive")};
+    s_shared = {std::make_shared<Scriptory>(std::string_view{}, Scriptory::DataBudget),
+                readStateTable(rules, "exclusive"), readStateTable(rules, "inclusive")};
     bindFunctions(*s_shared.script);
     return true;
 }

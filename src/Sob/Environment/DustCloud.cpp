@@ -7,7 +7,7 @@
 #include "Sim/SobFactory.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
-#include "SimVis/ShotEffects.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Environment/DustCloudGroupManager.h"
 #include "Sob/Environment/EnvironmentStatics.h"
@@ -158,7 +158,8 @@ void DustCloud::propagate(float leastDifference, bool fromNewPoint) {
     if (fromNewPoint)
         m_lightningPoint = randomPoint();
     other->m_lightningPoint = other->randomPoint();
-    startStretchedEffect(getDustCloudStatic().lightningEffectName, m_lightningPoint, other->m_lightningPoint);
+    raiseGameEvent(GameEvent_StretchedEffect{nullptr, getDustCloudStatic().lightningEffectName, m_lightningPoint,
+                                             other->m_lightningPoint});
 }
 
 DustCloud* DustCloud::findLightningTarget(float leastDifference) const {
@@ -218,7 +219,8 @@ void DustCloud::flicker(float dt) {
     m_lastChargedLightning = gameRandom().m_randyRender.getFloat(tuning().timeBetweenChargedLightningMin,
                                                                  tuning().timeBetweenChargedLightningMax);
     const vector3 from = randomPoint();
-    startStretchedEffect(getDustCloudStatic().chargedLightningEffectName, from, randomPoint());
+    raiseGameEvent(
+        GameEvent_StretchedEffect{nullptr, getDustCloudStatic().chargedLightningEffectName, from, randomPoint()});
 }
 
 vector3 DustCloud::randomPoint() const {

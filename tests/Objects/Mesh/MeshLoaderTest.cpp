@@ -73,7 +73,8 @@ TEST_F(MeshFile, TheSphereHoldsTheFinestLevelOfEverySubMeshButNoGoblin) {
         [&] {
             sphereOf({{"meta", "Root", {{quad(-50000, 50000)}}}});
         },
-        testing::ThrowsMessage<FatalError>(HasSubstr("greater then 20km (Root | meta)")));
+        testing::ThrowsMessage<FatalError>(
+            HasSubstr("The model 'data:probe.vkm' is refused: its piece 'meta' reaches 5")));
 }
 
 TEST_F(MeshFile, ObsoleteChunksAndMissingShadersAreFatal) {

@@ -48,7 +48,7 @@ LensFlare::~LensFlare() = default;
 
 std::unique_ptr<LensFlare> LensFlare::load(const std::string& name) {
     const std::string path = FilePath::MakePath("data", "effect/lensflare", name, "flare");
-    Scriptory script;
+    Scriptory script{{}, Scriptory::DataBudget};
     if (!script.LoadFile(path)) {
         dbTracef("Error: could not load lens flare (%s)", path.c_str());
         return nullptr;

@@ -4,7 +4,9 @@
 
 #include <cstdint>
 
-/// Shows the time that a mission's timer has left.
+/// A countdown that a mission shows: the time that one of its timers has left. The universe keeps the counters, so that
+/// a saved game brings them back; the subtitle system shows them and writes their text, and nothing of the step reads
+/// them.
 class SubtitleCounter final : public SaveObject {
 public:
     SubtitleCounter() = default;
@@ -14,8 +16,7 @@ public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
-    // PENDING(App/Subtitle): all but these entry points, and the text that it shows
-    void show() {}
+    // PENDING(App/Subtitle): showing the universe's counters in the counter region, and the text that they show
 
     std::uint32_t getTimerID() const { return m_timerID; }
     std::uint32_t getFormatID() const { return m_formatID; }

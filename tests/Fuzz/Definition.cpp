@@ -1,0 +1,103 @@
+// Definitions and levels written by strangers: a ship, a weapon or a level file in place of the starter game's own, in
+// the running application, followed by a short game that uses it. The first byte of an input picks the file and the
+// rest is its text. A refusal (a script error, a number out of range, a script past its budget, a fatal report) is
+// the right answer; a crash, a sanitizer's report or a hang is a finding.
+
+#include "App/Match.h"
+#include "Debug/Debug.h"
+#include "Fuzz/FuzzSupport.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <array>
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+namespace {
+
+constexpr int kSteps = 3;
+const std::string kOverlay = "overlay";  // a mod folder in the user folder, which overrides the starter data
+
+/// The level that every input plays: two fighters of each side, armed, in sight of each other.
+constexpr std::string_view kLevel = R"(maxPlayers = 2
+player = {}
+for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
+function NonDetermChunk() end
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {20000, 10000, 20000})
+    addSquadron("one", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
+    addSquadron("two", "Kor_Fighter", {0, 0, 1500}, 1, {0, 180, 0}, 2, 0)
+end
+)";
+
+enum class Kind : std::uint8_t { Level = 0, Ship = 1, Weapon = 2 };
+constexpr std::array<const char*, 3> kFiles{"leveldata/multiplayer/deathmatch/fuzz.level",
+                                            "ship/kor_fighter/kor_fighter.ship", "weapon/autogun/autogun.wepn"};
+
+TempFolder& userFolder() {
+    static TempFolder folder;
+    return folder;
+}
+
+std::string overlayFile(Kind kind) {
+    return userFolder() / (kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)]);
+}
+
+/// Started once, with the level in place so that the application knows it; see FuzzGame.h for why it never stops.
+Match& application() {
+    static Match* const match = [] {
+        userFolder().write(kOverlay + "/keeper.txt", "");
+        userFolder().write(kOverlay + "/" + kFiles[0], kLevel);
+        MatchSetup setup;
+        setup.players = 2;
+        setup.humans = 2;
+        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
+        auto* started = new Match(userFolder().path(), setup);
+        std::atexit([] { std::_Exit(0); });
+        return started;
+    }();
+    return *match;
+}
+
+/// A definition is read again when its file's time changes, which the clock's seconds are too coarse to show.
+void touch(const std::string& path) {
+    static auto time = std::filesystem::file_time_type::clock::now();
+    time += std::chrono::seconds(2);
+    std::filesystem::last_write_time(path, time);
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    application();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    static_cast<void>(fuzz::quietReports());
+    if (size == 0)
+        return 0;
+    const auto kind = static_cast<Kind>(data[0] % kFiles.size());
+    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    Match& match = application();
+    try {
+        userFolder().write(kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)], text);
+        if (kind != Kind::Level) {
+            touch(overlayFile(kind));
+            solReloadChangedDefinitions();
+        }
+        match.start("fuzz");
+        for (int step = 0; step < kSteps && match.step(); ++step) {
+        }
+        match.end();
+    } catch (const Match::Error&) {
+    } catch (const FatalError&) {
+    }
+    userFolder().write(kOverlay + "/" + kFiles[0], kLevel);
+    return 0;
+}
