@@ -23,8 +23,8 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
 }
 
-// Four seconds in real time: an engine passes from left to right, guns fire on both sides and hit, a ship explodes
-// ahead, and the interface clicks.
+// Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
+// ship explodes ahead, and the interface clicks.
 TEST(BattleSound, AFightIsHeardWhereItHappens) {
     TempFolder files;
     files.mount("data", builtDataFolder(), 100);
