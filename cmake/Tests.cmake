@@ -1,8 +1,8 @@
-# One test program for each folder of tests/, named <Folder>Tests.
+#One test program for each folder of tests /, named < Folder> Tests.
 
 enable_testing()
 
-# tests/Support has a library for each floor, so that the tests of a low floor do not wait for the game to compile.
+#tests / Support has a library for each floor, so that the tests of a low floor do not wait for the game to compile.
 vkr_target(TestSupport STATIC tests/Support EXCLUDE "^tests/Support/(Render|Game)/" PCH Testing
     PUBLIC Orvask GTest::gmock)
 target_include_directories(TestSupport PUBLIC tests)
@@ -23,7 +23,8 @@ foreach(folder IN LISTS testFolders)
     vkr_target(${folder}Tests PROGRAM tests/${folder} PCH Testing PRIVATE ${tested} GTest::gtest_main)
     if(TARGET ${folder}Tests)
         add_test(NAME ${folder} COMMAND ${folder}Tests --gtest_brief=1)
-        set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT SDL_VIDEODRIVER=offscreen)
+        # The tests mix sound into the device that discards it, as they draw into a window that is never shown.
+        set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
     endif()
 endforeach()
 

@@ -4,20 +4,45 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
-/// One playable sound with its parameters, as the sound engine loaded it.
+/// What a patch is played as: music and speech are streamed from their files, effects are held decoded in memory.
+enum class SoundKind : std::uint32_t { Effect = 0, Music = 1, Speech = 2 };
+
+/// One playable sound with its parameters, as the sound engine loaded it from its patch file.
+///
+/// A patch file is a Lua script in the sound folder that sets the table `patch`:
+///
+///     patch = { kind = "effect", samples = { "sfx/shot_a.ogg", "sfx/shot_b.ogg" }, volume = 0.8,
+///               pitchVariation = 0.05, minDistance = 200, maxDistance = 8000, priority = 60, maxVoices = 6,
+///               loop = 0, flags = 0 }
+///
+/// Sample names are relative to the sound folder. Distances are in world units: full loudness up to minDistance,
+/// silence from maxDistance. A higher priority wins a voice over a lower one of the same loudness.
 struct SoundPatch {
     std::string name;
-    std::uint32_t flags = 0;
+    SoundKind kind = SoundKind::Effect;
+    std::vector<std::string> samples;  // paths through the data alias; one is picked at random on every playing
+    float volume = 1.0f;
+    float pitchVariation = 0.0f;  // the pitch is 1 ± this, at most 0.5
+    float minDistance = 200.0f;
+    float maxDistance = 10000.0f;
+    int priority = 50;  // 0 to 100
+    int maxVoices = 8;  // how many of this patch may play at once
+    bool loop = false;
+    std::uint32_t flags = 0;  // tested by the game's event sink; the engine gives it no meaning
 };
 
 /// A shared reference to a loaded sound patch. An empty handle is harmless: playing it does nothing.
 ///
+/// Handles to the same patch share one loaded copy, which lives while any handle holds it.
 /// Whether a patch loads differs between machines, so the simulation must never branch on a handle.
 class PatchHandle {
 public:
     PatchHandle() = default;
     explicit PatchHandle(std::string_view name) { load(name); }
+    /// A patch that no file describes, such as a line of speech.
+    explicit PatchHandle(std::shared_ptr<const SoundPatch> patch) : m_patch(std::move(patch)) {}
 
     /// Binds the handle to the patch of that name or path. It ends up empty when there is no such patch.
     void load(std::string_view name);
@@ -26,12 +51,22 @@ public:
     bool isEmpty() const { return !m_patch; }
     explicit operator bool() const { return !isEmpty(); }
     std::uint32_t flags() const { return m_patch ? m_patch->flags : 0; }
+    const SoundPatch* get() const { return m_patch.get(); }
+    /// How many handles share this patch; 0 for an empty one.
+    long useCount() const { return m_patch.use_count(); }
 
     bool operator==(const PatchHandle&) const = default;
 
 private:
     std::shared_ptr<const SoundPatch> m_patch;
 };
+
+/// The file that a patch name or a sample name stands for, always under an alias; empty for a name that would
+/// leave the sound folder or that names no file through an alias.
+std::string soundFilePath(std::string_view name, std::string_view extension);
+
+/// Parses a patch file's text; null, with a trace naming the file, when it is no patch.
+std::shared_ptr<const SoundPatch> parseSoundPatch(std::string_view name, std::string_view text);
 
 enum class SoundPatchID : std::uint32_t;
 

@@ -1,10 +1,20 @@
 #include "Sound/SoundManager.h"
 
+#include "Debug/Debug.h"
+#include "Sound/Engine/SoundEngine.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace {
 
 constexpr float kShortFade = 0.25f;
+constexpr float kMusicFade = 2.0f;
+/// How far the music drops while a line of speech plays.
+constexpr float kSpeechDuck = 0.35f;
+/// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
+constexpr float kLongestStep = 0.1f;
+constexpr std::string_view kFrontEndMusic = "music/frontend";
 
 std::unique_ptr<SoundManager> s_instance;
 
@@ -15,10 +25,19 @@ void storeVolume(float& stored, float volume) {
 
 }  // namespace
 
+SoundManager::SoundManager() = default;
+SoundManager::~SoundManager() = default;
+
 bool SoundManager::startup(std::string_view plugInFolder) {
-    s_instance = std::make_unique<SoundManager>();  // PENDING(Sound): open the audio device, if there is one, and say
-                                                    // so in m_hasDevice
-    return true;
+    s_instance = std::make_unique<SoundManager>();
+    std::string message;
+    s_instance->m_engine = SoundEngine::open(message);
+    s_instance->m_hasDevice = s_instance->m_engine != nullptr;
+    if (!s_instance->m_hasDevice)
+        dbWarningf("Sound: %s; the game runs silent", message.c_str());
+    else
+        s_instance->applyVolumes();
+    return true;  // a game without sound is still a game
 }
 
 void SoundManager::shutdown() {
@@ -29,16 +48,27 @@ SoundManager* SoundManager::instance() {
     return s_instance.get();
 }
 
+void SoundManager::applyVolumes() {
+    if (!m_engine)
+        return;
+    m_engine->setKindVolume(SoundKind::Effect, m_sfxVolume);
+    m_engine->setKindVolume(SoundKind::Speech, m_speechEnabled ? m_speechVolume : 0.0f);
+    m_engine->setKindVolume(SoundKind::Music, m_musicEnabled ? m_musicVolume : 0.0f);
+}
+
 void SoundManager::setSFXVolume(float volume) {
     storeVolume(m_sfxVolume, volume);
+    applyVolumes();
 }
 
 void SoundManager::setSpeechVolume(float volume) {
     storeVolume(m_speechVolume, volume);
+    applyVolumes();
 }
 
 void SoundManager::setMusicVolume(float volume) {
     storeVolume(m_musicVolume, volume);
+    applyVolumes();
 }
 
 SoundChannel SoundManager::play2D(std::string_view path, float fadeIn) {
@@ -53,66 +83,239 @@ void SoundManager::stopSound(SoundChannel channel) {
     stopChannel(channel, kShortFade);
 }
 
-// PENDING(Sound): everything below is silent until there is a sound engine.
+SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced,
+                                 float fadeIn, bool loop) {
+    const SoundPatch* data = patch.get();
+    if (!m_engine || !data)
+        return kNoSoundChannel;
+    SoundEngine::Request request;
+    request.patch = patch;
+    request.positioned = positioned;
+    request.position = position;
+    request.forced = forced;
+    request.fadeIn = std::max(fadeIn, 0.0f);
+    request.loop = loop;
+    if (data->samples.size() > 1)
+        request.sample = m_random.randRange(0, static_cast<std::uint32_t>(data->samples.size() - 1));
+    if (data->pitchVariation > 0.0f)
+        request.pitch = 1.0f + m_random.getFloat(-data->pitchVariation, data->pitchVariation);
+    return m_engine->play(request);
+}
 
-void SoundManager::update() {}
-void SoundManager::pause(bool paused, float fade) {}
-void SoundManager::reload() {}
-void SoundManager::stopAllSounds() {}
+void SoundManager::update() {
+    const auto now = std::chrono::steady_clock::now();
+    const float elapsed = std::min(std::chrono::duration<float>(now - m_lastUpdate).count(), kLongestStep);
+    m_lastUpdate = now;
+    if (!m_engine)
+        return;
+    m_engine->setMusicDuck(m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f);
+    m_engine->update(elapsed);
+    if (m_queueDelay >= 0.0f) {
+        m_queueDelay -= elapsed;
+        if (m_queueDelay < 0.0f) {
+            start(m_queuedMusic, false, {}, false, m_queuedMusicFade);
+            m_queuedMusic.release();
+        }
+    }
+    // A world sound that lost its voice, to louder ones or to distance, asks again as it comes back into hearing.
+    for (auto& [id, sound] : m_worldSounds) {
+        if (sound.paused || m_engine->isPlaying(sound.channel))
+            continue;
+        sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
+        m_engine->setVelocity(sound.channel, sound.velocity);
+    }
+}
+
+void SoundManager::pause(bool paused, float fade) {
+    if (m_engine)
+        m_engine->setPaused(paused);
+}
+
+void SoundManager::reload() {
+    stopAllSounds();
+    playDefaultMusic();
+}
+
+void SoundManager::stopAllSounds() {
+    if (m_engine)
+        m_engine->stopAll();
+    for (auto& [id, sound] : m_worldSounds)
+        sound.channel = kNoSoundChannel;
+    m_speech = kNoSoundChannel;
+    m_queueDelay = -1.0f;
+}
+
 bool SoundManager::prepareForGame() {
+    m_queuedMusic.release();
+    m_queueDelay = -1.0f;
     return true;
 }
-void SoundManager::setListener(const vector3& eye, const vector3& up, const vector3& forward) {}
+
+void SoundManager::setListener(const vector3& eye, const vector3& up, const vector3& forward) {
+    if (m_engine)
+        m_engine->setListener(eye, up, forward);
+}
+
 void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {}
 
 SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
-    return kNoSoundChannel;
+    if (!m_otherSoundsEnabled)
+        return kNoSoundChannel;
+    return start(patch, false, {}, false, fadeIn);
 }
+
 SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& position, bool forced) {
-    return kNoSoundChannel;
+    if (!m_otherSoundsEnabled)
+        return kNoSoundChannel;
+    return start(patch, true, position, forced, 0.0f);
 }
 
 bool SoundManager::isChannelPlaying(SoundChannel channel) const {
-    return false;
+    return m_engine && m_engine->isPlaying(channel);
 }
+
 bool SoundManager::updateChannelPosition(SoundChannel channel, const vector3& position) {
-    return false;
+    return m_engine && m_engine->setPosition(channel, position);
 }
-void SoundManager::setChannelVolume(SoundChannel channel, float volume) {}
-void SoundManager::stopChannel(SoundChannel channel, float fade) {}
+
+void SoundManager::setChannelVolume(SoundChannel channel, float volume) {
+    if (m_engine)
+        m_engine->setVolume(channel, volume);
+}
+
+void SoundManager::stopChannel(SoundChannel channel, float fade) {
+    if (m_engine)
+        m_engine->stop(channel, fade);
+}
+
 float SoundManager::soundLength(SoundChannel channel) const {
-    return 0.0f;
+    return m_engine ? m_engine->length(channel) : 0.0f;
 }
+
 float SoundManager::getChannelTime(SoundChannel channel) const {
-    return 0.0f;
+    return m_engine ? m_engine->time(channel) : 0.0f;
 }
 
 SoundEntityHandle SoundManager::addWorldSound(const PatchHandle& patch, const vector3& position) {
-    return {};
+    if (!m_engine || !patch)
+        return {};
+    const std::uint32_t id = m_nextWorldSound++;
+    WorldSound& sound = m_worldSounds[id];
+    sound.patch = patch;
+    sound.position = position;
+    sound.channel = start(patch, true, position, false, kShortFade, true);
+    return {id};
 }
-void SoundManager::removeWorldSound(SoundEntityHandle sound) {}
+
+void SoundManager::removeWorldSound(SoundEntityHandle sound) {
+    const auto found = m_worldSounds.find(sound.id);
+    if (found == m_worldSounds.end())
+        return;
+    stopChannel(found->second.channel, kShortFade);
+    m_worldSounds.erase(found);
+}
+
 bool SoundManager::isWorldSoundValid(SoundEntityHandle sound) const {
-    return false;
+    return m_worldSounds.contains(sound.id);
 }
-void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3& position) {}
-void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {}
+
+void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3& position) {
+    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
+        found->second.position = position;
+        updateChannelPosition(found->second.channel, position);
+    }
+}
+
+void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {
+    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
+        found->second.velocity = velocity;
+        if (m_engine)
+            m_engine->setVelocity(found->second.channel, velocity);
+    }
+}
+
 void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {}
-void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {}
+
+void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
+    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
+        found->second.paused = paused;
+        if (m_engine)
+            m_engine->setChannelPaused(found->second.channel, paused);
+    }
+}
+
+SoundChannel SoundManager::startSpeech(std::string_view path) {
+    if (!m_engine || !m_speechEnabled || path.empty())
+        return kNoSoundChannel;
+    auto patch = std::make_shared<SoundPatch>();
+    patch->name = path;
+    patch->kind = SoundKind::Speech;
+    patch->samples.emplace_back(path);
+    stopSpeech();
+    m_speech = start(PatchHandle(std::move(patch)), false, {}, false, 0.0f);
+    return m_speech;
+}
 
 SoundChannel SoundManager::playPatch(const PatchHandle& patch) {
-    return kNoSoundChannel;
+    if (!m_engine || !m_speechEnabled || !patch)
+        return kNoSoundChannel;
+    stopSpeech();
+    m_speech = start(patch, false, {}, false, 0.0f);
+    return m_speech;
 }
-SoundChannel SoundManager::playSpeech(std::string_view file) {
-    return kNoSoundChannel;
-}
-SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
-    return kNoSoundChannel;
-}
-void SoundManager::stopSpeech() {}
 
-void SoundManager::playDefaultMusic() {}
-void SoundManager::playLevelMusic() {}
-void SoundManager::playMusic(const PatchHandle& patch, int slot, float fade) {}
-void SoundManager::queueMusic(const PatchHandle& patch, float fade) {}
-void SoundManager::playStinger(const PatchHandle& patch) {}
-void SoundManager::stopMusic(float fade) {}
+SoundChannel SoundManager::playSpeech(std::string_view file) {
+    const std::string folder = m_speechFolder.empty() ? std::string("speech") : m_speechFolder;
+    return startSpeech(soundFilePath(folder + "/" + std::string(file), ".ogg"));
+}
+
+SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
+    if (m_intelEvent || (!m_mutedActor.empty() && actorFolder == m_mutedActor))
+        return kNoSoundChannel;
+    return startSpeech(soundFilePath("speech/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
+}
+
+void SoundManager::stopSpeech() {
+    stopChannel(m_speech, kShortFade);
+    m_speech = kNoSoundChannel;
+}
+
+void SoundManager::playDefaultMusic() {
+    playMusic(PatchHandle(kFrontEndMusic));
+}
+
+void SoundManager::playLevelMusic() {
+    if (m_engine && m_engine->channelsOf(SoundKind::Music).empty())
+        playMusic(m_levelMusic);
+}
+
+void SoundManager::playMusic(const PatchHandle& patch, int slot, float fade) {
+    if (!m_engine || !patch)
+        return;
+    const float time = fade < 0.0f ? kMusicFade : fade;
+    stopMusic(time);
+    start(patch, false, {}, false, time);
+}
+
+void SoundManager::queueMusic(const PatchHandle& patch, float fade) {
+    if (!m_engine || !patch)
+        return;
+    const float time = fade < 0.0f ? kMusicFade : fade;
+    stopMusic(time);
+    m_queuedMusic = patch;
+    m_queuedMusicFade = time;
+    m_queueDelay = time;
+}
+
+void SoundManager::playStinger(const PatchHandle& patch) {
+    if (m_engine)
+        start(patch, false, {}, false, 0.0f);
+}
+
+void SoundManager::stopMusic(float fade) {
+    if (!m_engine)
+        return;
+    const float time = fade < 0.0f ? kMusicFade : fade;
+    for (SoundChannel channel : m_engine->channelsOf(SoundKind::Music))
+        m_engine->stop(channel, time);
+}

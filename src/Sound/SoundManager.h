@@ -3,10 +3,17 @@
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundHandles.h"
 
+#include "Math/Vector.h"
+#include "Sim/RandomStream.h"
+
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
-struct vector3;
+class SoundEngine;
 
 /// The game's front end to the sound engine: effects, world sounds, speech and music.
 ///
@@ -14,6 +21,11 @@ struct vector3;
 /// stale handles, so callers need no checks of their own. Times are in seconds and volumes run from 0 to 1.
 class SoundManager {
 public:
+    SoundManager();
+    ~SoundManager();
+    SoundManager(const SoundManager&) = delete;
+    SoundManager& operator=(const SoundManager&) = delete;
+
     /// As a fade time: the one that the patch itself specifies.
     static constexpr float kDefaultFade = -1.0f;
 
@@ -46,7 +58,7 @@ public:
     void setSpeechVolume(float volume);
     void setMusicVolume(float volume);
 
-    // Effects. Each gives NoSoundChannel when nothing starts; `forced` plays even what is too far away to matter.
+    // Effects. Each gives kNoSoundChannel when nothing starts; `forced` plays even what is too far away to matter.
     SoundChannel play2D(const PatchHandle& patch, float fadeIn = 0.0f);
     SoundChannel play2D(std::string_view path, float fadeIn = 0.0f);
     SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false);
@@ -104,7 +116,33 @@ public:
     void playStinger(const PatchHandle& patch);
     void stopMusic(float fade = kDefaultFade);
 
+    /// The engine, for tests and the benchmark; null without a device.
+    SoundEngine* engine() const { return m_engine.get(); }
+
 private:
+    struct WorldSound {
+        PatchHandle patch;
+        vector3 position;
+        vector3 velocity;
+        bool paused = false;
+        SoundChannel channel = kNoSoundChannel;
+    };
+
+    SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
+                       bool loop = false);
+    SoundChannel startSpeech(std::string_view path);
+    void applyVolumes();
+
+    std::unique_ptr<SoundEngine> m_engine;
+    // Sound has its own random numbers: drawing from the game's would change the simulation.
+    RandomStream m_random;
+    std::map<std::uint32_t, WorldSound> m_worldSounds;
+    std::uint32_t m_nextWorldSound = 1;
+    SoundChannel m_speech = kNoSoundChannel;
+    PatchHandle m_queuedMusic;
+    float m_queuedMusicFade = 0.0f;
+    float m_queueDelay = -1.0f;
+    std::chrono::steady_clock::time_point m_lastUpdate = std::chrono::steady_clock::now();
     bool m_hasDevice = false;
     float m_sfxVolume = 1.0f;
     float m_speechVolume = 1.0f;

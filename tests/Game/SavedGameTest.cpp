@@ -186,13 +186,25 @@ TEST(SavedGame, AndTheProfileStayWholeWhenTheProgramIsKilledWhileWritingThem) {
 
     std::mt19937 random(3);
     int midWrite = 0;
-    for (int round = 0; round < 100; ++round) {
+    // A loaded machine makes many kills land between writes, so the rounds go on until enough have cut one short.
+    for (int round = 0; round < 1000 && (round < 100 || midWrite < 5); ++round) {
+        int started[2];
+        ASSERT_EQ(pipe(started), 0);
         const pid_t writer = fork();
         ASSERT_NE(writer, -1);
-        if (writer == 0)
+        if (writer == 0) {
+            close(started[0]);
+            const char ready = 1;
+            if (write(started[1], &ready, 1) != 1)
+                _exit(1);
             while (true)
                 if (!saveBoth())
                     _exit(1);
+        }
+        close(started[1]);
+        char ready = 0;
+        ASSERT_EQ(read(started[0], &ready, 1), 1) << "the writer did not start";
+        close(started[0]);
         std::this_thread::sleep_for(std::chrono::microseconds(random() % (2 * once.count() + 1)));
         kill(writer, SIGKILL);
         int status = 0;

@@ -1,4 +1,5 @@
-// vkr-assets: turns the descriptions in the data folder into models, backgrounds and textures.
+// vkr-assets: turns the descriptions in the data folder into models, backgrounds and textures, and synthesises the
+// sound effects.
 #include "Assets/Builder.h"
 #include "Debug/Debug.h"
 

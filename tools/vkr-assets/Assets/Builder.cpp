@@ -1,6 +1,7 @@
 #include "Assets/Builder.h"
 
 #include "Assets/Scripts/Description.h"
+#include "Assets/Sound/SoundEffects.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 
@@ -64,6 +65,13 @@ void buildFolder(const fs::path& source, const fs::path& output, const fs::path&
     }
     while (!underWay.empty())
         finishOldest();
+
+    for (const SynthesisedSound& sound : synthesiseSoundEffects()) {
+        const fs::path path = output / "sound" / sound.fileName;
+        fs::create_directories(path.parent_path());
+        if (sound.bytes.empty() || !FilePath::WriteFile(path.string(), sound.bytes))
+            dbFatalf("Cannot write %s", path.c_str());
+    }
 }
 
 }  // namespace Assets

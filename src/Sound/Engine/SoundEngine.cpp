@@ -1,0 +1,458 @@
+#include "Sound/Engine/SoundEngine.h"
+
+#include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
+#include "Sound/Engine/OggDecoder.h"
+
+#include <AL/al.h>
+#include <AL/alc.h>
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kStreamBuffers = 4;
+constexpr std::size_t kStreamFrames = 8192;  // about a fifth of a second a buffer
+constexpr int kIndexBits = 8;
+constexpr SoundChannel kIndexMask = (1 << kIndexBits) - 1;
+constexpr std::uint32_t kGenerationLimit = 1u << 22;
+
+ALenum formatOf(int channels) {
+    return channels == 1 ? AL_FORMAT_MONO16 : AL_FORMAT_STEREO16;
+}
+
+std::size_t kindIndex(SoundKind kind) {
+    return static_cast<std::size_t>(kind);
+}
+
+}  // namespace
+
+struct SoundEngine::Device {
+    ALCdevice* device = nullptr;
+    ALCcontext* context = nullptr;
+
+    ~Device() {
+        alcMakeContextCurrent(nullptr);
+        if (context)
+            alcDestroyContext(context);
+        if (device)
+            alcCloseDevice(device);
+    }
+};
+
+struct SoundEngine::Voice {
+    ALuint source = 0;
+    std::uint32_t generation = 0;  // 0 while free
+    PatchHandle patch;
+    bool positioned = false;
+    bool forced = false;
+    bool paused = false;
+    vector3 position;
+    float volume = 1.0f;
+    float fade = 1.0f;
+    float fadeRate = 0.0f;  // per second; negative fades out and then stops
+    float length = 0.0f;
+    bool loop = false;
+    // Streams only.
+    std::unique_ptr<OggDecoder> stream;
+    std::array<ALuint, kStreamBuffers> buffers{};
+    std::vector<std::int16_t> pcm;
+    bool streamEnded = false;
+    float streamed = 0.0f;  // seconds in the buffers already played
+};
+
+SoundEngine::SoundEngine() = default;
+
+std::unique_ptr<SoundEngine> SoundEngine::open(std::string& message) {
+    auto device = std::make_unique<Device>();
+    device->device = alcOpenDevice(nullptr);
+    if (!device->device) {
+        message = "no audio device opens";
+        return nullptr;
+    }
+    device->context = alcCreateContext(device->device, nullptr);
+    if (!device->context || !alcMakeContextCurrent(device->context)) {
+        message = "the audio device gives no mixer";
+        return nullptr;
+    }
+    std::unique_ptr<SoundEngine> engine(new SoundEngine());
+    engine->m_device = std::move(device);
+    alDistanceModel(AL_NONE);  // loudness() does it
+    for (std::size_t index = 0; index < kEffectVoices + kStreamVoices; ++index) {
+        auto voice = std::make_unique<Voice>();
+        alGenSources(1, &voice->source);
+        if (alGetError() != AL_NO_ERROR) {
+            message = "the audio device has too few voices";
+            return nullptr;
+        }
+        if (index >= kEffectVoices)
+            alGenBuffers(static_cast<ALsizei>(kStreamBuffers), voice->buffers.data());
+        engine->m_voices.push_back(std::move(voice));
+    }
+    return engine;
+}
+
+SoundEngine::~SoundEngine() {
+    if (!m_device)
+        return;
+    for (auto& voice : m_voices) {
+        alSourceStop(voice->source);
+        alSourcei(voice->source, AL_BUFFER, 0);
+        alDeleteSources(1, &voice->source);
+        if (voice->buffers[0])
+            alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), voice->buffers.data());
+    }
+    for (auto& [path, buffer] : m_buffers) {
+        if (buffer.first)
+            alDeleteBuffers(1, &buffer.first);
+    }
+}
+
+void SoundEngine::setListener(const vector3& eye, const vector3& up, const vector3& forward) {
+    m_listener = eye;
+    const ALfloat orientation[] = {forward.x, forward.y, forward.z, up.x, up.y, up.z};
+    alListener3f(AL_POSITION, eye.x, eye.y, eye.z);
+    alListenerfv(AL_ORIENTATION, orientation);
+}
+
+void SoundEngine::setKindVolume(SoundKind kind, float volume) {
+    m_kindVolume[kindIndex(kind)] = volume;
+}
+
+SoundEngine::Voice* SoundEngine::voiceOf(SoundChannel channel) const {
+    if (channel < 0)
+        return nullptr;
+    const auto index = static_cast<std::size_t>(channel & kIndexMask);
+    const auto generation = static_cast<std::uint32_t>(channel >> kIndexBits);
+    if (index >= m_voices.size() || m_voices[index]->generation != generation || generation == 0)
+        return nullptr;
+    return m_voices[index].get();
+}
+
+float SoundEngine::loudness(const Voice& voice) const {
+    if (!voice.positioned)
+        return 1.0f;
+    const SoundPatch& patch = *voice.patch.get();
+    const float loud =
+        VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
+    return voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
+}
+
+void SoundEngine::applyGain(Voice& voice) {
+    const SoundPatch& patch = *voice.patch.get();
+    float gain = loudness(voice) * voice.volume * voice.fade * patch.volume * m_kindVolume[kindIndex(patch.kind)];
+    if (patch.kind == SoundKind::Music)
+        gain *= m_musicDuck;
+    alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+unsigned SoundEngine::bufferOf(const std::string& path, float& length) {
+    if (const auto found = m_buffers.find(path); found != m_buffers.end()) {
+        length = found->second.second;
+        return found->second.first;
+    }
+    auto& entry = m_buffers[path];  // a failure is remembered too, so that it is traced once
+    std::optional<std::vector<std::uint8_t>> bytes = FilePath::ReadFile(path);
+    if (!bytes) {
+        dbTracef("Sound sample %s is missing", path.c_str());
+        return 0;
+    }
+    std::string error;
+    std::unique_ptr<OggDecoder> decoder = OggDecoder::open(std::move(*bytes), error);
+    std::optional<std::vector<std::int16_t>> samples;
+    if (decoder)
+        samples = OggDecoder::decodeAll(*decoder);
+    if (!samples) {
+        dbTracef("Sound sample %s cannot be played: %s", path.c_str(), decoder ? "damaged" : error.c_str());
+        return 0;
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, formatOf(decoder->channels()), samples->data(),
+                 static_cast<ALsizei>(samples->size() * sizeof(std::int16_t)), decoder->sampleRate());
+    entry = {buffer, static_cast<float>(samples->size() / static_cast<std::size_t>(decoder->channels())) /
+                         static_cast<float>(decoder->sampleRate())};
+    length = entry.second;
+    return buffer;
+}
+
+SoundChannel SoundEngine::play(const Request& request) {
+    const SoundPatch* patch = request.patch.get();
+    if (!patch || request.sample >= patch->samples.size())
+        return kNoSoundChannel;
+    const std::string& sample = patch->samples[request.sample];
+    const bool streamed = patch->kind != SoundKind::Effect;
+
+    Voice probe;
+    probe.patch = request.patch;
+    probe.positioned = request.positioned;
+    probe.position = request.position;
+    probe.forced = request.forced;
+    std::size_t index = 0;
+    float audible = 0.0f;
+    if (streamed) {
+        // Speech has the last stream voice; music takes whichever of the first two is free or quieter.
+        if (patch->kind == SoundKind::Speech) {
+            index = kEffectVoices + kStreamVoices - 1;
+        } else {
+            const Voice& first = *m_voices[kEffectVoices];
+            const Voice& second = *m_voices[kEffectVoices + 1];
+            index = kEffectVoices +
+                    ((first.generation == 0 || (second.generation != 0 && first.fade <= second.fade)) ? 0 : 1);
+        }
+    } else {
+        audible = VoicePicker::audibility(loudness(probe) * patch->volume * request.volume, patch->priority);
+        const auto picked = m_picker.pick(audible, patch, patch->maxVoices);
+        if (!picked)
+            return kNoSoundChannel;
+        index = *picked;
+    }
+    Voice& voice = *m_voices[index];
+    release(voice);
+    if (!streamed)
+        m_picker.assign(index, audible, patch);
+
+    voice.patch = request.patch;
+    voice.positioned = request.positioned;
+    voice.position = request.position;
+    voice.forced = request.forced;
+    voice.volume = std::clamp(request.volume, 0.0f, 1.0f);
+    voice.loop = request.loop || patch->loop;
+    voice.fade = request.fadeIn > 0.0f ? 0.0f : 1.0f;
+    voice.fadeRate = request.fadeIn > 0.0f ? 1.0f / request.fadeIn : 0.0f;
+    voice.paused = false;
+
+    alSourcei(voice.source, AL_SOURCE_RELATIVE, request.positioned ? AL_FALSE : AL_TRUE);
+    const vector3 place = request.positioned ? request.position : vector3{};
+    alSource3f(voice.source, AL_POSITION, place.x, place.y, place.z);
+    alSource3f(voice.source, AL_VELOCITY, 0.0f, 0.0f, 0.0f);
+    alSourcef(voice.source, AL_PITCH, std::clamp(request.pitch, 0.5f, 2.0f));
+
+    if (streamed) {
+        std::optional<std::vector<std::uint8_t>> bytes = FilePath::ReadFile(sample);
+        std::string error = "missing";
+        std::unique_ptr<OggDecoder> decoder = bytes ? OggDecoder::open(std::move(*bytes), error) : nullptr;
+        if (!decoder) {
+            dbTracef("Sound stream %s cannot be played: %s", sample.c_str(), error.c_str());
+            release(voice);
+            return kNoSoundChannel;
+        }
+        startStream(voice, std::move(decoder));
+    } else {
+        float length = 0.0f;
+        const ALuint buffer = bufferOf(sample, length);
+        if (!buffer) {
+            release(voice);
+            return kNoSoundChannel;
+        }
+        voice.length = length;
+        alSourcei(voice.source, AL_LOOPING, voice.loop ? AL_TRUE : AL_FALSE);
+        alSourcei(voice.source, AL_BUFFER, static_cast<ALint>(buffer));
+    }
+    voice.generation = m_nextGeneration;
+    m_nextGeneration = m_nextGeneration + 1 < kGenerationLimit ? m_nextGeneration + 1 : 1;
+    applyGain(voice);
+    alSourcePlay(voice.source);
+    return static_cast<SoundChannel>((voice.generation << kIndexBits) | index);
+}
+
+void SoundEngine::startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder) {
+    voice.stream = std::move(decoder);
+    voice.length = voice.stream->length();
+    voice.streamEnded = false;
+    voice.streamed = 0.0f;
+    alSourcei(voice.source, AL_LOOPING, AL_FALSE);
+    for (ALuint buffer : voice.buffers) {
+        voice.pcm.clear();
+        if (!voice.stream->read(voice.pcm, kStreamFrames))
+            break;
+        alBufferData(buffer, formatOf(voice.stream->channels()), voice.pcm.data(),
+                     static_cast<ALsizei>(voice.pcm.size() * sizeof(std::int16_t)), voice.stream->sampleRate());
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+    }
+}
+
+bool SoundEngine::feedStream(Voice& voice) {
+    ALint processed = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_PROCESSED, &processed);
+    while (processed-- > 0) {
+        ALuint buffer = 0;
+        alSourceUnqueueBuffers(voice.source, 1, &buffer);
+        ALint bytes = 0;
+        alGetBufferi(buffer, AL_SIZE, &bytes);
+        voice.streamed +=
+            static_cast<float>(bytes) /
+            static_cast<float>(sizeof(std::int16_t) * voice.stream->channels() * voice.stream->sampleRate());
+        if (voice.streamEnded)
+            continue;
+        voice.pcm.clear();
+        // A looping track goes on from its first sample in the same buffer, so the loop has no gap.
+        while (voice.pcm.size() < kStreamFrames * voice.stream->channels()) {
+            const std::size_t have = voice.pcm.size() / voice.stream->channels();
+            if (voice.stream->read(voice.pcm, kStreamFrames - have))
+                continue;
+            if (!voice.loop || voice.stream->failed()) {
+                voice.streamEnded = true;
+                break;
+            }
+            voice.stream->rewind();
+            voice.streamed = 0.0f;
+        }
+        if (voice.pcm.empty())
+            continue;
+        alBufferData(buffer, formatOf(voice.stream->channels()), voice.pcm.data(),
+                     static_cast<ALsizei>(voice.pcm.size() * sizeof(std::int16_t)), voice.stream->sampleRate());
+        alSourceQueueBuffers(voice.source, 1, &buffer);
+    }
+    ALint state = 0;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    ALint queued = 0;
+    alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+    if (state != AL_PLAYING && !voice.paused) {
+        if (queued == 0)
+            return false;
+        alSourcePlay(voice.source);  // it ran dry before it was fed
+    }
+    return true;
+}
+
+void SoundEngine::update(float elapsed) {
+    for (std::size_t index = 0; index < m_voices.size(); ++index) {
+        Voice& voice = *m_voices[index];
+        if (voice.generation == 0)
+            continue;
+        if (voice.fadeRate != 0.0f) {
+            voice.fade = std::clamp(voice.fade + voice.fadeRate * elapsed, 0.0f, 1.0f);
+            if (voice.fade <= 0.0f && voice.fadeRate < 0.0f) {
+                release(voice);
+                continue;
+            }
+            if (voice.fade >= 1.0f && voice.fadeRate > 0.0f)
+                voice.fadeRate = 0.0f;
+        }
+        bool playing = true;
+        if (voice.stream) {
+            playing = feedStream(voice);
+        } else {
+            ALint state = 0;
+            alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+            playing = state == AL_PLAYING || voice.paused;
+        }
+        if (!playing) {
+            release(voice);
+            continue;
+        }
+        applyGain(voice);
+        if (index < kEffectVoices)
+            m_picker.setAudibility(index,
+                                   VoicePicker::audibility(loudness(voice) * voice.volume * voice.patch.get()->volume,
+                                                           voice.patch.get()->priority));
+    }
+}
+
+void SoundEngine::release(Voice& voice) {
+    alSourceStop(voice.source);
+    if (voice.stream) {
+        ALint queued = 0;
+        alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
+        std::array<ALuint, kStreamBuffers> buffers{};
+        alSourceUnqueueBuffers(voice.source, std::min<ALint>(queued, kStreamBuffers), buffers.data());
+        voice.stream.reset();
+    }
+    alSourcei(voice.source, AL_BUFFER, 0);
+    for (std::size_t slot = 0; slot < kEffectVoices; ++slot) {
+        if (m_voices[slot].get() == &voice)
+            m_picker.free(slot);
+    }
+    voice.generation = 0;
+    voice.patch.release();
+}
+
+void SoundEngine::setPaused(bool paused) {
+    for (auto& voice : m_voices) {
+        if (voice->generation == 0)
+            continue;
+        voice->paused = paused;
+        if (paused)
+            alSourcePause(voice->source);
+        else
+            alSourcePlay(voice->source);
+    }
+}
+
+void SoundEngine::stopAll() {
+    for (auto& voice : m_voices) {
+        if (voice->generation != 0)
+            release(*voice);
+    }
+}
+
+bool SoundEngine::isPlaying(SoundChannel channel) const {
+    return voiceOf(channel) != nullptr;
+}
+
+bool SoundEngine::setPosition(SoundChannel channel, const vector3& position) {
+    Voice* voice = voiceOf(channel);
+    if (!voice)
+        return false;
+    voice->position = position;
+    if (voice->positioned)
+        alSource3f(voice->source, AL_POSITION, position.x, position.y, position.z);
+    return true;
+}
+
+void SoundEngine::setVelocity(SoundChannel channel, const vector3& velocity) {
+    if (Voice* voice = voiceOf(channel); voice && voice->positioned)
+        alSource3f(voice->source, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+}
+
+void SoundEngine::setVolume(SoundChannel channel, float volume) {
+    if (Voice* voice = voiceOf(channel)) {
+        voice->volume = std::clamp(volume, 0.0f, 1.0f);
+        applyGain(*voice);
+    }
+}
+
+void SoundEngine::setChannelPaused(SoundChannel channel, bool paused) {
+    if (Voice* voice = voiceOf(channel); voice && voice->paused != paused) {
+        voice->paused = paused;
+        if (paused)
+            alSourcePause(voice->source);
+        else
+            alSourcePlay(voice->source);
+    }
+}
+
+void SoundEngine::stop(SoundChannel channel, float fade) {
+    Voice* voice = voiceOf(channel);
+    if (!voice)
+        return;
+    if (fade <= 0.0f)
+        release(*voice);
+    else
+        voice->fadeRate = -1.0f / fade;
+}
+
+float SoundEngine::length(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    return voice ? voice->length : 0.0f;
+}
+
+float SoundEngine::time(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    if (!voice)
+        return 0.0f;
+    ALfloat offset = 0.0f;
+    alGetSourcef(voice->source, AL_SEC_OFFSET, &offset);
+    return voice->stream ? voice->streamed + offset : offset;
+}
+
+std::vector<SoundChannel> SoundEngine::channelsOf(SoundKind kind) const {
+    std::vector<SoundChannel> channels;
+    for (std::size_t index = 0; index < m_voices.size(); ++index) {
+        const Voice& voice = *m_voices[index];
+        if (voice.generation != 0 && voice.patch.get()->kind == kind)
+            channels.push_back(static_cast<SoundChannel>((voice.generation << kIndexBits) | index));
+    }
+    return channels;
+}

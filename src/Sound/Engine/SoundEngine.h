@@ -1,0 +1,90 @@
+#pragma once
+
+#include "Math/Vector.h"
+#include "Sound/Engine/VoicePicker.h"
+#include "Sound/PatchHandle.h"
+#include "Sound/SoundHandles.h"
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+class OggDecoder;
+
+/// The audio device and its mixer: a fixed set of voices for effects and a few for streamed music and speech.
+///
+/// Loudness by distance is worked out here rather than by the device, so that the voice picker and the ear agree;
+/// the device only pans by position. Only one engine exists at a time, and only when a device opened.
+class SoundEngine {
+public:
+    /// How many effects may sound at once.
+    static constexpr std::size_t kEffectVoices = 32;
+    /// Music takes two stream voices, so that one track can fade into the next; speech takes one.
+    static constexpr std::size_t kStreamVoices = 3;
+
+    struct Request {
+        PatchHandle patch;
+        std::size_t sample = 0;  // index into the patch's samples
+        bool positioned = false;
+        vector3 position;
+        bool forced = false;
+        float volume = 1.0f;
+        float pitch = 1.0f;
+        float fadeIn = 0.0f;
+        bool loop = false;
+    };
+
+    /// Null, with a message, when no device opens.
+    static std::unique_ptr<SoundEngine> open(std::string& message);
+    ~SoundEngine();
+    SoundEngine(const SoundEngine&) = delete;
+    SoundEngine& operator=(const SoundEngine&) = delete;
+
+    void setListener(const vector3& eye, const vector3& up, const vector3& forward);
+    /// Feeds the streams, moves the fades on and frees the voices that ended. `elapsed` in seconds.
+    void update(float elapsed);
+    void setKindVolume(SoundKind kind, float volume);
+    /// Lowers the music under speech: 1 for none.
+    void setMusicDuck(float gain) { m_musicDuck = gain; }
+    void setPaused(bool paused);
+    void stopAll();
+
+    SoundChannel play(const Request& request);
+    bool isPlaying(SoundChannel channel) const;
+    bool setPosition(SoundChannel channel, const vector3& position);
+    void setVelocity(SoundChannel channel, const vector3& velocity);
+    void setVolume(SoundChannel channel, float volume);
+    void setChannelPaused(SoundChannel channel, bool paused);
+    void stop(SoundChannel channel, float fade);
+    float length(SoundChannel channel) const;
+    float time(SoundChannel channel) const;
+    /// The channels playing a patch of that kind.
+    std::vector<SoundChannel> channelsOf(SoundKind kind) const;
+    /// The audibility that won each effect voice its place: for tests and the benchmark.
+    const VoicePicker& picker() const { return m_picker; }
+
+private:
+    struct Voice;
+    struct Device;
+
+    SoundEngine();
+    Voice* voiceOf(SoundChannel channel) const;
+    float loudness(const Voice& voice) const;
+    void applyGain(Voice& voice);
+    void startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder);
+    bool feedStream(Voice& voice);
+    void release(Voice& voice);
+    unsigned bufferOf(const std::string& path, float& length);
+
+    std::unique_ptr<Device> m_device;
+    std::vector<std::unique_ptr<Voice>> m_voices;  // effect voices first, then the stream voices
+    VoicePicker m_picker{kEffectVoices};
+    std::map<std::string, std::pair<unsigned, float>> m_buffers;  // sample path to device buffer and length; 0 if bad
+    std::array<float, 3> m_kindVolume{1.0f, 1.0f, 1.0f};
+    float m_musicDuck = 1.0f;
+    vector3 m_listener;
+    std::uint32_t m_nextGeneration = 1;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <vector>
+
+/// Decides which sounds get one of the device's few voices when more are asked for than it has.
+///
+/// Each sound has an audibility: its loudness at the listener weighted by its patch's priority. A new sound takes a
+/// free voice, or else the voice of the least audible sound if it is itself more audible; a patch that already plays
+/// its most voices at once can only replace one of its own. So with hundreds asked at once, the loudest and nearest
+/// are heard.
+class VoicePicker {
+public:
+    explicit VoicePicker(std::size_t voices) : m_voices(voices) {}
+
+    /// The loudness, 0 to 1, of a sound at that distance: full up to `near`, falling as near / distance, and silent
+    /// from `far`.
+    static float loudnessAt(float distance, float nearDistance, float farDistance);
+    /// Audibility from loudness and a patch priority of 0 to 100; priority 50 leaves the loudness as it is.
+    static float audibility(float loudness, int priority);
+
+    /// The voice for a new sound, which the caller then stops and reuses; nothing if the sound is not worth one.
+    std::optional<std::size_t> pick(float audibility, const void* patch, int patchVoices) const;
+    void assign(std::size_t voice, float audibility, const void* patch);
+    void free(std::size_t voice);
+    void setAudibility(std::size_t voice, float audibility) { m_voices[voice].audibility = audibility; }
+
+    std::size_t size() const { return m_voices.size(); }
+    bool isBusy(std::size_t voice) const { return m_voices[voice].patch != nullptr; }
+    float audibilityOf(std::size_t voice) const { return m_voices[voice].audibility; }
+
+private:
+    struct Voice {
+        float audibility = 0.0f;
+        const void* patch = nullptr;  // identity only; null for a free voice
+    };
+    std::vector<Voice> m_voices;
+};

@@ -1,0 +1,59 @@
+// Whole scenes with their sound. Run with ALSOFT_DRIVERS=wave and a device configuration that names a file, the
+// scene of a fight is written out to be listened to.
+#include "App/AppObj.h"
+#include "Lumenor/rndTable.h"
+#include "Sound/Engine/SoundEngine.h"
+#include "Sound/SoundManager.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/TestApp.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+
+TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(SoundManager::instance());
+    ASSERT_TRUE(game.runFrames(300));
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
+}
+
+// Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
+// ship explodes ahead, and the interface clicks.
+TEST(BattleSound, AFightIsHeardWhereItHappens) {
+    TempFolder files;
+    files.mount("data", builtDataFolder(), 100);
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    ASSERT_TRUE(SoundManager::startup("."));
+    SoundManager& sound = *SoundManager::instance();
+    ASSERT_TRUE(sound.hasDevice());
+    sound.setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const PatchHandle shot("data:sound/sfx/etg/gun_fire"), hit("data:sound/sfx/etg/gun_hit");
+    const PatchHandle explosion("sfx/explosion"), click("sfx/interface_click");
+    const SoundEntityHandle engine = sound.addWorldSound(PatchHandle("sfx/engine_loop"), {-1500, 0, 600});
+    ASSERT_TRUE(engine);
+    constexpr int Frames = 240;  // at 60 a second
+    int heardShots = 0;
+    for (int frame = 0; frame < Frames; ++frame) {
+        const float along = static_cast<float>(frame) / Frames;
+        sound.setWorldSoundPosition(engine, {-1500.0f + 3000.0f * along, 0, 600});
+        if (frame % 9 == 0)
+            heardShots += sound.play3D(shot, {frame % 18 == 0 ? -900.0f : 900.0f, 0, 1200}) != kNoSoundChannel;
+        if (frame % 23 == 11)
+            sound.play3D(hit, {600, 0, 1500});
+        if (frame == 150)
+            sound.play3D(explosion, {0, 0, 2000});
+        if (frame == 30 || frame == 200)
+            sound.play2D(click);
+        sound.update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(16));
+    }
+    EXPECT_EQ(heardShots, (Frames + 8) / 9);
+    EXPECT_TRUE(sound.isWorldSoundValid(engine));
+    SoundManager::shutdown();
+}

@@ -1,0 +1,93 @@
+#include "Sound/SoundManager.h"
+#include "Sound/Engine/SoundEngine.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+namespace {
+
+/// The sound manager over the built data, on the device drivers named: "null" mixes and discards, an unknown name
+/// opens no device at all.
+class SoundManagerOn {
+public:
+    explicit SoundManagerOn(const char* drivers) {
+        m_files.mount("data", builtDataFolder(), 100);
+        setenv("ALSOFT_DRIVERS", drivers, 1);  // the first device of the process decides
+        EXPECT_TRUE(SoundManager::startup("."));
+    }
+    ~SoundManagerOn() {
+        SoundManager::shutdown();
+        unsetenv("ALSOFT_DRIVERS");
+    }
+    SoundManager& operator*() const { return *SoundManager::instance(); }
+    SoundManager* operator->() const { return SoundManager::instance(); }
+
+private:
+    TempFolder m_files;
+};
+
+}  // namespace
+
+// The device library picks its drivers once a process, so the run without one is a process of its own.
+TEST(SoundManager, WithoutADeviceEverythingIsAcceptedAndNothingPlays) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            SoundManagerOn sound("no-such-driver");
+            const PatchHandle shot("sfx/weapon_shot");
+            bool silent = !sound->hasDevice() && shot;  // patches load all the same: the game sees no difference
+            silent = silent && sound->play3D(shot, {0, 0, 0}) == kNoSoundChannel;
+            silent = silent && !sound->addWorldSound(shot, {});
+            sound->playDefaultMusic();
+            sound->update();
+            silent = silent && sound->playSpeech("nothing") == kNoSoundChannel;
+            std::exit(silent ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "runs silent");
+}
+
+TEST(SoundManager, PlaysEffectsAndEndsThemAndIgnoresStaleChannels) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const SoundChannel click = sound->play2D(PatchHandle("sfx/interface_click"));
+    ASSERT_NE(click, kNoSoundChannel);
+    EXPECT_TRUE(sound->isChannelPlaying(click));
+    EXPECT_NEAR(sound->soundLength(click), 0.06f, 0.001f);
+    sound->stopChannel(click, 0.0f);
+    EXPECT_FALSE(sound->isChannelPlaying(click));
+    sound->stopChannel(click, 0.0f);                                                          // stale: nothing happens
+    EXPECT_EQ(sound->play3D(PatchHandle("sfx/weapon_shot"), {1e6f, 0, 0}), kNoSoundChannel);  // out of hearing
+    EXPECT_EQ(sound->play2D(PatchHandle("sfx/no_such_patch")), kNoSoundChannel);
+}
+
+TEST(SoundManager, OfTwoHundredPositionedSoundsTheNearestAreHeard) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const PatchHandle explosion("sfx/explosion");
+    std::vector<std::pair<float, SoundChannel>> played;
+    for (int index = 0; index < 200; ++index) {
+        const float distance = 1000.0f + static_cast<float>((index * 37) % 200) * 100.0f;
+        played.emplace_back(distance, sound->play3D(explosion, {distance, 0, 0}));
+    }
+    std::sort(played.begin(), played.end());
+    const int limit = explosion.get()->maxVoices;
+    for (int rank = 0; rank < 200; ++rank)
+        EXPECT_EQ(sound->isChannelPlaying(played[rank].second), rank < limit) << played[rank].first;
+}
+
+TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    const SoundEntityHandle engine = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {100, 0, 0});
+    ASSERT_TRUE(engine);
+    sound->setWorldSoundPosition(engine, {200, 0, 0});
+    sound->update();
+    EXPECT_TRUE(sound->isWorldSoundValid(engine));
+    sound->removeWorldSound(engine);
+    EXPECT_FALSE(sound->isWorldSoundValid(engine));
+}
