@@ -411,13 +411,3 @@ void Missile::dropOff() {
         spin[axis] += drawUpTo(most[axis]);
     setAngularVelocity(spin);
 }
-
-// Drawing
-
-bool Missile::renderForCamera(const Camera& camera) {
-    switch (getRenderMode(camera)) {
-    case RenderMode::Dot: return drawAsDot(camera, getMeshStatic().pixelColour, getMeshStatic().pixelSize);
-    case RenderMode::Mesh: return renderMesh(camera);
-    default: return false;
-    }
-}

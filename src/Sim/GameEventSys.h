@@ -101,6 +101,8 @@ enum class GameEventKind : std::int32_t {
     SobModelBound = 201,
     SobDeleted = 202,
     EnginesStepped = 203,
+    SobPlaced = 204,
+    SobPoseTaken = 205,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

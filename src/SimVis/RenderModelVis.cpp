@@ -9,6 +9,7 @@
 #include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderModelEventSink.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobStatic.h"
@@ -16,7 +17,7 @@
 #include <utility>
 
 matrix4 getSobRenderTransform(const Sob& sob) {
-    return matrix4::fromMatrix3(sob.getInterpolatedOrientation(), sob.getInterpolatedPosition());
+    return matrix4::fromMatrix3(getInterpolatedOrientation(sob), getInterpolatedPosition(sob));
 }
 
 bool isSeenByLocalPlayer(const Sob& sob) {

@@ -35,6 +35,8 @@ public:
     virtual EffectContainer& getEffectContainer() = 0;
     /// The object's health has changed.
     virtual void updateDamage() {}
+    /// The object is being taken apart: the effects that the visual holds end at once.
+    virtual void stopEffects() {}
 
     virtual bool save(SaveGameData& data) const { return true; }
     virtual bool load(SaveGameData& data) { return true; }

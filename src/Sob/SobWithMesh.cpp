@@ -68,7 +68,6 @@ SobWithMesh::SobWithMesh(SobType type, bool registerNow)
     : SobRigidBody(type, registerNow), m_meshAnimation(std::make_unique<MeshAnimatorList>()) {}
 
 SobWithMesh::~SobWithMesh() {
-    raiseGameEvent(GameEvent_SobDeleted{*this});
     if (SobVis* visual = getSobVis())
         visual->setJoints(nullptr);
 }
@@ -212,20 +211,4 @@ std::optional<vector3> SobWithMesh::getSimJointPositionByName(std::string_view n
 
 std::optional<matrix3> SobWithMesh::getSimJointOrientationByName(std::string_view name, JointSpace space) const {
     return getSimJointOrientation(findJoint(name), space);
-}
-
-std::optional<vector3> SobWithMesh::getJointPosition(const JointNode* joint, JointSpace space) const {
-    return placeJoint(joint, space, getInterpolatedOrientation(), getInterpolatedPosition());
-}
-
-std::optional<matrix3> SobWithMesh::getJointOrientation(const JointNode* joint, JointSpace space) const {
-    return turnJoint(joint, space, getInterpolatedOrientation());
-}
-
-std::optional<vector3> SobWithMesh::getJointPositionByName(std::string_view name, JointSpace space) const {
-    return getJointPosition(findJoint(name), space);
-}
-
-std::optional<matrix3> SobWithMesh::getJointOrientationByName(std::string_view name, JointSpace space) const {
-    return getJointOrientation(findJoint(name), space);
 }

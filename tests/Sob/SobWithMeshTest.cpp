@@ -5,6 +5,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Resource/Asteroid.h"
@@ -104,13 +105,13 @@ TEST_F(MeshObject, FadesIntoADotWithDistance) {
     float fade = 0.0f;
     const auto seenFrom = [&](float distance) {
         ship.teleport({0, 0, -distance}, {});
-        ship.setDistanceToCamera(distance);
+        viewOf(ship).distanceToCamera = distance;
         updateScreenProjection(ship, camera);
-        return ship.getRenderMode(camera, &fade);
+        return getRenderMode(ship, camera, &fade);
     };
 
     EXPECT_EQ(seenFrom(2000), RenderMode::Mesh);
-    EXPECT_NEAR(ship.getCurrentNlips(), 2000 * type.nlips, 0.001f);
+    EXPECT_NEAR(viewOf(ship).currentNlips, 2000 * type.nlips, 0.001f);
     EXPECT_EQ(seenFrom(0.9f * type.meshRenderLimit), RenderMode::Mesh);
     EXPECT_NEAR(fade, 0.5f, 0.001f);
     EXPECT_EQ(seenFrom(1.1f * type.meshRenderLimit), RenderMode::Dot);

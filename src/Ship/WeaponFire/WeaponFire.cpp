@@ -225,8 +225,3 @@ std::vector<Sob*>& WeaponFire::scratchList() {
     list.clear();
     return list;
 }
-
-void WeaponFire::updateRenderScale(const vector3& viewForward, const vector3& eye) {
-    const float depth = dot(viewForward, getInterpolatedPosition() - eye);
-    setCurrentNlips(std::max(0.0f, depth * getWeaponFireStatic().getEffect(WeaponFireMoment::Bullet).nlips));
-}

@@ -245,7 +245,6 @@ void Universe::processRemovals() {
             continue;
         sob.retire();
         sob.withdrawRegistration();
-        sob.setInRenderList(false);
         m_zombieList.append(&sob);
     }
     m_removalQueue.clear();
