@@ -3,11 +3,11 @@
 #include "Lumenor/RenderScope.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Light/LensFlareManager.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>

@@ -12,7 +12,6 @@
 #include "Ship/WeaponFire/WeaponResults.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"

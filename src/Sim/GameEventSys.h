@@ -103,6 +103,11 @@ enum class GameEventKind : std::int32_t {
     EnginesStepped = 203,
     SobPlaced = 204,
     SobPoseTaken = 205,
+
+    // The view's clock
+    ClockFirst = 220,
+    StepTaken = ClockFirst,
+    GameSpeed = 221,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

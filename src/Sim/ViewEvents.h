@@ -153,7 +153,6 @@ struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
     SobID sob;
     MadStateID state{};
     MadMoment moment{};
-    float time = 0.0f;
 };
 
 // Sound
@@ -274,4 +273,21 @@ struct GameEvent_SobPoseTaken : ViewEventOf<GameEventKind::SobPoseTaken> {
 struct GameEvent_SobDeleted : ViewEventOf<GameEventKind::SobDeleted> {
     explicit GameEvent_SobDeleted(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
     const Sob* sob;
+};
+
+// The view's clock
+
+/// A step of `dt` seconds has been taken: the view blends towards the new state.
+struct GameEvent_StepTaken : ViewEventOf<GameEventKind::StepTaken> {
+    explicit GameEvent_StepTaken(float dt) : ViewEventOf{nullptr}, dt(dt) {}
+    float dt;
+};
+
+/// The game runs at `factor` of its speed, up to 1; with `gradualPause`, the factor is the ratio of a pause that
+/// comes or goes gradually.
+struct GameEvent_GameSpeed : ViewEventOf<GameEventKind::GameSpeed> {
+    GameEvent_GameSpeed(float factor, bool gradualPause)
+        : ViewEventOf{nullptr}, factor(factor), gradualPause(gradualPause) {}
+    float factor;
+    bool gradualPause;
 };

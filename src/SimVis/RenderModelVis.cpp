@@ -3,13 +3,13 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "Rules/Players/Player.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderModelEventSink.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Sob.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobStatic.h"
@@ -73,6 +73,10 @@ bool RenderModelVis::hasAnimation(std::string_view name) const {
 void RenderModelVis::startAnimation(std::string_view name, float time) {
     if (SimVis::isDrawing())
         m_instance.playAnim(name, time);
+}
+
+void RenderModelVis::startAnimationNow(std::string_view name) {
+    startAnimation(name, Interpolator::getTime());
 }
 
 void RenderModelVis::setAnimationValue(std::string_view name, float value, float time) {

@@ -8,7 +8,6 @@
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
-#include "Sim/Interpolator.h"
 #include "Sim/PresentationReaders.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
@@ -273,7 +272,7 @@ void Sob::startDeathAnimation(std::string_view name) {
     if (!m_sobVis)
         return;
     const bool known = !name.empty() && m_sobVis->hasAnimation(name);
-    m_sobVis->startAnimation(known ? name : kDefaultDeath, Interpolator::getTime());
+    m_sobVis->startAnimationNow(known ? name : kDefaultDeath);
 }
 
 void Sob::setSleeping(bool sleeping) {

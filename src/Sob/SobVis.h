@@ -30,6 +30,8 @@ public:
     // Unknown names are ignored.
     virtual bool hasAnimation(std::string_view name) const { return false; }
     virtual void startAnimation(std::string_view name, float time) {}
+    /// Starts it at the time that the view's clock has reached.
+    virtual void startAnimationNow(std::string_view name) {}
     virtual void stopAnimation(std::string_view name) {}
     virtual void setAnimationValue(std::string_view name, float value, float time) {}
     virtual EffectContainer& getEffectContainer() = 0;

@@ -6,7 +6,6 @@
 #include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
@@ -29,7 +28,7 @@ std::string_view withModel(SobType type, std::string_view name) {
 
 void playLatchEvent(SobWithMesh& object, std::string_view name) {
     if (object.asShip() && object.getSobVis())
-        object.getSobVis()->startAnimation(name, Interpolator::getTime());
+        object.getSobVis()->startAnimationNow(name);
 }
 
 std::optional<vector3> placeJoint(const JointNode* joint, JointSpace space, const matrix3& rotation,
@@ -187,10 +186,6 @@ const Selection& SobWithMesh::getLatchedSelection() const {
 
 bool SobWithMesh::startMadAnimation(std::string_view name) {
     return m_madState->startOwnerAnimation(name);
-}
-
-void SobWithMesh::updateJointMatrices() {
-    m_meshAnimation->updateJointMatrices(Interpolator::instance().getSimulationFraction());
 }
 
 const JointNode* SobWithMesh::findJoint(std::string_view name) const {

@@ -63,7 +63,6 @@ public:
     /// False when the type has no animation of that name.
     bool startMadAnimation(std::string_view name);
     virtual void onMadAnimationEvent(std::string_view animation, MadEvent event) {}
-    void updateJointMatrices();
 
     /// Null when the model has no such joint.
     const JointNode* findJoint(std::string_view name) const;

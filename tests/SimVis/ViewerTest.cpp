@@ -1,9 +1,9 @@
 #include "SimVis/View/Viewer.h"
 
 #include "Ship/Ship.h"
-#include "Sim/Interpolator.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobViewState.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "Squadron/Squadron.h"

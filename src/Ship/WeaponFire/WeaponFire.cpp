@@ -13,7 +13,6 @@
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Ship/WeaponFire/WeaponResults.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"

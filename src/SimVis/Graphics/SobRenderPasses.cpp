@@ -10,10 +10,12 @@
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/EnvironmentDrawing.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobDrawing.h"
 #include "SimVis/View/SobViewState.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/Nebula.h"
@@ -84,7 +86,8 @@ void updateMeshJoints() {
     for (const SobType type : {SobType::Ship, SobType::SubSystem, SobType::Missile}) {
         for (Sob* sob : visible(type)) {
             if (!sob->isCulled())
-                sob->asSobWithMesh()->updateJointMatrices();
+                sob->asSobWithMesh()->getMeshAnimation().updateJointMatrices(
+                    Interpolator::instance().getSimulationFraction());
         }
     }
 }

@@ -1,7 +1,7 @@
 #include "SimVis/View/InterpolSobData.h"
 
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Sob.h"
 
 #include <utility>
