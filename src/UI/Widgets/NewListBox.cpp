@@ -113,6 +113,13 @@ void NewListBox::read(Scriptory& layout) {
     layout.GetInt("contentsBorderWidth", m_contents->m_borderWidth);
     layout.GetInt("contentsOuterBorderWidth", m_contents->m_outerBorderWidth);
 
+    // The rows of a table are arranged once, after the last: arranging after every row made a long list quadratic.
+    std::int32_t min = 0, max = 0;
+    m_scrollBar->getRange(min, max);
+    const bool atEnd = m_scrollBar->getPosition() == max;
+    const bool arranging = m_contents->m_autoarrange;
+    const bool sizing = m_contents->m_autosize;
+    m_contents->m_autoarrange = m_contents->m_autosize = false;
     for (int n = 1; layout.GetType(n) != LuaType::Nil; ++n) {
         if (layout.GetType(n) != LuaType::Table)
             continue;
@@ -130,6 +137,14 @@ void NewListBox::read(Scriptory& layout) {
             line.read(layout);
             addLine(line);
         }
+    }
+    m_contents->m_autoarrange = arranging;
+    m_contents->m_autosize = sizing;
+    m_contents->arrangeChildren();
+    onChildResized();
+    if (m_hugBottom && atEnd) {
+        m_scrollBar->getRange(min, max);
+        m_scrollBar->setPosition(max);
     }
     if (std::int32_t selected = 0; layout.GetInt("selected", selected))
         select(selected);
