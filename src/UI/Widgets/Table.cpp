@@ -222,6 +222,7 @@ void Table::read(Scriptory& layout) {
         m_defaultRowTitleCell = TableCell::create(layout);
     if (const auto table = layout.Enter("DefaultColTitleCell"))
         m_defaultColTitleCell = TableCell::create(layout);
+    adoptPrototypes();
     layout.GetInt("defaultRowHeight", m_defaultRowHeight);
     layout.GetInt("defaultColWidth", m_defaultColWidth);
     layout.GetInt("titleHeight", m_titleHeight);
@@ -312,6 +313,7 @@ void Table::copyTableFrom(const Table& other) {
     m_defaultCell = cloneCell(*other.m_defaultCell);
     m_defaultRowTitleCell = cloneCell(*other.m_defaultRowTitleCell);
     m_defaultColTitleCell = cloneCell(*other.m_defaultColTitleCell);
+    adoptPrototypes();
     m_defaultRowHeight = other.m_defaultRowHeight;
     m_defaultColWidth = other.m_defaultColWidth;
     m_titleHeight = other.m_titleHeight;
@@ -339,6 +341,12 @@ void Table::copyTableFrom(const Table& other) {
     }
     m_rowHeights = other.m_rowHeights;
     layout();
+}
+
+void Table::adoptPrototypes() {
+    // Copied from a style, they would name the style's table: a cell made from them would take its padding.
+    for (TableCell* prototype : {m_defaultCell.get(), m_defaultRowTitleCell.get(), m_defaultColTitleCell.get()})
+        prototype->m_table = this;
 }
 
 void Table::removeAllColumns() {

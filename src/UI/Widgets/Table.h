@@ -125,6 +125,7 @@ private:
     void read(Scriptory& layout);
     void readRow(Scriptory& layout);
     void removeAllColumns();
+    void adoptPrototypes();
 
     std::vector<std::unique_ptr<TableRow>> m_rows;
     std::vector<TableCell*> m_columnTitles;  ///< children of the table

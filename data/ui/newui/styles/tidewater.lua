@@ -81,7 +81,7 @@ Tidewater = {
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                 contentsBorderColor = "BrassDim", contentsBorderWidth = 1, scrollBarSpace = 2,
                 ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
-    WellDropDown = {type = "DropDownListBox", listBoxStyle = "WellList", minItemsToShow = 1, maxItemsToShow = 8,
+    WellDropDown = {type = "DropDownListBox", minItemsToShow = 1, maxItemsToShow = 8,
                     soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
                     Button = {buttonStyle = "ActionButton"}, ListBox = {listBoxStyle = "WellList"}},
 
