@@ -24,9 +24,9 @@
 #include "SimVis/NavLightManager.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/View/Interpolator.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "SimVis/View/Viewer.h"
-#include "Sob/PathFinding/AvoidanceBoxes.h"
 
 #include <memory>
 #include <optional>
@@ -208,7 +208,7 @@ void GameRender::render3D(const Camera& camera, float period) {
         FXManager::instance()->render(camera);
     gl().checkpoint("camera effects", 0);
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
-    AvoidanceBoxes::debugDraw();
+    drawAsteroidAvoidance();
     // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
     if (s_state.settings.renderShips) {
         NavLightManager::render(camera, period * gameTimeFactor());

@@ -39,7 +39,6 @@
 #include "SimVis/Screenshot.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Environment/Pebble.h"
-#include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/Volume.h"
 #include "Sound/SoundManager.h"
@@ -370,7 +369,7 @@ void bindDiagnostics(LuaLibrary& lib) {
     lib.bind("showNISDebug", forwardTo(&MainUI::setNISDebugShown));
     lib.bind("ShowShipAvoidance", &showShipAvoidance);
     lib.bind("ShowFormationAvoidance", &showFormationAvoidance);
-    lib.bind("ShowAsteroidAvoidance", &AvoidanceBoxes::showAsteroidAvoidance);
+    lib.bind("ShowAsteroidAvoidance", &showAsteroidAvoidance);
     lib.bind("statMon", forwardTo(&MainUI::setStatMonitorShown));
     lib.bind("statMonLog", &StepProfile::setLogging);
     lib.bind("StatMonProfiling", &StepProfile::setProfiling);

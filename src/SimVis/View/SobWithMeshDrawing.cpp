@@ -5,6 +5,7 @@
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/SelTarg.h"
 #include "MainUI/SensorsManager.h"
+#include "Objects/Core/DebugRender/DebugRender.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -52,6 +53,7 @@ constexpr float kFadingShare = 0.2f;  // of the render limit
 constexpr vector4 kDotColour{0.5f, 0.5f, 0.5f, 1.0f};
 
 bool s_useCreationColours = false;
+bool s_showAsteroidAvoidance = false;
 bool s_showShipAvoidance = false;
 bool s_showFormationAvoidance = false;
 
@@ -63,6 +65,18 @@ float nlipsFactor(const SobStatic& type, float distance) {
     if (distance > type.nlipsFarRange)
         return type.nlipsFar;
     return lerpFloat(type.nlips, type.nlipsFar, (distance - type.nlipsRange) / (type.nlipsFarRange - type.nlipsRange));
+}
+
+constexpr vector4 kAsteroidEdgeColour{0.0f, 0.0f, 1.0f, 0.5f};
+constexpr vector4 kAsteroidFaceColour{0.0f, 0.0f, 1.0f, 0.3f};
+constexpr int kBoxTriangles[][3] = {{0, 2, 1}, {0, 3, 2}, {1, 2, 6}, {1, 6, 5}, {3, 0, 4}, {3, 4, 7},
+                                    {0, 1, 5}, {0, 5, 4}, {2, 7, 6}, {2, 3, 7}, {5, 6, 7}, {5, 7, 4}};
+
+void drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour) {
+    const std::array<vector3, 8> corners = box.corners();
+    DebugRender::Draw(DebugRender::Cube{corners, edgeColour});
+    for (const auto& [a, b, c] : kBoxTriangles)
+        DebugRender::Draw(DebugRender::Tri{{corners[a], corners[b], corners[c]}, faceColour});
 }
 
 /// The room that an obstacle takes over the next second, for something of those half extents that steers round it.
@@ -89,13 +103,13 @@ void drawFormationAvoidance(const Sob& obstacle, const Ship& ship, const Formati
     const float across = std::max(extents.x, extents.z);
     const vector3 halfSize = vector3{across, extents.y, across} * tuning.formationPathfindRadiusMultiplier +
                              vector3::all(tuning.formationPathfindRadiusAddition);
-    AvoidanceBoxes::drawBox(grownBox(obstacle, halfSize, 0.0f), {0.7f, 0.0f, 0.0f, 0.3f}, {1.0f, 0.0f, 0.0f, 1.0f});
+    drawBox(grownBox(obstacle, halfSize, 0.0f), {0.7f, 0.0f, 0.0f, 0.3f}, {1.0f, 0.0f, 0.0f, 1.0f});
 }
 
 void drawShipAvoidance(const Sob& obstacle, const Ship& ship) {
     const vector3 halfSize = ship.getOrientation().toLocal(ship.getWorldBox().halfExtents());
     const OBB box = grownBox(obstacle, halfSize, ITweak::i()->avoidance.extraShipAvoidanceDistance);
-    AvoidanceBoxes::drawBox(box, {0.0f, 0.7f, 0.0f, 0.3f}, {0.0f, 1.0f, 0.0f, 1.0f});
+    drawBox(box, {0.0f, 0.7f, 0.0f, 0.3f}, {0.0f, 1.0f, 0.0f, 1.0f});
 }
 
 /// A mesh, or from afar a dot of that colour and size.
@@ -286,6 +300,17 @@ float getMainEngineOutput(const SobWithMesh& sob) {
 }
 
 // Debugging
+
+void showAsteroidAvoidance(bool show) {
+    s_showAsteroidAvoidance = show;
+}
+
+void drawAsteroidAvoidance() {
+    if (!s_showAsteroidAvoidance)
+        return;
+    for (const OBB& box : AvoidanceBoxes::instance())
+        drawBox(box, kAsteroidFaceColour, kAsteroidEdgeColour);
+}
 
 void showShipAvoidance(bool show) {
     s_showShipAvoidance = show;

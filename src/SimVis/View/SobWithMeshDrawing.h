@@ -54,7 +54,10 @@ vector4 getRelationColour(const SobWithMesh& sob);
 /// From 0 to 1, for engine glows and sounds.
 float getMainEngineOutput(const SobWithMesh& sob);
 
-// The debugging boxes round what the first selected ship steers round.
+// The debugging boxes round what the first selected ship steers round, and round the asteroid fields that large
+// formations steer round (AvoidanceBoxes). The last is switched off as each game ends.
+void showAsteroidAvoidance(bool show);
+void drawAsteroidAvoidance();
 void showShipAvoidance(bool show);
 void showFormationAvoidance(bool show);
 void drawAvoidanceDebug(const SobWithMesh& sob);

@@ -144,6 +144,7 @@ bool Viewer::stopModule() {
     s_viewer.reset();
     s_distanceTask.reset();
     sobViews().clear();
+    showAsteroidAvoidance(false);
     return true;
 }
 
