@@ -2,31 +2,16 @@
 
 #include "Sob/Sob.h"
 
-namespace {
-
-struct Place {
-    std::uint32_t kind;
-    std::uint32_t page;
-    std::uint32_t slot;
-};
-
-constexpr Place placeOf(std::uint32_t id, unsigned pageBits) {
-    const std::uint32_t serial = id >> SobID::kTypeBits;
-    return {id & ((1u << SobID::kTypeBits) - 1), serial >> pageBits, serial & ((1u << pageBits) - 1)};
-}
-
-}  // namespace
-
 SobViewState& SobViewTable::of(const Sob& sob) {
     return of(sob.getSobID());
 }
 
-SobViewState& SobViewTable::of(const SobID& id) {
-    const Place place = placeOf(id.getId(), kPageBits);
-    std::vector<std::unique_ptr<Page>>& pages = m_pages[place.kind];
-    if (place.page >= pages.size())
-        pages.resize(place.page + 1);
-    std::unique_ptr<Page>& page = pages[place.page];
+SobViewState& SobViewTable::make(const SobID& id) {
+    const std::uint32_t raw = id.getId();
+    std::vector<std::unique_ptr<Page>>& pages = m_pages[kindOf(raw)];
+    if (pageOf(raw) >= pages.size())
+        pages.resize(pageOf(raw) + 1);
+    std::unique_ptr<Page>& page = pages[pageOf(raw)];
     if (!page) {
         if (m_spare.empty()) {
             page = std::make_unique<Page>();
@@ -35,28 +20,18 @@ SobViewState& SobViewTable::of(const SobID& id) {
             m_spare.pop_back();
         }
     }
-    if (!page->used.test(place.slot)) {
-        page->used.set(place.slot);
-        page->states[place.slot] = {};
-    }
-    return page->states[place.slot];
-}
-
-const SobViewState* SobViewTable::find(const SobID& id) const {
-    const Place place = placeOf(id.getId(), kPageBits);
-    const std::vector<std::unique_ptr<Page>>& pages = m_pages[place.kind];
-    if (place.page >= pages.size() || !pages[place.page] || !pages[place.page]->used.test(place.slot))
-        return nullptr;
-    return &pages[place.page]->states[place.slot];
+    page->used.set(slotOf(raw));
+    page->states[slotOf(raw)] = {};
+    return page->states[slotOf(raw)];
 }
 
 void SobViewTable::forget(const SobID& id) {
-    const Place place = placeOf(id.getId(), kPageBits);
-    std::vector<std::unique_ptr<Page>>& pages = m_pages[place.kind];
-    if (place.page >= pages.size() || !pages[place.page])
+    const std::uint32_t raw = id.getId();
+    std::vector<std::unique_ptr<Page>>& pages = m_pages[kindOf(raw)];
+    if (pageOf(raw) >= pages.size() || !pages[pageOf(raw)])
         return;
-    std::unique_ptr<Page>& page = pages[place.page];
-    page->used.reset(place.slot);
+    std::unique_ptr<Page>& page = pages[pageOf(raw)];
+    page->used.reset(slotOf(raw));
     if (page->used.none())
         m_spare.push_back(std::move(page));
 }

@@ -30,9 +30,12 @@ class SobViewTable {
 public:
     /// The record of the object, made at its defaults when first asked for.
     SobViewState& of(const Sob& sob);
-    SobViewState& of(const SobID& id);
+    SobViewState& of(const SobID& id) {
+        SobViewState* kept = placeOf(id);
+        return kept ? *kept : make(id);
+    }
     /// Null while nothing has been kept for the object.
-    const SobViewState* find(const SobID& id) const;
+    const SobViewState* find(const SobID& id) const { return const_cast<SobViewTable*>(this)->placeOf(id); }
     /// The object is deleted: its record goes.
     void forget(const SobID& id);
     /// A game ends or begins.
@@ -46,6 +49,20 @@ private:
         std::array<SobViewState, kPageSize> states{};
         std::bitset<kPageSize> used;
     };
+
+    static std::uint32_t kindOf(std::uint32_t id) { return id & ((1u << SobID::kTypeBits) - 1); }
+    static std::uint32_t pageOf(std::uint32_t id) { return (id >> SobID::kTypeBits) >> kPageBits; }
+    static std::uint32_t slotOf(std::uint32_t id) { return (id >> SobID::kTypeBits) & (kPageSize - 1); }
+
+    SobViewState* placeOf(const SobID& id) {
+        const std::uint32_t raw = id.getId();
+        const std::vector<std::unique_ptr<Page>>& pages = m_pages[kindOf(raw)];
+        const std::uint32_t page = pageOf(raw);
+        if (page >= pages.size() || !pages[page] || !pages[page]->used.test(slotOf(raw)))
+            return nullptr;
+        return &pages[page]->states[slotOf(raw)];
+    }
+    SobViewState& make(const SobID& id);
 
     std::array<std::vector<std::unique_ptr<Page>>, std::size_t{1} << SobID::kTypeBits> m_pages;  // by kind
     std::vector<std::unique_ptr<Page>> m_spare;
