@@ -113,6 +113,25 @@ TEST(HostileData, ScriptsOfTheDataOpenNoFileOutsideIt) {
     EXPECT_TRUE(mission.RunString("dofilepath('data:scripts/levelbasics.lua')")) << "the data itself stays open";
 }
 
+TEST(HostileData, TheSoundsThatScriptsNameComeFromTheData) {
+    TestGame game;  // the refusals are traces
+    game.start("addAmbientSound('player:secret', {0, 0, 0})");
+    EXPECT_TRUE(game.reports.contains("addAmbientSound: 'player:secret' is no file of the data"));
+    Scriptory& mission = Vorn::i()->getState();
+    for (const char* call :
+         {"Sound_SpeechPlay('%s')", "Sound_MusicPlay('%s')", "Sound_StingerPlay('%s')",
+          "Sound_SFXPlay3DPos('%s', {0, 0, 0})", "setDefaultMusic('%s')", "Sound_SpeechSubtitlePath('%s')"}) {
+        for (const char* name : {"player:secret", "bin:secret", "log:Velkaris2", "data:../secret"}) {
+            game.reports.clear();
+            mission.RunString(strFormat(call, name));
+            EXPECT_TRUE(game.reports.contains("is no file of the data")) << call << " " << name;
+        }
+        game.reports.clear();
+        mission.RunString(strFormat(call, "sfx/hit"));
+        EXPECT_FALSE(game.reports.contains("is no file of the data")) << call;
+    }
+}
+
 TEST(HostileData, ANumberThatTheGameCannotHoldFailsTheStartNamingFileKeyAndLine) {
     struct Case {
         const char* file;
