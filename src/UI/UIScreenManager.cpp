@@ -414,6 +414,7 @@ NewUIScreen* UIScreenManager::loadScreen(std::string_view filename, std::string_
 }
 
 void UIScreenManager::loadScreens(const std::vector<ScreenEntry>& entries) {
+    syncCanvas();
     std::vector<NewUIScreen*> loaded;
     for (const ScreenEntry& entry : entries)
         if (NewUIScreen* screen = loadScreen(entry.filename, entry.name, entry.type, false))
@@ -903,7 +904,14 @@ void UIScreenManager::loadStartList() {
     showActivatedScreens(entries);
 }
 
+void UIScreenManager::syncCanvas() {
+    // Texts are laid out, and wrapped, as screens load and update, which may come before the first frame is drawn.
+    const WindowInterface* window = WindowInterface::i();
+    UIDraw::setDisplaySize(std::int32_t(window->getWidth()), std::int32_t(window->getHeight()));
+}
+
 void UIScreenManager::update(float seconds) {
+    syncCanvas();
     if (!m_startList.empty())
         loadStartList();
     processQueues();

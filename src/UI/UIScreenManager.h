@@ -184,6 +184,8 @@ private:
     void processQueues();
     void pollPointer(float seconds);
     void loadStartList();
+    /// The canvas's place in the window, for what is measured before the first frame is drawn.
+    static void syncCanvas();
     UIEvent makePointerEvent() const;
     bool isLoaded(const UI::NewUIScreen* screen) const;
     std::vector<UI::NewUIScreen*> loadedPointers() const;

@@ -55,7 +55,8 @@ Tidewater = {
                     textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
                     clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
                     soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
-                    Text = {textStyle = "ButtonText"}},
+                    -- Spelled out: this style is read as the default button before the text styles are.
+                    Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
     ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
                     pressedColor = "Amber", pressedTextColor = "Ink", soundOnButtonPressed = "ui_toggle",
                     soundOnButtonUnpressed = "ui_toggle"},
