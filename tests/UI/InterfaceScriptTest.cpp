@@ -270,6 +270,14 @@ TEST_F(InterfaceScript, ADialogRunsTheActionsItWasShownWithAndOnlyADialogIsAccep
     EXPECT_EQ(run("UI_DialogCancel()"), 0);  // no current screen: id 0, no dialog
     EXPECT_EQ(global("accepted"), 10);
 
+    // Actions that a mission script hands over run in the application's state, which has every script's sandbox:
+    // no operating system, no files but those of the data's aliases, no precompiled chunks.
+    run("UI_ShowDialog(\"Ask\", \"if os or io or debug or loadfile then escaped = 1 end  dofile('/etc/passwd')  "
+        "dostring('\\27Lua') reached = 1\", \"\", \"\", ePopup)");
+    manager->runAsScreen(manager->findScreen("Ask", true), "UI_DialogAccept()");
+    EXPECT_EQ(global("escaped"), 0);
+    EXPECT_EQ(global("reached"), 1);
+
     // Wrong arguments are the script's error; the program goes on.
     EXPECT_FALSE(lua().RunString("UI_ShowScreen()"));
     EXPECT_FALSE(lua().RunString("UI_SetElementVisible(\"Hud\", \"lblTitle\", nil)"));
