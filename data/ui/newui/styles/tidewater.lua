@@ -72,9 +72,19 @@ Tidewater = {
     -- Scroll bars: a sunk track, brass arrows, a brass thumb.
     TrimScrollBar = {type = "ScrollBar", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                      width = 14, stepSize = 1, pageSize = 5, soundOnPage = "ui_scroll_page",
-                     UpButton = {buttonStyle = "ScrollArrow"}, DownButton = {buttonStyle = "ScrollArrow"},
-                     LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
-                     TrackVertButton = {buttonStyle = "ScrollThumb"}, TrackHorzButton = {buttonStyle = "ScrollThumb"}},
+                     -- Its parts spelled out: this style is read as the default scroll bar before the button styles.
+                     UpButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                 borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     DownButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     LeftButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     RightButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                    borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     TrackVertButton = {width = 14, height = 24, backgroundColor = "BrassDim", borderColor = "Brass",
+                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"},
+                     TrackHorzButton = {width = 24, height = 14, backgroundColor = "BrassDim", borderColor = "Brass",
+                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"}},
     PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
                        HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
 
