@@ -47,7 +47,8 @@ Tidewater = {
 
     -- Buttons in their states: rest, over, pressed, clicked, flashing and disabled.
     ActionButton = {type = "Button", backgroundColor = "HullRaised", borderColor = "Brass", borderWidth = 1,
-                    overColor = "Amber", overBorderColor = "Flare",
+                    -- Deep amber under the pointer, so that the pale text stays clear on it.
+                    overColor = "AmberDeep", overBorderColor = "Flare",
                     pressedColor = "AmberDeep", pressedBorderColor = "Amber",
                     clickedColor = "Amber", clickedBorderColor = "Flare",
                     flashColor = "Flare", flashBorderColor = "Amber", flashSpeed = 2,
@@ -58,12 +59,13 @@ Tidewater = {
                     -- Spelled out: this style is read as the default button before the text styles are.
                     Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
     ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
-                    pressedColor = "Amber", pressedTextColor = "Ink", soundOnButtonPressed = "ui_toggle",
+                    pressedColor = "AmberDeep", pressedBorderColor = "Flare", pressedTextColor = "Signal",
+                    soundOnButtonPressed = "ui_toggle",
                     soundOnButtonUnpressed = "ui_toggle"},
     QuietButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "Hull", borderWidth = 0,
                    overColor = "HullRaised", overTextColor = "Amber"},
     ListRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullSunk",
-               overColor = "HullRaised", overTextColor = "Amber", pressedColor = "Amber", pressedTextColor = "Ink",
+               overColor = "HullRaised", overTextColor = "Amber", pressedColor = "AmberDeep", pressedTextColor = "Signal",
                toggleButton = 1, Text = {textStyle = "BodyText", offset = {6, 0}}},
     ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14},
     ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
