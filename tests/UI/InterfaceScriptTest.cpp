@@ -307,6 +307,37 @@ TEST_F(InterfaceScript, HotKeysRunAsTheScreensHandlersAndRestWhileAnElementHasTh
     EXPECT_EQ(global("accepted"), 20);
 }
 
+TEST(FrontEndKeys, TheKeyFilesFrontEndKeysRunTheirScriptsWhileNoElementHasTheKeys) {
+    TestApp game;
+    game.writeData("ui/test/scripted.lua", kLayout);
+    game.writeData("locale/english/scripts/keybindings.lua", R"lua(
+keys = {}
+fekeys = {
+    {101, "feKeys = (feKeys or 0) + 1", INKE_KeyDown, 0, "$9040", {F6KEY}},
+    {102, eCancel, INKE_KeyDown, 0, "$9041", {F7KEY}},
+}
+)lua");
+    ASSERT_TRUE(game.start()) << game.error();
+    UIScreenManager* manager = UIScreenManager::instance();
+    ASSERT_EQ(manager->frontEndKeys().size(), 2u);
+    manager->loadScreens({{kLayoutFile, true, "UIScreen", "Hud"}});
+    manager->showScreenByName("Hud", ScreenTransition::Popup);
+    Scriptory& lua = game.app().getScriptory();
+    const auto press = [&](KeyCode key) {
+        InputInterface::i()->injectKeyPress(key);
+        game.runFrames(2);
+    };
+    press(Key::F6);
+    press(Key::F7);  // a command id goes to the region's owner, and the manager's region has none: nothing breaks
+    EXPECT_EQ(lua.GetOr("feKeys", 0.0), 1);
+    manager->setFocus(manager->findScreen("Hud", true)->getElement("txtName"));
+    press(Key::F6);
+    EXPECT_EQ(lua.GetOr("feKeys", 0.0), 1);
+    manager->setFocus(nullptr);
+    press(Key::F6);
+    EXPECT_EQ(lua.GetOr("feKeys", 0.0), 2);
+}
+
 TEST(KeyNames, KeyFilesAndPlayedInputShareOneTableOfNames) {
     EXPECT_EQ(KeyBindings::keyOfName("ESCKEY"), Key::Escape);
     EXPECT_EQ(KeyBindings::keyOfName("COMMA"), Key::Delete);
