@@ -54,8 +54,6 @@ Showcase = {
           borderColor = "BrassDim", borderWidth = 1, progressColor = "Amber", min = 0, max = 100, progress = 72 },
         { type = "ScrollBar", name = "sclThrottle", scrollBarStyle = "TrimScrollBar", orientation = "Horizontal",
           position = {0, 362}, size = {220, 14}, range = {0, 10}, scrollPosition = 4, pageSize = 2 },
-        { type = "ScrollBar", name = "sclDepth", scrollBarStyle = "TrimScrollBar", position = {470, 86},
-          size = {14, 130}, range = {0, 20}, scrollPosition = 15, pageSize = 5 },
 
         { type = "TextLabel", name = "lblCallsign", position = {0, 388}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Call sign (Enter to register)" },
@@ -101,21 +99,28 @@ Showcase = {
           size = {220, 190}, contentsRect = {0, 0, 200, 400}, backgroundColor = "HullSunk", borderColor = "BrassDim",
           borderWidth = 1;
             { type = "TextLabel", name = "lblLogText", position = {6, 4}, size = {190, 392}, wrapping = 1,
+              Text = {textStyle = "BodyText", vAlign = "Top"},
               text = "Day 1: the convoy left the yards at Harrow.\\nDay 2: drive trials, all within limits.\\nDay 3: a contact at the edge of the Verge, lost again.\\nDay 4: resupply from the tender Quill.\\nDay 5: the Kestrel reports a cracked radiator vane.\\nDay 6: repairs under way; the others hold station.\\nDay 7: orders to proceed to the Lanthorn Deep." },
         },
 
         { type = "TextLabel", name = "lblLedger", position = {488, 64}, size = {212, 18},
           Text = {textStyle = "CaptionText"}, text = "Ledger" },
         { type = "Table", name = "tblLedger", tableStyle = "LedgerTable", position = {488, 86}, size = {212, 200},
+          titleWidth = 0,
           Columns = {
-              { width = 110, TitleCell = { type = "TextTableCell", text = "Ship" } },
-              { width = 90, TitleCell = { type = "TextTableCell", text = "Crew" } },
+              { width = 112, TitleCell = { type = "TextTableCell", TextButton = { text = "Ship" } } },
+              { width = 78, TitleCell = { type = "TextTableCell", TextButton = { text = "Crew" } } },
           },
+          -- Row cells are "TextTabelCell", as layouts spell a text cell.
           Rows = {
-              { { type = "TextTableCell", text = "Kestrel" }, { type = "TextTableCell", text = "212" } },
-              { { type = "TextTableCell", text = "Harrow" }, { type = "TextTableCell", text = "148" } },
-              { { type = "TextTableCell", text = "Meridian" }, { type = "TextTableCell", text = "96" } },
-              { { type = "TextTableCell", text = "Solace" }, { type = "TextTableCell", text = "64" } },
+              { Cells = { { type = "TextTabelCell", TextButton = { text = "Kestrel" } },
+                          { type = "TextTabelCell", TextButton = { text = "212" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { text = "Harrow" } },
+                          { type = "TextTabelCell", TextButton = { text = "148" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { text = "Meridian" } },
+                          { type = "TextTabelCell", TextButton = { text = "96" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { text = "Solace" } },
+                          { type = "TextTabelCell", TextButton = { text = "64" } } } },
           },
         },
         { type = "TextLabel", name = "lblBriefing", position = {488, 294}, size = {212, 18},
