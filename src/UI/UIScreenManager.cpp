@@ -454,10 +454,11 @@ void UIScreenManager::reloadScreen(NewUIScreen* screen) {
     const ScreenEntry entry = screen->toEntry();
     queueDelete(screen);
     processQueues();
-    loadScreen(entry.filename, entry.name, entry.type, true);
+    NewUIScreen* fresh = loadScreen(entry.filename, entry.name, entry.type, true);
     processQueues();
-    if (entry.activated)
-        showScreenByName(entry.name, ScreenTransition::Popup);
+    // The new screen itself: asked for while the lists are being applied, the old one is still loaded by that name.
+    if (entry.activated && fresh)
+        showScreen(fresh, ScreenTransition::Popup);
     processQueues();
 }
 
