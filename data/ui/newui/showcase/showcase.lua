@@ -70,7 +70,7 @@ Showcase = {
         -- Right: lists, a table, a view that scrolls and a movie.
         { type = "TextLabel", name = "lblRoster", position = {244, 64}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Roster" },
-        { type = "ListBox", name = "lstRoster", listBoxStyle = "WellList", position = {244, 86}, size = {220, 130},
+        { type = "ListBox", name = "lstRoster", listBoxStyle = "WellList", position = {244, 86}, size = {220, 142},
           selected = 1;
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Kestrel" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Harrow" },
@@ -80,9 +80,9 @@ Showcase = {
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Ibis" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Quill" },
         },
-        { type = "TextLabel", name = "lblSector", position = {244, 224}, size = {220, 18},
+        { type = "TextLabel", name = "lblSector", position = {244, 236}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Sector" },
-        { type = "DropDownListBox", name = "ddlSector", listBoxStyle = "WellDropDown", position = {244, 246},
+        { type = "DropDownListBox", name = "ddlSector", listBoxStyle = "WellDropDown", position = {244, 258},
           size = {220, 24}, selected = 0,
           ListBox = { listBoxStyle = "WellList", size = {220, 100};
               { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20},
@@ -93,10 +93,10 @@ Showcase = {
                 text = "Lanthorn Deep" },
           },
         },
-        { type = "TextLabel", name = "lblLog", position = {244, 280}, size = {220, 18},
+        { type = "TextLabel", name = "lblLog", position = {244, 292}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Log" },
-        { type = "ScrollView", name = "scvLog", scrollViewStyle = "PlainScrollView", position = {244, 302},
-          size = {220, 190}, contentsRect = {0, 0, 200, 400}, backgroundColor = "HullSunk", borderColor = "BrassDim",
+        { type = "ScrollView", name = "scvLog", scrollViewStyle = "PlainScrollView", position = {244, 314},
+          size = {220, 178}, contentsRect = {0, 0, 200, 400}, backgroundColor = "HullSunk", borderColor = "BrassDim",
           borderWidth = 1;
             { type = "TextLabel", name = "lblLogText", position = {6, 4}, size = {190, 392}, wrapping = 1,
               Text = {textStyle = "BodyText", vAlign = "Top"},
