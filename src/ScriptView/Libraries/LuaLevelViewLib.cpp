@@ -2,6 +2,7 @@
 
 #include "FX/FXDynamics.h"
 #include "Platform/CmdLine.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Universe.h"
@@ -42,7 +43,8 @@ void setSensorsManagerCameraDistances(float nearest, float farthest) {
 }
 
 void addAmbientSound(std::string_view name, const vector3& position) {
-    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
+    if (mayNameDataFile("addAmbientSound", name))
+        SoundManager::instance()->addWorldSound(PatchHandle(name), position);
 }
 
 }  // namespace
