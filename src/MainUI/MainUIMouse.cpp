@@ -194,6 +194,9 @@ void MainUIImpl::endLeftDrag() {
             piePlate->getDestinationScreenPoint(x, y, camera->getView(), camera->getProjection()))
             input().setMousePosition({x, y});
     } else if (interfaceState == InterfaceState::BandBox) {
+        // What the box holds where the button was let go, also when the pointer moved since the last frame.
+        runDragOperations();
+        bandBoxPass();
         if (!selection->getBandBox().empty())
             orderOnTargets(Selection(selection->getBandBox()), true);
         selection->clearBandBox();
@@ -713,7 +716,7 @@ CommandMode MainUIImpl::voteMode() const {
         for (const Sob* c : candidates)
             offers.push_back({isHarvestable(c), isRepairable(c), isDamaged(c),
                               c->asShip() && c->asShip()->canDoAbility(AB_AcceptDocking) && !isEnemy(c),
-                              isAttackable(c), isCapturable(c), isSalvageable(c), isUsableGate(c), c->asShip()});
+                              isAttackableEnemy(c), isCapturable(c), isSalvageable(c), isUsableGate(c), c->asShip()});
     }
     const bool firstSelectable =
         !candidates.empty() && !candidates.front()->testLocalFlags(SobLocalFlag::NotSelectable);
@@ -765,7 +768,7 @@ CommandMode MainUIImpl::voteMode() const {
 void MainUIImpl::contextualMode() {
     const Selection& over = selection->getMouseOver();
     const Selection& selected = selection->getSelected();
-    if (over.all(isAttackable))
+    if (over.all(isAttackableEnemy))
         cursorRelation = CursorRelation::Enemy;
     else if (over.all(isControllableByLocalPlayer))
         cursorRelation = CursorRelation::Own;
@@ -803,7 +806,7 @@ void MainUIImpl::contextualMode() {
                     found = CommandMode::Dock;
                 } else if ((capabilities & Capture) && isCapturable(sob)) {
                     found = CommandMode::Capture;
-                } else if ((capabilities & Attack) && isAttackable(sob)) {
+                } else if ((capabilities & Attack) && isAttackableEnemy(sob)) {
                     found = CommandMode::Attack;
                 } else if ((capabilities & Repair) && isRepairable(sob)) {
                     found = CommandMode::Repair;

@@ -2,6 +2,7 @@
 
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/PlayerSelection.h"
 #include "MainUI/SelectionPriorities.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
@@ -69,6 +70,11 @@ float logDistance(const Sob* sob) {
 }
 
 }  // namespace
+
+const Sob* getFirstSelectedSob() {
+    const UISelection* selection = UISelection::instance();
+    return selection && !selection->getSelected().empty() ? selection->getSelected().front() : nullptr;
+}
 
 UISelection* UISelection::instance() {
     return MainUI::exists() ? &MainUI::instance()->selection() : nullptr;
