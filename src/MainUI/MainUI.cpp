@@ -381,7 +381,6 @@ void MainUI::update(float dt) {
     zoomByWheel();
     if (m_impl->panningAllowed)
         pan(dt, m_impl->edgePanEnabled && !m_impl->cameraDragging);
-    m_impl->runDragOperations();
     m_impl->mouseOverPass();
     m_impl->bandBoxPass();
     m_impl->updatePiePlate();
