@@ -1,9 +1,13 @@
+#include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SelTarg.h"
 #include "MainUI/SelectionPriorities.h"
 #include "MainUI/UISelection.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -217,4 +221,31 @@ TEST_F(InterfaceSelection, TheMouseOverIsTheBestScoreUnderThePointerAndNeverWhat
     EXPECT_FALSE(shipOf(first)->testLocalFlags(SobLocalFlag::SelectionHighlight));
 
     EXPECT_TRUE(selection->collectMouseOverCandidates(all, 0.1f, 0.9f).empty());
+}
+
+TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
+    TestGame game;
+    game.setup.renderDevice = kNullDeviceName;  // the view lists what it would draw
+    game.start();
+    UISelection* selection = UISelection::instance();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 0, -40000});
+    CameraCommand::instance()->useCameraPoint({{0, 0, -40000}, {0, 0, 0}});
+    game.run(1s);
+    ASSERT_GE(fighters.getShips().size(), 2u);
+    ASSERT_TRUE(shipOf(fighters)->isInRenderList());
+    project(fighters.getShips());
+    Camera camera;
+    camera.update();
+    selection->rebuildGroupTargets(camera, nullptr, nullptr, false);
+    ASSERT_EQ(selection->getGroupTargets().size(), 1u);
+    const MetaSelTarg& group = *selection->getGroupTargets().front();
+    EXPECT_EQ(group.flags, MetaSelTarg::GroupFlags);
+    EXPECT_EQ(group.priority, MetaSelTarg::kGroupPriority);
+    EXPECT_EQ(getGroupTarget(*shipOf(fighters)), &group);
+
+    selection->collectMouseOverCandidates(Selection(), group.x, group.y);
+    for (Sob* sob : fighters.getShips())
+        sob->setDistanceToCamera(40000.0f);
+    selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
+    EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
 }
