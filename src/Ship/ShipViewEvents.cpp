@@ -31,8 +31,3 @@ void Ship::stopEngineSounds() {
 void Ship::showEngineTrails(bool show) {
     raiseGameEvent(GameEvent_EngineTrails{nullptr, this, show});
 }
-
-void Ship::deselect() {}  // PENDING(MainUI): UISelection::deselectShip and removeFromAllControlGroups
-
-void Ship::joinHotkeyGroupsOf(const Ship& other) {
-}  // PENDING(MainUI): UISelection::addToControlGroup for groups 1 to 19
