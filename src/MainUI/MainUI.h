@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainUI/ScreenEffects.h"
 #include "Math/Vector.h"
 
 #include <cstdint>
@@ -31,11 +32,8 @@ public:
     void setInputEnabled(bool enabled) {}  // PENDING(MainUI): the input that this holds back
 
     // PENDING(MainUI): selection, orders, command modes, the letterbox and the sensors view
-    bool isFadeClear() const { return true; }
     void setMilitaryEnabled(bool enabled) {}
     bool setRightClickMenuEnabled(bool enabled) { return false; }
-    void setLetterbox(bool on, float seconds, bool withInterface) {}
-    void fade(float level, float seconds) {}
     void setSelectAllowed(bool allowed) {}
     void setMouseOverEnabled(bool enabled) {}
     void setClicksAllowed(bool allowed) {}
@@ -49,7 +47,31 @@ public:
     void setStatMonitorShown(bool shown) {}
     void setNISDebugShown(bool shown) {}
     /// The labels and bars drawn over objects.
-    void setATIDisplayEnabled(bool enabled) {}
+    void setATIDisplayEnabled(bool enabled) { m_atiDisplay = enabled; }
+
+    // --- The screen frame: fade, letterbox, cursor and what the frame reads -------------------------------------
+    // Forwarded to the fade and letterbox of the main screen (see ScreenEffects).
+    void fade(float level, float seconds) { m_screenEffects.fade(level, seconds); }
+    void setFadeLevel(float level) { m_screenEffects.setFadeLevel(level); }
+    float defaultFadeTime() const { return m_screenEffects.defaultFadeTime(); }
+    bool endFade() { return m_screenEffects.endFade(); }
+    bool isFadeClear() const { return m_screenEffects.isFadeClear(); }
+    void setLetterboxBlocked(bool blocked) { m_screenEffects.setLetterboxBlocked(blocked); }
+    void letterboxOn(float seconds) { m_screenEffects.letterboxOn(seconds); }
+    void letterbox(float seconds, float ratio, bool force) { m_screenEffects.letterbox(seconds, ratio, force); }
+    void letterboxOff(float seconds) { m_screenEffects.letterboxOff(seconds); }
+    void setLetterboxAmount(float amount) { m_screenEffects.setLetterboxAmount(amount); }
+    bool isLetterboxed() const { return m_screenEffects.isLetterboxed(); }
+    /// The cameras' letterbox: opens or closes it over the time.
+    void setLetterbox(bool on, float seconds, bool withInterface) {
+        on ? letterboxOn(seconds) : letterboxOff(seconds);
+    }
+    ScreenEffects& screenEffects() { return m_screenEffects; }
+    /// Whether the marks over objects are drawn; once switched off, the overlay's elements stay off.
+    bool isATIDisplayEnabled() const { return m_atiDisplay; }
+    /// Whether the screen's edges scroll the camera now.
+    bool isEdgePanActive() const { return m_panningAllowed && m_edgePanEnabled; }
+    // --- end of the screen frame's block ---------------------------------------------------------------------------
 
 private:
     void onEvent(std::uint32_t event, int datum1, int datum2);
@@ -62,4 +84,8 @@ private:
     bool m_cameraDrag = false;
     bool m_panningAllowed = true;
     bool m_edgePanEnabled = false;
+
+    // The screen frame's state.
+    ScreenEffects m_screenEffects;
+    bool m_atiDisplay = true;
 };

@@ -1,0 +1,54 @@
+// What the in-game interface asks of the menu screens.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace UI {
+
+/// The task bar along the bottom of the game screen.
+class NewTaskbar {
+public:
+    // PENDING(Menus): the screen; while none exists its entry points are not reached
+    static NewTaskbar* instance() { return nullptr; }
+    /// Modes 0 to 3, then 0 again.
+    void cycleDisplayMode() {}
+    /// The alpha of the bar's letterbox colour becomes amount (0 to 1) times 255.
+    void setLetterboxAlpha(float amount) {}
+};
+
+/// The screen on which the subtitle regions write their lines.
+class SubtitleScreen {
+public:
+    // PENDING(Menus): the screen records its own name here when it is built
+    /// The name of the screen that shows subtitles, or empty while none was built.
+    static const std::string& registeredName() {
+        static const std::string s_none;
+        return s_none;
+    }
+    /// Whether none of its regions shows anything.
+    static bool isEmpty(std::string_view screenName) { return true; }
+};
+
+/// The list of the lines spoken so far, which the player may read again.
+class SpeechRecall {
+public:
+    // PENDING(Menus): the screen and its list
+    static SpeechRecall* instance() { return nullptr; }
+    void addLine(std::u16string_view text, int icon) {}
+};
+
+// PENDING(Menus): the pause screen
+inline void showPauseScreen(bool show) {}
+
+}  // namespace UI
+
+/// The build menu of the game screen.
+namespace FinalBuildMenu {
+
+// PENDING(Menus): the menu
+inline void Toggle() {}
+/// Moves to the next ship while the menu is shown, and otherwise opens it.
+inline void NextShip() {}
+
+}  // namespace FinalBuildMenu
