@@ -211,6 +211,6 @@ void Cursor::draw() {
     const ScopedAttributes saved(*gl, {});
     const ScopedBlendFactors factors(*gl, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
     const ScopedState blending(*gl, RenderState::Blend, true);
-    Draw::getInstance()->rectTexture({left, top - m_rect.height, m_rect.width, m_rect.height},
-                                     {1.0f, 1.0f, 1.0f, 1.0f}, shape.texture, true);
+    Draw::getInstance()->rectTexture({left, top - m_rect.height, m_rect.width, m_rect.height}, {1.0f, 1.0f, 1.0f, 1.0f},
+                                     shape.texture, true);
 }

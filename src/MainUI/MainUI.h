@@ -63,9 +63,7 @@ public:
     void setLetterboxAmount(float amount) { m_screenEffects.setLetterboxAmount(amount); }
     bool isLetterboxed() const { return m_screenEffects.isLetterboxed(); }
     /// The cameras' letterbox: opens or closes it over the time.
-    void setLetterbox(bool on, float seconds, bool withInterface) {
-        on ? letterboxOn(seconds) : letterboxOff(seconds);
-    }
+    void setLetterbox(bool on, float seconds, bool withInterface) { on ? letterboxOn(seconds) : letterboxOff(seconds); }
     ScreenEffects& screenEffects() { return m_screenEffects; }
     /// Whether the marks over objects are drawn; once switched off, the overlay's elements stay off.
     bool isATIDisplayEnabled() const { return m_atiDisplay; }

@@ -29,8 +29,9 @@ FrameOverlay s_frameOverlay = nullptr;
 
 /// The cursor of each command mode; modes not listed show the plain one.
 constexpr std::pair<std::int32_t, std::int32_t> kModeCursors[] = {
-    {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 11},  {7, 7},   {8, 6},   {9, 8},   {10, 9},  {11, 15}, {12, 10},
-    {13, 12}, {14, 13}, {15, 16}, {16, 17}, {17, 16}, {18, 18}, {19, 19}, {20, 20}, {21, 21}, {22, 23}, {23, 22}};
+    {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 11},  {7, 7},   {8, 6},
+    {9, 8},   {10, 9},  {11, 15}, {12, 10}, {13, 12}, {14, 13}, {15, 16}, {16, 17},
+    {17, 16}, {18, 18}, {19, 19}, {20, 20}, {21, 21}, {22, 23}, {23, 22}};
 
 vector2 windowSize() {
     const WindowInterface* window = WindowInterface::i();
@@ -146,7 +147,8 @@ void bindTweaks() {
     sctBindGlobalVar("muiTwkHealthBarLengthFactor", t.healthBarLengthFactor, "Currently not used");
     sctBindGlobalVar("muiTwkShowShipNames", t.showShipNames, "set to 1 to show ship name, 0 to not show");
     sctBindGlobalVar("muiTwkBandboxWidth", t.bandboxWidth, "number of pixels width of the bandbox");
-    sctBindGlobalVar("muiTwkSensorsFadeTime", t.sensorsFadeTime, "The number of seconds it takes sensors to fade on/off");
+    sctBindGlobalVar("muiTwkSensorsFadeTime", t.sensorsFadeTime,
+                     "The number of seconds it takes sensors to fade on/off");
     sctBindGlobalVar("muiTwkSecSensorNoise", t.secSensorNoise,
                      "The fraction of time a target is lost by secondary sensors");
     sctBindGlobalVar("muiHurtHealthValue", t.hurtHealthValue, "if the health is greater than this, in the green");
@@ -155,7 +157,8 @@ void bindTweaks() {
     sctBindGlobalVar("muiTwkMouseOverAlpha", t.mouseOverAlpha, "alpha to use on moused over entities");
     sctBindGlobalVar("muiTwkMouseOverPulseAlphaOffset", t.mouseOverPulseAlphaOffset,
                      "minimum percentage of moused over alpha to use when pulsing");
-    sctBindGlobalVar("muiTwkMouseOverPulseFreqMult", t.mouseOverPulseFreqMult, "moused over pulsing frequency multiplier");
+    sctBindGlobalVar("muiTwkMouseOverPulseFreqMult", t.mouseOverPulseFreqMult,
+                     "moused over pulsing frequency multiplier");
     sctBindGlobalVar("muiTwkWidescreenAspect", t.widescreenAspect, "the aspect of the letter boxes");
     sctBindGlobalVar("muiTwkLetterBoxStartColour", t.letterBoxStartColour,
                      "the colour of the letterboxes at the start of the on transition");
@@ -172,16 +175,11 @@ std::int32_t cursorForMode(std::int32_t commandMode) {
 
 std::int32_t cursorForEdgeScroll(EdgeScroll direction) {
     switch (direction) {
-    case EdgeScroll::Left:
-        return Cursor::EdgeLeft;
-    case EdgeScroll::Top:
-        return Cursor::EdgeUp;
-    case EdgeScroll::Right:
-        return Cursor::EdgeRight;
-    case EdgeScroll::Bottom:
-        return Cursor::EdgeDown;
-    case EdgeScroll::None:
-        break;
+    case EdgeScroll::Left: return Cursor::EdgeLeft;
+    case EdgeScroll::Top: return Cursor::EdgeUp;
+    case EdgeScroll::Right: return Cursor::EdgeRight;
+    case EdgeScroll::Bottom: return Cursor::EdgeDown;
+    case EdgeScroll::None: break;
     }
     return Cursor::Normal;
 }

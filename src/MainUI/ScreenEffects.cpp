@@ -42,12 +42,8 @@ bool ScreenEffects::endFade() {
 
 bool ScreenEffects::updateFade(float dt) {
     switch (m_fadeState) {
-    case FadeState::Clear:
-        m_fadeLevel = 0.0f;
-        return false;
-    case FadeState::Holding:
-        m_fadeLevel = m_fadeTarget;
-        return false;
+    case FadeState::Clear: m_fadeLevel = 0.0f; return false;
+    case FadeState::Holding: m_fadeLevel = m_fadeTarget; return false;
     case FadeState::Fading:
         // The rate may be the largest float: its product with a step saturates to infinity, which still compares.
         if (std::fabs(m_fadeLevel - m_fadeTarget) <= std::fabs(m_fadeRate) * dt) {
@@ -105,8 +101,7 @@ void ScreenEffects::letterbox(float seconds, float ratio, bool force) {
         return;
     }
     case LetterboxState::Opening:
-    case LetterboxState::Closing:
-        return;
+    case LetterboxState::Closing: return;
     }
 }
 
@@ -137,12 +132,8 @@ bool ScreenEffects::updateLetterbox(float dt) {
     const float progress = m_letterboxDuration != 0.0f ? m_letterboxElapsed / m_letterboxDuration : 1.0f;
     bool finished = false;
     switch (m_letterboxState) {
-    case LetterboxState::Off:
-        m_letterboxAmount = 0.0f;
-        break;
-    case LetterboxState::On:
-        m_letterboxAmount = 1.0f;
-        break;
+    case LetterboxState::Off: m_letterboxAmount = 0.0f; break;
+    case LetterboxState::On: m_letterboxAmount = 1.0f; break;
     case LetterboxState::Opening:
         m_letterboxAmount = std::min(progress, 1.0f);
         if (m_letterboxElapsed > m_letterboxDuration || m_letterboxDuration == 0.0f) {

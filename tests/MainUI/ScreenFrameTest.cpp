@@ -135,8 +135,8 @@ TEST(ScreenFrame, BarsOnASixteenByTenWindowCoverTheShareOfTheWiderRatio) {
 
 TEST(ScreenFrame, EachCommandModeHasItsCursorAndEachEdgeItsArrow) {
     using MainUIRender::cursorForMode;
-    const std::pair<int, int> cases[] = {{0, 0}, {1, 1}, {6, 11}, {8, 6}, {11, 15}, {12, 10}, {17, 16}, {22, 23},
-                                         {23, 22}, {24, 0}, {-1, 0}};
+    const std::pair<int, int> cases[] = {{0, 0},   {1, 1},   {6, 11},  {8, 6},  {11, 15}, {12, 10},
+                                         {17, 16}, {22, 23}, {23, 22}, {24, 0}, {-1, 0}};
     for (const auto& [mode, cursor] : cases)
         EXPECT_EQ(cursorForMode(mode), cursor) << mode;
 
