@@ -25,6 +25,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/KeyBindings.h"
+#include "MainUI/MainUIRender.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
@@ -49,6 +50,7 @@
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/PresentationReaders.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
@@ -79,6 +81,15 @@
 #include "UI/UIScript.h"
 
 namespace {
+
+/// The tweaks of the in-game interface and the subtitles join the general script state with the other typed globals.
+bool bindInterfaceTweaks() {
+    presentationReaders().bindTweaks = [] {
+        MainUIRender::bindTweaks();
+        SubtitleManager::bindTweaks();
+    };
+    return true;
+}
 
 constexpr float kEffectsFieldOfView = 55.0f;  // degrees
 
@@ -273,7 +284,8 @@ std::vector<Module> appModules() {
         {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         // The definitions that scripts load hand what only the presentation uses to its readers.
-        {"Scripting", [] { return SimVis::registerDefinitionReaders() && scriptingStartup(); }, scriptingShutdown},
+        {"Scripting", [] { return SimVis::registerDefinitionReaders() && bindInterfaceTweaks() && scriptingStartup(); },
+         scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},
         {"Screen res", applyProfileResolution},

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+class Texture;
+
 namespace UI {
 
 /// The task bar along the bottom of the game screen.
@@ -20,14 +22,20 @@ public:
 /// The screen on which the subtitle regions write their lines.
 class SubtitleScreen {
 public:
-    // PENDING(Menus): the screen records its own name here when it is built
-    /// The name of the screen that shows subtitles, or empty while none was built.
-    static const std::string& registeredName() {
-        static const std::string s_none;
-        return s_none;
-    }
+    // PENDING(Menus): the screen; it records itself here when it is built
+    static SubtitleScreen* instance() { return nullptr; }
+    bool isShown() const { return false; }
+    void show() {}
+    void hide() {}
     /// Whether none of its regions shows anything.
-    static bool isEmpty(std::string_view screenName) { return true; }
+    bool isEmpty() const { return true; }
+    /// The main element stays, but takes no clicks.
+    void disableMainElement() {}
+    void setElementShown(std::string_view element, bool shown) {}
+    bool isElementShown(std::string_view element) const { return false; }
+    /// The colour is red, green, blue and alpha; the progress runs from 0 to 1 over the line's time.
+    void writeText(std::string_view element, std::u16string_view text, const float (&colour)[4], float progress) {}
+    void showIcon(std::string_view element, const Texture* icon) {}
 };
 
 /// The list of the lines spoken so far, which the player may read again.

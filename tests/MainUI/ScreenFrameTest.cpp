@@ -1,6 +1,8 @@
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUIRender.h"
 #include "MainUI/ScreenEffects.h"
+#include "Script/ScriptState.h"
+#include "Scriptory/Scriptory.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>
@@ -211,6 +213,21 @@ TEST_F(Cursors, HiddenItHasNoRectangleAndTheSizeTakesTheAspectRatio) {
     EXPECT_GT(rect->height, 0.1f) << "a window wider than high makes it taller";
     cursor->setType(Cursor::Attack);
     EXPECT_EQ(cursor->getType(), Cursor::Attack);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(Cursors, TheTweakFilesSetTheFramesColoursAndSizes) {
+    const ScriptStateScope general(ScriptStateID::General);
+    ASSERT_TRUE(sctScriptory().RunString("muiTwkBandboxWidth = 5\n"
+                                         "muiTwkLetterBoxStartColour = {255, 0, 0, 255}\n"
+                                         "muiTwkWidescreenAspect = 2.35\n"));
+    EXPECT_EQ(MainUIRender::tweaks().bandboxWidth, 5);
+    EXPECT_FLOAT_EQ(MainUIRender::tweaks().letterBoxStartColour.x, 1.0f);
+    EXPECT_FLOAT_EQ(MainUIRender::getWidescreenAspect(), 2.35f);
+    MainUIRender::tweaks() = {};
 }
 
 }  // namespace
