@@ -3,6 +3,8 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
+#include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
@@ -56,14 +58,31 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     DebugRender::Display();
 }
 
-/// The cursor for this frame: the edge-scroll arrow while scrolling, else the command mode's.
-void chooseCursor(EdgeScroll edge) {
+/// The cursor for this frame: the edge-scroll arrow while scrolling, else the command mode's; hidden while orders are
+/// blocked, while the camera is dragged and while the disc's height is dragged.
+void chooseCursor(MainUI* ui, EdgeScroll edge) {
     Cursor* cursor = Cursor::instance();
     if (!cursor)
         return;
-    // PENDING(MainUI): the command mode, the order block, the camera drag and the pie plate's height drag
-    const std::int32_t mode = 0;
-    cursor->setType(edge != EdgeScroll::None ? cursorForEdgeScroll(edge) : cursorForMode(mode));
+    if (!ui) {
+        cursor->setType(Cursor::Normal);
+        return;
+    }
+    const MainUIImpl& impl = ui->impl();
+    cursor->setType(edge != EdgeScroll::None ? cursorForEdgeScroll(edge)
+                                             : cursorForMode(static_cast<std::int32_t>(impl.commandMode)));
+    const PiePlate* disc = impl.piePlate;
+    const bool heightDrag = disc && disc->isState(0) && disc->isHeightMode();
+    cursor->setVisible(impl.orderBlockCount <= 0 && impl.rightDragOperation != DragOperation::CameraDrag &&
+                       !heightDrag);
+}
+
+void drawBandBox(const MainUIImpl& impl) {
+    if (impl.leftDragOperation != DragOperation::BandBox || impl.rightDragOperation == DragOperation::CameraDrag)
+        return;
+    const ScreenRect& box = impl.bandBox;
+    Draw::getInstance()->rectOutline({box.x, box.y, box.width, box.height}, s_tweaks.bandboxColour,
+                                     static_cast<float>(s_tweaks.bandboxWidth));
 }
 
 void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
@@ -71,21 +90,59 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
     gl.checkpoint("starting main 2d screen", 2);
     const ScopedAttributes states(gl, {});
     LensFlareManager::Instance()->Render(&camera, camera.getView(), camera.getProjection(), Task::getTotalTime());
-    chooseCursor(edge);
-    if (MainUI* ui = MainUI::instance())
+    MainUI* ui = MainUI::instance();
+    if (ui && ui->overlaysVisible())
+        drawBandBox(ui->impl());
+    chooseCursor(ui, edge);
+    // PENDING(MainUI): the event pointers
+    if (ui)
         drawLetterboxAndFade(ui->screenEffects());
     if (s_frameOverlay)
         s_frameOverlay();
     gl.checkpoint("end main 3d screen", 2);
 }
 
-EdgeScroll currentEdgeScroll() {
-    const CameraSettings* settings = CameraSettings::instance();
+/// The edge zones and the pan keys move the camera; returns the edge that scrolls it.
+EdgeScroll scrollByEdgesAndKeys(float dt) {
     MainUI* ui = MainUI::instance();
-    if (!settings || !ui || !ui->isEdgePanActive())
+    const CameraSettings* settings = CameraSettings::instance();
+    CameraCommand* camera = CameraCommand::instance();
+    if (!ui || !settings || !camera)
         return EdgeScroll::None;
+    MainUIImpl& impl = ui->impl();
+    impl.edgePanDirection = 0;
+    if (!impl.panningAllowed)
+        return EdgeScroll::None;
+
     const MousePoint mouse = InputInterface::i()->getMousePosition();
-    return edgeScrollDirection(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
+    const bool modifierMissing =
+        settings->panModifierAction == CameraSettings::PanModifierAction::Required && !settings->isPanModifierHeld();
+    EdgeScroll edge = EdgeScroll::None;
+    vector2 amounts;
+    if (impl.edgePanEnabled && !impl.bandBoxChanged && !modifierMissing) {
+        edge = edgeScrollDirection(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
+        amounts = edgeScrollAmounts(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
+    }
+    using enum CameraSettings::PanKey;
+    const auto key = [&](CameraSettings::PanKey which) { return settings->isPanKeyDown(which) ? 1.0f : 0.0f; };
+    const float vertical = amounts.y + key(PanForward) + key(PanUp) - key(PanBack) - key(PanDown);
+    const float horizontal = amounts.x + key(PanRight) - key(PanLeft);
+    impl.edgePanDirection = static_cast<int>(edge);
+    camera->pan(dt, std::clamp(vertical, -1.0f, 1.0f), std::clamp(horizontal, -1.0f, 1.0f));
+    return edge;
+}
+
+/// A notch of the wheel zooms the camera.
+void zoomByWheel() {
+    CameraCommand* camera = CameraCommand::instance();
+    if (!camera)
+        return;
+    for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {
+        if (InputInterface::i()->isKeyDown(notch)) {
+            camera->setWheelFactor(CameraControl::kDefaultWheelFactor);
+            camera->zoomClose(notch == Key::WheelUp);
+        }
+    }
 }
 
 void drawScreen(float period, EdgeScroll edge) {
@@ -199,6 +256,25 @@ EdgeScroll edgeScrollDirection(float x, float y, float horizontalZone, float ver
     return direction;
 }
 
+vector2 edgeScrollAmounts(float x, float y, float horizontalZone, float verticalZone) {
+    if (x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f)
+        return {};
+    const bool left = x < horizontalZone;
+    const bool right = !left && x > 1.0f - horizontalZone;
+    const bool bottom = y < verticalZone;
+    const bool top = !bottom && y > 1.0f - verticalZone;
+    float horizontal =
+        left ? -(horizontalZone - x) / horizontalZone : (right ? (x - (1.0f - horizontalZone)) / horizontalZone : 0.0f);
+    float vertical =
+        bottom ? -(verticalZone - y) / verticalZone : (top ? (y - (1.0f - verticalZone)) / verticalZone : 0.0f);
+    // Along an edge the pan leans towards the end that the pointer is nearer to.
+    if (bottom || top)
+        horizontal = 2.0f * x - 1.0f;
+    if (left || right)
+        vertical = 2.0f * y - 1.0f;
+    return {horizontal, vertical};
+}
+
 float letterboxBarHeight(float width, float height, float aspect, float amount) {
     if (height <= 0.0f)
         return 0.0f;
@@ -262,7 +338,8 @@ void setFrameOverlay(FrameOverlay overlay) {
 void renderMainScreen() {
     const float period = Task::getCurrentPeriod();
     const float renderDelta = period * getRenderDeltaTime();
-    const EdgeScroll edge = currentEdgeScroll();
+    zoomByWheel();
+    const EdgeScroll edge = scrollByEdgesAndKeys(period);
     if (MainUI* ui = MainUI::instance()) {
         ui->screenEffects().updateFade(renderDelta);
         ui->screenEffects().updateLetterbox(period);
@@ -278,7 +355,8 @@ void renderMainScreen() {
 }
 
 void redrawMainScreen() {
-    drawScreen(0.0f, currentEdgeScroll());
+    const MainUI* ui = MainUI::instance();
+    drawScreen(0.0f, ui ? static_cast<EdgeScroll>(ui->impl().edgePanDirection) : EdgeScroll::None);
 }
 
 void freezeCamera(bool frozen) {

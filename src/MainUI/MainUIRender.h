@@ -65,6 +65,9 @@ std::int32_t cursorForEdgeScroll(EdgeScroll direction);
 /// The direction in which the mouse at (x, y), in window units with y upward, scrolls the camera, for edge zones of
 /// these widths; in a corner the bottom or top wins.
 EdgeScroll edgeScrollDirection(float x, float y, float horizontalZone, float verticalZone);
+/// How fast the edge zones pan the camera (horizontal, vertical), each from -1 to 1; along an edge the pan leans
+/// towards the end the pointer is nearer to.
+vector2 edgeScrollAmounts(float x, float y, float horizontalZone, float verticalZone);
 
 /// The height of one letterbox bar as a share of the screen.
 float letterboxBarHeight(float width, float height, float aspect, float amount);

@@ -1,5 +1,7 @@
 #pragma once
 
+class Selection;
+
 /// The view of the whole battlefield.
 class SensorsManager {
 public:
@@ -21,4 +23,9 @@ public:
     static void setMaxZoomOutDistance(float distance) {}
     /// Within the bounds.
     static void setZoomOutDistance(float distance) {}
+    /// Switches to the other view.
+    static void toggle() {}
+    /// Whether its camera may focus on these objects, and the focus itself.
+    static bool acceptsFocus(const Selection& sobs) { return false; }
+    static void focusOn(const Selection& sobs) {}
 };

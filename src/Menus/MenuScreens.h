@@ -49,6 +49,20 @@ public:
 // PENDING(Menus): the pause screen
 inline void showPauseScreen(bool show) {}
 
+/// The chat line of a multiplayer game.
+namespace ChatScreen {
+// PENDING(Menus): the screen
+/// What the chat key does while the screen is shown.
+inline void keyAction() {}
+}  // namespace ChatScreen
+
+/// The menu of the ships that carriers launch.
+namespace LaunchMenu {
+// PENDING(Menus): the menu
+/// The next ship while the menu is shown.
+inline void next() {}
+}  // namespace LaunchMenu
+
 }  // namespace UI
 
 /// The build menu of the game screen.

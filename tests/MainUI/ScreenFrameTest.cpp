@@ -150,6 +150,13 @@ TEST(ScreenFrame, EachCommandModeHasItsCursorAndEachEdgeItsArrow) {
     EXPECT_EQ(edgeScrollDirection(0.01f, 0.01f, 0.02f, 0.02f), Bottom) << "in a corner the bottom wins";
     EXPECT_EQ(edgeScrollDirection(0.5f, 0.995f, 0.02f, 0.02f), Top);
     EXPECT_EQ(edgeScrollDirection(1.5f, 0.5f, 0.02f, 0.02f), None);
+    const vector2 atEdge = MainUIRender::edgeScrollAmounts(0.0f, 0.5f, 0.02f, 0.02f);
+    EXPECT_FLOAT_EQ(atEdge.x, -1.0f) << "at the very edge, full speed";
+    EXPECT_FLOAT_EQ(atEdge.y, 0.0f);
+    const vector2 corner = MainUIRender::edgeScrollAmounts(0.01f, 0.005f, 0.02f, 0.02f);
+    EXPECT_FLOAT_EQ(corner.x, 2.0f * 0.01f - 1.0f);
+    EXPECT_FLOAT_EQ(corner.y, 2.0f * 0.005f - 1.0f);
+    EXPECT_EQ(MainUIRender::edgeScrollAmounts(0.5f, 0.5f, 0.02f, 0.02f), vector2());
     EXPECT_EQ(MainUIRender::cursorForEdgeScroll(Left), Cursor::EdgeLeft);
     EXPECT_EQ(MainUIRender::cursorForEdgeScroll(Top), Cursor::EdgeUp);
     EXPECT_EQ(MainUIRender::cursorForEdgeScroll(Bottom), Cursor::EdgeDown);

@@ -181,8 +181,16 @@ TEST_F(PresentationLibraries, CountdownsAreKeptByTheUniverseUntilTheyEnd) {
     EXPECT_TRUE(game.universe().getSubtitleCounters().empty());
 
     EXPECT_EQ(ask("Actor_LocationCard + Actor_AllShips3"), 27);
-    EXPECT_TRUE(tracesNothing("Subtitle_Add(Actor_Commander, '$4012', 3) LocationCard('Far away', 2)"));
+    EXPECT_TRUE(tracesNothing("Subtitle_Add(Actor_Commander, 'Plain words', 3) LocationCard('Far away', 2)"));
     EXPECT_EQ(ask("Subtitle_IsDone(99)"), ask("Subtitle_IsDone(0)"));
+    EXPECT_EQ(ask("Subtitle_IsDone(0)"), 0) << "the line shows for its time";
+    EXPECT_EQ(ask("LocationCard_IsDone()"), 0);
+    EXPECT_EQ(ask("Subtitle_IsMessageDone()"), 1);
+    // A "$" line is spoken from the file of its number; one that is missing leaves the line its own time.
+    EXPECT_TRUE(traces("Subtitle_Add(Actor_Commander, '$4012', 3)", "data:sound/speech/4012.ogg"));
+    EXPECT_EQ(ask("Subtitle_IsDone(1)"), 0);
+    run("Subtitle_TimeCounter(5, 43)");
+    EXPECT_EQ(ask("Subtitle_IsDone(1) + LocationCard_IsDone()"), 0);
 }
 
 TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {
