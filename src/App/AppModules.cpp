@@ -26,6 +26,7 @@
 #include "MainUI/Cursor.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUIRender.h"
+#include "MainUI/MainUIShell.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
@@ -82,11 +83,23 @@
 
 namespace {
 
-/// The tweaks of the in-game interface and the subtitles join the general script state with the other typed globals.
-bool bindInterfaceTweaks() {
+/// The in-game interface reaches the application through its hooks; its tweaks and the subtitles' join the general
+/// script state with the other typed globals.
+bool connectInterface() {
     presentationReaders().bindTweaks = [] {
         MainUIRender::bindTweaks();
         SubtitleManager::bindTweaks();
+    };
+    mainUIShell() = {
+        .finishSubtitles = SubtitleManager::finishAll,
+        .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
+        .requestRestart = [] { AppObj::i()->requestState(AppRequest::StartGame); },
+        .quit = [] { AppObj::i()->quit(); },
+        .profileEdgePan =
+            [] {
+                PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+                return profile && profile->getOptions().getGameplayOptions().enablePan;
+            },
     };
     return true;
 }
@@ -284,7 +297,7 @@ std::vector<Module> appModules() {
         {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         // The definitions that scripts load hand what only the presentation uses to its readers.
-        {"Scripting", [] { return SimVis::registerDefinitionReaders() && bindInterfaceTweaks() && scriptingStartup(); },
+        {"Scripting", [] { return SimVis::registerDefinitionReaders() && connectInterface() && scriptingStartup(); },
          scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},

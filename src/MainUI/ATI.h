@@ -13,4 +13,6 @@ public:
 
     // PENDING(MainUI): all but this entry point, whose colours come from "data:UI\ATI\ATI.lua"
     static RelationColours getRelationColours() { return {}; }
+    /// Whether the overlay draws its elements at all.
+    static void setEnabled(bool enabled) {}
 };

@@ -2,6 +2,11 @@
 
 #include "MainUI/KeyBinding.h"
 
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
 struct Region;
 
 /// A list of key bindings. The order matters: where two match a key press equally well, the earlier one wins.
@@ -10,6 +15,9 @@ public:
     /// Defines the names that key files use for keys and key events, and for actions.
     static void registerKeyConstants(Scriptory& lua);
     static void registerCommandConstants(Scriptory& lua);
+    /// The same names with their values: keys and key events, and actions.
+    static std::vector<std::pair<std::string, int>> keyConstants();
+    static std::vector<std::pair<std::string, int>> commandConstants();
 
     /// Both add to the list. A faulty binding is traced and skipped.
     void loadFile(const std::string& path, std::string_view tableName);
@@ -24,6 +32,8 @@ public:
     /// The first binding with that command id; null for the id 0.
     const KeyBinding* find(int commandId) const;
     KeyBinding* find(int commandId);
+    /// The first binding of that trigger whose action and argument are these; null when there is none.
+    KeyBinding* findByAction(KeyEventType keyEvent, int actionCode, std::optional<int> actionArg = std::nullopt);
     /// The first binding with the same trigger and the same held keys.
     KeyBinding* findByKeys(KeyEventType keyEvent, std::span<const int> keys);
     /// The bindings that have these keys, in any order.

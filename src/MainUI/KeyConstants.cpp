@@ -85,25 +85,39 @@ static_assert(std::size(kActionNames) + 1 == static_cast<std::size_t>(KeyAction:
 
 }  // namespace
 
-void KeyBindings::registerKeyConstants(Scriptory& lua) {
-    lua.SetNumber("INKE_KeyDown", static_cast<int>(KeyEventType::Down));
-    lua.SetNumber("INKE_KeyUp", static_cast<int>(KeyEventType::Up));
-    lua.SetNumber("INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat));
-
+std::vector<std::pair<std::string, int>> KeyBindings::keyConstants() {
+    std::vector<std::pair<std::string, int>> constants = {
+        {"INKE_KeyDown", static_cast<int>(KeyEventType::Down)},
+        {"INKE_KeyUp", static_cast<int>(KeyEventType::Up)},
+        {"INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat)},
+    };
     for (const NamedKey& named : kNamedKeys)
-        lua.SetNumber(named.name, named.key);
+        constants.emplace_back(named.name, named.key);
     for (char letter = 'A'; letter <= 'Z'; ++letter)
-        lua.SetNumber(strFormat("%cKEY", letter), letter);
+        constants.emplace_back(strFormat("%cKEY", letter), letter);
     for (int digit = 0; digit <= 9; ++digit) {
-        lua.SetNumber(strFormat("%sKEY", kDigitNames[digit]), '0' + digit);
-        lua.SetNumber(strFormat("NUMPAD%d", digit), Key::Numpad0 + digit);
+        constants.emplace_back(strFormat("%sKEY", kDigitNames[digit]), '0' + digit);
+        constants.emplace_back(strFormat("NUMPAD%d", digit), Key::Numpad0 + digit);
     }
     for (int key = Key::F1; key <= Key::F12; ++key)
-        lua.SetNumber(strFormat("F%dKEY", key - Key::F1 + 1), key);
+        constants.emplace_back(strFormat("F%dKEY", key - Key::F1 + 1), key);
+    return constants;
+}
+
+std::vector<std::pair<std::string, int>> KeyBindings::commandConstants() {
+    std::vector<std::pair<std::string, int>> constants;
+    int action = 0;
+    for (const char* name : kActionNames)
+        constants.emplace_back(name, ++action);
+    return constants;
+}
+
+void KeyBindings::registerKeyConstants(Scriptory& lua) {
+    for (const auto& [name, value] : keyConstants())
+        lua.SetNumber(name, value);
 }
 
 void KeyBindings::registerCommandConstants(Scriptory& lua) {
-    int action = 0;
-    for (const char* name : kActionNames)
-        lua.SetNumber(name, ++action);
+    for (const auto& [name, value] : commandConstants())
+        lua.SetNumber(name, value);
 }

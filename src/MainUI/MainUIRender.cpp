@@ -1,6 +1,7 @@
 #include "MainUI/MainUIRender.h"
 
 #include "Lumenor/RenderScope.h"
+#include "MainUI/ATI.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
@@ -53,6 +54,9 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (SoundManager* sound = SoundManager::instance())
         sound->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
     GameRender::render3D(camera, period);
+    // The overlay follows the missions' switch both ways: switched on again, it draws again.
+    if (const MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
+        ATI::setEnabled(ui->isATIDisplayEnabled());
     // PENDING(MainUI): the sensors view's layers, the marks on ships, the pie plate, waypoint paths, order feedback and
     // pings, from their managers
     DebugRender::Display();

@@ -19,6 +19,7 @@
 #include "ScriptView/Libraries/LuaGameIOLib.h"
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
+#include "ScriptView/Libraries/LuaMainUILibs.h"
 #include "ScriptView/Libraries/LuaPingLib.h"
 #include "ScriptView/Libraries/LuaRenderLib.h"
 #include "ScriptView/Libraries/LuaSceneLibs.h"
@@ -37,8 +38,8 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaGameIOLib,
     makeLuaAppMiscLib,
     // PENDING(Menus): "LuaMenuSupport"
-    // PENDING(MainUI): "luaappmainui"
-    // PENDING(MainUI): "luagamemainui"
+    makeLuaAppMainUILib,
+    makeLuaGameMainUILib,
     // PENDING(UI): "luauserinterface"
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,

@@ -370,6 +370,21 @@ bool SubtitleManager::isRegionDone(Region region) {
     return !manager || manager->isRegionIdle(static_cast<int>(region));
 }
 
+void SubtitleManager::finishAll() {
+    SubtitleManager* manager = i();
+    if (!manager)
+        return;
+    for (Subtitle_Region& region : manager->m_regions) {
+        if (!region.enabled || region.lines.empty())
+            continue;
+        region.lines.clear();
+        region.waitForInput = false;
+        manager->hideRegionElements(region);
+    }
+    showInputScreen(false);
+    manager->stop();
+}
+
 void SubtitleManager::clearTimeCounters() {
     if (SubtitleManager* manager = i())
         manager->clearCounter();

@@ -113,6 +113,9 @@ public:
     static bool isRegionDone(Region region);
     /// Drops the region's countdown lines and resets it.
     static void clearTimeCounters();
+    /// The player's key to go on: every region that shows a line finishes it, the screen that waits for input goes,
+    /// and the subtitles and their speech stop.
+    static void finishAll();
 
     /// The shortest time a line shows, in seconds; the tweak files may set it.
     static float& titleShortest();
