@@ -14,6 +14,7 @@
 #include "Sim/Universe.h"
 #include "Sim/World/UniverseClientData.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/GameRender.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
@@ -27,6 +28,46 @@ namespace {
 std::unique_ptr<MainUI> s_instance;
 
 constexpr std::uint32_t kHideWaypointPaths = 0x40;  // of the tactical overlay's settings
+
+/// From -1 at the low edge to 1 at the high one, and 0 between the two zones.
+float edgeAmount(float position, float zone) {
+    if (position < zone)
+        return (position - zone) / zone;
+    return position > 1.0f - zone ? (position - (1.0f - zone)) / zone : 0.0f;
+}
+
+void zoomByWheel() {
+    for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {
+        if (InputInterface::i()->isKeyDown(notch)) {
+            CameraCommand::instance()->setWheelFactor(CameraControl::kDefaultWheelFactor);
+            CameraCommand::instance()->zoomClose(notch == Key::WheelUp);
+        }
+    }
+}
+
+vector2 edgePanAmounts(bool edgePanEnabled) {
+    const CameraSettings& settings = *CameraSettings::instance();
+    const bool lacksModifier =
+        settings.panModifierAction == CameraSettings::PanModifierAction::Required && !settings.isPanModifierHeld();
+    const auto [x, y] = InputInterface::i()->getMousePosition();
+    if (!edgePanEnabled || lacksModifier || x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f)
+        return {};
+
+    // Along an edge, the pan leans towards the end that the pointer is nearer to.
+    const vector2 edge(edgeAmount(x, settings.panHorizontalZone), edgeAmount(y, settings.panVerticalZone));
+    return {edge.y != 0.0f ? 2.0f * x - 1.0f : edge.x, edge.x != 0.0f ? 2.0f * y - 1.0f : edge.y};
+}
+
+void pan(float dt, bool edgePanEnabled) {
+    using enum CameraSettings::PanKey;
+    const auto key = [](CameraSettings::PanKey which) {
+        return float(CameraSettings::instance()->isPanKeyDown(which));
+    };
+    const vector2 amounts =
+        edgePanAmounts(edgePanEnabled) +
+        vector2(key(PanRight) - key(PanLeft), key(PanForward) + key(PanUp) - key(PanBack) - key(PanDown));
+    CameraCommand::instance()->pan(dt, clampRef(amounts.y, -1.0f, 1.0f), clampRef(amounts.x, -1.0f, 1.0f));
+}
 
 }  // namespace
 
@@ -336,7 +377,10 @@ void MainUI::setLocalPlayer(Player* player) {
 // Each frame
 
 void MainUI::update(float dt) {
-    m_impl->runDragOperations();
+    // The wheel and the pan keys; the pointer at the screen's edge pans unless the player switched that off.
+    zoomByWheel();
+    if (m_impl->panningAllowed)
+        pan(dt, m_impl->edgePanEnabled && !m_impl->cameraDragging);
     m_impl->mouseOverPass();
     m_impl->bandBoxPass();
     m_impl->updatePiePlate();

@@ -262,6 +262,7 @@ public:
 private:
     bool m_doublePassedThrough = false;  // the last left double press was handled as a press
     bool m_waypointHit = false;          // of the last waypoint hit test
+    float m_rightMovement = 0.0f;        // of the pointer since the right button went down
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;

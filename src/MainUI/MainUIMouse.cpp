@@ -12,6 +12,7 @@
 #include "Rules/Players/Player.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
@@ -194,6 +195,9 @@ void MainUIImpl::endLeftDrag() {
             piePlate->getDestinationScreenPoint(x, y, camera->getView(), camera->getProjection()))
             input().setMousePosition({x, y});
     } else if (interfaceState == InterfaceState::BandBox) {
+        // What the box holds where the button was let go, also when the pointer moved since the last frame.
+        runDragOperations();
+        bandBoxPass();
         if (!selection->getBandBox().empty())
             orderOnTargets(Selection(selection->getBandBox()), true);
         selection->clearBandBox();
@@ -446,6 +450,7 @@ void MainUIImpl::rightPress() {
     pressY[RightButton] = mousePosition.y;
     rightTimer.start();
     rightDragging = false;
+    m_rightMovement = 0.0f;
     rightDown = true;
     rightClickMenuOpen = false;
     if (rightClickMenuAllowed) {
@@ -467,8 +472,12 @@ void MainUIImpl::rightHeld() {
     if (rightClickMenuOpen)
         return;
     readMousePosition();
-    if (!rightDragging && passesThreshold(mousePosition.x, mousePosition.y, pressX[RightButton], pressY[RightButton],
-                                          s_tweaks.cameraDragThreshold)) {
+    // While the pointer is held in place, only its movement tells a drag.
+    const MousePoint movement = input().getMouseMovement();
+    m_rightMovement += std::abs(movement.x) + std::abs(movement.y);
+    if (!rightDragging && (passesThreshold(mousePosition.x, mousePosition.y, pressX[RightButton], pressY[RightButton],
+                                           s_tweaks.cameraDragThreshold) ||
+                           m_rightMovement > s_tweaks.cameraDragThreshold)) {
         startRightDrag();
         rightDragging = true;
     }
@@ -695,29 +704,37 @@ void MainUIImpl::mouseOverPass() {
 
 CommandMode MainUIImpl::voteMode() const {
     const Selection& selected = selection->getSelected();
+    // Without a mode order there is nothing to vote for: the normal mode picks.
     if (selected.empty() || priorities.modeOrder.empty())
         return CommandMode::Normal;
     const Selection& candidates = selection->getMouseOverCandidates();
     const bool overSelection = candidates.intersects(selected);
-    const Player* local = Universe::instance().getLocalPlayer();
-    const FixedRU resources = local ? local->getResourceUnitsRaw() : 0;
+    const bool firstSelectable =
+        !candidates.empty() && !candidates.front()->testLocalFlags(SobLocalFlag::NotSelectable);
+    const bool waypointVote = waypointMode && !piePlate->isActive() && m_waypointHit;
 
-    // What each candidate offers, so that each selected ship only looks up its own abilities.
+    // What each candidate offers, taken once rather than once for every selected ship.
     struct Offer {
-        bool harvestable, repairable, damaged, dockable, attackable, capturable, salvageable, gate;
+        bool harvestable, repairable, dockable, attackable, capturable, salvageable, gate, gateFormer;
         const Ship* ship;
     };
     std::vector<Offer> offers;
     if (!overSelection) {
         offers.reserve(candidates.size());
         for (const Sob* c : candidates)
-            offers.push_back({isHarvestable(c), isRepairable(c), isDamaged(c),
+            offers.push_back({isHarvestable(c), isRepairable(c),
                               c->asShip() && c->asShip()->canDoAbility(AB_AcceptDocking) && !isEnemy(c),
-                              isAttackable(c), isCapturable(c), isSalvageable(c), isUsableGate(c), c->asShip()});
+                              isAttackableEnemy(c), isCapturable(c), isSalvageable(c), isUsableGate(c),
+                              canFormGate(c) && canPayGateCost(c), c->asShip()});
     }
-    const bool firstSelectable =
-        !candidates.empty() && !candidates.front()->testLocalFlags(SobLocalFlag::NotSelectable);
 
+    // Ships of one type with the same abilities cast the same vote; it is counted once for each such group.
+    struct Voter {
+        const ShipStatic* type;
+        std::uint32_t abilities;
+        int mode;
+    };
+    std::vector<Voter> voters;
     std::array<int, kCommandModeCount> votes{};
     for (const Sob* sob : selected) {
         const Ship* ship = sob->asShip();
@@ -727,31 +744,41 @@ CommandMode MainUIImpl::voteMode() const {
             ++votes[0];
             continue;
         }
-        std::array<int, kCommandModeCount> counts{};
-        if (waypointMode && !piePlate->isActive() && m_waypointHit)
-            ++counts[int(CommandMode::WaypointMove)];
-        const bool harvest = ship->canDoAbility(AB_Harvest), repair = ship->canDoAbility(AB_Repair);
-        const bool dock = canDock(ship), attack = ship->canDoAbility(AB_Attack);
-        const bool capture = ship->canDoAbility(AB_Capture), salvage = ship->canDoAbility(AB_Salvage);
-        const bool gate = ship->canDoAbility(AB_HyperspaceViaGate);
-        for (const Offer& offer : offers) {
-            counts[int(CommandMode::Harvest)] += harvest && offer.harvestable;
-            counts[int(CommandMode::Dock)] += dock && offer.dockable && DockCommand::canDockWith(*offer.ship, *ship);
-            counts[int(CommandMode::Repair)] += repair && offer.repairable;
-            counts[int(CommandMode::Attack)] += attack && offer.attackable;
-            counts[int(CommandMode::Capture)] += capture && offer.capturable;
-            counts[int(CommandMode::Salvage)] += salvage && offer.salvageable;
-            counts[int(CommandMode::HyperspaceViaGate)] += gate && offer.gate;
+        const std::uint32_t abilities =
+            (ship->canDoAbility(AB_Harvest) ? 0x1u : 0) | (ship->canDoAbility(AB_Repair) ? 0x2u : 0) |
+            (canDock(ship) ? 0x4u : 0) | (ship->canDoAbility(AB_Attack) ? 0x8u : 0) |
+            (ship->canDoAbility(AB_Capture) ? 0x10u : 0) | (ship->canDoAbility(AB_Salvage) ? 0x20u : 0) |
+            (ship->canDoAbility(AB_HyperspaceViaGate) ? 0x40u : 0) |
+            (ship->canDoAbility(AB_FormHyperspaceGate) ? 0x80u : 0);
+        const auto same = std::ranges::find_if(voters, [&](const Voter& voter) {
+            return voter.type == &ship->getShipStatic() && voter.abilities == abilities;
+        });
+        if (same != voters.end()) {
+            ++votes[std::size_t(same->mode)];
+            continue;
         }
-        (void)resources;
-        ++counts[int(firstSelectable ? CommandMode::ShipRelativeMove : CommandMode::Move)];
-        int vote = -1, best = 0;
+        std::array<int, kCommandModeCount> counts{};
+        counts[int(CommandMode::WaypointMove)] += waypointVote;
+        for (const Offer& offer : offers) {
+            counts[int(CommandMode::Harvest)] += (abilities & 0x1) && offer.harvestable;
+            counts[int(CommandMode::Repair)] += (abilities & 0x2) && offer.repairable;
+            counts[int(CommandMode::Dock)] +=
+                (abilities & 0x4) && offer.dockable && DockCommand::canDockWith(*offer.ship, *ship);
+            counts[int(CommandMode::Attack)] += (abilities & 0x8) && offer.attackable;
+            counts[int(CommandMode::Capture)] += (abilities & 0x10) && offer.capturable;
+            counts[int(CommandMode::Salvage)] += (abilities & 0x20) && offer.salvageable;
+            counts[int(CommandMode::HyperspaceViaGate)] += (abilities & 0x40) && offer.gate;
+            counts[int(CommandMode::FormGate)] += (abilities & 0x80) && offer.gateFormer;
+        }
+        ++counts[int(!candidates.empty() && firstSelectable ? CommandMode::ShipRelativeMove : CommandMode::Move)];
+        int vote = 0, best = 0;
         for (const CommandMode mode : priorities.modeOrder)
             if (counts[int(mode)] > 0 && counts[int(mode)] >= best) {
                 best = counts[int(mode)];
                 vote = int(mode);
             }
-        ++votes[std::size_t(std::max(vote, 0))];
+        voters.push_back({&ship->getShipStatic(), abilities, vote});
+        ++votes[std::size_t(vote)];
     }
     int chosen = -1, most = 0;
     for (const CommandMode mode : priorities.modeOrder)
@@ -765,7 +792,7 @@ CommandMode MainUIImpl::voteMode() const {
 void MainUIImpl::contextualMode() {
     const Selection& over = selection->getMouseOver();
     const Selection& selected = selection->getSelected();
-    if (over.all(isAttackable))
+    if (over.all(isAttackableEnemy))
         cursorRelation = CursorRelation::Enemy;
     else if (over.all(isControllableByLocalPlayer))
         cursorRelation = CursorRelation::Own;
@@ -788,7 +815,6 @@ void MainUIImpl::contextualMode() {
         } else if (over.empty() || !selected.containsAllOf(over)) {
             stepRan = true;
             using namespace SelectionCapability;
-            const Player* local = Universe::instance().getLocalPlayer();
             for (const Sob* sob : over) {
                 CommandMode found = CommandMode::Normal;
                 if ((capabilities & Harvest) && isHarvestable(sob)) {
@@ -803,7 +829,7 @@ void MainUIImpl::contextualMode() {
                     found = CommandMode::Dock;
                 } else if ((capabilities & Capture) && isCapturable(sob)) {
                     found = CommandMode::Capture;
-                } else if ((capabilities & Attack) && isAttackable(sob)) {
+                } else if ((capabilities & Attack) && isAttackableEnemy(sob)) {
                     found = CommandMode::Attack;
                 } else if ((capabilities & Repair) && isRepairable(sob)) {
                     found = CommandMode::Repair;
@@ -811,8 +837,9 @@ void MainUIImpl::contextualMode() {
                     found = CommandMode::Salvage;
                 } else if ((capabilities & HyperspaceViaGate) && isUsableGate(sob)) {
                     found = CommandMode::HyperspaceViaGate;
+                } else if ((capabilities & FormGate) && canFormGate(sob) && canPayGateCost(sob)) {
+                    found = CommandMode::FormGate;
                 }
-                (void)local;
                 if (found != CommandMode::Normal) {
                     setCommandMode(found, false, false);
                     break;

@@ -184,7 +184,8 @@ void MainUIImpl::orderOnTargets(const Selection& givenTargets, bool select) {
 // Target filters
 
 void MainUIImpl::attackTargets(const Selection& targets) {
-    const Selection attackable = only(targets, isAttackable);
+    // Attacking what is not an enemy takes the force-attack mode.
+    const Selection attackable = only(targets, isAttackableEnemy);
     if (!attackable.empty())
         orderAttack(selection->getSelected(), attackable, false);
 }
@@ -237,7 +238,7 @@ void MainUIImpl::repairTargets(const Selection& targets) {
 }
 
 void MainUIImpl::specialAttackTargets(const Selection& targets) {
-    const Selection attackable = only(targets, isAttackable);
+    const Selection attackable = only(targets, isAttackableEnemy);
     if (attackable.empty())
         return;
     if (specialAttackChoice == 0) {

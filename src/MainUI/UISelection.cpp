@@ -1,7 +1,9 @@
 #include "MainUI/UISelection.h"
 
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/PlayerSelection.h"
 #include "MainUI/SelectionPriorities.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
@@ -9,6 +11,7 @@
 #include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/CommandType.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
@@ -69,6 +72,11 @@ float logDistance(const Sob* sob) {
 }
 
 }  // namespace
+
+const Sob* getFirstSelectedSob() {
+    const UISelection* selection = UISelection::instance();
+    return selection && !selection->getSelected().empty() ? selection->getSelected().front() : nullptr;
+}
 
 UISelection* UISelection::instance() {
     return MainUI::exists() ? &MainUI::instance()->selection() : nullptr;
@@ -756,12 +764,30 @@ bool canDock(const Sob* sob) {
     return can(sob, AB_Dock);
 }
 
+namespace {
+
+const FormHyperspaceGateCommand* gateCommandOf(const Sob* sob) {
+    const Ship* ship = sob->asShip();
+    return ship ? dynamic_cast<const FormHyperspaceGateCommand*>(ship->getActiveCommand()) : nullptr;
+}
+
+}  // namespace
+
 bool isGateFormer(const Sob* sob) {
-    return can(sob, AB_FormHyperspaceGate) && !isEnemy(sob);
+    const FormHyperspaceGateCommand* gate = gateCommandOf(sob);
+    return gate && gate->isOpen() && !isEnemy(sob);
 }
 
 bool canFormGate(const Sob* sob) {
-    return can(sob, AB_FormHyperspaceGate) && !isEnemy(sob);
+    const Ship* ship = sob->asShip();
+    return ship && !isEnemy(sob) && ship->getCommandStaticInfo(CommandType::FormHyperspaceGate) && !gateCommandOf(sob);
+}
+
+bool canPayGateCost(const Sob* sob) {
+    const Player* local = Universe::instance().getLocalPlayer();
+    const Ship* ship = sob->asShip();
+    return local && ship &&
+           local->getResourceUnitsRaw() >= FormHyperspaceGateCommand::getSetUpCost(ship->getSquadron());
 }
 
 bool isSalvager(const Sob* sob) {
@@ -772,8 +798,8 @@ bool isSalvageable(const Sob* sob) {
     return sob->asShip() && isEnemy(sob) && !sob->isDead();
 }
 
-bool isUsableGate(const Sob*) {
-    return false;  // gates are not part of this game yet
+bool isUsableGate(const Sob* sob) {
+    return isGateFormer(sob);
 }
 
 bool isDamaged(const Sob* sob) {

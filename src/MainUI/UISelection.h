@@ -182,6 +182,8 @@ bool isRetirableSubSystem(const Sob* sob);
 bool canDock(const Sob* sob);
 bool isGateFormer(const Sob* sob);
 bool canFormGate(const Sob* sob);
+/// The local player has the resources to open a gate with the object's squadron.
+bool canPayGateCost(const Sob* sob);
 bool isSalvager(const Sob* sob);
 bool isSalvageable(const Sob* sob);
 bool isUsableGate(const Sob* sob);
