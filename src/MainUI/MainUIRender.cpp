@@ -106,47 +106,23 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
     gl.checkpoint("end main 3d screen", 2);
 }
 
-/// The edge zones and the pan keys move the camera; returns the edge that scrolls it.
-EdgeScroll scrollByEdgesAndKeys(float dt) {
+/// The edge that scrolls the camera now, for the cursor's arrow; the interface's update pans the camera itself.
+EdgeScroll currentEdgeScroll() {
     MainUI* ui = MainUI::instance();
     const CameraSettings* settings = CameraSettings::instance();
-    CameraCommand* camera = CameraCommand::instance();
-    if (!ui || !settings || !camera)
+    if (!ui || !settings)
         return EdgeScroll::None;
     MainUIImpl& impl = ui->impl();
     impl.edgePanDirection = 0;
-    if (!impl.panningAllowed)
+    const bool modifierMissing = settings->panModifierAction == CameraSettings::PanModifierAction::Required &&
+                                 !settings->isPanModifierHeld();
+    if (!impl.panningAllowed || !impl.edgePanEnabled || impl.bandBoxChanged || modifierMissing)
         return EdgeScroll::None;
-
     const MousePoint mouse = InputInterface::i()->getMousePosition();
-    const bool modifierMissing =
-        settings->panModifierAction == CameraSettings::PanModifierAction::Required && !settings->isPanModifierHeld();
-    EdgeScroll edge = EdgeScroll::None;
-    vector2 amounts;
-    if (impl.edgePanEnabled && !impl.bandBoxChanged && !modifierMissing) {
-        edge = edgeScrollDirection(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
-        amounts = edgeScrollAmounts(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
-    }
-    using enum CameraSettings::PanKey;
-    const auto key = [&](CameraSettings::PanKey which) { return settings->isPanKeyDown(which) ? 1.0f : 0.0f; };
-    const float vertical = amounts.y + key(PanForward) + key(PanUp) - key(PanBack) - key(PanDown);
-    const float horizontal = amounts.x + key(PanRight) - key(PanLeft);
+    const EdgeScroll edge =
+        edgeScrollDirection(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
     impl.edgePanDirection = static_cast<int>(edge);
-    camera->pan(dt, std::clamp(vertical, -1.0f, 1.0f), std::clamp(horizontal, -1.0f, 1.0f));
     return edge;
-}
-
-/// A notch of the wheel zooms the camera.
-void zoomByWheel() {
-    CameraCommand* camera = CameraCommand::instance();
-    if (!camera)
-        return;
-    for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {
-        if (InputInterface::i()->isKeyDown(notch)) {
-            camera->setWheelFactor(CameraControl::kDefaultWheelFactor);
-            camera->zoomClose(notch == Key::WheelUp);
-        }
-    }
 }
 
 void drawScreen(float period, EdgeScroll edge) {
@@ -342,8 +318,7 @@ void setFrameOverlay(FrameOverlay overlay) {
 void renderMainScreen() {
     const float period = Task::getCurrentPeriod();
     const float renderDelta = period * getRenderDeltaTime();
-    zoomByWheel();
-    const EdgeScroll edge = scrollByEdgesAndKeys(period);
+    const EdgeScroll edge = currentEdgeScroll();
     if (MainUI* ui = MainUI::instance()) {
         ui->screenEffects().updateFade(renderDelta);
         ui->screenEffects().updateLetterbox(period);

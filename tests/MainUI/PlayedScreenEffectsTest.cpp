@@ -48,7 +48,7 @@ int runGame(const TempFolder& files, const std::string& play, const std::string&
     const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
                                 (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
                                 builtDataFolder().string() +
-                                "' -load duel -playInput play.txt -fixedFrame 30 <console.txt 2>errors.txt >/dev/null";
+                                "' -load duel -playInput play.txt -fixedFrame 30 <console.txt 2>errors.txt >output.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -73,6 +73,24 @@ TEST(PlayedScreenEffects, AScriptsFadeDarkensTheGameAndItsLetterboxLaysBlackBars
     const int middle = covered.height / 2 - 20;
     EXPECT_LT(covered.brightness(middle, 40), plain.brightness(middle, 40) * 0.6) << "a fade of 0.6 darkens the view";
     EXPECT_GT(plain.brightness(0, bar), covered.brightness(0, bar));
+}
+
+TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlace) {
+    TempFolder files;
+    const std::string play = "0.5 key TILDEKEY\n"
+                             "1.0 key F6KEY\n"
+                             "1.5 screenshot first.ppm\n"
+                             "2.5 screenshot second.ppm\n"
+                             "2.6 key F6KEY\n"
+                             "3.4 screenshot moving.ppm\n"
+                             "3.5 key F5KEY\n"
+                             "3.6 quit\n";
+    ASSERT_EQ(runGame(files, play, "bind1('F6KEY', ePause)\nbind1('F5KEY', eCameraDump)\n"), 0)
+        << files.read("errors.txt");
+    EXPECT_EQ(files.read("first.ppm"), files.read("second.ppm")) << "nothing moves while the game is paused";
+    EXPECT_NE(files.read("second.ppm"), files.read("moving.ppm")) << "the same key goes on";
+    EXPECT_THAT(files.read("output.txt"), testing::HasSubstr("Camera info: pos    = ("));
+    EXPECT_THAT(files.read("output.txt"), testing::HasSubstr("             target = ("));
 }
 
 }  // namespace
