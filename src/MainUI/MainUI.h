@@ -140,6 +140,7 @@ public:
     void setLetterbox(bool on, float seconds, bool withInterface) { on ? letterboxOn(seconds) : letterboxOff(seconds); }
     ScreenEffects& screenEffects() { return m_screenEffects; }
     void setStatMonitorShown(bool shown) { m_statMonitorShown = shown; }
+    bool isStatMonitorShown() const { return m_statMonitorShown; }
     void setNISDebugShown(bool shown) { m_nisDebugShown = shown; }
     /// The labels and bars drawn over objects; the frame switches the overlay's elements to follow it.
     void setATIDisplayEnabled(bool enabled) { m_atiDisplay = enabled; }

@@ -7,6 +7,7 @@
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
+#include "MainUI/SensorsManager.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
@@ -20,6 +21,7 @@
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
+#include "Util/StatMonitor.h"
 
 #include <algorithm>
 
@@ -27,6 +29,20 @@ namespace MainUIRender {
 namespace {
 
 bool s_cameraFrozen = false;
+SensorsFade s_sensorsFade;
+
+/// The frame's timing channels, while the statistics are shown.
+StatMonitor& frameMonitor() {
+    static StatMonitor monitor("main screen", 0.05f, 0.55f, 0.4f, 0.2f);
+    return monitor;
+}
+
+StatMonitor* activeMonitor() {
+    const MainUI* ui = MainUI::instance();
+    return ui && ui->isStatMonitorShown() ? &frameMonitor() : nullptr;
+}
+
+constexpr float kMaxChannelMilliseconds = 33.0f;
 Tweaks s_tweaks;
 FrameOverlay s_frameOverlay = nullptr;
 
@@ -50,6 +66,15 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedMatrix modelView(gl);
 
     gl.checkpoint("starting 3D drawing screen", 2);
+    if (MainUI* ui = MainUI::instance()) {
+        MainUIImpl& impl = ui->impl();
+        // The sky and the flares dim as the view moves out to the map.
+        LensFlareManager::Instance()->SetColourMultiplier(impl.sensorsFactor);
+        const bool wanted = CameraCommand::instance()->getCamera().getState().distance >= impl.sensorsFirstDistance ||
+                            !SensorsManager::isCameraZoomEnabled();
+        s_sensorsFade.update(wanted, period, s_tweaks.sensorsFadeTime);
+        impl.sensorsFadeLevel = s_sensorsFade.getLevel();
+    }
     GameRender::beginFrame(camera, period);
     if (SoundManager* sound = SoundManager::instance())
         sound->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
@@ -90,6 +115,7 @@ void drawBandBox(const MainUIImpl& impl) {
 }
 
 void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
+    const StatMonitor::Timer timer(activeMonitor(), "r2D", 0.0f, kMaxChannelMilliseconds);
     gl.clear(ClearFlag::Depth);
     gl.checkpoint("starting main 2d screen", 2);
     const ScopedAttributes states(gl, {});
@@ -114,8 +140,8 @@ EdgeScroll currentEdgeScroll() {
         return EdgeScroll::None;
     MainUIImpl& impl = ui->impl();
     impl.edgePanDirection = 0;
-    const bool modifierMissing = settings->panModifierAction == CameraSettings::PanModifierAction::Required &&
-                                 !settings->isPanModifierHeld();
+    const bool modifierMissing =
+        settings->panModifierAction == CameraSettings::PanModifierAction::Required && !settings->isPanModifierHeld();
     if (!impl.panningAllowed || !impl.edgePanEnabled || impl.bandBoxChanged || modifierMissing)
         return EdgeScroll::None;
     const MousePoint mouse = InputInterface::i()->getMousePosition();
@@ -129,9 +155,19 @@ void drawScreen(float period, EdgeScroll edge) {
     const rndTable& gl = *Core::getTable();
     GameCamera& camera = CameraCommand::instance()->getCamera();
     gl.checkpoint("starting main screen", 2);
-    camera.update();
-    draw3D(gl, camera, period);
+    {
+        const StatMonitor::Timer timer(activeMonitor(), "CamCom", 0.0f, kMaxChannelMilliseconds);
+        camera.update();
+    }
+    {
+        const StatMonitor::Timer timer(activeMonitor(), "muiRenTime", 0.0f, kMaxChannelMilliseconds);
+        draw3D(gl, camera, period);
+    }
     draw2D(gl, camera, edge);
+    if (StatMonitor* monitor = activeMonitor()) {
+        monitor->logValue(monitor->addChannel("fps", 0.0f, 120.0f), period > 0.0f ? 1.0f / period : 0.0f);
+        monitor->display();
+    }
     gl.checkpoint("finishing main screen", 2);
 }
 

@@ -25,6 +25,8 @@ public:
     static void setZoomOutDistance(float distance) {}
     /// Switches to the other view.
     static void toggle() {}
+    /// False while a script holds its camera's zoom: the view then stays on the map whatever the distance.
+    static bool isCameraZoomEnabled() { return true; }
     /// Whether its camera may focus on these objects, and the focus itself.
     static bool acceptsFocus(const Selection& sobs) { return false; }
     static void focusOn(const Selection& sobs) {}
