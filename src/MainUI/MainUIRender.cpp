@@ -5,6 +5,7 @@
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIMarks.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsManager.h"
@@ -59,6 +60,11 @@ vector2 windowSize() {
     return {static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())};
 }
 
+/// The sensors view shows while the interface may show it and it has not faded out.
+bool isSensorsViewShown(const MainUIImpl& impl) {
+    return impl.viewMode == 1 && s_sensorsFade.getLevel() > 0.0f;
+}
+
 void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedAttributes states(gl, {});
     const ScopedMatrix projection(gl, MatrixMode::Projection);
@@ -79,11 +85,10 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (SoundManager* sound = SoundManager::instance())
         sound->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
     GameRender::render3D(camera, period);
-    // The overlay follows the missions' switch both ways: switched on again, it draws again.
-    if (const MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
-        ATI::setEnabled(ui->isATIDisplayEnabled());
-    // PENDING(MainUI): the sensors view's layers, the marks on ships, the pie plate, waypoint paths, order feedback and
-    // pings, from their managers
+    if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
+        MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
+    // PENDING(MainUI): the sensors view's layers, the pie plate, waypoint paths, order feedback and pings, from their
+    // managers
     DebugRender::Display();
 }
 

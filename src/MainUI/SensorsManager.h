@@ -27,6 +27,8 @@ public:
     static void toggle() {}
     /// False while a script holds its camera's zoom: the view then stays on the map whatever the distance.
     static bool isCameraZoomEnabled() { return true; }
+    /// The blink of the selected objects' marks in this view.
+    static bool isBlinkOn() { return false; }
     /// Whether its camera may focus on these objects, and the focus itself.
     static bool acceptsFocus(const Selection& sobs) { return false; }
     static void focusOn(const Selection& sobs) {}

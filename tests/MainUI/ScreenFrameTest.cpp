@@ -1,4 +1,5 @@
 #include "MainUI/Cursor.h"
+#include "MainUI/MainUIMarks.h"
 #include "MainUI/MainUIRender.h"
 #include "MainUI/ScreenEffects.h"
 #include "Script/ScriptState.h"
@@ -235,6 +236,33 @@ TEST_F(Cursors, TheTweakFilesSetTheFramesColoursAndSizes) {
     EXPECT_FLOAT_EQ(MainUIRender::tweaks().letterBoxStartColour.x, 1.0f);
     EXPECT_FLOAT_EQ(MainUIRender::getWidescreenAspect(), 2.35f);
     MainUIRender::tweaks() = {};
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ShipMarks, EachPassHasTheFlagsOfItsViewAndTheOverlaysSettings) {
+    using namespace MainUIMarks;
+    EXPECT_EQ(selectionBase(false, false), 0x1A0u);
+    EXPECT_EQ(selectionBase(true, true), 0x120u);
+    EXPECT_EQ(selectionBase(true, false), 0x20u);
+    EXPECT_EQ(mouseOverBase(false), 0x180u);
+    EXPECT_EQ(mouseOverBase(true), 0x100u);
+    EXPECT_EQ(selectedSquadronFlags(0x1A0u, false), 0x1A0u | 0x6005u);
+    EXPECT_EQ(selectedSquadronFlags(0x1A0u, true), 0x1A0u | 0x603Du);
+
+    constexpr std::uint32_t kFriendly = 0x8;
+    constexpr std::uint32_t kEnemy = 0x10;
+    // Each squadron by its own owner and the two settings alone.
+    const struct {
+        bool local;
+        std::uint32_t settings;
+        std::uint32_t flag;
+    } cases[] = {{true, kFriendly, 0x20}, {true, kEnemy, 0}, {false, kEnemy, 0x20},
+                 {false, kFriendly, 0},   {true, 0, 0},      {false, kFriendly | kEnemy, 0x20}};
+    for (const auto& c : cases)
+        EXPECT_EQ(nearFlag(c.local, c.settings), c.flag) << c.local << " " << c.settings;
 }
 
 }  // namespace
