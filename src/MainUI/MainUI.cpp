@@ -377,6 +377,9 @@ void MainUI::setLocalPlayer(Player* player) {
 // Each frame
 
 void MainUI::update(float dt) {
+    // What has gone out of the player's sight leaves what the player has selected and inspects.
+    m_selection.pruneInvisible(UISelection::Selected);
+    m_selection.pruneInvisible(UISelection::Inspected);
     // The wheel and the pan keys; the pointer at the screen's edge pans unless the player switched that off.
     zoomByWheel();
     if (m_impl->panningAllowed)

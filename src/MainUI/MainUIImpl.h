@@ -263,6 +263,7 @@ private:
     bool m_doublePassedThrough = false;  // the last left double press was handled as a press
     bool m_waypointHit = false;          // of the last waypoint hit test
     float m_rightMovement = 0.0f;        // of the pointer since the right button went down
+    bool m_rightHeldBefore = false;      // the button has been held since an earlier frame
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;

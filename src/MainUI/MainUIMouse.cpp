@@ -27,6 +27,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 namespace {
 
@@ -225,8 +227,7 @@ void MainUIImpl::leftDoubleRelease() {
 }
 
 bool MainUIImpl::badDestination() const {
-    return piePlate->isState(PiePlate::kShown) && interfaceState == InterfaceState::MoveDisc &&
-           piePlate->isDestinationInvalid();
+    return piePlate->isState(PiePlate::kShown) && piePlate->isDestinationInvalid();
 }
 
 void MainUIImpl::endDisc() {
@@ -451,6 +452,7 @@ void MainUIImpl::rightPress() {
     rightTimer.start();
     rightDragging = false;
     m_rightMovement = 0.0f;
+    m_rightHeldBefore = false;
     rightDown = true;
     rightClickMenuOpen = false;
     if (rightClickMenuAllowed) {
@@ -472,9 +474,12 @@ void MainUIImpl::rightHeld() {
     if (rightClickMenuOpen)
         return;
     readMousePosition();
-    // While the pointer is held in place, only its movement tells a drag.
-    const MousePoint movement = input().getMouseMovement();
-    m_rightMovement += std::abs(movement.x) + std::abs(movement.y);
+    // While the pointer is held in place, only its movement tells a drag. The frame of the press may have moved it
+    // to where the button went down: that movement is no drag.
+    if (std::exchange(m_rightHeldBefore, true)) {
+        const MousePoint movement = input().getMouseMovement();
+        m_rightMovement += std::abs(movement.x) + std::abs(movement.y);
+    }
     if (!rightDragging && (passesThreshold(mousePosition.x, mousePosition.y, pressX[RightButton], pressY[RightButton],
                                            s_tweaks.cameraDragThreshold) ||
                            m_rightMovement > s_tweaks.cameraDragThreshold)) {
@@ -923,6 +928,11 @@ void MainUIImpl::updatePiePlate() {
         return;
     }
     piePlate->setHoldPlanarPoint(cameraDragging || piePlate->isHeightMode());
+    if (interfaceState == InterfaceState::HyperspaceDisc) {
+        const float cost = HyperspaceManager::computeJumpCost(selection->getSelected(), piePlate->getCentre(),
+                                                              piePlate->getDestination());
+        piePlate->setHyperspaceCost(int(std::min(cost * 1024.0f, float(std::numeric_limits<int>::max()))));
+    }
     if (GameCamera* camera = gameCamera()) {
         readMousePosition();
         piePlate->update(mousePosition.x, mousePosition.y, *camera);

@@ -419,6 +419,10 @@ const MetaSelTarg* getGroupTarget(const Sob& sob) {
     return found == links.end() ? nullptr : found->second;
 }
 
+void clearGroupTargetLinks() {
+    groupLinks().clear();
+}
+
 void setGroupTarget(Sob& sob, const MetaSelTarg* target) {
     if (target)
         groupLinks()[sob.getSobID().getId()] = target;

@@ -151,3 +151,5 @@ public:
 /// The group target that an object is linked to this frame, or null.
 const MetaSelTarg* getGroupTarget(const Sob& sob);
 void setGroupTarget(Sob& sob, const MetaSelTarg* target);
+/// Unlinks every object, as before the group targets of a frame are made.
+void clearGroupTargetLinks();

@@ -89,6 +89,7 @@ UISelection::UISelection() {
 }
 
 UISelection::~UISelection() {
+    clearGroupTargetLinks();
     m_groupTargets.clear();
 }
 
@@ -267,7 +268,9 @@ void UISelection::setMouseOver(const Selection& sobs, Sob* primary) {
 void UISelection::pruneInvisible(int number) {
     const int player = localIndex();
     for (Sob* sob : m_selections[number].snapshot()) {
-        if (sob->getSobType() == SobType::Waypoint || sob->getVisibility().getState(player) != VisibilityState::Unknown)
+        // What is the player's own or an ally's is never out of sight, even before the first sensor pass.
+        if (sob->getSobType() == SobType::Waypoint || SelectionTest::isControllableByLocalPlayer(sob) ||
+            SelectionTest::isAllied(sob) || sob->getVisibility().getState(player) != VisibilityState::Unknown)
             continue;
         removeFrom(number, sob);
         if ((number == Selected || number == Inspected) &&
@@ -470,6 +473,8 @@ void UISelection::selectSameTypeOnScreen(const Selection& sobs) {
 }
 
 void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, SensorsBlobList* blobs, bool) {
+    // The links go first: a member that died since the last frame has left the targets, but not the links.
+    clearGroupTargetLinks();
     m_groupTargets.clear();
     // PENDING(MainUI): the sensors blobs' and the selection pings' targets (registerTargets, addPickTargets)
     (void)blobs;
