@@ -25,6 +25,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/KeyBindings.h"
+#include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIRender.h"
 #include "MainUI/MainUIShell.h"
 #include "MainUI/PointSpriteBatch.h"
@@ -87,6 +88,7 @@ namespace {
 /// script state with the other typed globals.
 bool connectInterface() {
     presentationReaders().bindTweaks = [] {
+        bindMainUITweaks();
         MainUIRender::bindTweaks();
         SubtitleManager::bindTweaks();
     };
