@@ -45,6 +45,7 @@ constexpr int AttackMove = 42;
 }  // namespace DiscOrder
 
 constexpr int kBoxShape = 2;
+constexpr int kSetSelectionCommand = 12;
 constexpr float kMineDiscHeight = 400.0f;
 constexpr float kZoomValue = 2.15f;
 constexpr float kGroupDoubleTap = 0.25f;  // seconds
@@ -413,13 +414,16 @@ bool selectGroup(MainUIImpl& ui) {
     return true;
 }
 
+/// The objects that the set-selection command takes, handed over by selectThroughCommand() for the one run.
+const Selection* s_selectionArgument = nullptr;
+
 bool setSelection(MainUIImpl& ui) {
-    // The argument carries a selection by address, from code of this program only.
-    const auto* sobs = reinterpret_cast<const Selection*>(static_cast<std::intptr_t>(ui.keyArgument1));
+    // Only code of this program hands a selection over; a number from a key or a script names none.
+    if (!s_selectionArgument)
+        return true;
     ui.selection->clearSelected();
     ui.selection->clearInspected();
-    if (sobs)
-        ui.selection->selectList(*sobs);
+    ui.selection->selectList(*s_selectionArgument);
     raiseGameEvent(NDGameEvent_ShipsSelected{{Universe::instance().getLocalPlayer()}, selected(ui)});
     ui.recomputeCapabilities();
     return true;
@@ -845,6 +849,13 @@ void finishTemporaryWaypoint(MainUIImpl& ui, bool confirm) {
         normalMode(ui);
     }
     ui.waypointPlacementActive = false;
+}
+
+bool selectThroughCommand(MainUI& ui, const Selection& sobs) {
+    s_selectionArgument = &sobs;
+    const bool ran = ui.runKeyCommand(kSetSelectionCommand, 0, 0);
+    s_selectionArgument = nullptr;
+    return ran;
 }
 
 MainUICommandHandler findCommandHandler(int id) {

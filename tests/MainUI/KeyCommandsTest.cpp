@@ -3,6 +3,7 @@
 #include "MainUI/KeyAction.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/MainUICommands.h"
 #include "MainUI/MainUIImpl.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
@@ -134,6 +135,17 @@ TEST_F(KeyCommands, AGroupIsMadeFromOwnShipsAndItsKeyTwiceQuicklyFocusesTheCamer
     ui().selection().clearSelected();
     ui().runKeyCommand(kCreateGroup, 3, 0);
     EXPECT_TRUE(ui().selection().getControlGroup(3).empty()) << "an empty selection empties the group";
+}
+
+TEST_F(KeyCommands, TheSetSelectionCommandTakesObjectsOnlyFromTheProgram) {
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {}, 2);
+    EXPECT_TRUE(selectThroughCommand(ui(), scouts.getShips()));
+    EXPECT_TRUE(ui().selection().getSelected().equals(scouts.getShips()));
+    ui().runKeyCommand(12, 0x12345678, 1);  // a number is no selection
+    EXPECT_TRUE(ui().selection().getSelected().equals(scouts.getShips()));
+    ui().disableCommand(12);
+    EXPECT_FALSE(selectThroughCommand(ui(), Selection()));
+    EXPECT_FALSE(ui().selection().getSelected().empty()) << "a disabled command changes nothing";
 }
 
 TEST_F(KeyCommands, CancelTakesOneStepAtATime) {

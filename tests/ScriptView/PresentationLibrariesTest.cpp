@@ -1,4 +1,5 @@
 #include "App/AppObj.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
 #include "Platform/WindowInterface.h"
@@ -191,6 +192,24 @@ TEST_F(PresentationLibraries, CountdownsAreKeptByTheUniverseUntilTheyEnd) {
     EXPECT_EQ(ask("Subtitle_IsDone(1)"), 0);
     run("Subtitle_TimeCounter(5, 43)");
     EXPECT_EQ(ask("Subtitle_IsDone(1) + LocationCard_IsDone()"), 0);
+}
+
+TEST_F(PresentationLibraries, ACountdownShowsWhatTheMissionsTimerHasLeftInMinutesAndSeconds) {
+    SubtitleManager& subtitles = *SubtitleManager::i();
+    run("function Timer_GetRemaining(timer) if timer == 7 then return 125.6 end end");
+    run("Subtitle_TimeCounter(7, 3651)");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 2:05");
+    run("Timer_GetRemaining = nil");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 2:05") << "without the function the line keeps its text";
+    game.saveAndLoad();
+    run("function Timer_GetRemaining(timer) return 59 end");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 0:59") << "a loaded game shows its counters again";
+    run("Subtitle_TimeCounterEnd()");
+    EXPECT_TRUE(subtitles.isRegionIdle(4));
+    EXPECT_EQ(SubtitleManager::counterText(3651, -3.0f), u"Time left 0:00");
 }
 
 TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {

@@ -6,12 +6,15 @@
 #include "Menus/MenuScreens.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Script/ScriptGlobals.h"
+#include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/SubtitleCounter.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
 #include "UI/NewUIScreen.h"
 #include "UI/UIScreenManager.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 #include <limits>
@@ -30,6 +33,8 @@ constexpr float kSpeechFade = 0.25f;
 constexpr int kCounterTheme = 13;
 constexpr std::size_t kMaxLocalised = 4095;
 constexpr int kNoIcon = 255;
+constexpr const char* kRemainingFunction = "Timer_GetRemaining";
+constexpr const char* kRemainingResult = "__subtitleCounterLeft";
 
 /// The frame's time of the tasks' clock, in seconds.
 class DefaultTimer final : public SubtitleManager::TimerProxy {
@@ -247,8 +252,42 @@ void SubtitleManager::advance(Subtitle_Region& region, float dt) {
     }
 }
 
+std::u16string SubtitleManager::counterText(std::uint32_t format, float secondsLeft) {
+    const float left = std::max(secondsLeft, 0.0f);
+    const auto whole = left < static_cast<float>(std::numeric_limits<std::int32_t>::max())
+                           ? static_cast<std::int64_t>(left)
+                           : std::int64_t{std::numeric_limits<std::int32_t>::max()};
+    const std::string minutes = std::to_string(whole / 60);
+    const std::string seconds = strFormat("%02d", static_cast<int>(whole % 60));
+    return Localizer::FormatText(format, minutes, seconds);
+}
+
+void SubtitleManager::CounterText::update(Subtitle_Region& region) {
+    if (!Universe::exists() || Universe::instance().getSubtitleCounters().empty() || !Vorn::i())
+        return;
+    const SubtitleCounter& counter = *Universe::instance().getSubtitleCounters().back();
+    // The missions define the function; without it, or without a number, the line keeps its text.
+    Scriptory& mission = Vorn::i()->getState();
+    if (mission.GetType(kRemainingFunction) != LuaType::Function)
+        return;
+    if (!mission.RunString(strFormat("%s = %s(%u)", kRemainingResult, kRemainingFunction, counter.getTimerID())))
+        return;
+    if (float left = 0.0f; mission.Get(kRemainingResult, left))
+        region.text = counterText(counter.getFormatID(), left).substr(0, Subtitle_Region::kMaxText);
+    mission.RunString(strFormat("%s = nil", kRemainingResult));
+}
+
+void SubtitleManager::showUniverseCounters() {
+    if (!Universe::exists() || Universe::instance().getSubtitleCounters().empty())
+        return;
+    const Subtitle_Region& region = m_regions[static_cast<int>(Region::TimeCounter)];
+    if (region.lines.empty() || region.updater != &m_counterText)
+        showCounter(&m_counterText);
+}
+
 void SubtitleManager::update() {
     const float dt = m_timers.back()->elapsed();
+    showUniverseCounters();
     UI::SubtitleScreen* subtitles = screen();
     if (subtitles && subtitles->isShown() && subtitles->isEmpty())
         subtitles->hide();

@@ -121,7 +121,19 @@ public:
     static float& titleShortest();
     static void bindTweaks();
 
+    /// The text of a countdown: the localised format text number `format` with the minutes and the two-digit seconds
+    /// of what is left.
+    static std::u16string counterText(std::uint32_t format, float secondsLeft);
+
 private:
+    /// Writes the time that the universe's newest counter has left into the counter region.
+    class CounterText final : public Subtitle_Region::Updater {
+    public:
+        void update(Subtitle_Region& region) override;
+    };
+
+    /// The universe keeps the counters, also across a load: the counter region shows them while there are any.
+    void showUniverseCounters();
     void layOut(Subtitle_Region& region, const Theme& theme, float duration, int iconIndex);
     void hideRegionElements(const Subtitle_Region& region);
     void advance(Subtitle_Region& region, float dt);
@@ -133,4 +145,5 @@ private:
     int m_speech = -1;
     int m_textStyle = 0;
     std::vector<std::unique_ptr<TimerProxy>> m_timers;
+    CounterText m_counterText;
 };

@@ -53,8 +53,6 @@ bool Subtitle_IsMessageDone() {
 
 void Subtitle_TimeCounter(std::uint32_t timer, std::uint32_t format) {
     Universe::instance().addSubtitleCounter(std::make_unique<SubtitleCounter>(timer, format));
-    if (SubtitleManager* subtitles = SubtitleManager::i())
-        subtitles->showCounter(nullptr);  // PENDING(MainUI): the counter's updater, which writes the time that is left
 }
 
 void Subtitle_TimeCounterEnd() {
