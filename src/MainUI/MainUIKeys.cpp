@@ -11,6 +11,7 @@
 #include "Net/Recorder.h"
 #include "Rules/Campaign.h"
 #include "Rules/Players/Player.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Script/ScriptState.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveGameIO.h"
@@ -178,7 +179,7 @@ void exitQuestion(int) {
 void shipScriptReload(int) {
     if (rubric() == GameRubric::Multiplayer)
         return;
-    // PENDING(Script): reloading the weapon and ship definitions
+    solReloadChangedDefinitions();
 }
 
 void scriptReload(int argument) {
