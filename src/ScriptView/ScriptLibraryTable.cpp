@@ -30,6 +30,7 @@
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
 #include "ScriptView/Libraries/LuaUniverseViewLib.h"
 #include "Scriptory/LuaLibrary.h"
+#include "UI/Script/LuaUserInterfaceLib.h"
 
 namespace {
 
@@ -41,7 +42,7 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(Menus): "LuaMenuSupport"
     makeLuaAppMainUILib,
     makeLuaGameMainUILib,
-    // PENDING(UI): "luauserinterface"
+    UI::makeLuaUserInterfaceLib,
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
     makeLuaSYWatcherLib,
