@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MainUI/MainUIModes.h"
+#include "MainUI/ScreenEffects.h"
 #include "MainUI/UISelection.h"
 #include "Math/Vector.h"
 
@@ -123,16 +124,36 @@ public:
 
     // ---- Key handlers, commands, fade, letterbox and the main screen frame: declared here, built in their own
     // files. Keep this block when merging. ----
-    bool isFadeClear() const { return true; }                         // PENDING(MainUI): the fade
-    void setLetterbox(bool on, float seconds, bool withInterface) {}  // PENDING(MainUI): the letterbox
-    void fade(float level, float seconds) {}                          // PENDING(MainUI): the fade
-    void setStatMonitorShown(bool shown) {}                           // PENDING(MainUI): the frame's statistics
-    void setNISDebugShown(bool shown) {}                              // PENDING(MainUI): the frame's statistics
-    /// The labels and bars drawn over objects.
-    void setATIDisplayEnabled(bool enabled) {}  // PENDING(MainUI): the frame's overlay switch
+    // The fade and the letterbox of the main screen (see ScreenEffects).
+    void fade(float level, float seconds) { m_screenEffects.fade(level, seconds); }
+    void setFadeLevel(float level) { m_screenEffects.setFadeLevel(level); }
+    float defaultFadeTime() const { return m_screenEffects.defaultFadeTime(); }
+    bool endFade() { return m_screenEffects.endFade(); }
+    bool isFadeClear() const { return m_screenEffects.isFadeClear(); }
+    void setLetterboxBlocked(bool blocked) { m_screenEffects.setLetterboxBlocked(blocked); }
+    void letterboxOn(float seconds) { m_screenEffects.letterboxOn(seconds); }
+    void letterbox(float seconds, float ratio, bool force) { m_screenEffects.letterbox(seconds, ratio, force); }
+    void letterboxOff(float seconds) { m_screenEffects.letterboxOff(seconds); }
+    void setLetterboxAmount(float amount) { m_screenEffects.setLetterboxAmount(amount); }
+    bool isLetterboxed() const { return m_screenEffects.isLetterboxed(); }
+    /// The cameras' letterbox: opens or closes it over the time.
+    void setLetterbox(bool on, float seconds, bool withInterface) { on ? letterboxOn(seconds) : letterboxOff(seconds); }
+    ScreenEffects& screenEffects() { return m_screenEffects; }
+    void setStatMonitorShown(bool shown) { m_statMonitorShown = shown; }
+    bool isStatMonitorShown() const { return m_statMonitorShown; }
+    void setNISDebugShown(bool shown) { m_nisDebugShown = shown; }
+    /// The labels and bars drawn over objects; the frame switches the overlay's elements to follow it.
+    void setATIDisplayEnabled(bool enabled) { m_atiDisplay = enabled; }
+    bool isATIDisplayEnabled() const { return m_atiDisplay; }
     // ---- end of the block ----
 
 private:
+    // The screen frame's state (the block above).
+    ScreenEffects m_screenEffects;
+    bool m_atiDisplay = true;
+    bool m_statMonitorShown = false;
+    bool m_nisDebugShown = false;
+
     bool m_allCommandsDisabled = false;
     bool m_drawingEnabled = true;
     UISelection m_selection;

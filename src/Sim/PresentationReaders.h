@@ -26,6 +26,8 @@ struct PresentationReaders {
     /// Reads the presentation's settings from the general script state once it is up; and forgets them.
     void (*loadSettings)() = nullptr;
     void (*unloadSettings)() = nullptr;
+    /// Binds the interface's tweaks as typed globals of the general script state, before the tweak files run.
+    void (*bindTweaks)() = nullptr;
     /// Writes, and reads back, what the view keeps of an object, at the place of `field` in the object's record.
     /// Without them the record holds what the view keeps of an object that has never been drawn, and reading skips it;
     /// the interpolation, whose blocks only the view can write, is then left empty.
