@@ -1,6 +1,7 @@
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
 
 #include "FX/FXDynamics.h"
+#include "MainUI/MainUI.h"
 #include "Platform/CmdLine.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "Scriptory/LuaLibrary.h"
@@ -34,7 +35,8 @@ void loadBackground(std::string name) {
 }
 
 void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
-    // PENDING(MainUI): the thresholds of the sensors view
+    if (MainUI* ui = MainUI::instance())
+        ui->setSensorsDistances(distanceA, distanceB, fraction);
 }
 
 void setSensorsManagerCameraDistances(float nearest, float farthest) {
