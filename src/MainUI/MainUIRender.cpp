@@ -1,20 +1,48 @@
 #include "MainUI/MainUIRender.h"
 
 #include "Lumenor/RenderScope.h"
+#include "MainUI/ATI.h"
+#include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Light/LensFlareManager.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
+#include "Squadron/Squadron.h"
 
 #include <algorithm>
 
 namespace {
 
 bool s_cameraFrozen = false;
+
+/// Every squadron's tactical icon and marks, by its owner's relation to the local player.
+void drawShipMarks() {
+    const Player* local = Universe::instance().getLocalPlayer();
+    const int localIndex = local ? local->getIndex() : -1;
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    for (const auto& [id, squadron] : Universe::instance().getSquadrons()) {
+        if (!squadron || squadron->isInHyperspace())
+            continue;
+        const Player* owner = squadron->getPlayer();
+        const bool own = owner && owner->getIndex() == localIndex;
+        const bool allied = owner && !own && AllianceManager::areAllied(owner->getIndex(), localIndex);
+        const ATIRelation* record = ATI::relation(own ? "friendly" : allied ? "allied" : "enemy");
+        if (!record)
+            continue;
+        const bool near = (settings & (own ? TOSetting::Friendly : TOSetting::Enemy)) != 0;
+        std::uint32_t flags = AVF::MainGameView | AVF::SMBlinkOn | (near ? AVF::NearTOs : 0);
+        if (squadron->getShips().any([](const Sob* sob) { return sob && sob->isSelected(); }))
+            flags |= AVF::Selected | AVF::GroupNumber | AVF::CommandIcon | AVF::TacticsIcon;
+        record->drawSquadron(*squadron, flags, Task::getTotalTime());
+    }
+}
 
 void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedAttributes states(gl, {});
@@ -26,7 +54,8 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::beginFrame(camera, period);
     SoundManager::instance()->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
     GameRender::render3D(camera, period);
-    // PENDING(MainUI): the sensors view, the marks on ships, the pie plate, waypoints, order feedback and pings
+    drawShipMarks();
+    // PENDING(MainUI): the sensors view, the selection's own marks, the pie plate, waypoints, order feedback and pings
     DebugRender::Display();
 }
 

@@ -9,6 +9,7 @@
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
+#include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "Net/Recorder.h"
@@ -172,7 +173,7 @@ const Module kGameModules[] = {
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
     {"Main Screen", startMainScreen, MainUI::stopModule},
     {"Sensors Manager"},  // PENDING(MainUI)
-    {"ATI"},              // PENDING(MainUI)
+    {"ATI", ATI::startModule, ATI::stopModule},
     {"Ping"},             // PENDING(MainUI)
     {"Blobs"},            // PENDING(MainUI)
     {"Game Tasks", nullptr, stopGameTasks},
