@@ -98,8 +98,10 @@ void applyParameters(UIGraphic& graphic, const ATIParamIndices& indices, std::sp
                 static_cast<UIGraphicText2D&>(graphic).text = p->text.c_str();
     } else {
         auto& spatial = static_cast<UIGraphic3D&>(graphic);
-        if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour))
+        if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour)) {
             spatial.colour = p->colour;
+            spatial.colourGiven = true;
+        }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
+#include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Light/LensFlareManager.h"
@@ -54,6 +55,10 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::beginFrame(camera, period);
     SoundManager::instance()->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
     GameRender::render3D(camera, period);
+    if (SensorsManager* sensors = SensorsManager::current(); sensors && sensors->isActive()) {
+        sensors->drawWorldGraphics(period);
+        sensors->drawOutlines();
+    }
     drawShipMarks();
     // PENDING(MainUI): the sensors view, the selection's own marks, the pie plate, waypoints, order feedback and pings
     DebugRender::Display();

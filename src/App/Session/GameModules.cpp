@@ -12,6 +12,7 @@
 #include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -172,7 +173,7 @@ const Module kGameModules[] = {
     {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
     {"Main Screen", startMainScreen, MainUI::stopModule},
-    {"Sensors Manager"},  // PENDING(MainUI)
+    {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
     {"ATI", ATI::startModule, ATI::stopModule},
     {"Ping"},             // PENDING(MainUI)
     {"Blobs"},            // PENDING(MainUI)
