@@ -2,6 +2,8 @@
 
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
@@ -22,6 +24,19 @@
 namespace {
 
 bool s_cameraFrozen = false;
+
+/// The sensors view's blobs, grouped afresh for this frame.
+void drawBlobs(const Camera& camera, float period) {
+    const MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr;
+    if (!ui)
+        return;
+    SensorsBlobList& blobs = SensorsBlobs::current();
+    SensorsBlobs::rebuild(camera);
+    blobs.update(period, camera, ui->selection().getMouseOver());
+    const float alpha = SensorsManager::getTransition();
+    blobs.drawBodies(alpha, camera);
+    blobs.drawOverlays(alpha, camera, ui->isMoveDiscUp(), ui->piePlateOrigin().y);
+}
 
 /// Every squadron's tactical icon and marks, by its owner's relation to the local player.
 void drawShipMarks() {
@@ -58,6 +73,7 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (SensorsManager* sensors = SensorsManager::current(); sensors && sensors->isActive()) {
         sensors->drawWorldGraphics(period);
         sensors->drawOutlines();
+        drawBlobs(camera, period);
     }
     drawShipMarks();
     // PENDING(MainUI): the sensors view, the selection's own marks, the pie plate, waypoints, order feedback and pings

@@ -17,13 +17,13 @@
 
 namespace {
 
-constexpr float kLongestStep = 0.1f;       // seconds of one zoom step, however long the frame
-constexpr float kFlashPeriod = 0.5f;       // seconds of the world plane's flash
-constexpr float kFlashOffFrom = 0.25f;     // the flash's second half is off
-constexpr float kLimitedMinimum = 20.0f;   // the zoom limit while a script holds the zoom
-constexpr float kBackgroundBase = 0.4f;    // the sky's brightness on the map, and its range to the main view
+constexpr float kLongestStep = 0.1f;      // seconds of one zoom step, however long the frame
+constexpr float kFlashPeriod = 0.5f;      // seconds of the world plane's flash
+constexpr float kFlashOffFrom = 0.25f;    // the flash's second half is off
+constexpr float kLimitedMinimum = 20.0f;  // the zoom limit while a script holds the zoom
+constexpr float kBackgroundBase = 0.4f;   // the sky's brightness on the map, and its range to the main view
 constexpr float kBackgroundRange = 0.6f;
-constexpr float kBlinkPeriod = 1.0f;       // seconds of one blink
+constexpr float kBlinkPeriod = 1.0f;  // seconds of one blink
 
 constexpr std::uint32_t kAbove = 0x1;
 constexpr std::uint32_t kBelow = 0x2;
@@ -341,7 +341,8 @@ void SensorsManager::keepFocusDistance() {
     const CameraSettings* settings = CameraSettings::instance();
     if (!settings)
         return;
-    const float needed = settings->fittingDistance(camera->getFocusSelection().getRenderBounds(nullptr, nullptr, nullptr));
+    const float needed =
+        settings->fittingDistance(camera->getFocusSelection().getRenderBounds(nullptr, nullptr, nullptr));
     m_fromCamera.distance = std::max(m_fromCamera.distance, needed);
 }
 
@@ -408,9 +409,8 @@ void SensorsManager::focusOnObjects(const Selection& objects) {
     // Only what lies near the centre: a straggler far away would pull the camera out.
     vector3 centre;
     if (focus.getBounds(nullptr, nullptr, &centre) > 0.0f)
-        focus.keepIf([&](const Sob* sob) {
-            return sob && (sob->getPosition() - centre).length() <= s_settings.focusCull;
-        });
+        focus.keepIf(
+            [&](const Sob* sob) { return sob && (sob->getPosition() - centre).length() <= s_settings.focusCull; });
     if (!focus.empty())
         camera->focusOnSelection(focus, false, false, false);
     leave();

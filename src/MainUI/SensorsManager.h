@@ -22,7 +22,7 @@ class Selection;
 
 /// The settings of "Data:UI\SensorsManager\SensorsManager.lua"; a key that the file lacks keeps its value here.
 struct SensorsSettings {
-    float zoomTime = 0.33f;  ///< seconds of the zoom out and of the zoom in
+    float zoomTime = 0.33f;      ///< seconds of the zoom out and of the zoom in
     float zoomMainView = 0.25f;  ///< share of the zoom at which the view switches
     float zoomOutDistance = 60000.0f;
     float minZoomOutDistance = 25000.0f;

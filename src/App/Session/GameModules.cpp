@@ -12,6 +12,7 @@
 #include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
@@ -176,7 +177,7 @@ const Module kGameModules[] = {
     {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
     {"ATI", ATI::startModule, ATI::stopModule},
     {"Ping"},             // PENDING(MainUI)
-    {"Blobs"},            // PENDING(MainUI)
+    {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
