@@ -21,6 +21,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <unordered_map>
 
 namespace {
 
@@ -171,11 +172,37 @@ void SensorsBlobList::group(const Camera& camera, int localPlayer, const RadiusR
         const float m = b.radius - (1.0f - merge) * a.radius;
         return m > 0.0f && squaredLength(b.position - a.position) < m * m;
     };
+    // A grid of cells as large as the farthest reach finds each blob's candidates among its 27 neighbouring cells;
+    // taken in the order of the plain walk over all pairs, they give the same blobs with the same objects in the
+    // same order, without the walk's cost in the square of the objects.
+    float largest = 0.0f;
+    for (const auto& blob : fresh)
+        largest = std::max(largest, blob->radius);
+    const float cell = largest * std::max(1.0f, merge);  // no seed absorbs from farther than its radius plus this
+    const auto cellOf = [cell](float value) { return static_cast<std::int64_t>(std::floor(value / cell)); };
+    const auto keyOf = [](std::int64_t x, std::int64_t y, std::int64_t z) {
+        constexpr std::int64_t kSpan = 1 << 20;  // cells along an axis, far beyond any world
+        return ((x & (kSpan - 1)) * kSpan + (y & (kSpan - 1))) * kSpan + (z & (kSpan - 1));
+    };
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const vector3& at = fresh[i]->position;
+        cells[keyOf(cellOf(at.x), cellOf(at.y), cellOf(at.z))].push_back(i);
+    }
+    std::vector<std::size_t> candidates;
     for (std::size_t i = 0; i < fresh.size(); ++i) {
         SensorsBlob& b = *fresh[i];
         if (b.radius == 0.0f)
             continue;
-        for (std::size_t j = 0; j < fresh.size(); ++j) {
+        candidates.clear();
+        const std::int64_t cx = cellOf(b.position.x), cy = cellOf(b.position.y), cz = cellOf(b.position.z);
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (std::int64_t y = cy - 1; y <= cy + 1; ++y)
+                for (std::int64_t z = cz - 1; z <= cz + 1; ++z)
+                    if (const auto found = cells.find(keyOf(x, y, z)); found != cells.end())
+                        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        std::ranges::sort(candidates);
+        for (const std::size_t j : candidates) {
             SensorsBlob& a = *fresh[j];
             if (j == i || a.radius == 0.0f || (j > i && a.radius > b.radius))
                 continue;

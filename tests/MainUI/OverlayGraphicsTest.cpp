@@ -2,6 +2,7 @@
 // read from small overlay files as the game reads its own.
 #include "Debug/Debug.h"
 #include "MainUI/ATI.h"
+#include "MainUI/ATITemplate.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Scriptory/Scriptory.h"
@@ -238,4 +239,29 @@ TEST_F(OverlayElements, AParameterGraphicAndColourDrawInPlaceOfTheElementsOwnAnd
     EXPECT_EQ(friendly.healthColour(0.5f), (vector4{1, 1, 0, 1}));
     EXPECT_EQ(friendly.healthColour(0.25f), (vector4{1, 0, 0, 1}));
     EXPECT_EQ(ATI::getRelationColours().friendly, (vector4{0, 1, 0, 1}));
+}
+
+TEST_F(OverlayData, AScriptsTemplateDrawsItsElementsOnItsOwnDisplayFromTheScriptsParameters) {
+    Scriptory lua;
+    ASSERT_TRUE(lua.RunString(std::string("marker = {bar = {floatParam = 0, mesh = ") + kBar +
+                              ", placement2D = {factorWidth = 1, factorHeight = 1, visibility0 = {}}}}"));
+    const auto table = lua.Enter("marker");
+    const ATITemplate marker(lua, "marker");
+    struct ChannelOf final : DebugRenderProxy {
+        void Draw(DebugRender::Record, std::string_view display) override { displays.emplace_back(display); }
+        void Clear(std::string_view) override {}
+        void Display() override {}
+        void SetDisplay(std::string_view, bool) override {}
+        bool GetDisplay(std::string_view) const override { return true; }
+        void SetAutoClear(std::string_view, bool) override {}
+        bool GetAutoClear(std::string_view) const override { return true; }
+        std::vector<std::string> List() const override { return {}; }
+        std::vector<std::string> displays;
+    } channels;
+    DebugRender::Register(&channels);
+    const std::array parameters{ATIParameter::ofFloat(0.5f)};
+    marker.display("LuaATI", {0.1f, 0.1f, 0.2f, 0.2f}, parameters, 0);
+    DebugRender::Unregister(&channels);
+    EXPECT_THAT(channels.displays, testing::ElementsAre("LuaATI", "LuaATI"));
+    EXPECT_EQ(UIGraphic::getDisplay(), "");
 }

@@ -129,3 +129,29 @@ TEST_F(SensorsView, NearbyShipsMergeIntoTheLargerBlobAndEqualOnesWithoutProtrusi
         view, 0, [](const Sob&) { return 0.0f; }, lists, 1.0f);
     EXPECT_TRUE(blobs.blobs().empty());
 }
+
+TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
+    Selection ships;
+    for (int i = 0; i < 5; ++i)
+        ships.addSelection(game.spawn("Kor_AssaultFrigate", 0, {1000.0f * static_cast<float>(i), 0, 0}, 1).getShips());
+    game.run(1s);
+    GameCamera& view = camera->getCamera();
+    CameraState state = view.getState();
+    state.target = {2000, 0, 0};
+    state.distance = 20000.0f;
+    view.setState(state);
+    view.update();
+    const Selection* lists[] = {&ships};
+    SensorsBlobList blobs;
+    // Each seed reaches 1500: the ship at 1000 joins the one at 0, the one at 3000 joins the one at 2000, and the last
+    // stays alone, since the blob that could reach it has been absorbed.
+    blobs.group(
+        view, 0, [](const Sob&) { return 1500.0f; }, lists, 1.0f);
+    std::vector<std::size_t> sizes;
+    for (const auto& blob : blobs.blobs())
+        sizes.push_back(blob->objects.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 1}));
+    ASSERT_EQ(blobs.blobs().size(), 3u);
+    EXPECT_EQ(blobs.blobs()[1]->objects[0], ships[2]);
+    EXPECT_EQ(blobs.blobs()[1]->objects[1], ships[3]);
+}
