@@ -26,9 +26,8 @@ struct ScreenPoint {
     bool behind = false;
 };
 
-ScreenPoint projectPoint(const Camera& camera, const vector3& point) {
-    const vector4 view = camera.getView() * vector4(point, 1.0f);
-    const vector4 clip = camera.getProjection() * view;
+ScreenPoint projectPoint(const matrix4& viewProjection, const vector3& point) {
+    const vector4 clip = viewProjection * vector4(point, 1.0f);
     if (clip.w <= 0.0f)
         return {0.0f, 0.0f, true};
     return {clip.x / clip.w * 0.5f + 0.5f, clip.y / clip.w * 0.5f + 0.5f, clip.z / clip.w >= 1.0f};
@@ -231,19 +230,26 @@ void OBBSelTarg::project(const vector3& position, float worldRadius, const matri
     m_position = position;
     m_orientation = orientation;
     m_hasOrientation = true;
-    m_camera = &camera;
+    m_viewProjection = camera.getProjection() * camera.getView();
+    m_projected = true;
     m_scaleAddend = scaleAddend;
 }
 
 bool OBBSelTarg::usesBox(float limit) const {
-    return m_hasOrientation && m_camera && depth > 0.0f && depth < std::min(m_boxDistance, limit);
+    return m_hasOrientation && m_projected && depth > 0.0f && depth < std::min(m_boxDistance, limit);
 }
 
 bool OBBSelTarg::pickRay(float px, float py, vector3& start, vector3& end) const {
-    if (!m_camera)
+    if (!m_projected)
         return false;
-    start = m_camera->getEyePosition();
-    end = start + m_camera->getPickDirection(px, py) * m_camera->getFarPlane();
+    // From the near plane to the far one through the point, as the projection of this frame sees it.
+    const matrix4 unproject = m_viewProjection.inverted();
+    const auto through = [&](float clipZ) {
+        const vector4 point = unproject * vector4(px * 2.0f - 1.0f, py * 2.0f - 1.0f, clipZ, 1.0f);
+        return point.w != 0.0f ? point.xyz() / point.w : point.xyz();
+    };
+    start = through(-1.0f);
+    end = through(1.0f);
     return true;
 }
 
@@ -273,7 +279,7 @@ float OBBSelTarg::boxCoverage(const ScreenRect& box) const {
         vector3 offset;
         for (int axis = 0; axis < 3; ++axis)
             offset += world.axes.column(axis) * (world.halfExtents[axis] * kCornerSigns[k][axis]);
-        corners[k] = projectPoint(*m_camera, world.centre + offset);
+        corners[k] = projectPoint(m_viewProjection, world.centre + offset);
     }
     AABB bounds = AABB::empty();
     float inside = 0.0f, total = 0.0f;
@@ -318,7 +324,7 @@ PreciseSelTarg::PreciseSelTarg(const MeshAnimatorList& joints, float preciseDist
 bool PreciseSelTarg::hitTest(float px, float py) const {
     if (!OBBSelTarg::hitTest(px, py))
         return false;
-    if (!(m_hasOrientation && m_camera && depth > 0.0f && depth < m_preciseDistance))
+    if (!(m_hasOrientation && m_projected && depth > 0.0f && depth < m_preciseDistance))
         return true;
     vector3 start, end;
     pickRay(px, py, start, end);
@@ -335,7 +341,7 @@ bool PreciseSelTarg::hitTest(float px, float py) const {
         std::vector<ScreenPoint> projected;
         projected.reserve(mesh->getVertices().size());
         for (const vector3& vertex : mesh->getVertices())
-            projected.push_back(projectPoint(*m_camera, world * vertex));
+            projected.push_back(projectPoint(m_viewProjection, world * vertex));
         const auto& indices = mesh->getIndices();
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const ScreenPoint& a = projected[indices[i]];
@@ -363,7 +369,7 @@ float PreciseSelTarg::triangleCoverage(const ScreenRect& box) const {
         std::vector<ScreenPoint> projected;
         projected.reserve(mesh->getVertices().size());
         for (const vector3& vertex : mesh->getVertices())
-            projected.push_back(projectPoint(*m_camera, world * vertex));
+            projected.push_back(projectPoint(m_viewProjection, world * vertex));
         const auto& indices = mesh->getIndices();
         for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
             const ScreenPoint& a = projected[indices[i]];
@@ -379,13 +385,13 @@ float PreciseSelTarg::triangleCoverage(const ScreenRect& box) const {
 }
 
 float PreciseSelTarg::coverage(const ScreenRect& box) const {
-    if (m_hasOrientation && m_camera && depth > 0.0f && depth < 0.5f * m_preciseDistance)
+    if (m_hasOrientation && m_projected && depth > 0.0f && depth < 0.5f * m_preciseDistance)
         return triangleCoverage(box);
     return OBBSelTarg::coverage(box);
 }
 
 void PreciseSelTarg::screenRect(ScreenRect& out, float limit) const {
-    if (!(m_hasOrientation && m_camera && depth > 0.0f && depth < std::min(m_preciseDistance, limit))) {
+    if (!(m_hasOrientation && m_projected && depth > 0.0f && depth < std::min(m_preciseDistance, limit))) {
         OBBSelTarg::screenRect(out, limit);
         return;
     }

@@ -99,7 +99,8 @@ protected:
     vector3 m_position;
     matrix3 m_orientation;
     bool m_hasOrientation = false;
-    const Camera* m_camera = nullptr;
+    matrix4 m_viewProjection;  ///< of the last projection
+    bool m_projected = false;
     float m_scaleAddend = 0.0f;
     mutable std::int64_t m_boundsFrame = -1;
 };

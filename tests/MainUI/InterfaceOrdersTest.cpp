@@ -134,3 +134,30 @@ TEST_F(InterfaceOrders, TheSelectionsAbilitiesFollowItsMembers) {
     selection->clearSelected();
     EXPECT_EQ(impl->capabilities, 0u);
 }
+
+TEST_F(InterfaceOrders, WhatLiesUnderTheMouseChoosesTheModeOfTheNextRightClick) {
+    selection->selectList(frigate->getShips());
+    const struct {
+        Squadron* under;
+        CommandMode mode;
+        CursorRelation relation;
+    } cases[] = {
+        {enemy, CommandMode::Attack, CursorRelation::Enemy},
+        // An own ship is no target of the plain attack: the frigate moves next to it.
+        {collector, CommandMode::ShipRelativeMove, CursorRelation::Own},
+        {nullptr, CommandMode::Move, CursorRelation::Enemy},
+    };
+    for (const auto& c : cases) {
+        selection->setMouseOver(c.under ? c.under->getShips() : Selection(), nullptr);
+        impl->contextualMode();
+        EXPECT_EQ(impl->commandMode, c.mode) << int(c.mode);
+        EXPECT_EQ(impl->cursorRelation, c.relation) << int(c.mode);
+        EXPECT_FALSE(impl->explicitMode);
+    }
+
+    // A mode chosen by a key holds until it is used.
+    impl->setCommandMode(CommandMode::Guard, true, false);
+    selection->setMouseOver(enemy->getShips(), nullptr);
+    impl->contextualMode();
+    EXPECT_EQ(impl->commandMode, CommandMode::Guard);
+}

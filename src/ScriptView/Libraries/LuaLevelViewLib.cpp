@@ -3,6 +3,7 @@
 #include "FX/FXDynamics.h"
 #include "MainUI/MainUI.h"
 #include "Platform/CmdLine.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Universe.h"
@@ -44,7 +45,8 @@ void setSensorsManagerCameraDistances(float nearest, float farthest) {
 }
 
 void addAmbientSound(std::string_view name, const vector3& position) {
-    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
+    if (mayNameDataFile("addAmbientSound", name))
+        SoundManager::instance()->addWorldSound(PatchHandle(name), position);
 }
 
 }  // namespace
