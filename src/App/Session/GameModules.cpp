@@ -9,8 +9,11 @@
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
+#include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
+#include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -171,10 +174,10 @@ const Module kGameModules[] = {
     {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
     {"Main Screen", startMainScreen, MainUI::stopModule},
-    {"Sensors Manager"},  // PENDING(MainUI)
-    {"ATI"},              // PENDING(MainUI)
+    {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
+    {"ATI", ATI::startModule, ATI::stopModule},
     {"Ping"},             // PENDING(MainUI)
-    {"Blobs"},            // PENDING(MainUI)
+    {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},
