@@ -16,6 +16,8 @@
 #include "SimVis/Icons/CommandIcons.h"
 #include "SimVis/Icons/TacticalIcon.h"
 #include "SimVis/Icons/TacticsIcons.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/SobFlags.h"
@@ -218,7 +220,7 @@ std::uint32_t ATIRelation::tacticalIcon(std::span<ATIParameter> p, const Sob& ob
         (flags & AVF::MouseOver) && icon->getMouseOverMesh() ? icon->getMouseOverMesh() : icon->getMesh();
     p[ATISlot::IconMesh] = ATIParameter::ofGraphic(mesh);
     vector4 colour = tacticalIconColour;
-    const float e = object.getDistanceToCamera();
+    const float e = viewOf(object).distanceToCamera;
     if (e > type.TODistanceDisappear2) {
         const float span = type.TODistanceFade2 - type.TODistanceDisappear2;
         if (e < type.TODistanceFade2 && span != 0.0f)
@@ -329,8 +331,8 @@ void ATIRelation::drawMissile(const Sob& missile, std::uint32_t flags) const {
     flags |= stageBits() | AVF::Visible;
     flags |= tacticalIcon(p, missile, flags);
     m_elements.draw2D(*r, p, flags, 0.0f);
-    const float scale = (missile.getCurrentNlips() + 1.0f);
-    m_elements.draw3D(*camera, missile.getInterpolatedPosition(), {scale, scale, scale}, r->w * r->h, p, flags, 0.0f);
+    const float scale = (viewOf(missile).currentNlips + 1.0f);
+    m_elements.draw3D(*camera, getInterpolatedPosition(missile), {scale, scale, scale}, r->w * r->h, p, flags, 0.0f);
 }
 
 void ATIRelation::drawResourceGroup(const Selection& resources, const vector4& colour, std::uint32_t flags) const {
@@ -371,8 +373,8 @@ void ATIRelation::drawResourceGroup(const Selection& resources, const vector4& c
             own |= AVF::SquadLeader;
         own |= tacticalIcon(p, *sob, own);
         m_elements.draw2D(*r, p, own, 0.0f);
-        const float scale = sob->getCurrentNlips() + 1.0f;
-        m_elements.draw3D(*camera, sob->getInterpolatedPosition(), {scale, scale, scale}, r->w * r->h, p, own, 0.0f);
+        const float scale = viewOf(*sob).currentNlips + 1.0f;
+        m_elements.draw3D(*camera, getInterpolatedPosition(*sob), {scale, scale, scale}, r->w * r->h, p, own, 0.0f);
     }
 }
 
@@ -399,7 +401,7 @@ void ATIRelation::drawSphere(const Ship& ship, float radius, const vector4& colo
     flags |= tacticalIcon(p, ship, flags);
     const Spatial3DState state(*gl);
     m_elements.draw2D({0.0f, 0.0f, 1.0f, 1.0f}, p, flags, 0.0f);
-    m_elements.draw3D(*camera, ship.getInterpolatedPosition(), {radius, radius, radius}, radius, p, flags, 0.0f);
+    m_elements.draw3D(*camera, getInterpolatedPosition(ship), {radius, radius, radius}, radius, p, flags, 0.0f);
 }
 
 // The module

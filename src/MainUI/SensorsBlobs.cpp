@@ -12,6 +12,7 @@
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/OutlineCircleList.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Visibility.h"
 #include "Util/CheckedFormat.h"
@@ -161,7 +162,7 @@ void SensorsBlobList::group(const Camera& camera, int localPlayer, const RadiusR
                 continue;
             auto blob = std::make_unique<SensorsBlob>();
             blob->objects.add(sob);
-            blob->position = sob->getInterpolatedPosition();
+            blob->position = getInterpolatedPosition(*sob);
             blob->radius = r;
             blob->distance = blob->position.length();
             fresh.push_back(std::move(blob));
@@ -266,7 +267,7 @@ void SensorsBlobList::update(float seconds, const Camera& camera, const Selectio
         else if ((blob->flags & BlobFlag::AlliedVision) && allies)
             blob->style = allies;
         vector3 centre;
-        const float half = blob->objects.getRenderBounds(nullptr, nullptr, &centre);
+        const float half = getRenderBounds(blob->objects, nullptr, nullptr, &centre);
         blob->centre = centre;
         blob->displayRadius = half + (blob->style ? blob->style->borderPadding : 0.0f);
     }

@@ -9,6 +9,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/Graphics/OutlineCircleList.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
 
@@ -342,7 +343,7 @@ void SensorsManager::keepFocusDistance() {
     if (!settings)
         return;
     const float needed =
-        settings->fittingDistance(camera->getFocusSelection().getRenderBounds(nullptr, nullptr, nullptr));
+        settings->fittingDistance(getRenderBounds(camera->getFocusSelection(), nullptr, nullptr, nullptr));
     m_fromCamera.distance = std::max(m_fromCamera.distance, needed);
 }
 
@@ -491,10 +492,10 @@ void SensorsManager::drawOutlines() {
     const Universe& universe = Universe::instance();
     for (const Sob* sob : universe.getAwakeTypeList(SobType::Nebula))
         if (sob)
-            m_outlines->addSphereSlice(sob->getInterpolatedPosition(), sob->getBoundingRadius(), kNebulaOutline, 0.0f);
+            m_outlines->addSphereSlice(getInterpolatedPosition(*sob), sob->getBoundingRadius(), kNebulaOutline, 0.0f);
     for (const Sob* sob : universe.getAwakeTypeList(SobType::DustCloud))
         if (sob)
-            m_outlines->addSphereSlice(sob->getInterpolatedPosition(), sob->getBoundingRadius(), kDustCloudOutline,
+            m_outlines->addSphereSlice(getInterpolatedPosition(*sob), sob->getBoundingRadius(), kDustCloudOutline,
                                        0.0f);
     m_outlines->clipOverlaps();
     const ScopedAttributes states(*gl, {});
