@@ -12,6 +12,10 @@
 #include "Debug/Debug.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LocalNetworks.h"
+#include "Net/Lockstep/P2PNetwork.h"
+#include "Net/Lockstep/StartBarrier.h"
+#include "Net/Session/GameSession.h"
+#include "Net/Session/Session.h"
 #include "Net/Recorder.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Steam.h"
@@ -31,12 +35,21 @@ namespace {
 
 std::unique_ptr<GameObj> g_game;
 
-void takeGameDown() {
+/// The game object outlives its modules only for its session to say goodbye.
+std::unique_ptr<GameObj> takeGameDownButKeep() {
     unloadCampaignDictionaries();
     gameModules().stop();
     Recorder::shutdown();  // its module may not have been reached, and the next game must not play this one's recording
-    g_game.reset();
+    Net::setRunningSession(nullptr);
+    return std::move(g_game);
 }
+
+void takeGameDown() {
+    takeGameDownButKeep().reset();
+}
+
+constexpr std::chrono::milliseconds kStartTimeout{30000};
+constexpr std::uint32_t kFlushMs = 200;
 
 /// Takes back a start or a load, however it ends, unless it is told that the game is running.
 class StartGuard {
@@ -171,8 +184,28 @@ void GameObj::createNetwork() {
         m_network = std::make_unique<PlaybackNetwork>();
         return;
     }
-    // PENDING(Net): take over the settings' session, wait for the peers' start messages and create a P2PNetwork
-    m_network = std::make_unique<DummyNetwork>();
+    m_session = Net::takeGameSession();
+    if (!m_session) {
+        m_network = std::make_unique<DummyNetwork>();
+        return;
+    }
+    Net::setRunningSession(m_session.get());
+    Net::awaitGameStart(*m_session, kStartTimeout);
+    P2PNetwork::Hooks hooks;
+    hooks.becameHost = [this] { adoptComputerPlayers(); };
+    hooks.outOfSync = [] {
+        // PENDING(Menus): show the localised message 1206 on the error-message screen, with the button flags 3
+    };
+    hooks.dropped = [this] { onLocalMachineDropped(); };
+    m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
+}
+
+void GameObj::flushSession() {
+    if (!m_session)
+        return;
+    const std::uint32_t until = Plat::Clock::milliseconds() + kFlushMs;
+    for (Net::SessionEvent event; Plat::Clock::milliseconds() < until;)
+        m_session->poll(event);
 }
 
 void GameObj::startTasks() {
@@ -194,10 +227,12 @@ void GameObj::startTasks() {
 void GameObj::end() {
     g_game->m_state = State::ShuttingDown;
     runAutoexec("gameendexec", "EXECUTABLE:autoexec_end.lua");
-    // PENDING(Net): tell the lobby that this player no longer plays; flush the session once the modules have stopped
+    // PENDING(Net): tell the lobby that this player no longer plays
     // PENDING(MainUI): show the mouse cursor
     GameSettings::i()->setGameRubric(GameRubric::None);
     g_game->m_simProxyBinder.reset();  // these two refer to the universe
     g_game->m_simProxy.reset();
-    takeGameDown();
+    std::unique_ptr<GameObj> game = takeGameDownButKeep();
+    game->m_network.reset();
+    game->flushSession();
 }
