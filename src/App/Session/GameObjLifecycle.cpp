@@ -31,6 +31,9 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 std::unique_ptr<GameObj> g_game;
@@ -49,7 +52,7 @@ void takeGameDown() {
 }
 
 constexpr std::chrono::milliseconds kStartTimeout{30000};
-constexpr std::uint32_t kFlushMs = 200;
+constexpr std::chrono::milliseconds kFlushTime{200};
 
 /// Takes back a start or a load, however it ends, unless it is told that the game is running.
 class StartGuard {
@@ -203,9 +206,12 @@ void GameObj::createNetwork() {
 void GameObj::flushSession() {
     if (!m_session)
         return;
-    const std::uint32_t until = Plat::Clock::milliseconds() + kFlushMs;
-    for (Net::SessionEvent event; Plat::Clock::milliseconds() < until;)
-        m_session->poll(event);
+    // On the wall clock: the game's clock may stand still while nothing is stepped.
+    const auto until = std::chrono::steady_clock::now() + kFlushTime;
+    for (Net::SessionEvent event; std::chrono::steady_clock::now() < until;) {
+        if (!m_session->poll(event))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void GameObj::startTasks() {
