@@ -180,6 +180,10 @@ void startNetworkMatch(Match& match, const NetworkSetup& network, const std::str
     Net::Session* borrowed = session.get();
     StagingArea staging(std::move(session), meeting, 0);
     meeting.staging = &staging;
+    if (network.hostPort)  // the slots of the computer players, which no machine's arrival fills
+        for (const StagingSlot& slot : meeting.initialSlots)
+            if (meeting.initialOptions.bytes[std::size_t(slot.index())] != StagingArea::kNetworkSlot)
+                staging.setSlot(slot);
     meet(staging, meeting, [&] {
         return int(borrowed->getPlayerCount()) == network.clients + 1 &&
                meeting.countNetworkSlots() == network.clients + 1;

@@ -1,0 +1,116 @@
+// Two processes of vkr-match play one game over the loopback network, each slot played by a computer player on the
+// machine that holds it.
+
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <thread>
+#include <unistd.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+/// A port of its own for every test, so that test programs running at once do not meet.
+int freshPort() {
+    static int next = 20000 + int(getpid() % 20000) * 2;
+    return next++;
+}
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream stream(text);
+    for (std::string line; std::getline(stream, line);)
+        result.push_back(line);
+    return result;
+}
+
+class NetworkMatch : public testing::Test {
+protected:
+    NetworkMatch() { files.enter("run"); }
+
+    std::string command(const std::string& name, const std::string& options) const {
+        return "'" + (programFolder() / "vkr-match").string() + "' " + options + " --checksums " + name +
+               ".txt >" + name + ".log 2>&1";
+    }
+    /// Starts a process in the background; finished() tells its exit status.
+    void launch(const std::string& name, const std::string& options, const std::string& prefix = "") {
+        const std::string line = "(" + prefix + command(name, options) + "; echo $? >" + name + ".rc) &";
+        ASSERT_EQ(std::system(line.c_str()), 0);
+    }
+    std::optional<int> finished(const std::string& name, std::chrono::seconds within = 90s) const {
+        const auto end = std::chrono::steady_clock::now() + within;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::filesystem::exists(files / ("run/" + name + ".rc"))) {
+                std::this_thread::sleep_for(50ms);  // the line may still be on its way
+                return std::stoi(files.read("run/" + name + ".rc"));
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return std::nullopt;
+    }
+    std::vector<std::string> checksums(const std::string& name) const {
+        return std::filesystem::exists(files / ("run/" + name + ".txt")) ? lines(files.read("run/" + name + ".txt"))
+                                                                            : std::vector<std::string>{};
+    }
+    std::string log(const std::string& name) const { return files.read("run/" + name + ".log"); }
+
+    TempFolder files;
+};
+
+}  // namespace
+
+TEST_F(NetworkMatch, TwoProcessesPlayOneGameWithTheSameChecksumAtEveryFrame) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --level duel --steps 400 --tally");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 400 --tally");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    const std::vector<std::string> host = checksums("host");
+    ASSERT_EQ(host.size(), 400u);
+    EXPECT_EQ(host.front().substr(0, 2), "1 ");
+    EXPECT_EQ(checksums("guest"), host);
+    // Each machine's computer player gave the orders of its own slot, and both machines ran them all.
+    for (const std::string& machine : {"host", "guest"})
+        for (const char* built : {"player 0 Korvessan: harvested=0 types=1 built=KOR_FIGHTER:",
+                                  "player 1 Drakth: harvested=0 types=1 built=DRK_FIGHTER:"})
+            EXPECT_THAT(log(machine), testing::HasSubstr(built)) << machine;
+}
+
+TEST_F(NetworkMatch, ThroughABadLinkTheGameStaysInStep) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --level duel --steps 100");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps 100");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    ASSERT_EQ(checksums("host").size(), 100u);
+    EXPECT_EQ(checksums("guest"), checksums("host"));
+}
+
+TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
+    const int port = freshPort();
+    // A third player, a computer on the host, keeps the game from being decided when one machine goes.
+    launch("host", "--host " + std::to_string(port) + " --level crossroads --players 3 --steps 120");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 40");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    const std::vector<std::string> host = checksums("host");
+    const std::vector<std::string> guest = checksums("guest");
+    ASSERT_EQ(host.size(), 120u);
+    ASSERT_EQ(guest.size(), 40u);
+    EXPECT_TRUE(std::equal(guest.begin(), guest.end(), host.begin()));
+
+    // Killed: it says goodbye to nobody, and the host goes on once the transport gives it up.
+    const int other = freshPort();
+    launch("host2", "--host " + std::to_string(other) + " --level crossroads --players 3 --steps 150");
+    launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000", "timeout -s KILL 4 ");
+    EXPECT_NE(finished("killed"), 0);
+    ASSERT_EQ(finished("host2"), 0) << log("host2");
+    EXPECT_EQ(checksums("host2").size(), 150u);
+}
