@@ -52,7 +52,8 @@ void takeGameDown() {
 }
 
 constexpr std::chrono::milliseconds kStartTimeout{30000};
-constexpr std::chrono::milliseconds kFlushTime{200};
+constexpr std::chrono::milliseconds kShortestFlush{200};
+constexpr std::chrono::milliseconds kLongestFlush{1000};
 
 /// Takes back a start or a load, however it ends, unless it is told that the game is running.
 class StartGuard {
@@ -207,8 +208,20 @@ void GameObj::flushSession() {
     if (!m_session)
         return;
     // On the wall clock: the game's clock may stand still while nothing is stepped.
-    const auto until = std::chrono::steady_clock::now() + kFlushTime;
-    for (Net::SessionEvent event; std::chrono::steady_clock::now() < until;) {
+    const auto start = std::chrono::steady_clock::now();
+    const auto queued = [this] {
+        std::vector<std::uint32_t> ids;
+        m_session->getPlayerIds(ids);
+        for (const std::uint32_t id : ids) {
+            std::uint32_t messages = 0, bytes = 0;
+            if (id != m_session->getLocalPlayerId() && m_session->getSendQueueInfo(id, messages, bytes) && messages)
+                return true;
+        }
+        return false;
+    };
+    for (Net::SessionEvent event; std::chrono::steady_clock::now() < start + kLongestFlush;) {
+        if (std::chrono::steady_clock::now() > start + kShortestFlush && !queued())
+            break;
         if (!m_session->poll(event))
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
