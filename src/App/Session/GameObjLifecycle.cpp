@@ -10,7 +10,9 @@
 #include "App/Session/StartingFleets.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "Menus/LoadingScreen.h"
+#include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
 #include "Net/Lockstep/StartBarrier.h"
@@ -82,6 +84,25 @@ ModuleList::Error checkSettings() {
     return std::nullopt;
 }
 
+constexpr Localizer::LocID kFetchingText = 1210;
+
+/// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
+/// session goes, and the front end hears why.
+bool fetchContent() {
+    Net::Session* session = Net::gameSession();
+    if (!session)
+        return true;
+    ContentDownload download(*session, [](std::uint32_t received, std::uint32_t expected) {
+        setLoadingProgress(int(received), int(std::max(1u, expected)), Localizer::ConvertLocIDToLocalized(kFetchingText));
+    });
+    if (download.run())
+        return true;
+    Net::takeGameSession().reset();
+    AppObj::i()->getFrontEndReason().reason = FrontEndReason::Kind::ContentMismatch;
+    dbWarningf("The game's level could not be had from the host.");
+    return false;
+}
+
 void showProgress(int index, int count, std::u16string_view moduleName) {
     setLoadingProgress(index, count, moduleName);
     // PENDING(Net): let the lobby client process its messages
@@ -132,7 +153,8 @@ void GameObj::prepareCampaignMission() {
 }
 
 bool GameObj::start() {
-    // PENDING(Net): compare the content with the peers'; on a mismatch, give FrontEndReason::Kind::ContentMismatch
+    if (!fetchContent())
+        return false;
     StartGuard guard;
     ModuleList::Error error = checkSettings();
     if (!error) {

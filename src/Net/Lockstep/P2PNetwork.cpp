@@ -49,9 +49,14 @@ std::vector<LockstepFrames::Slot> slotsOfGame() {
     return slots;
 }
 
+/// Those of the session, and those that the settings name, on every machine the same, whether or not they are still
+/// there: one that has gone is played to the frames that all hold of it, which is none.
 std::vector<std::uint32_t> machinesOf(const Net::Session& session) {
     std::vector<std::uint32_t> ids;
     session.getPlayerIds(ids);
+    for (const LockstepFrames::Slot& slot : slotsOfGame())
+        if (slot.human && slot.machine != 0 && std::ranges::find(ids, slot.machine) == ids.end())
+            ids.push_back(slot.machine);
     return ids;
 }
 
@@ -88,6 +93,11 @@ P2PNetwork::P2PNetwork(Net::Session& session, Task& gameTask, Hooks hooks)
     if (SyncChecker* checker = SyncChecker::instance())
         checker->setHost(session.isHost());
     g_current = this;
+    std::vector<std::uint32_t> present;
+    session.getPlayerIds(present);
+    for (const std::uint32_t machine : m_frames.machines())
+        if (std::ranges::find(present, machine) == present.end())
+            onDeparture(machine);
     Task::start("P2PNetwork", 1.0f / Universe::getUpdateRate(), TaskList::NonDeterministic);
 }
 
