@@ -35,3 +35,4 @@ add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match)  # two of them play one game
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
+target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would

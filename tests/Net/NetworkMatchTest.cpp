@@ -37,8 +37,8 @@ protected:
     NetworkMatch() { files.enter("run"); }
 
     std::string command(const std::string& name, const std::string& options) const {
-        return "'" + (programFolder() / "vkr-match").string() + "' " + options + " --checksums " + name +
-               ".txt >" + name + ".log 2>&1";
+        return "'" + (programFolder() / "vkr-match").string() + "' --checksums " + name + ".txt " + options + " >" +
+               name + ".log 2>&1";
     }
     /// Starts a process in the background; finished() tells its exit status.
     void launch(const std::string& name, const std::string& options, const std::string& prefix = "") {
@@ -120,4 +120,29 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     EXPECT_NE(finished("killed"), 0);
     ASSERT_EQ(finished("host2"), 0) << log("host2");
     EXPECT_EQ(checksums("host2").size(), 150u);
+}
+
+TEST_F(NetworkMatch, AMachineThatLacksTheLevelFetchesItFromTheHost) {
+    files.write("host/keeper.txt", "");
+    files.write("host/idle.lua", "function OnInit() end");
+    files.write("host/leveldata/multiplayer/deathmatch/rocks.level", R"(maxPlayers = 2
+player = {}
+for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan + mod(i, 2), resources = 0} end
+function NonDetermChunk() end
+function DetermChunk()
+    addAsteroid("Asteroid_2", {0, 0, 9000}, 100, 0, 0, 0, 0)
+    addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
+    addSquadron("b", "Drk_Fighter", {0, 0, 30000}, 1, {0, 0, 0}, 2, 0)
+end
+)");
+    files.write("guest/keeper.txt", "");
+    files.write("guest/idle.lua", "function OnInit() end");
+    const int port = freshPort();
+    const std::string script = " -- -scriptFile data:idle.lua -moddatapath '";
+    launch("host", "--host " + std::to_string(port) + " --level rocks --steps 40" + script + files / "host" + "'");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 40" + script + files / "guest" + "'");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    ASSERT_EQ(checksums("host").size(), 40u);
+    EXPECT_EQ(checksums("guest"), checksums("host"));
 }
