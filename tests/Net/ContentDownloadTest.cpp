@@ -3,8 +3,8 @@
 #include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 
 #include <gtest/gtest.h>
@@ -140,7 +140,8 @@ TEST_F(Download, TheLevelIsAskedOfTheHostAndKeptWhenItsDigestIsTheSettings) {
     EXPECT_EQ(atHost[0], expected);
     EXPECT_FALSE(levelHere());
 
-    const std::string text = "maxPlayers = 2\nfunction NonDetermChunk() end\nfunction DetermChunk()\n" + level + "end\n";
+    const std::string text =
+        "maxPlayers = 2\nfunction NonDetermChunk() end\nfunction DetermChunk()\n" + level + "end\n";
     const Bytes file = packed(text);
     const MD5Digest actual = MD5Digest::of(text);
     GameSettings::i()->setLevel(actual, 2);  // the settings name the level that the host sends

@@ -160,7 +160,7 @@ TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
     EXPECT_EQ(frames.agreedEnd(kHost), std::nullopt);
     frames.file(kGuest, packet(1));
     frames.file(kThird, packet(1));
-    EXPECT_FALSE(frames.takeNext());  // until the others have said
+    EXPECT_FALSE(frames.takeNext());         // until the others have said
     frames.noticeReceived(kHost, kHost, 0);  // nobody speaks for itself
     frames.noticeReceived(kThird, kHost, 3);
     frames.noticeReceived(kThird, kHost, 1);  // nor says it twice

@@ -58,7 +58,7 @@ protected:
     }
     std::vector<std::string> checksums(const std::string& name) const {
         return std::filesystem::exists(files / ("run/" + name + ".txt")) ? lines(files.read("run/" + name + ".txt"))
-                                                                            : std::vector<std::string>{};
+                                                                         : std::vector<std::string>{};
     }
     std::string log(const std::string& name) const { return files.read("run/" + name + ".log"); }
 

@@ -1,6 +1,6 @@
+#include "Net/Staging/StagingArea.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
-#include "Net/Staging/StagingArea.h"
 #include "Net/Staging/StagingSettings.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"

@@ -145,7 +145,7 @@ private:
     StatMonitor m_statMonitor{"GAME", 0.5f, 0.8f, 0.3f, 0.15f};
     std::unique_ptr<SimProxy> m_simProxy;          // the local player's queries,
     std::unique_ptr<LuaLibrary> m_simProxyBinder;  // as the application's scripts see them
-    std::unique_ptr<Net::Session> m_session;  // before the network, which borrows it
+    std::unique_ptr<Net::Session> m_session;       // before the network, which borrows it
     std::unique_ptr<INetwork> m_network;
     std::vector<int> m_laggingMachines;
 

@@ -16,9 +16,9 @@
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
 #include "Net/Lockstep/StartBarrier.h"
+#include "Net/Recorder.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
-#include "Net/Recorder.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Steam.h"
 #include "Platform/Timer.h"
@@ -93,7 +93,8 @@ bool fetchContent() {
     if (!session)
         return true;
     ContentDownload download(*session, [](std::uint32_t received, std::uint32_t expected) {
-        setLoadingProgress(int(received), int(std::max(1u, expected)), Localizer::ConvertLocIDToLocalized(kFetchingText));
+        setLoadingProgress(int(received), int(std::max(1u, expected)),
+                           Localizer::ConvertLocIDToLocalized(kFetchingText));
     });
     if (download.run())
         return true;

@@ -155,9 +155,8 @@ bool ContentDownload::pass() {
     if (!m_doneSent)
         sendProgressIfDue();
     std::erase_if(m_outgoing, [this](Outgoing& transfer) { return pump(transfer); });
-    const bool nothingOutstanding = std::ranges::all_of(m_progress, [](const auto& each) {
-        return each.second.outstanding == 0;
-    });
+    const bool nothingOutstanding =
+        std::ranges::all_of(m_progress, [](const auto& each) { return each.second.outstanding == 0; });
     if (!m_doneSent && nothingOutstanding && m_incoming.empty()) {
         const std::vector<std::uint8_t> done{kType, Done};
         m_session.sendToAll(done.data(), done.size(), kOrdered, kNormalPriority);
@@ -255,8 +254,9 @@ void ContentDownload::onRequest(std::uint32_t from, std::span<const std::uint8_t
 void ContentDownload::onHeader(std::uint32_t from, std::span<const std::uint8_t> bytes) {
     const std::uint32_t size = u32(bytes, 4);
     const auto index = std::int32_t(u32(bytes, 8));
-    if (m_asked.count({from, index}) == 0 ||
-        std::ranges::any_of(m_incoming, [&](const Incoming& each) { return each.sender == from && each.index == index; }))
+    if (m_asked.count({from, index}) == 0 || std::ranges::any_of(m_incoming, [&](const Incoming& each) {
+            return each.sender == from && each.index == index;
+        }))
         return;  // nobody asked this machine for it, or it is coming already
     Incoming transfer{from, index, size, {}, {}, {}};
     const auto name = bytes.subspan(kNameOffset, kNameBytes);
@@ -306,7 +306,8 @@ void ContentDownload::store(const Incoming& transfer) {
     }
     // The path comes from this machine's settings, never from the header.
     const GamePlayerInfo* slot = settings.getPlayerInfo(transfer.index);
-    if (!slot || slot->badge.getLocation() != BadgeRef::Location::Profiles || FilePath::FileExists(slot->badge.getPath()))
+    if (!slot || slot->badge.getLocation() != BadgeRef::Location::Profiles ||
+        FilePath::FileExists(slot->badge.getPath()))
         return;
     if (!FilePath::WriteFile(slot->badge.getPath(), *contents))
         FilePath::RemoveFile(slot->badge.getPath());

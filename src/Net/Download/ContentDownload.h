@@ -19,9 +19,9 @@ struct SessionEvent;
 /// bytes; every machine serves what is asked of it and waits until every machine has said that it has everything.
 ///
 /// Messages of type 0x60, with a subtype: 0 done (two bytes), 1 request, 2 file header (184 bytes), 3 data chunk (264
-/// bytes), 4 progress. Nothing of a peer is trusted: a header is taken only for a request that this machine sent to that
-/// peer and is taken once, a chunk only for a transfer of that peer, sizes are capped, a level is kept only when its
-/// digest is the settings' (it is then a file in its own folder, run later as a level in the script sandbox), and a
+/// bytes), 4 progress. Nothing of a peer is trusted: a header is taken only for a request that this machine sent to
+/// that peer and is taken once, a chunk only for a transfer of that peer, sizes are capped, a level is kept only when
+/// its digest is the settings' (it is then a file in its own folder, run later as a level in the script sandbox), and a
 /// badge only as a new file under its plain name in the players' badge folder. A peer that sends nothing for a while
 /// is given up on.
 class ContentDownload {

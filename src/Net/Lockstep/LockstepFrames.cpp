@@ -31,8 +31,8 @@ LockstepFrames::Filing LockstepFrames::file(MachineId from, std::span<const std:
 
 std::uint32_t LockstepFrames::contiguous(const Peer& peer) const {
     std::uint32_t count = 0;
-    for (auto next = peer.packets.find(peer.nextFrame); next != peer.packets.end() && next->first == peer.nextFrame + count;
-         ++next)
+    for (auto next = peer.packets.find(peer.nextFrame);
+         next != peer.packets.end() && next->first == peer.nextFrame + count; ++next)
         ++count;
     return count;
 }

@@ -82,8 +82,7 @@ P2PNetwork* P2PNetwork::current() {
 }
 
 P2PNetwork::P2PNetwork(Net::Session& session, Task& gameTask, Hooks hooks)
-    : m_session(session),
-      m_hooks(std::move(hooks)),
+    : m_session(session), m_hooks(std::move(hooks)),
       m_frames(machinesOf(session), session.getLocalPlayerId(), slotsOfGame()),
       m_pacer(gameTask, 1.0f / Universe::getUpdateRate()) {
     const std::uint32_t now = syncValue();

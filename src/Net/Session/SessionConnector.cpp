@@ -69,8 +69,8 @@ std::unique_ptr<Session> hostSession(const std::u16string& sessionName, const st
     desc.maxPlayers = kMaxPlayers;
     desc.application = sessionApplicationGuid();
     try {
-        auto session =
-            std::make_unique<Session>(std::move(fingerprint), desc, PlayerInfo{playerName, {}}, portOption(0).value_or(0));
+        auto session = std::make_unique<Session>(std::move(fingerprint), desc, PlayerInfo{playerName, {}},
+                                                 portOption(0).value_or(0));
         session->setAnswerEnumeration(answerEnumeration);
         return session;
     } catch (const Exception& error) {

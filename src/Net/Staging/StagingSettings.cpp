@@ -57,9 +57,9 @@ void fromSettings(const GameSettings& settings, const std::array<std::uint32_t, 
             continue;
         }
         options.bytes[slot] = std::uint8_t(info->type == PlayerType::Human ? SlotKind::Network : SlotKind::Computer);
-        const auto word = std::uint16_t(slot | (info->race & kRaceMask) << kRaceShift |
-                                        ((info->team + 1) & kTeamMask) << kTeamShift |
-                                        (info->cpuLevel & kCpuMask) << kCpuShift);
+        const auto word =
+            std::uint16_t(slot | (info->race & kRaceMask) << kRaceShift | ((info->team + 1) & kTeamMask) << kTeamShift |
+                          (info->cpuLevel & kCpuMask) << kCpuShift);
         slots[slot].bytes[0] = std::uint8_t(word);
         slots[slot].bytes[1] = std::uint8_t(word >> 8);
         std::ranges::copy(info->baseColour, slots[slot].bytes.begin() + kBaseColour);
