@@ -103,8 +103,8 @@ TEST_F(NetworkMatch, ThroughABadLinkTheGameStaysInStep) {
 TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     const int port = freshPort();
     // A third player, a computer on the host, keeps the game from being decided when one machine goes.
-    launch("host", "--host " + std::to_string(port) + " --level crossroads --players 3 --steps 120");
-    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 40");
+    launch("host", "--host " + std::to_string(port) + " --level crossroads --players 3 --steps 120 --record host.rec");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 40 --record guest.rec");
     ASSERT_EQ(finished("guest"), 0) << log("guest");
     ASSERT_EQ(finished("host"), 0) << log("host");
     const std::vector<std::string> host = checksums("host");
@@ -112,6 +112,12 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     ASSERT_EQ(host.size(), 120u);
     ASSERT_EQ(guest.size(), 40u);
     EXPECT_TRUE(std::equal(guest.begin(), guest.end(), host.begin()));
+    // Each machine's recording plays its own game again, the guest's death on the host at its agreed frame included.
+    for (const std::string& machine : {"host", "guest"}) {
+        launch(machine + "-replayed", "--replay " + machine + ".rec");
+        ASSERT_EQ(finished(machine + "-replayed"), 0) << log(machine + "-replayed");
+        EXPECT_EQ(checksums(machine + "-replayed"), checksums(machine)) << machine;
+    }
 
     // Killed: it says goodbye to nobody, and the host goes on once the transport gives it up.
     const int other = freshPort();
