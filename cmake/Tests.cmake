@@ -36,3 +36,7 @@ add_dependencies(NetTests vkr-match)  # two of them play one game
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would
+
+# The interface's benchmarks run the program as its tests do (make bench-ui).
+find_package(benchmark REQUIRED)
+vkr_target(UIBench PROGRAM bench/UI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
