@@ -152,3 +152,18 @@ end
     ASSERT_EQ(checksums("host").size(), 40u);
     EXPECT_EQ(checksums("guest"), checksums("host"));
 }
+
+TEST_F(NetworkMatch, WhenTheHostOfThreeQuitsTheOtherTwoGoOnInStep) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --clients 2 --level crossroads --players 4 --steps 60");
+    launch("first", "--join 127.0.0.1:" + std::to_string(port) + " --steps 150");
+    launch("second", "--join 127.0.0.1:" + std::to_string(port) + " --steps 150");
+    for (const char* machine : {"host", "first", "second"})
+        ASSERT_EQ(finished(machine), 0) << log(machine);
+    const std::vector<std::string> host = checksums("host");
+    const std::vector<std::string> first = checksums("first");
+    ASSERT_EQ(host.size(), 60u);
+    ASSERT_EQ(first.size(), 150u);
+    EXPECT_EQ(checksums("second"), first);
+    EXPECT_TRUE(std::equal(host.begin(), host.end() - P2PNetwork::kSyncDelay - 5, first.begin()));
+}
