@@ -28,6 +28,7 @@
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
 #include "ScriptView/Libraries/LuaUniverseViewLib.h"
 #include "Scriptory/LuaLibrary.h"
+#include "UI/Script/LuaUserInterfaceLib.h"
 
 namespace {
 
@@ -39,7 +40,7 @@ constexpr LuaLibrary (*kLibraries[])() = {
     // PENDING(Menus): "LuaMenuSupport"
     // PENDING(MainUI): "luaappmainui"
     // PENDING(MainUI): "luagamemainui"
-    // PENDING(UI): "luauserinterface"
+    UI::makeLuaUserInterfaceLib,
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
     makeLuaSYWatcherLib,
