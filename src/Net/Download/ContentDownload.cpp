@@ -94,8 +94,10 @@ bool ContentDownload::levelPresent() const {
 
 bool ContentDownload::run() {
     requestMissing();
+    const auto started = std::chrono::steady_clock::now();
     while (!pass()) {
-        if (std::chrono::steady_clock::now() - m_lastHeard > kSilence) {
+        const auto now = std::chrono::steady_clock::now();
+        if (now - m_lastHeard > kSilence || now - started > kLongest) {
             dbWarningf("ContentDownload: the other machines have fallen silent; giving up");
             break;
         }
@@ -143,7 +145,6 @@ void ContentDownload::settle(std::uint32_t owner, std::int32_t index) {
 bool ContentDownload::pass() {
     for (Net::SessionEvent event; m_session.poll(event);) {
         if (event.kind == Net::SessionEventKind::Received) {
-            m_lastHeard = std::chrono::steady_clock::now();
             onMessage(event.playerId, event);
         } else {
             if (event.kind == Net::SessionEventKind::PlayerDestroyed)
@@ -177,6 +178,7 @@ void ContentDownload::onMessage(std::uint32_t from, Net::SessionEvent& event) {
     };
     if ((bytes[0] & 0xFE) != kType || bytes.size() < 2 || m_progress.count(from) == 0)
         return keep();  // frames of machines that have started already, and the like
+    m_lastHeard = std::chrono::steady_clock::now();
     switch (bytes[1]) {
     case Done:
         // The same two bytes say, once the download is over, that a machine starts its game.

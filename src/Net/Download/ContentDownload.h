@@ -43,8 +43,10 @@ public:
     static constexpr std::size_t kMostExpanded = 32u << 20;
     static constexpr std::size_t kMostQueued = 9;
     static constexpr std::chrono::milliseconds kProgressPeriod{101};
-    /// Without a word from any machine for this long, the download gives up.
+    /// Without a word of the download from any machine for this long, it gives up; and after this long in any case,
+    /// so that a machine that keeps talking without ever being done holds nobody for good.
     static constexpr std::chrono::seconds kSilence{30};
+    static constexpr std::chrono::minutes kLongest{10};
 
     /// received and expected chunks of the machine that is furthest behind, for the loading screen.
     using ProgressDisplay = std::function<void(std::uint32_t received, std::uint32_t expected)>;
