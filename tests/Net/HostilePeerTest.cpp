@@ -53,7 +53,7 @@ public:
             const auto sequence = m_sent + std::size_t(std::int8_t(bytes[bytes.size() - 2] - std::uint8_t(m_sent)));
             m_hostWords[sequence] = {bytes[0], bytes[1]};
         }
-        while (m_hostWords.count(m_sent) != 0) {
+        while (m_hostWords.count(m_sent) != 0 && m_sent < m_silentFrom) {
             ByteWriter writer;
             writer.writeAll(m_hostWords[m_sent][0], m_hostWords[m_sent][1]);
             for (const auto& order : ordersFor(m_sent))
@@ -74,6 +74,7 @@ public:
         return std::vector<std::unique_ptr<Order>>{};
     };
     std::size_t m_twiceAt = SIZE_MAX;
+    std::size_t m_silentFrom = SIZE_MAX;
 
 private:
     std::unique_ptr<Net::Session> m_session;
@@ -204,4 +205,29 @@ TEST_F(HostilePeer, AFrameSentTwiceWithOtherOrdersMakesTheHostDisconnectTheSende
     EXPECT_FALSE(P2PNetwork::current() && P2PNetwork::current()->frames().has(peer->id()));
     EXPECT_TRUE(player(0).isAlive());
     EXPECT_FALSE(player(1).isAlive());  // played to its last frame that the host holds, then killed
+}
+
+TEST_F(HostilePeer, APeerThatFallsSilentLagsAndTheHostDropsItAndGoesOn) {
+    peer->m_silentFrom = 20;
+    start();
+    // The game waits, and after a while shows the peer lagging.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    const auto lagging = [&] {
+        const std::vector<int>& machines = GameObj::i()->getLaggingMachines();
+        return std::ranges::find(machines, int(peer->id())) != machines.end();
+    };
+    while (!lagging() && std::chrono::steady_clock::now() < end && match->step()) {
+        peer->service();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(lagging());
+    const int stuck = match->getFrame();
+    EXPECT_LE(stuck, 21);
+    EXPECT_TRUE(player(1).isAlive());
+
+    GameObj::i()->dropPlayer(int(peer->id()));
+    playTo(stuck + 20);
+    EXPECT_GE(match->getFrame(), stuck + 20);
+    EXPECT_FALSE(player(1).isAlive());
+    EXPECT_TRUE(player(0).isAlive());
 }
