@@ -4,7 +4,10 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 struct Region;
 
@@ -18,6 +21,9 @@ public:
     /// its key; some keys have two names. Played input files name keys the same way.
     static void forEachKeyName(const std::function<void(const std::string& name, KeyCode key)>& visit);
     static std::optional<KeyCode> keyOfName(std::string_view name);
+    /// The names that registerKeyConstants and registerCommandConstants define, with their values.
+    static std::vector<std::pair<std::string, int>> keyConstants();
+    static std::vector<std::pair<std::string, int>> commandConstants();
 
     /// Both add to the list. A faulty binding is traced and skipped.
     void loadFile(const std::string& path, std::string_view tableName);
@@ -32,6 +38,8 @@ public:
     /// The first binding with that command id; null for the id 0.
     const KeyBinding* find(int commandId) const;
     KeyBinding* find(int commandId);
+    /// The first binding of that trigger whose action and argument are these; null when there is none.
+    KeyBinding* findByAction(KeyEventType keyEvent, int actionCode, std::optional<int> actionArg = std::nullopt);
     /// The first binding with the same trigger and the same held keys.
     KeyBinding* findByKeys(KeyEventType keyEvent, std::span<const int> keys);
     /// The bindings that have these keys, in any order.

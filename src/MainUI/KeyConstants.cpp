@@ -122,3 +122,21 @@ void KeyBindings::registerCommandConstants(Scriptory& lua) {
     for (const char* name : kActionNames)
         lua.SetNumber(name, ++action);
 }
+
+std::vector<std::pair<std::string, int>> KeyBindings::keyConstants() {
+    std::vector<std::pair<std::string, int>> constants = {
+        {"INKE_KeyDown", static_cast<int>(KeyEventType::Down)},
+        {"INKE_KeyUp", static_cast<int>(KeyEventType::Up)},
+        {"INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat)},
+    };
+    forEachKeyName([&](const std::string& name, KeyCode key) { constants.emplace_back(name, key); });
+    return constants;
+}
+
+std::vector<std::pair<std::string, int>> KeyBindings::commandConstants() {
+    std::vector<std::pair<std::string, int>> constants;
+    int action = 0;
+    for (const char* name : kActionNames)
+        constants.emplace_back(name, ++action);
+    return constants;
+}

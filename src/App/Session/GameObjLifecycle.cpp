@@ -11,6 +11,7 @@
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "MainUI/MainUI.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
@@ -171,6 +172,7 @@ bool GameObj::start() {
     }
     g_game->enterPlay();
     placeStartingFleets();
+    MainUI::restoreControlGroups();
     g_game->startTasks();
     guard.keepGame();
     return true;
@@ -186,7 +188,7 @@ std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
     if (ModuleList::Error error = gameModules().startFromSave(data, showProgress))
         return error;
     g_game->enterPlay();
-    // PENDING(MainUI): rebuild the numbered groups from the local player's squadrons
+    MainUI::restoreControlGroups();
     g_game->startTasks();
     guard.keepGame();
     return std::nullopt;
