@@ -1,8 +1,8 @@
-#One test program for each folder of tests /, named < Folder> Tests.
+# One test program for each folder of tests/, named <Folder>Tests.
 
 enable_testing()
 
-#tests / Support has a library for each floor, so that the tests of a low floor do not wait for the game to compile.
+# tests/Support has a library for each floor, so that the tests of a low floor do not wait for the game to compile.
 vkr_target(TestSupport STATIC tests/Support EXCLUDE "^tests/Support/(Render|Game)/" PCH Testing
     PUBLIC Orvask GTest::gmock)
 target_include_directories(TestSupport PUBLIC tests)
