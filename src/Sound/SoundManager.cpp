@@ -1,6 +1,7 @@
 #include "Sound/SoundManager.h"
 
 #include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
 #include "Sound/Engine/SoundEngine.h"
 
 #include <algorithm>
@@ -15,6 +16,24 @@ constexpr float kSpeechDuck = 0.35f;
 /// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
 constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
+/// The speed, in metres a second, at which an engine reaches its highest pitch, and that pitch.
+constexpr float kEngineFullSpeed = 500.0f;
+constexpr float kEngineRestPitch = 0.8f;
+constexpr float kEngineFullPitch = 1.3f;
+
+/// The subtitle file of a sound file: the same name with ".txt".
+std::string subtitleOf(const std::string& sample) {
+    const std::size_t dot = sample.rfind('.');
+    const std::size_t slash = sample.find_last_of("/\\:");
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? sample.substr(0, dot) : sample;
+    std::optional<std::string> text = FilePath::ReadTextFile(stem + ".txt");
+    if (!text)
+        return {};
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
+        text->pop_back();
+    return *text;
+}
 
 std::unique_ptr<SoundManager> s_instance;
 
@@ -123,6 +142,7 @@ void SoundManager::update() {
             continue;
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
+        m_engine->setPitch(sound.channel, sound.pitch);
     }
 }
 
@@ -229,8 +249,11 @@ void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3&
 void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {
     if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
         found->second.velocity = velocity;
-        if (m_engine)
+        found->second.pitch = enginePitch(velocity.length());
+        if (m_engine) {
             m_engine->setVelocity(found->second.channel, velocity);
+            m_engine->setPitch(found->second.channel, found->second.pitch);
+        }
     }
 }
 
@@ -251,17 +274,30 @@ SoundChannel SoundManager::startSpeech(std::string_view path) {
     patch->name = path;
     patch->kind = SoundKind::Speech;
     patch->samples.emplace_back(path);
+    return startSpeechPatch(PatchHandle(std::move(patch)));
+}
+
+SoundChannel SoundManager::startSpeechPatch(const PatchHandle& patch) {
     stopSpeech();
-    m_speech = start(PatchHandle(std::move(patch)), false, {}, false, 0.0f);
+    m_speech = start(patch, false, {}, false, 0.0f);
+    if (m_speech != kNoSoundChannel)
+        m_subtitle = subtitleOf(m_engine->sampleOf(m_speech));
     return m_speech;
 }
 
 SoundChannel SoundManager::playPatch(const PatchHandle& patch) {
     if (!m_engine || !m_speechEnabled || !patch)
         return kNoSoundChannel;
-    stopSpeech();
-    m_speech = start(patch, false, {}, false, 0.0f);
-    return m_speech;
+    return startSpeechPatch(patch);
+}
+
+std::string SoundManager::getSubtitle() const {
+    return isChannelPlaying(m_speech) ? m_subtitle : std::string();
+}
+
+float SoundManager::enginePitch(float speed) {
+    const float along = std::clamp(speed / kEngineFullSpeed, 0.0f, 1.0f);
+    return kEngineRestPitch + (kEngineFullPitch - kEngineRestPitch) * along;
 }
 
 SoundChannel SoundManager::playSpeech(std::string_view file) {
@@ -272,12 +308,13 @@ SoundChannel SoundManager::playSpeech(std::string_view file) {
 SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
     if (m_intelEvent || (!m_mutedActor.empty() && actorFolder == m_mutedActor))
         return kNoSoundChannel;
-    return startSpeech(soundFilePath("speech/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
+    return startSpeech(soundFilePath("speech/allships/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
 }
 
 void SoundManager::stopSpeech() {
     stopChannel(m_speech, kShortFade);
     m_speech = kNoSoundChannel;
+    m_subtitle.clear();
 }
 
 void SoundManager::playDefaultMusic() {

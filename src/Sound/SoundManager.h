@@ -100,12 +100,18 @@ public:
     void setMutedActor(std::string_view actor) { m_mutedActor = actor; }
     /// Chatter keeps quiet while a mission's intel event is on.
     void setIntelEvent(bool on) { m_intelEvent = on; }
+    /// The text of the line of speech that is playing: the subtitle file beside its sound, with the same name and
+    /// the extension ".txt". Empty while no speech plays or when the line has no subtitle.
+    std::string getSubtitle() const;
 
     // Music.
     void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
     bool isMusicEnabled() const { return m_musicEnabled; }
     /// Chooses the music that playLevelMusic() starts.
     void setDefaultMusic(const PatchHandle& patch) { m_levelMusic = patch; }
+    /// The engine of a world sound that moves at that speed plays at this pitch: a ship at rest hums lower.
+    static float enginePitch(float speed);
+
     /// Starts the front end's track.
     void playDefaultMusic();
     /// Starts the music that the level chose, unless a stream is already playing.
@@ -124,6 +130,7 @@ private:
         PatchHandle patch;
         vector3 position;
         vector3 velocity;
+        float pitch = 1.0f;
         bool paused = false;
         SoundChannel channel = kNoSoundChannel;
     };
@@ -131,6 +138,7 @@ private:
     SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
                        bool loop = false);
     SoundChannel startSpeech(std::string_view path);
+    SoundChannel startSpeechPatch(const PatchHandle& patch);
     void applyVolumes();
 
     std::unique_ptr<SoundEngine> m_engine;
@@ -154,5 +162,6 @@ private:
     bool m_intelEvent = false;
     std::string m_speechFolder;
     std::string m_mutedActor;
+    std::string m_subtitle;
     PatchHandle m_levelMusic;
 };

@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t kEffectVoices = 32;
     /// Music takes two stream voices, so that one track can fade into the next; speech takes one.
     static constexpr std::size_t kStreamVoices = 3;
+    /// In world units a second, for the shift in pitch of moving sounds.
+    static constexpr float kSpeedOfSound = 4000.0f;
 
     struct Request {
         PatchHandle patch;
@@ -56,10 +58,14 @@ public:
     bool isPlaying(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
+    /// 1 plays as recorded; held within 0.5 to 2.
+    void setPitch(SoundChannel channel, float pitch);
     void setVolume(SoundChannel channel, float volume);
     void setChannelPaused(SoundChannel channel, bool paused);
     void stop(SoundChannel channel, float fade);
     float length(SoundChannel channel) const;
+    /// The file that the channel plays; empty for a stale channel.
+    std::string sampleOf(SoundChannel channel) const;
     float time(SoundChannel channel) const;
     /// The channels playing a patch of that kind.
     std::vector<SoundChannel> channelsOf(SoundKind kind) const;

@@ -2,6 +2,7 @@
 
 #include "Assets/Scripts/Description.h"
 #include "Assets/Sound/SoundEffects.h"
+#include "Assets/Sound/Speech.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 
@@ -66,7 +67,10 @@ void buildFolder(const fs::path& source, const fs::path& output, const fs::path&
     while (!underWay.empty())
         finishOldest();
 
-    for (const SynthesisedSound& sound : synthesiseSoundEffects()) {
+    std::vector<SynthesisedSound> sounds = synthesiseSoundEffects();
+    for (SynthesisedSound& line : speakLines())
+        sounds.push_back(std::move(line));
+    for (const SynthesisedSound& sound : sounds) {
         const fs::path path = output / "sound" / sound.fileName;
         fs::create_directories(path.parent_path());
         if (sound.bytes.empty() || !FilePath::WriteFile(path.string(), sound.bytes))
