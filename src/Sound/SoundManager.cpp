@@ -190,6 +190,20 @@ SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& posit
     return start(patch, true, position, forced, 0.0f);
 }
 
+SoundChannel SoundManager::playMovieSound(std::string_view name, const std::vector<std::int16_t>& samples, int channels,
+                                          int rate) {
+    if (!m_engine || samples.empty())
+        return kNoSoundChannel;
+    const std::string key = "movie:" + std::string(name);
+    m_engine->addSample(key, samples, channels, rate);
+    auto patch = std::make_shared<SoundPatch>();
+    patch->name = key;
+    patch->samples.push_back(key);
+    patch->priority = 100;
+    patch->maxVoices = 1;
+    return start(PatchHandle(std::move(patch)), false, {}, true, 0.0f);
+}
+
 bool SoundManager::isChannelPlaying(SoundChannel channel) const {
     return m_engine && m_engine->isPlaying(channel);
 }

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SoundEngine;
 
@@ -63,6 +64,10 @@ public:
     SoundChannel play2D(std::string_view path, float fadeIn = 0.0f);
     SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false);
     SoundChannel playByPath(std::string_view path, const vector3& position, bool forced = false);
+
+    /// Plays a movie's sound track, decoded: 16 bits, interleaved. It is heard while other sounds are switched off.
+    SoundChannel playMovieSound(std::string_view name, const std::vector<std::int16_t>& samples, int channels,
+                                int rate);
 
     // Channels.
     bool isChannelPlaying(SoundChannel channel) const;

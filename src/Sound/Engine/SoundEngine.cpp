@@ -149,6 +149,27 @@ void SoundEngine::applyGain(Voice& voice) {
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
+void SoundEngine::addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate) {
+    if (samples.empty() || channels < 1 || channels > 2 || rate <= 0)
+        return;
+    auto& entry = m_buffers[name];
+    if (entry.first) {
+        for (auto& voice : m_voices) {
+            ALint bound = 0;
+            alGetSourcei(voice->source, AL_BUFFER, &bound);
+            if (voice->generation != 0 && !voice->stream && static_cast<ALuint>(bound) == entry.first)
+                release(*voice);
+        }
+        alDeleteBuffers(1, &entry.first);
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, formatOf(channels), samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
+    entry = {buffer,
+             static_cast<float>(samples.size() / static_cast<std::size_t>(channels)) / static_cast<float>(rate)};
+}
+
 unsigned SoundEngine::bufferOf(const std::string& path, float& length) {
     if (const auto found = m_buffers.find(path); found != m_buffers.end()) {
         length = found->second.second;

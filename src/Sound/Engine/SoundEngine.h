@@ -51,10 +51,13 @@ public:
     void setKindVolume(SoundKind kind, float volume);
     /// Lowers the music under speech: 1 for none.
     void setMusicDuck(float gain) { m_musicDuck = gain; }
+    float getMusicDuck() const { return m_musicDuck; }
     void setPaused(bool paused);
     void stopAll();
 
     SoundChannel play(const Request& request);
+    /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
+    void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);
     bool isPlaying(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
