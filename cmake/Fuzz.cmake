@@ -14,7 +14,10 @@ set(fuzzLibraries
     Save Game
     Session Game
     ShaderScript Objects
-    Definition Game)
+    Definition Game
+    WebM Game
+    Ogg Game
+    SoundPatch Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

@@ -16,6 +16,13 @@ constexpr float kSpeechDuck = 0.35f;
 /// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
 constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
+constexpr std::string_view kCalmMusic = "music/calm";
+constexpr std::string_view kBattleMusic = "music/battle";
+/// A fight further from the camera than this, in metres, does not bring the battle music.
+constexpr float kBattleMusicDistance = 8000.0f;
+/// How long the battle music goes on after the last fight near the camera.
+constexpr std::chrono::seconds kBattleMusicLinger{20};
+constexpr float kMusicChangeFade = 3.0f;
 /// The speed, in metres a second, at which an engine reaches its highest pitch, and that pitch.
 constexpr float kEngineFullSpeed = 500.0f;
 constexpr float kEngineRestPitch = 0.8f;
@@ -176,7 +183,25 @@ void SoundManager::setListener(const vector3& eye, const vector3& up, const vect
         m_engine->setListener(eye, up, forward);
 }
 
-void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {}
+void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
+    if (!m_engine || m_scriptMusic)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (inCombat && cameraDistance <= kBattleMusicDistance)
+        m_lastFight = now;
+    const bool battle = m_lastFight.time_since_epoch().count() != 0 && now - m_lastFight < kBattleMusicLinger;
+    if (battle == m_battleMusic)
+        return;
+    playGameMusic(battle);
+}
+
+void SoundManager::playGameMusic(bool battle) {
+    m_battleMusic = battle;
+    startQueuedMusic(battle         ? PatchHandle(kBattleMusic)
+                     : m_levelMusic ? m_levelMusic
+                                    : PatchHandle(kCalmMusic),
+                     kMusicChangeFade);
+}
 
 SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
     if (!m_otherSoundsEnabled)
@@ -332,23 +357,43 @@ void SoundManager::stopSpeech() {
 }
 
 void SoundManager::playDefaultMusic() {
-    playMusic(PatchHandle(kFrontEndMusic));
+    startMusic(PatchHandle(kFrontEndMusic), kDefaultFade);
 }
 
 void SoundManager::playLevelMusic() {
-    if (m_engine && m_engine->channelsOf(SoundKind::Music).empty())
-        playMusic(m_levelMusic);
+    m_battleMusic = false;
+    m_scriptMusic = false;
+    m_lastFight = {};
+    if (!m_engine)
+        return;
+    const std::vector<SoundChannel> music = m_engine->channelsOf(SoundKind::Music);
+    if (std::all_of(music.begin(), music.end(), [&](SoundChannel channel) { return m_engine->isStopping(channel); }))
+        startMusic(m_levelMusic ? m_levelMusic : PatchHandle(kCalmMusic), kDefaultFade);
 }
 
 void SoundManager::playMusic(const PatchHandle& patch, int slot, float fade) {
+    if (patch)
+        m_scriptMusic = true;
+    startMusic(patch, fade);
+}
+
+void SoundManager::startMusic(const PatchHandle& patch, float fade) {
     if (!m_engine || !patch)
         return;
+    m_queuedMusic.release();
+    m_queueDelay = -1.0f;
     const float time = fade < 0.0f ? kMusicFade : fade;
     stopMusic(time);
     start(patch, false, {}, false, time);
 }
 
 void SoundManager::queueMusic(const PatchHandle& patch, float fade) {
+    if (patch)
+        m_scriptMusic = true;
+    startQueuedMusic(patch, fade);
+}
+
+void SoundManager::startQueuedMusic(const PatchHandle& patch, float fade) {
     if (!m_engine || !patch)
         return;
     const float time = fade < 0.0f ? kMusicFade : fade;

@@ -48,7 +48,8 @@ public:
     void setOtherSoundsEnabled(bool enabled) { m_otherSoundsEnabled = enabled; }
     void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
     void setListener(const vector3& eye, const vector3& up, const vector3& forward);
-    /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera.
+    /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera: the battle music
+    /// starts while a ship near the camera fights, and the calm music comes back a while after the last fight.
     void reportNearestShip(float cameraDistance, bool inCombat);
 
     // Volumes. A value out of range is ignored.
@@ -121,9 +122,14 @@ public:
     void playDefaultMusic();
     /// Starts the music that the level chose, unless a stream is already playing.
     void playLevelMusic();
+    /// Music that a script or a screen chose: in a game, the music no longer follows the fighting until the next.
     void playMusic(const PatchHandle& patch, int slot = 0, float fade = kDefaultFade);
+    /// Whether the game's music is the battle music.
+    bool isBattleMusic() const { return m_battleMusic; }
     /// Fades the playing music out and starts the patch after it.
     void queueMusic(const PatchHandle& patch, float fade = kDefaultFade);
+    /// The game's own music at a moment: the calm music of the level, or the battle music.
+    void playGameMusic(bool battle);
     void playStinger(const PatchHandle& patch);
     void stopMusic(float fade = kDefaultFade);
 
@@ -144,6 +150,8 @@ private:
                        bool loop = false);
     SoundChannel startSpeech(std::string_view path);
     SoundChannel startSpeechPatch(const PatchHandle& patch);
+    void startMusic(const PatchHandle& patch, float fade);
+    void startQueuedMusic(const PatchHandle& patch, float fade);
     void applyVolumes();
 
     std::unique_ptr<SoundEngine> m_engine;
@@ -156,6 +164,10 @@ private:
     float m_queuedMusicFade = 0.0f;
     float m_queueDelay = -1.0f;
     std::chrono::steady_clock::time_point m_lastUpdate = std::chrono::steady_clock::now();
+    // The music of a game follows the fighting near the camera, unless a script chose the music.
+    std::chrono::steady_clock::time_point m_lastFight;
+    bool m_battleMusic = false;
+    bool m_scriptMusic = false;
     bool m_hasDevice = false;
     float m_sfxVolume = 1.0f;
     float m_speechVolume = 1.0f;

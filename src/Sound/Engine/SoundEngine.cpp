@@ -463,6 +463,11 @@ void SoundEngine::stop(SoundChannel channel, float fade) {
         voice->fadeRate = -1.0f / fade;
 }
 
+bool SoundEngine::isStopping(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    return voice && voice->fadeRate < 0.0f;
+}
+
 std::string SoundEngine::sampleOf(SoundChannel channel) const {
     const Voice* voice = voiceOf(channel);
     return voice ? voice->sample : std::string();

@@ -59,6 +59,8 @@ public:
     /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
     void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);
     bool isPlaying(SoundChannel channel) const;
+    /// Playing, and fading out towards its end.
+    bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
     /// 1 plays as recorded; held within 0.5 to 2.

@@ -8,6 +8,8 @@ function OnInit()
     spotterObjective = Objective_Add("Destroy the spotters", OT_Secondary)
     Objective_AddDescription(spotterObjective, "Their wrecks may tell us how to hurt larger Drakth ships.")
 
+    Sound_SpeechPlay("speech/campaign/m01_intro")
+
     Rule_AddInterval("Rule_Raid", 30)
     Rule_AddInterval("Rule_Spotters", 1)
     Rule_AddInterval("Rule_Outcome", 1)
@@ -22,6 +24,7 @@ function Rule_Spotters()
     if SobGroup_Empty("Spotters") == 1 then
         Objective_SetState(spotterObjective, OS_Complete)
         Player_GrantResearchOption(0, "PlasmaBombs")
+        Sound_SpeechPlay("speech/campaign/m01_spotters")
         Rule_Remove("Rule_Spotters")
     end
 end
@@ -35,6 +38,11 @@ function Rule_Outcome()
 end
 
 function finish(state, won)
+    if won == 1 then
+        Sound_SpeechPlay("speech/campaign/m01_won")
+    else
+        Sound_SpeechPlay("speech/campaign/m01_lost")
+    end
     Objective_SetState(raidObjective, state)
     Rule_Remove("Rule_Outcome")
     setMissionComplete(won)

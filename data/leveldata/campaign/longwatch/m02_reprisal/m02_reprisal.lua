@@ -11,6 +11,7 @@ function OnInit()
 
     carrierObjective = Objective_Add("Destroy the Drakth carrier", OT_Primary)
     Objective_AddDescription(carrierObjective, "It builds new raiders for as long as it lives. The flagship must survive.")
+    Sound_SpeechPlay("speech/campaign/m02_intro")
     Rule_AddInterval("Rule_Outcome", 1)
 end
 
@@ -23,6 +24,11 @@ function Rule_Outcome()
 end
 
 function finish(state, won)
+    if won == 1 then
+        Sound_SpeechPlay("speech/campaign/m02_won")
+    else
+        Sound_SpeechPlay("speech/campaign/m02_lost")
+    end
     Objective_SetState(carrierObjective, state)
     Rule_Remove("Rule_Outcome")
     setMissionComplete(won)
