@@ -57,3 +57,19 @@ TEST(BattleSound, AFightIsHeardWhereItHappens) {
     EXPECT_TRUE(sound.isWorldSoundValid(engine));
     SoundManager::shutdown();
 }
+
+// A minute of a skirmish at the pace of a real game, to be listened to: run with ALSOFT_DRIVERS=wave and a device
+// configuration (ALSOFT_CONF) whose [wave] section names the file to write, and VKR_SOUND_RECORDING set to the level.
+TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
+    if (!std::getenv("VKR_SOUND_RECORDING"))
+        GTEST_SKIP() << "records only when asked to";
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(SoundManager::instance()->hasDevice());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667) * (frame + 1));
+    }
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
+}
