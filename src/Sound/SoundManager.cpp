@@ -5,6 +5,7 @@
 #include "Sound/Engine/SoundEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -23,6 +24,10 @@ constexpr float kBattleMusicDistance = 8000.0f;
 /// How long the battle music goes on after the last fight near the camera.
 constexpr std::chrono::seconds kBattleMusicLinger{20};
 constexpr float kMusicChangeFade = 3.0f;
+/// Shots, hits and explosions heard within a few seconds that make a fight, whichever ship is nearest the camera;
+/// and how fast, in seconds, what was heard is forgotten.
+constexpr float kFightLevel = 8.0f;
+constexpr float kFightMemory = 4.0f;
 /// The speed, in metres a second, at which an engine reaches its highest pitch, and that pitch.
 constexpr float kEngineFullSpeed = 500.0f;
 constexpr float kEngineRestPitch = 0.8f;
@@ -125,7 +130,10 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
         request.sample = m_random.randRange(0, static_cast<std::uint32_t>(data->samples.size() - 1));
     if (data->pitchVariation > 0.0f)
         request.pitch = 1.0f + m_random.getFloat(-data->pitchVariation, data->pitchVariation);
-    return m_engine->play(request);
+    const SoundChannel channel = m_engine->play(request);
+    if (positioned && !request.loop && !data->loop && data->kind == SoundKind::Effect && channel != kNoSoundChannel)
+        m_fightLevel += 1.0f;
+    return channel;
 }
 
 void SoundManager::update() {
@@ -134,6 +142,7 @@ void SoundManager::update() {
     m_lastUpdate = now;
     if (!m_engine)
         return;
+    m_fightLevel *= std::exp(-elapsed / kFightMemory);
     m_engine->setMusicDuck(m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f);
     m_engine->update(elapsed);
     if (m_queueDelay >= 0.0f) {
@@ -187,7 +196,7 @@ void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
     if (!m_engine || m_scriptMusic)
         return;
     const auto now = std::chrono::steady_clock::now();
-    if (inCombat && cameraDistance <= kBattleMusicDistance)
+    if ((inCombat && cameraDistance <= kBattleMusicDistance) || m_fightLevel >= kFightLevel)
         m_lastFight = now;
     const bool battle = m_lastFight.time_since_epoch().count() != 0 && now - m_lastFight < kBattleMusicLinger;
     if (battle == m_battleMusic)

@@ -2,7 +2,10 @@
 // scene of a fight is written out to be listened to.
 #include "App/AppObj.h"
 #include "Lumenor/rndTable.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Universe.h"
 #include "Sound/Engine/SoundEngine.h"
+#include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
@@ -18,9 +21,26 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(SoundManager::instance());
-    ASSERT_TRUE(game.runFrames(300));
+    bool chattered = false;  // the fleet speaks of what happens in the game
+    for (int frame = 0; frame < 300; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        chattered = chattered || !SoundManager::instance()->getSubtitle().empty();
+    }
+    EXPECT_TRUE(chattered);
     EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
     EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
+
+    // The fleet's voice listens to the game's events: the local player's capture is announced, once the last line
+    // has had its gap.
+    SoundEventHandler* voices = SoundEventHandler::instance();
+    ASSERT_TRUE(voices);
+    ASSERT_TRUE(GameEventSys::instance()->hasListener(voices));
+    voices->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    const Selection none;
+    raiseGameEvent(GameEvent_Combat{Universe::instance().getLocalPlayer(), nullptr, none, GameEvent_Combat::UnderFire});
+    EXPECT_THAT(
+        SoundManager::instance()->getSubtitle(),
+        testing::AnyOf("We are under fire.", "Taking hits, returning fire.", "Contact! They are shooting at us."));
 }
 
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
@@ -64,7 +84,8 @@ TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
     if (!std::getenv("VKR_SOUND_RECORDING"))
         GTEST_SKIP() << "records only when asked to";
     TestApp game;
-    ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName))
+        << game.error();
     ASSERT_TRUE(SoundManager::instance()->hasDevice());
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 60 * 60; ++frame) {

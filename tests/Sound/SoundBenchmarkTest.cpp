@@ -28,6 +28,7 @@ TEST(SoundBenchmark, TwoHundredPositionedSoundsAFrameCostUnderAMillisecond) {
     constexpr int Frames = 300;
     std::vector<double> costs;
     int nearestHeard = 0;
+    SoundChannel nearest = kNoSoundChannel;
     for (int frame = 0; frame < Frames; ++frame) {
         const auto begin = std::chrono::steady_clock::now();
         sound.setListener({0, 0, static_cast<float>(frame)}, {0, 1, 0}, {0, 0, 1});
@@ -36,13 +37,14 @@ TEST(SoundBenchmark, TwoHundredPositionedSoundsAFrameCostUnderAMillisecond) {
             sound.setWorldSoundPosition(engines[index], {x, 0, 3000});
             sound.setWorldSoundVelocity(engines[index], {180, 0, 0});
         }
-        SoundChannel nearest = kNoSoundChannel;
         for (int index = 0; index < 200; ++index) {
             const float distance = 600.0f + static_cast<float>((index * 53 + frame * 7) % 200) * 60.0f;
             const PatchHandle& patch = index % 3 == 0 ? shot : index % 3 == 1 ? hit : small;
             const SoundChannel channel = sound.play3D(patch, {index % 2 ? distance : -distance, 0, 0});
-            if (index == 0)
-                nearest = sound.play3D(small, {0, 0, 50.0f});  // louder and nearer than anything else asked for
+            if (index == 0) {  // louder and nearer than anything else asked for
+                sound.stopChannel(nearest, 0.0f);
+                nearest = sound.play3D(small, {0, 0, 50.0f});
+            }
             static_cast<void>(channel);
         }
         sound.update();

@@ -123,10 +123,26 @@ TEST(SoundManager, TheGamesMusicFollowsTheFightingUnlessAScriptChoseIt) {
     EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/battle.ogg"});
     sound->playMusic(PatchHandle("music/frontend"), 0, 0.0f);
     sound->reportNearestShip(1500.0f, true);
-    sound->playLevelMusic();  // a stream is open: it goes on
+    sound->playLevelMusic();                  // a stream is open: it goes on
     sound->reportNearestShip(1500.0f, true);  // a fight, after the level chose its music
     sound->playMusic(PatchHandle("music/frontend"), 0, 0.0f);
     sound->reportNearestShip(1500.0f, false);
     sound->update();
     EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/frontend.ogg"});  // the script's choice stands
+}
+
+TEST(SoundManager, ABattleHeardNearTheCameraBringsTheBattleMusicWhicheverShipIsNearest) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    sound->playLevelMusic();
+    const PatchHandle shot("data:sound/sfx/etg/gun_fire");
+    for (int index = 0; index < 4; ++index)
+        sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 500});
+    sound->reportNearestShip(300.0f, false);
+    EXPECT_FALSE(sound->isBattleMusic());  // a few shots are no battle
+    for (int index = 0; index < 8; ++index)
+        sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 800});
+    sound->reportNearestShip(300.0f, false);
+    EXPECT_TRUE(sound->isBattleMusic());
 }
