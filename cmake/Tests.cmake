@@ -32,5 +32,6 @@ target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pu
 
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
 add_dependencies(GameTests vkr-match)
+add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
