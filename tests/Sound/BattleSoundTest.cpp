@@ -36,11 +36,9 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     ASSERT_TRUE(voices);
     ASSERT_TRUE(GameEventSys::instance()->hasListener(voices));
     voices->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
-    const Selection none;
-    raiseGameEvent(GameEvent_Combat{Universe::instance().getLocalPlayer(), nullptr, none, GameEvent_Combat::UnderFire});
-    EXPECT_THAT(
-        SoundManager::instance()->getSubtitle(),
-        testing::AnyOf("We are under fire.", "Taking hits, returning fire.", "Contact! They are shooting at us."));
+    std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
+    raiseGameEvent(GameEvent_ShipCaptured{Universe::instance().getLocalPlayer(), nullptr, nullptr});
+    EXPECT_EQ(SoundManager::instance()->getSubtitle(), "The enemy ship is ours.");
 }
 
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
