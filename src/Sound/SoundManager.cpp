@@ -19,13 +19,15 @@ constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
 constexpr std::string_view kCalmMusic = "music/calm";
 constexpr std::string_view kBattleMusic = "music/battle";
-/// A fight further from the camera than this, in metres, does not bring the battle music.
-constexpr float kBattleMusicDistance = 8000.0f;
+/// A fight further from the camera than this, in metres, does not bring the battle music: about as far as a battle
+/// of capital ships fills the view.
+constexpr float kBattleMusicDistance = 25000.0f;
 /// How long the battle music goes on after the last fight near the camera.
 constexpr std::chrono::seconds kBattleMusicLinger{20};
 constexpr float kMusicChangeFade = 3.0f;
-/// Shots, hits and explosions heard within a few seconds that make a fight, whichever ship is nearest the camera;
-/// and how fast, in seconds, what was heard is forgotten.
+/// Shots, hits and explosions asked for within a few seconds, and within that distance of the camera, that make a
+/// fight, whichever ship is nearest the camera, and whether or not each won a voice; and how fast, in seconds, they
+/// are forgotten.
 constexpr float kFightLevel = 8.0f;
 constexpr float kFightMemory = 4.0f;
 /// The speed, in metres a second, at which an engine reaches its highest pitch, and that pitch.
@@ -130,10 +132,10 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
         request.sample = m_random.randRange(0, static_cast<std::uint32_t>(data->samples.size() - 1));
     if (data->pitchVariation > 0.0f)
         request.pitch = 1.0f + m_random.getFloat(-data->pitchVariation, data->pitchVariation);
-    const SoundChannel channel = m_engine->play(request);
-    if (positioned && !request.loop && !data->loop && data->kind == SoundKind::Effect && channel != kNoSoundChannel)
+    if (positioned && !loop && !data->loop && data->kind == SoundKind::Effect &&
+        (position - m_listenerPosition).length() <= kBattleMusicDistance)
         m_fightLevel += 1.0f;
-    return channel;
+    return m_engine->play(request);
 }
 
 void SoundManager::update() {
@@ -188,6 +190,7 @@ bool SoundManager::prepareForGame() {
 }
 
 void SoundManager::setListener(const vector3& eye, const vector3& up, const vector3& forward) {
+    m_listenerPosition = eye;
     if (m_engine)
         m_engine->setListener(eye, up, forward);
 }

@@ -167,7 +167,8 @@ private:
     // The music of a game follows the fighting near the camera, unless a script chose the music.
     std::chrono::steady_clock::time_point m_lastFight;
     bool m_battleMusic = false;
-    float m_fightLevel = 0.0f;  // audible one-shot effects in the world, fading away over a few seconds
+    float m_fightLevel = 0.0f;
+    vector3 m_listenerPosition;  // audible one-shot effects in the world, fading away over a few seconds
     bool m_scriptMusic = false;
     bool m_hasDevice = false;
     float m_sfxVolume = 1.0f;

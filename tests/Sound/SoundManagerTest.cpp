@@ -109,7 +109,7 @@ TEST(SoundManager, TheGamesMusicFollowsTheFightingUnlessAScriptChoseIt) {
         return files;
     };
     EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/calm.ogg"});
-    sound->reportNearestShip(20000.0f, true);  // too far off to matter
+    sound->reportNearestShip(40000.0f, true);  // too far off to matter
     EXPECT_FALSE(sound->isBattleMusic());
     sound->reportNearestShip(1500.0f, false);
     EXPECT_FALSE(sound->isBattleMusic());
