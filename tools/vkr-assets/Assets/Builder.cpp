@@ -1,8 +1,8 @@
 #include "Assets/Builder.h"
 
 #include "Assets/Scripts/Description.h"
-#include "Assets/Sound/SoundEffects.h"
 #include "Assets/Sound/Movie.h"
+#include "Assets/Sound/SoundEffects.h"
 #include "Assets/Sound/Speech.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
