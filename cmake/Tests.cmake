@@ -35,3 +35,7 @@ add_dependencies(GameTests vkr-match)
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
+
+# The interface's benchmarks run the program as its tests do (make bench-ui).
+find_package(benchmark REQUIRED)
+vkr_target(UIBench PROGRAM bench/UI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)

@@ -15,6 +15,8 @@ packages=(
     fonts-dejavu-core libgl1 libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
     # testing
     libgtest-dev libgmock-dev
+    # measuring (make bench-ui)
+    libbenchmark-dev
     # listening to what the game wrote through the sound device's file output
     sox
     # drawing docs/architecture.svg (tools/draw-architecture)

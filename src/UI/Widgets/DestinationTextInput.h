@@ -34,9 +34,10 @@ public:
     void setTerminator(std::u16string_view terminator) { m_terminator = terminator; }
 
 private:
-    void onAccepted();
-    void onOtherKey();
-    void onAnyKey();
+    void hook();
+    void onAccepted(std::uint8_t key, std::int32_t modifiers);
+    void onOtherKey(std::uint8_t key, std::int32_t modifiers);
+    void onAnyKey(std::uint8_t key, std::int32_t modifiers);
 
     std::u16string m_completion;  ///< what the last completion put in; empty when not completed
     std::vector<std::u16string> m_destinations;

@@ -14,6 +14,7 @@ public:
     explicit ListBoxItem(std::string_view name = {});
     /// Named "noname"; "selectable", "selected", then the text button's keys.
     explicit ListBoxItem(Scriptory& layout);
+    /// The item's look and state; a copy belongs to no list until it is added to one.
     ListBoxItem(const ListBoxItem& other);
     ~ListBoxItem() override;
 
@@ -33,8 +34,12 @@ public:
     void copyListItemFrom(const ListBoxItem& other);
 
     bool m_selectable = true;
-    std::int32_t m_index = -1;        ///< the place in the list; -1 until added
-    NewListBox* m_listBox = nullptr;  ///< the owning list
+    std::int32_t m_index = -1;        ///< the place in the list; -1 until added and after it is taken out
+    NewListBox* m_listBox = nullptr;  ///< the owning list; null outside one
+
+protected:
+    /// "selectable", "selected", then the text button's keys.
+    void readItem(Scriptory& layout);
 
 private:
     bool m_selected = false;

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+class NIS;
 class Texture;
 class Video;
 
@@ -17,14 +18,15 @@ namespace UI {
 /// time, can be cut short with Escape or Space (with its own fade), can start a cinematic when it fades or ends, and
 /// calls its end callback when it is over. While it plays the other sounds are off; every way a play ends or fails
 /// switches them back on. A movie whose video did not open ends through its callback at its next update. A copy owns
-/// its own buffers and never shares a stream.
+/// its own buffers and never shares a stream. A movie that was never asked to play does nothing when updated.
 class Movie : public InterfaceElement {
 public:
     using EndCallback = std::function<void()>;
     static constexpr float kNotSet = std::numeric_limits<float>::max();
-    static constexpr std::int32_t kNoNIS = -1;
-    /// The sound buffer that the video stream is given.
-    static constexpr std::size_t kAudioBufferSize = 5120;
+    /// Milliseconds that one picture may stay before the movie counts as over.
+    static constexpr float kMaxHold = 1000;
+    /// Seconds over which the sound track fades when the movie stops.
+    static constexpr float kTrackFade = 0.3f;
 
     explicit Movie(InterfaceElement* parent = nullptr, std::string_view name = {});
     /// The element's keys, "filenameV", "filenameA", "fadeOutStart", "fadeOutEnd", "abortFadeOutLength",
@@ -41,8 +43,8 @@ public:
     /// Escape and Space abort.
     void onKeyPressed(std::uint8_t key, std::int32_t modifiers) override;
 
-    /// Nothing with "-noMovies" on the command line.
-    void play(std::int32_t nis = kNoNIS);
+    /// Nothing with "-noMovies" on the command line. The cinematic, when given, starts as the movie fades or ends.
+    void play(NIS* nis = nullptr);
     void stop();
     /// Milliseconds: the track's position, or the movie timer when silent; held while aborting.
     std::int32_t getClock();
@@ -56,8 +58,16 @@ public:
     float m_fadeOutEnd = kNotSet;
     float m_abortFadeOutLength = 0;
 
+    /// Set by a play with "-noMovies": from then on no movie draws or updates.
+    static bool moviesDisabled();
+
 private:
     float timedFade(float seconds);
+    void abortFade();
+    void startNIS();
+    void closeVideo();
+    void releaseTexture();
+    void stopTrack();
     void end();
     void restoreOtherSounds();
 
@@ -68,19 +78,19 @@ private:
     float m_vHigh = 1;
     std::unique_ptr<Video> m_video;
     std::vector<std::uint8_t> m_frameBuffer;  ///< width x height x 3, red first
-    std::vector<std::uint8_t> m_audioBuffer;  ///< kAudioBufferSize bytes
     std::int32_t m_shownFrame = 0;
-    float m_holdTime = 0;      ///< milliseconds since the shown frame changed
-    float m_maxHold = 1000;    ///< milliseconds
+    float m_holdTime = 0;  ///< milliseconds since the shown frame changed
+    float m_maxHold = kMaxHold;
     std::int32_t m_clock = 0;  ///< milliseconds
     std::int32_t m_soundHandle = -1;
     bool m_aborting = false;
-    bool m_silent = false;  ///< no track: the clock runs on the movie timer
-    bool m_otherSoundsOff = false;
+    bool m_silent = false;          ///< no track: the clock runs on the movie timer
+    bool m_otherSoundsOff = false;  ///< this movie switched them off and has not switched them back on
+    bool m_started = false;         ///< play was asked for since the last end
     std::uint8_t m_fadeByte = 255;
     EndCallback m_endCallback;
     float m_abortStart = 0;  ///< seconds of the track when the abort began
-    std::int32_t m_nis = kNoNIS;
+    NIS* m_nis = nullptr;    ///< the cinematic to start, a loaded one of the cinematics manager
     float m_currentFade = 1;
 };
 

@@ -52,6 +52,12 @@ public:
     std::string m_soundOnHideDrop;
 
 private:
+    void makeParts();
+    void read(Scriptory& layout);
+    /// No drop-down is open any more, and this one's list is no longer the popup; no sound.
+    void close();
+    void registerClose(ListBoxItem& item);
+
     std::unique_ptr<NewListBox> m_listBox;  ///< "m_listBox", 200 x 24
     NewButton* m_dropDownButton = nullptr;  ///< child "m_dropDownButton", 24 x 24
     std::vector<std::pair<ListBoxItem*, ListenerId>> m_closeRegistrations;

@@ -12,7 +12,8 @@ class NewScrollBar;
 /// and a vertical scroll bar that shifts it. Single or multiple selection, an item limit that drops the oldest items,
 /// and an option to stay scrolled to the end. The contents frame owns the items; `items` lists them in display order
 /// and every item's index is its place. itemCount always equals the number of items; a limit of 0 keeps no item and
-/// never removes from an empty list. The prototype class of list-box styles, whose items are never copied.
+/// never removes from an empty list. The prototype class of list-box styles, whose items are never copied. An item
+/// taken out of the list forgets it (index -1, no list).
 class NewListBox : public InterfaceElement {
 public:
     using SelectionListeners = ListenerList<NewListBox*, std::int32_t /*index*/>;
@@ -75,6 +76,13 @@ public:
     bool m_scrollBarVisible = true;  ///< false lets the contents take the bar's room
 
 private:
+    void makeParts();
+    void read(Scriptory& layout);
+    /// Every item's index becomes its place.
+    void renumber();
+    /// The width that rows fit to.
+    std::int32_t itemWidth() const;
+    /// Places the bar and the contents for the scroll offset.
     void layout();
 
     std::int32_t m_selectedIndex = kNoSelection;  ///< the last selected with multiSelect

@@ -38,6 +38,8 @@ public:
     bool m_scrollVert = false;
 
 private:
+    void makeParts();
+    void read(Scriptory& layout);
     void layoutBars();
     void placeContents();
 

@@ -13,7 +13,8 @@ class Table;
 class TableCell;
 
 /// One row of a table: an optional title cell and one cell per column, in a row frame that is a child of the table's
-/// contents. The row owns its title; the frame (owned by the contents) owns the cells.
+/// contents. The frame holds the title and the cells; destroying the row takes the frame out of the contents with
+/// them.
 class TableRow {
 public:
     /// A frame of the table's width and default row height, the given title or a clone of the table's row-title
@@ -33,12 +34,14 @@ public:
     void setHeight(std::int32_t height);
     TableCell* cell(std::int32_t index) const;
     NewFrame* frame() const { return m_rowFrame; }
-    TableCell* titleCell() const { return m_titleCell.get(); }
+    TableCell* titleCell() const { return m_titleCell; }
+    /// The frame takes the width; the title and the cells take their columns' places at the frame's height.
+    void layOut(std::int32_t frameWidth);
 
 private:
     Table* m_table = nullptr;
-    std::unique_ptr<TableCell> m_titleCell;
-    NewFrame* m_rowFrame = nullptr;  ///< "m_rowFrame"
+    TableCell* m_titleCell = nullptr;  ///< at the left of the frame, shown with the table's row titles
+    NewFrame* m_rowFrame = nullptr;    ///< "m_rowFrame"
     std::vector<TableCell*> m_cells;
 };
 
@@ -110,13 +113,19 @@ public:
     UIColor m_selectedRowColor;
     UIColor m_defaultRowColor;
 
+    std::int32_t columnX(std::int32_t column) const;
+    std::int32_t rowY(std::int32_t row) const;
+
 private:
     struct ColumnSort {
         SortOrder lastOrder = Unsorted;
         std::unique_ptr<SortPred> predicate;
     };
-    std::int32_t columnX(std::int32_t column) const;
-    std::int32_t rowY(std::int32_t row) const;
+    void makeContents();
+    void read(Scriptory& layout);
+    void readRow(Scriptory& layout);
+    void removeAllColumns();
+    void adoptPrototypes();
 
     std::vector<std::unique_ptr<TableRow>> m_rows;
     std::vector<TableCell*> m_columnTitles;  ///< children of the table

@@ -26,6 +26,12 @@ public:
 
     Table* m_table = nullptr;  ///< null outside a table
     bool m_resizeChildren = true;
+
+protected:
+    /// The table's cell padding; none outside a table.
+    UIPoint padding() const;
+    /// The cell's size less twice the padding.
+    void fitChild(InterfaceElement& child) const;
 };
 
 /// A cell holding one text button, child "m_btnText".

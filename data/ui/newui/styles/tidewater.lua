@@ -81,7 +81,7 @@ Tidewater = {
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                 contentsBorderColor = "BrassDim", contentsBorderWidth = 1, scrollBarSpace = 2,
                 ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
-    WellDropDown = {type = "DropDownListBox", listBoxStyle = "WellList", minItemsToShow = 1, maxItemsToShow = 8,
+    WellDropDown = {type = "DropDownListBox", minItemsToShow = 1, maxItemsToShow = 8,
                     soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
                     Button = {buttonStyle = "ActionButton"}, ListBox = {listBoxStyle = "WellList"}},
 
@@ -93,6 +93,8 @@ Tidewater = {
 
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
-                   showColumnTitles = 1, cellPadding = 3, cellSpacing = 1, defaultRowHeight = 18, titleHeight = 20,
-                   headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = "HullRaised"},
+                   showColumnTitles = 1, cellPadding = {3, 3}, cellSpacing = {1, 1}, defaultRowHeight = 18,
+                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = "HullRaised",
+                   DefaultColTitleCell = {type = "TableCell", backgroundColor = "HullRaised", borderColor = "Brass",
+                                          borderWidth = 1}},
 }
