@@ -69,6 +69,11 @@ TEST_F(MovieTest, TheOpeningPlaysItsPicturesAndItsSound) {
     std::vector<std::uint8_t> again;
     EXPECT_EQ(playThrough(*video, again), 95);  // prepare() rewinds
     EXPECT_EQ(again, picture);
+
+    // The movie screen hands over the file's place on the machine rather than its alias.
+    std::string path = kOpening;
+    ASSERT_TRUE(FilePath::ConvertFromAlias(path, StreamMode::Read));
+    ASSERT_TRUE(WebMVideoInterface::instance()->open(path));
 }
 
 TEST_F(MovieTest, ACutOrDamagedFileGivesOneTraceAndPlaysWhatItCan) {
