@@ -31,6 +31,7 @@ endforeach()
 target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pump with the system's events
 
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
+add_dependencies(MainUITests Velkaris2)  # they play a person's input into the program
 add_dependencies(GameTests vkr-match)
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes

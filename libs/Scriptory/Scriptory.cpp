@@ -4,6 +4,8 @@
 #include "Scriptory/ScriptoryPrivate.h"
 #include "Scriptory/Standard/Standard.h"
 
+#include <utility>
+
 namespace {
 
 constexpr std::size_t kMaxTextInChunkName = 40;
@@ -59,6 +61,17 @@ const std::string& Scriptory::GetName() const {
 
 const std::string& Scriptory::GetLastError() const {
     return Lua4::contextOf(m_lua).lastError;
+}
+
+void Scriptory::HoldErrorReports(bool on) {
+    Lua4::Context& context = Lua4::contextOf(m_lua);
+    context.holdsReports = on;
+    context.heldDepth = context.callDepth + 1;
+}
+
+void Scriptory::ReportHeldError() {
+    if (std::string held = std::exchange(Lua4::contextOf(m_lua).heldReport, {}); !held.empty())
+        Lua4::reportError(held);
 }
 
 void Scriptory::SetInstructionBudget(std::uint64_t instructions) {

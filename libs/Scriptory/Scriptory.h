@@ -94,6 +94,13 @@ public:
     bool RunBuffer(std::string_view text, std::string_view name = "buffer");
     /// The message of the latest script error.
     const std::string& GetLastError() const;
+    /// While on, the error that makes a run or call from the host fail is not reported but kept, for a host that tells
+    /// it once itself: in a message of its own with GetLastError, or with ReportHeldError. The errors of the calls and
+    /// files that such a run makes in turn, which it may catch, are reported as ever. Off at first; a native function
+    /// that turns it on turns it off again before it returns.
+    void HoldErrorReports(bool on);
+    /// Reports the error that the last failed run or call kept while held, as it would have been reported; once.
+    void ReportHeldError();
 
     /// From now on, a run or call from the host (LoadFile, RunString, CallGlobal and the others) that takes more
     /// instructions than this, counting those of the script functions that it calls in turn, fails as a script error

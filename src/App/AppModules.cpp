@@ -25,6 +25,9 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/KeyBindings.h"
+#include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIRender.h"
+#include "MainUI/MainUIShell.h"
 #include "MainUI/PointSpriteBatch.h"
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
@@ -49,6 +52,7 @@
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/GodFlag.h"
 #include "Sim/GameRandomStreams.h"
+#include "Sim/PresentationReaders.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
@@ -79,6 +83,28 @@
 #include "UI/UIScript.h"
 
 namespace {
+
+/// The in-game interface reaches the application through its hooks; its tweaks and the subtitles' join the general
+/// script state with the other typed globals.
+bool connectInterface() {
+    presentationReaders().bindTweaks = [] {
+        bindMainUITweaks();
+        MainUIRender::bindTweaks();
+        SubtitleManager::bindTweaks();
+    };
+    mainUIShell() = {
+        .finishSubtitles = SubtitleManager::finishAll,
+        .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
+        .requestRestart = [] { AppObj::i()->requestState(AppRequest::StartGame); },
+        .quit = [] { AppObj::i()->quit(); },
+        .profileEdgePan =
+            [] {
+                PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+                return profile && profile->getOptions().getGameplayOptions().enablePan;
+            },
+    };
+    return true;
+}
 
 constexpr float kEffectsFieldOfView = 55.0f;  // degrees
 
@@ -273,7 +299,8 @@ std::vector<Module> appModules() {
         {"Task Manager", [] { return Task::startup(Recorder::isPlayingBack); }, Task::shutdown},
         {"osMainCallback", bindWindowActivation, unbindWindowActivation},
         // The definitions that scripts load hand what only the presentation uses to its readers.
-        {"Scripting", [] { return SimVis::registerDefinitionReaders() && scriptingStartup(); }, scriptingShutdown},
+        {"Scripting", [] { return SimVis::registerDefinitionReaders() && connectInterface() && scriptingStartup(); },
+         scriptingShutdown},
         {"Renderer", [] { return loadRenderer(AppObj::i()->getRenderDevice()); }, unloadRenderer},
         {"Profiling"},
         {"Screen res", applyProfileResolution},

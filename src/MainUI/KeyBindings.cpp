@@ -126,6 +126,14 @@ void KeyBindings::merge(const KeyBindings& other) {
     }
 }
 
+KeyBinding* KeyBindings::findByAction(KeyEventType keyEvent, int actionCode, std::optional<int> actionArg) {
+    for (KeyBinding& binding : m_bindings)
+        if (binding.m_keyEvent == keyEvent && binding.m_actionScript.empty() && binding.m_actionCode == actionCode &&
+            (!actionArg || binding.m_actionArg == *actionArg))
+            return &binding;
+    return nullptr;
+}
+
 void KeyBindings::installInto(Region* region) const {
     if (!region)
         return;

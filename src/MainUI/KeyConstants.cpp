@@ -3,6 +3,8 @@
 #include "MainUI/KeyBindings.h"
 #include "Scriptory/Scriptory.h"
 
+#include <map>
+
 namespace {
 
 struct NamedKey {
@@ -85,25 +87,56 @@ static_assert(std::size(kActionNames) + 1 == static_cast<std::size_t>(KeyAction:
 
 }  // namespace
 
+void KeyBindings::forEachKeyName(const std::function<void(const std::string& name, KeyCode key)>& visit) {
+    for (const NamedKey& named : kNamedKeys)
+        visit(named.name, named.key);
+    for (char letter = 'A'; letter <= 'Z'; ++letter)
+        visit(strFormat("%cKEY", letter), static_cast<KeyCode>(letter));
+    for (int digit = 0; digit <= 9; ++digit) {
+        visit(strFormat("%sKEY", kDigitNames[digit]), static_cast<KeyCode>('0' + digit));
+        visit(strFormat("NUMPAD%d", digit), static_cast<KeyCode>(Key::Numpad0 + digit));
+    }
+    for (int key = Key::F1; key <= Key::F12; ++key)
+        visit(strFormat("F%dKEY", key - Key::F1 + 1), static_cast<KeyCode>(key));
+}
+
+std::optional<KeyCode> KeyBindings::keyOfName(std::string_view name) {
+    static const std::map<std::string, KeyCode, std::less<>> s_keys = [] {
+        std::map<std::string, KeyCode, std::less<>> keys;
+        forEachKeyName([&](const std::string& keyName, KeyCode key) { keys.emplace(keyName, key); });
+        return keys;
+    }();
+    const auto found = s_keys.find(name);
+    return found == s_keys.end() ? std::nullopt : std::optional(found->second);
+}
+
 void KeyBindings::registerKeyConstants(Scriptory& lua) {
     lua.SetNumber("INKE_KeyDown", static_cast<int>(KeyEventType::Down));
     lua.SetNumber("INKE_KeyUp", static_cast<int>(KeyEventType::Up));
     lua.SetNumber("INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat));
-
-    for (const NamedKey& named : kNamedKeys)
-        lua.SetNumber(named.name, named.key);
-    for (char letter = 'A'; letter <= 'Z'; ++letter)
-        lua.SetNumber(strFormat("%cKEY", letter), letter);
-    for (int digit = 0; digit <= 9; ++digit) {
-        lua.SetNumber(strFormat("%sKEY", kDigitNames[digit]), '0' + digit);
-        lua.SetNumber(strFormat("NUMPAD%d", digit), Key::Numpad0 + digit);
-    }
-    for (int key = Key::F1; key <= Key::F12; ++key)
-        lua.SetNumber(strFormat("F%dKEY", key - Key::F1 + 1), key);
+    forEachKeyName([&](const std::string& name, KeyCode key) { lua.SetNumber(name, key); });
 }
 
 void KeyBindings::registerCommandConstants(Scriptory& lua) {
     int action = 0;
     for (const char* name : kActionNames)
         lua.SetNumber(name, ++action);
+}
+
+std::vector<std::pair<std::string, int>> KeyBindings::keyConstants() {
+    std::vector<std::pair<std::string, int>> constants = {
+        {"INKE_KeyDown", static_cast<int>(KeyEventType::Down)},
+        {"INKE_KeyUp", static_cast<int>(KeyEventType::Up)},
+        {"INKE_KeyRepeat", static_cast<int>(KeyEventType::Repeat)},
+    };
+    forEachKeyName([&](const std::string& name, KeyCode key) { constants.emplace_back(name, key); });
+    return constants;
+}
+
+std::vector<std::pair<std::string, int>> KeyBindings::commandConstants() {
+    std::vector<std::pair<std::string, int>> constants;
+    int action = 0;
+    for (const char* name : kActionNames)
+        constants.emplace_back(name, ++action);
+    return constants;
 }

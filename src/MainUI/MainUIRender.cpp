@@ -1,20 +1,69 @@
 #include "MainUI/MainUIRender.h"
 
 #include "Lumenor/RenderScope.h"
+#include "MainUI/ATI.h"
+#include "MainUI/Cursor.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIMarks.h"
+#include "MainUI/PiePlate.h"
+#include "MainUI/ScreenEffects.h"
+#include "MainUI/SensorsManager.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
+#include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
+#include "Platform/InputInterface.h"
+#include "Platform/WindowInterface.h"
+#include "Script/ScriptGlobals.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
+#include "Util/StatMonitor.h"
 
 #include <algorithm>
 
+namespace MainUIRender {
 namespace {
 
 bool s_cameraFrozen = false;
+SensorsFade s_sensorsFade;
+
+/// The frame's timing channels, while the statistics are shown.
+StatMonitor& frameMonitor() {
+    static StatMonitor monitor("main screen", 0.05f, 0.55f, 0.4f, 0.2f);
+    return monitor;
+}
+
+StatMonitor* activeMonitor() {
+    const MainUI* ui = MainUI::instance();
+    return ui && ui->isStatMonitorShown() ? &frameMonitor() : nullptr;
+}
+
+constexpr float kMaxChannelMilliseconds = 33.0f;
+Tweaks s_tweaks;
+FrameOverlay s_frameOverlay = nullptr;
+
+/// The cursor of each command mode; modes not listed show the plain one.
+constexpr std::pair<std::int32_t, std::int32_t> kModeCursors[] = {
+    {1, 1},   {2, 2},   {3, 3},   {4, 4},   {5, 5},   {6, 11},  {7, 7},   {8, 6},
+    {9, 8},   {10, 9},  {11, 15}, {12, 10}, {13, 12}, {14, 13}, {15, 16}, {16, 17},
+    {17, 16}, {18, 18}, {19, 19}, {20, 20}, {21, 21}, {22, 23}, {23, 22}};
+
+vector2 windowSize() {
+    const WindowInterface* window = WindowInterface::i();
+    if (!window || window->getWidth() <= 0 || window->getHeight() <= 0)
+        return {800.0f, 600.0f};
+    return {static_cast<float>(window->getWidth()), static_cast<float>(window->getHeight())};
+}
+
+/// The sensors view shows while the interface may show it and it has not faded out.
+bool isSensorsViewShown(const MainUIImpl& impl) {
+    return impl.viewMode == 1 && s_sensorsFade.getLevel() > 0.0f;
+}
 
 void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedAttributes states(gl, {});
@@ -23,55 +72,324 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedMatrix modelView(gl);
 
     gl.checkpoint("starting 3D drawing screen", 2);
+    if (MainUI* ui = MainUI::instance()) {
+        MainUIImpl& impl = ui->impl();
+        // The sky and the flares dim as the view moves out to the map.
+        LensFlareManager::Instance()->SetColourMultiplier(impl.sensorsFactor);
+        const bool wanted = CameraCommand::instance()->getCamera().getState().distance >= impl.sensorsFirstDistance ||
+                            !SensorsManager::isCameraZoomEnabled();
+        s_sensorsFade.update(wanted, period, s_tweaks.sensorsFadeTime);
+        impl.sensorsFadeLevel = s_sensorsFade.getLevel();
+    }
     GameRender::beginFrame(camera, period);
-    SoundManager::instance()->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
+    if (SoundManager* sound = SoundManager::instance())
+        sound->setListener(camera.getEyePosition(), camera.getUp(), camera.getForward());
     GameRender::render3D(camera, period);
-    // PENDING(MainUI): the sensors view, the marks on ships, the pie plate, waypoints, order feedback and pings
+    if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
+        MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
+    // PENDING(MainUI): the sensors view's layers, the pie plate, waypoint paths, order feedback and pings, from their
+    // managers
     DebugRender::Display();
 }
 
-void draw2D(const rndTable& gl, const Camera& camera) {
+/// The cursor for this frame: the edge-scroll arrow while scrolling, else the command mode's; hidden while orders are
+/// blocked, while the camera is dragged and while the disc's height is dragged.
+void chooseCursor(MainUI* ui, EdgeScroll edge) {
+    Cursor* cursor = Cursor::instance();
+    if (!cursor)
+        return;
+    if (!ui) {
+        cursor->setType(Cursor::Normal);
+        return;
+    }
+    const MainUIImpl& impl = ui->impl();
+    cursor->setType(edge != EdgeScroll::None ? cursorForEdgeScroll(edge)
+                                             : cursorForMode(static_cast<std::int32_t>(impl.commandMode)));
+    const PiePlate* disc = impl.piePlate;
+    const bool heightDrag = disc && disc->isState(0) && disc->isHeightMode();
+    cursor->setVisible(impl.orderBlockCount <= 0 && impl.rightDragOperation != DragOperation::CameraDrag &&
+                       !heightDrag);
+}
+
+void drawBandBox(const MainUIImpl& impl) {
+    if (impl.leftDragOperation != DragOperation::BandBox || impl.rightDragOperation == DragOperation::CameraDrag)
+        return;
+    const ScreenRect& box = impl.bandBox;
+    Draw::getInstance()->rectOutline({box.x, box.y, box.width, box.height}, s_tweaks.bandboxColour,
+                                     static_cast<float>(s_tweaks.bandboxWidth));
+}
+
+void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
+    const StatMonitor::Timer timer(activeMonitor(), "r2D", 0.0f, kMaxChannelMilliseconds);
     gl.clear(ClearFlag::Depth);
     gl.checkpoint("starting main 2d screen", 2);
     const ScopedAttributes states(gl, {});
     LensFlareManager::Instance()->Render(&camera, camera.getView(), camera.getProjection(), Task::getTotalTime());
-    // PENDING(MainUI): the band box, the cursor, event pointers, the letterbox, the fade, cinematics and subtitles
+    MainUI* ui = MainUI::instance();
+    if (ui && ui->overlaysVisible())
+        drawBandBox(ui->impl());
+    chooseCursor(ui, edge);
+    // PENDING(MainUI): the event pointers
+    if (ui)
+        drawLetterboxAndFade(ui->screenEffects());
+    if (s_frameOverlay)
+        s_frameOverlay();
     gl.checkpoint("end main 3d screen", 2);
 }
 
-void drawScreen(float period) {
+/// The edge that scrolls the camera now, for the cursor's arrow; the interface's update pans the camera itself.
+EdgeScroll currentEdgeScroll() {
+    MainUI* ui = MainUI::instance();
+    const CameraSettings* settings = CameraSettings::instance();
+    if (!ui || !settings)
+        return EdgeScroll::None;
+    MainUIImpl& impl = ui->impl();
+    impl.edgePanDirection = 0;
+    const bool modifierMissing =
+        settings->panModifierAction == CameraSettings::PanModifierAction::Required && !settings->isPanModifierHeld();
+    if (!impl.panningAllowed || !impl.edgePanEnabled || impl.bandBoxChanged || modifierMissing)
+        return EdgeScroll::None;
+    const MousePoint mouse = InputInterface::i()->getMousePosition();
+    const EdgeScroll edge =
+        edgeScrollDirection(mouse.x, mouse.y, settings->panHorizontalZone, settings->panVerticalZone);
+    impl.edgePanDirection = static_cast<int>(edge);
+    return edge;
+}
+
+void drawScreen(float period, EdgeScroll edge) {
     const rndTable& gl = *Core::getTable();
     GameCamera& camera = CameraCommand::instance()->getCamera();
     gl.checkpoint("starting main screen", 2);
-    camera.update();
-    draw3D(gl, camera, period);
-    draw2D(gl, camera);
+    {
+        const StatMonitor::Timer timer(activeMonitor(), "CamCom", 0.0f, kMaxChannelMilliseconds);
+        camera.update();
+    }
+    {
+        const StatMonitor::Timer timer(activeMonitor(), "muiRenTime", 0.0f, kMaxChannelMilliseconds);
+        draw3D(gl, camera, period);
+    }
+    draw2D(gl, camera, edge);
+    if (StatMonitor* monitor = activeMonitor()) {
+        monitor->logValue(monitor->addChannel("fps", 0.0f, 120.0f), period > 0.0f ? 1.0f / period : 0.0f);
+        monitor->display();
+    }
     gl.checkpoint("finishing main screen", 2);
 }
 
 }  // namespace
 
-float getRenderDeltaTime() {
-    const Universe& universe = Universe::instance();
-    return universe.isPaused() ? 0.0f : std::min(universe.getSpeedMultiple(), 1.0f);
+Tweaks& tweaks() {
+    return s_tweaks;
 }
 
-void MainUIRender::renderMainScreen() {
+void bindTweaks() {
+    Tweaks& t = s_tweaks;
+    sctBindGlobalVar("muiTwkFriendlyMouseOverColour", t.friendlyMouseOverColour,
+                     "Colour of wire mesh indicating the mouse is over a friendly ship");
+    sctBindGlobalVar("muiTwkAllyMouseOverColour", t.allyMouseOverColour,
+                     "Colour of wire mesh indicating the mouse is over an ally ship");
+    sctBindGlobalVar("muiTwkEnemyMouseOverColour", t.enemyMouseOverColour,
+                     "Colour of wire mesh indicating the mouse is over a enemy ship");
+    sctBindGlobalVar("muiTwkNeutralMouseOverColour", t.neutralMouseOverColour,
+                     "Colour of wire mesh indicating the mouse is over a neutral ship");
+    sctBindGlobalVar("muiTwkResourceMouseOverColour", t.resourceMouseOverColour,
+                     "Colour of wire mesh indicating the mouse is over a resource");
+    sctBindGlobalVar("muiTwkBandboxColour", t.bandboxColour, "Colour of the bandbox rectangle");
+    sctBindGlobalVar("muiTwkShipSelectionBoxColour", t.shipSelectionBoxColour, "Colour of the selection box rectangle");
+    sctBindGlobalVar("muiTwkHotkeyGroupTextColour", t.hotkeyGroupTextColour, "Colour of the hotkey group number");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarColour", t.friendlyHealthBarColour,
+                     "Colour of the health bar for friendly ships");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarColourHurt", t.friendlyHealthBarColourHurt,
+                     "Colour of the health bar for friendly ships when hurt");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarColourDying", t.friendlyHealthBarColourDying,
+                     "Colour of the health bar for friendly ships when dying");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColour", t.friendlyHealthBarBackgroundColour,
+                     "Colour of the healthbar background for friendly ships");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColourHurt", t.friendlyHealthBarBackgroundColourHurt,
+                     "Colour of the healthbar background for friendly ships when hurt");
+    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColourDying", t.friendlyHealthBarBackgroundColourDying,
+                     "Colour of the healthbar background for friendly ships when dying");
+    sctBindGlobalVar("muiTwkResourceBarColour", t.resourceBarColour, "Colour of the resource bar");
+    sctBindGlobalVar("muiTwkResourceBarBackgroundColour", t.resourceBarBackgroundColour,
+                     "Colour of the resource bar background");
+    sctBindGlobalVar("muiTwkAllyHealthBarColour", t.allyHealthBarColour, "Colour of the health bar for ally ships");
+    sctBindGlobalVar("muiTwkAllyHealthBarBackgroundColour", t.allyHealthBarBackgroundColour,
+                     "Colour of the health bar for ally ships");
+    sctBindGlobalVar("muiTwkEnemyHealthBarColour", t.enemyHealthBarColour, "Colour of the health bar for enemy ships");
+    sctBindGlobalVar("muiTwkEnemyHealthBarBackgroundColour", t.enemyHealthBarBackgroundColour,
+                     "Colour of the health bar for enemy ships");
+    sctBindGlobalVar("muiTwkMinimumHealthBarSize", t.minimumHealthBarSize,
+                     "the screen width percentage that a healthbar's minimum width should be");
+    sctBindGlobalVar("muiTwkMinimumSelectionBoxSize", t.minimumSelectionBoxSize,
+                     "the screen width percentage that a selection box's width/height will be");
+    sctBindGlobalVar("muiTwkHealthBarLengthFactor", t.healthBarLengthFactor, "Currently not used");
+    sctBindGlobalVar("muiTwkShowShipNames", t.showShipNames, "set to 1 to show ship name, 0 to not show");
+    sctBindGlobalVar("muiTwkBandboxWidth", t.bandboxWidth, "number of pixels width of the bandbox");
+    sctBindGlobalVar("muiTwkSensorsFadeTime", t.sensorsFadeTime,
+                     "The number of seconds it takes sensors to fade on/off");
+    sctBindGlobalVar("muiTwkSecSensorNoise", t.secSensorNoise,
+                     "The fraction of time a target is lost by secondary sensors");
+    sctBindGlobalVar("muiHurtHealthValue", t.hurtHealthValue, "if the health is greater than this, in the green");
+    sctBindGlobalVar("muiDyingHealthValue", t.dyingHealthValue,
+                     "if the health is greater than this, in the yellow, if lower in the red");
+    sctBindGlobalVar("muiTwkMouseOverAlpha", t.mouseOverAlpha, "alpha to use on moused over entities");
+    sctBindGlobalVar("muiTwkMouseOverPulseAlphaOffset", t.mouseOverPulseAlphaOffset,
+                     "minimum percentage of moused over alpha to use when pulsing");
+    sctBindGlobalVar("muiTwkMouseOverPulseFreqMult", t.mouseOverPulseFreqMult,
+                     "moused over pulsing frequency multiplier");
+    sctBindGlobalVar("muiTwkWidescreenAspect", t.widescreenAspect, "the aspect of the letter boxes");
+    sctBindGlobalVar("muiTwkLetterBoxStartColour", t.letterBoxStartColour,
+                     "the colour of the letterboxes at the start of the on transition");
+    sctBindGlobalVar("muiTwkLetterBoxEndColour", t.letterBoxEndColour,
+                     "the colour of the letterboxes at the end of the on transition");
+}
+
+std::int32_t cursorForMode(std::int32_t commandMode) {
+    for (const auto& [mode, cursor] : kModeCursors)
+        if (mode == commandMode)
+            return cursor;
+    return Cursor::Normal;
+}
+
+std::int32_t cursorForEdgeScroll(EdgeScroll direction) {
+    switch (direction) {
+    case EdgeScroll::Left: return Cursor::EdgeLeft;
+    case EdgeScroll::Top: return Cursor::EdgeUp;
+    case EdgeScroll::Right: return Cursor::EdgeRight;
+    case EdgeScroll::Bottom: return Cursor::EdgeDown;
+    case EdgeScroll::None: break;
+    }
+    return Cursor::Normal;
+}
+
+EdgeScroll edgeScrollDirection(float x, float y, float horizontalZone, float verticalZone) {
+    if (x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f)
+        return EdgeScroll::None;
+    EdgeScroll direction = EdgeScroll::None;
+    if (x < horizontalZone)
+        direction = EdgeScroll::Left;
+    else if (x > 1.0f - horizontalZone)
+        direction = EdgeScroll::Right;
+    if (y < verticalZone)
+        direction = EdgeScroll::Bottom;
+    else if (y > 1.0f - verticalZone)
+        direction = EdgeScroll::Top;
+    return direction;
+}
+
+vector2 edgeScrollAmounts(float x, float y, float horizontalZone, float verticalZone) {
+    if (x < 0.0f || x > 1.0f || y < 0.0f || y > 1.0f)
+        return {};
+    const bool left = x < horizontalZone;
+    const bool right = !left && x > 1.0f - horizontalZone;
+    const bool bottom = y < verticalZone;
+    const bool top = !bottom && y > 1.0f - verticalZone;
+    float horizontal =
+        left ? -(horizontalZone - x) / horizontalZone : (right ? (x - (1.0f - horizontalZone)) / horizontalZone : 0.0f);
+    float vertical =
+        bottom ? -(verticalZone - y) / verticalZone : (top ? (y - (1.0f - verticalZone)) / verticalZone : 0.0f);
+    // Along an edge the pan leans towards the end that the pointer is nearer to.
+    if (bottom || top)
+        horizontal = 2.0f * x - 1.0f;
+    if (left || right)
+        vertical = 2.0f * y - 1.0f;
+    return {horizontal, vertical};
+}
+
+float letterboxBarHeight(float width, float height, float aspect, float amount) {
+    if (height <= 0.0f)
+        return 0.0f;
+    return ScreenEffects::barsHeight(width, height, aspect) / height * amount * 0.5f;
+}
+
+vector4 letterboxColour(float amount) {
+    const vector4& from = s_tweaks.letterBoxStartColour;
+    const vector4& to = s_tweaks.letterBoxEndColour;
+    return from + (to - from) * amount;
+}
+
+void drawLetterboxAndFade(const ScreenEffects& effects) {
+    Draw* draw = Draw::getInstance();
+    const float amount = effects.getLetterboxAmount();
+    if (amount > 0.0f) {
+        const vector2 size = windowSize();
+        const float bar = letterboxBarHeight(size.x, size.y, effects.getLetterboxAspectRatio(), amount);
+        const vector4 colour = letterboxColour(amount);
+        draw->rectAlpha({0.0f, 0.0f, 1.0f, bar}, colour, true);
+        draw->rectAlpha({0.0f, 1.0f - bar, 1.0f, bar}, colour, true);
+    }
+    if (const float level = effects.getFadeLevel(); level > 0.0f) {
+        vector4 colour = effects.getFadeColour();
+        colour.w = std::min(level, 1.0f);
+        draw->rectAlpha({0.0f, 0.0f, 1.0f, 1.0f}, colour, true);
+    }
+}
+
+void SensorsFade::update(bool wanted, float dt, float fadeTime) {
+    switch (m_state) {
+    case State::Shown:
+        if (!wanted)
+            m_state = State::Fading;
+        return;
+    case State::Hidden:
+        if (wanted)
+            m_state = State::Fading;
+        return;
+    case State::Fading: {
+        // A fade time of 0 completes at once.
+        const float step = fadeTime > 0.0f ? dt / fadeTime : 1.0f;
+        if (wanted) {
+            m_level = std::min(m_level + step, 1.0f);
+            if (m_level >= 1.0f)
+                m_state = State::Shown;
+        } else {
+            m_level = std::max(m_level - step, 0.0f);
+            if (m_level <= 0.0f)
+                m_state = State::Hidden;
+        }
+        return;
+    }
+    }
+}
+
+void setFrameOverlay(FrameOverlay overlay) {
+    s_frameOverlay = overlay;
+}
+
+void renderMainScreen() {
     const float period = Task::getCurrentPeriod();
+    const float renderDelta = period * getRenderDeltaTime();
+    const EdgeScroll edge = currentEdgeScroll();
+    if (MainUI* ui = MainUI::instance()) {
+        ui->screenEffects().updateFade(renderDelta);
+        ui->screenEffects().updateLetterbox(period);
+    }
     Interpolator::instance().frameRendered(period + Task::getFrameElapsed());
     if (!s_cameraFrozen) {
         GameCamera& camera = CameraCommand::instance()->getCamera();
-        camera.updateFloat(period * getRenderDeltaTime());
-        camera.updateShake(period * getRenderDeltaTime());
+        camera.updateFloat(renderDelta);
+        camera.updateShake(renderDelta);
     }
-    drawScreen(period);
+    drawScreen(period, edge);
     DetailScaler::instance()->frameTick();
 }
 
-void MainUIRender::redrawMainScreen() {
-    drawScreen(0.0f);
+void redrawMainScreen() {
+    const MainUI* ui = MainUI::instance();
+    drawScreen(0.0f, ui ? static_cast<EdgeScroll>(ui->impl().edgePanDirection) : EdgeScroll::None);
 }
 
-void MainUIRender::freezeCamera(bool frozen) {
+void freezeCamera(bool frozen) {
     s_cameraFrozen = frozen;
+}
+
+float getWidescreenAspect() {
+    return s_tweaks.widescreenAspect;
+}
+
+}  // namespace MainUIRender
+
+float getRenderDeltaTime() {
+    const Universe& universe = Universe::instance();
+    return universe.isPaused() ? 0.0f : std::min(universe.getSpeedMultiple(), 1.0f);
 }

@@ -8,4 +8,6 @@ public:
     static constexpr unsigned kMaxDelay = 100;
     static OrderFeedbackManager* instance() { return nullptr; }
     void setDelay(unsigned delay) {}
+    /// Whether the marks are shown.
+    void setEnabled(bool enabled) {}
 };

@@ -3,6 +3,4 @@
 class Sob;
 
 /// The first of the objects that the player has selected; null when there are none.
-inline const Sob* getFirstSelectedSob() {
-    return nullptr;
-}  // PENDING(MainUI): the selection
+const Sob* getFirstSelectedSob();

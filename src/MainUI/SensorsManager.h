@@ -1,5 +1,7 @@
 #pragma once
 
+class Selection;
+
 /// The view of the whole battlefield.
 class SensorsManager {
 public:
@@ -21,4 +23,13 @@ public:
     static void setMaxZoomOutDistance(float distance) {}
     /// Within the bounds.
     static void setZoomOutDistance(float distance) {}
+    /// Switches to the other view.
+    static void toggle() {}
+    /// False while a script holds its camera's zoom: the view then stays on the map whatever the distance.
+    static bool isCameraZoomEnabled() { return true; }
+    /// The blink of the selected objects' marks in this view.
+    static bool isBlinkOn() { return false; }
+    /// Whether its camera may focus on these objects, and the focus itself.
+    static bool acceptsFocus(const Selection& sobs) { return false; }
+    static void focusOn(const Selection& sobs) {}
 };

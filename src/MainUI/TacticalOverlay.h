@@ -14,4 +14,6 @@ public:
     /// The "TO_" bits of scripts.
     static std::uint32_t getSettings() { return 0; }
     static void setSettings(std::uint32_t bits) {}
+    /// The next stage of settings, wrapping to the first after the last.
+    static void nextStage() {}
 };

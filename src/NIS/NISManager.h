@@ -14,4 +14,9 @@ public:
     bool play(NIS* nis, bool keepScreens);
     /// True when that cinematic is the one playing.
     bool isPlaying(const NIS* nis) const;
+
+    // PENDING(NIS): whether any cinematic plays, and skipping it
+    bool isPlaying() const { return false; }
+    /// Asks the cinematic that plays to skip to its end; false when it cannot.
+    bool skip() { return false; }
 };

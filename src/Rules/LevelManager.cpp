@@ -62,6 +62,7 @@ std::optional<LevelDescription> loadDescriptionExact(LevelKind kind, const std::
 
     Scriptory lua{{}, Scriptory::kDataBudget};
     prepareState(lua);
+    lua.HoldErrorReports(true);  // the refusal tells it
     if (!lua.RunBuffer(*text, level.path))
         return refuse(kind, "The level '" + level.path + "' could not be read: " + lua.GetLastError());
     if (!lua.Get("maxPlayers", level.maxPlayers))

@@ -8,8 +8,11 @@
 
 std::span<const Module> sctGlobalVarBindModules() {
     static const Module modules[] = {
-        {"UI Tweakables"},  // PENDING(MainUI): sctBindGlobalVar for the tweaks of the interface, subtitles and
-                            // waypoints
+        {"UI Tweakables",
+         [] {
+             if (const auto bind = presentationReaders().bindTweaks)
+                 bind();
+         }},
     };
     return modules;
 }

@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
+#include "Orvask/PathText.h"
 #include "Scriptory/Scriptory.h"
 #include "Util/Text.h"
 
@@ -36,6 +37,10 @@ bool mayOpenDataScriptPath(std::string_view function, std::string_view path) {
     dbTracef("%s: '%s' is no file of the data (a path must start with data:, locale: or builtin: and hold no '..')",
              std::string(function).c_str(), std::string(path).c_str());
     return false;
+}
+
+bool mayNameDataFile(std::string_view function, std::string_view name) {
+    return !PathText::aliasOf(name) || mayOpenDataScriptPath(function, name);
 }
 
 void confineScriptFiles() {

@@ -14,5 +14,10 @@ bool isDataScriptPath(std::string_view path);
 /// file goes on without it, as it does for a file that is missing.
 bool mayOpenDataScriptPath(std::string_view function, std::string_view path);
 
+/// For a function that takes the name of a file in a folder of the data (a sound patch, the folder of speech): a name
+/// with no alias lies in that folder, and one with an alias must be a path of the data, as for
+/// mayOpenDataScriptPath, which traces the refusal.
+bool mayNameDataFile(std::string_view function, std::string_view name);
+
 /// Makes `dofile` and `dofilepath` of every state keep to isDataScriptPath.
 void confineScriptFiles();

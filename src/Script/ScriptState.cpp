@@ -146,9 +146,13 @@ Scriptory& sctScriptory() {
 bool sctDoFile(std::string_view path, bool fatal) {
     const std::string fullPath =
         FilePath::ContainsAlias(path) ? std::string(path) : FilePath::MakePath("data", "", path, "");
+    Scriptory& state = sctScriptory();
+    state.HoldErrorReports(fatal);  // a fatal failure is told once, by its report
     const LuaStatus status = luaRunFile(sctLua(), fullPath);
+    state.HoldErrorReports(false);
     if (fatal && status != LuaStatus::Ok && status != LuaStatus::FileError)
-        dbFatalf(" %s\n%s\n%s", std::string(path).c_str(), describe(status), sctScriptory().GetLastError().c_str());
+        dbFatalf("%s could not be run (%s): %s", std::string(path).c_str(), describe(status),
+                 state.GetLastError().c_str());
     return status == LuaStatus::Ok;
 }
 

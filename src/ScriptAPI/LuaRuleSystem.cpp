@@ -99,9 +99,15 @@ void LuaRuleSystem::update(float dt) {
 void LuaRuleSystem::advance(LuaRule& rule, float dt) {
     rule.elapsed += dt;
     if (rule.elapsed > rule.interval && m_state) {
-        // A script that keeps adding rules past the bound will not stop: the game ends, with the script's own error.
-        if (!m_state->CallGlobal(rule.name) && std::exchange(m_refusedRule, false))
+        // A script that keeps adding rules past the bound will not stop: the game ends, with the script's own error,
+        // told once. Any other error of a rule is reported as ever, and the game goes on.
+        m_state->HoldErrorReports(true);
+        const bool ran = m_state->CallGlobal(rule.name);
+        m_state->HoldErrorReports(false);
+        if (!ran && std::exchange(m_refusedRule, false))
             dbFatalf("%s", m_state->GetLastError().c_str());
+        if (!ran)
+            m_state->ReportHeldError();
         rule.elapsed = 0;
     }
 }

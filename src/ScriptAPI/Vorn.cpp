@@ -122,7 +122,10 @@ bool Vorn::loadRuleFile(std::string_view path) {
 void Vorn::callOnInit() {
     if (m_state.GetType("OnInit") != LuaType::Function)
         dbFatalf("%s has no OnInit function", m_scriptName.c_str());
-    if (!m_state.CallGlobal("OnInit"))
+    m_state.HoldErrorReports(true);  // told once, by the fatal report
+    const bool initialised = m_state.CallGlobal("OnInit");
+    m_state.HoldErrorReports(false);
+    if (!initialised)
         dbFatalf("%s: OnInit failed: %s", m_scriptName.c_str(), m_state.GetLastError().c_str());
 }
 

@@ -31,6 +31,8 @@ public:
         void (*setKeyHook)(std::function<void(KeyCode, KeyEventType)> hook) = nullptr;
         /// Whether no fade covers the screen. Asking starts the fade back.
         bool (*isFadeClear)() = nullptr;
+        /// Shows a line in a subtitle region (4 counters, 5 messages) for the seconds, in the speaker's look.
+        void (*showSubtitle)(int region, int actor, std::string_view text, float seconds) = nullptr;
     };
     static void setView(const View& view);
     static const View& view();

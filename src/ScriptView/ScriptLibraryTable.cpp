@@ -3,6 +3,7 @@
 #include "App/LuaAppLibs.h"
 #include "App/SYWatcher.h"
 #include "App/Stats/LuaStatLoggingLib.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "CPUPlayer/LuaCPULib.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
@@ -19,6 +20,7 @@
 #include "ScriptView/Libraries/LuaGameIOLib.h"
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
+#include "ScriptView/Libraries/LuaMainUILibs.h"
 #include "ScriptView/Libraries/LuaPingLib.h"
 #include "ScriptView/Libraries/LuaRenderLib.h"
 #include "ScriptView/Libraries/LuaSceneLibs.h"
@@ -28,6 +30,7 @@
 #include "ScriptView/Libraries/LuaSubTitleLib.h"
 #include "ScriptView/Libraries/LuaUniverseViewLib.h"
 #include "Scriptory/LuaLibrary.h"
+#include "UI/Script/LuaUserInterfaceLib.h"
 
 namespace {
 
@@ -37,9 +40,9 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaGameIOLib,
     makeLuaAppMiscLib,
     // PENDING(Menus): "LuaMenuSupport"
-    // PENDING(MainUI): "luaappmainui"
-    // PENDING(MainUI): "luagamemainui"
-    // PENDING(UI): "luauserinterface"
+    makeLuaAppMainUILib,
+    makeLuaGameMainUILib,
+    UI::makeLuaUserInterfaceLib,
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
     makeLuaSYWatcherLib,
@@ -70,8 +73,13 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaTeamActionsLib,
 };
 
+/// Asking starts the fade back to clear.
 bool isFadeClear() {
-    return !MainUI::exists() || MainUI::instance()->isFadeClear();
+    return !MainUI::exists() || MainUI::instance()->endFade();
+}
+
+void showSubtitle(int region, int actor, std::string_view text, float seconds) {
+    SubtitleManager::addLine(static_cast<SubtitleManager::Region>(region), actor, text, seconds, {});
 }
 
 }  // namespace
@@ -81,8 +89,10 @@ void addScriptLibraries() {
         LuaLibMan::AddLibrary(make());
     // its overlays are the program's, and go with the state that made them
     setOnDeregister("luaATI", clearScriptOverlays);
-    Vorn::setView(
-        {.addKeyNames = KeyBindings::registerKeyConstants, .setKeyHook = regSetKeyHook, .isFadeClear = isFadeClear});
+    Vorn::setView({.addKeyNames = KeyBindings::registerKeyConstants,
+                   .setKeyHook = regSetKeyHook,
+                   .isFadeClear = isFadeClear,
+                   .showSubtitle = showSubtitle});
 }
 
 void removeScriptLibraries() {

@@ -19,6 +19,8 @@ struct PresentationReaders {
     /// Reads the presentation's settings from the general script state once it is up; and forgets them.
     void (*loadSettings)() = nullptr;
     void (*unloadSettings)() = nullptr;
+    /// Binds the interface's tweaks as typed globals of the general script state, before the tweak files run.
+    void (*bindTweaks)() = nullptr;
 };
 
 PresentationReaders& presentationReaders();

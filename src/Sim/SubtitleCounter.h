@@ -16,8 +16,6 @@ public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
-    // PENDING(App/Subtitle): showing the universe's counters in the counter region, and the text that they show
-
     std::uint32_t getTimerID() const { return m_timerID; }
     std::uint32_t getFormatID() const { return m_formatID; }
 

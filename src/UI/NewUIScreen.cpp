@@ -93,8 +93,7 @@ void NewUIScreen::load(std::string_view filename, std::string_view section, bool
     Scriptory state{{}, Scriptory::kDataBudget};
     state.RegisterDefaultLibs(Scriptory::AllLibs);
     registerConstants(state);
-    // PENDING(UI): the key and event names (KeyBindings::registerKeyConstants) once the key-binding list lives where
-    // the toolkit may include it
+    KeyBindings::registerKeyConstants(state);
     if (!state.LoadFile(filename))
         return;
     if (state.GetType(section) != LuaType::Table) {
@@ -116,7 +115,8 @@ void NewUIScreen::load(std::string_view filename, std::string_view section, bool
 }
 
 void NewUIScreen::readSection(Scriptory& state) {
-    // PENDING(UI): "Hotkeys" (KeyBindings::loadTable) once the key-binding list lives where the toolkit may include it
+    if (state.GetType("Hotkeys") == LuaType::Table)
+        m_hotkeys.loadTable(state, "Hotkeys");
     if (bool pixels = false; state.GetBool("pixelUVCoords", pixels))
         Graphic::setPixelUVCoords(pixels);
     state.GetBool("claimMousePress", m_claimMousePress);
@@ -319,13 +319,28 @@ void NewUIScreen::rebuildRegions() {
             if (UIScreenManager* current = UIScreenManager::instance())
                 current->handleRegionEvent(code, datum1);
         });
-        regSetCommandFunction(region, [](const std::string& command) { runUIScript(command); });
+        regSetCommandFunction(region, [this](const std::string& command) {
+            if (UIScreenManager* current = UIScreenManager::instance())
+                current->runAsScreen(this, command);
+        });
         regSetHidden(region, false);
         regSetDrawTaskFlag(region, true);
-        // PENDING(UI): install m_hotkeys into the region (KeyBindings::installInto) once the key-binding list lives
-        // where the toolkit may include it
         m_regions[i] = region;
     }
+    refreshHotkeys();
+}
+
+void NewUIScreen::refreshHotkeys() {
+    // The first region only: a binding in every region of the screen would run its command once for each.
+    Region* first = firstRegion();
+    if (!first || m_hotkeys.empty())
+        return;
+    const UIScreenManager* manager = UIScreenManager::instance();
+    const InterfaceElement* focus = manager ? manager->getFocus() : nullptr;
+    if (focus && focus->screen() == this)
+        regRemoveKeyBindings(first);
+    else
+        m_hotkeys.installInto(first);
 }
 
 NewUIScreen* NewUIScreen::showNextScreen(std::int32_t transition) {

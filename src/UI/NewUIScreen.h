@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainUI/KeyBindings.h"
 #include "UI/Draw/UIBox.h"
 
 #include <cstdint>
@@ -8,7 +9,6 @@
 #include <string_view>
 #include <vector>
 
-class KeyBindings;
 class Scriptory;
 struct Region;
 struct ScreenEntry;
@@ -98,6 +98,12 @@ public:
     /// The first region, or null while the screen has none.
     Region* firstRegion() const { return m_regions.empty() ? nullptr : m_regions.front(); }
     const std::vector<UIBox>& regionRects() const { return m_regionRects; }
+    /// The "Hotkeys" of the layout. Their commands run as handlers of this screen.
+    const KeyBindings& hotkeys() const { return m_hotkeys; }
+    /// Installs the hot keys into the first region, or takes them out of it while an element of this screen has the
+    /// keyboard focus: the focused element hears every key, and no hot key fires meanwhile. The manager calls it when
+    /// the focus moves.
+    void refreshHotkeys();
     void setNextScreen(std::string_view name) { m_nextScreen = name; }
     void setPreviousScreen(std::string_view name) { m_previousScreen = name; }
 
@@ -117,9 +123,7 @@ protected:
     std::string m_stylesheet;  ///< stored only: there is one stylesheet
     std::string m_nextScreen;
     std::string m_previousScreen;
-    // PENDING(UI): own the hot keys by value and read "Hotkeys" once the key-binding list lives where the toolkit may
-    // include it
-    std::shared_ptr<KeyBindings> m_hotkeys;
+    KeyBindings m_hotkeys;
     std::string m_handlers[static_cast<std::size_t>(Handler::Count)];
     std::int32_t m_hAlign = -1;  ///< recorded when the layout aligns the screen: UIAlign values, -1 none
     std::int32_t m_vAlign = -1;

@@ -4,6 +4,7 @@
 #include "Lumenor/rndTable.h"
 #include "MainUI/Region.h"
 #include "Objects/Core/Core.h"
+#include "Platform/CmdLine.h"
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
@@ -13,6 +14,8 @@
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenFactory.h"
 #include "UI/StringTable.h"
+#include "UI/StyleSheet.h"
+#include "UI/UIScript.h"
 #include "UI/UISoundMap.h"
 #include "UI/Widgets/GraphicRegistry.h"
 #include "UI/Widgets/NewDropDownListBox.h"
@@ -22,6 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using UI::InterfaceElement;
 using UI::NewUIScreen;
@@ -124,6 +128,7 @@ bool UIScreenManager::startup() {
         return false;
     StringTable::startup();
     s_instance = new UIScreenManager();
+    CmdLine::Get(kShowScreensOption, s_instance->m_startList);
     UI::GraphicRegistry::startup();
     UISoundMap::startup();
     return true;
@@ -149,8 +154,11 @@ UIScreenManager::UIScreenManager() : m_renderer(std::make_unique<UIDirectRendere
     regSetHidden(m_region, false);
     regSetDrawTaskFlag(m_region, true);
     regBringToFront(m_region);
-    // PENDING(UI): the front-end keys ("fekeys" of the key-binding file) installed into the region, with a command
-    // operation that runs their strings, once the key-binding list lives where the toolkit may include it
+    m_frontEndKeys.loadFile(kKeyBindingFile, "fekeys");
+    if (!m_frontEndKeys.empty()) {
+        regSetCommandFunction(m_region, [](const std::string& command) { UI::runUIScript(command); });
+        m_frontEndKeys.installInto(m_region);
+    }
 }
 
 UIScreenManager::~UIScreenManager() {
@@ -193,6 +201,13 @@ void UIScreenManager::endUse(NewUIScreen* screen) {
         } else {
             ++it;
         }
+}
+
+void UIScreenManager::runAsScreen(NewUIScreen* screen, const std::string& command) {
+    const ScreenUse use(*this, screen);
+    NewUIScreen* const outer = std::exchange(m_currentScreen, screen);
+    UI::runUIScript(command);
+    m_currentScreen = outer;
 }
 
 bool UIScreenManager::isLoaded(const NewUIScreen* screen) const {
@@ -399,6 +414,7 @@ NewUIScreen* UIScreenManager::loadScreen(std::string_view filename, std::string_
 }
 
 void UIScreenManager::loadScreens(const std::vector<ScreenEntry>& entries) {
+    syncCanvas();
     std::vector<NewUIScreen*> loaded;
     for (const ScreenEntry& entry : entries)
         if (NewUIScreen* screen = loadScreen(entry.filename, entry.name, entry.type, false))
@@ -438,10 +454,11 @@ void UIScreenManager::reloadScreen(NewUIScreen* screen) {
     const ScreenEntry entry = screen->toEntry();
     queueDelete(screen);
     processQueues();
-    loadScreen(entry.filename, entry.name, entry.type, true);
+    NewUIScreen* fresh = loadScreen(entry.filename, entry.name, entry.type, true);
     processQueues();
-    if (entry.activated)
-        showScreenByName(entry.name, ScreenTransition::Popup);
+    // The new screen itself: asked for while the lists are being applied, the old one is still loaded by that name.
+    if (entry.activated && fresh)
+        showScreen(fresh, ScreenTransition::Popup);
     processQueues();
 }
 
@@ -806,6 +823,15 @@ void UIScreenManager::setFocus(InterfaceElement* element) {
     if (target != m_focus) {
         InterfaceElement* old = m_focus;
         m_focus = target;
+        // The hot keys of the screen that holds the focus rest while it does.
+        NewUIScreen* oldScreen = old ? old->screen() : nullptr;
+        NewUIScreen* newScreen = target ? target->screen() : nullptr;
+        if (oldScreen != newScreen) {
+            if (oldScreen && isLoaded(oldScreen))
+                oldScreen->refreshHotkeys();
+            if (newScreen)
+                newScreen->refreshHotkeys();
+        }
         UIEvent event;
         if (old)
             old->handleEvent(UIEventType::FocusLost, event);
@@ -860,12 +886,35 @@ void UIScreenManager::forgetElement(InterfaceElement* element) {
     if (m_focus == element) {
         m_focus = nullptr;
         regSetKeyFocus(nullptr);
+        if (NewUIScreen* screen = element->screen(); screen && isLoaded(screen))
+            screen->refreshHotkeys();
     }
 }
 
 // The frame.
 
+void UIScreenManager::loadStartList() {
+    const std::string list = std::exchange(m_startList, {});
+    Scriptory settings("UISettings");
+    std::vector<ScreenEntry> entries;
+    if (!settings.LoadFile(StyleSheet::kSettingsFile) || !readScreenList(settings, list, entries)) {
+        dbWarningf("There is no screen list %s in %s", list.c_str(), std::string(StyleSheet::kSettingsFile).c_str());
+        return;
+    }
+    loadScreens(entries);
+    showActivatedScreens(entries);
+}
+
+void UIScreenManager::syncCanvas() {
+    // Texts are laid out, and wrapped, as screens load and update, which may come before the first frame is drawn.
+    const WindowInterface* window = WindowInterface::i();
+    UIDraw::setDisplaySize(std::int32_t(window->getWidth()), std::int32_t(window->getHeight()));
+}
+
 void UIScreenManager::update(float seconds) {
+    syncCanvas();
+    if (!m_startList.empty())
+        loadStartList();
     processQueues();
     m_updating = true;
     const std::int32_t elapsed = std::isfinite(seconds) && seconds > 0 ? std::int32_t(seconds * 1000.0f) : 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainUI/KeyBindings.h"
 #include "Math/Vector.h"
 #include "UI/Draw/UIBox.h"
 #include "UI/ScreenEntry.h"
@@ -13,7 +14,6 @@
 #include <string_view>
 #include <vector>
 
-class KeyBindings;
 class Scriptory;
 class UIDirectRenderer;
 struct Region;
@@ -139,6 +139,13 @@ public:
     /// last endUse. Updates, draws, input and every handler string of a screen or its elements run inside such a pair.
     void beginUse(UI::NewUIScreen* screen);
     void endUse(UI::NewUIScreen* screen);
+    /// Runs a command of the screen's hot keys as one of its handlers: the screen is the current one meanwhile, so
+    /// that "UI_DialogAccept" and the like find it, and it is not deleted before the command returns.
+    void runAsScreen(UI::NewUIScreen* screen, const std::string& command);
+    /// The front-end keys of the key-binding file, installed into the manager's region.
+    const KeyBindings& frontEndKeys() const { return m_frontEndKeys; }
+    /// Where the front-end keys are read.
+    static constexpr const char* kKeyBindingFile = "locale:scripts/keybindings.lua";
 
     // Per frame.
     /// From the region update task, after the region events of the frame.
@@ -156,6 +163,11 @@ public:
     static std::u16string getControlText(std::string_view screen, std::string_view control);
     static void setClickHandler(std::string_view screen, std::string_view control, std::function<void()> onClick);
 
+    /// The option "-showScreens LIST": the screen list of that name in the settings file is loaded at the first update
+    /// and its activated screens shown, as the front end does with its own lists. For trying screens out and for tests
+    /// that play input into them.
+    static constexpr const char* kShowScreensOption = "showScreens";
+
     /// The application tells whether its scripted front end runs, during which a missing screen name is no news.
     static void setScriptedFrontEndQuery(bool (*running)());
 
@@ -171,6 +183,9 @@ private:
     /// Deletes, adds, hides, shows; walks copies and never deletes a screen that is in use.
     void processQueues();
     void pollPointer(float seconds);
+    void loadStartList();
+    /// The canvas's place in the window, for what is measured before the first frame is drawn.
+    static void syncCanvas();
     UIEvent makePointerEvent() const;
     bool isLoaded(const UI::NewUIScreen* screen) const;
     std::vector<UI::NewUIScreen*> loadedPointers() const;
@@ -185,8 +200,7 @@ private:
     Region* m_region = nullptr;  ///< owned by the region tree
     UI::InterfaceElement* m_pressedElement = nullptr;
     std::deque<std::vector<ScreenEntry>> m_stateStack;
-    // PENDING(UI): own the front-end keys by value once the key-binding list lives where the toolkit may include it
-    std::shared_ptr<KeyBindings> m_frontEndKeys;
+    KeyBindings m_frontEndKeys;  ///< "fekeys": heard while no element has the keyboard focus
     std::unique_ptr<UIDirectRenderer> m_renderer;
     bool m_updating = false;
     bool m_processingQueues = false;
@@ -200,4 +214,5 @@ private:
     float m_pointerRest = 0;                                 ///< seconds the pointer has rested, up to 1
     std::int32_t m_lastPointerX = 0;
     std::int32_t m_lastPointerY = 0;
+    std::string m_startList;  ///< the list of "-showScreens", until the first update loads it
 };

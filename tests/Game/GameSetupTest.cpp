@@ -58,7 +58,8 @@ TEST(GameRules, AFileThatDoesNotLoadStopsTheStart) {
     TestApp game;
     game.writeData("leveldata/multiplayer/broken.lua", "GameRulesName = ");
     EXPECT_FALSE(game.start());
-    EXPECT_THAT(game.error(), HasSubstr("Error parsing 'data:LevelData\\Multiplayer\\BROKEN.LUA'"));
+    EXPECT_THAT(game.error(), HasSubstr("The game rules 'data:LevelData\\Multiplayer\\BROKEN.LUA' could not be read: "
+                                        "data:LevelData\\Multiplayer\\BROKEN.LUA:1: <expression> expected"));
 }
 
 TEST(GameSettings, SlotsAreResetAsTheyComeAndKnowTheirMachine) {

@@ -2,6 +2,7 @@
 // files or make it build more than it can hold. Each stops the start with one message that names the file.
 
 #include "Debug/Debug.h"
+#include "Debug/ReportCapture.h"
 #include "Orvask/FilePath.h"
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/Scriptory.h"
@@ -18,6 +19,15 @@ using testing::HasSubstr;
 namespace {
 
 constexpr const char* kEndlessLoop = "while 1 do end\n";
+
+/// How many reports of any kind hold the text, in any case.
+std::size_t timesTold(const ReportCapture& reports, const std::string& text) {
+    std::size_t count = 0;
+    for (const auto* kind : {&reports.traces, &reports.warnings, &reports.fatals})
+        count += std::ranges::count_if(
+            *kind, [&](const std::string& line) { return toLower(line).find(toLower(text)) != std::string::npos; });
+    return count;
+}
 
 /// The message with which the start failed, or "" if it did not.
 std::string startFailure(TestGame& game) {
@@ -51,6 +61,23 @@ TEST(HostileData, AnEndlessLoopInAScriptOfTheDataFailsTheStartNamingTheFile) {
             game.writeData(test.file, test.contents);
         const std::string failure = startFailure(game);
         EXPECT_THAT(toLower(failure), HasSubstr(toLower(FilePath::SplitPath(test.file).name))) << test.file;
+        EXPECT_EQ(timesTold(game.reports, "ran past its budget"), 1u) << test.file;
+    }
+}
+
+TEST(HostileData, AScriptErrorThatFailsTheStartIsToldOnceWithFileAndLine) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"leveldata/multiplayer/deathmatch/broken.level", "maxPlayers = = 2"},
+        {"leveldata/multiplayer/broken.lua", "GameRulesName = 'Broken'\nnothing()"},
+        {"leveldata/multiplayer/deathmatch/hungry.level", "s = strrep('x', 2 ^ 20) while 1 do s = s .. s .. s end"},
+    };
+    for (const auto& [file, contents] : cases) {
+        TestGame game;
+        game.expectReport("");
+        game.writeData(file, contents);
+        const std::string name = FilePath::SplitPath(file).name + FilePath::SplitPath(file).extension;
+        EXPECT_THAT(toLower(startFailure(game)), HasSubstr(name)) << file;
+        EXPECT_EQ(timesTold(game.reports, name + ":"), 1u) << file;
     }
 }
 
@@ -84,6 +111,25 @@ TEST(HostileData, ScriptsOfTheDataOpenNoFileOutsideIt) {
         }
     }
     EXPECT_TRUE(mission.RunString("dofilepath('data:scripts/levelbasics.lua')")) << "the data itself stays open";
+}
+
+TEST(HostileData, TheSoundsThatScriptsNameComeFromTheData) {
+    TestGame game;  // the refusals are traces
+    game.start("addAmbientSound('player:secret', {0, 0, 0})");
+    EXPECT_TRUE(game.reports.contains("addAmbientSound: 'player:secret' is no file of the data"));
+    Scriptory& mission = Vorn::i()->getState();
+    for (const char* call :
+         {"Sound_SpeechPlay('%s')", "Sound_MusicPlay('%s')", "Sound_StingerPlay('%s')",
+          "Sound_SFXPlay3DPos('%s', {0, 0, 0})", "setDefaultMusic('%s')", "Sound_SpeechSubtitlePath('%s')"}) {
+        for (const char* name : {"player:secret", "bin:secret", "log:Velkaris2", "data:../secret"}) {
+            game.reports.clear();
+            mission.RunString(strFormat(call, name));
+            EXPECT_TRUE(game.reports.contains("is no file of the data")) << call << " " << name;
+        }
+        game.reports.clear();
+        mission.RunString(strFormat(call, "sfx/hit"));
+        EXPECT_FALSE(game.reports.contains("is no file of the data")) << call;
+    }
 }
 
 TEST(HostileData, ANumberThatTheGameCannotHoldFailsTheStartNamingFileKeyAndLine) {

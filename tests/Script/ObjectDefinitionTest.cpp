@@ -56,6 +56,13 @@ TEST_F(ObjectDefinition, VariablesAreConvertedByTheirKind) {
     EXPECT_EQ(ship.dustCloudDamageRate, 110.0f);
 }
 
+TEST_F(ObjectDefinition, AShipNamesOnlySoundsOfTheData) {
+    const ShipStatic& ship = defineShip(R"(
+        loadShipPatchList(ship, "", 0, "sfx/engine_loop", "", 1, "player:secret", "", 2, "data:../secret", "",
+                          3, "data:sound/sfx/hit", ""))");
+    EXPECT_THAT(ship.shipPatchList, ElementsAre(testing::Key(0), testing::Key(3)));
+}
+
 TEST_F(ObjectDefinition, ADerivedClassHidesTheVariableOfItsBase) {
     write(SobType::Missile, "Dart", "miss",
           "m = StartMissileConfig() m.accelerationAngle = 60 m.targetAngle = 45 m.spiralsPerSecondMax = 2");

@@ -45,6 +45,8 @@ TEST(LuaRuleSystem, RulesMayChangeTheListAndFail) {
                  function Broken() log = log .. 'x' nothing() end
                  Rule_Add('Once') Rule_Add('Broken') Rule_Add('Missing') Rule_Add('A'))");
     EXPECT_EQ(host.run(2), "xA.xAB.") << "a rule added during a pass first runs in the next";
+    ASSERT_EQ(reports.warnings.size(), 2u) << "a failing rule is told each time, and the game goes on";
+    EXPECT_THAT(reports.warnings[1], testing::HasSubstr("attempt to call global `nothing' (a nil value)\n    at "));
     host.lua.RunString("exists = Rule_Exists('Once')");
     EXPECT_EQ(host.lua.GetOr("marked", -1), 1);
     EXPECT_EQ(host.lua.GetOr("exists", -1), 0);
@@ -61,7 +63,9 @@ TEST(LuaRuleSystem, ARuleThatAddsItselfNeitherHoldsThePassNorFillsTheMemory) {
     EXPECT_THAT([&] { host.run(14); }, testing::ThrowsMessage<FatalError>(testing::HasSubstr(
                                            "Rule_Add('\":1: Rule_Add: cannot add the rule 'A': 10000 rules")));
     EXPECT_EQ(host.rules.getNames().size(), 10'000u);
-    EXPECT_TRUE(reports.contains("10000 rules are running already"));
+    EXPECT_THAT(reports.warnings, testing::IsEmpty()) << "told once, by the fatal report";
+    ASSERT_EQ(reports.fatals.size(), 1u);
+    EXPECT_THAT(reports.fatals[0], testing::HasSubstr("10000 rules are running already"));
 }
 
 TEST(LuaRuleSystem, LoadingReplacesTheRulesThatTheScriptAddedAgain) {

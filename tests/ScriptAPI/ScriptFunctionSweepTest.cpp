@@ -241,7 +241,7 @@ void ScriptFunctionSweep::sweep(const Reachable& each) {
 
 // These end the game on purpose, so they come last.
 const std::set<std::string> kGameEnders{"setMissionComplete", "setGameOver", "win", "lose", "winLose",
-                                        "LoadRecordedGame"};
+                                        "LoadRecordedGame",   "UI_ExitApp"};
 
 // Where the thing named is a fault of the data (a ship type, family, research or definition file that the game does
 // not have), the report is fatal, as it is when a level file names it.

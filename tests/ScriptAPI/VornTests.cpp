@@ -115,4 +115,6 @@ TEST(MissionScript, MustHaveOnInitAndAFailingOneIsToldAsSuch) {
     EXPECT_ANY_THROW(play(failing, "function OnInit() nothing() end"));
     EXPECT_TRUE(failing.reports.contains("testscript.lua: OnInit failed: "));
     EXPECT_FALSE(failing.reports.contains("no OnInit function"));
+    EXPECT_THAT(failing.reports.warnings, testing::IsEmpty()) << "the failure is told once, by the fatal report";
+    EXPECT_EQ(failing.reports.fatals.size(), 1u);
 }

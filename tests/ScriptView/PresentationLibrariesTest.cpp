@@ -1,4 +1,5 @@
 #include "App/AppObj.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
 #include "Platform/WindowInterface.h"
@@ -181,8 +182,34 @@ TEST_F(PresentationLibraries, CountdownsAreKeptByTheUniverseUntilTheyEnd) {
     EXPECT_TRUE(game.universe().getSubtitleCounters().empty());
 
     EXPECT_EQ(ask("Actor_LocationCard + Actor_AllShips3"), 27);
-    EXPECT_TRUE(tracesNothing("Subtitle_Add(Actor_Commander, '$4012', 3) LocationCard('Far away', 2)"));
+    EXPECT_TRUE(tracesNothing("Subtitle_Add(Actor_Commander, 'Plain words', 3) LocationCard('Far away', 2)"));
     EXPECT_EQ(ask("Subtitle_IsDone(99)"), ask("Subtitle_IsDone(0)"));
+    EXPECT_EQ(ask("Subtitle_IsDone(0)"), 0) << "the line shows for its time";
+    EXPECT_EQ(ask("LocationCard_IsDone()"), 0);
+    EXPECT_EQ(ask("Subtitle_IsMessageDone()"), 1);
+    // A "$" line is spoken from the file of its number; one that is missing leaves the line its own time.
+    EXPECT_TRUE(traces("Subtitle_Add(Actor_Commander, '$4012', 3)", "data:sound/speech/4012.ogg"));
+    EXPECT_EQ(ask("Subtitle_IsDone(1)"), 0);
+    run("Subtitle_TimeCounter(5, 43)");
+    EXPECT_EQ(ask("Subtitle_IsDone(1) + LocationCard_IsDone()"), 0);
+}
+
+TEST_F(PresentationLibraries, ACountdownShowsWhatTheMissionsTimerHasLeftInMinutesAndSeconds) {
+    SubtitleManager& subtitles = *SubtitleManager::i();
+    run("function Timer_GetRemaining(timer) if timer == 7 then return 125.6 end end");
+    run("Subtitle_TimeCounter(7, 3651)");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 2:05");
+    run("Timer_GetRemaining = nil");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 2:05") << "without the function the line keeps its text";
+    game.saveAndLoad();
+    run("function Timer_GetRemaining(timer) return 59 end");
+    subtitles.update();
+    EXPECT_EQ(subtitles.getRegion(4).text, u"Time left 0:59") << "a loaded game shows its counters again";
+    run("Subtitle_TimeCounterEnd()");
+    EXPECT_TRUE(subtitles.isRegionIdle(4));
+    EXPECT_EQ(SubtitleManager::counterText(3651, -3.0f), u"Time left 0:00");
 }
 
 TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {

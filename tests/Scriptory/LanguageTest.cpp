@@ -85,7 +85,8 @@ TEST(Lua4, ErrorsNameTheFileAndLine) {
         {"x = 'abc\n'", "test.lua:1: unfinished string"},
         {"function f() return f() end f()", "stack overflow"},
         {"call(error, {'inner'}) print('not reached')", "test.lua:1: inner"},
-        {"s = strrep('x', 2 ^ 20) while 1 do s = s .. s .. s .. s .. s .. s .. s .. s .. s end", "not enough memory"},
+        {"s = strrep('x', 2 ^ 20) while 1 do s = s .. s .. s .. s .. s .. s .. s .. s .. s end",
+         "test.lua: not enough memory"},
     };
     for (const Case& each : cases)
         EXPECT_THAT(run(each.source), HasSubstr(each.expected)) << each.source;
@@ -117,6 +118,43 @@ TEST(Lua4, ARunawayScriptFromDataFailsAtItsLine) {
         EXPECT_THAT(lua.GetLastError(), HasSubstr(each.expected)) << each.source;
         EXPECT_EQ(reports.warnings.size(), 1u) << each.source;
     }
+}
+
+TEST(Lua4, AHostThatHoldsTheReportsTellsAnErrorOnce) {
+    TempFolder files{"data"};
+    files.write("data/broken.lua", "nothing()");
+    ReportCapture reports;
+    Scriptory lua;
+    lua.RegisterDefaultLibs(Scriptory::AllLibs);
+    ASSERT_TRUE(lua.RunString("function fail() local x = nil + 1 end"));
+    lua.HoldErrorReports(true);
+    for (const char* source :
+         {"x = {} .. 1", "x = = 1", "s = strrep('x', 2 ^ 20) while 1 do s = s .. s .. s .. s end"}) {
+        EXPECT_FALSE(lua.RunBuffer(source, "held.lua")) << source;
+        EXPECT_THAT(lua.GetLastError(), testing::StartsWith("held.lua:")) << source;
+    }
+    EXPECT_FALSE(lua.CallGlobal("fail"));
+    EXPECT_THAT(lua.GetLastError(),
+                testing::StartsWith("\"function fail() local x = nil + 1 end\":1: attempt to perform"));
+    EXPECT_THAT(reports.warnings, testing::IsEmpty());
+
+    lua.ReportHeldError();  // as it would have been told, with the calls that led to it
+    lua.ReportHeldError();
+    ASSERT_EQ(reports.warnings.size(), 1u);
+    EXPECT_THAT(reports.warnings[0],
+                HasSubstr("arithmetic on a nil value\n    at \"function fail() local x = nil + 1 end\":1"));
+
+    // What a held run catches, or a file that it runs, is no error of the run: it is told as ever.
+    reports.clear();
+    EXPECT_TRUE(lua.RunBuffer("call(fail, {}, 'x') dofile('data:broken.lua')", "held.lua"));
+    EXPECT_EQ(reports.warnings.size(), 2u);
+    lua.ReportHeldError();
+    EXPECT_EQ(reports.warnings.size(), 2u);
+
+    lua.HoldErrorReports(false);
+    reports.clear();
+    EXPECT_FALSE(lua.CallGlobal("fail"));
+    EXPECT_EQ(reports.warnings.size(), 1u);
 }
 
 TEST(Lua4, TheBudgetCountsEachCallFromTheHostAnew) {

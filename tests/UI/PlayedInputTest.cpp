@@ -7,6 +7,8 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <utility>
 
 using testing::ElementsAre;
@@ -167,6 +169,39 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
     files.write("bad.txt", "0 click 1 1\n# the next cannot be played\n0.1 click btnNowhere\n1 quit\n");
     EXPECT_EQ(runProgram(files, "-playInput bad.txt -fixedFrame 30"), 1);
     EXPECT_THAT(files.read("errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
+}
+
+/// The toolkit's showcase played as a person would: a screen of every kind of element loads from its layout and the
+/// stylesheet; typed text, a backspace and Enter reach the call-sign field while the screen's hot key T stays quiet (or
+/// the screen would vanish and the next click by name fail); a button's handler puts the hangar in the showcase's place
+/// with a transition and back; a notice over a saved state gives the screens back when it goes. Each click by name
+/// fails the run when no shown screen has the element. Two runs draw the same bytes, at two window sizes.
+TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEveryRun) {
+    TempFolder files;
+    std::ifstream played(sourceFolder() / "tests/UI/Played/showcase.txt");
+    ASSERT_TRUE(played) << "the played file is in the checkout";
+    files.write("showcase.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    const char* shots[] = {"registry.ppm", "typed.ppm", "hangar.ppm", "notice.ppm", "restored.ppm"};
+    for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
+        std::vector<std::string> first;
+        for (int run = 0; run < 2; ++run) {
+            ASSERT_EQ(runProgram(files, std::string(size) +
+                                            " -showScreens ToolkitShowcase -playInput showcase.txt -fixedFrame 30"),
+                      0)
+                << size << ": " << files.read("errors.txt");
+            for (std::size_t shot = 0; shot < std::size(shots); ++shot) {
+                const std::string picture = files.read(shots[shot]);
+                if (run == 0)
+                    first.push_back(picture);
+                else
+                    EXPECT_EQ(picture, first[shot]) << size << ": " << shots[shot] << " differs between two runs";
+            }
+        }
+        EXPECT_NE(first[0], first[1]) << "the typed text shows";
+        EXPECT_NE(first[1], first[2]) << "the hangar is another screen";
+        EXPECT_NE(first[2], first[3]) << "the notice stands alone";
+        EXPECT_NE(first[3], first[4]) << "the showcase is back";
+    }
 }
 
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {

@@ -6,6 +6,7 @@
 #include "Orvask/FilePath.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Tally.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 #include <chrono>
@@ -194,6 +195,16 @@ bool wasShown(std::string_view reason) {
     return std::ranges::any_of(shownReports(), [&](const std::string& line) { return line.find(reason) != line.npos; });
 }
 
+/// The lines of the reason that no report has shown yet: a module that failed adds its name to the report of why.
+std::string unshownPart(std::string_view reason) {
+    std::string unshown;
+    for (const std::string& line : splitText(reason, "\n")) {
+        if (const std::string text(trim(line)); !text.empty() && !wasShown(text))
+            unshown += (unshown.empty() ? "" : "\n") + text;
+    }
+    return unshown;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -206,8 +217,8 @@ int main(int argc, char** argv) {
             run(options);
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
-        if (!wasShown(error.what()))
-            std::fprintf(stderr, "vkr-match: %s\n", error.what());
+        if (const std::string unshown = unshownPart(error.what()); !unshown.empty())
+            std::fprintf(stderr, "vkr-match: %s\n", unshown.c_str());
         return EXIT_FAILURE;
     }
 }

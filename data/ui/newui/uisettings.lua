@@ -9,3 +9,11 @@ StyleSheets = {
 FrontEndScreens = {}
 GameScreens = {}
 TransientScreens = {}
+
+-- The toolkit's showcase, for trying the look out and for the interface's played tests: "-showScreens ToolkitShowcase".
+ToolkitShowcase = {
+    {filename = "data:ui/newui/showcase/showcase.lua", name = "Showcase", activated = 1},
+    {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseDetail"},
+    {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseNotice"},
+    {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseRegistered"},
+}

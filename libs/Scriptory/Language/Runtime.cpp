@@ -100,7 +100,9 @@ void countInstructions(lua_State* lua, lua_Debug*) {
 class CallScope {
 public:
     explicit CallScope(lua_State* lua) : m_lua(lua), m_context(contextOf(lua)) {
-        if (m_context.callDepth++ == 0 && m_context.budget)
+        if (++m_context.callDepth == m_context.heldDepth)
+            m_context.heldReport.clear();
+        if (m_context.callDepth == 1 && m_context.budget)
             restartBudget();
     }
     CallScope(const CallScope&) = delete;
@@ -133,7 +135,7 @@ int handleError(lua_State* lua) {
         luaPushText(lua, message);
         lua_call(lua, 1, 0);
     } else {
-        reportError(context.lastError + luaTraceback(lua));
+        reportOrHold(lua, context.lastError + luaTraceback(lua));
     }
     return 1;
 }
@@ -193,8 +195,16 @@ LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name
 }
 
 int defaultErrorMessage(lua_State* lua) {
-    reportError(scriptPosition(lua) + luaL_checkstring(lua, 1) + luaTraceback(lua));
+    reportOrHold(lua, scriptPosition(lua) + luaL_checkstring(lua, 1) + luaTraceback(lua));
     return 0;
+}
+
+void reportOrHold(lua_State* lua, const std::string& message) {
+    Context& context = contextOf(lua);
+    if (context.holdsReports)
+        context.heldReport = message;
+    else
+        reportError(message);
 }
 
 void reportError(const std::string& message) {
@@ -230,6 +240,10 @@ void luaPushFunction(lua_State* lua, LuaCFunction function, int upvalues) {
 LuaStatus luaCall(lua_State* lua, int argumentCount, int resultCount) {
     const Lua4::CallScope scope(lua);
     const int handler = lua_gettop(lua) - argumentCount;
+    // Where the function comes from, for the errors that are raised with no script position.
+    lua_Debug called;
+    lua_pushvalue(lua, handler);
+    lua_getinfo(lua, ">S", &called);
     luaPushFunction(lua, Lua4::handleError);
     lua_insert(lua, handler);
     const int code = lua_pcall(lua, argumentCount, resultCount, handler);
@@ -241,10 +255,16 @@ LuaStatus luaCall(lua_State* lua, int argumentCount, int resultCount) {
     lua_pop(lua, 1);
     context.errorHandled = false;
     Lua4::rethrowPending(lua);
+    if (code != LUA_ERRRUN) {
+        context.lastError = std::string(called.short_src) + ": " +
+                            (code == LUA_ERRMEM ? "not enough memory for the script" : "error in error handling");
+        Lua4::reportOrHold(lua, context.lastError);
+    }
+    // A call within the held one may be caught by the script, or be a file that it runs: its error is reported as ever.
+    if (context.callDepth > context.heldDepth && !context.heldReport.empty())
+        Lua4::reportError(std::exchange(context.heldReport, {}));
     if (code == LUA_ERRRUN)
         return LuaStatus::RunError;
-    context.lastError = code == LUA_ERRMEM ? "not enough memory for the script" : "error in error handling";
-    Lua4::reportError(context.lastError);
     return code == LUA_ERRMEM ? LuaStatus::MemoryError : LuaStatus::HandlerError;
 }
 

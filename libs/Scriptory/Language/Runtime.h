@@ -23,6 +23,10 @@ struct Context {
     std::uint64_t spent = 0;   ///< by the call from the host that is running
     int callDepth = 0;         ///< calls from the host and from native functions that are running
     bool overBudget = false;   ///< until the call from the host ends, every instruction raises an error
+
+    bool holdsReports = false;  ///< the host tells the errors of its calls itself, once (Scriptory::HoldErrorReports)
+    int heldDepth = 0;          ///< the callDepth of those calls, inside them
+    std::string heldReport;     ///< what the error of such a call would have reported
 };
 
 lua_State* openState();
@@ -39,6 +43,8 @@ int pushHelpers(lua_State* lua);
 /// The native behind `_ERRORMESSAGE`, until a script puts its own there.
 int defaultErrorMessage(lua_State* lua);
 void reportError(const std::string& message);
+/// reportError, unless the host holds the reports of its calls: then the report waits in the context.
+void reportOrHold(lua_State* lua, const std::string& message);
 void printLine(const std::string& text);
 
 /// Pushes a list of a table's keys: numbers ascending, texts sorted, then the rest. Returns its length.

@@ -9,6 +9,7 @@
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
+#include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
@@ -112,6 +113,13 @@ bool registerStepStages() {
     return true;
 }
 
+bool startMainScreen() {
+    if (!MainUI::startModule())
+        return false;
+    AppObj::i()->getKeyBinding().installInto(MainUI::instance()->region());
+    return true;
+}
+
 void stopGameTasks() {
     GameObj::i()->stop();
     // PENDING(MainUI): stop the PingManager's task
@@ -121,7 +129,8 @@ const Module kGameModules[] = {
     {"SyncChecking", SyncChecker::create, SyncChecker::destroy},
     {"StopCurrentMusic", fadeMusicOut, [] { sound().playDefaultMusic(); }},
     {"Select Restore"},
-    {"Campaign"},  // PENDING(MainUI): a full save clears the current selections
+    {"Campaign", nullptr, nullptr, [](SaveGameData&, SaveMode) { return MainUI::saveCampaign(); },
+     [](SaveGameData&) { return true; }},
     {"Savegame", nullptr, nullptr, TimerMap::saveModule, TimerMap::loadModule},
     {"SoundInitDriver", [] { return sound().prepareForGame(); }, [] { sound().stopAllSounds(); }},
     {"Campaign", nullptr, nullptr, saveCampaign, loadCampaign},
@@ -161,7 +170,7 @@ const Module kGameModules[] = {
     {"CameraCommand", CameraCommand::startModule, CameraCommand::stopModule},
     {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
-    {"Main Screen", MainUI::startModule, MainUI::stopModule},
+    {"Main Screen", startMainScreen, MainUI::stopModule},
     {"Sensors Manager"},  // PENDING(MainUI)
     {"ATI"},              // PENDING(MainUI)
     {"Ping"},             // PENDING(MainUI)

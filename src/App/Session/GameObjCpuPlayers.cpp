@@ -4,10 +4,12 @@
 
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "MainUI/MainUI.h"
 #include "Net/Recorder.h"
 #include "Rules/Campaign.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
 
 #include <algorithm>
 
@@ -84,7 +86,10 @@ void GameObj::switchLocalPlayer(int playerIndex) {
         Recorder::instance()->setLocalPlayerIndex(playerIndex);
     else if (!swapWithCpuPlayer(playerIndex))
         return;
-    // PENDING(MainUI): point the interface at the player and clear the current selection
+    if (MainUI* ui = MainUI::instance()) {
+        ui->setLocalPlayer(Universe::instance().getLocalPlayer());
+        ui->selection().clearSelected();
+    }
 }
 
 bool GameObj::swapWithCpuPlayer(int playerIndex) {
@@ -111,7 +116,8 @@ void GameObj::giveLocalPlayerToCpu() {
     const int local = GameSettings::i()->getLocalPlayerIndex();
     if (local == GameSettings::kNoPlayer)
         return;
-    // PENDING(MainUI): clear the current selection
+    if (MainUI* ui = MainUI::instance())
+        ui->selection().clearSelected();
     addCpuPlayer(local, "");
     if (CpuPlayer* cpu = findCpuPlayer(local))
         cpu->setEnabled(true);

@@ -10,6 +10,7 @@
 #include "App/Session/StartingFleets.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "MainUI/MainUI.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Recorder.h"
@@ -131,6 +132,7 @@ bool GameObj::start() {
     }
     g_game->enterPlay();
     placeStartingFleets();
+    MainUI::restoreControlGroups();
     g_game->startTasks();
     guard.keepGame();
     return true;
@@ -146,7 +148,7 @@ std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
     if (ModuleList::Error error = gameModules().startFromSave(data, showProgress))
         return error;
     g_game->enterPlay();
-    // PENDING(MainUI): rebuild the numbered groups from the local player's squadrons
+    MainUI::restoreControlGroups();
     g_game->startTasks();
     guard.keepGame();
     return std::nullopt;

@@ -2,6 +2,7 @@
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Rules/Subsystems/SubSystemStatic.h"
 #include "Script/ObjectDefinitions/Vocabulary.h"
+#include "Script/ScriptPath.h"
 #include "Script/ScriptState.h"
 #include "Ship/MissileStatic.h"
 #include "Ship/ShipStatic.h"
@@ -45,7 +46,9 @@ int loadShipPatchList(lua_State*) {
     while (!arguments.atEnd()) {
         const std::int32_t slot = arguments.integer();
         // Whether the patch loads is the presentation's business; the type keeps every one it names.
-        const SoundPatchID patch = soundPatchID(prefix + arguments.text());
+        const std::string patchName = prefix + arguments.text();
+        const SoundPatchID patch =
+            mayNameDataFile("loadShipPatchList", patchName) ? soundPatchID(patchName) : SoundPatchID::None;
         const std::string name = arguments.text();
         if (patch != SoundPatchID::None)
             type.shipPatchList[slot] = {.patch = patch, .name = name.empty() ? "0" : name};

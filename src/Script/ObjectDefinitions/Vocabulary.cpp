@@ -27,7 +27,7 @@ void definitionError(const char* format, ...) {
     va_end(arguments);
     if (const std::string& field = sctFieldBeingSet(); !field.empty())
         message = "'" + field + "': " + message;
-    dbFatalf("%s\n%s", message.c_str(), luaTraceback(sctLua()).c_str());
+    dbFatalf("%s%s", message.c_str(), luaTraceback(sctLua()).c_str());
 }
 
 bool Arguments::atEnd() const {

@@ -3,6 +3,7 @@
 #include "Localizer/Localizer.h"
 #include "Rules/Campaign.h"
 #include "Rules/ObjectiveList.h"
+#include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/GameHost.h"
 #include "Sim/Setup/GameSettings.h"
@@ -12,6 +13,11 @@ namespace {
 constexpr std::size_t kMaxObjectiveText = 259;
 constexpr std::size_t kMaxDescription = 100;  // leaves room in a file name for the prefix
 constexpr Localizer::LocID kQuickSavePrefix = 1222;
+// The notice that a quick save was written: a location card in the message region.
+constexpr int kMessageRegion = 5;
+constexpr int kLocationCardActor = 15;
+constexpr const char* kQuickSavedText = "$3650";
+constexpr float kQuickSavedSeconds = 6.0f;
 
 /// The description with the number in place of its "%d", and without what would make a path of it.
 std::string describeSave(int number, std::string_view description) {
@@ -27,8 +33,10 @@ void quickSave(int number, std::string_view description) {
     if (GameSettings::i()->getGameRubric() != GameRubric::Campaign)
         return;
     const std::string prefix = Localizer::LocString2String(Localizer::ConvertLocIDToLocalized(kQuickSavePrefix));
-    Campaign::instance()->SaveGame(prefix + '_' + describeSave(number, description) + ".sav");
-    // PENDING(App/Subtitle): if it was saved, show "$3650" as a location card for 6 seconds, in region 5
+    if (!Campaign::instance()->SaveGame(prefix + '_' + describeSave(number, description) + ".sav"))
+        return;
+    if (const auto show = Vorn::view().showSubtitle)
+        show(kMessageRegion, kLocationCardActor, kQuickSavedText, kQuickSavedSeconds);
 }
 
 std::u16string objectiveText(std::string_view text) {

@@ -1,7 +1,9 @@
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
 
 #include "FX/FXDynamics.h"
+#include "MainUI/MainUI.h"
 #include "Platform/CmdLine.h"
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Universe.h"
@@ -34,7 +36,8 @@ void loadBackground(std::string name) {
 }
 
 void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
-    // PENDING(MainUI): the thresholds of the sensors view
+    if (MainUI* ui = MainUI::instance())
+        ui->setSensorsDistances(distanceA, distanceB, fraction);
 }
 
 void setSensorsManagerCameraDistances(float nearest, float farthest) {
@@ -42,7 +45,8 @@ void setSensorsManagerCameraDistances(float nearest, float farthest) {
 }
 
 void addAmbientSound(std::string_view name, const vector3& position) {
-    SoundManager::instance()->addWorldSound(PatchHandle(name), position);
+    if (mayNameDataFile("addAmbientSound", name))
+        SoundManager::instance()->addWorldSound(PatchHandle(name), position);
 }
 
 }  // namespace

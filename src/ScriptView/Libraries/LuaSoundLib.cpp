@@ -1,5 +1,6 @@
 #include "ScriptView/Libraries/LuaSoundLib.h"
 
+#include "Script/ScriptPath.h"
 #include "ScriptAPI/ScriptLookup.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Universe.h"
@@ -31,12 +32,12 @@ void setMusicPath(Name) {}
 
 // The universe keeps only music that this machine can play.
 void setDefaultMusic(Name patch) {
-    if (sound() && PatchHandle(patch))
+    if (mayNameDataFile("setDefaultMusic", patch) && sound() && PatchHandle(patch))
         universe().setDefaultMusic(patch);
 }
 
 void Sound_MusicPlayType(Name patch, int type) {
-    if (sound() && PatchHandle(patch))
+    if (mayNameDataFile("Sound_MusicPlayType", patch) && sound() && PatchHandle(patch))
         universe().setPlayingMusic(patch, type);
 }
 
@@ -45,11 +46,15 @@ void Sound_MusicPlay(Name patch) {
 }
 
 void Sound_StingerPlay(Name patch) {
+    if (!mayNameDataFile("Sound_StingerPlay", patch))
+        return;
     if (const PatchHandle handle(patch); handle && sound())
         sound()->playStinger(handle);
 }
 
 void Sound_SpeechPlay(Name patch) {
+    if (!mayNameDataFile("Sound_SpeechPlay", patch))
+        return;
     if (const PatchHandle handle(patch); handle && sound())
         sound()->playPatch(handle);
 }
@@ -62,7 +67,7 @@ std::string speechPath(std::string_view path) {
 }
 
 void Sound_SpeechSubtitlePath(Name path) {
-    if (sound())
+    if (mayNameDataFile("Sound_SpeechSubtitlePath", speechPath(path)) && sound())
         universe().setSpeechSubtitlePath(speechPath(path));
 }
 
@@ -87,7 +92,7 @@ void Sound_SetMuteActor(Name actor) {
 }
 
 void Sound_SFXPlay3DPos(Name patch, const vector3& position) {
-    if (sound())
+    if (mayNameDataFile("Sound_SFXPlay3DPos", patch) && sound())
         sound()->play3D(PatchHandle(patch), position);
 }
 

@@ -1,5 +1,6 @@
 // Ship: what it tells the view and the sound. Nothing here may feed back into the simulation.
 #include "Debug/Debug.h"
+#include "MainUI/UISelection.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
@@ -77,7 +78,21 @@ void Ship::showEngineTrails(bool show) {
     raiseGameEvent(GameEvent_EngineTrails{nullptr, this, show});
 }
 
-void Ship::deselect() {}  // PENDING(MainUI): UISelection::deselectShip and removeFromAllControlGroups
+void Ship::deselect() {
+    UISelection* selection = UISelection::instance();
+    if (!selection)
+        return;
+    Selection self;
+    self.add(this);
+    selection->deselectShip(this);
+    selection->removeFromAllControlGroups(self);
+}
 
 void Ship::joinHotkeyGroupsOf(const Ship& other) {
-}  // PENDING(MainUI): UISelection::addToControlGroup for groups 1 to 19
+    UISelection* selection = UISelection::instance();
+    if (!selection)
+        return;
+    for (int group = 1; group < UISelection::kControlGroupCount; ++group)
+        if (other.isInHotkeyGroup(group))
+            selection->addToControlGroup(group, this);
+}

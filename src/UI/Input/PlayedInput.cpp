@@ -1,5 +1,6 @@
 #include "UI/Input/PlayedInput.h"
 
+#include "MainUI/KeyBindings.h"
 #include "Platform/InputInterface.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
@@ -15,88 +16,8 @@ namespace {
 constexpr double kCanvasWidth = 800.0;
 constexpr double kCanvasHeight = 600.0;
 
-struct NamedKey {
-    std::string_view name;
-    KeyCode key;
-};
-
-/// The names that the key-binding files use.
-constexpr NamedKey kNamedKeys[] = {
-    {"BACKSPACEKEY", Key::Backspace},
-    {"TABKEY", Key::Tab},
-    {"ENTERKEY", Key::Enter},
-    {"RETURNKEY", Key::Enter},
-    {"SHIFTKEY", Key::Shift},
-    {"CONTROLKEY", Key::Control},
-    {"ALTKEY", Key::Alt},
-    {"PAUSEKEY", Key::Pause},
-    {"CAPSLOCKKEY", Key::CapsLock},
-    {"ESCKEY", Key::Escape},
-    {"SPACEKEY", Key::Space},
-    {"PAGEUPKEY", Key::PageUp},
-    {"PAGEDOWNKEY", Key::PageDown},
-    {"ENDKEY", Key::End},
-    {"HOMEKEY", Key::Home},
-    {"ARRLEFT", Key::Left},
-    {"ARRUP", Key::Up},
-    {"ARRRIGHT", Key::Right},
-    {"ARRDOWN", Key::Down},
-    {"PRINTKEY", Key::Print},
-    {"INSERTKEY", Key::Insert},
-    {"DELETEKEY", Key::Delete},
-    {"COMMA", Key::Delete},
-    {"NUMSTARKEY", Key::NumpadStar},
-    {"NUMPLUSKEY", Key::NumpadPlus},
-    {"NUMMINUSKEY", Key::NumpadMinus},
-    {"NUMDOTKEY", Key::NumpadDot},
-    {"NUMSLASHKEY", Key::NumpadSlash},
-    {"NUMPADSLASH", Key::NumpadSlash},
-    {"NUMLOCKKEY", Key::NumLock},
-    {"SCROLLKEY", Key::ScrollLock},
-    {"PLUSKEY", Key::Plus},
-    {"LESSTHAN", Key::Comma},
-    {"MINUSKEY", Key::Minus},
-    {"GREATERTHAN", Key::Period},
-    {"SLASHKEY", Key::Slash},
-    {"TILDEKEY", Key::Tilde},
-    {"LBRACK", Key::LeftBracket},
-    {"BACKSLASHKEY", Key::Backslash},
-    {"RBRACK", Key::RightBracket},
-    {"APOSTROPHEKEY", Key::Apostrophe},
-};
-
-constexpr std::string_view kDigitNames[] = {"ZERO", "ONE", "TWO",   "THREE", "FOUR",
-                                            "FIVE", "SIX", "SEVEN", "EIGHT", "NINE"};
-
 std::optional<KeyCode> keyOfName(std::string_view name) {
-    for (const NamedKey& named : kNamedKeys) {
-        if (named.name == name) {
-            return named.key;
-        }
-    }
-    if (!name.ends_with("KEY")) {
-        if (name.starts_with("NUMPAD") && name.size() == 7 && name[6] >= '0' && name[6] <= '9') {
-            return static_cast<KeyCode>(Key::Numpad0 + (name[6] - '0'));
-        }
-        return std::nullopt;
-    }
-    const std::string_view stem = name.substr(0, name.size() - 3);
-    if (stem.size() == 1 && stem[0] >= 'A' && stem[0] <= 'Z') {
-        return static_cast<KeyCode>(stem[0]);
-    }
-    for (std::size_t digit = 0; digit < std::size(kDigitNames); ++digit) {
-        if (stem == kDigitNames[digit]) {
-            return static_cast<KeyCode>('0' + digit);
-        }
-    }
-    if (stem.size() >= 2 && stem[0] == 'F') {
-        int number = 0;
-        const auto [end, error] = std::from_chars(stem.data() + 1, stem.data() + stem.size(), number);
-        if (error == std::errc() && end == stem.data() + stem.size() && number >= 1 && number <= 12) {
-            return static_cast<KeyCode>(Key::F1 + number - 1);
-        }
-    }
-    return std::nullopt;
+    return KeyBindings::keyOfName(name);
 }
 
 /// The key that types a character, and whether Shift is held for it; nothing for a character no key types.

@@ -1,12 +1,434 @@
 #include "UI/Script/LuaUserInterfaceLib.h"
 
+#include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
+#include "Menus/EventsScreen.h"
+#include "Platform/SysUtilInterface.h"
 #include "Scriptory/LuaLibrary.h"
+#include "UI/InterfaceElement.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIDialog.h"
+#include "UI/UIScreenManager.h"
+#include "UI/UIScript.h"
+#include "UI/UISoundMap.h"
+#include "UI/Widgets/NewButton.h"
+#include "UI/Widgets/NewTextLabel.h"
+#include "UI/Widgets/TextButton.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace UI {
 
-// PENDING(UI): the constants and the "UI_" functions
+namespace {
+
+/// The longest text that a script hands to an element, in characters.
+constexpr std::size_t kTextLength = 255;
+constexpr const char* kEventsScreenName = "EventsScreen";
+
+std::string& subtitleScreen() {
+    static std::string s_name;
+    return s_name;
+}
+
+std::string text(std::string_view view) {
+    return std::string(view);
+}
+
+UIScreenManager* manager() {
+    return UIScreenManager::instance();
+}
+
+/// A screen named by a script, with the manager's trace when it is not loaded.
+NewUIScreen* screenNamed(std::string_view name) {
+    UIScreenManager* screens = manager();
+    return screens ? screens->findScreen(name, true) : nullptr;
+}
+
+/// An element of a named screen; an empty screen name stands for the screen whose handler runs. Traces a missing
+/// element when asked to.
+InterfaceElement* elementOf(std::string_view screenName, std::string_view elementName, bool traceMissing) {
+    UIScreenManager* screens = manager();
+    if (!screens)
+        return nullptr;
+    NewUIScreen* screen = screenName.empty() ? screens->currentScreen() : screens->findScreen(screenName, true);
+    if (!screen)
+        return nullptr;
+    InterfaceElement* element = screen->getElement(elementName);
+    if (!element && traceMissing)
+        dbTracef("Child element with name %s does not exist in screen %s", text(elementName).c_str(),
+                 screen->name().c_str());
+    return element;
+}
+
+/// A script's text, localised when it is an identifier, and no longer than an element takes.
+std::u16string converted(std::string_view value) {
+    std::u16string result = Localizer::ConvertLocIDToLocalized(value);
+    if (result.size() > kTextLength)
+        result.resize(kTextLength);
+    return result;
+}
+
+/// The text with the name of the key bound to the binding's id in place of its one "%s". The format is data: the
+/// application's formatter substitutes it with the checked formatter, and without one it is filled as data texts are.
+std::u16string withKeyName(std::u16string_view format, int keyId) {
+    std::u16string result =
+        helpTextFormatter() ? helpTextFormatter()(keyId, format) : formatDataText(format, std::u16string_view());
+    if (result.size() > kTextLength)
+        result.resize(kTextLength);
+    return result;
+}
+
+std::uint32_t currentScreenId() {
+    UIScreenManager* screens = manager();
+    if (NewUIScreen* current = screens ? screens->currentScreen() : nullptr)
+        return current->id();
+    dbTracef("There is no current screen to get an id, returning 0");
+    return 0;
+}
+
+// Screens.
+
+void showScreen(std::string_view name, int transition) {
+    if (UIScreenManager* screens = manager())
+        screens->showScreenByName(name, transition);
+}
+
+void hideScreen(std::string_view name) {
+    UIScreenManager::hideScreenByName(name);
+}
+
+void toggleScreen(std::string_view name, int) {
+    NewUIScreen* screen = screenNamed(name);
+    if (!screen)
+        return;
+    if (screen->isShown())
+        manager()->hideScreen(screen);
+    else
+        manager()->showScreen(screen, ScreenTransition::Popup);
+}
+
+bool setScreenVisible(std::string_view name, bool visible) {
+    NewUIScreen* screen = screenNamed(name);
+    if (!screen)
+        return false;
+    if (visible)
+        manager()->showScreen(screen, ScreenTransition::Popup);
+    else
+        manager()->hideScreen(screen);
+    return true;
+}
+
+bool setScreenEnabled(std::string_view name, bool enabled) {
+    NewUIScreen* screen = screenNamed(name);
+    if (screen)
+        screen->rootElement()->setEnabled(enabled);
+    return screen != nullptr;
+}
+
+bool screenIsActive(std::string_view name) {
+    const NewUIScreen* screen = screenNamed(name);
+    return screen && screen->isShown();
+}
+
+bool isScreenActive(std::string_view name) {
+    return manager() && manager()->isScreenActive(name);
+}
+
+double getScreenId(std::string_view name) {
+    const NewUIScreen* screen = manager() ? manager()->findScreen(name, false) : nullptr;
+    return screen ? screen->id() : 0;
+}
+
+double getCurrentScreenId() {
+    return currentScreenId();
+}
+
+bool setNextScreen(std::string_view name, std::string_view next) {
+    NewUIScreen* screen = screenNamed(name);
+    if (screen)
+        screen->setNextScreen(next);
+    return screen != nullptr;
+}
+
+bool setPreviousScreen(std::string_view name, std::string_view previous) {
+    NewUIScreen* screen = screenNamed(name);
+    if (screen)
+        screen->setPreviousScreen(previous);
+    return screen != nullptr;
+}
+
+/// The next or the previous screen of the current one; 1 also when that screen names none (after the warning).
+bool stepScreen(int transition, NewUIScreen* (NewUIScreen::*show)(std::int32_t)) {
+    const std::uint32_t id = currentScreenId();
+    NewUIScreen* screen = manager() ? manager()->findScreenById(id, true) : nullptr;
+    if (!screen) {
+        dbTracef("Screen with id %d not found", int(id));
+        return false;
+    }
+    (screen->*show)(transition);
+    return true;
+}
+
+void reloadScreen(std::string_view name) {
+    if (UIScreenManager* screens = manager())
+        screens->reloadScreenByName(name);
+}
+
+void reloadCurrentScreen() {
+    if (UIScreenManager* screens = manager())
+        if (NewUIScreen* top = screens->topScreen())
+            screens->reloadScreen(top);
+}
+
+void reloadAllScreens() {
+    if (UIScreenManager* screens = manager())
+        screens->reloadAllScreens();
+}
+
+void pushState() {
+    if (UIScreenManager* screens = manager())
+        screens->pushState();
+}
+
+void popState() {
+    if (UIScreenManager* screens = manager())
+        screens->popState();
+}
+
+void setInterfaceVisible(bool visible) {
+    if (UIScreenManager* screens = manager())
+        visible ? screens->showAllScreens() : screens->hideAllScreens();
+}
+
+void setInterfaceEnabled(bool enabled) {
+    UIScreenManager* screens = manager();
+    if (!screens)
+        return;
+    screens->setAllScreensEnabled(enabled);
+    if (!subtitleScreen().empty())
+        if (NewUIScreen* subtitles = screens->findScreen(subtitleScreen(), false))
+            subtitles->rootElement()->setEnabled(true);
+}
+
+void exitApp() {
+    SysUtilInterface::i()->quit();
+}
+
+void playSound(std::string_view name) {
+    if (UISoundMap* sounds = UISoundMap::instance())
+        sounds->play(name);
+}
+
+// Elements.
+
+bool setTextLabelText(std::string_view screen, std::string_view element, std::string_view value) {
+    auto* label = dynamic_cast<NewTextLabel*>(elementOf(screen, element, false));
+    if (label)
+        label->setText(converted(value), true);
+    return label != nullptr;
+}
+
+bool setLabelTextHotkey(std::string_view screen, std::string_view element, std::string_view value, int keyId) {
+    auto* label = dynamic_cast<NewTextLabel*>(elementOf(screen, element, false));
+    if (label && keyId != 0)
+        label->setText(withKeyName(converted(value), keyId), true);
+    return label != nullptr;
+}
+
+bool setButtonTextHotkey(std::string_view screen, std::string_view element, std::string_view value, int keyId) {
+    auto* button = dynamic_cast<TextButton*>(elementOf(screen, element, false));
+    if (button && keyId != 0)
+        button->text().setText(withKeyName(converted(value), keyId), true);
+    return button != nullptr;
+}
+
+bool setElementVisible(std::string_view screen, std::string_view element, bool visible) {
+    InterfaceElement* found = elementOf(screen, element, true);
+    if (found)
+        found->setVisible(visible);
+    return found != nullptr;
+}
+
+bool isNamedElementVisible(std::string_view screen, std::string_view element) {
+    const InterfaceElement* found = elementOf(screen, element, false);
+    return found && found->isVisible();
+}
+
+bool setElementEnabled(std::string_view screen, std::string_view element, bool enabled) {
+    InterfaceElement* found = elementOf(screen, element, true);
+    if (found)
+        found->setEnabled(enabled);
+    return found != nullptr;
+}
+
+bool setElementSize(std::string_view screen, std::string_view element, int width, int height) {
+    InterfaceElement* found = elementOf(screen, element, false);
+    if (found)
+        found->setSize(width, height);
+    return found != nullptr;
+}
+
+bool setElementPosition(std::string_view screen, std::string_view element, int x, int y) {
+    InterfaceElement* found = elementOf(screen, element, false);
+    if (found)
+        found->setPosition(x, y);
+    return found != nullptr;
+}
+
+void giveFocus(std::string_view element, std::string_view screenName) {
+    UIScreenManager* screens = manager();
+    NewUIScreen* screen = screens ? screens->findScreen(screenName, false) : nullptr;
+    if (!screen) {
+        dbTracef("screen with name %s does not exist", text(screenName).c_str());
+        return;
+    }
+    InterfaceElement* found = screen->getElement(element);
+    if (!found) {
+        dbTracef("element with name %s does not exist", text(element).c_str());
+        return;
+    }
+    screens->setFocus(found);
+}
+
+bool flashButton(std::string_view screen, std::string_view element, int count) {
+    auto* button = dynamic_cast<NewButton*>(elementOf(screen, element, true));
+    if (button)
+        button->setFlash(count < 0 ? NewButton::kFlashForever : std::uint32_t(count));
+    return button != nullptr;
+}
+
+bool stopFlashButton(std::string_view screen, std::string_view element) {
+    auto* button = dynamic_cast<NewButton*>(elementOf(screen, element, true));
+    if (button)
+        button->stopFlash();
+    return button != nullptr;
+}
+
+void setButtonPressed(std::string_view screen, std::string_view element, bool pressed) {
+    if (auto* button = dynamic_cast<NewButton*>(elementOf(screen, element, false)))
+        button->setPressed(pressed);
+}
+
+/// Swaps which of two elements is visible, unless the blocker screen is shown (or not loaded) or neither of the two
+/// screens is shown.
+void toggleScreenElement(std::string_view blocker, std::string_view screenA, std::string_view elementA,
+                         std::string_view screenB, std::string_view elementB) {
+    UIScreenManager* screens = manager();
+    if (!screens)
+        return;
+    const NewUIScreen* blocking = screens->findScreen(blocker, false);
+    if (!blocking || blocking->isShown())
+        return;
+    NewUIScreen* first = screens->findScreen(screenA, true);
+    InterfaceElement* a = first ? first->getElement(elementA) : nullptr;
+    if (!a)
+        return;
+    NewUIScreen* second = screens->findScreen(screenB, true);
+    if (!second || (!first->isShown() && !second->isShown()))
+        return;
+    InterfaceElement* b = second->getElement(elementB);
+    if (!b)
+        return;
+    const bool aWasVisible = a->isVisible();
+    a->setVisible(!aWasVisible);
+    b->setVisible(aWasVisible);
+}
+
+// Dialogs and the events screen.
+
+bool showDialog(std::string_view name, std::string_view onAccept, std::string_view onCancel, std::string_view,
+                int transition) {
+    auto* dialog = dynamic_cast<UIDialog*>(screenNamed(name));
+    if (!dialog) {
+        dbTracef("Dialog with name %s not found", text(name).c_str());
+        return false;
+    }
+    dialog->setActions(onAccept, onCancel);
+    manager()->showScreen(dialog, transition);
+    return true;
+}
+
+bool finishDialog(std::uint32_t id, void (UIDialog::*finish)()) {
+    auto* dialog = dynamic_cast<UIDialog*>(manager() ? manager()->findScreenById(id, true) : nullptr);
+    if (!dialog) {
+        dbTracef("Dialog with id %d not found", int(id));
+        return false;
+    }
+    (dialog->*finish)();
+    return true;
+}
+
+EventsScreen* eventsScreen() {
+    return dynamic_cast<EventsScreen*>(manager() ? manager()->findScreen(kEventsScreenName, false) : nullptr);
+}
+
+}  // namespace
+
+void setSubtitleScreenName(std::string_view name) {
+    subtitleScreen() = name;
+}
+
+const std::string& subtitleScreenName() {
+    return subtitleScreen();
+}
+
 LuaLibrary makeLuaUserInterfaceLib() {
-    return LuaLibrary("luauserinterface");
+    LuaLibrary lib("luauserinterface");
+    lib.constant("ePopup", ScreenTransition::Popup);
+    lib.constant("eTransition", ScreenTransition::Transition);
+
+    lib.bind("UI_ShowScreen", &showScreen);
+    lib.bind("UI_HideScreen", &hideScreen);
+    lib.bind("UI_ToggleScreen", &toggleScreen);
+    lib.bind("UI_ToggleScreenElement", &toggleScreenElement);
+    lib.bind("UI_SetButtonTextHotkey", &setButtonTextHotkey);
+    lib.bind("UI_SetTextLabelText", &setTextLabelText);
+    lib.bind("UI_SetLabelTextHotkey", &setLabelTextHotkey);
+    lib.bind("UI_ReloadAllScreens", &reloadAllScreens);
+    lib.bind("UI_ReloadScreen", &reloadScreen);
+    lib.bind("UI_ReloadCurrentScreen", &reloadCurrentScreen);
+    lib.bind("UI_SetElementEnabled", &setElementEnabled);
+    lib.bind("UI_SetElementVisible", &setElementVisible);
+    lib.bind("UI_GiveFocus", &giveFocus);
+    lib.bind("UI_ExitApp", &exitApp);
+    lib.bind("UI_FlashButton", &flashButton);
+    lib.bind("UI_StopFlashButton", &stopFlashButton);
+    lib.bind("UI_SetButtonPressed", &setButtonPressed);
+    lib.bind("UI_SetScreenEnabled", &setScreenEnabled);
+    lib.bind("UI_SetScreenVisible", &setScreenVisible);
+    lib.bind("UI_SetInterfaceEnabled", &setInterfaceEnabled);
+    lib.bind("UI_SetInterfaceVisible", &setInterfaceVisible);
+    lib.bind("UI_PushState", &pushState);
+    lib.bind("UI_PopState", &popState);
+    lib.bind("UI_ShowDialog", &showDialog);
+    lib.bind("UI_DialogCancel", [] { return finishDialog(currentScreenId(), &UIDialog::cancel); });
+    lib.bind("UI_DialogAccept", [] { return finishDialog(currentScreenId(), &UIDialog::accept); });
+    lib.bind("UI_DialogAcceptID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::accept); });
+    lib.bind("UI_DialogCancelID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::cancel); });
+    lib.bind("UI_NextScreen", [](int transition) { return stepScreen(transition, &NewUIScreen::showNextScreen); });
+    lib.bind("UI_PreviousScreen",
+             [](int transition) { return stepScreen(transition, &NewUIScreen::showPreviousScreen); });
+    lib.bind("UI_SetNextScreen", &setNextScreen);
+    lib.bind("UI_SetPreviousScreen", &setPreviousScreen);
+    lib.bind("UI_GetCurrentScreenID", &getCurrentScreenId);
+    lib.bind("UI_GetScreenID", &getScreenId);
+    lib.bind("UI_SetElementSize", &setElementSize);
+    lib.bind("UI_SetElementPosition", &setElementPosition);
+    lib.bind("UI_ScreenIsActive", &screenIsActive);
+    lib.bind("UI_PlaySound", &playSound);
+    lib.bind("UI_IsScreenActive", &isScreenActive);
+    lib.bind("UI_IsNamedElementVisible", &isNamedElementVisible);
+    lib.bind("UI_ClearEventScreen", [] {
+        if (EventsScreen* events = eventsScreen())
+            events->clear();
+    });
+    lib.bind("UI_AddToEventScreen", [](std::string_view event) {
+        if (EventsScreen* events = eventsScreen())
+            events->addEvent(event);
+    });
+    return lib;
 }
 
 }  // namespace UI

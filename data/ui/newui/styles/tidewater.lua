@@ -47,7 +47,8 @@ Tidewater = {
 
     -- Buttons in their states: rest, over, pressed, clicked, flashing and disabled.
     ActionButton = {type = "Button", backgroundColor = "HullRaised", borderColor = "Brass", borderWidth = 1,
-                    overColor = "Amber", overBorderColor = "Flare",
+                    -- Deep amber under the pointer, so that the pale text stays clear on it.
+                    overColor = "AmberDeep", overBorderColor = "Flare",
                     pressedColor = "AmberDeep", pressedBorderColor = "Amber",
                     clickedColor = "Amber", clickedBorderColor = "Flare",
                     flashColor = "Flare", flashBorderColor = "Amber", flashSpeed = 2,
@@ -55,14 +56,16 @@ Tidewater = {
                     textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
                     clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
                     soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
-                    Text = {textStyle = "ButtonText"}},
+                    -- Spelled out: this style is read as the default button before the text styles are.
+                    Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
     ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
-                    pressedColor = "Amber", pressedTextColor = "Ink", soundOnButtonPressed = "ui_toggle",
+                    pressedColor = "AmberDeep", pressedBorderColor = "Flare", pressedTextColor = "Signal",
+                    soundOnButtonPressed = "ui_toggle",
                     soundOnButtonUnpressed = "ui_toggle"},
     QuietButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "Hull", borderWidth = 0,
                    overColor = "HullRaised", overTextColor = "Amber"},
     ListRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullSunk",
-               overColor = "HullRaised", overTextColor = "Amber", pressedColor = "Amber", pressedTextColor = "Ink",
+               overColor = "HullRaised", overTextColor = "Amber", pressedColor = "AmberDeep", pressedTextColor = "Signal",
                toggleButton = 1, Text = {textStyle = "BodyText", offset = {6, 0}}},
     ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14},
     ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
@@ -71,9 +74,19 @@ Tidewater = {
     -- Scroll bars: a sunk track, brass arrows, a brass thumb.
     TrimScrollBar = {type = "ScrollBar", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                      width = 14, stepSize = 1, pageSize = 5, soundOnPage = "ui_scroll_page",
-                     UpButton = {buttonStyle = "ScrollArrow"}, DownButton = {buttonStyle = "ScrollArrow"},
-                     LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
-                     TrackVertButton = {buttonStyle = "ScrollThumb"}, TrackHorzButton = {buttonStyle = "ScrollThumb"}},
+                     -- Its parts spelled out: this style is read as the default scroll bar before the button styles.
+                     UpButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                 borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     DownButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     LeftButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     RightButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
+                                    borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
+                     TrackVertButton = {width = 14, height = 24, backgroundColor = "BrassDim", borderColor = "Brass",
+                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"},
+                     TrackHorzButton = {width = 24, height = 14, backgroundColor = "BrassDim", borderColor = "Brass",
+                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"}},
     PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
                        HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
 

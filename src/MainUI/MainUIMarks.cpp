@@ -1,0 +1,198 @@
+#include "MainUI/MainUIMarks.h"
+
+#include "Debug/Debug.h"
+#include "MainUI/ATI.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
+#include "MainUI/SensorsManager.h"
+#include "MainUI/TacticalOverlay.h"
+#include "MainUI/UISelection.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Sim/Task/Task.h"
+#include "Sim/Universe.h"
+#include "SimVis/View/Viewer.h"
+#include "Sob/Visibility.h"
+#include "Squadron/Squadron.h"
+
+namespace MainUIMarks {
+namespace {
+
+constexpr std::uint32_t kFriendlySetting = 0x8;  // of the tactical overlay's settings
+constexpr std::uint32_t kEnemySetting = 0x10;
+
+int localIndex() {
+    const Player* local = Universe::instance().getLocalPlayer();
+    return local ? local->getIndex() : -1;
+}
+
+bool isLocal(const Player* owner) {
+    return owner && owner->getIndex() == localIndex();
+}
+
+/// The record of an owner's relation to the local player; enemy for none.
+const ATIRelation* relationOf(const Player* owner, std::string_view friendly, std::string_view allied,
+                              std::string_view enemy) {
+    if (isLocal(owner))
+        return ATI::relation(friendly);
+    if (owner && AllianceManager::areAllied(owner->getIndex(), localIndex()))
+        return ATI::relation(allied);
+    return ATI::relation(enemy);
+}
+
+const ATIRelation* squadronRecord(const Squadron& squadron) {
+    return relationOf(squadron.getPlayer(), "friendly", "allied", "enemy");
+}
+
+void drawSquadron(const Squadron& squadron, std::uint32_t flags) {
+    if (const ATIRelation* record = squadronRecord(squadron))
+        record->drawSquadron(squadron, flags, Task::getTotalTime());
+}
+
+void drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) {
+    const Ship* owner = subsystem.getParentShip();
+    const Player* player = owner ? owner->getOwner() : nullptr;
+    if (const ATIRelation* record = relationOf(player, "subsystemFriendly", "subsystemAllied", "subsystemEnemy"))
+        record->drawSubsystem(subsystem, flags);
+}
+
+/// A squadron's marks are not shown while it is in hyperspace.
+bool marksShown(const Squadron& squadron) {
+    return !squadron.isInHyperspace();
+}
+
+const Squadron* squadronOf(const Sob* sob) {
+    const Ship* ship = sob ? sob->asShip() : nullptr;
+    return ship ? ship->getSquadron() : nullptr;
+}
+
+// PENDING(Ship): the range spheres of the ships' and subsystems' range entries, which the ship statics do not hold yet
+
+void selectionPass(const Selection& sobs, const UISelection& selection, std::uint32_t base) {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    for (Sob* sob : sobs) {
+        if (!sob)
+            continue;
+        if (const SubSystem* subsystem = sob->asSubSystem()) {
+            if (sob->isSelectable())
+                drawSubsystem(*subsystem, base | AVF::Selected | AVF::PlayerName | AVF::NearTOs);
+            continue;
+        }
+        const Squadron* squadron = squadronOf(sob);
+        if (!squadron || !marksShown(*squadron))
+            continue;
+        const bool local = isLocal(squadron->getPlayer());
+        const std::uint32_t flags = base | (local ? nearFlag(true, settings) : 0);
+        const bool underMouse =
+            selection.getMouseOver().any([&](const Sob* over) { return squadronOf(over) == squadron; });
+        drawSquadron(*squadron, selectedSquadronFlags(flags, underMouse));
+    }
+}
+
+void mouseOverPass(const UISelection& selection, std::uint32_t base) {
+    const Selection& over = selection.getMouseOver();
+    for (Sob* sob : over) {
+        if (const SubSystem* subsystem = sob ? sob->asSubSystem() : nullptr; subsystem && sob->isSelectable()) {
+            drawSubsystem(*subsystem, base | AVF::Selected | AVF::PlayerName | AVF::MouseOver | AVF::NearTOs);
+            return;
+        }
+    }
+    for (Sob* sob : over) {
+        const Squadron* squadron = squadronOf(sob);
+        if (squadron && sob->isSelectable() && marksShown(*squadron)) {
+            drawSquadron(*squadron, base | AVF::Selected | AVF::PlayerName | AVF::MouseOver | AVF::NearTOs);
+            return;
+        }
+    }
+    if (const ATIRelation* resource = ATI::relation("resource"); resource && !over.empty())
+        resource->drawResourceGroup(over, {}, base | AVF::MouseOver | AVF::NearTOs);
+}
+
+void everySquadronPass(std::uint32_t base) {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    for (const auto& [id, squadron] : Universe::instance().getSquadrons()) {
+        if (!squadron)
+            continue;
+        const std::uint32_t flags = base | nearFlag(isLocal(squadron->getPlayer()), settings);
+        if (marksShown(*squadron))
+            drawSquadron(*squadron, flags);
+        for (Sob* sob : squadron->getShips())
+            if (const Ship* ship = sob ? sob->asShip() : nullptr)
+                for (const SubSystem* subsystem : ship->getSubSystems())
+                    if (subsystem)
+                        drawSubsystem(*subsystem, flags);
+    }
+}
+
+void bandBoxPass(const UISelection& selection) {
+    const Selection& box = selection.getBandBox();
+    Selection harvestable;
+    box.copyIf(SelectionTest::isHarvestable, harvestable);
+    const ATIRelation* resource = ATI::relation("resource");
+    if (resource && !harvestable.empty())
+        resource->drawResourceGroup(harvestable, {}, AVF::Selecting);
+    for (Sob* sob : box)
+        if (resource && sob && sob->getSobType() == SobType::DustCloud)
+            resource->drawResource(*sob, AVF::Selecting | AVF::Visible);
+}
+
+void missilePass() {
+    const Viewer* viewer = Viewer::instance();
+    if (!viewer)
+        return;
+    const int local = localIndex();
+    for (Sob* missile : viewer->getVisibleTypeList(SobType::Missile)) {
+        if (!missile)
+            continue;
+        const VisibilityState seen = missile->getVisibility().getState(local);
+        switch (seen) {
+        case VisibilityState::Unknown:
+        case VisibilityState::Sensed: continue;
+        case VisibilityState::Seen:
+            if (const ATIRelation* record =
+                    relationOf(missile->getOwner(), "missilefriendly", "missileallied", "missileenemy"))
+                record->drawMissile(*missile, AVF::NearTOs);
+            continue;
+        }
+        dbFatalfAux(__FILE__, __LINE__, "unknown visibility value %d", static_cast<int>(seen));
+    }
+}
+
+}  // namespace
+
+std::uint32_t selectionBase(bool sensorsView, bool blinkOn) {
+    if (!sensorsView)
+        return AVF::SMBlinkOn | AVF::MainGameView | AVF::NearTOs;
+    return blinkOn ? AVF::SMBlinkOn | AVF::NearTOs : AVF::NearTOs;
+}
+
+std::uint32_t mouseOverBase(bool sensorsView) {
+    return sensorsView ? AVF::SMBlinkOn : AVF::SMBlinkOn | AVF::MainGameView;
+}
+
+std::uint32_t nearFlag(bool localPlayers, std::uint32_t overlaySettings) {
+    return (overlaySettings & (localPlayers ? kFriendlySetting : kEnemySetting)) != 0 ? AVF::NearTOs : 0;
+}
+
+std::uint32_t selectedSquadronFlags(std::uint32_t base, bool underMouse) {
+    const std::uint32_t flags = base | AVF::CommandIcon | AVF::TacticsIcon | AVF::Selected | AVF::GroupNumber;
+    return underMouse ? flags | AVF::PlayerName | AVF::MouseOver | AVF::NearTOs : flags;
+}
+
+void draw(MainUIImpl& ui, bool sensorsView) {
+    const MainUI* main = MainUI::instance();
+    // The overlay follows the missions' switch both ways: switched on again, it draws again.
+    ATI::setEnabled(!main || main->isATIDisplayEnabled());
+    const UISelection& selection = *ui.selection;
+    const std::uint32_t base = selectionBase(sensorsView, SensorsManager::isBlinkOn());
+    selectionPass(selection.getSelected(), selection, base);
+    selectionPass(selection.getInspected(), selection, base);
+    mouseOverPass(selection, mouseOverBase(sensorsView));
+    everySquadronPass(mouseOverBase(sensorsView));
+    bandBoxPass(selection);
+    missilePass();
+}
+
+}  // namespace MainUIMarks

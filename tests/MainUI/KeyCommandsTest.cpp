@@ -1,0 +1,191 @@
+#include "App/AppObj.h"
+#include "Command/Command.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/KeyBindings.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUICommands.h"
+#include "MainUI/MainUIImpl.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Task/Task.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+#include <gmock/gmock.h>
+
+#include <filesystem>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+class KeyCommands : public testing::Test {
+protected:
+    void SetUp() override {
+        game.start();
+        ASSERT_TRUE(MainUI::exists());
+    }
+
+    static MainUI& ui() { return *MainUI::instance(); }
+    static MainUIImpl& impl() { return ui().impl(); }
+
+    void select(const Squadron& squadron) {
+        ui().selection().clearSelected();
+        ui().selection().selectList(squadron.getShips());
+    }
+    void key(KeyAction action, int argument = 0) { ui().dispatchKeyCommand(static_cast<int>(action), argument, 0); }
+    static void script(const std::string& lua) { EXPECT_TRUE(AppObj::i()->getScriptory().RunString(lua)) << lua; }
+
+    TestGame game;
+};
+
+TEST_F(KeyCommands, TheTacticsKeysCycleThroughTheThreeTacticsByOrders) {
+    Squadron& frigates = game.spawn("Kor_Scout", 0);
+    select(frigates);
+    ASSERT_EQ(frigates.getTactics(), TacticsType::Defensive);
+    key(KeyAction::PreviousTactic);
+    EXPECT_EQ(frigates.getTactics(), TacticsType::Defensive) << "the order runs with the next step";
+    game.step(2);
+    EXPECT_EQ(frigates.getTactics(), TacticsType::Passive);
+    key(KeyAction::PreviousTactic);
+    game.step(2);
+    EXPECT_EQ(frigates.getTactics(), TacticsType::Aggressive) << "from the last back to the first";
+    key(KeyAction::NextTactic);
+    game.step(2);
+    EXPECT_EQ(frigates.getTactics(), TacticsType::Passive) << "and from the first to the last";
+}
+
+TEST_F(KeyCommands, AScriptsUserEventPassesTheSameGatesAsAKey) {
+    Squadron& scouts = game.spawn("Kor_Scout", 0);
+    select(scouts);
+    script("MainUI_UserEventData(eTactics, AggressiveTactics)");
+    game.step(2);
+    EXPECT_EQ(scouts.getTactics(), TacticsType::Aggressive);
+
+    script("MainUI_DisableCommand(eTactics, 1) MainUI_UserEventData(eTactics, PassiveTactics)");
+    game.step(2);
+    EXPECT_EQ(scouts.getTactics(), TacticsType::Aggressive) << "a disabled key command does nothing";
+
+    script("MainUI_PushEnabledCommandState() MainUI_DisableAllCommands(1)");
+    EXPECT_FALSE(impl().isKeyCommandEnabled(static_cast<int>(KeyAction::Pause)));
+    script("MainUI_PopEnabledCommandState()");
+    EXPECT_TRUE(impl().isKeyCommandEnabled(static_cast<int>(KeyAction::Pause)));
+    EXPECT_FALSE(impl().isKeyCommandEnabled(static_cast<int>(KeyAction::Tactics))) << "it was off when pushed";
+    script("MainUI_DisableAllCommands(0) MainUI_UserEventData2(eTactics, PassiveTactics, 0)");
+    game.step(2);
+    EXPECT_EQ(scouts.getTactics(), TacticsType::Passive) << "enabling all enables what no state would restore";
+    script("MainUI_DisableCommand(99, 1) MainUI_UserEvent(-4)");  // out of range: ignored
+}
+
+TEST_F(KeyCommands, PauseIsLocalInASkirmishAndAnOrderInMultiplayerWhereQuickSavesDoNothing) {
+    GameSettings::i()->setGameRubric(GameRubric::Skirmish);
+    key(KeyAction::Pause);
+    EXPECT_TRUE(game.universe().isPaused());
+    key(KeyAction::Pause);
+    EXPECT_FALSE(game.universe().isPaused());
+
+    GameSettings::i()->setGameRubric(GameRubric::Multiplayer);
+    key(KeyAction::Pause);
+    EXPECT_FALSE(game.universe().isPaused()) << "an order that every machine executes";
+    key(KeyAction::QuickSaveDeterministic);
+    key(KeyAction::QuickSave);
+    EXPECT_FALSE(std::filesystem::exists(game.files / "quickdet.sav"));
+    GameSettings::i()->setGameRubric(GameRubric::Skirmish);
+}
+
+TEST_F(KeyCommands, SuperTurboTogglesOnItsPressAndItsReleaseSwitchesItOff) {
+    key(KeyAction::SuperTurbo, 0);
+    EXPECT_TRUE(Task::isSuperTurbo());
+    key(KeyAction::SuperTurbo, 0);
+    EXPECT_FALSE(Task::isSuperTurbo());
+    key(KeyAction::SuperTurbo, 0);
+    key(KeyAction::SuperTurbo, 1);
+    EXPECT_FALSE(Task::isSuperTurbo());
+    key(KeyAction::HUD);   // no task bar: nothing happens
+    key(KeyAction::Exit);  // no dialog to ask with: nothing happens
+}
+
+bool isMoving(const Squadron& squadron) {
+    const Command* command = squadron.getActiveCommand();
+    return command && command->getType() == CommandType::Move;
+}
+
+constexpr int kCreateGroup = 10;
+constexpr int kSelectGroup = 11;
+constexpr int kCancel = 0;
+constexpr int kStop = 9;
+
+TEST_F(KeyCommands, AGroupIsMadeFromOwnShipsAndItsKeyTwiceQuicklyFocusesTheCamera) {
+    Squadron& mine = game.spawn("Kor_Scout", 0, {}, 2);
+    Squadron& theirs = game.spawn("Kor_Scout", 1, {3000, 0, 0});
+    ui().selection().selectList(mine.getShips());
+    ui().selection().selectList(theirs.getShips());
+    ui().runKeyCommand(kCreateGroup, 3, 0);
+    EXPECT_TRUE(ui().selection().getControlGroup(3).equals(mine.getShips())) << "only the player's own ships";
+
+    ui().selection().clearSelected();
+    ui().runKeyCommand(kSelectGroup, 3, 0);
+    EXPECT_TRUE(ui().selection().getSelected().equals(mine.getShips()));
+    ui().runKeyCommand(kSelectGroup, 3, 0);
+    EXPECT_TRUE(CameraCommand::instance()->isFocusedOn(mine.getShips())) << "the second press within 0.25 s";
+
+    ui().runKeyCommand(kCreateGroup, 99, 0);  // no such group: ignored
+    ui().selection().clearSelected();
+    ui().runKeyCommand(kCreateGroup, 3, 0);
+    EXPECT_TRUE(ui().selection().getControlGroup(3).empty()) << "an empty selection empties the group";
+}
+
+TEST_F(KeyCommands, TheSetSelectionCommandTakesObjectsOnlyFromTheProgram) {
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {}, 2);
+    EXPECT_TRUE(selectThroughCommand(ui(), scouts.getShips()));
+    EXPECT_TRUE(ui().selection().getSelected().equals(scouts.getShips()));
+    ui().runKeyCommand(12, 0x12345678, 1);  // a number is no selection
+    EXPECT_TRUE(ui().selection().getSelected().equals(scouts.getShips()));
+    ui().disableCommand(12);
+    EXPECT_FALSE(selectThroughCommand(ui(), Selection()));
+    EXPECT_FALSE(ui().selection().getSelected().empty()) << "a disabled command changes nothing";
+}
+
+TEST_F(KeyCommands, CancelTakesOneStepAtATime) {
+    Squadron& scouts = game.spawn("Kor_Scout", 0);
+    select(scouts);
+    ASSERT_TRUE(impl().setCommandMode(CommandMode::Guard, true, false));
+    ui().runKeyCommand(kCancel, 0, 0);
+    EXPECT_EQ(impl().commandMode, CommandMode::Normal);
+    EXPECT_FALSE(ui().selection().getSelected().empty()) << "first the mode";
+    ui().runKeyCommand(kCancel, 0, 0);
+    EXPECT_TRUE(ui().selection().getSelected().empty()) << "then the selection";
+}
+
+TEST_F(KeyCommands, StopHaltsTheOwnShipsByAnOrder) {
+    Squadron& scouts = game.spawn("Kor_Scout", 0);
+    scouts.move({0, 0, 30000}, false, CommandOrigin::Script);
+    game.step(2);
+    ASSERT_TRUE(isMoving(scouts));
+    select(scouts);
+    ui().runKeyCommand(kStop, 0, 0);
+    game.step(2);
+    EXPECT_FALSE(isMoving(scouts));
+}
+
+TEST_F(KeyCommands, BindingAKeyToAKeyCommandMovesItsBindingOrAddsOne) {
+    KeyBindings& bindings = AppObj::i()->getKeyBinding();
+    const std::size_t count = bindings.size();
+    const int menu = static_cast<int>(KeyAction::Menu);
+    const bool hadOne = bindings.findByAction(KeyEventType::Down, menu) != nullptr;
+    script("bind1('CONTROLKEY+F5KEY', eMenu)");
+    const KeyBinding* moved = bindings.findByAction(KeyEventType::Down, menu);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_THAT(moved->getKeys(), testing::ElementsAre(Key::Control, Key::F1 + 4));
+    EXPECT_EQ(moved->getDisplayName(), u"debugbind1");
+    EXPECT_EQ(bindings.size(), count + (hadOne ? 0 : 1));
+    script("bind1('CONTROLKEY+F6KEY', eMenu)");
+    EXPECT_EQ(bindings.size(), count + (hadOne ? 0 : 1)) << "the same binding moves again";
+
+    game.expectReport("no key is named \"NOSUCHKEY\"");
+    script("bind1('NOSUCHKEY', eMenu)");
+}
+
+}  // namespace

@@ -1,0 +1,66 @@
+// A person's clicks and keys, played into the real program, reach the game as orders in its order stream.
+#include "Net/Orders/Order.h"
+#include "Net/Recorder.h"
+#include "Sim/OrderType.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <vector>
+
+namespace {
+
+using testing::ElementsAre;
+using testing::Pair;
+
+int runProgram(const TempFolder& files, const std::string& options) {
+    const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
+                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
+                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+struct RecordedOrder {
+    std::uint32_t frame;
+    int player;
+    OrderType type;
+};
+
+std::vector<RecordedOrder> ordersOf(const std::string& recording) {
+    Recorder& recorder = *Recorder::instance();
+    std::vector<RecordedOrder> orders;
+    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
+        return orders;
+    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame) {
+        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
+                orders.push_back({frame, order->getPlayer(), order->getType()});
+            }) < 0)
+            break;
+    }
+    return orders;
+}
+
+}  // namespace
+
+// On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind.
+TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStream) {
+    TempFolder files;
+    files.write("play.txt", "1 wheel 12\n"
+                            "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                            "3.5 rclick 510 308\n"      // next to the nearest rock
+                            "4 click 450 283\n"         // a collector
+                            "4.5 rclick 570 301\n"      // to harvest the big rock
+                            "5 rclick 60 60\n"          // empty space: the collector keeps its order
+                            "6 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("errors.txt");
+    std::vector<std::pair<int, OrderType>> orders;
+    for (const RecordedOrder& order : ordersOf(files / "game.rec"))
+        if (order.player == 0)  // the computer player gives its own
+            orders.emplace_back(order.player, order.type);
+    EXPECT_THAT(orders, ElementsAre(Pair(0, OrderType::MoveToSob), Pair(0, OrderType::Resource)));
+}
