@@ -9,6 +9,7 @@ function OnInit()
     Objective_AddDescription(spotterObjective, "Their wrecks may tell us how to hurt larger Drakth ships.")
 
     Sound_SpeechPlay("speech/campaign/m01_intro")
+    Subtitle_Add(Actor_Commander, "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border.", 8)
 
     Rule_AddInterval("Rule_Raid", 30)
     Rule_AddInterval("Rule_Spotters", 1)
@@ -25,6 +26,7 @@ function Rule_Spotters()
         Objective_SetState(spotterObjective, OS_Complete)
         Player_GrantResearchOption(0, "PlasmaBombs")
         Sound_SpeechPlay("speech/campaign/m01_spotters")
+        Subtitle_Add(Actor_Commander, "The spotters are down. Their wrecks will tell us more.", 5)
         Rule_Remove("Rule_Spotters")
     end
 end
@@ -40,8 +42,10 @@ end
 function finish(state, won)
     if won == 1 then
         Sound_SpeechPlay("speech/campaign/m01_won")
+        Subtitle_Add(Actor_Commander, "The raiders are broken, and the flagship holds.", 5)
     else
         Sound_SpeechPlay("speech/campaign/m01_lost")
+        Subtitle_Add(Actor_Commander, "The flagship is lost. The border is open.", 5)
     end
     Objective_SetState(raidObjective, state)
     Rule_Remove("Rule_Outcome")
