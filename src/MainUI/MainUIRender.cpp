@@ -15,12 +15,12 @@
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
 #include "Util/StatMonitor.h"
 
