@@ -1,7 +1,8 @@
 # make run    builds and plays; ARGS="..." passes options to the game
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings
-# make bench  measures the release build; bench-sim, bench-draw and bench-ui are its parts (docs/performance.md)
+# make bench  measures the release build; bench-sim, bench-draw, bench-ui and bench-sound are its parts
+#             (docs/performance.md)
 
 PRESET ?= dev
 # Profiles, saves and logs live here, out of reach of `rm -rf build`.
@@ -9,7 +10,7 @@ USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
 # Computer players fight a duel, unless ARGS names a game.
 GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
-.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui
+.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui bench-sound
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
@@ -35,7 +36,7 @@ format:
 build/%/build.ninja: | deps
 	cmake --preset $*
 
-bench: bench-sim bench-draw bench-ui
+bench: bench-sim bench-draw bench-ui bench-sound
 
 bench-sim: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data
@@ -48,3 +49,7 @@ bench-draw: deps build/release/build.ninja
 bench-ui: deps build/release/build.ninja
 	cmake --build --preset release --target UIBench data
 	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/UIBench
+
+bench-sound: deps build/release/build.ninja
+	cmake --build --preset release --target SoundTests data
+	bench/sound.sh build/release

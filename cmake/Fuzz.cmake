@@ -15,7 +15,10 @@ set(fuzzLibraries
     Session Game
     Lockstep Game
     ShaderScript Objects
-    Definition Game)
+    Definition Game
+    WebM Game
+    Ogg Game
+    SoundPatch Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

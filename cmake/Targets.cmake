@@ -27,7 +27,7 @@ vkr_target(Objects SHARED src/Objects
 target_include_directories(Objects PUBLIC src)
 
 vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects Tessarel
-    PRIVATE PkgConfig::Zlib PkgConfig::OpenAL PkgConfig::VorbisFile)  # the sound libraries serve src/Sound alone
+    PRIVATE PkgConfig::Zlib PkgConfig::OpenAL PkgConfig::VorbisFile PkgConfig::Vpx PkgConfig::Opus Webm)  # the sound libraries serve src/Sound alone
 add_dependencies(Game Lumenor)  # loaded by name
 
 if(EXISTS ${CMAKE_SOURCE_DIR}/src/App/Main.cpp)
@@ -43,6 +43,6 @@ add_dependencies(vkr-match data)
 vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)
 vkr_target(vkr-script-reference PROGRAM tools/vkr-script-reference PRIVATE Game)
 
-vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory PRIVATE PkgConfig::VorbisEnc)
+vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory PRIVATE PkgConfig::VorbisEnc PkgConfig::Vpx)
 target_include_directories(Assets PUBLIC tools/vkr-assets)
 vkr_target(vkr-assets PROGRAM tools/vkr-assets EXCLUDE "/Assets/" PRIVATE Assets)

@@ -34,6 +34,7 @@ add_dependencies(AppTests Velkaris2)  # they also run the program itself
 add_dependencies(MainUITests Velkaris2)  # they play a person's input into the program
 add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match)  # two of them play one game
+add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would

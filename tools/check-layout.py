@@ -65,8 +65,18 @@ INCLUDE_ROOTS = ["libs", "src", "tools/vkr-assets", "tests"]
 
 SOURCE_SUFFIXES = (".h", ".cpp")
 
-# System headers, by the start of their include name, and the one folder that may include them.
-SYSTEM_OWNERS = {"enet/": "libs/Tessarel"}
+# System headers, by the start of their include name, and the folders that may include them. In the game only src/Sound
+# touches the sound and video libraries; the asset builder encodes the game's sounds and movie with them at build time.
+MEDIA = ("src/Sound", "tools/vkr-assets")
+SYSTEM_OWNERS = {
+    "enet/": ("libs/Tessarel",),
+    "AL/": MEDIA,
+    "vorbis/": MEDIA,
+    "ogg/": MEDIA,
+    "opus": MEDIA,
+    "vpx/": MEDIA,
+    "webm/": MEDIA,
+}
 
 THIS = "tools/check-layout.py"
 
@@ -177,8 +187,8 @@ def check_system_owners(files, texts, faults):
     for path in files:
         for match in INCLUDE.finditer(strip(texts[path], keep_strings=True)):
             for prefix, owner in SYSTEM_OWNERS.items():
-                if match.group(2).startswith(prefix) and not path.startswith(owner + "/"):
-                    what = f'includes "{match.group(2)}", which only {owner} may include'
+                if match.group(2).startswith(prefix) and not any(path.startswith(folder + "/") for folder in owner):
+                    what = f'includes "{match.group(2)}", which only {" and ".join(owner)} may include'
                     faults.append((path, line_of(texts[path], match.start()), what))
 
 

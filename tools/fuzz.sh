@@ -3,8 +3,8 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, definition, font, image, lockstep, lua, model, order, recording, save, script, session,
-# shaderscript or state; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
+# TARGET is archive, definition, font, image, lockstep, lua, model, ogg, order, recording, save, script, session,
+# shaderscript, soundpatch, state or webm; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
 # removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
@@ -163,6 +163,14 @@ PY
             >"$corpus/orders" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     state) copy data '*.st' 64 ;;
+    ogg) copy build/fuzz/data/sound '*.ogg' 64 && options+=(-max_len=65536) ;;
+    soundpatch) copy data/sound '*.patch' 4 ;;
+    webm)  # the campaign's opening, and cuts of it: the whole file is larger than the fuzzer likes
+        cp build/fuzz/data/movies/opening.webm "$corpus/"
+        head -c 8192 build/fuzz/data/movies/opening.webm >"$corpus/head.webm"
+        head -c 24000 build/fuzz/data/movies/opening.webm >"$corpus/cut.webm"
+        options+=(-max_len=131072)
+        ;;
     shaderscript)  # the game has none of its own yet: a few that use every keyword between them
         printf '%s\n' 'glow ( float strength, texture skin, long width )' '{' '  {' '    map skin' '    blendFunc add' \
             '    vertexCol 1 0.8 0.5 strength' '    tcMod scroll 0.1 0' '    tcMod stretch sin 1 0.2 0 0.5' \

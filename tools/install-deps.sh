@@ -8,6 +8,9 @@ packages=(
     # libraries
     libsdl2-dev libepoxy-dev liblua5.1-0-dev libsleef-dev libzip-dev zlib1g-dev libmd-dev libjpeg62-turbo-dev
     libfreetype-dev libfontconfig-dev libenet-dev libopenal-dev libvorbis-dev
+    libwebm-dev libvpx-dev libopus-dev
+    # speaking the game's lines at build time
+    espeak-ng
     # running: a font, and OpenGL with or without a display
     fonts-dejavu-core libgl1 libgl1-mesa-dri libglx-mesa0 libegl1 libegl-mesa0
     # testing

@@ -1,13 +1,127 @@
 #include "Sound/SoundEventHandler.h"
 
+#include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
+#include "Rules/Players/Player.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Universe.h"
+#include "Sob/SobFlags.h"
+#include "Sob/Visibility.h"
+#include "Sound/PatchHandle.h"
+#include "Sound/SoundManager.h"
+#include "Squadron/Squadron.h"
+
+#include <algorithm>
 #include <memory>
 
 namespace {
+
+constexpr std::string_view kChatterFile = "data:sound/speech/chatter.lua";
+/// Ships whose bounding radius reaches this break up with the capital ships' explosion.
+constexpr float kCapitalRadius = 120.0f;
+
 std::unique_ptr<SoundEventHandler> s_instance;
+
+Player* localPlayer() {
+    return Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+}
+
+bool isSeen(const Sob* sob) {
+    const Player* local = localPlayer();
+    return sob && (!local || sob->getVisibility().isSeenBy(local->getIndex()));
+}
+
+void playAt(std::string_view patch, const Sob* where) {
+    SoundManager* sound = SoundManager::instance();
+    if (!sound || !isSeen(where))
+        return;
+    static std::map<std::string, PatchHandle, std::less<>> patches;  // loaded once, the miss traced once
+    auto found = patches.find(patch);
+    if (found == patches.end())
+        found = patches.emplace(std::string(patch), PatchHandle(patch)).first;
+    sound->play3D(found->second, where->getPosition());
+}
+
+const Sob* leadShip(const Squadron* squadron) {
+    if (!squadron || squadron->getShips().empty())
+        return nullptr;
+    return squadron->getShips()[0];
+}
+
+/// The line kind that an event of the local player's may speak; empty for none.
+std::string_view chatterKind(const GameEventSys::Event& event) {
+    using enum GameEventKind;
+    switch (event.kind) {
+    case Combat:
+        switch (event.as<GameEvent_Combat>()->combatKind) {
+        case GameEvent_Combat::UnderFire:
+        case GameEvent_Combat::FirstAttacked: return "UnderAttack";
+        case GameEvent_Combat::AttackedFromBehind:
+        case GameEvent_Combat::AttackedFromSide: return "Flanked";
+        case GameEvent_Combat::Damaged:
+        case GameEvent_Combat::HeavilyDamaged:
+        case GameEvent_Combat::HealthLow: return "Damaged";
+        case GameEvent_Combat::HealthCritical: return "Critical";
+        case GameEvent_Combat::NoTargetsLeft: return "TargetsDestroyed";
+        case GameEvent_Combat::HitByMine: return "MineHit";
+        case GameEvent_Combat::LastShipLeft: return "LastShip";
+        default: return {};
+        }
+    case CommandGiven: return "Acknowledged";
+    case ShipDocked: return "Docked";
+    case ShipLaunched: return "Launched";
+    case ResourceCollection: {
+        const auto state = event.as<GameEvent_ResourceCollection>()->state;
+        return state == GameEvent_ResourceCollection::NothingLeft ||
+                       state == GameEvent_ResourceCollection::ExhaustedNoOther
+                   ? "ResourcesDepleted"
+                   : std::string_view{};
+    }
+    case HyperspaceStatus:
+        switch (event.as<GameEvent_HyperspaceStatus>()->status) {
+        case GameEvent_HyperspaceStatus::Entering: return "HyperspaceEntering";
+        case GameEvent_HyperspaceStatus::Arrived: return "HyperspaceArrived";
+        case GameEvent_HyperspaceStatus::Inhibited: return "HyperspaceInhibited";
+        default: return {};
+        }
+    case BuildUnitComplete: return "ConstructionComplete";
+    case Research:
+        return event.as<GameEvent_Research>()->state == GameEvent_Research::Completed ? "ResearchComplete"
+                                                                                      : std::string_view{};
+    case ShipRemoved:
+        return event.as<GameEvent_ShipRemoved>()->reason == KillReason::Weapon ? "ShipLost" : std::string_view{};
+    case ShipCaptured: return "ShipCaptured";
+    case SpecialSpeech:
+        return event.as<GameEvent_SpecialSpeech>()->speech == GameEvent_SpecialSpeech::MissileIncoming
+                   ? "MissileIncoming"
+                   : std::string_view{};
+    default: return {};
+    }
+}
+
+}  // namespace
+
+SoundEventHandler::SoundEventHandler() {
+    m_random.seed(static_cast<int>(std::chrono::steady_clock::now().time_since_epoch().count() & 0x7fffffff));
+}
+
+SoundEventHandler::~SoundEventHandler() {
+    if (m_listening && GameEventSys::instance())
+        GameEventSys::instance()->removeListener(this);
 }
 
 bool SoundEventHandler::startup() {
-    s_instance = std::make_unique<SoundEventHandler>();  // PENDING(Sound): listen to the game's events
+    s_instance = std::make_unique<SoundEventHandler>();
+    if (const std::optional<std::string> text = FilePath::ReadTextFile(std::string(kChatterFile)))
+        s_instance->loadChatter(kChatterFile, *text);
+    else
+        dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
+    if (GameEventSys* events = GameEventSys::instance()) {
+        events->addListener(s_instance.get());
+        s_instance->m_listening = true;
+    }
     return true;
 }
 
@@ -18,4 +132,103 @@ bool SoundEventHandler::shutdown() {
 
 SoundEventHandler* SoundEventHandler::instance() {
     return s_instance.get();
+}
+
+bool SoundEventHandler::loadChatter(std::string_view name, std::string_view text) {
+    m_chatter.clear();
+    Scriptory lua{"Chatter", Scriptory::kDataBudget};
+    if (!lua.RunBuffer(text, name))
+        return false;
+    const auto table = lua.Enter("chatter");
+    if (!table) {
+        dbTracef("%.*s sets no table 'chatter'", static_cast<int>(name.size()), name.data());
+        return false;
+    }
+    lua.ForEachTable([&](const std::string& kind) {
+        Chatter entry;
+        entry.chance = std::clamp(lua.GetOr("chance", entry.chance), 0.0f, 1.0f);
+        entry.interval = std::max(lua.GetOr("interval", entry.interval), 0.0f);
+        std::vector<std::string> lines;
+        lua.Get("lines", lines);
+        for (std::string& line : lines) {
+            if (FilePath::IsPlainFileName(line))
+                entry.lines.push_back(std::move(line));
+            else
+                dbTracef("%.*s: chatter line %s is no plain file name", static_cast<int>(name.size()), name.data(),
+                         line.c_str());
+        }
+        if (!entry.lines.empty())
+            m_chatter[kind] = std::move(entry);
+    });
+    return true;
+}
+
+double SoundEventHandler::now() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - m_start).count();
+}
+
+std::string SoundEventHandler::speak(std::string_view kind, double now) {
+    const auto found = m_chatter.find(kind);
+    if (found == m_chatter.end() || now - m_lastLine < kChatterGap)
+        return {};
+    const Chatter& entry = found->second;
+    if (const auto last = m_lastSpoken.find(kind); last != m_lastSpoken.end() && now - last->second < entry.interval)
+        return {};
+    const float chance = entry.chance * static_cast<float>(std::max(m_chatterFrequency, 0)) / kNormalChatterFrequency;
+    if (m_random.randFloat() >= chance)
+        return {};
+    const std::string& line = entry.lines[m_random.randRange(0, static_cast<std::uint32_t>(entry.lines.size() - 1))];
+    SoundManager* sound = SoundManager::instance();
+    if (!sound || sound->playActorSpeech(line, kFleetFolder) == kNoSoundChannel)
+        return {};
+    m_lastLine = now;
+    m_lastSpoken.insert_or_assign(std::string(kind), now);
+    return line;
+}
+
+void SoundEventHandler::onEvent(const GameEventSys::Event& event) {
+    effectsFor(event);
+    chatterFor(event);
+}
+
+void SoundEventHandler::chatterFor(const GameEventSys::Event& event) {
+    const Player* local = localPlayer();
+    if (!local || event.player != local)
+        return;
+    if (const std::string_view kind = chatterKind(event); !kind.empty())
+        speak(kind, now());
+}
+
+void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
+    using enum GameEventKind;
+    switch (event.kind) {
+    case ShipDocked: return playAt("sfx/dock", event.as<GameEvent_ShipDocked>()->carrier.get());
+    case ShipLaunched: return playAt("sfx/launch", event.as<GameEvent_ShipLaunched>()->carrier.get());
+    case ResourceCollection:
+        if (const auto* harvest = event.as<GameEvent_ResourceCollection>();
+            harvest->state == GameEvent_ResourceCollection::DroppedOff ||
+            harvest->state == GameEvent_ResourceCollection::Full)
+            playAt("sfx/harvest", harvest->ship);
+        return;
+    case HyperspaceStatus: {
+        const auto* jump = event.as<GameEvent_HyperspaceStatus>();
+        if (jump->status == GameEvent_HyperspaceStatus::Entering ||
+            jump->status == GameEvent_HyperspaceStatus::EnteringGate)
+            playAt("sfx/hyperspace_in", leadShip(jump->squadron));
+        else if (jump->status == GameEvent_HyperspaceStatus::Arrived)
+            playAt("sfx/hyperspace_out", leadShip(jump->squadron));
+        return;
+    }
+    case ShipRemoved:
+        if (const auto* removed = event.as<GameEvent_ShipRemoved>(); removed->reason == KillReason::Weapon)
+            playAt(removed->ship->getBoundingRadius() >= kCapitalRadius ? "sfx/explosion_capital"
+                                                                        : "sfx/explosion_small",
+                   removed->ship);
+        return;
+    case Objectives:
+        if (SoundManager* sound = SoundManager::instance())
+            sound->play2D("sfx/ui_alert");
+        return;
+    default: return;
+    }
 }

@@ -1,9 +1,11 @@
 #include "Sound/SoundManager.h"
 
 #include "Debug/Debug.h"
+#include "Orvask/FilePath.h"
 #include "Sound/Engine/SoundEngine.h"
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -15,6 +17,37 @@ constexpr float kSpeechDuck = 0.35f;
 /// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
 constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
+constexpr std::string_view kCalmMusic = "music/calm";
+constexpr std::string_view kBattleMusic = "music/battle";
+/// A fight further from the camera than this, in metres, does not bring the battle music: about as far as a battle
+/// of capital ships fills the view.
+constexpr float kBattleMusicDistance = 25000.0f;
+/// How long the battle music goes on after the last fight near the camera.
+constexpr std::chrono::seconds kBattleMusicLinger{20};
+constexpr float kMusicChangeFade = 3.0f;
+/// Shots, hits and explosions asked for within a few seconds, and within that distance of the camera, that make a
+/// fight, whichever ship is nearest the camera, and whether or not each won a voice; and how fast, in seconds, they
+/// are forgotten.
+constexpr float kFightLevel = 8.0f;
+constexpr float kFightMemory = 4.0f;
+/// The speed, in metres a second, at which an engine reaches its highest pitch, and that pitch.
+constexpr float kEngineFullSpeed = 500.0f;
+constexpr float kEngineRestPitch = 0.8f;
+constexpr float kEngineFullPitch = 1.3f;
+
+/// The subtitle file of a sound file: the same name with ".txt".
+std::string subtitleOf(const std::string& sample) {
+    const std::size_t dot = sample.rfind('.');
+    const std::size_t slash = sample.find_last_of("/\\:");
+    const std::string stem =
+        dot != std::string::npos && (slash == std::string::npos || dot > slash) ? sample.substr(0, dot) : sample;
+    std::optional<std::string> text = FilePath::ReadTextFile(stem + ".txt");
+    if (!text)
+        return {};
+    while (!text->empty() && (text->back() == '\n' || text->back() == '\r' || text->back() == ' '))
+        text->pop_back();
+    return *text;
+}
 
 std::unique_ptr<SoundManager> s_instance;
 
@@ -99,6 +132,9 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
         request.sample = m_random.randRange(0, static_cast<std::uint32_t>(data->samples.size() - 1));
     if (data->pitchVariation > 0.0f)
         request.pitch = 1.0f + m_random.getFloat(-data->pitchVariation, data->pitchVariation);
+    if (positioned && !loop && !data->loop && data->kind == SoundKind::Effect &&
+        (position - m_listenerPosition).length() <= kBattleMusicDistance)
+        m_fightLevel += 1.0f;
     return m_engine->play(request);
 }
 
@@ -108,6 +144,7 @@ void SoundManager::update() {
     m_lastUpdate = now;
     if (!m_engine)
         return;
+    m_fightLevel *= std::exp(-elapsed / kFightMemory);
     m_engine->setMusicDuck(m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f);
     m_engine->update(elapsed);
     if (m_queueDelay >= 0.0f) {
@@ -123,6 +160,7 @@ void SoundManager::update() {
             continue;
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
+        m_engine->setPitch(sound.channel, sound.pitch);
     }
 }
 
@@ -152,11 +190,30 @@ bool SoundManager::prepareForGame() {
 }
 
 void SoundManager::setListener(const vector3& eye, const vector3& up, const vector3& forward) {
+    m_listenerPosition = eye;
     if (m_engine)
         m_engine->setListener(eye, up, forward);
 }
 
-void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {}
+void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
+    if (!m_engine || m_scriptMusic)
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if ((inCombat && cameraDistance <= kBattleMusicDistance) || m_fightLevel >= kFightLevel)
+        m_lastFight = now;
+    const bool battle = m_lastFight.time_since_epoch().count() != 0 && now - m_lastFight < kBattleMusicLinger;
+    if (battle == m_battleMusic)
+        return;
+    playGameMusic(battle);
+}
+
+void SoundManager::playGameMusic(bool battle) {
+    m_battleMusic = battle;
+    startQueuedMusic(battle         ? PatchHandle(kBattleMusic)
+                     : m_levelMusic ? m_levelMusic
+                                    : PatchHandle(kCalmMusic),
+                     kMusicChangeFade);
+}
 
 SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
     if (!m_otherSoundsEnabled)
@@ -168,6 +225,20 @@ SoundChannel SoundManager::play3D(const PatchHandle& patch, const vector3& posit
     if (!m_otherSoundsEnabled)
         return kNoSoundChannel;
     return start(patch, true, position, forced, 0.0f);
+}
+
+SoundChannel SoundManager::playMovieSound(std::string_view name, const std::vector<std::int16_t>& samples, int channels,
+                                          int rate) {
+    if (!m_engine || samples.empty())
+        return kNoSoundChannel;
+    const std::string key = "movie:" + std::string(name);
+    m_engine->addSample(key, samples, channels, rate);
+    auto patch = std::make_shared<SoundPatch>();
+    patch->name = key;
+    patch->samples.push_back(key);
+    patch->priority = 100;
+    patch->maxVoices = 1;
+    return start(PatchHandle(std::move(patch)), false, {}, true, 0.0f);
 }
 
 bool SoundManager::isChannelPlaying(SoundChannel channel) const {
@@ -229,8 +300,11 @@ void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3&
 void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {
     if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
         found->second.velocity = velocity;
-        if (m_engine)
+        found->second.pitch = enginePitch(velocity.length());
+        if (m_engine) {
             m_engine->setVelocity(found->second.channel, velocity);
+            m_engine->setPitch(found->second.channel, found->second.pitch);
+        }
     }
 }
 
@@ -251,17 +325,30 @@ SoundChannel SoundManager::startSpeech(std::string_view path) {
     patch->name = path;
     patch->kind = SoundKind::Speech;
     patch->samples.emplace_back(path);
+    return startSpeechPatch(PatchHandle(std::move(patch)));
+}
+
+SoundChannel SoundManager::startSpeechPatch(const PatchHandle& patch) {
     stopSpeech();
-    m_speech = start(PatchHandle(std::move(patch)), false, {}, false, 0.0f);
+    m_speech = start(patch, false, {}, false, 0.0f);
+    if (m_speech != kNoSoundChannel)
+        m_subtitle = subtitleOf(m_engine->sampleOf(m_speech));
     return m_speech;
 }
 
 SoundChannel SoundManager::playPatch(const PatchHandle& patch) {
     if (!m_engine || !m_speechEnabled || !patch)
         return kNoSoundChannel;
-    stopSpeech();
-    m_speech = start(patch, false, {}, false, 0.0f);
-    return m_speech;
+    return startSpeechPatch(patch);
+}
+
+std::string SoundManager::getSubtitle() const {
+    return isChannelPlaying(m_speech) ? m_subtitle : std::string();
+}
+
+float SoundManager::enginePitch(float speed) {
+    const float along = std::clamp(speed / kEngineFullSpeed, 0.0f, 1.0f);
+    return kEngineRestPitch + (kEngineFullPitch - kEngineRestPitch) * along;
 }
 
 SoundChannel SoundManager::playSpeech(std::string_view file) {
@@ -272,32 +359,53 @@ SoundChannel SoundManager::playSpeech(std::string_view file) {
 SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
     if (m_intelEvent || (!m_mutedActor.empty() && actorFolder == m_mutedActor))
         return kNoSoundChannel;
-    return startSpeech(soundFilePath("speech/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
+    return startSpeech(soundFilePath("speech/allships/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
 }
 
 void SoundManager::stopSpeech() {
     stopChannel(m_speech, kShortFade);
     m_speech = kNoSoundChannel;
+    m_subtitle.clear();
 }
 
 void SoundManager::playDefaultMusic() {
-    playMusic(PatchHandle(kFrontEndMusic));
+    startMusic(PatchHandle(kFrontEndMusic), kDefaultFade);
 }
 
 void SoundManager::playLevelMusic() {
-    if (m_engine && m_engine->channelsOf(SoundKind::Music).empty())
-        playMusic(m_levelMusic);
+    m_battleMusic = false;
+    m_scriptMusic = false;
+    m_lastFight = {};
+    if (!m_engine)
+        return;
+    const std::vector<SoundChannel> music = m_engine->channelsOf(SoundKind::Music);
+    if (std::all_of(music.begin(), music.end(), [&](SoundChannel channel) { return m_engine->isStopping(channel); }))
+        startMusic(m_levelMusic ? m_levelMusic : PatchHandle(kCalmMusic), kDefaultFade);
 }
 
 void SoundManager::playMusic(const PatchHandle& patch, int slot, float fade) {
+    if (patch)
+        m_scriptMusic = true;
+    startMusic(patch, fade);
+}
+
+void SoundManager::startMusic(const PatchHandle& patch, float fade) {
     if (!m_engine || !patch)
         return;
+    m_queuedMusic.release();
+    m_queueDelay = -1.0f;
     const float time = fade < 0.0f ? kMusicFade : fade;
     stopMusic(time);
     start(patch, false, {}, false, time);
 }
 
 void SoundManager::queueMusic(const PatchHandle& patch, float fade) {
+    if (patch)
+        m_scriptMusic = true;
+    startQueuedMusic(patch, fade);
+}
+
+void SoundManager::startQueuedMusic(const PatchHandle& patch, float fade) {
     if (!m_engine || !patch)
         return;
     const float time = fade < 0.0f ? kMusicFade : fade;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 class SoundEngine;
 
@@ -47,7 +48,8 @@ public:
     void setOtherSoundsEnabled(bool enabled) { m_otherSoundsEnabled = enabled; }
     void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
     void setListener(const vector3& eye, const vector3& up, const vector3& forward);
-    /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera.
+    /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera: the battle music
+    /// starts while a ship near the camera fights, and the calm music comes back a while after the last fight.
     void reportNearestShip(float cameraDistance, bool inCombat);
 
     // Volumes. A value out of range is ignored.
@@ -63,6 +65,10 @@ public:
     SoundChannel play2D(std::string_view path, float fadeIn = 0.0f);
     SoundChannel play3D(const PatchHandle& patch, const vector3& position, bool forced = false);
     SoundChannel playByPath(std::string_view path, const vector3& position, bool forced = false);
+
+    /// Plays a movie's sound track, decoded: 16 bits, interleaved. It is heard while other sounds are switched off.
+    SoundChannel playMovieSound(std::string_view name, const std::vector<std::int16_t>& samples, int channels,
+                                int rate);
 
     // Channels.
     bool isChannelPlaying(SoundChannel channel) const;
@@ -100,19 +106,30 @@ public:
     void setMutedActor(std::string_view actor) { m_mutedActor = actor; }
     /// Chatter keeps quiet while a mission's intel event is on.
     void setIntelEvent(bool on) { m_intelEvent = on; }
+    /// The text of the line of speech that is playing: the subtitle file beside its sound, with the same name and
+    /// the extension ".txt". Empty while no speech plays or when the line has no subtitle.
+    std::string getSubtitle() const;
 
     // Music.
     void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
     bool isMusicEnabled() const { return m_musicEnabled; }
     /// Chooses the music that playLevelMusic() starts.
     void setDefaultMusic(const PatchHandle& patch) { m_levelMusic = patch; }
+    /// The engine of a world sound that moves at that speed plays at this pitch: a ship at rest hums lower.
+    static float enginePitch(float speed);
+
     /// Starts the front end's track.
     void playDefaultMusic();
     /// Starts the music that the level chose, unless a stream is already playing.
     void playLevelMusic();
+    /// Music that a script or a screen chose: in a game, the music no longer follows the fighting until the next.
     void playMusic(const PatchHandle& patch, int slot = 0, float fade = kDefaultFade);
+    /// Whether the game's music is the battle music.
+    bool isBattleMusic() const { return m_battleMusic; }
     /// Fades the playing music out and starts the patch after it.
     void queueMusic(const PatchHandle& patch, float fade = kDefaultFade);
+    /// The game's own music at a moment: the calm music of the level, or the battle music.
+    void playGameMusic(bool battle);
     void playStinger(const PatchHandle& patch);
     void stopMusic(float fade = kDefaultFade);
 
@@ -124,6 +141,7 @@ private:
         PatchHandle patch;
         vector3 position;
         vector3 velocity;
+        float pitch = 1.0f;
         bool paused = false;
         SoundChannel channel = kNoSoundChannel;
     };
@@ -131,6 +149,9 @@ private:
     SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
                        bool loop = false);
     SoundChannel startSpeech(std::string_view path);
+    SoundChannel startSpeechPatch(const PatchHandle& patch);
+    void startMusic(const PatchHandle& patch, float fade);
+    void startQueuedMusic(const PatchHandle& patch, float fade);
     void applyVolumes();
 
     std::unique_ptr<SoundEngine> m_engine;
@@ -143,6 +164,12 @@ private:
     float m_queuedMusicFade = 0.0f;
     float m_queueDelay = -1.0f;
     std::chrono::steady_clock::time_point m_lastUpdate = std::chrono::steady_clock::now();
+    // The music of a game follows the fighting near the camera, unless a script chose the music.
+    std::chrono::steady_clock::time_point m_lastFight;
+    bool m_battleMusic = false;
+    float m_fightLevel = 0.0f;
+    vector3 m_listenerPosition;  // audible one-shot effects in the world, fading away over a few seconds
+    bool m_scriptMusic = false;
     bool m_hasDevice = false;
     float m_sfxVolume = 1.0f;
     float m_speechVolume = 1.0f;
@@ -154,5 +181,6 @@ private:
     bool m_intelEvent = false;
     std::string m_speechFolder;
     std::string m_mutedActor;
+    std::string m_subtitle;
     PatchHandle m_levelMusic;
 };

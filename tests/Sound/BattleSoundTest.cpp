@@ -2,7 +2,10 @@
 // scene of a fight is written out to be listened to.
 #include "App/AppObj.h"
 #include "Lumenor/rndTable.h"
+#include "Sim/GameEvents.h"
+#include "Sim/Universe.h"
 #include "Sound/Engine/SoundEngine.h"
+#include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
@@ -18,9 +21,24 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
     ASSERT_TRUE(SoundManager::instance());
-    ASSERT_TRUE(game.runFrames(300));
+    bool chattered = false;  // the fleet speaks of what happens in the game
+    for (int frame = 0; frame < 300; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        chattered = chattered || !SoundManager::instance()->getSubtitle().empty();
+    }
+    EXPECT_TRUE(chattered);
     EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
     EXPECT_THAT(game.reports.warnings, testing::IsEmpty());
+
+    // The fleet's voice listens to the game's events: the local player's capture is announced, once the last line
+    // has had its gap.
+    SoundEventHandler* voices = SoundEventHandler::instance();
+    ASSERT_TRUE(voices);
+    ASSERT_TRUE(GameEventSys::instance()->hasListener(voices));
+    voices->setChatterFrequency(100 * SoundEventHandler::kNormalChatterFrequency);  // always
+    std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
+    raiseGameEvent(GameEvent_ShipCaptured{Universe::instance().getLocalPlayer(), nullptr, nullptr});
+    EXPECT_EQ(SoundManager::instance()->getSubtitle(), "The enemy ship is ours.");
 }
 
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
@@ -56,4 +74,21 @@ TEST(BattleSound, AFightIsHeardWhereItHappens) {
     EXPECT_EQ(heardShots, (Frames + 8) / 9);
     EXPECT_TRUE(sound.isWorldSoundValid(engine));
     SoundManager::shutdown();
+}
+
+// A minute of a skirmish at the pace of a real game, to be listened to: run with ALSOFT_DRIVERS=wave and a device
+// configuration (ALSOFT_CONF) whose [wave] section names the file to write, and VKR_SOUND_RECORDING set to the level.
+TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
+    if (!std::getenv("VKR_SOUND_RECORDING"))
+        GTEST_SKIP() << "records only when asked to";
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName))
+        << game.error();
+    ASSERT_TRUE(SoundManager::instance()->hasDevice());
+    const auto start = std::chrono::steady_clock::now();
+    for (int frame = 0; frame < 60 * 60; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        std::this_thread::sleep_until(start + std::chrono::microseconds(16667) * (frame + 1));
+    }
+    EXPECT_EQ(game.app().getMode(), AppObj::Mode::Game);
 }

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -90,4 +92,57 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_TRUE(sound->isWorldSoundValid(engine));
     sound->removeWorldSound(engine);
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
+}
+
+TEST(SoundManager, TheGamesMusicFollowsTheFightingUnlessAScriptChoseIt) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    sound->playDefaultMusic();
+    sound->stopMusic(2.0f);  // the front end's music fades as the game starts
+    sound->playLevelMusic();
+    const auto playing = [&] {
+        std::vector<std::string> files;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Music))
+            if (!engine.isStopping(channel))
+                files.push_back(engine.sampleOf(channel));
+        return files;
+    };
+    EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/calm.ogg"});
+    sound->reportNearestShip(40000.0f, true);  // too far off to matter
+    EXPECT_FALSE(sound->isBattleMusic());
+    sound->reportNearestShip(1500.0f, false);
+    EXPECT_FALSE(sound->isBattleMusic());
+    sound->reportNearestShip(1500.0f, true);
+    EXPECT_TRUE(sound->isBattleMusic());
+    // The calm music fades out in real time, and the battle music follows it.
+    for (int frame = 0; frame < 500 && playing() != std::vector<std::string>{"data:sound/music/battle.ogg"}; ++frame) {
+        sound->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/battle.ogg"});
+    sound->playMusic(PatchHandle("music/frontend"), 0, 0.0f);
+    sound->reportNearestShip(1500.0f, true);
+    sound->playLevelMusic();                  // a stream is open: it goes on
+    sound->reportNearestShip(1500.0f, true);  // a fight, after the level chose its music
+    sound->playMusic(PatchHandle("music/frontend"), 0, 0.0f);
+    sound->reportNearestShip(1500.0f, false);
+    sound->update();
+    EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/frontend.ogg"});  // the script's choice stands
+}
+
+TEST(SoundManager, ABattleHeardNearTheCameraBringsTheBattleMusicWhicheverShipIsNearest) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    sound->playLevelMusic();
+    const PatchHandle shot("data:sound/sfx/etg/gun_fire");
+    for (int index = 0; index < 4; ++index)
+        sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 500});
+    sound->reportNearestShip(300.0f, false);
+    EXPECT_FALSE(sound->isBattleMusic());  // a few shots are no battle
+    for (int index = 0; index < 8; ++index)
+        sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 800});
+    sound->reportNearestShip(300.0f, false);
+    EXPECT_TRUE(sound->isBattleMusic());
 }

@@ -27,6 +27,8 @@ struct OggDecoder::State {
             return 0;
         const std::size_t remaining = state.bytes.size() - state.position;
         const std::size_t items = std::min(count, remaining / size);
+        if (items == 0)
+            return 0;  // an empty file has no bytes to copy from
         std::memcpy(out, state.bytes.data() + state.position, items * size);
         state.position += items * size;
         return items;

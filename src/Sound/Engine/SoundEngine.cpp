@@ -44,6 +44,7 @@ struct SoundEngine::Voice {
     ALuint source = 0;
     std::uint32_t generation = 0;  // 0 while free
     PatchHandle patch;
+    std::string sample;  // the file that plays
     bool positioned = false;
     bool forced = false;
     bool paused = false;
@@ -78,6 +79,8 @@ std::unique_ptr<SoundEngine> SoundEngine::open(std::string& message) {
     std::unique_ptr<SoundEngine> engine(new SoundEngine());
     engine->m_device = std::move(device);
     alDistanceModel(AL_NONE);  // loudness() does it
+    // Ships outrun sound in air: at its real speed the shift in pitch of a passing fighter would be absurd.
+    alSpeedOfSound(kSpeedOfSound);
     for (std::size_t index = 0; index < kEffectVoices + kStreamVoices; ++index) {
         auto voice = std::make_unique<Voice>();
         alGenSources(1, &voice->source);
@@ -144,6 +147,27 @@ void SoundEngine::applyGain(Voice& voice) {
     if (patch.kind == SoundKind::Music)
         gain *= m_musicDuck;
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+void SoundEngine::addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate) {
+    if (samples.empty() || channels < 1 || channels > 2 || rate <= 0)
+        return;
+    auto& entry = m_buffers[name];
+    if (entry.first) {
+        for (auto& voice : m_voices) {
+            ALint bound = 0;
+            alGetSourcei(voice->source, AL_BUFFER, &bound);
+            if (voice->generation != 0 && !voice->stream && static_cast<ALuint>(bound) == entry.first)
+                release(*voice);
+        }
+        alDeleteBuffers(1, &entry.first);
+    }
+    ALuint buffer = 0;
+    alGenBuffers(1, &buffer);
+    alBufferData(buffer, formatOf(channels), samples.data(),
+                 static_cast<ALsizei>(samples.size() * sizeof(std::int16_t)), rate);
+    entry = {buffer,
+             static_cast<float>(samples.size() / static_cast<std::size_t>(channels)) / static_cast<float>(rate)};
 }
 
 unsigned SoundEngine::bufferOf(const std::string& path, float& length) {
@@ -213,6 +237,7 @@ SoundChannel SoundEngine::play(const Request& request) {
         m_picker.assign(index, audible, patch);
 
     voice.patch = request.patch;
+    voice.sample = sample;
     voice.positioned = request.positioned;
     voice.position = request.position;
     voice.forced = request.forced;
@@ -406,6 +431,11 @@ void SoundEngine::setVelocity(SoundChannel channel, const vector3& velocity) {
         alSource3f(voice->source, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
 }
 
+void SoundEngine::setPitch(SoundChannel channel, float pitch) {
+    if (Voice* voice = voiceOf(channel))
+        alSourcef(voice->source, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
+}
+
 void SoundEngine::setVolume(SoundChannel channel, float volume) {
     if (Voice* voice = voiceOf(channel)) {
         voice->volume = std::clamp(volume, 0.0f, 1.0f);
@@ -431,6 +461,16 @@ void SoundEngine::stop(SoundChannel channel, float fade) {
         release(*voice);
     else
         voice->fadeRate = -1.0f / fade;
+}
+
+bool SoundEngine::isStopping(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    return voice && voice->fadeRate < 0.0f;
+}
+
+std::string SoundEngine::sampleOf(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    return voice ? voice->sample : std::string();
 }
 
 float SoundEngine::length(SoundChannel channel) const {

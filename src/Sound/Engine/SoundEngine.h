@@ -24,6 +24,8 @@ public:
     static constexpr std::size_t kEffectVoices = 32;
     /// Music takes two stream voices, so that one track can fade into the next; speech takes one.
     static constexpr std::size_t kStreamVoices = 3;
+    /// In world units a second, for the shift in pitch of moving sounds.
+    static constexpr float kSpeedOfSound = 4000.0f;
 
     struct Request {
         PatchHandle patch;
@@ -49,17 +51,26 @@ public:
     void setKindVolume(SoundKind kind, float volume);
     /// Lowers the music under speech: 1 for none.
     void setMusicDuck(float gain) { m_musicDuck = gain; }
+    float getMusicDuck() const { return m_musicDuck; }
     void setPaused(bool paused);
     void stopAll();
 
     SoundChannel play(const Request& request);
+    /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
+    void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);
     bool isPlaying(SoundChannel channel) const;
+    /// Playing, and fading out towards its end.
+    bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
+    /// 1 plays as recorded; held within 0.5 to 2.
+    void setPitch(SoundChannel channel, float pitch);
     void setVolume(SoundChannel channel, float volume);
     void setChannelPaused(SoundChannel channel, bool paused);
     void stop(SoundChannel channel, float fade);
     float length(SoundChannel channel) const;
+    /// The file that the channel plays; empty for a stale channel.
+    std::string sampleOf(SoundChannel channel) const;
     float time(SoundChannel channel) const;
     /// The channels playing a patch of that kind.
     std::vector<SoundChannel> channelsOf(SoundKind kind) const;

@@ -1,7 +1,9 @@
 #include "Assets/Builder.h"
 
 #include "Assets/Scripts/Description.h"
+#include "Assets/Sound/Movie.h"
 #include "Assets/Sound/SoundEffects.h"
+#include "Assets/Sound/Speech.h"
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
 
@@ -66,7 +68,12 @@ void buildFolder(const fs::path& source, const fs::path& output, const fs::path&
     while (!underWay.empty())
         finishOldest();
 
-    for (const SynthesisedSound& sound : synthesiseSoundEffects()) {
+    std::vector<SynthesisedSound> sounds = synthesiseSoundEffects();
+    for (SynthesisedSound& line : speakLines())
+        sounds.push_back(std::move(line));
+    // The movie lives under the sound folder's parent: movies/ of the data folder.
+    sounds.push_back({"../movies/opening.webm", openingMovie()});
+    for (const SynthesisedSound& sound : sounds) {
         const fs::path path = output / "sound" / sound.fileName;
         fs::create_directories(path.parent_path());
         if (sound.bytes.empty() || !FilePath::WriteFile(path.string(), sound.bytes))

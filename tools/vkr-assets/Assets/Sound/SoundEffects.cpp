@@ -1,5 +1,8 @@
 #include "Assets/Sound/SoundEffects.h"
 
+#include "Assets/Sound/Music.h"
+#include "Assets/Sound/Synth.h"
+
 #include <vorbis/vorbisenc.h>
 
 #include <algorithm>
@@ -9,32 +12,9 @@
 namespace Assets {
 namespace {
 
-constexpr int kRate = 44100;
-constexpr float kPeak = 0.79f;    // about -2 dB, room for what the lossy coding adds to the peaks
+using namespace Synth;
+
 constexpr float kQuality = 0.5f;  // Vorbis quality, -0.1 to 1
-constexpr float kTwoPi = 2.0f * std::numbers::pi_v<float>;
-
-/// The same noise on every build.
-class Noise {
-public:
-    float next() {
-        m_state ^= m_state << 13;
-        m_state ^= m_state >> 17;
-        m_state ^= m_state << 5;
-        return static_cast<float>(m_state) / 2147483648.0f - 1.0f;
-    }
-
-private:
-    std::uint32_t m_state = 0x9E3779B9u;
-};
-
-std::vector<float> silence(float seconds) {
-    return std::vector<float>(static_cast<std::size_t>(seconds * kRate), 0.0f);
-}
-
-float timeOf(std::size_t sample) {
-    return static_cast<float>(sample) / kRate;
-}
 
 /// Scales to the peak, and shapes the first and last milliseconds so that nothing starts or ends with a click.
 std::vector<float> finished(std::vector<float> samples, float edge = 0.004f) {
@@ -53,18 +33,6 @@ std::vector<float> finished(std::vector<float> samples, float edge = 0.004f) {
     }
     return samples;
 }
-
-/// A one-pole low-pass filter, cut-off in hertz.
-class LowPass {
-public:
-    explicit LowPass(float cutoff) { setCutoff(cutoff); }
-    void setCutoff(float cutoff) { m_alpha = 1.0f - std::exp(-kTwoPi * cutoff / kRate); }
-    float operator()(float input) { return m_value += m_alpha * (input - m_value); }
-
-private:
-    float m_alpha = 1.0f;
-    float m_value = 0.0f;
-};
 
 // A bolt: a bright tone that falls fast in pitch, with a little hiss at its start.
 std::vector<float> weaponShot() {
@@ -148,6 +116,269 @@ std::vector<float> interfaceClick() {
     return finished(std::move(out), 0.001f);
 }
 
+/// A sweep of filtered noise: a whoosh from `from` to `to` hertz.
+std::vector<float> whoosh(float seconds, float from, float to, float attack, std::uint32_t seed) {
+    std::vector<float> out = silence(seconds);
+    Noise noise(seed);
+    LowPass low(from), lower(from);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float along = t / seconds;
+        low.setCutoff(from + (to - from) * along);
+        lower.setCutoff(0.5f * (from + (to - from) * along));
+        const float band = low(noise.next()) - 0.7f * lower(noise.next());
+        out[index] = band * std::min(t / attack, 1.0f) * (1.0f - along) * (1.0f - along);
+    }
+    return out;
+}
+
+// A plasma bolt: lower and rounder than the gun's, with a buzz of its own.
+std::vector<float> plasmaFire() {
+    std::vector<float> out = silence(0.5f);
+    Noise noise(7);
+    float phase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        phase += kTwoPi * (140.0f + 900.0f * std::exp(-t * 12.0f)) / kRate;
+        const float buzz = std::sin(phase) + 0.5f * std::sin(3.0f * phase) * std::sin(kTwoPi * 37.0f * t);
+        out[index] = buzz * std::exp(-t * 7.0f) + 0.3f * noise.next() * std::exp(-t * 40.0f);
+    }
+    return finished(std::move(out));
+}
+
+// A beam: a sustained, wavering electric hum that swells and fades.
+std::vector<float> beamFire() {
+    std::vector<float> out = silence(1.4f);
+    Noise noise(11);
+    LowPass hiss(2500.0f);
+    float phase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float waver = 1.0f + 0.015f * std::sin(kTwoPi * 5.0f * t);
+        phase += kTwoPi * 220.0f * waver / kRate;
+        const float body = std::sin(phase) + 0.6f * std::sin(2.0f * phase) + 0.35f * std::sin(3.01f * phase) +
+                           0.2f * std::sin(5.0f * phase);
+        const float swell = std::min(t / 0.08f, 1.0f) * std::min((1.4f - t) / 0.35f, 1.0f);
+        out[index] = swell * (body * (0.8f + 0.2f * std::sin(kTwoPi * 11.0f * t)) + 0.5f * hiss(noise.next()));
+    }
+    return finished(std::move(out), 0.01f);
+}
+
+// A missile leaving its rack: a thump, then a rushing hiss that climbs.
+std::vector<float> missileLaunch() {
+    std::vector<float> out = whoosh(1.3f, 600.0f, 4500.0f, 0.05f, 21);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        out[index] = 2.0f * out[index] +
+                     0.8f * std::sin(kTwoPi * (70.0f + 40.0f * std::exp(-t * 20.0f)) * t) * std::exp(-t * 14.0f);
+    }
+    return finished(std::move(out), 0.01f);
+}
+
+// Flak: a hard, short cough of noise over a low thud.
+std::vector<float> flakFire() {
+    std::vector<float> out = silence(0.35f);
+    Noise noise(31);
+    LowPass body(1800.0f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        out[index] = 1.6f * body(noise.next()) * std::exp(-t * 22.0f) +
+                     0.7f * std::sin(kTwoPi * (60.0f + 80.0f * std::exp(-t * 40.0f)) * t) * std::exp(-t * 12.0f);
+    }
+    return finished(std::move(out));
+}
+
+// A mine released: a metallic clunk and a small arming chirp.
+std::vector<float> mineDrop() {
+    std::vector<float> out = silence(0.7f);
+    Noise noise(41);
+    LowPass knock(900.0f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float clunk = 2.0f * knock(noise.next()) * std::exp(-t * 35.0f) +
+                            0.4f * std::sin(kTwoPi * 310.0f * t) * std::exp(-t * 14.0f);
+        const float chirpTime = t - 0.35f;
+        const float chirp = chirpTime > 0.0f && chirpTime < 0.12f
+                                ? 0.25f * std::sin(kTwoPi * (1500.0f + 3000.0f * chirpTime) * chirpTime) *
+                                      std::sin(std::numbers::pi_v<float> * chirpTime / 0.12f)
+                                : 0.0f;
+        out[index] = clunk + chirp;
+    }
+    return finished(std::move(out));
+}
+
+// A stun burst: crackling sparks over a falling whine.
+std::vector<float> stunFire() {
+    std::vector<float> out = silence(0.8f);
+    Noise noise(51), gate(52);
+    float spark = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        if (gate.next() > 0.995f)
+            spark = 1.0f;
+        spark *= 0.992f;
+        out[index] = spark * noise.next() * std::exp(-t * 3.0f) +
+                     0.4f * std::sin(kTwoPi * (2400.0f - 1800.0f * t) * t) * std::exp(-t * 4.0f);
+    }
+    return finished(std::move(out));
+}
+
+// A shot stopped by a shield: a bright shimmer.
+std::vector<float> shieldHit() {
+    std::vector<float> out = silence(0.6f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float shimmer = std::sin(kTwoPi * 1320.0f * t) + 0.7f * std::sin(kTwoPi * 1765.0f * t) +
+                              0.5f * std::sin(kTwoPi * 2490.0f * t);
+        out[index] = shimmer * std::exp(-t * 7.0f) * (0.7f + 0.3f * std::sin(kTwoPi * 23.0f * t));
+    }
+    return finished(std::move(out));
+}
+
+// A small craft breaking up: a sharp crack and a short roar.
+std::vector<float> explosionSmall() {
+    std::vector<float> out = silence(1.3f);
+    Noise noise(61);
+    LowPass roar(4000.0f), rumble(200.0f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        roar.setCutoff(300.0f + 3700.0f * std::exp(-t * 4.0f));
+        const float source = noise.next();
+        out[index] = 0.8f * source * std::exp(-t * 60.0f) + 1.5f * roar(source) * std::exp(-t * 3.5f) +
+                     3.0f * rumble(source) * std::exp(-t * 2.5f);
+    }
+    return finished(std::move(out), 0.01f);
+}
+
+// A capital ship dying: three blasts that roll into a long, deep rumble and the groan of its hull.
+std::vector<float> explosionCapital() {
+    std::vector<float> out = silence(5.5f);
+    Noise noise(71);
+    LowPass roar(2500.0f), rumble(90.0f), deep(45.0f);
+    constexpr float Blasts[] = {0.0f, 0.55f, 1.3f};
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float source = noise.next();
+        float cracks = 0.0f;
+        for (float blast : Blasts)
+            if (t >= blast)
+                cracks += std::exp(-(t - blast) * 30.0f);
+        roar.setCutoff(150.0f + 2300.0f * std::exp(-t * 1.2f));
+        const float groan =
+            0.25f * std::sin(kTwoPi * (38.0f - 6.0f * t / 5.5f) * t) * std::min(t / 0.5f, 1.0f) * std::exp(-t * 0.5f);
+        out[index] = 0.5f * source * cracks + 1.3f * roar(source) * std::exp(-t * 0.9f) +
+                     6.0f * rumble(source) * std::exp(-t * 0.55f) + 9.0f * deep(source) * std::exp(-t * 0.4f) + groan;
+    }
+    return finished(std::move(out), 0.05f);
+}
+
+// A capital ship's engines, four seconds and looped: deep partials, all whole cycles in that time, and a slow throb.
+std::vector<float> engineCapital() {
+    constexpr float Length = 4.0f;
+    std::vector<float> out = silence(Length);
+    constexpr float Partials[][2] = {{36.0f, 1.0f}, {54.0f, 0.5f}, {72.0f, 0.45f}, {108.25f, 0.2f}, {144.5f, 0.1f}};
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        float value = 0.0f;
+        for (const auto& partial : Partials)
+            value += partial[1] * std::sin(kTwoPi * partial[0] * t);
+        out[index] = value * (0.85f + 0.15f * std::sin(kTwoPi * 1.5f * t));
+    }
+    normalise(out);  // no edge ramps: they would be heard once a loop
+    return out;
+}
+
+// Docking: the clamps close with two clunks and the air equalises with a hiss.
+std::vector<float> dock() {
+    std::vector<float> out = whoosh(1.4f, 2500.0f, 800.0f, 0.2f, 81);
+    Noise noise(82);
+    LowPass knock(700.0f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        float clunk = 0.0f;
+        for (float at : {0.0f, 0.18f})
+            if (t >= at)
+                clunk += std::exp(-(t - at) * 30.0f) * std::sin(kTwoPi * 140.0f * (t - at));
+        out[index] = 0.4f * out[index] + clunk + 0.6f * knock(noise.next()) * std::exp(-t * 25.0f);
+    }
+    return finished(std::move(out), 0.01f);
+}
+
+// A launch: the clamps let go and the craft rushes out.
+std::vector<float> launch() {
+    std::vector<float> out = whoosh(1.1f, 400.0f, 3500.0f, 0.1f, 91);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        out[index] = 2.0f * out[index] + 0.6f * std::exp(-t * 30.0f) * std::sin(kTwoPi * 180.0f * t);
+    }
+    return finished(std::move(out), 0.01f);
+}
+
+// Harvesting: a rising hum of the collector's beam and two soft beeps as the load is counted.
+std::vector<float> harvest() {
+    std::vector<float> out = silence(1.0f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float hum = std::sin(kTwoPi * (180.0f + 120.0f * t) * t) * std::sin(std::numbers::pi_v<float> * t);
+        float beeps = 0.0f;
+        for (float at : {0.55f, 0.72f})
+            if (t >= at && t < at + 0.1f)
+                beeps += std::sin(kTwoPi * 1250.0f * t) * std::sin(std::numbers::pi_v<float> * (t - at) / 0.1f);
+        out[index] = 0.7f * hum + 0.35f * beeps;
+    }
+    return finished(std::move(out));
+}
+
+// Into hyperspace: a swell of rising tones and air that ends in a snap.
+std::vector<float> hyperspaceIn() {
+    constexpr float Length = 2.8f;
+    std::vector<float> out = whoosh(Length, 300.0f, 6000.0f, 1.0f, 101);
+    float phase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float along = t / Length;
+        phase += kTwoPi * (80.0f * std::pow(12.0f, along)) / kRate;
+        const float swell = along * along * (along < 0.95f ? 1.0f : (1.0f - along) / 0.05f);
+        out[index] = 1.5f * out[index] + swell * (std::sin(phase) + 0.5f * std::sin(1.5f * phase));
+    }
+    return finished(std::move(out), 0.005f);
+}
+
+// Out of hyperspace: a boom and tones that fall away to nothing.
+std::vector<float> hyperspaceOut() {
+    constexpr float Length = 2.8f;
+    std::vector<float> out = silence(Length);
+    Noise noise(111);
+    LowPass boom(300.0f);
+    float phase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float along = t / Length;
+        phase += kTwoPi * (900.0f * std::pow(0.08f, along)) / kRate;
+        out[index] = 4.0f * boom(noise.next()) * std::exp(-t * 3.0f) +
+                     (std::sin(phase) + 0.5f * std::sin(1.5f * phase)) * (1.0f - along) * (1.0f - along);
+    }
+    return finished(std::move(out), 0.005f);
+}
+
+// An alert of the interface: two rising chimes.
+std::vector<float> interfaceAlert() {
+    std::vector<float> out = silence(0.7f);
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        float value = 0.0f;
+        constexpr float Notes[][2] = {{0.0f, 880.0f}, {0.16f, 1318.5f}};
+        for (const auto& note : Notes)
+            if (t >= note[0]) {
+                const float since = t - note[0];
+                value += (std::sin(kTwoPi * note[1] * since) + 0.3f * std::sin(kTwoPi * 2.0f * note[1] * since)) *
+                         std::exp(-since * 6.0f) * std::min(since / 0.003f, 1.0f);
+            }
+        out[index] = value;
+    }
+    return finished(std::move(out), 0.002f);
+}
+
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -229,6 +460,25 @@ std::vector<SynthesisedSound> synthesiseSoundEffects() {
         {"sfx/explosion.ogg", &explosion},
         {"sfx/engine_loop.ogg", &engineLoop},
         {"sfx/interface_click.ogg", &interfaceClick},
+        {"sfx/plasma_fire.ogg", &plasmaFire},
+        {"sfx/beam_fire.ogg", &beamFire},
+        {"sfx/missile_launch.ogg", &missileLaunch},
+        {"sfx/flak_fire.ogg", &flakFire},
+        {"sfx/mine_drop.ogg", &mineDrop},
+        {"sfx/stun_fire.ogg", &stunFire},
+        {"sfx/shield_hit.ogg", &shieldHit},
+        {"sfx/explosion_small.ogg", &explosionSmall},
+        {"sfx/explosion_capital.ogg", &explosionCapital},
+        {"sfx/engine_capital.ogg", &engineCapital},
+        {"sfx/dock.ogg", &dock},
+        {"sfx/launch.ogg", &launch},
+        {"sfx/harvest.ogg", &harvest},
+        {"sfx/hyperspace_in.ogg", &hyperspaceIn},
+        {"sfx/hyperspace_out.ogg", &hyperspaceOut},
+        {"sfx/interface_alert.ogg", &interfaceAlert},
+        {"music/frontend.ogg", &menuMusic},
+        {"music/calm.ogg", &calmMusic},
+        {"music/battle.ogg", &battleMusic},
     };
     std::vector<SynthesisedSound> sounds;
     for (const Recipe& recipe : Recipes)

@@ -16,7 +16,8 @@ struct SynthesisedSound {
 /// Mono samples, -1 to 1, at `rate` per second, encoded as Ogg Vorbis of good quality.
 std::vector<std::uint8_t> encodeVorbis(const std::vector<float>& samples, int rate);
 
-/// Every synthesised effect of the starter game: shots, hits, an explosion, the engine loop, the interface click.
+/// Every synthesised sound of the game: the effects of each weapon family, hits, explosions, engines, docking,
+/// harvesting, hyperspace and the interface, and the music of the menus, of calm and of battle.
 std::vector<SynthesisedSound> synthesiseSoundEffects();
 
 }  // namespace Assets

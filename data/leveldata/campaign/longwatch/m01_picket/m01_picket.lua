@@ -8,6 +8,9 @@ function OnInit()
     spotterObjective = Objective_Add("Destroy the spotters", OT_Secondary)
     Objective_AddDescription(spotterObjective, "Their wrecks may tell us how to hurt larger Drakth ships.")
 
+    Sound_SpeechPlay("speech/campaign/m01_intro")
+    Subtitle_Add(Actor_Commander, "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border.", 8)
+
     Rule_AddInterval("Rule_Raid", 30)
     Rule_AddInterval("Rule_Spotters", 1)
     Rule_AddInterval("Rule_Outcome", 1)
@@ -22,6 +25,8 @@ function Rule_Spotters()
     if SobGroup_Empty("Spotters") == 1 then
         Objective_SetState(spotterObjective, OS_Complete)
         Player_GrantResearchOption(0, "PlasmaBombs")
+        Sound_SpeechPlay("speech/campaign/m01_spotters")
+        Subtitle_Add(Actor_Commander, "The spotters are down. Their wrecks will tell us more.", 5)
         Rule_Remove("Rule_Spotters")
     end
 end
@@ -35,6 +40,13 @@ function Rule_Outcome()
 end
 
 function finish(state, won)
+    if won == 1 then
+        Sound_SpeechPlay("speech/campaign/m01_won")
+        Subtitle_Add(Actor_Commander, "The raiders are broken, and the flagship holds.", 5)
+    else
+        Sound_SpeechPlay("speech/campaign/m01_lost")
+        Subtitle_Add(Actor_Commander, "The flagship is lost. The border is open.", 5)
+    end
     Objective_SetState(raidObjective, state)
     Rule_Remove("Rule_Outcome")
     setMissionComplete(won)

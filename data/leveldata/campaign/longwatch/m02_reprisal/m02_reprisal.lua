@@ -11,6 +11,8 @@ function OnInit()
 
     carrierObjective = Objective_Add("Destroy the Drakth carrier", OT_Primary)
     Objective_AddDescription(carrierObjective, "It builds new raiders for as long as it lives. The flagship must survive.")
+    Sound_SpeechPlay("speech/campaign/m02_intro")
+    Subtitle_Add(Actor_Commander, "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier.", 9)
     Rule_AddInterval("Rule_Outcome", 1)
 end
 
@@ -23,6 +25,13 @@ function Rule_Outcome()
 end
 
 function finish(state, won)
+    if won == 1 then
+        Sound_SpeechPlay("speech/campaign/m02_won")
+        Subtitle_Add(Actor_Commander, "The carrier burns. The Long Watch goes on.", 5)
+    else
+        Sound_SpeechPlay("speech/campaign/m02_lost")
+        Subtitle_Add(Actor_Commander, "We are beaten. The watch has failed.", 5)
+    end
     Objective_SetState(carrierObjective, state)
     Rule_Remove("Rule_Outcome")
     setMissionComplete(won)
