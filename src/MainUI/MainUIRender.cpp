@@ -87,8 +87,11 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::render3D(camera, period);
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
         MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
-    // PENDING(MainUI): the sensors view's layers, the pie plate, waypoint paths, order feedback and pings, from their
-    // managers
+    if (MainUI* ui = MainUI::instance(); ui && ui->piePlate()) {
+        ui->piePlate()->updateCentre();
+        ui->piePlate()->render(camera, camera.getProjection());
+    }
+    // PENDING(MainUI): the sensors view's layers, waypoint paths, order feedback and pings, from their managers
     DebugRender::Display();
 }
 
