@@ -9,6 +9,7 @@
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsManager.h"
+#include "MainUI/Waypoint.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
@@ -16,7 +17,9 @@
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
 #include "Sim/Interpolator.h"
+#include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
+#include "Sim/WaypointManager.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
@@ -91,7 +94,14 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
         ui->piePlate()->updateCentre();
         ui->piePlate()->render(camera, camera.getProjection());
     }
-    // PENDING(MainUI): the sensors view's layers, waypoint paths, order feedback and pings, from their managers
+    if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible() && ui->impl().waypointManager) {
+        WaypointManager& waypoints = *ui->impl().waypointManager;
+        if (ui->impl().interfaceState == InterfaceState::WaypointPathMove)
+            WaypointDrawing::drawArrow(waypoints, camera);
+        if (ui->waypointPathsVisible())
+            WaypointDrawing::render(waypoints, Task::getTotalTime());
+    }
+    // PENDING(MainUI): the sensors view's layers, order feedback and pings, from their managers
     DebugRender::Display();
 }
 
@@ -186,6 +196,7 @@ Tweaks& tweaks() {
 }
 
 void bindTweaks() {
+    WaypointDrawing::bindTweaks();
     Tweaks& t = s_tweaks;
     sctBindGlobalVar("muiTwkFriendlyMouseOverColour", t.friendlyMouseOverColour,
                      "Colour of wire mesh indicating the mouse is over a friendly ship");
