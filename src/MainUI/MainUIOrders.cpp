@@ -4,6 +4,7 @@
 #include "Command/Dock/DockCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/UISelection.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
@@ -84,7 +85,8 @@ int MainUIImpl::localPlayerIndex() {
 }
 
 void MainUIImpl::feedback(const Selection& ships) {
-    (void)ships;  // PENDING(MainUI): OrderFeedback records the ships as just ordered
+    if (OrderFeedbackManager* manager = OrderFeedbackManager::instance())
+        manager->add(ships);
 }
 
 // The target dispatcher

@@ -6,6 +6,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsManager.h"
@@ -101,7 +102,10 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
         if (ui->waypointPathsVisible())
             WaypointDrawing::render(waypoints, Task::getTotalTime());
     }
-    // PENDING(MainUI): the sensors view's layers, order feedback and pings, from their managers
+    if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
+        feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
+        feedback->render(camera, Task::getTotalTime());
+    // PENDING(MainUI): the sensors view's layers and pings, from their managers
     DebugRender::Display();
 }
 

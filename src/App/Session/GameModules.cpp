@@ -11,6 +11,7 @@
 #include "Debug/Debug.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -152,7 +153,7 @@ const Module kGameModules[] = {
     {"reactive fleet", ReactiveFleet::startModule, ReactiveFleet::stopModule},
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
-    {"OrderFeedBackManager"},  // PENDING(MainUI)
+    {"OrderFeedBackManager", OrderFeedbackManager::startModule, OrderFeedbackManager::stopModule},
     // The presentation hears the simulation from the moment the bus is up.
     {"GameEventSys", [] { return GameEventSys::startup() && SimVis::startListening(); },
      [] { return SimVis::stopListening() && GameEventSys::shutdown(); }},
