@@ -3,6 +3,7 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
 #include "MainUI/Cursor.h"
+#include "MainUI/EventPointerDrawing.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
@@ -17,6 +18,7 @@
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
+#include "Sim/EventPointerManager.h"
 #include "Sim/Interpolator.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
@@ -146,7 +148,8 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
     if (ui && ui->overlaysVisible())
         drawBandBox(ui->impl());
     chooseCursor(ui, edge);
-    // PENDING(MainUI): the event pointers
+    if (EventPointerManager* pointers = Universe::instance().getEventPointerManager(); pointers && ui)
+        EventPointerDrawing::render(*pointers, camera);
     if (ui)
         drawLetterboxAndFade(ui->screenEffects());
     if (s_frameOverlay)
@@ -201,6 +204,7 @@ Tweaks& tweaks() {
 
 void bindTweaks() {
     WaypointDrawing::bindTweaks();
+    EventPointerDrawing::install();
     Tweaks& t = s_tweaks;
     sctBindGlobalVar("muiTwkFriendlyMouseOverColour", t.friendlyMouseOverColour,
                      "Colour of wire mesh indicating the mouse is over a friendly ship");
