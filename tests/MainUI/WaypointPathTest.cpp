@@ -4,6 +4,8 @@
 #include "MainUI/UISelection.h"
 #include "MainUI/Waypoint.h"
 #include "Sim/CommandType.h"
+#include "Sim/EventPointerManager.h"
+#include "Sim/SobID.h"
 #include "Sim/Universe.h"
 #include "Sim/WaypointManager.h"
 #include "Sim/World/UniverseClientData.h"
@@ -165,6 +167,22 @@ TEST_F(WaypointPaths, AWaypointPathMoveSendsTheShipsAlongThePickedPath) {
     const Command* command = frigate.getActiveCommand();
     ASSERT_NE(command, nullptr);
     EXPECT_EQ(command->getType(), CommandType::WaypointMove);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(WaypointPaths, PathsAndPointersLeaveTheSyncChecksumAsItWas) {
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    game.run(1s);
+    const std::uint32_t before = TestGame::checksum();
+    manager->newEditingPath();
+    add({0, 0, 2000});
+    add({2000, 0, 2000});
+    manager->finishEditing();
+    Universe::instance().getEventPointerManager()->add(SobID::of(frigate.getShips()[0]), {1, 1, 1, 1}, 0);
+    EXPECT_EQ(TestGame::checksum(), before);
 }
 
 }  // namespace
