@@ -19,7 +19,6 @@
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
 #include "Sim/EventPointerManager.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
 #include "Sim/WaypointManager.h"
@@ -27,6 +26,7 @@
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
 #include "Util/StatMonitor.h"
 
