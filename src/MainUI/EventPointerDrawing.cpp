@@ -3,6 +3,7 @@
 #include "Objects/Core/Draw.h"
 #include "Sim/EventPointerManager.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
 
@@ -41,7 +42,7 @@ void render(EventPointerManager& manager, const Camera& camera) {
         const Sob* sob = pointer.sob.get();
         if (!sob)
             continue;
-        const vector3& position = sob->getInterpolatedPosition();
+        const vector3& position = getInterpolatedPosition(*sob);
         const float radius = pointer.radius != 0.0f ? pointer.radius : sob->getBoundingRadius();
         if (!camera.sphereInFrustum(position, 0.0f))
             continue;

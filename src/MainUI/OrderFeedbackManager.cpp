@@ -10,8 +10,9 @@
 #include "Scriptory/Scriptory.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
-#include "Sob/Sob.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/DrawnPose.h"
+#include "Sob/Sob.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
@@ -187,7 +188,7 @@ void OrderFeedbackManager::drawSummary(const CommandSummary& summary, float alph
         return;
     const OrderFeedbackConfig& config = getConfig(int(summary.type));
     const vector3 target = summary.target.getPosition();
-    const vector3 start = squadron->getInterpolatedPosition();
+    const vector3 start = getInterpolatedPosition(*squadron);
     if (!config.showFeedback || target == start)
         return;
     const Selection& ships = squadron->getShips();

@@ -17,6 +17,7 @@
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 #include "Sob/Visibility.h"
 #include "Sound/SoundManager.h"
@@ -200,7 +201,7 @@ void PiePlate::updateCentre() {
     vector3 low;
     vector3 high;
     for (const Sob* sob : m_ships) {
-        const vector3& p = sob->getInterpolatedPosition();
+        const vector3& p = getInterpolatedPosition(*sob);
         if (!any) {
             low = high = p;
             any = true;
@@ -363,12 +364,12 @@ void PiePlate::render(Camera& camera, const matrix4& projection) {
                 continue;
             vector3 sum;
             for (const Sob* ship : ships)
-                sum += ship->getInterpolatedPosition();
+                sum += getInterpolatedPosition(*ship);
             const vector3 centre = sum * (1.0f / float(ships.size()));
             float radius = 0.0f;
             for (const Sob* ship : ships)
                 radius =
-                    std::max(radius, (ship->getInterpolatedPosition() - centre).length() + ship->getBoundingRadius());
+                    std::max(radius, (getInterpolatedPosition(*ship) - centre).length() + ship->getBoundingRadius());
             offerFoot(centre, radius, view, projection);
         }
         // PENDING(MainUI): the sensors blobs' and the dust-cloud groups' feet
