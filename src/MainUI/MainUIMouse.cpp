@@ -8,6 +8,7 @@
 #include "MainUI/PiePlate.h"
 #include "MainUI/Region.h"
 #include "MainUI/UISelection.h"
+#include "MainUI/Waypoint.h"
 #include "Platform/InputInterface.h"
 #include "Rules/Players/Player.h"
 #include "Ship/AbilityType.h"
@@ -17,6 +18,7 @@
 #include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "Sim/WaypointManager.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Resource/Resource.h"
@@ -253,7 +255,7 @@ void MainUIImpl::confirmDisc(bool viaLeftClick) {
         if (viaLeftClick && !piePlate->isState(PiePlate::kShown))
             return;
         if (selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::Waypoint)) {
-            // PENDING(MainUI): offsetWaypoints (destination - centre) of the waypoint paths
+            WaypointManager::offsetWaypoints(selected, destination - centre);
         } else {
             orderMove(Selection(selected), destination, centre);
         }
@@ -307,7 +309,10 @@ void MainUIImpl::leftClick() {
         return;
     case InterfaceState::WaypointPlacement:
     case InterfaceState::TempWaypoint:
-        // PENDING(MainUI): the waypoint tools (addWaypoint at the disc's destination, the temporary path's end)
+        if (cancels)
+            WaypointTools::cancel(*this);
+        else if (acknowledges)
+            WaypointTools::acknowledge(*this);
         return;
     case InterfaceState::BandBox:
     case InterfaceState::Normal: clickOnMouseOver(); return;
@@ -576,7 +581,17 @@ void MainUIImpl::endRightDrag() {
         if (piePlate->getDestinationScreenPoint(x, y, camera->getView(), camera->getProjection()))
             input().setMousePosition({x, y});
     }
-    // PENDING(MainUI): in the waypoint-path move, the pointer goes to the picked waypoint point
+    if (interfaceState == InterfaceState::WaypointPathMove && waypointHitPath >= 0 && camera) {
+        const vector4 clip =
+            camera->getProjection() *
+            (camera->getView() * vector4(waypointHitPoint.x, waypointHitPoint.y, waypointHitPoint.z, 1.0f));
+        if (clip.w > 0.0f) {
+            const float x = clip.x / clip.w;
+            const float y = clip.y / clip.w;
+            if (x >= -1.0f && x <= 1.0f && y >= -1.0f && y <= 1.0f)
+                input().setMousePosition({x * 0.5f + 0.5f, y * 0.5f + 0.5f});
+        }
+    }
 }
 
 void MainUIImpl::rightClick() {
@@ -595,9 +610,7 @@ void MainUIImpl::rightClick() {
     case InterfaceState::MoveAttackDisc: confirmDisc(false); return;
     case InterfaceState::WaypointPathMove: orderWaypointPathMove(false); return;
     case InterfaceState::WaypointPlacement:
-    case InterfaceState::TempWaypoint:
-        // PENDING(MainUI): the waypoint tools' acknowledge
-        return;
+    case InterfaceState::TempWaypoint: WaypointTools::acknowledge(*this); return;
     case InterfaceState::BandBox:
     case InterfaceState::Normal: break;
     }
@@ -894,7 +907,20 @@ void MainUIImpl::mouseOverHighlight() {
 }
 
 bool MainUIImpl::waypointHitTest() {
-    m_waypointHit = false;  // PENDING(MainUI): hitTestPaths on the waypoint paths with the pick ray
+    m_waypointHit = false;
+    const GameCamera* camera = gameCamera();
+    if (!camera || !waypointManager)
+        return false;
+    readMousePosition();
+    vector3 join;
+    m_waypointHit = waypointManager->hitTestPaths(camera->getEyePosition(),
+                                                  camera->getPickDirection(mousePosition.x, mousePosition.y), join);
+    if (m_waypointHit) {
+        waypointHitPoint = join;
+        waypointHitPath = int(waypointManager->getCurrentPath().size());
+    } else {
+        waypointHitPath = -1;
+    }
     return m_waypointHit;
 }
 

@@ -4,6 +4,7 @@
 #include "Command/Dock/DockCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/UISelection.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
@@ -18,6 +19,7 @@
 #include "Sim/SobID.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "Sim/WaypointManager.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
@@ -83,7 +85,8 @@ int MainUIImpl::localPlayerIndex() {
 }
 
 void MainUIImpl::feedback(const Selection& ships) {
-    (void)ships;  // PENDING(MainUI): OrderFeedback records the ships as just ordered
+    if (OrderFeedbackManager* manager = OrderFeedbackManager::instance())
+        manager->add(ships);
 }
 
 // The target dispatcher
@@ -526,8 +529,17 @@ void MainUIImpl::orderWaypointPathMove(bool confirm) {
     const Selection ships = only(selection->getSelected(), isOwnShip);
     if (ships.empty())
         return;
-    // PENDING(MainUI): the picked path's points, join position, first index and direction (getPathInfo)
-    (void)confirm;
+    std::vector<vector3> points;
+    vector3 join;
+    int first = 0;
+    bool forward = true;
+    if (!waypointManager || !waypointManager->getPathInfo(points, join, first, forward) || points.empty())
+        return;
+    const Selection movers = abledShips(ships, AB_Move);
+    const SquadronList squadrons = squadronsOf(movers);
+    if (!squadrons.empty())
+        sendMoveWaypointOrder(squadrons, join, points, first, forward, confirm, localPlayerIndex(), splitOf(movers));
+    feedback(movers);
     setInterfaceState(InterfaceState::Normal);
 }
 

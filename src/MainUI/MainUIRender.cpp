@@ -3,21 +3,27 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
 #include "MainUI/Cursor.h"
+#include "MainUI/EventPointerDrawing.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
+#include "MainUI/Waypoint.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
+#include "Sim/EventPointerManager.h"
+#include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
+#include "Sim/WaypointManager.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
@@ -107,8 +113,21 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
         sensors->drawOutlines();
         drawBlobs(camera, period);
     }
-    // PENDING(MainUI): the sensors view's layers, the pie plate, waypoint paths, order feedback and pings, from their
-    // managers
+    if (MainUI* ui = MainUI::instance(); ui && ui->piePlate()) {
+        ui->piePlate()->updateCentre();
+        ui->piePlate()->render(camera, camera.getProjection());
+    }
+    if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible() && ui->impl().waypointManager) {
+        WaypointManager& waypoints = *ui->impl().waypointManager;
+        if (ui->impl().interfaceState == InterfaceState::WaypointPathMove)
+            WaypointDrawing::drawArrow(waypoints, camera);
+        if (ui->waypointPathsVisible())
+            WaypointDrawing::render(waypoints, Task::getTotalTime());
+    }
+    if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
+        feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
+        feedback->render(camera, Task::getTotalTime());
+    // PENDING(MainUI): the sensors view's layers and pings, from their managers
     DebugRender::Display();
 }
 
@@ -149,7 +168,8 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
     if (ui && ui->overlaysVisible())
         drawBandBox(ui->impl());
     chooseCursor(ui, edge);
-    // PENDING(MainUI): the event pointers
+    if (EventPointerManager* pointers = Universe::instance().getEventPointerManager(); pointers && ui)
+        EventPointerDrawing::render(*pointers, camera);
     if (ui)
         drawLetterboxAndFade(ui->screenEffects());
     if (s_frameOverlay)
@@ -203,6 +223,8 @@ Tweaks& tweaks() {
 }
 
 void bindTweaks() {
+    WaypointDrawing::bindTweaks();
+    EventPointerDrawing::install();
     Tweaks& t = s_tweaks;
     sctBindGlobalVar("muiTwkFriendlyMouseOverColour", t.friendlyMouseOverColour,
                      "Colour of wire mesh indicating the mouse is over a friendly ship");

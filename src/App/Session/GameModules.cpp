@@ -12,6 +12,7 @@
 #include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
@@ -155,7 +156,7 @@ const Module kGameModules[] = {
     {"reactive fleet", ReactiveFleet::startModule, ReactiveFleet::stopModule},
     {"Sob Statics"},
     {"SobID", SobID::startModule, SobID::stopModule},
-    {"OrderFeedBackManager"},  // PENDING(MainUI)
+    {"OrderFeedBackManager", OrderFeedbackManager::startModule, OrderFeedbackManager::stopModule},
     // The presentation hears the simulation from the moment the bus is up.
     {"GameEventSys", [] { return GameEventSys::startup() && SimVis::startListening(); },
      [] { return SimVis::stopListening() && GameEventSys::shutdown(); }},
@@ -176,7 +177,7 @@ const Module kGameModules[] = {
     {"Main Screen", startMainScreen, MainUI::stopModule},
     {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
     {"ATI", ATI::startModule, ATI::stopModule},
-    {"Ping"},             // PENDING(MainUI)
+    {"Ping"},  // PENDING(MainUI)
     {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},

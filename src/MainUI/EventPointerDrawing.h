@@ -1,0 +1,17 @@
+#pragma once
+
+class Camera;
+class EventPointerManager;
+
+/// The mission's pointers: a line from the top of the screen to each object in view, with a box around it.
+namespace EventPointerDrawing {
+
+/// Plays the sound of each new pointer.
+void install();
+/// Forgets pointers whose objects are gone, and draws the others that lie in view.
+void render(EventPointerManager& manager, const Camera& camera);
+
+/// The on-screen size of a pointer's box: the object's apparent size, at least the smallest.
+float markerSize(float projectedSize);
+
+}  // namespace EventPointerDrawing
