@@ -64,3 +64,22 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
             orders.emplace_back(order.player, order.type);
     EXPECT_THAT(orders, ElementsAre(Pair(0, OrderType::MoveToSob), Pair(0, OrderType::Resource)));
 }
+
+// The game's own key bindings order the selection, with no script binding them first.
+TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
+    TempFolder files;
+    files.write("play.txt", "1 wheel 12\n"
+                            "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                            "3.5 rclick 510 308\n"      // next to the nearest rock
+                            "4 key SKEY\n"              // stop
+                            "4.5 click 450 283\n"       // a collector
+                            "5 key PKEY\n"              // parade
+                            "6 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("errors.txt");
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : ordersOf(files / "game.rec"))
+        if (order.player == 0)
+            orders.push_back(order.type);
+    EXPECT_THAT(orders, ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
+}
