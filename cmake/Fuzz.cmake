@@ -13,6 +13,7 @@ set(fuzzLibraries
     Recording Game
     Save Game
     Session Game
+    Lockstep Game
     ShaderScript Objects
     Definition Game)
 

@@ -54,7 +54,7 @@ SIMULATION_ORDER = [
 ]
 
 # The most includes that may run against SIMULATION_ORDER. It may only fall: when the count is below it, lower it.
-AGAINST_ORDER_CEILING = 101
+AGAINST_ORDER_CEILING = 100
 GROUP_OF = {folder: group for group, folders in GROUPS.items() for folder in folders}
 
 # Folders that run in lockstep: the simulation, and the computer players, which think within the step.

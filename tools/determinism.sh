@@ -5,6 +5,7 @@
 # The release build plays and records the match; its checksums are the reference. Then the recording is played back,
 # and the match played again, in the dev, release and asan builds, under other processor features, with memory filled
 # with junk, drawn, after another game in the same process, with saves taken along the way, and loaded from a save.
+# Last, two processes play one game between machines and must agree at every frame.
 #
 #     tools/determinism.sh             # all of it, as .ci/run does
 #     STEPS=600 tools/determinism.sh   # a shorter match, for trying things out
@@ -123,5 +124,34 @@ for run in "${runs[@]}"; do
     fi
 done
 echo "Played in $((SECONDS - started)) s"
+
+# Two processes play one game between machines over the loopback network, in lockstep: both must give the same
+# checksum at every frame. The one that finishes first leaves, and its last frames may not reach the other, so the
+# last few are not compared.
+started=$SECONDS
+between_frames=$((STEPS < 1000 ? STEPS : 1000))
+port=$((20000 + $$ % 20000))
+between() {
+    "build/release/bin/vkr-match" --checksums "$work/between-$1.txt" "${@:2}" --steps "$between_frames" \
+        >"$work/between-$1.log" 2>&1
+}
+between host --host "$port" --level $LEVEL --players 3 &
+host=$!
+sleep 1
+between guest --join "127.0.0.1:$port" || echo "between machines: the guest failed" >"$work/between.failed"
+wait "$host" || echo "between machines: the host failed" >>"$work/between.failed"
+compared=$((between_frames - 20))
+runs+=("between-machines")
+if [ -f "$work/between.failed" ]; then
+    cat "$work/between.failed"
+    tail -n 5 "$work/between-host.log" "$work/between-guest.log"
+    failed=$((failed + 1))
+elif cmp -s <(head -n "$compared" "$work/between-host.txt") <(head -n "$compared" "$work/between-guest.txt") &&
+    [ "$(wc -l <"$work/between-host.txt")" -eq "$between_frames" ]; then
+    echo "same:    between-machines ($between_frames frames, in $((SECONDS - started)) s)"
+else
+    echo "DIFFERS: between-machines"
+    failed=$((failed + 1))
+fi
 echo "determinism: $((${#runs[@]} - failed)) passed, $failed failed"
 [ "$failed" -eq 0 ]

@@ -198,10 +198,23 @@ function largeShip(ship, family, spacing)
     addAbility(ship, "CanBeRepaired")
 end
 
+-- The mark that stands for a ship seen from afar: the icon of data:UI/TacticalIcons, and the camera distances
+-- between which it fades in as the ship itself grows too small to make out. Past the far pair it fades out again.
+function tacticalIcon(ship, icon, fadeIn, gone)
+    ship.TOIcon = icon
+    ship.TODistanceFade0 = fadeIn
+    ship.TODistanceDisappear0 = gone
+    ship.TODistanceFade1 = fadeIn * 0.5
+    ship.TODistanceDisappear1 = gone * 0.5
+    ship.TODistanceFade2 = 160000
+    ship.TODistanceDisappear2 = 130000
+end
+
 -- The classes
 
 function strikeCraftClass(ship, squadronSize)
     squadronShip(ship, "Fighter", squadronSize, 45)
+    tacticalIcon(ship, "StrikeCraft", 2400, 1800)
     ship.ArmourFamily = "Unarmoured"
     ship.mass = 10
     ship.mirrorAngle = 30
@@ -217,6 +230,7 @@ end
 
 function corvetteClass(ship, squadronSize)
     squadronShip(ship, "Corvette", squadronSize, 85)
+    tacticalIcon(ship, "Corvette", 3200, 2400)
     ship.ArmourFamily = "Light"
     ship.mass = 30
     ship.maxBankingAmount = 45
@@ -227,6 +241,7 @@ end
 
 function collectorClass(ship)
     smallShip(ship, "Utility")
+    tacticalIcon(ship, "Utility", 3200, 2400)
     ship.DockFamily = "Resource"
     ship.ArmourFamily = "Light"
     ship.mass = 40
@@ -249,12 +264,14 @@ end
 
 function supportClass(ship)
     mediumShip(ship, "Utility")
+    tacticalIcon(ship, "Utility", 5000, 4000)
     ship.AvoidanceFamily = "Frigate"
     ship.selectionPriority = 40
 end
 
 function frigateClass(ship)
     mediumShip(ship, "Frigate")
+    tacticalIcon(ship, "Frigate", 5000, 4000)
     ship.militaryUnit = 1
     ship.selectionPriority = 75
 end
@@ -273,6 +290,7 @@ end
 
 function capitalClass(ship, spacing)
     hugeShip(ship, "Capital", spacing)
+    tacticalIcon(ship, "Capital", 9000, 7000)
     ship.mass = 600
     ship.MinimalFamilyToFindPathAround = "Capital"
     addAbility(ship, "CanBeCaptured", 120, 0.5)
@@ -282,6 +300,7 @@ end
 
 function mothershipClass(ship)
     hugeShip(ship, "Mothership", 1400)
+    tacticalIcon(ship, "Mothership", 14000, 11000)
     ship.mass = 4000
     ship.CollisionFamily = "Unmoveable"
     ship.MinimalFamilyToFindPathAround = "BigRock"

@@ -690,6 +690,7 @@ void Mesh::onRemoved(Link&, std::span<const std::uint8_t> body) {
     }
     if (id == m_localId) {
         // Sent away: every member is gone for us at once.
+        m_removed = true;
         for (auto& [peer, link] : m_links) {
             enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
         }

@@ -130,6 +130,8 @@ public:
     JoinState joinState() const { return m_joinState; }
     const Bytes& joinReply() const { return m_joinReply; }
     PlayerId localId() const { return m_localId; }
+    /// The host has sent this machine away.
+    bool wasRemoved() const { return m_removed; }
     PlayerId hostId() const { return m_hostId; }
     bool isHost() const { return m_localId != 0 && m_localId == m_hostId; }
     std::uint16_t port() const { return m_port; }
@@ -198,6 +200,7 @@ private:
     std::unique_ptr<Engine> m_engine;
     std::map<void*, std::unique_ptr<Link>> m_links;
     std::map<PlayerId, Player> m_players;
+    bool m_removed = false;
     std::deque<Event> m_events;
     SessionInfo m_info;
     Guid m_application{};

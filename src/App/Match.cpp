@@ -76,6 +76,20 @@ void Match::start(const std::string& levelName) {
         throw Error("The level '" + levelName + "' could not be started.");
 }
 
+void Match::prepare(const std::string& levelName) {
+    end();
+    fillSettings(levelName);
+}
+
+void Match::startSettled() {
+    end();
+    if (m_setup.record)
+        Recorder::instance()->enableRecording(true);
+    app().requestState(AppRequest::StartGame);
+    if (!enterGame())
+        throw Error("The game that the players agreed on could not be started.");
+}
+
 void Match::fillSettings(const std::string& levelName) {
     GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
     GameSettings& settings = *GameSettings::i();

@@ -35,6 +35,10 @@ public:
 
     // Each of these ends the game that is running. Files are given by absolute paths or by aliases.
     void start(const std::string& levelName);
+    /// Fills the settings for a skirmish of that level, as start() would, without starting it.
+    void prepare(const std::string& levelName);
+    /// Starts the game that the settings describe as they stand, such as one that a staging area settled.
+    void startSettled();
     void load(const std::string& saveFile);
     /// A recording is checked at the sync level it was made with, unless another is given.
     void replay(const std::string& recordingFile, std::optional<int> syncLevel = std::nullopt);

@@ -41,10 +41,10 @@ vector3 Command::getDestination() const {
     return m_pSquadron ? m_pSquadron->getPosition() : vector3();
 }
 
-vector3 Command::getInterpolatedDestination() const {
+ShownGoal Command::getShownDestination() const {
     if (const Sob* destination = getDestinationSob())
-        return destination->getInterpolatedPosition();
-    return m_pSquadron ? m_pSquadron->getInterpolatedPosition() : vector3();
+        return {destination};
+    return {m_pSquadron ? m_pSquadron->getPoseShip() : nullptr};
 }
 
 int Command::getPlayerIndex() const {

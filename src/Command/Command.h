@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/ShownGoal.h"
 #include "Math/Vector.h"
 #include "Ship/Weapon/WeaponActivation.h"
 #include "Sim/CommandType.h"
@@ -48,8 +49,8 @@ public:
     virtual const Sob* getDestinationSob() const { return nullptr; }
     /// Where the command takes the squadron: by default the destination object, or else where the squadron is.
     virtual vector3 getDestination() const;
-    /// The same for drawing.
-    virtual vector3 getInterpolatedDestination() const;
+    /// The same for drawing, which the view places where it draws the object it names.
+    virtual ShownGoal getShownDestination() const;
 
     Squadron* getSquadron() const { return m_pSquadron; }
     CommandOrigin getOrigin() const { return m_commandOrigin; }

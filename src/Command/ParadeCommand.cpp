@@ -74,10 +74,10 @@ vector3 ParadeCommandBase::getDestination() const {
     return getParadeShip() ? getParadeShip()->getPosition() : Command::getDestination();
 }
 
-vector3 ParadeCommandBase::getInterpolatedDestination() const {
+ShownGoal ParadeCommandBase::getShownDestination() const {
     if (m_paradeState == State::Parading && !m_initial)
-        return getDestination();
-    return getParadeShip() ? getParadeShip()->getInterpolatedPosition() : Command::getInterpolatedDestination();
+        return {nullptr, getDestination()};
+    return getParadeShip() ? ShownGoal{getParadeShip()} : Command::getShownDestination();
 }
 
 bool ParadeCommandBase::takePlace() {

@@ -23,7 +23,7 @@ public:
     CommandType getType() const final { return CommandType::Parade; }
     void release() override;
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     /// The ship that the parade belongs to; null once it is gone.
     Ship* getParadeShip() const { return m_paradeAround.getShip(); }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainUI/ATIElement.h"
 #include "Math/Vector.h"
 
 #include <cstdint>
@@ -8,36 +9,26 @@
 #include <string_view>
 
 class Scriptory;
-class UIGraphic;
 
-/// What one entry of an overlay's parameter list holds; the template reads its entries by number and kind.
-enum class ATIParamType : std::int32_t {
-    None = 0,
-    Float = 1,
-    Colour = 2,
-    String = 3,
-    Position = 4,
-    Scale = 5,
-    Graphic2D = 6,
-    Graphic3D = 7
-};
-
-struct ATIParameter {
-    ATIParamType type = ATIParamType::None;
-    float number = 0.0f;
-    vector4 colour;
-    std::u16string text;
-    vector3 vector;                      ///< a position or a scale
-    const UIGraphic* graphic = nullptr;  ///< borrowed from whoever keeps the graphics
-};
-
-/// The layout of a tactical-overlay element, read from a script table, that draws itself from a parameter list.
+/// A script's overlay: a list of elements read from one of its tables, drawn from the script's parameters.
 class ATITemplate {
 public:
-    /// From the script's current table, under the name of its key.
-    ATITemplate(Scriptory& config, std::string_view name) {}  // PENDING(MainUI): the template reader and drawing
+    /// From the script's current table, the table of the key `name`.
+    ATITemplate(Scriptory& config, std::string_view name) : m_name(name) { m_elements.readCurrent(config); }
 
-    /// Into the debug-render channel, within the rectangle (x, y, width, height).
+    /// Onto the DebugRender display `channel`, around the rectangle (x, y, width, height).
     void display(std::string_view channel, const vector4& rectangle, std::span<const ATIParameter> parameters,
-                 std::uint32_t flags) const {}
+                 std::uint32_t flags) const {
+        const std::string previous = UIGraphic::getDisplay();
+        UIGraphic::setDisplay(channel);
+        m_elements.draw2D({rectangle.x, rectangle.y, rectangle.z, rectangle.w}, parameters, flags, 0.0f);
+        UIGraphic::setDisplay(previous);
+    }
+
+    const std::string& getName() const { return m_name; }
+    const ATIElementList& elements() const { return m_elements; }
+
+private:
+    std::string m_name;
+    ATIElementList m_elements;
 };

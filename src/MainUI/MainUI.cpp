@@ -387,6 +387,7 @@ void MainUI::update(float dt) {
     m_impl->mouseOverPass();
     m_impl->bandBoxPass();
     m_impl->updatePiePlate();
+    m_sensorsManager->update(dt);
 }
 
 void MainUI::draw() {

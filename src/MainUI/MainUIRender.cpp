@@ -8,19 +8,21 @@
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/ScreenEffects.h"
+#include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/GameRender.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sound/SoundManager.h"
 #include "Util/StatMonitor.h"
 
@@ -65,6 +67,19 @@ bool isSensorsViewShown(const MainUIImpl& impl) {
     return impl.viewMode == 1 && s_sensorsFade.getLevel() > 0.0f;
 }
 
+/// The sensors view's blobs, grouped afresh for this frame.
+void drawBlobs(const Camera& camera, float period) {
+    const MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr;
+    if (!ui)
+        return;
+    SensorsBlobList& blobs = SensorsBlobs::current();
+    SensorsBlobs::rebuild(camera);
+    blobs.update(period, camera, ui->selection().getMouseOver());
+    const float alpha = SensorsManager::getTransition();
+    blobs.drawBodies(alpha, camera);
+    blobs.drawOverlays(alpha, camera, ui->isMoveDiscUp(), ui->piePlateOrigin().y);
+}
+
 void draw3D(const rndTable& gl, Camera& camera, float period) {
     const ScopedAttributes states(gl, {});
     const ScopedMatrix projection(gl, MatrixMode::Projection);
@@ -87,6 +102,11 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::render3D(camera, period);
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
         MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
+    if (SensorsManager* sensors = SensorsManager::current(); sensors && sensors->isActive()) {
+        sensors->drawWorldGraphics(period);
+        sensors->drawOutlines();
+        drawBlobs(camera, period);
+    }
     // PENDING(MainUI): the sensors view's layers, the pie plate, waypoint paths, order feedback and pings, from their
     // managers
     DebugRender::Display();

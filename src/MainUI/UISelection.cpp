@@ -16,6 +16,8 @@
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/ResGroupMan.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Static/SobStatic.h"
@@ -68,7 +70,7 @@ float selectionPriority(const Sob* sob, const SelectionPriorities& priorities) {
 }
 
 float logDistance(const Sob* sob) {
-    return std::log(std::max(sob->getDistanceToCamera(), 1.0f));
+    return std::log(std::max(viewOf(*sob).distanceToCamera, 1.0f));
 }
 
 }  // namespace
@@ -487,10 +489,10 @@ void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, Se
 
 void UISelection::addGroupTargetsOfSquadrons(const Camera& camera) {
     const auto offer = [&](const Selection& members) {
-        if (members.size() < 2 || members.none([](const Sob* sob) { return sob->isInRenderList(); }))
+        if (members.size() < 2 || members.none([](const Sob* sob) { return isInRenderList(*sob); }))
             return;
         vector3 low, high, centre;
-        if (members.getRenderBounds(&low, &high, &centre) <= 0.0f)
+        if (getRenderBounds(members, &low, &high, &centre) <= 0.0f)
             return;
         const float worldRadius = (high - low).length();
         SelTarg projected;

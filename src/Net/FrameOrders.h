@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 /// The orders that one machine contributes to one frame, with a digest of its state for the peers to compare.
@@ -18,6 +19,8 @@ public:
     void write(ByteWriter& writer) const;
 
     void add(std::unique_ptr<Order> order) { m_orders.push_back(std::move(order)); }
+    /// Empties the frame; its sync word stays.
+    std::vector<std::unique_ptr<Order>> takeOrders() { return std::exchange(m_orders, {}); }
     void execute() const;
 
     std::uint16_t getSyncWord() const { return m_syncWord; }

@@ -260,7 +260,9 @@ int Recorder::playFrame(std::uint32_t frame, const std::function<void(std::uniqu
         std::unique_ptr<Order> order = ReadOrder(bytes);
         if (!order || !bytes.atEnd())
             return stopDamaged(frame);
-        submit(std::move(order));
+        // A pause in a recording would hold its playback for good; none is ever recorded.
+        if (order->getType() != OrderType::Pause && order->getType() != OrderType::Unpause)
+            submit(std::move(order));
         m_entries = next;
         ++count;
     }

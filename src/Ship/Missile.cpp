@@ -12,7 +12,6 @@
 #include "Ship/WeaponFire/WeaponResults.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
@@ -410,14 +409,4 @@ void Missile::dropOff() {
     for (int axis = 0; axis < 3; ++axis)
         spin[axis] += drawUpTo(most[axis]);
     setAngularVelocity(spin);
-}
-
-// Drawing
-
-bool Missile::renderForCamera(const Camera& camera) {
-    switch (getRenderMode(camera)) {
-    case RenderMode::Dot: return drawAsDot(camera, getMeshStatic().pixelColour, getMeshStatic().pixelSize);
-    case RenderMode::Mesh: return renderMesh(camera);
-    default: return false;
-    }
 }

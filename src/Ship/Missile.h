@@ -56,9 +56,6 @@ public:
     const vector3& getLaunchPosition() const { return m_LaunchPosition; }
     const WeaponTargetInfo& getTarget() const { return m_primary; }
 
-    float getMainEngineOutput() const override { return 1.0f; }
-    bool renderForCamera(const Camera& camera) override;
-
 private:
     void createController();
     void updateMissile();

@@ -327,9 +327,9 @@ public:
     bool hasSubSystemOfType(std::uint32_t typeKey) const;
     bool hasSubSystemOfType(std::string_view typeName) const;
 
-    // Presentation. Nothing here may feed back into the simulation.
+    // What the ship tells the view. Nothing here may feed back into the simulation.
 
-    void refreshVis() override;
+    /// The model plays the animation of effects of that name, or stops the oldest one playing.
     void startVisualEvent(std::string_view name);
     void stopVisualEvent(std::string_view name);
     /// Trails that are shown follow the engines; others fade away.
@@ -339,11 +339,6 @@ public:
     void deselect();
     /// For a ship that replaces a lost one of the other's squadron.
     void joinHotkeyGroupsOf(const Ship& other);
-    /// Paints the team colours and the badge on the ship and its subsystems.
-    float getMainEngineOutput() const override;
-    // From -1 to 1.
-    float getYawEngineOutput() const;
-    float getPitchEngineOutput() const;
     std::int32_t getDisplayedHotkeyGroup() const { return m_displayedHotkeyGroup; }
     void setDisplayedHotkeyGroup(std::int32_t group) { m_displayedHotkeyGroup = group; }
     std::int32_t getRestrictedHardpointCount() const { return m_nbRestrictedHardpoints; }
@@ -372,6 +367,7 @@ private:
     // The engine sounds are the presentation's: these and updateEngineSounds() tell it when (GameEvent_EngineSounds).
     void startEngineSounds();
     void stopEngineSounds();
+    /// The visual lets go of its effects at once.
     void releaseVisual();
 
     bool hasEquipmentFor(AbilityType ability) const;

@@ -7,6 +7,7 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Tuning/ITweak.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Resource/Salvage.h"
 #include "Squadron/Formation.h"
@@ -136,5 +137,5 @@ void Ship::spawnDustCloudOnDeath() {
     squadron->wakeUp();
     for (int player = 0; player < GameSettings::i()->getPlayerCount(); ++player)
         wreck->getVisibility().markVisibleTo(player);
-    wreck->getInterpolData().update(true, 0.0f);
+    raiseGameEvent(GameEvent_SobPoseTaken{*wreck});
 }

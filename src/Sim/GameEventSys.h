@@ -101,6 +101,13 @@ enum class GameEventKind : std::int32_t {
     SobModelBound = 201,
     SobDeleted = 202,
     EnginesStepped = 203,
+    SobPlaced = 204,
+    SobPoseTaken = 205,
+
+    // The view's clock
+    ClockFirst = 220,
+    StepTaken = ClockFirst,
+    GameSpeed = 221,
 };
 
 /// Carries news of the game from where it happens to whoever listens: the computer players, the statistics, sound and

@@ -309,8 +309,10 @@ struct NDGameEvent_RenderModel : GameEventOf<GameEventKind::RenderModel> {
     std::string_view text;
 };
 
-/// A builder is at work close to the camera.
+/// A builder is at work, in each step of its work. A listener lets it be heard only from close by.
 struct NDGameEvent_BuildingUnit : GameEventOf<GameEventKind::BuildingUnit> {
+    /// The work can be heard from this close to the camera.
+    static constexpr float kEarshot = 700.0f;
     Ship* builder;
 };
 

@@ -128,8 +128,6 @@ public:
     /// The box around the centres of the members' bounding spheres. Returns half its diagonal; when empty, returns 0
     /// and writes nothing. Any output may be null.
     float getBounds(vector3* min, vector3* max, vector3* centre) const;
-    /// The same for the positions at which the members are drawn.
-    float getRenderBounds(vector3* min, vector3* max, vector3* centre) const;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }

@@ -17,6 +17,7 @@
 #include "Sim/SobID.h"
 #include "Sim/SoundPatchID.h"
 
+#include "Math/Matrix.h"
 #include "Math/Vector.h"
 
 #include <cstdint>
@@ -152,7 +153,6 @@ struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
     SobID sob;
     MadStateID state{};
     MadMoment moment{};
-    float time = 0.0f;
 };
 
 // Sound
@@ -249,8 +249,45 @@ struct GameEvent_EnginesStepped : ViewEventOf<GameEventKind::EnginesStepped> {
     const SobWithMesh* sob;
 };
 
-/// The object is being destroyed; the view forgets what it kept of it.
+/// The object is drawn at this pose at once, without sweeping there from its older one: it has jumped, woken or been
+/// put in its place.
+struct GameEvent_SobPlaced : ViewEventOf<GameEventKind::SobPlaced> {
+    GameEvent_SobPlaced(const Sob& sob, const vector3& position, const matrix3& orientation)
+        : ViewEventOf{nullptr}, sob(&sob), position(position), orientation(orientation) {}
+    const Sob* sob;
+    vector3 position;
+    matrix3 orientation;
+};
+
+/// The view takes the object's newest pose at once, as it would next to the camera: the object has appeared where
+/// another was, comes out of a carrier or leaves the world. One that is not `moving` is drawn at its newest pose.
+struct GameEvent_SobPoseTaken : ViewEventOf<GameEventKind::SobPoseTaken> {
+    explicit GameEvent_SobPoseTaken(const Sob& sob, bool moving = true)
+        : ViewEventOf{nullptr}, sob(&sob), moving(moving) {}
+    const Sob* sob;
+    bool moving;
+};
+
+/// The object is being destroyed, of whatever kind; the view forgets what it kept of it. Only the object's id and kind
+/// may be read: what its own class added is gone already.
 struct GameEvent_SobDeleted : ViewEventOf<GameEventKind::SobDeleted> {
     explicit GameEvent_SobDeleted(const Sob& sob) : ViewEventOf{nullptr}, sob(&sob) {}
     const Sob* sob;
+};
+
+// The view's clock
+
+/// A step of `dt` seconds has been taken: the view blends towards the new state.
+struct GameEvent_StepTaken : ViewEventOf<GameEventKind::StepTaken> {
+    explicit GameEvent_StepTaken(float dt) : ViewEventOf{nullptr}, dt(dt) {}
+    float dt;
+};
+
+/// The game runs at `factor` of its speed, up to 1; with `gradualPause`, the factor is the ratio of a pause that
+/// comes or goes gradually.
+struct GameEvent_GameSpeed : ViewEventOf<GameEventKind::GameSpeed> {
+    GameEvent_GameSpeed(float factor, bool gradualPause)
+        : ViewEventOf{nullptr}, factor(factor), gradualPause(gradualPause) {}
+    float factor;
+    bool gradualPause;
 };

@@ -3,6 +3,7 @@
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/DetailOptions.h"
 #include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
 #include "Sob/Static/SobStatic.h"
 
@@ -91,7 +92,7 @@ DetailScaler::State DetailScaler::nextState(Zone zone) const {
 unsigned DetailScaler::getLOD(const Sob& sob) const {
     if (sob.testLocalFlags(SobLocalFlag::InCinematic))
         return 0;
-    return sob.getSobStatic().getLODForDistance(getScale() * sob.getDistanceToCamera(), sob.getLOD());
+    return sob.getSobStatic().getLODForDistance(getScale() * viewOf(sob).distanceToCamera, viewOf(sob).lod);
 }
 
 float DetailScaler::getOpacity(const Sob& sob) {
@@ -100,6 +101,7 @@ float DetailScaler::getOpacity(const Sob& sob) {
 }
 
 float DetailScaler::getGoblinFade(const Sob& sob) const {
-    const float fade = m_allowGoblins ? sob.getSobStatic().getGoblinFade(getScale() * sob.getDistanceToCamera()) : 0.0f;
+    const float fade =
+        m_allowGoblins ? sob.getSobStatic().getGoblinFade(getScale() * viewOf(sob).distanceToCamera) : 0.0f;
     return std::min(fade, getOpacity(sob));
 }

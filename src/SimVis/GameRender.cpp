@@ -11,7 +11,6 @@
 #include "Objects/Texture/RenderTexture.h"
 #include "Platform/CmdLine.h"
 #include "Platform/WindowInterface.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/BgLightAnim.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -24,9 +23,10 @@
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/Interpolator.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "SimVis/View/Viewer.h"
-#include "Sob/PathFinding/AvoidanceBoxes.h"
 
 #include <memory>
 #include <optional>
@@ -208,7 +208,7 @@ void GameRender::render3D(const Camera& camera, float period) {
         FXManager::instance()->render(camera);
     gl().checkpoint("camera effects", 0);
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
-    AvoidanceBoxes::debugDraw();
+    drawAsteroidAvoidance();
     // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
     if (s_state.settings.renderShips) {
         NavLightManager::render(camera, period * gameTimeFactor());

@@ -6,6 +6,7 @@
 #include "Rules/Players/Race.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Static/SobStatic.h"
 
 namespace {
@@ -37,7 +38,7 @@ const HyperspaceEffectSettings& HyperspaceEffectSettings::get() {
 }
 
 HyperspaceWindow HyperspaceWindow::of(const Ship& ship) {
-    const vector3 size = ship.getWorldOBB().halfExtents * (ship.getCurrentNlips() + 1.0f);
+    const vector3 size = ship.getWorldOBB().halfExtents * (viewOf(ship).currentNlips + 1.0f);
     const SobStatic& type = ship.getSobStatic();
     HyperspaceWindow window{size.x * s_settings.effectSize, size.y * s_settings.effectSize,
                             size.z * s_settings.effectLead, type.alternativeHyperspaceV, type.alternativeHyperspaceA};

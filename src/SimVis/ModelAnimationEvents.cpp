@@ -1,9 +1,9 @@
 #include "SimVis/ModelAnimationEvents.h"
 
-#include "Sim/Interpolator.h"
 #include "Sim/ViewEvents.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/SobEffects.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Animation/MadStateStatic.h"
 #include "Sob/Sob.h"
 #include "Sob/SobVis.h"
@@ -59,6 +59,6 @@ void ModelAnimationEvents::onEvent(const GameEventSys::Event& event) {
         SobVis* visual = visualOf(moment->sob);
         const std::string name = visual ? MadStateStatic::eventName(moment->state, moment->moment) : std::string();
         if (visual && visual->hasAnimation(name))
-            visual->startAnimation(name, moment->time);
+            visual->startAnimation(name, Interpolator::getTime());
     }
 }

@@ -9,6 +9,8 @@
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ScreenSize.h"
+#include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
 
 #include <algorithm>
@@ -30,20 +32,20 @@ bool s_castLight = true;
 
 bool showsLights(const Camera& camera, const SobWithMesh& sob) {
     return !sob.isCulled() && !sob.isHidden() && isSeenByLocalPlayer(sob) &&
-           sob.getRenderMode(camera) == RenderMode::Mesh && (!sob.asShip() || sob.asShip()->canDoAbility(AB_Lights));
+           getRenderMode(sob, camera) == RenderMode::Mesh && (!sob.asShip() || sob.asShip()->canDoAbility(AB_Lights));
 }
 
 void gatherLights(const Camera& camera, const SobWithMesh& sob, const NavLightSet& set) {
-    const matrix4 transform = sob.getRenderTransform();
+    const matrix4 transform = getRenderTransform(sob);
     for (const NavLightData::Definition& light : set.getData().lights) {
         const float value = light.visible ? set.blink(light) : 0.0f;
-        const auto place = value > 0.0f ? sob.getJointPositionByName(light.joint, JointSpace::Model) : std::nullopt;
+        const auto place = value > 0.0f ? getJointPositionByName(sob, light.joint, JointSpace::Model) : std::nullopt;
         if (!place)
             continue;
         const vector3 position = transform * *place;
         const vector3 inView = camera.getView() * position;
         const vector4 colour(light.colour.xyz(), value);
-        const float size = light.size * (sob.getCurrentNlips() + 1.0f);
+        const float size = light.size * (viewOf(sob).currentNlips + 1.0f);
         if (camera.projectedSize({inView, 1.0f}, size) > s_state.snapSize * getInverseScreenWidth()) {
             s_state.quads.add(inView, colour, size);
             s_state.quads.add(inView, {1.0f, 1.0f, 1.0f, value}, size * 0.5f);

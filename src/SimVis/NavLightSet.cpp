@@ -4,6 +4,7 @@
 #include "Objects/Core/gfxOptionsManager.h"
 #include "Orvask/IFF.h"
 #include "SimVis/NavLightManager.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/SobWithMesh.h"
 
 #include <cmath>
@@ -65,7 +66,7 @@ void NavLightSet::castLight() {
         const NavLightData::Definition& definition = m_data.lights[index];
         // A light whose style could not be read stays dark, and casts no light either.
         const auto place = definition.radius > 0.0f && definition.style
-                               ? m_owner.getJointPositionByName(definition.joint, JointSpace::Model)
+                               ? getJointPositionByName(m_owner, definition.joint, JointSpace::Model)
                                : std::nullopt;
         if (!place)
             continue;
@@ -74,7 +75,7 @@ void NavLightSet::castLight() {
             handle = LightManager::i()->createPointLight(definition.joint);
         Light& light = *LightManager::i()->findLight(handle);
         light.m_diffuse = definition.colour;
-        light.m_position = m_owner.getRenderTransform() * *place;
+        light.m_position = getRenderTransform(m_owner) * *place;
         light.setAttenConst(definition.radius * blink(definition));
     }
 }

@@ -5,6 +5,8 @@
 #include "SimVis/FxLodManager.h"
 #include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
 #include "Util/Text.h"
@@ -57,7 +59,7 @@ public:
     bool operator()() const {
         if (fx().isDone(m_effect))
             return false;
-        const float growth = m_withNlips ? 1.0f + m_sob->getCurrentNlips() : 1.0f;
+        const float growth = m_withNlips ? 1.0f + viewOf(*m_sob).currentNlips : 1.0f;
         const matrix4 object = getSobRenderTransform(*m_sob);
         const matrix4 other = m_otherMarker ? object * m_instance->getMarkerMatrix(*m_otherMarker) : matrix4();
         matrix4 marker = m_instance->getMarkerMatrix(m_marker);
@@ -111,7 +113,7 @@ private:
 bool startEffect(const AnimEvent& event, const Sob& sob, RenderModelInstance& instance, int marker,
                  RenderModelInstance::StopCallbacks& onStop) {
     const std::string_view name =
-        FxLodManager::instance()->getLodEffect(pickRandomName(event.get("fx")), sob.getInterpolatedPosition());
+        FxLodManager::instance()->getLodEffect(pickRandomName(event.get("fx")), getInterpolatedPosition(sob));
     if (name.empty())
         return false;
     const FXHandle effect =

@@ -150,7 +150,7 @@ ScarHit RenderModelScars::randomHit(const CollisionMesh& hull) const {
     const vector3 point = a * d + b * ((1.0f - d) * f) + c * ((1.0f - d) * (1.0f - f));
 
     const SobWithMesh* body = m_sob.asSobWithMesh();
-    const matrix4 render = body ? body->getRenderTransform() : getSobRenderTransform(m_sob);
+    const matrix4 render = body ? getRenderTransform(*body) : getSobRenderTransform(m_sob);
     const vector3 worldNormal = render.transformDirection(normal);
     return {render * point, -worldNormal, worldNormal, 0.0f};
 }
@@ -183,7 +183,7 @@ bool RenderModelScars::isShownAt(const Camera& camera) const {
 }
 
 void RenderModelScars::positionScars(BattleScarManager& manager, float fade) {
-    const matrix4 render = m_sob.asSobWithMesh()->getRenderTransform();
+    const matrix4 render = getRenderTransform(*m_sob.asSobWithMesh());
     const std::span<const JointState> joints = m_animators->getJointStates();
     for (std::size_t k = 0; k < joints.size() && k < m_jointLists.size(); ++k) {
         manager.setTransform(m_jointLists[k], render * joints[k].world);

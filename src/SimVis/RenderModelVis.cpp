@@ -3,12 +3,13 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "Rules/Players/Player.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Universe.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderModelEventSink.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Sob.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobStatic.h"
@@ -16,7 +17,7 @@
 #include <utility>
 
 matrix4 getSobRenderTransform(const Sob& sob) {
-    return matrix4::fromMatrix3(sob.getInterpolatedOrientation(), sob.getInterpolatedPosition());
+    return matrix4::fromMatrix3(getInterpolatedOrientation(sob), getInterpolatedPosition(sob));
 }
 
 bool isSeenByLocalPlayer(const Sob& sob) {
@@ -72,6 +73,10 @@ bool RenderModelVis::hasAnimation(std::string_view name) const {
 void RenderModelVis::startAnimation(std::string_view name, float time) {
     if (SimVis::isDrawing())
         m_instance.playAnim(name, time);
+}
+
+void RenderModelVis::startAnimationNow(std::string_view name) {
+    startAnimation(name, Interpolator::getTime());
 }
 
 void RenderModelVis::setAnimationValue(std::string_view name, float value, float time) {

@@ -37,6 +37,7 @@ public:
 
     bool hasAnimation(std::string_view name) const override;
     void startAnimation(std::string_view name, float time) override;
+    void startAnimationNow(std::string_view name) override;
     void stopAnimation(std::string_view name) override { m_instance.stopAnim(name); }
     void setAnimationValue(std::string_view name, float value, float time) override;
     EffectContainer& getEffectContainer() override { return m_effects; }

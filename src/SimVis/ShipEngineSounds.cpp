@@ -3,6 +3,8 @@
 #include "Ship/Ship.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/ShipPresentation.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sound/PatchHandle.h"
@@ -41,7 +43,7 @@ vector3 soundPlace(const Ship& ship, const ShipPatch& entry) {
     if (entry.jointIndex < 0 || !joints || index >= joints->getNodes().size())
         return ship.getPosition();
     const JointNode* joint = joints->getNodes()[index].get();
-    const auto place = ship.getJointPosition(joint, JointSpace::World);
+    const auto place = getJointPosition(ship, joint, JointSpace::World);
     return place.value_or(ship.getPosition());
 }
 
@@ -95,9 +97,9 @@ void updateEngineSounds(const Ship& ship, float dt) {
         return;
     const bool hidden = !isSeenByLocalPlayer(ship);
     if (ship.getController()) {
-        const float main = ship.getMainEngineOutput();
-        const float yaw = std::abs(ship.getYawEngineOutput());
-        const float pitch = std::abs(ship.getPitchEngineOutput());
+        const float main = getMainEngineOutput(ship);
+        const float yaw = std::abs(getYawEngineOutput(ship));
+        const float pitch = std::abs(getPitchEngineOutput(ship));
         if (main <= kRunningOutput && yaw < kRunningOutput && pitch < kRunningOutput) {
             if (main < kQuietOutput && yaw < kQuietOutput && pitch < kQuietOutput) {
                 engine->runTime = 0.0f;

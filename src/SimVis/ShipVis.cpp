@@ -7,6 +7,7 @@
 #include "Ship/ShipStatic.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 
@@ -29,6 +30,11 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
         updateDefenseFieldEffect();
 }
 
+void ShipVis::bindModel() {
+    RenderModelVis::bindModel();
+    // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the event container
+}
+
 ShipVis::~ShipVis() {
     stopEffects();
     if (FXManager* effects = FXManager::instance())
@@ -46,7 +52,7 @@ void ShipVis::updateDefenseFieldEffect() {
         m_defenseFieldEffect = fx().startSensorsEffect(type->effectName);
         fx().setScale(m_defenseFieldEffect, type->radius);
     }
-    fx().setTransform(m_defenseFieldEffect, matrix4::fromTranslation(ship.getInterpolatedPosition() +
+    fx().setTransform(m_defenseFieldEffect, matrix4::fromTranslation(getInterpolatedPosition(ship) +
                                                                      (ship.getGeometricCentre() - ship.getPosition())));
 }
 

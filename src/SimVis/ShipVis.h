@@ -12,12 +12,13 @@ public:
     using RenderModelVis::RenderModelVis;
     ~ShipVis() override;
 
+    void bindModel() override;
     void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) override;
 
     /// An empty effect name gives "hyperspace_gate", and an empty sound name no sound.
     bool startHyperspaceEffect(const matrix4& transform, float scale, float value, float length,
                                std::string_view effectName, std::string_view soundName);
-    void stopEffects();
+    void stopEffects() override;
     bool hasHyperspaceWindow() const override;
     void setHyperspaceEffectTransform(const matrix4& transform) const;
     void setHyperspaceEffectParams(float scale, float value, float length) const;

@@ -1,7 +1,7 @@
 #include "SimVis/SobEffects.h"
 
-#include "Sim/Interpolator.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Sob.h"
 #include "Sob/SobVis.h"
 

@@ -8,9 +8,10 @@
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
-#include "Sim/Interpolator.h"
+#include "Sim/PresentationReaders.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Proxy.h"
 #include "Sob/SobVis.h"
 #include "Sob/Static/SobStatic.h"
@@ -52,9 +53,15 @@ const SaveTable Sob::s_fields{
      saveField<&Sob::m_deterministicFlags>("m_deterministicFlags", Deterministic),
      saveField<&Sob::m_currentHealth>("m_currentHealth", Deterministic),
      saveField<&Sob::m_visibility>("m_visibility", Deterministic | PostLoad),
-     saveField<&Sob::m_localFlags>("m_localFlags"), saveField<&Sob::m_distanceToCamera>("m_distanceToCamera"),
-     saveField<&Sob::m_currentNlips>("m_currentNlips"), saveField<&Sob::m_bIsInRenderList>("m_bIsInRenderList"),
-     saveField<&Sob::m_interpolData>("m_interpolData", PostLoad),
+     saveField<&Sob::m_localFlags>("m_localFlags"),
+     saveCustom<&Sob::saveView<SobViewField::DistanceToCamera>, &Sob::loadView<SobViewField::DistanceToCamera>>(
+         "m_distanceToCamera"),
+     saveCustom<&Sob::saveView<SobViewField::CurrentNlips>, &Sob::loadView<SobViewField::CurrentNlips>>(
+         "m_currentNlips"),
+     saveCustom<&Sob::saveView<SobViewField::InRenderList>, &Sob::loadView<SobViewField::InRenderList>>(
+         "m_bIsInRenderList"),
+     saveCustom<&Sob::saveView<SobViewField::Interpolation>, &Sob::loadView<SobViewField::Interpolation>>(
+         "m_interpolData"),
      saveField<&Sob::m_bAlwaysInRenderList>("m_bAlwaysInRenderList"),
      saveCustom<&Sob::saveVisual, &Sob::loadVisual>("m_sobVis"),
      saveCustom<&Sob::saveShapes, &Sob::loadShapes>("m_shapes")}};
@@ -81,6 +88,7 @@ Sob::Sob(SobType type, bool registerNow) : SaveObject(registerNow), m_sobType(ty
 }
 
 Sob::~Sob() {
+    raiseGameEvent(GameEvent_SobDeleted{*this});
     Sob::removeFromWorld();
     if (m_sobID.get() == this)
         m_sobID.release();
@@ -121,6 +129,52 @@ void Sob::saveVisual(SaveGameData& data) const {
 
 void Sob::loadVisual(SaveGameData& data) {
     data.checkField(!m_sobVis || m_sobVis->load(data));
+}
+
+namespace {
+
+/// What the view keeps of an object that it has never drawn, written in the field's own type.
+void writeUnseen(SobViewField field, SaveGameData& data) {
+    if (field == SobViewField::InRenderList)
+        data.write(false);
+    else if (field != SobViewField::Interpolation)
+        data.write(0.0f);
+}
+
+void skipUnseen(SobViewField field, SaveGameData& data) {
+    if (field == SobViewField::InRenderList)
+        data.read<bool>();
+    else if (field != SobViewField::Interpolation)
+        data.read<float>();
+}
+
+}  // namespace
+
+template <SobViewField Field>
+void Sob::saveView(SaveGameData& data) const {
+    if (const auto save = presentationReaders().saveSobView)
+        save(*this, Field, data);
+    else
+        writeUnseen(Field, data);
+}
+
+template <SobViewField Field>
+void Sob::loadView(SaveGameData& data) {
+    if (const auto load = presentationReaders().loadSobView)
+        load(*this, Field, data);
+    else
+        skipUnseen(Field, data);
+}
+
+// The visual
+
+RenderModelVis* Sob::getRenderModelVis() const {
+    return m_sobVis ? m_sobVis->asRenderModelVis() : nullptr;
+}
+
+void Sob::refreshVis() {
+    if (m_sobVis)
+        m_sobVis->bindModel();
 }
 
 // Identity
@@ -218,7 +272,7 @@ void Sob::startDeathAnimation(std::string_view name) {
     if (!m_sobVis)
         return;
     const bool known = !name.empty() && m_sobVis->hasAnimation(name);
-    m_sobVis->startAnimation(known ? name : kDefaultDeath, Interpolator::getTime());
+    m_sobVis->startAnimationNow(known ? name : kDefaultDeath);
 }
 
 void Sob::setSleeping(bool sleeping) {
@@ -243,8 +297,7 @@ void Sob::removeFromWorld() {
 }
 
 void Sob::retire() {
-    constexpr float kCloseToCamera = 10.0f;
-    m_interpolData.update(isMoving() || isRotating(), kCloseToCamera);
+    raiseGameEvent(GameEvent_SobPoseTaken{*this, isMoving() || isRotating()});
     removeFromWorld();
     setRetired(true);
     m_sobID.release();

@@ -4,7 +4,6 @@
 #include "Math/Quaternion.h"
 #include "Math/Shapes.h"
 #include "Math/Vector.h"
-#include "Sim/InterpolSobData.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/SobID.h"
 #include "Sim/SobType.h"
@@ -19,14 +18,12 @@
 #include <string_view>
 #include <vector>
 
-class Camera;
 class Mesh;
 class MeshInstance;
 class Missile;
 class Player;
 class RenderModelVis;
 class Selection;
-class SelTarg;
 class Ship;
 class SobRigidBody;
 class SobStatic;
@@ -35,6 +32,7 @@ class SobWithMesh;
 class SubSystem;
 class Volume;
 class WeaponFire;
+enum class SobViewField : std::uint8_t;
 
 namespace Collision {
 class Proxy;
@@ -245,12 +243,7 @@ public:
     /// or is in hyperspace.
     void registerCollisionEntries();
 
-    // Presentation. Nothing here may feed back into the simulation.
-
-    InterpolSobData& getInterpolData() { return m_interpolData; }
-    const InterpolSobData& getInterpolData() const { return m_interpolData; }
-    const vector3& getInterpolatedPosition() const { return m_interpolData.getPosition(); }
-    const matrix3& getInterpolatedOrientation() const { return m_interpolData.getOrientation(); }
+    // Presentation. Nothing here may feed back into the simulation; the view keeps what it draws by SobID.
 
     /// Null for kinds that have no visual.
     SobVis* getSobVis() const { return m_sobVis.get(); }
@@ -261,21 +254,11 @@ public:
     /// The visual, when it is one that plays animation events and effects.
     RenderModelVis* getRenderModelVis() const;
     MeshInstance* getMeshInstance() const { return m_meshInstance.get(); }
-    /// Binds the visual to the static's current model.
-    virtual void refreshVis();
-    float getDistanceToCamera() const { return m_distanceToCamera; }
-    void setDistanceToCamera(float distance) { m_distanceToCamera = distance; }
-    /// The size boost of a distant object: it is drawn 1 + this times as large.
-    float getCurrentNlips() const { return m_currentNlips; }
-    void setCurrentNlips(float nlips) { m_currentNlips = nlips; }
-    unsigned getLOD() const { return m_lod; }
-    void setLOD(unsigned lod) { m_lod = lod; }
-    bool isInRenderList() const { return m_bIsInRenderList; }
-    void setInRenderList(bool in) { m_bIsInRenderList = in; }
+    /// Tells the visual to bind to the static's current model.
+    void refreshVis();
+    /// Seen by every player, and so always listed to be drawn.
     bool isAlwaysInRenderList() const { return m_bAlwaysInRenderList; }
     void setAlwaysInRenderList(bool always) { m_bAlwaysInRenderList = always; }
-    std::uint32_t getLastRenderFrame() const { return m_lastRenderFrame; }
-    void setLastRenderFrame(std::uint32_t frame) { m_lastRenderFrame = frame; }
 
 protected:
     /// Where the object is when no body holds its position.
@@ -310,6 +293,11 @@ private:
     void loadShapes(SaveGameData& data);
     void saveVisual(SaveGameData& data) const;
     void loadVisual(SaveGameData& data);
+    // What the view keeps of the object, at the places where the record has always held it.
+    template <SobViewField Field>
+    void saveView(SaveGameData& data) const;
+    template <SobViewField Field>
+    void loadView(SaveGameData& data);
 
     const vector3* m_bodyPosition = nullptr;  // first, as it is read more often than anything else
     SobType m_sobType = SobType::Ship;
@@ -332,13 +320,7 @@ private:
     std::unique_ptr<Collision::Proxy> m_avoidanceProxy;
 
     std::uint32_t m_localFlags = 0;
-    InterpolSobData m_interpolData{*this};
     std::unique_ptr<MeshInstance> m_meshInstance;
     std::unique_ptr<SobVis> m_sobVis;
-    float m_distanceToCamera = 0.0f;
-    float m_currentNlips = 0.0f;
-    unsigned m_lod = 0;
-    std::uint32_t m_lastRenderFrame = 0;
-    bool m_bIsInRenderList = false;
     bool m_bAlwaysInRenderList = false;
 };

@@ -3,6 +3,7 @@
 #include "Sim/Save/SaveValue.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Collision/Span.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Sob/Sob.h"
@@ -134,7 +135,7 @@ void Sob::teleport(const vector3& position, const matrix3& orientation) {
         rigid->getRigidBody()->syncPreviousState();
         updateSpatialEntries();
     }
-    m_interpolData.reset(position, orientation);
+    raiseGameEvent(GameEvent_SobPlaced{*this, position, orientation});
 }
 
 vector3 Sob::localToWorld(const vector3& localPoint) const {

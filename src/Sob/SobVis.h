@@ -30,11 +30,15 @@ public:
     // Unknown names are ignored.
     virtual bool hasAnimation(std::string_view name) const { return false; }
     virtual void startAnimation(std::string_view name, float time) {}
+    /// Starts it at the time that the view's clock has reached.
+    virtual void startAnimationNow(std::string_view name) {}
     virtual void stopAnimation(std::string_view name) {}
     virtual void setAnimationValue(std::string_view name, float value, float time) {}
     virtual EffectContainer& getEffectContainer() = 0;
     /// The object's health has changed.
     virtual void updateDamage() {}
+    /// The object is being taken apart: the effects that the visual holds end at once.
+    virtual void stopEffects() {}
 
     virtual bool save(SaveGameData& data) const { return true; }
     virtual bool load(SaveGameData& data) { return true; }

@@ -6,7 +6,6 @@
 #include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
@@ -29,7 +28,7 @@ std::string_view withModel(SobType type, std::string_view name) {
 
 void playLatchEvent(SobWithMesh& object, std::string_view name) {
     if (object.asShip() && object.getSobVis())
-        object.getSobVis()->startAnimation(name, Interpolator::getTime());
+        object.getSobVis()->startAnimationNow(name);
 }
 
 std::optional<vector3> placeJoint(const JointNode* joint, JointSpace space, const matrix3& rotation,
@@ -68,7 +67,6 @@ SobWithMesh::SobWithMesh(SobType type, bool registerNow)
     : SobRigidBody(type, registerNow), m_meshAnimation(std::make_unique<MeshAnimatorList>()) {}
 
 SobWithMesh::~SobWithMesh() {
-    raiseGameEvent(GameEvent_SobDeleted{*this});
     if (SobVis* visual = getSobVis())
         visual->setJoints(nullptr);
 }
@@ -190,10 +188,6 @@ bool SobWithMesh::startMadAnimation(std::string_view name) {
     return m_madState->startOwnerAnimation(name);
 }
 
-void SobWithMesh::updateJointMatrices() {
-    m_meshAnimation->updateJointMatrices(Interpolator::instance().getSimulationFraction());
-}
-
 const JointNode* SobWithMesh::findJoint(std::string_view name) const {
     return getSobStatic().getJointTree()->findJoint(name);
 }
@@ -212,20 +206,4 @@ std::optional<vector3> SobWithMesh::getSimJointPositionByName(std::string_view n
 
 std::optional<matrix3> SobWithMesh::getSimJointOrientationByName(std::string_view name, JointSpace space) const {
     return getSimJointOrientation(findJoint(name), space);
-}
-
-std::optional<vector3> SobWithMesh::getJointPosition(const JointNode* joint, JointSpace space) const {
-    return placeJoint(joint, space, getInterpolatedOrientation(), getInterpolatedPosition());
-}
-
-std::optional<matrix3> SobWithMesh::getJointOrientation(const JointNode* joint, JointSpace space) const {
-    return turnJoint(joint, space, getInterpolatedOrientation());
-}
-
-std::optional<vector3> SobWithMesh::getJointPositionByName(std::string_view name, JointSpace space) const {
-    return getJointPosition(findJoint(name), space);
-}
-
-std::optional<matrix3> SobWithMesh::getJointOrientationByName(std::string_view name, JointSpace space) const {
-    return getJointOrientation(findJoint(name), space);
 }

@@ -13,11 +13,7 @@ class LatchManager;
 class MADState;
 class MeshAnimatorList;
 class SobWithMeshStatic;
-class TeamColour;
 enum class MadEvent : std::int32_t;
-
-/// How an object is drawn for a camera.
-enum class RenderMode { NotDrawn = 0, OutOfRange = 3, Dot = 4, Mesh = 5 };
 
 /// The frame in which a joint query answers.
 enum class JointSpace { Model, World };
@@ -67,7 +63,6 @@ public:
     /// False when the type has no animation of that name.
     bool startMadAnimation(std::string_view name);
     virtual void onMadAnimationEvent(std::string_view animation, MadEvent event) {}
-    void updateJointMatrices();
 
     /// Null when the model has no such joint.
     const JointNode* findJoint(std::string_view name) const;
@@ -76,42 +71,15 @@ public:
     std::optional<matrix3> getSimJointOrientation(const JointNode* joint, JointSpace space) const;
     std::optional<vector3> getSimJointPositionByName(std::string_view name, JointSpace space) const;
     std::optional<matrix3> getSimJointOrientationByName(std::string_view name, JointSpace space) const;
-    // The same by the drawn pose, which differs between machines: for sounds and effects only.
-    std::optional<vector3> getJointPosition(const JointNode* joint, JointSpace space) const;
-    std::optional<matrix3> getJointOrientation(const JointNode* joint, JointSpace space) const;
-    std::optional<vector3> getJointPositionByName(std::string_view name, JointSpace space) const;
-    std::optional<matrix3> getJointOrientationByName(std::string_view name, JointSpace space) const;
 
     // Presentation
 
-    /// From 0 to 1, for engine glows and sounds.
-    virtual float getMainEngineOutput() const { return 0.0f; }
     /// Where in their cycle the navigation lights start, drawn anew with each binding of the model.
     float getNavLightPhase() const { return m_navLightPhase; }
 
-    /// In a campaign an object keeps the colours of its first owner. Set for each game.
-    static void setUseCreationColours(bool use);
-    const TeamColour& getTeamColour() const;
     /// The colours in which it was built.
     std::int32_t getOrigTeamColourHandle() const { return m_origTeamColourHandle; }
     void setOrigTeamColourHandle(std::int32_t handle) { m_origTeamColourHandle = handle; }
-    /// The interface's colour for friend, ally or enemy, as the local player sees this object.
-    vector4 getRelationColour() const;
-
-    /// The shape by which the view projects it and picks it, made for the current model.
-    std::unique_ptr<SelTarg> createSelectionTarget() const;
-
-    /// `fade`, when given, receives the opacity of a mesh near its render limit.
-    RenderMode getRenderMode(const Camera& camera, float* fade = nullptr) const;
-    matrix4 getRenderTransform() const;
-    // Each returns whether it drew anything.
-    virtual bool renderForCamera(const Camera& camera);
-    virtual bool renderMesh(const Camera& camera);
-    bool drawAsDot(const Camera& camera, const vector4& colour, float size) const;
-
-    static void showShipAvoidance(bool show);
-    static void showFormationAvoidance(bool show);
-    void drawAvoidanceDebug() const;
 
 protected:
     SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner);

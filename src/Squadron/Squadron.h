@@ -59,14 +59,6 @@ struct WaypointRoute {
 /// deletes one in the step in which it has lost its last ship; keep its id, or a tracked SquadronList.
 class Squadron final : public SaveObject, private Selection::Observer {
 public:
-    /// The box round the ships as they are drawn.
-    struct RenderBounds {
-        vector3 centre{};
-        vector3 min{};
-        vector3 max{};
-        float radius = 0.0f;
-    };
-
     /// Starts idle and asleep. Made by SobFactory.
     Squadron(const Selection& ships, std::string_view name);
     /// An empty squadron for a saved game to fill.
@@ -113,8 +105,9 @@ public:
 
     // The pose of the lead ship.
     const vector3& getPosition() const;
-    const vector3& getInterpolatedPosition() const;
     const matrix3& getOrientation() const;
+    /// The ship whose pose stands for the squadron's; null without ships.
+    const Ship* getPoseShip() const;
 
     // Commands held
 
@@ -293,9 +286,6 @@ public:
     /// The newest pending order, else the active command.
     CommandSummary getLastCommandSummary() const;
 
-    const RenderBounds& updateRenderBounds();
-    const RenderBounds& getRenderBounds() const { return m_renderBounds; }
-
 private:
     friend class SquadronList;  // keeps m_holderLists
 
@@ -319,7 +309,6 @@ private:
     void discardFormations();
     void disown(Sob& sob) const;
     void leaveAllLists();
-    const Ship* getPoseShip() const;
 
     std::int32_t m_id = 0;
     std::string m_name;
@@ -346,5 +335,4 @@ private:
     bool m_hasBeenInWorldBoundsDesignerHack = false;  // ships that a level starts outside are left alone till then
 
     std::vector<CommandSummary> m_pendingCommands;  // oldest first
-    RenderBounds m_renderBounds;
 };

@@ -274,11 +274,6 @@ const vector3& Squadron::getPosition() const {
     return ship ? ship->getPosition() : Origin;
 }
 
-const vector3& Squadron::getInterpolatedPosition() const {
-    const Ship* ship = getPoseShip();
-    return ship ? ship->getInterpolatedPosition() : Origin;
-}
-
 const matrix3& Squadron::getOrientation() const {
     const Ship* ship = getPoseShip();
     return ship ? ship->getOrientation() : kUnturned;
@@ -516,15 +511,4 @@ void Squadron::refundAndRemoveShips() {
     player->addResourceUnits(multiplyFixed(toInt(strength * kOneRU), fullRefund), ResourceReason::Refund);
     for (Sob* ship : m_Ships.snapshot())
         ship->kill(KillReason::Retired);
-}
-
-// Presentation
-
-const Squadron::RenderBounds& Squadron::updateRenderBounds() {
-    if (hasShips()) {
-        RenderBounds& bounds = m_renderBounds;
-        bounds.radius = m_Ships.getRenderBounds(&bounds.min, &bounds.max, &bounds.centre);
-        bounds.radius += m_Ships.front()->getBoundingRadius();
-    }
-    return m_renderBounds;
 }

@@ -6,6 +6,7 @@
 #include "Ship/Ship.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
@@ -170,7 +171,7 @@ TEST_F(InterfaceSelection, ABandBoxKeepsWhatScoresNearTheBestAndTheMilitaryShips
     all.add(shipOf(enemy));
     project(all);
     for (Sob* sob : all)
-        sob->setDistanceToCamera(6000.0f);
+        viewOf(*sob).distanceToCamera = 6000.0f;
     const SelectionPriorities priorities;
     const ScreenRect everything{0.0f, 0.0f, 1.0f, 1.0f};
 
@@ -206,7 +207,7 @@ TEST_F(InterfaceSelection, TheMouseOverIsTheBestScoreUnderThePointerAndNeverWhat
     all.add(shipOf(aside));
     project(all);
     for (Sob* sob : all)
-        sob->setDistanceToCamera(6000.0f);
+        viewOf(*sob).distanceToCamera = 6000.0f;
     const SelectionMix mix{.depthLogMax = 13.0f};
 
     EXPECT_EQ(selection->collectMouseOverCandidates(all, 0.5f, 0.5f).size(), 2u);
@@ -232,7 +233,7 @@ TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
     CameraCommand::instance()->useCameraPoint({{0, 0, -40000}, {0, 0, 0}});
     game.run(1s);
     ASSERT_GE(fighters.getShips().size(), 2u);
-    ASSERT_TRUE(shipOf(fighters)->isInRenderList());
+    ASSERT_TRUE(isInRenderList(*shipOf(fighters)));
     project(fighters.getShips());
     Camera camera;
     camera.update();
@@ -245,7 +246,7 @@ TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
 
     selection->collectMouseOverCandidates(Selection(), group.x, group.y);
     for (Sob* sob : fighters.getShips())
-        sob->setDistanceToCamera(40000.0f);
+        viewOf(*sob).distanceToCamera = 40000.0f;
     selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
     EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
 }

@@ -233,8 +233,9 @@ TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {
 TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGraphics) {
     game.writeData("ui/atitest.lua", R"lua(
         VORN_ATITemplates = {Banner = {}}
-        VORN_UIGraphic2D = {Frame = {texture = {}}, Blank = {nothing = {}}, Label = {text = {}}}
-        VORN_UIGraphic3D = {Arrow = {mesh = {}}})lua");
+        VORN_UIGraphic2D = {Frame = {texture = {LODs = {0, "nothing"}}}, Blank = {nothing = {}},
+                            Label = {text = {LODs = {0, "nothing"}}}}
+        VORN_UIGraphic3D = {Arrow = {mesh = {LODs = {0, "nothing"}}}})lua");
     EXPECT_TRUE(
         traces("ATI_LoadTemplates('data:ui/missing.lua')", "Can't load ATI templates from 'data:ui/missing.lua'"));
     EXPECT_TRUE(tracesNothing("ATI_LoadTemplates('data:ui/atitest.lua')"));

@@ -13,6 +13,7 @@
 #include "SimVis/NavLightSet.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/ShipPresentation.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 #include "Squadron/Squadron.h"
@@ -97,7 +98,7 @@ TEST_F(EngineEffects, RunningEnginesAskForTheirSoundsEveryQuarterSecondAndQuietO
     std::vector<float> runTimes;
     for (int step = 0; step < 12; ++step) {
         game.step();
-        ASSERT_GT(ship.getMainEngineOutput(), 0.1f);
+        ASSERT_GT(getMainEngineOutput(ship), 0.1f);
         EXPECT_EQ(sounds.quietTime, 0.0f);
         runTimes.push_back(sounds.runTime);
     }

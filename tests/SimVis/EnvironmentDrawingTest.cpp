@@ -12,6 +12,7 @@
 #include "SimVis/Graphics/LensFlareCollision.h"
 #include "SimVis/Graphics/SobRenderPasses.h"
 #include "SimVis/ShipVis.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Environment/Cloud.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
@@ -32,7 +33,7 @@ TEST(Billboards, TheFarthestComeFirstAndThoseAsFarKeepTheirOrder) {
     std::vector<Sob*> clouds;
     for (const float away : {100.0f, 500.0f, 100.0f, 900.0f}) {
         clouds.push_back(Cloud::spawn("Cloud_1", {}, {1, 1, 1, 1}, 0, 1000));
-        clouds.back()->setDistanceToCamera(away);
+        viewOf(*clouds.back()).distanceToCamera = away;
     }
     EXPECT_THAT(farthestFirst(clouds), ElementsAre(clouds[3], clouds[1], clouds[0], clouds[2]));
 }

@@ -8,6 +8,7 @@
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
@@ -132,12 +133,12 @@ end)");
     while (game.match().getFrame() == lastStep)
         ASSERT_TRUE(game.match().headless().runFrames(1));
     const int firstStep = game.match().getFrame();
-    float drawnBefore = ship.getInterpolatedPosition().x;
+    float drawnBefore = getInterpolatedPosition(ship).x;
     double columnBefore = -1;
     int between = 0;
     for (int frame = 0; frame < 3 * kFramesPerStep; ++frame) {
         ASSERT_TRUE(game.match().headless().runFrames(1));
-        const float drawn = ship.getInterpolatedPosition().x;
+        const float drawn = getInterpolatedPosition(ship).x;
         SCOPED_TRACE(strFormat("frame %d, step %d: drawn at %.2f, between %.2f and %.2f", frame,
                                game.match().getFrame() - firstStep, drawn, ship.getPreviousPosition().x,
                                ship.getPosition().x));

@@ -7,6 +7,7 @@
 #include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Graphics/ShipRender.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
@@ -103,7 +104,7 @@ TEST(DockPathDrawing, ALaunchingShipIsCutOffInsideItsCarrierAndOnlyThere) {
                 EXPECT_TRUE(isLaunching(fighters));
                 EXPECT_NEAR(plane->xyz().length(), 1.0f, 1e-4f);
                 wasCut = true;
-                wasBehind |= dot(plane->xyz(), fighter.getInterpolatedPosition()) + plane->w < 0.0f;
+                wasBehind |= dot(plane->xyz(), getInterpolatedPosition(fighter)) + plane->w < 0.0f;
             }
             return !isLaunching(fighters) && !fighter.isSleeping();
         },

@@ -1,8 +1,10 @@
 #include "SimVis/View/Viewer.h"
 
 #include "Ship/Ship.h"
-#include "Sim/Interpolator.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -49,11 +51,11 @@ TEST_F(TheViewer, DrawsNearbyObjectsBetweenStepsAndSleepersNotAtAll) {
     drawFrame(0.05f);
     const float fraction = Interpolator::instance().getSimulationFraction();
     ASSERT_TRUE(fraction > 0.1f && fraction < 0.9f) << fraction;
-    EXPECT_THAT(near.getInterpolatedPosition(),
+    EXPECT_THAT(getInterpolatedPosition(near),
                 IsNear(vector3::lerp(near.getPreviousPosition(), near.getPosition(), fraction), 0.01f));
-    EXPECT_EQ(far.getInterpolatedPosition(), far.getPosition());
+    EXPECT_EQ(getInterpolatedPosition(far), far.getPosition());
 
-    EXPECT_TRUE(near.isInRenderList());
+    EXPECT_TRUE(isInRenderList(near));
     EXPECT_NE(Viewer::instance()->getSelectionTarget(near), nullptr);
     near.getSquadron()->putToSleep();
     EXPECT_THAT(Viewer::instance()->getVisibleTypeList(SobType::Ship).snapshot(), ElementsAre(&far));

@@ -4,8 +4,6 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
-#include "SimVis/Camera/Camera.h"
-#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Squadron/Squadron.h"
@@ -95,28 +93,6 @@ TEST_F(MeshObject, TheSmallAreHitByTheirBoxAndOthersByTheirHull) {
         "dofilepath('data:ship/kor_gateship/kor_gateship.ship') StartShipConfig().CollisionFamily = 'Small'");
     EXPECT_TRUE(hitsCorner(spawn("Boxy")));
     EXPECT_FALSE(hitsCorner(spawn("Kor_GateShip", {2000, 0, 0})));
-}
-
-TEST_F(MeshObject, FadesIntoADotWithDistance) {
-    Ship& ship = spawn("Kor_Collector");
-    const ShipStatic& type = ship.getShipStatic();
-    const Camera camera;  // at the origin, looking along -Z
-    float fade = 0.0f;
-    const auto seenFrom = [&](float distance) {
-        ship.teleport({0, 0, -distance}, {});
-        ship.setDistanceToCamera(distance);
-        updateScreenProjection(ship, camera);
-        return ship.getRenderMode(camera, &fade);
-    };
-
-    EXPECT_EQ(seenFrom(2000), RenderMode::Mesh);
-    EXPECT_NEAR(ship.getCurrentNlips(), 2000 * type.nlips, 0.001f);
-    EXPECT_EQ(seenFrom(0.9f * type.meshRenderLimit), RenderMode::Mesh);
-    EXPECT_NEAR(fade, 0.5f, 0.001f);
-    EXPECT_EQ(seenFrom(1.1f * type.meshRenderLimit), RenderMode::Dot);
-    EXPECT_EQ(seenFrom(1.1f * type.dotRenderLimit), RenderMode::OutOfRange);
-    ship.setHidden(true);
-    EXPECT_EQ(seenFrom(2000), RenderMode::NotDrawn);
 }
 
 TEST_F(MeshObject, ATypeWithoutAModelIsRefusedByName) {

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <thread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -102,7 +103,9 @@ void begin(Match& match, const Options& options) {
         for (int step = 0; step < options.warmUpSteps && match.step(); ++step) {
         }
     }
-    if (!options.replay.empty())
+    if (options.network.active())
+        startNetworkMatch(match, options.network, options.level);
+    else if (!options.replay.empty())
         match.replay(options.replay, options.syncLevelGiven ? std::optional(options.setup.syncLevel) : std::nullopt);
     else if (!options.load.empty())
         match.load(options.load);
@@ -116,6 +119,30 @@ void holdCamera(const Options& options) {
         camera->useCameraPoint({{0, 0, 0}, *options.cameraEye});
 }
 
+/// Between machines a step runs a frame only when every machine's orders for it are there: --steps and the checksums
+/// count frames, and the loop waits for the others in between.
+Outcome playBetweenMachines(Match& match, const Options& options) {
+    Outcome outcome;
+    Progress progress;
+    const Clock::time_point start = Clock::now();
+    int lastFrame = match.getFrame();
+    while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
+        if (match.getFrame() == lastFrame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            continue;
+        }
+        lastFrame = match.getFrame();
+        if (++outcome.steps == 1)
+            outcome.timings.firstStep = Clock::now() - g_launch;
+        if (!options.checksums.empty())
+            outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
+        progress.update(match);
+    }
+    outcome.time = Clock::now() - start;
+    outcome.timings.meanStep = outcome.time / std::max(1, outcome.steps);
+    return outcome;
+}
+
 Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     const std::string alongTheWay = folder.path() + "/along-the-way.sav";
     Outcome outcome;
@@ -123,6 +150,8 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     const Clock::time_point start = Clock::now();
     Milliseconds stepping{};
     holdCamera(options);
+    if (options.network.active())
+        return playBetweenMachines(match, options);
     for (Clock::time_point before = start; (!options.steps || outcome.steps < *options.steps) && match.step();
          before = Clock::now()) {
         const Clock::time_point after = Clock::now();
@@ -215,8 +244,10 @@ int main(int argc, char** argv) {
             std::fputs(Options::Usage, stdout);
         else
             run(options);
+        stopRelay();
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
+        stopRelay();
         if (const std::string unshown = unshownPart(error.what()); !unshown.empty())
             std::fprintf(stderr, "vkr-match: %s\n", unshown.c_str());
         return EXIT_FAILURE;

@@ -44,7 +44,17 @@ std::string defaultDataFolder() {
 void check(const Options& options) {
     if (!options.record.empty() + !options.replay.empty() + !options.load.empty() > 1)
         throw std::runtime_error("Only one of --record, --replay and --load can be given.");
-    if (!options.help && options.level.empty() && options.replay.empty() && options.load.empty())
+    const NetworkSetup& network = options.network;
+    if (network.hostPort && !network.joinAddress.empty())
+        throw std::runtime_error("Only one of --host and --join can be given.");
+    if (network.active() && (!options.replay.empty() || !options.load.empty() || !options.warmUpLevel.empty()))
+        throw std::runtime_error("A game between machines starts anew: no --replay, --load or --warm-up.");
+    if (network.hostPort && options.level.empty())
+        throw std::runtime_error("--host needs the --level to play.");
+    if (network.relay && network.joinAddress.empty())
+        throw std::runtime_error("--relay goes with --join.");
+    if (!options.help && options.level.empty() && options.replay.empty() && options.load.empty() &&
+        network.joinAddress.empty())
         throw std::runtime_error("There is nothing to play; --help lists the options.");
 }
 
@@ -82,6 +92,13 @@ Plays a game between computer players as fast as it can, until it is decided.
   --camera X,Y,Z     keep the camera at this point, looking at the middle of the level, whatever the game would
                      do with it; implies --render
   --data DIR         the game's data folder
+  --host PORT        host a game between machines on this port and play it once --clients machines have joined;
+                     every slot is played by a computer player, and each machine that joins takes one slot and plays
+                     it with a computer player of its own
+  --join ADDR:PORT   join the game hosted there, in place of --level; --steps and --checksums count frames
+  --clients N        how many machines the host waits for (default: 1)
+  --relay D,J,L      join through the test relay on loopback, which holds every datagram back by D milliseconds
+                     plus or minus J and loses L percent of them
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
 )";
@@ -129,6 +146,17 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.saveEvery = toCount(option, value());
         else if (option == "--warm-up")
             parseWarmUp(options, value());
+        else if (option == "--host") {
+            const int port = toCount(option, value());
+            if (port == 0 || port > 65535)
+                throw std::runtime_error("--host needs a port from 1 to 65535.");
+            options.network.hostPort = static_cast<std::uint16_t>(port);
+        } else if (option == "--join")
+            options.network.joinAddress = value();
+        else if (option == "--clients")
+            options.network.clients = std::max(1, toCount(option, value()));
+        else if (option == "--relay")
+            options.network.relay = value();
         else if (numbers.contains(option)) {
             *numbers.at(option) = toCount(option, value());
             options.syncLevelGiven |= option == "--sync-level";
@@ -143,5 +171,7 @@ Options Options::parse(const std::vector<std::string>& words) {
     if (!options.screenshot.empty() || options.cameraEye)
         setup.renderDevice = kOpenGLDeviceName;
     setup.commandLine.insert(setup.commandLine.begin(), {"-datapath", data, "-noInt3"});
+    if (options.network.hostPort)
+        setup.commandLine.insert(setup.commandLine.end(), {"-port", std::to_string(*options.network.hostPort)});
     return options;
 }

@@ -2,6 +2,7 @@
 
 #include "App/Match.h"
 #include "Math/Vector.h"
+#include "NetworkPlay.h"
 
 #include <optional>
 #include <string>
@@ -31,6 +32,7 @@ struct Options {
     std::string save;
     std::string checksums;
     std::string screenshot;
+    NetworkSetup network;
     /// Where the camera stays, looking at the middle of the level.
     std::optional<vector3> cameraEye;
 };

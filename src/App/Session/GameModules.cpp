@@ -9,8 +9,11 @@
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
 #include "Debug/Debug.h"
+#include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
+#include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -24,7 +27,6 @@
 #include "ScriptView/Libraries/LuaFXLib.h"
 #include "Sim/GameEventSys.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SobID.h"
@@ -41,6 +43,7 @@
 #include "SimVis/ModelAnimationEvents.h"
 #include "SimVis/ResGroupMan.h"
 #include "SimVis/SimVis.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Environment/DustCloud.h"
@@ -171,10 +174,10 @@ const Module kGameModules[] = {
     {"Viewer", Viewer::startModule, Viewer::stopModule, Viewer::saveModule, Viewer::loadModule},
     {"UniverseInterp", UniverseInterp::startModule, UniverseInterp::stopModule},
     {"Main Screen", startMainScreen, MainUI::stopModule},
-    {"Sensors Manager"},  // PENDING(MainUI)
-    {"ATI"},              // PENDING(MainUI)
+    {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
+    {"ATI", ATI::startModule, ATI::stopModule},
     {"Ping"},             // PENDING(MainUI)
-    {"Blobs"},            // PENDING(MainUI)
+    {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
     {"Load Level", [] { return runLevel(true); }, nullptr, nullptr, [](SaveGameData&) { return runLevel(false); }},

@@ -28,6 +28,7 @@
 #include "Sound/SoundManager.h"
 #include "Util/WideText.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -88,7 +89,7 @@ bool GameObj::isEnding() const {
 void GameObj::play() {
     Universe& universe = Universe::instance();
     noticeLocalDefeat();
-    // PENDING(Net): list the peers that lag on the screen "PlayerLaggingScreen"
+    noticeLaggingMachines();
     if (!universe.isPaused()) {
         resetFloatingPoint();
         for (int steps = universe.getStepsThisTick(); steps > 0 && !m_abort && !universe.isPaused(); --steps) {
@@ -105,6 +106,23 @@ void GameObj::play() {
     universe.tickPauseWithSpeed();
 }
 
+void GameObj::noticeLaggingMachines() {
+    m_laggingMachines.clear();
+    if (!hasSession())
+        return;
+    const GameSettings& settings = *GameSettings::i();
+    std::vector<int> asked{settings.getLocalMachineId()};  // each machine once a tick, whatever its slots
+    for (int slot = 0; slot < settings.getPlayerCount(); ++slot) {
+        const GamePlayerInfo& info = *settings.getPlayerInfo(slot);
+        if (info.type != PlayerType::Human || std::ranges::find(asked, info.machineId) != asked.end())
+            continue;
+        asked.push_back(info.machineId);
+        if (m_network->isLagging(info.machineId))
+            m_laggingMachines.push_back(info.machineId);
+    }
+    // PENDING(Menus): list them on the screen "PlayerLaggingScreen", from which the local player can drop them
+}
+
 void GameObj::noticeLocalDefeat() {
     const Player* local = humanPlayer();
     if (m_localDefeatHandled || (local && local->isAlive()))
@@ -118,8 +136,10 @@ void GameObj::runFrame() {
     announceLocalOrders();
     if (!m_network->runFrame())
         m_abort = m_networkFailed = true;
-    if (m_dropped)
-        quit();  // PENDING(Net): flush the session first
+    if (m_dropped) {
+        flushSession();
+        quit();
+    }
     Universe::instance().update();
     if (SYWatcher* watcher = SYWatcher::instance())
         watcher->update();

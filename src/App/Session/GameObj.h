@@ -18,6 +18,10 @@ class LuaLibrary;
 class Order;
 class SimProxy;
 
+namespace Net {
+class Session;
+}
+
 /// The running game. On every tick it lets the computer players think, runs as many frames as the game's speed and the
 /// network allow, and notices when the game is over. Every order of every player comes in through submitOrder().
 ///
@@ -73,7 +77,9 @@ public:
     float getUpdatesPerSecond() const { return m_updatesPerSecond; }
 
     /// Whether the game is played over a network.
-    bool hasSession() const override { return false; }  // PENDING(Net)
+    bool hasSession() const override { return m_session != nullptr; }
+    /// The machines of other players that lag at present, as of the last tick.
+    const std::vector<int>& getLaggingMachines() const { return m_laggingMachines; }
     void dropPlayer(int machineId);
     void onLocalMachineDropped() override;
     void showChatMessage(const ChatMessage& message) override;
@@ -108,6 +114,9 @@ private:
 
     void enterPlay();
     void createNetwork();
+    void noticeLaggingMachines();
+    /// Lets the session put on their way what it still has to send.
+    void flushSession();
     void startTasks();
 
     void play();
@@ -136,7 +145,9 @@ private:
     StatMonitor m_statMonitor{"GAME", 0.5f, 0.8f, 0.3f, 0.15f};
     std::unique_ptr<SimProxy> m_simProxy;          // the local player's queries,
     std::unique_ptr<LuaLibrary> m_simProxyBinder;  // as the application's scripts see them
+    std::unique_ptr<Net::Session> m_session;       // before the network, which borrows it
     std::unique_ptr<INetwork> m_network;
+    std::vector<int> m_laggingMachines;
 
     std::array<std::uint32_t, 8> m_tickSamples{};  // when the latest frames ended, in milliseconds
     float m_updatesPerSecond = 0.0f;

@@ -10,10 +10,16 @@
 #include "App/Session/StartingFleets.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
 #include "Menus/LoadingScreen.h"
+#include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
+#include "Net/Lockstep/P2PNetwork.h"
+#include "Net/Lockstep/StartBarrier.h"
 #include "Net/Recorder.h"
+#include "Net/Session/GameSession.h"
+#include "Net/Session/Session.h"
 #include "Platform/CmdLine.h"
 #include "Platform/Steam.h"
 #include "Platform/Timer.h"
@@ -28,16 +34,29 @@
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 
+#include <chrono>
+#include <thread>
+
 namespace {
 
 std::unique_ptr<GameObj> g_game;
 
-void takeGameDown() {
+/// The game object outlives its modules only for its session to say goodbye.
+std::unique_ptr<GameObj> takeGameDownButKeep() {
     unloadCampaignDictionaries();
     gameModules().stop();
     Recorder::shutdown();  // its module may not have been reached, and the next game must not play this one's recording
-    g_game.reset();
+    Net::setRunningSession(nullptr);
+    return std::move(g_game);
 }
+
+void takeGameDown() {
+    takeGameDownButKeep().reset();
+}
+
+constexpr std::chrono::milliseconds kStartTimeout{30000};
+constexpr std::chrono::milliseconds kShortestFlush{200};
+constexpr std::chrono::milliseconds kLongestFlush{1000};
 
 /// Takes back a start or a load, however it ends, unless it is told that the game is running.
 class StartGuard {
@@ -64,6 +83,26 @@ ModuleList::Error checkSettings() {
         if (!Race::get(settings->getPlayerInfo(slot)->race))
             return strFormat("Player %d is of an unknown race.", slot);
     return std::nullopt;
+}
+
+constexpr Localizer::LocID kFetchingText = 1210;
+
+/// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
+/// session goes, and the front end hears why.
+bool fetchContent() {
+    Net::Session* session = Net::gameSession();
+    if (!session)
+        return true;
+    ContentDownload download(*session, [](std::uint32_t received, std::uint32_t expected) {
+        setLoadingProgress(int(received), int(std::max(1u, expected)),
+                           Localizer::ConvertLocIDToLocalized(kFetchingText));
+    });
+    if (download.run())
+        return true;
+    Net::takeGameSession().reset();
+    AppObj::i()->getFrontEndReason().reason = FrontEndReason::Kind::ContentMismatch;
+    dbWarningf("The game's level could not be had from the host.");
+    return false;
 }
 
 void showProgress(int index, int count, std::u16string_view moduleName) {
@@ -116,7 +155,8 @@ void GameObj::prepareCampaignMission() {
 }
 
 bool GameObj::start() {
-    // PENDING(Net): compare the content with the peers'; on a mismatch, give FrontEndReason::Kind::ContentMismatch
+    if (!fetchContent())
+        return false;
     StartGuard guard;
     ModuleList::Error error = checkSettings();
     if (!error) {
@@ -173,8 +213,43 @@ void GameObj::createNetwork() {
         m_network = std::make_unique<PlaybackNetwork>();
         return;
     }
-    // PENDING(Net): take over the settings' session, wait for the peers' start messages and create a P2PNetwork
-    m_network = std::make_unique<DummyNetwork>();
+    m_session = Net::takeGameSession();
+    if (!m_session) {
+        m_network = std::make_unique<DummyNetwork>();
+        return;
+    }
+    Net::setRunningSession(m_session.get());
+    Net::awaitGameStart(*m_session, kStartTimeout);
+    P2PNetwork::Hooks hooks;
+    hooks.becameHost = [this] { adoptComputerPlayers(); };
+    hooks.outOfSync = [] {
+        // PENDING(Menus): show the localised message 1206 on the error-message screen, with the button flags 3
+    };
+    hooks.dropped = [this] { onLocalMachineDropped(); };
+    m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
+}
+
+void GameObj::flushSession() {
+    if (!m_session)
+        return;
+    // On the wall clock: the game's clock may stand still while nothing is stepped.
+    const auto start = std::chrono::steady_clock::now();
+    const auto queued = [this] {
+        std::vector<std::uint32_t> ids;
+        m_session->getPlayerIds(ids);
+        for (const std::uint32_t id : ids) {
+            std::uint32_t messages = 0, bytes = 0;
+            if (id != m_session->getLocalPlayerId() && m_session->getSendQueueInfo(id, messages, bytes) && messages)
+                return true;
+        }
+        return false;
+    };
+    for (Net::SessionEvent event; std::chrono::steady_clock::now() < start + kLongestFlush;) {
+        if (std::chrono::steady_clock::now() > start + kShortestFlush && !queued())
+            break;
+        if (!m_session->poll(event))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
 }
 
 void GameObj::startTasks() {
@@ -196,10 +271,12 @@ void GameObj::startTasks() {
 void GameObj::end() {
     g_game->m_state = State::ShuttingDown;
     runAutoexec("gameendexec", "EXECUTABLE:autoexec_end.lua");
-    // PENDING(Net): tell the lobby that this player no longer plays; flush the session once the modules have stopped
+    // PENDING(Net): tell the lobby that this player no longer plays
     // PENDING(MainUI): show the mouse cursor
     GameSettings::i()->setGameRubric(GameRubric::None);
     g_game->m_simProxyBinder.reset();  // these two refer to the universe
     g_game->m_simProxy.reset();
-    takeGameDown();
+    std::unique_ptr<GameObj> game = takeGameDownButKeep();
+    game->m_network.reset();
+    game->flushSession();
 }

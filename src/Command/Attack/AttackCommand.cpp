@@ -292,8 +292,8 @@ vector3 AttackCommand::getDestination() const {
     return m_State == State::Searching ? m_lastKnownEnemyPos : Command::getDestination();
 }
 
-vector3 AttackCommand::getInterpolatedDestination() const {
+ShownGoal AttackCommand::getShownDestination() const {
     if (const Sob* target = getShownTarget())
-        return target->getInterpolatedPosition();
-    return m_State == State::Searching ? m_lastKnownEnemyPos : Command::getInterpolatedDestination();
+        return {target};
+    return m_State == State::Searching ? ShownGoal{nullptr, m_lastKnownEnemyPos} : Command::getShownDestination();
 }

@@ -35,7 +35,7 @@ public:
     bool isForcedAttack() const override { return m_forceAttack; }
     WeaponActivation getWeaponUseMask() const override;
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     const Selection& getTargets() const { return m_targetList; }
     /// The target that it has closed on; null while it is still on its way.

@@ -84,6 +84,6 @@ vector3 LayMinesCommand::getDestination() const {
     return m_points.empty() ? Command::getDestination() : m_points.front();
 }
 
-vector3 LayMinesCommand::getInterpolatedDestination() const {
-    return m_points.empty() ? Command::getInterpolatedDestination() : m_points.front();
+ShownGoal LayMinesCommand::getShownDestination() const {
+    return m_points.empty() ? Command::getShownDestination() : ShownGoal{nullptr, m_points.front()};
 }

@@ -22,7 +22,7 @@ public:
     bool update(float dt) override;
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
 private:
     enum class State : std::int32_t { ChoosePoint = 0, Flying = 1, Dropping = 2 };  // saved by value

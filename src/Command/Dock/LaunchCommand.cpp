@@ -9,6 +9,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/MadStateID.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -127,7 +128,7 @@ LaunchState LaunchCommand::choosePath() {
 LaunchState LaunchCommand::openPath() {
     getDockPath()->openDoor();
     for (Sob* ship : m_pSquadron->getShips())
-        ship->getInterpolData().update(true, 0.0f);
+        raiseGameEvent(GameEvent_SobPoseTaken{*ship});
     if (!getDockPath()->getStatic().isLatchPath)
         m_pSquadron->markAwake();
     return LaunchState::LaunchFormations;

@@ -60,9 +60,9 @@ vector3 FormationAttackCommand::getPosition() const {
     return target ? target->getPosition() : FormationCommand::getPosition();
 }
 
-vector3 FormationAttackCommand::getInterpolatedPosition() const {
+ShownGoal FormationAttackCommand::getShownPosition() const {
     const Sob* target = getCurrentTarget();
-    return target ? target->getInterpolatedPosition() : FormationCommand::getInterpolatedPosition();
+    return target ? ShownGoal{target} : FormationCommand::getShownPosition();
 }
 
 bool FormationAttackCommand::handleMoveRequest(const vector3& point) {

@@ -21,7 +21,7 @@ public:
     bool update(float dt) override;
     Sob* getAvoidanceExemptSob() const override;
     vector3 getPosition() const override;
-    vector3 getInterpolatedPosition() const override;
+    ShownGoal getShownPosition() const override;
     bool handleMoveRequest(const vector3& point) override;
     bool canHandleMoveRequest() const override;
 

@@ -15,7 +15,6 @@ vector3 FormationCommand::getPosition() const {
     return m_pFormation ? m_pFormation->getLeadShipPosition() : vector3();
 }
 
-vector3 FormationCommand::getInterpolatedPosition() const {
-    const Ship* lead = m_pFormation ? m_pFormation->getLeadShip() : nullptr;
-    return lead ? lead->getInterpolatedPosition() : vector3();
+ShownGoal FormationCommand::getShownPosition() const {
+    return {m_pFormation ? m_pFormation->getLeadShip() : nullptr};
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Command/ShownGoal.h"
 #include "Math/Vector.h"
 #include "Sim/Save/SaveObject.h"
 
@@ -33,8 +34,8 @@ public:
 
     /// Where the command is aimed; by default, at the lead ship.
     virtual vector3 getPosition() const;
-    /// The same for drawing.
-    virtual vector3 getInterpolatedPosition() const;
+    /// The same for drawing, which the view places where it draws the object it names.
+    virtual ShownGoal getShownPosition() const;
 
     /// Moves to the point while carrying on, as some attacks can. False when it cannot.
     virtual bool handleMoveRequest(const vector3& point) { return false; }

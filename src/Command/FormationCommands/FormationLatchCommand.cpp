@@ -102,6 +102,6 @@ vector3 FormationLatchCommand::getPosition() const {
     return getLatchWith() ? getLatchWith()->getPosition() : vector3{};
 }
 
-vector3 FormationLatchCommand::getInterpolatedPosition() const {
-    return getLatchWith() ? getLatchWith()->getInterpolatedPosition() : vector3{};
+ShownGoal FormationLatchCommand::getShownPosition() const {
+    return {getLatchWith()};
 }

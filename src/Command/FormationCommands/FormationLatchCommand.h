@@ -28,7 +28,7 @@ public:
     Sob* getAvoidanceExemptSob() const override { return m_State >= State::Descending ? getLatchWith() : nullptr; }
     Sob* getCollisionExemptSob() const override { return getAvoidanceExemptSob(); }
     vector3 getPosition() const override;
-    vector3 getInterpolatedPosition() const override;
+    ShownGoal getShownPosition() const override;
 
     /// Null once it is gone.
     Sob* getLatchWith() const { return m_latchWith.get(); }

@@ -21,7 +21,7 @@ public:
     bool update(float dt) override;
     void onRemoved() override { openShips(); }
     vector3 getPosition() const override;
-    vector3 getInterpolatedPosition() const override { return getPosition(); }
+    ShownGoal getShownPosition() const override { return {nullptr, getPosition()}; }
 
 private:
     bool shouldLeaveGroupToFight(const Ship& leadShip) const;

@@ -98,9 +98,9 @@ vector3 FormHyperspaceGateCommand::getDestination() const {
     return partner ? partner->getPosition() : Command::getDestination();
 }
 
-vector3 FormHyperspaceGateCommand::getInterpolatedDestination() const {
+ShownGoal FormHyperspaceGateCommand::getShownDestination() const {
     const Squadron* partner = getPartnerSquadron();
-    return partner ? partner->getInterpolatedPosition() : Command::getInterpolatedDestination();
+    return partner ? ShownGoal{partner->getPoseShip()} : Command::getShownDestination();
 }
 
 bool FormHyperspaceGateCommand::update(float dt) {

@@ -26,7 +26,7 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override;
     void reset() override;
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     bool isOpen() const { return m_State == State::Open; }
     /// Null when the other end is gone.

@@ -25,7 +25,7 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return false; }
     bool allowsPassiveActions() const override { return false; }
     vector3 getDestination() const override { return m_destination; }
-    vector3 getInterpolatedDestination() const override { return m_destination; }
+    ShownGoal getShownDestination() const override { return {nullptr, m_destination}; }
 
     float getHyperspaceTime() const override;
     void completeEffect() override;

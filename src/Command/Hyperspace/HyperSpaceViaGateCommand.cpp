@@ -52,8 +52,8 @@ vector3 HyperSpaceViaGateCommand::getDestination() const {
     return m_gateTarget.get() ? m_gateTarget.get()->getPosition() : vector3{};
 }
 
-vector3 HyperSpaceViaGateCommand::getInterpolatedDestination() const {
-    return m_gateTarget.get() ? m_gateTarget.get()->getInterpolatedPosition() : vector3{};
+ShownGoal HyperSpaceViaGateCommand::getShownDestination() const {
+    return {m_gateTarget.get()};
 }
 
 float HyperSpaceViaGateCommand::getHyperspaceTime() const {

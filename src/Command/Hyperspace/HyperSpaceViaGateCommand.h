@@ -29,7 +29,7 @@ public:
     void reset() override;
     bool allowsPassiveActions() const override { return !hasPaid(); }
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     float getHyperspaceTime() const override;
     void completeEffect() override;

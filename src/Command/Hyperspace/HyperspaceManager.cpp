@@ -163,13 +163,6 @@ bool HyperspaceManager::advance(HyperspaceGroup& group, Squadron& squadron, floa
     return true;
 }
 
-void HyperspaceManager::snapInterpolation() {
-    for (const HyperspaceGroup& group : m_shipsInHyperspace)
-        if (const Squadron* squadron = group.getSquadron())
-            for (Sob* ship : squadron->getShips())
-                ship->getInterpolData().reset(ship->getPosition(), ship->getOrientation());
-}
-
 int HyperspaceManager::countShipsInHyperspace() const {
     std::size_t count = 0;
     for (const HyperspaceGroup& group : m_shipsInHyperspace)

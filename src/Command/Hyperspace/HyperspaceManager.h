@@ -24,8 +24,13 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     void update(float dt);
-    /// Keeps the drawn poses of the ships in hyperspace from sweeping across the jump.
-    void snapInterpolation();
+    /// Calls `visit` with each squadron in hyperspace that still has ships, in the order of leaving.
+    template <class Visit>
+    void forEachSquadronInHyperspace(Visit visit) const {
+        for (const HyperspaceGroup& group : m_shipsInHyperspace)
+            if (const Squadron* squadron = group.getSquadron())
+                visit(*squadron);
+    }
 
     /// Takes the squadron out of space, for the time and towards the destination of its active command.
     void startJump(Squadron& squadron);

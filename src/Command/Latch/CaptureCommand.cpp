@@ -191,8 +191,8 @@ vector3 CaptureCommand::getDestination() const {
     return Command::getDestination();
 }
 
-vector3 CaptureCommand::getInterpolatedDestination() const {
+ShownGoal CaptureCommand::getShownDestination() const {
     if (m_State == State::Searching)
-        return m_lastKnownPosition;
-    return Command::getInterpolatedDestination();
+        return {nullptr, m_lastKnownPosition};
+    return Command::getShownDestination();
 }

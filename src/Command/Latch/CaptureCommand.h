@@ -25,7 +25,7 @@ public:
     const Sob* getDestinationSob() const override { return m_Target.get(); }
     /// The target's place, or where it was last seen while it is searched for.
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
 private:
     enum class State : std::int32_t {  // saved by value

@@ -33,7 +33,7 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
     void reset() override;
     vector3 getDestination() const override { return m_destination; }
-    vector3 getInterpolatedDestination() const override { return m_destination; }
+    ShownGoal getShownDestination() const override { return {nullptr, m_destination}; }
 
     void setHeading(const vector3& heading);
     /// Ignored by ships that move only once.

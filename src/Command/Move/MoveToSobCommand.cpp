@@ -60,11 +60,11 @@ vector3 MoveToSobCommand::getDestination() const {
     return target ? target->getPosition() + m_offsetInWorldSpace : Command::getDestination();
 }
 
-vector3 MoveToSobCommand::getInterpolatedDestination() const {
+ShownGoal MoveToSobCommand::getShownDestination() const {
     if (movesOnlyOnce() && m_State != State::Start)
-        return m_fixedDestination;
+        return {nullptr, m_fixedDestination};
     const Sob* target = m_target.getLiving();
-    return target ? target->getInterpolatedPosition() + m_offsetInWorldSpace : Command::getInterpolatedDestination();
+    return target ? ShownGoal{target, m_offsetInWorldSpace} : Command::getShownDestination();
 }
 
 bool MoveToSobCommand::update(float dt) {

@@ -25,7 +25,7 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
     void reset() override;
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     const SobID& getTarget() const { return m_target; }
     /// A point to pass first. Ignored by ships that move only once.

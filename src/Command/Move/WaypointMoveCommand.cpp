@@ -52,8 +52,8 @@ vector3 WaypointMoveCommand::getDestination() const {
     return m_path.empty() ? Command::getDestination() : m_path[m_current];
 }
 
-vector3 WaypointMoveCommand::getInterpolatedDestination() const {
-    return m_path.empty() ? Command::getInterpolatedDestination() : m_path[m_current];
+ShownGoal WaypointMoveCommand::getShownDestination() const {
+    return m_path.empty() ? Command::getShownDestination() : ShownGoal{nullptr, m_path[m_current]};
 }
 
 bool WaypointMoveCommand::update(float dt) {

@@ -36,7 +36,7 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return !isAcceptingFinalCommand(); }
     void reset() override;
     vector3 getDestination() const override;
-    vector3 getInterpolatedDestination() const override;
+    ShownGoal getShownDestination() const override;
 
     bool isAcceptingFinalCommand() const { return m_acceptingFinalCommand; }
     void setFinalCommand(std::unique_ptr<Command> command);

@@ -1,6 +1,8 @@
 #include "Net/Orders/PlayerOrders.h"
 
+#include "Net/Lockstep/P2PNetwork.h"
 #include "Net/Orders/OrderValidator.h"
+#include "Net/Recorder.h"
 #include "Orvask/ByteWriter.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
@@ -143,7 +145,8 @@ void DropPlayerOrder::write(ByteWriter& writer) const {
 }
 
 void DropPlayerOrder::execute() {
-    // PENDING(Net): the host checks that the machine lags, and disconnects it
-    if (GameHost::i()->hasSession() && m_machineId == GameSettings::i()->getLocalMachineId())
-        GameHost::i()->onLocalMachineDropped();
+    // Between machines the request goes to the host at once (P2PNetwork::requestDrop), which disconnects a machine
+    // that lags; the frames never carry it. In a recording it marks the frame at which a machine left the game.
+    if (Recorder::isPlayingBack())
+        Net::killPlayersOfMachine(m_machineId);
 }

@@ -68,6 +68,13 @@ public:
     bool hasValidFields() const override;
     void execute() override;
 
+    const ChatMessage& getMessage() const { return m_message; }
+    /// Once it has been sent where it goes.
+    void markDelivered(std::uint8_t target) {
+        m_message.target = target;
+        m_message.mode = ChatMessage::Mode::Delivered;
+    }
+
 private:
     ChatMessage m_message;
 };
@@ -98,6 +105,8 @@ public:
     explicit DropPlayerOrder(ByteReader& reader);
     void write(ByteWriter& writer) const override;
     void execute() override;
+
+    int getMachineId() const { return m_machineId; }
 
 private:
     std::int32_t m_machineId;

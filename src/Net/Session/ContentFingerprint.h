@@ -28,4 +28,12 @@ struct ContentFingerprint {
     }
 };
 
+/// One digest over the program's own code, worked out once: its libraries of the game, the renderer, the render
+/// objects and the transport, as they lie beside the program (those missing are left out, so that two machines that
+/// both lack one still match).
+const MD5Hash& computeProgramDigest();
+/// The program's digest under the version's name, then each content archive that affects the game, in the archive
+/// manager's order: not those that hold only a language, speech or music, nor the game rules' own.
+void buildContentFingerprint(ContentFingerprint& fingerprint);
+
 }  // namespace Net

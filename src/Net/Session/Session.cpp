@@ -204,6 +204,10 @@ bool Session::poll(SessionEvent& event) {
     return true;
 }
 
+void Session::putBack(std::vector<SessionEvent> events) {
+    m_events.insert(m_events.begin(), std::make_move_iterator(events.begin()), std::make_move_iterator(events.end()));
+}
+
 bool Session::sendToAll(const void* data, std::size_t length, int unordered, int priority) {
     if (m_names.size() <= 1) {
         return true;

@@ -102,6 +102,12 @@ public:
     bool sendToAll(const void* data, std::size_t length, int unordered, int priority);
     bool sendTo(std::uint32_t playerId, const void* data, std::size_t length, int unordered, int priority);
     bool poll(SessionEvent& event);
+    /// Takes what the network delivered into the queue, without handing anything out.
+    void pump() { takeTransportEvents(); }
+    /// Puts events that were taken too early back at the front of the queue, in their order.
+    void putBack(std::vector<SessionEvent> events);
+    /// The host has sent this machine away.
+    bool wasRemoved() const { return m_mesh->wasRemoved(); }
 
     std::uint32_t getLocalPlayerId() const { return m_mesh->localId(); }
     std::uint32_t getHostPlayerId() const { return m_mesh->hostId(); }

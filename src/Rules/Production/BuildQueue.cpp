@@ -18,8 +18,6 @@
 namespace {
 
 constexpr BuildTrack kTracks[] = {BuildTrack::Ship, BuildTrack::SubSystem};
-/// The work can be heard from this close.
-constexpr float kEarshot = 700.0f;
 
 template <class T>
 T* findIf(const std::vector<std::unique_ptr<T>>& owners, auto accept) {
@@ -241,8 +239,7 @@ void BuildQueue::work(BuildJob& job, float dt) {
     }
 
     if (job.m_costLeft > 0) {
-        if (m_shipOwner->getDistanceToCamera() < kEarshot)
-            raiseGameEvent(NDGameEvent_BuildingUnit{&player, m_shipOwner});
+        raiseGameEvent(NDGameEvent_BuildingUnit{&player, m_shipOwner});
     } else if (deliver(type)) {
         if (--type.numShipsRemaining == 0)
             type.numShipsInBatch = 0;

@@ -231,7 +231,3 @@ void SubSystem::applyDamage(float amount, std::string_view deathName, int remove
     else if (before > low && getHealth() < low)
         announce(*this, GameEvent_SubSystemEvent::HealthLow);
 }
-
-bool SubSystem::renderForCamera(const Camera& camera) {
-    return getSubSystemStatic().visible && SobWithMesh::renderForCamera(camera);
-}

@@ -71,8 +71,6 @@ public:
     bool isMoving() const override;
     bool isRotating() const override;
     void onMadAnimationEvent(std::string_view animation, MadEvent event) override;
-
-    bool renderForCamera(const Camera& camera) override;
     // PENDING(MainUI): the highlight, in getRelationColour()
 
 private:

@@ -53,7 +53,7 @@ void read2DGraphic(Scriptory& file, const std::string& name) {
         if (file.GetType(table) != LuaType::Table)
             continue;
         const auto scope = file.Enter(table);
-        s_overlays.graphics2D[name] = std::make_unique<UIGraphic>(kind, file);
+        s_overlays.graphics2D[name] = UIGraphic::create(kind, file);
         return;
     }
 }
@@ -62,7 +62,7 @@ void read3DGraphic(Scriptory& file, const std::string& name) {
     if (file.GetType("mesh") != LuaType::Table)
         return;
     const auto scope = file.Enter("mesh");
-    s_overlays.graphics3D[name] = std::make_unique<UIGraphic>(UIGraphic::Kind::Mesh3D, file);
+    s_overlays.graphics3D[name] = UIGraphic::create(UIGraphic::Kind::Mesh3D, file);
 }
 
 void ATI_LoadTemplates(Name path) {

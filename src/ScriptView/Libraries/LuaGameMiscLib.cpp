@@ -37,8 +37,8 @@
 #include "SimVis/FxLodManager.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/Screenshot.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Environment/Pebble.h"
-#include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/Static/SobStatic.h"
 #include "Sob/Volume.h"
 #include "Sound/SoundManager.h"
@@ -367,9 +367,9 @@ void bindDetail(LuaLibrary& lib) {
 
 void bindDiagnostics(LuaLibrary& lib) {
     lib.bind("showNISDebug", forwardTo(&MainUI::setNISDebugShown));
-    lib.bind("ShowShipAvoidance", &SobWithMesh::showShipAvoidance);
-    lib.bind("ShowFormationAvoidance", &SobWithMesh::showFormationAvoidance);
-    lib.bind("ShowAsteroidAvoidance", &AvoidanceBoxes::showAsteroidAvoidance);
+    lib.bind("ShowShipAvoidance", &showShipAvoidance);
+    lib.bind("ShowFormationAvoidance", &showFormationAvoidance);
+    lib.bind("ShowAsteroidAvoidance", &showAsteroidAvoidance);
     lib.bind("statMon", forwardTo(&MainUI::setStatMonitorShown));
     lib.bind("statMonLog", &StepProfile::setLogging);
     lib.bind("StatMonProfiling", &StepProfile::setProfiling);

@@ -1,7 +1,6 @@
 #include "Ship/WeaponFire/Bullet.h"
 
 #include "Ship/Weapon/WeaponStatic.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
@@ -93,7 +92,6 @@ void Bullet::findHits() {
     }
 
     if (nearest && strike(*nearest)) {
-        m_impactTime = Interpolator::getTime() + nearest->fraction * Universe::instance().getTimeStep();
         kill(KillReason::Unspecified);
     } else if (nearest && DefenseField::from(nearest->sob)) {
         findHits();  // it has got through, and may reach what the field protects within this step

@@ -26,5 +26,4 @@ private:
 
     WeaponTargetInfo m_target;
     float m_speed = 0.0f;
-    float m_impactTime = kFloatMax;  // by the view's clock
 };

@@ -13,7 +13,6 @@
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Ship/WeaponFire/WeaponResults.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
@@ -224,9 +223,4 @@ std::vector<Sob*>& WeaponFire::scratchList() {
     static std::vector<Sob*> list;
     list.clear();
     return list;
-}
-
-void WeaponFire::updateRenderScale(const vector3& viewForward, const vector3& eye) {
-    const float depth = dot(viewForward, getInterpolatedPosition() - eye);
-    setCurrentNlips(std::max(0.0f, depth * getWeaponFireStatic().getEffect(WeaponFireMoment::Bullet).nlips));
 }

@@ -43,11 +43,6 @@ public:
     Ship* getOwnerShip() const;
     Weapon* getFiringWeapon() const;
 
-    // Presentation
-
-    /// The viewer calls it for each frame in which the shot is drawn, with the camera's forward axis and its eye.
-    void updateRenderScale(const vector3& viewForward, const vector3& eye);
-
 protected:
     /// Where a shot's line meets an object.
     struct Hit {

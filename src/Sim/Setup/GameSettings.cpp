@@ -17,6 +17,7 @@ constexpr std::int32_t kFirstPlayableRace = 1;
 
 std::unique_ptr<GameSettings> g_settings;
 GameSettings::PlaybackViewer g_playbackViewer = nullptr;
+GameSettings::LocalMachineSource g_localMachineSource = nullptr;
 
 std::span<const GameSetupOption> offeredOptions() {
     return GameOptions::i() ? GameOptions::i()->getOptions() : std::span<const GameSetupOption>();
@@ -46,6 +47,10 @@ void GameSettings::restore(std::unique_ptr<GameSettings> settings) {
 
 void GameSettings::setPlaybackViewer(PlaybackViewer viewer) {
     g_playbackViewer = viewer;
+}
+
+void GameSettings::setLocalMachineSource(LocalMachineSource source) {
+    g_localMachineSource = source;
 }
 
 void GameSettings::selectRules(const MD5Digest& rules) {
@@ -118,7 +123,7 @@ PlayerType GameSettings::getPlayerType(int slot) const {
 }
 
 int GameSettings::getLocalMachineId() const {
-    return 0;  // PENDING(Net): the local id of the network session, be it the settings' or the running game's
+    return g_localMachineSource ? g_localMachineSource() : 0;
 }
 
 int GameSettings::getLocalPlayerIndex() const {

@@ -36,6 +36,10 @@ public:
     using PlaybackViewer = std::optional<int> (*)();
     /// The recorder's, which registers it when it is made; null forgets it.
     static void setPlaybackViewer(PlaybackViewer viewer);
+    /// The network's id of this machine in the session of the game, be it still the settings' or the running game's;
+    /// 0 without one. The network registers it; null forgets it.
+    using LocalMachineSource = int (*)();
+    static void setLocalMachineSource(LocalMachineSource source);
 
     /// Unless they are selected already, replaces the settings by the defaults of these rules.
     static void selectRules(const MD5Digest& rules);

@@ -360,13 +360,6 @@ float Selection::getBounds(vector3* min, vector3* max, vector3* centre) const {
         *this, [](const Sob* sob) { return sob->getGeometricCentre(); }, min, max, centre);
 }
 
-float Selection::getRenderBounds(vector3* min, vector3* max, vector3* centre) const {
-    const auto drawnAt = [](const Sob* sob) {
-        return sob->isSleeping() ? sob->getPosition() : sob->getInterpolData().getGeometricPosition();
-    };
-    return boundsOf(*this, drawnAt, min, max, centre);
-}
-
 // Saving
 
 void Selection::saveMembers(SaveGameData& data) const {

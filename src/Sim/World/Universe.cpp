@@ -113,8 +113,6 @@ Universe::Universe()
         dbWarningf("The option updaterate must be above 0; using %g.", kNominalStepsPerSecond);
     if (TimerMap::exists())
         TimerMap::instance()->pause(false);
-    SobWithMesh::setUseCreationColours(GameSettings::exists() &&
-                                       GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     if (CmdLine::Exist("superTurbo"))
         setSpeedMultiple(kMaxSpeedMultiple);
 }
@@ -265,7 +263,7 @@ void Universe::wakeSob(Sob& sob) {
     m_sleepingTypeLists[toIndex(sob.getSobType())].remove(&sob);
     m_sleepingSobList.remove(&sob);
     addSob(sob);
-    sob.getInterpolData().reset(sob.getPosition(), sob.getOrientation());
+    raiseGameEvent(GameEvent_SobPlaced{sob, sob.getPosition(), sob.getOrientation()});
     sob.setSleeping(false);
 }
 

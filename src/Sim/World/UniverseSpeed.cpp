@@ -1,6 +1,5 @@
 // Pause, game speed, and the sound state that a saved game brings back.
 #include "Platform/Timer.h"
-#include "Sim/Interpolator.h"
 #include "Sim/StepRate.h"
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
@@ -35,7 +34,7 @@ void Universe::applyStartPaused() {
 
 void Universe::setSpeedMultiple(float multiple) {
     m_speedMultiple = multiple > kMinSpeedMultiple ? std::min(multiple, kMaxSpeedMultiple) : kMinSpeedMultiple;
-    Interpolator::instance().setTimeDistortion(std::min(m_speedMultiple, 1.0f));
+    raiseGameEvent(GameEvent_GameSpeed{std::min(m_speedMultiple, 1.0f), false});
 }
 
 float Universe::changeSpeed(float factor) {
@@ -92,7 +91,7 @@ void Universe::setPauseWithSpeedRatio(float ratio) {
         ratio = 0.0f;
 
     m_pauseWithSpeedRatio = ratio;
-    Interpolator::instance().setRealTimeDistortion(ratio);
+    raiseGameEvent(GameEvent_GameSpeed{ratio, true});
     if (ratio < 1.0f)
         m_speedCounter = 0.0f;
     else

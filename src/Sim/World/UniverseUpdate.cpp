@@ -7,9 +7,9 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
-#include "Sim/Interpolator.h"
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sim/World/SensorVisibility.h"
 #include "Sim/World/ShipIndex.h"
 #include "Sob/Collision/SobCollision.h"
@@ -96,7 +96,7 @@ void Universe::beginStep() {
     while (!m_zombieList.empty())
         delete m_zombieList.front();
     m_sleptThisStep.clear();
-    Interpolator::instance().stepTaken(m_timeStep);
+    raiseGameEvent(GameEvent_StepTaken{m_timeStep});
 }
 
 void Universe::applyModifiers() {
@@ -245,7 +245,6 @@ void Universe::processRemovals() {
             continue;
         sob.retire();
         sob.withdrawRegistration();
-        sob.setInRenderList(false);
         m_zombieList.append(&sob);
     }
     m_removalQueue.clear();

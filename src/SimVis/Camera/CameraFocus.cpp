@@ -2,6 +2,7 @@
 
 #include "Platform/CmdLine.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 
 #include <algorithm>
@@ -53,13 +54,13 @@ std::optional<float> CameraFocus::updateTarget() {
     // Where the members are drawn, or the picture would jump at every step.
     AABB box = AABB::empty();
     for (const Sob* sob : selection)
-        box.include(sob->getInterpolatedPosition());
+        box.include(getInterpolatedPosition(*sob));
     state.target = box.centre();
     state.autoMove = false;
 
     float radius = 0.0f;
     for (const Sob* sob : selection)
-        radius = std::max(radius, sob->getBoundingRadius() + distance(sob->getInterpolatedPosition(), state.target));
+        radius = std::max(radius, sob->getBoundingRadius() + distance(getInterpolatedPosition(*sob), state.target));
     return CmdLine::Exist("superZoom") ? kSuperZoomDistance : CameraSettings::instance()->fittingDistance(radius);
 }
 

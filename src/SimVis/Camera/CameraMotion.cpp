@@ -5,6 +5,7 @@
 #include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/SobDrawing.h"
 #include "Sob/Sob.h"
 
@@ -156,7 +157,7 @@ bool CameraCommand::updateFlyTo() {
     Flight& flight = *m_flight;
     Sob* const sob = flight.sob.getLiving();
     if (sob)
-        flight.position = sob->getInterpolatedPosition();
+        flight.position = getInterpolatedPosition(*sob);
     const float remaining = TimerMap::instance()->getRemaining(flight.timer);
     const vector3 destination = flight.position + flight.offset;
     const float stillToGo = flight.length * ease(remaining / flight.milliseconds);

@@ -6,7 +6,6 @@
 #include "Objects/Texture/TextureRegistry.h"
 #include "Rules/TeamColour.h"
 #include "Sim/GameRandomStreams.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
@@ -14,6 +13,9 @@
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/Interpolator.h"
+#include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -59,11 +61,11 @@ bool showsFlames(const SobWithMesh& sob) {
 /// In the world, grown with distance as the model is.
 std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const std::string& name) {
     const JointNode* joint = sob.findJoint(name);
-    const auto position = sob.getJointPosition(joint, JointSpace::Model);
-    const auto orientation = sob.getJointOrientation(joint, JointSpace::Model);
+    const auto position = getJointPosition(sob, joint, JointSpace::Model);
+    const auto orientation = getJointOrientation(sob, joint, JointSpace::Model);
     if (!position || !orientation)
         return std::nullopt;
-    return sob.getRenderTransform() * matrix4::fromMatrix3(*orientation, *position);
+    return getRenderTransform(sob) * matrix4::fromMatrix3(*orientation, *position);
 }
 
 void drawFlame(const BasicMesh& mesh, const matrix4& nozzle, const vector3& offset, float withdrawal, float length) {
@@ -87,7 +89,7 @@ void drawGlow(const Camera& camera, const SobWithMesh& sob) {
     const float withdrawal = (1.0f - level) * glow.maxTranslation;
     const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
     float time = s_state.glowTime;
-    for (const auto& [mesh, joint] : glow.levels[std::min<std::size_t>(sob.getLOD(), glow.levels.size() - 1)]) {
+    for (const auto& [mesh, joint] : glow.levels[std::min<std::size_t>(viewOf(sob).lod, glow.levels.size() - 1)]) {
         time += 1.0f;
         const std::optional<matrix4> nozzle = placeNozzle(sob, joint);
         if (!nozzle)
@@ -130,7 +132,7 @@ void drawGlows(const Camera& camera) {
 vector4 burnColour(const SobWithMesh& sob) {
     if (!sob.getOwner())
         return {1.0f, 1.0f, 1.0f, 1.0f};
-    vector4 colour = getEffectiveTrailColour(sob.getTeamColour());
+    vector4 colour = getEffectiveTrailColour(getTeamColour(sob));
     float hue = 0.0f, lightness = 0.0f, saturation = 0.0f;
     HLSConversion::RGBToHLS(colour.x, colour.y, colour.z, hue, lightness, saturation);
     saturation = std::min(saturation, ITweak::i()->engineTrailInfo.burnSaturationLimit);
@@ -140,7 +142,7 @@ vector4 burnColour(const SobWithMesh& sob) {
 
 void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
     const float level = trailsOf(sob).getGlowLevel();
-    const float scale = sob.getCurrentNlips() + 1.0f;
+    const float scale = viewOf(sob).currentNlips + 1.0f;
     const vector4 colour = burnColour(sob);
     for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {
         const std::optional<matrix4> nozzle = placeNozzle(sob, burn.joint);
@@ -149,7 +151,7 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
         const matrix4 toView = camera.getView() * *nozzle;
         burn.advance(Interpolator::getTime(), dt);
         const std::size_t sparks =
-            sob.getDistanceToCamera() > kSparkDistance ? 0 : std::min(burn.particles.size(), kMostSparks);
+            viewOf(sob).distanceToCamera > kSparkDistance ? 0 : std::min(burn.particles.size(), kMostSparks);
         for (const EngineBurnData::Particle& spark : std::span(burn.particles).first(sparks)) {
             const float life = 1.0f - spark.t;
             if (spark.size != 0.0f)
@@ -169,7 +171,7 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
 void drawBurns(const Camera& camera, float dt) {
     for (Sob* sob : Viewer::instance()->getRenderList()) {
         const SobWithMesh* mesh = sob->asSobWithMesh();
-        if (mesh && mesh->getDistanceToCamera() <= kFlareDistance && showsFlames(*mesh))
+        if (mesh && viewOf(*mesh).distanceToCamera <= kFlareDistance && showsFlames(*mesh))
             gatherBurns(camera, *mesh, dt);
     }
     s_state.sparks.flush(*s_state.spark);

@@ -4,6 +4,9 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
@@ -33,7 +36,7 @@ std::size_t ShipEngineTrails::getFrameCount() const {
 void ShipEngineTrails::followEngines() {
     if (m_data.nozzles.empty())
         return;
-    const float output = m_owner.getMainEngineOutput();
+    const float output = getMainEngineOutput(m_owner);
     m_level = output < kLeastOutput ? 0.0f : output;
     m_speed = m_owner.getVelocity().length();
 }
@@ -45,10 +48,10 @@ void ShipEngineTrails::update(float renderTime, float period) {
     if (!m_created || m_now - m_lastFrameTime <= kFrameInterval)
         return;
     m_lastFrameTime = m_now;
-    const vector3 forward = m_owner.getInterpolatedOrientation() * vector3::unitZ();
+    const vector3 forward = getInterpolatedOrientation(m_owner) * vector3::unitZ();
     for (auto& [joint, trail] : m_nozzles) {
-        if (const auto place = m_owner.getJointPosition(joint, JointSpace::Model))
-            trail.addFrame(m_now, m_owner.getRenderTransform() * *place, forward, m_speed);
+        if (const auto place = getJointPosition(m_owner, joint, JointSpace::Model))
+            trail.addFrame(m_now, getRenderTransform(m_owner) * *place, forward, m_speed);
     }
 }
 
@@ -85,17 +88,17 @@ void ShipEngineTrails::releaseTrails() {
 }
 
 bool ShipEngineTrails::isDrawable() const {
-    return m_owner.isInRenderList() && !m_owner.isHidden() && !m_owner.isNewborn() && !m_owner.isLatched();
+    return isInRenderList(m_owner) && !m_owner.isHidden() && !m_owner.isNewborn() && !m_owner.isLatched();
 }
 
 bool ShipEngineTrails::areNozzlesIndistinct(const Camera& camera) const {
     AABB box = AABB::empty();
     for (const Nozzle& nozzle : m_nozzles)
-        box.include(m_owner.getJointPosition(nozzle.joint, JointSpace::Model).value_or(vector3()));
+        box.include(getJointPosition(m_owner, nozzle.joint, JointSpace::Model).value_or(vector3()));
     const vector3 sides = box.max - box.min;
-    const float size = sides[sides.largestAxis()] * 2.0f * (m_owner.getCurrentNlips() + 1.0f);
+    const float size = sides[sides.largestAxis()] * 2.0f * (viewOf(m_owner).currentNlips + 1.0f);
     return !m_owner.isCulled() &&
-           camera.projectedSizeAt(m_owner.getInterpolatedPosition(), size) < EngineTrail::kSmallOnScreen;
+           camera.projectedSizeAt(getInterpolatedPosition(m_owner), size) < EngineTrail::kSmallOnScreen;
 }
 
 void ShipEngineTrails::render(const Camera& camera, float now) {
@@ -103,15 +106,15 @@ void ShipEngineTrails::render(const Camera& camera, float now) {
     if (m_nozzles.empty() || !isDrawable())
         return;
     m_drawTime = now;
-    m_colours = getTrailTexture(m_owner.getTeamColour());
+    m_colours = getTrailTexture(getTeamColour(m_owner));
     m_colours->bind(0);
 
     // From afar, the first trail drawn several times over is as bright as all of them.
     const bool merged = areNozzlesIndistinct(camera);
     const int count = merged ? static_cast<int>(m_nozzles.size()) : 1;
     for (const auto& [joint, trail] : m_nozzles) {
-        if (const auto place = m_owner.getJointPosition(joint, JointSpace::Model))
-            trail.render(camera, now, m_owner.getRenderTransform() * *place, m_speed, 1.0f, count);
+        if (const auto place = getJointPosition(m_owner, joint, JointSpace::Model))
+            trail.render(camera, now, getRenderTransform(m_owner) * *place, m_speed, 1.0f, count);
         if (merged)
             break;
     }

@@ -2,6 +2,7 @@
 
 #include "Math/Shapes.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Animation/JointRayTest.h"
 #include "Sob/Animation/MeshAnimatorList.h"
@@ -32,11 +33,11 @@ bool LensFlareCollision::isOccluded(const Camera* camera, const vector2& positio
         if (!ship || ship->isCulled())
             continue;
         const std::optional<vector3> circle =
-            screenCircle(*camera, ship->getInterpolatedPosition(), ship->getBoundingRadius());
+            screenCircle(*camera, getInterpolatedPosition(*ship), ship->getBoundingRadius());
         if (!circle || square(point.x - circle->x) + square(point.y - circle->y) >= square(circle->z))
             continue;
         JointHitRecord hits;
-        if (ship->getMeshAnimation().rayTest(ship->getInterpolatedOrientation(), ship->getInterpolatedPosition(), sight,
+        if (ship->getMeshAnimation().rayTest(getInterpolatedOrientation(*ship), getInterpolatedPosition(*ship), sight,
                                              hits))
             return true;
     }

@@ -29,7 +29,10 @@
 #include "SimVis/RenderModelVis.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
+#include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Static/SobWithMeshStatic.h"
@@ -50,7 +53,7 @@ const rndTable& gl() {
 
 unsigned lightUp(const Sob& sob, unsigned flags) {
     return LightManager::i()->executeLights(gl(), flags, kMostLights, kMostLights - kSceneLights,
-                                            sob.getInterpolatedPosition());
+                                            getInterpolatedPosition(sob));
 }
 
 /// Draws with another shader in place of every model's own, for as long as it lives.
@@ -64,8 +67,8 @@ public:
 void setShaderValues(SobWithMesh& sob) {
     StateBlockManager& shaders = *StateBlockManager::i();
     const MeshInstance& mesh = *sob.getMeshInstance();
-    const TeamColour& team = sob.getTeamColour();
-    const float throttle = sob.getMainEngineOutput();
+    const TeamColour& team = getTeamColour(sob);
+    const float throttle = getMainEngineOutput(sob);
     const std::pair<std::uint32_t, StateValue> values[] = {
         {shaders.getVariableKey("$teambase"), team.getBaseColour()},
         {shaders.getVariableKey("$teamstripe"), team.getStripeColour()},
@@ -89,14 +92,14 @@ void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform
     MeshInstance& mesh = *sob.getMeshInstance();
     mesh.setCurrentBlockSet(set);
     setShaderValues(sob);
-    sob.setLastRenderFrame(GameRender::getFrameNumber());
-    renderPosed(sob.getMeshAnimation(), {sink, mesh, transform, leader.getLOD(), DetailScaler::getOpacity(leader),
+    viewOf(sob).lastRenderFrame = GameRender::getFrameNumber();
+    renderPosed(sob.getMeshAnimation(), {sink, mesh, transform, viewOf(leader).lod, DetailScaler::getOpacity(leader),
                                          scaler.getGoblinFade(leader), getFogTint(sob)});
     mesh.setCurrentBlockSet(StateBlock_Type::Base);
 }
 
 void drawShip(Ship& ship, MeshRenderProxy& sink, StateBlock_Type set = StateBlock_Type::Base) {
-    const matrix4 transform = ship.getRenderTransform();
+    const matrix4 transform = getRenderTransform(ship);
     drawPosed(ship, sink, transform, ship, set);
     for (const auto& hardPoint : ship.getHardPointManager().getHardPoints()) {
         SubSystem* module = hardPoint->getSubSystem();
@@ -157,7 +160,7 @@ std::optional<vector4> ShipRender::getDockClipPlane(const Ship& ship) {
 namespace {
 
 bool castsShadow(const Ship& ship) {
-    return gfxOptionsManager::i()->getNumShadows() > 0 && ship.getSobStatic().canHaveShadows && ship.getLOD() == 0 &&
+    return gfxOptionsManager::i()->getNumShadows() > 0 && ship.getSobStatic().canHaveShadows && viewOf(ship).lod == 0 &&
            DetailScaler::getOpacity(ship) == 1.0f;
 }
 
@@ -169,12 +172,12 @@ bool drawSelfShadowed(Ship& ship, const Camera& camera) {
     LightHandle key;
     vector2 size;
     if (!map || !map->GetSize(size) ||
-        !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, ship.getInterpolatedPosition()))
+        !LightManager::i()->getLights(LightFlag::Key, {&key, 1}, getInterpolatedPosition(ship)))
         return false;
 
-    const float radius = (1.0f + ship.getCurrentNlips()) * ship.getBoundingRadius();
+    const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
     const vector3 towardsLight = key.getLightPtr()->m_position.normalized();
-    const vector3 centre = ship.getRenderTransform() * ship.getSobStatic().getBoundingSphere().xyz();
+    const vector3 centre = getRenderTransform(ship) * ship.getSobStatic().getBoundingSphere().xyz();
     const matrix4 lightView =
         matrix4::fromMatrix3(orientationFromHeading(towardsLight), centre + towardsLight * (1.5f * radius)).inverted();
 
@@ -210,8 +213,8 @@ bool drawCutOffScreen(Ship& ship, const matrix4& window, const vector2& halfSize
     RenderTexture* target = RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Hyperspace);
     if (!target || gfxOptionsManager::i()->doUglyHSEffect() || halfSize.x <= 0.0f || halfSize.y <= 0.0f)
         return false;
-    const float radius = (1.0f + ship.getCurrentNlips()) * ship.getBoundingRadius();
-    const float away = 1.5f * (2.0f + ship.getCurrentNlips()) * radius;
+    const float radius = (1.0f + viewOf(ship).currentNlips) * ship.getBoundingRadius();
+    const float away = 1.5f * (2.0f + viewOf(ship).currentNlips) * radius;
     const vector3 axis = window.forward().normalized();
     const vector3 centre = window.translation();
     const matrix3 facing = matrix3::fromColumns(window.right().normalized(), window.up().normalized(), axis);
@@ -282,14 +285,14 @@ void drawAlone(Ship& ship, const Camera& camera) {
 bool needsOwnDrawing(const Ship& ship) {
     return DetailScaler::getOpacity(ship) < 1.0f || ship.getRenderModelVis()->hasHyperspaceWindow() ||
            ShipRender::getDockClipPlane(ship) || castsShadow(ship) ||
-           LightManager::i()->findActiveLights(ship.getInterpolatedPosition()).size() > kSceneLights;
+           LightManager::i()->findActiveLights(getInterpolatedPosition(ship)).size() > kSceneLights;
 }
 
 }  // namespace
 
 void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
-    sob.setLOD(DetailScaler::instance()->getLOD(sob));
-    drawPosed(sob, sink, sob.getRenderTransform(), sob, StateBlock_Type::Base);
+    viewOf(sob).lod = DetailScaler::instance()->getLOD(sob);
+    drawPosed(sob, sink, getRenderTransform(sob), sob, StateBlock_Type::Base);
 }
 
 void ShipRender::drawShips(const Camera& camera) {
@@ -299,15 +302,15 @@ void ShipRender::drawShips(const Camera& camera) {
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
         Ship& ship = *sob->asShip();
-        const RenderMode mode = ship.getRenderMode(camera);
+        const RenderMode mode = getRenderMode(ship, camera);
         if (mode == RenderMode::Dot)
-            ship.drawAsDot(camera, ship.getRelationColour(), ship.getMeshStatic().pixelSize);
+            drawAsDot(ship, getRelationColour(ship), ship.getMeshStatic().pixelSize);
         if (mode != RenderMode::Mesh || DetailScaler::getOpacity(ship) <= 0.0f)
             continue;
 
-        if (!nearest || ship.getDistanceToCamera() < nearest->getDistanceToCamera())
+        if (!nearest || viewOf(ship).distanceToCamera < viewOf(*nearest).distanceToCamera)
             nearest = &ship;
-        ship.setLOD(DetailScaler::instance()->getLOD(ship));
+        viewOf(ship).lod = DetailScaler::instance()->getLOD(ship);
         if (needsOwnDrawing(ship))
             alone.push_back(&ship);
         else
@@ -316,9 +319,9 @@ void ShipRender::drawShips(const Camera& camera) {
     LightManager::i()->executeLights(gl(), LightFlag::Scene, kSceneLights, 0, {});
     MeshBatcher::Instance()->Render();
 
-    std::ranges::stable_sort(alone, std::greater(), &Ship::getDistanceToCamera);
+    std::ranges::stable_sort(alone, std::greater(), [](const Ship* ship) { return viewOf(*ship).distanceToCamera; });
     for (Ship* ship : alone)
         drawAlone(*ship, camera);
     if (nearest)
-        SoundManager::instance()->reportNearestShip(nearest->getDistanceToCamera(), nearest->isInCombat());
+        SoundManager::instance()->reportNearestShip(viewOf(*nearest).distanceToCamera, nearest->isInCombat());
 }

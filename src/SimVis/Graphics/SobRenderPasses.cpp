@@ -8,9 +8,14 @@
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/EnvironmentDrawing.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
 #include "Sob/Environment/Nebula.h"
@@ -59,8 +64,8 @@ void drawResources(const Camera& camera, SobType type) {
             mesh.getVariable(material)->setVariable("$fogColour", getFogTint(resource));
         }
         LightManager::i()->executeLights(gl(), LightFlag::All, kMaxRenderLights, kMaxRenderLights,
-                                         resource.getInterpolatedPosition());
-        resource.renderForCamera(camera);
+                                         getInterpolatedPosition(resource));
+        renderForCamera(resource, camera);
     }
 }
 
@@ -68,7 +73,7 @@ void drawMissiles(const Camera& camera) {
     BatchMeshRender batch;
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : visible(SobType::Missile)) {
-        if (sob->asSobWithMesh()->getRenderMode(camera) == RenderMode::Mesh)
+        if (getRenderMode(*sob->asSobWithMesh(), camera) == RenderMode::Mesh)
             ShipRender::drawModel(*sob->asSobWithMesh(), batch);
     }
     lightScene();
@@ -81,7 +86,8 @@ void updateMeshJoints() {
     for (const SobType type : {SobType::Ship, SobType::SubSystem, SobType::Missile}) {
         for (Sob* sob : visible(type)) {
             if (!sob->isCulled())
-                sob->asSobWithMesh()->updateJointMatrices();
+                sob->asSobWithMesh()->getMeshAnimation().updateJointMatrices(
+                    Interpolator::instance().getSimulationFraction());
         }
     }
 }
@@ -101,7 +107,7 @@ void drawSolidSobs(const Camera& camera) {
 
 std::vector<Sob*> farthestFirst(std::span<Sob* const> sobs) {
     std::vector<Sob*> sorted(sobs.begin(), sobs.end());
-    std::ranges::stable_sort(sorted, std::greater(), &Sob::getDistanceToCamera);
+    std::ranges::stable_sort(sorted, std::greater(), [](const Sob* sob) { return viewOf(*sob).distanceToCamera; });
     return sorted;
 }
 

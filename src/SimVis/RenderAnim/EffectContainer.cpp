@@ -4,6 +4,7 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/RenderAnim/RenderModel.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
 #include "Util/Text.h"
 
@@ -139,7 +140,7 @@ void EffectContainer::updateEntry(Entry& entry, const Camera* camera) const {
 
 float EffectContainer::growthOf(const Entry& entry, const Camera* camera, const vector3& position) const {
     if (entry.sizing != Sizing::DepthTimesSize)
-        return entry.sizing == Sizing::Nlips ? m_owner.getCurrentNlips() : entry.size;
+        return entry.sizing == Sizing::Nlips ? viewOf(m_owner).currentNlips : entry.size;
     return camera ? std::max(dot(camera->getForward(), position - camera->getEyePosition()) * entry.size, 0.0f) : 0.0f;
 }
 

@@ -1,13 +1,15 @@
 #include "SimVis/View/EnvironmentDrawing.h"
 
 #include "MainUI/PointSpriteBatch.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/GameRender.h"
 #include "SimVis/Graphics/BillboardRender.h"
 #include "SimVis/RenderAnim/MeshRenderProxy.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Environment/Cloud.h"
 #include "Sob/Environment/DustCloud.h"
@@ -23,7 +25,7 @@ namespace {
 /// Whether the object's model is near enough to be drawn.
 bool isShown(const Sob& sob) {
     return !sob.isCulled() && sob.getSobStatic().getJointTree() && sob.getMeshInstance() &&
-           sob.getDistanceToCamera() <= sob.getSobStatic().meshRenderLimit;
+           viewOf(sob).distanceToCamera <= sob.getSobStatic().meshRenderLimit;
 }
 
 /// Clouds and dust clouds circle their places slowly.
@@ -54,7 +56,7 @@ void drawBillboard(const Cloud& cloud, const Camera& camera, MeshRenderProxy& pr
                 .emissionColour = {0.0f, 0.0f, 0.0f, 0.0f},
                 .position = cloud.getOwnPosition(),
                 .scale = cloud.getRadius(),
-                .nlips = cloud.getCurrentNlips(),
+                .nlips = viewOf(cloud).currentNlips,
                 .renderTime = Interpolator::getTime(),
                 .renderDelta = renderDelta});
 }
@@ -66,34 +68,28 @@ void drawBillboard(const DustCloud& cloud, const Camera& camera, MeshRenderProxy
         render(*billboard, cloud, camera, proxy,
                {.diffuseColour = cloud.getColour(),
                 .emissionColour = cloud.getEmissiveColour(),
-                .position = cloud.getInterpolatedPosition(),
+                .position = getInterpolatedPosition(cloud),
                 .scale = cloud.getRadius(),
-                .nlips = cloud.getCurrentNlips(),
+                .nlips = viewOf(cloud).currentNlips,
                 .renderTime = Interpolator::getTime(),
                 .renderDelta = renderDelta});
 }
 
-void drawBillboard(Nebula& nebula, const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
+void drawBillboard(const Nebula& nebula, const Camera& camera, MeshRenderProxy& proxy, float renderDelta) {
     Viewer* viewer = Viewer::instance();
     if (!isShown(nebula) || !viewer)
         return;
-    nebula.setLastRenderFrame(GameRender::getFrameNumber());
+    viewOf(nebula).lastRenderFrame = GameRender::getFrameNumber();
     render(viewer->getBillboard(nebula, nebula.getSpin(), 0.0f, 0.0f), nebula, camera, proxy,
            {.diffuseColour = nebula.getFadedColour(),
             .emissionColour = {0.0f, 0.0f, 0.0f, 1.0f},
-            .position = nebula.getInterpolatedPosition(),
+            .position = getInterpolatedPosition(nebula),
             .scale = nebula.getRadius(),
             .renderTime = Interpolator::getTime(),
             .renderDelta = renderDelta});
 }
 
-bool Nebula::renderMesh(const Camera& camera) {
-    DirectMeshRender direct;
-    drawBillboard(*this, camera, direct, 0.0f);
-    return true;
-}
-
-void draw(Pebble& pebble, const Camera& camera, bool inSensorsManager) {
+void draw(const Pebble& pebble, const Camera& camera, bool inSensorsManager) {
     if (pebble.isCulled())
         return;
     const PebbleStatic& type = pebble.getPebbleStatic();

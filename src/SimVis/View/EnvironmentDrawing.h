@@ -12,7 +12,7 @@ class Pebble;
 void drawBillboard(const Cloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
 void drawBillboard(const DustCloud& cloud, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
 /// Also notes the frame in which the nebula was drawn.
-void drawBillboard(Nebula& nebula, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
+void drawBillboard(const Nebula& nebula, const Camera& camera, MeshRenderProxy& proxy, float renderDelta);
 
 /// A mesh from close by, a fading dot from afar; in the sensors manager, always a dot.
-void draw(Pebble& pebble, const Camera& camera, bool inSensorsManager);
+void draw(const Pebble& pebble, const Camera& camera, bool inSensorsManager);

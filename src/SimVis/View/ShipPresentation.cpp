@@ -1,14 +1,12 @@
-// Ship: what it tells the view and the sound. Nothing here may feed back into the simulation.
+// How hard a ship's engines work, as the view and the sound show it, and what the interface forgets of a ship that
+// leaves. Nothing here may feed back into the simulation.
+#include "SimVis/View/ShipPresentation.h"
+
 #include "Debug/Debug.h"
 #include "MainUI/UISelection.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
-#include "Sim/ViewEvents.h"
-#include "SimVis/ShipVis.h"
-#include "SimVis/SobEffects.h"
-#include "Sob/Animation/JointTree.h"
-#include "Sob/Static/SobStatic.h"
 
 #include <algorithm>
 
@@ -25,57 +23,27 @@ float turnOutput(const ShipController& controller, float wish, float usage) {
 
 }  // namespace
 
-float Ship::getMainEngineOutput() const {
-    if (!m_shipController || isDisabled())
+float getMainEngineOutput(const Ship& ship) {
+    const ShipController* controller = ship.getController();
+    if (!controller || ship.isDisabled())
         return 0.0f;
-    const float cruise = m_shipController->getMainEngineMaxSpeed() * ITweak::i()->formation.velocityMultiplier;
-    const float share = shareOf(m_shipController->getWishForwardSpeed(), cruise);
-    return clampRef(std::max(share, m_shipController->getMainEngineUsage()), 0.0f, 1.0f);
+    const float cruise = controller->getMainEngineMaxSpeed() * ITweak::i()->formation.velocityMultiplier;
+    const float share = shareOf(controller->getWishForwardSpeed(), cruise);
+    return clampRef(std::max(share, controller->getMainEngineUsage()), 0.0f, 1.0f);
 }
 
-float Ship::getYawEngineOutput() const {
-    if (!m_shipController || isDisabled())
+float getYawEngineOutput(const Ship& ship) {
+    const ShipController* controller = ship.getController();
+    if (!controller || ship.isDisabled())
         return 0.0f;
-    return turnOutput(*m_shipController, m_shipController->getWishYawSpeed(), m_shipController->getYawUsage());
+    return turnOutput(*controller, controller->getWishYawSpeed(), controller->getYawUsage());
 }
 
-float Ship::getPitchEngineOutput() const {
-    if (!m_shipController || isDisabled())
+float getPitchEngineOutput(const Ship& ship) {
+    const ShipController* controller = ship.getController();
+    if (!controller || ship.isDisabled())
         return 0.0f;
-    return turnOutput(*m_shipController, m_shipController->getWishPitchSpeed(), m_shipController->getPitchUsage());
-}
-
-void Ship::refreshVis() {
-    SobWithMesh::refreshVis();
-    // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the visual's event container
-}
-
-void Ship::startVisualEvent(std::string_view name) {
-    playEventAnim(*this, name, name);
-}
-
-void Ship::stopVisualEvent(std::string_view name) {
-    playEventAnim(*this, name, name, false);
-}
-
-void Ship::releaseVisual() {
-    static_cast<ShipVis*>(getSobVis())->stopEffects();
-}
-
-void Ship::startEngineSounds() {
-    raiseGameEvent(GameEvent_EngineSounds{nullptr, this, GameEvent_EngineSounds::Started});
-}
-
-void Ship::updateEngineSounds(float dt) {
-    raiseGameEvent(GameEvent_EngineSounds{nullptr, this, GameEvent_EngineSounds::Stepped, dt});
-}
-
-void Ship::stopEngineSounds() {
-    raiseGameEvent(GameEvent_EngineSounds{nullptr, this, GameEvent_EngineSounds::Stopped});
-}
-
-void Ship::showEngineTrails(bool show) {
-    raiseGameEvent(GameEvent_EngineTrails{nullptr, this, show});
+    return turnOutput(*controller, controller->getWishPitchSpeed(), controller->getPitchUsage());
 }
 
 void Ship::deselect() {

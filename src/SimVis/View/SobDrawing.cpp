@@ -4,6 +4,7 @@
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/FogManager.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
 #include "Sob/SobVis.h"
@@ -11,26 +12,18 @@
 
 #include <algorithm>
 
-RenderModelVis* Sob::getRenderModelVis() const {
-    return m_sobVis ? m_sobVis->asRenderModelVis() : nullptr;
-}
-
-void Sob::refreshVis() {
-    if (m_sobVis)
-        m_sobVis->bindModel();
-}
-
-void render(Sob& sob, const matrix4& transform) {
+void render(const Sob& sob, const matrix4& transform) {
     MeshInstance* mesh = sob.getMeshInstance();
     if (!mesh)
         return;
     const SobStatic& type = sob.getSobStatic();
-    sob.setLOD(type.getLODForDistance(sob.getDistanceToCamera(), sob.getLOD()));
+    SobViewState& view = viewOf(sob);
+    view.lod = type.getLODForDistance(view.distanceToCamera, view.lod);
     const vector4 tint = getFogTint(sob);
     for (unsigned material = 0; material < mesh->getNumBlockInstances(); ++material)
         if (StateVariableInstance* variables = mesh->getVariable(material))
             variables->setVariable("$fogColour", tint);
-    mesh->render(transform, sob.getLOD(), type.getGoblinFade(sob.getDistanceToCamera()), tint);
+    mesh->render(transform, view.lod, type.getGoblinFade(view.distanceToCamera), tint);
 }
 
 float getRenderFade(const Sob& sob) {
@@ -39,7 +32,7 @@ float getRenderFade(const Sob& sob) {
 }
 
 vector4 getFogTint(const Sob& sob) {
-    vector4 tint = FogManager::instance().getFogColourAt(sob.getDistanceToCamera());
+    vector4 tint = FogManager::instance().getFogColourAt(viewOf(sob).distanceToCamera);
     if (!sob.getSobStatic().canHaveFog)
         tint.w = 0.0f;
     return tint;

@@ -7,7 +7,7 @@
 class Sob;
 
 /// Draws the object's own mesh, at the detail and in the fog of its distance from the camera.
-void render(Sob& sob, const matrix4& transform);
+void render(const Sob& sob, const matrix4& transform);
 /// The opacity with which the object is drawn.
 float getRenderFade(const Sob& sob);
 /// The fog at the object's distance; the alpha is 0 where none applies.

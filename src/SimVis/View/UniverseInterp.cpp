@@ -3,7 +3,9 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
+#include "Squadron/Squadron.h"
 
 #include <memory>
 
@@ -16,7 +18,7 @@ void interpolate(const Selection& sobs, const vector3& eye) {
         if (sob->hasQuietDeath())
             continue;  // a cinematic places it
         const bool wanted = sob->isRetired() || sob->isMoving() || sob->isRotating();
-        sob->getInterpolData().update(wanted, distanceSq(eye, sob->getGeometricCentre()));
+        viewOf(*sob).interpolation.update(*sob, wanted, distanceSq(eye, sob->getGeometricCentre()));
     }
 }
 
@@ -40,7 +42,11 @@ int UniverseInterp::execute(float period) {
     if (!m_camera)
         return kContinue;
     const Universe& universe = Universe::instance();
-    universe.getHyperspaceManager().snapInterpolation();
+    // The ships in hyperspace are drawn where they are, without sweeping across the jump.
+    universe.getHyperspaceManager().forEachSquadronInHyperspace([](const Squadron& squadron) {
+        for (const Sob* ship : squadron.getShips())
+            viewOf(*ship).interpolation.reset(*ship, ship->getPosition(), ship->getOrientation());
+    });
     const vector3 eye = m_camera->getEyePosition();
     interpolate(universe.getAwakeSobList(), eye);
     interpolate(universe.getZombieList(), eye);

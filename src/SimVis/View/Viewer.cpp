@@ -5,15 +5,19 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
-#include "Sim/Interpolator.h"
+#include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FogOfWarVis.h"
 #include "SimVis/NavLightSet.h"
+#include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobDrawing.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
@@ -50,9 +54,16 @@ bool isDrawn(const Sob& sob, int localPlayer) {
     if (sob.isRetired())
         return isModelled(sob) && getRenderFade(sob) > 0.0f;
     if (const SubSystem* subSystem = sob.asSubSystem())
-        if (const Ship* ship = subSystem->getParentShip(); ship && ship->isInRenderList())
+        if (const Ship* ship = subSystem->getParentShip(); ship && isInRenderList(*ship))
             return true;
     return isDeterministicType(sob.getSobType()) && getRenderFade(sob) > 0.0f;
+}
+
+/// Shots grow with their depth in the view, so that they stay in sight.
+void updateRenderScale(const WeaponFire& fire, const Camera& camera) {
+    const float depth = dot(camera.getForward(), getInterpolatedPosition(fire) - camera.getEyePosition());
+    viewOf(fire).currentNlips =
+        std::max(0.0f, depth * fire.getWeaponFireStatic().getEffect(WeaponFireMoment::Bullet).nlips);
 }
 
 }  // namespace
@@ -66,7 +77,7 @@ int CameraDistanceTask::execute(float period) {
         return kContinue;
     const auto measure = [eye = m_camera->getEyePosition()](const Selection& sobs) {
         for (Sob* sob : sobs)
-            sob->setDistanceToCamera(distance(eye, sob->getGeometricCentre()));
+            viewOf(*sob).distanceToCamera = distance(eye, sob->getGeometricCentre());
     };
     const Universe& universe = Universe::instance();
     measure(universe.getAwakeSobList());
@@ -96,9 +107,14 @@ void Viewer::onEvent(const GameEventSys::Event& event) {
         removeVisibleSob(*left->sob);
     else if (const auto* bound = event.as<GameEvent_SobModelBound>())
         forget(*bound->sob);
-    else if (const auto* deleted = event.as<GameEvent_SobDeleted>())
+    else if (const auto* placed = event.as<GameEvent_SobPlaced>())
+        viewOf(*placed->sob).interpolation.reset(*placed->sob, placed->position, placed->orientation);
+    else if (const auto* taken = event.as<GameEvent_SobPoseTaken>())
+        viewOf(*taken->sob).interpolation.update(*taken->sob, taken->moving, 0.0f);
+    else if (const auto* deleted = event.as<GameEvent_SobDeleted>()) {
         forget(*deleted->sob);
-    else if (const auto* stepped = event.as<GameEvent_EnginesStepped>(); stepped && m_camera)
+        sobViews().forget(deleted->sob->getSobID());
+    } else if (const auto* stepped = event.as<GameEvent_EnginesStepped>(); stepped && m_camera)
         makeEngineTrails(*stepped->sob).followEngines();
 }
 
@@ -113,14 +129,22 @@ Viewer* Viewer::instance() {
 }
 
 bool Viewer::startModule() {
+    sobViews().clear();
+    return create();
+}
+
+bool Viewer::create() {
     s_viewer = std::make_unique<Viewer>();
     s_distanceTask = std::make_unique<CameraDistanceTask>();
+    setUseCreationColours(GameSettings::exists() && GameSettings::i()->getGameRubric() == GameRubric::Campaign);
     return true;
 }
 
 bool Viewer::stopModule() {
     s_viewer.reset();
     s_distanceTask.reset();
+    sobViews().clear();
+    showAsteroidAvoidance(false);
     return true;
 }
 
@@ -128,8 +152,9 @@ bool Viewer::saveModule(SaveGameData& data, SaveMode mode) {
     return s_viewer->save(data, mode);
 }
 
+// The objects, loaded before, have brought what the view keeps of each.
 bool Viewer::loadModule(SaveGameData& data) {
-    if (!startModule() || !s_viewer->load(data))
+    if (!create() || !s_viewer->load(data))
         return false;
     saveCheck(!s_viewer->m_renderList.hasFlag(Selection::Untracked), "renderlist");
     for (std::size_t type = 0; type < kSobTypeCount; ++type) {
@@ -173,25 +198,27 @@ void Viewer::advanceTrails(const Sob& sob, float period) {
 }
 
 void Viewer::prepareForDrawing(Sob& sob) {
-    if (WeaponFire* fire = sob.asWeaponFire())
-        return fire->updateRenderScale(m_camera->getForward(), m_camera->getEyePosition());
+    if (const WeaponFire* fire = sob.asWeaponFire())
+        return updateRenderScale(*fire, *m_camera);
     if (!isModelled(sob))
         return;
-    if (SobWithMesh* mesh = sob.asSobWithMesh())
+    if (const SobWithMesh* mesh = sob.asSobWithMesh())
         updateScreenProjection(*mesh, *m_camera);
     if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
         extendScreenExtents(*ship);
-    const float radius = (sob.getCurrentNlips() + 1.0f) * sob.getBoundingRadius();
+    const float radius = (viewOf(sob).currentNlips + 1.0f) * sob.getBoundingRadius();
     sob.setLocalFlags(SobLocalFlag::Culled, !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius));
 }
 
 void Viewer::setListed(Sob& sob, bool listed) {
-    if (listed == sob.isInRenderList())
+    if (listed == isInRenderList(sob))
         return;
     if (listed) {
         m_renderList.add(&sob);
         m_renderListType[toIndex(sob.getSobType())].add(&sob);
-        sob.setInRenderList(true);
+        SobViewState& view = viewOf(sob);
+        view.inRenderList = true;
+        view.listedRetired = sob.isRetired();
         ++m_numAddedToRenderList;
         return;
     }
@@ -204,7 +231,7 @@ void Viewer::setListed(Sob& sob, bool listed) {
 void Viewer::removeVisibleSob(Sob& sob) {
     m_renderList.remove(&sob);
     m_renderListType[toIndex(sob.getSobType())].remove(&sob);
-    sob.setInRenderList(false);
+    viewOf(sob).inRenderList = false;
 }
 
 void Viewer::extendScreenExtents(const Ship& ship) {
@@ -222,6 +249,16 @@ void Viewer::extendScreenExtents(const Ship& ship) {
 const Viewer::ScreenExtents* Viewer::getScreenExtents(const Squadron& squadron) const {
     const auto found = m_screenExtents.find(squadron.getID());
     return found == m_screenExtents.end() ? nullptr : &found->second;
+}
+
+const Viewer::RenderBounds& Viewer::updateRenderBounds(const Squadron& squadron) {
+    RenderBounds& bounds = m_renderBounds[squadron.getID()];
+    if (squadron.hasShips()) {
+        const Selection& ships = squadron.getShips();
+        bounds.radius = getRenderBounds(ships, &bounds.min, &bounds.max, &bounds.centre);
+        bounds.radius += ships.front()->getBoundingRadius();
+    }
+    return bounds;
 }
 
 void Viewer::resetScreenExtents(const Squadron& squadron) {
@@ -252,7 +289,7 @@ SelTarg* Viewer::getSelectionTarget(const Sob& sob) const {
 SelTarg& Viewer::makeSelectionTarget(const SobWithMesh& sob) {
     std::unique_ptr<SelTarg>& target = m_selectionTargets[sob.getSobID().getId()];
     if (!target)
-        target = sob.createSelectionTarget();
+        target = createSelectionTarget(sob);
     return *target;
 }
 

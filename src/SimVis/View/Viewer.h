@@ -77,6 +77,16 @@ public:
     };
     /// Null for a squadron of which no ship has been projected.
     const ScreenExtents* getScreenExtents(const Squadron& squadron) const;
+
+    /// The box round a squadron's ships as they are drawn.
+    struct RenderBounds {
+        vector3 centre{};
+        vector3 min{};
+        vector3 max{};
+        float radius = 0.0f;
+    };
+    /// Taken anew while the squadron has ships; the last box it had once it has none.
+    const RenderBounds& updateRenderBounds(const Squadron& squadron);
     void resetScreenExtents(const Squadron& squadron);
     /// Called by the tactical overlay when it has drawn the squadron.
     void markDrawn(const Squadron& squadron);
@@ -104,6 +114,8 @@ public:
     std::uint32_t getRemovedCount() const { return m_numRemovedFromRenderList; }
 
 private:
+    /// Makes the viewer and its distance task, keeping what the view holds of each object.
+    static bool create();
     void onEvent(const GameEventSys::Event& event) override;
     /// Drops what hangs on the object's model.
     void forget(const Sob& sob);
@@ -121,6 +133,7 @@ private:
     Selection m_leftRenderList;
     Camera* m_camera = nullptr;
     std::unordered_map<std::int32_t, ScreenExtents> m_screenExtents;                      // by squadron id
+    std::unordered_map<std::int32_t, RenderBounds> m_renderBounds;                        // by squadron id
     std::unordered_map<std::uint32_t, BillboardRender> m_billboards;                      // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<SelTarg>> m_selectionTargets;       // by SobID
     std::unordered_map<std::uint32_t, std::unique_ptr<NavLightSet>> m_navLights;          // by SobID

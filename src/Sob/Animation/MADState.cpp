@@ -1,7 +1,6 @@
 #include "Sob/Animation/MADState.h"
 
 #include "Ship/Weapon/Weapon.h"
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/AnimationModules.h"
@@ -74,7 +73,7 @@ bool MADState::setState(std::string_view name) {
 
 void MADState::announce(MadStateID state, MadMoment moment) {
     if (m_owner->getMeshStatic().madStateData)
-        raiseGameEvent(GameEvent_MadStateMoment{nullptr, m_owner->getSobID(), state, moment, Interpolator::getTime()});
+        raiseGameEvent(GameEvent_MadStateMoment{nullptr, m_owner->getSobID(), state, moment});
     callScript(state, moment);
 }
 

@@ -1,6 +1,7 @@
 #include "Sob/Environment/Cloud.h"
 
 #include "Sim/SobFactory.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Static/SobStatic.h"
 
 Cloud* Cloud::spawn(std::string_view type, const vector3& position, const vector4& colour, float degrees,
@@ -20,5 +21,5 @@ Cloud::Cloud(std::string_view type) : Sob(SobType::Cloud, type, false) {
 void Cloud::setPosition(const vector3& position) {
     m_position = position;
     setBoundingSphere(position, getRadius());
-    getInterpolData().reset(position, {});
+    raiseGameEvent(GameEvent_SobPlaced{*this, position, matrix3{}});
 }

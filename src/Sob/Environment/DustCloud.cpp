@@ -49,7 +49,7 @@ DustCloud* DustCloud::spawn(std::string_view groupName, std::string_view type, c
     cloud->m_colour = colour;
     cloud->m_radius = radius;
     cloud->setPosition(position);
-    cloud->getInterpolData().reset(position, {});
+    raiseGameEvent(GameEvent_SobPlaced{*cloud, position, matrix3{}});
     return SobFactory::add(std::move(cloud));
 }
 

@@ -40,7 +40,6 @@ public:
     void setFading(float strength) { m_fading = strength; }
     /// How its billboard starts to turn.
     const CloudSpin& getSpin() const { return m_spin; }
-    bool renderMesh(const Camera& camera) override;
 
     /// The ambient light in which a level has its nebulae drawn, if any.
     static inline std::optional<vector4> ambientOverride;

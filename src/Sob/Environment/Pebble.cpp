@@ -2,6 +2,7 @@
 
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 
 #include <algorithm>
@@ -57,5 +58,5 @@ const PebbleStatic& Pebble::getPebbleStatic() const {
 void Pebble::setPosition(const vector3& position) {
     m_position = position;
     setBoundingSphere(position, getBoundingRadius());
-    getInterpolData().reset(position, {});
+    raiseGameEvent(GameEvent_SobPlaced{*this, position, matrix3{}});
 }

@@ -1,7 +1,6 @@
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 
 #include "Math/SphereClusters.h"
-#include "Objects/Core/DebugRender/DebugRender.h"
 #include "Sim/Save/SaveValue.h"
 #include "Sim/Universe.h"
 #include "Sob/Sob.h"
@@ -12,13 +11,6 @@ namespace {
 
 /// Asteroids belong to one field when spheres of this many times their radii overlap.
 constexpr float kInfluenceRadius = 10.0f;
-
-constexpr vector4 EdgeColour{0.0f, 0.0f, 1.0f, 0.5f};
-constexpr vector4 kFaceColour{0.0f, 0.0f, 1.0f, 0.3f};
-constexpr int kBoxTriangles[][3] = {{0, 2, 1}, {0, 3, 2}, {1, 2, 6}, {1, 6, 5}, {3, 0, 4}, {3, 4, 7},
-                                    {0, 1, 5}, {0, 5, 4}, {2, 7, 6}, {2, 3, 7}, {5, 6, 7}, {5, 7, 4}};
-
-bool s_shown = false;
 
 OBB boxRound(const Selection& asteroids, std::span<const std::size_t> field) {
     AABB centres = AABB::empty();
@@ -51,7 +43,6 @@ bool AvoidanceBoxes::start() {
 
 bool AvoidanceBoxes::stop() {
     instance().clear();
-    s_shown = false;
     return true;
 }
 
@@ -63,22 +54,4 @@ bool AvoidanceBoxes::saveModule(SaveGameData& data, SaveMode mode) {
 bool AvoidanceBoxes::loadModule(SaveGameData& data) {
     data.read(instance());
     return true;
-}
-
-void AvoidanceBoxes::showAsteroidAvoidance(bool show) {
-    s_shown = show;
-}
-
-void AvoidanceBoxes::debugDraw() {
-    if (!s_shown)
-        return;
-    for (const OBB& box : instance())
-        drawBox(box, kFaceColour, EdgeColour);
-}
-
-void AvoidanceBoxes::drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour) {
-    const std::array<vector3, 8> corners = box.corners();
-    DebugRender::Draw(DebugRender::Cube{corners, edgeColour});
-    for (const auto& [a, b, c] : kBoxTriangles)
-        DebugRender::Draw(DebugRender::Tri{{corners[a], corners[b], corners[c]}, faceColour});
 }

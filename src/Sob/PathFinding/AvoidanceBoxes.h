@@ -16,8 +16,4 @@ public:
     static bool stop();
     static bool saveModule(SaveGameData& data, SaveMode mode);
     static bool loadModule(SaveGameData& data);
-
-    static void showAsteroidAvoidance(bool show);
-    static void debugDraw();
-    static void drawBox(const OBB& box, const vector4& faceColour, const vector4& edgeColour);
 };

@@ -189,15 +189,3 @@ float Resource::getFadeFactor() const {
     const float units = static_cast<float>(toWholeRU(m_resourceValue));
     return std::clamp(units * ITweak::i()->resource.inverseStartFadeResources, 0.0f, 1.0f);
 }
-
-bool Resource::renderForCamera(const Camera& camera) {
-    drawAvoidanceDebug();
-    const ResourceStatic& type = getResourceStatic();
-    switch (getRenderMode(camera)) {
-    case RenderMode::Dot:
-        return drawAsDot(camera, vector4::lerp(type.pixelColourDepleted, type.pixelColour, getFadeFactor()),
-                         type.pixelSize);
-    case RenderMode::Mesh: return renderMesh(camera);
-    default: return false;
-    }
-}

@@ -83,7 +83,6 @@ public:
 
     /// 1 while it looks full, down to 0 when empty.
     float getFadeFactor() const;
-    bool renderForCamera(const Camera& camera) override;
     /// The named group that the interface shows it in, or null.
     Selection* getResourceGroup() const { return m_resourceGroup; }
     void setResourceGroup(Selection* group) { m_resourceGroup = group; }

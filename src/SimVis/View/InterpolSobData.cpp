@@ -1,7 +1,7 @@
-#include "Sim/InterpolSobData.h"
+#include "SimVis/View/InterpolSobData.h"
 
-#include "Sim/Interpolator.h"
 #include "Sim/Save/SaveTable.h"
+#include "SimVis/View/Interpolator.h"
 #include "Sob/Sob.h"
 
 #include <utility>
@@ -29,44 +29,44 @@ const SaveTable InterpolSobData::s_fields{
      saveField<&InterpolSobData::m_bCloseEnough>("m_bCloseEnough"),
      saveField<&InterpolSobData::m_brandNew>("m_brandNew")}};
 
-void InterpolSobData::reset(const vector3& position, const matrix3& orientation) {
+void InterpolSobData::reset(const Sob& sob, const vector3& position, const matrix3& orientation) {
     m_oldPosition = m_newPosition = m_interpolPosition = position;
-    m_oldGeometricPosition = m_newGeometricPosition = m_interpolGeometricPosition = m_parent->getGeometricCentre();
-    m_geometricRadius = m_parent->getBoundingRadius();
+    m_oldGeometricPosition = m_newGeometricPosition = m_interpolGeometricPosition = sob.getGeometricCentre();
+    m_geometricRadius = sob.getBoundingRadius();
     m_oldCoordSys = m_newCoordSys = quaternion::fromMatrix3(orientation);
     m_interpolCoordSys = orientation;
     m_oldSimulationTime = Interpolator::instance().getTotalTime();
 }
 
-void InterpolSobData::takeNewState(bool blending) {
+void InterpolSobData::takeNewState(const Sob& sob, bool blending) {
     const bool first = m_oldSimulationTime < 0.0f;
     m_brandNew = false;
     m_oldSimulationTime = Interpolator::instance().getTotalTime();
-    m_oldPosition = first ? m_parent->getPosition() : m_newPosition;
-    m_oldGeometricPosition = first ? m_parent->getGeometricCentre() : m_newGeometricPosition;
-    m_newPosition = m_parent->getPosition();
-    m_newGeometricPosition = m_parent->getGeometricCentre();
-    m_geometricRadius = m_parent->getBoundingRadius();
+    m_oldPosition = first ? sob.getPosition() : m_newPosition;
+    m_oldGeometricPosition = first ? sob.getGeometricCentre() : m_newGeometricPosition;
+    m_newPosition = sob.getPosition();
+    m_newGeometricPosition = sob.getGeometricCentre();
+    m_geometricRadius = sob.getBoundingRadius();
     if (blending)
-        m_oldCoordSys = std::exchange(m_newCoordSys, quaternion::fromMatrix3(m_parent->getOrientation()));
+        m_oldCoordSys = std::exchange(m_newCoordSys, quaternion::fromMatrix3(sob.getOrientation()));
     else
         m_bCloseEnough = false;
 }
 
-void InterpolSobData::update(bool wanted, float cameraDistanceSquared) {
+void InterpolSobData::update(const Sob& sob, bool wanted, float cameraDistanceSquared) {
     const Interpolator& clock = Interpolator::instance();
     const bool blending = wanted && cameraDistanceSquared <= square(kBlendRange);
     if (m_oldSimulationTime != clock.getTotalTime())
-        takeNewState(blending);
+        takeNewState(sob, blending);
 
     if (!blending) {
         m_interpolPosition = m_newPosition;
         m_interpolGeometricPosition = m_newGeometricPosition;
-        m_interpolCoordSys = m_parent->getOrientation();
+        m_interpolCoordSys = sob.getOrientation();
         return;
     }
     if (!std::exchange(m_bCloseEnough, true))
-        m_oldCoordSys = m_newCoordSys = quaternion::fromMatrix3(m_parent->getOrientation());
+        m_oldCoordSys = m_newCoordSys = quaternion::fromMatrix3(sob.getOrientation());
     const float t = clock.getSimulationFraction();
     m_interpolPosition = vector3::lerp(m_oldPosition, m_newPosition, t);
     m_interpolGeometricPosition = vector3::lerp(m_oldGeometricPosition, m_newGeometricPosition, t);

@@ -7,20 +7,18 @@
 
 class Sob;
 
-/// The two latest simulated poses of a space object and their blend for the frame being drawn.
-/// It belongs to one machine: the simulation writes to it and never reads it.
+/// The two latest simulated poses of a space object and their blend for the frame being drawn. The view keeps one
+/// for each object (SobViewState) and fills it from the object after each step; it belongs to this machine.
 class InterpolSobData final : public Saveable {
 public:
-    explicit InterpolSobData(Sob& parent) : m_parent(&parent) {}
-
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
 
     /// Forgets the older pose, so that the object is drawn at the new one at once.
-    void reset(const vector3& position, const matrix3& orientation);
+    void reset(const Sob& sob, const vector3& position, const matrix3& orientation);
     /// Brings the blend up to date. Objects at rest (`wanted` false) or far away snap to their newest pose.
-    void update(bool wanted, float cameraDistanceSquared);
+    void update(const Sob& sob, bool wanted, float cameraDistanceSquared);
 
     const vector3& getPosition() const { return m_interpolPosition; }
     const matrix3& getOrientation() const { return m_interpolCoordSys; }
@@ -39,7 +37,7 @@ public:
     void setGeometricPosition(const vector3& position) { m_interpolGeometricPosition = position; }
 
 private:
-    void takeNewState(bool blending);
+    void takeNewState(const Sob& sob, bool blending);
 
     vector3 m_oldPosition{};
     vector3 m_newPosition{};
@@ -51,7 +49,6 @@ private:
     quaternion m_oldCoordSys{};
     quaternion m_newCoordSys{};
     matrix3 m_interpolCoordSys{};
-    const Sob* m_parent;
     float m_oldSimulationTime = -1.0f;  // negative, so that the first update finds a new step
     bool m_bCloseEnough = false;
     bool m_brandNew = true;

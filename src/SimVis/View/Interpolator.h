@@ -5,7 +5,8 @@
 #include <cstdint>
 
 /// The render clock. The view runs one step behind the simulation and blends between the two latest states, reaching
-/// the newest just as the next step is due. The simulation must not act on anything here.
+/// the newest just as the next step is due. It hears of each step and of the game's speed through the game-event bus
+/// (GameEvent_StepTaken, GameEvent_GameSpeed) while its module runs; the simulation reads nothing here.
 class Interpolator final : public Saveable {
 public:
     /// One for the whole program, reset for each game.
@@ -37,7 +38,7 @@ public:
     /// From 0 at the older state to 1 at the newest.
     float getSimulationFraction() const { return m_simulationFraction; }
 
-    // Set by the universe.
+    // As the universe tells them.
     /// The game speed, up to 1.
     float getTimeDistortion() const { return m_timeDistortion; }
     void setTimeDistortion(float factor) { m_timeDistortion = factor; }

@@ -1,4 +1,7 @@
-#include "Sim/Interpolator.h"
+#include "SimVis/View/Interpolator.h"
+
+#include "Sim/GameEventSys.h"
+#include "Sim/ViewEvents.h"
 
 #include "Math/Scalar.h"
 #include "Sim/Save/SaveTable.h"
@@ -11,6 +14,30 @@ namespace {
 constexpr float kLagKept = 0.95f;
 
 Interpolator s_instance;
+
+/// Tells the clock what the universe does.
+class ClockListener final : public GameEventSys::Listener {
+public:
+    void onEvent(const GameEventSys::Event& event) override {
+        if (const auto* step = event.as<GameEvent_StepTaken>())
+            s_instance.stepTaken(step->dt);
+        else if (const auto* speed = event.as<GameEvent_GameSpeed>())
+            speed->gradualPause ? s_instance.setRealTimeDistortion(speed->factor)
+                                : s_instance.setTimeDistortion(speed->factor);
+    }
+};
+
+ClockListener s_listener;
+
+void listen(bool on) {
+    GameEventSys* events = GameEventSys::instance();
+    if (!events || on == events->hasListener(&s_listener))
+        return;
+    if (on)
+        events->addListener(&s_listener);
+    else
+        events->removeListener(&s_listener);
+}
 
 }  // namespace
 
@@ -31,11 +58,14 @@ Interpolator& Interpolator::instance() {
 
 bool Interpolator::startModule() {
     s_instance = {};
+    listen(true);
     return true;
 }
 
 bool Interpolator::stopModule() {
-    return startModule();
+    listen(false);
+    s_instance = {};
+    return true;
 }
 
 bool Interpolator::saveModule(SaveGameData& data, SaveMode mode) {

@@ -1,4 +1,4 @@
-#include "Sim/Interpolator.h"
+#include "SimVis/View/Interpolator.h"
 
 #include <gtest/gtest.h>
 

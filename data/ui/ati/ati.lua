@@ -1,0 +1,87 @@
+-- The marks of the tactical overlay on objects. Each record lists elements: a graphic ("mesh", "text" or "texture"),
+-- where it goes round the object's rectangle on the screen ("placement2D", in shares of the screen), the flags under
+-- which it shows, and the object's parameters that feed it: 1 health colour, 2 health share, 11 health bar,
+-- 12 its frame, 16 tactical icon colour, 17 tactical icon, 18 health background colour.
+
+-- The icon that stands for a ship too far away to make out, a fixed size on the screen whatever its distance.
+function iconElement()
+    return {
+        colourParam = 16, graphicParam = 17,
+        placement2D = {
+            factorWidth = 1, factorHeight = 1, minWidth = 0.016, maxWidth = 0.016, orthogonal = 1,
+            placementFlags = {"orthogonal"},
+            visibility0 = {"AVF_TacticalOverlay"},
+        },
+    }
+end
+
+-- The bar of a selected ship's health above it, over a dark background.
+function healthElements(record)
+    record.healthBack = {
+        colourParam = 18, graphicParam = 11,
+        placement2D = {
+            factorY = 1, plusY = 0.012, factorWidth = 1, minWidth = 0.03, maxWidth = 0.07,
+            minHeight = 0.006, maxHeight = 0.006,
+            visibility0 = {"AVF_Selected"}, visibility1 = {"AVF_MouseOver"},
+        },
+    }
+    record.healthBar = {
+        floatParam = 2, colourParam = 1,
+        mesh = {renderFlags = {"scaleX", "scaleY", "clipRight"}, LODs = {0, "UI/TacticalIcons/bar.smsh"}},
+        placement2D = {
+            factorY = 1, plusY = 0.012, factorWidth = 1, minWidth = 0.03, maxWidth = 0.07,
+            minHeight = 0.006, maxHeight = 0.006,
+            visibility0 = {"AVF_Selected"}, visibility1 = {"AVF_MouseOver"},
+        },
+    }
+    record.healthFrame = {
+        graphicParam = 12,
+        placement2D = {
+            factorY = 1, plusY = 0.012, factorWidth = 1, minWidth = 0.03, maxWidth = 0.07,
+            minHeight = 0.006, maxHeight = 0.006,
+            visibility0 = {"AVF_Selected"}, visibility1 = {"AVF_MouseOver"},
+        },
+    }
+    return record
+end
+
+function shipRecord(iconColour, iconColourFar)
+    local record = {
+        healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
+        healthColourDying = {0.95, 0.15, 0.1, 1},
+        healthColourBGOK = {0.05, 0.2, 0.05, 0.7}, healthColourBGHurt = {0.2, 0.18, 0.03, 0.7},
+        healthColourBGDying = {0.2, 0.04, 0.03, 0.7},
+        tacticalIconColour = iconColour, tacticalIconColourFar = iconColourFar,
+        clampATIWidth = 0.2, clampATIHeight = 0.2,
+        commandColourScalar = {1, 1, 1, 1}, cloakColour = {0.5, 0.5, 1, 1}, defenseFieldColour = {0.3, 0.8, 1, 1},
+        EMPColour = {0.3, 0.5, 1, 1}, EMPLevelIgnore = 0,
+        RUFormatString = "", totalRUFormatString = "", unknownRUFormatString = "",
+        unknownTotalRUFormatString = "", gateCostFormatString = "",
+        tacticalIcon = iconElement(),
+    }
+    return healthElements(record)
+end
+
+friendly = shipRecord({0.25, 1, 0.35, 1}, {0.25, 1, 0.35, 0.6})
+allied = shipRecord({1, 0.95, 0.3, 1}, {1, 0.95, 0.3, 0.6})
+enemy = shipRecord({1, 0.3, 0.25, 1}, {1, 0.3, 0.25, 0.6})
+
+missilefriendly = shipRecord({0.25, 1, 0.35, 0.8}, {0.25, 1, 0.35, 0.4})
+missileallied = shipRecord({1, 0.95, 0.3, 0.8}, {1, 0.95, 0.3, 0.4})
+missileenemy = shipRecord({1, 0.4, 0.2, 0.8}, {1, 0.4, 0.2, 0.4})
+
+-- Asteroids and salvage: no icon.
+resource = shipRecord({0, 0, 0, 0}, {0, 0, 0, 0})
+
+subsystemFriendly = healthElements({healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
+    healthColourDying = {0.95, 0.15, 0.1, 1}, healthColourBGOK = {0.05, 0.2, 0.05, 0.7},
+    healthColourBGHurt = {0.2, 0.18, 0.03, 0.7}, healthColourBGDying = {0.2, 0.04, 0.03, 0.7}})
+subsystemAllied = subsystemFriendly
+subsystemEnemy = subsystemFriendly
+
+healthBars = {
+    {colour = {1, 1, 1, 1}, renderFlags = {"scaleX", "scaleY"}, LODs = {0, "UI/TacticalIcons/bar.smsh"}},
+}
+healthBarOutlines = {
+    {colour = {0.8, 0.8, 0.8, 0.8}, renderFlags = {"scaleX", "scaleY"}, LODs = {0, "UI/TacticalIcons/barframe.smsh"}},
+}

@@ -1,0 +1,448 @@
+#include "MainUI/SensorsBlobs.h"
+
+#include "Lumenor/RenderScope.h"
+#include "MainUI/ATI.h"
+#include "MainUI/TacticalOverlay.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/ResourceUnits.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Universe.h"
+#include "SimVis/Camera/Camera.h"
+#include "SimVis/Graphics/OutlineCircleList.h"
+#include "SimVis/View/DrawnPose.h"
+#include "Sob/Resource/Resource.h"
+#include "Sob/Visibility.h"
+#include "Util/CheckedFormat.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <unordered_map>
+
+namespace {
+
+constexpr std::array<ATIKeywords::Keyword, 10> kKeywords{{
+    {"BVF_ResourceTO", BVF::ResourceTO},
+    {"BVF_FriendlyTO", BVF::FriendlyTO},
+    {"BVF_EnemyTO", BVF::EnemyTO},
+    {"BVF_BlobName", BVF::BlobName},
+    {"BVF_MouseOver", BVF::MouseOver},
+    {"BVF_MouseOverFoot", BVF::MouseOverFoot},
+    {"BVF_MovementMode", BVF::MovementMode},
+    {"BVF_Foreground", BVF::Foreground},
+    {"BVF_Inside", BVF::Inside},
+    {"BVF_RUCount", BVF::RUCount},
+}};
+
+constexpr std::size_t kLongestCount = 100;  // characters of a resource count
+constexpr std::size_t kBlobParameters = 10;
+constexpr int kParamColour = 0, kParamFootColour = 1, kParamFootScale = 2, kParamCount = 7, kParamName = 8,
+              kParamNameColour = 9;
+
+struct Styles {
+    std::map<std::string, BlobStyle, std::less<>> byName;
+    float nearestBlob = 2.0f;
+    float farthestBlob = 0.1f;
+    float battleSweepTime = 2.0f;
+    SensorsBlobList list;
+};
+Styles s_styles;
+
+vector4 lerp(const vector4& a, const vector4& b, float t) {
+    return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t, a.w + (b.w - a.w) * t};
+}
+
+float squaredLength(const vector3& v) {
+    return v.x * v.x + v.y * v.y + v.z * v.z;
+}
+
+bool isResource(const Sob& sob) {
+    return sob.getSobType() == SobType::Asteroid || sob.getSobType() == SobType::Salvage;
+}
+
+int visibilityFor(const Sob& sob, int localPlayer) {
+    return localPlayer < 0 ? 0 : static_cast<int>(sob.getVisibility().getState(localPlayer));
+}
+
+void countObjects(SensorsBlob& blob, int localPlayer) {
+    float bestName = 0.0f;
+    for (const Sob* sob : blob.objects) {
+        if (!sob)
+            continue;
+        const int seen = visibilityFor(*sob, localPlayer);
+        blob.maxVisibility = std::max(blob.maxVisibility, seen);
+        if (const Ship* ship = sob->asShip()) {
+            if (sob->getSobStatic().blobNamePriority > bestName) {
+                bestName = sob->getSobStatic().blobNamePriority;
+                blob.nameShip = sob;
+            }
+            const Player* owner = ship->getOwner();
+            if (owner && owner->getIndex() == localPlayer)
+                ++blob.ownCount;
+            else if (owner && AllianceManager::areAllied(owner->getIndex(), localPlayer)) {
+                ++blob.alliedCount;
+                blob.flags |= BlobFlag::AlliedVision;
+            } else
+                ++blob.enemyCount;
+            ++blob.shipCount;
+        } else if (isResource(*sob)) {
+            if (const auto* resource = dynamic_cast<const Resource*>(sob))
+                blob.resourceAmount += toWholeRU(resource->getResourceValue());
+            ++blob.resourceCount;
+            if (seen == static_cast<int>(VisibilityState::Seen))
+                blob.flags |= BlobFlag::ResourceSeen;
+        }
+    }
+}
+
+std::uint32_t stageFlags() {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    return (settings & TOSetting::Resources ? BVF::ResourceTO : 0) |
+           (settings & TOSetting::Friendly ? BVF::FriendlyTO : 0) | (settings & TOSetting::Enemy ? BVF::EnemyTO : 0);
+}
+
+/// The blobs draw over the scene without writing depth, and without textures.
+struct BlobDrawingState {
+    explicit BlobDrawingState(const rndTable& gl)
+        : attributes(gl, {}), lighting(gl, RenderState::Lighting, false), texturing(gl, RenderState::Texture0, false),
+          depth(gl, false), blend(gl, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha) {}
+    ScopedAttributes attributes;
+    ScopedState lighting;
+    ScopedState texturing;
+    ScopedDepthWrite depth;
+    ScopedBlendFactors blend;
+};
+
+}  // namespace
+
+void BlobStyle::read(Scriptory& config) {
+    elements.readCurrent(config);
+    config.Get("protrude", protrude);
+    config.Get("borderPadding", borderPadding);
+    config.Get("clickable", clickable);
+    config.Get("bandboxable", bandboxable);
+    config.Get("metaSelPriority", metaSelPriority);
+    const std::pair<const char*, vector4*> colours[] = {
+        {"colourNear", &colourNear},
+        {"colourFar", &colourFar},
+        {"colourMouseOverNear", &colourMouseOverNear},
+        {"colourMouseOverFar", &colourMouseOverFar},
+        {"colourFootNear", &colourFootNear},
+        {"colourFootFar", &colourFootFar},
+        {"colourMouseOverFootNear", &colourMouseOverFootNear},
+        {"colourMouseOverFootFar", &colourMouseOverFootFar},
+        {"colourEquatorNear", &colourEquatorNear},
+        {"colourEquatorFar", &colourEquatorFar},
+    };
+    for (const auto& [key, value] : colours)
+        config.Get(key, *value);
+    config.Get("equatorScale", equatorScale);
+    config.Get("blobColourCurve", blobColourCurve);
+    config.Get("blobInsideRadius", blobInsideRadius);
+}
+
+// Grouping
+
+void SensorsBlobList::group(const Camera& camera, int localPlayer, const RadiusRule& radius,
+                            std::span<const Selection* const> objectLists, float merge) {
+    std::vector<std::unique_ptr<SensorsBlob>> fresh;
+    for (const Selection* list : objectLists) {
+        if (!list)
+            continue;
+        for (Sob* sob : *list) {
+            if (!sob)
+                continue;
+            const float r = radius(*sob);
+            if (r <= 0.0f)
+                continue;
+            auto blob = std::make_unique<SensorsBlob>();
+            blob->objects.add(sob);
+            blob->position = getInterpolatedPosition(*sob);
+            blob->radius = r;
+            blob->distance = blob->position.length();
+            fresh.push_back(std::move(blob));
+        }
+    }
+    std::ranges::stable_sort(fresh, {}, [](const auto& blob) { return blob->distance; });
+    const auto absorbs = [merge](const SensorsBlob& b, const SensorsBlob& a) {
+        const float m = b.radius - (1.0f - merge) * a.radius;
+        return m > 0.0f && squaredLength(b.position - a.position) < m * m;
+    };
+    // A grid of cells as large as the farthest reach finds each blob's candidates among its 27 neighbouring cells;
+    // taken in the order of the plain walk over all pairs, they give the same blobs with the same objects in the
+    // same order, without the walk's cost in the square of the objects.
+    float largest = 0.0f;
+    for (const auto& blob : fresh)
+        largest = std::max(largest, blob->radius);
+    const float cell = largest * std::max(1.0f, merge);  // no seed absorbs from farther than its radius plus this
+    const auto cellOf = [cell](float value) { return static_cast<std::int64_t>(std::floor(value / cell)); };
+    const auto keyOf = [](std::int64_t x, std::int64_t y, std::int64_t z) {
+        constexpr std::int64_t kSpan = 1 << 20;  // cells along an axis, far beyond any world
+        return ((x & (kSpan - 1)) * kSpan + (y & (kSpan - 1))) * kSpan + (z & (kSpan - 1));
+    };
+    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        const vector3& at = fresh[i]->position;
+        cells[keyOf(cellOf(at.x), cellOf(at.y), cellOf(at.z))].push_back(i);
+    }
+    std::vector<std::size_t> candidates;
+    for (std::size_t i = 0; i < fresh.size(); ++i) {
+        SensorsBlob& b = *fresh[i];
+        if (b.radius == 0.0f)
+            continue;
+        candidates.clear();
+        const std::int64_t cx = cellOf(b.position.x), cy = cellOf(b.position.y), cz = cellOf(b.position.z);
+        for (std::int64_t x = cx - 1; x <= cx + 1; ++x)
+            for (std::int64_t y = cy - 1; y <= cy + 1; ++y)
+                for (std::int64_t z = cz - 1; z <= cz + 1; ++z)
+                    if (const auto found = cells.find(keyOf(x, y, z)); found != cells.end())
+                        candidates.insert(candidates.end(), found->second.begin(), found->second.end());
+        std::ranges::sort(candidates);
+        for (const std::size_t j : candidates) {
+            SensorsBlob& a = *fresh[j];
+            if (j == i || a.radius == 0.0f || (j > i && a.radius > b.radius))
+                continue;
+            if (absorbs(b, a)) {
+                a.radius = 0.0f;
+                b.objects.addSelection(a.objects);
+            }
+        }
+    }
+    for (auto& blob : fresh) {
+        if (blob->radius == 0.0f)
+            continue;
+        blob->originDistance = blob->distance;
+        m_extent = std::max(m_extent, blob->originDistance + blob->radius);
+        if (!camera.sphereInFrustum(blob->position, blob->radius))
+            continue;
+        blob->distance = squaredLength(blob->position - camera.getEyePosition());
+        countObjects(*blob, localPlayer);
+        m_blobs.push_back(std::move(blob));
+    }
+    m_footBlob = nullptr;
+}
+
+void SensorsBlobList::clear() {
+    m_blobs.clear();
+    m_mouseOverBlob = nullptr;
+    m_footBlob = nullptr;
+    m_extent = 0.0f;
+}
+
+void SensorsBlobList::sortByDistance() {
+    std::ranges::stable_sort(m_blobs, {}, [](const auto& blob) { return blob->distance; });
+}
+
+void SensorsBlobList::update(float seconds, const Camera& camera, const Selection& mouseOver) {
+    const float sweep = std::max(s_styles.battleSweepTime, 1e-3f);
+    const float previous = m_sweepClock;
+    m_sweepClock += seconds;
+    if (previous > sweep)
+        m_sweepClock -= sweep;
+    const float extent = m_extent;
+    m_nearDistance = extent * s_styles.nearestBlob;
+    m_extent = extent * s_styles.farthestBlob;
+    m_distanceRange = m_extent - m_nearDistance;
+    if (m_distanceRange == 0.0f)
+        m_distanceRange = 1.0f;
+    m_mouseOverBlob = nullptr;
+    const BlobStyle* resources = SensorsBlobs::style("resources");
+    const BlobStyle* friendlies = SensorsBlobs::style("friendlies");
+    const BlobStyle* allies = SensorsBlobs::style("allies");
+    for (auto& blob : m_blobs) {
+        blob->target.project(blob->position, blob->radius, {}, 0.0f, camera);
+        if (!blob->target.isOnScreen())
+            continue;
+        if (mouseOver.intersects(blob->objects))
+            m_mouseOverBlob = blob.get();
+        if (blob->resourceCount > 0 && resources)
+            blob->style = resources;
+        else if (blob->ownCount > 0 && friendlies)
+            blob->style = friendlies;
+        else if ((blob->flags & BlobFlag::AlliedVision) && allies)
+            blob->style = allies;
+        vector3 centre;
+        const float half = getRenderBounds(blob->objects, nullptr, nullptr, &centre);
+        blob->centre = centre;
+        blob->displayRadius = half + (blob->style ? blob->style->borderPadding : 0.0f);
+    }
+}
+
+vector4 SensorsBlobList::blend(const vector4& near, const vector4& far, const SensorsBlob& blob,
+                               const BlobStyle& style) const {
+    const float v = std::clamp((std::sqrt(blob.distance) - m_nearDistance) / m_distanceRange, 0.0f, 1.0f);
+    return lerp(near, far, std::pow(v, style.blobColourCurve));
+}
+
+void SensorsBlobList::drawBodies(float alpha, const Camera& camera) const {
+    const rndTable* gl = Core::getTable();
+    if (!gl)
+        return;
+    const BlobDrawingState state(*gl);
+    for (auto it = m_blobs.rbegin(); it != m_blobs.rend(); ++it) {
+        const SensorsBlob& blob = **it;
+        if (!blob.style || !blob.target.isOnScreen())
+            continue;
+        const BlobStyle& style = *blob.style;
+        vector4 colour = &blob == m_mouseOverBlob
+                             ? blend(style.colourMouseOverNear, style.colourMouseOverFar, blob, style)
+                             : blend(style.colourNear, style.colourFar, blob, style);
+        colour.w *= alpha;
+        std::array<ATIParameter, kBlobParameters> p{};
+        p[kParamColour] = ATIParameter::ofColour(colour);
+        const std::uint32_t flags =
+            blob.radius * blob.radius * style.blobInsideRadius > blob.distance ? BVF::Inside : 0;
+        ScreenRect rect;
+        blob.target.screenRect(rect);
+        style.elements.draw3D(camera, blob.position, {blob.radius, blob.radius, blob.radius}, rect.area(), p, flags,
+                              0.0f);
+    }
+}
+
+void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveDiscUp, float discHeight) const {
+    const rndTable* gl = Core::getTable();
+    if (!gl)
+        return;
+    const BlobDrawingState state(*gl);
+    OutlineCircleList equators;
+    const BlobStyle* unknown = SensorsBlobs::style("unknownEnemy");
+    for (const auto& owned : m_blobs) {
+        const SensorsBlob& blob = *owned;
+        if (!blob.target.isOnScreen())
+            continue;
+        std::uint32_t flags = BVF::Foreground | stageFlags();
+        if (blob.maxVisibility > 0)
+            flags |= AVF::Visible;
+        if (&blob == m_mouseOverBlob)
+            flags |= BVF::MouseOver;
+        if (moveDiscUp)
+            flags |= BVF::MovementMode;
+        std::array<ATIParameter, kBlobParameters> p{};
+        if (blob.resourceAmount >= 1 && (blob.flags & BlobFlag::ResourceSeen)) {
+            const std::string count = formatChecked("%d RUs", blob.resourceAmount).substr(0, kLongestCount);
+            p[kParamCount] = ATIParameter::ofText(toWide(count));
+            flags |= BVF::RUCount;
+        } else if (blob.subBlobs && unknown) {
+            for (const auto& sub : blob.subBlobs->blobs()) {
+                sub->target.project(sub->position, sub->radius, {}, 0.0f, camera);
+                ScreenRect rect;
+                sub->target.screenRect(rect);
+                if (sub->target.isOnScreen())
+                    unknown->elements.draw2D({rect.x, rect.y, rect.width, rect.height}, {}, flags, 0.0f);
+            }
+        }
+        if (!blob.style)
+            continue;
+        const BlobStyle& style = *blob.style;
+        if (blob.nameShip) {
+            p[kParamName] = ATIParameter::ofText(blob.nameShip->getSobStatic().blobName);
+            flags |= BVF::BlobName;
+            const Player* owner = blob.nameShip->getOwner();
+            const Player* local = Universe::instance().getLocalPlayer();
+            if (owner && local && owner != local) {
+                const ATI::RelationColours colours = ATI::getRelationColours();
+                p[kParamNameColour] = ATIParameter::ofColour(
+                    AllianceManager::areAllied(owner->getIndex(), local->getIndex()) ? colours.allied : colours.enemy);
+            }
+        }
+        vector4 foot = &blob == m_footBlob
+                           ? blend(style.colourMouseOverFootNear, style.colourMouseOverFootFar, blob, style)
+                           : blend(style.colourFootNear, style.colourFootFar, blob, style);
+        foot.w *= alpha;
+        p[kParamFootColour] = ATIParameter::ofColour(foot);
+        const float height = blob.position.y - (moveDiscUp ? discHeight : 0.0f);
+        p[kParamFootScale] = ATIParameter::ofScale({1.0f, height, 1.0f});
+        const bool hasEquator = style.colourEquatorNear != vector4{} || style.colourEquatorFar != vector4{};
+        if (hasEquator && std::abs(blob.position.y) < blob.radius) {
+            const float v =
+                std::min(std::clamp((std::sqrt(blob.distance) - m_nearDistance) / m_distanceRange, 0.0f, 1.0f), 1.0f);
+            vector4 ring = lerp(style.colourEquatorNear, style.colourEquatorFar, std::pow(v, style.blobColourCurve));
+            const float r =
+                style.equatorScale * std::sqrt(blob.radius * blob.radius - blob.position.y * blob.position.y);
+            equators.addCircle({blob.position.x, 0.0f, blob.position.z}, r, ring);
+        }
+        ScreenRect rect;
+        blob.target.screenRect(rect);
+        style.elements.draw2D({rect.x, rect.y, rect.width, rect.height}, p, flags, 0.0f);
+        style.elements.draw3D(camera, blob.position, {blob.radius, blob.radius, blob.radius}, rect.area(), p, flags,
+                              0.0f);
+    }
+    equators.draw(*gl);
+}
+
+// The module
+
+bool SensorsBlobs::startModule() {
+    ATIKeywords::add(kKeywords);
+    return load(kFile);
+}
+
+bool SensorsBlobs::stopModule() {
+    s_styles.byName.clear();
+    s_styles.list.clear();
+    ATIKeywords::remove(kKeywords);
+    return true;
+}
+
+bool SensorsBlobs::load(std::string_view path) {
+    s_styles.byName.clear();
+    s_styles.list.clear();
+    Scriptory lua{"Blobs", Scriptory::kDataBudget};
+    if (!lua.LoadFile(path))
+        return false;
+    lua.Get("sbNearestBlob", s_styles.nearestBlob);
+    lua.Get("sbFarthestBlob", s_styles.farthestBlob);
+    lua.Get("sbBattlePingSweepTime", s_styles.battleSweepTime);
+    for (const char* name : {"friendlies", "allies", "resources", "unknownEnemy", "battle"})
+        if (const auto table = lua.Enter(name))
+            s_styles.byName[name].read(lua);
+    return true;
+}
+
+const BlobStyle* SensorsBlobs::style(std::string_view name) {
+    const auto found = s_styles.byName.find(name);
+    return found == s_styles.byName.end() ? nullptr : &found->second;
+}
+
+SensorsBlobList& SensorsBlobs::current() {
+    return s_styles.list;
+}
+
+void SensorsBlobs::rebuild(const Camera& camera) {
+    SensorsBlobList& list = s_styles.list;
+    list.clear();
+    const Universe& universe = Universe::instance();
+    const Player* local = universe.getLocalPlayer();
+    const int localIndex = local ? local->getIndex() : -1;
+    const BlobStyle* friendlies = style("friendlies");
+    const BlobStyle* resources = style("resources");
+    for (const auto& player : universe.getPlayers()) {
+        if (!player)
+            continue;
+        const bool friendly = player->getIndex() == localIndex ||
+                              (localIndex >= 0 && AllianceManager::areAllied(player->getIndex(), localIndex));
+        const Selection* ships[] = {&player->getOwnedShips()};
+        list.group(
+            camera, localIndex,
+            [&](const Sob& sob) -> float {
+                const Ship* ship = sob.asShip();
+                if (!ship)
+                    return 0.0f;
+                if (friendly)
+                    return std::max(ship->getShipStatic().visualRange, ship->getShipStatic().prmSensorRange);
+                return visibilityFor(sob, localIndex) > 0 && sob.getSobStatic().blobNamePriority > 0.0f ? 1.0f : 0.0f;
+            },
+            ships, friendlies ? friendlies->protrude : 1.0f);
+    }
+    const Selection* rocks[] = {&universe.getAwakeTypeList(SobType::Asteroid),
+                                &universe.getAwakeTypeList(SobType::Salvage)};
+    list.group(
+        camera, localIndex, [](const Sob& sob) { return sob.getBoundingRadius() * 4.0f; }, rocks,
+        resources ? resources->protrude : 1.0f);
+    list.sortByDistance();
+}

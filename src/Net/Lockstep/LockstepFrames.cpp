@@ -1,0 +1,223 @@
+#include "Net/Lockstep/LockstepFrames.h"
+
+#include "Orvask/ByteReader.h"
+
+#include <algorithm>
+
+LockstepFrames::LockstepFrames(const std::vector<MachineId>& machines, MachineId local, std::vector<Slot> slots)
+    : m_local(local), m_slots(std::move(slots)) {
+    for (const MachineId id : machines)
+        m_peers[id];
+    m_peers[local];
+}
+
+LockstepFrames::Filing LockstepFrames::file(MachineId from, std::span<const std::uint8_t> packet) {
+    const auto found = m_peers.find(from);
+    if (found == m_peers.end())
+        return Filing::Unknown;
+    if (packet.size() < kSmallestPacket)
+        return Filing::Malformed;
+    Peer& peer = found->second;
+    const auto step = static_cast<std::int8_t>(packet[packet.size() - kTrailerBytes] - std::uint8_t(peer.nextFrame));
+    if (step < 0)
+        return Filing::Duplicate;
+    const std::uint32_t sequence = peer.nextFrame + std::uint32_t(step);
+    const auto [filed, added] = peer.packets.try_emplace(sequence, packet.begin(), packet.end());
+    if (added)
+        return Filing::Kept;
+    // The first copy stands; another with other orders is a peer that tells machines different things.
+    return std::ranges::equal(filed->second, packet) ? Filing::Duplicate : Filing::Malformed;
+}
+
+std::uint32_t LockstepFrames::contiguous(const Peer& peer) const {
+    std::uint32_t count = 0;
+    for (auto next = peer.packets.find(peer.nextFrame);
+         next != peer.packets.end() && next->first == peer.nextFrame + count; ++next)
+        ++count;
+    return count;
+}
+
+int LockstepFrames::available(MachineId id, const Peer& peer) const {
+    if (!peer.departed)
+        return int(contiguous(peer));
+    const std::optional<std::uint32_t> end = agreedEnd(id);
+    if (!end)
+        return 0;  // until the others have said how much of it they hold
+    if (peer.nextFrame >= *end || contiguous(peer) >= *end - peer.nextFrame)
+        return INT_MAX;
+    return int(contiguous(peer));
+}
+
+int LockstepFrames::countReady() const {
+    int ready = INT_MAX;
+    for (const auto& [id, peer] : m_peers)
+        ready = std::min(ready, available(id, peer));
+    return ready;
+}
+
+bool LockstepFrames::takeNext() {
+    if (m_taken)
+        return true;
+    if (countReady() == 0)
+        return false;
+    for (auto& [id, peer] : m_peers) {
+        if (peer.departed && peer.nextFrame >= agreedEnd(id).value_or(0)) {
+            peer.ending = true;
+            continue;
+        }
+        const auto packet = peer.packets.find(peer.nextFrame);
+        ByteReader reader(std::span(packet->second).first(packet->second.size() - kTrailerBytes));
+        peer.current = FrameOrders::read(reader);
+        peer.packets.erase(packet);
+        ++peer.nextFrame;
+    }
+    m_taken = true;
+    return true;
+}
+
+const FrameOrders* LockstepFrames::localFrame() const {
+    const auto found = m_peers.find(m_local);
+    if (!m_taken || found == m_peers.end() || !found->second.current)
+        return nullptr;
+    return &*found->second.current;
+}
+
+void LockstepFrames::vote(Step& step) {
+    std::map<std::uint16_t, int> counts;
+    for (const auto& [id, peer] : m_peers)
+        if (peer.current)
+            ++counts[peer.current->getSyncWord()];
+    // The host's word stands unless another has more votes. The host is the member of lowest id, on every machine.
+    std::optional<std::uint16_t> chosen;
+    int chosenCount = 0;
+    if (!m_peers.empty() && m_peers.begin()->second.current) {
+        chosen = m_peers.begin()->second.current->getSyncWord();
+        chosenCount = 1;
+    }
+    for (const auto& [word, count] : counts)
+        if (count > chosenCount)
+            std::tie(chosen, chosenCount) = std::pair(word, count);
+    for (const auto& [id, peer] : m_peers)
+        if (peer.current && peer.current->getSyncWord() != chosen)
+            step.outOfSync.push_back(id);
+}
+
+bool LockstepFrames::isSessionOnly(OrderType type) {
+    return type == OrderType::Chat || type == OrderType::Pause || type == OrderType::Unpause ||
+           type == OrderType::DropPlayer;
+}
+
+LockstepFrames::Step LockstepFrames::runTaken() {
+    Step step;
+    if (!m_taken)
+        return step;
+    m_taken = false;
+    for (auto peer = m_peers.begin(); peer != m_peers.end();) {
+        if (peer->second.ending) {
+            step.leavers.push_back(peer->first);
+            peer = m_peers.erase(peer);
+        } else {
+            ++peer;
+        }
+    }
+    vote(step);
+    for (const MachineId id : step.outOfSync) {
+        if (id == m_local)
+            step.localOutOfSync = true;
+        else
+            m_peers.erase(id);
+    }
+    for (auto& [id, peer] : m_peers) {
+        if (!peer.current)
+            continue;
+        for (std::unique_ptr<Order>& order : peer.current->takeOrders())
+            if (!isSessionOnly(order->getType()) && mayOrderFor(id, order->getPlayer()))
+                step.orders.push_back(std::move(order));
+        peer.current.reset();
+    }
+    return step;
+}
+
+// Leaving
+
+std::optional<std::uint32_t> LockstepFrames::departed(MachineId machine) {
+    const auto found = m_peers.find(machine);
+    if (found == m_peers.end() || machine == m_local || found->second.departed)
+        return std::nullopt;
+    Peer& peer = found->second;
+    peer.departed = true;
+    peer.notices = std::move(m_earlyNotices[machine]);
+    m_earlyNotices.erase(machine);
+    const std::uint32_t held = peer.nextFrame + contiguous(peer);
+    peer.notices[m_local] = held;
+    return held;
+}
+
+void LockstepFrames::noticeReceived(MachineId from, MachineId machine, std::uint32_t held) {
+    const auto about = m_peers.find(machine);
+    if (!has(from) || from == machine || from == m_local || about == m_peers.end())
+        return;
+    auto& notices = about->second.departed ? about->second.notices : m_earlyNotices[machine];
+    notices.try_emplace(from, held);  // the first word of each machine stands
+}
+
+std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const {
+    const auto found = m_peers.find(machine);
+    if (found == m_peers.end() || !found->second.departed)
+        return std::nullopt;
+    std::uint32_t end = UINT32_MAX;
+    for (const auto& [id, peer] : m_peers) {
+        if (peer.departed)
+            continue;  // a machine that has gone as well has nothing more to say
+        const auto notice = found->second.notices.find(id);
+        if (notice == found->second.notices.end())
+            return std::nullopt;
+        end = std::min(end, notice->second);
+    }
+    return end;
+}
+
+// The slots
+
+std::optional<LockstepFrames::MachineId> LockstepFrames::controllerOf(int player) const {
+    if (player < 0 || std::size_t(player) >= m_slots.size() || m_slots[std::size_t(player)].machine == 0)
+        return std::nullopt;
+    const Slot& slot = m_slots[std::size_t(player)];
+    if (has(slot.machine))
+        return slot.machine;
+    if (!slot.human && !m_peers.empty())
+        return m_peers.begin()->first;
+    return std::nullopt;
+}
+
+bool LockstepFrames::mayOrderFor(MachineId machine, int player) const {
+    return controllerOf(player) == machine;
+}
+
+std::vector<int> LockstepFrames::humanSlotsOf(MachineId machine) const {
+    std::vector<int> slots;
+    for (std::size_t slot = 0; slot < m_slots.size(); ++slot)
+        if (m_slots[slot].human && m_slots[slot].machine == machine)
+            slots.push_back(int(slot));
+    return slots;
+}
+
+std::vector<LockstepFrames::MachineId> LockstepFrames::machines() const {
+    std::vector<MachineId> ids;
+    for (const auto& [id, peer] : m_peers)
+        ids.push_back(id);
+    return ids;
+}
+
+std::size_t LockstepFrames::buffered(MachineId machine) const {
+    const auto found = m_peers.find(machine);
+    return found == m_peers.end() ? 0 : found->second.packets.size();
+}
+
+int LockstepFrames::lagBehind(MachineId machine) const {
+    int behind = 0;
+    for (const auto& [id, peer] : m_peers)
+        if (id != machine)
+            behind = std::max(behind, int(peer.packets.size()) - int(buffered(machine)));
+    return behind;
+}

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Net/FrameOrders.h"
+
+#include <array>
+#include <climits>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <span>
+#include <vector>
+
+/// The frames that the machines of a lockstep game have delivered, and what every machine must agree on to run them:
+/// which machines take part in a frame, whose orders count, and which machine is out of step.
+///
+/// Frame k of every machine runs in the k-th step of the game, on all machines at once, so whatever is decided here
+/// depends only on the frames themselves and on notices that every machine receives alike, never on when a message
+/// happened to arrive. A machine that leaves the session is played up to the last frame that every remaining machine
+/// holds of it (they tell each other how many they hold), and its players are killed in the frame after that.
+///
+/// Nothing here trusts a peer: a packet too short to hold a frame, a second copy of a frame with other bytes, orders
+/// for a player that the sender does not control and orders that only the session may give are refused.
+class LockstepFrames {
+public:
+    using MachineId = std::uint32_t;
+    using Bytes = std::vector<std::uint8_t>;
+
+    /// Bytes after the frame: the low bytes of the sequence and of the count of orders sent before it.
+    static constexpr std::size_t kTrailerBytes = 2;
+    static constexpr std::size_t kSmallestPacket = 2 + kTrailerBytes;
+    /// How far ahead of what has run a machine may send; the trailer's byte tells no more.
+    static constexpr std::uint32_t kMostAhead = 127;
+
+    /// Who played each slot when the game began: its machine, and whether a person plays it.
+    struct Slot {
+        MachineId machine = 0;
+        bool human = false;
+    };
+
+    enum class Filing { Kept, Duplicate, Malformed, Unknown };
+
+    LockstepFrames(const std::vector<MachineId>& machines, MachineId local, std::vector<Slot> slots);
+
+    /// A frame packet: the frame, then the trailer. The local machine files its own packets as well.
+    Filing file(MachineId from, std::span<const std::uint8_t> packet);
+
+    /// The least number of frames, over the machines, that could run one after another now; INT_MAX without any.
+    int countReady() const;
+    /// Takes every machine's next frame, when all are there. Returns whether a frame is now ready to run.
+    bool takeNext();
+    bool hasTaken() const { return m_taken; }
+    /// The local machine's orders of the frame that has been taken.
+    const FrameOrders* localFrame() const;
+
+    /// What running the taken frame does, in this order: the machines whose players die (they left, or are out of
+    /// step), then the orders of the others, machines in ascending id.
+    struct Step {
+        std::vector<MachineId> leavers;
+        std::vector<MachineId> outOfSync;
+        bool localOutOfSync = false;
+        std::vector<std::unique_ptr<Order>> orders;
+    };
+    /// Votes, removes the machines that leave or are out of step, and hands out the orders that may run.
+    Step runTaken();
+
+    // Leaving
+
+    /// The session says that the machine has gone. Returns how many of its frames this machine holds (runs, or may
+    /// run), which it tells the others; nothing for a machine that was not taking part.
+    std::optional<std::uint32_t> departed(MachineId machine);
+    /// Another machine holds `held` frames of the one that left.
+    void noticeReceived(MachineId from, MachineId machine, std::uint32_t held);
+    /// After what frame the machine that left is played no more, once every remaining machine has said.
+    std::optional<std::uint32_t> agreedEnd(MachineId machine) const;
+
+    // The slots
+
+    /// The machine whose orders count for the player: the one that played it from the start while it takes part; for a
+    /// computer player whose machine has gone, the remaining machine of lowest id, which the session makes its host.
+    std::optional<MachineId> controllerOf(int player) const;
+    bool mayOrderFor(MachineId machine, int player) const;
+    /// Human slots of that machine.
+    std::vector<int> humanSlotsOf(MachineId machine) const;
+
+    bool has(MachineId machine) const { return m_peers.count(machine) != 0; }
+    std::vector<MachineId> machines() const;
+    MachineId local() const { return m_local; }
+    std::size_t buffered(MachineId machine) const;
+    /// Records of frames that have come but not run; a machine that has far fewer than the others is behind.
+    int lagBehind(MachineId machine) const;
+
+private:
+    struct Peer {
+        std::uint32_t nextFrame = 0;
+        std::map<std::uint32_t, Bytes> packets;  // by sequence; never replaced once filed
+        std::optional<FrameOrders> current;
+        bool departed = false;
+        std::map<MachineId, std::uint32_t> notices;  // who holds how many of its frames, once it has departed
+        bool ending = false;                         // taken at its agreed end: its players die when the frame runs
+    };
+
+    std::uint32_t contiguous(const Peer& peer) const;
+    int available(MachineId id, const Peer& peer) const;
+    void vote(Step& step);
+    static bool isSessionOnly(OrderType type);
+
+    std::map<MachineId, Peer> m_peers;
+    MachineId m_local = 0;
+    std::vector<Slot> m_slots;
+    bool m_taken = false;
+    std::map<MachineId, std::map<MachineId, std::uint32_t>> m_earlyNotices;  // for machines not yet known to be gone
+};

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+// What the network tells the player: a localised message on the error-message screen, or the table of content that
+// differs from the host's. The network cannot reach the screens; the shell gives it a handler. Without one, a message
+// becomes a warning in the log.
+namespace Net {
+
+struct NetworkMessage {
+    int textId = 0;
+    /// For the table of content: this machine's names and the host's; empty otherwise.
+    std::vector<std::u16string> localNames;
+    std::vector<std::u16string> hostNames;
+};
+
+using MessageHandler = std::function<void(const NetworkMessage&)>;
+/// Null goes back to the log.
+void setMessageHandler(MessageHandler handler);
+void showMessage(const NetworkMessage& message);
+inline void showMessage(int textId) {
+    showMessage(NetworkMessage{textId, {}, {}});
+}
+
+}  // namespace Net

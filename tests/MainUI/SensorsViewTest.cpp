@@ -1,0 +1,157 @@
+// The sensors view in a running game: its zoom to the map and back, its blink, and the blobs it groups.
+#include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
+#include "MainUI/SensorsManager.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+#include <gtest/gtest.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+class SensorsView : public testing::Test {
+protected:
+    void SetUp() override {
+        game.start();
+        SensorsSettings& settings = SensorsManager::settings();
+        settings = {};  // the defaults, whatever the game's file says
+        manager = MainUI::instance()->sensorsManager();
+        ASSERT_NE(manager, nullptr);
+        manager->setSensorsDistance(settings.zoomOutDistance);
+        camera = CameraCommand::instance();
+    }
+
+    float distance() const { return camera->getCurrentCamera().distance; }
+    /// Frames of a thirtieth of a second until the view settles.
+    void settle() {
+        for (int i = 0; i < 30; ++i)
+            manager->update(1.0f / 30);
+    }
+
+    TestGame game;
+    SensorsManager* manager = nullptr;
+    CameraCommand* camera = nullptr;
+};
+
+}  // namespace
+
+TEST_F(SensorsView, TheViewSwitchesAQuarterOfTheWayOutAndEveryCameraValueComesBack) {
+    camera->getCurrentCamera().distance = 3000.0f;
+    const float farClip = camera->getCamera().getFarPlane();
+    manager->toggleView();
+    EXPECT_EQ(manager->getState(), SensorsManager::State::ZoomingOut);
+    manager->update(0.05f);
+    EXPECT_FALSE(SensorsManager::isUp());  // 0.0825 s into the zoom, not at its start
+    manager->update(0.05f);
+    EXPECT_TRUE(SensorsManager::isUp());
+    EXPECT_EQ(camera->getCamera().getFarPlane(), SensorsManager::settings().farClipPlane);
+    manager->toggleView();  // ignored while zooming
+    EXPECT_EQ(manager->getState(), SensorsManager::State::ZoomingOut);
+    settle();
+    EXPECT_EQ(manager->getState(), SensorsManager::State::Up);
+    EXPECT_FLOAT_EQ(distance(), 60000.0f);
+
+    camera->getCurrentCamera().distance = 40000.0f;  // the player zooms on the map
+    manager->toggleView();
+    settle();
+    EXPECT_EQ(manager->getState(), SensorsManager::State::MainView);
+    EXPECT_FALSE(SensorsManager::isUp());
+    EXPECT_FLOAT_EQ(distance(), 3000.0f);
+    EXPECT_EQ(camera->getCamera().getFarPlane(), farClip);
+
+    manager->toggleView();  // the next visit resumes where the player left
+    settle();
+    EXPECT_FLOAT_EQ(distance(), 40000.0f);
+}
+
+TEST_F(SensorsView, ALongFrameZoomsATenthOfASecondAndADisabledViewDoesNotToggle) {
+    manager->setEnabled(false);
+    manager->toggleView();
+    EXPECT_EQ(manager->getState(), SensorsManager::State::MainView);
+    manager->setEnabled(true);
+    manager->enter();
+    manager->update(0.5f);
+    EXPECT_NEAR(manager->getZoomProgress(), 0.0f, 1e-6f);  // the progress of the step's start
+    manager->update(0.0f);
+    EXPECT_NEAR(manager->getZoomProgress(), 0.1f / 0.33f, 1e-5f);
+}
+
+TEST_F(SensorsView, TheZoomOutBoundsPlaceTheDistanceAndTheBlinkFollowsItsCurve) {
+    manager->setMaxZoomOut(50000.0f);
+    EXPECT_FLOAT_EQ(manager->getSensorsDistance(), 31250.0f);
+    manager->setSensorsDistance(1.0f);
+    EXPECT_FLOAT_EQ(manager->getSensorsDistance(), 25000.0f);
+
+    SensorsManager fresh;  // its clock starts at 0, stepped by twentieths of a second
+    const std::pair<int, float> curve[] = {{1, 0.5f}, {15, 0.5f}, {18, 0.0f}, {20, 0.0f}, {21, 0.5f}};
+    int steps = 0;
+    for (const auto& [step, value] : curve) {
+        for (; steps < step; ++steps)
+            fresh.update(0.05f);
+        EXPECT_NEAR(fresh.getBlinkValue(), value, 1e-3f) << step;
+    }
+}
+
+TEST_F(SensorsView, NearbyShipsMergeIntoTheLargerBlobAndEqualOnesWithoutProtrusionStayApart) {
+    Squadron& big = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0}, 1);
+    Squadron& small = game.spawn("Kor_AssaultFrigate", 0, {100, 0, 0}, 1);
+    game.run(1s);
+    GameCamera& view = camera->getCamera();
+    CameraState state = view.getState();
+    state.target = {};
+    state.distance = 5000.0f;
+    view.setState(state);
+    view.update();
+    Selection ships;
+    ships.addSelection(big.getShips());
+    ships.addSelection(small.getShips());
+    const Selection* lists[] = {&ships};
+    const Sob* bigShip = big.getShips()[0];
+    const auto radius = [&](const Sob& sob) { return &sob == bigShip ? 300.0f : 200.0f; };
+
+    SensorsBlobList blobs;
+    blobs.group(view, 0, radius, lists, 0.5f);  // 300 - 0.5 * 200 = 200, farther than 100
+    ASSERT_EQ(blobs.blobs().size(), 1u);
+    EXPECT_EQ(blobs.blobs()[0]->objects.size(), 2u);
+    EXPECT_EQ(blobs.blobs()[0]->radius, 300.0f);
+    EXPECT_EQ(blobs.blobs()[0]->ownCount, 2);
+
+    blobs.clear();
+    blobs.group(
+        view, 0, [](const Sob&) { return 200.0f; }, lists, 0.0f);
+    EXPECT_EQ(blobs.blobs().size(), 2u);
+
+    blobs.clear();
+    blobs.group(
+        view, 0, [](const Sob&) { return 0.0f; }, lists, 1.0f);
+    EXPECT_TRUE(blobs.blobs().empty());
+}
+
+TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
+    Selection ships;
+    for (int i = 0; i < 5; ++i)
+        ships.addSelection(game.spawn("Kor_AssaultFrigate", 0, {1000.0f * static_cast<float>(i), 0, 0}, 1).getShips());
+    game.run(1s);
+    GameCamera& view = camera->getCamera();
+    CameraState state = view.getState();
+    state.target = {2000, 0, 0};
+    state.distance = 20000.0f;
+    view.setState(state);
+    view.update();
+    const Selection* lists[] = {&ships};
+    SensorsBlobList blobs;
+    // Each seed reaches 1500: the ship at 1000 joins the one at 0, the one at 3000 joins the one at 2000, and the last
+    // stays alone, since the blob that could reach it has been absorbed.
+    blobs.group(
+        view, 0, [](const Sob&) { return 1500.0f; }, lists, 1.0f);
+    std::vector<std::size_t> sizes;
+    for (const auto& blob : blobs.blobs())
+        sizes.push_back(blob->objects.size());
+    EXPECT_EQ(sizes, (std::vector<std::size_t>{2, 2, 1}));
+    ASSERT_EQ(blobs.blobs().size(), 3u);
+    EXPECT_EQ(blobs.blobs()[1]->objects[0], ships[2]);
+    EXPECT_EQ(blobs.blobs()[1]->objects[1], ships[3]);
+}

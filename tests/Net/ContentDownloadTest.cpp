@@ -1,0 +1,255 @@
+#include "Net/Download/ContentDownload.h"
+#include "Net/Session/Session.h"
+#include "Orvask/FilePath.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
+#include "Scriptory/Scriptory.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Support/Game/TestApp.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+#include <zlib.h>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Tessarel::Guid downloadApplication() {
+    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x44};
+    guid[15] = 0x60;
+    return guid;
+}
+
+void put(Bytes& bytes, std::uint32_t value) {
+    for (int shift = 0; shift < 32; shift += 8)
+        bytes.push_back(std::uint8_t(value >> shift));
+}
+
+Bytes packed(std::string_view text) {
+    uLongf size = compressBound(uLong(text.size()));
+    Bytes out(size);
+    compress2(out.data(), &size, reinterpret_cast<const Bytef*>(text.data()), uLong(text.size()), 9);
+    out.resize(size);
+    return out;
+}
+
+Bytes header(std::uint32_t size, std::int32_t index, std::string_view name, const MD5Digest& level) {
+    Bytes bytes{ContentDownload::kType, ContentDownload::Header, 0, 0};
+    put(bytes, size);
+    put(bytes, std::uint32_t(index));
+    Bytes nameBytes(ContentDownload::kNameBytes, 0);
+    std::ranges::copy(name, nameBytes.begin());
+    bytes.insert(bytes.end(), nameBytes.begin(), nameBytes.end());
+    Bytes id(ContentDownload::kLevelIdBytes, 0);
+    if (level.isValid()) {
+        id[0] = 1;
+        std::ranges::copy(level.bytes(), id.begin() + 1);
+    }
+    bytes.insert(bytes.end(), id.begin(), id.end());
+    return bytes;
+}
+
+std::vector<Bytes> chunks(std::int32_t index, const Bytes& data) {
+    std::vector<Bytes> result;
+    for (std::size_t at = 0; at < data.size(); at += ContentDownload::kChunkData) {
+        Bytes chunk{ContentDownload::kType, ContentDownload::Chunk, 0, 0};
+        put(chunk, std::uint32_t(index));
+        const std::size_t count = std::min(ContentDownload::kChunkData, data.size() - at);
+        chunk.insert(chunk.end(), data.begin() + std::ptrdiff_t(at), data.begin() + std::ptrdiff_t(at + count));
+        chunk.resize(ContentDownload::kChunkBytes, 0);
+        result.push_back(chunk);
+    }
+    return result;
+}
+
+/// This machine joins a game whose level it lacks; the host is a peer that answers with whatever it likes.
+class Download : public testing::Test {
+protected:
+    Download() {
+        EXPECT_TRUE(app.start()) << app.error();
+        GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+        level = "addAsteroid(\"Asteroid_2\", {0, 0, 9000}, 100, 0, 0, 0, 0)\n";
+        digest = MD5Digest::of(level);
+        GameSettings::i()->setLevel(digest, 2);
+
+        Net::SessionDesc desc;
+        desc.name = u"Lantern Reach";
+        desc.maxPlayers = 6;
+        desc.application = downloadApplication();
+        Net::ContentFingerprint content;
+        content.add(MD5Hash{}, u"Velkaris2 v1.2");
+        host = std::make_unique<Net::Session>(content, desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
+        const std::string address = "127.0.0.1:" + host->getLocalHostAddress().substr(8);
+        guest = std::make_unique<Net::Session>(downloadApplication(), content, address, u"",
+                                               Net::PlayerInfo{u"Brannoc", {}});
+        EXPECT_TRUE(until([&] { return guest->getConnectResult() == Net::Connected && host->getPlayerCount() == 2; }));
+        for (Net::SessionEvent event; guest->poll(event);) {
+        }
+        download = std::make_unique<ContentDownload>(*guest);
+    }
+
+    bool until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 5s) {
+        const auto end = std::chrono::steady_clock::now() + timeout;
+        while (std::chrono::steady_clock::now() < end) {
+            host->pump();
+            if (download)
+                download->pass();
+            else
+                guest->pump();
+            for (Net::SessionEvent event; host->poll(event);)
+                if (event.kind == Net::SessionEventKind::Received)
+                    atHost.push_back(event.data);
+            if (done())
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    }
+    void send(const Bytes& bytes) { host->sendTo(guest->getLocalPlayerId(), bytes.data(), bytes.size(), 0, 1); }
+    /// What the host has heard after `bytes` has had time to arrive and be handled.
+    void sendAndSettle(const Bytes& bytes) {
+        send(bytes);
+        until([] { return false; }, 150ms);
+    }
+    const ContentDownload::Record& ownProgress() const { return download->progress().at(guest->getLocalPlayerId()); }
+    bool levelHere() const { return GameSettings::i()->getLevelData() != nullptr; }
+
+    TestApp app;
+    std::string level;
+    MD5Digest digest;
+    std::unique_ptr<Net::Session> host, guest;
+    std::unique_ptr<ContentDownload> download;
+    std::vector<Bytes> atHost;
+};
+
+}  // namespace
+
+TEST_F(Download, TheLevelIsAskedOfTheHostAndKeptWhenItsDigestIsTheSettings) {
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    Bytes expected{0x60, 0x01, 0, 0};
+    put(expected, 0xFFFFFFFF);
+    put(expected, 0);
+    EXPECT_EQ(atHost[0], expected);
+    EXPECT_FALSE(levelHere());
+
+    const std::string text =
+        "maxPlayers = 2\nfunction NonDetermChunk() end\nfunction DetermChunk()\n" + level + "end\n";
+    const Bytes file = packed(text);
+    const MD5Digest actual = MD5Digest::of(text);
+    GameSettings::i()->setLevel(actual, 2);  // the settings name the level that the host sends
+    send(header(std::uint32_t(file.size()), -1, "rocks", actual));
+    for (const Bytes& chunk : chunks(-1, file))
+        send(chunk);
+    ASSERT_TRUE(until([&] { return levelHere(); }));
+    EXPECT_EQ(GameSettings::i()->getLevelData()->name, "rocks");
+    EXPECT_EQ(ownProgress().outstanding, 0u);
+
+    // Done once nothing is outstanding; its own "done" is two bytes.
+    ASSERT_TRUE(until([&] { return std::ranges::any_of(atHost, [](const Bytes& b) { return b == Bytes{0x60, 0}; }); }));
+}
+
+TEST_F(Download, WhatNobodyAskedForOrWhatIsNotTheGamesIsRefused) {
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    // A badge that nobody asked for, and its chunks, are ignored, whatever name it gives.
+    const Bytes badge = packed("not an image");
+    send(header(std::uint32_t(badge.size()), 3, "..\\..\\x.tga", MD5Digest()));
+    for (const Bytes& chunk : chunks(3, badge))
+        send(chunk);
+    sendAndSettle(chunks(-1, badge).front());  // a chunk of the level before its header
+    EXPECT_EQ(ownProgress().expected, 1u);
+    EXPECT_EQ(ownProgress().received, 0u);
+    EXPECT_EQ(ownProgress().done, 0u);
+
+    // A size of nothing: refused, and the request is over.
+    sendAndSettle(header(0, -1, "rocks", digest));
+    EXPECT_EQ(ownProgress().outstanding, 0u);
+    EXPECT_FALSE(levelHere());
+}
+
+TEST_F(Download, ALevelOfAnotherDigestIsNeverKeptEvenWhenItsHeaderNamesTheRightOne) {
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    const Bytes other = packed("function NonDetermChunk() end\nfunction DetermChunk() end\n");
+    send(header(std::uint32_t(other.size()), -1, "rocks", digest));
+    send(header(std::uint32_t(other.size()), -1, "rocks", digest));  // a second header for the same request
+    for (const Bytes& chunk : chunks(-1, other))
+        send(chunk);
+    for (const Bytes& chunk : chunks(-1, other))
+        send(chunk);  // chunks once the transfer is over
+    ASSERT_TRUE(until([&] { return ownProgress().outstanding == 0; }));
+    until([] { return false; }, 150ms);
+    EXPECT_FALSE(levelHere());
+    EXPECT_FALSE(FilePath::FileExists("profiles:levels\\" + digest.toText() + "\\rocks.level"));
+}
+
+TEST_F(Download, AFileThatUnpacksToMoreThanItsShareIsRefused) {
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    const Bytes bomb = packed(std::string(4u << 20, 'x'));  // a few kilobytes that unpack to four megabytes
+    send(header(std::uint32_t(bomb.size()), -1, "rocks", digest));
+    for (const Bytes& chunk : chunks(-1, bomb))
+        send(chunk);
+    ASSERT_TRUE(until([&] { return ownProgress().outstanding == 0; }));
+    EXPECT_FALSE(levelHere());
+}
+
+TEST_F(Download, ADownloadedLevelRunsInTheSandboxOfLevels) {
+    const std::string text = "maxPlayers = 2\n"
+                             "function NonDetermChunk()\n"
+                             "  if io then io.open('escaped.txt', 'w') end\n"
+                             "  if os and os.execute then os.execute('touch escaped.txt') end\n"
+                             "  if loadlib or require then escaped = 1 end\n"
+                             "end\n"
+                             "function DetermChunk() end\n";
+    GameSettings::i()->setLevel(MD5Digest::of(text), 2);
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    const Bytes file = packed(text);
+    send(header(std::uint32_t(file.size()), -1, "rocks", MD5Digest::of(text)));
+    for (const Bytes& chunk : chunks(-1, file))
+        send(chunk);
+    ASSERT_TRUE(until([&] { return levelHere(); }));
+
+    const std::filesystem::path before = std::filesystem::current_path();
+    LevelManager::runLevelFile(GameSettings::i()->getLevelData()->path, true, [](Scriptory&) {});
+    EXPECT_FALSE(std::filesystem::exists(before / "escaped.txt"));
+    EXPECT_FALSE(std::filesystem::exists(app.files.path() / "escaped.txt"));
+}
+
+TEST_F(Download, ABadgeIsWrittenUnderItsPlainNameInThePlayersBadgeFolderWhateverItsHeaderSays) {
+    GameSettings& settings = *GameSettings::i();
+    settings.setHumanSlot(0, 1, 0, u"Ysolde", int(host->getLocalPlayerId()));
+    settings.getPlayerInfo(0)->badge.setFromPath("profiles:badges\\wolf.tga");
+    settings.setHumanSlot(1, 2, 1, u"Brannoc", int(guest->getLocalPlayerId()));
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return atHost.size() == 2; }));  // the level, and the badge of slot 0
+    Bytes expected{0x60, 0x01, 0, 0};
+    put(expected, 0);
+    put(expected, 1);
+    EXPECT_EQ(atHost[1], expected);
+
+    const Bytes image = packed("TGA of a wolf");
+    send(header(std::uint32_t(image.size()), 0, "..\\..\\..\\evil.tga", MD5Digest()));
+    for (const Bytes& chunk : chunks(0, image))
+        send(chunk);
+    ASSERT_TRUE(until([&] { return FilePath::FileExists("profiles:badges\\wolf.tga"); }));
+    EXPECT_EQ(FilePath::ReadTextFile("profiles:badges\\wolf.tga"), "TGA of a wolf");
+    EXPECT_FALSE(FilePath::FileExists("profiles:evil.tga"));
+    EXPECT_FALSE(std::filesystem::exists(app.files.path() / "evil.tga"));
+
+    // Answered once: the same file again finds no request waiting for it.
+    send(header(std::uint32_t(image.size()), 0, "wolf.tga", MD5Digest()));
+    for (const Bytes& chunk : chunks(0, packed("another wolf")))
+        send(chunk);
+    until([] { return false; }, 150ms);
+    EXPECT_EQ(FilePath::ReadTextFile("profiles:badges\\wolf.tga"), "TGA of a wolf");
+}

@@ -1,0 +1,233 @@
+// A real game in lockstep on this machine against a peer that sends whatever it likes.
+
+#include "App/Match.h"
+#include "App/Session/GameObj.h"
+#include "Net/Lockstep/P2PNetwork.h"
+#include "Net/Lockstep/StartBarrier.h"
+#include "Net/Orders/PlayerOrders.h"
+#include "Net/Session/GameSession.h"
+#include "Net/Session/Session.h"
+#include "Orvask/ByteWriter.h"
+#include "Rules/Players/Player.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "Sob/Sob.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <thread>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+
+Tessarel::Guid hostileApplication() {
+    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x48};
+    guid[15] = 0x99;
+    return guid;
+}
+
+/// The peer: it mirrors the host's sync words, so that the vote keeps it, and puts what it likes into its frames.
+class Peer {
+public:
+    explicit Peer(std::unique_ptr<Net::Session> session) : m_session(std::move(session)) {}
+
+    Net::Session& session() { return *m_session; }
+    std::uint32_t id() const { return m_session->getLocalPlayerId(); }
+
+    /// Takes the host's frames, and sends each of its own once the host's of that number is here.
+    void service() {
+        for (Net::SessionEvent event; m_session->poll(event);) {
+            const Bytes& bytes = event.data;
+            if (event.kind != Net::SessionEventKind::Received || bytes.size() < 4 || (bytes[0] & 0x80) == 0)
+                continue;
+            // Frames go unordered: each by the sequence in its trailer.
+            const auto sequence = m_sent + std::size_t(std::int8_t(bytes[bytes.size() - 2] - std::uint8_t(m_sent)));
+            m_hostWords[sequence] = {bytes[0], bytes[1]};
+        }
+        while (m_hostWords.count(m_sent) != 0 && m_sent < m_silentFrom) {
+            ByteWriter writer;
+            writer.writeAll(m_hostWords[m_sent][0], m_hostWords[m_sent][1]);
+            for (const auto& order : ordersFor(m_sent))
+                order->write(writer);
+            writer.writeAll(std::uint8_t(m_sent), std::uint8_t(0));
+            send(writer.bytes());
+            if (m_sent == m_twiceAt) {
+                Bytes other = writer.bytes();
+                other.insert(other.end() - 2, {0x5A, 0x20, 0x00});  // the same frame with another order in it
+                send(other);
+            }
+            ++m_sent;
+        }
+    }
+    void send(const Bytes& bytes) { m_session->sendToAll(bytes.data(), bytes.size(), 1, 1); }
+
+    std::function<std::vector<std::unique_ptr<Order>>(std::size_t frame)> ordersFor = [](std::size_t) {
+        return std::vector<std::unique_ptr<Order>>{};
+    };
+    std::size_t m_twiceAt = SIZE_MAX;
+    std::size_t m_silentFrom = SIZE_MAX;
+
+private:
+    std::unique_ptr<Net::Session> m_session;
+    std::map<std::size_t, std::array<std::uint8_t, 2>> m_hostWords;
+    std::size_t m_sent = 0;
+};
+
+class HostilePeer : public testing::Test {
+protected:
+    HostilePeer() {
+        files.write("mod/keeper.txt", "");
+        files.write("mod/idle.lua", "function OnInit() end");  // nobody wins or loses by the rules
+        MatchSetup setup;
+        setup.humans = 2;
+        setup.commandLine = {
+            "-datapath",  builtDataFolder().string(), "-noInt3", "-scriptFile", "data:idle.lua", "-moddatapath",
+            files / "mod"};
+        match.emplace(files.path(), setup);
+        match->prepare("duel");
+
+        Net::SessionDesc desc;
+        desc.name = u"Lantern Reach";
+        desc.maxPlayers = 6;
+        desc.application = hostileApplication();
+        Net::ContentFingerprint content;
+        content.add(MD5Hash{}, u"Velkaris2 v1.2");
+        auto host = std::make_unique<Net::Session>(content, desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
+        const std::string address = "127.0.0.1:" + host->getLocalHostAddress().substr(8);
+        peer.emplace(std::make_unique<Net::Session>(hostileApplication(), content, address, u"",
+                                                    Net::PlayerInfo{u"Mallory", {}}));
+        const auto end = std::chrono::steady_clock::now() + 5s;
+        while ((host->getPlayerCount() < 2 || peer->session().getPlayerCount() < 2) &&
+               std::chrono::steady_clock::now() < end) {
+            host->pump();
+            peer->session().pump();
+            std::this_thread::sleep_for(1ms);
+        }
+        GameSettings& settings = *GameSettings::i();
+        settings.setGameRubric(GameRubric::Multiplayer);
+        settings.setHumanSlot(0, 1, 0, u"Ysolde", int(host->getLocalPlayerId()));
+        settings.setHumanSlot(1, 2, 1, u"Mallory", int(peer->id()));
+        Net::holdGameSession(std::move(host));
+        // As a machine does: it has all the content it needs, then it starts. The two messages are the same bytes.
+        for (int message = 0; message < 2; ++message)
+            peer->session().sendToAll(Net::kStartMessage, sizeof Net::kStartMessage, 0, 1);
+    }
+    ~HostilePeer() override { match.reset(); }
+
+    /// The peer's transport answers while the host loads the game, which takes longer than the transport waits.
+    void start() {
+        std::atomic<bool> loading{true};
+        std::thread answering([&] {
+            while (loading) {
+                peer->session().pump();
+                std::this_thread::sleep_for(1ms);
+            }
+        });
+        match->startSettled();
+        loading = false;
+        answering.join();
+    }
+    /// Plays until the game has run that many frames.
+    void playTo(int frame) {
+        const auto end = std::chrono::steady_clock::now() + 30s;
+        while (match->getFrame() < frame && std::chrono::steady_clock::now() < end && match->step()) {
+            peer->service();
+            std::this_thread::sleep_for(1ms);
+        }
+    }
+    const Player& player(int index) const { return *Universe::instance().getPlayer(index); }
+    /// Ships of the player that are not dying.
+    std::size_t ships(int index) const {
+        std::size_t count = 0;
+        for (const Sob* ship : player(index).getOwnedShips())
+            count += !ship->isDead();
+        return count;
+    }
+
+    TempFolder files;
+    std::optional<Match> match;
+    std::optional<Peer> peer;
+};
+
+}  // namespace
+
+TEST_F(HostilePeer, OrdersForAnotherMachinesPlayerAndSessionOrdersInsideFramesTakeNoEffect) {
+    peer->ordersFor = [](std::size_t frame) {
+        std::vector<std::unique_ptr<Order>> orders;
+        if (frame == 20) {
+            orders.push_back(std::make_unique<SurrenderOrder>(0));  // the host's player
+            orders.push_back(std::make_unique<PauseOrder>(1));
+            orders.push_back(std::make_unique<DropPlayerOrder>(1, 1));
+        }
+        if (frame == 40)
+            orders.push_back(std::make_unique<SurrenderOrder>(1));  // its own: that one counts
+        return orders;
+    };
+    start();
+    ASSERT_NE(P2PNetwork::current(), nullptr);
+    ASSERT_TRUE(GameObj::i()->hasSession());
+    const std::size_t hostShips = ships(0);
+    const std::size_t peerShips = ships(1);
+    ASSERT_GT(hostShips, 0u);
+    ASSERT_GT(peerShips, 0u);
+
+    // Also from outside the frames: a drop of the host, sent as if by the host's own player.
+    ByteWriter drop;
+    DropPlayerOrder(0, 1).write(drop);
+    peer->send(drop.bytes());
+    playTo(35);
+    ASSERT_GE(match->getFrame(), 35);
+    EXPECT_FALSE(Universe::instance().isPaused());
+    EXPECT_TRUE(player(0).isAlive());
+    EXPECT_GE(ships(0), hostShips);
+    EXPECT_TRUE(P2PNetwork::current()->frames().has(peer->id())) << match->getFrame();
+
+    playTo(60);
+    ASSERT_GT(match->getFrame(), 40);
+    EXPECT_EQ(ships(1), 0u);  // its own surrender ran
+    EXPECT_TRUE(player(0).isAlive());
+}
+
+TEST_F(HostilePeer, AFrameSentTwiceWithOtherOrdersMakesTheHostDisconnectTheSender) {
+    peer->m_twiceAt = 10;
+    start();
+    playTo(60);
+    ASSERT_GE(match->getFrame(), 30);
+    EXPECT_FALSE(P2PNetwork::current() && P2PNetwork::current()->frames().has(peer->id()));
+    EXPECT_TRUE(player(0).isAlive());
+    EXPECT_FALSE(player(1).isAlive());  // played to its last frame that the host holds, then killed
+}
+
+TEST_F(HostilePeer, APeerThatFallsSilentLagsAndTheHostDropsItAndGoesOn) {
+    peer->m_silentFrom = 20;
+    start();
+    // The game waits, and after a while shows the peer lagging.
+    const auto end = std::chrono::steady_clock::now() + 20s;
+    const auto lagging = [&] {
+        const std::vector<int>& machines = GameObj::i()->getLaggingMachines();
+        return std::ranges::find(machines, int(peer->id())) != machines.end();
+    };
+    while (!lagging() && std::chrono::steady_clock::now() < end && match->step()) {
+        peer->service();
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_TRUE(lagging());
+    const int stuck = match->getFrame();
+    EXPECT_LE(stuck, 21);
+    EXPECT_TRUE(player(1).isAlive());
+
+    GameObj::i()->dropPlayer(int(peer->id()));
+    playTo(stuck + 20);
+    EXPECT_GE(match->getFrame(), stuck + 20);
+    EXPECT_FALSE(player(1).isAlive());
+    EXPECT_TRUE(player(0).isAlive());
+}

@@ -1,0 +1,200 @@
+#include "Net/Lockstep/LockstepFrames.h"
+#include "Net/Orders/PlayerOrders.h"
+#include "Orvask/ByteWriter.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using Bytes = std::vector<std::uint8_t>;
+using Filing = LockstepFrames::Filing;
+
+constexpr LockstepFrames::MachineId kHost = 1;
+constexpr LockstepFrames::MachineId kGuest = 2;
+constexpr LockstepFrames::MachineId kThird = 3;
+
+/// A frame packet: the frame of these orders with this checksum, then the low bytes of sequence and count.
+Bytes packet(std::uint32_t sequence, std::uint32_t checksum = 0, std::vector<std::unique_ptr<Order>> orders = {}) {
+    FrameOrders frame(checksum);
+    for (auto& order : orders)
+        frame.add(std::move(order));
+    ByteWriter writer;
+    frame.write(writer);
+    writer.writeAll(std::uint8_t(sequence), std::uint8_t(0));
+    return writer.bytes();
+}
+
+template <class... Orders>
+std::vector<std::unique_ptr<Order>> orders(std::unique_ptr<Orders>... each) {
+    std::vector<std::unique_ptr<Order>> list;
+    (list.push_back(std::move(each)), ...);
+    return list;
+}
+
+/// Slot 0 a person on the host, 1 a person on the guest, 2 a computer on the host, 3 a person on the third machine.
+std::vector<LockstepFrames::Slot> slots() {
+    return {{kHost, true}, {kGuest, true}, {kHost, false}, {kThird, true}};
+}
+
+/// Files every machine's frame `sequence`, takes it and runs it.
+LockstepFrames::Step playFrame(LockstepFrames& frames, std::uint32_t sequence) {
+    for (const auto machine : frames.machines())
+        frames.file(machine, packet(sequence));
+    EXPECT_TRUE(frames.takeNext());
+    return frames.runTaken();
+}
+
+}  // namespace
+
+TEST(Lockstep, AFrameRunsOnlyWithEveryMachinesFrameAndOrdersOfEachMachineCountForItsOwnPlayersAlone) {
+    LockstepFrames frames({kHost, kGuest}, kGuest, slots());
+    EXPECT_EQ(frames.file(kHost, packet(0)), Filing::Kept);
+    EXPECT_EQ(frames.countReady(), 0);
+    EXPECT_FALSE(frames.takeNext());
+
+    ChatMessage chat{1, 0, ChatMessage::Mode::Everyone, u"inside a frame"};
+    EXPECT_EQ(frames.file(kGuest, packet(0, 0,
+                                         orders(std::make_unique<SurrenderOrder>(1),  // its own: kept
+                                                std::make_unique<SurrenderOrder>(0),  // the host's player
+                                                std::make_unique<SurrenderOrder>(2),  // the host's computer
+                                                std::make_unique<PauseOrder>(1), std::make_unique<UnpauseOrder>(1, 0),
+                                                std::make_unique<DropPlayerOrder>(1, int(kHost)),
+                                                std::make_unique<ChatOrder>(chat)))),
+              Filing::Kept);
+    EXPECT_EQ(frames.file(kHost, packet(1, 0, orders(std::make_unique<SurrenderOrder>(2)))), Filing::Kept);
+    EXPECT_EQ(frames.countReady(), 1);
+    ASSERT_TRUE(frames.takeNext());
+    ASSERT_NE(frames.localFrame(), nullptr);
+    EXPECT_EQ(frames.localFrame()->getOrders().size(), 7u);  // what the machine itself sent, for its feedback
+
+    LockstepFrames::Step step = frames.runTaken();
+    ASSERT_EQ(step.orders.size(), 1u);
+    EXPECT_EQ(step.orders[0]->getPlayer(), 1);
+    EXPECT_TRUE(step.leavers.empty());
+    EXPECT_TRUE(step.outOfSync.empty());
+
+    frames.file(kGuest, packet(1));
+    ASSERT_TRUE(frames.takeNext());
+    step = frames.runTaken();
+    ASSERT_EQ(step.orders.size(), 1u);  // the host runs the computer player of slot 2
+    EXPECT_EQ(step.orders[0]->getPlayer(), 2);
+}
+
+TEST(Lockstep, WhatAHostilePeerSendsIsRefusedAndTheFirstCopyOfAFrameStands) {
+    LockstepFrames frames({kHost, kGuest}, kHost, slots());
+    EXPECT_EQ(frames.file(7, packet(0)), Filing::Unknown);
+    for (const Bytes& shortOne : {Bytes{}, Bytes{0x80}, Bytes{0x80, 0x00}, Bytes{0x80, 0x00, 0x00}})
+        EXPECT_EQ(frames.file(kGuest, shortOne), Filing::Malformed) << shortOne.size();
+
+    EXPECT_EQ(frames.file(kGuest, packet(0, 0, orders(std::make_unique<SurrenderOrder>(1)))), Filing::Kept);
+    EXPECT_EQ(frames.file(kGuest, packet(0, 0, orders(std::make_unique<SurrenderOrder>(1)))), Filing::Duplicate);
+    EXPECT_EQ(frames.file(kGuest, packet(0)), Filing::Malformed);  // the same frame with other orders
+    frames.file(kHost, packet(0));
+    ASSERT_TRUE(frames.takeNext());
+    EXPECT_EQ(frames.runTaken().orders.size(), 1u);
+    EXPECT_EQ(frames.file(kGuest, packet(0)), Filing::Duplicate);  // of a frame that has run
+
+    // A frame that claims to be far ahead is only ever taken as one of the next 127.
+    EXPECT_EQ(frames.file(kGuest, packet(1 + 200)), Filing::Duplicate);
+    EXPECT_LE(frames.buffered(kGuest), std::size_t(LockstepFrames::kMostAhead) + 1);
+}
+
+TEST(Lockstep, SequenceBytesWidenAroundTheFrameToBeTaken) {
+    LockstepFrames frames({kHost, kGuest}, kHost, slots());
+    for (std::uint32_t sequence = 0; sequence < 0x1FF; ++sequence)
+        playFrame(frames, sequence);
+    EXPECT_EQ(frames.file(kGuest, packet(0x202)), Filing::Kept);  // byte 0x02 three frames ahead
+    EXPECT_EQ(frames.file(kGuest, packet(0x1FF)), Filing::Kept);
+    EXPECT_EQ(frames.file(kHost, packet(0x1FF)), Filing::Kept);
+    ASSERT_TRUE(frames.takeNext());
+    frames.runTaken();
+    EXPECT_EQ(frames.file(kGuest, packet(0x1FE)), Filing::Duplicate);  // byte 0xFE, one behind
+    EXPECT_EQ(frames.buffered(kGuest), 1u);
+}
+
+TEST(Lockstep, TheVoteKeepsTheHostsWordBetweenTwoAndTheMajorityAmongThree) {
+    LockstepFrames two({kHost, kGuest}, kGuest, slots());
+    two.file(kHost, packet(0, 10));
+    two.file(kGuest, packet(0, 11));
+    ASSERT_TRUE(two.takeNext());
+    LockstepFrames::Step step = two.runTaken();
+    EXPECT_EQ(step.outOfSync, std::vector<LockstepFrames::MachineId>{kGuest});
+    EXPECT_TRUE(step.localOutOfSync);
+
+    LockstepFrames three({kHost, kGuest, kThird}, kHost, slots());
+    three.file(kHost, packet(0, 10));
+    three.file(kGuest, packet(0, 11));
+    three.file(kThird, packet(0, 11));
+    ASSERT_TRUE(three.takeNext());
+    step = three.runTaken();
+    EXPECT_EQ(step.outOfSync, std::vector<LockstepFrames::MachineId>{kHost});
+    EXPECT_TRUE(step.localOutOfSync);
+
+    LockstepFrames seen({kHost, kGuest, kThird}, kThird, slots());
+    seen.file(kHost, packet(0, 10));
+    seen.file(kGuest, packet(0, 10));
+    seen.file(kThird, packet(0, 11));
+    ASSERT_TRUE(seen.takeNext());
+    EXPECT_TRUE(seen.runTaken().localOutOfSync);
+
+    LockstepFrames dropping({kHost, kGuest, kThird}, kHost, slots());
+    dropping.file(kHost, packet(0, 10));
+    dropping.file(kGuest, packet(0, 10));
+    dropping.file(kThird, packet(0, 11));
+    ASSERT_TRUE(dropping.takeNext());
+    step = dropping.runTaken();
+    EXPECT_FALSE(step.localOutOfSync);
+    EXPECT_FALSE(dropping.has(kThird));  // the game goes on without it
+    EXPECT_EQ(dropping.countReady(), 0);
+}
+
+TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
+    LockstepFrames frames({kHost, kGuest, kThird}, kGuest, slots());
+    playFrame(frames, 0);
+    for (std::uint32_t sequence = 1; sequence <= 4; ++sequence)
+        frames.file(kHost, packet(sequence, 0, orders(std::make_unique<SurrenderOrder>(2))));
+
+    // The host goes. This machine holds its frames up to 4; the third says it holds up to 2.
+    EXPECT_EQ(frames.departed(kHost), 5u);
+    EXPECT_EQ(frames.departed(kHost), std::nullopt);  // told once
+    EXPECT_EQ(frames.agreedEnd(kHost), std::nullopt);
+    frames.file(kGuest, packet(1));
+    frames.file(kThird, packet(1));
+    EXPECT_FALSE(frames.takeNext());         // until the others have said
+    frames.noticeReceived(kHost, kHost, 0);  // nobody speaks for itself
+    frames.noticeReceived(kThird, kHost, 3);
+    frames.noticeReceived(kThird, kHost, 1);  // nor says it twice
+    EXPECT_EQ(frames.agreedEnd(kHost), 3u);
+
+    for (std::uint32_t sequence = 1; sequence <= 2; ++sequence) {
+        frames.file(kGuest, packet(sequence));
+        frames.file(kThird, packet(sequence));
+        ASSERT_TRUE(frames.takeNext());
+        const LockstepFrames::Step step = frames.runTaken();
+        EXPECT_TRUE(step.leavers.empty());
+        ASSERT_EQ(step.orders.size(), 1u) << sequence;  // the host's computer player, from the host's frame
+    }
+    frames.file(kGuest, packet(3));
+    frames.file(kThird, packet(3));
+    ASSERT_TRUE(frames.takeNext());
+    LockstepFrames::Step step = frames.runTaken();
+    EXPECT_EQ(step.leavers, std::vector<LockstepFrames::MachineId>{kHost});
+    EXPECT_FALSE(frames.has(kHost));
+    // Its computer player now belongs to the machine of lowest id, which the session makes the host; its person to
+    // nobody.
+    EXPECT_EQ(frames.controllerOf(2), kGuest);
+    EXPECT_EQ(frames.controllerOf(0), std::nullopt);
+    EXPECT_EQ(frames.humanSlotsOf(kHost), std::vector<int>{0});
+    EXPECT_EQ(frames.controllerOf(6), std::nullopt);
+    EXPECT_EQ(frames.controllerOf(-1), std::nullopt);
+}
+
+TEST(Lockstep, AMachineFarBehindTheOthersLags) {
+    LockstepFrames frames({kHost, kGuest, kThird}, kHost, slots());
+    for (std::uint32_t sequence = 0; sequence < 13; ++sequence) {
+        frames.file(kHost, packet(sequence));
+        frames.file(kThird, packet(sequence));
+    }
+    EXPECT_EQ(frames.lagBehind(kGuest), 13);
+    EXPECT_EQ(frames.lagBehind(kThird), 0);
+}
