@@ -25,6 +25,7 @@
 #include "Platform/CmdLine.h"
 #include "Platform/MainInterface.h"
 #include "Platform/SysUtilInterface.h"
+#include "Platform/Timer.h"
 #include "Platform/WindowInterface.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
@@ -161,7 +162,7 @@ struct AppObj::Data {
     std::string recordTo;
     int fixedFrameRate = 0;
     std::uint64_t playedFrames = 0;
-    std::chrono::steady_clock::time_point playedStart;
+    std::chrono::microseconds playedStart{};
 };
 
 AppObj::AppObj(const char* renderDevice) : m_data(std::make_unique<Data>()) {
@@ -216,10 +217,14 @@ void AppObj::startPlayedInput() {
     // Recording is an option of its own; asking for a file asks for it.
     if (CmdLine::Get("recordTo", data.recordTo) && !CmdLine::Exist("enablerecord"))
         CmdLine::Parse(CmdLine::GetEntireString() + " -enablerecord");
-    if (CmdLine::Get("fixedFrame", data.fixedFrameRate) && data.fixedFrameRate > 0)
+    if (CmdLine::Get("fixedFrame", data.fixedFrameRate) && data.fixedFrameRate > 0) {
         Task::setFixedFrameTime(1.0f / float(data.fixedFrameRate));
-    else
+        // Every stop watch then goes by frames: a click's press, a double tap of a group key, a hover and a fade
+        // take as many frames on a loaded machine as on an idle one.
+        Plat::Clock::driveByHand(std::chrono::microseconds(1'000'000 / data.fixedFrameRate));
+    } else {
         data.fixedFrameRate = 0;
+    }
     if (!CmdLine::Get("playInput", data.playedInputFile) || data.playedInput)
         return;
     PlayedScript script;
@@ -230,17 +235,16 @@ void AppObj::startPlayedInput() {
     data.playedInput = std::make_unique<PlayedInput>(std::move(script));
     data.playedInput->setScreenshotWriter(requestWindowPicture);
     data.playedFrames = 0;
-    data.playedStart = std::chrono::steady_clock::now();
+    data.playedStart = Plat::Clock::now();
 }
 
 void AppObj::playInputOfFrame() {
     Data& data = *m_data;
     if (!data.playedInput)
         return;
-    const double seconds =
-        data.fixedFrameRate > 0
-            ? double(data.playedFrames) / data.fixedFrameRate
-            : std::chrono::duration<double>(std::chrono::steady_clock::now() - data.playedStart).count();
+    const double seconds = data.fixedFrameRate > 0
+                               ? double(data.playedFrames) / data.fixedFrameRate
+                               : std::chrono::duration<double>(Plat::Clock::now() - data.playedStart).count();
     ++data.playedFrames;
     switch (data.playedInput->advance(seconds)) {
     case PlayedInput::Status::Running: return;

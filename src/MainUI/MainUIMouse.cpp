@@ -53,6 +53,12 @@ InputInterface& input() {
     return *InputInterface::i();
 }
 
+/// The game's own pointer, hidden while the platform's is captured for a drag of the camera or of the disc.
+void setCursorVisible(bool visible) {
+    if (Cursor* cursor = Cursor::instance())
+        cursor->setVisible(visible);
+}
+
 GameCamera* gameCamera() {
     CameraCommand* command = CameraCommand::instance();
     return command ? &command->getCamera() : nullptr;
@@ -522,6 +528,7 @@ void MainUIImpl::startCameraDrag() {
     }
     rightDragOperation = DragOperation::CameraDrag;
     input().lockPointer(true);
+    setCursorVisible(false);
     pointerHidden = true;
 }
 
@@ -531,6 +538,7 @@ void MainUIImpl::endCameraDrag() {
     cameraDragging = false;
     rightDragOperation = DragOperation::None;
     input().lockPointer(false);
+    setCursorVisible(true);
     pointerHidden = false;
     if (resumePiePlateAdjustment) {
         startPiePlateAdjustment();
@@ -657,6 +665,7 @@ void MainUIImpl::startPiePlateAdjustment() {
     if (busy)
         return;
     input().lockPointer(true);
+    setCursorVisible(false);
     leftDragOperation = DragOperation::DiscAdjust;
 }
 
@@ -673,6 +682,7 @@ bool MainUIImpl::endPiePlateAdjustment() {
     if (!ended || piePlate->isHeightMode() || piePlate->isAngleMode())
         return false;
     input().lockPointer(false);
+    setCursorVisible(true);
     leftDragOperation = DragOperation::None;
     return true;
 }

@@ -16,10 +16,13 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
+// The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
+// work one folder down, so that programs run at the same time never write each other's recording.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
-                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
+    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
+                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
+                                "' " + options + " 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -49,18 +52,37 @@ std::vector<RecordedOrder> ordersOf(const std::string& recording) {
 // On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind.
 TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStream) {
     TempFolder files;
-    files.write("play.txt", "1 wheel 12\n"
-                            "3 drag 345 312 445 348\n"  // a band box round the two frigates
-                            "3.5 rclick 510 308\n"      // next to the nearest rock
-                            "4 click 450 283\n"         // a collector
-                            "4.5 rclick 570 301\n"      // to harvest the big rock
-                            "5 rclick 60 60\n"          // empty space: the collector keeps its order
-                            "6 quit\n");
+    files.write("run/play.txt", "1 wheel 12\n"
+                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                                "3.5 rclick 510 308\n"      // next to the nearest rock
+                                "4 click 450 283\n"         // a collector
+                                "4.5 rclick 570 301\n"      // to harvest the big rock
+                                "5 rclick 60 60\n"          // empty space: the collector keeps its order
+                                "6 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
-        << files.read("errors.txt");
+        << files.read("run/errors.txt");
     std::vector<std::pair<int, OrderType>> orders;
-    for (const RecordedOrder& order : ordersOf(files / "game.rec"))
+    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
         if (order.player == 0)  // the computer player gives its own
             orders.emplace_back(order.player, order.type);
     EXPECT_THAT(orders, ElementsAre(Pair(0, OrderType::MoveToSob), Pair(0, OrderType::Resource)));
+}
+
+// The game's own key bindings order the selection, with no script binding them first.
+TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 12\n"
+                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                                "3.5 rclick 510 308\n"      // next to the nearest rock
+                                "4 key SKEY\n"              // stop
+                                "4.5 click 450 283\n"       // a collector
+                                "5 key PKEY\n"              // parade
+                                "6 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.push_back(order.type);
+    EXPECT_THAT(orders, ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
 }

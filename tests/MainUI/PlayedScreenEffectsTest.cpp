@@ -42,12 +42,14 @@ struct Picture {
     }
 };
 
+// The program keeps its profiles beside its working folder: each test's runs work one folder down, so that programs
+// run at the same time never share a profile.
 int runGame(const TempFolder& files, const std::string& play, const std::string& console) {
-    files.write("play.txt", play);
-    files.write("console.txt", console);
-    const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
-                                builtDataFolder().string() +
+    files.write("run/play.txt", play);
+    files.write("run/console.txt", console);
+    const std::string command = "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" +
+                                (programFolder() / "Velkaris2").string() +
+                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
                                 "' -load duel -playInput play.txt -fixedFrame 30 <console.txt 2>errors.txt >output.txt";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -59,11 +61,11 @@ TEST(PlayedScreenEffects, AScriptsFadeDarkensTheGameAndItsLetterboxLaysBlackBars
     const std::string play = "0.5 key TILDEKEY\n"
                              "2.5 screenshot shot.ppm\n"
                              "2.6 quit\n";
-    ASSERT_EQ(runGame(files, play, ""), 0) << files.read("errors.txt");
-    const Picture plain(files.read("shot.ppm"));
+    ASSERT_EQ(runGame(files, play, ""), 0) << files.read("run/errors.txt");
+    const Picture plain(files.read("run/shot.ppm"));
     ASSERT_EQ(runGame(files, play, "Camera_SetLetterboxState(1, 0.5)\nUniverse_Fade(0.6, 1)\n"), 0)
-        << files.read("errors.txt");
-    const Picture covered(files.read("shot.ppm"));
+        << files.read("run/errors.txt");
+    const Picture covered(files.read("run/shot.ppm"));
     ASSERT_GT(plain.height, 100);
     ASSERT_EQ(covered.height, plain.height);
 
@@ -86,11 +88,11 @@ TEST(PlayedScreenEffects, KeysThatAScriptBindsPauseTheGameAndWriteTheCamerasPlac
                              "3.5 key F5KEY\n"
                              "3.6 quit\n";
     ASSERT_EQ(runGame(files, play, "bind1('F6KEY', ePause)\nbind1('F5KEY', eCameraDump)\n"), 0)
-        << files.read("errors.txt");
-    EXPECT_EQ(files.read("first.ppm"), files.read("second.ppm")) << "nothing moves while the game is paused";
-    EXPECT_NE(files.read("second.ppm"), files.read("moving.ppm")) << "the same key goes on";
-    EXPECT_THAT(files.read("output.txt"), testing::HasSubstr("Camera info: pos    = ("));
-    EXPECT_THAT(files.read("output.txt"), testing::HasSubstr("             target = ("));
+        << files.read("run/errors.txt");
+    EXPECT_EQ(files.read("run/first.ppm"), files.read("run/second.ppm")) << "nothing moves while the game is paused";
+    EXPECT_NE(files.read("run/second.ppm"), files.read("run/moving.ppm")) << "the same key goes on";
+    EXPECT_THAT(files.read("run/output.txt"), testing::HasSubstr("Camera info: pos    = ("));
+    EXPECT_THAT(files.read("run/output.txt"), testing::HasSubstr("             target = ("));
 }
 
 }  // namespace

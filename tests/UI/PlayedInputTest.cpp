@@ -143,32 +143,36 @@ TEST_F(PlayedInputEvents, AnElementNoShownScreenHasOrAScreenshotThatCannotBeWrit
     EXPECT_EQ(shot.failure(), "line 1: the screenshot \"a.ppm\" could not be written");
 }
 
+// The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
+// work one folder down, so that programs run at the same time never write each other's recording.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "cd '" + files.path().string() + "' && SDL_VIDEODRIVER=offscreen '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
-                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
+    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
+                                "' -windowed -noWarnings -datapath '" + builtDataFolder().string() + "' " + options +
+                                " 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
 TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplayableLineExitsWithOne) {
     TempFolder files;
-    files.write("play.txt", "0.2 click 400 300\n"
-                            "0.3 type Vanguard\n"
-                            "0.4 key ENTERKEY\n"
-                            "0.5 screenshot first.ppm\n"
-                            "0.6 quit\n");
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("errors.txt");
-    files.write("play.txt", files.read("play.txt").replace(files.read("play.txt").find("first"), 5, "again"));
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("errors.txt");
-    const std::string first = files.read("first.ppm");
+    files.write("run/play.txt", "0.2 click 400 300\n"
+                                "0.3 type Vanguard\n"
+                                "0.4 key ENTERKEY\n"
+                                "0.5 screenshot first.ppm\n"
+                                "0.6 quit\n");
+    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    files.write("run/play.txt",
+                files.read("run/play.txt").replace(files.read("run/play.txt").find("first"), 5, "again"));
+    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    const std::string first = files.read("run/first.ppm");
     EXPECT_THAT(first, testing::StartsWith("P6\n"));
     EXPECT_GT(first.size(), 1000u);
-    EXPECT_EQ(first, files.read("again.ppm"));
+    EXPECT_EQ(first, files.read("run/again.ppm"));
 
-    files.write("bad.txt", "0 click 1 1\n# the next cannot be played\n0.1 click btnNowhere\n1 quit\n");
+    files.write("run/bad.txt", "0 click 1 1\n# the next cannot be played\n0.1 click btnNowhere\n1 quit\n");
     EXPECT_EQ(runProgram(files, "-playInput bad.txt -fixedFrame 30"), 1);
-    EXPECT_THAT(files.read("errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
+    EXPECT_THAT(files.read("run/errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
 }
 
 /// The toolkit's showcase played as a person would: a screen of every kind of element loads from its layout and the
@@ -180,7 +184,7 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/UI/Played/showcase.txt");
     ASSERT_TRUE(played) << "the played file is in the checkout";
-    files.write("showcase.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    files.write("run/showcase.txt", std::string(std::istreambuf_iterator<char>(played), {}));
     const char* shots[] = {"registry.ppm", "typed.ppm", "hangar.ppm", "notice.ppm", "restored.ppm"};
     for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
         std::vector<std::string> first;
@@ -188,9 +192,9 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
             ASSERT_EQ(runProgram(files, std::string(size) +
                                             " -showScreens ToolkitShowcase -playInput showcase.txt -fixedFrame 30"),
                       0)
-                << size << ": " << files.read("errors.txt");
+                << size << ": " << files.read("run/errors.txt");
             for (std::size_t shot = 0; shot < std::size(shots); ++shot) {
-                const std::string picture = files.read(shots[shot]);
+                const std::string picture = files.read("run/" + std::string(shots[shot]));
                 if (run == 0)
                     first.push_back(picture);
                 else
@@ -206,14 +210,14 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
 
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {
     TempFolder files;
-    files.write("quit.txt", "2 quit\n");
+    files.write("run/quit.txt", "2 quit\n");
     ASSERT_EQ(runProgram(files, "-load duel -playInput quit.txt -fixedFrame 30 -recordTo duel.rec"), 0)
-        << files.read("errors.txt");
-    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" + (files / "duel.rec") +
-                               "' >'" + (files / "replay.txt") + "' 2>&1";
+        << files.read("run/errors.txt");
+    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
+                               (files / "run/duel.rec") + "' >'" + (files / "run/replay.txt") + "' 2>&1";
     const int status = std::system(replay.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("replay.txt");
-    EXPECT_THAT(files.read("replay.txt"), HasSubstr("steps="));
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/replay.txt");
+    EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
 }
 
 }  // namespace
