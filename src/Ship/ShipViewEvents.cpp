@@ -31,3 +31,11 @@ void Ship::stopEngineSounds() {
 void Ship::showEngineTrails(bool show) {
     raiseGameEvent(GameEvent_EngineTrails{nullptr, this, show});
 }
+
+void Ship::deselect() {
+    raiseGameEvent(GameEvent_ShipLeftInterface{*this});
+}
+
+void Ship::joinHotkeyGroupsOf(const Ship& other) {
+    raiseGameEvent(GameEvent_ShipJoinsGroupsOf{*this, other});
+}

@@ -103,6 +103,8 @@ enum class GameEventKind : std::int32_t {
     EnginesStepped = 203,
     SobPlaced = 204,
     SobPoseTaken = 205,
+    ShipLeftInterface = 206,
+    ShipJoinsGroupsOf = 207,
 
     // The view's clock
     ClockFirst = 220,

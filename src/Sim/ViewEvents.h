@@ -268,6 +268,20 @@ struct GameEvent_SobPoseTaken : ViewEventOf<GameEventKind::SobPoseTaken> {
     bool moving;
 };
 
+/// The ship is no longer the local player's to command as it was (it changed hands or was taken in): the interface
+/// drops it from the selection and from every control group.
+struct GameEvent_ShipLeftInterface : ViewEventOf<GameEventKind::ShipLeftInterface> {
+    explicit GameEvent_ShipLeftInterface(Ship& ship) : ViewEventOf{nullptr}, ship(&ship) {}
+    Ship* ship;
+};
+
+/// The ship takes the place of `model`, lost from its squadron: the interface puts it in the model's control groups.
+struct GameEvent_ShipJoinsGroupsOf : ViewEventOf<GameEventKind::ShipJoinsGroupsOf> {
+    GameEvent_ShipJoinsGroupsOf(Ship& ship, const Ship& model) : ViewEventOf{nullptr}, ship(&ship), model(&model) {}
+    Ship* ship;
+    const Ship* model;
+};
+
 /// The object is being destroyed, of whatever kind; the view forgets what it kept of it. Only the object's id and kind
 /// may be read: what its own class added is gone already.
 struct GameEvent_SobDeleted : ViewEventOf<GameEventKind::SobDeleted> {

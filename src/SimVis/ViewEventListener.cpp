@@ -1,5 +1,6 @@
 #include "SimVis/ViewEventListener.h"
 
+#include "MainUI/UISelection.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
@@ -22,6 +23,27 @@
 #include "Sound/SoundManager.h"
 
 namespace {
+
+/// The interface forgets the ship: it is neither selected nor in a control group.
+void forgetInInterface(Ship& ship) {
+    UISelection* selection = UISelection::instance();
+    if (!selection)
+        return;
+    Selection self;
+    self.add(&ship);
+    selection->deselectShip(&ship);
+    selection->removeFromAllControlGroups(self);
+}
+
+/// The ship joins every control group that `other` is in.
+void joinControlGroupsOf(Ship& ship, const Ship& other) {
+    UISelection* selection = UISelection::instance();
+    if (!selection)
+        return;
+    for (int group = 1; group < UISelection::kControlGroupCount; ++group)
+        if (other.isInHotkeyGroup(group))
+            selection->addToControlGroup(group, &ship);
+}
 
 template <class T>
 const T& as(const GameEventSys::Event& event) {
@@ -174,6 +196,11 @@ void ViewEventListener::onEvent(const GameEventSys::Event& event) {
     case IntelEvent:
     case SpeechEnabled: return applySoundState(event);
     case ShipWentInside: return followCarrier(as<GameEvent_ShipWentInside>(event));
+    case ShipLeftInterface: return forgetInInterface(*as<GameEvent_ShipLeftInterface>(event).ship);
+    case ShipJoinsGroupsOf: {
+        const auto& joins = as<GameEvent_ShipJoinsGroupsOf>(event);
+        return joinControlGroupsOf(*joins.ship, *joins.model);
+    }
     case GameRestored:
         if (CameraCommand* camera = CameraCommand::instance())
             camera->refocusOwnShips();

@@ -250,3 +250,22 @@ TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
     selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
     EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
 }
+
+TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAndAReplacementJoinsThem) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    Squadron& spare = game.spawn("Kor_AssaultFrigate", 0, {500, 0, 0});
+    Ship* ship = shipOf(frigates)->asShip();
+    Ship* replacement = shipOf(spare)->asShip();
+    selection->assignControlGroup(4, frigates.getShips());
+    selection->select(ship);
+
+    replacement->joinHotkeyGroupsOf(*ship);
+    EXPECT_TRUE(replacement->isInHotkeyGroup(4));
+    EXPECT_EQ(selection->getControlGroup(4).size(), 2u);
+
+    ship->setOwner(&game.player(1));
+    EXPECT_FALSE(ship->isSelected());
+    EXPECT_FALSE(ship->isInHotkeyGroup(4));
+    EXPECT_EQ(selection->getControlGroup(4).size(), 1u);
+    EXPECT_TRUE(selection->getSelected().empty());
+}

@@ -3,7 +3,6 @@
 #include "SimVis/View/ShipPresentation.h"
 
 #include "Debug/Debug.h"
-#include "MainUI/UISelection.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
@@ -44,23 +43,4 @@ float getPitchEngineOutput(const Ship& ship) {
     if (!controller || ship.isDisabled())
         return 0.0f;
     return turnOutput(*controller, controller->getWishPitchSpeed(), controller->getPitchUsage());
-}
-
-void Ship::deselect() {
-    UISelection* selection = UISelection::instance();
-    if (!selection)
-        return;
-    Selection self;
-    self.add(this);
-    selection->deselectShip(this);
-    selection->removeFromAllControlGroups(self);
-}
-
-void Ship::joinHotkeyGroupsOf(const Ship& other) {
-    UISelection* selection = UISelection::instance();
-    if (!selection)
-        return;
-    for (int group = 1; group < UISelection::kControlGroupCount; ++group)
-        if (other.isInHotkeyGroup(group))
-            selection->addToControlGroup(group, this);
 }
