@@ -8,6 +8,7 @@
 #include "MainUI/PiePlate.h"
 #include "Objects/Core/Core.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/CommandType.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/Camera.h"
@@ -23,30 +24,7 @@ namespace {
 constexpr const char* kConfigFile = "data:UI\\OrderFeedback.lua";
 constexpr float kForever = 10000000.0f;
 constexpr int kRingSegments = 16;
-
-// The tables of the file, by command kind; the last kind is read from "Parade" again.
-constexpr const char* kKindNames[OrderFeedbackManager::kKindCount] = {"Idle",
-                                                                      "Move",
-                                                                      "Attack",
-                                                                      "Build",
-                                                                      "Dock",
-                                                                      "Resource",
-                                                                      "Launch",
-                                                                      "WaypointMove",
-                                                                      "Parade",
-                                                                      "Guard",
-                                                                      "Capture",
-                                                                      "Hyperspace",
-                                                                      "MoveToSob",
-                                                                      "FormHyperspaceGate",
-                                                                      "HyperspaceViaGate",
-                                                                      "Repair",
-                                                                      "Retire",
-                                                                      "Despawn",
-                                                                      "LayMines",
-                                                                      "Salvage",
-                                                                      "AttackMove",
-                                                                      "Parade"};
+static_assert(OrderFeedbackManager::kKindCount == kCommandTypeCount, "the file has a table for each command kind");
 
 std::unique_ptr<OrderFeedbackManager> s_instance;
 
@@ -102,9 +80,9 @@ void OrderFeedbackManager::readConfig(Scriptory& lua) {
         readKind(lua, base);
     m_configs.fill(base);
     for (int kind = 0; kind < kKindCount; ++kind) {
-        if (lua.GetType(kKindNames[kind]) != LuaType::Table)
+        if (lua.GetType(kCommandTypeDataNames[kind]) != LuaType::Table)
             continue;
-        const auto scope = lua.Enter(kKindNames[kind]);
+        const auto scope = lua.Enter(kCommandTypeDataNames[kind]);
         readKind(lua, m_configs[std::size_t(kind)]);
     }
 }

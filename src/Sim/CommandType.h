@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 
 /// The kind of a command. It indexes a ship type's command data and the command icons.
 enum class CommandType : std::int32_t {
@@ -30,6 +31,30 @@ enum class CommandType : std::int32_t {
 };
 
 inline constexpr std::size_t kCommandTypeCount = 22;
+
+/// The name of each kind where data names it (command icons, order feedback); the rally parade reads "Parade".
+inline constexpr std::string_view kCommandTypeDataNames[kCommandTypeCount] = {"Idle",
+                                                                              "Move",
+                                                                              "Attack",
+                                                                              "Build",
+                                                                              "Dock",
+                                                                              "Resource",
+                                                                              "Launch",
+                                                                              "WaypointMove",
+                                                                              "Parade",
+                                                                              "Guard",
+                                                                              "Capture",
+                                                                              "Hyperspace",
+                                                                              "MoveToSob",
+                                                                              "FormHyperspaceGate",
+                                                                              "HyperspaceViaGate",
+                                                                              "Repair",
+                                                                              "Retire",
+                                                                              "Despawn",
+                                                                              "LayMines",
+                                                                              "Salvage",
+                                                                              "AttackMove",
+                                                                              "Parade"};
 
 constexpr std::size_t toIndex(CommandType type) {
     return static_cast<std::size_t>(type);

@@ -6,35 +6,12 @@
 
 namespace {
 
-constexpr std::array<std::string_view, kCommandTypeCount> kIconNames{"Idle",
-                                                                     "Move",
-                                                                     "Attack",
-                                                                     "Build",
-                                                                     "Dock",
-                                                                     "Resource",
-                                                                     "Launch",
-                                                                     "WaypointMove",
-                                                                     "Parade",
-                                                                     "Guard",
-                                                                     "Capture",
-                                                                     "Hyperspace",
-                                                                     "MoveToSob",
-                                                                     "FormHyperspaceGate",
-                                                                     "HyperspaceViaGate",
-                                                                     "Repair",
-                                                                     "Retire",
-                                                                     "Despawn",
-                                                                     "LayMines",
-                                                                     "Salvage",
-                                                                     "AttackMove",
-                                                                     "Parade"};
-
 IconTable s_icons;
 
 }  // namespace
 
 bool CommandIcons::startup() {
-    return s_icons.load("data:UI\\CommandIcons\\CommandIcons.lua", kIconNames);
+    return s_icons.load("data:UI\\CommandIcons\\CommandIcons.lua", kCommandTypeDataNames);
 }
 
 bool CommandIcons::shutdown() {
@@ -47,5 +24,5 @@ UIGraphicTexture2D* CommandIcons::getIcon(CommandType type) {
 }
 
 std::string_view CommandIcons::getName(CommandType type) {
-    return toIndex(type) < kIconNames.size() ? kIconNames[toIndex(type)] : std::string_view();
+    return toIndex(type) < kCommandTypeCount ? kCommandTypeDataNames[toIndex(type)] : std::string_view();
 }
