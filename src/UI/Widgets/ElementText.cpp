@@ -77,8 +77,8 @@ void ElementText::load(Scriptory& table) {
     freeLabel();
     std::string value;
     if (table.GetString("textStyle", value, 1024)) {
-        if (const StyleSheet* sheet = StyleSheet::instance())
-            if (const ElementText* style = sheet->findTextStyle(value); style && style != this)
+        if (StyleSheet* sheet = StyleSheet::instance())
+            if (const ElementText* style = sheet->getTextStyle(table, value); style && style != this)
                 copyTextFrom(*style);
     }
     table.GetString("font", m_font);

@@ -141,7 +141,7 @@ void NewButton::load(Scriptory& layout, bool styleAlreadyApplied) {
     if (layout.GetString("buttonStyle", styleName, 256)) {
         if (!styleAlreadyApplied) {
             if (StyleSheet* sheet = StyleSheet::instance())
-                if (const TextButton* style = sheet->findButtonStyle(styleName))
+                if (const TextButton* style = sheet->getButtonStyle(layout, styleName))
                     copyButtonFrom(*style);
         }
         readLayout(*this, layout);

@@ -94,25 +94,24 @@ NewTextInput::NewTextInput(InterfaceElement* parent, std::string_view name) : Ne
     if (const StyleSheet* sheet = StyleSheet::instance())
         if (const NewTextInput* style = sheet->defaultTextInputStyle(); style && style != this)
             copyTextInputFrom(*style);
+    if (!name.empty())
+        setName(name);  // the style's name is not the input's
 }
 
 NewTextInput::NewTextInput(Scriptory& layout) : NewTextLabel(nullptr, {}) {
-    const StyleSheet* sheet = StyleSheet::instance();
+    StyleSheet* sheet = StyleSheet::instance();
     if (const NewTextInput* style = sheet ? sheet->defaultTextInputStyle() : nullptr)
         copyTextInputFrom(*style);
     std::string value;
     if (layout.GetString("textInputStyle", value, 256)) {
-        if (const NewTextInput* style = sheet ? sheet->findTextInputStyle(value) : nullptr)
+        if (const NewTextInput* style = sheet ? sheet->getTextInputStyle(layout, value) : nullptr)
             copyTextInputFrom(*style);
         else
             dbWarningf("Style %s not found in style sheet", value.c_str());
     }
-    // The label's keys, with the text then set through this input.
-    NewTextLabel label(layout);
-    copyFromWithChildren(label);
-    m_text.copyTextFrom(label.text());
-    m_wrapping = label.isWrapping();
-    setText(label.text().text(), label.text().m_fancy);
+    // The label's keys over the style's look, with the text then set through this input.
+    readLabelKeys(layout);
+    setText(std::u16string(m_text.text()), m_text.m_fancy);
     layout.Get("cursorPosition", m_cursor);
     layout.Get("cursorDelay", m_cursorDelay);
     readColor(layout, "cursorColor", m_cursorColor);

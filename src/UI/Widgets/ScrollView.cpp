@@ -40,6 +40,8 @@ ScrollView::ScrollView(InterfaceElement* parent, std::string_view name) : Interf
     if (const StyleSheet* sheet = StyleSheet::instance())
         if (const ScrollView* style = sheet->defaultScrollViewStyle(); style && style != this)
             copyScrollViewFrom(*style);
+    if (!name.empty())
+        setName(name);  // the style's name is not the view's
     layoutBars();
 }
 
@@ -189,6 +191,8 @@ void ScrollView::layoutBars() {
     const std::int32_t vertBreadth = breadth(*m_sbarVert, false);
     m_sbarHorz->setRange(m_contentsRect.x, m_contentsRect.x + m_contentsRect.w - view.w);
     m_sbarVert->setRange(m_contentsRect.y, m_contentsRect.y + m_contentsRect.h - view.h);
+    m_sbarHorz->setVisibleLength(view.w);
+    m_sbarVert->setVisibleLength(view.h);
     m_sbarHorz->setPosition(0, m_height - horzBreadth);
     m_sbarVert->setPosition(m_width - vertBreadth, 0);
     m_sbarHorz->setSize(m_width - vw, horzBreadth);

@@ -41,8 +41,8 @@ void copyCellValues(TableCell& cell, const TableCell& source) {
     cell.m_height = rect.h;
 }
 
-/// The text that a cell sorts by: that of its child "lblDefaultCell", a label or a text button; a cell without one
-/// sorts as an empty text.
+/// The text that a cell sorts by: that of its child "lblDefaultCell", a label or a text button; a text cell without
+/// one sorts by its own button's text, any other cell as an empty text.
 std::u16string_view sortText(const TableCell& cell) {
     for (const auto& child : cell.children()) {
         InterfaceElement* found = child->findChild(kSortLabelName);
@@ -54,6 +54,8 @@ std::u16string_view sortText(const TableCell& cell) {
             return button->text().text();
         return {};
     }
+    if (const auto* text = dynamic_cast<const TextTableCell*>(&cell); text && text->button())
+        return text->button()->text().text();
     return {};
 }
 
@@ -262,6 +264,9 @@ void Table::read(Scriptory& layout) {
         insertColumn(i, cloneCell(*m_defaultColTitleCell));
     for (std::int32_t i = 0; i < rows; ++i)
         insertRow(std::make_unique<TableRow>(*this), i, false);
+    // The rows read come sorted by a column's texts, from the top.
+    if (std::int32_t column = -1; layout.GetInt("sortByColumn", column))
+        sortAlphabetically(column, Ascending);
 }
 
 void Table::readRow(Scriptory& layout) {
@@ -369,6 +374,15 @@ void Table::insertColumn(std::int32_t index, std::unique_ptr<TableCell> title) {
     for (const auto& row : m_rows)
         row->insertCell(cloneCell(*m_defaultCell), index);
     placed->m_table = this;
+    // A text title sorts its column when clicked, the other way round at each click.
+    if (auto* text = dynamic_cast<TextTableCell*>(placed); text && text->button())
+        text->button()->clickListeners().add([this, placed](NewButton*) {
+            for (std::int32_t i = 0; i < columnCount(); ++i)
+                if (m_columnTitles[static_cast<std::size_t>(i)] == placed) {
+                    sortAlphabetically(i, Unsorted);
+                    return;
+                }
+        });
     placed->setSize(m_columnWidths[at], m_titleHeight);
     placed->setPosition(columnX(index), 0);
     addChild(std::move(title));
@@ -535,6 +549,9 @@ void Table::layout() {
         }
     }
     m_contents->setPosition(0, m_titleHeight + m_headerSpacing);
+    // The view takes its size before the rows are measured against it: a table laid out for the first time would
+    // otherwise give its rows the width of a view that had none.
+    onResized(m_width, m_height);
     std::int32_t total = 0;
     for (std::int32_t i = 0; i < rowCount(); ++i) {
         TableRow& row = *m_rows[static_cast<std::size_t>(i)];

@@ -85,7 +85,7 @@ void TextButton::read(Scriptory& layout) {
     bool styled = false;
     if (layout.GetString("buttonStyle", styleName, 255)) {
         if (StyleSheet* sheet = StyleSheet::instance())
-            if (const TextButton* style = sheet->findButtonStyle(styleName); style && style != this) {
+            if (const TextButton* style = sheet->getButtonStyle(layout, styleName); style && style != this) {
                 copyTextButtonFrom(*style);
                 styled = true;
             }

@@ -18,6 +18,7 @@ Tidewater = {
         {name = "Ink", string = "12,14,20,255"},          -- text on amber
         {name = "Seafoam", string = "86,196,180,255"},    -- cursors and highlights
         {name = "Flare", string = "255,214,120,255"},     -- flashing buttons
+        {name = "Clear", string = "0,0,0,0"},             -- nothing drawn
     },
 
     defaultTextStyle = "BodyText",
@@ -56,8 +57,7 @@ Tidewater = {
                     textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
                     clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
                     soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
-                    -- Spelled out: this style is read as the default button before the text styles are.
-                    Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
+                    Text = {textStyle = "ButtonText"}},
     ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
                     pressedColor = "AmberDeep", pressedBorderColor = "Flare", pressedTextColor = "Signal",
                     soundOnButtonPressed = "ui_toggle",
@@ -67,26 +67,25 @@ Tidewater = {
     ListRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullSunk",
                overColor = "HullRaised", overTextColor = "Amber", pressedColor = "AmberDeep", pressedTextColor = "Signal",
                toggleButton = 1, Text = {textStyle = "BodyText", offset = {6, 0}}},
-    ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14},
+    ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14, overColor = "Amber",
+                   pressedColor = "AmberDeep", soundOnClicked = "", soundOnEnter = ""},
     ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
-                   overColor = "Brass", pressedColor = "Amber"},
+                   overColor = "Brass", pressedColor = "Amber", soundOnClicked = "", soundOnEnter = ""},
+    -- A ledger's cells: flat text on the row, amber under the pointer.
+    LedgerCell = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "Clear", borderWidth = 0,
+                  overColor = "Clear", pressedColor = "Clear", clickedColor = "Clear", overTextColor = "Amber",
+                  clickedTextColor = "Amber", soundOnClicked = "", soundOnEnter = "",
+                  Text = {textStyle = "BodyText", offset = {4, 0}}},
+    LedgerTitle = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderWidth = 0,
+                   Text = {textStyle = "ButtonText", color = "Amber"}},
 
     -- Scroll bars: a sunk track, brass arrows, a brass thumb.
     TrimScrollBar = {type = "ScrollBar", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                      width = 14, stepSize = 1, pageSize = 5, soundOnPage = "ui_scroll_page",
-                     -- Its parts spelled out: this style is read as the default scroll bar before the button styles.
-                     UpButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                 borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     DownButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     LeftButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     RightButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                    borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     TrackVertButton = {width = 14, height = 24, backgroundColor = "BrassDim", borderColor = "Brass",
-                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"},
-                     TrackHorzButton = {width = 24, height = 14, backgroundColor = "BrassDim", borderColor = "Brass",
-                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"}},
+                     UpButton = {buttonStyle = "ScrollArrow"}, DownButton = {buttonStyle = "ScrollArrow"},
+                     LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
+                     TrackVertButton = {buttonStyle = "ScrollThumb", width = 14, height = 24},
+                     TrackHorzButton = {buttonStyle = "ScrollThumb", width = 24, height = 14}},
     PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
                        HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
 
