@@ -74,7 +74,7 @@ void TextButton::draw(UIPoint origin, const UIBox& clip) {
                     m_height - 2 * m_marginHeight};
     if (box.w < 1 || box.h < 1 || !box.overlaps(clip))
         return;
-    // The colour is applied when the label is printed, so a state colour needs no new layout and never sticks.
+    // The label is laid out again only when the state's colour differs from the one it was laid out in.
     m_text.m_colour = shown;
     m_text.draw(box, clip.intersect(box));
     m_text.m_colour = own;
