@@ -462,3 +462,45 @@ TEST_F(Widgets, AMovieWithoutAStreamEndsThroughItsCallbackAndPutsTheSoundsBack) 
     game.runFrames(2);
     EXPECT_EQ(ended, 1);
 }
+
+namespace {
+
+/// The campaign's opening, as the game's data holds it, in a box of the screen that plays it by itself.
+constexpr const char* kBriefing = R"lua(
+Briefing = {
+    size = {0, 0, 800, 600};
+    { type = "Movie", name = "opening", position = {100, 100}, size = {320, 180}, autoPlay = 1,
+      filenameV = "data:movies/opening.webm" },
+}
+)lua";
+
+}  // namespace
+
+TEST(MovieElement, AMovieShowsItsPicturesOneAfterAnotherIsHeardAndEndsByItself) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // a device that hears without a sound card
+    TestApp game;
+    game.writeData("ui/test/briefing.lua", kBriefing);
+    ASSERT_TRUE(game.start({"-fixedFrame", "30"})) << game.error();
+    UIScreenManager* manager = UIScreenManager::instance();
+    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
+    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
+    ASSERT_NE(screen, nullptr);
+    auto* movie = dynamic_cast<UI::Movie*>(screen->getElement("opening"));
+    ASSERT_NE(movie, nullptr);
+    int ended = 0;
+    movie->setEndCallback([&] { ++ended; });
+    manager->showScreen(screen, 0);
+    game.runFrames(3);
+    EXPECT_TRUE(movie->isVisible()) << "it plays as its screen shows";
+    const std::int32_t early = movie->shownFrame();
+    game.runFrames(30);
+    EXPECT_GT(movie->shownFrame(), early) << "a second later another picture shows";
+    if (SoundManager* sound = SoundManager::instance(); sound && sound->hasDevice())
+        EXPECT_TRUE(sound->isChannelPlaying(movie->soundChannel())) << "its own sound track plays";
+    EXPECT_EQ(ended, 0);
+    game.runFrames(5 * 30);
+    EXPECT_EQ(ended, 1) << "four seconds of movie are over";
+    EXPECT_FALSE(movie->isVisible());
+    game.runFrames(30);
+    EXPECT_EQ(ended, 1) << "and it does not play again by itself";
+}

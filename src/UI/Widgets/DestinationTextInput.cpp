@@ -1,6 +1,8 @@
 #include "UI/Widgets/DestinationTextInput.h"
 
+#include "Localizer/Localizer.h"
 #include "Objects/Texture/Font/FontSystem.h"
+#include "Scriptory/Scriptory.h"
 #include "UI/UIScript.h"
 
 #include <algorithm>
@@ -43,7 +45,23 @@ std::int32_t length(std::u16string_view text) {
 }  // namespace
 
 DestinationTextInput::DestinationTextInput(Scriptory& layout) : NewTextInput(layout) {
+    readAddressing(layout);
     hook();
+}
+
+void DestinationTextInput::readAddressing(Scriptory& layout) {
+    // Texts may be localised ("$" and a number); a header's "%s" stays for the destination.
+    const auto readText = [&](std::string_view key, std::u16string& out) {
+        if (std::string text; layout.GetString(key, text, kTextCapacity - 1))
+            out = Localizer::ConvertLocIDToLocalized(text);
+    };
+    readText("prefix", m_prefix);
+    readText("headerFormat", m_headerFormat);
+    readText("terminator", m_terminator);
+    if (const auto names = layout.Enter("destinations"))
+        for (const Scriptory::Entry& entry : layout.Entries())
+            if (std::string name; entry.type == LuaType::String && layout.GetString(entry.key, name, kTextCapacity - 1))
+                addDestination(Localizer::ConvertLocIDToLocalized(name));
 }
 
 DestinationTextInput::DestinationTextInput(const DestinationTextInput& other) : NewTextInput(other) {

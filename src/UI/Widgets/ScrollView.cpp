@@ -96,9 +96,7 @@ void ScrollView::read(Scriptory& layout) {
     if (std::array<int, 4> box{};
         layout.GetType("contentsRect") == LuaType::Table && layout.GetIntArray("contentsRect", box) == box.size())
         m_contentsRect = {box[0], box[1], box[2], box[3]};
-    if (std::array<int, 2> point{}; layout.GetType("scrollPosition") == LuaType::Table &&
-                                    layout.GetIntArray("scrollPosition", point) == point.size())
-        m_scrollPosition = {point[0], point[1]};
+    readPoint(layout, "scrollPosition", m_scrollPosition);
     const UIPoint scrolled = m_scrollPosition;
     if (const auto table = layout.Enter("VertScrollBar")) {
         const NewScrollBar bar(layout);

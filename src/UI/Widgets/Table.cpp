@@ -68,14 +68,6 @@ public:
     }
 };
 
-bool readPair(Scriptory& layout, std::string_view key, UIPoint& out) {
-    std::array<int, 2> values{};
-    if (layout.GetType(key) != LuaType::Table || layout.GetIntArray(key, values) < values.size())
-        return false;
-    out = {values[0], values[1]};
-    return true;
-}
-
 }  // namespace
 
 // Rows.
@@ -216,8 +208,8 @@ void Table::read(Scriptory& layout) {
     readCommonKeys(*this, layout);
     layout.GetBool("showColumnTitles", m_showColumnTitles);
     layout.GetBool("showRowTitles", m_showRowTitles);
-    readPair(layout, "cellPadding", m_cellPadding);
-    readPair(layout, "cellSpacing", m_cellSpacing);
+    readPoint(layout, "cellPadding", m_cellPadding);
+    readPoint(layout, "cellSpacing", m_cellSpacing);
     if (const auto table = layout.Enter("DefaultCell"))
         m_defaultCell = TableCell::create(layout);
     if (const auto table = layout.Enter("DefaultRowTitleCell"))

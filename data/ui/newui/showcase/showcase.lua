@@ -62,8 +62,12 @@ Showcase = {
           onAccept = "UI_ShowScreen(\"ShowcaseRegistered\", ePopup)" },
         { type = "TextLabel", name = "lblAddress", position = {0, 442}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Hail (/ and a name)" },
+        -- "/" and the first letters of a ship complete to the header naming it; Enter sends what follows to that ship.
         { type = "DestinationTextInput", name = "txtHail", textInputStyle = "WellInput", position = {0, 464},
-          size = {220, 24}, backgroundColor = "HullSunk", borderColor = "Brass", borderWidth = 1, maxTextLength = 60, marginWidth = 4 },
+          size = {220, 24}, maxTextLength = 60, marginWidth = 4,
+          prefix = "/", headerFormat = "<c=f0ac3c>%s:</c> ", terminator = ">",
+          destinations = {"Kestrel", "Harrow", "Meridian", "Solace"},
+          onAccept = "UI_SetTextLabelText(\"Showcase\", \"lblStatus\", \"Hail sent\")" },
         { type = "TextLabel", name = "lblStatus", position = {0, 500}, size = {700, 20},
           Text = {textStyle = "CaptionText"}, text = "Ready" },
 
@@ -140,8 +144,9 @@ Showcase = {
         },
         { type = "TextLabel", name = "lblBriefing", position = {488, 294}, size = {212, 18},
           Text = {textStyle = "CaptionText"}, text = "Briefing" },
-        { type = "Movie", name = "movBriefing", position = {488, 316}, size = {212, 120}, backgroundColor = "Abyss",
-          borderColor = "BrassDim", borderWidth = 1 },
+        -- The campaign's opening, played as the screen first shows, with its sound.
+        { type = "Movie", name = "movBriefing", position = {488, 316}, size = {212, 120},
+          filenameV = "data:movies/opening.webm", autoPlay = 1 },
     },
 }
 

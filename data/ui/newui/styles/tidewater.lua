@@ -18,7 +18,6 @@ Tidewater = {
         {name = "Ink", string = "12,14,20,255"},          -- text on amber
         {name = "Seafoam", string = "86,196,180,255"},    -- cursors and highlights
         {name = "Flare", string = "255,214,120,255"},     -- flashing buttons
-        {name = "Clear", string = "0,0,0,0"},             -- nothing drawn
     },
 
     defaultTextStyle = "BodyText",
@@ -72,9 +71,9 @@ Tidewater = {
     ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
                    overColor = "Brass", pressedColor = "Amber", soundOnClicked = "", soundOnEnter = ""},
     -- A ledger's cells: flat text on the row, amber under the pointer.
-    LedgerCell = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "Clear", borderWidth = 0,
-                  overColor = "Clear", pressedColor = "Clear", clickedColor = "Clear", overTextColor = "Amber",
-                  clickedTextColor = "Amber", soundOnClicked = "", soundOnEnter = "",
+    LedgerCell = {type = "Button", buttonStyle = "ActionButton", backgroundColor = {0, 0, 0, 0}, borderWidth = 0,
+                  overColor = {0, 0, 0, 0}, pressedColor = {0, 0, 0, 0}, clickedColor = {0, 0, 0, 0},
+                  overTextColor = "Amber", clickedTextColor = "Amber", soundOnClicked = "", soundOnEnter = "",
                   Text = {textStyle = "BodyText", offset = {4, 0}}},
     LedgerTitle = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderWidth = 0,
                    Text = {textStyle = "ButtonText", color = "Amber"}},
@@ -86,8 +85,11 @@ Tidewater = {
                      LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
                      TrackVertButton = {buttonStyle = "ScrollThumb", width = 14, height = 24},
                      TrackHorzButton = {buttonStyle = "ScrollThumb", width = 24, height = 14}},
-    PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
-                       HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
+    -- A view's arrows step by a line of body text.
+    PlainScrollView = {type = "ScrollView", scrollVert = 1,
+                       VertScrollBar = {scrollBarStyle = "TrimScrollBar", stepSize = 14, pageSize = 120},
+                       HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal", stepSize = 14,
+                                        pageSize = 120}},
 
     -- Lists: a sunk well with a brass edge and rows that light amber.
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
