@@ -74,8 +74,9 @@ Showcase = {
         -- Right: lists, a table, a view that scrolls and a movie.
         { type = "TextLabel", name = "lblRoster", position = {244, 64}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Roster" },
+        -- Its seven rows fill the well: their own frame is the well's inner edge.
         { type = "ListBox", name = "lstRoster", listBoxStyle = "WellList", position = {244, 86}, size = {220, 142},
-          selected = 1;
+          contentsBorderColor = "BrassDim", contentsBorderWidth = 1, selected = 1;
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Kestrel" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Harrow" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Meridian" },

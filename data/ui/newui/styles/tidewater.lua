@@ -92,8 +92,9 @@ Tidewater = {
                                         pageSize = 120}},
 
     -- Lists: a sunk well with a brass edge and rows that light amber.
+    -- The rows take no frame of their own: a short list would show it ending halfway down the well.
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
-                contentsBorderColor = "BrassDim", contentsBorderWidth = 1, scrollBarSpace = 2,
+                scrollBarSpace = 2,
                 ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
     WellDropDown = {type = "DropDownListBox", minItemsToShow = 1, maxItemsToShow = 8,
                     soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
