@@ -232,8 +232,9 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
     std::ifstream played(sourceFolder() / "tests/UI/Played/showcase.txt");
     ASSERT_TRUE(played) << "the played file is in the checkout";
     files.write("run/showcase.txt", std::string(std::istreambuf_iterator<char>(played), {}));
-    const char* shots[] = {"registry.ppm",  "typed.ppm",  "hangar.ppm", "notice.ppm",   "restored.ppm",
-                           "completed.ppm", "hailed.ppm", "sorted.ppm", "reversed.ppm", "scrolled.ppm"};
+    const char* shots[] = {"registry.ppm", "typed.ppm",     "hangar.ppm",  "notice.ppm",
+                           "restored.ppm", "completed.ppm", "hailed.ppm",  "sorted.ppm",
+                           "reversed.ppm", "scrolled.ppm",  "selected.ppm"};
     for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
         std::vector<std::string> first;
         for (int run = 0; run < 2; ++run) {
@@ -258,7 +259,7 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
         constexpr int kHail[] = {48, 502, 220, 24}, kStatus[] = {48, 538, 700, 20},
                       kLedgerRows[] = {536, 140, 196, 170}, kMovie[] = {536, 354, 212, 120};
         const Screenshot registry(first[0]), typed(first[1]), restored(first[4]), completed(first[5]), hailed(first[6]),
-            sorted(first[7]), reversed(first[8]), scrolled(first[9]);
+            sorted(first[7]), reversed(first[8]), scrolled(first[9]), selected(first[10]);
         const auto differ = [](const Screenshot& a, const Screenshot& b, const int(&box)[4]) {
             return a.differsIn(b, box[0], box[1], box[2], box[3]);
         };
@@ -273,6 +274,7 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
         EXPECT_TRUE(differ(hailed, sorted, kLedgerRows)) << size << ": a title click sorts";
         EXPECT_TRUE(differ(sorted, reversed, kLedgerRows)) << size << ": a second click reverses";
         EXPECT_TRUE(differ(reversed, scrolled, kLedgerRows)) << size << ": the arrow scrolls the rows";
+        EXPECT_TRUE(differ(scrolled, selected, kLedgerRows)) << size << ": a clicked row is marked";
     }
 }
 

@@ -288,6 +288,8 @@ void Table::readRow(Scriptory& layout) {
         TableCell& added = *cell;
         row->setCell(std::move(cell), column);
         added.read(layout);
+        // What the cell read may take clicks of its own; in a row they select the row.
+        added.setGiveParentMouseInputRecursive(true);
         ++column;
     }
     if (hasHeight)

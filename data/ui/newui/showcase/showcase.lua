@@ -102,7 +102,9 @@ Showcase = {
           Text = {textStyle = "CaptionText"}, text = "Log" },
         { type = "ScrollView", name = "scvLog", scrollViewStyle = "PlainScrollView", position = {244, 314},
           size = {220, 178}, contentsRect = {0, 0, 200, 400}, backgroundColor = "HullSunk", borderColor = "BrassDim",
-          borderWidth = 1;
+          borderWidth = 1,
+          -- The log is as wide as its view: it scrolls up and down only.
+          HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal", visible = 0};
             { type = "TextLabel", name = "lblLogText", position = {6, 4}, size = {190, 392}, wrapping = 1,
               Text = {textStyle = "BodyText", vAlign = "Top"},
               text = "Day 1: the convoy left the yards at Harrow.\\nDay 2: drive trials, all within limits.\\nDay 3: a contact at the edge of the Verge, lost again.\\nDay 4: resupply from the tender Quill.\\nDay 5: the Kestrel reports a cracked radiator vane.\\nDay 6: repairs under way; the others hold station.\\nDay 7: orders to proceed to the Lanthorn Deep." },

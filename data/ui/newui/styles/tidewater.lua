@@ -73,7 +73,7 @@ Tidewater = {
     -- A ledger's cells: flat text on the row, amber under the pointer.
     LedgerCell = {type = "Button", buttonStyle = "ActionButton", backgroundColor = {0, 0, 0, 0}, borderWidth = 0,
                   overColor = {0, 0, 0, 0}, pressedColor = {0, 0, 0, 0}, clickedColor = {0, 0, 0, 0},
-                  overTextColor = "Amber", clickedTextColor = "Amber", soundOnClicked = "", soundOnEnter = "",
+                  overTextColor = "Flare", clickedTextColor = "Flare", soundOnClicked = "", soundOnEnter = "",
                   Text = {textStyle = "BodyText", offset = {4, 0}}},
     LedgerTitle = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderWidth = 0,
                    Text = {textStyle = "ButtonText", color = "Amber"}},
@@ -109,7 +109,7 @@ Tidewater = {
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                    showColumnTitles = 1, cellPadding = {3, 3}, cellSpacing = {1, 1}, defaultRowHeight = 18,
-                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = "HullRaised",
+                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = {0, 0, 0, 0},
                    DefaultColTitleCell = {type = "TableCell", backgroundColor = "HullRaised", borderColor = "Brass",
                                           borderWidth = 1}},
 }
