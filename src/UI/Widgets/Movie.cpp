@@ -59,8 +59,8 @@ Movie::Movie(Scriptory& layout) : InterfaceElement(DefaultsOnly{}) {
     layout.GetFloat("fadeOutEnd", m_fadeOutEnd);
     layout.GetFloat("abortFadeOutLength", m_abortFadeOutLength);
     layout.GetBool("autoPlay", m_autoPlay);
-    bool fixedAspectRatio = true;
-    layout.GetBool("fixedAspectRatio", fixedAspectRatio);
+    layout.GetBool("fixedAspectRatio", m_fixedAspectRatio);
+    const bool fixedAspectRatio = m_fixedAspectRatio;
     // The canvas is drawn in the largest 4:3 part of the window, so a picture keeps its shape when the canvas's own
     // pixels are 4:3 (k is then 1); a canvas stretched over a wider display would narrow the element about its centre.
     const UIDraw::UICanvasMap& canvas = UIDraw::canvasMap();
@@ -78,7 +78,8 @@ Movie::Movie(Scriptory& layout) : InterfaceElement(DefaultsOnly{}) {
 Movie::Movie(const Movie& other)
     : InterfaceElement(other), m_filenameV(other.m_filenameV), m_filenameA(other.m_filenameA),
       m_fadeOutStart(other.m_fadeOutStart), m_fadeOutEnd(other.m_fadeOutEnd),
-      m_abortFadeOutLength(other.m_abortFadeOutLength), m_autoPlay(other.m_autoPlay) {}
+      m_abortFadeOutLength(other.m_abortFadeOutLength), m_autoPlay(other.m_autoPlay),
+      m_fixedAspectRatio(other.m_fixedAspectRatio) {}
 
 Movie::~Movie() {
     closeVideo();
@@ -149,6 +150,8 @@ void Movie::play(NIS* nis) {
     }
     const std::int32_t width = std::max(0, m_video->width());
     const std::int32_t height = std::max(0, m_video->height());
+    m_pictureWidth = width;
+    m_pictureHeight = height;
     m_frameBuffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
 
     releaseTexture();
@@ -305,7 +308,7 @@ void Movie::end() {
 void Movie::draw(UIPoint origin, const UIBox& clip) {
     if (s_moviesDisabled || !m_visible || !m_enabled || !m_texture)
         return;
-    const UIBox box{origin.x, origin.y, m_width, m_height};
+    const UIBox box = pictureBox(origin);
     if (!box.overlaps(clip) || box.w <= 0 || box.h <= 0)
         return;
     const UIBox shown = box.intersect(clip);
@@ -335,6 +338,21 @@ void Movie::draw(UIPoint origin, const UIBox& clip) {
     image.depth = 1.0f;
     image.greyscale = false;
     UIDraw::drawImage(image, false);
+}
+
+UIBox Movie::pictureBox(UIPoint origin) const {
+    const UIBox box{origin.x, origin.y, m_width, m_height};
+    if (!m_fixedAspectRatio || m_pictureWidth <= 0 || m_pictureHeight <= 0 || box.w <= 0 || box.h <= 0)
+        return box;
+    // The largest box of the picture's shape, centred: a wide movie in a 4:3 element gets bars above and below.
+    const std::int64_t across = std::int64_t{box.h} * m_pictureWidth;
+    const std::int64_t down = std::int64_t{box.w} * m_pictureHeight;
+    if (across > down) {
+        const auto h = static_cast<std::int32_t>(down / m_pictureWidth);
+        return {box.x, box.y + (box.h - h) / 2, box.w, h};
+    }
+    const auto w = static_cast<std::int32_t>(across / m_pictureHeight);
+    return {box.x + (box.w - w) / 2, box.y, w, box.h};
 }
 
 void Movie::closeVideo() {

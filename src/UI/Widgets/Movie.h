@@ -63,12 +63,16 @@ public:
     float m_fadeOutStart = kNotSet;  ///< seconds
     float m_fadeOutEnd = kNotSet;
     float m_abortFadeOutLength = 0;
-    bool m_autoPlay = false;  ///< plays by itself at its first update
+    bool m_autoPlay = false;         ///< plays by itself at its first update
+    bool m_fixedAspectRatio = true;  ///< the picture keeps its shape inside the element
 
     /// Set by a play with "-noMovies": from then on no movie draws or updates.
     static bool moviesDisabled();
 
 private:
+    /// Where the picture is drawn: the element's box, or with a fixed aspect ratio the largest box of the picture's
+    /// shape centred in it.
+    UIBox pictureBox(UIPoint origin) const;
     float timedFade(float seconds);
     void abortFade();
     void startNIS();
@@ -78,7 +82,9 @@ private:
     void end();
     void restoreOtherSounds();
 
-    Texture* m_texture = nullptr;  ///< a reference of its own while playing
+    Texture* m_texture = nullptr;     ///< a reference of its own while playing
+    std::int32_t m_pictureWidth = 0;  ///< of the video last opened
+    std::int32_t m_pictureHeight = 0;
     float m_uLow = 0;
     float m_vLow = 0;
     float m_uHigh = 1;

@@ -109,7 +109,8 @@ Tidewater = {
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                    showColumnTitles = 1, cellPadding = {3, 3}, cellSpacing = {1, 1}, defaultRowHeight = 18,
-                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = {0, 0, 0, 0},
+                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep",
+                   defaultRowColor = {0, 0, 0, 0},
                    DefaultColTitleCell = {type = "TableCell", backgroundColor = "HullRaised", borderColor = "Brass",
                                           borderWidth = 1}},
 }
