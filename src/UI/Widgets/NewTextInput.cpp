@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "MainUI/MainUI.h"
+#include "Platform/InputInterface.h"
 #include "Platform/KeyCode.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/Draw/UIDrawing.h"
@@ -60,6 +61,36 @@ std::array<NewTextInput::KeyCharacters, Key::Count> makeKeyMap() {
     map[Key::RightBracket] = {u']', u'}'};
     map[Key::Apostrophe] = {u'\'', u'"'};
     return map;
+}
+
+char16_t caseOf(char16_t c, bool upper) {
+    // Latin letters of the basic and supplementary blocks; other characters have no case here.
+    const bool isUpper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    const bool isLower = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    if (upper && isLower)
+        return static_cast<char16_t>(c - 32);
+    if (!upper && isUpper)
+        return static_cast<char16_t>(c + 32);
+    return c;
+}
+
+/// The character that a key types. The map decides whether it types at all; the platform's name of the key in the
+/// keyboard's own layout then gives the character, so that other layouts type their own letters. Space, the digits,
+/// "=", 45 and the number pad always type the map's character.
+char16_t typedCharacter(KeyCode key, const NewTextInput::KeyCharacters& characters, bool shift) {
+    const char16_t mapped = shift ? characters.shifted : characters.plain;
+    if (mapped == 0)
+        return 0;
+    if (key == Key::Space)
+        return u' ';
+    if (key == Key::Insert || key == '=' || (key >= '0' && key <= '9') ||
+        (key >= Key::Numpad0 && key <= Key::NumpadSlash))
+        return mapped;
+    const InputInterface* input = InputInterface::i();
+    const std::u16string name = input ? input->getKeyName(key) : std::u16string();
+    if (name.empty() || name.front() == characters.plain)
+        return mapped;
+    return caseOf(name.front(), shift);
 }
 
 void playSound(const std::string& name) {
@@ -317,8 +348,7 @@ void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {
         break;
     default: break;
     }
-    const KeyCharacters& characters = keyCharacters(key);
-    const char16_t typed = (modifiers & kShift) ? characters.shifted : characters.plain;
+    const char16_t typed = typedCharacter(key, keyCharacters(key), (modifiers & kShift) != 0);
     const bool full = m_maxTextLength != kNoLimit && static_cast<std::int32_t>(m_realText.size()) >= m_maxTextLength;
     if (typed != 0 && !full) {
         m_realText.insert(m_realText.begin() + std::clamp<std::int32_t>(m_cursor, 0, length), typed);
