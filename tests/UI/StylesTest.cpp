@@ -119,6 +119,7 @@ TEST_F(StyleSheets, BrokenSettingsAndUnknownTypesAreFatal) {
     files.write("data/ui/newui/second.lua", "Second = {Odd = {type = 'Gizmo'}}");
     EXPECT_ANY_THROW(StyleSheet::startup());
     EXPECT_TRUE(fatal.contains("Style Odd of type Gizmo does not exist in stylesheet"));
+    EXPECT_TRUE(fatal.warnings.empty()) << "told once, by the fatal report";
     EXPECT_FALSE(StyleSheet::shutdown());  // nothing half-read is left behind
 
     files.write("data/ui/newui/second.lua", "Elsewhere = {}");

@@ -16,16 +16,10 @@ constexpr std::size_t kTextCapacity = 260;
 /// The length of the one "%s" of the header format.
 constexpr std::int32_t kPlaceholderLength = 2;
 
-char16_t lowerCase(char16_t c) {
-    // Latin letters of the basic and supplementary blocks; other characters compare as they are.
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char16_t>(c + 32);
-    return c;
-}
-
 bool equalNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return lowerCase(x) == lowerCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return NewTextInput::letterCase(x, false) == NewTextInput::letterCase(y, false);
+           });
 }
 
 bool startsWithNoCase(std::u16string_view text, std::u16string_view start) {

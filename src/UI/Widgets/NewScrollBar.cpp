@@ -280,9 +280,7 @@ void NewScrollBar::step(std::int32_t count) {
 
 void NewScrollBar::page(std::int32_t count) {
     setPosition(m_position + count * m_pageSize);
-    if (!m_soundOnPage.empty())
-        if (UISoundMap* sounds = UISoundMap::instance())
-            sounds->play(m_soundOnPage);
+    UISoundMap::playElementSound(m_soundOnPage);
 }
 
 void NewScrollBar::setFraction(float fraction) {

@@ -63,17 +63,6 @@ std::array<NewTextInput::KeyCharacters, Key::Count> makeKeyMap() {
     return map;
 }
 
-char16_t caseOf(char16_t c, bool upper) {
-    // Latin letters of the basic and supplementary blocks; other characters have no case here.
-    const bool isUpper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
-    const bool isLower = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
-    if (upper && isLower)
-        return static_cast<char16_t>(c - 32);
-    if (!upper && isUpper)
-        return static_cast<char16_t>(c + 32);
-    return c;
-}
-
 /// The character that a key types. The map decides whether it types at all; the platform's name of the key in the
 /// keyboard's own layout then gives the character, so that other layouts type their own letters. Space, the digits,
 /// "=", 45 and the number pad always type the map's character.
@@ -90,17 +79,20 @@ char16_t typedCharacter(KeyCode key, const NewTextInput::KeyCharacters& characte
     const std::u16string name = input ? input->getKeyName(key) : std::u16string();
     if (name.empty() || name.front() == characters.plain)
         return mapped;
-    return caseOf(name.front(), shift);
-}
-
-void playSound(const std::string& name) {
-    if (name.empty())
-        return;
-    if (UISoundMap* sounds = UISoundMap::instance())
-        sounds->play(name);
+    return NewTextInput::letterCase(name.front(), shift);
 }
 
 }  // namespace
+
+char16_t NewTextInput::letterCase(char16_t c, bool upper) {
+    const bool isUpper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    const bool isLower = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    if (upper && isLower)
+        return static_cast<char16_t>(c - 32);
+    if (!upper && isUpper)
+        return static_cast<char16_t>(c + 32);
+    return c;
+}
 
 const NewTextInput::KeyCharacters& NewTextInput::keyCharacters(std::uint8_t key) {
     static const std::array<KeyCharacters, Key::Count> map = makeKeyMap();
@@ -310,7 +302,7 @@ void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {
         break;
     case Key::Enter:
         releaseFocus();
-        playSound(m_soundOnAccept);
+        UISoundMap::playElementSound(m_soundOnAccept);
         m_acceptListeners(this, key, modifiers);
         if (!m_onAccept.empty())
             runUIScript(m_onAccept);
@@ -318,7 +310,7 @@ void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {
         break;
     case Key::Escape:
         releaseFocus();
-        playSound(m_soundOnCancel);
+        UISoundMap::playElementSound(m_soundOnCancel);
         m_cancelListeners(this, key, modifiers);
         if (!m_onCancel.empty())
             runUIScript(m_onCancel);

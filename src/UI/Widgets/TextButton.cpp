@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxText = 2048;
 
-const TextButton* defaultButtonStyle() {
-    const StyleSheet* sheet = StyleSheet::instance();
-    return sheet ? sheet->defaultButtonStyle() : nullptr;
-}
-
 }  // namespace
 
 TextButton::TextButton(InterfaceElement* parent, std::string_view name) : NewButton(parent, name) {
@@ -24,9 +19,14 @@ TextButton::TextButton(InterfaceElement* parent, std::string_view name) : NewBut
 }
 
 TextButton::TextButton(Scriptory& layout) : NewButton(nullptr, {}) {
-    if (const TextButton* style = defaultButtonStyle(); style && style != this)
+    if (const TextButton* style = defaultStyle(); style && style != this)
         copyTextButtonFrom(*style);
     read(layout);
+}
+
+const TextButton* TextButton::defaultStyle() {
+    const StyleSheet* sheet = StyleSheet::instance();
+    return sheet ? sheet->defaultButtonStyle() : nullptr;
 }
 
 TextButton::TextButton(const TextButton& other) : NewButton(other) {
