@@ -264,6 +264,16 @@ TEST_F(Widgets, LayoutsBuildListsDropDownsTablesAndViewsAndAPlayerPicksFromThem)
     click(second.x + 20, second.y + 5);
     EXPECT_EQ(ledger->getSelectedRow(), ledger->getRow(1));
     EXPECT_EQ(ledger->getRow(1)->frame()->m_backgroundColor, ledger->m_selectedRowColor);
+    // The rows show through a view as wide as the table less its bar, and a text cell's button fills the cell
+    // inside its padding; a click on that text selects its row.
+    EXPECT_EQ(ledger->contents()->contents()->width(), ledger->contents()->viewport().w);
+    EXPECT_GT(ledger->contents()->contents()->width(), 300);
+    const auto* text = dynamic_cast<UI::TextTableCell*>(ledger->getCell(0, 0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->button()->getRect(), (UIBox{1, 1, 98, 28}));
+    const UIPoint first = text->button()->getAbsolutePosition();
+    click(first.x + 5, first.y + 5);
+    EXPECT_EQ(ledger->getSelectedRow(), ledger->getRow(0));
 
     auto* view = dynamic_cast<UI::ScrollView*>(screen->getElement("view"));
     ASSERT_NE(view, nullptr);
