@@ -53,7 +53,8 @@ Tidewater = {
                     clickedColor = "Amber", clickedBorderColor = "Flare",
                     flashColor = "Flare", flashBorderColor = "Amber", flashSpeed = 2,
                     disabledColor = "Hull", disabledBorderColor = "BrassDim",
-                    textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
+                    -- Dark text only on the bright amber of a click and the flare of a flash.
+                    textColor = "Signal", overTextColor = "Signal", pressedTextColor = "Signal",
                     clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
                     soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
                     Text = {textStyle = "ButtonText"}},
