@@ -396,6 +396,36 @@ TEST_F(Widgets, TablesPlaceColumnsAndRowsAndSortStably) {
     EXPECT_EQ(static_cast<const UI::Table&>(*copy).columnCount(), 3);
 }
 
+TEST_F(Widgets, ATextTitleCopiedIntoAnotherTableKeepsAButtonOfItsOwnThatSorts) {
+    Scriptory lua("ledger");
+    lua.RunString(R"(ledger = { size = {300, 200}, DefaultColTitleCell = { type = "TextTableCell" },
+        Columns = { { TitleCell = { type = "TextTableCell", TextButton = { text = "Ship" } } } },
+        Rows = { { Cells = { { type = "TextTabelCell", TextButton = { text = "Quill" } } } },
+                 { Cells = { { type = "TextTabelCell", TextButton = { text = "Ibis" } } } } } })");
+    const auto table = lua.Enter("ledger");
+    const UI::Table source(lua);
+    const auto copy = source.clone();
+    auto& ledger = static_cast<UI::Table&>(*copy);
+    const auto* title = dynamic_cast<UI::TextTableCell*>(ledger.columnTitle(0));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->button(), nullptr);
+    EXPECT_EQ(title->button()->parent(), title) << "the title's button is one of its own children";
+    EXPECT_EQ(title->button()->text().text(), u"Ship");
+    const auto firstShip = [&] {
+        const auto* cell = dynamic_cast<UI::TextTableCell*>(ledger.getCell(0, 0));
+        return cell ? std::u16string(cell->button()->text().text()) : u"(none)";
+    };
+    title->button()->onMouseClicked({5, 5}, UIMouseButton::Left);
+    EXPECT_EQ(firstShip(), u"Ibis") << "a click on the copied title sorts the copy";
+    title->button()->onMouseClicked({5, 5}, UIMouseButton::Left);
+    EXPECT_EQ(firstShip(), u"Quill");
+    ledger.setCell(0, 0, *source.getCell(0, 1));
+    const auto* cell = dynamic_cast<UI::TextTableCell*>(ledger.getCell(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->button()->parent(), cell);
+    EXPECT_EQ(firstShip(), u"Ibis") << "a cell takes another's values with its text";
+}
+
 TEST_F(Widgets, ADestinationIsCompletedAndFoundAndHeadersAreNeverFormats) {
     Scriptory lua("input");
     lua.RunString("chat = { size = {300, 20} }");

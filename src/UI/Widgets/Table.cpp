@@ -34,6 +34,8 @@ void copyCellValues(TableCell& cell, const TableCell& source) {
     const UIBox rect = cell.getRect();
     cell.deleteAllChildren();
     cell.copyFromWithChildren(source);
+    if (auto* text = dynamic_cast<TextTableCell*>(&cell))
+        text->findButton();  // its own button went with the children it had
     cell.m_resizeChildren = source.m_resizeChildren;
     cell.m_x = rect.x;
     cell.m_y = rect.y;

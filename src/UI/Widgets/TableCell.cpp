@@ -85,7 +85,11 @@ TextTableCell::TextTableCell(InterfaceElement* parent, std::string_view name) : 
 }
 
 TextTableCell::TextTableCell(const TextTableCell& other) : TableCell(other) {
-    // The copy has the source's children, the text button among them.
+    findButton();  // the copy has the source's children, the text button among them
+}
+
+void TextTableCell::findButton() {
+    m_btnText = nullptr;
     for (InterfaceElement* child : childPointers())
         if (auto* button = dynamic_cast<TextButton*>(child); button && button->name() == kButtonName)
             m_btnText = button;
