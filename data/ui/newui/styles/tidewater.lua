@@ -96,7 +96,8 @@ Tidewater = {
     -- The rows take no frame of their own: a short list would show it ending halfway down the well.
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                 scrollBarSpace = 2,
-                ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
+                -- A step is a row of text, a page five.
+                ScrollBar = {scrollBarStyle = "TrimScrollBar", stepSize = 20, pageSize = 100}},
     WellDropDown = {type = "DropDownListBox", minItemsToShow = 1, maxItemsToShow = 8,
                     soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
                     Button = {buttonStyle = "ActionButton"}, ListBox = {listBoxStyle = "WellList"}},
