@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
+#include "ScriptAPI/Vorn.h"
 #include "Sound/Engine/SoundEngine.h"
 
 #include <algorithm>
@@ -50,6 +51,19 @@ std::string subtitleOf(const std::string& sample) {
 }
 
 std::unique_ptr<SoundManager> s_instance;
+
+/// The subtitle region that spoken lines are written to, and the looks of the speakers' lines (the themes of the
+/// subtitle definitions): the fleet's own, and the commander's for the lines that end a game.
+constexpr int kSpeechRegion = 1;
+constexpr int kFleetTheme = 10;
+struct ActorTheme {
+    std::string_view folder;
+    int theme;
+};
+constexpr ActorTheme ActorThemes[] = {
+    {"fleet", kFleetTheme},
+    {"Special", 1},
+};
 
 void storeVolume(float& stored, float volume) {
     if (volume >= 0.0f && volume <= 1.0f)
@@ -359,7 +373,27 @@ SoundChannel SoundManager::playSpeech(std::string_view file) {
 SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
     if (m_intelEvent || (!m_mutedActor.empty() && actorFolder == m_mutedActor))
         return kNoSoundChannel;
-    return startSpeech(soundFilePath("speech/allships/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
+    const std::string folder = "speech/allships/" + std::string(actorFolder) + "/";
+    std::string path = soundFilePath(folder + std::string(name), ".ogg");
+    // A line for one speaker, "<who>_<line>" (the victory of a player of that name), that the folder lacks is the
+    // folder's common line.
+    if (const std::size_t mark = name.rfind('_');
+        !path.empty() && !FilePath::FileExists(path) && mark != std::string_view::npos && mark + 1 < name.size())
+        if (std::string common = soundFilePath(folder + std::string(name.substr(mark + 1)), ".ogg");
+            !common.empty() && FilePath::FileExists(common))
+            path = std::move(common);
+    const SoundChannel line = startSpeech(path);
+    showActorSubtitle(line, actorFolder);
+    return line;
+}
+
+void SoundManager::showActorSubtitle(SoundChannel line, std::string_view actorFolder) const {
+    const auto show = Vorn::view().showSubtitle;
+    if (line == kNoSoundChannel || m_subtitle.empty() || !show)
+        return;
+    const auto found = std::find_if(std::begin(ActorThemes), std::end(ActorThemes),
+                                    [&](const ActorTheme& entry) { return entry.folder == actorFolder; });
+    show(kSpeechRegion, found != std::end(ActorThemes) ? found->theme : kFleetTheme, m_subtitle, soundLength(line));
 }
 
 void SoundManager::stopSpeech() {

@@ -96,7 +96,8 @@ public:
     SoundChannel playPatch(const PatchHandle& patch);
     /// Plays a file of the current speech folder.
     SoundChannel playSpeech(std::string_view file);
-    /// Plays a line of the fleet's chatter from an actor's folder, unless that actor is muted.
+    /// Plays a line of the fleet's chatter from an actor's folder, unless that actor is muted, and writes its subtitle
+    /// into the speech region of the subtitles for as long as it speaks.
     SoundChannel playActorSpeech(std::string_view name, std::string_view actorFolder);
     void stopSpeech();
     bool isSpeechEnabled() const { return m_speechEnabled; }
@@ -150,6 +151,7 @@ private:
                        bool loop = false);
     SoundChannel startSpeech(std::string_view path);
     SoundChannel startSpeechPatch(const PatchHandle& patch);
+    void showActorSubtitle(SoundChannel line, std::string_view actorFolder) const;
     void startMusic(const PatchHandle& patch, float fade);
     void startQueuedMusic(const PatchHandle& patch, float fade);
     void applyVolumes();

@@ -1,7 +1,10 @@
 // Whole scenes with their sound. Run with ALSOFT_DRIVERS=wave and a device configuration that names a file, the
 // scene of a fight is written out to be listened to.
 #include "App/AppObj.h"
+#include "App/Session/GameObj.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Universe.h"
 #include "Sound/Engine/SoundEngine.h"
@@ -15,6 +18,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
@@ -39,6 +43,37 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
     raiseGameEvent(GameEvent_ShipCaptured{Universe::instance().getLocalPlayer(), nullptr, nullptr});
     EXPECT_EQ(SoundManager::instance()->getSubtitle(), "The enemy ship is ours.");
+    // What the fleet says is written where the subtitles of speech are, for as long as it speaks.
+    const Subtitle_Region& speech = SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+    EXPECT_EQ(speech.text, u"The enemy ship is ours.");
+    ASSERT_EQ(speech.lines.size(), 1u);
+    EXPECT_GT(speech.lines[0].duration, 1.0f);
+}
+
+// The player's own name has no line of its own, so the common line of the end of a game is spoken, with its subtitle.
+TEST(BattleSound, TheEndOfASkirmishIsAnnounced) {
+    for (const bool won : {true, false}) {
+        TestApp game;
+        ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+        ASSERT_TRUE(game.runFrames(5));
+        SoundManager& sound = *SoundManager::instance();
+        SoundEventHandler::instance()->setChatterFrequency(0);  // the fleet keeps quiet
+        sound.stopSpeech();
+        if (!won)
+            Universe::instance().getLocalPlayer()->killPlayer();
+        GameObj::i()->declareGameOver();
+        std::string said;
+        for (int frame = 0; frame < 5 && said.empty() && GameObj::exists(); ++frame) {
+            ASSERT_TRUE(game.runFrames(1));
+            said = sound.getSubtitle();
+        }
+        const char* line =
+            won ? "The enemy is broken. The victory is ours." : "Our last ships are gone. We are defeated.";
+        EXPECT_EQ(said, line) << (won ? "won" : "lost");
+        const Subtitle_Region& speech =
+            SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+        EXPECT_EQ(speech.text, std::u16string(line, line + std::strlen(line)));
+    }
 }
 
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a

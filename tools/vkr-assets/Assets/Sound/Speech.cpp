@@ -47,6 +47,9 @@ constexpr Line Lines[] = {
     {"speech/allships/fleet/shiplost_2", kFleet, "Ship destroyed. Crew lost."},
     {"speech/allships/fleet/captured_1", kFleet, "The enemy ship is ours."},
     {"speech/allships/fleet/missiles_1", kFleet, "Missiles incoming!"},
+    // The end of a skirmish, for every player who has no line of his own.
+    {"speech/allships/special/victory", kNarrator, "The enemy is broken. The victory is ours."},
+    {"speech/allships/special/defeat", kNarrator, "Our last ships are gone. We are defeated."},
     {"speech/campaign/m01_intro", kNarrator,
      "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border."},
     {"speech/campaign/m01_spotters", kNarrator, "The spotters are down. Their wrecks will tell us more."},
