@@ -6,7 +6,10 @@
 #include "Lumenor/rndTable.h"
 #include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
+#include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "Sob/Sob.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
@@ -113,6 +116,7 @@ TEST(BattleSound, AFightIsHeardWhereItHappens) {
 
 // A minute of a skirmish at the pace of a real game, to be listened to: run with ALSOFT_DRIVERS=wave and a device
 // configuration (ALSOFT_CONF) whose [wave] section names the file to write, and VKR_SOUND_RECORDING set to the level.
+// The camera watches the middle of the ships from a few kilometres, as a player follows the fight.
 TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
     if (!std::getenv("VKR_SOUND_RECORDING"))
         GTEST_SKIP() << "records only when asked to";
@@ -120,8 +124,25 @@ TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
     ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName))
         << game.error();
     ASSERT_TRUE(SoundManager::instance()->hasDevice());
+    constexpr float WatchingDistance = 4000.0f;
+    const auto watchTheFight = [] {
+        if (!Universe::exists() || !CameraCommand::instance())
+            return;
+        vector3 sum;
+        float count = 0.0f;
+        for (Sob* ship : Universe::instance().getAwakeTypeList(SobType::Ship)) {
+            sum = sum + ship->getPosition();
+            count += 1.0f;
+        }
+        if (count > 0.0f) {
+            CameraCommand::instance()->focusOnPoint(sum * (1.0f / count));
+            CameraCommand::instance()->getCurrentCamera().distance = WatchingDistance;
+        }
+    };
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 60 * 60; ++frame) {
+        if (frame % 60 == 0)
+            watchTheFight();
         ASSERT_TRUE(game.runFrames(1));
         std::this_thread::sleep_until(start + std::chrono::microseconds(16667) * (frame + 1));
     }
