@@ -128,12 +128,13 @@ bool SoundEventHandler::startup() {
     else
         dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
     if (GameEventSys* events = GameEventSys::instance()) {
-        // The simulation's news and the shots and effects; not the engines, poses and clock that every ship's step
-        // raises.
+        // The simulation's news, the shots and effects and the launches of missiles; not the engines, poses and
+        // clock that every ship's step raises.
         events->addListener(
             s_instance.get(),
             GameEventSys::Interest::range(GameEventKind::BuildUnitStart, GameEventKind::PlayerNameChanged) |
-                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment));
+                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment) |
+                GameEventSys::Interest::of({GameEventKind::MissileLaunched}));
         s_instance->m_listening = true;
     }
     return true;
