@@ -9,6 +9,7 @@
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
@@ -74,16 +75,12 @@ bool isSensorsViewShown(const MainUIImpl& impl) {
 }
 
 /// The sensors view's blobs, grouped afresh for this frame.
-void drawBlobs(const Camera& camera, float period) {
-    const MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr;
-    if (!ui)
-        return;
-    SensorsBlobList& blobs = SensorsBlobs::current();
-    SensorsBlobs::rebuild(camera);
-    blobs.update(period, camera, ui->selection().getMouseOver());
+void drawBlobs(MainUI& ui, const Camera& camera, float period) {
+    SensorsBlobList& blobs = *ui.blobSet();
+    blobs.update(period, camera, ui.selection().getMouseOver());
     const float alpha = SensorsManager::getTransition();
     blobs.drawBodies(alpha, camera);
-    blobs.drawOverlays(alpha, camera, ui->isMoveDiscUp(), ui->piePlateOrigin().y);
+    blobs.drawOverlays(alpha, camera, ui.isMoveDiscUp(), ui.piePlateOrigin().y);
 }
 
 void draw3D(const rndTable& gl, Camera& camera, float period) {
@@ -108,10 +105,15 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::render3D(camera, period);
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
         MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
-    if (SensorsManager* sensors = SensorsManager::current(); sensors && sensors->isActive()) {
+    SensorsManager* sensors = SensorsManager::current();
+    const bool sensorsShown = sensors && sensors->isActive();
+    if (MainUI* ui = MainUI::instance())
+        ui->impl().updateBlobs(sensorsShown, camera);
+    if (sensorsShown) {
         sensors->drawWorldGraphics(period);
         sensors->drawOutlines();
-        drawBlobs(camera, period);
+        if (MainUI* ui = MainUI::instance())
+            drawBlobs(*ui, camera, period);
     }
     if (MainUI* ui = MainUI::instance(); ui && ui->piePlate()) {
         ui->piePlate()->updateCentre();
@@ -127,7 +129,9 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
         feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
         feedback->render(camera, Task::getTotalTime());
-    // PENDING(MainUI): the sensors view's layers and pings, from their managers
+    if (PingManager* pings = PingManager::instance();
+        pings && !(TacticalOverlay::getSettings() & TOSetting::NoATIAtAll))
+        pings->render(camera, sensorsShown ? 1.0f : 0.0f);
     DebugRender::Display();
 }
 

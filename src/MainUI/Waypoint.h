@@ -17,6 +17,11 @@ public:
     explicit Waypoint(const vector3& position) : SobUnmoveable(SobType::Waypoint, "Waypoint", false) {
         setPosition(position);
     }
+    /// For a load.
+    Waypoint() : SobUnmoveable(SobType::Waypoint, true) {}
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
 
     WaypointPath* pPath = nullptr;  // the path that holds it
