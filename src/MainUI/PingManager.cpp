@@ -267,7 +267,7 @@ PingOwner::PingOwner(std::u16string name, const PingTemplate& pingTemplate, floa
 }
 
 bool PingOwner::update(float now) {
-    const Sob* owner = m_sobID.get();
+    const Sob* owner = m_sobID.getLiving();
     if (!owner || isExpired(now))
         return false;
     moveTo(getInterpolatedPosition(*owner));
@@ -275,7 +275,7 @@ bool PingOwner::update(float now) {
 }
 
 bool PingOwner::prepareToDraw() {
-    const Sob* owner = m_sobID.get();
+    const Sob* owner = m_sobID.getLiving();
     if (!owner)
         return false;
     m_position = getInterpolatedPosition(*owner);
@@ -283,7 +283,7 @@ bool PingOwner::prepareToDraw() {
 }
 
 bool PingOwner::covers(const Selection& sobs) const {
-    const Sob* owner = m_sobID.get();
+    const Sob* owner = m_sobID.getLiving();
     return owner && sobs.contains(owner);
 }
 
@@ -306,6 +306,7 @@ void PingSelection::fitBounds() {
 }
 
 bool PingSelection::update(float now) {
+    m_selection.removeIf([](const Sob* sob) { return sob->isDead(); });
     if (m_selection.empty() || isExpired(now))
         return false;
     moveTo(m_position);
@@ -331,10 +332,11 @@ PingSelectionList::PingSelectionList(std::u16string name, const PingTemplate& pi
 }
 
 Sob* PingSelectionList::follow() {
-    if (Sob* followed = m_sobID.get())
+    if (Sob* followed = m_sobID.getLiving())
         return followed;
+    m_selection.removeIf([](const Sob* sob) { return sob->isDead(); });
     m_sobID = m_selection.empty() ? SobID() : SobID::of(m_selection.front());
-    return m_sobID.get();
+    return m_sobID.getLiving();
 }
 
 bool PingSelectionList::update(float now) {
@@ -354,7 +356,7 @@ bool PingSelectionList::prepareToDraw() {
 }
 
 bool PingSelectionList::covers(const Selection& sobs) const {
-    const Sob* followed = m_sobID.get();
+    const Sob* followed = m_sobID.getLiving();
     return (followed && sobs.contains(followed)) || m_selection.intersects(sobs);
 }
 

@@ -14,7 +14,8 @@ class WaypointPath;
 /// it as a ring.
 class Waypoint final : public SobUnmoveable {
 public:
-    explicit Waypoint(const vector3& position) : SobUnmoveable(SobType::Waypoint, "Waypoint", false) {
+    /// Registered, so that a full save keeps it; the sync check never sees it.
+    explicit Waypoint(const vector3& position) : SobUnmoveable(SobType::Waypoint, "Waypoint", true) {
         setPosition(position);
     }
     /// For a load.
