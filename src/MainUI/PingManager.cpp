@@ -400,12 +400,29 @@ bool PingManager::saveModule(SaveGameData& data, SaveMode mode) {
     return !s_manager || s_manager->save(data, mode);
 }
 
+namespace {
+
+/// Whether the stream goes on with the block of that class. Games saved before pings were kept have none.
+bool blockFollows(SaveStream& stream, std::string_view tag) {
+    const std::size_t at = stream.getPos();
+    bool found = false;
+    try {
+        const auto token = stream.readToken();
+        found = token && *token == tag;
+    } catch (const SaveError&) {
+        // something else follows
+    }
+    stream.setPos(at);
+    return found;
+}
+
+}  // namespace
+
 bool PingManager::loadModule(SaveGameData& data) {
     if (!startModule())
         return false;
-    if (data.isDeterministicPass())
-        return true;
-    data.restoreWithPostLoad(*s_manager);
+    if (!data.isDeterministicPass() && blockFollows(data.stream(), s_fields.tag()))
+        data.restoreWithPostLoad(*s_manager);
     return true;
 }
 

@@ -331,7 +331,7 @@ float battleValue(float taken, float dealt) {
 
 }  // namespace
 
-void SensorsBlobList::evaluateBattle(SensorsBlob& blob, const Camera& camera) {
+void SensorsBlobList::evaluateBattle(const SensorsBlob& blob, const Camera& camera) {
     const BlobStyle* battle = SensorsBlobs::style("battle");
     Player* local = Universe::instance().getLocalPlayer();
     const int localIndex = local ? local->getIndex() : -1;
@@ -377,7 +377,7 @@ void SensorsBlobList::evaluateBattle(SensorsBlob& blob, const Camera& camera) {
             raiseGameEvent(NDGameEvent_BattleStatus{{local}, value, fight.get(), fresh > known});
         if (enemies.empty())
             continue;
-        blob.style = battle ? battle : blob.style;
+        fight->style = battle ? battle : fight->style;
         if (PingManager* pings = PingManager::instance(); pings && s_styles.battlePing)
             pings->setValue(pings->addSelectionPing(u"battle", *s_styles.battlePing, enemies), 0, value);
     }

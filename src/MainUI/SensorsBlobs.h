@@ -110,7 +110,7 @@ public:
 private:
     /// Weighs the fight around a blob that fires or is fired on: tells the interface how it goes, and pings the
     /// enemies.
-    void evaluateBattle(SensorsBlob& blob, const Camera& camera);
+    void evaluateBattle(const SensorsBlob& blob, const Camera& camera);
     vector4 blend(const vector4& near, const vector4& far, const SensorsBlob& blob, const BlobStyle& style) const;
 
     std::vector<std::unique_ptr<SensorsBlob>> m_blobs;

@@ -1,18 +1,18 @@
 -- Pings: the markers that call the player's attention to a fight, a jump, a new ship or what a mission points at.
 -- Parameters of the elements: 0 the pulse's ring (its scale), 1 the label, 2 the foot's scale (its height), 3 the
--- foot's colour, 4 to 7 the description lines. Sizes are in metres, times in seconds.
+-- foot's colour, 4 to 7 the description lines. The rings turn to face the camera, so that the map's low view sees them. Sizes are in metres, times in seconds.
 
 PingManagerUpdateRate = 4
 
 function ring()
     return {colourParam = 3, scaleParam = 0, mesh = {LODs = {0, "UI/SensorsManager/horizon.smsh"}},
-            placement3D = {visibility0 = {"PVF_Pinging"}}}
+            placement3D = {placementFlags = {"sprite3Axis"}, visibility0 = {"PVF_Pinging"}}}
 end
 
 function edge()
     return {colourParam = 3, mesh = {LODs = {0, "UI/SensorsManager/horizon.smsh"}},
-            placement3D = {scale = {0.25, 0.25, 0.25}, visibility0 = {"PVF_MainGameView"},
-                           visibility1 = {"PVF_SensorsManager"}}}
+            placement3D = {scale = {0.25, 0.25, 0.25}, placementFlags = {"sprite3Axis"},
+                           visibility0 = {"PVF_MainGameView"}, visibility1 = {"PVF_SensorsManager"}}}
 end
 
 function foot()
@@ -38,7 +38,7 @@ end
 
 templates = {
     battle = template({
-        minGrowSize = 200, maxGrowSize = 4000, minWorldSize = 1500, growTime = 1.5, pauseTime = 1.0, lifespan = 6,
+        minGrowSize = 500, maxGrowSize = 9000, minWorldSize = 3000, growTime = 1.5, pauseTime = 1.0, lifespan = 6,
         footColour = {1, 0.3, 0.2, 0.9}, metaSelPriority = 12, metaSelPrioritySM = 12,
         battleStatusGood = 0.5, battleStatusBad = -0.5, minWidth = 0.02, minHeight = 0.02,
         pingSfxPatch = "SFX_PingBattle", battleGoodPatch = "SFX_PingBattleGood", battleBadPatch = "SFX_PingBattleBad",
