@@ -13,6 +13,7 @@
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/OrderFeedbackManager.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "Net/Recorder.h"
@@ -126,7 +127,7 @@ bool startMainScreen() {
 
 void stopGameTasks() {
     GameObj::i()->stop();
-    // PENDING(MainUI): stop the PingManager's task
+    PingManager::stopTask();
 }
 
 const Module kGameModules[] = {
@@ -166,7 +167,7 @@ const Module kGameModules[] = {
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
     {"Step Stages", registerStepStages},
     {"SYWatcher", SYWatcher::create, SYWatcher::destroy},
-    {"PingSaveRestore"},  // PENDING(MainUI)
+    {"PingSaveRestore", nullptr, nullptr, PingManager::saveModule, PingManager::loadModule},
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
     {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule,
@@ -177,7 +178,7 @@ const Module kGameModules[] = {
     {"Main Screen", startMainScreen, MainUI::stopModule},
     {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
     {"ATI", ATI::startModule, ATI::stopModule},
-    {"Ping"},  // PENDING(MainUI)
+    {"Ping", PingManager::startModule, PingManager::stopModule},
     {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},

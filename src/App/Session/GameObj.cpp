@@ -7,6 +7,8 @@
 #include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/MainUI.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
 #include "Net/FrameOrders.h"
@@ -73,7 +75,8 @@ int GameObj::execute(float) {
             return kContinue;
         }
         m_state = State::GameOverMenu;
-        // PENDING(MainUI): open the in-game menu
+        if (MainUI::exists())  // its key command opens "InGameMenu", and pauses a game of one machine
+            MainUI::instance()->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
     }
     isEnding() ? handleDecision() : play();
     return kContinue;

@@ -26,6 +26,9 @@ keys = {
     {13, eSelectAllVisible, INKE_KeyDown, 0, "$9013", {EKEY}},
     {14, ePreviousTactic, INKE_KeyDown, 0, "$9014", {LBRACK}},
     {15, eNextTactic, INKE_KeyDown, 0, "$9015", {RBRACK}},
+    {36, eWaypoint, INKE_KeyDown, 0, "$9033", {QKEY}},
+    {37, eTempWaypoint, INKE_KeyDown, 0, "$9034", {TKEY}},
+    {38, eDelete, INKE_KeyDown, 0, "$9035", {DELETEKEY}},
     -- Views and screens
     {16, eFocus, INKE_KeyDown, 0, "$9016", {FKEY}},
     {17, eFocusHome, INKE_KeyDown, 0, "$9017", {HOMEKEY}},
