@@ -80,7 +80,7 @@ void RenderModelScars::releaseAll() {
 
 // Adding scars
 
-ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& point, const vector3& normal, float time,
+ScarResult RenderModelScars::addScar(std::string_view typeName, const ScarHit& hit, float time,
                                      const WeaponFireStatic* source) {
     BattleScarManager* manager = BattleScarManager::instance();
     const int budget = getTriangleBudget();
@@ -95,8 +95,8 @@ ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& p
             m_parts.push_back({decal.get(), &m_jointLists[k], world * joints[k].world});
     }
     ScarResult result = ScarResult::NotAdded;
-    manager->addScar(typeName, {point, -normal, normal, 0.0f}, time, source, budget, m_sob.getMaxHealth(),
-                     m_sob.getHealth(), m_stats, m_parts, result);
+    manager->addScar(typeName, hit, time, source, budget, m_sob.getMaxHealth(), m_sob.getHealth(), m_stats, m_parts,
+                     result);
     return result;
 }
 
@@ -112,7 +112,7 @@ int RenderModelScars::addRandomScars(std::string_view typeName, int count) {
     int made = 0;
     for (int failed = 0; made < count && failed < kMostFailedAttempts;) {
         const ScarHit hit = randomHit(*hull);
-        const ScarResult result = addScar(typeName, hit.position, hit.normal, time, nullptr);
+        const ScarResult result = addScar(typeName, hit, time, nullptr);
         if (result == ScarResult::Made)
             ++made;
         else if (result == ScarResult::HealthCap || result == ScarResult::TriangleCap)
