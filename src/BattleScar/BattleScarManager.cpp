@@ -12,6 +12,7 @@
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Save/SaveGameData.h"
 #include "SimVis/Camera/Camera.h"
 
 #include <algorithm>
@@ -88,8 +89,17 @@ bool BattleScarManager::saveModule(SaveGameData& data, SaveMode mode) {
     return !s_instance || s_instance->save(data, mode);
 }
 
+// Games saved before scars were kept hold no section: they load without scars.
 bool BattleScarManager::loadModule(SaveGameData& data) {
-    return startup() && s_instance->load(data);
+    if (!startup())
+        return false;
+    const SaveStream& stream = data.stream();
+    std::span<const std::uint8_t> ahead = stream.bytes().subspan(stream.getPos());
+    while (!ahead.empty() && SaveStream::isSeparator(static_cast<char>(ahead.front())))
+        ahead = ahead.subspan(1);
+    const std::string tag = std::string(s_fields.tag()) + ':';
+    const bool hasSection = ahead.size() >= tag.size() && std::equal(tag.begin(), tag.end(), ahead.begin());
+    return !hasSection || s_instance->load(data);
 }
 
 void BattleScarManager::registerScarType(std::string_view name) {

@@ -164,7 +164,7 @@ void RenderModelScars::updateDamage() {
     const float damage = m_sob.getMaxHealth() - health;
     BattleScarManager* manager = BattleScarManager::instance();
     if (manager && health > m_lastHealth && manager->needsHeal(damage, m_stats))
-        manager->heal(damage, m_scarTime, m_stats, m_jointLists);
+        manager->heal(damage, Universe::instance().getTotalTime(), m_stats, m_jointLists);  // scars keep game time
     m_lastHealth = health;
 }
 
@@ -172,7 +172,6 @@ void RenderModelScars::update(const Camera& camera, float renderTime, float fade
     BattleScarManager* manager = BattleScarManager::instance();
     if (!m_animators || !manager || !BattleScarManager::areScarsAllowed() || !m_sob.asSobWithMesh())
         return;
-    m_scarTime = renderTime;
     if (!inHyperspace && isShownAt(camera))
         positionScars(*manager, fade);
 }

@@ -64,7 +64,6 @@ private:
 
     Sob& m_sob;
     MeshAnimatorList* m_animators = nullptr;  // the object's
-    float m_scarTime = 0.0f;                  // render time of the last update
     float m_lastHealth = 0.0f;
     ScarStats m_stats;
     std::vector<ScarHandleList> m_jointLists;  // in the order of the joints
