@@ -7,6 +7,7 @@
 #include "BattleScar/Trail/BattleScarTrail.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveGameData.h"
+#include "Sim/Selection.h"
 #include "Sim/Universe.h"
 #include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/RenderModelScars.h"
@@ -207,4 +208,22 @@ TEST_F(ScarredShip, ANameThatIsNoScarTypeIsLookedForOnceAndNeverLeavesTheScarFol
     manager()->flushMissingTypes();
     EXPECT_NE(manager()->findOrLoadType("NOSUCH"), nullptr);
     EXPECT_EQ(manager()->findOrLoadType("nosuch"), manager()->findType("NoSuch")) << "case does not matter";
+}
+
+TEST_F(ScarredShip, ShipsThatTakeFireShowScarsWhereTheyWereHit) {
+    ship->applyDamage(ship->getMaxHealth() * 0.6f);
+    Squadron& raiders = game.spawn("Drk_AssaultFrigate", 1, {0, 300, -900});
+    Squadron& beams = game.spawn("Drk_BeamFrigate", 1, {0, -300, 900});
+    Selection target;
+    target.add(ship);
+    raiders.attack(target, CommandOrigin::Script);
+    beams.attack(target, CommandOrigin::Script);
+    const auto scarsOfType = [&](std::string_view type) {
+        return std::ranges::count_if(manager()->getHandles(), [&](const ScarHandle& handle) {
+            return manager()->resolveHandle(handle)->getType().getName() == type;
+        });
+    };
+    ASSERT_TRUE(game.runUntil([&] { return scarsOfType("default") >= 4; }, std::chrono::seconds(60)));
+    ASSERT_TRUE(game.runUntil([&] { return scarsOfType("gouge") >= 1; }, std::chrono::seconds(60))) << "the beam's";
+    EXPECT_GT(scarsOnShip(), 0u);
 }
