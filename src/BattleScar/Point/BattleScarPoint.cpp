@@ -329,12 +329,14 @@ void Type::queue(const ScarMeshEntry& entry, const matrix4& transform, float fad
 
 void Type::endRender() {
     BattleScarManager* manager = BattleScarManager::instance();
-    if (m_batch.empty() || !manager)
+    if (!manager)
         return;
     VertexPool& pool = manager->getVertexPool();
     if (pool.apply(kDrawMask)) {
         for (const auto& [index, items] : m_batch) {
             const bool known = index >= 0 && index < static_cast<int>(m_textures.size());
+            if (items.empty())
+                continue;
             m_textures[known ? index : 0]->bind(0);
             for (const BatchItem& item : items) {
                 gl().setColour({item.fade, item.fade, item.fade, item.fade});
@@ -346,7 +348,8 @@ void Type::endRender() {
         }
         pool.unapply();
     }
-    m_batch.clear();
+    for (auto& [index, items] : m_batch)
+        items.clear();  // keeping their room for the next pass
 }
 
 void Obj::addToRenderBatch() {
