@@ -59,6 +59,8 @@ void ScarsOfABattleInOneFrame(benchmark::State& state) {
             const auto joints = ship->getMeshAnimation().getJointStates();
             const auto lists = scars.getJointLists();
             for (std::size_t k = 0; k < lists.size() && k < joints.size(); ++k) {
+                if (lists[k].empty())
+                    continue;  // as the ships do
                 manager.setTransform(lists[k], world * joints[k].world);
                 manager.markVisible(lists[k], 1.0f);
             }

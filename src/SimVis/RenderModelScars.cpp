@@ -185,6 +185,8 @@ void RenderModelScars::positionScars(BattleScarManager& manager, float fade) {
     const matrix4 render = getRenderTransform(*m_sob.asSobWithMesh());
     const std::span<const JointState> joints = m_animators->getJointStates();
     for (std::size_t k = 0; k < joints.size() && k < m_jointLists.size(); ++k) {
+        if (m_jointLists[k].empty())
+            continue;
         manager.setTransform(m_jointLists[k], render * joints[k].world);
         manager.markVisible(m_jointLists[k], fade);
     }

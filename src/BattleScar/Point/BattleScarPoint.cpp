@@ -27,8 +27,6 @@ constexpr float kLeastSplitShare = 0.05f;
 constexpr float kNearAxis = 0.95f;
 /// The share of a ship's triangle budget that one patch may take.
 constexpr float kBudgetShare = 0.1f;
-/// What a patch is drawn with: positions, normals and the picture's coordinates.
-constexpr VertexMask kDrawMask = VertexComponent::Position | VertexComponent::Normal | VertexComponent::TexCoord0;
 constexpr ScarTextureStyle kTextureStyle{clearBorderAlpha, TextureWrap::Clamp, TextureWrap::Clamp, TextureWrap::Clamp};
 
 /// Forms of the texture and effect tables, by the file's "version".
@@ -324,26 +322,38 @@ void Type::endScar() {
 // Drawing
 
 void Type::queue(const ScarMeshEntry& entry, const matrix4& transform, float fade) {
-    m_batch[entry.piece ? entry.piece->getTextureIndex() : 0].push_back({&entry, transform, fade});
+    m_batch[entry.piece ? entry.piece->getTextureIndex() : 0].push_back({&entry, &transform, fade});
 }
 
+// Pieces that lie on one joint and share a fade, as the pieces of one ship mostly do, go in one draw.
 void Type::endRender() {
     BattleScarManager* manager = BattleScarManager::instance();
     if (!manager)
         return;
     VertexPool& pool = manager->getVertexPool();
-    if (pool.apply(kDrawMask)) {
+    if (pool.apply(VertexPool::kMask)) {
         for (const auto& [index, items] : m_batch) {
             const bool known = index >= 0 && index < static_cast<int>(m_textures.size());
             if (items.empty())
                 continue;
             m_textures[known ? index : 0]->bind(0);
-            for (const BatchItem& item : items) {
-                gl().setColour({item.fade, item.fade, item.fade, item.fade});
+            for (std::size_t first = 0; first < items.size();) {
+                const BatchItem& run = items[first];
+                m_runIndices.clear();
+                std::size_t next = first;
+                for (; next < items.size() && items[next].fade == run.fade &&
+                       (items[next].transform == run.transform || *items[next].transform == *run.transform);
+                     ++next) {
+                    const auto indices = items[next].entry->piece->getVertexIndices();
+                    m_runIndices.insert(m_runIndices.end(), indices.begin(), indices.end());
+                }
+                gl().setColour({run.fade, run.fade, run.fade, run.fade});
                 gl().pushMatrix();
-                gl().multMatrix(item.transform);
-                item.entry->piece->render();
+                gl().multMatrix(*run.transform);
+                if (!m_runIndices.empty())
+                    gl().drawIndexed(Primitive::Triangles, static_cast<int>(m_runIndices.size()), m_runIndices.data());
                 gl().popMatrix();
+                first = next;
             }
         }
         pool.unapply();

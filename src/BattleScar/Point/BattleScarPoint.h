@@ -17,7 +17,7 @@ namespace BattleScarPoint {
 /// A patch's pieces are queued by texture while a pass collects them, then drawn texture by texture.
 struct BatchItem {
     const ScarMeshEntry* entry = nullptr;
-    matrix4 transform;
+    const matrix4* transform = nullptr;  ///< its object's, which stays put for the pass
     float fade = 1.0f;
 };
 
@@ -104,6 +104,7 @@ private:
     std::vector<ScarHandle> m_created;
 
     std::map<int, std::vector<BatchItem>> m_batch;  // by texture index
+    std::vector<std::uint32_t> m_runIndices;        // of the pieces drawn at once
 };
 
 class Obj final : public BattleScarManager::Object {

@@ -30,9 +30,9 @@ constexpr ScarTextureStyle kDotStyle{clearBorderAlpha, TextureWrap::Clamp, Textu
 constexpr ScarTextureStyle kDashStyle{clearEndAlpha, TextureWrap::Repeat, TextureWrap::Clamp, TextureWrap::Clamp};
 constexpr ScarTextureStyle kMaskStyle{clearSideAlpha, TextureWrap::Clamp, TextureWrap::Repeat, TextureWrap::Clamp};
 
-/// A dash carries the mask's coordinates as well; a dot only its picture's.
+/// The pool is bound with all that it holds: a dot leaves the mask's coordinates unread.
 constexpr VertexMask kDashMask = VertexPool::kMask;
-constexpr VertexMask kDotMask = VertexComponent::Position | VertexComponent::Normal | VertexComponent::TexCoord0;
+constexpr VertexMask kDotMask = VertexPool::kMask;
 
 RandomStream& random() {
     return gameRandom().m_randyRender;
