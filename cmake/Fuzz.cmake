@@ -12,6 +12,7 @@ set(fuzzLibraries
     Order Game
     Recording Game
     Save Game
+    ScarRecord Game
     Session Game
     Lockstep Game
     ShaderScript Objects

@@ -8,6 +8,7 @@
 #include "App/Session/GameObj.h"
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
+#include "BattleScar/BattleScarManager.h"
 #include "Debug/Debug.h"
 #include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
@@ -144,7 +145,8 @@ const Module kGameModules[] = {
     {"SimVis", SimVis::startModule, SimVis::stopModule},
     {"Engine Trails", startEngineEffects, stopEngineEffects},
     {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
-    {"BattleScar"},  // PENDING(BattleScar)
+    {"BattleScar", BattleScarManager::startup, BattleScarManager::shutdown, BattleScarManager::saveModule,
+     BattleScarManager::loadModule},
     {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},
     {"TeamColourRegistry", TeamColourRegistry::startModule, TeamColourRegistry::stopModule,
      TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
