@@ -9,11 +9,22 @@ function OnInit()
         Player_SetRU(0, 3000)
     end
 
+    SobGroup_Create("Strike")
+    NISLoad("nis/m02_approach")
+    approach = NISPlay("nis/m02_approach")
+
     carrierObjective = Objective_Add("Destroy the Drakth carrier", OT_Primary)
     Objective_AddDescription(carrierObjective, "It builds new raiders for as long as it lives. The flagship must survive.")
-    Sound_SpeechPlay("speech/campaign/m02_intro")
-    Subtitle_Add(Actor_Commander, "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier.", 9)
+    Rule_AddInterval("Rule_Intro", 1)
     Rule_AddInterval("Rule_Outcome", 1)
+end
+
+function Rule_Intro()
+    if NISComplete(approach) == 1 then
+        Sound_SpeechPlay("speech/campaign/m02_intro")
+        Subtitle_Add(Actor_Commander, "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier.", 9)
+        Rule_Remove("Rule_Intro")
+    end
 end
 
 function Rule_Outcome()
