@@ -139,13 +139,17 @@ bool Reader::eachRecord(IFFChunk& chunk, Record record) {
 }
 
 void Reader::drop(const char* chunk, const std::string& name, const char* reason) {
-    m_notes.push_back("NIS file '" + m_iff.getName() + "': " + chunk + " record '" + name + "' dropped: " + reason +
-                      "\n");
+    m_notes.push_back(std::string(chunk) + " record '" + name + "' dropped: " + reason);
 }
 
 void Reader::report() const {
-    for (const std::string& note : m_notes)
-        dbTracef("%s", note.c_str());
+    // One message for the file, however many records one fault takes with it.
+    if (m_notes.empty())
+        return;
+    std::string text = "NIS file '" + m_iff.getName() + "': ";
+    for (std::size_t i = 0; i < m_notes.size(); ++i)
+        text += (i ? "; " : "") + m_notes[i];
+    dbTracef("%s\n", text.c_str());
 }
 
 std::unique_ptr<AnimCurve> Reader::curve(const std::string& name) const {
@@ -338,8 +342,7 @@ bool Reader::follower(IFFChunk& chunk) {
         follower->setName(name);
         const SobType type = sobTypeFromName(typeName);
         if (type == kUnknownSobType)
-            note("NIS Error: sob '" + definition + "' of type '" + typeName +
-                 "' has an error, not added to the NIS!\n");
+            note("NIS Error: sob '" + definition + "' of type '" + typeName + "' has an error, not added to the NIS!");
         follower->setSobType(type, definition);
         applyPlacement(*follower, curves, translation, rotation, order);
         follower->setLeader(m_nis.findLeader(leaderName));
