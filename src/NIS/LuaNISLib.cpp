@@ -81,8 +81,9 @@ void setSkippable(bool on) {
 }  // namespace
 
 LuaLibrary makeLuaNISLib() {
+    // The handle of no cinematic is 0. It is not bound as the constant "NISHandle_Invalid": a constant is a global
+    // that every mission's saved state, and so every game's checksum, would carry.
     LuaLibrary lib("luanis");
-    lib.constant("NISHandle_Invalid", NISManager::kNoHandle);
     lib.bind("NISSeek", &seek);
     lib.bind("NISSeekForward", &seekForward);
     lib.bind("NISLoad", &load);
