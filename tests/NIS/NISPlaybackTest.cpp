@@ -8,13 +8,17 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
 #include "Sob/Sob.h"
+#include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
 
 namespace {
 
 constexpr const char* kScript = R"(at 0
 wideScreenIn(1)
+if io ~= nil or os ~= nil or loadlib ~= nil or loadstring ~= nil then error("an event line reaches the system") end
 with Frigate {
+    setPlayer(-1)
+    setPlayer(6)
     invincible()
     remainAtEnd("Escort")
 }
@@ -56,6 +60,8 @@ TEST_F(CinematicPlayback, PlaysOnGameTimeAndHandsTheRemainingShipToItsGroup) {
     ASSERT_NE(frigate, nullptr);
     ASSERT_NE(frigate->asShip(), nullptr) << frigate->getSobName();
     EXPECT_TRUE(frigate->isInvulnerable());
+    EXPECT_TRUE(game.reports.contains("NISScript::setPlayer(-1) Player index is out of range.  Max is 1"));
+    EXPECT_TRUE(game.reports.contains("NISScript::setPlayer(6) Player index is out of range.  Max is 1"));
     EXPECT_TRUE(frigate->hasQuietDeath());
     const Sob* fighter = object("Fighter");
     ASSERT_NE(fighter, nullptr);
@@ -89,6 +95,18 @@ TEST_F(CinematicPlayback, SkippingRunsTheRemainingEventsThenPlaysTheOutro) {
     EXPECT_FLOAT_EQ(fighter->getHealth(), fullHealth * 0.5f);
     EXPECT_FALSE(manager->skip());  // the outro cannot be skipped
     EXPECT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 2s));
+}
+
+TEST_F(CinematicPlayback, AGameThatEndsDuringOneGetsItsPresentationBack) {
+    SoundManager& sound = *SoundManager::instance();
+    const float music = sound.getMusicVolume();
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    EXPECT_FALSE(sound.isSpeechEnabled());
+    sound.setMusicVolume(music / 2);  // as the event "musicVolume" would
+    ASSERT_TRUE(NISManager::stopModule());
+    EXPECT_TRUE(sound.isSpeechEnabled());
+    EXPECT_EQ(sound.getMusicVolume(), music);
+    EXPECT_FALSE(game.universe().isNISHold());
 }
 
 TEST_F(CinematicPlayback, OneAtATimeAndANewOneWaitsForTheFirst) {
