@@ -42,6 +42,10 @@ function Rule_Spotters()
 end
 
 function Rule_Outcome()
+    -- Nothing is decided while the opening plays: its ships would be taken for the fleet's.
+    if NISComplete(arrival) == 0 then
+        return
+    end
     if SobGroup_Empty("Flagship") == 1 then
         finish(OS_Failed, 0)
     elseif SobGroup_Empty("Raiders") == 1 then

@@ -28,6 +28,10 @@ function Rule_Intro()
 end
 
 function Rule_Outcome()
+    -- Nothing is decided while the opening plays: its ships would be taken for the fleet's.
+    if NISComplete(approach) == 0 then
+        return
+    end
     if Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping(0, "Kor_Mothership") == 0 then
         finish(OS_Failed, 0)
     elseif SobGroup_Empty("Carrier") == 1 then
