@@ -1,13 +1,13 @@
 // Cinematic files, through the reader that loads them, and what was read evaluated at a few times: what must hold is
 // that no file, however broken, crashes the reader or the curves and paths that it makes.
 
+#include "NIS/NIS.h"
 #include "Fuzz/FuzzSupport.h"
 #include "Math/Matrix.h"
 #include "NIS/Curve/NURBSCurve.h"
 #include "NIS/Motion/MotionCamera.h"
 #include "NIS/Motion/MotionNode.h"
 #include "NIS/Motion/MotionPath.h"
-#include "NIS/NIS.h"
 #include "NIS/NISFile.h"
 
 #include <cstddef>
