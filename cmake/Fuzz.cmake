@@ -19,7 +19,8 @@ set(fuzzLibraries
     Definition Game
     WebM Game
     Ogg Game
-    SoundPatch Game)
+    SoundPatch Game
+    Nis Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

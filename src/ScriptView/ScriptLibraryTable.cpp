@@ -8,6 +8,7 @@
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/Region.h"
+#include "NIS/LuaNISLib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
@@ -21,6 +22,7 @@
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
 #include "ScriptView/Libraries/LuaMainUILibs.h"
+#include "ScriptView/Libraries/LuaNISDebugLib.h"
 #include "ScriptView/Libraries/LuaPingLib.h"
 #include "ScriptView/Libraries/LuaRenderLib.h"
 #include "ScriptView/Libraries/LuaSceneLibs.h"
@@ -46,8 +48,8 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
     makeLuaSYWatcherLib,
-    // PENDING(NIS): "luanis"
-    // PENDING(NIS): "luanisdebug"
+    makeLuaNISLib,
+    makeLuaNISDebugLib,
     makeLuaCPULib,
     makeLuaGameMiscLib,
     makeLuaLoadLevelLib,

@@ -4,6 +4,7 @@
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/SYWatcher.h"
 #include "App/Session/CampaignDictionaries.h"
+#include "App/Session/CinematicView.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Stats/PlayBalanceStats.h"
@@ -17,6 +18,9 @@
 #include "MainUI/PingManager.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "NIS/NISDebugView.h"
+#include "NIS/NISManager.h"
+#include "NIS/NISView.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -116,7 +120,26 @@ bool registerStepStages() {
             script->update(timeStep);
     });
     universe.registerStage(Universe::StepStage::Statistics, [](float) { StatLogging::i()->updateTime(); });
+    universe.registerStage(Universe::StepStage::NISUpdate, NISManager::stepStage);
     return true;
+}
+
+bool startCinematics() {
+    NISDebug::reset3D();
+    Campaign::setCinematics({
+        .load = [](std::string_view name) { return NISManager::instance()->load(name) != nullptr; },
+        .play =
+            [](std::string_view name) {
+                return NISManager::instance()->playByName(name, {}, matrix3::identity()) != NISManager::kNoHandle;
+            },
+        .isActive = [] { return NISManager::instance()->isActive(); },
+    });
+    return NISManager::startModule(makeCinematicView());
+}
+
+bool stopCinematics() {
+    Campaign::setCinematics({});
+    return NISManager::stopModule();
 }
 
 bool startMainScreen() {
@@ -189,7 +212,7 @@ const Module kGameModules[] = {
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
     {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule,
      Interpolator::loadModule},
-    {"NIS"},  // PENDING(NIS)
+    {"NIS", startCinematics, stopCinematics, nullptr, [](SaveGameData&) { return startCinematics(); }},
     {"ResGroupMan", ResGroupMan::startModule, ResGroupMan::stopModule},
     {"Objectives", ObjectiveList::startModule, ObjectiveList::stopModule, ObjectiveList::saveModule,
      ObjectiveList::loadModule},
