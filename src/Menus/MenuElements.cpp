@@ -65,9 +65,15 @@ void setPressed(UI::InterfaceElement* element, bool pressed) {
 }
 
 std::u16string text(std::string_view key, std::u16string_view fallback) {
+    // A key that the table lacks is asked for once; the table traces that miss, and the fall-back serves after it.
+    static std::set<std::string, std::less<>> s_missing;
     std::u16string found;
+    if (s_missing.contains(key))
+        return std::u16string(fallback);
     if (const StringTable* strings = StringTable::instance(); strings && strings->lookup(key, found))
         return found;
+    if (StringTable::instance())
+        s_missing.emplace(key);
     return std::u16string(fallback);
 }
 

@@ -1,6 +1,6 @@
 -- What has happened in the game, newest at the bottom. "Events" is the table of texts that scripts add by their keys.
 EventsScreen = {
-    size = {480, 300, 310, 262};
+    size = {480, 300, 310, 262},
     Events = {
         {name = "ResearchComplete", text = "Research complete."},
         {name = "ShipComplete", text = "Construction complete."},
@@ -12,7 +12,7 @@ EventsScreen = {
         {name = "ObjectiveFailed", text = "An objective has failed.", stay = 1},
         {name = "AllianceOffered", text = "A player offers an alliance."},
         {name = "UnitCapReached", text = "The fleet has reached its unit cap."},
-    },
+    };
     { type = "Frame", name = "frmEvents", style = "GamePanel", position = {0, 0}, size = {310, 262};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {292, 26},
           Text = {textStyle = "TitleText"}, text = "Events" },
