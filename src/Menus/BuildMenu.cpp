@@ -30,6 +30,8 @@ BuildMenu* s_buildMenu = nullptr;
 
 constexpr std::string_view kScreenName = "NewBuildMenu";
 constexpr std::int32_t kRowGap = 2;
+/// The designs sit closer: a race offers some two dozen, and all of them show at once.
+constexpr std::int32_t kItemGap = 1;
 
 int localPlayerIndex() {
     return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
@@ -286,7 +288,7 @@ void BuildMenu::makeItemRows() {
         UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getThingToBuild(), box.x, y);
         if (!row)
             return;
-        y += box.h + kRowGap;
+        y += box.h + kItemGap;
         for (UI::InterfaceElement* child : row->childPointers())
             child->setGiveParentMouseInputRecursive(true);
         MenuElements::setText(row, item->getDisplayedName().empty() ? toWide(item->getThingToBuild())

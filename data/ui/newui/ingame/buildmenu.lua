@@ -26,13 +26,13 @@ NewBuildMenu = {
         { type = "TextLabel", name = "lblStateCaption", position = {348, 66}, size = {118, 16},
           Text = {textStyle = "CaptionText", offset = {4, 0}}, text = "Unit cap" },
         { type = "Frame", name = "frmItems", style = "Inset", position = {0, 84}, size = {470, 400};
-            { type = "TextButton", name = "tplItem", buttonStyle = "MenuRow", position = {2, 2}, size = {466, 15},
+            { type = "TextButton", name = "tplItem", buttonStyle = "MenuRow", position = {2, 2}, size = {466, 14},
               text = "", visible = 0;
-                { type = "TextLabel", name = "lblCost", position = {224, 0}, size = {68, 15},
+                { type = "TextLabel", name = "lblCost", position = {224, 0}, size = {68, 14},
                   Text = {textStyle = "ColumnText"}, text = "" },
-                { type = "TextLabel", name = "lblTime", position = {294, 0}, size = {50, 15},
+                { type = "TextLabel", name = "lblTime", position = {294, 0}, size = {50, 14},
                   Text = {textStyle = "ColumnText"}, text = "" },
-                { type = "TextLabel", name = "lblState", position = {346, 0}, size = {118, 15},
+                { type = "TextLabel", name = "lblState", position = {346, 0}, size = {118, 14},
                   Text = {textStyle = "StateText"}, text = "" },
             },
         },
@@ -64,10 +64,10 @@ NewBuildMenu = {
         { type = "TextLabel", name = "lblHardpoints", position = {486, 302}, size = {276, 16},
           Text = {textStyle = "CaptionText"}, text = "Hardpoints" },
         { type = "Frame", name = "frmModules", style = "Inset", position = {484, 320}, size = {278, 164};
-            { type = "Frame", name = "tplModule", position = {4, 2}, size = {270, 16}, visible = 0;
-                { type = "TextLabel", name = "lblPoint", position = {0, 0}, size = {120, 16},
+            { type = "Frame", name = "tplModule", position = {4, 2}, size = {270, 15}, visible = 0;
+                { type = "TextLabel", name = "lblPoint", position = {0, 0}, size = {120, 15},
                   Text = {textStyle = "CaptionText"}, text = "" },
-                { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 16}, text = "" },
+                { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 15}, text = "" },
             },
         },
         { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 488},
