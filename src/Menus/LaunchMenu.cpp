@@ -191,11 +191,15 @@ void LaunchMenuScreen::refresh() {
     std::u16string mode;
     if (ship)
         switch (ship->getShipHold()->getShownAutoLaunch()) {
-        case AutoLaunchMode::Launch: mode = MenuElements::text("LaunchModeLaunch", u"Launch at once"); break;
-        case AutoLaunchMode::StayDockedUpToLimit:
-            mode = MenuElements::text("LaunchModeLimit", u"Stay docked up to the limit");
+        case AutoLaunchMode::Launch:
+            mode = MenuElements::text("LaunchModeLaunch", u"Returning squadrons launch at once");
             break;
-        case AutoLaunchMode::StayDockedAlways: mode = MenuElements::text("LaunchModeStay", u"Stay docked"); break;
+        case AutoLaunchMode::StayDockedUpToLimit:
+            mode = MenuElements::text("LaunchModeLimit", u"Returning squadrons stay, up to the limit");
+            break;
+        case AutoLaunchMode::StayDockedAlways:
+            mode = MenuElements::text("LaunchModeStay", u"Returning squadrons stay docked");
+            break;
         }
     MenuElements::setText(*this, "btnLaunchMode", mode);
 }

@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatScreen.h"
+#include "Menus/DiplomacyScreen.h"
 #include "Menus/EventsScreen.h"
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
@@ -10,6 +11,8 @@
 #include "Menus/ObjectivesList.h"
 #include "Menus/PauseScreen.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/RightClickMenu.h"
+#include "Menus/SMFiltersMenu.h"
 #include "Menus/SpeechRecall.h"
 #include "Menus/StatsScreen.h"
 #include "Menus/SubtitleScreen.h"
@@ -34,13 +37,22 @@ std::unique_ptr<UI::NewUIScreen> make(std::string_view name) {
 
 /// The screen classes of the game, by the type that layouts and the settings file give.
 constexpr UI::ScreenType kGameScreenTypes[] = {
-    {"NewTaskbar", make<UI::NewTaskbar>},     {"FinalBuildMenu", make<BuildMenu>},
-    {"NewResearchMenu", make<ResearchMenu>},  {"NewLaunchMenu", make<UI::LaunchMenuScreen>},
-    {"InGameMenu", make<InGameMenu>},         {"PauseScreen", make<UI::PauseScreen>},
-    {"GameOverScreen", make<GameOverScreen>}, {"Stats", make<UI::Statistics>},
-    {"EventsScreen", make<UI::EventsScreen>}, {"ObjectivesList", make<UI::ObjectivesList>},
-    {"ChatScreen", make<UI::ChatScreenView>}, {"SubtitleScreen", make<UI::SubtitleScreen>},
+    {"NewTaskbar", make<UI::NewTaskbar>},
+    {"FinalBuildMenu", make<BuildMenu>},
+    {"NewResearchMenu", make<ResearchMenu>},
+    {"NewLaunchMenu", make<UI::LaunchMenuScreen>},
+    {"InGameMenu", make<InGameMenu>},
+    {"PauseScreen", make<UI::PauseScreen>},
+    {"GameOverScreen", make<GameOverScreen>},
+    {"Stats", make<UI::Statistics>},
+    {"EventsScreen", make<UI::EventsScreen>},
+    {"ObjectivesList", make<UI::ObjectivesList>},
+    {"ChatScreen", make<UI::ChatScreenView>},
+    {"SubtitleScreen", make<UI::SubtitleScreen>},
     {"SpeechRecall", make<UI::SpeechRecall>},
+    {"DiplomacyScreen", make<UI::DiplomacyScreen>},
+    {"RightClickMenu", make<UI::RightClickMenu>},
+    {"SMFiltersMenu", make<UI::SMFiltersMenu>},
 };
 
 std::vector<ScreenEntry>& gameScreens() {

@@ -121,8 +121,11 @@ void ObjectivesList::writeDetail() {
     if (objective)
         for (const std::u16string& line : objective->getLines())
             text += (text.empty() ? u"" : u"\n") + line;
+    const bool any = list && !list->getObjectives().empty();
     MenuElements::setText(*this, "lblDetail",
-                          objective ? text : MenuElements::text("ObjectiveNone", u"Choose an objective to read it."));
+                          objective ? text
+                          : any     ? MenuElements::text("ObjectiveNone", u"Choose an objective to read it.")
+                                    : MenuElements::text("ObjectiveNoneGiven", u"No objectives have been given."));
 }
 
 }  // namespace UI

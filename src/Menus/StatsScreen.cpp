@@ -45,7 +45,8 @@ void Statistics::fill() {
         return;
     MenuElements::clearRows(*pattern);
     GameStats* stats = menuShell().stats ? menuShell().stats() : nullptr;
-    if (!stats) {
+    if (!stats || stats->players.empty()) {
+        MenuElements::setText(*this, "lblResult", MenuElements::text("StatsTitle", u"Statistics"));
         MenuElements::setText(*this, "lblLevel", MenuElements::text("StatsNone", u"No statistics were kept."));
         return;
     }

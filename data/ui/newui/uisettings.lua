@@ -20,13 +20,16 @@ GameScreens = {
     {filename = "data:ui/newui/ingame/events.lua", name = "EventsScreen", type = "EventsScreen"},
     {filename = "data:ui/newui/ingame/chat.lua", name = "ChatScreen", type = "ChatScreen"},
     {filename = "data:ui/newui/ingame/speechrecall.lua", name = "SpeechRecall", type = "SpeechRecall"},
+    {filename = "data:ui/newui/ingame/diplomacy.lua", name = "DiplomacyScreen", type = "DiplomacyScreen"},
+    {filename = "data:ui/newui/ingame/rightclick.lua", name = "RightClickMenu", type = "RightClickMenu"},
+    {filename = "data:ui/newui/ingame/smfilters.lua", name = "SMFiltersMenu", type = "SMFiltersMenu"},
     {filename = "data:ui/newui/ingame/pausescreen.lua", name = "PauseScreen", type = "PauseScreen"},
     {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
     {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
 }
--- Every screen of the game at once, none shown, for looking at them one by one: "-showScreens GameScreensGallery".
+-- The statistics screen alone, for looking at it outside a game: "-showScreens GameScreensGallery".
 GameScreensGallery = {
-    {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats"},
+    {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats", activated = 1},
 }
 TransientScreens = {}
 
