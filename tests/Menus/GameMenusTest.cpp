@@ -8,8 +8,11 @@
 #include "Menus/EventsScreen.h"
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
+#include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
 #include "Menus/Taskbar.h"
+#include "Rules/ObjectiveList.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/BuildData.h"
 #include "Rules/Production/BuildJob.h"
@@ -17,6 +20,9 @@
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
@@ -217,4 +223,45 @@ TEST(GameMenus, AMissingLayoutScreenOrTextLeavesOneTraceAndAPlainScreen) {
     EXPECT_EQ(count("NewResearchMenu has no element tplItem"), 1);
     EXPECT_EQ(count("Unknown UIScreen type NoSuchScreenType"), 1);
     EXPECT_EQ(count("BuildPause does not exist in the string table"), 1) << "a text falls back, and says so once";
+}
+
+TEST(GameMenus, AMissionScriptChoosesAnObjectiveOnTheObjectivesScreen) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ObjectiveList& objectives = *ObjectiveList::instance();
+    Objective& hold = objectives.add(u"Hold the rock", ObjectiveKind::Primary);
+    hold.addLine(u"Keep the collectors alive until the convoy arrives.");
+    Objective& scout = objectives.add(u"Scout the wreck", ObjectiveKind::Secondary);
+    hold.setState(ObjectiveState::Incomplete);
+    scout.setState(ObjectiveState::Incomplete);
+    UIScreenManager::instance()->showScreenByName("ObjectivesList", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+
+    Scriptory mission("mission");
+    LuaLibrary library = makeLuaObjectivesLib();
+    ASSERT_TRUE(library.Register(mission));
+    ASSERT_TRUE(mission.RunString("Objective_Select(" + std::to_string(scout.getId()) + ")"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_EQ(UI::ObjectivesList::instance()->selected(), scout.getId());
+
+    click(shownElement("objective" + std::to_string(hold.getId())));  // the secondary list, then the primary
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_EQ(UI::ObjectivesList::instance()->selected(), hold.getId());
+    EXPECT_EQ(labelText(*UI::ObjectivesList::instance(), "lblDetail"),
+              u"Keep the collectors alive until the convoy arrives.");
+    EXPECT_FALSE(UI::ObjectivesList::instance()->select(9999));
+}
+
+TEST(GameMenus, TheDiplomacyScreenOffersAnAllianceByOrderAndBlocksOffers) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager::instance()->showScreenByName("DiplomacyScreen", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+    UI::InterfaceElement& row = shownElement("player1");
+    click(*row.findChild("btnBlock"));
+    EXPECT_TRUE(AllianceManager::instance().isBlocked(1));
+    click(*row.findChild("btnAlly"));
+    EXPECT_FALSE(Universe::instance().getPlayer(0)->getAllies() & playerBit(1)) << "nothing changes before the order";
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_TRUE(Universe::instance().getPlayer(0)->getAllies() & playerBit(1));
 }
