@@ -16,6 +16,8 @@ public:
     static void add(const ChatMessage& message);
     /// Deletes the history.
     static bool shutdown();
+    /// Forgets the lines, as a new game begins; the listener stays.
+    void clear() { m_messages.clear(); }
 
     const std::deque<ChatMessage>& messages() const { return m_messages; }
     /// Called after each new line; one listener, the chat screen.

@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Menus/BuildMenu.h"
+#include "Menus/ChatMsg.h"
 #include "Menus/ChatScreen.h"
 #include "Menus/DiplomacyScreen.h"
 #include "Menus/EventsScreen.h"
@@ -90,6 +91,7 @@ void removeGameScreens() {
     screens->popAllStates();
     screens->queueDeleteList(gameScreens());
     gameScreens().clear();
+    ChatMsg::i().clear();  // the next game starts with none of this one's lines
 }
 
 void hideGameScreens() {
