@@ -1,7 +1,6 @@
 #include "Menus/GameOverScreen.h"
 
 #include "Menus/MenuElements.h"
-#include "Menus/MenuShell.h"
 #include "UI/UIScreenManager.h"
 
 namespace {
@@ -51,18 +50,6 @@ bool GameOverScreen::show(Result result) {
 
 GameOverScreen::Result GameOverScreen::lastResult() {
     return s_lastResult;
-}
-
-bool GameOverScreen::isWaiting() {
-    return s_gameOver && s_gameOver->isShown();
-}
-
-void GameOverScreen::bindElements() {
-    MenuElements::onClick(*this, "btnContinue", [this] {
-        UIScreenManager::instance()->hideScreen(this);
-        if (menuShell().quitGame)
-            menuShell().quitGame();
-    });
 }
 
 void GameOverScreen::onShown(bool shown) {

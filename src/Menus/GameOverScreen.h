@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-/// Tells the player how the game ended, over the last picture of it, and waits until the player goes on to the
-/// statistics or the main menu.
+/// Tells the player how the game ended, over the last picture of it, in the moment that the game ends; the statistics
+/// that follow a skirmish say it again.
 class GameOverScreen : public UI::NewUIScreen {
 public:
     /// How the game ended, as the session reports it.
@@ -20,10 +20,6 @@ public:
     static bool show(Result result);
     /// The result of the last game that was shown; Won before any.
     static Result lastResult();
-    /// Whether the screen is up and the game waits for the player.
-    static bool isWaiting();
-
-    void bindElements() override;
     void onShown(bool shown) override;
     Result result() const { return m_result; }
 

@@ -20,7 +20,7 @@ bool isMenuShown() {
 
 PauseScreen::PauseScreen(std::string_view name) : NewUIScreen(name), m_events(GameEventSys::instance()) {
     if (m_events)
-        m_events->addListener(this);
+        m_events->addListener(this, GameEventSys::Interest::of({GameEventKind::SoundPaused}));
 }
 
 PauseScreen::~PauseScreen() {

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <string_view>
 
 namespace UI {
@@ -114,11 +115,12 @@ void NewTaskbar::applyDisplayMode() {
 }
 
 void NewTaskbar::setLetterboxAlpha(float amount) {
-    InterfaceElement* backdrop = getElement("frmBar");
-    if (!backdrop)
+    InterfaceElement* cover = getElement("frmLetterbox");
+    if (!cover)
         return;
-    const float clamped = std::clamp(amount, 0.0f, 1.0f);
-    backdrop->m_backgroundColor.a = static_cast<std::uint8_t>(clamped * 255.0f);
+    const float clamped = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    cover->m_backgroundColor = {0, 0, 0, static_cast<std::uint8_t>(clamped * 255.0f)};
+    cover->setVisible(cover->m_backgroundColor.a != 0);  // it takes the bar's clicks while it shows
 }
 
 void NewTaskbar::flashEvents() {

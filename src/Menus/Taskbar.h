@@ -10,7 +10,8 @@ class NewButton;
 
 /// The bar along the bottom of the game screen: the buttons that open the build, research, launch, objectives, events
 /// and diplomacy screens and the in-game menu, the player's resources and the game's clock. Its display modes go from
-/// the whole bar to the bar without its clock, the resources alone and nothing; a letterbox fades its backdrop.
+/// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
+/// black with it.
 class NewTaskbar : public NewUIScreen {
 public:
     explicit NewTaskbar(std::string_view name);
@@ -25,7 +26,7 @@ public:
     /// Modes 0 to 3, then 0 again.
     void cycleDisplayMode();
     std::int32_t displayMode() const { return m_displayMode; }
-    /// The alpha of the bar's backdrop becomes amount (0 to 1) times 255.
+    /// The alpha of the black over the bar becomes amount (0 to 1) times 255.
     void setLetterboxAlpha(float amount);
     /// Makes the events button flash until the events screen is opened.
     void flashEvents();

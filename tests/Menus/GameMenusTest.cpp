@@ -171,21 +171,20 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
 }
 
-TEST(GameMenus, ASurrenderEndsTheGameOnTheGameOverScreenWhichWaitsForThePlayer) {
+TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
     UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
     ASSERT_TRUE(game.app.runFrames(2));
     click(shownElement("btnSurrender"));
-    ASSERT_TRUE(game.app.runFrames(10));
-    ASSERT_TRUE(GameOverScreen::isWaiting());
-    EXPECT_EQ(GameOverScreen::instance()->result(), GameOverScreen::Result::Lost);
-    EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::Game);  // it waits
-
-    click(shownElement("btnContinue"));
-    ASSERT_TRUE(game.app.runFrames(5));
+    for (int frame = 0;
+         frame < 200 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
+        ASSERT_TRUE(game.app.runFrames(1));
+        (void)UIScreenManager::instance()->topScreen();  // applies what waits
+    }
     EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
-    EXPECT_EQ(GameOverScreen::instance(), nullptr);  // with the other screens of the game
+    EXPECT_EQ(GameOverScreen::lastResult(), GameOverScreen::Result::Lost);
+    EXPECT_EQ(GameOverScreen::instance(), nullptr);  // gone with the other screens of the game
     EXPECT_FALSE(game.app.app().getFrontEndReason().won);
 }
 

@@ -78,12 +78,6 @@ int GameObj::execute(float) {
         leave();
         return kContinue;
     }
-    if (m_state == State::GameOverMenu && GameOverScreen::isWaiting())
-        return kContinue;  // the player reads how the game ended, and leaves from that screen
-    if (m_state == State::EndRequested && rubric() != GameRubric::Campaign && GameOverScreen::isWaiting()) {
-        m_state = State::GameOverMenu;
-        return kContinue;
-    }
     if (m_state == State::EndRequested) {
         if (rubric() != GameRubric::Campaign || AppObj::i()->getFrontEndReason().won || ScriptedFE::exists()) {
             leave();

@@ -29,4 +29,6 @@ NewTaskbar = {
         { type = "TextLabel", name = "lblClock", position = {0, 0}, size = {76, 22},
           Text = {textStyle = "ReadoutText", hAlign = "Center", offset = {0, 0}}, text = "0:00" },
     },
+    -- Over all of it, black as deep as the letterbox is open; shown only while it is.
+    { type = "Frame", name = "frmLetterbox", position = {0, 0}, size = {800, 34}, visible = 0 },
 }
