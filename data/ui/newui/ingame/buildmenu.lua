@@ -41,33 +41,33 @@ NewBuildMenu = {
 
         { type = "TextLabel", name = "lblQueue", position = {486, 66}, size = {276, 16},
           Text = {textStyle = "CaptionText"}, text = "Queue (click an order to cancel it)" },
-        { type = "Frame", name = "frmQueue", style = "Inset", position = {484, 84}, size = {278, 150};
+        { type = "Frame", name = "frmQueue", style = "Inset", position = {484, 84}, size = {278, 130};
             { type = "TextButton", name = "tplQueue", buttonStyle = "MenuRow", position = {2, 2}, size = {274, 17},
               text = "", visible = 0;
                 { type = "TextLabel", name = "lblState", position = {180, 0}, size = {92, 17},
                   Text = {textStyle = "ColumnText"}, text = "" },
             },
         },
-        { type = "TextLabel", name = "lblShipsTrack", position = {486, 240}, size = {70, 24},
+        { type = "TextLabel", name = "lblShipsTrack", position = {486, 220}, size = {70, 24},
           Text = {textStyle = "CaptionText"}, text = "Ships" },
-        { type = "TextButton", name = "btnPauseShips", buttonStyle = "ActionButton", position = {556, 240},
+        { type = "TextButton", name = "btnPauseShips", buttonStyle = "ActionButton", position = {556, 220},
           size = {100, 24}, text = "Pause" },
-        { type = "TextButton", name = "btnCancelShip", buttonStyle = "ActionButton", position = {662, 240},
+        { type = "TextButton", name = "btnCancelShip", buttonStyle = "ActionButton", position = {662, 220},
           size = {100, 24}, text = "Cancel first" },
-        { type = "TextLabel", name = "lblModulesTrack", position = {486, 270}, size = {70, 24},
+        { type = "TextLabel", name = "lblModulesTrack", position = {486, 250}, size = {70, 24},
           Text = {textStyle = "CaptionText"}, text = "Modules" },
-        { type = "TextButton", name = "btnPauseSubSystems", buttonStyle = "ActionButton", position = {556, 270},
+        { type = "TextButton", name = "btnPauseSubSystems", buttonStyle = "ActionButton", position = {556, 250},
           size = {100, 24}, text = "Pause" },
-        { type = "TextButton", name = "btnCancelSubSystem", buttonStyle = "ActionButton", position = {662, 270},
+        { type = "TextButton", name = "btnCancelSubSystem", buttonStyle = "ActionButton", position = {662, 250},
           size = {100, 24}, text = "Cancel first" },
 
-        { type = "TextLabel", name = "lblHardpoints", position = {486, 302}, size = {276, 16},
+        { type = "TextLabel", name = "lblHardpoints", position = {486, 280}, size = {276, 16},
           Text = {textStyle = "CaptionText"}, text = "Hardpoints" },
-        { type = "Frame", name = "frmModules", style = "Inset", position = {484, 320}, size = {278, 164};
-            { type = "Frame", name = "tplModule", position = {4, 2}, size = {270, 15}, visible = 0;
-                { type = "TextLabel", name = "lblPoint", position = {0, 0}, size = {120, 15},
+        { type = "Frame", name = "frmModules", style = "Inset", position = {484, 298}, size = {278, 186};
+            { type = "Frame", name = "tplModule", position = {4, 2}, size = {270, 14}, visible = 0;
+                { type = "TextLabel", name = "lblPoint", position = {0, 0}, size = {120, 14},
                   Text = {textStyle = "CaptionText"}, text = "" },
-                { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 15}, text = "" },
+                { type = "TextLabel", name = "lblFitted", position = {122, 0}, size = {148, 14}, text = "" },
             },
         },
         { type = "TextButton", name = "btnNextBuilder", buttonStyle = "ActionButton", position = {484, 488},
