@@ -8,6 +8,7 @@
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/Region.h"
+#include "Menus/LuaMenuSupportLib.h"
 #include "NIS/LuaNISLib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
@@ -41,7 +42,7 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaDebugRenderLib,
     makeLuaGameIOLib,
     makeLuaAppMiscLib,
-    // PENDING(Menus): "LuaMenuSupport"
+    UI::makeLuaMenuSupportLib,
     makeLuaAppMainUILib,
     makeLuaGameMainUILib,
     UI::makeLuaUserInterfaceLib,
