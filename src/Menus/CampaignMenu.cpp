@@ -15,8 +15,12 @@ namespace {
 
 constexpr int kMissionRowHeight = 28;
 
-/// The campaign open for reading its missions; the one that the menu offers is opened when another is.
+/// The campaign open for reading its missions; the one that the menu offers is opened when another is. Its progress
+/// is the profile's, so without one there is none to read.
 Campaign* openCampaign() {
+    const FrontEndServices& services = frontEndServices();
+    if (!services.currentProfileName || services.currentProfileName().empty())
+        return nullptr;
     Campaign* campaign = Campaign::instance();
     if (campaign && campaign->getName() != CampaignMenu::kCampaign)
         campaign->beginCampaign(CampaignMenu::kCampaign);

@@ -15,6 +15,7 @@
 #include "Menus/MenuScreenTypes.h"
 #include "Menus/MovieScreen.h"
 #include "Menus/NewProfile.h"
+#include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Scriptory/Scriptory.h"
@@ -31,6 +32,12 @@ constexpr Localizer::LocID kLoadFailedText = 1146;
 constexpr int kNormalCursor = 0;
 constexpr const char* kSettingsFile = "data:ui/newui/uisettings.lua";
 constexpr const char* kLogoMovie = "data:animatics/logo.lua";
+/// The front end shows none of its screens: for tests of the interface, and while "-showScreens" tries others out.
+constexpr const char* kNoMenusOption = "noMenus";
+
+bool menusWanted() {
+    return !CmdLine::Exist(kNoMenusOption) && !CmdLine::Exist(UIScreenManager::kShowScreensOption);
+}
 
 bool g_skipLogo = false;
 
@@ -162,8 +169,10 @@ void FELogic_Start(FrontEndEntry entry) {
     } else {
         if (entry == FrontEndEntry::FirstTime)
             FELogic_LoadScreenLists();
-        loadMissing(screenLists().frontEnd);
-        entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
+        if (menusWanted()) {
+            loadMissing(screenLists().frontEnd);
+            entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
+        }
     }
     if (Cursor* cursor = Cursor::instance())
         cursor->setType(kNormalCursor);
