@@ -71,14 +71,14 @@ void CampaignMenu::showMission(int mission) {
     Campaign* campaign = Campaign::instance();
     if (!campaign || mission < 1 || mission > campaign->getMissionCount()) {
         Menus::setText(*this, "lblMissionTitle", u"");
-        Menus::setText(*this, "lblMissionText", u"");
+        Menus::setWrappedText(*this, "lblMissionLine", u"");
         Menus::setEnabled(*this, "btnPlay", false);
         return;
     }
     m_chosen = mission;
     const MissionData data = campaign->loadMissionData(mission);
     Menus::setText(*this, "lblMissionTitle", data.displayName);
-    Menus::setText(*this, "lblMissionText", data.description + u"\\n\\n" + data.loadingScreenDesc);
+    Menus::setWrappedText(*this, "lblMissionLine", data.description + u"\n\n" + data.loadingScreenDesc);
     Menus::setEnabled(*this, "btnPlay", mission <= m_reached);
 }
 

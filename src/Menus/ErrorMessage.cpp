@@ -68,12 +68,12 @@ void ErrorMessage::bindElements() {
 
 void ErrorMessage::onShown(bool shown) {
     if (shown && m_queue.empty())
-        Menus::setText(*this, "lblMessage", u"");
+        Menus::setWrappedText(*this, "lblMessageLine", u"");
 }
 
 void ErrorMessage::present(const Message& message) {
     m_dontShowAgain = false;
-    Menus::setText(*this, "lblMessage", message.text);
+    Menus::setWrappedText(*this, "lblMessageLine", message.text);
     Menus::setVisible(*this, "btnOk", (message.buttons & kOkButton) != 0);
     Menus::setVisible(*this, "btnCancel", (message.buttons & kCancelButton) != 0);
     if (getElement("btnDontShow")) {

@@ -25,7 +25,7 @@ LoadingScreen* loadingScreen() {
 
 void LoadingScreen::showTexts(std::u16string_view title, std::u16string_view text) {
     Menus::setText(*this, "lblMissionTitle", title);
-    Menus::setText(*this, "lblMissionText", text);
+    Menus::setWrappedText(*this, "lblMissionLine", text);
 }
 
 void LoadingScreen::showProgress(int index, int count, std::u16string_view step) {

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <set>
+#include <vector>
 
 namespace Menus {
 
@@ -75,12 +76,72 @@ bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<voi
 
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text) {
     UI::InterfaceElement* found = screen.getElement(element);
-    if (auto* label = dynamic_cast<UI::NewTextLabel*>(found))
+    if (auto* label = dynamic_cast<UI::NewTextLabel*>(found)) {
         label->setText(text, false);
+    }
     else if (auto* button = dynamic_cast<UI::TextButton*>(found))
         button->text().setText(text, false);
     else
         findNamed(screen, element, false);
+}
+
+namespace {
+
+/// Splits a paragraph into lines that fit `width` in the label's font, breaking between words; a word wider than the
+/// line stands alone.
+void wrapParagraph(const UI::NewTextLabel& label, std::u16string_view paragraph, std::int32_t width,
+                   std::vector<std::u16string>& lines) {
+    std::u16string line;
+    std::size_t start = 0;
+    while (start <= paragraph.size()) {
+        std::size_t end = paragraph.find(u' ', start);
+        if (end == paragraph.npos)
+            end = paragraph.size();
+        const std::u16string_view word = paragraph.substr(start, end - start);
+        std::u16string candidate = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
+        std::int32_t w = 0, h = 0;
+        label.text().measureText(candidate, w, h);
+        if (w > width && !line.empty()) {
+            lines.push_back(std::move(line));
+            line = std::u16string(word);
+        } else {
+            line = std::move(candidate);
+        }
+        start = end + 1;
+    }
+    lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text) {
+    std::vector<UI::NewTextLabel*> labels;
+    for (int index = 1;; ++index) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(screen.getElement(std::string(stem) + std::to_string(index)));
+        if (!label)
+            break;
+        labels.push_back(label);
+    }
+    if (labels.empty()) {
+        findNamed(screen, std::string(stem) + "1", false);
+        return;
+    }
+    std::vector<std::u16string> lines;
+    const std::int32_t width = labels.front()->width() - 2 * labels.front()->m_marginWidth;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(u'\n', start);
+        if (end == text.npos)
+            end = text.size();
+        wrapParagraph(*labels.front(), text.substr(start, end - start), width, lines);
+        start = end + 1;
+    }
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        std::u16string shown = index < lines.size() ? lines[index] : u"";
+        if (index + 1 == labels.size())
+            for (std::size_t rest = labels.size(); rest < lines.size(); ++rest)
+                shown += u' ' + lines[rest];
+        labels[index]->setText(shown, false);
+    }
 }
 
 void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled) {

@@ -26,6 +26,9 @@ Element* findElement(UI::NewUIScreen& screen, std::string_view name);
 bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<void()> action);
 /// Sets a label's or a button's text; nothing but the trace when it is missing.
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
+/// Lays a long text out over the one-line labels `stem`1, `stem`2 and so on, word by word, as wide as the labels are;
+/// a line break in the text starts a new line. What does not fit goes on the last label.
+void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text);
 void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled);
 void setVisible(UI::NewUIScreen& screen, std::string_view element, bool visible);
 /// A toggle button's pressed state.

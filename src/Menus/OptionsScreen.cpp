@@ -118,7 +118,7 @@ void OptionsScreen::refresh() {
     Menus::setText(*this, "btnEdgePan", onOff(m_edited.edgePan));
     Menus::setText(*this, "btnRightClickMenu", onOff(m_edited.rightClickMenu));
     const bool restart = m_edited.needsRestartAfter(m_kept);
-    Menus::setText(*this, "lblRestart", restart ? u"The display changes at the next start." : u"");
+    Menus::setWrappedText(*this, "lblRestartLine", restart ? u"The display changes at the next start." : u"");
     Menus::setEnabled(*this, "btnApply", m_edited != m_kept);
 }
 

@@ -33,7 +33,7 @@ void YesNoDialog::open(std::u16string_view message, Answer onYes, Answer onNo) {
     }
     dialog->m_onYes = std::move(onYes);
     dialog->m_onNo = std::move(onNo);
-    Menus::setText(*dialog, "m_lblMessage", message);
+    Menus::setWrappedText(*dialog, "lblQuestionLine", message);
     UIScreenManager::instance()->showScreen(dialog, ScreenTransition::Popup);
 }
 

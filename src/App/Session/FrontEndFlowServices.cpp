@@ -8,6 +8,7 @@
 #include "App/Session/FrontEndFlow.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Menus/FrontEndServices.h"
+#include "Menus/MovieScreen.h"
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Sim/Setup/GameSettings.h"
@@ -29,6 +30,8 @@ constexpr struct {
     {"subtitles", &MenuOptions::subtitlesOn},
 };
 constexpr std::string_view kSubtitleSizeKey = "subtitlesize";
+constexpr int kFirstMission = 1;
+constexpr const char* kOpeningMovie = "data:movies/opening.webm";
 
 PlayerProfile* currentProfile() {
     PlayerProfileManager* profiles = PlayerProfileManager::i();
@@ -106,6 +109,12 @@ void keepOptions(const MenuOptions& options) {
         subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
 }
 
+void playCampaignMovie(const std::string& movie, std::function<void()> atEnd) {
+    UI::MovieScreen::setEndCallback(std::move(atEnd));
+    UI::MovieScreen::play(movie, nullptr, -1, 0, 1);
+}
+
+/// The campaign opens with its movie.
 void startMission(std::string_view campaign, int mission) {
     if (!currentProfile())
         return;
@@ -115,7 +124,10 @@ void startMission(std::string_view campaign, int mission) {
     CampaignMan::selectCampaign(campaign);
     GameSettings::i()->setGameRubric(GameRubric::Campaign);
     Campaign::instance()->setMission(mission);
-    CampaignMan::start();
+    if (mission == kFirstMission)
+        playCampaignMovie(kOpeningMovie, [] { CampaignMan::start(); });
+    else
+        CampaignMan::start();
 }
 
 int reachedMission(std::string_view campaign) {
@@ -142,6 +154,7 @@ void drawFrame() {
 }  // namespace
 
 void FELogic_InstallServices() {
+    Campaign::setMoviePlayer(playCampaignMovie);
     setFrontEndServices({
         .profileNames = profileNames,
         .currentProfileName = [] { return currentProfile() ? currentProfile()->getName() : std::u16string(); },

@@ -45,8 +45,10 @@ addAll(display, optionRow("Mode", "WindowMode", 76))
 addAll(display, volumeRow("Effects", "Effects", 124))
 addAll(display, volumeRow("Music", "Music", 156))
 addAll(display, volumeRow("Speech", "Speech", 188))
-tinsert(display, { type = "TextLabel", name = "lblRestart", position = {0, 232}, size = {226, 40}, wrapping = 1,
-                   Text = {textStyle = "MenuNoticeText", vAlign = "Top"}, text = "" })
+tinsert(display, { type = "TextLabel", name = "lblRestartLine1", position = {0, 232}, size = {226, 22},
+                   Text = {textStyle = "MenuNoticeText"}, text = "" })
+tinsert(display, { type = "TextLabel", name = "lblRestartLine2", position = {0, 254}, size = {226, 22},
+                   Text = {textStyle = "MenuNoticeText"}, text = "" })
 
 local play = { type = "Frame", name = "frmPlay", style = "MenuPanel", position = {300, 112}, size = {250, 380} }
 tinsert(play, columnTitle("lblPlayTitle", "Speech and play"))

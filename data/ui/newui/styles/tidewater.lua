@@ -18,6 +18,7 @@ Tidewater = {
         {name = "Ink", string = "12,14,20,255"},          -- text on amber
         {name = "Seafoam", string = "86,196,180,255"},    -- cursors and highlights
         {name = "Flare", string = "255,214,120,255"},     -- flashing buttons
+        {name = "HullSolid", string = "18,31,49,255"},    -- notices, which nothing may show through
         {name = "Deep", string = "4,7,14,255"},           -- the front end's night behind every menu
         {name = "HorizonGlow", string = "16,30,50,255"},  -- the band of light low across the front end
     },
@@ -119,6 +120,8 @@ Tidewater = {
     MenuTrim = {type = "InterfaceElement", backgroundColor = "Brass"},
     MenuPanel = {type = "InterfaceElement", backgroundColor = "Hull", borderColor = "BrassDim", borderWidth = 1,
                  marginWidth = 12, marginHeight = 10},
+    MenuDialog = {type = "InterfaceElement", backgroundColor = "HullSolid", borderColor = "Amber", borderWidth = 1,
+                  outerBorderWidth = 1, marginWidth = 12, marginHeight = 10},
     MenuButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderColor = "BrassDim",
                   overBorderColor = "Amber",
                   Text = {textStyle = "BodyText", font = "heading", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
