@@ -91,14 +91,14 @@ TEST_F(MenuScreens, MessagesWaitTheirTurnAndOneThatTheProfileDismissedIsSkipped)
     EXPECT_FALSE(shown("ErrorMessage")) << "the profile asked not to see it again";
 }
 
-TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsAnsweredNo) {
+TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsNotAsked) {
     UI::ErrorMessage::showMessage(u"Nobody reads this.", UI::ErrorMessage::kOkButton);
     EXPECT_TRUE(game.reports.contains("ErrorMessage screen does not exist in screen manager. Using dbWarning "
                                       "instead. Error:Nobody reads this."));
     int yes = 0, no = 0;
     UI::YesNoDialog::open(
         u"Leave?", [&] { ++yes; }, [&] { ++no; });
-    EXPECT_EQ(std::pair(yes, no), std::pair(0, 1));
+    EXPECT_EQ(std::pair(yes, no), std::pair(0, 0)) << "neither answer changes anything";
 
     load(kDialogs, "YesNoDialog");
     UI::YesNoDialog::open(
@@ -107,7 +107,7 @@ TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsAnswere
     EXPECT_EQ(text("YesNoDialog", "lblQuestionLine1"), u"Leave?");
     UI::YesNoDialog::instance()->accept();
     EXPECT_FALSE(shown("YesNoDialog"));
-    EXPECT_EQ(std::pair(yes, no), std::pair(1, 1));
+    EXPECT_EQ(std::pair(yes, no), std::pair(1, 0));
 }
 
 }  // namespace

@@ -7,8 +7,11 @@
 #include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/ErrorMessage.h"
+#include "Menus/YesNoDialog.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -32,6 +35,11 @@
 #include <utility>
 
 namespace {
+
+// The texts of the notices that a game gives: whether to watch on after a defeat, and the end of a network game.
+constexpr Localizer::LocID kDefeatTitle = 3618;
+constexpr Localizer::LocID kWatchOnText = 3619;
+constexpr Localizer::LocID kDroppedText = 1211;
 
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
@@ -128,8 +136,11 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its
-    // second answer calls setGameOverResult(false)
+    if (GameSettings::i()->isCampaign())
+        return;
+    UI::YesNoDialog::open(
+        Localizer::ConvertLocIDToLocalized(kWatchOnText), [] {}, [this] { setGameOverResult(false); },
+        Localizer::ConvertLocIDToLocalized(kDefeatTitle));
 }
 
 void GameObj::runFrame() {
@@ -191,7 +202,8 @@ void GameObj::dropPlayer(int machineId) {
 }
 
 void GameObj::onLocalMachineDropped() {
-    m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+    if (!std::exchange(m_dropped, true))
+        UI::ErrorMessage::showMessage(Localizer::ConvertLocIDToLocalized(kDroppedText), UI::ErrorMessage::kOkButton);
 }
 
 GameStats* GameObj::getStats() {

@@ -12,6 +12,7 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
@@ -86,6 +87,7 @@ ModuleList::Error checkSettings() {
 }
 
 constexpr Localizer::LocID kFetchingText = 1210;
+constexpr Localizer::LocID kOutOfSyncText = 1206;
 
 /// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
 /// session goes, and the front end hears why.
@@ -223,7 +225,8 @@ void GameObj::createNetwork() {
     P2PNetwork::Hooks hooks;
     hooks.becameHost = [this] { adoptComputerPlayers(); };
     hooks.outOfSync = [] {
-        // PENDING(Menus): show the localised message 1206 on the error-message screen, with the button flags 3
+        UI::ErrorMessage::showMessage(Localizer::ConvertLocIDToLocalized(kOutOfSyncText),
+                                      UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
     };
     hooks.dropped = [this] { onLocalMachineDropped(); };
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
