@@ -3,6 +3,7 @@
 #include "App/Profile/PlayerProfileManager.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuElements.h"
 #include "Menus/YesNoDialog.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
@@ -108,6 +109,17 @@ TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsNotAske
     UI::YesNoDialog::instance()->accept();
     EXPECT_FALSE(shown("YesNoDialog"));
     EXPECT_EQ(std::pair(yes, no), std::pair(1, 0));
+}
+
+TEST_F(MenuScreens, AMissingTextIsTracedOnceAndTheFallbackShows) {
+    EXPECT_EQ(Menus::localizedText(3618, u"unused"), u"Defeat");
+    EXPECT_EQ(Menus::localizedText(987654, u"A plain text"), u"A plain text");
+    EXPECT_EQ(Menus::localizedText(987654, u"A plain text"), u"A plain text");
+    EXPECT_EQ(std::ranges::count_if(game.reports.traces,
+                                    [](const std::string& text) {
+                                        return text.find("The text 987654 is in no dictionary") != text.npos;
+                                    }),
+              1);
 }
 
 }  // namespace

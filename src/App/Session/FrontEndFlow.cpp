@@ -12,6 +12,7 @@
 #include "MainUI/Cursor.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuElements.h"
 #include "Menus/MenuScreenTypes.h"
 #include "Menus/MovieScreen.h"
 #include "Menus/NewProfile.h"
@@ -111,7 +112,7 @@ void returnToMainMenu(const FrontEndReason& result) {
     if (result.reason == FrontEndReason::Kind::Message)
         showMessage(result.message);
     else if (result.reason == FrontEndReason::Kind::LoadFailed)
-        showMessage(Localizer::ConvertLocIDToLocalized(kLoadFailedText));
+        showMessage(Menus::localizedText(kLoadFailedText, u"The saved game could not be loaded."));
 }
 
 void continueCampaign(const FrontEndReason& result) {

@@ -11,6 +11,7 @@
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
 #include "Menus/ErrorMessage.h"
+#include "Menus/MenuElements.h"
 #include "Menus/YesNoDialog.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
@@ -139,8 +140,8 @@ void GameObj::noticeLocalDefeat() {
     if (GameSettings::i()->isCampaign())
         return;
     UI::YesNoDialog::open(
-        Localizer::ConvertLocIDToLocalized(kWatchOnText), [] {}, [this] { setGameOverResult(false); },
-        Localizer::ConvertLocIDToLocalized(kDefeatTitle));
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
+        [this] { setGameOverResult(false); }, Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 
 void GameObj::runFrame() {
@@ -203,7 +204,8 @@ void GameObj::dropPlayer(int machineId) {
 
 void GameObj::onLocalMachineDropped() {
     if (!std::exchange(m_dropped, true))
-        UI::ErrorMessage::showMessage(Localizer::ConvertLocIDToLocalized(kDroppedText), UI::ErrorMessage::kOkButton);
+        UI::ErrorMessage::showMessage(Menus::localizedText(kDroppedText, u"You were dropped from the game."),
+                                      UI::ErrorMessage::kOkButton);
 }
 
 GameStats* GameObj::getStats() {

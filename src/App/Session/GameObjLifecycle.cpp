@@ -14,6 +14,7 @@
 #include "MainUI/MainUI.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuElements.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
@@ -225,8 +226,9 @@ void GameObj::createNetwork() {
     P2PNetwork::Hooks hooks;
     hooks.becameHost = [this] { adoptComputerPlayers(); };
     hooks.outOfSync = [] {
-        UI::ErrorMessage::showMessage(Localizer::ConvertLocIDToLocalized(kOutOfSyncText),
-                                      UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
+        UI::ErrorMessage::showMessage(
+            Menus::localizedText(kOutOfSyncText, u"The machines no longer agree on the game."),
+            UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
     };
     hooks.dropped = [this] { onLocalMachineDropped(); };
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
