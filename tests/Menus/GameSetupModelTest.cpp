@@ -81,6 +81,13 @@ TEST_F(SetupModel, EveryChangeIsHeardWithItsSourceAndTheHostsSeatStaysHuman) {
     EXPECT_FALSE(model.cycleSlotKind(0, Source::Local));
     EXPECT_EQ(model.slot(0).kind, Kind::Human);
     EXPECT_THAT(heard, testing::ElementsAre(Source::Local, Source::Local, Source::Session));
+
+    int departed = 0;
+    const std::uint32_t id = model.addListener([&](Source) { ++departed; });
+    model.removeListener(id);
+    EXPECT_TRUE(model.setTeam(1, 2, Source::Session));
+    EXPECT_EQ(departed, 0) << "a screen that is gone hears nothing more";
+    EXPECT_EQ(heard.size(), 4u);
 }
 
 TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoices) {

@@ -150,6 +150,8 @@ void enterFirstTime() {
         profiles.loginProfile(profiles.getProfileName(0));
     if (!profiles.hasCurrentProfile())
         askForProfile();
+    else
+        FELogic_ApplyKeptOptions();
     // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
     if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
@@ -219,6 +221,8 @@ void FELogic_LoadScreenLists() {
 }
 
 void FELogic_ShowLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2) {
+    if (!menusWanted())
+        return;
     loadMissing(screenLists().transient);
     showLoadingScreen(levelPath, text1, text2);
 }

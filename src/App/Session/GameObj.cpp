@@ -137,7 +137,8 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    if (GameSettings::i()->isCampaign())
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask.
+    if (!local || GameSettings::i()->isCampaign())
         return;
     UI::YesNoDialog::open(
         Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
