@@ -78,6 +78,8 @@ void showScreenOrTrace(std::string_view name, std::int32_t transition) {
 }
 
 void showMainMenu() {
+    if (!menusWanted())
+        return;
     if (UIScreenManager* manager = UIScreenManager::instance())
         manager->hideAllScreens();
     showScreenOrTrace("Background", ScreenTransition::Popup);
@@ -148,15 +150,17 @@ void enterFirstTime() {
     PlayerProfileManager& profiles = *PlayerProfileManager::i();
     if (!profiles.hasCurrentProfile() && profiles.getProfileCount() > 0)
         profiles.loginProfile(profiles.getProfileName(0));
-    if (!profiles.hasCurrentProfile())
+    if (menusWanted() && !profiles.hasCurrentProfile())
         askForProfile();
-    else
+    else if (profiles.hasCurrentProfile())
         FELogic_ApplyKeptOptions();
     // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
     if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
         return;
     }
+    if (!menusWanted())
+        return;
     UI::MovieScreen::setEndCallback([] {
         if (SoundManager* sound = SoundManager::instance())
             sound->playDefaultMusic();
@@ -172,10 +176,9 @@ void FELogic_Start(FrontEndEntry entry) {
     } else {
         if (entry == FrontEndEntry::FirstTime)
             FELogic_LoadScreenLists();
-        if (menusWanted()) {
+        if (menusWanted())
             loadMissing(screenLists().frontEnd);
-            entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
-        }
+        entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
     }
     if (Cursor* cursor = Cursor::instance())
         cursor->setType(kNormalCursor);
