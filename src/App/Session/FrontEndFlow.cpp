@@ -99,8 +99,12 @@ void askForProfile() {
     manager->showScreen(screen, ScreenTransition::Transition);
 }
 
+/// Without menus there is no dialog to miss: the message goes to the log.
 void showMessage(const std::u16string& text) {
-    UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+    if (menusWanted())
+        UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+    else
+        dbTracef("The front end's message: %s", wideToMultibyte(text).c_str());
 }
 
 void showStatistics(const FrontEndReason& result) {
