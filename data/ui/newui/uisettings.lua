@@ -7,10 +7,23 @@ StyleSheets = {
 -- Screens, in the order they load: {filename = ..., name = ..., type = ..., activated = ...}. "type" defaults to
 -- "UIScreen", and "activated" screens are shown as soon as they load. Screens join these lists as they are made.
 FrontEndScreens = {
+    {filename = "data:ui/newui/frontend/background.lua", name = "Background"},
+    {filename = "data:ui/newui/frontend/mainmenu.lua", name = "NewMainMenu", type = "MainMenu"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "NewProfile", type = "NewProfile"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "ProfileMenu", type = "ProfileMenu"},
+    {filename = "data:ui/newui/frontend/options.lua", name = "OptionsScreen", type = "OptionsScreen"},
+    {filename = "data:ui/newui/frontend/campaign.lua", name = "CampaignMenu", type = "CampaignMenu"},
+    {filename = "data:ui/newui/frontend/gamesetup.lua", name = "GameSetup", type = "GameSetup"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
     {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats"},
 }
 -- The game's screens. The task bar and the subtitles show from the start; the others open from the bar and the keys.
 GameScreens = {
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
     {filename = "data:ui/newui/ingame/taskbar.lua", name = "NewTaskbar", type = "NewTaskbar", activated = 1},
     {filename = "data:ui/newui/ingame/subtitles.lua", name = "SubtitleScreen", type = "SubtitleScreen"},
     {filename = "data:ui/newui/ingame/buildmenu.lua", name = "NewBuildMenu", type = "FinalBuildMenu"},
@@ -31,7 +44,9 @@ GameScreens = {
 GameScreensGallery = {
     {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats", activated = 1},
 }
-TransientScreens = {}
+TransientScreens = {
+    {filename = "data:ui/newui/frontend/loading.lua", name = "LoadingScreen", type = "LoadingScreen"},
+}
 
 -- The toolkit's showcase, for trying the look out and for the interface's played tests: "-showScreens ToolkitShowcase".
 ToolkitShowcase = {

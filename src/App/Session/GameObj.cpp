@@ -12,7 +12,10 @@
 #include "MainUI/MainUI.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/GameOverScreen.h"
+#include "Menus/ScreenElements.h"
+#include "Menus/YesNoDialog.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -40,6 +43,11 @@
 
 namespace {
 
+// The texts of the notices that a game gives: whether to watch on after a defeat, and the end of a network game.
+constexpr Localizer::LocID kDefeatTitle = 3618;
+constexpr Localizer::LocID kWatchOnText = 3619;
+constexpr Localizer::LocID kDroppedText = 1211;
+
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
 }
@@ -49,12 +57,6 @@ const Player* humanPlayer() {
     const Player* local = Universe::instance().getLocalPlayer();
     return local->isNeutral() ? nullptr : local;
 }
-
-constexpr std::string_view kQuestionDialog = "YesNoDialog";
-constexpr std::string_view kQuestionTitle = "m_lblTitle";
-constexpr std::string_view kQuestionMessage = "m_lblMessage";
-constexpr Localizer::LocID kWatchOnTitle = 3618;
-constexpr Localizer::LocID kWatchOnText = 3619;
 
 bool isLocalOrder(const Order& order) {
     return !Recorder::isPlayingBack() && order.getPlayer() == GameSettings::i()->getLocalPlayerIndex();
@@ -142,25 +144,12 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    if (local && rubric() != GameRubric::Campaign)
-        askToWatchOn();
-}
-
-void GameObj::askToWatchOn() {
-    UIScreenManager* screens = UIScreenManager::instance();
-    auto* dialog = dynamic_cast<UI::UIDialog*>(screens ? screens->findScreen(kQuestionDialog, false) : nullptr);
-    if (!dialog)
-        return;  // the game goes on until its rules end it
-    if (auto* title = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionTitle)))
-        title->setText(Localizer::ConvertLocIDToLocalized(kWatchOnTitle), false);
-    if (auto* message = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionMessage)))
-        message->setText(Localizer::ConvertLocIDToLocalized(kWatchOnText), false);
-    dialog->clearListeners();
-    dialog->cancelListeners().add([](UI::InterfaceElement*) {
-        if (GameObj* game = GameObj::i())
-            game->setGameOverResult(false);
-    });
-    screens->showScreen(dialog, ScreenTransition::Popup);
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask.
+    if (!local || GameSettings::i()->isCampaign())
+        return;
+    UI::YesNoDialog::open(
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
+        [this] { setGameOverResult(false); }, Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 
 void GameObj::runFrame() {
@@ -222,7 +211,9 @@ void GameObj::dropPlayer(int machineId) {
 }
 
 void GameObj::onLocalMachineDropped() {
-    m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+    if (!std::exchange(m_dropped, true))
+        UI::ErrorMessage::showMessage(Menus::localizedText(kDroppedText, u"You were dropped from the game."),
+                                      UI::ErrorMessage::kOkButton);
 }
 
 GameStats* GameObj::getStats() {
