@@ -16,7 +16,7 @@
 #include "MainUI/PingManager.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
