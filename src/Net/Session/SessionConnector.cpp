@@ -1,5 +1,6 @@
 #include "Net/Session/SessionConnector.h"
 
+#include "Net/LobbyClient.h"
 #include "Net/NetworkMessages.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionApplication.h"
@@ -55,8 +56,8 @@ std::vector<std::u16string> splitNames(const std::vector<std::uint8_t>& reply) {
 }  // namespace
 
 const std::array<std::uint8_t, 16>& sessionApplicationGuid() {
-    // PENDING(Net): the lobby's identity while the lobby client has an active lobby network
-    return kDirectApplication;
+    const LobbyClient* client = LobbyClient::current();
+    return client && client->getLobby() ? kLobbyApplication : kDirectApplication;
 }
 
 std::unique_ptr<Session> hostSession(const std::u16string& sessionName, const std::u16string* password,
