@@ -262,6 +262,22 @@ bool startEffects() {
     return true;
 }
 
+/// The lobby client learns the profile's chat name and how a lost lobby ends the running game.
+bool startLobby() {
+    LobbyClient& lobby = AppObj::i()->getLobbyClient();
+    lobby.setShellHooks({[]() -> std::optional<std::u16string> {
+                             PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+                             return profile ? profile->loadChatName() : std::nullopt;
+                         },
+                         [](const std::u16string& reason) {
+                             if (!GameObj::exists())
+                                 return false;
+                             GameObj::i()->endAsLost(reason);
+                             return true;
+                         }});
+    return lobby.start();
+}
+
 }  // namespace
 
 std::vector<Module> appModules() {
@@ -311,8 +327,7 @@ std::vector<Module> appModules() {
         {"System Input", [] { return SystemInput::i()->start(); }},
         {"Region", regStartup, regShutdown},
         {"BuildInfo", traceBuildInfo},
-        {"Lobby", [] { return AppObj::i()->getLobbyClient().start(); },
-         [] { return AppObj::i()->getLobbyClient().stop(); }},
+        {"Lobby", startLobby, [] { return AppObj::i()->getLobbyClient().stop(); }},
         {"Game Renderer", startRenderObjects, stopRenderObjects},
         {"imageInterface", hasImageInterface},
         {"LoadFont", fontsStartup, fontsShutdown},

@@ -10,6 +10,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
 #include "Menus/LoadingScreen.h"
+#include "Net/LobbyClient.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
@@ -38,7 +39,8 @@ void showStatistics(const FrontEndReason& result) {
 }
 
 void returnToMainMenu(const FrontEndReason& result) {
-    // PENDING(Net): after a multiplayer game, leave the lobby's chat
+    if (result.rubric == GameRubric::Multiplayer)
+        AppObj::i()->getLobbyClient().chatDisconnect();
     showMainMenu();
     if (result.reason == FrontEndReason::Kind::Message)
         showMessage(result.message);

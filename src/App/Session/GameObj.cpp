@@ -220,6 +220,13 @@ void GameObj::quit() {
     m_abort = true;
 }
 
+void GameObj::endAsLost(const std::u16string& reason) {
+    FrontEndReason& result = AppObj::i()->getFrontEndReason();
+    result.reason = FrontEndReason::Kind::Message;
+    result.message = reason;
+    quit();
+}
+
 void GameObj::handleDecision() {
     if (Universe::instance().getFrameCount() == 1 && rubric() != GameRubric::Multiplayer)
         dbWarningf("GameObj: Error: Level has ended on the first frame. Game rules (lua) has determined game is over. "
