@@ -32,6 +32,7 @@
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/NetworkScreenTypes.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Recorder.h"
@@ -232,6 +233,7 @@ bool startUserInterface() {
     UI::setScriptState(&AppObj::i()->getScriptory());
     UI::setHelpTextFormatter(AppObj::formatWithKeyName);
     UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
+    UI::registerNetworkScreenTypes();
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 

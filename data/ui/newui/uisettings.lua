@@ -17,3 +17,13 @@ ToolkitShowcase = {
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseNotice"},
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseRegistered"},
 }
+
+-- The screens of games between machines, from the choice of how to meet: "-showScreens NetworkScreens".
+NetworkScreens = {
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen", activated = 1},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
+}

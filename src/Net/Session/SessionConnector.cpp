@@ -20,6 +20,7 @@ constexpr int kTextInvalidAddress = 1201;
 constexpr int kTextWrongPassword = 1202;
 constexpr int kTextFull = 1204;
 constexpr int kTextOtherContent = 1205;
+constexpr int kTextConnecting = 3635;
 constexpr std::uint32_t kMaxPlayers = 6;
 
 SessionConnector* g_current = nullptr;
@@ -88,13 +89,16 @@ SessionConnector::SessionConnector(const std::u16string& host, std::uint16_t por
                                    const std::u16string& playerName)
     : m_host(host), m_port(port), m_password(lowered(password)), m_playerName(playerName) {
     g_current = this;
-    // PENDING(Menus): show the wait message with the text 3635, whose cancel action calls current()->cancel()
+    showWait(kTextConnecting, [] {
+        if (SessionConnector* connector = current())
+            connector->cancel();
+    });
     if (m_port == 0)
         m_port = portOption(1).value_or(0);
 }
 
 SessionConnector::~SessionConnector() {
-    // PENDING(Menus): take the wait message's cancel action away and hide it
+    hideWait();
     if (g_current == this)
         g_current = nullptr;
 }
