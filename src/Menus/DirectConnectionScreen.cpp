@@ -1,6 +1,7 @@
 #include "Menus/DirectConnectionScreen.h"
 
 #include "Menus/NetworkGameSetup.h"
+#include "Net/Lobby/LobbySteam.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
@@ -17,9 +18,10 @@ namespace {
 
 constexpr int kTextUnnamedGame = 1233;
 
+/// The profile's name; a player without a profile still has a name for the others to see.
 std::u16string playerName() {
     const LobbyClient* client = LobbyClient::current();
-    return client ? client->profileChatName().value_or(u"") : u"";
+    return client && client->profileChatName() ? *client->profileChatName() : unnamedLobbyPlayer();
 }
 
 /// "host:port" as its host and port; a text without a port, or with one that is not a number, keeps its whole text as
