@@ -9,6 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <thread>
 
@@ -342,4 +346,54 @@ TEST(LobbyLAN, AnnouncesNothingForASessionWithoutAnAddress) {
     LobbyOptions kept;
     client.getGameOptions(kept);
     EXPECT_EQ(*kept.getString("map"), u"Tide Gate");
+}
+
+/// The host runs in a process of its own, as another player's machine would.
+TEST(LobbyLAN, ASecondProcessListsTheHostOfAnotherWithItsVersionAndMap) {
+    const std::u16string longMap = u"The Long Drift of the Seventh Harrow, beyond the Kestrel Shoals, at Dusk";
+    ASSERT_GT(longMap.size(), 64u);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        Net::ContentFingerprint content;
+        content.add(MD5Hash{}, u"Velkaris2 v1.2");
+        Net::SessionDesc desc;
+        desc.name = u"Kestrel Shoals";
+        desc.maxPlayers = 6;
+        desc.application = Net::kLobbyApplication;
+        Net::Session host(content, desc, Net::PlayerInfo{u"Ilsen", {}}, 0);
+        LobbyLAN lobby;
+        LobbyOptions published;
+        published.setString("map", longMap);
+        published.setInt("numplayers", 1);
+        published.setInt("maxplayers", 4);
+        lobby.sessionHost(published, &host);
+        for (const auto end = std::chrono::steady_clock::now() + 15s; std::chrono::steady_clock::now() < end;) {
+            Net::SessionEvent event;
+            host.poll(event);
+            std::this_thread::sleep_for(2ms);
+        }
+        _exit(0);
+    }
+
+    LobbyClient client;
+    Listener listener;
+    client.setListener(&listener);
+    client.setLobby(std::make_unique<LobbyLAN>());
+    client.sessionGetList();
+    for (const auto end = std::chrono::steady_clock::now() + 10s;
+         listener.sessions.empty() && std::chrono::steady_clock::now() < end;) {
+        client.think();
+        client.pumpMessages();
+        std::this_thread::sleep_for(5ms);
+    }
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ASSERT_EQ(listener.sessions.size(), 1u);
+    const LobbyOptions& listed = listener.sessions[0];
+    EXPECT_EQ(*listed.getString("name"), u"Kestrel Shoals");
+    EXPECT_EQ(*listed.getString("version"), u"1.2");
+    EXPECT_EQ(*listed.getString("map"), longMap.substr(0, 64));
+    EXPECT_EQ(*listed.getString("maxplayers"), u"4");
+    EXPECT_EQ(*listed.getString("password"), u"0");
 }
