@@ -18,7 +18,9 @@ set(fuzzLibraries
     Definition Game
     WebM Game
     Ogg Game
-    SoundPatch Game)
+    SoundPatch Game
+    Lobby Game
+    LobbyOptions Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)
