@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Save/Saveable.h"
 
@@ -50,6 +52,11 @@ public:
 
     /// The functions and numbers of a campaign file's state.
     static LuaLibrary makeScriptFunctions();
+
+    /// Shows a campaign's movie and calls `atEnd` (which may be empty) once it is over. The menus install it; without
+    /// one no movie shows and the end comes at once.
+    using MoviePlayer = std::function<void(const std::string& movie, std::function<void()> atEnd)>;
+    static void setMoviePlayer(MoviePlayer player);
 
     Campaign();
     ~Campaign() override;

@@ -6,9 +6,26 @@ StyleSheets = {
 
 -- Screens, in the order they load: {filename = ..., name = ..., type = ..., activated = ...}. "type" defaults to
 -- "UIScreen", and "activated" screens are shown as soon as they load. Screens join these lists as they are made.
-FrontEndScreens = {}
-GameScreens = {}
-TransientScreens = {}
+FrontEndScreens = {
+    {filename = "data:ui/newui/frontend/background.lua", name = "Background"},
+    {filename = "data:ui/newui/frontend/mainmenu.lua", name = "NewMainMenu", type = "MainMenu"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "NewProfile", type = "NewProfile"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "ProfileMenu", type = "ProfileMenu"},
+    {filename = "data:ui/newui/frontend/options.lua", name = "OptionsScreen", type = "OptionsScreen"},
+    {filename = "data:ui/newui/frontend/campaign.lua", name = "CampaignMenu", type = "CampaignMenu"},
+    {filename = "data:ui/newui/frontend/gamesetup.lua", name = "GameSetup", type = "GameSetup"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
+}
+GameScreens = {
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
+}
+TransientScreens = {
+    {filename = "data:ui/newui/frontend/loading.lua", name = "LoadingScreen", type = "LoadingScreen"},
+}
 
 -- The toolkit's showcase, for trying the look out and for the interface's played tests: "-showScreens ToolkitShowcase".
 ToolkitShowcase = {

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+#include <string>
+#include <vector>
+
+namespace UI {
+
+/// "ProfileMenu": the profiles of this installation in a list; the chosen one is logged in, or a new one is made.
+class ProfileMenu : public NewUIScreen {
+public:
+    using NewUIScreen::NewUIScreen;
+
+    /// Logs in the profile of that name and applies its options; false when there is none.
+    static bool loginByName(std::u16string_view name);
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+private:
+    void fillList();
+    void logInSelected();
+
+    std::vector<std::u16string> m_names;
+};
+
+}  // namespace UI
