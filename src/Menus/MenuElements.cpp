@@ -78,8 +78,7 @@ void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_v
     UI::InterfaceElement* found = screen.getElement(element);
     if (auto* label = dynamic_cast<UI::NewTextLabel*>(found)) {
         label->setText(text, false);
-    }
-    else if (auto* button = dynamic_cast<UI::TextButton*>(found))
+    } else if (auto* button = dynamic_cast<UI::TextButton*>(found))
         button->text().setText(text, false);
     else
         findNamed(screen, element, false);

@@ -1,6 +1,8 @@
 #include "Menus/NetworkGameSetup.h"
 
 #include "Debug/Debug.h"
+#include "Menus/FrontEndServices.h"
+#include "Menus/GameSetup.h"
 #include "Menus/NetworkScreenParts.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/GameSession.h"
@@ -32,17 +34,37 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
         return;
     g_closing = std::move(g_setup);
     g_setup = std::make_unique<NetworkGameSetup>(std::move(session));
-    if (UIScreenManager* screens = UIScreenManager::instance())
-        screens->showScreenByName("GameSetup", ScreenTransition::Transition);
-    // PENDING(Menus): attach a GameSetupModel to the "GameSetup" screen that mirrors the staging area, with this
-    // machine's own slot editable, and start the game through it
+    UIScreenManager* screens = UIScreenManager::instance();
+    if (!screens)
+        return;
+    if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", true))) {
+        setup->attach(g_setup->m_model, [](const GameSetupModel&) {
+            if (NetworkGameSetup* current = NetworkGameSetup::current())
+                current->start();
+        });
+        for (int slot = 0; slot < GameSetupModel::kSlots; ++slot)
+            setup->setSlotEditable(slot, g_setup->m_hosting && slot != 0);
+    }
+    screens->showScreenByName("GameSetup", ScreenTransition::Transition);
 }
 
 void NetworkGameSetup::close() {
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", false)))
+            setup->detach();
     g_closing = std::move(g_setup);
 }
 
-NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session) {
+NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session)
+    : m_model(std::make_shared<GameSetupModel>()), m_localMachine(session->getLocalPlayerId()),
+      m_hosting(session->isHost()) {
+    const LobbyClient* lobby = LobbyClient::current();
+    m_model->reset(session->getPlayerName(m_localMachine).empty() && lobby ? lobby->profileChatName().value_or(u"")
+                                                                           : session->getPlayerName(m_localMachine));
+    GameSetupModel::Slot own = m_model->slot(0);
+    own.machineId = int(m_localMachine);
+    m_model->setSlot(0, own, GameSetupModel::Source::Session);
+    m_model->addListener([this](GameSetupModel::Source source) { onModelChanged(source); });
     m_staging = std::make_unique<StagingArea>(std::move(session), *this, 0);
     if (LobbyClient* client = LobbyClient::current())
         client->setListener(this);
@@ -57,6 +79,10 @@ NetworkGameSetup::~NetworkGameSetup() {
 }
 
 int NetworkGameSetup::execute(float period) {
+    if (g_closing.get() == this) {
+        g_closing.reset();  // this one has been left: it goes, and touches nothing of its own after
+        return kContinue;
+    }
     g_closing.reset();
     if (m_staging->hasStarted())
         return kContinue;
@@ -114,19 +140,63 @@ void NetworkGameSetup::publish() {
     }
 }
 
+void NetworkGameSetup::hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const {
+    GameSettings* settings = GameSettings::i();
+    if (!settings)
+        return;
+    settings->setGameRubric(GameRubric::Multiplayer);
+    m_model->applyTo(*settings);
+    std::array<std::uint32_t, StagingArea::kSlots> machines{};
+    for (int index = 0; index < GameSetupModel::kSlots; ++index) {
+        const GameSetupModel::Slot& slot = m_model->slot(index);
+        machines[std::size_t(index)] = slot.kind == GameSetupModel::SlotKind::Human && slot.machineId != 0
+                                           ? std::uint32_t(slot.machineId)
+                                           : m_localMachine;
+    }
+    StagingSettings::fromSettings(*settings, machines, options, slots);
+    for (int index = 0; index < m_model->usableSlots(); ++index)
+        if (m_model->slot(index).kind == GameSetupModel::SlotKind::Open)
+            options.bytes[std::size_t(index)] = std::uint8_t(StagingSettings::SlotKind::Open);  // free to join
+}
+
+void NetworkGameSetup::pushHostSettings() {
+    if (!m_staging || !m_hosting || m_staging->hasStarted())
+        return;
+    StagingOptions options = m_staging->getOptions();
+    StagingSettings::Slots slots{};
+    const std::uint16_t token = options.token;
+    hostBytes(options, slots);
+    options.token = token;
+    m_staging->setOptions(options);
+    for (const StagingSlot& slot : slots)
+        if (options.bytes[std::size_t(slot.index())] != std::uint8_t(StagingSettings::SlotKind::Open))
+            m_staging->setSlot(slot);
+    publish();
+}
+
+void NetworkGameSetup::onModelChanged(GameSetupModel::Source source) {
+    if (source == GameSetupModel::Source::Local)
+        pushHostSettings();
+}
+
+void NetworkGameSetup::start() {
+    if (!m_hosting || !m_staging || m_staging->hasStarted())
+        return;
+    pushHostSettings();
+    m_staging->startGame();
+}
+
 void NetworkGameSetup::initHostOptions(StagingOptions& options) {
     StagingSettings::Slots slots{};
-    std::array<std::uint32_t, StagingArea::kSlots> machines{};
-    if (const Net::Session* session = m_staging ? m_staging->session() : nullptr)
-        machines.fill(session->getLocalPlayerId());
-    if (const GameSettings* settings = GameSettings::i())
-        StagingSettings::fromSettings(*settings, machines, options, slots);
+    hostBytes(options, slots);
 }
 
 bool NetworkGameSetup::assignSlot(StagingSlot& slot) {
-    for (std::size_t index = 0; index < StagingArea::kSlots; ++index) {
-        if (StagingSettings::SlotKind(m_staging->getOptions().bytes[index]) == StagingSettings::SlotKind::Open) {
-            slot.reset(int(index));
+    for (int index = 0; index < m_model->usableSlots(); ++index) {
+        if (m_model->slot(index).kind == GameSetupModel::SlotKind::Open &&
+            StagingSettings::SlotKind(m_staging->getOptions().bytes[std::size_t(index)]) ==
+                StagingSettings::SlotKind::Open) {
+            slot.reset(index);
             return true;
         }
     }
@@ -134,13 +204,30 @@ bool NetworkGameSetup::assignSlot(StagingSlot& slot) {
 }
 
 void NetworkGameSetup::slotVacated(int slot) {
-    if (slot >= 0 && slot < int(StagingArea::kSlots))
-        m_names[std::size_t(slot)].clear();
-    publish();
+    if (slot < 0 || slot >= int(StagingArea::kSlots))
+        return;
+    m_names[std::size_t(slot)].clear();
+    GameSetupModel::Slot record = m_model->slot(slot);
+    if (record.kind == GameSetupModel::SlotKind::Human && record.machineId != int(m_localMachine)) {
+        record.kind = GameSetupModel::SlotKind::Open;
+        record.machineId = 0;
+        record.name.clear();
+        m_model->setSlot(slot, record, GameSetupModel::Source::Session);
+    }
+    pushHostSettings();
 }
 
 void NetworkGameSetup::slotChanged(const StagingSlot& slot, const std::u16string& playerName, bool, bool) {
-    m_names[std::size_t(slot.index())] = playerName;
+    const int index = slot.index();
+    m_names[std::size_t(index)] = playerName;
+    const bool person = m_staging && m_staging->getOptions().bytes[std::size_t(index)] == StagingArea::kNetworkSlot;
+    if (person && slot.machine() != 0) {
+        GameSetupModel::Slot record = m_model->slot(index);
+        record.kind = GameSetupModel::SlotKind::Human;
+        record.name = playerName;
+        record.machineId = int(slot.machine());
+        m_model->setSlot(index, record, GameSetupModel::Source::Session);
+    }
     publish();
 }
 
@@ -171,7 +258,11 @@ void NetworkGameSetup::gameStarting() {
         dbWarningf("The game's settings were refused: %s", m_startError.c_str());
         return;
     }
-    // PENDING(Menus): start the game that the settings now describe, as the front end's start action does
+    if (GameSettings* settings = GameSettings::i())
+        settings->setGameRubric(GameRubric::Multiplayer);
+    if (frontEndServices().startGame)
+        frontEndServices().startGame();
+    close();
 }
 
 void NetworkGameSetup::chatReceived(int slot, const std::u16string& text) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Menus/GameSetupModel.h"
 #include "Net/Lobby/LobbyNetwork.h"
 #include "Net/Staging/StagingArea.h"
 #include "Sim/Task/Task.h"
@@ -61,10 +62,21 @@ public:
     const std::array<std::u16string, StagingArea::kSlots>& slotNames() const { return m_names; }
     /// Why the settings of the start were refused; empty while none was.
     const std::string& startError() const { return m_startError; }
+    /// What the game-setup screen shows and edits.
+    const std::shared_ptr<GameSetupModel>& model() const { return m_model; }
+    /// The host's start: the model's settings go to every machine with the start.
+    void start();
 
 private:
     void addChatLine(std::u16string line);
+    /// The host's model as the staging area's bytes; each machine's slot keeps its machine.
+    void hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const;
+    void pushHostSettings();
+    void onModelChanged(GameSetupModel::Source source);
 
+    std::shared_ptr<GameSetupModel> m_model;
+    std::uint32_t m_localMachine = 0;
+    bool m_hosting = false;
     std::unique_ptr<StagingArea> m_staging;
     std::array<std::u16string, StagingArea::kSlots> m_names;
     std::vector<std::u16string> m_chat;

@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "Menus/ErrorMessage.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewButton.h"
@@ -66,9 +67,7 @@ int RowList::selected() const {
 }
 
 void showNetworkText(std::u16string_view text) {
-    // PENDING(Menus): UI::ErrorMessage::showMessage(text, 3), once the message screen is in the menus
-    dbWarningf("ErrorMessage screen does not exist in screen manager. Using dbWarning instead. Error:%s",
-               wideToMultibyte(text).c_str());
+    ErrorMessage::showMessage(text, ErrorMessage::kOkButton | ErrorMessage::kCancelButton);
 }
 
 }  // namespace UI

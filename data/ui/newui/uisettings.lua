@@ -17,11 +17,17 @@ FrontEndScreens = {
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
 }
 GameScreens = {
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
 }
 TransientScreens = {
     {filename = "data:ui/newui/frontend/loading.lua", name = "LoadingScreen", type = "LoadingScreen"},
