@@ -32,6 +32,7 @@ target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pu
 
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
 add_dependencies(MainUITests Velkaris2)  # they play a person's input into the program
+add_dependencies(MenusTests Velkaris2 vkr-match)  # they play the menus on the program and replay its games
 add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
