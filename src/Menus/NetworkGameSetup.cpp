@@ -18,6 +18,8 @@ namespace UI {
 
 namespace {
 
+constexpr std::size_t kLevelDigestOffset = 6;  // in the option bytes (docs/multiplayer.md)
+
 std::unique_ptr<NetworkGameSetup> g_setup;
 
 /// Sorted out after the task's turn, never inside it.
@@ -37,6 +39,9 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
     UIScreenManager* screens = UIScreenManager::instance();
     if (!screens)
         return;
+    for (const char* from : {"WaitMessage", "DirectConnectionScreen", "LobbyScreen", "ConnectionTypeScreen"})
+        if (NewUIScreen* screen = screens->findScreen(from, false); screen && screen->isShown())
+            screens->hideScreen(screen);
     if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", true))) {
         setup->attach(g_setup->m_model, [](const GameSetupModel&) {
             if (NetworkGameSetup* current = NetworkGameSetup::current())
@@ -58,12 +63,22 @@ void NetworkGameSetup::close() {
 NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session)
     : m_model(std::make_shared<GameSetupModel>()), m_localMachine(session->getLocalPlayerId()),
       m_hosting(session->isHost()) {
+    if (GameRulesLibrary* rules = GameRulesLibrary::instance())
+        GameSettings::selectRules(rules->chooseDefaultRules());
     const LobbyClient* lobby = LobbyClient::current();
     m_model->reset(session->getPlayerName(m_localMachine).empty() && lobby ? lobby->profileChatName().value_or(u"")
                                                                            : session->getPlayerName(m_localMachine));
     GameSetupModel::Slot own = m_model->slot(0);
     own.machineId = int(m_localMachine);
     m_model->setSlot(0, own, GameSetupModel::Source::Session);
+    // Between machines the host's next place waits for a person; a client's places are the host's to tell.
+    for (int index = m_hosting ? 1 : 0; index < (m_hosting ? 2 : GameSetupModel::kSlots); ++index) {
+        GameSetupModel::Slot place = m_model->slot(index);
+        place.kind = GameSetupModel::SlotKind::Open;
+        place.name.clear();
+        place.machineId = 0;
+        m_model->setSlot(index, place, GameSetupModel::Source::Session);
+    }
     m_model->addListener([this](GameSetupModel::Source source) { onModelChanged(source); });
     m_staging = std::make_unique<StagingArea>(std::move(session), *this, 0);
     if (LobbyClient* client = LobbyClient::current())
@@ -192,6 +207,14 @@ void NetworkGameSetup::initHostOptions(StagingOptions& options) {
 }
 
 bool NetworkGameSetup::assignSlot(StagingSlot& slot) {
+    const auto holdsLocal = [&](int index) { return m_staging->getSlot(index).machine() == m_localMachine; };
+    bool localPlaced = false;
+    for (int index = 0; index < int(StagingArea::kSlots); ++index)
+        localPlaced |= holdsLocal(index);
+    if (!localPlaced) {
+        slot.reset(0);  // the host's own machine joins first, and takes the first place
+        return true;
+    }
     for (int index = 0; index < m_model->usableSlots(); ++index) {
         if (m_model->slot(index).kind == GameSetupModel::SlotKind::Open &&
             StagingSettings::SlotKind(m_staging->getOptions().bytes[std::size_t(index)]) ==
@@ -221,7 +244,7 @@ void NetworkGameSetup::slotChanged(const StagingSlot& slot, const std::u16string
     const int index = slot.index();
     m_names[std::size_t(index)] = playerName;
     const bool person = m_staging && m_staging->getOptions().bytes[std::size_t(index)] == StagingArea::kNetworkSlot;
-    if (person && slot.machine() != 0) {
+    if (person && slot.machine() != 0 && (slot.machine() != m_localMachine || !m_hosting)) {
         GameSetupModel::Slot record = m_model->slot(index);
         record.kind = GameSetupModel::SlotKind::Human;
         record.name = playerName;
@@ -231,8 +254,29 @@ void NetworkGameSetup::slotChanged(const StagingSlot& slot, const std::u16string
     publish();
 }
 
-void NetworkGameSetup::optionsChanged(const StagingOptions&) {
+void NetworkGameSetup::optionsChanged(const StagingOptions& options) {
+    if (!m_hosting)
+        mirrorHostOptions(options);
     publish();
+}
+
+void NetworkGameSetup::mirrorHostOptions(const StagingOptions& options) {
+    const MD5Digest level =
+        MD5Digest::fromBytes(std::span(options.bytes).subspan(kLevelDigestOffset).first<MD5Digest::kSize>());
+    const auto levels = m_model->levels();
+    for (std::size_t index = 0; index < levels.size(); ++index)
+        if (levels[index]->digest == level && int(index) != m_model->levelIndex())
+            m_model->selectLevel(int(index), GameSetupModel::Source::Session);
+    for (int index = 0; index < m_model->usableSlots(); ++index) {
+        GameSetupModel::Slot place = m_model->slot(index);
+        switch (StagingSettings::SlotKind(options.bytes[std::size_t(index)])) {
+        case StagingSettings::SlotKind::Open: place.kind = GameSetupModel::SlotKind::Open; break;
+        case StagingSettings::SlotKind::Closed: place.kind = GameSetupModel::SlotKind::Closed; break;
+        case StagingSettings::SlotKind::Computer: place.kind = GameSetupModel::SlotKind::Computer; break;
+        case StagingSettings::SlotKind::Network: continue;  // its slot record names the person
+        }
+        m_model->setSlot(index, place, GameSetupModel::Source::Session);
+    }
 }
 
 void NetworkGameSetup::gameStarting() {

@@ -73,6 +73,8 @@ private:
     void hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const;
     void pushHostSettings();
     void onModelChanged(GameSetupModel::Source source);
+    /// A client shows the host's level and the kinds of its places.
+    void mirrorHostOptions(const StagingOptions& options);
 
     std::shared_ptr<GameSetupModel> m_model;
     std::uint32_t m_localMachine = 0;
