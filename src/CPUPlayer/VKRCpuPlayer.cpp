@@ -44,7 +44,9 @@ bool VKRCpuPlayer::init(int playerIndex, std::string_view scriptPath) {
         return false;
     m_common = std::make_unique<CpuCommon>(*player);
     m_common->start();
-    GameEventSys::instance()->addListener(this);
+    GameEventSys::instance()->addListener(
+        this, GameEventSys::Interest::of({GameEventKind::AddSquadronToPlayer, GameEventKind::RemoveSquadronFromPlayer,
+                                          GameEventKind::HyperspaceStatus}));
 
     Scriptory& lua = m_common->lua;
     lua.RegisterDefaultLibs(Scriptory::BaseLib | Scriptory::MathLib);

@@ -28,18 +28,65 @@ bool GameEventSys::shutdown() {
     return true;
 }
 
-void GameEventSys::addListener(Listener* listener) {
+GameEventSys::Interest GameEventSys::Interest::all() {
+    Interest interest;
+    interest.m_kinds.set();
+    return interest;
+}
+
+GameEventSys::Interest GameEventSys::Interest::of(std::initializer_list<GameEventKind> kinds) {
+    Interest interest;
+    for (const GameEventKind kind : kinds)
+        interest.m_kinds.set(slotOf(kind));
+    return interest;
+}
+
+GameEventSys::Interest GameEventSys::Interest::range(GameEventKind first, GameEventKind last) {
+    Interest interest;
+    for (std::size_t slot = slotOf(first), end = slotOf(last); slot <= end; ++slot)
+        interest.m_kinds.set(slot);
+    return interest;
+}
+
+GameEventSys::Interest GameEventSys::Interest::operator|(const Interest& other) const {
+    Interest interest;
+    interest.m_kinds = m_kinds | other.m_kinds;
+    return interest;
+}
+
+bool GameEventSys::Interest::has(GameEventKind kind) const {
+    return m_kinds.test(slotOf(kind));
+}
+
+std::size_t GameEventSys::slotOf(GameEventKind kind) {
+    // Kinds outside the table share its last slot, so that they still reach listeners of every kind.
+    const auto value = static_cast<std::int64_t>(kind);
+    return value < 0 || value >= std::int64_t(Interest::kKindCount) ? Interest::kKindCount - 1 : std::size_t(value);
+}
+
+void GameEventSys::addListener(Listener* listener, const Interest& interest) {
     m_listeners.push_back(listener);
+    for (std::size_t slot = 0; slot < Interest::kKindCount; ++slot)
+        if (interest.has(static_cast<GameEventKind>(slot)))
+            m_byKind[slot].push_back(listener);
 }
 
 void GameEventSys::removeListener(Listener* listener) {
     const auto found = std::ranges::find(m_listeners, listener);
     if (found == m_listeners.end())
         return;
-    if (m_dispatchDepth > 0)
-        *found = nullptr;
-    else
-        m_listeners.erase(found);
+    m_listeners.erase(found);
+    for (std::vector<Listener*>& listeners : m_byKind) {
+        const auto entry = std::ranges::find(listeners, listener);
+        if (entry == listeners.end())
+            continue;
+        if (m_dispatchDepth > 0) {
+            *entry = nullptr;
+            m_sweepPending = true;
+        } else {
+            listeners.erase(entry);
+        }
+    }
 }
 
 bool GameEventSys::hasListener(const Listener* listener) const {
@@ -47,12 +94,16 @@ bool GameEventSys::hasListener(const Listener* listener) const {
 }
 
 void GameEventSys::sendEvent(const Event& event) {
+    const std::vector<Listener*>& listeners = m_byKind[slotOf(event.kind)];
     ++m_dispatchDepth;
-    for (std::size_t i = 0, count = m_listeners.size(); i < count; ++i)
-        if (m_listeners[i])
-            m_listeners[i]->onEvent(event);
-    if (--m_dispatchDepth == 0)
-        std::erase(m_listeners, nullptr);
+    for (std::size_t i = 0, count = listeners.size(); i < count; ++i)
+        if (listeners[i])
+            listeners[i]->onEvent(event);
+    if (--m_dispatchDepth == 0 && m_sweepPending) {
+        m_sweepPending = false;
+        for (std::vector<Listener*>& each : m_byKind)
+            std::erase(each, nullptr);
+    }
 }
 
 void raiseGameEvent(const GameEventSys::Event& event) {

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <array>
+#include <bitset>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,6 +12,8 @@ class Player;
 
 /// Up to SquadronSpotted, events come from the simulation; up to PlayerNameChanged, from the interface of this machine
 /// alone; from EffectsFirst on, from the simulation to the presentation (ViewEvents.h).
+/// Each listener names the kinds it is told of (GameEventSys::Interest): a new kind goes into the interests of the
+/// listeners that handle it.
 enum class GameEventKind : std::int32_t {
     BuildUnitStart = 1,
     BuildUnitComplete = 2,
@@ -142,22 +147,46 @@ public:
         ~Listener() = default;
     };
 
+    /// The kinds of event that a listener is told of. Most listeners care for a few kinds; telling them only those
+    /// keeps the events that every ship raises every step cheap.
+    class Interest {
+    public:
+        static constexpr std::size_t kKindCount = 256;
+
+        static Interest all();
+        static Interest of(std::initializer_list<GameEventKind> kinds);
+        /// The kinds from first to last, both included.
+        static Interest range(GameEventKind first, GameEventKind last);
+
+        Interest operator|(const Interest& other) const;
+        bool has(GameEventKind kind) const;
+
+    private:
+        std::bitset<kKindCount> m_kinds;
+    };
+
     /// Null outside a game.
     static GameEventSys* instance();
     static bool startup();
     static bool shutdown();
 
-    /// Listeners are borrowed. They may be added and removed from inside onEvent().
-    void addListener(Listener* listener);
+    /// Listeners are borrowed. They may be added and removed from inside onEvent(); one added during a dispatch is
+    /// first told of the next event.
+    void addListener(Listener* listener, const Interest& interest = Interest::all());
     void removeListener(Listener* listener);
     bool hasListener(const Listener* listener) const;
 
-    /// Tells every listener at once, in the order in which they were added.
+    /// Tells every listener of the event's kind at once, in the order in which they were added.
     void sendEvent(const Event& event);
 
 private:
-    std::vector<Listener*> m_listeners;  // one that is removed during a dispatch leaves a null until that ends
+    static std::size_t slotOf(GameEventKind kind);
+
+    std::vector<Listener*> m_listeners;
+    // For each kind, its listeners in the order added; one removed during a dispatch leaves a null until that ends.
+    std::array<std::vector<Listener*>, Interest::kKindCount> m_byKind;
     int m_dispatchDepth = 0;
+    bool m_sweepPending = false;
 };
 
 /// Sends the event, unless no game is running: `raiseGameEvent(GameEvent_PlayerKilled{nullptr, this})`.

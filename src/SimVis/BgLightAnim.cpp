@@ -27,7 +27,7 @@ BgLightAnim* BgLightAnim::instance() {
 bool BgLightAnim::startModule() {
     s_instance = std::make_unique<BgLightAnim>(getBackground());
     if (GameEventSys* events = GameEventSys::instance())
-        events->addListener(s_instance.get());
+        events->addListener(s_instance.get(), GameEventSys::Interest::of({GameEventKind::RenderModel}));
     return true;
 }
 

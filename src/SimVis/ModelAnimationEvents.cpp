@@ -39,7 +39,8 @@ void play(const Event& event, bool start) {
 bool ModelAnimationEvents::startModule() {
     s_instance = std::make_unique<ModelAnimationEvents>();
     if (GameEventSys* events = GameEventSys::instance())
-        events->addListener(s_instance.get());
+        events->addListener(s_instance.get(), GameEventSys::Interest::range(GameEventKind::AnimationFirst,
+                                                                            GameEventKind::MadStateMoment));
     return true;
 }
 

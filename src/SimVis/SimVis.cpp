@@ -65,7 +65,10 @@ std::unique_ptr<ViewEventListener> g_listener;
 
 bool SimVis::startListening() {
     g_listener = std::make_unique<ViewEventListener>();
-    GameEventSys::instance()->addListener(g_listener.get());
+    GameEventSys::instance()->addListener(
+        g_listener.get(),
+        GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::GameRestored) |
+            GameEventSys::Interest::of({GameEventKind::ShipLeftInterface, GameEventKind::ShipJoinsGroupsOf}));
     return true;
 }
 

@@ -119,7 +119,12 @@ bool SoundEventHandler::startup() {
     else
         dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
     if (GameEventSys* events = GameEventSys::instance()) {
-        events->addListener(s_instance.get());
+        // The simulation's news and the shots and effects; not the engines, poses and clock that every ship's step
+        // raises.
+        events->addListener(
+            s_instance.get(),
+            GameEventSys::Interest::range(GameEventKind::BuildUnitStart, GameEventKind::PlayerNameChanged) |
+                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment));
         s_instance->m_listening = true;
     }
     return true;

@@ -45,6 +45,35 @@ TEST(GameEvents, ListenersHearInOrderAndMayChangeDuringTheDispatch) {
     EXPECT_FALSE(events.hasListener(&a));
 }
 
+TEST(GameEvents, ListenersHearOnlyTheKindsTheyAskFor) {
+    const GameEvent_PlayerKilled killed{nullptr, nullptr};
+    GameEventSys::Event step{nullptr, GameEventKind::StepTaken};
+    GameEventSys::Event unknown{nullptr, static_cast<GameEventKind>(9999)};
+    std::string log;
+    LoggingListener every(log, 'e'), deaths(log, 'd'), clock(log, 'c'), both(log, 'b');
+    GameEventSys events;
+    events.addListener(&every);
+    events.addListener(&deaths, GameEventSys::Interest::of({GameEventKind::PlayerKilled}));
+    events.addListener(&clock, GameEventSys::Interest::range(GameEventKind::ClockFirst, GameEventKind::GameSpeed));
+    events.addListener(&both, GameEventSys::Interest::of({GameEventKind::PlayerKilled}) |
+                                  GameEventSys::Interest::of({GameEventKind::StepTaken}));
+    events.sendEvent(killed);
+    events.sendEvent(step);
+    events.sendEvent(unknown);  // a kind past the table reaches only those that hear every kind
+    EXPECT_EQ(std::exchange(log, ""), "edb"
+                                      "ecb"
+                                      "e");
+
+    // A listener removed while another kind's list is being told leaves every list.
+    deaths.once = [&] { events.removeListener(&both); };
+    events.sendEvent(killed);
+    events.sendEvent(step);
+    EXPECT_EQ(log, "ed"
+                   "ec");
+    EXPECT_FALSE(events.hasListener(&both));
+    EXPECT_TRUE(events.hasListener(&clock));
+}
+
 TEST(GameEvents, OnlySomeStatesHaveAText) {
     const auto text = [](const GameEventSys::Event& event) { return event.getText().value_or(u""); };
     const Selection nobody;

@@ -153,7 +153,8 @@ void recordKill(PlayerStats& killer, const Ship& ship, const Player& owner, bool
 StatLoggingInternal::StatLoggingInternal(GameStats& stats) : m_stats(stats) {
     for (const auto& player : Universe::instance().getPlayers())
         player->addObserver(*this);
-    GameEventSys::instance()->addListener(this);
+    GameEventSys::instance()->addListener(
+        this, GameEventSys::Interest::range(GameEventKind::BuildUnitStart, GameEventKind::PlayerNameChanged));
 }
 
 StatLoggingInternal::~StatLoggingInternal() {

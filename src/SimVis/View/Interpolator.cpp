@@ -34,7 +34,8 @@ void listen(bool on) {
     if (!events || on == events->hasListener(&s_listener))
         return;
     if (on)
-        events->addListener(&s_listener);
+        events->addListener(&s_listener,
+                            GameEventSys::Interest::range(GameEventKind::ClockFirst, GameEventKind::GameSpeed));
     else
         events->removeListener(&s_listener);
 }

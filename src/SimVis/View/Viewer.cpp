@@ -94,7 +94,8 @@ const SaveTable Viewer::s_fields{"Viewer",
 
 Viewer::Viewer() {
     if (GameEventSys* events = GameEventSys::instance())
-        events->addListener(this);
+        events->addListener(this,
+                            GameEventSys::Interest::range(GameEventKind::ObjectsFirst, GameEventKind::SobPoseTaken));
 }
 
 Viewer::~Viewer() {
