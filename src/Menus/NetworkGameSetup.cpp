@@ -51,12 +51,16 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
             setup->setSlotEditable(slot, g_setup->m_hosting && slot != 0);
     }
     screens->showScreenByName("GameSetup", ScreenTransition::Transition);
+    screens->showScreenByName("GameSetupChat", ScreenTransition::Popup);
 }
 
 void NetworkGameSetup::close() {
-    if (UIScreenManager* screens = UIScreenManager::instance())
+    if (UIScreenManager* screens = UIScreenManager::instance()) {
         if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", false)))
             setup->detach();
+        if (NewUIScreen* chat = screens->findScreen("GameSetupChat", false); chat && chat->isShown())
+            screens->hideScreen(chat);
+    }
     g_closing = std::move(g_setup);
 }
 
@@ -110,12 +114,8 @@ bool NetworkGameSetup::isHost() const {
 }
 
 void NetworkGameSetup::sendChat(const std::u16string& text) {
-    if (text.empty() || !m_staging->session())
-        return;
-    m_staging->sendChat(text, 0);
-    const int own = m_staging->getSlotOfPlayer(m_staging->session()->getLocalPlayerId());
-    addChatLine((own >= 0 && !m_names[std::size_t(own)].empty() ? m_names[std::size_t(own)] : u"Unknown") + u": " +
-                text);
+    if (!text.empty() && m_staging->session())
+        m_staging->sendChat(text, 0);  // the staging area shows it here too
 }
 
 void NetworkGameSetup::addChatLine(std::u16string line) {

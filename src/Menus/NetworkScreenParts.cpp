@@ -7,6 +7,7 @@
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewButton.h"
 #include "UI/Widgets/NewListBox.h"
+#include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/TextButton.h"
 #include "Util/WideText.h"
@@ -19,6 +20,8 @@ void onClick(NewUIScreen& screen, std::string_view button, std::function<void()>
 }
 
 std::u16string elementText(NewUIScreen& screen, std::string_view name) {
+    if (auto* input = findElement<NewTextInput>(screen, name))
+        return input->realText();  // what was typed, also where a mask is shown
     if (auto* label = findElement<NewTextLabel>(screen, name))
         return label->text().text();
     return {};

@@ -2,6 +2,7 @@
 
 #include "Menus/ConnectionTypeScreen.h"
 #include "Menus/DirectConnectionScreen.h"
+#include "Menus/GameSetupChat.h"
 #include "Menus/LobbyScreen.h"
 #include "Menus/LobbyTitleRoom.h"
 #include "Menus/PlayerLaggingScreen.h"
@@ -25,6 +26,7 @@ constexpr ScreenType kNetworkScreens[] = {
     {"LobbyScreen", make<LobbyScreen>},
     {"LobbyTitleRoom", make<LobbyTitleRoom>},
     {"WaitMessage", make<WaitMessage>},
+    {"GameSetupChat", make<GameSetupChat>},
     {"PlayerLaggingScreen", make<PlayerLaggingScreen>},
 };
 

@@ -60,6 +60,7 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     TempFolder guest;
     host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                                "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
+                               "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
                                "28 screenshot setup.ppm\n28.5 click btnStart\n"
                                "36 drag 40 40 760 560\n37 rclick 420 300\n40 rclick 380 260\n"
                                "44 screenshot game.ppm\n46 quit\n");
@@ -77,6 +78,10 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
+    const std::string hostLog = host.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Arlen: Ready when you are"));
+    ASSERT_THAT(hostLog, testing::HasSubstr("Chat: Arlen: Ready when you are"));
+    EXPECT_EQ(hostLog.find("Chat: Arlen: Ready"), hostLog.rfind("Chat: Arlen: Ready"));  // once, where it was typed
     const std::vector<std::string> hostSums = replayedChecksums(host);
     const std::vector<std::string> guestSums = replayedChecksums(guest);
     ASSERT_GT(hostSums.size(), 30u);

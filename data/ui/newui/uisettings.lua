@@ -22,6 +22,7 @@ FrontEndScreens = {
     {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
     {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
     {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "GameSetupChat", type = "GameSetupChat"},
 }
 GameScreens = {
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},

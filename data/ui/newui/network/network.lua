@@ -116,6 +116,17 @@ LobbyTitleRoom = {
     },
 }
 
+GameSetupChat = {
+    size = {420, 4, 340, 100};
+    { type = "Frame", name = "frmChat", style = "Panel", position = {0, 0}, size = {340, 100};
+        { type = "ListBox", name = "lstChat", listBoxStyle = "WellList", position = {0, 0}, size = {324, 56};
+            row("rowChat"),
+        },
+        input("txtChat", 0, 62, 244, 200),
+        button("btnSend", 250, 60, 74, "Send"),
+    },
+}
+
 WaitMessage = {
     size = {250, 230, 300, 140};
     { type = "Frame", name = "frmWait", style = "Panel", position = {0, 0}, size = {300, 140};
