@@ -4,6 +4,7 @@
 #include "Localizer/Localizer.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/Draw/UIAlign.h"
+#include "UI/Draw/UIBox.h"
 #include "UI/Draw/UIColor.h"
 #include "UI/Draw/UILine.h"
 #include "UI/InterfaceElement.h"
@@ -30,6 +31,7 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <span>
 
 namespace UI {
 
@@ -90,11 +92,24 @@ void readInt(Scriptory& layout, std::string_view key, std::int32_t& value) {
 
 /// Two integers of a list; false unless both are there.
 bool readPair(Scriptory& layout, std::string_view key, std::int32_t& a, std::int32_t& b) {
-    std::array<int, 2> values{};
-    if (layout.GetType(key) != LuaType::Table || layout.GetIntArray(key, values) < values.size())
+    UIPoint point;
+    if (!readPoint(layout, key, point))
         return false;
-    a = values[0];
-    b = values[1];
+    a = point.x;
+    b = point.y;
+    return true;
+}
+
+/// Red, green and blue from the first three numbers, alpha from a fourth when there is one; false with fewer than
+/// three, leaving the colour as it was.
+bool assignColour(std::span<const int> channels, UIColor& colour) {
+    if (channels.size() < 3)
+        return false;
+    colour.r = std::uint8_t(channels[0]);
+    colour.g = std::uint8_t(channels[1]);
+    colour.b = std::uint8_t(channels[2]);
+    if (channels.size() > 3)
+        colour.a = std::uint8_t(channels[3]);
     return true;
 }
 
@@ -102,11 +117,6 @@ void readAlign(Scriptory& layout, std::string_view key, std::int32_t& align, boo
     std::string text;
     if (layout.GetString(key, text, kAlignLength))
         align = horizontal ? parseHorizontalAlign(text) : parseVerticalAlign(text);
-}
-
-void readHandler(Scriptory& layout, InterfaceElement& element, std::string_view key, InterfaceElement::Handler which) {
-    if (std::string text; layout.GetString(key, text))
-        element.setHandler(which, text);
 }
 
 void readSound(Scriptory& layout, InterfaceElement& element, std::string_view key, InterfaceElement::Sound which) {
@@ -156,42 +166,54 @@ void readGraphics(InterfaceElement& element, Scriptory& layout) {
     readFlag(layout, "backgroundGraphic2Visible", element.m_backgroundGraphic2Visible);
 }
 
+using H = InterfaceElement::Handler;
+using S = InterfaceElement::Sound;
+
+/// The handler keys in their order; "onClick" and "onLoad" do more and are read apart.
+constexpr std::array<std::pair<std::string_view, H>, 13> kHandlerKeys{{
+    {"onMouseMoved", H::OnMouseMoved},
+    {"onMouseClicked", H::OnMouseClicked},
+    {"onMouseEnter", H::OnMouseEnter},
+    {"onMouseExit", H::OnMouseExit},
+    {"onMousePressed", H::OnMousePressed},
+    {"onMouseReleased", H::OnMouseReleased},
+    {"onMouseDoubleClicked", H::OnMouseDoubleClicked},
+    {"onKeyPressed", H::OnKeyPressed},
+    {"onKeyReleased", H::OnKeyReleased},
+    {"onKeyRepeat", H::OnKeyRepeat},
+    {"onResize", H::OnResize},
+    {"onUpdate", H::OnUpdate},
+    {"onDraw", H::OnDraw},
+}};
+
+constexpr std::array<std::pair<std::string_view, S>, 8> kSoundKeys{{
+    {"soundOnEnter", S::OnEnter},
+    {"soundOnClicked", S::OnClicked},
+    {"soundOnExit", S::OnExit},
+    {"soundOnPressed", S::OnPressed},
+    {"soundOnReleased", S::OnReleased},
+    {"soundOnKeyDown", S::OnKeyDown},
+    {"soundOnKeyUp", S::OnKeyUp},
+    {"soundOnKeyRepeat", S::OnKeyRepeat},
+}};
+
 void readHandlers(InterfaceElement& element, Scriptory& layout) {
-    using H = InterfaceElement::Handler;
     if (std::string text; layout.GetString("onClick", text)) {
         element.setHandler(H::OnMouseClicked, text);
         dbWarningf("Change onClick to onMouseClicked for element %s", element.m_name.c_str());
     }
-    readHandler(layout, element, "onMouseMoved", H::OnMouseMoved);
-    readHandler(layout, element, "onMouseClicked", H::OnMouseClicked);
-    readHandler(layout, element, "onMouseEnter", H::OnMouseEnter);
-    readHandler(layout, element, "onMouseExit", H::OnMouseExit);
-    readHandler(layout, element, "onMousePressed", H::OnMousePressed);
-    readHandler(layout, element, "onMouseReleased", H::OnMouseReleased);
-    if (std::string text; layout.GetString("onMouseDoubleClicked", text)) {
-        element.setHandler(H::OnMouseDoubleClicked, text);
-        element.m_allowDoubleClicks = true;
-    }
-    readHandler(layout, element, "onKeyPressed", H::OnKeyPressed);
-    readHandler(layout, element, "onKeyReleased", H::OnKeyReleased);
-    readHandler(layout, element, "onKeyRepeat", H::OnKeyRepeat);
-    readHandler(layout, element, "onResize", H::OnResize);
-    readHandler(layout, element, "onUpdate", H::OnUpdate);
-    readHandler(layout, element, "onDraw", H::OnDraw);
+    for (const auto& [key, which] : kHandlerKeys)
+        if (std::string text; layout.GetString(key, text)) {
+            element.setHandler(which, text);
+            if (which == H::OnMouseDoubleClicked)
+                element.m_allowDoubleClicks = true;  // a handler for double clicks asks for them
+        }
     if (std::string text; layout.GetString("onLoad", text)) {
         element.setHandler(H::OnLoad, text);
         runUIScript(text);
     }
-
-    using S = InterfaceElement::Sound;
-    readSound(layout, element, "soundOnEnter", S::OnEnter);
-    readSound(layout, element, "soundOnClicked", S::OnClicked);
-    readSound(layout, element, "soundOnExit", S::OnExit);
-    readSound(layout, element, "soundOnPressed", S::OnPressed);
-    readSound(layout, element, "soundOnReleased", S::OnReleased);
-    readSound(layout, element, "soundOnKeyDown", S::OnKeyDown);
-    readSound(layout, element, "soundOnKeyUp", S::OnKeyUp);
-    readSound(layout, element, "soundOnKeyRepeat", S::OnKeyRepeat);
+    for (const auto& [key, which] : kSoundKeys)
+        readSound(layout, element, key, which);
     readFlag(layout, "allowDoubleClicks", element.m_allowDoubleClicks);
 }
 
@@ -222,14 +244,7 @@ bool readColor(Scriptory& layout, std::string_view key, UIColor& colour) {
     if (type == LuaType::Table) {
         std::array<int, 4> values{};
         const std::size_t count = layout.GetIntArray(key, values);
-        if (count < 3)
-            return false;
-        colour.r = std::uint8_t(values[0]);
-        colour.g = std::uint8_t(values[1]);
-        colour.b = std::uint8_t(values[2]);
-        if (count > 3)
-            colour.a = std::uint8_t(values[3]);
-        return true;
+        return assignColour(std::span(values).first(count), colour);
     }
     if (type != LuaType::String)
         return false;
@@ -248,13 +263,14 @@ bool readColor(Scriptory& layout, std::string_view key, UIColor& colour) {
         tokens.push_back(std::atoi(std::string(text.substr(start, end - start)).c_str()));
         start = end + 1;
     }
-    if (tokens.size() < 3)
+    return assignColour(tokens, colour);
+}
+
+bool readPoint(Scriptory& layout, std::string_view key, UIPoint& point) {
+    std::array<int, 2> values{};
+    if (layout.GetType(key) != LuaType::Table || layout.GetIntArray(key, values) < values.size())
         return false;
-    colour.r = std::uint8_t(tokens[0]);
-    colour.g = std::uint8_t(tokens[1]);
-    colour.b = std::uint8_t(tokens[2]);
-    if (tokens.size() > 3)
-        colour.a = std::uint8_t(tokens[3]);
+    point = {values[0], values[1]};
     return true;
 }
 

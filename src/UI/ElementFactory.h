@@ -5,6 +5,7 @@
 
 class Scriptory;
 struct UIColor;
+struct UIPoint;
 
 namespace UI {
 
@@ -23,6 +24,8 @@ void readLayout(InterfaceElement& element, Scriptory& layout);
 /// A list {r, g, b, a}, or the name of a stylesheet string attribute holding "r,g,b[,a]" (three numbers keep the
 /// alpha). True when the colour was set; otherwise it is unchanged.
 bool readColor(Scriptory& layout, std::string_view key, UIColor& colour);
+/// A list {x, y}; false, leaving the point, unless both are there.
+bool readPoint(Scriptory& layout, std::string_view key, UIPoint& point);
 /// The widget that a "type" names (exact, case-sensitive), read from the current table; null for "Graphic" and "Text"
 /// silently, and for "TextEdit" or an unknown type with the warning "InterfaceElement Scriptory factory does not
 /// support elements of type: %s".

@@ -37,12 +37,6 @@ std::u16string helpText(std::int32_t hotKeyID, const std::u16string& text) {
     return result;
 }
 
-void playSound(const std::string& name) {
-    if (!name.empty())
-        if (UISoundMap* sounds = UISoundMap::instance())
-            sounds->play(name);
-}
-
 /// Keeps the element's screen from being deleted while one of its handlers runs.
 class ScreenInUse {
 public:
@@ -529,7 +523,7 @@ bool InterfaceElement::handleEvent(UIEventType type, UIEvent& event) {
     // listener that rebuilds a list, a handler that reloads the screen); later steps then do nothing.
     const auto mouse = [&](Sound sound, void (InterfaceElement::*operation)(UIPoint, std::int32_t),
                            MouseListeners& listeners, Handler which) {
-        playSound(m_sounds[std::size_t(sound)]);
+        UISoundMap::playElementSound(m_sounds[std::size_t(sound)]);
         (this->*operation)(point, button);
         if (alive.expired())
             return;
@@ -540,7 +534,7 @@ bool InterfaceElement::handleEvent(UIEventType type, UIEvent& event) {
     };
     const auto key = [&](Sound sound, void (InterfaceElement::*operation)(std::uint8_t, std::int32_t),
                          KeyListeners& listeners, Handler which) {
-        playSound(m_sounds[std::size_t(sound)]);
+        UISoundMap::playElementSound(m_sounds[std::size_t(sound)]);
         (this->*operation)(event.key, event.modifiers);
         if (alive.expired())
             return;
@@ -595,7 +589,7 @@ bool InterfaceElement::handleEvent(UIEventType type, UIEvent& event) {
         if (m_mouseOver)
             return false;
         m_mouseOver = true;
-        playSound(m_sounds[std::size_t(Sound::OnEnter)]);
+        UISoundMap::playElementSound(m_sounds[std::size_t(Sound::OnEnter)]);
         onMouseEnter(point, button);
         if (alive.expired())
             return true;
@@ -608,7 +602,7 @@ bool InterfaceElement::handleEvent(UIEventType type, UIEvent& event) {
         if (!m_mouseOver)
             return false;
         m_mouseOver = false;
-        playSound(m_sounds[std::size_t(Sound::OnExit)]);
+        UISoundMap::playElementSound(m_sounds[std::size_t(Sound::OnExit)]);
         onMouseExit(point, button);
         if (alive.expired())
             return true;

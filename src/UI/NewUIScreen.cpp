@@ -42,12 +42,6 @@ void updateTree(InterfaceElement& element, std::int32_t elapsedMs) {
     }
 }
 
-void playSound(const std::string& name) {
-    if (!name.empty())
-        if (UISoundMap* sounds = UISoundMap::instance())
-            sounds->play(name);
-}
-
 }  // namespace
 
 NewUIScreen::NewUIScreen(std::string_view name) : m_name(name) {
@@ -268,7 +262,7 @@ void NewUIScreen::setShown(bool shown) {
     if (m_shown == shown)
         return;
     m_shown = shown;
-    playSound(shown ? m_soundOnShow : m_soundOnHide);
+    UISoundMap::playElementSound(shown ? m_soundOnShow : m_soundOnHide);
     rebuildRegions();
     if (shown && m_claimMousePress)
         if (Region* first = firstRegion())

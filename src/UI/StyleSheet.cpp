@@ -218,7 +218,7 @@ void StyleSheet::addStyleByType(Scriptory& state, std::string_view type, std::st
     } else {
         const std::string styleName(name);
         const std::string typeName(type);
-        dbWarningf("Style %s of type %s does not exist in stylesheet", styleName.c_str(), typeName.c_str());
+        // Told once, by the fatal report that stops the start.
         dbFatalf("Style %s of type %s does not exist in stylesheet", styleName.c_str(), typeName.c_str());
     }
 }

@@ -24,6 +24,12 @@ void UISoundMap::startup() {
     s_instance->load(kFile);
 }
 
+void UISoundMap::playElementSound(std::string_view name) {
+    if (!name.empty())
+        if (UISoundMap* sounds = instance())
+            sounds->play(name);
+}
+
 UISoundMap* UISoundMap::instance() {
     if (!s_instance) {
         startup();

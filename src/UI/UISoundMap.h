@@ -27,6 +27,8 @@ public:
     void load(std::string_view file);
     /// Plays the sound once.
     void play(std::string_view name);
+    /// An element's sound: the named one once; nothing for an empty name (no sound set) or while there is no map.
+    static void playElementSound(std::string_view name);
     void setVolume(float volume) { m_volume = volume; }
     float getVolume() const { return m_volume; }
 

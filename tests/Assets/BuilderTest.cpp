@@ -1,6 +1,7 @@
 #include "Assets/Builder.h"
 #include "Assets/Modelling/Assembler.h"
 #include "Assets/Modelling/Shapes.h"
+#include "Assets/Modelling/Strips.h"
 #include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
 #include "Objects/Mesh/SimpleMesh.h"
@@ -75,6 +76,36 @@ TEST(Modelling, AMirroredHullIsClosedAndFacesOutward) {
     for (std::size_t i = 0; i < hull.indices.size(); i += 3)
         volume += corner(i).dot(corner(i + 1).cross(corner(i + 2))) / 6;
     EXPECT_NEAR(volume, 4 * 6 * 10, 0.01f);
+}
+
+TEST(Modelling, DrawnStripsKeepEveryTriangleAndItsWinding) {
+    const Assets::Loft box{
+        .profile = {{0, 1}, {1, 1}, {1, -1}, {0, -1}},
+        .sections = {{.z = -5, .halfSize = {2, 3}}, {.z = 0, .halfSize = {2, 3}}, {.z = 5, .halfSize = {2, 3}}}};
+    Assets::Design design{.name = "box", .solid = true};
+    design.parts.push_back({.joint = "Root", .patches = box.buildHalf(1), .mirrored = true});
+    const Assets::ModelData model = Assets::assemble(design);
+    for (const Assets::TriangleGroup& group : model.mesh.subMeshes.at(0).levels.at(0)) {
+        const Assets::TriangleGroup strips = Assets::stripped(group);
+        ASSERT_FALSE(strips.strip.empty());
+        const auto volumeOf = [](const Assets::TriangleGroup& g, const auto& corners) {
+            float volume = 0;
+            for (const auto& [a, b, c] : corners)
+                volume += g.vertices[a].position.dot(g.vertices[b].position.cross(g.vertices[c].position)) / 6;
+            return volume;
+        };
+        std::vector<std::array<std::uint16_t, 3>> before, after;
+        for (std::size_t i = 0; i < group.indices.size(); i += 3)
+            before.push_back({group.indices[i], group.indices[i + 1], group.indices[i + 2]});
+        for (std::size_t i = 0; i + 2 < strips.strip.size(); ++i) {  // odd triangles of a strip turn the other way
+            const auto& s = strips.strip;
+            after.push_back(i % 2 ? std::array{s[i + 1], s[i], s[i + 2]} : std::array{s[i], s[i + 1], s[i + 2]});
+        }
+        for (std::size_t i = 0; i < strips.indices.size(); i += 3)
+            after.push_back({strips.indices[i], strips.indices[i + 1], strips.indices[i + 2]});
+        EXPECT_NEAR(volumeOf(strips, after), volumeOf(group, before), 1e-3f);
+        EXPECT_LT(strips.strip.size() + strips.indices.size(), group.indices.size());
+    }
 }
 
 }  // namespace

@@ -6,7 +6,10 @@
 #include "UI/Draw/UIDrawing.h"
 #include "UI/Draw/UILine.h"
 #include "UI/Draw/UIPrimitives.h"
+#include "UI/StyleSheet.h"
+#include "UI/UIEvent.h"
 #include "UI/Widgets/ElementText.h"
+#include "UI/Widgets/TextButton.h"
 
 #include <gtest/gtest.h>
 
@@ -294,6 +297,52 @@ TEST_F(ToolkitText, NarrowTextTakesItsFormatAndRightTextEndsAtTheBoxEdge) {
     EXPECT_GT(right, 190);
     EXPECT_GT(left, 150);
     EXPECT_EQ(UIDraw::getRenderStats()[4].count, 1);
+}
+
+TEST_F(ToolkitText, ATextButtonShowsTheTextColourOfEachStateItPassesThrough) {
+    // A button asks for the stylesheet, which reads one if there is none: the interface of a later test reads its own.
+    struct NoStyleSheetLeft {
+        ~NoStyleSheetLeft() { StyleSheet::shutdown(); }
+    } noStyleSheetLeft;
+    UI::TextButton button(nullptr, "btnState");
+    button.setPosition(0, 0);
+    button.setSize(400, 100);
+    button.m_backgroundColor = {};
+    button.m_borderWidth = 0;
+    button.text().setText(u"Engage", false);
+    button.text().m_colour = kWhite;
+    button.m_overTextColor = kRed;
+    button.m_disabledTextColor = UIColor{0, 0, 255, 255};
+    const auto inkOf = [&](const Pixel& colour) {
+        frame([&] { button.draw({0, 0}, kCanvasBox); });
+        return countPixels(IsColour(colour, 40));
+    };
+    EXPECT_GT(inkOf(White), 20) << "at rest";
+    UIEvent event;
+    button.handleEvent(UIEventType::MouseEnter, event);
+    EXPECT_GT(inkOf(Red), 20) << "under the pointer";
+    EXPECT_EQ(inkOf(White), 0);
+    button.handleEvent(UIEventType::MouseExit, event);
+    EXPECT_GT(inkOf(White), 20) << "the pointer gone, the text is at rest again";
+    button.setEnabled(false);
+    EXPECT_GT(inkOf(Pixel{0, 0, 255}), 20) << "disabled";
+}
+
+TEST_F(ToolkitText, AWrappedTextIsWrappedAgainWhenTheWindowChangesItsSize) {
+    UI::ElementText text;
+    text.m_colour = kWhite;
+    text.setText(u"one two three four five six seven eight", false);
+    text.setWrapWidth(300);
+    const auto lines = [&] { return std::count(text.m_wrappedText.begin(), text.m_wrappedText.end(), u'\n') + 1; };
+    const auto before = lines();
+    // The window grows twice as wide while the faces keep their measures: the canvas keeps its shape between side
+    // bars and its 300 units are a smaller share of the window, so the line breaks must be found again.
+    UIDraw::setDisplaySize(800, 300);
+    text.draw({0, 0, 300, 200}, kCanvasBox);
+    EXPECT_GT(lines(), before);
+    UIDraw::setDisplaySize(400, 300);
+    text.draw({0, 0, 300, 200}, kCanvasBox);
+    EXPECT_EQ(lines(), before) << "and back";
 }
 
 }  // namespace

@@ -264,6 +264,16 @@ TEST_F(Widgets, LayoutsBuildListsDropDownsTablesAndViewsAndAPlayerPicksFromThem)
     click(second.x + 20, second.y + 5);
     EXPECT_EQ(ledger->getSelectedRow(), ledger->getRow(1));
     EXPECT_EQ(ledger->getRow(1)->frame()->m_backgroundColor, ledger->m_selectedRowColor);
+    // The rows show through a view as wide as the table less its bar, and a text cell's button fills the cell
+    // inside its padding; a click on that text selects its row.
+    EXPECT_EQ(ledger->contents()->contents()->width(), ledger->contents()->viewport().w);
+    EXPECT_GT(ledger->contents()->contents()->width(), 300);
+    const auto* text = dynamic_cast<UI::TextTableCell*>(ledger->getCell(0, 0));
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->button()->getRect(), (UIBox{1, 1, 98, 28}));
+    const UIPoint first = text->button()->getAbsolutePosition();
+    click(first.x + 5, first.y + 5);
+    EXPECT_EQ(ledger->getSelectedRow(), ledger->getRow(0));
 
     auto* view = dynamic_cast<UI::ScrollView*>(screen->getElement("view"));
     ASSERT_NE(view, nullptr);
@@ -386,6 +396,36 @@ TEST_F(Widgets, TablesPlaceColumnsAndRowsAndSortStably) {
     EXPECT_EQ(static_cast<const UI::Table&>(*copy).columnCount(), 3);
 }
 
+TEST_F(Widgets, ATextTitleCopiedIntoAnotherTableKeepsAButtonOfItsOwnThatSorts) {
+    Scriptory lua("ledger");
+    lua.RunString(R"(ledger = { size = {300, 200}, DefaultColTitleCell = { type = "TextTableCell" },
+        Columns = { { TitleCell = { type = "TextTableCell", TextButton = { text = "Ship" } } } },
+        Rows = { { Cells = { { type = "TextTabelCell", TextButton = { text = "Quill" } } } },
+                 { Cells = { { type = "TextTabelCell", TextButton = { text = "Ibis" } } } } } })");
+    const auto table = lua.Enter("ledger");
+    const UI::Table source(lua);
+    const auto copy = source.clone();
+    auto& ledger = static_cast<UI::Table&>(*copy);
+    const auto* title = dynamic_cast<UI::TextTableCell*>(ledger.columnTitle(0));
+    ASSERT_NE(title, nullptr);
+    ASSERT_NE(title->button(), nullptr);
+    EXPECT_EQ(title->button()->parent(), title) << "the title's button is one of its own children";
+    EXPECT_EQ(title->button()->text().text(), u"Ship");
+    const auto firstShip = [&] {
+        const auto* cell = dynamic_cast<UI::TextTableCell*>(ledger.getCell(0, 0));
+        return cell ? std::u16string(cell->button()->text().text()) : u"(none)";
+    };
+    title->button()->onMouseClicked({5, 5}, UIMouseButton::Left);
+    EXPECT_EQ(firstShip(), u"Ibis") << "a click on the copied title sorts the copy";
+    title->button()->onMouseClicked({5, 5}, UIMouseButton::Left);
+    EXPECT_EQ(firstShip(), u"Quill");
+    ledger.setCell(0, 0, *source.getCell(0, 1));
+    const auto* cell = dynamic_cast<UI::TextTableCell*>(ledger.getCell(0, 0));
+    ASSERT_NE(cell, nullptr);
+    EXPECT_EQ(cell->button()->parent(), cell);
+    EXPECT_EQ(firstShip(), u"Ibis") << "a cell takes another's values with its text";
+}
+
 TEST_F(Widgets, ADestinationIsCompletedAndFoundAndHeadersAreNeverFormats) {
     Scriptory lua("input");
     lua.RunString("chat = { size = {300, 20} }");
@@ -461,4 +501,46 @@ TEST_F(Widgets, AMovieWithoutAStreamEndsThroughItsCallbackAndPutsTheSoundsBack) 
     copy.reset();  // a copy shares nothing that it could free twice
     game.runFrames(2);
     EXPECT_EQ(ended, 1);
+}
+
+namespace {
+
+/// The campaign's opening, as the game's data holds it, in a box of the screen that plays it by itself.
+constexpr const char* kBriefing = R"lua(
+Briefing = {
+    size = {0, 0, 800, 600};
+    { type = "Movie", name = "opening", position = {100, 100}, size = {320, 180}, autoPlay = 1,
+      filenameV = "data:movies/opening.webm" },
+}
+)lua";
+
+}  // namespace
+
+TEST(MovieElement, AMovieShowsItsPicturesOneAfterAnotherIsHeardAndEndsByItself) {
+    setenv("ALSOFT_DRIVERS", "null", 0);  // a device that hears without a sound card
+    TestApp game;
+    game.writeData("ui/test/briefing.lua", kBriefing);
+    ASSERT_TRUE(game.start({"-fixedFrame", "30"})) << game.error();
+    UIScreenManager* manager = UIScreenManager::instance();
+    manager->loadScreens({ScreenEntry{"data:ui/test/briefing.lua", false, "UIScreen", "Briefing"}});
+    UI::NewUIScreen* screen = manager->findScreen("Briefing", true);
+    ASSERT_NE(screen, nullptr);
+    auto* movie = dynamic_cast<UI::Movie*>(screen->getElement("opening"));
+    ASSERT_NE(movie, nullptr);
+    int ended = 0;
+    movie->setEndCallback([&] { ++ended; });
+    manager->showScreen(screen, 0);
+    game.runFrames(3);
+    EXPECT_TRUE(movie->isVisible()) << "it plays as its screen shows";
+    const std::int32_t early = movie->shownFrame();
+    game.runFrames(30);
+    EXPECT_GT(movie->shownFrame(), early) << "a second later another picture shows";
+    if (SoundManager* sound = SoundManager::instance(); sound && sound->hasDevice())
+        EXPECT_TRUE(sound->isChannelPlaying(movie->soundChannel())) << "its own sound track plays";
+    EXPECT_EQ(ended, 0);
+    game.runFrames(5 * 30);
+    EXPECT_EQ(ended, 1) << "four seconds of movie are over";
+    EXPECT_FALSE(movie->isVisible());
+    game.runFrames(30);
+    EXPECT_EQ(ended, 1) << "and it does not play again by itself";
 }

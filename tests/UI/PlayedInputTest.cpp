@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <utility>
 
 using testing::ElementsAre;
@@ -175,17 +177,64 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
     EXPECT_THAT(files.read("run/errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
 }
 
+/// A screenshot of the program: a binary PPM picture of the window.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::string pixels;  ///< red, green, blue from the top left
+
+    explicit Screenshot(const std::string& file) {
+        std::istringstream in(file);
+        std::string magic;
+        int depth = 0;
+        in >> magic >> width >> height >> depth;
+        in.get();
+        pixels = file.substr(static_cast<std::size_t>(in.tellg()));
+    }
+
+    /// The distinct colours within a box of the 800 by 600 canvas, drawn in the largest 4:3 part of the window.
+    std::size_t coloursIn(int x, int y, int w, int h) const {
+        const int canvasHeight = std::min(height, width * 3 / 4);
+        const double scale = canvasHeight / 600.0;
+        const int left = (width - static_cast<int>(800 * scale)) / 2;
+        const int top = (height - canvasHeight) / 2;
+        std::set<std::string> colours;
+        for (int row = static_cast<int>(y * scale); row < static_cast<int>((y + h) * scale); ++row)
+            for (int column = static_cast<int>(x * scale); column < static_cast<int>((x + w) * scale); ++column)
+                colours.insert(pixels.substr(static_cast<std::size_t>(((top + row) * width + left + column) * 3), 3));
+        return colours.size();
+    }
+    /// Whether two pictures differ within a canvas box.
+    bool differsIn(const Screenshot& other, int x, int y, int w, int h) const {
+        const int canvasHeight = std::min(height, width * 3 / 4);
+        const double scale = canvasHeight / 600.0;
+        const int left = (width - static_cast<int>(800 * scale)) / 2;
+        const int top = (height - canvasHeight) / 2;
+        for (int row = static_cast<int>(y * scale); row < static_cast<int>((y + h) * scale); ++row) {
+            const auto at = static_cast<std::size_t>(((top + row) * width + left + static_cast<int>(x * scale)) * 3);
+            const auto length = static_cast<std::size_t>(static_cast<int>(w * scale) * 3);
+            if (pixels.compare(at, length, other.pixels, at, length) != 0)
+                return true;
+        }
+        return false;
+    }
+};
+
 /// The toolkit's showcase played as a person would: a screen of every kind of element loads from its layout and the
 /// stylesheet; typed text, a backspace and Enter reach the call-sign field while the screen's hot key T stays quiet (or
 /// the screen would vanish and the next click by name fail); a button's handler puts the hangar in the showcase's place
-/// with a transition and back; a notice over a saved state gives the screens back when it goes. Each click by name
-/// fails the run when no shown screen has the element. Two runs draw the same bytes, at two window sizes.
+/// with a transition and back; a notice over a saved state gives the screens back when it goes; a hail completes to
+/// the ship it names and is sent; the ledger's rows sort by the clicked title and scroll; the briefing's movie plays.
+/// Each click by name fails the run when no shown screen has the element. Two runs draw the same bytes, at two window
+/// sizes.
 TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEveryRun) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/UI/Played/showcase.txt");
     ASSERT_TRUE(played) << "the played file is in the checkout";
     files.write("run/showcase.txt", std::string(std::istreambuf_iterator<char>(played), {}));
-    const char* shots[] = {"registry.ppm", "typed.ppm", "hangar.ppm", "notice.ppm", "restored.ppm"};
+    const char* shots[] = {"registry.ppm", "typed.ppm",     "hangar.ppm",  "notice.ppm",
+                           "restored.ppm", "completed.ppm", "hailed.ppm",  "sorted.ppm",
+                           "reversed.ppm", "scrolled.ppm",  "selected.ppm"};
     for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
         std::vector<std::string> first;
         for (int run = 0; run < 2; ++run) {
@@ -205,6 +254,27 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
         EXPECT_NE(first[1], first[2]) << "the hangar is another screen";
         EXPECT_NE(first[2], first[3]) << "the notice stands alone";
         EXPECT_NE(first[3], first[4]) << "the showcase is back";
+
+        // Canvas boxes of the showcase's parts, its panel at 40, 30 with a margin of 8.
+        constexpr int kHail[] = {48, 502, 220, 24}, kStatus[] = {48, 538, 700, 20},
+                      kLedgerRows[] = {536, 140, 196, 170}, kMovie[] = {536, 354, 212, 120};
+        const Screenshot registry(first[0]), typed(first[1]), restored(first[4]), completed(first[5]), hailed(first[6]),
+            sorted(first[7]), reversed(first[8]), scrolled(first[9]), selected(first[10]);
+        const auto differ = [](const Screenshot& a, const Screenshot& b, const int(&box)[4]) {
+            return a.differsIn(b, box[0], box[1], box[2], box[3]);
+        };
+        EXPECT_GT(registry.coloursIn(kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
+            << size << ": the ledger's rows show their texts";
+        EXPECT_GT(typed.coloursIn(kMovie[0], kMovie[1], kMovie[2], kMovie[3]), 30u)
+            << size << ": the briefing shows the movie's pictures";
+        EXPECT_TRUE(differ(registry, typed, kMovie)) << size << ": the movie moves on";
+        EXPECT_TRUE(differ(restored, completed, kHail)) << size << ": the hail is completed";
+        EXPECT_TRUE(differ(completed, hailed, kHail)) << size << ": the header is gone once the hail is sent";
+        EXPECT_TRUE(differ(completed, hailed, kStatus)) << size << ": the screen hears of the hail";
+        EXPECT_TRUE(differ(hailed, sorted, kLedgerRows)) << size << ": a title click sorts";
+        EXPECT_TRUE(differ(sorted, reversed, kLedgerRows)) << size << ": a second click reverses";
+        EXPECT_TRUE(differ(reversed, scrolled, kLedgerRows)) << size << ": the arrow scrolls the rows";
+        EXPECT_TRUE(differ(scrolled, selected, kLedgerRows)) << size << ": a clicked row is marked";
     }
 }
 

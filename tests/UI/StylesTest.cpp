@@ -9,6 +9,10 @@
 #include "UI/UISoundMap.h"
 #include "UI/Widgets/ElementText.h"
 #include "UI/Widgets/Graphic.h"
+#include "UI/Widgets/NewScrollBar.h"
+#include "UI/Widgets/NewTextInput.h"
+#include "UI/Widgets/ScrollBarTrackButton.h"
+#include "UI/Widgets/TextButton.h"
 
 #include <gtest/gtest.h>
 
@@ -115,6 +119,7 @@ TEST_F(StyleSheets, BrokenSettingsAndUnknownTypesAreFatal) {
     files.write("data/ui/newui/second.lua", "Second = {Odd = {type = 'Gizmo'}}");
     EXPECT_ANY_THROW(StyleSheet::startup());
     EXPECT_TRUE(fatal.contains("Style Odd of type Gizmo does not exist in stylesheet"));
+    EXPECT_TRUE(fatal.warnings.empty()) << "told once, by the fatal report";
     EXPECT_FALSE(StyleSheet::shutdown());  // nothing half-read is left behind
 
     files.write("data/ui/newui/second.lua", "Elsewhere = {}");
@@ -144,6 +149,42 @@ Second = {
     EXPECT_TRUE(reports.contains("Style Ping names itself as its base; it is treated as missing"));
     EXPECT_NE(sheet.findElementStyle("Ping"), nullptr);
     EXPECT_NE(sheet.findElementStyle("Pong"), nullptr);
+}
+
+TEST_F(StyleSheets, AStyleFindsTheStylesItNamesWhereverTheyStandInTheFile) {
+    // "Early" is walked first and names styles of three kinds that come after it; "Zone" is walked last and names
+    // them again, by then read.
+    files.write("data/ui/newui/second.lua", R"(
+Second = {
+    defaultScrollBarStyle = "Bar",
+    Bar = {type = "ScrollBar", UpButton = {buttonStyle = "Later"}, TrackVertButton = {buttonStyle = "Later"}},
+    Early = {type = "Button", buttonStyle = "Later", Text = {textStyle = "LateText"}},
+    Field = {type = "TextInput", textInputStyle = "LaterInput"},
+    Later = {type = "Button", backgroundColor = {9, 8, 7, 255}},
+    LaterInput = {type = "TextInput", backgroundColor = {5, 6, 7, 255}, borderWidth = 2},
+    LateText = {type = "Text", color = {1, 2, 3, 255}},
+    Zone = {type = "Button", buttonStyle = "Later", Text = {textStyle = "LateText"}},
+})");
+    ASSERT_TRUE(StyleSheet::startup());
+    StyleSheet& sheet = *StyleSheet::instance();
+    for (const char* name : {"Early", "Zone"}) {
+        const UI::TextButton* button = sheet.findButtonStyle(name);
+        ASSERT_NE(button, nullptr) << name;
+        EXPECT_EQ(button->m_backgroundColor, (UIColor{9, 8, 7, 255})) << name << " takes its base";
+        EXPECT_EQ(button->text().m_colour, (UIColor{1, 2, 3, 255})) << name << " takes its text style";
+    }
+    const UI::NewTextInput* field = sheet.findTextInputStyle("Field");
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->m_backgroundColor, (UIColor{5, 6, 7, 255}));
+    EXPECT_EQ(field->m_borderWidth, 2);
+    const UI::NewScrollBar* bar = sheet.defaultScrollBarStyle();
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->decrementButton(), nullptr);
+    EXPECT_EQ(bar->decrementButton()->m_backgroundColor, (UIColor{9, 8, 7, 255}))
+        << "a default reads its parts' styles";
+    ASSERT_NE(bar->thumb(), nullptr);
+    EXPECT_EQ(bar->thumb()->m_backgroundColor, (UIColor{9, 8, 7, 255}));
+    EXPECT_FALSE(reports.contains("not found")) << testing::PrintToString(reports.warnings);
 }
 
 TEST(GameLook, TheGamesOwnStylesheetLoadsWithEveryDefault) {

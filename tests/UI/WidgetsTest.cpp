@@ -199,6 +199,36 @@ TEST_F(NewScrollBar, EachArrowClickStepsExactlyOnceAndAnEmptyRangeStaysFinite) {
     EXPECT_EQ(bar.getPosition(), 50);
 }
 
+TEST_F(NewScrollBar, TheThumbIsToTheTrackAsTheViewIsToTheWhole) {
+    UI::NewScrollBar bar;
+    bar.resize(16, 140);
+    ASSERT_NE(bar.thumb(), nullptr);
+    const std::int32_t track = bar.trackLength();
+    ASSERT_GT(track, 40);
+    const struct {
+        std::int32_t range;
+        std::int32_t visible;  ///< 0: a page stands for the view
+        std::int32_t pageSize;
+        std::int32_t length;
+    } cases[] = {
+        {100, 100, 20, track / 2},           // twice as long as its view: half the track
+        {300, 100, 20, track / 4},           // four times: a quarter
+        {1, 1000, 20, track * 1000 / 1001},  // nearly all in view
+        {10, 0, 2, track * 2 / 12},          // a bar on its own: a page of a range of ten
+        {100000, 10, 20, 16},                // far too long: as long as the bar is thick
+    };
+    for (const auto& c : cases) {
+        bar.m_pageSize = c.pageSize;
+        bar.setVisibleLength(c.visible);
+        bar.setRange(0, c.range);
+        EXPECT_EQ(bar.thumb()->height(), c.length) << "range " << c.range << ", in view " << c.visible;
+        bar.setPosition(c.range);
+        EXPECT_EQ(bar.thumb()->getRect().y + bar.thumb()->height(), bar.incrementButton()->height() + track)
+            << "at the end of the range the thumb ends at the track's end";
+        bar.setPosition(0);
+    }
+}
+
 TEST_F(RadioButton, SelectingOneDeselectsTheOthersAndEveryClickIsHeard) {
     UI::NewFrame group;
     auto first = std::make_unique<UI::RadioButton>();

@@ -14,6 +14,7 @@ namespace {
 
 UIRenderProxy* s_current = nullptr;
 UICanvasMap s_map;
+std::uint32_t s_displayGeneration = 0;
 std::int32_t s_canvasLeftPixels = 0;
 std::int32_t s_canvasBottomPixels = 0;
 
@@ -215,7 +216,13 @@ void setDisplaySize(std::int32_t width, std::int32_t height) {
     map.bottom = static_cast<float>(s_canvasBottomPixels) / static_cast<float>(height);
     map.width = static_cast<float>(map.canvasWidth) / static_cast<float>(width);
     map.height = static_cast<float>(map.canvasHeight) / static_cast<float>(height);
+    if (map.screenWidth != s_map.screenWidth || map.screenHeight != s_map.screenHeight)
+        ++s_displayGeneration;
     s_map = map;
+}
+
+std::uint32_t displayGeneration() {
+    return s_displayGeneration;
 }
 
 const UICanvasMap& canvasMap() {

@@ -86,6 +86,9 @@ struct UICanvasMap {
 };
 /// The window's size in pixels; the direct renderer sets it from the viewport at every frame begin.
 void setDisplaySize(std::int32_t width, std::int32_t height);
+/// Counts the changes of the display's size: a text laid out or wrapped for another count is laid out again, as its
+/// glyphs and line breaks are measured in the display's pixels.
+std::uint32_t displayGeneration();
 const UICanvasMap& canvasMap();
 
 /// Canvas to renderer units: x / 800 and (600 - y) / 600 of the canvas's area.

@@ -1,6 +1,8 @@
 #include "UI/Widgets/DestinationTextInput.h"
 
+#include "Localizer/Localizer.h"
 #include "Objects/Texture/Font/FontSystem.h"
+#include "Scriptory/Scriptory.h"
 #include "UI/UIScript.h"
 
 #include <algorithm>
@@ -14,16 +16,10 @@ constexpr std::size_t kTextCapacity = 260;
 /// The length of the one "%s" of the header format.
 constexpr std::int32_t kPlaceholderLength = 2;
 
-char16_t lowerCase(char16_t c) {
-    // Latin letters of the basic and supplementary blocks; other characters compare as they are.
-    if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
-        return static_cast<char16_t>(c + 32);
-    return c;
-}
-
 bool equalNoCase(std::u16string_view a, std::u16string_view b) {
-    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                              [](char16_t x, char16_t y) { return lowerCase(x) == lowerCase(y); });
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char16_t x, char16_t y) {
+               return NewTextInput::letterCase(x, false) == NewTextInput::letterCase(y, false);
+           });
 }
 
 bool startsWithNoCase(std::u16string_view text, std::u16string_view start) {
@@ -43,7 +39,23 @@ std::int32_t length(std::u16string_view text) {
 }  // namespace
 
 DestinationTextInput::DestinationTextInput(Scriptory& layout) : NewTextInput(layout) {
+    readAddressing(layout);
     hook();
+}
+
+void DestinationTextInput::readAddressing(Scriptory& layout) {
+    // Texts may be localised ("$" and a number); a header's "%s" stays for the destination.
+    const auto readText = [&](std::string_view key, std::u16string& out) {
+        if (std::string text; layout.GetString(key, text, kTextCapacity - 1))
+            out = Localizer::ConvertLocIDToLocalized(text);
+    };
+    readText("prefix", m_prefix);
+    readText("headerFormat", m_headerFormat);
+    readText("terminator", m_terminator);
+    if (const auto names = layout.Enter("destinations"))
+        for (const Scriptory::Entry& entry : layout.Entries())
+            if (std::string name; entry.type == LuaType::String && layout.GetString(entry.key, name, kTextCapacity - 1))
+                addDestination(Localizer::ConvertLocIDToLocalized(name));
 }
 
 DestinationTextInput::DestinationTextInput(const DestinationTextInput& other) : NewTextInput(other) {

@@ -13,7 +13,9 @@ namespace UI {
 /// of a completed header. Names compare ignoring case; lengths are in wide characters.
 class DestinationTextInput : public NewTextInput {
 public:
-    /// The text input's keys; then its own hooks on the input's accept, other-key and any-key lists.
+    /// The text input's keys, "prefix", "headerFormat", "terminator" (texts, maybe localised) and "destinations" (a
+    /// list of names), which a screen may also set after loading; then its own hooks on the input's accept,
+    /// other-key and any-key lists.
     explicit DestinationTextInput(Scriptory& layout);
     /// The text-input part only; its own fields start empty.
     DestinationTextInput(const DestinationTextInput& other);
@@ -34,6 +36,7 @@ public:
     void setTerminator(std::u16string_view terminator) { m_terminator = terminator; }
 
 private:
+    void readAddressing(Scriptory& layout);
     void hook();
     void onAccepted(std::uint8_t key, std::int32_t modifiers);
     void onOtherKey(std::uint8_t key, std::int32_t modifiers);

@@ -67,6 +67,7 @@ void ElementText::copyTextFrom(const ElementText& other) {
         m_compiledBox = other.m_compiledBox;
         m_compiledClip = other.m_compiledClip;
         m_wrapWidth = other.m_wrapWidth;
+        m_displayGeneration = other.m_displayGeneration;
     }
     m_dirty = true;
     freeLabel();
@@ -77,8 +78,8 @@ void ElementText::load(Scriptory& table) {
     freeLabel();
     std::string value;
     if (table.GetString("textStyle", value, 1024)) {
-        if (const StyleSheet* sheet = StyleSheet::instance())
-            if (const ElementText* style = sheet->findTextStyle(value); style && style != this)
+        if (StyleSheet* sheet = StyleSheet::instance())
+            if (const ElementText* style = sheet->getTextStyle(table, value); style && style != this)
                 copyTextFrom(*style);
     }
     table.GetString("font", m_font);
@@ -160,7 +161,12 @@ void ElementText::expandLineBreaks(std::u16string_view sequence) {
 }
 
 void ElementText::draw(const UIBox& box, const UIBox& clip) {
-    if (m_dirty || box != m_compiledBox || clip != m_compiledClip) {
+    if (m_displayGeneration != UIDraw::displayGeneration()) {
+        // The window changed its size since: line breaks and glyphs are placed in its pixels.
+        rewrap();
+        m_dirty = true;
+    }
+    if (m_dirty || box != m_compiledBox || clip != m_compiledClip || m_colour != m_compiledColour) {
         if (m_label == kNoLabel) {
             FontSystem* fonts = FontSystem::instance();
             if (!fonts)
@@ -174,6 +180,8 @@ void ElementText::draw(const UIBox& box, const UIBox& clip) {
             UIDraw::compileElementText(m_label, textBox, clip, *this);
         m_compiledBox = box;
         m_compiledClip = clip;
+        m_compiledColour = m_colour;
+        m_displayGeneration = UIDraw::displayGeneration();
         m_dirty = false;
     }
     UIDraw::printLabel(*this, m_label);
@@ -218,6 +226,7 @@ void ElementText::freeLabel() {
 }
 
 void ElementText::rewrap() {
+    m_displayGeneration = UIDraw::displayGeneration();
     if (m_wrapWidth == 0)
         return;
     m_wrappedText.clear();

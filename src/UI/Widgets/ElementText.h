@@ -67,7 +67,9 @@ public:
     UIFontLabel m_label = kNoLabel;
     UIBox m_compiledBox;  ///< before the offset
     UIBox m_compiledClip;
+    UIColor m_compiledColour;      ///< the label holds its colour: another one (a button's state) compiles it again
     std::int32_t m_wrapWidth = 0;  ///< canvas units; 0 no wrapping
+    std::uint32_t m_displayGeneration = 0;  ///< the display size that the wrap and the label were made for
 
 private:
     void freeLabel();

@@ -6,8 +6,8 @@
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
+#include "Platform/KeyCode.h"
 #include "Platform/Timer.h"
-#include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
@@ -24,8 +24,6 @@ namespace UI {
 namespace {
 
 constexpr std::size_t kFileNameLength = 260;
-constexpr std::uint8_t kEscape = 27;
-constexpr std::uint8_t kSpace = 32;
 constexpr std::uint8_t kFullBrightness = 255;
 constexpr float kCanvasAspect = 800.0f / 600.0f;
 
@@ -60,13 +58,15 @@ Movie::Movie(Scriptory& layout) : InterfaceElement(DefaultsOnly{}) {
     layout.GetFloat("fadeOutStart", m_fadeOutStart);
     layout.GetFloat("fadeOutEnd", m_fadeOutEnd);
     layout.GetFloat("abortFadeOutLength", m_abortFadeOutLength);
-    bool fixedAspectRatio = true;
-    layout.GetBool("fixedAspectRatio", fixedAspectRatio);
-    const WindowInterface* window = WindowInterface::i();
-    if (fixedAspectRatio && window && window->getWidth() > 0 && window->getHeight() > 0) {
-        // Narrowed about its centre so that the 4:3 picture keeps its shape in a wider window.
+    layout.GetBool("autoPlay", m_autoPlay);
+    layout.GetBool("fixedAspectRatio", m_fixedAspectRatio);
+    const bool fixedAspectRatio = m_fixedAspectRatio;
+    // The canvas is drawn in the largest 4:3 part of the window, so a picture keeps its shape when the canvas's own
+    // pixels are 4:3 (k is then 1); a canvas stretched over a wider display would narrow the element about its centre.
+    const UIDraw::UICanvasMap& canvas = UIDraw::canvasMap();
+    if (fixedAspectRatio && canvas.canvasWidth > 0 && canvas.canvasHeight > 0) {
         const float k =
-            static_cast<float>(window->getHeight()) * kCanvasAspect / static_cast<float>(window->getWidth());
+            static_cast<float>(canvas.canvasHeight) * kCanvasAspect / static_cast<float>(canvas.canvasWidth);
         const auto width = static_cast<std::int32_t>(static_cast<float>(m_width) * k);
         const auto centre = static_cast<std::int32_t>(static_cast<float>(m_x) + static_cast<float>(m_width) * 0.5f);
         const auto x = static_cast<std::int32_t>(static_cast<float>(centre) - static_cast<float>(width) * 0.5f);
@@ -78,7 +78,8 @@ Movie::Movie(Scriptory& layout) : InterfaceElement(DefaultsOnly{}) {
 Movie::Movie(const Movie& other)
     : InterfaceElement(other), m_filenameV(other.m_filenameV), m_filenameA(other.m_filenameA),
       m_fadeOutStart(other.m_fadeOutStart), m_fadeOutEnd(other.m_fadeOutEnd),
-      m_abortFadeOutLength(other.m_abortFadeOutLength) {}
+      m_abortFadeOutLength(other.m_abortFadeOutLength), m_autoPlay(other.m_autoPlay),
+      m_fixedAspectRatio(other.m_fixedAspectRatio) {}
 
 Movie::~Movie() {
     closeVideo();
@@ -149,6 +150,8 @@ void Movie::play(NIS* nis) {
     }
     const std::int32_t width = std::max(0, m_video->width());
     const std::int32_t height = std::max(0, m_video->height());
+    m_pictureWidth = width;
+    m_pictureHeight = height;
     m_frameBuffer.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3, 0);
 
     releaseTexture();
@@ -193,6 +196,12 @@ std::int32_t Movie::getClock() {
     return m_clock;
 }
 
+SoundChannel Movie::soundChannel() const {
+    if (m_soundHandle != kNoSoundChannel)
+        return m_soundHandle;
+    return m_video ? m_video->soundChannel() : kNoSoundChannel;
+}
+
 Movie::EndCallback Movie::setEndCallback(EndCallback callback) {
     return std::exchange(m_endCallback, std::move(callback));
 }
@@ -219,7 +228,7 @@ float Movie::timedFade(float seconds) {
 }
 
 void Movie::onKeyPressed(std::uint8_t key, std::int32_t modifiers) {
-    if (key != kEscape && key != kSpace) {
+    if (key != Key::Escape && key != Key::Space) {
         InterfaceElement::onKeyPressed(key, modifiers);
         return;
     }
@@ -240,6 +249,10 @@ void Movie::abortFade() {
 }
 
 void Movie::onUpdate(std::int32_t elapsedMs) {
+    if (m_autoPlay && !m_autoPlayed && !m_started && !s_moviesDisabled) {
+        m_autoPlayed = true;
+        play();
+    }
     if (s_moviesDisabled || !m_enabled || !m_started)
         return;
     if (!m_video) {
@@ -295,7 +308,7 @@ void Movie::end() {
 void Movie::draw(UIPoint origin, const UIBox& clip) {
     if (s_moviesDisabled || !m_visible || !m_enabled || !m_texture)
         return;
-    const UIBox box{origin.x, origin.y, m_width, m_height};
+    const UIBox box = pictureBox(origin);
     if (!box.overlaps(clip) || box.w <= 0 || box.h <= 0)
         return;
     const UIBox shown = box.intersect(clip);
@@ -325,6 +338,21 @@ void Movie::draw(UIPoint origin, const UIBox& clip) {
     image.depth = 1.0f;
     image.greyscale = false;
     UIDraw::drawImage(image, false);
+}
+
+UIBox Movie::pictureBox(UIPoint origin) const {
+    const UIBox box{origin.x, origin.y, m_width, m_height};
+    if (!m_fixedAspectRatio || m_pictureWidth <= 0 || m_pictureHeight <= 0 || box.w <= 0 || box.h <= 0)
+        return box;
+    // The largest box of the picture's shape, centred: a wide movie in a 4:3 element gets bars above and below.
+    const std::int64_t across = std::int64_t{box.h} * m_pictureWidth;
+    const std::int64_t down = std::int64_t{box.w} * m_pictureHeight;
+    if (across > down) {
+        const auto h = static_cast<std::int32_t>(down / m_pictureWidth);
+        return {box.x, box.y + (box.h - h) / 2, box.w, h};
+    }
+    const auto w = static_cast<std::int32_t>(across / m_pictureHeight);
+    return {box.x + (box.w - w) / 2, box.y, w, box.h};
 }
 
 void Movie::closeVideo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sound/SoundHandles.h"
 #include "UI/InterfaceElement.h"
 
 #include <cstdint>
@@ -30,7 +31,8 @@ public:
 
     explicit Movie(InterfaceElement* parent = nullptr, std::string_view name = {});
     /// The element's keys, "filenameV", "filenameA", "fadeOutStart", "fadeOutEnd", "abortFadeOutLength",
-    /// "fixedAspectRatio" (true keeps the picture's shape in any window).
+    /// "fixedAspectRatio" (true keeps the picture's shape in any window), "autoPlay" (true plays it at the first update
+    /// of its screen, once).
     explicit Movie(Scriptory& layout);
     /// Settings only: no video, buffers or texture.
     Movie(const Movie& other);
@@ -51,17 +53,26 @@ public:
     /// Returns the previous one.
     EndCallback setEndCallback(EndCallback callback);
     float currentFade() const { return m_currentFade; }
+    /// The index of the picture last shown.
+    std::int32_t shownFrame() const { return m_shownFrame; }
+    /// The channel that the movie is heard on: its separate track, else the video's own sound; none when silent.
+    SoundChannel soundChannel() const;
 
     std::string m_filenameV;
     std::string m_filenameA;         ///< empty: no separate track
     float m_fadeOutStart = kNotSet;  ///< seconds
     float m_fadeOutEnd = kNotSet;
     float m_abortFadeOutLength = 0;
+    bool m_autoPlay = false;         ///< plays by itself at its first update
+    bool m_fixedAspectRatio = true;  ///< the picture keeps its shape inside the element
 
     /// Set by a play with "-noMovies": from then on no movie draws or updates.
     static bool moviesDisabled();
 
 private:
+    /// Where the picture is drawn: the element's box, or with a fixed aspect ratio the largest box of the picture's
+    /// shape centred in it.
+    UIBox pictureBox(UIPoint origin) const;
     float timedFade(float seconds);
     void abortFade();
     void startNIS();
@@ -71,7 +82,9 @@ private:
     void end();
     void restoreOtherSounds();
 
-    Texture* m_texture = nullptr;  ///< a reference of its own while playing
+    Texture* m_texture = nullptr;     ///< a reference of its own while playing
+    std::int32_t m_pictureWidth = 0;  ///< of the video last opened
+    std::int32_t m_pictureHeight = 0;
     float m_uLow = 0;
     float m_vLow = 0;
     float m_uHigh = 1;
@@ -87,6 +100,7 @@ private:
     bool m_silent = false;          ///< no track: the clock runs on the movie timer
     bool m_otherSoundsOff = false;  ///< this movie switched them off and has not switched them back on
     bool m_started = false;         ///< play was asked for since the last end
+    bool m_autoPlayed = false;      ///< the play that autoPlay asks for has been made
     std::uint8_t m_fadeByte = 255;
     EndCallback m_endCallback;
     float m_abortStart = 0;  ///< seconds of the track when the abort began

@@ -12,18 +12,6 @@ namespace UI {
 
 namespace {
 
-const TextButton* defaultButtonStyle() {
-    const StyleSheet* sheet = StyleSheet::instance();
-    return sheet ? sheet->defaultButtonStyle() : nullptr;
-}
-
-void playSound(const std::string& name) {
-    if (name.empty())
-        return;
-    if (UISoundMap* sounds = UISoundMap::instance())
-        sounds->play(name);
-}
-
 std::shared_ptr<Graphic> readGraphic(Scriptory& layout, std::string_view key) {
     if (const auto scope = layout.Enter(key))
         return GraphicRegistry::instance()->create(layout);
@@ -36,14 +24,14 @@ NewButton::NewButton(InterfaceElement* parent, std::string_view name)
     : InterfaceElement(parent, name), m_overColor(m_backgroundColor), m_clickedColor(m_backgroundColor),
       m_pressedColor(m_backgroundColor), m_flashColor(m_backgroundColor), m_overBorderColor(m_borderColor),
       m_clickedBorderColor(m_borderColor), m_pressedBorderColor(m_borderColor), m_flashBorderColor(m_borderColor) {
-    if (const TextButton* style = defaultButtonStyle())
+    if (const TextButton* style = TextButton::defaultStyle())
         copyButtonFrom(*style);
     if (!name.empty())
         setName(name);
 }
 
 NewButton::NewButton(Scriptory& layout) {
-    if (const TextButton* style = defaultButtonStyle())
+    if (const TextButton* style = TextButton::defaultStyle())
         copyButtonFrom(*style);
     load(layout, false);
 }
@@ -105,7 +93,7 @@ void NewButton::onMouseReleased(UIPoint point, std::int32_t button) {
 void NewButton::onMouseClicked(UIPoint point, std::int32_t button) {
     if (m_toggleButton) {
         m_pressed = !m_pressed;
-        playSound(m_pressed ? m_soundOnButtonPressed : m_soundOnButtonUnpressed);
+        UISoundMap::playElementSound(m_pressed ? m_soundOnButtonPressed : m_soundOnButtonUnpressed);
     }
     m_clickListeners(this);
 }
@@ -141,7 +129,7 @@ void NewButton::load(Scriptory& layout, bool styleAlreadyApplied) {
     if (layout.GetString("buttonStyle", styleName, 256)) {
         if (!styleAlreadyApplied) {
             if (StyleSheet* sheet = StyleSheet::instance())
-                if (const TextButton* style = sheet->findButtonStyle(styleName))
+                if (const TextButton* style = sheet->getButtonStyle(layout, styleName))
                     copyButtonFrom(*style);
         }
         readLayout(*this, layout);

@@ -24,12 +24,6 @@ constexpr std::int32_t kListWidth = 200;
 constexpr std::int32_t kListHeight = 24;
 constexpr std::int32_t kButtonSize = 24;
 
-void playSound(const std::string& name) {
-    if (!name.empty())
-        if (UISoundMap* sounds = UISoundMap::instance())
-            sounds->play(name);
-}
-
 /// What a row added through the drop-down does after its own click handling: close whichever drop-down is open.
 void closeOpenDropDown(InterfaceElement*, std::int32_t, std::int32_t, std::int32_t) {
     if (UIScreenManager* manager = UIScreenManager::instance())
@@ -176,12 +170,12 @@ void NewDropDownListBox::showDrop() {
     m_listBox->scrollBar()->setVisible(m_listBox->scrollBar()->minimumLength() < height);
     const UIPoint at = getAbsolutePosition();
     m_listBox->setPosition(at.x, at.y + m_height);
-    playSound(m_soundOnShowDrop);
+    UISoundMap::playElementSound(m_soundOnShowDrop);
     m_listBox->scrollToSelected();
 }
 
 void NewDropDownListBox::hideDrop() {
-    playSound(m_soundOnHideDrop);
+    UISoundMap::playElementSound(m_soundOnHideDrop);
     close();
 }
 

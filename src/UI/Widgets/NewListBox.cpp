@@ -179,6 +179,7 @@ void NewListBox::onChildResized() {
         return;
     m_contentHeight = m_contents->height();
     m_scrollBar->setRange(0, std::max(0, m_contents->height() + 2 * m_marginHeight - m_height));
+    m_scrollBar->setVisibleLength(m_height - 2 * m_marginHeight);
 }
 
 void NewListBox::copyListBoxFrom(const NewListBox& other) {

@@ -34,14 +34,16 @@ NewScrollBar::NewScrollBar(InterfaceElement* parent, std::string_view name) : In
     if (const StyleSheet* sheet = StyleSheet::instance())
         if (const NewScrollBar* style = sheet->defaultScrollBarStyle(); style && style != this)
             copyScrollBarFrom(*style);
+    if (!name.empty())
+        setName(name);  // the style's name is not the bar's
 }
 
 NewScrollBar::NewScrollBar(Scriptory& layout) {
     makeParts();
     std::string value;
-    const StyleSheet* sheet = StyleSheet::instance();
+    StyleSheet* sheet = StyleSheet::instance();
     if (layout.GetString("scrollBarStyle", value)) {
-        if (const NewScrollBar* style = sheet ? sheet->findScrollBarStyle(value) : nullptr)
+        if (const NewScrollBar* style = sheet ? sheet->getScrollBarStyle(layout, value) : nullptr)
             copyScrollBarFrom(*style);
     } else if (const NewScrollBar* style = sheet ? sheet->defaultScrollBarStyle() : nullptr) {
         copyScrollBarFrom(*style);
@@ -208,6 +210,7 @@ void NewScrollBar::copyScrollBarFrom(const NewScrollBar& other) {
     copyFrom(other);
     m_position = other.m_position;
     m_rangeMax = other.m_rangeMax;
+    m_visibleLength = other.m_visibleLength;
     m_rangeMin = other.m_rangeMin;
     m_stepSize = other.m_stepSize;
     m_pageSize = other.m_pageSize;
@@ -261,6 +264,11 @@ void NewScrollBar::setRange(std::int32_t min, std::int32_t max) {
     setPosition(m_position);
 }
 
+void NewScrollBar::setVisibleLength(std::int32_t length) {
+    m_visibleLength = length;
+    updateThumb();
+}
+
 void NewScrollBar::getRange(std::int32_t& min, std::int32_t& max) const {
     min = m_rangeMin;
     max = m_rangeMax;
@@ -272,9 +280,7 @@ void NewScrollBar::step(std::int32_t count) {
 
 void NewScrollBar::page(std::int32_t count) {
     setPosition(m_position + count * m_pageSize);
-    if (!m_soundOnPage.empty())
-        if (UISoundMap* sounds = UISoundMap::instance())
-            sounds->play(m_soundOnPage);
+    UISoundMap::playElementSound(m_soundOnPage);
 }
 
 void NewScrollBar::setFraction(float fraction) {
@@ -374,10 +380,13 @@ void NewScrollBar::updateThumb() {
             m_thumb->setPosition(0, size);
         return;
     }
-    const std::int32_t track = trackLength();
-    const std::int32_t step = std::max(1, m_stepSize);
-    const std::int32_t length =
-        static_cast<std::int64_t>(range) < static_cast<std::int64_t>(track) * step ? track - range / step : 1;
+    // The thumb is to the track as the view is to the whole: a list twice as long as its box gets half a track. It
+    // stays as long as the bar is thick, so that it can still be taken hold of, unless the track is shorter.
+    const std::int32_t track = std::max(0, trackLength());
+    const std::int64_t visible = std::max(1, m_visibleLength > 0 ? m_visibleLength : m_pageSize);
+    const auto share = static_cast<std::int32_t>(static_cast<std::int64_t>(track) * visible / (range + visible));
+    const std::int32_t thickness = m_orientation == Horizontal ? m_height : m_width;
+    const std::int32_t length = std::min(track, std::max({share, thickness, 1}));
     const auto offset =
         static_cast<std::int32_t>(size + static_cast<std::int64_t>(track - length) * (m_position - m_rangeMin) / range);
     if (m_orientation == Horizontal) {

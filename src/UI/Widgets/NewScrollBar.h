@@ -47,6 +47,9 @@ public:
     std::int32_t getPosition() const { return m_position; }
     /// max is raised to min when smaller.
     void setRange(std::int32_t min, std::int32_t max);
+    /// How much of what the bar scrolls is in view at once, in the range's units: the thumb takes the share of the
+    /// track that the view has of the whole. Below 1 (unset), a page stands for the view.
+    void setVisibleLength(std::int32_t length);
     void getRange(std::int32_t& min, std::int32_t& max) const;
     void step(std::int32_t count);
     /// Plays soundOnPage, also when the position did not move.
@@ -91,6 +94,7 @@ private:
     std::int32_t m_rangeMax = 100;
     std::int32_t m_rangeMin = 0;
     std::int32_t m_orientation = Vertical;
+    std::int32_t m_visibleLength = 0;  ///< set by the view that the bar scrolls; 0 uses pageSize
     // The parts that are not children at the moment are held here; the children own the others.
     std::unique_ptr<NewButton> m_upButton;
     std::unique_ptr<NewButton> m_downButton;

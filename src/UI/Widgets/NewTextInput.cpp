@@ -2,6 +2,8 @@
 
 #include "Debug/Debug.h"
 #include "MainUI/MainUI.h"
+#include "Platform/InputInterface.h"
+#include "Platform/KeyCode.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/Draw/UIDrawing.h"
 #include "UI/Draw/UIPrimitives.h"
@@ -20,73 +22,80 @@ namespace {
 
 constexpr std::size_t kMaxMask = 255;
 
-enum Key : std::uint8_t {
-    Backspace = 8,
-    Tab = 9,
-    Enter = 13,
-    Escape = 27,
-    Space = 32,
-    PageUp = 33,
-    PageDown = 34,
-    End = 35,
-    Home = 36,
-    Left = 37,
-    Up = 38,
-    Right = 39,
-    Down = 40,
-    Delete = 46,
-};
 constexpr std::int32_t kShift = 0x10;
 
-bool passedOn(std::uint8_t key) {
-    return key == Tab || key == PageUp || key == PageDown || key == Up || key == Down;
+bool passedOn(KeyCode key) {
+    return key == Key::Tab || key == Key::PageUp || key == Key::PageDown || key == Key::Up || key == Key::Down;
 }
 
-std::array<NewTextInput::KeyCharacters, 256> makeKeyMap() {
-    std::array<NewTextInput::KeyCharacters, 256> map{};
-    map[32] = {u' ', u' '};
-    map[45] = {u'-', u'_'};
+std::array<NewTextInput::KeyCharacters, Key::Count> makeKeyMap() {
+    std::array<NewTextInput::KeyCharacters, Key::Count> map{};
+    map[Key::Space] = {u' ', u' '};
+    map[Key::Insert] = {u'-', u'_'};  // 45 is also the minus sign's character code
     const char16_t shiftedDigits[] = u")!@#$%^&*(";
     for (int i = 0; i < 10; ++i) {
-        map[48 + i] = {static_cast<char16_t>(u'0' + i), shiftedDigits[i]};
-        map[96 + i] = {static_cast<char16_t>(u'0' + i), 0};
+        map['0' + i] = {static_cast<char16_t>(u'0' + i), shiftedDigits[i]};
+        map[Key::Numpad0 + i] = {static_cast<char16_t>(u'0' + i), 0};
     }
+    // The character codes between the digits and the letters give their own characters.
     const char16_t punctuation[] = u":;<=>?@";
     for (int i = 0; i < 7; ++i)
-        map[58 + i] = {punctuation[i], 0};
-    map[61].shifted = u'+';
+        map['9' + 1 + i] = {punctuation[i], 0};
+    map['='].shifted = u'+';
     for (int i = 0; i < 26; ++i)
-        map[65 + i] = {static_cast<char16_t>(u'a' + i), static_cast<char16_t>(u'A' + i)};
-    map[106] = {u'*', 0};
-    map[107] = {u'+', 0};
-    map[109] = {u'-', 0};
-    map[110] = {u'.', 0};
-    map[111] = {u'/', 0};
-    map[186] = {u';', u':'};
-    map[187] = {u'=', u'+'};
-    map[188] = {u',', u'<'};
-    map[189] = {u'-', u'_'};
-    map[190] = {u'.', u'>'};
-    map[191] = {u'/', u'?'};
-    map[192] = {u'`', u'~'};
-    map[219] = {u'[', u'{'};
-    map[220] = {u'\\', u'|'};
-    map[221] = {u']', u'}'};
-    map[222] = {u'\'', u'"'};
+        map['A' + i] = {static_cast<char16_t>(u'a' + i), static_cast<char16_t>(u'A' + i)};
+    map[Key::NumpadStar] = {u'*', 0};
+    map[Key::NumpadPlus] = {u'+', 0};
+    map[Key::NumpadMinus] = {u'-', 0};
+    map[Key::NumpadDot] = {u'.', 0};
+    map[Key::NumpadSlash] = {u'/', 0};
+    map[Key::Semicolon] = {u';', u':'};
+    map[Key::Plus] = {u'=', u'+'};
+    map[Key::Comma] = {u',', u'<'};
+    map[Key::Minus] = {u'-', u'_'};
+    map[Key::Period] = {u'.', u'>'};
+    map[Key::Slash] = {u'/', u'?'};
+    map[Key::Tilde] = {u'`', u'~'};
+    map[Key::LeftBracket] = {u'[', u'{'};
+    map[Key::Backslash] = {u'\\', u'|'};
+    map[Key::RightBracket] = {u']', u'}'};
+    map[Key::Apostrophe] = {u'\'', u'"'};
     return map;
 }
 
-void playSound(const std::string& name) {
-    if (name.empty())
-        return;
-    if (UISoundMap* sounds = UISoundMap::instance())
-        sounds->play(name);
+/// The character that a key types. The map decides whether it types at all; the platform's name of the key in the
+/// keyboard's own layout then gives the character, so that other layouts type their own letters. Space, the digits,
+/// "=", 45 and the number pad always type the map's character.
+char16_t typedCharacter(KeyCode key, const NewTextInput::KeyCharacters& characters, bool shift) {
+    const char16_t mapped = shift ? characters.shifted : characters.plain;
+    if (mapped == 0)
+        return 0;
+    if (key == Key::Space)
+        return u' ';
+    if (key == Key::Insert || key == '=' || (key >= '0' && key <= '9') ||
+        (key >= Key::Numpad0 && key <= Key::NumpadSlash))
+        return mapped;
+    const InputInterface* input = InputInterface::i();
+    const std::u16string name = input ? input->getKeyName(key) : std::u16string();
+    if (name.empty() || name.front() == characters.plain)
+        return mapped;
+    return NewTextInput::letterCase(name.front(), shift);
 }
 
 }  // namespace
 
+char16_t NewTextInput::letterCase(char16_t c, bool upper) {
+    const bool isUpper = (c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7);
+    const bool isLower = (c >= u'a' && c <= u'z') || (c >= 0xE0 && c <= 0xFE && c != 0xF7);
+    if (upper && isLower)
+        return static_cast<char16_t>(c - 32);
+    if (!upper && isUpper)
+        return static_cast<char16_t>(c + 32);
+    return c;
+}
+
 const NewTextInput::KeyCharacters& NewTextInput::keyCharacters(std::uint8_t key) {
-    static const std::array<KeyCharacters, 256> map = makeKeyMap();
+    static const std::array<KeyCharacters, Key::Count> map = makeKeyMap();
     return map[key];
 }
 
@@ -94,25 +103,24 @@ NewTextInput::NewTextInput(InterfaceElement* parent, std::string_view name) : Ne
     if (const StyleSheet* sheet = StyleSheet::instance())
         if (const NewTextInput* style = sheet->defaultTextInputStyle(); style && style != this)
             copyTextInputFrom(*style);
+    if (!name.empty())
+        setName(name);  // the style's name is not the input's
 }
 
 NewTextInput::NewTextInput(Scriptory& layout) : NewTextLabel(nullptr, {}) {
-    const StyleSheet* sheet = StyleSheet::instance();
+    StyleSheet* sheet = StyleSheet::instance();
     if (const NewTextInput* style = sheet ? sheet->defaultTextInputStyle() : nullptr)
         copyTextInputFrom(*style);
     std::string value;
     if (layout.GetString("textInputStyle", value, 256)) {
-        if (const NewTextInput* style = sheet ? sheet->findTextInputStyle(value) : nullptr)
+        if (const NewTextInput* style = sheet ? sheet->getTextInputStyle(layout, value) : nullptr)
             copyTextInputFrom(*style);
         else
             dbWarningf("Style %s not found in style sheet", value.c_str());
     }
-    // The label's keys, with the text then set through this input.
-    NewTextLabel label(layout);
-    copyFromWithChildren(label);
-    m_text.copyTextFrom(label.text());
-    m_wrapping = label.isWrapping();
-    setText(label.text().text(), label.text().m_fancy);
+    // The label's keys over the style's look, with the text then set through this input.
+    readLabelKeys(layout);
+    setText(std::u16string(m_text.text()), m_text.m_fancy);
     layout.Get("cursorPosition", m_cursor);
     layout.Get("cursorDelay", m_cursorDelay);
     readColor(layout, "cursorColor", m_cursorColor);
@@ -285,55 +293,54 @@ void NewTextInput::handleEditKey(std::uint8_t key, std::int32_t modifiers) {
     KeyKind kind = KeyKind::Other;
     const auto length = static_cast<std::int32_t>(m_realText.size());
     switch (key) {
-    case Backspace:
+    case Key::Backspace:
         if (m_cursor > 0) {
             m_realText.erase(static_cast<std::size_t>(m_cursor - 1), 1);
             --m_cursor;
         }
         kind = KeyKind::Edit;
         break;
-    case Enter:
+    case Key::Enter:
         releaseFocus();
-        playSound(m_soundOnAccept);
+        UISoundMap::playElementSound(m_soundOnAccept);
         m_acceptListeners(this, key, modifiers);
         if (!m_onAccept.empty())
             runUIScript(m_onAccept);
         kind = KeyKind::Edit;
         break;
-    case Escape:
+    case Key::Escape:
         releaseFocus();
-        playSound(m_soundOnCancel);
+        UISoundMap::playElementSound(m_soundOnCancel);
         m_cancelListeners(this, key, modifiers);
         if (!m_onCancel.empty())
             runUIScript(m_onCancel);
         return;
-    case End:
+    case Key::End:
         m_cursor = length;
         kind = KeyKind::Cursor;
         break;
-    case Home:
+    case Key::Home:
         m_cursor = 0;
         kind = KeyKind::Cursor;
         break;
-    case Left:
+    case Key::Left:
         if (m_cursor > 0)
             --m_cursor;
         kind = KeyKind::Cursor;
         break;
-    case Right:
+    case Key::Right:
         if (m_cursor < length)
             ++m_cursor;
         kind = KeyKind::Cursor;
         break;
-    case Delete:
+    case Key::Delete:
         if (m_cursor < length)
             m_realText.erase(static_cast<std::size_t>(m_cursor), 1);
         kind = KeyKind::Edit;
         break;
     default: break;
     }
-    const KeyCharacters& characters = keyCharacters(key);
-    const char16_t typed = (modifiers & kShift) ? characters.shifted : characters.plain;
+    const char16_t typed = typedCharacter(key, keyCharacters(key), (modifiers & kShift) != 0);
     const bool full = m_maxTextLength != kNoLimit && static_cast<std::int32_t>(m_realText.size()) >= m_maxTextLength;
     if (typed != 0 && !full) {
         m_realText.insert(m_realText.begin() + std::clamp<std::int32_t>(m_cursor, 0, length), typed);

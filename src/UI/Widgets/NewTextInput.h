@@ -74,6 +74,9 @@ public:
         char16_t shifted = 0;
     };
     static const KeyCharacters& keyCharacters(std::uint8_t key);
+    /// The letter in upper or lower case: Latin letters of the basic and supplementary blocks; other characters have
+    /// no case here and stay as they are.
+    static char16_t letterCase(char16_t c, bool upper);
 
 protected:
     enum class KeyKind : std::uint8_t { Edit, Cursor, Other };

@@ -13,6 +13,10 @@ constexpr std::size_t kMaxText = 2048;
 NewTextLabel::NewTextLabel(InterfaceElement* parent, std::string_view name) : InterfaceElement(parent, name) {}
 
 NewTextLabel::NewTextLabel(Scriptory& layout) {
+    readLabelKeys(layout);
+}
+
+void NewTextLabel::readLabelKeys(Scriptory& layout) {
     m_wrapping = true;  // counts as wrapping while its keys are read
     readCommonKeys(*this, layout);
     if (const auto scope = layout.Enter("Text"))

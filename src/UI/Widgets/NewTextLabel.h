@@ -36,6 +36,9 @@ public:
     UIBox innerBox(UIPoint origin) const;
 
 protected:
+    /// The keys of the constructor from a layout, read over what the element holds (a style copied in first).
+    void readLabelKeys(Scriptory& layout);
+
     ElementText m_text;
     bool m_wrapping = false;
 };

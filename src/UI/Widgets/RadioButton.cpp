@@ -9,9 +9,8 @@ RadioButton::RadioButton(InterfaceElement* parent, std::string_view name) : Text
 }
 
 RadioButton::RadioButton(Scriptory& layout) : TextButton(nullptr, {}) {
-    if (const StyleSheet* sheet = StyleSheet::instance())
-        if (const TextButton* style = sheet->defaultButtonStyle())
-            copyTextButtonFrom(*style);
+    if (const TextButton* style = defaultStyle())
+        copyTextButtonFrom(*style);
     setName("unamedRadioButton");
     read(layout);
     m_toggleButton = true;

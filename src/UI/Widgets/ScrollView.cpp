@@ -40,6 +40,8 @@ ScrollView::ScrollView(InterfaceElement* parent, std::string_view name) : Interf
     if (const StyleSheet* sheet = StyleSheet::instance())
         if (const ScrollView* style = sheet->defaultScrollViewStyle(); style && style != this)
             copyScrollViewFrom(*style);
+    if (!name.empty())
+        setName(name);  // the style's name is not the view's
     layoutBars();
 }
 
@@ -94,9 +96,7 @@ void ScrollView::read(Scriptory& layout) {
     if (std::array<int, 4> box{};
         layout.GetType("contentsRect") == LuaType::Table && layout.GetIntArray("contentsRect", box) == box.size())
         m_contentsRect = {box[0], box[1], box[2], box[3]};
-    if (std::array<int, 2> point{}; layout.GetType("scrollPosition") == LuaType::Table &&
-                                    layout.GetIntArray("scrollPosition", point) == point.size())
-        m_scrollPosition = {point[0], point[1]};
+    readPoint(layout, "scrollPosition", m_scrollPosition);
     const UIPoint scrolled = m_scrollPosition;
     if (const auto table = layout.Enter("VertScrollBar")) {
         const NewScrollBar bar(layout);
@@ -189,6 +189,8 @@ void ScrollView::layoutBars() {
     const std::int32_t vertBreadth = breadth(*m_sbarVert, false);
     m_sbarHorz->setRange(m_contentsRect.x, m_contentsRect.x + m_contentsRect.w - view.w);
     m_sbarVert->setRange(m_contentsRect.y, m_contentsRect.y + m_contentsRect.h - view.h);
+    m_sbarHorz->setVisibleLength(view.w);
+    m_sbarVert->setVisibleLength(view.h);
     m_sbarHorz->setPosition(0, m_height - horzBreadth);
     m_sbarVert->setPosition(m_width - vertBreadth, 0);
     m_sbarHorz->setSize(m_width - vw, horzBreadth);

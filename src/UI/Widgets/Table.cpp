@@ -34,6 +34,8 @@ void copyCellValues(TableCell& cell, const TableCell& source) {
     const UIBox rect = cell.getRect();
     cell.deleteAllChildren();
     cell.copyFromWithChildren(source);
+    if (auto* text = dynamic_cast<TextTableCell*>(&cell))
+        text->findButton();  // its own button went with the children it had
     cell.m_resizeChildren = source.m_resizeChildren;
     cell.m_x = rect.x;
     cell.m_y = rect.y;
@@ -41,8 +43,8 @@ void copyCellValues(TableCell& cell, const TableCell& source) {
     cell.m_height = rect.h;
 }
 
-/// The text that a cell sorts by: that of its child "lblDefaultCell", a label or a text button; a cell without one
-/// sorts as an empty text.
+/// The text that a cell sorts by: that of its child "lblDefaultCell", a label or a text button; a text cell without
+/// one sorts by its own button's text, any other cell as an empty text.
 std::u16string_view sortText(const TableCell& cell) {
     for (const auto& child : cell.children()) {
         InterfaceElement* found = child->findChild(kSortLabelName);
@@ -54,6 +56,8 @@ std::u16string_view sortText(const TableCell& cell) {
             return button->text().text();
         return {};
     }
+    if (const auto* text = dynamic_cast<const TextTableCell*>(&cell); text && text->button())
+        return text->button()->text().text();
     return {};
 }
 
@@ -65,14 +69,6 @@ public:
         return order < 0 ? -1 : (order > 0 ? 1 : 0);
     }
 };
-
-bool readPair(Scriptory& layout, std::string_view key, UIPoint& out) {
-    std::array<int, 2> values{};
-    if (layout.GetType(key) != LuaType::Table || layout.GetIntArray(key, values) < values.size())
-        return false;
-    out = {values[0], values[1]};
-    return true;
-}
 
 }  // namespace
 
@@ -214,8 +210,8 @@ void Table::read(Scriptory& layout) {
     readCommonKeys(*this, layout);
     layout.GetBool("showColumnTitles", m_showColumnTitles);
     layout.GetBool("showRowTitles", m_showRowTitles);
-    readPair(layout, "cellPadding", m_cellPadding);
-    readPair(layout, "cellSpacing", m_cellSpacing);
+    readPoint(layout, "cellPadding", m_cellPadding);
+    readPoint(layout, "cellSpacing", m_cellSpacing);
     if (const auto table = layout.Enter("DefaultCell"))
         m_defaultCell = TableCell::create(layout);
     if (const auto table = layout.Enter("DefaultRowTitleCell"))
@@ -262,6 +258,9 @@ void Table::read(Scriptory& layout) {
         insertColumn(i, cloneCell(*m_defaultColTitleCell));
     for (std::int32_t i = 0; i < rows; ++i)
         insertRow(std::make_unique<TableRow>(*this), i, false);
+    // The rows read come sorted by a column's texts, from the top.
+    if (std::int32_t column = -1; layout.GetInt("sortByColumn", column))
+        sortAlphabetically(column, Ascending);
 }
 
 void Table::readRow(Scriptory& layout) {
@@ -291,6 +290,8 @@ void Table::readRow(Scriptory& layout) {
         TableCell& added = *cell;
         row->setCell(std::move(cell), column);
         added.read(layout);
+        // What the cell read may take clicks of its own; in a row they select the row.
+        added.setGiveParentMouseInputRecursive(true);
         ++column;
     }
     if (hasHeight)
@@ -369,6 +370,15 @@ void Table::insertColumn(std::int32_t index, std::unique_ptr<TableCell> title) {
     for (const auto& row : m_rows)
         row->insertCell(cloneCell(*m_defaultCell), index);
     placed->m_table = this;
+    // A text title sorts its column when clicked, the other way round at each click.
+    if (auto* text = dynamic_cast<TextTableCell*>(placed); text && text->button())
+        text->button()->clickListeners().add([this, placed](NewButton*) {
+            for (std::int32_t i = 0; i < columnCount(); ++i)
+                if (m_columnTitles[static_cast<std::size_t>(i)] == placed) {
+                    sortAlphabetically(i, Unsorted);
+                    return;
+                }
+        });
     placed->setSize(m_columnWidths[at], m_titleHeight);
     placed->setPosition(columnX(index), 0);
     addChild(std::move(title));
@@ -535,6 +545,9 @@ void Table::layout() {
         }
     }
     m_contents->setPosition(0, m_titleHeight + m_headerSpacing);
+    // The view takes its size before the rows are measured against it: a table laid out for the first time would
+    // otherwise give its rows the width of a view that had none.
+    onResized(m_width, m_height);
     std::int32_t total = 0;
     for (std::int32_t i = 0; i < rowCount(); ++i) {
         TableRow& row = *m_rows[static_cast<std::size_t>(i)];

@@ -32,6 +32,7 @@ UIPoint TableCell::padding() const {
 void TableCell::fitChild(InterfaceElement& child) const {
     const UIPoint pad = padding();
     child.setSize(m_width - 2 * pad.x, m_height - 2 * pad.y);
+    child.setPosition(pad.x, pad.y);  // a child that fills the cell sits inside its padding
 }
 
 void TableCell::onResized(std::int32_t oldWidth, std::int32_t oldHeight) {
@@ -84,7 +85,11 @@ TextTableCell::TextTableCell(InterfaceElement* parent, std::string_view name) : 
 }
 
 TextTableCell::TextTableCell(const TextTableCell& other) : TableCell(other) {
-    // The copy has the source's children, the text button among them.
+    findButton();  // the copy has the source's children, the text button among them
+}
+
+void TextTableCell::findButton() {
+    m_btnText = nullptr;
     for (InterfaceElement* child : childPointers())
         if (auto* button = dynamic_cast<TextButton*>(child); button && button->name() == kButtonName)
             m_btnText = button;
@@ -105,6 +110,9 @@ void TextTableCell::read(Scriptory& layout) {
         m_btnText->setName(kButtonName);
     }
     TableCell::read(layout);
+    // The button read from the layout brought its own size; the cell's decides.
+    if (m_resizeChildren)
+        fitChild(*m_btnText);
 }
 
 }  // namespace UI

@@ -45,6 +45,8 @@ public:
     /// "TextButton" first, then the cell's keys.
     void read(Scriptory& layout) override;
     TextButton* button() const { return m_btnText; }
+    /// After its children were replaced: the button is the child "m_btnText" again, a new one when none is.
+    void findButton();
 
 private:
     TextButton* m_btnText = nullptr;

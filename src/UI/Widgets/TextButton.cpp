@@ -11,11 +11,6 @@ namespace {
 
 constexpr std::size_t kMaxText = 2048;
 
-const TextButton* defaultButtonStyle() {
-    const StyleSheet* sheet = StyleSheet::instance();
-    return sheet ? sheet->defaultButtonStyle() : nullptr;
-}
-
 }  // namespace
 
 TextButton::TextButton(InterfaceElement* parent, std::string_view name) : NewButton(parent, name) {
@@ -24,9 +19,14 @@ TextButton::TextButton(InterfaceElement* parent, std::string_view name) : NewBut
 }
 
 TextButton::TextButton(Scriptory& layout) : NewButton(nullptr, {}) {
-    if (const TextButton* style = defaultButtonStyle(); style && style != this)
+    if (const TextButton* style = defaultStyle(); style && style != this)
         copyTextButtonFrom(*style);
     read(layout);
+}
+
+const TextButton* TextButton::defaultStyle() {
+    const StyleSheet* sheet = StyleSheet::instance();
+    return sheet ? sheet->defaultButtonStyle() : nullptr;
 }
 
 TextButton::TextButton(const TextButton& other) : NewButton(other) {
@@ -74,7 +74,7 @@ void TextButton::draw(UIPoint origin, const UIBox& clip) {
                     m_height - 2 * m_marginHeight};
     if (box.w < 1 || box.h < 1 || !box.overlaps(clip))
         return;
-    // The colour is applied when the label is printed, so a state colour needs no new layout and never sticks.
+    // The label is laid out again only when the state's colour differs from the one it was laid out in.
     m_text.m_colour = shown;
     m_text.draw(box, clip.intersect(box));
     m_text.m_colour = own;
@@ -85,7 +85,7 @@ void TextButton::read(Scriptory& layout) {
     bool styled = false;
     if (layout.GetString("buttonStyle", styleName, 255)) {
         if (StyleSheet* sheet = StyleSheet::instance())
-            if (const TextButton* style = sheet->findButtonStyle(styleName); style && style != this) {
+            if (const TextButton* style = sheet->getButtonStyle(layout, styleName); style && style != this) {
                 copyTextButtonFrom(*style);
                 styled = true;
             }

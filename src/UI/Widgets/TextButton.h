@@ -17,6 +17,9 @@ public:
     TextButton(const TextButton& other);
     ~TextButton() override;
 
+    /// The stylesheet's default button style; null when it has none.
+    static const TextButton* defaultStyle();
+
     std::unique_ptr<InterfaceElement> clone() const override;
     void draw(UIPoint origin, const UIBox& clip) override;
 

@@ -62,16 +62,21 @@ Showcase = {
           onAccept = "UI_ShowScreen(\"ShowcaseRegistered\", ePopup)" },
         { type = "TextLabel", name = "lblAddress", position = {0, 442}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Hail (/ and a name)" },
+        -- "/" and the first letters of a ship complete to the header naming it; Enter sends what follows to that ship.
         { type = "DestinationTextInput", name = "txtHail", textInputStyle = "WellInput", position = {0, 464},
-          size = {220, 24}, backgroundColor = "HullSunk", borderColor = "Brass", borderWidth = 1, maxTextLength = 60, marginWidth = 4 },
+          size = {220, 24}, maxTextLength = 60, marginWidth = 4,
+          prefix = "/", headerFormat = "<c=f0ac3c>%s:</c> ", terminator = ">",
+          destinations = {"Kestrel", "Harrow", "Meridian", "Solace"},
+          onAccept = "UI_SetTextLabelText(\"Showcase\", \"lblStatus\", \"Hail sent\")" },
         { type = "TextLabel", name = "lblStatus", position = {0, 500}, size = {700, 20},
           Text = {textStyle = "CaptionText"}, text = "Ready" },
 
         -- Right: lists, a table, a view that scrolls and a movie.
         { type = "TextLabel", name = "lblRoster", position = {244, 64}, size = {220, 18},
           Text = {textStyle = "CaptionText"}, text = "Roster" },
+        -- Its seven rows fill the well: their own frame is the well's inner edge.
         { type = "ListBox", name = "lstRoster", listBoxStyle = "WellList", position = {244, 86}, size = {220, 142},
-          selected = 1;
+          contentsBorderColor = "BrassDim", contentsBorderWidth = 1, selected = 1;
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Kestrel" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Harrow" },
             { type = "TextListBoxItem", resizeToListBox = 1, buttonStyle = "ListRow", size = {200, 20}, text = "Meridian" },
@@ -97,7 +102,9 @@ Showcase = {
           Text = {textStyle = "CaptionText"}, text = "Log" },
         { type = "ScrollView", name = "scvLog", scrollViewStyle = "PlainScrollView", position = {244, 314},
           size = {220, 178}, contentsRect = {0, 0, 200, 400}, backgroundColor = "HullSunk", borderColor = "BrassDim",
-          borderWidth = 1;
+          borderWidth = 1,
+          -- The log is as wide as its view: it scrolls up and down only.
+          HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal", visible = 0};
             { type = "TextLabel", name = "lblLogText", position = {6, 4}, size = {190, 392}, wrapping = 1,
               Text = {textStyle = "BodyText", vAlign = "Top"},
               text = "Day 1: the convoy left the yards at Harrow.\\nDay 2: drive trials, all within limits.\\nDay 3: a contact at the edge of the Verge, lost again.\\nDay 4: resupply from the tender Quill.\\nDay 5: the Kestrel reports a cracked radiator vane.\\nDay 6: repairs under way; the others hold station.\\nDay 7: orders to proceed to the Lanthorn Deep." },
@@ -107,26 +114,42 @@ Showcase = {
           Text = {textStyle = "CaptionText"}, text = "Ledger" },
         { type = "Table", name = "tblLedger", tableStyle = "LedgerTable", position = {488, 86}, size = {212, 200},
           titleWidth = 0,
+          -- A click on a title sorts by its column, the other way round at each click.
           Columns = {
-              { width = 112, TitleCell = { type = "TextTableCell", TextButton = { text = "Ship" } } },
-              { width = 78, TitleCell = { type = "TextTableCell", TextButton = { text = "Crew" } } },
+              { width = 112, TitleCell = { type = "TextTableCell", name = "ttlShip",
+                                           TextButton = { buttonStyle = "LedgerTitle", text = "Ship" } } },
+              { width = 66, TitleCell = { type = "TextTableCell", name = "ttlCrew",
+                                          TextButton = { buttonStyle = "LedgerTitle", text = "Crew" } } },
           },
           -- Row cells are "TextTabelCell", as layouts spell a text cell.
           Rows = {
-              { Cells = { { type = "TextTabelCell", TextButton = { text = "Kestrel" } },
-                          { type = "TextTabelCell", TextButton = { text = "212" } } } },
-              { Cells = { { type = "TextTabelCell", TextButton = { text = "Harrow" } },
-                          { type = "TextTabelCell", TextButton = { text = "148" } } } },
-              { Cells = { { type = "TextTabelCell", TextButton = { text = "Meridian" } },
-                          { type = "TextTabelCell", TextButton = { text = "96" } } } },
-              { Cells = { { type = "TextTabelCell", TextButton = { text = "Solace" } },
-                          { type = "TextTabelCell", TextButton = { text = "64" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Kestrel" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "212" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Harrow" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "148" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Meridian" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "96" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Solace" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "64" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Vantor" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "180" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Ibis" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "40" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Quill" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "22" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Lanthorn" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "130" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Corvel" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "75" } } } },
+              { Cells = { { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "Tamsin" } },
+                          { type = "TextTabelCell", TextButton = { buttonStyle = "LedgerCell", text = "58" } } } },
           },
         },
         { type = "TextLabel", name = "lblBriefing", position = {488, 294}, size = {212, 18},
           Text = {textStyle = "CaptionText"}, text = "Briefing" },
-        { type = "Movie", name = "movBriefing", position = {488, 316}, size = {212, 120}, backgroundColor = "Abyss",
-          borderColor = "BrassDim", borderWidth = 1 },
+        -- The campaign's opening, played as the screen first shows, with its sound.
+        { type = "Movie", name = "movBriefing", position = {488, 316}, size = {212, 120},
+          filenameV = "data:movies/opening.webm", autoPlay = 1 },
     },
 }
 

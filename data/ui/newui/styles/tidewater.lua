@@ -56,11 +56,11 @@ Tidewater = {
                     clickedColor = "Amber", clickedBorderColor = "Flare",
                     flashColor = "Flare", flashBorderColor = "Amber", flashSpeed = 2,
                     disabledColor = "Hull", disabledBorderColor = "BrassDim",
-                    textColor = "Signal", overTextColor = "Ink", pressedTextColor = "Signal",
+                    -- Dark text only on the bright amber of a click and the flare of a flash.
+                    textColor = "Signal", overTextColor = "Signal", pressedTextColor = "Signal",
                     clickedTextColor = "Ink", flashTextColor = "Ink", disabledTextColor = "SignalDim",
                     soundOnClicked = "ui_click", soundOnEnter = "ui_hover",
-                    -- Spelled out: this style is read as the default button before the text styles are.
-                    Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
+                    Text = {textStyle = "ButtonText"}},
     ToggleButton = {type = "Button", buttonStyle = "ActionButton", toggleButton = 1,
                     pressedColor = "AmberDeep", pressedBorderColor = "Flare", pressedTextColor = "Signal",
                     soundOnButtonPressed = "ui_toggle",
@@ -70,33 +70,37 @@ Tidewater = {
     ListRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullSunk",
                overColor = "HullRaised", overTextColor = "Amber", pressedColor = "AmberDeep", pressedTextColor = "Signal",
                toggleButton = 1, Text = {textStyle = "BodyText", offset = {6, 0}}},
-    ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14},
+    ScrollArrow = {type = "Button", buttonStyle = "ActionButton", width = 14, height = 14, overColor = "Amber",
+                   pressedColor = "AmberDeep", soundOnClicked = "", soundOnEnter = ""},
     ScrollThumb = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "BrassDim", borderColor = "Brass",
-                   overColor = "Brass", pressedColor = "Amber"},
+                   overColor = "Brass", pressedColor = "Amber", soundOnClicked = "", soundOnEnter = ""},
+    -- A ledger's cells: flat text on the row, amber under the pointer.
+    LedgerCell = {type = "Button", buttonStyle = "ActionButton", backgroundColor = {0, 0, 0, 0}, borderWidth = 0,
+                  overColor = {0, 0, 0, 0}, pressedColor = {0, 0, 0, 0}, clickedColor = {0, 0, 0, 0},
+                  overTextColor = "Flare", clickedTextColor = "Flare", soundOnClicked = "", soundOnEnter = "",
+                  Text = {textStyle = "BodyText", offset = {4, 0}}},
+    LedgerTitle = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderWidth = 0,
+                   Text = {textStyle = "ButtonText", color = "Amber"}},
 
     -- Scroll bars: a sunk track, brass arrows, a brass thumb.
     TrimScrollBar = {type = "ScrollBar", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                      width = 14, stepSize = 1, pageSize = 5, soundOnPage = "ui_scroll_page",
-                     -- Its parts spelled out: this style is read as the default scroll bar before the button styles.
-                     UpButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                 borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     DownButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     LeftButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                   borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     RightButton = {width = 14, height = 14, backgroundColor = "HullRaised", borderColor = "Brass",
-                                    borderWidth = 1, overColor = "Amber", pressedColor = "AmberDeep"},
-                     TrackVertButton = {width = 14, height = 24, backgroundColor = "BrassDim", borderColor = "Brass",
-                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"},
-                     TrackHorzButton = {width = 24, height = 14, backgroundColor = "BrassDim", borderColor = "Brass",
-                                        borderWidth = 1, overColor = "Brass", pressedColor = "Amber"}},
-    PlainScrollView = {type = "ScrollView", scrollVert = 1, VertScrollBar = {scrollBarStyle = "TrimScrollBar"},
-                       HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal"}},
+                     UpButton = {buttonStyle = "ScrollArrow"}, DownButton = {buttonStyle = "ScrollArrow"},
+                     LeftButton = {buttonStyle = "ScrollArrow"}, RightButton = {buttonStyle = "ScrollArrow"},
+                     TrackVertButton = {buttonStyle = "ScrollThumb", width = 14, height = 24},
+                     TrackHorzButton = {buttonStyle = "ScrollThumb", width = 24, height = 14}},
+    -- A view's arrows step by a line of body text.
+    PlainScrollView = {type = "ScrollView", scrollVert = 1,
+                       VertScrollBar = {scrollBarStyle = "TrimScrollBar", stepSize = 14, pageSize = 120},
+                       HorzScrollBar = {scrollBarStyle = "TrimScrollBar", orientation = "Horizontal", stepSize = 14,
+                                        pageSize = 120}},
 
     -- Lists: a sunk well with a brass edge and rows that light amber.
+    -- The rows take no frame of their own: a short list would show it ending halfway down the well.
     WellList = {type = "ListBox", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
-                contentsBorderColor = "BrassDim", contentsBorderWidth = 1, scrollBarSpace = 2,
-                ScrollBar = {scrollBarStyle = "TrimScrollBar"}},
+                scrollBarSpace = 2,
+                -- A step is a row of text, a page five.
+                ScrollBar = {scrollBarStyle = "TrimScrollBar", stepSize = 20, pageSize = 100}},
     WellDropDown = {type = "DropDownListBox", minItemsToShow = 1, maxItemsToShow = 8,
                     soundOnShowDrop = "ui_list_drop", soundOnHideDrop = "ui_list_fold",
                     Button = {buttonStyle = "ActionButton"}, ListBox = {listBoxStyle = "WellList"}},
@@ -135,7 +139,8 @@ Tidewater = {
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,
                    showColumnTitles = 1, cellPadding = {3, 3}, cellSpacing = {1, 1}, defaultRowHeight = 18,
-                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep", defaultRowColor = "HullRaised",
+                   titleHeight = 20, headerSpacing = 2, selectedRowColor = "AmberDeep",
+                   defaultRowColor = {0, 0, 0, 0},
                    DefaultColTitleCell = {type = "TableCell", backgroundColor = "HullRaised", borderColor = "Brass",
                                           borderWidth = 1}},
 }

@@ -1,5 +1,6 @@
 #include "Assets/Formats/MeshData.h"
 
+#include "Assets/Modelling/Strips.h"
 #include "Debug/Debug.h"
 #include "Orvask/IFFWriter.h"
 
@@ -8,10 +9,18 @@
 namespace Assets {
 namespace {
 
+Geometry strippedLevel(const Geometry& geometry) {
+    Geometry result;
+    for (const TriangleGroup& group : geometry)
+        result.push_back(stripped(group));
+    return result;
+}
+
 constexpr std::uint32_t kFileVersion = 0x200;
 constexpr std::uint32_t kMeshVersion = 1400;
 constexpr std::uint32_t kNamedParametersVersion = 1001;
 constexpr std::uint32_t kTriangleList = 0x202;
+constexpr std::uint32_t kTriangleStrip = 0x206;
 constexpr std::uint32_t kTextureParameter = 5;
 constexpr std::uint32_t kNoAttenuation = 0;
 
@@ -79,15 +88,22 @@ void writeVersionForm(IFFWriter& file) {
 }
 
 void writeGeometry(IFFWriter& file, const Geometry& geometry, std::uint32_t level) {
-    constexpr std::uint16_t kIndexLists = 1;
     file.beginChunk("BMSH", kMeshVersion);
     file.writeAll(level, countOf(geometry));
     for (const TriangleGroup& group : geometry) {
         file.writeAll(group.material, group.components, countOf(group.vertices));
         for (const Vertex& vertex : group.vertices)
             writeVertex(file, vertex, group.components);
-        file.writeAll(kIndexLists, kTriangleList, countOf(group.indices));
-        file.writeArray(group.indices);
+        const bool hasStrip = !group.strip.empty(), hasList = !group.indices.empty() || !hasStrip;
+        file.write(static_cast<std::uint16_t>(int{hasStrip} + int{hasList}));
+        if (hasStrip) {
+            file.writeAll(kTriangleStrip, countOf(group.strip));
+            file.writeArray(group.strip);
+        }
+        if (hasList) {
+            file.writeAll(kTriangleList, countOf(group.indices));
+            file.writeArray(group.indices);
+        }
     }
     file.end();
 }
@@ -104,13 +120,13 @@ void writeMeshForm(IFFWriter& file, const MeshData& mesh, const std::vector<Ligh
         file.beginChunk("MULT", kMeshVersion);
         file.writeAll(subMesh.name, subMesh.joint, countOf(subMesh.levels));
         for (std::uint32_t level = 0; level < subMesh.levels.size(); ++level)
-            writeGeometry(file, subMesh.levels[level], level);
+            writeGeometry(file, strippedLevel(subMesh.levels[level]), level);
         file.end();
     }
     for (const SubMeshData& goblin : mesh.goblins) {
         file.beginChunk("GOBG");
         file.writeAll(goblin.name, goblin.joint);
-        writeGeometry(file, goblin.levels.at(0));
+        writeGeometry(file, strippedLevel(goblin.levels.at(0)));
         file.end();
     }
     file.end();

@@ -16,7 +16,7 @@ struct Vertex {
     vector4 colour{1.0f, 1.0f, 1.0f, 1.0f};
 };
 
-/// Triangles of one material, anticlockwise seen from outside.
+/// Triangles of one material, anticlockwise seen from outside: a list of triangles, and a strip.
 struct TriangleGroup {
     /// The parts of a vertex that the file holds.
     enum Components : std::uint32_t { Position = 1, Normal = 2, Colour = 4, UV = 8 };
@@ -25,6 +25,7 @@ struct TriangleGroup {
     std::uint32_t components = Position | Normal | UV;
     std::vector<Vertex> vertices;
     std::vector<std::uint16_t> indices;
+    std::vector<std::uint16_t> strip;  ///< drawn before `indices`, as one triangle strip
 
     /// Returns the vertex's index. Fatal when the group is full.
     std::uint16_t addVertex(const Vertex& vertex);

@@ -1,5 +1,6 @@
 #include "Assets/Modelling/Shapes.h"
 
+#include "Assets/Modelling/Blob.h"
 #include "Assets/Modelling/Noise.h"
 
 #include <span>
@@ -128,15 +129,15 @@ Patch buildCap(const Section& section, std::span<const vector2> outline, float f
     return patch;
 }
 
-/// The distance from a rock's centre to its surface, about 1.
-float rockRadius(const vector3& direction, std::uint32_t seed) {
+/// The distance from a rock's centre to its surface, about 1: a blob with flat cuts, craters and grain.
+float rockRadius(const vector3& direction, std::uint32_t seed, const BlobBody& body) {
     constexpr std::uint32_t kCraters = 14, kCuts = 9;
     const auto randomDirection = [](std::uint32_t key) {
         return (vector3(chance(key, 0), chance(key, 1), chance(key, 2)) - vector3::all(0.5f)).normalized();
     };
 
     const vector3 offset = vector3::all(chance(seed, 0) * 50.0f);
-    float radius = 0.75f + 0.6f * noise(direction * 1.2f + offset, 2);
+    float radius = body.radius(direction);
     for (std::uint32_t i = 0; i < kCuts; ++i) {
         const std::uint32_t cut = scramble(seed, kCraters + i);
         if (const float towards = direction.dot(randomDirection(cut)); towards > 0.1f)
@@ -179,9 +180,10 @@ std::vector<Patch> Loft::buildHalf(float side) const {
 std::vector<Patch> buildRock(const vector3& halfSize, std::uint32_t seed, int cells) {
     constexpr int kFaces = 6;
     const float step = 2.0f / static_cast<float>(cells);
+    const BlobBody body(seed);
     const auto surfaceAt = [&](const vector3& towards) {
         const vector3 direction = towards.normalized();
-        return (direction * rockRadius(direction, seed)).scaled(halfSize);
+        return (direction * rockRadius(direction, seed, body)).scaled(halfSize);
     };
 
     std::vector<Patch> patches(kFaces, {.surface = Surface::Rock, .columns = cells + 1});
