@@ -66,9 +66,12 @@ void ErrorMessage::bindElements() {
             button->clickListeners().add([this](NewButton* pressed) { m_dontShowAgain = pressed->isPressed(); });
 }
 
+/// The dialog hides once it is answered; the next message waits for that, or the hide would take it away again.
 void ErrorMessage::onShown(bool shown) {
     if (shown && m_queue.empty())
         Menus::setWrappedText(*this, "lblMessageLine", u"");
+    if (!shown && !m_queue.empty())
+        present(m_queue.front());
 }
 
 void ErrorMessage::present(const Message& message) {
@@ -92,8 +95,6 @@ void ErrorMessage::answer(bool accepted) {
         frontEndServices().dontShowWarningAgain(*message.key);
     for (const Callback& callback : message.callbacks)
         callback(accepted);
-    if (!m_queue.empty())
-        present(m_queue.front());
 }
 
 }  // namespace UI

@@ -71,23 +71,25 @@ GameSetup::GameSetup(std::string_view name)
     m_localModel->addListener([this](Source) { refresh(); });
 }
 
-GameSetup::~GameSetup() = default;
+GameSetup::~GameSetup() {
+    detach();
+}
 
 void GameSetup::attach(std::shared_ptr<GameSetupModel> model, StartAction start) {
     if (!model)
         return;
+    detach();
     m_model = std::move(model);
     m_start = std::move(start);
     m_attached = true;
-    m_model->addListener([this, alive = std::weak_ptr<GameSetupModel>(m_model)](Source) {
-        if (!alive.expired() && m_attached)
-            refresh();
-    });
+    m_attachedListener = m_model->addListener([this](Source) { refresh(); });
     fillLevels();
     refresh();
 }
 
 void GameSetup::detach() {
+    if (m_attached)
+        m_model->removeListener(m_attachedListener);
     m_model = m_localModel;
     m_start = startSkirmish;
     m_attached = false;

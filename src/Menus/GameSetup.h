@@ -41,6 +41,7 @@ private:
     void start();
 
     std::shared_ptr<GameSetupModel> m_model;
+    std::uint32_t m_attachedListener = 0;  ///< in an attached model, which may outlive this screen
     std::shared_ptr<GameSetupModel> m_localModel;
     StartAction m_start;
     bool m_attached = false;

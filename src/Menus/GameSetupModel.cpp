@@ -223,8 +223,18 @@ void GameSetupModel::applyTo(GameSettings& settings) const {
         settings.setOptionIndex(option, m_choices[std::size_t(option)]);
 }
 
+std::uint32_t GameSetupModel::addListener(Listener listener) {
+    m_listeners.emplace_back(++m_lastListener, std::move(listener));
+    return m_lastListener;
+}
+
+void GameSetupModel::removeListener(std::uint32_t id) {
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+/// A listener may change the model or take itself out: the walk is over a copy.
 void GameSetupModel::changed(Source source) {
     const auto listeners = m_listeners;
-    for (const Listener& listener : listeners)
+    for (const auto& [id, listener] : listeners)
         listener(source);
 }

@@ -6,6 +6,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class GameSettings;
@@ -45,7 +46,9 @@ public:
     static std::span<const std::string_view> badgeNames();
 
     using Listener = std::function<void(Source)>;
-    void addListener(Listener listener) { m_listeners.push_back(std::move(listener)); }
+    /// The number takes the listener out again, which whoever outlives the model must do.
+    std::uint32_t addListener(Listener listener);
+    void removeListener(std::uint32_t id);
 
     /// The levels of the selected rules in their sorted order, the first level chosen, the host (the profile's
     /// player, `hostName`) in the first slot and a computer player in the second; the rules' default choices.
@@ -93,5 +96,6 @@ private:
     int m_level = -1;
     std::array<Slot, kSlots> m_slots{};
     std::vector<int> m_choices;
-    std::vector<Listener> m_listeners;
+    std::vector<std::pair<std::uint32_t, Listener>> m_listeners;
+    std::uint32_t m_lastListener = 0;
 };

@@ -1,6 +1,7 @@
 #include "Menus/MenuElements.h"
 
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/UIScreenManager.h"
@@ -208,6 +209,14 @@ UI::ListBoxItem& addRow(UI::NewListBox& list, std::string_view name, std::u16str
     row->setSize(list.width(), height);
     list.addItem(std::move(row), true);
     return added;
+}
+
+std::u16string localizedText(int id, std::u16string_view fallback) {
+    if (const std::u16string* text = Localizer::FindText(id))
+        return *text;
+    if (firstReport("text/" + std::to_string(id)))
+        dbTracef("The text %d is in no dictionary", id);
+    return std::u16string(fallback);
 }
 
 std::u16string percentText(float fraction) {

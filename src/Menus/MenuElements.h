@@ -45,6 +45,9 @@ std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_v
 /// Adds a row at the list's width.
 UI::ListBoxItem& addRow(UI::NewListBox& list, std::string_view name, std::u16string_view text, int height = 24);
 
+/// The localised text of that number; when no dictionary holds it, one trace and the fallback.
+std::u16string localizedText(int id, std::u16string_view fallback);
+
 /// Formats a number of percent, "75%".
 std::u16string percentText(float fraction);
 

@@ -26,3 +26,8 @@ private:
 };
 
 }  // namespace UI
+
+/// Logs in the profile of that name when it exists and applies its options.
+inline bool loginProfileByName(std::u16string_view name) {
+    return UI::ProfileMenu::loginByName(name);
+}

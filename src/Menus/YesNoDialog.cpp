@@ -22,17 +22,16 @@ YesNoDialog* YesNoDialog::instance() {
     return manager ? dynamic_cast<YesNoDialog*>(manager->findScreen(kScreenName, false)) : nullptr;
 }
 
-void YesNoDialog::open(std::u16string_view message, Answer onYes, Answer onNo) {
+void YesNoDialog::open(std::u16string_view message, Answer onYes, Answer onNo, std::u16string_view title) {
     YesNoDialog* dialog = instance();
     if (!dialog) {
-        dbTracef("YesNoDialog screen does not exist: the question \"%s\" is answered no",
+        dbTracef("YesNoDialog screen does not exist: the question \"%s\" is not asked",
                  wideToMultibyte(message).c_str());
-        if (onNo)
-            onNo();
         return;
     }
     dialog->m_onYes = std::move(onYes);
     dialog->m_onNo = std::move(onNo);
+    Menus::setText(*dialog, "lblYesNoTitle", title);
     Menus::setWrappedText(*dialog, "lblQuestionLine", message);
     UIScreenManager::instance()->showScreen(dialog, ScreenTransition::Popup);
 }

@@ -16,8 +16,9 @@ public:
     using UIDialog::UIDialog;
     ~YesNoDialog() override;
 
-    /// Without the screen the question cannot be asked: a trace, and `onNo` runs, the answer that changes nothing.
-    static void open(std::u16string_view message, Answer onYes, Answer onNo = {});
+    /// Without the screen the question cannot be asked: a trace, and neither answer runs, so that nothing changes.
+    static void open(std::u16string_view message, Answer onYes, Answer onNo = {},
+                     std::u16string_view title = u"Confirm");
     static YesNoDialog* instance();
 
     void bindElements() override;

@@ -125,6 +125,8 @@ TEST_F(PlayedMenus, TheFirstMissionStartsFromTheMissionSelectionAfterTheOpeningM
     ASSERT_EQ(run("campaign.txt", overlayOption()), 0) << errors();
     EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
     EXPECT_THAT(log(), HasSubstr("Starting Level: m02_reprisal"));
+    EXPECT_THAT(files.read("Profiles/Profile1/Campaign/longwatch/persist2.lua"), HasSubstr("name = \"Flagship\""))
+        << "the second mission starts with the fleet that survived the first";
     EXPECT_THAT(log(), Not(HasSubstr("The movie data:movies/opening.webm is not played")));
 }
 
@@ -146,6 +148,31 @@ TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
     EXPECT_EQ(count(traces, "The screen NewMainMenu has no element btnQuit"), 1) << traces;
     EXPECT_EQ(count(traces, "The movie data:animatics/logo.webm is not played"), 1) << traces;
     EXPECT_THAT(traces, HasSubstr("Creating new profile name:Corvan"));
+}
+
+/// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture
+/// on every run, and each screen's picture is its own.
+TEST_F(PlayedMenus, EveryScreenOfTheFrontEndDrawsTheSameOnEveryRunAtBothSizes) {
+    const char* shots[] = {"1-new-profile.ppm", "2-main-menu.ppm", "3-profiles.ppm", "4-options.ppm",
+                           "5-campaign.ppm",    "6-setup.ppm",     "7-notice.ppm",   "8-question.ppm"};
+    for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
+        std::vector<std::string> first;
+        for (int round = 0; round < 2; ++round) {
+            TempFolder fresh;
+            fresh.write("run/tour.txt", playedFile("tour.txt"));
+            ASSERT_EQ(runProgram(fresh, "tour.txt", size), 0) << size << ": " << fresh.read("run/errors.txt");
+            for (std::size_t shot = 0; shot < std::size(shots); ++shot) {
+                const std::string picture = fresh.read("run/" + std::string(shots[shot]));
+                ASSERT_THAT(picture, testing::StartsWith("P6\n")) << shots[shot];
+                if (round == 0)
+                    first.push_back(picture);
+                else
+                    EXPECT_EQ(picture, first[shot]) << size << ": " << shots[shot] << " differs between two runs";
+            }
+        }
+        for (std::size_t shot = 1; shot < first.size(); ++shot)
+            EXPECT_NE(first[shot], first[shot - 1]) << size << ": " << shots[shot] << " shows nothing new";
+    }
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "MainUI/Cursor.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuElements.h"
 #include "Menus/MenuScreenTypes.h"
 #include "Menus/MovieScreen.h"
 #include "Menus/NewProfile.h"
@@ -113,7 +114,7 @@ void returnToMainMenu(const FrontEndReason& result) {
     if (result.reason == FrontEndReason::Kind::Message)
         showMessage(result.message);
     else if (result.reason == FrontEndReason::Kind::LoadFailed)
-        showMessage(Localizer::ConvertLocIDToLocalized(kLoadFailedText));
+        showMessage(Menus::localizedText(kLoadFailedText, u"The saved game could not be loaded."));
 }
 
 void continueCampaign(const FrontEndReason& result) {
@@ -151,6 +152,8 @@ void enterFirstTime() {
         profiles.loginProfile(profiles.getProfileName(0));
     if (!profiles.hasCurrentProfile())
         askForProfile();
+    else
+        FELogic_ApplyKeptOptions();
     // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
     if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
@@ -220,6 +223,8 @@ void FELogic_LoadScreenLists() {
 }
 
 void FELogic_ShowLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2) {
+    if (!menusWanted())
+        return;
     loadMissing(screenLists().transient);
     showLoadingScreen(levelPath, text1, text2);
 }

@@ -51,6 +51,7 @@ bool createProfile(std::u16string_view name) {
     if (!profiles || !profiles->createProfile(name) || !profiles->loginProfile(name))
         return false;
     profiles->saveCurrentProfile();
+    FELogic_ApplyKeptOptions();
     return true;
 }
 
@@ -81,6 +82,13 @@ MenuOptions readOptions() {
     return options;
 }
 
+bool loginProfile(std::u16string_view name) {
+    if (!PlayerProfileManager::i()->loginProfile(name))
+        return false;
+    FELogic_ApplyKeptOptions();
+    return true;
+}
+
 void keepOptions(const MenuOptions& options) {
     PlayerProfile* profile = currentProfile();
     if (!profile)
@@ -105,8 +113,7 @@ void keepOptions(const MenuOptions& options) {
     profile->setGameSetting(kOptionSection, kSubtitleSizeKey, std::to_string(options.subtitleSize));
     profile->save();
     kept.apply();
-    if (SubtitleManager* subtitles = SubtitleManager::i())
-        subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
+    FELogic_ApplyKeptOptions();
 }
 
 void playCampaignMovie(const std::string& movie, std::function<void()> atEnd) {
@@ -153,13 +160,19 @@ void drawFrame() {
 
 }  // namespace
 
+void FELogic_ApplyKeptOptions() {
+    const MenuOptions options = readOptions();
+    if (SubtitleManager* subtitles = SubtitleManager::i())
+        subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
+}
+
 void FELogic_InstallServices() {
     Campaign::setMoviePlayer(playCampaignMovie);
     setFrontEndServices({
         .profileNames = profileNames,
         .currentProfileName = [] { return currentProfile() ? currentProfile()->getName() : std::u16string(); },
         .createProfile = createProfile,
-        .loginProfile = [](std::u16string_view name) { return PlayerProfileManager::i()->loginProfile(name); },
+        .loginProfile = loginProfile,
         .readOptions = readOptions,
         .keepOptions = keepOptions,
         .restart =

@@ -3,3 +3,5 @@
 #pragma once
 
 void FELogic_InstallServices();
+/// What the profile keeps beyond its option tables (the subtitles' look) takes effect; the rest its options apply.
+void FELogic_ApplyKeptOptions();

@@ -9,8 +9,12 @@
 #include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/ErrorMessage.h"
+#include "Menus/MenuElements.h"
+#include "Menus/YesNoDialog.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -34,6 +38,11 @@
 #include <utility>
 
 namespace {
+
+// The texts of the notices that a game gives: whether to watch on after a defeat, and the end of a network game.
+constexpr Localizer::LocID kDefeatTitle = 3618;
+constexpr Localizer::LocID kWatchOnText = 3619;
+constexpr Localizer::LocID kDroppedText = 1211;
 
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
@@ -139,8 +148,12 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its
-    // second answer calls setGameOverResult(false)
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask.
+    if (!local || GameSettings::i()->isCampaign())
+        return;
+    UI::YesNoDialog::open(
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
+        [this] { setGameOverResult(false); }, Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 
 void GameObj::runFrame() {
@@ -202,7 +215,9 @@ void GameObj::dropPlayer(int machineId) {
 }
 
 void GameObj::onLocalMachineDropped() {
-    m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+    if (!std::exchange(m_dropped, true))
+        UI::ErrorMessage::showMessage(Menus::localizedText(kDroppedText, u"You were dropped from the game."),
+                                      UI::ErrorMessage::kOkButton);
 }
 
 GameStats* GameObj::getStats() {

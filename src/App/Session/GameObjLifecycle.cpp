@@ -13,7 +13,9 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuElements.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
@@ -87,6 +89,7 @@ ModuleList::Error checkSettings() {
 }
 
 constexpr Localizer::LocID kFetchingText = 1210;
+constexpr Localizer::LocID kOutOfSyncText = 1206;
 
 /// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
 /// session goes, and the front end hears why.
@@ -224,7 +227,9 @@ void GameObj::createNetwork() {
     P2PNetwork::Hooks hooks;
     hooks.becameHost = [this] { adoptComputerPlayers(); };
     hooks.outOfSync = [] {
-        // PENDING(Menus): show the localised message 1206 on the error-message screen, with the button flags 3
+        UI::ErrorMessage::showMessage(
+            Menus::localizedText(kOutOfSyncText, u"The machines no longer agree on the game."),
+            UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
     };
     hooks.dropped = [this] { onLocalMachineDropped(); };
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
