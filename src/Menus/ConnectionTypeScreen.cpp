@@ -18,7 +18,13 @@ void ConnectionTypeScreen::bindElements() {
         const NewListBox* list = findElement<NewListBox>(*this, "lstConnectionType");
         chooseConnectionType(list ? list->selectedIndex() : -1);
     });
-    onClick(*this, "btnBack", [this] { UIScreenManager::instance()->hideScreen(this); });
+    onClick(*this, "btnBack", [this] {
+        UIScreenManager* screens = UIScreenManager::instance();
+        if (screens->findScreen("NewMainMenu", false))
+            screens->showScreenByName("NewMainMenu", ScreenTransition::Transition);
+        else
+            screens->hideScreen(this);
+    });
 }
 
 void ConnectionTypeScreen::onShown(bool shown) {
