@@ -75,6 +75,8 @@ Missile* launchMissile(const MissileLaunch& launch) {
     const Ship* ship = missile->getOwnerShip();
     missile->launch(launch.referencePoint, ship ? ship->getMultiplier(MultiplierType::WeaponDamage) : 1.0f);
     playAnimation(launch.launcher, launch.fireEvent);
+    if (!launch.split)
+        raiseGameEvent(GameEvent_MissileLaunched{nullptr, missile, missile->getLook()});
     return missile;
 }
 
@@ -358,7 +360,8 @@ void Missile::splitIfClose(const Sob& target) {
                        .mountVelocity = getVelocity(),
                        .weapon = *m_weaponStatic,
                        .target = m_primary,
-                       .referencePoint = getPosition()});
+                       .referencePoint = getPosition(),
+                       .split = true});
     }
 }
 

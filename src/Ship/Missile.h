@@ -52,6 +52,8 @@ public:
     /// The ship that launched it, if that is still there.
     Ship* getOwnerShip() const;
     bool isMine() const { return m_mine; }
+    /// What its type looks and sounds like when it sets off and hits; may be null.
+    const WeaponFireStatic* getLook() const { return m_hitEffectStatic; }
     State getState() const { return m_State; }
     const vector3& getLaunchPosition() const { return m_LaunchPosition; }
     const WeaponTargetInfo& getTarget() const { return m_primary; }
@@ -107,6 +109,7 @@ struct MissileLaunch {
     const WeaponStatic& weapon;
     const WeaponTargetInfo& target;
     vector3 referencePoint;  ///< A mine's post.
+    bool split = false;      ///< A piece of a cluster missile, which is heard as the cluster's burst.
 };
 
 /// Null when the type cannot be loaded. The universe owns the missile.

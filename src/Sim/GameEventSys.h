@@ -94,6 +94,7 @@ enum class GameEventKind : std::int32_t {
     SpeechActorMuted = 167,
     IntelEvent = 168,
     SpeechEnabled = 169,
+    MissileLaunched = 170,
 
     // Camera
     CameraFirst = 180,

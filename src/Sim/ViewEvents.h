@@ -25,6 +25,7 @@
 
 enum class MadMoment;
 enum class MadStateID : std::int32_t;
+class Missile;
 class Ship;
 class Weapon;
 class Sob;
@@ -164,6 +165,13 @@ struct GameEvent_EngineSounds : ViewEventOf<GameEventKind::EngineSounds> {
     Ship* ship;
     Moment moment;
     float dt = 0.0f;  ///< Seconds, for Stepped.
+};
+
+/// A missile or a mine has left its launcher: its launch is heard where it sets off. The pieces that a cluster
+/// missile splits into are not launched anew for the ear.
+struct GameEvent_MissileLaunched : ViewEventOf<GameEventKind::MissileLaunched> {
+    Missile* missile;
+    const WeaponFireStatic* look;  ///< What its type looks and sounds like; may be null.
 };
 
 /// A turret turns towards a target: its turning sound starts or follows the muzzle. A turret is known by the id of

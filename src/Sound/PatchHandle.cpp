@@ -124,6 +124,10 @@ std::shared_ptr<const SoundPatch> parseSoundPatch(std::string_view name, std::st
     return patch;
 }
 
+void forgetRefusedSoundPatches() {
+    refusedPatches().clear();
+}
+
 void PatchHandle::load(std::string_view name) {
     release();
     if (name.empty())

@@ -65,6 +65,9 @@ private:
 /// leave the sound folder or that names no file through an alias.
 std::string soundFilePath(std::string_view name, std::string_view extension);
 
+/// Lets the names of patches that did not load be tried again, as after the data has changed.
+void forgetRefusedSoundPatches();
+
 /// Parses a patch file's text; null, with a trace naming the file, when it is no patch.
 std::shared_ptr<const SoundPatch> parseSoundPatch(std::string_view name, std::string_view text);
 

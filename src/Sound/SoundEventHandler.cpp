@@ -4,9 +4,13 @@
 #include "Orvask/FilePath.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Missile.h"
 #include "Ship/Ship.h"
+#include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sim/GameEvents.h"
+#include "Sim/SoundPatchID.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/SobFlags.h"
 #include "Sob/Visibility.h"
 #include "Sound/PatchHandle.h"
@@ -21,6 +25,9 @@ namespace {
 constexpr std::string_view kChatterFile = "data:sound/speech/chatter.lua";
 /// Ships whose bounding radius reaches this break up with the capital ships' explosion.
 constexpr float kCapitalRadius = 120.0f;
+/// What a missile or a mine sounds like as it sets off, unless its type's "fire_sfx" names another sound.
+constexpr std::string_view kMissileLaunch = "sfx/etg/missile_launch";
+constexpr std::string_view kMineLaunch = "sfx/etg/mine_drop";
 
 std::unique_ptr<SoundEventHandler> s_instance;
 
@@ -33,15 +40,17 @@ bool isSeen(const Sob* sob) {
     return sob && (!local || sob->getVisibility().isSeenBy(local->getIndex()));
 }
 
+void playAt(const PatchHandle& patch, const Sob* where) {
+    if (SoundManager* sound = SoundManager::instance(); sound && isSeen(where))
+        sound->play3D(patch, where->getPosition());
+}
+
 void playAt(std::string_view patch, const Sob* where) {
-    SoundManager* sound = SoundManager::instance();
-    if (!sound || !isSeen(where))
-        return;
     static std::map<std::string, PatchHandle, std::less<>> patches;  // loaded once, the miss traced once
     auto found = patches.find(patch);
     if (found == patches.end())
         found = patches.emplace(std::string(patch), PatchHandle(patch)).first;
-    sound->play3D(found->second, where->getPosition());
+    playAt(found->second, where);
 }
 
 const Sob* leadShip(const Squadron* squadron) {
@@ -119,12 +128,13 @@ bool SoundEventHandler::startup() {
     else
         dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
     if (GameEventSys* events = GameEventSys::instance()) {
-        // The simulation's news and the shots and effects; not the engines, poses and clock that every ship's step
-        // raises.
+        // The simulation's news, the shots and effects and the launches of missiles; not the engines, poses and
+        // clock that every ship's step raises.
         events->addListener(
             s_instance.get(),
             GameEventSys::Interest::range(GameEventKind::BuildUnitStart, GameEventKind::PlayerNameChanged) |
-                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment));
+                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment) |
+                GameEventSys::Interest::of({GameEventKind::MissileLaunched}));
         s_instance->m_listening = true;
     }
     return true;
@@ -207,6 +217,13 @@ void SoundEventHandler::chatterFor(const GameEventSys::Event& event) {
 void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
     using enum GameEventKind;
     switch (event.kind) {
+    case MissileLaunched: {
+        const auto* launched = event.as<GameEvent_MissileLaunched>();
+        const WeaponFireEffect* fire = launched->look ? &launched->look->getEffect(WeaponFireMoment::Fire) : nullptr;
+        if (fire && fire->sound != SoundPatchID::None)
+            return playAt(soundPatch(fire->sound), launched->missile);
+        return playAt(launched->missile->isMine() ? kMineLaunch : kMissileLaunch, launched->missile);
+    }
     case ShipDocked: return playAt("sfx/dock", event.as<GameEvent_ShipDocked>()->carrier.get());
     case ShipLaunched: return playAt("sfx/launch", event.as<GameEvent_ShipLaunched>()->carrier.get());
     case ResourceCollection:

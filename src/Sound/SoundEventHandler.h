@@ -11,8 +11,8 @@
 #include <vector>
 
 /// Gives the fleet its voice and the game's events their sound: the local player's ships speak when they come under
-/// fire, finish a task or are lost, and docking, harvesting, hyperspace and ships breaking up are heard where they
-/// happen. It exists during a game and listens to the game-event bus.
+/// fire, finish a task or are lost, and docking, harvesting, hyperspace, missiles and mines setting off and ships
+/// breaking up are heard where they happen. It exists during a game and listens to the game-event bus.
 ///
 /// What is said comes from "data:sound/speech/chatter.lua", which sets the table `chatter`: for each line kind the
 /// chance that an event speaks it, the seconds before that kind may speak again, and the names of its lines, one of

@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Orvask/FilePath.h"
+#include "ScriptAPI/Vorn.h"
 #include "Sound/Engine/SoundEngine.h"
 
 #include <algorithm>
@@ -14,6 +15,8 @@ constexpr float kShortFade = 0.25f;
 constexpr float kMusicFade = 2.0f;
 /// How far the music drops while a line of speech plays.
 constexpr float kSpeechDuck = 0.35f;
+/// Seconds for the music to dip under speech, and to come back after it.
+constexpr float kDuckTime = 0.3f;
 /// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
 constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
@@ -50,6 +53,19 @@ std::string subtitleOf(const std::string& sample) {
 }
 
 std::unique_ptr<SoundManager> s_instance;
+
+/// The subtitle region that spoken lines are written to, and the looks of the speakers' lines (the themes of the
+/// subtitle definitions): the fleet's own, and the commander's for the lines that end a game.
+constexpr int kSpeechRegion = 1;
+constexpr int kFleetTheme = 10;
+struct ActorTheme {
+    std::string_view folder;
+    int theme;
+};
+constexpr ActorTheme ActorThemes[] = {
+    {"fleet", kFleetTheme},
+    {"Special", 1},
+};
 
 void storeVolume(float& stored, float volume) {
     if (volume >= 0.0f && volume <= 1.0f)
@@ -145,7 +161,10 @@ void SoundManager::update() {
     if (!m_engine)
         return;
     m_fightLevel *= std::exp(-elapsed / kFightMemory);
-    m_engine->setMusicDuck(m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f);
+    // The music dips under speech and comes back gradually, as a person at a mixing desk would move it.
+    const float duck = m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f;
+    const float duckStep = (1.0f - kSpeechDuck) * elapsed / kDuckTime;
+    m_engine->setMusicDuck(std::clamp(duck, m_engine->getMusicDuck() - duckStep, m_engine->getMusicDuck() + duckStep));
     m_engine->update(elapsed);
     if (m_queueDelay >= 0.0f) {
         m_queueDelay -= elapsed;
@@ -156,7 +175,7 @@ void SoundManager::update() {
     }
     // A world sound that lost its voice, to louder ones or to distance, asks again as it comes back into hearing.
     for (auto& [id, sound] : m_worldSounds) {
-        if (sound.paused || m_engine->isPlaying(sound.channel))
+        if (sound.paused || !m_otherSoundsEnabled || m_engine->isPlaying(sound.channel))
             continue;
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
@@ -166,12 +185,38 @@ void SoundManager::update() {
 
 void SoundManager::pause(bool paused, float fade) {
     if (m_engine)
-        m_engine->setPaused(paused);
+        m_engine->setPaused(paused, fade);
 }
 
 void SoundManager::reload() {
     stopAllSounds();
-    playDefaultMusic();
+    forgetRefusedSoundPatches();
+    if (m_engine)
+        m_engine->forgetSamples();
+    if (m_musicEnabled)
+        playDefaultMusic();
+}
+
+void SoundManager::setOtherSoundsEnabled(bool enabled) {
+    m_otherSoundsEnabled = enabled;
+    if (enabled || !m_engine)
+        return;
+    stopSpeech();
+    for (SoundChannel channel : m_engine->channelsOf(SoundKind::Effect))
+        if (m_engine->isPositioned(channel))
+            m_engine->stop(channel, kShortFade);
+}
+
+void SoundManager::setSpeechEnabled(bool enabled) {
+    m_speechEnabled = enabled;
+    if (!enabled)
+        stopSpeech();
+    applyVolumes();
+}
+
+void SoundManager::setMusicEnabled(bool enabled) {
+    m_musicEnabled = enabled;
+    applyVolumes();
 }
 
 void SoundManager::stopAllSounds() {
@@ -196,7 +241,8 @@ void SoundManager::setListener(const vector3& eye, const vector3& up, const vect
 }
 
 void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
-    if (!m_engine || m_scriptMusic)
+    // Over the strategic map the camera is far from every ship: the music stays as it was when the map came up.
+    if (!m_engine || m_scriptMusic || m_sensorsManagerMode)
         return;
     const auto now = std::chrono::steady_clock::now();
     if ((inCombat && cameraDistance <= kBattleMusicDistance) || m_fightLevel >= kFightLevel)
@@ -209,14 +255,17 @@ void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
 
 void SoundManager::playGameMusic(bool battle) {
     m_battleMusic = battle;
-    startQueuedMusic(battle         ? PatchHandle(kBattleMusic)
-                     : m_levelMusic ? m_levelMusic
-                                    : PatchHandle(kCalmMusic),
-                     kMusicChangeFade);
+    // One fades into the other on the second stream: waiting for the first to end left seconds without music.
+    startMusic(battle         ? PatchHandle(kBattleMusic)
+               : m_levelMusic ? m_levelMusic
+                              : PatchHandle(kCalmMusic),
+               kMusicChangeFade);
 }
 
 SoundChannel SoundManager::play2D(const PatchHandle& patch, float fadeIn) {
-    if (!m_otherSoundsEnabled)
+    const SoundPatch* data = patch.get();
+    if (!m_otherSoundsEnabled || !data || (data->kind == SoundKind::Music && !m_musicEnabled) ||
+        (data->kind == SoundKind::Speech && !m_speechEnabled))
         return kNoSoundChannel;
     return start(patch, false, {}, false, fadeIn);
 }
@@ -352,6 +401,8 @@ float SoundManager::enginePitch(float speed) {
 }
 
 SoundChannel SoundManager::playSpeech(std::string_view file) {
+    if (file.empty())
+        return kNoSoundChannel;
     const std::string folder = m_speechFolder.empty() ? std::string("speech") : m_speechFolder;
     return startSpeech(soundFilePath(folder + "/" + std::string(file), ".ogg"));
 }
@@ -359,7 +410,27 @@ SoundChannel SoundManager::playSpeech(std::string_view file) {
 SoundChannel SoundManager::playActorSpeech(std::string_view name, std::string_view actorFolder) {
     if (m_intelEvent || (!m_mutedActor.empty() && actorFolder == m_mutedActor))
         return kNoSoundChannel;
-    return startSpeech(soundFilePath("speech/allships/" + std::string(actorFolder) + "/" + std::string(name), ".ogg"));
+    const std::string folder = "speech/allships/" + std::string(actorFolder) + "/";
+    std::string path = soundFilePath(folder + std::string(name), ".ogg");
+    // A line for one speaker, "<who>_<line>" (the victory of a player of that name), that the folder lacks is the
+    // folder's common line.
+    if (const std::size_t mark = name.rfind('_');
+        !path.empty() && !FilePath::FileExists(path) && mark != std::string_view::npos && mark + 1 < name.size())
+        if (std::string common = soundFilePath(folder + std::string(name.substr(mark + 1)), ".ogg");
+            !common.empty() && FilePath::FileExists(common))
+            path = std::move(common);
+    const SoundChannel line = startSpeech(path);
+    showActorSubtitle(line, actorFolder);
+    return line;
+}
+
+void SoundManager::showActorSubtitle(SoundChannel line, std::string_view actorFolder) const {
+    const auto show = Vorn::view().showSubtitle;
+    if (line == kNoSoundChannel || m_subtitle.empty() || !show)
+        return;
+    const auto found = std::find_if(std::begin(ActorThemes), std::end(ActorThemes),
+                                    [&](const ActorTheme& entry) { return entry.folder == actorFolder; });
+    show(kSpeechRegion, found != std::end(ActorThemes) ? found->theme : kFleetTheme, m_subtitle, soundLength(line));
 }
 
 void SoundManager::stopSpeech() {
@@ -416,7 +487,7 @@ void SoundManager::startQueuedMusic(const PatchHandle& patch, float fade) {
 }
 
 void SoundManager::playStinger(const PatchHandle& patch) {
-    if (m_engine)
+    if (m_engine && m_musicEnabled)
         start(patch, false, {}, false, 0.0f);
 }
 

@@ -39,13 +39,15 @@ public:
 
     void update();
     void pause(bool paused, float fade);
-    /// Reads the sound data again and restarts the music.
+    /// Reads the sound data again, patches and samples that were refused or changed too, and restarts the music.
     void reload();
     void stopAllSounds();
     /// Forgets the music that was waiting to play; false while a stream of the last game is still open.
     bool prepareForGame();
-    /// Switched off while a movie plays.
-    void setOtherSoundsEnabled(bool enabled) { m_otherSoundsEnabled = enabled; }
+    /// Switched off while a movie plays: the sounds of the world and speech stop, and nothing new starts but the
+    /// movie's own; the sounds of the world come back when switched on again.
+    void setOtherSoundsEnabled(bool enabled);
+    /// While the strategic map is up, the music does not follow the fighting.
     void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
     void setListener(const vector3& eye, const vector3& up, const vector3& forward);
     /// Tells the battle ambience, once a frame, about the drawn ship that is nearest to the camera: the battle music
@@ -96,11 +98,13 @@ public:
     SoundChannel playPatch(const PatchHandle& patch);
     /// Plays a file of the current speech folder.
     SoundChannel playSpeech(std::string_view file);
-    /// Plays a line of the fleet's chatter from an actor's folder, unless that actor is muted.
+    /// Plays a line of the fleet's chatter from an actor's folder, unless that actor is muted, and writes its subtitle
+    /// into the speech region of the subtitles for as long as it speaks.
     SoundChannel playActorSpeech(std::string_view name, std::string_view actorFolder);
     void stopSpeech();
     bool isSpeechEnabled() const { return m_speechEnabled; }
-    void setSpeechEnabled(bool enabled) { m_speechEnabled = enabled; }
+    /// Off, the line that speaks stops and no other starts.
+    void setSpeechEnabled(bool enabled);
     const std::string& getSpeechSubtitlePath() const { return m_speechFolder; }
     void setSpeechSubtitlePath(std::string_view folder) { m_speechFolder = folder; }
     void setMutedActor(std::string_view actor) { m_mutedActor = actor; }
@@ -111,7 +115,8 @@ public:
     std::string getSubtitle() const;
 
     // Music.
-    void setMusicEnabled(bool enabled) { m_musicEnabled = enabled; }
+    /// Off, the music goes silent where it is, and comes back there when switched on again.
+    void setMusicEnabled(bool enabled);
     bool isMusicEnabled() const { return m_musicEnabled; }
     /// Chooses the music that playLevelMusic() starts.
     void setDefaultMusic(const PatchHandle& patch) { m_levelMusic = patch; }
@@ -150,6 +155,7 @@ private:
                        bool loop = false);
     SoundChannel startSpeech(std::string_view path);
     SoundChannel startSpeechPatch(const PatchHandle& patch);
+    void showActorSubtitle(SoundChannel line, std::string_view actorFolder) const;
     void startMusic(const PatchHandle& patch, float fade);
     void startQueuedMusic(const PatchHandle& patch, float fade);
     void applyVolumes();

@@ -217,8 +217,31 @@ std::vector<std::int16_t> decodeVorbis(const Track& track, const std::vector<Pac
     return out;
 }
 
+/// What the identification header that a WebM file keeps as an Opus track's codec data says of the track.
+struct OpusHead {
+    int channels = 0;
+    std::size_t preSkip = 0;  // samples of the decoder's run-up, at 48 kHz
+};
+
+/// False for a header that is damaged, or that maps more than two channels, which a plain decoder cannot serve.
+bool readOpusHead(const std::vector<std::uint8_t>& data, OpusHead& head) {
+    constexpr std::string_view kMagic = "OpusHead";
+    constexpr std::size_t kSize = 19;
+    constexpr std::size_t kChannels = 9, kPreSkip = 10, kMappingFamily = 18;
+    constexpr std::uint8_t kMajorVersionMask = 0xF0;
+    if (data.size() < kSize || !std::equal(kMagic.begin(), kMagic.end(), data.begin()) ||
+        (data[kMagic.size()] & kMajorVersionMask) != 0 || data[kMappingFamily] != 0)
+        return false;
+    head.channels = data[kChannels];
+    head.preSkip = static_cast<std::size_t>(data[kPreSkip] | (data[kPreSkip + 1] << 8));
+    return head.channels >= 1 && head.channels <= 2;
+}
+
 std::vector<std::int16_t> decodeOpus(const Track& track, const std::vector<Packet>& packets, int& channels, int& rate) {
-    channels = std::clamp(track.channels, 1, 2);
+    OpusHead head;
+    if (!readOpusHead(track.codecPrivate, head))
+        return {};
+    channels = head.channels;
     rate = kOpusRate;
     int error = 0;
     OpusDecoder* decoder = opus_decoder_create(kOpusRate, channels, &error);
@@ -230,18 +253,20 @@ std::vector<std::int16_t> decodeOpus(const Track& track, const std::vector<Packe
     for (const Packet& packet : packets) {
         if (out.size() >= limit)
             break;
-        const int frames = opus_decode_float(decoder, packet.bytes.data(), static_cast<opus_int32>(packet.bytes.size()),
-                                             frame.data(), kOpusLongestFrame, 0);
+        int frames = opus_decode_float(decoder, packet.bytes.data(), static_cast<opus_int32>(packet.bytes.size()),
+                                       frame.data(), kOpusLongestFrame, 0);
+        if (frames < 0) {
+            // A damaged packet: the decoder fills its time as it would a lost one, so the sound keeps its pace.
+            opus_int32 last = 0;
+            opus_decoder_ctl(decoder, OPUS_GET_LAST_PACKET_DURATION(&last));
+            frames = opus_decode_float(decoder, nullptr, 0, frame.data(), std::clamp(last, 0, kOpusLongestFrame), 0);
+        }
         for (int index = 0; index < frames * channels; ++index)
             out.push_back(toPcm(frame[static_cast<std::size_t>(index)]));
     }
     opus_decoder_destroy(decoder);
-    // The first samples are the decoder's run-up (the codec data's pre-skip).
-    if (track.codecPrivate.size() >= 12) {
-        const std::size_t skip =
-            static_cast<std::size_t>(track.codecPrivate[10] | (track.codecPrivate[11] << 8)) * channels;
-        out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(skip, out.size())));
-    }
+    const std::size_t skip = head.preSkip * static_cast<std::size_t>(channels);
+    out.erase(out.begin(), out.begin() + static_cast<std::ptrdiff_t>(std::min(skip, out.size())));
     return out;
 }
 

@@ -1,9 +1,15 @@
 // Whole scenes with their sound. Run with ALSOFT_DRIVERS=wave and a device configuration that names a file, the
 // scene of a fight is written out to be listened to.
 #include "App/AppObj.h"
+#include "App/Session/GameObj.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
+#include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "Sob/Sob.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Sound/SoundEventHandler.h"
 #include "Sound/SoundManager.h"
@@ -15,6 +21,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
@@ -39,6 +46,37 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     std::this_thread::sleep_for(std::chrono::duration<float>(SoundEventHandler::kChatterGap + 0.1f));
     raiseGameEvent(GameEvent_ShipCaptured{Universe::instance().getLocalPlayer(), nullptr, nullptr});
     EXPECT_EQ(SoundManager::instance()->getSubtitle(), "The enemy ship is ours.");
+    // What the fleet says is written where the subtitles of speech are, for as long as it speaks.
+    const Subtitle_Region& speech = SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+    EXPECT_EQ(speech.text, u"The enemy ship is ours.");
+    ASSERT_EQ(speech.lines.size(), 1u);
+    EXPECT_GT(speech.lines[0].duration, 1.0f);
+}
+
+// The player's own name has no line of its own, so the common line of the end of a game is spoken, with its subtitle.
+TEST(BattleSound, TheEndOfASkirmishIsAnnounced) {
+    for (const bool won : {true, false}) {
+        TestApp game;
+        ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+        ASSERT_TRUE(game.runFrames(5));
+        SoundManager& sound = *SoundManager::instance();
+        SoundEventHandler::instance()->setChatterFrequency(0);  // the fleet keeps quiet
+        sound.stopSpeech();
+        if (!won)
+            Universe::instance().getLocalPlayer()->killPlayer();
+        GameObj::i()->declareGameOver();
+        std::string said;
+        for (int frame = 0; frame < 5 && said.empty() && GameObj::exists(); ++frame) {
+            ASSERT_TRUE(game.runFrames(1));
+            said = sound.getSubtitle();
+        }
+        const char* line =
+            won ? "The enemy is broken. The victory is ours." : "Our last ships are gone. We are defeated.";
+        EXPECT_EQ(said, line) << (won ? "won" : "lost");
+        const Subtitle_Region& speech =
+            SubtitleManager::i()->getRegion(static_cast<int>(SubtitleManager::Region::Speech));
+        EXPECT_EQ(speech.text, std::u16string(line, line + std::strlen(line)));
+    }
 }
 
 // Four seconds in real time: an engine passes from the listener's right to the left, guns fire on both sides and hit, a
@@ -78,6 +116,7 @@ TEST(BattleSound, AFightIsHeardWhereItHappens) {
 
 // A minute of a skirmish at the pace of a real game, to be listened to: run with ALSOFT_DRIVERS=wave and a device
 // configuration (ALSOFT_CONF) whose [wave] section names the file to write, and VKR_SOUND_RECORDING set to the level.
+// The camera watches the middle of the ships from a few kilometres, as a player follows the fight.
 TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
     if (!std::getenv("VKR_SOUND_RECORDING"))
         GTEST_SKIP() << "records only when asked to";
@@ -85,8 +124,25 @@ TEST(BattleSound, AMinuteOfASkirmishIsHeardAsItIsFought) {
     ASSERT_TRUE(game.start({"-load", std::getenv("VKR_SOUND_RECORDING"), "-w", "320", "-h", "240"}, kOpenGLDeviceName))
         << game.error();
     ASSERT_TRUE(SoundManager::instance()->hasDevice());
+    constexpr float WatchingDistance = 4000.0f;
+    const auto watchTheFight = [] {
+        if (!Universe::exists() || !CameraCommand::instance())
+            return;
+        vector3 sum;
+        float count = 0.0f;
+        for (Sob* ship : Universe::instance().getAwakeTypeList(SobType::Ship)) {
+            sum = sum + ship->getPosition();
+            count += 1.0f;
+        }
+        if (count > 0.0f) {
+            CameraCommand::instance()->focusOnPoint(sum * (1.0f / count));
+            CameraCommand::instance()->getCurrentCamera().distance = WatchingDistance;
+        }
+    };
     const auto start = std::chrono::steady_clock::now();
     for (int frame = 0; frame < 60 * 60; ++frame) {
+        if (frame % 60 == 0)
+            watchTheFight();
         ASSERT_TRUE(game.runFrames(1));
         std::this_thread::sleep_until(start + std::chrono::microseconds(16667) * (frame + 1));
     }

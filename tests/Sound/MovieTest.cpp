@@ -1,3 +1,4 @@
+#include "Assets/Sound/Movie.h"
 #include "Debug/ReportCapture.h"
 #include "Orvask/FilePath.h"
 #include "Sound/SoundManager.h"
@@ -5,8 +6,9 @@
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
 
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -74,6 +76,43 @@ TEST_F(MovieTest, TheOpeningPlaysItsPicturesAndItsSound) {
     std::string path = kOpening;
     ASSERT_TRUE(FilePath::ConvertFromAlias(path, StreamMode::Read));
     ASSERT_TRUE(WebMVideoInterface::instance()->open(path));
+}
+
+TEST_F(MovieTest, AMovieWithOpusSoundPlaysItsSoundWholeAndInTime) {
+    std::vector<std::uint8_t> bytes = Assets::openingMovie(Assets::MovieSound::Opus);
+    const std::string head = "OpusHead";
+    const auto at = std::search(bytes.begin(), bytes.end(), head.begin(), head.end());
+    ASSERT_NE(at, bytes.end());
+    const int preSkip = *(at + 10) | (*(at + 11) << 8);
+    ASSERT_GT(preSkip, 0);
+    ReportCapture reports;
+    std::unique_ptr<Video> video = WebMVideoInterface::instance()->openBytes(bytes, "opus.webm");
+    ASSERT_TRUE(video);
+    std::vector<std::uint8_t> picture(static_cast<std::size_t>(video->width() * video->height() * 3));
+    video->prepare(picture);
+    EXPECT_EQ(video->decodeUntil(0), 0);
+    const SoundChannel track = video->soundChannel();
+    ASSERT_NE(track, kNoSoundChannel);
+    // Four seconds and the silence to the end of the last frame of 20 ms, less the run-up that the header skips.
+    constexpr int Rate = 48000, Frame = 960, Sound = 4 * Rate;
+    const int frames = (Sound + preSkip + Frame - 1) / Frame;
+    EXPECT_NEAR(SoundManager::instance()->soundLength(track), static_cast<float>(frames * Frame - preSkip) / Rate,
+                1.0e-4f);
+    EXPECT_EQ(video->decodeUntil(60000), 95);
+    EXPECT_THAT(reports.traces, testing::IsEmpty());  // no "cannot be decoded"
+    video->stop();
+    EXPECT_EQ(video->soundChannel(), kNoSoundChannel);
+
+    // A header that maps more channels than a plain decoder serves: the pictures play, silent, with one trace.
+    *(at + 9) = 6;
+    *(at + 18) = 1;
+    ReportCapture damaged;
+    std::unique_ptr<Video> silent = WebMVideoInterface::instance()->openBytes(bytes, "surround.webm");
+    ASSERT_TRUE(silent);
+    silent->prepare(picture);
+    EXPECT_EQ(silent->decodeUntil(60000), 95);
+    EXPECT_EQ(silent->soundChannel(), kNoSoundChannel);
+    EXPECT_EQ(damaged.traces.size(), 1u);
 }
 
 TEST_F(MovieTest, ACutOrDamagedFileGivesOneTraceAndPlaysWhatItCan) {

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
+#include <thread>
 
 namespace {
 
@@ -87,12 +89,25 @@ TEST_F(SoundEventHandlerTest, SpeechShowsItsSubtitleWhileItPlaysAndTheMusicDucks
     EXPECT_EQ(sound.getSubtitle(),
               "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border.");
     EXPECT_GT(sound.soundLength(line), 4.0f);
-    sound.update();
-    EXPECT_LT(sound.engine()->getMusicDuck(), 1.0f);
+    // The music goes down and comes back over a moment, never in one step.
+    const auto settle = [&] {
+        std::vector<float> ducks;
+        for (int frame = 0; frame < 12; ++frame) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            sound.update();
+            ducks.push_back(sound.engine()->getMusicDuck());
+        }
+        return ducks;
+    };
+    const std::vector<float> down = settle();
+    EXPECT_GT(down.front(), down.back());
+    EXPECT_LT(down.front(), 1.0f);
+    EXPECT_LT(down.back(), 0.5f);
     sound.stopSpeech();
     EXPECT_EQ(sound.getSubtitle(), "");
-    sound.update();
-    EXPECT_EQ(sound.engine()->getMusicDuck(), 1.0f);
+    const std::vector<float> up = settle();
+    EXPECT_LT(up.front(), 1.0f);
+    EXPECT_EQ(up.back(), 1.0f);
 }
 
 TEST(SoundEngines, PitchRisesWithSpeedAndStaysInItsRange) {

@@ -1,4 +1,5 @@
 #include "Sound/SoundManager.h"
+#include "Debug/ReportCapture.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
@@ -94,6 +95,99 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
 }
 
+// The game's pause fades every sound out and holds it where it was; going on fades it back in from there.
+TEST(SoundManager, APauseFadesOutHoldsAndFadesBackIn) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    const SoundChannel music = sound->play2D(PatchHandle("music/calm"));
+    ASSERT_NE(music, kNoSoundChannel);
+    const auto runFor = [&](int milliseconds) {
+        for (int waited = 0; waited < milliseconds; waited += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+    };
+    runFor(200);
+    const float before = sound->getChannelTime(music);
+    sound->pause(true, 0.3f);
+    runFor(100);
+    EXPECT_GT(sound->getChannelTime(music), before);  // still fading out
+    runFor(400);
+    const float held = sound->getChannelTime(music);
+    runFor(300);
+    EXPECT_EQ(sound->getChannelTime(music), held);
+    EXPECT_TRUE(sound->isChannelPlaying(music));
+    sound->pause(false, 0.3f);
+    runFor(300);
+    EXPECT_GT(sound->getChannelTime(music), held);
+}
+
+// The switches of music, speech and the other sounds while a movie plays hold for what is already playing too.
+TEST(SoundManager, SwitchesOfMusicSpeechAndOtherSoundsHoldForWhatPlays) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    const PatchHandle calm("music/calm"), shot("sfx/etg/gun_fire"), click("sfx/interface_click");
+
+    sound->setMusicEnabled(false);
+    EXPECT_EQ(sound->play2D(calm), kNoSoundChannel);
+    sound->playStinger(calm);
+    EXPECT_TRUE(engine.channelsOf(SoundKind::Music).empty());
+    sound->setMusicEnabled(true);
+    EXPECT_NE(sound->play2D(calm), kNoSoundChannel);
+
+    const SoundChannel line = sound->playPatch(PatchHandle("speech/campaign/m01_intro"));
+    ASSERT_NE(line, kNoSoundChannel);
+    sound->setSpeechEnabled(false);
+    EXPECT_TRUE(engine.isStopping(line));
+    EXPECT_EQ(sound->playPatch(PatchHandle("speech/campaign/m01_won")), kNoSoundChannel);
+    sound->setSpeechEnabled(true);
+    {
+        ReportCapture reports;
+        EXPECT_EQ(sound->playSpeech(""), kNoSoundChannel);  // no file, no trace
+        EXPECT_TRUE(reports.traces.empty());
+    }
+
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const SoundChannel battle = sound->play3D(shot, {0, 0, 500});
+    const SoundChannel button = sound->play2D(click);
+    const SoundEntityHandle engineHum = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {0, 0, 300});
+    ASSERT_NE(battle, kNoSoundChannel);
+    sound->setOtherSoundsEnabled(false);  // a movie begins
+    EXPECT_TRUE(engine.isStopping(battle));
+    EXPECT_FALSE(engine.isStopping(button));
+    EXPECT_EQ(sound->play3D(shot, {0, 0, 500}), kNoSoundChannel);
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sound->update();
+    }
+    EXPECT_FALSE(sound->isChannelPlaying(battle));
+    EXPECT_TRUE(sound->isWorldSoundValid(engineHum));
+    const auto positioned = [&] {
+        int count = 0;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+            count += engine.isPositioned(channel);
+        return count;
+    };
+    EXPECT_EQ(positioned(), 0);
+    sound->setOtherSoundsEnabled(true);  // it ends: the engine hums again
+    sound->update();
+    EXPECT_EQ(positioned(), 1);
+}
+
+// Reloading reads again what was refused: a patch that a modder has since put in place plays.
+TEST(SoundManager, AReloadReadsAgainWhatWasRefused) {
+    TempFolder mod;
+    mod.mount("data", mod.path(), 200);
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    EXPECT_FALSE(PatchHandle("sfx/late_patch"));
+    mod.write("sound/sfx/late_patch.patch", R"(patch = { kind = "effect", samples = { "sfx/hit" } })");
+    EXPECT_FALSE(PatchHandle("sfx/late_patch"));  // refused names are not read again at every play
+    sound->reload();
+    EXPECT_NE(sound->play2D(PatchHandle("sfx/late_patch")), kNoSoundChannel);
+}
+
 TEST(SoundManager, TheGamesMusicFollowsTheFightingUnlessAScriptChoseIt) {
     SoundManagerOn sound("null");
     ASSERT_TRUE(sound->hasDevice());
@@ -113,14 +207,21 @@ TEST(SoundManager, TheGamesMusicFollowsTheFightingUnlessAScriptChoseIt) {
     EXPECT_FALSE(sound->isBattleMusic());
     sound->reportNearestShip(1500.0f, false);
     EXPECT_FALSE(sound->isBattleMusic());
+    sound->setSensorsManagerMode(true);  // over the strategic map the music stays as it is
+    sound->reportNearestShip(1500.0f, true);
+    EXPECT_FALSE(sound->isBattleMusic());
+    sound->setSensorsManagerMode(false);
     sound->reportNearestShip(1500.0f, true);
     EXPECT_TRUE(sound->isBattleMusic());
-    // The calm music fades out in real time, and the battle music follows it.
-    for (int frame = 0; frame < 500 && playing() != std::vector<std::string>{"data:sound/music/battle.ogg"}; ++frame) {
+    // The battle music sets in at once, on the other stream, while the calm music fades out under it: no moment of
+    // the change is without music.
+    EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/battle.ogg"});
+    EXPECT_EQ(engine.channelsOf(SoundKind::Music).size(), 2u);
+    for (int frame = 0; frame < 30; ++frame) {
         sound->update();
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/battle.ogg"});
     }
-    EXPECT_EQ(playing(), std::vector<std::string>{"data:sound/music/battle.ogg"});
     sound->playMusic(PatchHandle("music/frontend"), 0, 0.0f);
     sound->reportNearestShip(1500.0f, true);
     sound->playLevelMusic();                  // a stream is open: it goes on

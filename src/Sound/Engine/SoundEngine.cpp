@@ -51,7 +51,9 @@ struct SoundEngine::Voice {
     vector3 position;
     float volume = 1.0f;
     float fade = 1.0f;
-    float fadeRate = 0.0f;  // per second; negative fades out and then stops
+    float fadeRate = 0.0f;   // per second; negative fades out and then stops
+    float pauseGain = 1.0f;  // the fade of the game's pause
+    float pauseRate = 0.0f;  // per second; negative fades out and then pauses
     float length = 0.0f;
     bool loop = false;
     // Streams only.
@@ -143,7 +145,8 @@ float SoundEngine::loudness(const Voice& voice) const {
 
 void SoundEngine::applyGain(Voice& voice) {
     const SoundPatch& patch = *voice.patch.get();
-    float gain = loudness(voice) * voice.volume * voice.fade * patch.volume * m_kindVolume[kindIndex(patch.kind)];
+    float gain = loudness(voice) * voice.volume * voice.fade * voice.pauseGain * patch.volume *
+                 m_kindVolume[kindIndex(patch.kind)];
     if (patch.kind == SoundKind::Music)
         gain *= m_musicDuck;
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
@@ -246,6 +249,8 @@ SoundChannel SoundEngine::play(const Request& request) {
     voice.fade = request.fadeIn > 0.0f ? 0.0f : 1.0f;
     voice.fadeRate = request.fadeIn > 0.0f ? 1.0f / request.fadeIn : 0.0f;
     voice.paused = false;
+    voice.pauseGain = 1.0f;
+    voice.pauseRate = 0.0f;
 
     alSourcei(voice.source, AL_SOURCE_RELATIVE, request.positioned ? AL_FALSE : AL_TRUE);
     const vector3 place = request.positioned ? request.position : vector3{};
@@ -355,6 +360,7 @@ void SoundEngine::update(float elapsed) {
             if (voice.fade >= 1.0f && voice.fadeRate > 0.0f)
                 voice.fadeRate = 0.0f;
         }
+        movePauseFade(voice, elapsed);
         bool playing = true;
         if (voice.stream) {
             playing = feedStream(voice);
@@ -393,15 +399,41 @@ void SoundEngine::release(Voice& voice) {
     voice.patch.release();
 }
 
-void SoundEngine::setPaused(bool paused) {
+void SoundEngine::setPaused(bool paused, float fade) {
     for (auto& voice : m_voices) {
         if (voice->generation == 0)
             continue;
+        if (fade > 0.0f) {
+            // Down to silence and then held; back at once and up again.
+            voice->pauseRate = (paused ? -1.0f : 1.0f) / fade;
+            if (!paused && voice->paused) {
+                voice->paused = false;
+                voice->pauseGain = 0.0f;
+                applyGain(*voice);
+                alSourcePlay(voice->source);
+            }
+            continue;
+        }
+        voice->pauseRate = 0.0f;
+        voice->pauseGain = 1.0f;
         voice->paused = paused;
         if (paused)
             alSourcePause(voice->source);
         else
             alSourcePlay(voice->source);
+    }
+}
+
+void SoundEngine::movePauseFade(Voice& voice, float elapsed) {
+    if (voice.pauseRate == 0.0f)
+        return;
+    voice.pauseGain = std::clamp(voice.pauseGain + voice.pauseRate * elapsed, 0.0f, 1.0f);
+    if (voice.pauseGain <= 0.0f && voice.pauseRate < 0.0f) {
+        voice.pauseRate = 0.0f;
+        voice.paused = true;
+        alSourcePause(voice.source);
+    } else if (voice.pauseGain >= 1.0f && voice.pauseRate > 0.0f) {
+        voice.pauseRate = 0.0f;
     }
 }
 
@@ -414,6 +446,29 @@ void SoundEngine::stopAll() {
 
 bool SoundEngine::isPlaying(SoundChannel channel) const {
     return voiceOf(channel) != nullptr;
+}
+
+bool SoundEngine::isPositioned(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    return voice && voice->positioned;
+}
+
+void SoundEngine::forgetSamples() {
+    for (auto entry = m_buffers.begin(); entry != m_buffers.end();) {
+        const ALuint buffer = entry->second.first;
+        const bool bound = std::any_of(m_voices.begin(), m_voices.end(), [&](const auto& voice) {
+            ALint current = 0;
+            alGetSourcei(voice->source, AL_BUFFER, &current);
+            return voice->generation != 0 && !voice->stream && buffer != 0 && static_cast<ALuint>(current) == buffer;
+        });
+        if (bound) {
+            ++entry;
+            continue;
+        }
+        if (buffer)
+            alDeleteBuffers(1, &buffer);
+        entry = m_buffers.erase(entry);
+    }
 }
 
 bool SoundEngine::setPosition(SoundChannel channel, const vector3& position) {

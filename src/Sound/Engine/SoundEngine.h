@@ -52,13 +52,18 @@ public:
     /// Lowers the music under speech: 1 for none.
     void setMusicDuck(float gain) { m_musicDuck = gain; }
     float getMusicDuck() const { return m_musicDuck; }
-    void setPaused(bool paused);
+    /// Pauses or resumes every voice that plays now, over `fade` seconds (0 at once).
+    void setPaused(bool paused, float fade = 0.0f);
     void stopAll();
 
     SoundChannel play(const Request& request);
     /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
     void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);
     bool isPlaying(SoundChannel channel) const;
+    /// Placed in the world rather than at the listener.
+    bool isPositioned(SoundChannel channel) const;
+    /// Drops every decoded sample that no voice plays, and what was refused, so that each is read again.
+    void forgetSamples();
     /// Playing, and fading out towards its end.
     bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
@@ -85,6 +90,7 @@ private:
     Voice* voiceOf(SoundChannel channel) const;
     float loudness(const Voice& voice) const;
     void applyGain(Voice& voice);
+    void movePauseFade(Voice& voice, float elapsed);
     void startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder);
     bool feedStream(Voice& voice);
     void release(Voice& voice);

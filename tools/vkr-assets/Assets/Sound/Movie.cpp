@@ -2,11 +2,13 @@
 
 #include "Assets/Sound/Synth.h"
 
+#include <opus.h>
 #include <vorbis/vorbisenc.h>
 #include <vpx/vp8cx.h>
 #include <vpx/vpx_encoder.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 
@@ -19,7 +21,13 @@ constexpr int kWidth = 320;
 constexpr int kHeight = 180;
 constexpr int kFramesPerSecond = 24;
 constexpr int kFrames = 4 * kFramesPerSecond;
-constexpr int kAudioRate = 44100;
+constexpr int kVorbisRate = 44100;
+/// Opus always codes at this rate, in frames of 20 ms.
+constexpr int kOpusRate = 48000;
+constexpr int kOpusFrame = kOpusRate / 50;
+constexpr int kOpusBitRate = 64000;
+/// What a player decodes of Opus before it may be heard after a seek, in nanoseconds, as WebM asks to be told.
+constexpr std::uint64_t kOpusSeekPreRoll = 80000000;
 
 // The few elements of the Matroska container that a WebM player needs.
 namespace Id {
@@ -29,6 +37,7 @@ constexpr std::uint32_t MuxingApp = 0x4D80, WritingApp = 0x5741;
 constexpr std::uint32_t Tracks = 0x1654AE6B, TrackEntry = 0xAE, TrackNumber = 0xD7, TrackUid = 0x73C5;
 constexpr std::uint32_t TrackType = 0x83, CodecId = 0x86, CodecPrivate = 0x63A2, Video = 0xE0, PixelWidth = 0xB0;
 constexpr std::uint32_t PixelHeight = 0xBA, Audio = 0xE1, SamplingFrequency = 0xB5, Channels = 0x9F;
+constexpr std::uint32_t CodecDelay = 0x56AA, SeekPreRoll = 0x56BB;
 constexpr std::uint32_t Cluster = 0x1F43B675, Timecode = 0xE7, SimpleBlock = 0xA3;
 }  // namespace Id
 
@@ -170,12 +179,12 @@ bool encodePictures(std::vector<Block>& blocks) {
 }
 
 /// The sound: a drone that swells, and a boom as the ship passes the middle of the picture.
-std::vector<float> soundTrack() {
-    std::vector<float> out(static_cast<std::size_t>(kFrames / kFramesPerSecond * kAudioRate));
+std::vector<float> soundTrack(int rate) {
+    std::vector<float> out(static_cast<std::size_t>(kFrames / kFramesPerSecond * rate));
     Noise noise(99);
     LowPass boom(250.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
-        const float t = static_cast<float>(index) / kAudioRate;
+        const float t = static_cast<float>(index) / static_cast<float>(rate);
         const float drone =
             std::sin(kTwoPi * 55.0f * t) + 0.5f * std::sin(kTwoPi * 82.5f * t) + 0.25f * std::sin(kTwoPi * 110.0f * t);
         const float swell = std::min(t / 1.5f, 1.0f) * std::min((4.0f - t) / 0.5f, 1.0f);
@@ -187,11 +196,11 @@ std::vector<float> soundTrack() {
 }
 
 /// Vorbis packets of the sound, and its three headers in the Xiph lacing that WebM keeps them in.
-bool encodeSound(std::vector<Block>& blocks, Bytes& codecPrivate) {
-    const std::vector<float> samples = soundTrack();
+bool encodeVorbisSound(std::vector<Block>& blocks, Bytes& codecPrivate) {
+    const std::vector<float> samples = soundTrack(kVorbisRate);
     vorbis_info info;
     vorbis_info_init(&info);
-    if (vorbis_encode_init_vbr(&info, 1, kAudioRate, 0.4f) != 0)
+    if (vorbis_encode_init_vbr(&info, 1, kVorbisRate, 0.4f) != 0)
         return false;
     vorbis_comment comment;
     vorbis_comment_init(&comment);
@@ -226,7 +235,7 @@ bool encodeSound(std::vector<Block>& blocks, Bytes& codecPrivate) {
             ogg_packet packet;
             while (vorbis_bitrate_flushpacket(&dsp, &packet)) {
                 const auto at =
-                    static_cast<std::uint32_t>(std::max<ogg_int64_t>(packet.granulepos, 0) * 1000 / kAudioRate);
+                    static_cast<std::uint32_t>(std::max<ogg_int64_t>(packet.granulepos, 0) * 1000 / kVorbisRate);
                 blocks.push_back({2, at, true, Bytes(packet.packet, packet.packet + packet.bytes)});
                 ended = ended || packet.e_o_s;
             }
@@ -240,12 +249,55 @@ bool encodeSound(std::vector<Block>& blocks, Bytes& codecPrivate) {
     return true;
 }
 
+void putLittle(Bytes& out, std::uint32_t value, int bytes) {
+    for (int index = 0; index < bytes; ++index)
+        out.push_back(static_cast<std::uint8_t>(value >> (8 * index)));
+}
+
+/// Opus packets of the sound, one a frame, and the identification header that WebM keeps as the codec data. `delay`
+/// receives the encoder's look-ahead in samples, which a player skips.
+bool encodeOpusSound(std::vector<Block>& blocks, Bytes& codecPrivate, std::uint32_t& delay) {
+    std::vector<float> samples = soundTrack(kOpusRate);
+    int error = 0;
+    OpusEncoder* encoder = opus_encoder_create(kOpusRate, 1, OPUS_APPLICATION_AUDIO, &error);
+    if (!encoder || error != OPUS_OK)
+        return false;
+    opus_encoder_ctl(encoder, OPUS_SET_BITRATE(kOpusBitRate));
+    opus_int32 lookAhead = 0;
+    opus_encoder_ctl(encoder, OPUS_GET_LOOKAHEAD(&lookAhead));
+    delay = static_cast<std::uint32_t>(lookAhead);
+    // The look-ahead delays what comes out: silence after the sound, to the end of a frame, lets its end out too.
+    samples.resize((samples.size() + delay + kOpusFrame - 1) / kOpusFrame * kOpusFrame, 0.0f);
+    const char magic[] = "OpusHead";
+    codecPrivate.assign(magic, magic + 8);
+    codecPrivate.push_back(1);  // version
+    codecPrivate.push_back(1);  // channels
+    putLittle(codecPrivate, delay, 2);
+    putLittle(codecPrivate, kOpusRate, 4);
+    putLittle(codecPrivate, 0, 2);  // output gain
+    codecPrivate.push_back(0);      // mono or stereo, no channel table
+    std::array<std::uint8_t, 4000> packet{};
+    bool ok = true;
+    for (std::size_t first = 0; first + kOpusFrame <= samples.size() && ok; first += kOpusFrame) {
+        const opus_int32 size = opus_encode_float(encoder, samples.data() + first, kOpusFrame, packet.data(),
+                                                  static_cast<opus_int32>(packet.size()));
+        ok = size > 0;
+        if (ok)
+            blocks.push_back({2, static_cast<std::uint32_t>(first * 1000 / kOpusRate), true,
+                              Bytes(packet.begin(), packet.begin() + size)});
+    }
+    opus_encoder_destroy(encoder);
+    return ok;
+}
+
 }  // namespace
 
-std::vector<std::uint8_t> openingMovie() {
+std::vector<std::uint8_t> openingMovie(MovieSound sound) {
     std::vector<Block> blocks;
-    Bytes vorbisHeaders;
-    if (!encodePictures(blocks) || !encodeSound(blocks, vorbisHeaders))
+    Bytes soundHeaders;
+    std::uint32_t soundDelay = 0;
+    if (!encodePictures(blocks) || !(sound == MovieSound::Opus ? encodeOpusSound(blocks, soundHeaders, soundDelay)
+                                                               : encodeVorbisSound(blocks, soundHeaders)))
         return {};
     std::stable_sort(blocks.begin(), blocks.end(),
                      [](const Block& a, const Block& b) { return a.milliseconds < b.milliseconds; });
@@ -276,9 +328,13 @@ std::vector<std::uint8_t> openingMovie() {
     unsignedElement(audio, Id::TrackNumber, 2);
     unsignedElement(audio, Id::TrackUid, 2);
     unsignedElement(audio, Id::TrackType, 2);
-    textElement(audio, Id::CodecId, "A_VORBIS");
-    element(audio, Id::CodecPrivate, vorbisHeaders);
-    floatElement(audioShape, Id::SamplingFrequency, kAudioRate);
+    textElement(audio, Id::CodecId, sound == MovieSound::Opus ? "A_OPUS" : "A_VORBIS");
+    element(audio, Id::CodecPrivate, soundHeaders);
+    if (sound == MovieSound::Opus) {
+        unsignedElement(audio, Id::CodecDelay, std::uint64_t{soundDelay} * 1000000000 / kOpusRate);
+        unsignedElement(audio, Id::SeekPreRoll, kOpusSeekPreRoll);
+    }
+    floatElement(audioShape, Id::SamplingFrequency, sound == MovieSound::Opus ? kOpusRate : kVorbisRate);
     unsignedElement(audioShape, Id::Channels, 1);
     element(audio, Id::Audio, audioShape);
     element(tracks, Id::TrackEntry, audio);

@@ -10,6 +10,10 @@ namespace {
 
 using namespace Synth;
 
+/// Seconds over which a note that is let go falls silent.
+constexpr float kBassRelease = 0.05f;
+constexpr float kDrumRelease = 0.02f;
+
 /// A track being written: what is added past the end is added at the start, so the track loops seamlessly.
 class Loop {
 public:
@@ -41,9 +45,10 @@ public:
     void strike(float start, int semitones, float level, float fall, float brightness = 1.0f) {
         const float frequency = noteFrequency(semitones);
         const std::size_t first = at(start);
-        for (std::size_t index = 0; index < static_cast<std::size_t>(fall * 5.0f * kRate); ++index) {
+        const float length = fall * 5.0f;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(length * kRate); ++index) {
             const float t = timeOf(index);
-            const float onset = std::min(t / 0.004f, 1.0f);
+            const float onset = std::min(t / 0.004f, 1.0f) * tailOff(t, length, kDrumRelease);
             const float value = std::sin(kTwoPi * frequency * t) +
                                 brightness * 0.4f * std::sin(kTwoPi * frequency * 2.76f * t) * std::exp(-t * 3.0f) +
                                 brightness * 0.2f * std::sin(kTwoPi * frequency * 5.4f * t) * std::exp(-t * 6.0f);
@@ -56,50 +61,58 @@ public:
         const float frequency = noteFrequency(semitones);
         const float length = beats * m_beat;
         const std::size_t first = at(start);
-        LowPass tone(900.0f);
+        Biquad tone(Biquad::Shape::LowPass, 1600.0f, 0.9f);
         float phase = 0.0f;
-        for (std::size_t index = 0; index < static_cast<std::size_t>((length + 0.05f) * kRate); ++index) {
+        const float step = frequency / kRate;
+        for (std::size_t index = 0; index < static_cast<std::size_t>((length + kBassRelease) * kRate); ++index) {
             const float t = timeOf(index);
-            phase += frequency / kRate;
-            phase -= std::floor(phase);
-            const float saw = 2.0f * phase - 1.0f;
-            tone.setCutoff(200.0f + 1400.0f * std::exp(-t * 12.0f));
+            tone.setFrequency(200.0f + 1400.0f * std::exp(-t * 12.0f));
             const float onset = std::min(t / 0.003f, 1.0f);
-            const float end = t < length ? 1.0f : std::max(0.0f, 1.0f - (t - length) / 0.05f);
-            add(first + index, level * onset * end * tone(saw));
+            const float end = tailOff(t, length + kBassRelease, kBassRelease);
+            add(first + index, level * onset * end * tone(smoothSaw(phase, step)));
+            phase += step;
+            phase -= std::floor(phase);
         }
     }
 
     void kick(float start, float level) {
         const std::size_t first = at(start);
         float phase = 0.0f;
-        for (std::size_t index = 0; index < static_cast<std::size_t>(0.4f * kRate); ++index) {
+        constexpr float Length = 0.4f;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(Length * kRate); ++index) {
             const float t = timeOf(index);
             phase += kTwoPi * (45.0f + 110.0f * std::exp(-t * 30.0f)) / kRate;
-            add(first + index, level * std::min(t / 0.002f, 1.0f) * std::exp(-t * 9.0f) * std::sin(phase));
+            add(first + index, level * std::min(t / 0.002f, 1.0f) * std::exp(-t * 9.0f) *
+                                   tailOff(t, Length, kDrumRelease) * std::sin(phase));
         }
     }
 
+    /// Noise in the band of a drum's skin and its wires, with a thump of its body.
     void snare(float start, float level, std::uint32_t seed) {
         const std::size_t first = at(start);
         Noise noise(seed);
-        LowPass body(5000.0f);
-        for (std::size_t index = 0; index < static_cast<std::size_t>(0.3f * kRate); ++index) {
+        Biquad wires(Biquad::Shape::BandPass, 3500.0f, 0.6f);
+        Biquad soft(Biquad::Shape::LowPass, 9000.0f);
+        constexpr float Length = 0.3f;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(Length * kRate); ++index) {
             const float t = timeOf(index);
-            const float value =
-                body(noise.next()) * std::exp(-t * 16.0f) + 0.4f * std::sin(kTwoPi * 190.0f * t) * std::exp(-t * 25.0f);
-            add(first + index, level * std::min(t / 0.001f, 1.0f) * value);
+            const float value = 2.0f * soft(wires(noise.next())) * std::exp(-t * 16.0f) +
+                                0.4f * std::sin(kTwoPi * 190.0f * t) * std::exp(-t * 25.0f);
+            add(first + index, level * std::min(t / 0.0015f, 1.0f) * tailOff(t, Length, kDrumRelease) * value);
         }
     }
 
+    /// A closed cymbal: noise of the highest octaves only, which sets in over a millisecond rather than in one sample.
     void hat(float start, float level, std::uint32_t seed) {
         const std::size_t first = at(start);
         Noise noise(seed);
-        LowPass low(6000.0f);
-        for (std::size_t index = 0; index < static_cast<std::size_t>(0.08f * kRate); ++index) {
+        Biquad high(Biquad::Shape::HighPass, 7000.0f);
+        Biquad higher(Biquad::Shape::HighPass, 7000.0f);
+        constexpr float Length = 0.08f;
+        for (std::size_t index = 0; index < static_cast<std::size_t>(Length * kRate); ++index) {
             const float t = timeOf(index);
-            const float source = noise.next();
-            add(first + index, level * (source - low(source)) * std::exp(-t * 60.0f));
+            add(first + index, level * std::min(t / 0.001f, 1.0f) * std::exp(-t * 60.0f) * tailOff(t, Length, 0.01f) *
+                                   higher(high(noise.next())));
         }
     }
 

@@ -2,8 +2,11 @@
 
 #include "Assets/Sound/Synth.h"
 
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 #include <string>
 
 namespace Assets {
@@ -47,6 +50,9 @@ constexpr Line Lines[] = {
     {"speech/allships/fleet/shiplost_2", kFleet, "Ship destroyed. Crew lost."},
     {"speech/allships/fleet/captured_1", kFleet, "The enemy ship is ours."},
     {"speech/allships/fleet/missiles_1", kFleet, "Missiles incoming!"},
+    // The end of a skirmish, for every player who has no line of his own.
+    {"speech/allships/special/victory", kNarrator, "The enemy is broken. The victory is ours."},
+    {"speech/allships/special/defeat", kNarrator, "Our last ships are gone. We are defeated."},
     {"speech/campaign/m01_intro", kNarrator,
      "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border."},
     {"speech/campaign/m01_spotters", kNarrator, "The spotters are down. Their wrecks will tell us more."},
@@ -96,6 +102,35 @@ std::vector<float> decodeWave(const std::vector<std::uint8_t>& wave, int& rate) 
     return {};
 }
 
+/// Twice the rate, by a windowed sinc between every two samples: the mixer would otherwise raise the synthesiser's
+/// rate itself, with a shorter filter that leaves a mirror image of the voice above the original rate's upper limit.
+std::vector<float> doubleRate(const std::vector<float>& samples) {
+    constexpr int Taps = 24;  // on each side
+    std::array<float, Taps> weights{};
+    float total = 0.0f;
+    for (int tap = 0; tap < Taps; ++tap) {
+        const float x = static_cast<float>(tap) + 0.5f;
+        const float window = 0.42f + 0.5f * std::cos(Synth::kTwoPi * x / (2.0f * Taps + 1.0f)) +
+                             0.08f * std::cos(2.0f * Synth::kTwoPi * x / (2.0f * Taps + 1.0f));
+        weights[static_cast<std::size_t>(tap)] =
+            window * std::sin(std::numbers::pi_v<float> * x) / (std::numbers::pi_v<float> * x);
+        total += 2.0f * weights[static_cast<std::size_t>(tap)];
+    }
+    const auto at = [&](std::ptrdiff_t index) {
+        return index >= 0 && index < std::ssize(samples) ? samples[static_cast<std::size_t>(index)] : 0.0f;
+    };
+    std::vector<float> out;
+    out.reserve(samples.size() * 2);
+    for (std::ptrdiff_t index = 0; index < std::ssize(samples); ++index) {
+        out.push_back(samples[static_cast<std::size_t>(index)]);
+        float between = 0.0f;
+        for (int tap = 0; tap < Taps; ++tap)
+            between += weights[static_cast<std::size_t>(tap)] * (at(index - tap) + at(index + 1 + tap));
+        out.push_back(between / total);
+    }
+    return out;
+}
+
 std::vector<std::uint8_t> runSynthesiser(const Line& line) {
     // The texts and voices are ours and hold no quote: they reach the shell as they stand.
     const std::string command =
@@ -123,6 +158,10 @@ std::vector<SynthesisedSound> speakLines() {
             std::fprintf(stderr, "vkr-assets: espeak-ng gave no speech for %s: the game will be without speech\n",
                          line.fileName);
             return {};
+        }
+        if (rate * 2 == Synth::kRate) {
+            samples = doubleRate(samples);
+            rate = Synth::kRate;
         }
         Synth::normalise(samples, 0.7f);
         std::vector<float> padded(static_cast<std::size_t>(kEdgeSilence * rate), 0.0f);
