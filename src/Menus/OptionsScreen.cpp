@@ -15,7 +15,7 @@ namespace {
 
 constexpr float kVolumeStep = 0.1f;
 constexpr int kKeyRowHeight = 20;
-constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{1024, 768}, {1280, 720},  {1366, 768},
+constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{800, 600},  {1024, 768},  {1280, 720}, {1366, 768},
                                                         {1600, 900}, {1920, 1080}, {2560, 1440}};
 constexpr std::u16string_view kSubtitleSizes[] = {u"Small", u"Normal", u"Large"};
 

@@ -100,7 +100,7 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
 
 TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeIsAppliedAtTheNextStart) {
     play("options.txt");
-    ASSERT_EQ(run("options.txt"), 0) << errors();
+    ASSERT_EQ(run("options.txt", "-w 1280 -h 720"), 0) << errors() << "\nthe window's size is the one shown first";
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));

@@ -79,6 +79,8 @@ void showScreenOrTrace(std::string_view name, std::int32_t transition) {
 }
 
 void showMainMenu() {
+    if (!menusWanted())
+        return;
     if (UIScreenManager* manager = UIScreenManager::instance())
         manager->hideAllScreens();
     showScreenOrTrace("Background", ScreenTransition::Popup);
@@ -98,8 +100,12 @@ void askForProfile() {
     manager->showScreen(screen, ScreenTransition::Transition);
 }
 
+/// Without menus there is no dialog to miss: the message goes to the log.
 void showMessage(const std::u16string& text) {
-    UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+    if (menusWanted())
+        UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+    else
+        dbTracef("The front end's message: %s", wideToMultibyte(text).c_str());
 }
 
 void showStatistics(const FrontEndReason& result) {
@@ -150,15 +156,17 @@ void enterFirstTime() {
     PlayerProfileManager& profiles = *PlayerProfileManager::i();
     if (!profiles.hasCurrentProfile() && profiles.getProfileCount() > 0)
         profiles.loginProfile(profiles.getProfileName(0));
-    if (!profiles.hasCurrentProfile())
+    if (menusWanted() && !profiles.hasCurrentProfile())
         askForProfile();
-    else
+    else if (profiles.hasCurrentProfile())
         FELogic_ApplyKeptOptions();
     // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
     if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
         return;
     }
+    if (!menusWanted())
+        return;
     UI::MovieScreen::setEndCallback([] {
         if (SoundManager* sound = SoundManager::instance())
             sound->playDefaultMusic();
@@ -174,10 +182,9 @@ void FELogic_Start(FrontEndEntry entry) {
     } else {
         if (entry == FrontEndEntry::FirstTime)
             FELogic_LoadScreenLists();
-        if (menusWanted()) {
+        if (menusWanted())
             loadMissing(screenLists().frontEnd);
-            entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
-        }
+        entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
     }
     if (Cursor* cursor = Cursor::instance())
         cursor->setType(kNormalCursor);

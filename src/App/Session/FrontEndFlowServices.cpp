@@ -12,6 +12,7 @@
 #include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Sim/Setup/GameSettings.h"
+#include "SimVis/ScreenSize.h"
 #include "UI/UIScreenManager.h"
 
 #include <algorithm>
@@ -57,6 +58,11 @@ bool createProfile(std::u16string_view name) {
 
 MenuOptions readOptions() {
     MenuOptions options;
+    // Until the profile keeps a size, the window's own is the one shown.
+    if (getScreenWidth() > 0 && getScreenHeight() > 0) {
+        options.screenWidth = getScreenWidth();
+        options.screenHeight = getScreenHeight();
+    }
     PlayerProfile* profile = currentProfile();
     if (!profile)
         return options;
