@@ -153,8 +153,8 @@ TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
 /// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture
 /// on every run, and each screen's picture is its own.
 TEST_F(PlayedMenus, EveryScreenOfTheFrontEndDrawsTheSameOnEveryRunAtBothSizes) {
-    const char* shots[] = {"1-new-profile.ppm", "2-main-menu.ppm", "3-profiles.ppm", "4-options.ppm",
-                           "5-campaign.ppm",    "6-setup.ppm",     "7-notice.ppm",   "8-question.ppm"};
+    const char* shots[] = {"1-new-profile.ppm", "2-main-menu.ppm", "3-profiles.ppm",   "4-options.ppm",
+                           "5-campaign.ppm",    "6-setup.ppm",     "7-connection.ppm", "8-question.ppm"};
     for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
         std::vector<std::string> first;
         for (int round = 0; round < 2; ++round) {

@@ -18,6 +18,12 @@ FrontEndScreens = {
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
     {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
     {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats"},
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "GameSetupChat", type = "GameSetupChat"},
 }
 -- The game's screens. The task bar and the subtitles show from the start; the others open from the bar and the keys.
 GameScreens = {
@@ -39,6 +45,7 @@ GameScreens = {
     {filename = "data:ui/newui/ingame/pausescreen.lua", name = "PauseScreen", type = "PauseScreen"},
     {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
     {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
 }
 -- The statistics screen alone, for looking at it outside a game: "-showScreens GameScreensGallery".
 GameScreensGallery = {
@@ -54,4 +61,14 @@ ToolkitShowcase = {
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseDetail"},
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseNotice"},
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseRegistered"},
+}
+
+-- The screens of games between machines, from the choice of how to meet: "-showScreens NetworkScreens".
+NetworkScreens = {
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen", activated = 1},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
 }

@@ -17,6 +17,7 @@
 #include "Menus/MovieScreen.h"
 #include "Menus/NewProfile.h"
 #include "Menus/ScreenElements.h"
+#include "Net/LobbyClient.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
@@ -114,7 +115,8 @@ void showStatistics(const FrontEndReason& result) {
 }
 
 void returnToMainMenu(const FrontEndReason& result) {
-    // PENDING(Net): after a multiplayer game, leave the lobby's chat
+    if (result.rubric == GameRubric::Multiplayer)
+        AppObj::i()->getLobbyClient().chatDisconnect();
     showMainMenu();
     if (result.reason == FrontEndReason::Kind::Message)
         showMessage(result.message);

@@ -1,4 +1,6 @@
 #include "App/Session/GameObj.h"
+#include "Menus/PlayerLaggingScreen.h"
+#include "UI/UIScreenManager.h"
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
@@ -128,15 +130,24 @@ void GameObj::noticeLaggingMachines() {
         return;
     const GameSettings& settings = *GameSettings::i();
     std::vector<int> asked{settings.getLocalMachineId()};  // each machine once a tick, whatever its slots
+    std::vector<UI::PlayerLaggingScreen::Lagging> shown;
     for (int slot = 0; slot < settings.getPlayerCount(); ++slot) {
         const GamePlayerInfo& info = *settings.getPlayerInfo(slot);
         if (info.type != PlayerType::Human || std::ranges::find(asked, info.machineId) != asked.end())
             continue;
         asked.push_back(info.machineId);
-        if (m_network->isLagging(info.machineId))
+        if (m_network->isLagging(info.machineId)) {
             m_laggingMachines.push_back(info.machineId);
+            shown.push_back({info.name, info.machineId});
+        }
     }
-    // PENDING(Menus): list them on the screen "PlayerLaggingScreen", from which the local player can drop them
+    UI::PlayerLaggingScreen* screen =
+        UIScreenManager::instance() ? UI::PlayerLaggingScreen::find(!shown.empty()) : nullptr;
+    if (screen && (!shown.empty() || screen->isShown()))
+        screen->setLagging(std::move(shown), [](int machineId) {
+            if (GameObj* game = GameObj::i())
+                game->dropPlayer(machineId);
+        });
 }
 
 void GameObj::noticeLocalDefeat() {
@@ -240,6 +251,13 @@ void GameObj::declareGameOver() {
 void GameObj::quit() {
     m_won = false;
     m_abort = true;
+}
+
+void GameObj::endAsLost(const std::u16string& reason) {
+    FrontEndReason& result = AppObj::i()->getFrontEndReason();
+    result.reason = FrontEndReason::Kind::Message;
+    result.message = reason;
+    quit();
 }
 
 void GameObj::handleDecision() {

@@ -1,6 +1,7 @@
 // How a game starts, is loaded, is saved and ends.
 
 #include "App/Session/GameObj.h"
+#include "Net/LobbyClient.h"
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
@@ -112,7 +113,7 @@ bool fetchContent() {
 
 void showProgress(int index, int count, std::u16string_view moduleName) {
     setLoadingProgress(index, count, moduleName);
-    // PENDING(Net): let the lobby client process its messages
+    AppObj::i()->getLobbyClient().think();  // keeps the lobby's connection alive while nothing else runs
 }
 
 void announceLevel() {
@@ -278,7 +279,8 @@ void GameObj::startTasks() {
 void GameObj::end() {
     g_game->m_state = State::ShuttingDown;
     runAutoexec("gameendexec", "EXECUTABLE:autoexec_end.lua");
-    // PENDING(Net): tell the lobby that this player no longer plays
+    if (GameSettings::i()->getGameRubric() == GameRubric::Multiplayer)
+        AppObj::i()->getLobbyClient().setPlaying(false);
     if (Cursor* cursor = Cursor::instance())
         cursor->setVisible(true);
     GameSettings::i()->setGameRubric(GameRubric::None);
