@@ -1,8 +1,8 @@
 #include "Menus/ProfileMenu.h"
 
 #include "Menus/FrontEndServices.h"
-#include "Menus/ScreenElements.h"
 #include "Menus/NewProfile.h"
+#include "Menus/ScreenElements.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
