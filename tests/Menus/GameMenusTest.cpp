@@ -178,7 +178,7 @@ TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
     ASSERT_TRUE(game.app.runFrames(2));
     click(shownElement("btnSurrender"));
     for (int frame = 0;
-         frame < 200 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
+         frame < 2000 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
         ASSERT_TRUE(game.app.runFrames(1));
         (void)UIScreenManager::instance()->topScreen();  // applies what waits
     }

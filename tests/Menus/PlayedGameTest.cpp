@@ -123,3 +123,22 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
     EXPECT_GT(recorder.getEndFrame(), 35u);
     EXPECT_LT(recorder.getEndFrame(), 65u);
 }
+
+// A surrender from the in-game menu is an order of the recording: played again, the fleet is lost at the same step
+// and the other side wins, as it did live. The result holds on the screen until the player goes on.
+TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key F10KEY\n"
+                                "1.5 click btnSurrender\n"
+                                "25 hover btnContinue\n"  // long after the loss was decided, the screen is still up
+                                "26 click btnContinue\n"
+                                "28 screenshot after.ppm\n"
+                                "29 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(ordersOfPlayer(files / "run/game.rec", 0), testing::Contains(OrderType::Surrender));
+    EXPECT_TRUE(std::filesystem::exists(files / "run/after.ppm"));
+
+    const std::string replayed = replay(files, "");
+    EXPECT_THAT(replayed, HasSubstr("winner=1")) << replayed;
+}

@@ -128,6 +128,8 @@ private:
     void measureUpdateRate();
     void handleDecision();
     void announceResult() const;
+    /// Whether the result stays on the screen until a person goes on, rather than the game ending at once.
+    bool personWaitsOnResult() const;
     void leave();
 
     /// Unless this machine runs one for that player already.
