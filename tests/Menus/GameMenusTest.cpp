@@ -10,6 +10,7 @@
 #include "Menus/InGameMenu.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/SpeechRecall.h"
 #include "Menus/Taskbar.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
@@ -169,6 +170,19 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
             {.sender = 0, .target = 0, .mode = ChatMessage::Mode::Everyone, .text = toWide(std::to_string(n))});
     ASSERT_EQ(ChatMsg::i().messages().size(), ChatMsg::kCapacity);
     EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
+}
+
+// The task bar's speech button opens the lines spoken so far, and closes them again.
+TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(UI::SpeechRecall::instance(), nullptr);
+    click(shownElement("btnSpeech"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_TRUE(UI::SpeechRecall::instance()->isShown());
+    click(shownElement("btnSpeech"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_FALSE(UI::SpeechRecall::instance()->isShown());
 }
 
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
