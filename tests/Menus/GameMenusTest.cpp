@@ -2,6 +2,7 @@
 // screen or a text that is missing.
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
@@ -11,6 +12,7 @@
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
 #include "Menus/SpeechRecall.h"
+#include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
@@ -183,6 +185,23 @@ TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
     click(shownElement("btnSpeech"));
     ASSERT_TRUE(game.app.runFrames(2));
     EXPECT_FALSE(UI::SpeechRecall::instance()->isShown());
+}
+
+// A line given to the subtitles shows on their screen, in the region's label, while it lasts.
+TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(UI::SubtitleScreen::instance(), nullptr);
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Construction complete.", 3.0f, "");
+    ASSERT_TRUE(game.app.runFrames(10));
+    (void)UIScreenManager::instance()->topScreen();
+    UI::SubtitleScreen& subtitles = *UI::SubtitleScreen::instance();
+    EXPECT_TRUE(subtitles.isShown());
+    EXPECT_TRUE(subtitles.isElementShown("txtSpeech"));
+    auto* label = dynamic_cast<UI::NewTextLabel*>(subtitles.getElement("txtSpeech"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().text(), u"Construction complete.");
+    EXPECT_GT(label->text().m_colour.a, 0);
 }
 
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
