@@ -4,6 +4,7 @@
 #include "App/FrontEndReason.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "MainUI/MainUI.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
 #include "Menus/EventsScreen.h"
@@ -27,6 +28,7 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
 #include "UI/InterfaceElement.h"
@@ -202,6 +204,18 @@ TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().text(), u"Construction complete.");
     EXPECT_GT(label->text().m_colour.a, 0);
+}
+
+// A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.
+TEST(GameMenus, AGameAskedToEndStopsDrawingTheMainScreenAndIsLeft) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_TRUE(MainUI::exists());
+    ASSERT_TRUE(MainUI::instance()->isDrawingEnabled());
+    GameHost::i()->requestEnd();
+    EXPECT_FALSE(MainUI::instance()->isDrawingEnabled());
+    ASSERT_TRUE(game.app.runFrames(5));
+    EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
 }
 
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {

@@ -248,6 +248,12 @@ void GameObj::declareGameOver() {
     setGameOverResult(humanPlayer() && humanPlayer()->isAlive());
 }
 
+void GameObj::requestEnd() {
+    m_state = State::EndRequested;
+    if (MainUI::exists())
+        MainUI::instance()->setDrawingEnabled(false);
+}
+
 void GameObj::quit() {
     m_won = false;
     m_abort = true;

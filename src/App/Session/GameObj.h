@@ -57,7 +57,8 @@ public:
     /// Won if the local player is still alive.
     void declareGameOver() override;
     /// Leaves a campaign mission that has been decided.
-    void requestEnd() override { m_state = State::EndRequested; }
+    /// Also stops drawing the main screen: the mission's last picture stays until the game is left.
+    void requestEnd() override;
     void quit();
     bool isGameOver() const { return m_state != State::Playing; }
     /// Unlike isGameOver(), this stays false for a game that is only left.
