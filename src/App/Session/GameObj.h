@@ -60,6 +60,8 @@ public:
     /// Also stops drawing the main screen: the mission's last picture stays until the game is left.
     void requestEnd() override;
     void quit();
+    /// Leaves the game as lost at the next tick; the front end then shows `reason`.
+    void endAsLost(const std::u16string& reason);
     bool isGameOver() const { return m_state != State::Playing; }
     /// Unlike isGameOver(), this stays false for a game that is only left.
     bool wasDecided() const { return m_decided; }
@@ -122,8 +124,6 @@ private:
 
     void play();
     void noticeLocalDefeat();
-    /// Asks the local player, whose fleet is gone, whether to watch the others play on.
-    void askToWatchOn();
     void runFrame();
     void announceLocalOrders();
     void measureUpdateRate();
