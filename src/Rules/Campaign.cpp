@@ -80,7 +80,7 @@ vector4 readColour(const Scriptory& lua, int index, const vector4& fallback) {
 
 void postLevelComplete() {
     if (GameHost* host = GameHost::i())
-        host->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
+        host->requestEnd();  // which also stops drawing the main screen
 }
 
 bool loadNIS(const std::string& name) {

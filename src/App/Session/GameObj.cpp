@@ -239,6 +239,8 @@ void GameObj::showChatMessage(const ChatMessage& message) {
 // The end
 
 void GameObj::setGameOverResult(bool won) {
+    if (m_decided && m_state == State::GameOverMenu)
+        return;  // decided already: the rules of a game that plays on behind its result do not decide it again
     m_state = State::Decided;
     m_decided = true;
     m_won = won;
@@ -246,6 +248,12 @@ void GameObj::setGameOverResult(bool won) {
 
 void GameObj::declareGameOver() {
     setGameOverResult(humanPlayer() && humanPlayer()->isAlive());
+}
+
+void GameObj::requestEnd() {
+    m_state = State::EndRequested;
+    if (MainUI::exists())
+        MainUI::instance()->setDrawingEnabled(false);
 }
 
 void GameObj::quit() {
@@ -278,9 +286,17 @@ void GameObj::handleDecision() {
     } else if (rubric() == GameRubric::Campaign) {
         m_state = State::AwaitingCampaign;
         Campaign::instance()->missionComplete(m_won);
+    } else if (personWaitsOnResult()) {
+        m_state = State::GameOverMenu;  // the game plays on behind the screen until the player goes on
     } else {
         m_state = State::EndRequested;
     }
+}
+
+bool GameObj::personWaitsOnResult() const {
+    // Tools and tests run the application on a device that they name, with nobody there to click on.
+    const GameOverScreen* screen = GameOverScreen::instance();
+    return AppObj::i()->getRenderDevice() == nullptr && screen && screen->isShown() && !m_networkFailed;
 }
 
 void GameObj::announceResult() const {

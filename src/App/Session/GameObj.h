@@ -57,7 +57,8 @@ public:
     /// Won if the local player is still alive.
     void declareGameOver() override;
     /// Leaves a campaign mission that has been decided.
-    void requestEnd() override { m_state = State::EndRequested; }
+    /// Also stops drawing the main screen: the mission's last picture stays until the game is left.
+    void requestEnd() override;
     void quit();
     /// Leaves the game as lost at the next tick; the front end then shows `reason`.
     void endAsLost(const std::u16string& reason);
@@ -128,6 +129,8 @@ private:
     void measureUpdateRate();
     void handleDecision();
     void announceResult() const;
+    /// Whether the result stays on the screen until a person goes on, rather than the game ending at once.
+    bool personWaitsOnResult() const;
     void leave();
 
     /// Unless this machine runs one for that player already.
