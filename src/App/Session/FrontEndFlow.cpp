@@ -17,6 +17,7 @@
 #include "Menus/MovieScreen.h"
 #include "Menus/NewProfile.h"
 #include "Menus/ScreenElements.h"
+#include "Menus/StatsScreen.h"
 #include "Net/LobbyClient.h"
 #include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
@@ -109,9 +110,27 @@ void showMessage(const std::u16string& text) {
         dbTracef("The front end's message: %s", wideToMultibyte(text).c_str());
 }
 
+/// Skirmish 0; between machines 3, 2 or 4 for the multiplayer types 1, 2 and 3 (another type keeps the mode).
 void showStatistics(const FrontEndReason& result) {
-    // PENDING(Menus): show "Stats" in the mode of the rubric and the multiplayer type, over the background
-    showMainMenu();
+    UIScreenManager* manager = UIScreenManager::instance();
+    auto* stats = manager ? dynamic_cast<UI::Statistics*>(manager->findScreen("Stats", false)) : nullptr;
+    if (!menusWanted() || !stats) {
+        if (menusWanted())
+            dbTracef("The front end has no screen Stats: the main menu follows the game");
+        showMainMenu();
+        return;
+    }
+    stats->setReturnScreen(UI::Statistics::kDefaultReturnScreen);
+    if (result.rubric == GameRubric::Skirmish) {
+        stats->setMode(std::int32_t(UI::Statistics::Mode::Skirmish));
+    } else {
+        constexpr std::int32_t kModeOfType[] = {-1, 3, 2, 4};
+        if (result.multiplayerType >= 1 && result.multiplayerType <= 3)
+            stats->setMode(kModeOfType[result.multiplayerType]);
+    }
+    manager->hideAllScreens();
+    showScreenOrTrace("Background", ScreenTransition::Popup);
+    showScreenOrTrace("Stats", ScreenTransition::Popup);
 }
 
 void returnToMainMenu(const FrontEndReason& result) {
