@@ -911,6 +911,10 @@ void UIScreenManager::syncCanvas() {
     UIDraw::setDisplaySize(std::int32_t(window->getWidth()), std::int32_t(window->getHeight()));
 }
 
+void UIScreenManager::displayResized() {
+    syncCanvas();
+}
+
 void UIScreenManager::update(float seconds) {
     syncCanvas();
     if (!m_startList.empty())
