@@ -895,7 +895,7 @@ void UIScreenManager::forgetElement(InterfaceElement* element) {
 
 void UIScreenManager::loadStartList() {
     const std::string list = std::exchange(m_startList, {});
-    Scriptory settings("UISettings");
+    Scriptory settings{"UISettings", Scriptory::kDataBudget};
     std::vector<ScreenEntry> entries;
     if (!settings.LoadFile(StyleSheet::kSettingsFile) || !readScreenList(settings, list, entries)) {
         dbWarningf("There is no screen list %s in %s", list.c_str(), std::string(StyleSheet::kSettingsFile).c_str());
