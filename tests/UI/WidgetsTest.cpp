@@ -257,6 +257,33 @@ TEST_F(RadioButton, SelectingOneDeselectsTheOthersAndEveryClickIsHeard) {
     EXPECT_EQ(heard, 2) << "deselecting is not heard";
 }
 
+// A radio button moved to another panel, copied, or outliving the panel it was taken out of, is known by one group
+// at a time and never reaches a group that is gone.
+TEST_F(RadioButton, AButtonMovedCopiedOrOutlivingItsGroupIsListedByOneLivingGroup) {
+    auto oldPanel = std::make_unique<UI::NewFrame>();
+    UI::NewFrame newPanel;
+    oldPanel->addChild(std::make_unique<UI::RadioButton>(nullptr, "rbMoved"));
+    oldPanel->addChild(std::make_unique<UI::RadioButton>(nullptr, "rbStays"));
+    auto* stays = static_cast<UI::RadioButton*>(oldPanel->findChild("rbStays"));
+    std::unique_ptr<UI::InterfaceElement> taken = oldPanel->removeChild(oldPanel->findChild("rbMoved"));
+    auto* moved = static_cast<UI::RadioButton*>(taken.get());
+    newPanel.addChild(std::move(taken));
+    EXPECT_EQ(moved->group(), &newPanel);
+    moved->setSelected(true);
+    stays->setSelected(true);
+    EXPECT_TRUE(moved->isSelected()) << "the old panel no longer reaches the moved button";
+
+    const std::unique_ptr<UI::InterfaceElement> copy = stays->clone();
+    auto* copied = static_cast<UI::RadioButton*>(copy.get());
+    EXPECT_EQ(copied->group(), oldPanel.get());
+    std::unique_ptr<UI::InterfaceElement> outliving = oldPanel->removeChild(stays);
+    oldPanel.reset();
+    EXPECT_EQ(copied->group(), nullptr) << "a copy forgets the panel that is gone";
+    EXPECT_EQ(static_cast<UI::RadioButton*>(outliving.get())->group(), nullptr);
+    copied->setSelected(true);  // reaches no freed group
+    EXPECT_TRUE(copied->isSelected());
+}
+
 TEST_F(NewTextInput, TakesTypedCharactersHonoursTheLimitAndConsumesEveryEditingKey) {
     UI::NewFrame parent;
     auto owned = std::make_unique<UI::NewTextInput>();
