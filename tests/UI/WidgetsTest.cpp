@@ -109,6 +109,15 @@ TEST_F(ProgressBar, ClampsNotifiesAndKeepsFractionsFiniteOnAnEmptyRange) {
     UI::ProgressBar copy(bar);
     copy.setProgress(0);
     EXPECT_EQ(heard.size(), 7u) << "a copy keeps the listeners";
+
+    // Fractions that no progress can be take the nearest bound.
+    UI::ProgressBar any;
+    const std::pair<float, std::int32_t> fractions[] = {{std::nanf(""), 0}, {INFINITY, 100}, {-INFINITY, 0},
+                                                        {1e30f, 100},       {-1e30f, 0},     {0.25f, 25}};
+    for (const auto& [fraction, progress] : fractions) {
+        any.setFraction(fraction);
+        EXPECT_EQ(any.progress(), progress) << fraction;
+    }
 }
 
 TEST_F(NewButton, TogglesFlashesAndCallsItsClickListenersAfterEveryClick) {
