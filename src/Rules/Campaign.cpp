@@ -299,7 +299,39 @@ void Campaign::start(CampaignStarter& application) {
 
 // A mission, from its start to its end
 
+/// A recording holds the settings of its game, not the campaign that made them; the script file, which lies in the
+/// mission's folder and is named after its level, tells both. The profile's progress is left as it is.
+void Campaign::openFromSettings() {
+    const std::string script = GameSettings::i()->getScriptFile();
+    const auto piecesOf = [](std::string_view path) { return splitText(path, ":/\\"); };
+    const auto samePath = [&](std::string_view a, std::string_view b) {
+        return std::ranges::equal(piecesOf(a), piecesOf(b), strEqualNoCase);
+    };
+    const std::vector<std::string> folder = piecesOf(kCampaignsFolder);
+    const std::vector<std::string> pieces = piecesOf(script);
+    const std::size_t nameAt = folder.size();
+    if (pieces.size() <= nameAt || !std::equal(folder.begin(), folder.end(), pieces.begin(), strEqualNoCase) ||
+        !FilePath::IsPlainFileName(pieces[nameAt]))
+        dbFatalf("Campaign: The game names no campaign's mission (%s).", script.c_str());
+    m_campaignName = toLower(pieces[nameAt]);
+    loadCampaignFile();
+    mountStateFolder();
+    for (int number = kFirstMission; number <= m_missionCount; ++number) {
+        const MissionData mission = loadMissionData(number);
+        const std::string level = mission.level.substr(0, mission.level.find('.'));
+        if (!level.empty() &&
+            samePath(kCampaignsFolder + m_campaignName + '\\' + mission.directory + '\\' + level + ".lua", script)) {
+            m_currentMission = number;
+            return;
+        }
+    }
+    dbFatalf("Campaign: The campaign '%s' has no mission with the script '%s'.", m_campaignName.c_str(),
+             script.c_str());
+}
+
 bool Campaign::setUpGame() {
+    if (m_campaignName.empty())
+        openFromSettings();
     m_currentMission = std::max(m_currentMission, 0);
     for (reloadMissionData(); m_missionData.level.empty(); reloadMissionData()) {
         callMissionFunction("preload");

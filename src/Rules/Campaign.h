@@ -78,7 +78,8 @@ public:
     /// Asks the application for the profile's most recent save, or else for the mission that it has reached.
     void start(CampaignStarter& application);
 
-    /// Fills the game settings from the current mission, or from the next one that has a level.
+    /// Fills the game settings from the current mission, or from the next one that has a level. With no campaign open,
+    /// as when a recording is played, the campaign and mission are those whose level the settings already name.
     bool setUpGame();
     /// Loads the types of the fleet that is carried over.
     void applyPersistentFleet();
@@ -114,6 +115,7 @@ private:
     static constexpr int kFirstMission = 1;
 
     void mountStateFolder() const;
+    void openFromSettings();
     void loadCampaignFile();
     void reloadMissionData() { m_missionData = loadMissionData(m_currentMission); }
     template <class... Args>
