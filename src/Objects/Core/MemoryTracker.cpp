@@ -1,7 +1,12 @@
 #include "Objects/Core/MemoryTracker.h"
 
 #include "Debug/Debug.h"
+#include "Objects/Mesh/BasicMesh.h"
+#include "Objects/Mesh/MultiMesh.h"
 #include "Objects/Mesh/ParentMesh.h"
+#include "Objects/Mesh/VaryMesh.h"
+#include "Objects/StateBlock/CompoundStateBlockInstance.h"
+#include "Objects/StateBlock/StateCommandBlock.h"
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Orvask/FilePath.h"
@@ -19,6 +24,9 @@ std::unique_ptr<GameMemoryUsage> GameMemoryUsage::s_instance;
 namespace {
 
 constexpr std::size_t kLongestLabel = 259;
+constexpr unsigned kLevelsCounted = 10;
+constexpr int kBytesPerWord = 4;
+constexpr int kBytesPerIndex = 2;
 constexpr std::string_view kLogAlias = "log:";
 
 constexpr std::array<std::pair<TextureFormat, std::string_view>, 10> kFormatNames{{
@@ -74,6 +82,106 @@ std::vector<GameMemoryUsage::TextureRecord> sortedByFormat(std::vector<GameMemor
     return textures;
 }
 
+using Geometry = GameMemoryUsage::Geometry;
+
+int wordsPerVertex(VertexMask mask) {
+    using namespace VertexComponent;
+    const std::pair<VertexMask, int> sizes[] = {{Position, 3},  {Position2D, 2}, {Position4D, 4}, {Normal, 4},
+                                                {Colour, 1},    {TexCoord0, 2},  {TexCoord1, 2},  {TexCoord2, 2},
+                                                {TexCoord3, 2}, {Tangent, 3},    {Binormal, 3}};
+    int words = 0;
+    for (const auto& [bit, size] : sizes)
+        if (mask & bit)
+            words += size;
+    return words;
+}
+
+void add(Geometry& total, const Geometry& more) {
+    total.vertices += more.vertices;
+    total.indices += more.indices;
+    total.triangles += more.triangles;
+}
+
+// A list counts a triangle for every three indices; a strip or a fan one for every index after the second.
+int trianglesOf(Primitive kind, int indices) {
+    return kind == Primitive::Triangles ? indices / 3 : std::max(indices - 2, 0);
+}
+
+Geometry geometryOf(const BasicMesh::TriGroup& group) {
+    Geometry geometry{.vertices = group.m_vertexArray ? static_cast<int>(group.m_vertexArray->getNumVertices())
+                                                      : static_cast<int>(group.m_vertices.size())};
+    for (const TriGroupPrim& prim : group.m_prims) {
+        const int indices = static_cast<int>(prim.m_indices.size());
+        geometry.indices += indices;
+        geometry.triangles += trianglesOf(prim.m_prim, indices);
+    }
+    return geometry;
+}
+
+GameMemoryUsage::LevelRecord levelOf(const BasicMesh& level, const ParentMesh& parent) {
+    GameMemoryUsage::LevelRecord record{.vertexWords = wordsPerVertex(level.getVertexCompMask())};
+    const ShaderList& shaders = parent.getShaders(StateBlock_Type::Base);
+    for (const BasicMesh::TriGroup& group : level.getTriGroups()) {
+        add(record.geometry, geometryOf(group));
+        if (group.m_materialIndex >= shaders.size() || !shaders[group.m_materialIndex])
+            continue;
+        const CompoundStateBlock& shader = *shaders[group.m_materialIndex]->getBlock();
+        record.stateBlocks += static_cast<int>(shader.getBlocks().size());
+        for (const auto& blocks : {&shader.getBlocks(), &shader.getInvBlocks()})
+            for (const auto& block : *blocks)
+                if (block)
+                    record.stateCommands += static_cast<int>(block->getCommands().size());
+    }
+    return record;
+}
+
+Geometry geometryOf(const BasicMesh& mesh) {
+    Geometry geometry;
+    for (const BasicMesh::TriGroup& group : mesh.getTriGroups())
+        add(geometry, geometryOf(group));
+    return geometry;
+}
+
+// Four lines: the total, the levels, the vary meshes.
+std::string describeGeometry(const GameMemoryUsage::MeshRecord& record) {
+    std::array<GameMemoryUsage::LevelRecord, kLevelsCounted> levels{};
+    for (const auto& multiMesh : record.multiMeshes)
+        for (unsigned j = 0; j < std::min<std::size_t>(multiMesh.size(), kLevelsCounted); ++j) {
+            add(levels[j].geometry, multiMesh[j].geometry);
+            levels[j].stateBlocks += multiMesh[j].stateBlocks;
+            levels[j].stateCommands += multiMesh[j].stateCommands;
+        }
+    for (const Geometry& goblin : record.goblins)
+        add(levels[0].geometry, goblin);
+    const int vertexBytes = record.multiMeshes.empty() || record.multiMeshes.back().empty()
+                                ? 0
+                                : kBytesPerWord * record.multiMeshes.back().front().vertexWords;
+    const auto memoryOf = [](const Geometry& geometry, int vertexSize) {
+        return vertexSize * geometry.vertices + kBytesPerIndex * geometry.indices;
+    };
+    int total = 0;
+    for (const auto& level : levels)
+        total += memoryOf(level.geometry, vertexBytes);
+
+    std::string text = std::to_string(total) +
+                       ",submeshes,goblins,vary meshestriangles,triangles,verts,indices,times state changed,state "
+                       "changes,vertex size,total vertex memory\n";
+    for (unsigned j = 0; j < kLevelsCounted; ++j) {
+        const auto& level = levels[j];
+        text += row("LOD" + std::to_string(j), static_cast<int>(record.multiMeshes.size()),
+                    static_cast<int>(record.goblins.size()), static_cast<int>(record.varyMeshes.size()),
+                    level.geometry.triangles, level.geometry.vertices, level.geometry.indices, level.stateBlocks,
+                    level.stateCommands, vertexBytes, memoryOf(level.geometry, vertexBytes));
+    }
+    Geometry vary;
+    for (const auto& [geometry, words] : record.varyMeshes)
+        add(vary, geometry);
+    const int varyBytes = record.varyMeshes.empty() ? 0 : kBytesPerWord * record.varyMeshes.front().second;
+    text += row("Vary Meshes", "na", "na", "na", vary.triangles, vary.vertices, vary.indices, 0, 0, varyBytes,
+                memoryOf(vary, varyBytes));
+    return text;
+}
+
 std::string describe(const GameMemoryUsage::MeshRecord& record) {
     const std::vector<GameMemoryUsage::TextureRecord> textures = sortedByFormat(record.textures);
     std::string text = "format,number of textures,memory used\n";
@@ -87,7 +195,7 @@ std::string describe(const GameMemoryUsage::MeshRecord& record) {
             }
         text += row(name, count, bytes * 4u / 3u);
     }
-    // PENDING(Core): the rows of geometry by level and of the vary meshes
+    text += describeGeometry(record);
     for (const GameMemoryUsage::TextureRecord& texture : textures)
         text += row(std::to_string(texture.width) + "x" + std::to_string(texture.height), texture.bitsPerPixel,
                     bytesWithLevels(texture), texture.name);
@@ -141,6 +249,25 @@ void GameMemoryUsage::DumpMemoryUsage(const Mesh& mesh, std::string_view label) 
                                        .bitsPerPixel = texture->getBitsPerPixel(),
                                        .format = texture->getFormat(),
                                        .name = parent->getTextureName(index)});
+    for (int index = 0; index < parent->numSubMesh(); ++index) {
+        const SubMesh* subMesh = parent->getSubMesh(index);
+        if (const auto* multiMesh = dynamic_cast<const MultiMesh*>(subMesh)) {
+            auto& levels = record.multiMeshes.emplace_back();
+            for (unsigned level = 0; level < multiMesh->getNumLOD(); ++level)
+                if (const BasicMesh* mesh = multiMesh->levelAt(level))
+                    levels.push_back(levelOf(*mesh, *parent));
+        } else if (const auto* vary = dynamic_cast<const VaryMesh*>(subMesh)) {
+            const int count = static_cast<int>(vary->getNumVertices());
+            record.varyMeshes.push_back({{.vertices = count, .indices = count, .triangles = count / 3},
+                                         wordsPerVertex(vary->getVertexCompMask())});
+        } else {
+            // Counted nowhere: the model still loads, and its figures leave this part out.
+            dbWarningf("memory statistics: %s has a sub-mesh of a kind that is not counted", record.label.c_str());
+        }
+    }
+    for (int index = 0; index < parent->numGoblins(); ++index)
+        if (const auto* goblin = dynamic_cast<const BasicMesh*>(parent->getGoblin(index)))
+            record.goblins.push_back(geometryOf(*goblin));
     i()->m_records.push_back(std::move(record));
 }
 

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Mesh;
@@ -27,10 +28,28 @@ public:
         std::string name;
     };
 
+    /// Counts of one run of primitives, or of a whole goblin or vary mesh.
+    struct Geometry {
+        int vertices = 0;
+        int indices = 0;
+        int triangles = 0;
+    };
+
+    /// One level of detail of a model's sub-mesh.
+    struct LevelRecord {
+        int vertexWords = 0;  // 32-bit words of one vertex
+        Geometry geometry;
+        int stateBlocks = 0;    // blocks of the groups' shaders, counted once for each group
+        int stateCommands = 0;  // the commands of those blocks and of their inverse blocks
+    };
+
     /// One mesh as it was handed over.
     struct MeshRecord {
         std::string label;
         std::vector<TextureRecord> textures;  // as the mesh lists them, twice when listed twice
+        std::vector<std::vector<LevelRecord>> multiMeshes;
+        std::vector<Geometry> goblins;
+        std::vector<std::pair<Geometry, int>> varyMeshes;  // with the words of one vertex
     };
 
     /// Textures of the registry whose keys hold one word. `bytes` counts width x height x bits / 8.

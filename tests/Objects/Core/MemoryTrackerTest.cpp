@@ -1,5 +1,7 @@
 #include "Objects/Core/MemoryTracker.h"
 
+#include "Objects/Mesh/BasicMesh.h"
+#include "Objects/Mesh/MultiMesh.h"
 #include "Objects/Mesh/ParentMesh.h"
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
@@ -24,6 +26,13 @@ protected:
         return made;
     }
 };
+
+/// One group of that many vertices, drawn by one run of indices.
+void fill(BasicMesh& mesh, unsigned vertices, Primitive kind, std::size_t indices) {
+    mesh.setNumGroups(1);
+    mesh.allocateFatVerts(0, vertices);
+    mesh.getTriGroup(0).m_prims.push_back({kind, std::vector<std::uint16_t>(indices)});
+}
 
 }  // namespace
 
@@ -70,4 +79,28 @@ TEST_F(MemoryStatistics, NamesFromDataOnlyNameAFileInTheLogFolder) {
     EXPECT_FALSE(memtracker::GameMemoryUsage::Release()) << "nothing was made";
     EXPECT_TRUE(memtracker::GameMemoryUsage::Shutdown());
     EXPECT_FALSE(files.exists("log/texturememory_misc.csv")) << "without a mesh nothing is written";
+}
+
+TEST_F(MemoryStatistics, GeometryRowsCountEachLevelWithTheGoblinsOnTheFirst) {
+    CorePtr<ParentMesh> mesh = ParentMesh::create();
+    CorePtr<MultiMesh> levels = MultiMesh::create();
+    levels->createLOD(2);
+    fill(*levels->getLevel(0), 100, Primitive::Triangles, 300);     // 100 triangles
+    fill(*levels->getLevel(1), 50, Primitive::TriangleStrip, 300);  // a strip of 298
+    const VertexMask mask = VertexComponent::Position | VertexComponent::Normal | VertexComponent::TexCoord0;
+    levels->getLevel(0)->setVertexCompMask(mask);  // 3 + 4 + 2 words
+    mesh->addSubMesh(std::move(levels));
+    CorePtr<BasicMesh> goblin = BasicMesh::create();
+    fill(*goblin, 10, Primitive::Triangles, 30);
+    mesh->addGoblin(std::move(goblin));
+
+    memtracker::GameMemoryUsage::DumpMemoryUsage(*mesh, "data:ship/kite/kite.vkm");
+    memtracker::GameMemoryUsage::Shutdown();
+    const std::string stats = files.read("log/kite.csv");
+    const int level0 = 36 * 110 + 2 * 330;
+    const int level1 = 36 * 50 + 2 * 300;
+    EXPECT_THAT(stats, HasSubstr("\n" + std::to_string(level0 + level1) + ",submeshes,goblins,vary meshestriangles,"));
+    EXPECT_THAT(stats, HasSubstr("\nLOD0,1,1,0,110,110,330,0,0,36," + std::to_string(level0) + "\n"));
+    EXPECT_THAT(stats, HasSubstr("\nLOD1,1,1,0,298,50,300,0,0,36," + std::to_string(level1) + "\n"));
+    EXPECT_THAT(stats, HasSubstr("\nLOD9,1,1,0,0,0,0,0,0,36,0\nVary Meshes,na,na,na,0,0,0,0,0,0,0\n"));
 }
