@@ -1,7 +1,7 @@
 # make run    builds and plays; ARGS="..." passes options to the game
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings
-# make bench  measures the release build; bench-sim, bench-draw, bench-ui and bench-sound are its parts
+# make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
 #             (docs/performance.md)
 
 PRESET ?= dev
@@ -10,7 +10,7 @@ USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
 # Computer players fight a duel, unless ARGS names a game.
 GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
-.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui bench-sound
+.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
@@ -36,7 +36,7 @@ format:
 build/%/build.ninja: | deps
 	cmake --preset $*
 
-bench: bench-sim bench-draw bench-ui bench-sound
+bench: bench-sim bench-draw bench-ui bench-sound bench-scars
 
 bench-sim: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data
@@ -49,6 +49,10 @@ bench-draw: deps build/release/build.ninja
 bench-ui: deps build/release/build.ninja
 	cmake --build --preset release --target UIBench data
 	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/UIBench
+
+bench-scars: deps build/release/build.ninja
+	cmake --build --preset release --target BattleScarBench data
+	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/BattleScarBench
 
 bench-sound: deps build/release/build.ninja
 	cmake --build --preset release --target SoundTests data
