@@ -322,7 +322,13 @@ void Type::endScar() {
 // Drawing
 
 void Type::queue(const ScarMeshEntry& entry, const matrix4& transform, float fade) {
-    m_batch[entry.piece ? entry.piece->getTextureIndex() : 0].push_back({&entry, &transform, fade});
+    const int index = entry.piece ? entry.piece->getTextureIndex() : 0;
+    if (!m_lastBatch || index != m_lastBatchIndex) {
+        m_lastBatch = &m_batch[index];  // the map's nodes stay put
+        m_lastBatchIndex = index;
+    }
+    m_lastBatch->push_back(
+        {&entry, &transform, fade, entry.piece ? entry.piece->getVertexIndices() : std::span<const std::uint32_t>{}});
 }
 
 // Pieces that lie on one joint and share a fade, as the pieces of one ship mostly do, go in one draw.
@@ -344,7 +350,7 @@ void Type::endRender() {
                 for (; next < items.size() && items[next].fade == run.fade &&
                        (items[next].transform == run.transform || *items[next].transform == *run.transform);
                      ++next) {
-                    const auto indices = items[next].entry->piece->getVertexIndices();
+                    const auto indices = items[next].indices;
                     m_runIndices.insert(m_runIndices.end(), indices.begin(), indices.end());
                 }
                 gl().setColour({run.fade, run.fade, run.fade, run.fade});
