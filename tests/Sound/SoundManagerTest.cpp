@@ -175,6 +175,50 @@ TEST(SoundManager, SwitchesOfMusicSpeechAndOtherSoundsHoldForWhatPlays) {
     EXPECT_EQ(positioned(), 1);
 }
 
+// Under a movie the music fades away without stopping and comes back after it, while the movie's own track, music
+// though it be, keeps its level and outlasts a change of music.
+TEST(SoundManager, MusicFadesAwayUnderAMovieAndComesBackButTheMoviesTrackPlaysOn) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    const auto runFor = [&](int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+    };
+    const SoundChannel music = sound->play2D(PatchHandle("music/calm"));
+    ASSERT_NE(music, kNoSoundChannel);
+    runFor(100);
+    const float level = engine.gain(music);
+    ASSERT_GT(level, 0.1f);
+
+    const SoundChannel track = sound->play2D(PatchHandle("music/battle"));  // the movie element starts its track first
+    ASSERT_NE(track, kNoSoundChannel);
+    runFor(100);
+    const float trackLevel = engine.gain(track);
+    sound->setOtherSoundsEnabled(false, track);
+    runFor(400);
+    EXPECT_GT(engine.gain(music), 0.0f);  // fading, not cut
+    EXPECT_LT(engine.gain(music), level);
+    runFor(900);
+    EXPECT_EQ(engine.gain(music), 0.0f);
+    EXPECT_TRUE(sound->isChannelPlaying(music));
+    EXPECT_FLOAT_EQ(engine.gain(track), trackLevel);
+    sound->stopMusic(0.1f);  // a script changes the music meanwhile: the movie's track is not the music it stops
+    runFor(200);
+    EXPECT_TRUE(sound->isChannelPlaying(track));
+    EXPECT_FALSE(sound->isChannelPlaying(music));
+
+    const SoundChannel again = sound->play2D(PatchHandle("music/calm"));
+    EXPECT_EQ(again, kNoSoundChannel);   // nothing new starts under a movie
+    sound->setOtherSoundsEnabled(true);  // it ends
+    const SoundChannel after = sound->play2D(PatchHandle("music/calm"));
+    ASSERT_NE(after, kNoSoundChannel);
+    runFor(1200);
+    EXPECT_NEAR(engine.gain(after), level, 0.01f);
+}
+
 // Reloading reads again what was refused: a patch that a modder has since put in place plays.
 TEST(SoundManager, AReloadReadsAgainWhatWasRefused) {
     TempFolder mod;

@@ -56,6 +56,7 @@ struct SoundEngine::Voice {
     float pauseRate = 0.0f;  // per second; negative fades out and then pauses
     float length = 0.0f;
     bool loop = false;
+    bool undimmed = false;  // music that keeps its level when the rest of the music dips: a movie's own track
     // Streams only.
     std::unique_ptr<OggDecoder> stream;
     std::array<ALuint, kStreamBuffers> buffers{};
@@ -147,9 +148,24 @@ void SoundEngine::applyGain(Voice& voice) {
     const SoundPatch& patch = *voice.patch.get();
     float gain = loudness(voice) * voice.volume * voice.fade * voice.pauseGain * patch.volume *
                  m_kindVolume[kindIndex(patch.kind)];
-    if (patch.kind == SoundKind::Music)
+    if (patch.kind == SoundKind::Music && !voice.undimmed)
         gain *= m_musicDuck;
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+float SoundEngine::gain(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    ALfloat level = 0.0f;
+    if (voice)
+        alGetSourcef(voice->source, AL_GAIN, &level);
+    return level;
+}
+
+void SoundEngine::setUndimmed(SoundChannel channel) {
+    if (Voice* voice = voiceOf(channel)) {
+        voice->undimmed = true;
+        applyGain(*voice);
+    }
 }
 
 void SoundEngine::addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate) {
@@ -249,6 +265,7 @@ SoundChannel SoundEngine::play(const Request& request) {
     voice.fade = request.fadeIn > 0.0f ? 0.0f : 1.0f;
     voice.fadeRate = request.fadeIn > 0.0f ? 1.0f / request.fadeIn : 0.0f;
     voice.paused = false;
+    voice.undimmed = false;
     voice.pauseGain = 1.0f;
     voice.pauseRate = 0.0f;
 

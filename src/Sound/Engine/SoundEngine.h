@@ -49,9 +49,11 @@ public:
     /// Feeds the streams, moves the fades on and frees the voices that ended. `elapsed` in seconds.
     void update(float elapsed);
     void setKindVolume(SoundKind kind, float volume);
-    /// Lowers the music under speech: 1 for none.
+    /// Lowers the music under speech, or silences it under a movie: 1 for none.
     void setMusicDuck(float gain) { m_musicDuck = gain; }
     float getMusicDuck() const { return m_musicDuck; }
+    /// The channel keeps its level while the rest of the music dips, until it ends.
+    void setUndimmed(SoundChannel channel);
     /// Pauses or resumes every voice that plays now, over `fade` seconds (0 at once).
     void setPaused(bool paused, float fade = 0.0f);
     void stopAll();
@@ -77,6 +79,8 @@ public:
     /// The file that the channel plays; empty for a stale channel.
     std::string sampleOf(SoundChannel channel) const;
     float time(SoundChannel channel) const;
+    /// The level the device is given for the channel now, after distance, fades and volumes; 0 for a stale channel.
+    float gain(SoundChannel channel) const;
     /// The channels playing a patch of that kind.
     std::vector<SoundChannel> channelsOf(SoundKind kind) const;
     /// The audibility that won each effect voice its place: for tests and the benchmark.
