@@ -186,6 +186,7 @@ void SoundManager::update() {
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
         m_engine->setPitch(sound.channel, sound.pitch);
+        m_engine->setHeading(sound.channel, sound.heading);
     }
 }
 
@@ -331,7 +332,9 @@ SoundEntityHandle SoundManager::addWorldSound(const PatchHandle& patch, const ve
     WorldSound& sound = m_worldSounds[id];
     sound.patch = patch;
     sound.position = position;
-    sound.channel = start(patch, true, position, false, kShortFade, true);
+    // Under a movie it waits, silent, for the other sounds to come back.
+    if (m_otherSoundsEnabled)
+        sound.channel = start(patch, true, position, false, kShortFade, true);
     return {id};
 }
 
@@ -365,7 +368,13 @@ void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3&
     }
 }
 
-void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {}
+void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {
+    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
+        found->second.heading = heading;
+        if (m_engine)
+            m_engine->setHeading(found->second.channel, heading);
+    }
+}
 
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
     if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {

@@ -42,7 +42,8 @@ public:
     /// Reads the sound data again, patches and samples that were refused or changed too, and restarts the music.
     void reload();
     void stopAllSounds();
-    /// Forgets the music that was waiting to play; false while a stream of the last game is still open.
+    /// Forgets the music that was waiting to play. Always true: the music of the menus is still fading out as a game
+    /// starts, and an open stream must not fail the start.
     bool prepareForGame();
     /// Switched off while a movie plays: the sounds of the world and speech stop, the music fades away, and nothing
     /// new starts but the movie's own track, which keeps its level even when it is music; the sounds of the world
@@ -147,6 +148,7 @@ private:
         PatchHandle patch;
         vector3 position;
         vector3 velocity;
+        vector3 heading;
         float pitch = 1.0f;
         bool paused = false;
         SoundChannel channel = kNoSoundChannel;

@@ -95,6 +95,39 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
 }
 
+// An engine is loudest from behind, where its exhaust points, softer from the side and softest from ahead; a patch
+// without cones sounds the same whichever way it faces.
+TEST(SoundManager, AWorldSoundFacesTheWayItsHeadingPoints) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const auto levelFacing = [&](const char* patch, const vector3& heading) {
+        const SoundEntityHandle hum = sound->addWorldSound(PatchHandle(patch), {0, 0, 300});
+        sound->setWorldSoundHeading(hum, heading);
+        for (int frame = 0; frame < 20; ++frame) {  // past its fade-in
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+        float level = -1.0f;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+            if (engine.isPositioned(channel))
+                level = engine.gain(channel);
+        sound->removeWorldSound(hum);
+        sound->update();
+        return level;
+    };
+    const float behind = levelFacing("sfx/engine_loop", {0, 0, 5});  // flying away: the exhaust faces the ear
+    ASSERT_GT(behind, 0.0f);
+    EXPECT_NEAR(levelFacing("sfx/engine_loop", {0, 0, -5}) / behind, 0.6f, 0.01f);
+    EXPECT_NEAR(levelFacing("sfx/engine_loop", {5, 0, 0}) / behind, 1.0f - 0.4f * 60.0f / 180.0f, 0.01f);
+    EXPECT_FLOAT_EQ(levelFacing("sfx/engine_loop", {0, 0, 0}), behind);  // facing nowhere
+
+    const float away = levelFacing("sfx/weapon_shot", {0, 0, 5});
+    ASSERT_GT(away, 0.0f);
+    EXPECT_FLOAT_EQ(levelFacing("sfx/weapon_shot", {0, 0, -5}), away);
+}
+
 // The game's pause fades every sound out and holds it where it was; going on fades it back in from there.
 TEST(SoundManager, APauseFadesOutHoldsAndFadesBackIn) {
     SoundManagerOn sound("null");
@@ -170,9 +203,12 @@ TEST(SoundManager, SwitchesOfMusicSpeechAndOtherSoundsHoldForWhatPlays) {
         return count;
     };
     EXPECT_EQ(positioned(), 0);
-    sound->setOtherSoundsEnabled(true);  // it ends: the engine hums again
+    const SoundEntityHandle arrival = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {0, 0, 400});
+    EXPECT_TRUE(sound->isWorldSoundValid(arrival));
+    EXPECT_EQ(positioned(), 0);          // a ship that comes in under the movie is not heard yet
+    sound->setOtherSoundsEnabled(true);  // it ends: the engines hum again
     sound->update();
-    EXPECT_EQ(positioned(), 1);
+    EXPECT_EQ(positioned(), 2);
 }
 
 // Under a movie the music fades away without stopping and comes back after it, while the movie's own track, music

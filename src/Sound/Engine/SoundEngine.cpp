@@ -1,6 +1,7 @@
 #include "Sound/Engine/SoundEngine.h"
 
 #include "Debug/Debug.h"
+#include "Math/Scalar.h"
 #include "Orvask/FilePath.h"
 #include "Sound/Engine/OggDecoder.h"
 
@@ -8,10 +9,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr std::size_t kStreamBuffers = 4;
+constexpr float kDegreesPerRadian = 180.0f / kPi;
 constexpr std::size_t kStreamFrames = 8192;  // about a fifth of a second a buffer
 constexpr int kIndexBits = 8;
 constexpr SoundChannel kIndexMask = (1 << kIndexBits) - 1;
@@ -49,6 +52,7 @@ struct SoundEngine::Voice {
     bool forced = false;
     bool paused = false;
     vector3 position;
+    vector3 heading;  // unit length, or zero when it faces nowhere
     float volume = 1.0f;
     float fade = 1.0f;
     float fadeRate = 0.0f;   // per second; negative fades out and then stops
@@ -141,7 +145,32 @@ float SoundEngine::loudness(const Voice& voice) const {
     const SoundPatch& patch = *voice.patch.get();
     const float loud =
         VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
-    return voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
+    return (voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud) * coneGain(voice);
+}
+
+float SoundEngine::coneGain(const Voice& voice) const {
+    const SoundPatch& patch = *voice.patch.get();
+    const vector3 toListener = m_listener - voice.position;
+    const float distance = toListener.length();
+    if (patch.coneOutside >= 360.0f || voice.heading.length() == 0.0f || distance == 0.0f)
+        return 1.0f;
+    const float facing = std::clamp(toListener.dot(voice.heading) / distance, -1.0f, 1.0f);
+    const float angle = 2.0f * std::acos(patch.coneFacesBack ? -facing : facing) * kDegreesPerRadian;
+    if (angle <= patch.coneInside)
+        return 1.0f;
+    if (angle >= patch.coneOutside)
+        return patch.coneOutsideVolume;
+    const float across = (angle - patch.coneInside) / (patch.coneOutside - patch.coneInside);
+    return 1.0f + (patch.coneOutsideVolume - 1.0f) * across;
+}
+
+void SoundEngine::setHeading(SoundChannel channel, const vector3& heading) {
+    Voice* voice = voiceOf(channel);
+    if (!voice || !voice->positioned)
+        return;
+    const float length = heading.length();
+    voice->heading = length > 0.0f ? heading * (1.0f / length) : vector3{};
+    applyGain(*voice);
 }
 
 void SoundEngine::applyGain(Voice& voice) {
@@ -266,6 +295,7 @@ SoundChannel SoundEngine::play(const Request& request) {
     voice.fadeRate = request.fadeIn > 0.0f ? 1.0f / request.fadeIn : 0.0f;
     voice.paused = false;
     voice.undimmed = false;
+    voice.heading = {};
     voice.pauseGain = 1.0f;
     voice.pauseRate = 0.0f;
 

@@ -70,6 +70,8 @@ public:
     bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
+    /// The way a positioned sound faces, for the cones of its patch; a zero vector faces nowhere.
+    void setHeading(SoundChannel channel, const vector3& heading);
     /// 1 plays as recorded; held within 0.5 to 2.
     void setPitch(SoundChannel channel, float pitch);
     void setVolume(SoundChannel channel, float volume);
@@ -93,6 +95,7 @@ private:
     SoundEngine();
     Voice* voiceOf(SoundChannel channel) const;
     float loudness(const Voice& voice) const;
+    float coneGain(const Voice& voice) const;
     void applyGain(Voice& voice);
     void movePauseFade(Voice& voice, float elapsed);
     void startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder);
