@@ -255,6 +255,27 @@ TEST(SoundManager, MusicFadesAwayUnderAMovieAndComesBackButTheMoviesTrackPlaysOn
     EXPECT_NEAR(engine.gain(after), level, 0.01f);
 }
 
+// A patch that is missing, and one whose sample is missing, are told once each however often they are asked for,
+// and everything else plays on.
+TEST(SoundManager, AMissingPatchOrSampleIsToldOnceAndTheRestPlaysOn) {
+    TempFolder mod;
+    mod.mount("data", mod.path(), 200);
+    mod.write("sound/sfx/lost_sample.patch", R"(patch = { kind = "effect", samples = { "sfx/never_made" } })");
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    ReportCapture reports;
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(sound->play2D(PatchHandle("sfx/no_such_patch")), kNoSoundChannel);
+        EXPECT_EQ(sound->play3D(PatchHandle("sfx/lost_sample"), {0, 0, 100}), kNoSoundChannel);
+        sound->update();
+    }
+    const std::size_t told = reports.traces.size() + reports.warnings.size();
+    EXPECT_EQ(told, 2u);
+    EXPECT_TRUE(reports.contains("no_such_patch"));
+    EXPECT_TRUE(reports.contains("never_made"));
+    EXPECT_NE(sound->play2D(PatchHandle("sfx/interface_click")), kNoSoundChannel);
+}
+
 // Reloading reads again what was refused: a patch that a modder has since put in place plays.
 TEST(SoundManager, AReloadReadsAgainWhatWasRefused) {
     TempFolder mod;
