@@ -1,4 +1,5 @@
-# make run    builds and plays; ARGS="..." passes options to the game
+# make run    builds and starts the game at its main menu; ARGS="..." passes options to the game
+# make watch  builds and shows a duel between computer players
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings
 # make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
@@ -7,16 +8,22 @@
 PRESET ?= dev
 # Profiles, saves and logs live here, out of reach of `rm -rf build`.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
-# Computer players fight a duel, unless ARGS names a game.
-GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
+# For watch: computer players fight a duel, unless ARGS names a game.
+EXHIBITION := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
-.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
+.PHONY: run watch test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
 	mkdir -p "$(USER_FOLDER)/bin/run"
+	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) -windowed \
+		-datapath "$(CURDIR)/build/release/data"
+
+watch: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2
+	mkdir -p "$(USER_FOLDER)/bin/run"
 	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/bin/exhibition.lua"
-	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) $(GAME) -windowed \
+	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) $(EXHIBITION) -windowed \
 		-datapath "$(CURDIR)/build/release/data"
 
 test: deps build/$(PRESET)/build.ninja

@@ -94,21 +94,37 @@ bool playNIS(const std::string& name) {
     return loadNIS(name) && g_cinematics.play && g_cinematics.play(name);
 }
 
-void playAnimatic(const std::string& name, bool setCallback, bool flag) {
-    profile().unlockAnimatic(name);
-    if (setCallback)
-        postLevelComplete();  // PENDING(Menus): play the movie, and do this at its end
+Campaign::MoviePlayer& moviePlayer() {
+    static Campaign::MoviePlayer s_player;
+    return s_player;
 }
 
+void playMovie(const std::string& name, std::function<void()> atEnd) {
+    if (moviePlayer())
+        moviePlayer()(name, std::move(atEnd));
+    else if (atEnd)
+        atEnd();
+}
+
+void playAnimatic(const std::string& name, bool setCallback, bool flag) {
+    profile().unlockAnimatic(name);
+    playMovie(name, setCallback ? std::function<void()>(postLevelComplete) : std::function<void()>());
+}
+
+/// The cinematic follows the movie.
 void playAnimaticNis(const std::string& name, const std::string& nisName) {
     profile().unlockAnimatic(name);
-    loadNIS(nisName);  // PENDING(Menus): play the movie with it
+    playMovie(name, [nisName] { loadNIS(nisName); });
 }
 
 }  // namespace
 
 void Campaign::setCinematics(const Cinematics& cinematics) {
     g_cinematics = cinematics;
+}
+
+void Campaign::setMoviePlayer(MoviePlayer player) {
+    moviePlayer() = std::move(player);
 }
 
 LuaLibrary Campaign::makeScriptFunctions() {

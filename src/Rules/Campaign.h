@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Save/Saveable.h"
 
@@ -59,6 +61,10 @@ public:
         bool (*isActive)() = nullptr;
     };
     static void setCinematics(const Cinematics& cinematics);
+    /// Shows a campaign's movie and calls `atEnd` (which may be empty) once it is over. The menus install it; without
+    /// one no movie shows and the end comes at once.
+    using MoviePlayer = std::function<void(const std::string& movie, std::function<void()> atEnd)>;
+    static void setMoviePlayer(MoviePlayer player);
 
     Campaign();
     ~Campaign() override;

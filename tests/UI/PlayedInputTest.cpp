@@ -163,10 +163,10 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
                                 "0.4 key ENTERKEY\n"
                                 "0.5 screenshot first.ppm\n"
                                 "0.6 quit\n");
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runProgram(files, "-noMenus -playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
     files.write("run/play.txt",
                 files.read("run/play.txt").replace(files.read("run/play.txt").find("first"), 5, "again"));
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runProgram(files, "-noMenus -playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
     const std::string first = files.read("run/first.ppm");
     EXPECT_THAT(first, testing::StartsWith("P6\n"));
     EXPECT_GT(first.size(), 1000u);

@@ -59,6 +59,8 @@ public:
     /// Leaves a campaign mission that has been decided.
     void requestEnd() override { m_state = State::EndRequested; }
     void quit();
+    /// Leaves the game as lost at the next tick; the front end then shows `reason`.
+    void endAsLost(const std::u16string& reason);
     bool isGameOver() const { return m_state != State::Playing; }
     /// Unlike isGameOver(), this stays false for a game that is only left.
     bool wasDecided() const { return m_decided; }
@@ -121,8 +123,6 @@ private:
 
     void play();
     void noticeLocalDefeat();
-    /// Asks the local player, whose fleet is gone, whether to watch the others play on.
-    void askToWatchOn();
     void runFrame();
     void announceLocalOrders();
     void measureUpdateRate();
