@@ -265,13 +265,13 @@ TEST(SoundManager, AMissingPatchOrSampleIsToldOnceAndTheRestPlaysOn) {
     ASSERT_TRUE(sound->hasDevice());
     ReportCapture reports;
     for (int time = 0; time < 3; ++time) {
-        EXPECT_EQ(sound->play2D(PatchHandle("sfx/no_such_patch")), kNoSoundChannel);
+        EXPECT_EQ(sound->play2D(PatchHandle("sfx/patch_nobody_made")), kNoSoundChannel);
         EXPECT_EQ(sound->play3D(PatchHandle("sfx/lost_sample"), {0, 0, 100}), kNoSoundChannel);
         sound->update();
     }
     const std::size_t told = reports.traces.size() + reports.warnings.size();
     EXPECT_EQ(told, 2u);
-    EXPECT_TRUE(reports.contains("no_such_patch"));
+    EXPECT_TRUE(reports.contains("patch_nobody_made"));
     EXPECT_TRUE(reports.contains("never_made"));
     EXPECT_NE(sound->play2D(PatchHandle("sfx/interface_click")), kNoSoundChannel);
 }
