@@ -15,11 +15,11 @@
 namespace {
 
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -datapath '" +
-                                builtDataFolder().string() + "' " + options +
-                                " -playInput play.txt -fixedFrame 30 -recordTo game.rec 2>errors.txt >/dev/null";
+    const std::string command =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
+        " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

@@ -122,6 +122,7 @@ void SessionConnector::startEnumerating() {
 
 void SessionConnector::connect() {
     m_state = State::Connecting;
+    m_elapsed = 0;
     buildContentFingerprint(m_fingerprint);
     const std::string address = wideToMultibyte(m_host) + ":" + std::to_string(m_port);
     try {
@@ -175,8 +176,12 @@ bool SessionConnector::tick(std::uint32_t elapsedMs) {
     case State::Connecting: {
         m_session->pump();
         const std::int32_t result = m_session->getConnectResult();
-        if (result == Pending)
+        if (result == Pending) {
+            m_elapsed += elapsedMs;
+            if (m_elapsed > kConnectTimeoutMs)
+                fail(kTextCannotConnect);
             break;
+        }
         if (result < 0)
             reportConnectResult(result);
         m_enumerator.reset();
