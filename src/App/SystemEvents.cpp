@@ -12,6 +12,7 @@
 #include "Platform/WindowInterface.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/GameRender.h"
 #include "Sound/SoundManager.h"
 #include "UI/UIScreenManager.h"
 
@@ -63,6 +64,8 @@ void onDeactivate() {
 
 void onWindowResized(int width, int height) {
     setWindowSize(width, height);
+    // The view's projection takes the window's shape, or the world would be drawn, and picked, stretched.
+    GameRender::refreshRenderTargetInfo();
     fontsFollowScreenSize();
     UIScreenManager::displayResized();
 }

@@ -299,6 +299,10 @@ void regDelete(Region* region) {
     region->parent->children.erase(placeAmongSiblings(region));
 }
 
+void regSetRect(Region* region, const RegionRect& rect) {
+    region->rect = rect;
+}
+
 void regSetDrawFunction(Region* region, RegionDrawFunction function) {
     region->draw = std::move(function);
 }

@@ -80,6 +80,8 @@ bool regStopTasks();
 Region* regCreate(Region* parent, const RegionRect& rect, std::uint32_t eventMask);
 /// With all that hangs under it. A region may be deleted from its own functions.
 void regDelete(Region* region);
+/// Moves the region to another part of the window; its children, bindings and what it holds stay.
+void regSetRect(Region* region, const RegionRect& rect);
 
 void regSetDrawFunction(Region* region, RegionDrawFunction function);
 void regSetEventFunction(Region* region, RegionEventFunction function);

@@ -2,14 +2,13 @@
 
 #include "MainUI/SelTarg.h"
 #include "Objects/Core/Draw.h"
+#include "UI/Input/CanvasPointer.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
-constexpr float kInterfaceWidth = 800.0f;
-constexpr float kInterfaceHeight = 600.0f;
 /// The smallest marker, as a share of the screen's width, so that a distant target still shows.
 constexpr float kSmallestMarker = 0.02f;
 /// The arrow toward a target behind the camera: its length and the length of its head, as shares of the screen.
@@ -23,9 +22,8 @@ void drawScreenPointer(const UIPoint& start, const SelTarg& target, float width,
     Draw* draw = Draw::getInstance();
     if (!draw)
         return;
-    // The drawing's unit square has its origin at the bottom left.
-    const float fromX = static_cast<float>(start.x) / kInterfaceWidth;
-    const float fromY = 1.0f - static_cast<float>(start.y) / kInterfaceHeight;
+    // The drawing's unit square is the window, from its bottom left; the canvas lies where the interface draws it.
+    const auto [fromX, fromY] = CanvasPointer::toWindow(static_cast<float>(start.x), static_cast<float>(start.y));
     if (target.depth > 0.0f) {
         const float size = std::min(std::max(2.0f * target.radius, kSmallestMarker), std::max(sizeLimit, 0.0f));
         const float half = size * 0.5f;

@@ -5,6 +5,7 @@
 #include "Scriptory/Scriptory.h"
 #include "UI/Draw/UILine.h"
 #include "UI/ElementFactory.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/ScreenEntry.h"
 #include "UI/UIEvent.h"
@@ -305,10 +306,8 @@ void NewUIScreen::rebuildRegions() {
     if (!m_shown || m_clickThrough || !manager || !manager->region())
         return;
     for (std::size_t i = 0; i < m_regionRects.size(); ++i) {
-        const UIBox box = regionBox(m_regionRects[i]);
-        const RegionRect rect{float(box.x) / kCanvasWidth, 1.0f - float(box.y + box.h) / kCanvasHeight,
-                              float(box.w) / kCanvasWidth, float(box.h) / kCanvasHeight};
-        Region* region = regCreate(manager->region(), rect, UIScreenManager::kScreenRegionEventMask);
+        Region* region =
+            regCreate(manager->region(), windowRectOf(m_regionRects[i]), UIScreenManager::kScreenRegionEventMask);
         regSetEventFunction(region, [](std::uint32_t code, int datum1, int) {
             if (UIScreenManager* current = UIScreenManager::instance())
                 current->handleRegionEvent(code, datum1);
@@ -322,6 +321,17 @@ void NewUIScreen::rebuildRegions() {
         m_regions[i] = region;
     }
     refreshHotkeys();
+}
+
+RegionRect NewUIScreen::windowRectOf(const UIBox& rect) const {
+    const CanvasPointer::WindowRect window = CanvasPointer::toWindow(regionBox(rect));
+    return {window.left, window.bottom, window.width, window.height};
+}
+
+void NewUIScreen::placeRegions() {
+    for (std::size_t i = 0; i < m_regions.size(); ++i)
+        if (m_regions[i])
+            regSetRect(m_regions[i], windowRectOf(m_regionRects[i]));
 }
 
 void NewUIScreen::refreshHotkeys() {

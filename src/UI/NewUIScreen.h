@@ -11,6 +11,7 @@
 
 class Scriptory;
 struct Region;
+struct RegionRect;
 struct ScreenEntry;
 struct UIEvent;
 
@@ -104,6 +105,8 @@ public:
     /// keyboard focus: the focused element hears every key, and no hot key fires meanwhile. The manager calls it when
     /// the focus moves.
     void refreshHotkeys();
+    /// Moves the regions to where the canvas now lies in the window, keeping them, their order and what they hold.
+    void placeRegions();
     void setNextScreen(std::string_view name) { m_nextScreen = name; }
     void setPreviousScreen(std::string_view name) { m_previousScreen = name; }
 
@@ -143,6 +146,8 @@ private:
     void deleteRegions();
     /// A region rectangle on the canvas: moved by the screen's position, -1 sizes replaced by the screen's.
     UIBox regionBox(const UIBox& rect) const;
+    /// Where a region rectangle is drawn in the window.
+    RegionRect windowRectOf(const UIBox& rect) const;
     void readSection(Scriptory& state);
     void readRegions(Scriptory& state);
     void readElements(Scriptory& state);

@@ -10,6 +10,7 @@
 #include "Scriptory/Scriptory.h"
 #include "UI/Draw/UIDirectRenderer.h"
 #include "UI/Draw/UIDrawing.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenFactory.h"
@@ -567,8 +568,7 @@ void UIScreenManager::popAllStates() {
 // Input.
 
 UIPoint UIScreenManager::pointerPosition() {
-    const MousePoint pointer = InputInterface::i()->getMousePosition();
-    return {std::int32_t(pointer.x * float(kCanvasWidth)), std::int32_t((1.0f - pointer.y) * float(kCanvasHeight))};
+    return CanvasPointer::unitAt(InputInterface::i()->getMousePosition());
 }
 
 void UIScreenManager::handleRegionEvent(std::uint32_t code, int datum1) {
@@ -913,6 +913,10 @@ void UIScreenManager::syncCanvas() {
 
 void UIScreenManager::displayResized() {
     syncCanvas();
+    // The screens' hit areas are parts of the window, where the canvas now lies elsewhere.
+    if (UIScreenManager* self = instance())
+        for (const std::unique_ptr<NewUIScreen>& screen : self->m_loadedScreens)
+            screen->placeRegions();
 }
 
 void UIScreenManager::update(float seconds) {

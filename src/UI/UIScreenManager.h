@@ -130,7 +130,8 @@ public:
     bool isPointerOverInterface() const { return m_pointerOverInterface; }
     /// The event operation of every screen region: region codes become interface events for handleInput.
     void handleRegionEvent(std::uint32_t code, int datum1);
-    /// The pointer in canvas units: x = trunc(u x 800), y = trunc((1 - v) x 600).
+    /// The canvas unit under the pointer, where drawing places the canvas in the window; outside 0 to 800 by 600 on a
+    /// bar.
     static UIPoint pointerPosition();
     /// The parent of every screen region.
     Region* region() const { return m_region; }

@@ -49,15 +49,17 @@ std::vector<RecordedOrder> ordersOf(const std::string& recording) {
 
 }  // namespace
 
-// On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind.
+// On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind. The
+// points are canvas units of the interface, drawn 960 by 720 between bars of 160 pixels: the view fills the bars too,
+// where x lies below 0 or beyond 800.
 TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStream) {
     TempFolder files;
     files.write("run/play.txt", "1 wheel 12\n"
-                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
-                                "3.5 rclick 510 308\n"      // next to the nearest rock
-                                "4 click 450 283\n"         // a collector
-                                "4.5 rclick 570 301\n"      // to harvest the big rock
-                                "5 rclick 60 60\n"          // empty space: the collector keeps its order
+                                "3 drag 326 312 460 348\n"  // a band box round the two frigates
+                                "3.5 rclick 546 308\n"      // next to the nearest rock
+                                "4 click 466 283\n"         // a collector
+                                "4.5 rclick 626 301\n"      // to harvest the big rock
+                                "5 rclick -54 60\n"         // empty space on the bar: the collector keeps its order
                                 "6 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
@@ -72,10 +74,10 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
 TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
     TempFolder files;
     files.write("run/play.txt", "1 wheel 12\n"
-                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
-                                "3.5 rclick 510 308\n"      // next to the nearest rock
+                                "3 drag 326 312 460 348\n"  // a band box round the two frigates
+                                "3.5 rclick 546 308\n"      // next to the nearest rock
                                 "4 key SKEY\n"              // stop
-                                "4.5 click 450 283\n"       // a collector
+                                "4.5 click 466 283\n"       // a collector
                                 "5 key PKEY\n"              // parade
                                 "6 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
@@ -92,14 +94,14 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
 TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
     TempFolder files;
     files.write("run/play.txt", "1 wheel 12\n"
-                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                                "3 drag 326 312 460 348\n"  // a band box round the two frigates
                                 "3.5 key TKEY\n"            // waypoints that the ships follow
-                                "4 click 300 330\n"
-                                "4.5 click 250 360\n"
+                                "4 click 266 330\n"
+                                "4.5 click 200 360\n"
                                 "5 key TKEY\n"
                                 "5.5 key QKEY\n"  // a path that stays
-                                "6 click 500 330\n"
-                                "6.5 click 560 320\n"
+                                "6 click 533 330\n"
+                                "6.5 click 613 320\n"
                                 "7 key QKEY\n"
                                 "7.5 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)

@@ -8,7 +8,7 @@ namespace {
 
 constexpr vector4 kRed{1, 0, 0, 1};
 
-/// A 64 by 64 frame: one pixel is 1/64 of the unit square.
+/// A 64 by 64 frame: one pixel is 1/64 of the unit square, and the interface's canvas is 64 by 48 between bars.
 class ScreenPointers : public RenderTest {
 protected:
     void drawPointer(UIPoint from, float x, float y, float depth, float radius, float sizeLimit) {
@@ -40,7 +40,9 @@ TEST_F(ScreenPointers, ATargetInViewGetsALineAndABoxOfItsSizeNoLargerThanTheLimi
     EXPECT_GT(redIn({41, 12, 2, 8}), 0) << "the box's left side, at x = 0.65";
     EXPECT_GT(redIn({53, 12, 3, 8}), 0) << "the box's right side, at x = 0.85";
     EXPECT_EQ(redIn({45, 13, 6, 6}), 0) << "inside the box";
-    EXPECT_GT(redIn({0, 56, 8, 8}), 0) << "the line at its start";
+    // The interface's top left is the canvas's, which keeps its 4:3 shape: 8 pixels below the top of this square frame.
+    EXPECT_GT(redIn({0, 49, 8, 8}), 0) << "the line at its start";
+    EXPECT_EQ(redIn({0, 57, 64, 7}), 0) << "nothing on the bar above the canvas";
 
     gl.clear(ClearFlag::All);
     drawPointer({0, 0}, 0.75f, 0.25f, 1.0f, 0.1f, 0.05f);

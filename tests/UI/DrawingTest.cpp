@@ -9,6 +9,7 @@
 #include "UI/StyleSheet.h"
 #include "UI/UIEvent.h"
 #include "UI/Widgets/ElementText.h"
+#include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/TextButton.h"
 
 #include <gtest/gtest.h>
@@ -343,6 +344,29 @@ TEST_F(ToolkitText, AWrappedTextIsWrappedAgainWhenTheWindowChangesItsSize) {
     UIDraw::setDisplaySize(400, 300);
     text.draw({0, 0, 300, 200}, kCanvasBox);
     EXPECT_EQ(lines(), before) << "and back";
+}
+
+// Fonts loaded again (for a window of another size, or another font map) empty every compiled label. Whoever owns a
+// text, and whether or not it sets the same text again meanwhile, the next draw shows it in the new faces.
+TEST_F(ToolkitText, ATextShowsAtOnceAfterTheFontsLoadAgainWhoeverSetsIt) {
+    struct NoStyleSheetLeft {
+        ~NoStyleSheetLeft() { StyleSheet::shutdown(); }
+    } noStyleSheetLeft;
+    UI::NewTextLabel label(nullptr, "lblWrapped");
+    label.setWrapping(true);
+    label.setSize(400, 200);
+    label.text().m_colour = kWhite;
+    label.setText(u"Hold station by the outer buoys", false);
+    const auto ink = [&] {
+        frame([&] { label.draw({0, 0}, kCanvasBox); });
+        return countPixels(testing::Not(IsColour(kBlack, 0)));
+    };
+    ASSERT_GT(ink(), 20);
+    fonts.reloadAllBitmapFonts();
+    EXPECT_GT(ink(), 20) << "a label that nobody touched";
+    fonts.reloadAllBitmapFonts();
+    label.setText(u"Hold station by the outer buoys", false);  // as a screen that sets its texts every frame
+    EXPECT_GT(ink(), 20) << "a label whose text was set again, the same";
 }
 
 }  // namespace

@@ -114,9 +114,10 @@ TEST_F(PlayedInputEvents, ClicksAndKeysArriveAsAPersonsWouldWhenTheirTimeComes) 
     EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);
     drain();
     EXPECT_THAT(seen, ElementsAre(Pair(Key::LeftMouse, 'd'), Pair(Key::LeftMouse, 'u')));
-    // Canvas units, y down, to window units, y up.
-    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().x, 0.25f);
-    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().y, 0.75f);
+    // Canvas units, y down, to window units, y up: the middle of the unit, which is the pixel's in an 800 by 600
+    // window.
+    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().x, 200.5f / 800.0f);
+    EXPECT_FLOAT_EQ(InputInterface::i()->getMousePosition().y, 1.0f - 150.5f / 600.0f);
 
     seen.clear();
     EXPECT_EQ(input.advance(0.4), PlayedInput::Status::Running);
@@ -314,6 +315,32 @@ TEST(PlayedInputProgram, AWindowThatChangesSizeDrawsTheShowcaseAtItsNewSizeAndCl
     EXPECT_GT(after.coloursIn(kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
         << "the ledger's rows still show their texts";
     EXPECT_TRUE(after.differsIn(hangar, 40, 30, 720, 540)) << "the click by name reached the hangar's button";
+}
+
+/// On a window wider than 4:3 a point of the played file is the canvas's, as drawn between the bars: the pointer lights
+/// the button drawn under it, and a click there runs that button's handler.
+TEST(PlayedInputProgram, OnAWideWindowAPointOfTheCanvasLandsOnTheButtonDrawnThere) {
+    TempFolder files;
+    files.write("run/wide.txt",
+                "0.3 screenshot before.ppm\n"
+                "0.4 click 211 205\n"  // the middle of "Standby", a quiet button that lights under the pointer
+                "0.6 screenshot lit.ppm\n"
+                "0.7 click 158 138\n"  // the middle of "Open the hangar"
+                "1.0 screenshot hangar.ppm\n"
+                "1.1 quit\n");
+    ASSERT_EQ(runProgram(files, "-w 1280 -h 720 -showScreens ToolkitShowcase -playInput wide.txt -fixedFrame 30"), 0)
+        << files.read("run/errors.txt");
+    const Screenshot before(files.read("run/before.ppm")), lit(files.read("run/lit.ppm")),
+        hangar(files.read("run/hangar.ppm"));
+    ASSERT_EQ(std::pair(before.width, before.height), std::pair(1280, 720));
+    // Window pixels, 160 + 1.2 x across and 1.2 y down: inside "Standby" right of its text, and inside "Convoy" left of
+    // it, where a canvas stretched over the whole window would have put the click.
+    const auto pixelAt = [](const Screenshot& shot, int x, int y) {
+        return shot.pixels.substr(std::size_t((y * shot.width + x) * 3), 3);
+    };
+    EXPECT_NE(pixelAt(before, 470, 240), pixelAt(lit, 470, 240)) << "the button drawn under the point lights";
+    EXPECT_EQ(pixelAt(before, 240, 255), pixelAt(lit, 240, 255)) << "its neighbour does not";
+    EXPECT_TRUE(lit.differsIn(hangar, 40, 30, 720, 540)) << "the hangar's button ran its handler";
 }
 
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {

@@ -15,8 +15,6 @@ namespace {
 UIRenderProxy* s_current = nullptr;
 UICanvasMap s_map;
 std::uint32_t s_displayGeneration = 0;
-std::int32_t s_canvasLeftPixels = 0;
-std::int32_t s_canvasBottomPixels = 0;
 
 constexpr float kRectEpsilon = 0.0001f;
 constexpr float kLineEpsilon = 0.00001f;
@@ -195,11 +193,10 @@ void countRenderStat(RenderStatKind kind, float milliseconds) {
     stat.time += milliseconds;
 }
 
-void setDisplaySize(std::int32_t width, std::int32_t height) {
-    if (width <= 0 || height <= 0) {
-        return;
-    }
+UICanvasMap canvasMapFor(std::int32_t width, std::int32_t height) {
     UICanvasMap map;
+    if (width <= 0 || height <= 0)
+        return map;
     map.screenWidth = width;
     map.screenHeight = height;
     // The largest 4:3 area: as wide as the window when the window is narrower than 4:3, otherwise as high.
@@ -210,12 +207,20 @@ void setDisplaySize(std::int32_t width, std::int32_t height) {
         map.canvasWidth = width;
         map.canvasHeight = std::min(height, static_cast<std::int32_t>(std::int64_t{width} * 3 / 4));
     }
-    s_canvasLeftPixels = (width - map.canvasWidth) / 2;
-    s_canvasBottomPixels = (height - map.canvasHeight) / 2;
-    map.left = static_cast<float>(s_canvasLeftPixels) / static_cast<float>(width);
-    map.bottom = static_cast<float>(s_canvasBottomPixels) / static_cast<float>(height);
+    map.leftPixels = (width - map.canvasWidth) / 2;
+    map.bottomPixels = (height - map.canvasHeight) / 2;
+    map.left = static_cast<float>(map.leftPixels) / static_cast<float>(width);
+    map.bottom = static_cast<float>(map.bottomPixels) / static_cast<float>(height);
     map.width = static_cast<float>(map.canvasWidth) / static_cast<float>(width);
     map.height = static_cast<float>(map.canvasHeight) / static_cast<float>(height);
+    return map;
+}
+
+void setDisplaySize(std::int32_t width, std::int32_t height) {
+    if (width <= 0 || height <= 0) {
+        return;
+    }
+    const UICanvasMap map = canvasMapFor(width, height);
     if (map.screenWidth != s_map.screenWidth || map.screenHeight != s_map.screenHeight)
         ++s_displayGeneration;
     s_map = map;
@@ -309,8 +314,8 @@ void drawImage(const UIImageDesc& image, bool snap) {
         };
         const float w = static_cast<float>(s_map.screenWidth);
         const float h = static_cast<float>(s_map.screenHeight);
-        const float left = (s_canvasLeftPixels + pixels(image.corners[0].x, s_map.canvasWidth, 800.0f)) / w;
-        const float top = (s_canvasBottomPixels + pixels(600.0f - image.corners[0].y, s_map.canvasHeight, 600.0f)) / h;
+        const float left = (s_map.leftPixels + pixels(image.corners[0].x, s_map.canvasWidth, 800.0f)) / w;
+        const float top = (s_map.bottomPixels + pixels(600.0f - image.corners[0].y, s_map.canvasHeight, 600.0f)) / h;
         const float width = pixels(image.corners[2].x - image.corners[0].x, s_map.canvasWidth, 800.0f) / w;
         const float height = pixels(image.corners[2].y - image.corners[0].y, s_map.canvasHeight, 600.0f) / h;
         corners = {{{left, top}, {left + width, top}, {left + width, top - height}, {left, top - height}}};

@@ -79,11 +79,15 @@ struct UICanvasMap {
     std::int32_t screenHeight = 600;
     std::int32_t canvasWidth = 800;  ///< the canvas's share of it
     std::int32_t canvasHeight = 600;
+    std::int32_t leftPixels = 0;    ///< the bar at the left, or none
+    std::int32_t bottomPixels = 0;  ///< the bar at the bottom, or none
     float left = 0;
     float bottom = 0;
     float width = 1;  ///< renderer units
     float height = 1;
 };
+/// Where the canvas lies in a window of this size; the canvas of an 800 by 600 window for a size no window has.
+UICanvasMap canvasMapFor(std::int32_t width, std::int32_t height);
 /// The window's size in pixels; the direct renderer sets it from the viewport at every frame begin.
 void setDisplaySize(std::int32_t width, std::int32_t height);
 /// Counts the changes of the display's size: a text laid out or wrapped for another count is laid out again, as its

@@ -3,6 +3,7 @@
 #include "MainUI/KeyBindings.h"
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/UIScreenManager.h"
@@ -13,9 +14,6 @@
 #include <sstream>
 
 namespace {
-
-constexpr double kCanvasWidth = 800.0;
-constexpr double kCanvasHeight = 600.0;
 
 std::optional<KeyCode> keyOfName(std::string_view name) {
     return KeyBindings::keyOfName(name);
@@ -68,8 +66,11 @@ std::string_view withoutModifiers(std::string_view name, std::vector<KeyCode>* m
     return name;
 }
 
+/// The middle of a canvas unit, where the canvas is drawn in the window: the unit that the toolkit finds under it is
+/// the one written, whatever the window's size.
 MousePoint toWindow(std::int32_t x, std::int32_t y) {
-    return {static_cast<float>(x / kCanvasWidth), static_cast<float>(1.0 - y / kCanvasHeight)};
+    constexpr float kUnitCentre = 0.5f;
+    return CanvasPointer::toWindow(static_cast<float>(x) + kUnitCentre, static_cast<float>(y) + kUnitCentre);
 }
 
 std::vector<std::string_view> splitWords(std::string_view text) {

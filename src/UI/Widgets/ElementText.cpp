@@ -161,18 +161,18 @@ void ElementText::expandLineBreaks(std::u16string_view sequence) {
 }
 
 void ElementText::draw(const UIBox& box, const UIBox& clip) {
-    if (m_displayGeneration != UIDraw::displayGeneration()) {
-        // The window changed its size since: line breaks and glyphs are placed in its pixels.
+    FontSystem* fonts = FontSystem::instance();
+    if (!fonts)
+        return;
+    // Line breaks and glyphs are placed in the display's pixels, and a label holds glyphs of the fonts it was compiled
+    // in: a window that changed its size since, or fonts loaded again, lay the text out anew, whoever set it.
+    if (m_displayGeneration != UIDraw::displayGeneration())
         rewrap();
-        m_dirty = true;
-    }
-    if (m_dirty || box != m_compiledBox || clip != m_compiledClip || m_colour != m_compiledColour) {
-        if (m_label == kNoLabel) {
-            FontSystem* fonts = FontSystem::instance();
-            if (!fonts)
-                return;
+    const bool stale =
+        m_compiledDisplay != UIDraw::displayGeneration() || m_compiledFonts != fonts->getFontGeneration();
+    if (m_dirty || stale || box != m_compiledBox || clip != m_compiledClip || m_colour != m_compiledColour) {
+        if (m_label == kNoLabel)
             m_label = fonts->labelCreate();
-        }
         const UIBox textBox{box.x + m_offset.x, box.y + m_offset.y, box.w, box.h};
         if (m_fancy)
             UIDraw::compileElementTextFancy(m_label, textBox, clip, *this);
@@ -181,7 +181,8 @@ void ElementText::draw(const UIBox& box, const UIBox& clip) {
         m_compiledBox = box;
         m_compiledClip = clip;
         m_compiledColour = m_colour;
-        m_displayGeneration = UIDraw::displayGeneration();
+        m_compiledDisplay = UIDraw::displayGeneration();
+        m_compiledFonts = fonts->getFontGeneration();
         m_dirty = false;
     }
     UIDraw::printLabel(*this, m_label);
@@ -229,8 +230,12 @@ void ElementText::rewrap() {
     m_displayGeneration = UIDraw::displayGeneration();
     if (m_wrapWidth == 0)
         return;
-    m_wrappedText.clear();
-    UIDraw::wrapElementText(m_text, m_wrapWidth - m_offset.x, m_wrappedText, *this);
+    std::u16string wrapped;
+    UIDraw::wrapElementText(m_text, m_wrapWidth - m_offset.x, wrapped, *this);
+    if (wrapped != m_wrappedText) {
+        m_wrappedText = std::move(wrapped);
+        m_dirty = true;
+    }
 }
 
 }  // namespace UI

@@ -69,7 +69,9 @@ public:
     UIBox m_compiledClip;
     UIColor m_compiledColour;      ///< the label holds its colour: another one (a button's state) compiles it again
     std::int32_t m_wrapWidth = 0;  ///< canvas units; 0 no wrapping
-    std::uint32_t m_displayGeneration = 0;  ///< the display size that the wrap and the label were made for
+    std::uint32_t m_displayGeneration = 0;  ///< the display size that the wrap was made for
+    std::uint32_t m_compiledDisplay = 0;    ///< the display size that the label was laid out in
+    std::uint32_t m_compiledFonts = 0;      ///< the fonts' generation whose glyphs the label holds
 
 private:
     void freeLabel();

@@ -85,6 +85,7 @@ bool FontSystem::reloadAllBitmapFonts() {
 }
 
 void FontSystem::freeBitmaps() {
+    ++m_fontGeneration;
     for (Label& label : m_labels) {
         label.text.clear();
         label.shadow.clear();

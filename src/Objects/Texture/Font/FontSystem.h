@@ -7,6 +7,7 @@
 #include "Objects/Texture/Font/PrintText.h"
 #include "Objects/Texture/Font/TextRenderState.h"
 
+#include <cstdint>
 #include <optional>
 
 class BitmapFont;
@@ -44,6 +45,9 @@ public:
     /// The first font loaded becomes the current one.
     bool loadBitmapFont(std::string_view name);
     bool reloadAllBitmapFonts();
+    /// Counts the times the fonts were freed, which empties every label: a label compiled at another count holds no
+    /// glyphs and must be compiled again.
+    std::uint32_t getFontGeneration() const { return m_fontGeneration; }
 
     // The current state
 
@@ -160,5 +164,6 @@ private:
     Typeface* m_lastTypeface = nullptr;
 
     std::vector<Label> m_labels;  ///< By handle.
+    std::uint32_t m_fontGeneration = 0;
     std::vector<Handle> m_freeHandles;
 };
