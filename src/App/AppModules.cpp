@@ -188,6 +188,8 @@ void loadKeyBindings() {
 void applyProfileResolution() {
     if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
         profile->getOptions().applyScreenResolution();
+    else
+        PlayerProfile::readDefaultOptions().applyScreenResolution();
 }
 
 bool startSound() {

@@ -159,10 +159,12 @@ TEST(Application, LinesTypedIntoTheConsoleRunAsScript) {
     close(ends[1]);
 }
 
-TEST(Display, TheCommandLineWinsOverTheProfile) {
+TEST(Display, TheFirstStartTakesTheDefaultProfilesSizeAndTheCommandLineWinsOverTheProfile) {
     TestApp game;
     ASSERT_TRUE(game.start()) << game.error();
-    EXPECT_EQ(WindowInterface::i()->getWidth(), 800);
+    ASSERT_EQ(PlayerProfileManager::i()->getCurrentProfile(), nullptr) << "an empty user folder has no profile";
+    EXPECT_EQ(WindowInterface::i()->getWidth(), 1280);
+    EXPECT_EQ(WindowInterface::i()->getHeight(), 720);
     PlayerProfileManager::i()->createProfile(u"Ada");
     PlayerProfileManager::i()->selectProfile(u"Ada");
 
