@@ -26,6 +26,7 @@
 
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
@@ -43,7 +44,10 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
     game.stop();
     EXPECT_THAT(game.reports.warnings, IsEmpty());
     EXPECT_FALSE(game.reports.contains("is missing, setting to")) << "the game's own data leaves no value out";
-    EXPECT_THAT(game.files.read("bin/LogFiles/Velkaris2.log"), HasSubstr("CmdLine: "));
+    const std::string log = game.files.read("bin/LogFiles/Velkaris2.log");
+    EXPECT_THAT(log, HasSubstr("CmdLine: "));
+    for (const char* complaint : {"Fail", "fail", "Could not", "Error"})
+        EXPECT_THAT(log, Not(HasSubstr(complaint))) << "a normal start logs no line that reads as an error";
     EXPECT_FALSE(FilePath::ContainsAlias("data:"));
 }
 

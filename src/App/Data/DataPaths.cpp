@@ -88,7 +88,7 @@ bool addLanguage(const std::string& dataFolder, const std::string& language) {
         addFolder("locale", "Localizer Data", DataPriority::LocaleFolder, folder, StreamMode::Read);
 
     const std::string archive = editionArchiveName(language);
-    if (mountArchive(archive, DataPriority::LanguageArchive) != ArchiveManager::InvalidArchiveID ||
+    if (mountArchiveIfPresent(archive, DataPriority::LanguageArchive) != ArchiveManager::InvalidArchiveID ||
         FilePath::ContainsAlias("locale:"))
         return true;
     dbTracef("There is no folder %s", folder.c_str());
@@ -166,7 +166,7 @@ bool setupPathAliases(const std::string& dataFolder, const std::string& language
         return false;
     }
     FilePath::AddAlias("builtin", "builtin", 0, std::make_shared<BuiltinSource>());
-    mountArchive(mainArchiveName(), DataPriority::MainArchive);
+    mountArchiveIfPresent(mainArchiveName(), DataPriority::MainArchive);
     if (!addLanguage(dataFolder, language) || !addPersistFolder())
         return false;
     mountMods(language);
