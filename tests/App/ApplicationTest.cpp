@@ -20,6 +20,10 @@
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 #include <cfenv>
@@ -59,6 +63,33 @@ TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_THAT(files.read("bin/run/errors.txt"), HasSubstr("Error starting up Data path. "));
+}
+
+TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder files;
+        files.enter("bin/run");
+        const std::string program = (programFolder() / "Velkaris2").string();
+        const std::string data = builtDataFolder().string();
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", true);
+            setenv("ALSOFT_DRIVERS", "null", true);
+            unsetenv("VKR_Root");
+            execl(program.c_str(), program.c_str(), "-windowed", "-datapath", data.c_str(), nullptr);
+            _exit(127);
+        }
+        for (int wait = 0;
+             wait < 300 && files.read("bin/LogFiles/Velkaris2.log").find("CmdLine: ") == std::string::npos; ++wait)
+            usleep(100'000);
+        usleep(500'000);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal) << ": status " << status;
+        EXPECT_TRUE(files.exists("bin/local.ini")) << "the shut-down saves the settings";
+    }
 }
 
 TEST(Application, AFailedStartNamesTheModuleAndTheFileAndLeavesNothingRunning) {
