@@ -1,23 +1,39 @@
 # make run    builds and plays; ARGS="..." passes options to the game
+# make match  builds the tools and plays a match with no window; ARGS="..." passes options to vkr-match
+# make install PREFIX=...  installs the release build (by default into ~/.local), with a desktop entry
+# make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings
 # make bench  measures the release build; bench-sim, bench-draw, bench-ui and bench-sound are its parts
 #             (docs/performance.md)
 
 PRESET ?= dev
-# Profiles, saves and logs live here, out of reach of `rm -rf build`.
+# Profiles, saves, logs and screenshots live here, out of reach of `rm -rf build`; the game finds it by itself.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
 # Computer players fight a duel, unless ARGS names a game.
 GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
-.PHONY: run test docs deps format bench bench-sim bench-draw bench-ui bench-sound
+PREFIX ?= $(HOME)/.local
+
+.PHONY: run match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
-	mkdir -p "$(USER_FOLDER)/bin/run"
-	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/bin/exhibition.lua"
-	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) $(GAME) -windowed \
-		-datapath "$(CURDIR)/build/release/data"
+	mkdir -p "$(USER_FOLDER)"
+	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/exhibition.lua"
+	build/release/bin/Velkaris2 $(ARGS) $(GAME) -windowed -datapath "$(CURDIR)/build/release/data"
+
+match: deps build/release/build.ninja
+	cmake --build --preset release --target vkr-match data
+	build/release/bin/vkr-match $(or $(ARGS),--level duel)
+
+install: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2 data
+	cmake --install build/release --prefix "$(PREFIX)"
+
+package: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2 data
+	cd build/release && cpack -G DEB
 
 test: deps build/$(PRESET)/build.ninja
 	cmake --build --preset $(PRESET)

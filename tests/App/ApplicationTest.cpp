@@ -58,8 +58,9 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
 TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
     TempFolder files;
     files.enter("bin/run");
-    const std::string command =
-        "env -u VKR_Root SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() + "' 2>errors.txt";
+    const std::string command = "env -u VKR_Root XDG_DATA_HOME='" + files.path().string() +
+                                "' SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
+                                "' -datapath nothing-here 2>errors.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_THAT(files.read("bin/run/errors.txt"), HasSubstr("Error starting up Data path. "));
@@ -68,7 +69,7 @@ TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
 TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes) {
     for (const int signal : {SIGINT, SIGTERM}) {
         TempFolder files;
-        files.enter("bin/run");
+        files.enter("a folder of nobody's choosing");
         const std::string program = (programFolder() / "Velkaris2").string();
         const std::string data = builtDataFolder().string();
         const pid_t child = fork();
@@ -77,18 +78,20 @@ TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes)
             setenv("SDL_VIDEODRIVER", "offscreen", true);
             setenv("ALSOFT_DRIVERS", "null", true);
             unsetenv("VKR_Root");
+            setenv("XDG_DATA_HOME", files.path().c_str(), true);
             execl(program.c_str(), program.c_str(), "-windowed", "-datapath", data.c_str(), nullptr);
             _exit(127);
         }
         for (int wait = 0;
-             wait < 300 && files.read("bin/LogFiles/Velkaris2.log").find("CmdLine: ") == std::string::npos; ++wait)
+             wait < 300 && files.read("velkaris2/LogFiles/Velkaris2.log").find("CmdLine: ") == std::string::npos;
+             ++wait)
             usleep(100'000);
         usleep(500'000);
         kill(child, signal);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal) << ": status " << status;
-        EXPECT_TRUE(files.exists("bin/local.ini")) << "the shut-down saves the settings";
+        EXPECT_TRUE(files.exists("velkaris2/local.ini")) << "the shut-down saves the settings";
     }
 }
 

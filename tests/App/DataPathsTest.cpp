@@ -6,6 +6,7 @@
 #include "Platform/CmdLine.h"
 #include "Sim/Setup/BadgeRef.h"
 #include "Sim/Setup/LocalizerData.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>
@@ -31,7 +32,7 @@ struct DataPaths : testing::Test {
     }
     bool mount(std::string_view options) {
         unmount();
-        CmdLine::Parse(options);
+        CmdLine::Parse("-userfolder " + (files / "bin") + ' ' + std::string(options));
         ArchiveManager::Startup();
         return setupPathAliases(files / "data", chooseLanguage());
     }
@@ -60,7 +61,7 @@ struct DataPaths : testing::Test {
 }  // namespace
 
 TEST_F(DataPaths, EachWayOfFindingTheDataBeatsTheOneBefore) {
-    EXPECT_EQ(findDataFolder(), std::nullopt);
+    EXPECT_EQ(findDataFolder(), builtDataFolder().lexically_normal().string()) << "the data beside the program";
     setenv("VKR_Root", "/root", true);
     EXPECT_EQ(findDataFolder(), "/root\\data");
     files.write("bin/Keeper.txt", "");
@@ -87,7 +88,7 @@ TEST_F(DataPaths, ALooseFileBeatsTheArchiveOnlyWithOverrideBigFile) {
 TEST_F(DataPaths, ModsMountFrom102Upward) {
     for (const std::string name : {"A", "B", "one", "two"})
         writeMod("data/" + name + ".big", name);
-    writeMod("DataWorkshopMODs/W.big", "W");
+    writeMod("bin/DataWorkshopMODs/W.big", "W");
     files.write("bin/run/list.txt", "one.big\r\n\r\ntwo.big\n");
     files.write("loose/keeper.txt", "");
     files.write("loose/L", "");
@@ -157,4 +158,33 @@ TEST(Dictionaries, LoadInEitherFormAndStartingAgainDropsThoseAddedLater) {
     ASSERT_TRUE(LocalizerData::startup());
     EXPECT_EQ(Localizer::FindText(2), nullptr);
     EXPECT_NE(Localizer::FindText(1), nullptr);
+}
+
+TEST_F(DataPaths, ThePlayersFilesLiveInTheUserFolderAndEarlierOnesAreMovedThereUnlessNewerOnesAre) {
+    files.enter("anywhere");
+    const std::string home = files / "home";
+    const std::string earlierHome = std::getenv("HOME") ? std::getenv("HOME") : "";
+    setenv("HOME", home.c_str(), true);
+    unsetenv("XDG_DATA_HOME");
+    EXPECT_EQ(userFolder(), home + "/.local/share/velkaris2/");
+    setenv("XDG_DATA_HOME", (files / "share").c_str(), true);
+    EXPECT_EQ(userFolder(), files / "share/velkaris2/");
+
+    files.write("share/velkaris2/bin/Profiles/Profile1/name.dat", "earlier");
+    files.write("share/velkaris2/bin/run/write.txt", "");
+    files.write("share/velkaris2/bin/ScreenShots/shot.jpg", "earlier");
+    files.write("share/velkaris2/ScreenShots/shot.jpg", "newer");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("share/velkaris2/Profiles/Profile1/name.dat"), "earlier");
+    EXPECT_EQ(files.read("share/velkaris2/ScreenShots/shot.jpg"), "newer");
+    EXPECT_TRUE(files.exists("share/velkaris2/bin/ScreenShots/shot.jpg")) << "a file that would be replaced stays";
+    EXPECT_FALSE(files.exists("share/velkaris2/run"));
+
+    unsetenv("XDG_DATA_HOME");
+    setenv("HOME", earlierHome.c_str(), true);
+    files.enter("bin/run");
+    EXPECT_EQ(userFolder(), files / "bin/") << "started the earlier way";
+    ASSERT_TRUE(mount(""));
+    EXPECT_TRUE(FilePath::WriteFile("screen:a.png", "x") && files.exists("bin/ScreenShots/a.png"));
+    EXPECT_TRUE(FilePath::WriteFile("log:a.log", "x") && files.exists("bin/LogFiles/a.log"));
 }
