@@ -4,7 +4,7 @@
 # make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings
-# make bench  measures the release build; bench-sim, bench-draw, bench-ui and bench-sound are its parts
+# make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
 #             (docs/performance.md)
 
 PRESET ?= dev
@@ -15,7 +15,7 @@ GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile dat
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: run match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound
+.PHONY: run match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
@@ -52,7 +52,7 @@ format:
 build/%/build.ninja: | deps
 	cmake --preset $*
 
-bench: bench-sim bench-draw bench-ui bench-sound
+bench: bench-sim bench-draw bench-ui bench-sound bench-scars
 
 bench-sim: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data
@@ -65,6 +65,10 @@ bench-draw: deps build/release/build.ninja
 bench-ui: deps build/release/build.ninja
 	cmake --build --preset release --target UIBench data
 	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/UIBench
+
+bench-scars: deps build/release/build.ninja
+	cmake --build --preset release --target BattleScarBench data
+	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/BattleScarBench
 
 bench-sound: deps build/release/build.ninja
 	cmake --build --preset release --target SoundTests data

@@ -2,7 +2,7 @@
 
 file(GLOB_RECURSE dataFiles CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR} data/*)
 set(descriptions ${dataFiles})
-list(FILTER descriptions INCLUDE REGEX "^data/kit/|\\.(model|sky|art)$")
+list(FILTER descriptions INCLUDE REGEX "^data/kit/|\\.(model|sky|art|cinematic)$")
 
 # These lists change when a file is removed, too.
 file(CONFIGURE OUTPUT data-files.txt CONTENT "${dataFiles}\n" @ONLY)

@@ -12,13 +12,15 @@ set(fuzzLibraries
     Order Game
     Recording Game
     Save Game
+    ScarRecord Game
     Session Game
     Lockstep Game
     ShaderScript Objects
     Definition Game
     WebM Game
     Ogg Game
-    SoundPatch Game)
+    SoundPatch Game
+    Nis Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

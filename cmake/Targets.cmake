@@ -43,6 +43,7 @@ add_dependencies(vkr-match data)
 vkr_target(vkr-lua PROGRAM tools/vkr-lua PRIVATE Scriptory)
 vkr_target(vkr-script-reference PROGRAM tools/vkr-script-reference PRIVATE Game)
 
-vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory Objects PRIVATE PkgConfig::VorbisEnc PkgConfig::Vpx PkgConfig::Opus)
+vkr_target(Assets SHARED tools/vkr-assets/Assets OPTIMISED PUBLIC Scriptory Objects
+    PRIVATE PkgConfig::VorbisEnc PkgConfig::Vpx PkgConfig::Opus)
 target_include_directories(Assets PUBLIC tools/vkr-assets)
 vkr_target(vkr-assets PROGRAM tools/vkr-assets EXCLUDE "/Assets/" PRIVATE Assets)

@@ -32,6 +32,8 @@ target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pu
 
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
 add_dependencies(MainUITests Velkaris2)  # they play a person's input into the program
+add_dependencies(NISTests Velkaris2)  # they play a campaign mission with its cinematic
+add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
 add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match)  # two of them play one game
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
@@ -39,6 +41,7 @@ add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would
 
-# The interface's benchmarks run the program as its tests do (make bench-ui).
+# The benchmarks of the interface and of battle scars run the program as its tests do (make bench-ui, bench-scars).
 find_package(benchmark REQUIRED)
 vkr_target(UIBench PROGRAM bench/UI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
+vkr_target(BattleScarBench PROGRAM bench/BattleScar PCH Testing PRIVATE GameTestSupport benchmark::benchmark)

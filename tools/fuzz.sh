@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, definition, font, image, lockstep, lua, model, ogg, order, recording, save, script, session,
+# TARGET is archive, definition, font, image, lockstep, lua, model, nis, ogg, order, recording, save, scarrecord, script, session,
 # shaderscript, soundpatch, state or webm; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
 # removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
@@ -16,7 +16,7 @@ shift $(($# < 2 ? $# : 2))
 
 [[ -f build/fuzz/build.ninja ]] || cmake --preset fuzz >/dev/null
 programs=(fuzz-"$target")
-[[ $target =~ ^(order|recording|save)$ ]] && programs+=(vkr-match)
+[[ $target =~ ^(order|recording|save|scarrecord)$ ]] && programs+=(vkr-match)
 # Runs started together take turns at building.
 flock build/fuzz/.build-lock cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
 
@@ -162,6 +162,7 @@ PY
         printf '\x02\x07\x00\x82\x00\x5A\x20\x00\x01\x00\x01\x0A\x00\x6A\x00\x03\x00\x00\x00\x00\x00\x00\x00' \
             >"$corpus/orders" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
+    nis) copy build/fuzz/data '*.nis' 64 ;;  # the campaign's cinematics
     state) copy data '*.st' 64 ;;
     ogg) copy build/fuzz/data/sound '*.ogg' 64 && options+=(-max_len=65536) ;;
     soundpatch) copy data/sound '*.patch' 4 ;;
@@ -186,6 +187,11 @@ PY
     save)
         match --steps 30 --save "$corpus/seed.sav.gz"
         gzip -d "$corpus/seed.sav.gz"
+        ;;
+    scarrecord)
+        # A battle, so that the ships are scarred when it is saved.
+        match --level battle200 --steps 300 --save "$corpus/battle.sav.gz"
+        gzip -d "$corpus/battle.sav.gz"
         ;;
     recording)
         match --steps 300 --record "$corpus/seed.rec"

@@ -6,4 +6,5 @@ Dictionaries = {
     {name = "races.dat"},
     {name = "ships.dat"},
     {name = "production.dat"},
+    {name = "nis.dat"},
 }

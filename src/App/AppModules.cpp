@@ -32,6 +32,8 @@
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/MenuShell.h"
+#include "Menus/MenuSupport.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Recorder.h"
@@ -102,6 +104,21 @@ bool connectInterface() {
                 PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
                 return profile && profile->getOptions().getGameplayOptions().enablePan;
             },
+    };
+    menuShell() = {
+        .quitGame =
+            [] {
+                if (GameObj* game = GameObj::i())
+                    game->quit();
+            },
+        .exitProgram = [] { AppObj::i()->quit(); },
+        .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
+        .isGameOver = [] { return GameObj::exists() && GameObj::i()->isGameOver(); },
+        .showOptions = nullptr,
+        .stats = []() -> GameStats* {
+            StatLogging* logging = StatLogging::i();
+            return logging ? &logging->getStats() : nullptr;
+        },
     };
     return true;
 }
@@ -234,6 +251,7 @@ bool startUserInterface() {
     UI::setScriptState(&AppObj::i()->getScriptory());
     UI::setHelpTextFormatter(AppObj::formatWithKeyName);
     UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
+    MenuSupport::registerGameScreenTypes();
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 

@@ -7,6 +7,7 @@
 #include "CPUPlayer/Economy/CpuResearchManager.h"
 #include "CPUPlayer/Economy/CpuResourceManager.h"
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
+#include "NIS/NISManager.h"
 #include "Orvask/FilePath.h"
 #include "Rules/GameStats.h"
 #include "Rules/Players/Player.h"
@@ -126,7 +127,7 @@ void VKRCpuPlayer::onEvent(const GameEventSys::Event& event) {
 // Thinking
 
 void VKRCpuPlayer::tick(float dt) {
-    if (!m_enabled || Universe::instance().isNISHold())  // PENDING(NIS): during any cinematic
+    if (!m_enabled || (NISManager::instance() && NISManager::instance()->hasPlaying()))
         return;
 
     m_slowTimer += dt;

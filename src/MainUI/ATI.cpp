@@ -1,6 +1,7 @@
 #include "MainUI/ATI.h"
 
 #include "Command/Command.h"
+#include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Localizer/Localizer.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/SelTarg.h"
@@ -11,6 +12,9 @@
 #include "Rules/TeamColour.h"
 #include "Rules/TeamColourRegistry.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Abilities/CaptureManager.h"
+#include "Ship/Abilities/CloakManager.h"
+#include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Icons/CommandIcons.h"
@@ -236,6 +240,28 @@ std::uint32_t ATIRelation::tacticalIcon(std::span<ATIParameter> p, const Sob& ob
     return colour.w > 0.0f ? AVF::TacticalOverlay : 0;
 }
 
+/// The bar of a ship's defense field or cloak, replaced by its EMP shield while that is down or being hit.
+void ATIRelation::fillAuxiliary(std::span<ATIParameter> p, const Ship& lead, std::uint32_t& flags) const {
+    if (const DefenseFieldManager* field = lead.getDefenseFieldManager(); field && lead.canDoAbility(AB_DefenseField)) {
+        p[ATISlot::AuxiliaryLevel] = ATIParameter::ofFloat(field->getRemainingFraction());
+        p[ATISlot::AuxiliaryColour] = ATIParameter::ofColour(defenseFieldColour);
+        flags |= AVF::AuxiliaryPower;
+    }
+    if (const CloakManager* cloak = lead.getCloakManager(); cloak && lead.canDoAbility(AB_Cloak)) {
+        p[ATISlot::AuxiliaryLevel] = ATIParameter::ofFloat(1.0f - cloak->getChargeFraction());
+        p[ATISlot::AuxiliaryColour] = ATIParameter::ofColour(cloakColour);
+        flags |= AVF::AuxiliaryPower;
+    }
+    const float maxEMP = lead.getMaxShield(ShieldType::EMP);
+    const bool empShown = lead.isDisabled() || (maxEMP < empLevelIgnore && lead.isShieldRecentlyHit(ShieldType::EMP));
+    if (!empShown)
+        return;
+    const float level = lead.isDisabled() || maxEMP == 0.0f ? 0.0f : lead.getShield(ShieldType::EMP) / maxEMP;
+    p[ATISlot::AuxiliaryLevel] = ATIParameter::ofFloat(level);
+    p[ATISlot::AuxiliaryColour] = ATIParameter::ofColour(empColour);
+    flags |= AVF::EMPShield;
+}
+
 void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, float time) const {
     if (!s_overlay.enabled)
         return;
@@ -253,9 +279,17 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
         r.y += (r.h - clampHeight) / 2.0f;
         r.h = clampHeight;
     }
+    // A squadron on its way through hyperspace shows no marks.
+    if (dynamic_cast<const HyperSpaceCommand*>(squadron.getActiveCommand()))
+        return;
     flags |= stageBits();
     std::array<ATIParameter, ATISlot::Count> p{};
     fillHealth(p, *this, *lead);
+    fillAuxiliary(p, *lead, flags);
+    if (const CaptureManager* capture = lead->getCaptureManager(); capture && capture->getProgress() > 0.0f) {
+        p[ATISlot::Capture] = ATIParameter::ofFloat(capture->getProgress());
+        flags |= AVF::Capture;
+    }
     if (UIGraphicMesh2D* bar = ATI::healthBar())
         p[ATISlot::HealthBar] = ATIParameter::ofGraphic(bar);
     if (UIGraphicMesh2D* outline = ATI::healthBarOutline())

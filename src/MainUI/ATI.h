@@ -117,6 +117,8 @@ public:
     float empLevelIgnore = 0.0f;
 
 private:
+    void fillAuxiliary(std::span<ATIParameter> parameters, const Ship& lead, std::uint32_t& flags) const;
+
     ATIElementList m_elements;
 };
 

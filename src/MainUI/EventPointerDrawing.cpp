@@ -1,13 +1,17 @@
 #include "MainUI/EventPointerDrawing.h"
 
+#include "MainUI/SensorsManager.h"
 #include "Objects/Core/Draw.h"
 #include "Sim/EventPointerManager.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <numbers>
 
 namespace EventPointerDrawing {
 namespace {
@@ -17,6 +21,16 @@ constexpr float kFromX = 180.0f / 800.0f;  // the interface point (180, 0), y up
 constexpr float kFromY = 1.0f;
 constexpr float kSmallestSize = 0.04f;
 constexpr float kLineWidth = 1.0f;
+constexpr float kSensorsShrink = 0.031f;  // of the screen, with the map's camera at its farthest
+
+/// The shrink of the boxes for this frame.
+float currentShrink() {
+    CameraCommand* command = CameraCommand::instance();
+    if (!SensorsManager::isUp() || !command)
+        return 0.0f;
+    const GameCamera& camera = command->getCamera();
+    return sensorsShrink(camera.getState().distance, camera.getMinDistance(), camera.getMaxDistance());
+}
 
 void playPointerSound() {
     if (SoundManager* sound = SoundManager::instance())
@@ -33,11 +47,18 @@ float markerSize(float projectedSize) {
     return std::max(projectedSize, kSmallestSize);
 }
 
+float sensorsShrink(float distance, float nearest, float farthest) {
+    if (farthest == nearest)
+        return 0.0f;
+    return kSensorsShrink * std::sin(std::numbers::pi_v<float> / 2.0f * (distance - nearest) / (farthest - nearest));
+}
+
 void render(EventPointerManager& manager, const Camera& camera) {
     manager.removeMissing();
     Draw* draw = Draw::getInstance();
     if (!draw)
         return;
+    const float shrink = currentShrink();
     for (const auto& [id, pointer] : manager.pointers()) {
         const Sob* sob = pointer.sob.get();
         if (!sob)
@@ -52,8 +73,7 @@ void render(EventPointerManager& manager, const Camera& camera) {
             continue;
         const float x = (clip.x / clip.w + 1.0f) * 0.5f;
         const float y = (clip.y / clip.w + 1.0f) * 0.5f;
-        // PENDING(MainUI): smaller in the sensors view, by the camera's zoom
-        const float size = markerSize(camera.projectedSizeAt(position, radius));
+        const float size = markerSize(camera.projectedSizeAt(position, radius)) - shrink;
         const float half = size * 0.5f;
         draw->lineAlpha(kFromX, kFromY, x, y + half, pointer.colour, kLineWidth, true);
         draw->rectOutline({x - half, y - half, size, size}, pointer.colour, kLineWidth);

@@ -13,5 +13,8 @@ void render(EventPointerManager& manager, const Camera& camera);
 
 /// The on-screen size of a pointer's box: the object's apparent size, at least the smallest.
 float markerSize(float projectedSize);
+/// How much smaller the box is on the sensors map, with the camera at `distance` between its zoom limits: nothing at
+/// the nearest, most at the farthest.
+float sensorsShrink(float distance, float nearest, float farthest);
 
 }  // namespace EventPointerDrawing

@@ -357,7 +357,7 @@ vector3 MainUI::piePlateDestination() const {
     return m_piePlate->getDestination();
 }
 
-SensorsBlobSet* MainUI::blobSet() {
+SensorsBlobList* MainUI::blobSet() {
     return m_impl->blobSet();
 }
 

@@ -15,7 +15,7 @@ struct Region;
 class MainUIImpl;
 class PiePlate;
 class Player;
-class SensorsBlobSet;
+class SensorsBlobList;
 class SensorsManager;
 enum class MainUICommand;
 
@@ -92,7 +92,7 @@ public:
     CommandMode commandMode() const;
     vector3 piePlateOrigin() const;
     vector3 piePlateDestination() const;
-    SensorsBlobSet* blobSet();
+    SensorsBlobList* blobSet();
     void setSensorsDistances(float first, float second, float factor);
     void setLocalPlayer(Player* player);
 

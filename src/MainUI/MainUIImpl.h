@@ -18,7 +18,7 @@
 class Camera;
 class PiePlate;
 class Player;
-class SensorsBlobSet;
+class SensorsBlobList;
 class SensorsManager;
 class SobID;
 class SquadronList;
@@ -157,8 +157,9 @@ public:
 
     // The blobs of the sensors view
 
-    void updateBlobs(bool rebuild);
-    SensorsBlobSet* blobSet() { return nullptr; }  // PENDING(MainUI): the sensors blobs
+    /// Once a drawn frame: the blobs are cleared, and from the second call on grouped afresh when `rebuild` is set.
+    void updateBlobs(bool rebuild, const Camera& camera);
+    SensorsBlobList* blobSet();
     /// Once a frame: follows the mouse while the disc is up, and drops it when nothing is left selected.
     void updatePiePlate();
 

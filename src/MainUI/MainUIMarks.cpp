@@ -10,9 +10,11 @@
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
@@ -160,6 +162,24 @@ void missilePass() {
     }
 }
 
+/// The marker at the rally point of each of the local player's carriers, of all of them or of the selected ones, as
+/// the tactical overlay's settings say.
+void rallyPointPass(const UISelection& selection) {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    const bool all = settings & TOSetting::RallyPointsAll;
+    const ATIRelation* record = ATI::relation("rallyPoint");
+    const Player* local = Universe::instance().getLocalPlayer();
+    const Camera* camera = CameraCommand::instance() ? &CameraCommand::instance()->getCamera() : nullptr;
+    if (!record || !local || !camera || !(all || (settings & TOSetting::RallyPointsSelected)))
+        return;
+    for (Sob* sob : local->getOwnedShips()) {
+        const Ship* ship = sob ? sob->asShip() : nullptr;
+        const ShipHold* hold = ship ? ship->getShipHold() : nullptr;
+        if (hold && (all || selection.getSelected().contains(sob)))
+            record->elements().draw3D(*camera, hold->getRallyPoint(), {1.0f, 1.0f, 1.0f}, 1.0f, {}, 0, 0.0f);
+    }
+}
+
 }  // namespace
 
 std::uint32_t selectionBase(bool sensorsView, bool blinkOn) {
@@ -193,6 +213,7 @@ void draw(MainUIImpl& ui, bool sensorsView) {
     everySquadronPass(mouseOverBase(sensorsView));
     bandBoxPass(selection);
     missilePass();
+    rallyPointPass(selection);
 }
 
 }  // namespace MainUIMarks

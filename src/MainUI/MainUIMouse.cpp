@@ -714,7 +714,7 @@ void MainUIImpl::mouseOverPass() {
     GameCamera* camera = gameCamera();
     const Viewer* viewer = Viewer::instance();
     if (camera)
-        selection->rebuildGroupTargets(*camera, viewer ? &viewer->getRenderList() : nullptr, nullptr, viewMode == 1);
+        selection->rebuildGroupTargets(*camera, viewer ? &viewer->getRenderList() : nullptr, blobSet(), viewMode == 1);
     const bool piePlateBlocks = piePlate->isActive() && (piePlate->isHeightMode() || !piePlate->allowsMouseOver());
     if (!mouseOverEnabled || orderBlockCount > 0 || leftDragOperation == DragOperation::BandBox ||
         rightDragOperation == DragOperation::CameraDrag || piePlateBlocks || !camera || !viewer) {

@@ -5,6 +5,7 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/OrderFeedbackManager.h"
+#include "MainUI/SensorsBlobs.h"
 #include "MainUI/UISelection.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
@@ -555,7 +556,14 @@ void MainUIImpl::orderRallyPoint(const Selection& ships, const vector3& point) {
         sendSetRallyPointOrder(squadrons, localPlayerIndex(), point);
 }
 
-void MainUIImpl::updateBlobs(bool rebuild) {
-    (void)rebuild;  // PENDING(MainUI): the sensors blobs, rebuilt from the second call on
+void MainUIImpl::updateBlobs(bool rebuild, const Camera& camera) {
+    SensorsBlobList& blobs = *blobSet();
+    blobs.clear();
+    if (blobFrameCount > 0 && rebuild)
+        SensorsBlobs::rebuild(camera);
     ++blobFrameCount;
+}
+
+SensorsBlobList* MainUIImpl::blobSet() {
+    return &SensorsBlobs::current();
 }

@@ -9,6 +9,7 @@
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/ScreenEffects.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
@@ -33,6 +34,7 @@
 #include "Util/StatMonitor.h"
 
 #include <algorithm>
+#include <variant>
 
 namespace MainUIRender {
 namespace {
@@ -74,16 +76,12 @@ bool isSensorsViewShown(const MainUIImpl& impl) {
 }
 
 /// The sensors view's blobs, grouped afresh for this frame.
-void drawBlobs(const Camera& camera, float period) {
-    const MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr;
-    if (!ui)
-        return;
-    SensorsBlobList& blobs = SensorsBlobs::current();
-    SensorsBlobs::rebuild(camera);
-    blobs.update(period, camera, ui->selection().getMouseOver());
+void drawBlobs(MainUI& ui, const Camera& camera, float period) {
+    SensorsBlobList& blobs = *ui.blobSet();
+    blobs.update(period, camera, ui.selection().getMouseOver());
     const float alpha = SensorsManager::getTransition();
     blobs.drawBodies(alpha, camera);
-    blobs.drawOverlays(alpha, camera, ui->isMoveDiscUp(), ui->piePlateOrigin().y);
+    blobs.drawOverlays(alpha, camera, ui.isMoveDiscUp(), ui.piePlateOrigin().y);
 }
 
 void draw3D(const rndTable& gl, Camera& camera, float period) {
@@ -108,10 +106,15 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     GameRender::render3D(camera, period);
     if (MainUI* ui = MainUI::instance(); ui && ui->overlaysVisible())
         MainUIMarks::draw(ui->impl(), isSensorsViewShown(ui->impl()));
-    if (SensorsManager* sensors = SensorsManager::current(); sensors && sensors->isActive()) {
+    SensorsManager* sensors = SensorsManager::current();
+    const bool sensorsShown = sensors && sensors->isActive();
+    if (MainUI* ui = MainUI::instance())
+        ui->impl().updateBlobs(sensorsShown, camera);
+    if (sensorsShown) {
         sensors->drawWorldGraphics(period);
         sensors->drawOutlines();
-        drawBlobs(camera, period);
+        if (MainUI* ui = MainUI::instance())
+            drawBlobs(*ui, camera, period);
     }
     if (MainUI* ui = MainUI::instance(); ui && ui->piePlate()) {
         ui->piePlate()->updateCentre();
@@ -127,7 +130,9 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
         feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
         feedback->render(camera, Task::getTotalTime());
-    // PENDING(MainUI): the sensors view's layers and pings, from their managers
+    if (PingManager* pings = PingManager::instance();
+        pings && !(TacticalOverlay::getSettings() & TOSetting::NoATIAtAll))
+        pings->render(camera, sensorsShown ? 1.0f : 0.0f);
     DebugRender::Display();
 }
 
@@ -218,6 +223,69 @@ void drawScreen(float period, EdgeScroll edge) {
 
 }  // namespace
 
+/// The tweaks as script globals: name, member and what it does.
+struct TweakLine {
+    const char* name;
+    std::variant<vector4 Tweaks::*, float Tweaks::*, std::int32_t Tweaks::*> member;
+    const char* help;
+};
+const TweakLine kTweakLines[] = {
+    {"muiTwkFriendlyMouseOverColour", &Tweaks::friendlyMouseOverColour,
+     "Colour of wire mesh indicating the mouse is over a friendly ship"},
+    {"muiTwkAllyMouseOverColour", &Tweaks::allyMouseOverColour,
+     "Colour of wire mesh indicating the mouse is over an ally ship"},
+    {"muiTwkEnemyMouseOverColour", &Tweaks::enemyMouseOverColour,
+     "Colour of wire mesh indicating the mouse is over a enemy ship"},
+    {"muiTwkNeutralMouseOverColour", &Tweaks::neutralMouseOverColour,
+     "Colour of wire mesh indicating the mouse is over a neutral ship"},
+    {"muiTwkResourceMouseOverColour", &Tweaks::resourceMouseOverColour,
+     "Colour of wire mesh indicating the mouse is over a resource"},
+    {"muiTwkBandboxColour", &Tweaks::bandboxColour, "Colour of the bandbox rectangle"},
+    {"muiTwkShipSelectionBoxColour", &Tweaks::shipSelectionBoxColour, "Colour of the selection box rectangle"},
+    {"muiTwkHotkeyGroupTextColour", &Tweaks::hotkeyGroupTextColour, "Colour of the hotkey group number"},
+    {"muiTwkFriendlyHealthBarColour", &Tweaks::friendlyHealthBarColour, "Colour of the health bar for friendly ships"},
+    {"muiTwkFriendlyHealthBarColourHurt", &Tweaks::friendlyHealthBarColourHurt,
+     "Colour of the health bar for friendly ships when hurt"},
+    {"muiTwkFriendlyHealthBarColourDying", &Tweaks::friendlyHealthBarColourDying,
+     "Colour of the health bar for friendly ships when dying"},
+    {"muiTwkFriendlyHealthBarBackgroundColour", &Tweaks::friendlyHealthBarBackgroundColour,
+     "Colour of the healthbar background for friendly ships"},
+    {"muiTwkFriendlyHealthBarBackgroundColourHurt", &Tweaks::friendlyHealthBarBackgroundColourHurt,
+     "Colour of the healthbar background for friendly ships when hurt"},
+    {"muiTwkFriendlyHealthBarBackgroundColourDying", &Tweaks::friendlyHealthBarBackgroundColourDying,
+     "Colour of the healthbar background for friendly ships when dying"},
+    {"muiTwkResourceBarColour", &Tweaks::resourceBarColour, "Colour of the resource bar"},
+    {"muiTwkResourceBarBackgroundColour", &Tweaks::resourceBarBackgroundColour,
+     "Colour of the resource bar background"},
+    {"muiTwkAllyHealthBarColour", &Tweaks::allyHealthBarColour, "Colour of the health bar for ally ships"},
+    {"muiTwkAllyHealthBarBackgroundColour", &Tweaks::allyHealthBarBackgroundColour,
+     "Colour of the health bar for ally ships"},
+    {"muiTwkEnemyHealthBarColour", &Tweaks::enemyHealthBarColour, "Colour of the health bar for enemy ships"},
+    {"muiTwkEnemyHealthBarBackgroundColour", &Tweaks::enemyHealthBarBackgroundColour,
+     "Colour of the health bar for enemy ships"},
+    {"muiTwkMinimumHealthBarSize", &Tweaks::minimumHealthBarSize,
+     "the screen width percentage that a healthbar's minimum width should be"},
+    {"muiTwkMinimumSelectionBoxSize", &Tweaks::minimumSelectionBoxSize,
+     "the screen width percentage that a selection box's width/height will be"},
+    {"muiTwkHealthBarLengthFactor", &Tweaks::healthBarLengthFactor, "Currently not used"},
+    {"muiTwkShowShipNames", &Tweaks::showShipNames, "set to 1 to show ship name, 0 to not show"},
+    {"muiTwkBandboxWidth", &Tweaks::bandboxWidth, "number of pixels width of the bandbox"},
+    {"muiTwkSensorsFadeTime", &Tweaks::sensorsFadeTime, "The number of seconds it takes sensors to fade on/off"},
+    {"muiTwkSecSensorNoise", &Tweaks::secSensorNoise, "The fraction of time a target is lost by secondary sensors"},
+    {"muiHurtHealthValue", &Tweaks::hurtHealthValue, "if the health is greater than this, in the green"},
+    {"muiDyingHealthValue", &Tweaks::dyingHealthValue,
+     "if the health is greater than this, in the yellow, if lower in the red"},
+    {"muiTwkMouseOverAlpha", &Tweaks::mouseOverAlpha, "alpha to use on moused over entities"},
+    {"muiTwkMouseOverPulseAlphaOffset", &Tweaks::mouseOverPulseAlphaOffset,
+     "minimum percentage of moused over alpha to use when pulsing"},
+    {"muiTwkMouseOverPulseFreqMult", &Tweaks::mouseOverPulseFreqMult, "moused over pulsing frequency multiplier"},
+    {"muiTwkWidescreenAspect", &Tweaks::widescreenAspect, "the aspect of the letter boxes"},
+    {"muiTwkLetterBoxStartColour", &Tweaks::letterBoxStartColour,
+     "the colour of the letterboxes at the start of the on transition"},
+    {"muiTwkLetterBoxEndColour", &Tweaks::letterBoxEndColour,
+     "the colour of the letterboxes at the end of the on transition"},
+};
+
 Tweaks& tweaks() {
     return s_tweaks;
 }
@@ -225,65 +293,8 @@ Tweaks& tweaks() {
 void bindTweaks() {
     WaypointDrawing::bindTweaks();
     EventPointerDrawing::install();
-    Tweaks& t = s_tweaks;
-    sctBindGlobalVar("muiTwkFriendlyMouseOverColour", t.friendlyMouseOverColour,
-                     "Colour of wire mesh indicating the mouse is over a friendly ship");
-    sctBindGlobalVar("muiTwkAllyMouseOverColour", t.allyMouseOverColour,
-                     "Colour of wire mesh indicating the mouse is over an ally ship");
-    sctBindGlobalVar("muiTwkEnemyMouseOverColour", t.enemyMouseOverColour,
-                     "Colour of wire mesh indicating the mouse is over a enemy ship");
-    sctBindGlobalVar("muiTwkNeutralMouseOverColour", t.neutralMouseOverColour,
-                     "Colour of wire mesh indicating the mouse is over a neutral ship");
-    sctBindGlobalVar("muiTwkResourceMouseOverColour", t.resourceMouseOverColour,
-                     "Colour of wire mesh indicating the mouse is over a resource");
-    sctBindGlobalVar("muiTwkBandboxColour", t.bandboxColour, "Colour of the bandbox rectangle");
-    sctBindGlobalVar("muiTwkShipSelectionBoxColour", t.shipSelectionBoxColour, "Colour of the selection box rectangle");
-    sctBindGlobalVar("muiTwkHotkeyGroupTextColour", t.hotkeyGroupTextColour, "Colour of the hotkey group number");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarColour", t.friendlyHealthBarColour,
-                     "Colour of the health bar for friendly ships");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarColourHurt", t.friendlyHealthBarColourHurt,
-                     "Colour of the health bar for friendly ships when hurt");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarColourDying", t.friendlyHealthBarColourDying,
-                     "Colour of the health bar for friendly ships when dying");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColour", t.friendlyHealthBarBackgroundColour,
-                     "Colour of the healthbar background for friendly ships");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColourHurt", t.friendlyHealthBarBackgroundColourHurt,
-                     "Colour of the healthbar background for friendly ships when hurt");
-    sctBindGlobalVar("muiTwkFriendlyHealthBarBackgroundColourDying", t.friendlyHealthBarBackgroundColourDying,
-                     "Colour of the healthbar background for friendly ships when dying");
-    sctBindGlobalVar("muiTwkResourceBarColour", t.resourceBarColour, "Colour of the resource bar");
-    sctBindGlobalVar("muiTwkResourceBarBackgroundColour", t.resourceBarBackgroundColour,
-                     "Colour of the resource bar background");
-    sctBindGlobalVar("muiTwkAllyHealthBarColour", t.allyHealthBarColour, "Colour of the health bar for ally ships");
-    sctBindGlobalVar("muiTwkAllyHealthBarBackgroundColour", t.allyHealthBarBackgroundColour,
-                     "Colour of the health bar for ally ships");
-    sctBindGlobalVar("muiTwkEnemyHealthBarColour", t.enemyHealthBarColour, "Colour of the health bar for enemy ships");
-    sctBindGlobalVar("muiTwkEnemyHealthBarBackgroundColour", t.enemyHealthBarBackgroundColour,
-                     "Colour of the health bar for enemy ships");
-    sctBindGlobalVar("muiTwkMinimumHealthBarSize", t.minimumHealthBarSize,
-                     "the screen width percentage that a healthbar's minimum width should be");
-    sctBindGlobalVar("muiTwkMinimumSelectionBoxSize", t.minimumSelectionBoxSize,
-                     "the screen width percentage that a selection box's width/height will be");
-    sctBindGlobalVar("muiTwkHealthBarLengthFactor", t.healthBarLengthFactor, "Currently not used");
-    sctBindGlobalVar("muiTwkShowShipNames", t.showShipNames, "set to 1 to show ship name, 0 to not show");
-    sctBindGlobalVar("muiTwkBandboxWidth", t.bandboxWidth, "number of pixels width of the bandbox");
-    sctBindGlobalVar("muiTwkSensorsFadeTime", t.sensorsFadeTime,
-                     "The number of seconds it takes sensors to fade on/off");
-    sctBindGlobalVar("muiTwkSecSensorNoise", t.secSensorNoise,
-                     "The fraction of time a target is lost by secondary sensors");
-    sctBindGlobalVar("muiHurtHealthValue", t.hurtHealthValue, "if the health is greater than this, in the green");
-    sctBindGlobalVar("muiDyingHealthValue", t.dyingHealthValue,
-                     "if the health is greater than this, in the yellow, if lower in the red");
-    sctBindGlobalVar("muiTwkMouseOverAlpha", t.mouseOverAlpha, "alpha to use on moused over entities");
-    sctBindGlobalVar("muiTwkMouseOverPulseAlphaOffset", t.mouseOverPulseAlphaOffset,
-                     "minimum percentage of moused over alpha to use when pulsing");
-    sctBindGlobalVar("muiTwkMouseOverPulseFreqMult", t.mouseOverPulseFreqMult,
-                     "moused over pulsing frequency multiplier");
-    sctBindGlobalVar("muiTwkWidescreenAspect", t.widescreenAspect, "the aspect of the letter boxes");
-    sctBindGlobalVar("muiTwkLetterBoxStartColour", t.letterBoxStartColour,
-                     "the colour of the letterboxes at the start of the on transition");
-    sctBindGlobalVar("muiTwkLetterBoxEndColour", t.letterBoxEndColour,
-                     "the colour of the letterboxes at the end of the on transition");
+    for (const TweakLine& line : kTweakLines)
+        std::visit([&](auto member) { sctBindGlobalVar(line.name, s_tweaks.*member, line.help); }, line.member);
 }
 
 std::int32_t cursorForMode(std::int32_t commandMode) {

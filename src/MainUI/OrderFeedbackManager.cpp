@@ -6,11 +6,15 @@
 #include "Lumenor/RenderScope.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/TacticalOverlay.h"
+#include "MainUI/UISelection.h"
 #include "Objects/Core/Core.h"
+#include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/CommandType.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
@@ -18,6 +22,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace {
 
@@ -119,6 +124,17 @@ void OrderFeedbackManager::add(const Selection& ships, float time) {
     m_entries.push_back(std::move(entry));
 }
 
+bool OrderFeedbackManager::isHeldOn(const Squadron& squadron) {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    if (settings & TOSetting::FeedbackAlwaysOn)
+        return true;
+    const UISelection* selection = UISelection::instance();
+    if (!selection)
+        return false;
+    return ((settings & TOSetting::FeedbackSelection) && selection->getSelected().intersects(squadron.getShips())) ||
+           ((settings & TOSetting::FeedbackMouseOver) && selection->getMouseOver().intersects(squadron.getShips()));
+}
+
 float OrderFeedbackManager::alphaAt(float age) const {
     const float delay = effectiveDelay();
     if (age <= delay || m_fadeTime <= 0.0f)
@@ -144,16 +160,22 @@ void OrderFeedbackManager::render(const Camera& camera, float time) {
         const BlendFactor dest = gl->getBlendDest();
         gl->setBlendSource(BlendFactor::SrcAlpha);
         gl->setBlendDest(BlendFactor::InvSrcAlpha);
+        std::set<std::int32_t> drawn;  // squadron ids
         for (const auto& entry : m_entries) {
             if (m_delay == 0)
                 continue;
             const float age = time - entry->creationTime;
             const float grow = m_pingLifetime > 0.0f && age < m_pingLifetime ? age / m_pingLifetime : 1.0f;
-            // PENDING(MainUI): the tactical overlay's settings that keep the feedback of some squadrons on
-            const float alpha = alphaAt(age);
-            for (Squadron* squadron : entry->squadrons)
-                drawSummary(squadron->getLastCommandSummary(), alpha, grow, time);
+            for (Squadron* squadron : entry->squadrons) {
+                drawn.insert(squadron->getID());
+                drawSummary(squadron->getLastCommandSummary(), isHeldOn(*squadron) ? 1.0f : alphaAt(age), grow, time);
+            }
         }
+        // The overlay's settings keep the lines of some squadrons on, with or without a recent order.
+        if (const Player* local = Universe::instance().getLocalPlayer())
+            for (Squadron* squadron : local->getOwnedSquadrons())
+                if (squadron && !drawn.contains(squadron->getID()) && isHeldOn(*squadron))
+                    drawSummary(squadron->getLastCommandSummary(), 1.0f, 1.0f, time);
         gl->setBlendSource(source);
         gl->setBlendDest(dest);
     }

@@ -66,6 +66,8 @@ public:
     /// Drops the entries whose fade has ended at that time, and those without squadrons.
     void prune(float time);
     /// The alpha of an entry's line at an age: 1 until the delay, then fading.
+    /// Whether the tactical overlay's settings keep the squadron's line on.
+    static bool isHeldOn(const Squadron& squadron);
     float alphaAt(float age) const;
 
 private:

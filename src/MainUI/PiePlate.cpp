@@ -5,6 +5,8 @@
 #include "Lumenor/RenderScope.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsBlobs.h"
+#include "MainUI/SensorsManager.h"
 #include "Objects/Core/Core.h"
 #include "Objects/Texture/Font/FontSystem.h"
 #include "Platform/CmdLine.h"
@@ -18,6 +20,7 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/View/DrawnPose.h"
+#include "Sob/Environment/DustCloudGroupManager.h"
 #include "Sob/Sob.h"
 #include "Sob/Visibility.h"
 #include "Sound/SoundManager.h"
@@ -372,7 +375,27 @@ void PiePlate::render(Camera& camera, const matrix4& projection) {
                     std::max(radius, (getInterpolatedPosition(*ship) - centre).length() + ship->getBoundingRadius());
             offerFoot(centre, radius, view, projection);
         }
-        // PENDING(MainUI): the sensors blobs' and the dust-cloud groups' feet
+        // Near groups show a foot for each member, far ones one for the whole group.
+        const vector3 eye = camera.getEyePosition();
+        const auto offerGroup = [&](const Selection& members, const vector3& centre, float radius) {
+            if (members.empty())
+                return;
+            if ((getInterpolatedPosition(*members.front()) - eye).length() >= s_tweaks.blobThreshold) {
+                offerFoot(centre, radius, view, projection);
+                return;
+            }
+            for (const Sob* member : members)
+                offerFoot(getInterpolatedPosition(*member), member->getBoundingRadius(), view, projection);
+        };
+        if (SensorsManager::isUp())
+            for (const auto& blob : SensorsBlobs::current().blobs()) {
+                const int members = blob->ownCount + blob->alliedCount + blob->enemyCount + blob->resourceCount;
+                if (members > 0 && !blob->objects.empty() &&
+                    blob->objects.front()->getVisibility().getState(local) != VisibilityState::Unknown)
+                    offerGroup(blob->objects, blob->centre, blob->displayRadius);
+            }
+        for (const auto& [name, group] : DustCloudGroupManager::instance().getGroups())
+            offerGroup(group->getDustClouds(), group->getPosition(), group->getRadius());
         chooseHighlightedFoot();
         drawFeet(hadHighlight);
         if (m_showDestination)

@@ -1,6 +1,11 @@
+#include "MainUI/PingManager.h"
+#include "MainUI/Waypoint.h"
 #include "Sim/Save/SaveClassRegistry.h"
 
 void addMainUISaveClasses(SaveClassRegistry& registry) {
-    // PENDING(MainUI): Waypoint, WaypointPath
-    // PENDING(MainUI): PingPoint, PingOwner, PingSelection, PingSelectionList
+    registry.add<Waypoint>();
+    registry.add<PingPoint>();
+    registry.add<PingOwner>();
+    registry.add<PingSelection>();
+    registry.add<PingSelectionList>();
 }

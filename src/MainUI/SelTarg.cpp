@@ -318,6 +318,38 @@ void OBBSelTarg::bracketRect(ScreenRect& out, float limit) const {
 
 // Hulls
 
+namespace {
+
+/// Projects the joints' collision hulls, placed at the pose, and hands each triangle that faces the camera to
+/// `visit` until it returns true; whether one did.
+template <class Visit>
+bool forEachFacingTriangle(const MeshAnimatorList& joints, const matrix3& orientation, const vector3& position,
+                           const matrix4& viewProjection, Visit visit) {
+    const matrix4 placement = matrix4::fromMatrix3(orientation, position);
+    std::vector<ScreenPoint> projected;
+    for (const JointState& joint : joints.getJointStates()) {
+        const CollisionMesh* mesh = joint.node ? joint.node->getCollisionMesh() : nullptr;
+        if (!mesh)
+            continue;
+        const matrix4 world = placement * joint.world;
+        projected.clear();
+        projected.reserve(mesh->getVertices().size());
+        for (const vector3& vertex : mesh->getVertices())
+            projected.push_back(projectPoint(viewProjection, world * vertex));
+        const auto& indices = mesh->getIndices();
+        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+            const ScreenPoint& a = projected[indices[i]];
+            const ScreenPoint& b = projected[indices[i + 1]];
+            const ScreenPoint& c = projected[indices[i + 2]];
+            if (signedArea(a, b, c) > 0.0f && visit(a, b, c))
+                return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
 PreciseSelTarg::PreciseSelTarg(const MeshAnimatorList& joints, float preciseDistance, float boxDistance)
     : OBBSelTarg(joints, boxDistance), m_preciseDistance(preciseDistance) {}
 
@@ -332,53 +364,22 @@ bool PreciseSelTarg::hitTest(float px, float py) const {
     if (m_joints->rayTest(m_orientation, m_position, lineSegment::between(start, end), record))
         return true;
     // Nearer than the hull allows a ray to meet, the projected triangles decide.
-    const matrix4 placement = matrix4::fromMatrix3(m_orientation, m_position);
-    for (const JointState& joint : m_joints->getJointStates()) {
-        const CollisionMesh* mesh = joint.node ? joint.node->getCollisionMesh() : nullptr;
-        if (!mesh)
-            continue;
-        const matrix4 world = placement * joint.world;
-        std::vector<ScreenPoint> projected;
-        projected.reserve(mesh->getVertices().size());
-        for (const vector3& vertex : mesh->getVertices())
-            projected.push_back(projectPoint(m_viewProjection, world * vertex));
-        const auto& indices = mesh->getIndices();
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const ScreenPoint& a = projected[indices[i]];
-            const ScreenPoint& b = projected[indices[i + 1]];
-            const ScreenPoint& c = projected[indices[i + 2]];
-            if (a.behind || b.behind || c.behind || signedArea(a, b, c) <= 0.0f)
-                continue;
-            const ScreenPoint p{px, py, false};
-            if (signedArea(a, b, p) > 0.0f && signedArea(b, c, p) > 0.0f && signedArea(c, a, p) > 0.0f)
-                return true;
-        }
-    }
-    return false;
+    const ScreenPoint p{px, py, false};
+    return forEachFacingTriangle(*m_joints, m_orientation, m_position, m_viewProjection,
+                                 [&](const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c) {
+                                     return !a.behind && !b.behind && !c.behind && signedArea(a, b, p) > 0.0f &&
+                                            signedArea(b, c, p) > 0.0f && signedArea(c, a, p) > 0.0f;
+                                 });
 }
 
 float PreciseSelTarg::triangleCoverage(const ScreenRect& box) const {
-    const matrix4 placement = matrix4::fromMatrix3(m_orientation, m_position);
     AABB bounds = AABB::empty();
     float inside = 0.0f, total = 0.0f;
-    for (const JointState& joint : m_joints->getJointStates()) {
-        const CollisionMesh* mesh = joint.node ? joint.node->getCollisionMesh() : nullptr;
-        if (!mesh)
-            continue;
-        const matrix4 world = placement * joint.world;
-        std::vector<ScreenPoint> projected;
-        projected.reserve(mesh->getVertices().size());
-        for (const vector3& vertex : mesh->getVertices())
-            projected.push_back(projectPoint(m_viewProjection, world * vertex));
-        const auto& indices = mesh->getIndices();
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            const ScreenPoint& a = projected[indices[i]];
-            const ScreenPoint& b = projected[indices[i + 1]];
-            const ScreenPoint& c = projected[indices[i + 2]];
-            if (signedArea(a, b, c) > 0.0f)
-                measureTriangle(a, b, c, box, inside, total, &bounds);
-        }
-    }
+    forEachFacingTriangle(*m_joints, m_orientation, m_position, m_viewProjection,
+                          [&](const ScreenPoint& a, const ScreenPoint& b, const ScreenPoint& c) {
+                              measureTriangle(a, b, c, box, inside, total, &bounds);
+                              return false;
+                          });
     m_screenBounds = total > 0.0f ? rectOf(bounds) : ScreenRect{};
     m_boundsFrame = frame;
     return total > 0.0f ? inside / total : 0.0f;

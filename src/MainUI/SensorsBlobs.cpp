@@ -1,20 +1,27 @@
 #include "MainUI/SensorsBlobs.h"
 
+#include "Command/Attack/AttackCommand.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/ATI.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/TacticalOverlay.h"
+#include "MainUI/UISelection.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/ResourceUnits.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/CommandType.h"
+#include "Sim/GameEventSys.h"
+#include "Sim/GameEvents.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Graphics/OutlineCircleList.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/Visibility.h"
+#include "Squadron/Squadron.h"
 #include "Util/CheckedFormat.h"
 #include "Util/WideText.h"
 
@@ -50,6 +57,10 @@ struct Styles {
     float farthestBlob = 0.1f;
     float battleSweepTime = 2.0f;
     SensorsBlobList list;
+    const PingTemplate* battlePing = nullptr;
+    // The attack command that each ship was last seen fighting under, by ship id: a command met for the first time
+    // opens a new engagement. The view's own record; nothing of the step reads it.
+    std::map<std::uint32_t, const Command*> knownAttacks;
 };
 Styles s_styles;
 
@@ -81,6 +92,10 @@ void countObjects(SensorsBlob& blob, int localPlayer) {
                 bestName = sob->getSobStatic().blobNamePriority;
                 blob.nameShip = sob;
             }
+            if (ship->hasFiredRecently())
+                blob.flags |= BlobFlag::FiredRecently;
+            if (ship->isUnderAttack())
+                blob.flags |= BlobFlag::UnderAttack;
             const Player* owner = ship->getOwner();
             if (owner && owner->getIndex() == localPlayer)
                 ++blob.ownCount;
@@ -240,11 +255,14 @@ void SensorsBlobList::sortByDistance() {
 
 void SensorsBlobList::update(float seconds, const Camera& camera, const Selection& mouseOver) {
     const float sweep = std::max(s_styles.battleSweepTime, 1e-3f);
-    const float previous = m_sweepClock;
+    float previous = m_sweepClock;
     m_sweepClock += seconds;
-    if (previous > sweep)
+    if (previous > sweep) {
         m_sweepClock -= sweep;
+        previous = 0.0f;
+    }
     const float extent = m_extent;
+    const float bandStart = extent * previous / sweep, bandEnd = extent * m_sweepClock / sweep;
     m_nearDistance = extent * s_styles.nearestBlob;
     m_extent = extent * s_styles.farthestBlob;
     m_distanceRange = m_extent - m_nearDistance;
@@ -270,6 +288,113 @@ void SensorsBlobList::update(float seconds, const Camera& camera, const Selectio
         const float half = getRenderBounds(blob->objects, nullptr, nullptr, &centre);
         blob->centre = centre;
         blob->displayRadius = half + (blob->style ? blob->style->borderPadding : 0.0f);
+        if ((blob->flags & (BlobFlag::UnderAttack | BlobFlag::FiredRecently)) && blob->originDistance >= bandStart &&
+            blob->originDistance < bandEnd)
+            evaluateBattle(*blob, camera);
+    }
+}
+
+namespace {
+
+/// The objects of a fight around the blob: its own, whoever attacks its ships, and what those that fire aim at.
+Selection battleCandidates(const SensorsBlob& blob) {
+    Selection candidates(Selection::Untracked);
+    for (Sob* sob : blob.objects) {
+        candidates.add(sob);
+        const Ship* ship = sob ? sob->asShip() : nullptr;
+        if (!ship)
+            continue;
+        for (Sob* attacker : ship->getAttackers())
+            candidates.add(attacker);
+        const Squadron* squadron = ship->getSquadron();
+        const auto* attack = ship->hasFiredRecently() && squadron
+                                 ? dynamic_cast<const AttackCommand*>(squadron->getCommandOfType(CommandType::Attack))
+                                 : nullptr;
+        if (attack)
+            for (Sob* target : attack->getTargets())
+                if (target && target->asShip())
+                    candidates.add(target);
+    }
+    return candidates;
+}
+
+/// The value of a fight: above 0 while the local side deals more than it takes.
+float battleValue(float taken, float dealt) {
+    if (taken == 0.0f && dealt == 0.0f)
+        return 1.0f;
+    if (taken == 0.0f)
+        return dealt;
+    if (dealt == 0.0f)
+        return taken;
+    return (taken - dealt) * std::abs(taken / dealt);
+}
+
+}  // namespace
+
+void SensorsBlobList::evaluateBattle(const SensorsBlob& blob, const Camera& camera) {
+    const BlobStyle* battle = SensorsBlobs::style("battle");
+    Player* local = Universe::instance().getLocalPlayer();
+    const int localIndex = local ? local->getIndex() : -1;
+    const Selection candidates = battleCandidates(blob);
+    const Selection* lists[] = {&candidates};
+    const float padding = battle ? battle->borderPadding : 0.0f;
+    SensorsBlobList fights;
+    fights.group(
+        camera, localIndex,
+        [padding](const Sob& sob) {
+            const Ship* ship = sob.asShip();
+            return ship && ship->isInCombat() ? padding : 0.0f;
+        },
+        lists, battle ? battle->protrude : 1.0f);
+    for (const auto& fight : fights.blobs()) {
+        float a = 0.0f, d = 0.0f;
+        int known = 0, fresh = 0;
+        Selection enemies;
+        for (Sob* sob : fight->objects) {
+            const Ship* ship = sob ? sob->asShip() : nullptr;
+            if (!ship)
+                continue;
+            const Player* owner = ship->getOwner();
+            const bool friendly =
+                owner && localIndex >= 0 &&
+                (owner->getIndex() == localIndex || AllianceManager::areAllied(owner->getIndex(), localIndex));
+            if (!friendly) {
+                enemies.add(sob);
+                a -= ship->getRecentHealthChanges();
+                d += ship->getDamageDone();
+                continue;
+            }
+            a += ship->getRecentHealthChanges();
+            d -= ship->getDamageDone();
+            const Squadron* squadron = ship->getSquadron();
+            if (const Command* attack = squadron ? squadron->getCommandOfType(CommandType::Attack) : nullptr) {
+                const Command*& seen = s_styles.knownAttacks[ship->getSobID().getId()];
+                std::exchange(seen, attack) == attack ? ++known : ++fresh;
+            }
+        }
+        const float value = battleValue(a, d);
+        if (a != 0.0f && d != 0.0f)
+            raiseGameEvent(NDGameEvent_BattleStatus{{local}, value, fight.get(), fresh > known});
+        if (enemies.empty())
+            continue;
+        fight->style = battle ? battle : fight->style;
+        if (PingManager* pings = PingManager::instance(); pings && s_styles.battlePing)
+            pings->setValue(pings->addSelectionPing(u"battle", *s_styles.battlePing, enemies), 0, value);
+    }
+}
+
+void SensorsBlobList::registerTargets(const Camera& camera, UISelection& selection) const {
+    for (const auto& owned : m_blobs) {
+        SensorsBlob& blob = *owned;
+        if (blob.subBlobs)
+            blob.subBlobs->registerTargets(camera, selection);
+        if (!blob.target.isOnScreen() || !blob.style || blob.style->metaSelPriority <= 0.0f)
+            continue;
+        blob.target.project(blob.centre, blob.displayRadius, {}, 0.0f, camera);
+        const std::uint32_t flags = (blob.style->clickable ? MetaSelTarg::Clickable : 0u) |
+                                    (blob.style->bandboxable ? MetaSelTarg::BandBoxable : 0u);
+        selection.addGroupTarget(blob.objects, blob.target.x, blob.target.y, blob.target.radius, blob.target.depth,
+                                 flags, std::uint32_t(blob.style->metaSelPriority));
     }
 }
 
@@ -378,6 +503,9 @@ void SensorsBlobList::drawOverlays(float alpha, const Camera& camera, bool moveD
 // The module
 
 bool SensorsBlobs::startModule() {
+    s_styles.knownAttacks.clear();
+    const PingManager* pings = PingManager::instance();
+    s_styles.battlePing = pings ? pings->lookupTemplate("battle") : nullptr;
     ATIKeywords::add(kKeywords);
     return load(kFile);
 }
@@ -385,6 +513,8 @@ bool SensorsBlobs::startModule() {
 bool SensorsBlobs::stopModule() {
     s_styles.byName.clear();
     s_styles.list.clear();
+    s_styles.knownAttacks.clear();
+    s_styles.battlePing = nullptr;
     ATIKeywords::remove(kKeywords);
     return true;
 }

@@ -18,6 +18,8 @@
 class Camera;
 class Player;
 class Sob;
+class UISelection;
+struct PingTemplate;
 
 namespace BlobFlag {
 constexpr std::uint32_t UnderAttack = 0x40;
@@ -98,12 +100,17 @@ public:
     void drawBodies(float alpha, const Camera& camera) const;
     void drawOverlays(float alpha, const Camera& camera, bool moveDiscUp, float discHeight) const;
     void sortByDistance();
+    /// Offers every blob on the screen whose style may be picked, with those of its sub-blobs, as one group target.
+    void registerTargets(const Camera& camera, UISelection& selection) const;
 
     const std::vector<std::unique_ptr<SensorsBlob>>& blobs() const { return m_blobs; }
     const SensorsBlob* mouseOverBlob() const { return m_mouseOverBlob; }
     float getExtent() const { return m_extent; }
 
 private:
+    /// Weighs the fight around a blob that fires or is fired on: tells the interface how it goes, and pings the
+    /// enemies.
+    void evaluateBattle(const SensorsBlob& blob, const Camera& camera);
     vector4 blend(const vector4& near, const vector4& far, const SensorsBlob& blob, const BlobStyle& style) const;
 
     std::vector<std::unique_ptr<SensorsBlob>> m_blobs;

@@ -3,6 +3,7 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/PiePlate.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Universe.h"
@@ -307,8 +308,14 @@ void SensorsManager::switchView() {
     m_savedFarClip = camera.getFarPlane();
     camera.setFarPlane(s_settings.farClipPlane);
     m_viewSwitched = true;
-    if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr)
+    if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr) {
         ui->impl().viewMode = 1;
+        // Orders on the map reach as far as the map does.
+        if (PiePlate* disc = ui->piePlate()) {
+            m_savedMovementLimit = disc->getMaxMoveDistance();
+            disc->setMaxMoveDistance(s_settings.maxMovementDistance);
+        }
+    }
 }
 
 void SensorsManager::restoreView() {
@@ -318,8 +325,11 @@ void SensorsManager::restoreView() {
     camera.setNearPlane(m_savedNearClip);
     camera.setFarPlane(m_savedFarClip);
     m_viewSwitched = false;
-    if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr)
+    if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr) {
         ui->impl().viewMode = 0;
+        if (PiePlate* disc = ui->piePlate())
+            disc->setMaxMoveDistance(m_savedMovementLimit);
+    }
 }
 
 void SensorsManager::finish() {

@@ -162,6 +162,7 @@ private:
     float m_savedFarClip = 0.0f;
     float m_savedMaxDistance = 0.0f;
     float m_savedMinDistance = 0.0f;
+    float m_savedMovementLimit = 0.0f;  // of the pie plate, while the map is up
     bool m_enabled = true;
     bool m_viewSwitched = false;
     bool m_ambientOn = false;

@@ -3,8 +3,10 @@
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/PlayerSelection.h"
 #include "MainUI/SelectionPriorities.h"
+#include "MainUI/SensorsBlobs.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -474,12 +476,15 @@ void UISelection::selectSameTypeOnScreen(const Selection& sobs) {
     }
 }
 
-void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, SensorsBlobList* blobs, bool) {
+void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, SensorsBlobList* blobs,
+                                      bool inSensorsView) {
     // The links go first: a member that died since the last frame has left the targets, but not the links.
     clearGroupTargetLinks();
     m_groupTargets.clear();
-    // PENDING(MainUI): the sensors blobs' and the selection pings' targets (registerTargets, addPickTargets)
-    (void)blobs;
+    if (blobs)
+        blobs->registerTargets(camera, *this);
+    if (const PingManager* pings = PingManager::instance())
+        pings->addPickTargets(camera, inSensorsView, *this);
     addGroupTargetsOfSquadrons(camera);
     for (const auto& group : m_groupTargets)
         for (Sob* member : group->members)

@@ -10,6 +10,7 @@
 #include "MainUI/UISelection.h"
 #include "Objects/Core/Core.h"
 #include "Script/ScriptGlobals.h"
+#include "Sim/Save/SaveTable.h"
 #include "Sim/WaypointManager.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -18,6 +19,8 @@
 #include <cmath>
 #include <numbers>
 #include <vector>
+
+const SaveTable Waypoint::s_fields{"Waypoint", SobUnmoveable::s_fields, {saveField<&Waypoint::pPath>("pPath")}};
 
 namespace WaypointDrawing {
 namespace {

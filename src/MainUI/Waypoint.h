@@ -14,9 +14,15 @@ class WaypointPath;
 /// it as a ring.
 class Waypoint final : public SobUnmoveable {
 public:
-    explicit Waypoint(const vector3& position) : SobUnmoveable(SobType::Waypoint, "Waypoint", false) {
+    /// Registered, so that a full save keeps it; the sync check never sees it.
+    explicit Waypoint(const vector3& position) : SobUnmoveable(SobType::Waypoint, "Waypoint", true) {
         setPosition(position);
     }
+    /// For a load.
+    Waypoint() : SobUnmoveable(SobType::Waypoint, true) {}
+
+    static const SaveTable s_fields;
+    const SaveTable& saveTable() const override { return s_fields; }
     bool isDeterministic() const override { return false; }
 
     WaypointPath* pPath = nullptr;  // the path that holds it

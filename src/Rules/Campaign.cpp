@@ -35,6 +35,7 @@ constexpr const char* kTransitions[] = {"Nothing", "NISDirect", "HyperspaceIn", 
                                         "FadeIn",  "FadeOut",   "ZoomIn",       "ZoomOut"};
 
 std::unique_ptr<Campaign> g_campaign;
+Campaign::Cinematics g_cinematics;
 
 ProfileProgress& profile() {
     ProfileProgress* current = ProfileProgress::current();
@@ -83,12 +84,14 @@ void postLevelComplete() {
 }
 
 bool loadNIS(const std::string& name) {
-    dbTracef("Campaing::loadNIS: Error loading NIS '%s'\n", name.c_str());  // PENDING(NIS): only when it fails to load
+    if (g_cinematics.load && g_cinematics.load(name))
+        return true;
+    dbTracef("Campaing::loadNIS: Error loading NIS '%s'\n", name.c_str());
     return false;
 }
 
 bool playNIS(const std::string& name) {
-    return loadNIS(name);  // PENDING(NIS): play it at the origin
+    return loadNIS(name) && g_cinematics.play && g_cinematics.play(name);
 }
 
 void playAnimatic(const std::string& name, bool setCallback, bool flag) {
@@ -103,6 +106,10 @@ void playAnimaticNis(const std::string& name, const std::string& nisName) {
 }
 
 }  // namespace
+
+void Campaign::setCinematics(const Cinematics& cinematics) {
+    g_cinematics = cinematics;
+}
 
 LuaLibrary Campaign::makeScriptFunctions() {
     LuaLibrary functions("campaign");
@@ -349,7 +356,7 @@ bool Campaign::missionComplete(bool success) {
 // Saving
 
 bool Campaign::SaveGame(std::string_view fileName) {
-    if (Universe::instance().isNISHold()) {  // PENDING(NIS): during any cinematic
+    if (g_cinematics.isActive && g_cinematics.isActive()) {
         dbTracef("Campaign::SaveGame: NIS is playing cannot save");
         return false;
     }

@@ -51,6 +51,15 @@ public:
     /// The functions and numbers of a campaign file's state.
     static LuaLibrary makeScriptFunctions();
 
+    /// What the campaign asks of the cinematics, which stand above the rules: the game's "NIS" module sets them for
+    /// as long as it runs. Without them no cinematic loads, plays or is taken to be playing.
+    struct Cinematics {
+        bool (*load)(std::string_view name) = nullptr;  ///< false when the cinematic cannot be read
+        bool (*play)(std::string_view name) = nullptr;  ///< at the world's origin
+        bool (*isActive)() = nullptr;
+    };
+    static void setCinematics(const Cinematics& cinematics);
+
     Campaign();
     ~Campaign() override;
 

@@ -8,6 +8,8 @@
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/Region.h"
+#include "Menus/LuaMenuSupportLib.h"
+#include "NIS/LuaNISLib.h"
 #include "Objects/Core/DebugRender/LuaDebugRenderLib.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
@@ -21,6 +23,7 @@
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 #include "ScriptView/Libraries/LuaLevelViewLib.h"
 #include "ScriptView/Libraries/LuaMainUILibs.h"
+#include "ScriptView/Libraries/LuaNISDebugLib.h"
 #include "ScriptView/Libraries/LuaPingLib.h"
 #include "ScriptView/Libraries/LuaRenderLib.h"
 #include "ScriptView/Libraries/LuaSceneLibs.h"
@@ -39,15 +42,15 @@ constexpr LuaLibrary (*kLibraries[])() = {
     makeLuaDebugRenderLib,
     makeLuaGameIOLib,
     makeLuaAppMiscLib,
-    // PENDING(Menus): "LuaMenuSupport"
+    UI::makeLuaMenuSupportLib,
     makeLuaAppMainUILib,
     makeLuaGameMainUILib,
     UI::makeLuaUserInterfaceLib,
     makeLuaGameSettingsLib,
     makeLuaStatLoggingLib,
     makeLuaSYWatcherLib,
-    // PENDING(NIS): "luanis"
-    // PENDING(NIS): "luanisdebug"
+    makeLuaNISLib,
+    makeLuaNISDebugLib,
     makeLuaCPULib,
     makeLuaGameMiscLib,
     makeLuaLoadLevelLib,

@@ -251,6 +251,8 @@ public:
     bool isTargetOf(const Ship& attacker) const;
     /// A decaying sum of the damage that the ship has dealt.
     float getDamageDone() const { return m_damageDone; }
+    /// The health gained or lost since the damage was last assessed.
+    float getRecentHealthChanges() const { return m_recentHealthChanges; }
     void addDamageDone(float damage) { m_damageDone += damage; }
     /// Replaces `out` with what is in retaliation range; enemies only when the owner sees them.
     void findRetaliationNeighbours(Selection& out, Relation relations) const;

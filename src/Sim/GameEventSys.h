@@ -111,6 +111,7 @@ enum class GameEventKind : std::int32_t {
     SobPoseTaken = 205,
     ShipLeftInterface = 206,
     ShipJoinsGroupsOf = 207,
+    SquadronJumped = 208,
 
     // The view's clock
     ClockFirst = 220,

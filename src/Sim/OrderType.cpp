@@ -52,7 +52,10 @@ std::string_view OrderTypeName(OrderType type) {
                                                                          "Chat",
                                                                          "",
                                                                          "",
-                                                                         "Pause"};
+                                                                         "Pause",
+                                                                         "",
+                                                                         "",
+                                                                         "SkipCinematic"};
     const auto index = static_cast<std::size_t>(type);
     return index < names.size() ? names[index] : std::string_view();
 }

@@ -57,9 +57,10 @@ enum class OrderType : std::int32_t {
     Pause = 49,
     Unpause = 50,
     DropPlayer = 51,
+    SkipCinematic = 52,
 };
 
-inline constexpr std::size_t kOrderTypeCount = 52;
+inline constexpr std::size_t kOrderTypeCount = 53;
 
 /// The name by which interface files know the type; empty for Surrender, Unpause, DropPlayer and unused values.
 std::string_view OrderTypeName(OrderType type);

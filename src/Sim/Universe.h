@@ -134,8 +134,9 @@ public:
     enum class StepStage : std::uint8_t {
         MissionScript = 0,  ///< the mission's rules, after the objects have been removed; not while the game is slowed
         Statistics = 1,     ///< last
+        NISUpdate = 2,      ///< the cinematic that plays, after the weapons and before the sensors
     };
-    static constexpr std::size_t kStepStageCount = 2;
+    static constexpr std::size_t kStepStageCount = 3;
     using StageRun = void (*)(float timeStep);
     /// The stage runs `run` in every step of this universe from now on; null takes it out again.
     void registerStage(StepStage stage, StageRun run) { m_stages[static_cast<std::size_t>(stage)] = run; }

@@ -30,6 +30,7 @@ class Ship;
 class Weapon;
 class Sob;
 class SobWithMesh;
+class Squadron;
 class WeaponFire;
 class WeaponFireStatic;
 
@@ -288,6 +289,15 @@ struct GameEvent_ShipJoinsGroupsOf : ViewEventOf<GameEventKind::ShipJoinsGroupsO
     GameEvent_ShipJoinsGroupsOf(Ship& ship, const Ship& model) : ViewEventOf{nullptr}, ship(&ship), model(&model) {}
     Ship* ship;
     const Ship* model;
+};
+
+/// The squadron has left for hyperspace, or come back from it: the interface drops a leaving squadron's ships from the
+/// selection (they keep their control groups), and marks the place for a player whose sensors see jumps.
+struct GameEvent_SquadronJumped : ViewEventOf<GameEventKind::SquadronJumped> {
+    GameEvent_SquadronJumped(const Squadron& squadron, bool leaving)
+        : ViewEventOf{nullptr}, squadron(&squadron), leaving(leaving) {}
+    const Squadron* squadron;
+    bool leaving;
 };
 
 /// The object is being destroyed, of whatever kind; the view forgets what it kept of it. Only the object's id and kind

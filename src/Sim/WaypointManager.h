@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Math/Vector.h"
-#include "Sim/Save/SaveTable.h"
+#include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
 
 #include <memory>
@@ -26,15 +26,16 @@ struct PathSegmentHit {
 float segmentToRayDistance(const vector3& a, const vector3& b, const vector3& rayStart, const vector3& rayEnd,
                            vector3& closest, float& fraction);
 
-/// Waypoints in the order that ships follow them.
-class WaypointPath final : public Saveable {
+/// Waypoints in the order that ships follow them. A full save keeps it, and its waypoints point back at it.
+class WaypointPath final : public SaveObject {
 public:
     WaypointPath() = default;
     explicit WaypointPath(std::string name) : m_name(std::move(name)) {}
     ~WaypointPath() override;
 
-    static inline const SaveTable s_fields{"WaypointPath", {}};
+    static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
     bool isDeterministic() const override { return false; }
 
     /// After the waypoint at the current index, or at the front from index 0, or at the end past the last.
@@ -75,9 +76,10 @@ public:
     WaypointManager() = default;
     ~WaypointManager() override;
 
-    // PENDING(Sim): the paths' and their waypoints' members in a full save
-    static inline const SaveTable s_fields{"WaypointManager", {}};
+    /// A full save holds the paths, the one being edited and what the mouse last hit; a deterministic pass skips it.
+    static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    void postLoad() override;
     bool isDeterministic() const override { return false; }
 
     /// Starts a new path to edit.

@@ -1,5 +1,6 @@
 #include "SimVis/GameRender.h"
 
+#include "BattleScar/BattleScarManager.h"
 #include "FX/FXManager.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
@@ -199,7 +200,8 @@ void GameRender::render3D(const Camera& camera, float period) {
     applyFog(true);
     drawSolidSobs(camera);
     gl().checkpoint("solid sobs", 0);
-    // PENDING(BattleScar): draw the scars
+    if (BattleScarManager* scars = BattleScarManager::instance())
+        scars->render(camera);
     applyFog(false);
     drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);

@@ -80,7 +80,7 @@ void RenderModelScars::releaseAll() {
 
 // Adding scars
 
-ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& point, const vector3& normal, float time,
+ScarResult RenderModelScars::addScar(std::string_view typeName, const ScarHit& hit, float time,
                                      const WeaponFireStatic* source) {
     BattleScarManager* manager = BattleScarManager::instance();
     const int budget = getTriangleBudget();
@@ -95,8 +95,8 @@ ScarResult RenderModelScars::addScar(std::string_view typeName, const vector3& p
             m_parts.push_back({decal.get(), &m_jointLists[k], world * joints[k].world});
     }
     ScarResult result = ScarResult::NotAdded;
-    manager->addScar(typeName, {point, -normal, normal, 0.0f}, time, source, budget, m_sob.getMaxHealth(),
-                     m_sob.getHealth(), m_stats, m_parts, result);
+    manager->addScar(typeName, hit, time, source, budget, m_sob.getMaxHealth(), m_sob.getHealth(), m_stats, m_parts,
+                     result);
     return result;
 }
 
@@ -112,7 +112,7 @@ int RenderModelScars::addRandomScars(std::string_view typeName, int count) {
     int made = 0;
     for (int failed = 0; made < count && failed < kMostFailedAttempts;) {
         const ScarHit hit = randomHit(*hull);
-        const ScarResult result = addScar(typeName, hit.position, hit.normal, time, nullptr);
+        const ScarResult result = addScar(typeName, hit, time, nullptr);
         if (result == ScarResult::Made)
             ++made;
         else if (result == ScarResult::HealthCap || result == ScarResult::TriangleCap)
@@ -164,7 +164,7 @@ void RenderModelScars::updateDamage() {
     const float damage = m_sob.getMaxHealth() - health;
     BattleScarManager* manager = BattleScarManager::instance();
     if (manager && health > m_lastHealth && manager->needsHeal(damage, m_stats))
-        manager->heal(damage, m_scarTime, m_stats, m_jointLists);
+        manager->heal(damage, Universe::instance().getTotalTime(), m_stats, m_jointLists);  // scars keep game time
     m_lastHealth = health;
 }
 
@@ -172,7 +172,6 @@ void RenderModelScars::update(const Camera& camera, float renderTime, float fade
     BattleScarManager* manager = BattleScarManager::instance();
     if (!m_animators || !manager || !BattleScarManager::areScarsAllowed() || !m_sob.asSobWithMesh())
         return;
-    m_scarTime = renderTime;
     if (!inHyperspace && isShownAt(camera))
         positionScars(*manager, fade);
 }
@@ -186,6 +185,8 @@ void RenderModelScars::positionScars(BattleScarManager& manager, float fade) {
     const matrix4 render = getRenderTransform(*m_sob.asSobWithMesh());
     const std::span<const JointState> joints = m_animators->getJointStates();
     for (std::size_t k = 0; k < joints.size() && k < m_jointLists.size(); ++k) {
+        if (m_jointLists[k].empty())
+            continue;
         manager.setTransform(m_jointLists[k], render * joints[k].world);
         manager.markVisible(m_jointLists[k], fade);
     }

@@ -29,8 +29,7 @@ public:
     void setJoints(MeshAnimatorList* animators);
 
     /// A scar where a shot hit, in world space.
-    ScarResult addScar(std::string_view typeName, const vector3& point, const vector3& normal, float time,
-                       const WeaponFireStatic* source);
+    ScarResult addScar(std::string_view typeName, const ScarHit& hit, float time, const WeaponFireStatic* source);
     /// Scars at random points of the model's hull, until `count` are made, a cap is reached or too many attempts
     /// fail. Answers how many were made.
     int addRandomScars(std::string_view typeName, int count);
@@ -65,7 +64,6 @@ private:
 
     Sob& m_sob;
     MeshAnimatorList* m_animators = nullptr;  // the object's
-    float m_scarTime = 0.0f;                  // render time of the last update
     float m_lastHealth = 0.0f;
     ScarStats m_stats;
     std::vector<ScarHandleList> m_jointLists;  // in the order of the joints

@@ -1,5 +1,6 @@
 #include "SimVis/RenderModelVis.h"
 
+#include "MainUI/SensorsManager.h"
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/StateVariableInstance.h"
 #include "Rules/Players/Player.h"
@@ -57,8 +58,13 @@ void RenderModelVis::afterLoad() {
 }
 
 float RenderModelVis::getFade() const {
-    // PENDING(MainUI): a selected object blinks in the sensors view
-    return FogOfWarVis::isEnabled() ? m_deathRamp.current * m_visibilityRamp.current * m_fadeMultiplier : 1.0f;
+    const float fade =
+        FogOfWarVis::isEnabled() ? m_deathRamp.current * m_visibilityRamp.current * m_fadeMultiplier : 1.0f;
+    // On the sensors map a selected object blinks.
+    const SensorsManager* sensors = SensorsManager::current();
+    if (sensors && sensors->isActive() && m_sob.isSelected() && m_sob.getSobStatic().canBlink)
+        return fade * sensors->getBlinkValue();
+    return fade;
 }
 
 void RenderModelVis::bindModel() {

@@ -1,11 +1,16 @@
 #include "SimVis/ShotEffects.h"
 
+#include "BattleScar/BattleScarManager.h"
 #include "FX/FXManager.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "Sim/Universe.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/FxLodManager.h"
 #include "SimVis/RenderAnim/EffectContainer.h"
+#include "SimVis/RenderModelVis.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/View/Viewer.h"
 #include "SimVis/WeaponFireVis.h"
@@ -141,4 +146,23 @@ void showEngineTrails(Sob& sob, bool show) {
     Viewer* viewer = Viewer::instance();
     if (const SobWithMesh* mesh = sob.asSobWithMesh(); mesh && viewer)
         viewer->makeEngineTrails(*mesh).setState(show ? Automatic : Off);
+}
+
+void addBattleScar(const WeaponFireStatic& look, const Sob& shot, Sob& target, const vector3& point,
+                   const vector3& normal, float damage) {
+    const BattleScarManager* scars = BattleScarManager::instance();
+    if (!scars || !scars->isEnabled() || !BattleScarManager::areScarsAllowed() || look.scarType.empty())
+        return;
+    const matrix3& heading = shot.getOrientation();
+    const ScarHit hit{point, {heading.right().z, heading.up().z, heading.forward().z}, normal, damage};
+    const float time = Universe::instance().getTotalTime();
+    const auto scar = [&](Sob& sob) {
+        if (RenderModelVis* visual = sob.getRenderModelVis())
+            visual->getScars().addScar(look.scarType, hit, time, &look);
+    };
+    scar(target);
+    if (Ship* ship = target.asShip()) {
+        for (SubSystem* subsystem : ship->getSubSystems())
+            scar(*subsystem);
+    }
 }

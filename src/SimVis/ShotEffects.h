@@ -31,6 +31,6 @@ void startStretchedEffect(std::string_view effect, const vector3& from, const ve
 /// Lets the trails fade away, or has them follow the engines again.
 void showEngineTrails(Sob& sob, bool show);
 
-/// PENDING(BattleScar): a scar on the target and on every subsystem of its ship
-inline void addBattleScar(const WeaponFireStatic& look, const Sob& shot, Sob& target, const vector3& point,
-                          const vector3& normal, float damage) {}
+/// A scar where a shot struck, of the shot's scar type: on the target, and on every subsystem of its ship.
+void addBattleScar(const WeaponFireStatic& look, const Sob& shot, Sob& target, const vector3& point,
+                   const vector3& normal, float damage);

@@ -5,6 +5,7 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
+#include "NIS/NISManager.h"
 #include "Orvask/FilePath.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/Player.h"
@@ -75,14 +76,15 @@ TEST_F(LongWatch, WinningTheFirstMissionStartsTheSecondWithTheSurvivorsAndTheirR
     EXPECT_TRUE(profile().isMissionComplete("longwatch", 1));
     EXPECT_EQ(count(0, "Kor_Mothership"), 1);
     EXPECT_EQ(count(0, "Kor_Fighter"), 1);
-    EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 1);
+    EXPECT_EQ(count(0, "Kor_AssaultFrigate"), 2);  // the one of the level, and the reserve of the opening cinematic
     EXPECT_EQ(count(0, "Kor_Collector"), 1);
     EXPECT_TRUE(game.player(0).getResearchManager().hasDoneResearch("PlasmaBombs"));
     EXPECT_EQ(game.player(0).getResourceUnits(), 1500);
     EXPECT_TRUE(game.run(10s));
 
-    // That is a little more than the mission was made for, which one more squadron of guards makes up for.
-    EXPECT_EQ(ReactiveFleet::instance().getPlayerWorth() - ReactiveFleet::instance().getReferenceWorth(), 250.0f);
+    // That is more than the mission was made for, with the reserve frigate of the opening cinematic, which more
+    // squadrons of guards make up for.
+    EXPECT_EQ(ReactiveFleet::instance().getPlayerWorth() - ReactiveFleet::instance().getReferenceWorth(), 950.0f);
     runScript("guards = SobGroup_Count('Reinforcements')");
     EXPECT_GT(Vorn::i()->getState().GetOr("guards", 0), 0);
 
@@ -94,7 +96,7 @@ TEST_F(LongWatch, WinningTheFirstMissionStartsTheSecondWithTheSurvivorsAndTheirR
 
 TEST_F(LongWatch, AWeakFleetFindsAnotherAsteroidAndNoMoreGuards) {
     ASSERT_NO_FATAL_FAILURE(begin());
-    destroy({"Pike", "Lance", "Warden"});
+    destroy({"Pike", "Lance", "Warden", "NIS_Squad"});  // the last the reserve frigate of the opening cinematic
     ASSERT_NO_FATAL_FAILURE(winFirstMission());
     game.step(2);
     constexpr std::size_t kOfTheLevel = 9;
@@ -135,7 +137,8 @@ TEST_F(LongWatch, ALostMissionAndAnUnknownLevelLeaveTheProgressAlone) {
 
 TEST_F(LongWatch, AQuickSaveBringsBackTheCampaignAndItsObjectives) {
     ASSERT_NO_FATAL_FAILURE(begin());
-    game.step(2);
+    // No game is saved while the opening cinematic plays.
+    ASSERT_TRUE(game.runUntil([] { return !NISManager::instance()->isActive(); }, 30s));
     runScript("Objective_SetState(2, OS_Failed) Campaign_QuickSaveNb(7, '../%s %d')");
     std::string path = "campaign:Quick save_..%s 7.sav";
     ASSERT_TRUE(FilePath::FileExists(path));

@@ -68,4 +68,11 @@ TEST(EventPointerMarkers, AreNeverSmallerThanTheSmallestBox) {
     EXPECT_EQ(EventPointerDrawing::markerSize(0.2f), 0.2f);
 }
 
+TEST(EventPointerMarkers, ShrinkOnTheMapAsTheCameraZoomsOut) {
+    EXPECT_EQ(EventPointerDrawing::sensorsShrink(20000, 20000, 100000), 0.0f);
+    EXPECT_FLOAT_EQ(EventPointerDrawing::sensorsShrink(100000, 20000, 100000), 0.031f);
+    EXPECT_LT(EventPointerDrawing::sensorsShrink(60000, 20000, 100000), 0.031f);
+    EXPECT_EQ(EventPointerDrawing::sensorsShrink(5000, 3000, 3000), 0.0f) << "equal limits, no shrink";
+}
+
 }  // namespace

@@ -86,3 +86,27 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
 }
+
+// The waypoint keys of the default bindings: T lays a path of waypoints that the ships follow once it is closed, Q
+// lays a path that stays on the map; neither needs a script to bind it.
+TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 12\n"
+                                "3 drag 345 312 445 348\n"  // a band box round the two frigates
+                                "3.5 key TKEY\n"            // waypoints that the ships follow
+                                "4 click 300 330\n"
+                                "4.5 click 250 360\n"
+                                "5 key TKEY\n"
+                                "5.5 key QKEY\n"  // a path that stays
+                                "6 click 500 330\n"
+                                "6.5 click 560 320\n"
+                                "7 key QKEY\n"
+                                "7.5 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.push_back(order.type);
+    EXPECT_THAT(orders, ElementsAre(OrderType::TempWaypointMove));
+}

@@ -2,6 +2,7 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "FX/FXManager.h"
 #include "MainUI/ATITemplate.h"
+#include "MainUI/PingManager.h"
 #include "Platform/WindowInterface.h"
 #include "ScriptAPI/Vorn.h"
 #include "ScriptView/Libraries/LuaATILib.h"
@@ -212,22 +213,39 @@ TEST_F(PresentationLibraries, ACountdownShowsWhatTheMissionsTimerHasLeftInMinute
     EXPECT_EQ(SubtitleManager::counterText(3651, -3.0f), u"Time left 0:00");
 }
 
-TEST_F(PresentationLibraries, PingsNeedAPlaceAndANumber) {
+TEST_F(PresentationLibraries, PingsNeedAPlaceATemplateAndANumber) {
     EXPECT_TRUE(
-        traces("none = Ping_AddPoint('$1', 'anomaly', 'nowhere')", "Ping_AddPoint: could not find volume (nowhere)"));
+        traces("none = Ping_AddPoint('$1', 'objective', 'nowhere')", "Ping_AddPoint: could not find volume (nowhere)"));
     EXPECT_EQ(ask("none"), 0);
     EXPECT_TRUE(
-        traces("Ping_AddSobGroup('x', 'anomaly', 'nobody')", "Ping_AddSobGroup: could not find sobgroup (nobody)"));
-    EXPECT_TRUE(tracesNothing("none = Ping_AddSobGroup('x', 'anomaly', 'quiet')"));
+        traces("Ping_AddSobGroup('x', 'objective', 'nobody')", "Ping_AddSobGroup: could not find sobgroup (nobody)"));
+    EXPECT_TRUE(tracesNothing("none = Ping_AddSobGroup('x', 'objective', 'quiet')"));
     EXPECT_EQ(ask("none"), 0);
+    EXPECT_TRUE(traces("none = Ping_AddPoint('x', 'nosuch', 'home')", "Can't find ping template 'nosuch'"));
+    EXPECT_EQ(ask("none"), 0) << "a mission's misspelt template does not end the game";
+
+    EXPECT_TRUE(tracesNothing("group = Ping_AddSobGroup('x', 'Objective', 'scouts')"));
+    EXPECT_EQ(ask("group"), 1) << "the first ping of a game, found ignoring case";
+    const PingBase* ping = PingManager::instance()->getPing(1);
+    ASSERT_NE(ping, nullptr);
+    EXPECT_EQ(ping->kind(), PingBase::Kind::SelectionList);
+    EXPECT_TRUE(tracesNothing("point = Ping_AddPoint('x', 'objective', 'east')"));
+    EXPECT_EQ(ask("point"), 2);
+    EXPECT_EQ(PingManager::instance()->getPing(2)->kind(), PingBase::Kind::Owner);
+    EXPECT_TRUE(tracesNothing("Ping_AddDescription(group, 3, 'x') Ping_LabelVisible(group, 1)"));
+    EXPECT_TRUE(ping->isLabelVisible());
+    EXPECT_FALSE(ping->getDescription(3).empty());
+
     const std::pair<const char*, const char*> refused[] = {
         {"Ping_Remove(0)", "Ping_Remove: invalid PingID"},
-        {"Ping_LabelVisible(0, 1)", "Ping_LabelVisible: invalid PingID"},
+        {"Ping_LabelVisible(12, 1)", "Ping_LabelVisible: invalid PingID"},
+        {"Ping_AddDescription(group, 4, 'x')", "Ping_AddDescription: invalid PingID"},
         {"Ping_AddDescription(0, 1, 'x')", "Ping_AddDescription: invalid PingID"},
     };
     for (const auto& [lua, trace] : refused)
         EXPECT_TRUE(traces(lua, trace)) << lua;
-    EXPECT_TRUE(tracesNothing("Ping_Remove(12) Ping_AddDescription(12, 4, 'x') Ping_LabelVisible(12, 0)"));
+    EXPECT_TRUE(tracesNothing("Ping_Remove(group)"));
+    EXPECT_TRUE(traces("Ping_Remove(group)", "Ping_Remove: invalid PingID")) << "a ping is removed once";
 }
 
 TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGraphics) {

@@ -104,7 +104,8 @@ TEST_F(ScarRecord, AModelWithoutATriangleBudgetNeverGetsScars) {
     RenderModelScars& scars = scarsOf(rock);
     EXPECT_EQ(scars.getTriangleBudget(), 0);
     EXPECT_EQ(scars.getStats().getHealthPerTriangle(), 0.0f);
-    EXPECT_EQ(scars.addScar("hit", rock.getPosition(), {0, 1, 0}, 1.0f, nullptr), ScarResult::NotAdded);
+    EXPECT_EQ(scars.addScar("hit", {rock.getPosition(), {0, -1, 0}, {0, 1, 0}, 0.0f}, 1.0f, nullptr),
+              ScarResult::NotAdded);
 }
 
 }  // namespace

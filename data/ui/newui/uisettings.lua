@@ -6,8 +6,31 @@ StyleSheets = {
 
 -- Screens, in the order they load: {filename = ..., name = ..., type = ..., activated = ...}. "type" defaults to
 -- "UIScreen", and "activated" screens are shown as soon as they load. Screens join these lists as they are made.
-FrontEndScreens = {}
-GameScreens = {}
+FrontEndScreens = {
+    {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats"},
+}
+-- The game's screens. The task bar and the subtitles show from the start; the others open from the bar and the keys.
+GameScreens = {
+    {filename = "data:ui/newui/ingame/taskbar.lua", name = "NewTaskbar", type = "NewTaskbar", activated = 1},
+    {filename = "data:ui/newui/ingame/subtitles.lua", name = "SubtitleScreen", type = "SubtitleScreen"},
+    {filename = "data:ui/newui/ingame/buildmenu.lua", name = "NewBuildMenu", type = "FinalBuildMenu"},
+    {filename = "data:ui/newui/ingame/researchmenu.lua", name = "NewResearchMenu", type = "NewResearchMenu"},
+    {filename = "data:ui/newui/ingame/launchmenu.lua", name = "NewLaunchMenu", type = "NewLaunchMenu"},
+    {filename = "data:ui/newui/ingame/objectives.lua", name = "ObjectivesList", type = "ObjectivesList"},
+    {filename = "data:ui/newui/ingame/events.lua", name = "EventsScreen", type = "EventsScreen"},
+    {filename = "data:ui/newui/ingame/chat.lua", name = "ChatScreen", type = "ChatScreen"},
+    {filename = "data:ui/newui/ingame/speechrecall.lua", name = "SpeechRecall", type = "SpeechRecall"},
+    {filename = "data:ui/newui/ingame/diplomacy.lua", name = "DiplomacyScreen", type = "DiplomacyScreen"},
+    {filename = "data:ui/newui/ingame/rightclick.lua", name = "RightClickMenu", type = "RightClickMenu"},
+    {filename = "data:ui/newui/ingame/smfilters.lua", name = "SMFiltersMenu", type = "SMFiltersMenu"},
+    {filename = "data:ui/newui/ingame/pausescreen.lua", name = "PauseScreen", type = "PauseScreen"},
+    {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
+    {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
+}
+-- The statistics screen alone, for looking at it outside a game: "-showScreens GameScreensGallery".
+GameScreensGallery = {
+    {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats", activated = 1},
+}
 TransientScreens = {}
 
 -- The toolkit's showcase, for trying the look out and for the interface's played tests: "-showScreens ToolkitShowcase".

@@ -10,6 +10,7 @@
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuSupport.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
@@ -125,11 +126,12 @@ void FELogic_HideLoadingScreen() {
 }
 
 void FELogic_ShowGameScreens() {
-    // PENDING(Menus): free the mouse's range, show the main region and the GameScreens, and "NotForPublicDisplay"
+    // PENDING(Menus): free the mouse's range, show the main region and "NotForPublicDisplay"
+    MenuSupport::loadGameScreens();
 }
 
 void FELogic_RemoveGameScreens() {
-    // PENDING(Menus): pop the saved interface states and delete the GameScreens
+    MenuSupport::removeGameScreens();
 }
 
 void FELogic_SetDefaultPlayers() {

@@ -4,17 +4,23 @@
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/SYWatcher.h"
 #include "App/Session/CampaignDictionaries.h"
+#include "App/Session/CinematicView.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Session/GameObj.h"
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
+#include "BattleScar/BattleScarManager.h"
 #include "Debug/Debug.h"
 #include "MainUI/ATI.h"
 #include "MainUI/KeyBindings.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/OrderFeedbackManager.h"
+#include "MainUI/PingManager.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "NIS/NISDebugView.h"
+#include "NIS/NISManager.h"
+#include "NIS/NISView.h"
 #include "Net/Recorder.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/StateBlock/StateBlockManager.h"
@@ -114,7 +120,26 @@ bool registerStepStages() {
             script->update(timeStep);
     });
     universe.registerStage(Universe::StepStage::Statistics, [](float) { StatLogging::i()->updateTime(); });
+    universe.registerStage(Universe::StepStage::NISUpdate, NISManager::stepStage);
     return true;
+}
+
+bool startCinematics() {
+    NISDebug::reset3D();
+    Campaign::setCinematics({
+        .load = [](std::string_view name) { return NISManager::instance()->load(name) != nullptr; },
+        .play =
+            [](std::string_view name) {
+                return NISManager::instance()->playByName(name, {}, matrix3::identity()) != NISManager::kNoHandle;
+            },
+        .isActive = [] { return NISManager::instance()->isActive(); },
+    });
+    return NISManager::startModule(makeCinematicView());
+}
+
+bool stopCinematics() {
+    Campaign::setCinematics({});
+    return NISManager::stopModule();
 }
 
 bool startMainScreen() {
@@ -126,7 +151,7 @@ bool startMainScreen() {
 
 void stopGameTasks() {
     GameObj::i()->stop();
-    // PENDING(MainUI): stop the PingManager's task
+    PingManager::stopTask();
 }
 
 const Module kGameModules[] = {
@@ -143,7 +168,8 @@ const Module kGameModules[] = {
     {"SimVis", SimVis::startModule, SimVis::stopModule},
     {"Engine Trails", startEngineEffects, stopEngineEffects},
     {"InGame Renderer", GameRender::levelStartup, GameRender::levelShutdown},
-    {"BattleScar"},  // PENDING(BattleScar)
+    {"BattleScar", BattleScarManager::startup, BattleScarManager::shutdown, BattleScarManager::saveModule,
+     BattleScarManager::loadModule},
     {"IDMap", nullptr, nullptr, SaveGameIO::saveObjectDatabase, SaveGameIO::loadObjectDatabase},
     {"TeamColourRegistry", TeamColourRegistry::startModule, TeamColourRegistry::stopModule,
      TeamColourRegistry::saveModule, TeamColourRegistry::loadModule},
@@ -166,7 +192,7 @@ const Module kGameModules[] = {
     {"Universe", Universe::startModule, Universe::stopModule, Universe::saveModule, Universe::loadModule},
     {"Step Stages", registerStepStages},
     {"SYWatcher", SYWatcher::create, SYWatcher::destroy},
-    {"PingSaveRestore"},  // PENDING(MainUI)
+    {"PingSaveRestore", nullptr, nullptr, PingManager::saveModule, PingManager::loadModule},
     {"PlayBalanceStats", nullptr, dumpPlayBalanceStats},
     {"SaveDatabase", nullptr, nullptr, SaveGameIO::saveObjectData, SaveGameIO::loadObjectData},
     {"RandomStream", GameRandomStreams::resetForGame, GameRandomStreams::resetForGame, GameRandomStreams::saveModule,
@@ -177,7 +203,7 @@ const Module kGameModules[] = {
     {"Main Screen", startMainScreen, MainUI::stopModule},
     {"Sensors Manager", SensorsManager::startModule, SensorsManager::stopModule},
     {"ATI", ATI::startModule, ATI::stopModule},
-    {"Ping"},  // PENDING(MainUI)
+    {"Ping", PingManager::startModule, PingManager::stopModule},
     {"Blobs", SensorsBlobs::startModule, SensorsBlobs::stopModule},
     {"Game Tasks", nullptr, stopGameTasks},
     {"Render Pre Level", clearCloudAmbients, nullptr, nullptr, [](SaveGameData&) { return clearCloudAmbients(); }},
@@ -186,7 +212,7 @@ const Module kGameModules[] = {
     {"SyncChecking", SyncChecker::startup, SyncChecker::shutdown},
     {"Interpolation", Interpolator::startModule, Interpolator::stopModule, Interpolator::saveModule,
      Interpolator::loadModule},
-    {"NIS"},  // PENDING(NIS)
+    {"NIS", startCinematics, stopCinematics, nullptr, [](SaveGameData&) { return startCinematics(); }},
     {"ResGroupMan", ResGroupMan::startModule, ResGroupMan::stopModule},
     {"Objectives", ObjectiveList::startModule, ObjectiveList::stopModule, ObjectiveList::saveModule,
      ObjectiveList::loadModule},

@@ -7,8 +7,12 @@
 #include "App/Stats/StatLogging.h"
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
+#include "MainUI/KeyAction.h"
+#include "MainUI/MainUI.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/GameOverScreen.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -26,6 +30,9 @@
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
+#include "UI/UIDialog.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextLabel.h"
 #include "Util/WideText.h"
 
 #include <algorithm>
@@ -42,6 +49,12 @@ const Player* humanPlayer() {
     const Player* local = Universe::instance().getLocalPlayer();
     return local->isNeutral() ? nullptr : local;
 }
+
+constexpr std::string_view kQuestionDialog = "YesNoDialog";
+constexpr std::string_view kQuestionTitle = "m_lblTitle";
+constexpr std::string_view kQuestionMessage = "m_lblMessage";
+constexpr Localizer::LocID kWatchOnTitle = 3618;
+constexpr Localizer::LocID kWatchOnText = 3619;
 
 bool isLocalOrder(const Order& order) {
     return !Recorder::isPlayingBack() && order.getPlayer() == GameSettings::i()->getLocalPlayerIndex();
@@ -73,7 +86,8 @@ int GameObj::execute(float) {
             return kContinue;
         }
         m_state = State::GameOverMenu;
-        // PENDING(MainUI): open the in-game menu
+        if (MainUI::exists())  // its key command opens "InGameMenu", and pauses a game of one machine
+            MainUI::instance()->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
     }
     isEnding() ? handleDecision() : play();
     return kContinue;
@@ -128,8 +142,25 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // PENDING(Menus): outside a campaign, ask with "YesNoDialog" (title 3618, text 3619) whether to watch on; its
-    // second answer calls setGameOverResult(false)
+    if (local && rubric() != GameRubric::Campaign)
+        askToWatchOn();
+}
+
+void GameObj::askToWatchOn() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    auto* dialog = dynamic_cast<UI::UIDialog*>(screens ? screens->findScreen(kQuestionDialog, false) : nullptr);
+    if (!dialog)
+        return;  // the game goes on until its rules end it
+    if (auto* title = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionTitle)))
+        title->setText(Localizer::ConvertLocIDToLocalized(kWatchOnTitle), false);
+    if (auto* message = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionMessage)))
+        message->setText(Localizer::ConvertLocIDToLocalized(kWatchOnText), false);
+    dialog->clearListeners();
+    dialog->cancelListeners().add([](UI::InterfaceElement*) {
+        if (GameObj* game = GameObj::i())
+            game->setGameOverResult(false);
+    });
+    screens->showScreen(dialog, ScreenTransition::Popup);
 }
 
 void GameObj::runFrame() {
@@ -233,7 +264,8 @@ void GameObj::handleDecision() {
     }
 
     if (m_abort) {
-        leave();  // PENDING(Menus): show the game-over screen with code 2
+        GameOverScreen::show(GameOverScreen::Result::EndedEarly);
+        leave();
     } else if (rubric() == GameRubric::Campaign) {
         m_state = State::AwaitingCampaign;
         Campaign::instance()->missionComplete(m_won);
@@ -243,7 +275,7 @@ void GameObj::handleDecision() {
 }
 
 void GameObj::announceResult() const {
-    // PENDING(Menus): show the game-over screen, with code 0 for a win without a network failure and else with 1
+    GameOverScreen::show(m_won && !m_networkFailed ? GameOverScreen::Result::Won : GameOverScreen::Result::Lost);
     const std::string name = humanPlayer() ? wideToMultibyte(humanPlayer()->getName()) : "";
     if (FilePath::IsPlainFileName(name))
         SoundManager::instance()->playActorSpeech(name + (m_won ? "_Victory" : "_Defeat"), "Special");

@@ -121,6 +121,8 @@ private:
 
     void play();
     void noticeLocalDefeat();
+    /// Asks the local player, whose fleet is gone, whether to watch the others play on.
+    void askToWatchOn();
     void runFrame();
     void announceLocalOrders();
     void measureUpdateRate();

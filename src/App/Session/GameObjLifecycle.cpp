@@ -11,7 +11,9 @@
 #include "CPUPlayer/CpuPlayer.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/PingManager.h"
 #include "Menus/LoadingScreen.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
@@ -259,7 +261,7 @@ void GameObj::startTasks() {
     m_simProxy->registerLuaFunctions(*m_simProxyBinder);
     m_simProxyBinder->Register(AppObj::i()->getScriptory());
     runAutoexec("exec", "EXECUTABLE:autoexec.lua");
-    // PENDING(MainUI): start the PingManager's task
+    PingManager::startTask();
 
     m_state = State::Playing;
     if (universe.getTotalTime() == 0.0f)
@@ -272,7 +274,8 @@ void GameObj::end() {
     g_game->m_state = State::ShuttingDown;
     runAutoexec("gameendexec", "EXECUTABLE:autoexec_end.lua");
     // PENDING(Net): tell the lobby that this player no longer plays
-    // PENDING(MainUI): show the mouse cursor
+    if (Cursor* cursor = Cursor::instance())
+        cursor->setVisible(true);
     GameSettings::i()->setGameRubric(GameRubric::None);
     g_game->m_simProxyBinder.reset();  // these two refer to the universe
     g_game->m_simProxy.reset();

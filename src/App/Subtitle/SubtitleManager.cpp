@@ -265,15 +265,19 @@ std::u16string SubtitleManager::counterText(std::uint32_t format, float secondsL
 void SubtitleManager::CounterText::update(Subtitle_Region& region) {
     if (!Universe::exists() || Universe::instance().getSubtitleCounters().empty() || !Vorn::i())
         return;
-    const SubtitleCounter& counter = *Universe::instance().getSubtitleCounters().back();
-    // The missions define the function; without it, or without a number, the line keeps its text.
+    SubtitleCounter& counter = *Universe::instance().getSubtitleCounters().back();
+    // The missions define the function; without it, or without a number, the line keeps its last text.
     Scriptory& mission = Vorn::i()->getState();
-    if (mission.GetType(kRemainingFunction) != LuaType::Function)
+    if (mission.GetType(kRemainingFunction) != LuaType::Function ||
+        !mission.RunString(strFormat("%s = %s(%u)", kRemainingResult, kRemainingFunction, counter.getTimerID()))) {
+        if (!counter.getTimeText().empty())
+            region.text = counter.getTimeText();
         return;
-    if (!mission.RunString(strFormat("%s = %s(%u)", kRemainingResult, kRemainingFunction, counter.getTimerID())))
-        return;
-    if (float left = 0.0f; mission.Get(kRemainingResult, left))
-        region.text = counterText(counter.getFormatID(), left).substr(0, Subtitle_Region::kMaxText);
+    }
+    if (float left = 0.0f; mission.Get(kRemainingResult, left)) {
+        counter.setTimeText(counterText(counter.getFormatID(), left).substr(0, Subtitle_Region::kMaxText));
+        region.text = counter.getTimeText();
+    }
     mission.RunString(strFormat("%s = nil", kRemainingResult));
 }
 

@@ -426,5 +426,3 @@ void ShipHold::setRallyPoint(const vector3& point) {
     m_rallyPointHeading = vector3{offset.x, 0.0f, offset.z}.normalized();
     m_rallyObject.clear();
 }
-
-void ShipHold::drawRallyPoint() const {}  // PENDING(MainUI): the tactical overlay's marker, by its rally-point settings

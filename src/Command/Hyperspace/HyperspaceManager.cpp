@@ -58,7 +58,7 @@ void putBack(Squadron& squadron, GameEvent_HyperspaceStatus::Status status) {
     }
     squadron.wakeUp();
     raiseGameEvent(GameEvent_HyperspaceStatus{squadron.getPlayer(), status, &squadron});
-    // PENDING(MainUI): a ping "hyperspaceIn", if the local player has an active "HyperspaceSensor" subsystem
+    raiseGameEvent(GameEvent_SquadronJumped{squadron, false});
 }
 
 SurfaceCrossings crossInhibitor(const Sob& inhibitor, const lineSegment& path, const Player* jumper) {
@@ -108,7 +108,7 @@ void HyperspaceManager::takeOut(Squadron& squadron, HyperspaceGroup group) {
     haltAll(squadron);
     group.squadronID = squadron.getID();
     m_shipsInHyperspace.push_back(group);
-    // PENDING(MainUI): deselect the ships; a ping "hyperspaceOut", if the local player has a "HyperspaceSensor"
+    raiseGameEvent(GameEvent_SquadronJumped{squadron, true});
 }
 
 void HyperspaceManager::removeGroupsOf(const Squadron& squadron) {

@@ -1,5 +1,6 @@
 #include "Net/Orders/OrderFactory.h"
 
+#include "NIS/NISSkipOrder.h"
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Orders/PlayerOrders.h"
@@ -26,7 +27,7 @@ OrderFactory::OrderFactory() {
     addAll<BuildOrder, PauseQueueOrder, MoveToTopOfBuildQueue, RetireSubSystemsOrder, ResearchOrder,
            CancelResearchOrder, PauseResearchOrder, MoveToTopOfResearchQueue>(*this);
     addAll<ToggleAutoLaunchOrder, ScuttleOrder, AllianceOrder, AllianceTransferOrder, SurrenderOrder, ChatOrder,
-           PauseOrder, UnpauseOrder, DropPlayerOrder>(*this);
+           PauseOrder, UnpauseOrder, DropPlayerOrder, SkipCinematicOrder>(*this);
 }
 
 OrderFactory& OrderFactory::instance() {

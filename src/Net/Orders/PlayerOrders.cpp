@@ -29,8 +29,7 @@ void destroy(Sob& ship) {
 }
 
 void setPaused(bool paused) {
-    Universe::instance().setPaused(paused);
-    // PENDING(Menus): show or hide the pause screen
+    Universe::instance().setPaused(paused);  // which the view hears of, and its pause notice with it
 }
 
 }  // namespace

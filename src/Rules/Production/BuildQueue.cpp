@@ -259,8 +259,7 @@ bool BuildQueue::deliver(const BuildJobType& type) {
     ShipHold* hold = m_shipOwner->getShipHold();
     Squadron* squadron = hold ? hold->createDockedSquadron(type.sobNameToBuild, 0) : nullptr;
     if (squadron)
-        raiseGameEvent(GameEvent_BuildUnitComplete{&getPlayer(), m_shipOwner, squadron});
-    // PENDING(MainUI): for the local player, a ping "newShip" at the builder with the displayed name of the new type
+        raiseGameEvent(GameEvent_BuildUnitComplete{&getPlayer(), m_shipOwner, squadron});  // the interface pings it
     return squadron != nullptr;
 }
 

@@ -76,6 +76,14 @@ LuaLibrary makeLuaCampaignLib() {
     return lib;
 }
 
+namespace {
+ObjectiveSelector s_objectiveSelector = nullptr;
+}  // namespace
+
+void setObjectiveSelector(ObjectiveSelector selector) {
+    s_objectiveSelector = selector;
+}
+
 LuaLibrary makeLuaObjectivesLib() {
     LuaLibrary lib("luaobjectives");
     lib.constant("OS_Off", ObjectiveState::Off);
@@ -89,6 +97,9 @@ LuaLibrary makeLuaObjectivesLib() {
     lib.bind("Objective_AddDescription", &addDescription);
     lib.bind("Objective_GetState", &getState);
     lib.bind("Objective_SetState", &setState);
-    lib.bind("Objective_Select", [](int id) {});  // PENDING(Menus): select it on the objectives screen
+    lib.bind("Objective_Select", [](int id) {
+        if (s_objectiveSelector)
+            s_objectiveSelector(id);
+    });
     return lib;
 }

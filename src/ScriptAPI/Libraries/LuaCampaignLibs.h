@@ -5,3 +5,7 @@ class LuaLibrary;
 
 LuaLibrary makeLuaCampaignLib();
 LuaLibrary makeLuaObjectivesLib();
+
+/// What "Objective_Select" does: the screen that lists the objectives sets it while it exists, and null takes it away.
+using ObjectiveSelector = void (*)(int objectiveId);
+void setObjectiveSelector(ObjectiveSelector selector);

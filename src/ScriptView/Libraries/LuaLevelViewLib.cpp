@@ -2,6 +2,7 @@
 
 #include "FX/FXDynamics.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsManager.h"
 #include "Platform/CmdLine.h"
 #include "Script/ScriptPath.h"
 #include "ScriptAPI/Libraries/LuaLevelLib.h"
@@ -41,7 +42,8 @@ void setSensorsThreshold(float distanceA, float distanceB, float fraction) {
 }
 
 void setSensorsManagerCameraDistances(float nearest, float farthest) {
-    // PENDING(MainUI): the distances of the sensors manager's camera
+    SensorsManager::setMinZoomOutDistance(nearest);
+    SensorsManager::setMaxZoomOutDistance(farthest);
 }
 
 void addAmbientSound(std::string_view name, const vector3& position) {

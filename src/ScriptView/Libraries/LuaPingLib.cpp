@@ -22,9 +22,21 @@ std::u16string localised(std::string_view text, std::size_t maxLength) {
     return result;
 }
 
+/// The template of that name; a name that the template file lacks leaves a trace, and no ping is made.
+const PingTemplate* findTemplate(Name name, Caller caller) {
+    PingManager* manager = PingManager::instance();
+    const PingTemplate* found = manager ? manager->lookupTemplate(name) : nullptr;
+    if (manager && !found)
+        caller.trace("Can't find ping template '%s'", name);
+    return found;
+}
+
 int Ping_AddPoint(Name label, Name pingTemplate, Name volume) {
     Volume* found = findVolume(volume);
-    return found ? PingManager::addOwnerPing(localised(label, kMaxLabelLength), pingTemplate, *found) : 0;
+    if (!found)
+        return 0;
+    const PingTemplate* style = findTemplate(pingTemplate, Caller());
+    return style ? PingManager::instance()->addOwnerPing(localised(label, kMaxLabelLength), *style, found) : 0;
 }
 
 int Ping_AddSobGroup(Name label, Name pingTemplate, Name group) {
@@ -33,29 +45,30 @@ int Ping_AddSobGroup(Name label, Name pingTemplate, Name group) {
         return 0;
     Selection ships;
     ships.setFromSquadrons(found->getSquadrons());
-    return ships.empty() ? 0 : PingManager::addSelectionPing(localised(label, kMaxLabelLength), pingTemplate, ships);
+    const PingTemplate* style = ships.empty() ? nullptr : findTemplate(pingTemplate, Caller());
+    return style ? PingManager::instance()->addSelectionListPing(localised(label, kMaxLabelLength), *style, ships) : 0;
 }
 
-/// Refuses the number that names no ping.
-bool isPing(int ping, Caller caller) {
-    if (ping == 0)
+/// Reports a call that names no ping.
+void check(bool done, Caller caller) {
+    if (!done)
         caller.trace("invalid PingID");
-    return ping != 0;
+}
+
+PingManager* manager() {
+    return PingManager::instance();
 }
 
 void Ping_Remove(int ping) {
-    if (isPing(ping, Caller()))
-        PingManager::removePing(ping);
+    check(manager() && manager()->removePing(ping), Caller());
 }
 
 void Ping_LabelVisible(int ping, bool visible) {
-    if (isPing(ping, Caller()))
-        PingManager::setLabelVisible(ping, visible);
+    check(manager() && manager()->setLabelVisible(ping, visible), Caller());
 }
 
 void Ping_AddDescription(int ping, int line, Name text) {
-    if (isPing(ping, Caller()))
-        PingManager::setDescription(ping, line, localised(text, kMaxDescriptionLength));
+    check(manager() && manager()->setDescription(ping, line, localised(text, kMaxDescriptionLength)), Caller());
 }
 
 }  // namespace

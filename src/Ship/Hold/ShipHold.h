@@ -100,7 +100,6 @@ public:
     void removeFromRoster(Squadron& squadron) { m_roster.remove(&squadron); }
     AutoLaunchMode getShownAutoLaunch() const { return m_shownAutoLaunch; }
     void setShownAutoLaunch(AutoLaunchMode mode) { m_shownAutoLaunch = mode; }
-    void drawRallyPoint() const;
 
 private:
     void pruneApproaching(SquadronList& squadrons);

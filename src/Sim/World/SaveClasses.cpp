@@ -2,9 +2,11 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/Save/SaveClassRegistry.h"
 #include "Sim/SubtitleCounter.h"
+#include "Sim/WaypointManager.h"
 
 void addSimSaveClasses(SaveClassRegistry& registry) {
     registry.add<SOBGroup>();
     registry.add<EventPointerManager>();
     registry.add<SubtitleCounter>();
+    registry.add<WaypointPath>();
 }

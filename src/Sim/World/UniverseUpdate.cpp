@@ -73,7 +73,7 @@ void Universe::takeStep() {
         updatePlayersAndEnvironment();
     updateWeapons();
     updateWeaponFire();
-    // PENDING(NIS): NISManager::update(m_timeStep), as the stage "NISUpdate"
+    runStage(StepStage::NISUpdate);
     updateSensors();
     updateStrikeGroups();
     updateSquadrons();

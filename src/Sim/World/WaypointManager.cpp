@@ -1,5 +1,6 @@
 #include "Sim/WaypointManager.h"
 
+#include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
 #include "Sob/Sob.h"
 
@@ -12,7 +13,7 @@ constexpr float kDirectionChange = 0.01f;  // of a segment's length that the cur
 constexpr float kNoHit = 999999.0f;
 
 void removeFromUniverse(Sob* sob) {
-    if (sob)
+    if (sob && Universe::exists())
         Universe::instance().queueSobRemoval(*sob);
 }
 
@@ -55,6 +56,16 @@ float segmentToRayDistance(const vector3& a, const vector3& b, const vector3& ra
 }
 
 // WaypointPath
+
+const SaveTable WaypointPath::s_fields{
+    "WaypointPath",
+    {saveField<&WaypointPath::m_currentIndex>("currentIndex"), saveField<&WaypointPath::m_path>("m_path"),
+     saveField<&WaypointPath::m_pathPoints>("m_pathPoints"), saveField<&WaypointPath::m_name>("m_name")}};
+
+void WaypointPath::postLoad() {
+    saveCheck(m_path.hasFlag(Selection::Ordered) && m_path.allOfType(SobType::Waypoint), "waypoint path");
+    saveCheck(m_currentIndex >= 0 && m_currentIndex <= int(m_path.size()), "waypoint index");
+}
 
 WaypointPath::~WaypointPath() {
     for (Sob* waypoint : m_path)
@@ -126,7 +137,29 @@ int WaypointPath::indexOf(const Sob& waypoint) const {
 
 // WaypointManager
 
+const SaveTable WaypointManager::s_fields{"WaypointManager",
+                                          {saveField<&WaypointManager::m_currentSelection>("m_currentSelection"),
+                                           saveField<&WaypointManager::m_editingPath>("m_pEditingPath"),
+                                           saveField<&WaypointManager::m_pathList>("m_pathList", NotNull),
+                                           saveField<&WaypointManager::m_rememberPath>("m_rememberPath"),
+                                           saveField<&WaypointManager::m_rememberP0>("m_rememberP0"),
+                                           saveField<&WaypointManager::m_rememberT>("m_rememberT"),
+                                           saveField<&WaypointManager::m_rememberSign>("m_rememberSign"),
+                                           saveField<&WaypointManager::m_arrowDir>("m_arrowDir"),
+                                           saveField<&WaypointManager::m_joinPosition>("m_joinPosition"),
+                                           saveField<&WaypointManager::m_firstIndex>("m_firstIndex"),
+                                           saveField<&WaypointManager::m_currentPath>("m_currentPath")}};
+
 WaypointManager::~WaypointManager() = default;
+
+// The edited and the remembered path must be paths of the list, or the next edit would write into a stranger's.
+void WaypointManager::postLoad() {
+    const auto listed = [&](const WaypointPath* path) {
+        return !path || std::ranges::any_of(m_pathList, [&](const auto& own) { return own.get() == path; });
+    };
+    saveCheck(listed(m_editingPath) && listed(m_rememberPath), "waypoint path reference");
+    saveCheck(m_currentSelection.allOfType(SobType::Waypoint), "waypoint selection");
+}
 
 void WaypointManager::newEditingPath() {
     m_pathList.push_back(std::make_unique<WaypointPath>());

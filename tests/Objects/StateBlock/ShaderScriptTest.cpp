@@ -39,6 +39,18 @@ TEST(ShaderScriptTokens, AreWordsNumbersAndSinglePunctuation) {
         EXPECT_EQ(tokensOf(c.text), c.tokens) << c.text;
 }
 
+TEST(ShaderScriptTokens, ALongWordIsCutAsATokenButNotInItsLine) {
+    const std::string word(300, 'w');
+    Parser parser(word + " tail\nnext");
+    ASSERT_TRUE(parser.lookahead());
+    EXPECT_EQ(parser.lookahead()->size(), 255u);
+    EXPECT_EQ(parser.returnLine(), word + " tail");
+    parser.matchAny();
+    EXPECT_EQ(*parser.lookahead(), "tail");
+    parser.matchLine();
+    EXPECT_EQ(*parser.lookahead(), "next");
+}
+
 TEST(ShaderScriptTokens, CountLinesAndConvertLeadingNumbers) {
     Parser parser("# one\n# two\nfirst -0.5 12 word\nnext line");
     EXPECT_EQ(parser.getLineNum(), 3);

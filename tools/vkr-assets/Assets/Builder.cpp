@@ -31,13 +31,15 @@ std::vector<fs::path> filesUnder(const fs::path& folder) {
 
 std::vector<Product> productsOf(const fs::path& file, const std::vector<fs::path>& kit) {
     const fs::path kind = file.extension();
-    if (kind != ".model" && kind != ".sky" && kind != ".art")
+    if (kind != ".model" && kind != ".sky" && kind != ".art" && kind != ".cinematic")
         return {};
     Description description(file);
     if (kind == ".model")
         describeModel(description, kit);
     else if (kind == ".sky")
         describeSky(description, kit);
+    else if (kind == ".cinematic")
+        describeCinematic(description, kit);
     else
         description.run(kit);
     return description.takeProducts();

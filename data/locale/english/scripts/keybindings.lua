@@ -26,6 +26,9 @@ keys = {
     {13, eSelectAllVisible, INKE_KeyDown, 0, "$9013", {EKEY}},
     {14, ePreviousTactic, INKE_KeyDown, 0, "$9014", {LBRACK}},
     {15, eNextTactic, INKE_KeyDown, 0, "$9015", {RBRACK}},
+    {36, eWaypoint, INKE_KeyDown, 0, "$9033", {QKEY}},
+    {37, eTempWaypoint, INKE_KeyDown, 0, "$9034", {TKEY}},
+    {38, eDelete, INKE_KeyDown, 0, "$9035", {DELETEKEY}},
     -- Views and screens
     {16, eFocus, INKE_KeyDown, 0, "$9016", {FKEY}},
     {17, eFocusHome, INKE_KeyDown, 0, "$9017", {HOMEKEY}},
@@ -42,6 +45,7 @@ keys = {
     {27, eQuickSave, INKE_KeyDown, 0, "$9027", {CONTROLKEY, F5KEY}},
     {28, eQuickLoad, INKE_KeyDown, 0, "$9028", {CONTROLKEY, F9KEY}},
     {29, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
+    {39, eExit, INKE_KeyDown, 0, "$9041", {ALTKEY, F4KEY}},
     -- Modifiers: each is bound on its press and on its release, so the interface knows while it is held
     {30, eShiftModifier, INKE_KeyDown, 1, "$9030", {SHIFTKEY}},
     {31, eShiftModifier, INKE_KeyUp, 0, "$9030", {SHIFTKEY}},

@@ -7,6 +7,7 @@ Tidewater = {
     StringAttributes = {
         {name = "Abyss", string = "6,10,18,235"},         -- screen backdrops
         {name = "Hull", string = "16,28,44,240"},         -- panels and frames
+        {name = "HullGlass", string = "12,22,36,218"},    -- panels over the battle, which shows through faintly
         {name = "HullRaised", string = "28,46,70,250"},   -- buttons at rest, list rows
         {name = "HullSunk", string = "10,18,30,250"},     -- inputs and list wells
         {name = "Brass", string = "176,142,74,255"},      -- trim
@@ -107,6 +108,26 @@ Tidewater = {
                  textColor = "Signal", cursorColor = "Seafoam", cursorWidth = 2, cursorDelay = 0.5,
                  maxTextLength = 64, soundOnAccept = "ui_accept", soundOnCancel = "ui_cancel",
                  Text = {textStyle = "BodyText", offset = {4, 0}}},
+
+    -- The game's screens: panels that let the battle show through, a bar along the bottom, family tabs and rows
+    -- that act when clicked.
+    GamePanel = {type = "InterfaceElement", backgroundColor = "HullGlass", borderColor = "Brass", borderWidth = 1,
+                 outerBorderWidth = 1, marginWidth = 8, marginHeight = 8},
+    TaskBar = {type = "InterfaceElement", backgroundColor = "Hull", borderColor = "BrassDim", borderWidth = 1},
+    Readout = {type = "InterfaceElement", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1},
+    ReadoutText = {type = "Text", textStyle = "BodyText", color = "Amber", hAlign = "Right", offset = {-6, 0}},
+    ColumnText = {type = "Text", textStyle = "BodyText", color = "SignalDim", hAlign = "Right", offset = {-4, 0}},
+    StateText = {type = "Text", textStyle = "BodyText", color = "Seafoam", hAlign = "Left", offset = {4, 0}},
+    BannerText = {type = "Text", textStyle = "BodyText", font = "heading", color = "Amber", dropShadow = 1, hAlign = "Center"},
+    BarButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised",
+                 Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
+    TabButton = {type = "Button", buttonStyle = "ToggleButton", backgroundColor = "HullSunk", borderColor = "BrassDim",
+                 Text = {textStyle = "BodyText", hAlign = "Center", vAlign = "Middle"}},
+    MenuRow = {type = "Button", buttonStyle = "ActionButton", borderWidth = 0, backgroundColor = "HullRaised",
+               overColor = "AmberDeep", overTextColor = "Signal", clickedColor = "Amber", clickedTextColor = "Ink",
+               disabledColor = "HullSunk", disabledTextColor = "SignalDim",
+               Text = {textStyle = "BodyText", hAlign = "Left", vAlign = "Middle", offset = {6, 0}}},
+    NoteRow = {type = "InterfaceElement"},
 
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,

@@ -108,7 +108,9 @@ void Parser::readToken() {
             ++m_cursor;
         token = m_text.substr(start, m_cursor - start);
     }
-    if (token.size() > kLongestToken)
+    m_tokenStart = start;
+    m_tokenCut = token.size() > kLongestToken;
+    if (m_tokenCut)
         token.resize(kLongestToken);
     m_token = std::move(token);
 }
@@ -178,5 +180,11 @@ std::string Parser::returnLine() const {
     if (!m_token)
         return {};
     const std::size_t end = m_text.find_first_of("\r\n", m_cursor);
-    return *m_token + m_text.substr(m_cursor, (end == std::string::npos ? m_text.size() : end) - m_cursor);
+    const std::size_t lineEnd = end == std::string::npos ? m_text.size() : end;
+    // A token that was cut is no text of the line: the line is taken as it stands.
+    if (m_tokenCut) {
+        const std::size_t from = std::min(m_tokenStart, lineEnd);
+        return m_text.substr(from, lineEnd - from);
+    }
+    return *m_token + m_text.substr(m_cursor, lineEnd - m_cursor);
 }

@@ -42,7 +42,8 @@ public:
     bool matchInt(int& out);
     /// Drops the current token and the rest of its line.
     void matchLine();
-    /// The current token and the rest of its line, consuming nothing.
+    /// The current token and the rest of its line, consuming nothing. A token longer than a token may be is cut, but
+    /// its line is given whole.
     std::string returnLine() const;
 
     /// The leading decimal number of a word, read without the locale; none when the word does not begin with one.
@@ -60,6 +61,8 @@ private:
     int m_line = 1;       // of the cursor
     int m_tokenLine = 1;  // of the current token
     std::optional<std::string> m_token;
+    std::size_t m_tokenStart = 0;  // in the text
+    bool m_tokenCut = false;
 };
 
 bool equalsIgnoringCase(std::string_view a, std::string_view b);

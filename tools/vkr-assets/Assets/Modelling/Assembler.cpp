@@ -218,11 +218,12 @@ private:
 
     void addCollision() {
         m_model.collision.push_back({.joint = Design::kRootJoint, .box = m_model.bounds});
+        // Every ship can be scarred, small craft too, whether or not shots strike its hull or only its box.
+        if (TriangleGroup surface = surfaceOfRoot(kScarLevel); m_design.shader == "ship" && !surface.indices.empty())
+            m_model.scarMeshes.push_back({Design::kRootJoint, std::move(surface)});
         if (!m_design.solid)
             return;
         m_model.collision.back().hull = surfaceOfRoot(kCollisionLevel);
-        if (TriangleGroup surface = surfaceOfRoot(kScarLevel); m_design.shader == "ship" && !surface.indices.empty())
-            m_model.scarMeshes.push_back({Design::kRootJoint, std::move(surface)});
         for (const SubMeshData& subMesh : m_model.mesh.subMeshes) {
             if (subMesh.joint != Design::kRootJoint)
                 m_model.collision.push_back(

@@ -51,5 +51,6 @@ private:
 /// Each binds the functions of one kind of description, runs it, and adds its products.
 void describeModel(Description& description, const std::vector<std::filesystem::path>& kit);
 void describeSky(Description& description, const std::vector<std::filesystem::path>& kit);
+void describeCinematic(Description& description, const std::vector<std::filesystem::path>& kit);
 
 }  // namespace Assets

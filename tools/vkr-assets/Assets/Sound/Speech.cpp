@@ -62,6 +62,12 @@ constexpr Line Lines[] = {
      "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier."},
     {"speech/campaign/m02_won", kNarrator, "The carrier burns. The Long Watch goes on."},
     {"speech/campaign/m02_lost", kNarrator, "We are beaten. The watch has failed."},
+    // The cinematics' lines, named by the numbers of their subtitles.
+    {"speech/nis/m01/4201", kNarrator,
+     "Reserve wing, this is the flagship. Take station on our flank and keep your guns cold until the raiders show."},
+    {"speech/nis/m01/4202", kFleet, "Flagship, reserve wing in position. Frigate Hollen stands with you."},
+    {"speech/nis/m02/4211", kNarrator, "Strike wing away. Their carrier cannot hide in that field for long."},
+    {"speech/nis/m02/4212", kFleet, "Bombers armed. Lead us in."},
 };
 
 constexpr float kEdgeSilence = 0.08f;  // seconds before and after each line

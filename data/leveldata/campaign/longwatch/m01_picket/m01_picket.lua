@@ -3,17 +3,27 @@
 function OnInit()
     CPU_Enable(1, 0)
 
+    -- The reserve wing arrives before the raid; the mission's own lines follow the cinematic.
+    NISLoad("nis/m01_arrival")
+    arrival = NISPlay("nis/m01_arrival")
+
     raidObjective = Objective_Add("Destroy the raiders", OT_Primary)
     Objective_AddDescription(raidObjective, "They are coming for the flagship, which must survive.")
     spotterObjective = Objective_Add("Destroy the spotters", OT_Secondary)
     Objective_AddDescription(spotterObjective, "Their wrecks may tell us how to hurt larger Drakth ships.")
 
-    Sound_SpeechPlay("speech/campaign/m01_intro")
-    Subtitle_Add(Actor_Commander, "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border.", 8)
-
+    Rule_AddInterval("Rule_Intro", 1)
     Rule_AddInterval("Rule_Raid", 30)
     Rule_AddInterval("Rule_Spotters", 1)
     Rule_AddInterval("Rule_Outcome", 1)
+end
+
+function Rule_Intro()
+    if NISComplete(arrival) == 1 then
+        Sound_SpeechPlay("speech/campaign/m01_intro")
+        Subtitle_Add(Actor_Commander, "After eleven silent years, the outer buoys report engines. Drakth raiders have crossed the border.", 8)
+        Rule_Remove("Rule_Intro")
+    end
 end
 
 function Rule_Raid()
@@ -32,6 +42,10 @@ function Rule_Spotters()
 end
 
 function Rule_Outcome()
+    -- Nothing is decided while the opening plays: its ships would be taken for the fleet's.
+    if NISComplete(arrival) == 0 then
+        return
+    end
     if SobGroup_Empty("Flagship") == 1 then
         finish(OS_Failed, 0)
     elseif SobGroup_Empty("Raiders") == 1 then

@@ -9,14 +9,29 @@ function OnInit()
         Player_SetRU(0, 3000)
     end
 
+    SobGroup_Create("Strike")
+    NISLoad("nis/m02_approach")
+    approach = NISPlay("nis/m02_approach")
+
     carrierObjective = Objective_Add("Destroy the Drakth carrier", OT_Primary)
     Objective_AddDescription(carrierObjective, "It builds new raiders for as long as it lives. The flagship must survive.")
-    Sound_SpeechPlay("speech/campaign/m02_intro")
-    Subtitle_Add(Actor_Commander, "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier.", 9)
+    Rule_AddInterval("Rule_Intro", 1)
     Rule_AddInterval("Rule_Outcome", 1)
 end
 
+function Rule_Intro()
+    if NISComplete(approach) == 1 then
+        Sound_SpeechPlay("speech/campaign/m02_intro")
+        Subtitle_Add(Actor_Commander, "Fighters do not cross the border alone. Something carried them. Follow the raiders back to their carrier.", 9)
+        Rule_Remove("Rule_Intro")
+    end
+end
+
 function Rule_Outcome()
+    -- Nothing is decided while the opening plays: its ships would be taken for the fleet's.
+    if NISComplete(approach) == 0 then
+        return
+    end
     if Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping(0, "Kor_Mothership") == 0 then
         finish(OS_Failed, 0)
     elseif SobGroup_Empty("Carrier") == 1 then

@@ -1,0 +1,15 @@
+-- The chat line of a multiplayer game: the last lines above the field. Enter sends, Escape closes.
+ChatScreen = {
+    size = {10, 380, 460, 180};
+    { type = "Frame", name = "frmChat", style = "GamePanel", position = {0, 0}, size = {460, 180};
+        { type = "Frame", name = "frmLines", position = {0, 0}, size = {442, 126};
+            { type = "TextLabel", name = "tplLine", position = {2, 0}, size = {438, 16}, text = "", visible = 0 },
+        },
+        { type = "TextInput", name = "txtChat", textInputStyle = "WellInput", position = {0, 132}, size = {300, 26},
+          maxTextLength = 120, marginWidth = 4 },
+        { type = "TextButton", name = "btnTeam", buttonStyle = "ToggleButton", position = {306, 132}, size = {64, 26},
+          text = "Allies" },
+        { type = "TextButton", name = "btnSend", buttonStyle = "ActionButton", position = {376, 132}, size = {66, 26},
+          text = "Send" },
+    },
+}

@@ -1,0 +1,11 @@
+-- How the game ended, over its last picture, as the game ends.
+GameOverScreen = {
+    size = {200, 200, 400, 140};
+    { type = "Frame", name = "frmGameOver", style = "Panel", position = {0, 0}, size = {400, 140};
+        { type = "TextLabel", name = "lblResult", position = {0, 6}, size = {382, 36},
+          Text = {textStyle = "BannerText"}, text = "" },
+        { type = "Frame", name = "frmRule", style = "Divider", position = {40, 48}, size = {302, 1}, resizeToParent = 0 },
+        { type = "TextLabel", name = "lblDetail", position = {20, 58}, size = {342, 56}, wrapping = 1,
+          Text = {textStyle = "BodyText", hAlign = "Center"}, text = "" },
+    },
+}

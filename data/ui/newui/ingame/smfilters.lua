@@ -1,0 +1,12 @@
+-- What the sensors view shows, along its top while it is on.
+SMFiltersMenu = {
+    size = {250, 8, 300, 40};
+    { type = "Frame", name = "frmFilters", style = "GamePanel", position = {0, 0}, size = {300, 40};
+        { type = "TextButton", name = "btnFriendly", buttonStyle = "ToggleButton", position = {0, 0}, size = {90, 22},
+          text = "Friendly" },
+        { type = "TextButton", name = "btnEnemy", buttonStyle = "ToggleButton", position = {96, 0}, size = {90, 22},
+          text = "Enemy" },
+        { type = "TextButton", name = "btnResources", buttonStyle = "ToggleButton", position = {192, 0},
+          size = {90, 22}, text = "Resources" },
+    },
+}

@@ -1,0 +1,14 @@
+-- The lines spoken so far, to read again.
+SpeechRecall = {
+    size = {120, 80, 560, 420};
+    { type = "Frame", name = "frmRecall", style = "GamePanel", position = {0, 0}, size = {560, 420};
+        { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {542, 26},
+          Text = {textStyle = "TitleText"}, text = "Transmissions" },
+        { type = "Frame", name = "frmRule", style = "Divider", position = {0, 30}, size = {542, 1}, resizeToParent = 0 },
+        { type = "Frame", name = "frmLines", style = "Inset", position = {0, 38}, size = {542, 328};
+            { type = "TextLabel", name = "tplLine", position = {6, 2}, size = {530, 16}, text = "", visible = 0 },
+        },
+        { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {400, 374},
+          size = {142, 26}, text = "Close" },
+    },
+}

@@ -1,0 +1,48 @@
+-- After a game: how it ended and what each player did. Rows come from the hidden pattern "tplPlayer".
+Stats = {
+    size = {0, 0, 800, 600};
+    { type = "Frame", name = "frmBackdrop", style = "Backdrop", position = {0, 0}, size = {800, 600} },
+    { type = "Frame", name = "frmStats", style = "Panel", position = {70, 90}, size = {660, 420};
+        { type = "TextLabel", name = "lblResult", position = {0, 0}, size = {642, 34},
+          Text = {textStyle = "BannerText"}, text = "" },
+        { type = "TextLabel", name = "lblLevel", position = {0, 34}, size = {642, 18},
+          Text = {textStyle = "CaptionText", hAlign = "Center"}, text = "" },
+        { type = "Frame", name = "frmRule", style = "Divider", position = {0, 58}, size = {642, 1}, resizeToParent = 0 },
+        { type = "Frame", name = "frmHeader", position = {0, 66}, size = {642, 18};
+            { type = "TextLabel", name = "lblNameCaption", position = {6, 0}, size = {200, 18},
+              Text = {textStyle = "CaptionText"}, text = "Commander" },
+            { type = "TextLabel", name = "lblBuiltCaption", position = {210, 0}, size = {66, 18},
+              Text = {textStyle = "ColumnText"}, text = "Built" },
+            { type = "TextLabel", name = "lblKillsCaption", position = {278, 0}, size = {66, 18},
+              Text = {textStyle = "ColumnText"}, text = "Kills" },
+            { type = "TextLabel", name = "lblLossesCaption", position = {346, 0}, size = {66, 18},
+              Text = {textStyle = "ColumnText"}, text = "Losses" },
+            { type = "TextLabel", name = "lblGatheredCaption", position = {414, 0}, size = {76, 18},
+              Text = {textStyle = "ColumnText"}, text = "Gathered" },
+            { type = "TextLabel", name = "lblSpentCaption", position = {492, 0}, size = {70, 18},
+              Text = {textStyle = "ColumnText"}, text = "Spent" },
+            { type = "TextLabel", name = "lblResearchCaption", position = {564, 0}, size = {72, 18},
+              Text = {textStyle = "ColumnText"}, text = "Research" },
+        },
+        { type = "Frame", name = "frmPlayers", style = "Inset", position = {0, 88}, size = {642, 260};
+            { type = "Frame", name = "tplPlayer", style = "NoteRow", position = {2, 2}, size = {638, 22},
+              backgroundColor = "HullRaised", visible = 0;
+                { type = "TextLabel", name = "lblName", position = {4, 0}, size = {200, 22}, text = "" },
+                { type = "TextLabel", name = "lblBuilt", position = {208, 0}, size = {66, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+                { type = "TextLabel", name = "lblKills", position = {276, 0}, size = {66, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+                { type = "TextLabel", name = "lblLosses", position = {344, 0}, size = {66, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+                { type = "TextLabel", name = "lblGathered", position = {412, 0}, size = {76, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+                { type = "TextLabel", name = "lblSpent", position = {490, 0}, size = {70, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+                { type = "TextLabel", name = "lblResearch", position = {562, 0}, size = {72, 22},
+                  Text = {textStyle = "ColumnText"}, text = "" },
+            },
+        },
+        { type = "TextButton", name = "btnDone", buttonStyle = "ActionButton", position = {246, 362},
+          size = {150, 30}, text = "Done" },
+    },
+}

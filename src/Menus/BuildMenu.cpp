@@ -1,0 +1,443 @@
+#include "Menus/BuildMenu.h"
+
+#include "MainUI/MainUI.h"
+#include "Menus/MenuElements.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Production/BuildData.h"
+#include "Rules/Production/BuildJob.h"
+#include "Rules/Production/BuildManager.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Subsystems/HardPoint.h"
+#include "Rules/Subsystems/HardPointManager.h"
+#include "Rules/Subsystems/HardPointStatic.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "Sob/Static/SobStatic.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "Util/Text.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+
+namespace {
+
+BuildMenu* s_buildMenu = nullptr;
+
+constexpr std::string_view kScreenName = "NewBuildMenu";
+constexpr std::int32_t kRowGap = 2;
+/// The designs sit closer: a race offers some two dozen, and all of them show at once.
+constexpr std::int32_t kItemGap = 1;
+
+int localPlayerIndex() {
+    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
+}
+
+bool canBuild(const Ship& ship) {
+    return !ship.isDead() && ship.getBuildQueue() != nullptr;
+}
+
+/// "KOR_MOTHERSHIP" as "Mothership": the name without its race's prefix, in a capital and small letters.
+std::u16string shipTitle(std::string_view name) {
+    if (const auto cut = name.find('_'); cut != std::string_view::npos && cut + 1 < name.size())
+        name.remove_prefix(cut + 1);
+    std::string title(name);
+    for (std::size_t n = 0; n < title.size(); ++n)
+        title[n] = n == 0 ? static_cast<char>(std::toupper(static_cast<unsigned char>(title[n])))
+                          : static_cast<char>(std::tolower(static_cast<unsigned char>(title[n])));
+    return toWide(title);
+}
+
+std::u16string costText(std::int32_t cost) {
+    return MenuElements::number(cost) + u" RU";
+}
+
+void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
+    MenuElements::setText(row.findChild(name), text);
+}
+
+}  // namespace
+
+BuildMenu::BuildMenu(std::string_view name) : NewUIScreen(name) {
+    s_buildMenu = this;
+}
+
+BuildMenu::~BuildMenu() {
+    if (s_buildMenu == this)
+        s_buildMenu = nullptr;
+}
+
+BuildMenu* BuildMenu::instance() {
+    return s_buildMenu;
+}
+
+void BuildMenu::bindElements() {
+    MenuElements::onClick(*this, "btnCancelShip", [this] { cancelFirst(BuildTrack::Ship); });
+    MenuElements::onClick(*this, "btnPauseShips", [this] { togglePause(BuildTrack::Ship); });
+    MenuElements::onClick(*this, "btnCancelSubSystem", [this] { cancelFirst(BuildTrack::SubSystem); });
+    MenuElements::onClick(*this, "btnPauseSubSystems", [this] { togglePause(BuildTrack::SubSystem); });
+    MenuElements::onClick(*this, "btnNextBuilder", [this] { nextBuilder(); });
+    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    m_remake = true;
+}
+
+void BuildMenu::onShown(bool shown) {
+    if (shown) {
+        chooseBuilder();
+        m_remake = true;
+        refresh();
+    }
+}
+
+void BuildMenu::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (m_shown)
+        refresh();
+}
+
+Player* BuildMenu::player() const {
+    return Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+}
+
+Ship* BuildMenu::builder() const {
+    Ship* ship = m_builder.getShip();
+    return ship && canBuild(*ship) ? ship : nullptr;
+}
+
+BuildQueue* BuildMenu::queue() const {
+    const Ship* ship = builder();
+    return ship ? ship->getBuildQueue() : nullptr;
+}
+
+void BuildMenu::chooseBuilder() {
+    const Player* owner = player();
+    if (!owner)
+        return;
+    if (const MainUI* ui = MainUI::instance())
+        for (Sob* sob : ui->selection().getSelected())
+            if (Ship* ship = sob ? sob->asShip() : nullptr; ship && ship->getOwner() == owner && canBuild(*ship)) {
+                m_builder = ship->getSobID();
+                return;
+            }
+    if (builder())
+        return;
+    for (Sob* sob : owner->getOwnedShips())
+        if (Ship* ship = sob ? sob->asShip() : nullptr; ship && canBuild(*ship)) {
+            m_builder = ship->getSobID();
+            return;
+        }
+    m_builder.clear();
+}
+
+void BuildMenu::nextBuilder() {
+    const Player* owner = player();
+    if (!owner)
+        return;
+    std::vector<Ship*> builders;
+    for (Sob* sob : owner->getOwnedShips())
+        if (Ship* ship = sob ? sob->asShip() : nullptr; ship && canBuild(*ship))
+            builders.push_back(ship);
+    if (builders.empty())
+        return;
+    const auto current = std::ranges::find(builders, builder());
+    const auto next = current == builders.end() || current + 1 == builders.end() ? builders.begin() : current + 1;
+    m_builder = (*next)->getSobID();
+    m_remake = true;
+}
+
+void BuildMenu::selectFamily(std::string_view family) {
+    if (strEqualNoCase(family, kAllFamilies)) {
+        m_family = kAllFamilies;
+    } else {
+        const FamilyList::FamilyKind& display = FamilyList::instance().display;
+        if (!display.contains(family))
+            return;
+        m_family = display.find(family).name;
+    }
+    m_remake = true;
+}
+
+std::vector<const BuildData*> BuildMenu::itemsOfFamily() const {
+    std::vector<const BuildData*> items;
+    const Player* owner = player();
+    if (!owner)
+        return items;
+    const FamilyList::FamilyKind& display = FamilyList::instance().display;
+    const bool all = m_family == kAllFamilies;
+    const std::int32_t family = all ? -1 : display.getIndex(m_family);
+    for (const auto& item : owner->getBuildManager().getBuildData())
+        if (all || item->getDisplayFamilyIndex() == family)
+            items.push_back(item.get());
+    std::ranges::stable_sort(items, [](const BuildData* a, const BuildData* b) {
+        if (a->getDisplayFamilyIndex() != b->getDisplayFamilyIndex())
+            return a->getDisplayFamilyIndex() < b->getDisplayFamilyIndex();
+        return a->getDisplayPriority() < b->getDisplayPriority();
+    });
+    return items;
+}
+
+bool BuildMenu::orderListedItem(std::size_t index) {
+    return index < m_listed.size() && orderItem(m_listed[index]->getTypeId());
+}
+
+bool BuildMenu::orderItem(std::uint32_t typeId) {
+    const BuildQueue* jobs = queue();
+    if (!jobs || !jobs->hasJobType(typeId))
+        return false;
+    return sendBuildOrder(m_builder, localPlayerIndex(), static_cast<std::int32_t>(typeId), SobID());
+}
+
+void BuildMenu::cancelFirst(BuildTrack track) {
+    const BuildQueue* jobs = queue();
+    if (!jobs)
+        return;
+    for (const BuildQueueEntry& entry : jobs->getEntries())
+        if (entry.jobType && entry.jobType->getTrack() == track) {
+            cancelEntry(entry.id);
+            return;
+        }
+}
+
+void BuildMenu::cancelEntry(std::int32_t entryId) {
+    if (queue())
+        sendCancelBuildOrder(m_builder, localPlayerIndex(), entryId);
+}
+
+void BuildMenu::togglePause(BuildTrack track) {
+    if (queue())
+        sendPauseQueueOrder(m_builder, localPlayerIndex(), track);
+}
+
+// The rows
+
+void BuildMenu::refresh() {
+    if (!builder())
+        chooseBuilder();
+    const BuildQueue* jobs = queue();
+    std::vector<const BuildData*> items = itemsOfFamily();
+    // What the item rows show apart from their numbers: the builder, the family and what may be ordered now.
+    std::uint64_t key = m_builder.getId() * 1000003u + std::hash<std::string>{}(m_family);
+    for (const BuildData* item : items)
+        key = key * 31u + item->getTypeId() * 2u + (jobs && jobs->hasJobType(item->getTypeId()) ? 1u : 0u);
+    if (m_remake || key != m_itemsKey || items != m_listed) {
+        m_itemsKey = key;
+        m_listed = std::move(items);
+        makeFamilyRows();
+        makeItemRows();
+    }
+    std::vector<std::int32_t> entries;
+    if (jobs)
+        for (const BuildQueueEntry& entry : jobs->getEntries())
+            entries.push_back(entry.id);
+    if (m_remake || entries != m_queueShown) {
+        m_queueShown = std::move(entries);
+        makeQueueRows();
+    }
+    m_remake = false;
+    writeHeader();
+    writeItemRows();
+    writeQueueRows();
+}
+
+void BuildMenu::makeFamilyRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplFamily");
+    const Player* owner = player();
+    if (!pattern || !owner)
+        return;
+    MenuElements::clearRows(*pattern);
+    const FamilyList::FamilyKind& display = FamilyList::instance().display;
+    std::vector<std::int32_t> families;
+    for (const auto& item : owner->getBuildManager().getBuildData())
+        if (display.get(item->getDisplayFamilyIndex()) &&
+            std::ranges::find(families, item->getDisplayFamilyIndex()) == families.end())
+            families.push_back(item->getDisplayFamilyIndex());
+    std::ranges::sort(families);
+    m_families = families;
+
+    const UIBox box = pattern->getRect();
+    std::int32_t x = box.x;
+    const auto addTab = [&](const std::string& family, std::u16string_view title) {
+        UI::InterfaceElement* tab = MenuElements::addRow(*pattern, "fam" + family, x, box.y);
+        MenuElements::setText(tab, title);
+        MenuElements::setPressed(tab, strEqualNoCase(family, m_family));
+        MenuElements::onClick(tab, [this, family] { selectFamily(family); });
+        x += box.w + kRowGap;
+    };
+    addTab(std::string(kAllFamilies), MenuElements::text("BuildAllFamilies", u"All"));
+    for (const std::int32_t index : families) {
+        const Family& family = *display.get(index);
+        std::string name = family.name;
+        for (std::size_t n = 1; n < name.size(); ++n)
+            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
+    }
+}
+
+void BuildMenu::makeItemRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplItem");
+    if (!pattern)
+        return;
+    MenuElements::clearRows(*pattern);
+    const UIBox box = pattern->getRect();
+    std::int32_t y = box.y;
+    for (const BuildData* item : m_listed) {
+        UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getThingToBuild(), box.x, y);
+        if (!row)
+            return;
+        y += box.h + kItemGap;
+        for (UI::InterfaceElement* child : row->childPointers())
+            child->setGiveParentMouseInputRecursive(true);
+        MenuElements::setText(row, item->getDisplayedName().empty() ? toWide(item->getThingToBuild())
+                                                                    : item->getDisplayedName());
+        row->setHelpTip(item->getDescription());
+        row->setHelpTipTextLabel("lblDetails");
+        const std::uint32_t typeId = item->getTypeId();
+        MenuElements::onClick(row, [this, typeId] { orderItem(typeId); });
+    }
+}
+
+void BuildMenu::makeQueueRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplQueue");
+    if (!pattern)
+        return;
+    MenuElements::clearRows(*pattern);
+    const UIBox box = pattern->getRect();
+    std::int32_t y = box.y;
+    for (const std::int32_t id : m_queueShown) {
+        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "queue" + std::to_string(id), box.x, y);
+        if (!row)
+            return;
+        y += box.h + kRowGap;
+        for (UI::InterfaceElement* child : row->childPointers())
+            child->setGiveParentMouseInputRecursive(true);
+        row->setHelpTip(MenuElements::text("BuildCancelTip", u"Click to cancel this order"));
+        row->setHelpTipTextLabel("lblDetails");
+        MenuElements::onClick(row, [this, id] { cancelEntry(id); });
+    }
+}
+
+void BuildMenu::writeHeader() {
+    const Ship* ship = builder();
+    MenuElements::setText(*this, "lblBuilder",
+                          ship ? shipTitle(ship->getSobStatic().getName())
+                               : MenuElements::text("BuildNoBuilder", u"No ship can build"));
+    const Player* owner = player();
+    MenuElements::setText(*this, "lblResources", costText(owner ? owner->getResourceUnits() : 0));
+    const BuildQueue* jobs = queue();
+    const auto pauseText = [&](BuildTrack track) {
+        return jobs && jobs->isShownPaused(track) ? MenuElements::text("BuildResume", u"Resume")
+                                                  : MenuElements::text("BuildPause", u"Pause");
+    };
+    MenuElements::setText(*this, "btnPauseShips", pauseText(BuildTrack::Ship));
+    MenuElements::setText(*this, "btnPauseSubSystems", pauseText(BuildTrack::SubSystem));
+
+    // The builder's hardpoints, each with what it carries.
+    UI::InterfaceElement* pattern = getElement("tplModule");
+    if (!pattern)
+        return;
+    MenuElements::clearRows(*pattern);
+    if (!ship)
+        return;
+    const UIBox box = pattern->getRect();
+    std::int32_t y = box.y;
+    for (const auto& point : ship->getHardPointManager().getHardPoints()) {
+        const SubSystem* fitted = point->getSubSystem();
+        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "hp" + point->getStatic().name, box.x, y);
+        if (!row)
+            return;
+        y += box.h;
+        writeChild(*row, "lblPoint", toWide(point->getStatic().name));
+        writeChild(*row, "lblFitted",
+                   fitted ? shipTitle(fitted->getSobStatic().getName())
+                          : MenuElements::text("BuildFreeHardpoint", u"free"));
+    }
+}
+
+void BuildMenu::writeItemRows() {
+    UI::InterfaceElement* pattern = getElement("tplItem");
+    const Player* owner = player();
+    const Ship* ship = builder();
+    const BuildQueue* jobs = queue();
+    if (!pattern || !owner)
+        return;
+    for (const BuildData* item : m_listed) {
+        UI::InterfaceElement* row = pattern->parent()->findChild(item->getThingToBuild());
+        if (!row)
+            continue;
+        const BuildJobType* type = jobs ? jobs->findJobType(item->getTypeId()) : nullptr;
+        writeChild(*row, "lblCost", costText(item->getCost()));
+        writeChild(*row, "lblTime", MenuElements::duration(item->getBuildTime()));
+        std::u16string state;
+        if (!item->requirementsMet(ship))
+            state = item->isSubSystem() && item->requirementsMet(nullptr)
+                        ? MenuElements::text("BuildNoHardpoint", u"no hardpoint")
+                        : MenuElements::text("BuildLocked", u"locked");
+        else if (!item->isSubSystem())
+            state = MenuElements::text("BuildCapPrefix", u"cap ") +
+                    MenuElements::number(
+                        owner->getUnitCapsRemaining(item->getUnitCapsFamilyIndex(), item->getUnitCapsShipTypeIndex()));
+        if (type && type->numShipsRemaining > 0)
+            state += u"  \u00d7" + MenuElements::number(type->numShipsRemaining);
+        writeChild(*row, "lblState", state);
+        row->setEnabled(type != nullptr);
+    }
+}
+
+void BuildMenu::writeQueueRows() {
+    UI::InterfaceElement* pattern = getElement("tplQueue");
+    const BuildQueue* jobs = queue();
+    if (!pattern || !jobs)
+        return;
+    for (const BuildQueueEntry& entry : jobs->getEntries()) {
+        UI::InterfaceElement* row = pattern->parent()->findChild("queue" + std::to_string(entry.id));
+        if (!row || !entry.jobType || !entry.jobType->m_pBuildData)
+            continue;
+        const BuildData& item = *entry.jobType->m_pBuildData;
+        MenuElements::setText(row, item.getDisplayedName().empty() ? toWide(item.getThingToBuild())
+                                                                   : item.getDisplayedName());
+        const std::int32_t total = std::max(entry.jobType->originalCost, 1);
+        const std::int32_t done = std::clamp(100 - entry.getCostLeft() * 100 / total, 0, 100);
+        std::u16string state =
+            entry.job ? MenuElements::number(done) + u"%" : MenuElements::text("BuildWaiting", u"ordered");
+        if (jobs->isShownPaused(item.getTypeToBuild()))
+            state += MenuElements::text("BuildPausedSuffix", u" (paused)");
+        writeChild(*row, "lblState", state);
+    }
+}
+
+namespace FinalBuildMenu {
+
+namespace {
+
+UI::NewUIScreen* menuScreen() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    return screens ? screens->findScreen(kScreenName, false) : nullptr;
+}
+
+}  // namespace
+
+void Toggle() {
+    UI::NewUIScreen* menu = menuScreen();
+    if (!menu)
+        return;
+    if (menu->isShown())
+        UIScreenManager::instance()->hideScreen(menu);
+    else
+        UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+}
+
+void NextShip() {
+    UI::NewUIScreen* menu = menuScreen();
+    if (!menu)
+        return;
+    if (!menu->isShown())
+        UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+    else if (BuildMenu* build = BuildMenu::instance())
+        build->nextBuilder();
+}
+
+}  // namespace FinalBuildMenu

@@ -1,0 +1,111 @@
+#include "Menus/ChatScreen.h"
+
+#include "Menus/ChatMsg.h"
+#include "Menus/MenuElements.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/Player.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewButton.h"
+#include "UI/Widgets/NewTextInput.h"
+
+#include <algorithm>
+
+namespace UI {
+
+namespace {
+
+ChatScreenView* s_chat = nullptr;
+constexpr std::int32_t kRowGap = 1;
+
+std::u16string senderName(std::uint8_t index) {
+    const Player* player = Universe::exists() ? Universe::instance().getPlayer(index) : nullptr;
+    return player ? player->getName() : u"?";
+}
+
+}  // namespace
+
+ChatScreenView::ChatScreenView(std::string_view name) : NewUIScreen(name) {
+    s_chat = this;
+    ChatMsg::i().setListener([] {
+        if (s_chat)
+            s_chat->refreshHistory();
+    });
+}
+
+ChatScreenView::~ChatScreenView() {
+    if (s_chat == this) {
+        s_chat = nullptr;
+        ChatMsg::i().setListener(nullptr);
+    }
+}
+
+ChatScreenView* ChatScreenView::instance() {
+    return s_chat;
+}
+
+void ChatScreenView::bindElements() {
+    if (auto* team = MenuElements::findAs<NewButton>(*this, "btnTeam"))
+        team->clickListeners().add([this](NewButton* button) { m_toTeam = button->isPressed(); });
+    MenuElements::onClick(*this, "btnSend", [this] { send(); });
+    if (auto* field = MenuElements::findAs<NewTextInput>(*this, "txtChat"))
+        field->addAcceptListener([this](auto&&...) { keyAction(); });
+}
+
+void ChatScreenView::onShown(bool shown) {
+    if (!shown)
+        return;
+    refreshHistory();
+    if (InterfaceElement* field = getElement("txtChat"); field && UIScreenManager::instance())
+        UIScreenManager::instance()->setFocus(field);
+}
+
+bool ChatScreenView::send() {
+    auto* field = MenuElements::findAs<NewTextInput>(*this, "txtChat");
+    if (!field || field->realText().empty())
+        return false;
+    ChatMessage message;
+    message.sender = static_cast<std::uint8_t>(GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0);
+    message.mode = m_toTeam ? ChatMessage::Mode::Team : ChatMessage::Mode::Everyone;
+    message.text = field->realText();
+    sendChatOrder(message);
+    field->clearText();
+    return true;
+}
+
+void ChatScreenView::keyAction() {
+    if (!send() && UIScreenManager::instance())
+        UIScreenManager::instance()->hideScreen(this);
+}
+
+void ChatScreenView::refreshHistory() {
+    InterfaceElement* pattern = getElement("tplLine");
+    if (!pattern || !pattern->parent())
+        return;
+    MenuElements::clearRows(*pattern);
+    const auto& messages = ChatMsg::i().messages();
+    const UIBox box = pattern->getRect();
+    const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
+    const std::size_t first = messages.size() > static_cast<std::size_t>(rows) ? messages.size() - rows : 0;
+    std::int32_t y = box.y;
+    for (std::size_t n = first; n < messages.size(); ++n) {
+        const ChatMessage& message = messages[n];
+        const std::u16string prefix = message.mode == ChatMessage::Mode::Team ? u"[team] " : u"";
+        MenuElements::setText(MenuElements::addRow(*pattern, "chat" + std::to_string(n), box.x, y),
+                              prefix + senderName(message.sender) + u": " + message.text);
+        y += box.h + kRowGap;
+    }
+}
+
+namespace ChatScreen {
+
+void keyAction() {
+    if (ChatScreenView* chat = ChatScreenView::instance())
+        chat->keyAction();
+}
+
+}  // namespace ChatScreen
+
+}  // namespace UI

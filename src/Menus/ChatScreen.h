@@ -1,0 +1,34 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+namespace UI {
+
+/// The chat line of a multiplayer game: the last lines of the history above a field in which the player writes. Enter
+/// sends the line to everyone, or to the allies while the team button is down, as a chat order; Escape closes it.
+class ChatScreenView : public NewUIScreen {
+public:
+    explicit ChatScreenView(std::string_view name);
+    ~ChatScreenView() override;
+
+    static ChatScreenView* instance();
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+    /// What the chat key does while the screen is shown: send what is written, or close an empty line.
+    void keyAction();
+    /// Sends the written line; false when it is empty.
+    bool send();
+    void refreshHistory();
+
+private:
+    bool m_toTeam = false;
+};
+
+namespace ChatScreen {
+/// What the chat key does while the screen is shown.
+void keyAction();
+}  // namespace ChatScreen
+
+}  // namespace UI

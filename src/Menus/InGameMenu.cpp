@@ -1,0 +1,131 @@
+#include "Menus/InGameMenu.h"
+
+#include "MainUI/KeyAction.h"
+#include "MainUI/MainUI.h"
+#include "Menus/MenuElements.h"
+#include "Menus/MenuShell.h"
+#include "Menus/PauseScreen.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Net/Recorder.h"
+#include "Orvask/FilePath.h"
+#include "Rules/Campaign.h"
+#include "Sim/GameHost.h"
+#include "Sim/Save/SaveGameIO.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+
+namespace {
+
+GameRubric rubric() {
+    return GameSettings::exists() ? GameSettings::i()->getGameRubric() : GameRubric::None;
+}
+
+bool mayKeepGames() {
+    return !Recorder::isPlayingBack() && rubric() != GameRubric::Multiplayer && rubric() != GameRubric::None;
+}
+
+}  // namespace
+
+MenuShell& menuShell() {
+    static MenuShell s_shell;
+    return s_shell;
+}
+
+void InGameMenu::bindElements() {
+    MenuElements::onClick(*this, "btnResume", [this] { resume(); });
+    MenuElements::onClick(*this, "btnSave", [this] { save(); });
+    MenuElements::onClick(*this, "btnLoad", [this] { load(); });
+    MenuElements::onClick(*this, "btnOptions", [] {
+        if (menuShell().showOptions)
+            menuShell().showOptions();
+    });
+    MenuElements::onClick(*this, "btnSurrender", [this] { surrender(); });
+    MenuElements::onClick(*this, "btnQuitToMenu", [this] { quitToMenu(); });
+    MenuElements::onClick(*this, "btnQuitGame", [this] { quitProgram(); });
+}
+
+void InGameMenu::onShown(bool shown) {
+    if (shown) {
+        MenuElements::setText(*this, "lblStatus", u"");
+        refreshButtons();
+    } else if (Universe::exists() && Universe::instance().isPaused()) {
+        UI::showPauseScreen(true);  // the game stood still before the menu opened
+    }
+}
+
+void InGameMenu::refreshButtons() {
+    const bool keep = mayKeepGames();
+    if (UI::InterfaceElement* button = getElement("btnSave"))
+        button->setEnabled(keep);
+    if (UI::InterfaceElement* button = getElement("btnLoad"))
+        button->setEnabled(keep &&
+                           FilePath::FileExists(rubric() == GameRubric::Campaign ? kCampaignLoadFile : kSaveFile));
+    if (UI::InterfaceElement* button = getElement("btnOptions"))
+        button->setEnabled(menuShell().showOptions != nullptr);
+    if (UI::InterfaceElement* button = getElement("btnSurrender"))
+        button->setEnabled(!Recorder::isPlayingBack() && GameHost::i() != nullptr);
+}
+
+void InGameMenu::showStatus(std::string_view key, std::u16string_view fallback) {
+    MenuElements::setText(*this, "lblStatus", MenuElements::text(key, fallback));
+}
+
+void InGameMenu::resume() {
+    if (!m_shown)
+        return;
+    if (MainUI* ui = MainUI::instance())
+        ui->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
+    else if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->hideScreen(this);
+}
+
+bool InGameMenu::save() {
+    if (!mayKeepGames())
+        return false;
+    bool saved = false;
+    if (rubric() == GameRubric::Campaign) {
+        Campaign* campaign = Campaign::instance();
+        saved = campaign && campaign->SaveGame(kCampaignSaveFile);
+    } else if (SaveGameIO* saves = SaveGameIO::instance()) {
+        saved = saves->saveGame(kSaveFile, SaveMode::Full);
+    }
+    saved ? showStatus("GameSaved", u"The game is saved.")
+          : showStatus("GameNotSaved", u"The game could not be saved.");
+    refreshButtons();
+    return saved;
+}
+
+bool InGameMenu::load() {
+    if (!mayKeepGames() || !menuShell().requestLoad)
+        return false;
+    const std::string_view path = rubric() == GameRubric::Campaign ? kCampaignLoadFile : kSaveFile;
+    if (!menuShell().requestLoad(path)) {
+        showStatus("NoSavedGame", u"There is no saved game.");
+        return false;
+    }
+    resume();
+    return true;
+}
+
+void InGameMenu::surrender() {
+    if (Recorder::isPlayingBack())
+        return;
+    resume();
+    if (rubric() == GameRubric::Multiplayer)
+        sendSurrenderOrder();
+    else if (GameHost* host = GameHost::i())
+        host->setGameOverResult(false);
+}
+
+void InGameMenu::quitToMenu() {
+    resume();
+    if (menuShell().quitGame)
+        menuShell().quitGame();
+}
+
+void InGameMenu::quitProgram() {
+    if (menuShell().exitProgram)
+        menuShell().exitProgram();
+}

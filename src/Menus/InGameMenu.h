@@ -1,0 +1,31 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+/// The menu that Escape opens over the game: resume, save, load, options, surrender, quit to the main menu and quit
+/// the program. A single-player game stands still while it is open. Saving and loading use one saved game of the
+/// player's, in the campaign's folder during a campaign; neither is offered while a recording plays.
+class InGameMenu : public UI::NewUIScreen {
+public:
+    using NewUIScreen::NewUIScreen;
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+    /// Closes the menu as its key does, putting back the pause that it found.
+    void resume();
+    bool save();
+    bool load();
+    void surrender();
+    void quitToMenu();
+    void quitProgram();
+
+    /// The saved game of a skirmish, and of a campaign within the campaign's folder.
+    static constexpr std::string_view kSaveFile = "player:savedgame.sav";
+    static constexpr std::string_view kCampaignSaveFile = "savedgame.sav";
+    static constexpr std::string_view kCampaignLoadFile = "campaign:savedgame.sav";
+
+private:
+    void showStatus(std::string_view key, std::u16string_view fallback);
+    void refreshButtons();
+};

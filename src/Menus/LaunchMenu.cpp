@@ -1,0 +1,216 @@
+#include "Menus/LaunchMenu.h"
+
+#include "MainUI/MainUI.h"
+#include "Menus/MenuElements.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/Player.h"
+#include "Ship/Hold/AutoLaunchMode.h"
+#include "Ship/Hold/ShipHold.h"
+#include "Ship/Ship.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "Sob/Static/SobStatic.h"
+#include "Squadron/Squadron.h"
+#include "Squadron/SquadronList.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+
+namespace UI {
+
+namespace {
+
+LaunchMenuScreen* s_launchMenu = nullptr;
+constexpr std::int32_t kRowGap = 2;
+
+int localPlayerIndex() {
+    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
+}
+
+bool isCarrier(const Ship& ship) {
+    return !ship.isDead() && ship.getShipHold() != nullptr;
+}
+
+std::u16string squadronTitle(const Squadron& squadron) {
+    const Ship* lead = squadron.getFirstShip();
+    std::string name = lead ? lead->getSobStatic().getName() : "?";
+    if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
+        name.erase(0, cut + 1);
+    for (std::size_t n = 1; n < name.size(); ++n)
+        name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+    return toWide(name) + u"  \u00d7" + MenuElements::number(static_cast<std::int64_t>(squadron.getShipCount()));
+}
+
+}  // namespace
+
+LaunchMenuScreen::LaunchMenuScreen(std::string_view name) : NewUIScreen(name) {
+    s_launchMenu = this;
+}
+
+LaunchMenuScreen::~LaunchMenuScreen() {
+    if (s_launchMenu == this)
+        s_launchMenu = nullptr;
+}
+
+LaunchMenuScreen* LaunchMenuScreen::instance() {
+    return s_launchMenu;
+}
+
+void LaunchMenuScreen::bindElements() {
+    MenuElements::onClick(*this, "btnLaunchAll", [this] { launchAll(); });
+    MenuElements::onClick(*this, "btnLaunchMode", [this] { toggleMode(); });
+    MenuElements::onClick(*this, "btnNextCarrier", [this] { nextCarrier(); });
+    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+}
+
+void LaunchMenuScreen::onShown(bool shown) {
+    if (shown) {
+        chooseCarrier();
+        m_remake = true;
+        refresh();
+    }
+}
+
+void LaunchMenuScreen::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (m_shown)
+        refresh();
+}
+
+Ship* LaunchMenuScreen::carrier() const {
+    Ship* ship = m_carrier.getShip();
+    return ship && isCarrier(*ship) ? ship : nullptr;
+}
+
+void LaunchMenuScreen::chooseCarrier() {
+    const Player* owner = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+    if (!owner)
+        return;
+    if (const MainUI* ui = MainUI::instance())
+        for (Sob* sob : ui->selection().getSelected())
+            if (Ship* ship = sob ? sob->asShip() : nullptr; ship && ship->getOwner() == owner && isCarrier(*ship)) {
+                m_carrier = ship->getSobID();
+                return;
+            }
+    if (carrier())
+        return;
+    for (Sob* sob : owner->getOwnedShips())
+        if (Ship* ship = sob ? sob->asShip() : nullptr; ship && isCarrier(*ship)) {
+            m_carrier = ship->getSobID();
+            return;
+        }
+    m_carrier.clear();
+}
+
+void LaunchMenuScreen::nextCarrier() {
+    const Player* owner = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+    if (!owner)
+        return;
+    std::vector<Ship*> carriers;
+    for (Sob* sob : owner->getOwnedShips())
+        if (Ship* ship = sob ? sob->asShip() : nullptr; ship && isCarrier(*ship))
+            carriers.push_back(ship);
+    if (carriers.empty())
+        return;
+    const auto current = std::ranges::find(carriers, carrier());
+    const auto next = current == carriers.end() || current + 1 == carriers.end() ? carriers.begin() : current + 1;
+    m_carrier = (*next)->getSobID();
+    m_remake = true;
+}
+
+std::vector<Squadron*> LaunchMenuScreen::dockedSquadrons() const {
+    std::vector<Squadron*> docked;
+    const Ship* ship = carrier();
+    if (!ship)
+        return docked;
+    const ShipHold& hold = *ship->getShipHold();
+    for (Squadron* squadron : hold.getRoster())
+        if (squadron && hold.getSquadronsInHold().contains(squadron))
+            docked.push_back(squadron);
+    return docked;
+}
+
+void LaunchMenuScreen::launch(std::int32_t squadronId) {
+    SquadronList squadrons;
+    for (Squadron* squadron : dockedSquadrons())
+        if (squadron->getID() == squadronId)
+            squadrons.add(squadron);
+    if (!squadrons.empty())
+        sendLaunchOrder(squadrons, m_carrier, localPlayerIndex(), false, false);
+}
+
+void LaunchMenuScreen::launchAll() {
+    SquadronList squadrons;
+    for (Squadron* squadron : dockedSquadrons())
+        squadrons.add(squadron);
+    if (!squadrons.empty())
+        sendLaunchOrder(squadrons, m_carrier, localPlayerIndex(), false, false);
+}
+
+void LaunchMenuScreen::toggleMode() {
+    if (carrier())
+        sendToggleAutoLaunchOrder(m_carrier, localPlayerIndex());
+}
+
+void LaunchMenuScreen::refresh() {
+    if (!carrier())
+        chooseCarrier();
+    const Ship* ship = carrier();
+    std::vector<std::int32_t> ids;
+    for (const Squadron* squadron : dockedSquadrons())
+        ids.push_back(squadron->getID());
+    InterfaceElement* pattern = getElement("tplSquadron");
+    if (pattern && (m_remake || ids != m_shownSquadrons)) {
+        m_shownSquadrons = ids;
+        MenuElements::clearRows(*pattern);
+        const UIBox box = pattern->getRect();
+        std::int32_t y = box.y;
+        for (const Squadron* squadron : dockedSquadrons()) {
+            const std::int32_t id = squadron->getID();
+            InterfaceElement* row = MenuElements::addRow(*pattern, "squadron" + std::to_string(id), box.x, y);
+            MenuElements::setText(row, squadronTitle(*squadron));
+            MenuElements::onClick(row, [this, id] { launch(id); });
+            y += box.h + kRowGap;
+        }
+    }
+    m_remake = false;
+    std::u16string carrierName = MenuElements::text("LaunchNoCarrier", u"No carrier");
+    if (ship) {
+        std::string name = ship->getSobStatic().getName();
+        if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
+            name.erase(0, cut + 1);
+        for (std::size_t n = 1; n < name.size(); ++n)
+            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+        carrierName = toWide(name);
+    }
+    MenuElements::setText(*this, "lblCarrier", carrierName);
+    MenuElements::setText(*this, "lblEmpty",
+                          ids.empty() ? MenuElements::text("LaunchEmpty", u"Nothing is docked.") : std::u16string());
+    std::u16string mode;
+    if (ship)
+        switch (ship->getShipHold()->getShownAutoLaunch()) {
+        case AutoLaunchMode::Launch:
+            mode = MenuElements::text("LaunchModeLaunch", u"Returning squadrons launch at once");
+            break;
+        case AutoLaunchMode::StayDockedUpToLimit:
+            mode = MenuElements::text("LaunchModeLimit", u"Returning squadrons stay, up to the limit");
+            break;
+        case AutoLaunchMode::StayDockedAlways:
+            mode = MenuElements::text("LaunchModeStay", u"Returning squadrons stay docked");
+            break;
+        }
+    MenuElements::setText(*this, "btnLaunchMode", mode);
+}
+
+namespace LaunchMenu {
+
+void next() {
+    if (LaunchMenuScreen* menu = LaunchMenuScreen::instance())
+        menu->nextCarrier();
+}
+
+}  // namespace LaunchMenu
+
+}  // namespace UI

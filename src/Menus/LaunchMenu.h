@@ -1,0 +1,51 @@
+#pragma once
+
+#include "Sim/SobID.h"
+#include "UI/NewUIScreen.h"
+
+#include <cstdint>
+#include <vector>
+
+class Ship;
+class Squadron;
+
+namespace UI {
+
+/// The launch menu: the squadrons docked in one carrier, in the order of its roster, each launched with a click or all
+/// at once, and the carrier's launch mode, which cycles through launching at once, staying docked up to the
+/// carrier's limit (only where it has one) and staying docked. The carrier is the selected one, else the first of the
+/// local player's; "next" goes to the following one.
+class LaunchMenuScreen : public NewUIScreen {
+public:
+    explicit LaunchMenuScreen(std::string_view name);
+    ~LaunchMenuScreen() override;
+
+    static LaunchMenuScreen* instance();
+
+    void bindElements() override;
+    void update(std::int32_t elapsedMs) override;
+    void onShown(bool shown) override;
+
+    void nextCarrier();
+    Ship* carrier() const;
+    /// Squadrons docked in the carrier, in roster order.
+    std::vector<Squadron*> dockedSquadrons() const;
+    void launch(std::int32_t squadronId);
+    void launchAll();
+    void toggleMode();
+
+private:
+    void chooseCarrier();
+    void refresh();
+
+    SobID m_carrier;
+    std::vector<std::int32_t> m_shownSquadrons;
+    bool m_remake = true;
+};
+
+/// The next ship while the menu is shown.
+namespace LaunchMenu {
+void next();
+}
+
+}  // namespace UI

@@ -1,0 +1,285 @@
+#include "Menus/ResearchMenu.h"
+
+#include "Menus/MenuElements.h"
+#include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Production/ResearchData.h"
+#include "Rules/Production/ResearchManager.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Sim/Universe.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "Util/Text.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+
+namespace {
+
+ResearchMenu* s_researchMenu = nullptr;
+
+constexpr std::int32_t kRowGap = 2;
+
+int localPlayerIndex() {
+    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
+}
+
+bool contains(const ResearchManager::Items& items, const ResearchData* item) {
+    return std::ranges::find(items, item) != items.end();
+}
+
+/// The display family that an item improves; -1 for one that improves no single family.
+std::int32_t familyOf(const ResearchData& item) {
+    if (item.getTargetType() != ResearchData::TargetType::Family)
+        return -1;
+    const FamilyList::FamilyKind& display = FamilyList::instance().display;
+    return display.contains(item.getTargetName()) ? display.getIndex(item.getTargetName()) : -1;
+}
+
+std::u16string titleOf(const ResearchData& item) {
+    return item.getDisplayedName().empty() ? toWide(item.getName()) : item.getDisplayedName();
+}
+
+std::int32_t percentDone(const ResearchData& item) {
+    if (item.getCost() <= 0)
+        return 100;
+    return std::clamp(toWholeRU(item.getMoneySpent()) * 100 / item.getCost(), 0, 100);
+}
+
+void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
+    MenuElements::setText(row.findChild(name), text);
+}
+
+}  // namespace
+
+ResearchMenu::ResearchMenu(std::string_view name) : NewUIScreen(name) {
+    s_researchMenu = this;
+}
+
+ResearchMenu::~ResearchMenu() {
+    if (s_researchMenu == this)
+        s_researchMenu = nullptr;
+}
+
+ResearchMenu* ResearchMenu::instance() {
+    return s_researchMenu;
+}
+
+void ResearchMenu::bindElements() {
+    MenuElements::onClick(*this, "btnPauseResearch", [this] { togglePause(); });
+    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    m_remake = true;
+}
+
+void ResearchMenu::onShown(bool shown) {
+    if (shown) {
+        m_remake = true;
+        refresh();
+    }
+}
+
+void ResearchMenu::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (m_shown)
+        refresh();
+}
+
+Player* ResearchMenu::player() const {
+    return Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+}
+
+void ResearchMenu::selectFamily(std::string_view family) {
+    if (strEqualNoCase(family, kAllFamilies)) {
+        m_family = kAllFamilies;
+    } else {
+        const FamilyList::FamilyKind& display = FamilyList::instance().display;
+        if (!display.contains(family))
+            return;
+        m_family = display.find(family).name;
+    }
+    m_remake = true;
+}
+
+std::vector<const ResearchData*> ResearchMenu::itemsOfFamily() const {
+    std::vector<const ResearchData*> items;
+    const Player* owner = player();
+    if (!owner)
+        return items;
+    const bool all = m_family == kAllFamilies;
+    const std::int32_t family = all ? -1 : FamilyList::instance().display.getIndex(m_family);
+    for (const auto& item : owner->getResearchManager().getMasterList())
+        if (!item->isRestricted() && (all || familyOf(*item) == family))
+            items.push_back(item.get());
+    std::ranges::stable_sort(items, {}, &ResearchData::getDisplayPriority);
+    return items;
+}
+
+std::vector<const ResearchData*> ResearchMenu::queued() const {
+    std::vector<const ResearchData*> items;
+    const Player* owner = player();
+    if (!owner)
+        return items;
+    const ResearchManager& research = owner->getResearchManager();
+    for (const ResearchData* item : research.getResearchQueue())
+        items.push_back(item);
+    for (const ResearchData* item : research.getRequestList())
+        if (std::ranges::find(items, item) == items.end() && !contains(research.getDoneResearch(), item))
+            items.push_back(item);
+    return items;
+}
+
+bool ResearchMenu::toggleItem(std::uint32_t researchId) {
+    const Player* owner = player();
+    if (!owner)
+        return false;
+    const ResearchManager& research = owner->getResearchManager();
+    const ResearchData* item = research.findItem(researchId);
+    if (!item)
+        return false;
+    const std::vector<const ResearchData*> asked = queued();
+    if (std::ranges::find(asked, item) != asked.end()) {
+        sendCancelResearchOrder(static_cast<std::int32_t>(researchId), localPlayerIndex());
+        return true;
+    }
+    if (!contains(research.getPendingResearch(), item))
+        return false;
+    sendResearchOrder(static_cast<std::int32_t>(researchId), localPlayerIndex());
+    return true;
+}
+
+void ResearchMenu::togglePause() {
+    if (player())
+        sendPauseResearchOrder(localPlayerIndex());
+}
+
+void ResearchMenu::refresh() {
+    std::vector<const ResearchData*> items = itemsOfFamily();
+    if (m_remake || items != m_listed) {
+        m_listed = std::move(items);
+        makeFamilyRows();
+        makeItemRows();
+    }
+    std::vector<const ResearchData*> asked = queued();
+    if (m_remake || asked != m_queueShown) {
+        m_queueShown = std::move(asked);
+        makeQueueRows();
+    }
+    m_remake = false;
+    writeRows();
+}
+
+void ResearchMenu::makeFamilyRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplFamily");
+    const Player* owner = player();
+    if (!pattern || !owner)
+        return;
+    MenuElements::clearRows(*pattern);
+    std::vector<std::int32_t> families;
+    for (const auto& item : owner->getResearchManager().getMasterList())
+        if (const std::int32_t family = familyOf(*item);
+            family >= 0 && std::ranges::find(families, family) == families.end())
+            families.push_back(family);
+    std::ranges::sort(families);
+    const UIBox box = pattern->getRect();
+    std::int32_t x = box.x;
+    const auto addTab = [&](const std::string& family, std::u16string_view title) {
+        UI::InterfaceElement* tab = MenuElements::addRow(*pattern, "fam" + family, x, box.y);
+        MenuElements::setText(tab, title);
+        MenuElements::setPressed(tab, strEqualNoCase(family, m_family));
+        MenuElements::onClick(tab, [this, family] { selectFamily(family); });
+        x += box.w + kRowGap;
+    };
+    addTab(std::string(kAllFamilies), MenuElements::text("BuildAllFamilies", u"All"));
+    const FamilyList::FamilyKind& display = FamilyList::instance().display;
+    for (const std::int32_t index : families) {
+        const Family& family = *display.get(index);
+        std::string name = family.name;
+        for (std::size_t n = 1; n < name.size(); ++n)
+            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
+        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
+    }
+}
+
+void ResearchMenu::makeItemRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplItem");
+    if (!pattern)
+        return;
+    MenuElements::clearRows(*pattern);
+    const UIBox box = pattern->getRect();
+    std::int32_t y = box.y;
+    for (const ResearchData* item : m_listed) {
+        UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getName(), box.x, y);
+        if (!row)
+            return;
+        y += box.h + kRowGap;
+        for (UI::InterfaceElement* child : row->childPointers())
+            child->setGiveParentMouseInputRecursive(true);
+        MenuElements::setText(row, titleOf(*item));
+        row->setHelpTip(item->getDescription());
+        row->setHelpTipTextLabel("lblDetails");
+        const std::uint32_t id = item->getId();
+        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+    }
+}
+
+void ResearchMenu::makeQueueRows() {
+    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplQueue");
+    if (!pattern)
+        return;
+    MenuElements::clearRows(*pattern);
+    const UIBox box = pattern->getRect();
+    std::int32_t y = box.y;
+    for (const ResearchData* item : m_queueShown) {
+        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "queue" + item->getName(), box.x, y);
+        if (!row)
+            return;
+        y += box.h + kRowGap;
+        for (UI::InterfaceElement* child : row->childPointers())
+            child->setGiveParentMouseInputRecursive(true);
+        MenuElements::setText(row, titleOf(*item));
+        row->setHelpTip(MenuElements::text("ResearchCancelTip", u"Click to cancel this research"));
+        row->setHelpTipTextLabel("lblDetails");
+        const std::uint32_t id = item->getId();
+        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+    }
+}
+
+void ResearchMenu::writeRows() {
+    const Player* owner = player();
+    if (!owner)
+        return;
+    const ResearchManager& research = owner->getResearchManager();
+    MenuElements::setText(*this, "lblResources", MenuElements::number(owner->getResourceUnits()) + u" RU");
+    MenuElements::setText(*this, "btnPauseResearch",
+                          research.isShownPaused() ? MenuElements::text("BuildResume", u"Resume")
+                                                   : MenuElements::text("BuildPause", u"Pause"));
+    const auto stateOf = [&](const ResearchData* item) -> std::u16string {
+        if (contains(research.getDoneResearch(), item))
+            return MenuElements::text("ResearchDone", u"done");
+        if (contains(research.getResearchQueue(), item) || std::ranges::find(m_queueShown, item) != m_queueShown.end())
+            return item->getState() == ResearchData::State::Researching
+                       ? MenuElements::number(percentDone(*item)) + u"%"
+                       : MenuElements::text("ResearchQueued", u"queued");
+        if (contains(research.getPendingResearch(), item))
+            return MenuElements::text("ResearchAvailable", u"available");
+        return MenuElements::text("BuildLocked", u"locked");
+    };
+    if (UI::InterfaceElement* pattern = getElement("tplItem"))
+        for (const ResearchData* item : m_listed)
+            if (UI::InterfaceElement* row = pattern->parent()->findChild(item->getName())) {
+                writeChild(*row, "lblCost", MenuElements::number(item->getCost()) + u" RU");
+                writeChild(*row, "lblTime", MenuElements::duration(item->getTime()));
+                writeChild(*row, "lblState", stateOf(item));
+                const bool done = contains(research.getDoneResearch(), item);
+                const bool locked = contains(research.getLockedResearch(), item);
+                row->setEnabled(!done && !locked);
+            }
+    if (UI::InterfaceElement* pattern = getElement("tplQueue"))
+        for (const ResearchData* item : m_queueShown)
+            if (UI::InterfaceElement* row = pattern->parent()->findChild("queue" + item->getName()))
+                writeChild(*row, "lblState",
+                           stateOf(item) + (research.isShownPaused()
+                                                ? MenuElements::text("BuildPausedSuffix", u" (paused)")
+                                                : std::u16string()));
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+namespace UI {
+
+/// The context menu of the game view, opened by a right click where the player's options allow it: orders for the
+/// selected ships, given as the interface's own commands, and the five settings of the tactical overlay (its four
+/// stages and none at all). It opens at the pointer and closes after a choice.
+class RightClickMenu : public NewUIScreen {
+public:
+    using NewUIScreen::NewUIScreen;
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+    /// Stage 0 to 3 of the overlay; kNoOverlay for none.
+    void chooseOverlay(int stage);
+    /// One of the interface's command numbers.
+    void runCommand(int command);
+
+    static constexpr int kNoOverlay = 4;
+    static constexpr int kOverlayStages = 4;
+
+private:
+    void close();
+};
+
+}  // namespace UI

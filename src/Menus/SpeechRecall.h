@@ -1,0 +1,33 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+#include <string>
+#include <vector>
+
+namespace UI {
+
+/// The list of the lines spoken so far, which the player may read again: the newest at the bottom, at most
+/// kMaxLines of them.
+class SpeechRecall : public NewUIScreen {
+public:
+    explicit SpeechRecall(std::string_view name);
+    ~SpeechRecall() override;
+
+    /// Null while none is loaded.
+    static SpeechRecall* instance();
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+    void addLine(std::u16string_view text, int icon);
+    const std::vector<std::u16string>& lines() const { return m_lines; }
+
+    static constexpr std::size_t kMaxLines = 100;
+
+private:
+    void refreshList();
+
+    std::vector<std::u16string> m_lines;
+};
+
+}  // namespace UI

@@ -1,0 +1,131 @@
+#include "Menus/Taskbar.h"
+
+#include "Menus/MenuElements.h"
+#include "Rules/Players/Player.h"
+#include "Sim/Universe.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewButton.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <string_view>
+
+namespace UI {
+
+namespace {
+
+NewTaskbar* s_taskbar = nullptr;
+
+constexpr std::uint32_t kEventFlashes = 6;
+
+/// What each display mode shows, from the whole bar to nothing.
+struct DisplayMode {
+    bool buttons;
+    bool clock;
+    bool resources;
+};
+constexpr std::array<DisplayMode, NewTaskbar::kDisplayModes> kModes{
+    {{true, true, true}, {true, false, true}, {false, false, true}, {false, false, false}}};
+
+/// Each button toggles the screen of its name.
+struct ScreenButton {
+    std::string_view button;
+    std::string_view screen;
+};
+constexpr ScreenButton kScreenButtons[] = {
+    {"btnBuild", "NewBuildMenu"},        {"btnResearch", "NewResearchMenu"}, {"btnLaunch", "NewLaunchMenu"},
+    {"btnObjectives", "ObjectivesList"}, {"btnEvents", "EventsScreen"},      {"btnDiplomacy", "DiplomacyScreen"},
+    {"btnMenu", "InGameMenu"},
+};
+
+void toggleScreen(std::string_view name) {
+    UIScreenManager* screens = UIScreenManager::instance();
+    NewUIScreen* screen = screens ? screens->findScreen(name, true) : nullptr;
+    if (!screen)
+        return;
+    if (screen->isShown())
+        screens->hideScreen(screen);
+    else
+        screens->showScreen(screen, ScreenTransition::Popup);
+}
+
+}  // namespace
+
+NewTaskbar::NewTaskbar(std::string_view name) : NewUIScreen(name) {
+    s_taskbar = this;
+}
+
+NewTaskbar::~NewTaskbar() {
+    if (s_taskbar == this)
+        s_taskbar = nullptr;
+}
+
+NewTaskbar* NewTaskbar::instance() {
+    return s_taskbar;
+}
+
+void NewTaskbar::bindElements() {
+    for (const ScreenButton& entry : kScreenButtons) {
+        const std::string_view screen = entry.screen;
+        MenuElements::onClick(*this, entry.button, [screen] { toggleScreen(screen); });
+    }
+    m_events = MenuElements::findAs<NewButton>(*this, "btnEvents");
+    if (m_events)
+        m_events->clickListeners().add([](NewButton* button) { button->stopFlash(); });
+    applyDisplayMode();
+}
+
+void NewTaskbar::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    refreshResources();
+}
+
+void NewTaskbar::refreshResources() {
+    const Player* player = Universe::exists() ? Universe::instance().getLocalPlayer() : nullptr;
+    const std::int32_t resources = player ? player->getResourceUnits() : 0;
+    if (resources != m_shownResources) {
+        m_shownResources = resources;
+        MenuElements::setText(*this, "lblResources", MenuElements::number(resources));
+    }
+    const float total = Universe::exists() ? Universe::instance().getTotalTime() : 0.0f;
+    const std::int32_t seconds = MenuElements::whole(total);
+    if (seconds != m_shownSeconds) {
+        m_shownSeconds = seconds;
+        MenuElements::setText(*this, "lblClock", MenuElements::duration(seconds));
+    }
+}
+
+void NewTaskbar::cycleDisplayMode() {
+    m_displayMode = (m_displayMode + 1) % kDisplayModes;
+    applyDisplayMode();
+}
+
+void NewTaskbar::applyDisplayMode() {
+    const DisplayMode& mode = kModes[static_cast<std::size_t>(m_displayMode)];
+    if (InterfaceElement* buttons = getElement("frmButtons"))
+        buttons->setVisible(mode.buttons);
+    if (InterfaceElement* clock = getElement("frmClock"))
+        clock->setVisible(mode.clock);
+    if (InterfaceElement* resources = getElement("frmResources"))
+        resources->setVisible(mode.resources);
+    if (InterfaceElement* backdrop = getElement("frmBar"))
+        backdrop->setVisible(mode.buttons || mode.resources);
+}
+
+void NewTaskbar::setLetterboxAlpha(float amount) {
+    InterfaceElement* cover = getElement("frmLetterbox");
+    if (!cover)
+        return;
+    const float clamped = std::isfinite(amount) ? std::clamp(amount, 0.0f, 1.0f) : 0.0f;
+    cover->m_backgroundColor = {0, 0, 0, static_cast<std::uint8_t>(clamped * 255.0f)};
+    cover->setVisible(cover->m_backgroundColor.a != 0);  // it takes the bar's clicks while it shows
+}
+
+void NewTaskbar::flashEvents() {
+    if (m_events)
+        m_events->setFlash(kEventFlashes);
+}
+
+}  // namespace UI

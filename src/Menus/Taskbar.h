@@ -1,0 +1,46 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+#include <cstdint>
+
+namespace UI {
+
+class NewButton;
+
+/// The bar along the bottom of the game screen: the buttons that open the build, research, launch, objectives, events
+/// and diplomacy screens and the in-game menu, the player's resources and the game's clock. Its display modes go from
+/// the whole bar to the bar without its clock, the resources alone and nothing; as a letterbox opens, the bar goes
+/// black with it.
+class NewTaskbar : public NewUIScreen {
+public:
+    explicit NewTaskbar(std::string_view name);
+    ~NewTaskbar() override;
+
+    /// The bar of the running game; null while none is loaded.
+    static NewTaskbar* instance();
+
+    void bindElements() override;
+    void update(std::int32_t elapsedMs) override;
+
+    /// Modes 0 to 3, then 0 again.
+    void cycleDisplayMode();
+    std::int32_t displayMode() const { return m_displayMode; }
+    /// The alpha of the black over the bar becomes amount (0 to 1) times 255.
+    void setLetterboxAlpha(float amount);
+    /// Makes the events button flash until the events screen is opened.
+    void flashEvents();
+
+    static constexpr std::int32_t kDisplayModes = 4;
+
+private:
+    void applyDisplayMode();
+    void refreshResources();
+
+    std::int32_t m_displayMode = 0;
+    std::int32_t m_shownResources = -1;
+    std::int32_t m_shownSeconds = -1;
+    NewButton* m_events = nullptr;
+};
+
+}  // namespace UI

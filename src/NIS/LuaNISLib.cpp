@@ -1,0 +1,98 @@
+#include "NIS/LuaNISLib.h"
+
+#include "Debug/Debug.h"
+#include "NIS/NISManager.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Sim/SOBGroup.h"
+#include "Sim/SOBGroupManager.h"
+#include "Sim/Universe.h"
+
+#include <cmath>
+#include <string>
+
+namespace {
+
+using Handle = NISManager::Handle;
+
+NISManager* manager() {
+    return NISManager::instance();
+}
+
+void seek(float time) {
+    if (NISManager* m = manager(); m && std::isfinite(time))
+        m->seek(time);
+}
+
+void seekForward(float seconds) {
+    if (NISManager* m = manager(); m && std::isfinite(seconds))
+        m->seekBy(seconds);
+}
+
+void load(std::string name) {
+    if (NISManager* m = manager())
+        m->load(name);
+}
+
+Handle debugLoad(std::string name) {
+    NISManager* m = manager();
+    if (!m)
+        return NISManager::kNoHandle;
+    m->setDebugName(name);
+    return m->handleOf(m->load(name));
+}
+
+Handle play(std::string name) {
+    NISManager* m = manager();
+    return m ? m->playByName(name, {}, matrix3::identity()) : NISManager::kNoHandle;
+}
+
+Handle playFromGroup(std::string name, std::string groupName) {
+    NISManager* m = manager();
+    const SOBGroup* group = m ? Universe::instance().getSOBGroupManager().find(groupName) : nullptr;
+    if (!group) {
+        dbTracef("NISPlayFromGroup: group '%s' not found.  Can't play NIS '%s'\n", groupName.c_str(), name.c_str());
+        return NISManager::kNoHandle;
+    }
+    return m->playByName(name, group->getAveragePosition(), group->getOrientation());
+}
+
+/// True whenever that cinematic is not the one playing: 0 and unknown handles too, so that a mission waiting for one
+/// that never started goes on.
+bool complete(Handle handle) {
+    const NISManager* m = manager();
+    return !m || !m->isPlaying(handle);
+}
+
+Handle playingHandle(std::string name) {
+    const NISManager* m = manager();
+    return m ? m->getPlayingHandle(name) : NISManager::kNoHandle;
+}
+
+void disableInterface(bool on) {
+    if (NISManager* m = manager())
+        m->setInterfaceDisabled(on);
+}
+
+void setSkippable(bool on) {
+    if (NISManager* m = manager())
+        m->setSkippable(on);
+}
+
+}  // namespace
+
+LuaLibrary makeLuaNISLib() {
+    // The handle of no cinematic is 0. It is not bound as the constant "NISHandle_Invalid": a constant is a global
+    // that every mission's saved state, and so every game's checksum, would carry.
+    LuaLibrary lib("luanis");
+    lib.bind("NISSeek", &seek);
+    lib.bind("NISSeekForward", &seekForward);
+    lib.bind("NISLoad", &load);
+    lib.bind("NISDebug", &debugLoad);
+    lib.bind("NISPlay", &play);
+    lib.bind("NISPlayFromGroup", &playFromGroup);
+    lib.bind("NISComplete", &complete);
+    lib.bind("NISGetPlayingHandle", &playingHandle);
+    lib.bind("NISDisableInterface", &disableInterface);
+    lib.bind("NISSetSkippable", &setSkippable);
+    return lib;
+}

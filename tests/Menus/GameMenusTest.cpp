@@ -1,0 +1,266 @@
+// The game's menus in the running application: what their rows and buttons send, and how they bear a layout, a
+// screen or a text that is missing.
+#include "App/AppObj.h"
+#include "App/FrontEndReason.h"
+#include "Lumenor/rndTable.h"
+#include "Menus/BuildMenu.h"
+#include "Menus/ChatMsg.h"
+#include "Menus/EventsScreen.h"
+#include "Menus/GameOverScreen.h"
+#include "Menus/InGameMenu.h"
+#include "Menus/ObjectivesList.h"
+#include "Menus/ResearchMenu.h"
+#include "Menus/Taskbar.h"
+#include "Rules/ObjectiveList.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Production/BuildData.h"
+#include "Rules/Production/BuildJob.h"
+#include "Rules/Production/BuildManager.h"
+#include "Rules/Production/BuildQueue.h"
+#include "Rules/Production/ResearchData.h"
+#include "Rules/Production/ResearchManager.h"
+#include "ScriptAPI/Libraries/LuaCampaignLibs.h"
+#include "Scriptory/LuaLibrary.h"
+#include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
+#include "Sim/Universe.h"
+#include "Support/Game/TestApp.h"
+#include "UI/InterfaceElement.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextLabel.h"
+#include "Util/WideText.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+using testing::Contains;
+using testing::HasSubstr;
+
+namespace {
+
+/// The interface's canvas point at the middle of an element, as a click of the pointer reaches it.
+void click(UI::InterfaceElement& element) {
+    const UIBox box = element.getAbsoluteRect();
+    ASSERT_TRUE(element.simulateClick({box.x + box.w / 2, box.y + box.h / 2}, 0)) << element.name();
+}
+
+UI::InterfaceElement& shownElement(std::string_view name) {
+    UI::InterfaceElement* element = UIScreenManager::instance()->findShownElement(name);
+    if (!element)
+        throw std::runtime_error("no shown element " + std::string(name));
+    return *element;
+}
+
+std::u16string labelText(UI::NewUIScreen& screen, std::string_view name) {
+    auto* label = dynamic_cast<UI::NewTextLabel*>(screen.getElement(name));
+    return label ? label->text().text() : u"(none)";
+}
+
+std::vector<std::string> queuedTypes(const Ship& builder) {
+    std::vector<std::string> names;
+    for (const BuildQueueEntry& entry : builder.getBuildQueue()->getEntries())
+        names.push_back(entry.jobType->m_pBuildData->getThingToBuild());
+    return names;
+}
+
+/// The outpost level with the game's own screens, seen at the size of a small window.
+struct OutpostGame {
+    TestApp app;
+
+    bool start() {
+        return app.start({"-load", "outpost", "-w", "640", "-h", "360"}, kOpenGLDeviceName) && app.runFrames(5);
+    }
+    Player& local() { return *Universe::instance().getLocalPlayer(); }
+};
+
+}  // namespace
+
+TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(BuildMenu::instance(), nullptr);
+    FinalBuildMenu::Toggle();
+    ASSERT_TRUE(game.app.runFrames(2));
+    ASSERT_TRUE(BuildMenu::instance()->isShown());
+    const Ship* builder = BuildMenu::instance()->builder();
+    ASSERT_NE(builder, nullptr);
+
+    click(shownElement("Kor_Collector"));
+    click(shownElement("famFighter"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_EQ(BuildMenu::instance()->selectedFamily(), "FIGHTER");
+    EXPECT_EQ(UIScreenManager::instance()->findShownElement("Kor_Collector"), nullptr);  // another family now
+    click(shownElement("Kor_Fighter"));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_EQ(queuedTypes(*builder), (std::vector<std::string>{"Kor_Collector", "Kor_Fighter"}));
+
+    // The queue's rows are named after their entries; a click cancels one.
+    const std::int32_t collector = builder->getBuildQueue()->getEntries().front().id;
+    click(shownElement("queue" + std::to_string(collector)));
+    click(shownElement("btnPauseShips"));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_EQ(queuedTypes(*builder), std::vector<std::string>{"Kor_Fighter"});
+    EXPECT_TRUE(builder->getBuildQueue()->isPaused(BuildTrack::Ship));
+    EXPECT_TRUE(game.app.reports.warnings.empty()) << game.app.reports.warnings.front();
+}
+
+TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheResources) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ResearchManager& research = game.local().getResearchManager();
+    UIScreenManager::instance()->showScreenByName("NewResearchMenu", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+
+    // Without a laboratory nothing is open: the row is there, shown locked, and a click sends nothing.
+    UI::InterfaceElement& locked = shownElement("PlasmaBombs");
+    EXPECT_FALSE(locked.isEnabled());
+    const ResearchData* bombs = nullptr;
+    for (const auto& item : research.getMasterList())
+        if (item->getName() == "PlasmaBombs")
+            bombs = item.get();
+    ASSERT_NE(bombs, nullptr);
+    EXPECT_FALSE(ResearchMenu::instance()->toggleItem(bombs->getId()));
+    EXPECT_TRUE(research.getRequestList().empty());
+
+    // A laboratory on the mothership opens it; a click starts it, a second click on its queue row cancels it.
+    Ship* mothership = nullptr;
+    for (Sob* sob : game.local().getOwnedShips())
+        if (Ship* ship = sob->asShip(); ship && ship->getBuildQueue() && !mothership)
+            mothership = ship;
+    ASSERT_NE(mothership, nullptr);
+    std::uint32_t laboratory = 0;
+    for (const auto& item : game.local().getBuildManager().getBuildData())
+        if (item->getThingToBuild() == "Sub_Research")
+            laboratory = item->getTypeId();
+    ASSERT_TRUE(mothership->getBuildQueue()->placeSubSystem(laboratory));
+    ASSERT_TRUE(game.app.runFrames(10));
+    ASSERT_TRUE(shownElement("PlasmaBombs").isEnabled());
+    click(shownElement("PlasmaBombs"));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_THAT(research.getResearchQueue(), Contains(bombs));
+    click(shownElement("queuePlasmaBombs"));
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_THAT(research.getResearchQueue(), testing::Not(Contains(bombs)));
+
+    UI::NewTaskbar* taskbar = UI::NewTaskbar::instance();
+    ASSERT_NE(taskbar, nullptr);
+    EXPECT_EQ(labelText(*taskbar, "lblResources"), toWide(std::to_string(game.local().getResourceUnits())));
+}
+
+TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    auto* events = dynamic_cast<UI::EventsScreen*>(UIScreenManager::instance()->findScreen("EventsScreen", false));
+    ASSERT_NE(events, nullptr);
+    events->addEvent("researchcomplete");
+    events->addEvent("ObjectiveAdded");
+    events->addEvent("NoSuchEvent");
+    ASSERT_EQ(events->lines().size(), 2u);
+    EXPECT_EQ(events->lines()[0].text, u"Research complete.");
+    events->clear();
+    ASSERT_EQ(events->lines().size(), 1u);
+    EXPECT_EQ(events->lines()[0].text, u"New orders have come in.");
+
+    ChatMsg::shutdown();
+    for (int n = 0; n < 105; ++n)
+        ChatMsg::add(
+            {.sender = 0, .target = 0, .mode = ChatMessage::Mode::Everyone, .text = toWide(std::to_string(n))});
+    ASSERT_EQ(ChatMsg::i().messages().size(), ChatMsg::kCapacity);
+    EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
+}
+
+TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager::instance()->showScreenByName("InGameMenu", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+    click(shownElement("btnSurrender"));
+    for (int frame = 0;
+         frame < 200 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
+        ASSERT_TRUE(game.app.runFrames(1));
+        (void)UIScreenManager::instance()->topScreen();  // applies what waits
+    }
+    EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_EQ(GameOverScreen::lastResult(), GameOverScreen::Result::Lost);
+    EXPECT_EQ(GameOverScreen::instance(), nullptr);  // gone with the other screens of the game
+    EXPECT_FALSE(game.app.app().getFrontEndReason().won);
+}
+
+// Each thing that is missing leaves one trace, however often the screen is drawn, and a screen that still works.
+TEST(GameMenus, AMissingLayoutScreenOrTextLeavesOneTraceAndAPlainScreen) {
+    OutpostGame game;
+    game.app.writeData("ui/newui/uisettings.lua", R"(
+        StyleSheets = {Tidewater = {filename = "data:ui/newui/styles/tidewater.lua"}}
+        GameScreens = {
+            {filename = "data:ui/newui/ingame/taskbar.lua", name = "NewTaskbar", type = "NewTaskbar", activated = 1},
+            {filename = "data:ui/newui/ingame/nosuchlayout.lua", name = "NewResearchMenu", type = "NewResearchMenu"},
+            {filename = "data:ui/newui/ingame/bare.lua", name = "NewBuildMenu", type = "FinalBuildMenu"},
+            {filename = "data:ui/newui/ingame/gameover.lua", name = "Vanished", type = "NoSuchScreenType"},
+        })");
+    game.app.writeData("ui/newui/ingame/bare.lua", R"(NewBuildMenu = {size = {10, 36, 400, 300};
+        { type = "TextLabel", name = "lblBuilder", position = {0, 0}, size = {300, 26}, text = "" }})");
+    game.app.writeData("ui/newui/uistringtable.lua", "StringTable = {}");
+    ASSERT_TRUE(game.start()) << game.app.error();
+
+    FinalBuildMenu::Toggle();
+    UIScreenManager::instance()->showScreenByName("NewResearchMenu", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(30));
+    ASSERT_TRUE(BuildMenu::instance()->isShown());
+    EXPECT_TRUE(ResearchMenu::instance()->isShown());
+    EXPECT_EQ(labelText(*BuildMenu::instance(), "lblBuilder"), u"Mothership");  // the rest still works
+    EXPECT_TRUE(BuildMenu::instance()->orderItem(BuildMenu::instance()->listedItems().front()->getTypeId()));
+
+    const auto count = [&](std::string_view text) {
+        return std::ranges::count_if(game.app.reports.traces,
+                                     [&](const std::string& t) { return t.find(text) != std::string::npos; }) +
+               std::ranges::count_if(game.app.reports.warnings,
+                                     [&](const std::string& t) { return t.find(text) != std::string::npos; });
+    };
+    EXPECT_EQ(count("NewBuildMenu has no element tplItem"), 1);
+    EXPECT_EQ(count("NewResearchMenu has no element tplItem"), 1);
+    EXPECT_EQ(count("Unknown UIScreen type NoSuchScreenType"), 1);
+    EXPECT_EQ(count("BuildPause does not exist in the string table"), 1) << "a text falls back, and says so once";
+}
+
+TEST(GameMenus, AMissionScriptChoosesAnObjectiveOnTheObjectivesScreen) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ObjectiveList& objectives = *ObjectiveList::instance();
+    Objective& hold = objectives.add(u"Hold the rock", ObjectiveKind::Primary);
+    hold.addLine(u"Keep the collectors alive until the convoy arrives.");
+    Objective& scout = objectives.add(u"Scout the wreck", ObjectiveKind::Secondary);
+    hold.setState(ObjectiveState::Incomplete);
+    scout.setState(ObjectiveState::Incomplete);
+    UIScreenManager::instance()->showScreenByName("ObjectivesList", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+
+    Scriptory mission("mission");
+    LuaLibrary library = makeLuaObjectivesLib();
+    ASSERT_TRUE(library.Register(mission));
+    ASSERT_TRUE(mission.RunString("Objective_Select(" + std::to_string(scout.getId()) + ")"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_EQ(UI::ObjectivesList::instance()->selected(), scout.getId());
+
+    click(shownElement("objective" + std::to_string(hold.getId())));  // the secondary list, then the primary
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_EQ(UI::ObjectivesList::instance()->selected(), hold.getId());
+    EXPECT_EQ(labelText(*UI::ObjectivesList::instance(), "lblDetail"),
+              u"Keep the collectors alive until the convoy arrives.");
+    EXPECT_FALSE(UI::ObjectivesList::instance()->select(9999));
+}
+
+TEST(GameMenus, TheDiplomacyScreenOffersAnAllianceByOrderAndBlocksOffers) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIScreenManager::instance()->showScreenByName("DiplomacyScreen", ScreenTransition::Popup);
+    ASSERT_TRUE(game.app.runFrames(2));
+    UI::InterfaceElement& row = shownElement("player1");
+    click(*row.findChild("btnBlock"));
+    EXPECT_TRUE(AllianceManager::instance().isBlocked(1));
+    click(*row.findChild("btnAlly"));
+    EXPECT_FALSE(Universe::instance().getPlayer(0)->getAllies() & playerBit(1)) << "nothing changes before the order";
+    ASSERT_TRUE(game.app.runFrames(10));
+    EXPECT_TRUE(Universe::instance().getPlayer(0)->getAllies() & playerBit(1));
+}
