@@ -1,4 +1,5 @@
-# make run    builds and plays; ARGS="..." passes options to the game
+# make run    builds and starts the game at its main menu; ARGS="..." passes options to the game
+# make watch  builds and shows a duel between computer players
 # make match  builds the tools and plays a match with no window; ARGS="..." passes options to vkr-match
 # make install PREFIX=...  installs the release build (by default into ~/.local), with a desktop entry
 # make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
@@ -10,18 +11,22 @@
 PRESET ?= dev
 # Profiles, saves, logs and screenshots live here, out of reach of `rm -rf build`; the game finds it by itself.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
-# Computer players fight a duel, unless ARGS names a game.
-GAME := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
+# For watch: computer players fight a duel, unless ARGS names a game.
+EXHIBITION := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: run match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
+.PHONY: run watch match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
+	build/release/bin/Velkaris2 $(ARGS) -windowed -datapath "$(CURDIR)/build/release/data"
+
+watch: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2
 	mkdir -p "$(USER_FOLDER)"
 	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/exhibition.lua"
-	build/release/bin/Velkaris2 $(ARGS) $(GAME) -windowed -datapath "$(CURDIR)/build/release/data"
+	build/release/bin/Velkaris2 $(ARGS) $(EXHIBITION) -windowed -datapath "$(CURDIR)/build/release/data"
 
 match: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data

@@ -20,7 +20,9 @@ set(fuzzLibraries
     WebM Game
     Ogg Game
     SoundPatch Game
-    Nis Game)
+    Nis Game
+    Lobby Game
+    LobbyOptions Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

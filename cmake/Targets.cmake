@@ -19,6 +19,10 @@ vkr_target(Platform SHARED libs/Platform PUBLIC Orvask PRIVATE PkgConfig::SDL2 $
 
 vkr_target(Tessarel SHARED libs/Tessarel PUBLIC Orvask PRIVATE PkgConfig::Enet)
 
+# The lobby services' layers.
+vkr_target(Quaywell SHARED libs/Quaywell PUBLIC Debug)
+vkr_target(Tavernet SHARED libs/Tavernet PUBLIC Debug)
+
 vkr_target(Lumenor SHARED libs/Lumenor OPTIMISED PUBLIC Platform PRIVATE PkgConfig::Epoxy)
 
 vkr_target(Objects SHARED src/Objects
@@ -26,7 +30,7 @@ vkr_target(Objects SHARED src/Objects
     PRIVATE PkgConfig::Jpeg PkgConfig::Fonts)
 target_include_directories(Objects PUBLIC src)
 
-vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects Tessarel
+vkr_target(Game SHARED src EXCLUDE "^src/(Objects/|App/Main.cpp)" PUBLIC Objects Tessarel Quaywell Tavernet
     PRIVATE PkgConfig::Zlib PkgConfig::OpenAL PkgConfig::VorbisFile PkgConfig::Vpx PkgConfig::Opus Webm)  # the sound libraries serve src/Sound alone
 add_dependencies(Game Lumenor)  # loaded by name
 

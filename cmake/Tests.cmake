@@ -35,7 +35,7 @@ add_dependencies(MainUITests Velkaris2)  # they play a person's input into the p
 add_dependencies(NISTests Velkaris2)  # they play a campaign mission with its cinematic
 add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
 add_dependencies(GameTests vkr-match)
-add_dependencies(NetTests vkr-match)  # two of them play one game
+add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would

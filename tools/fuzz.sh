@@ -3,8 +3,8 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, definition, font, image, lockstep, lua, model, nis, ogg, order, recording, save, scarrecord, script, session,
-# shaderscript, soundpatch, state or webm; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
+# TARGET is archive, definition, font, image, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, recording, save,
+# scarrecord, script, session, shaderscript, soundpatch, state or webm; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
 # removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
@@ -157,6 +157,7 @@ PY
     lua) copy data '*.lua' 64 ;;
     script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
     session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
+    lobby | lobbyoptions) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
     lockstep)  # two machines' first frames, the second with an order, and a notice that the third has left
         printf '\x01\x04\x00\x80\x00\x00\x00\x02\x04\x00\x80\x00\x00\x00' >"$corpus/frames"
         printf '\x02\x07\x00\x82\x00\x5A\x20\x00\x01\x00\x01\x0A\x00\x6A\x00\x03\x00\x00\x00\x00\x00\x00\x00' \

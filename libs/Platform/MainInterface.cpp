@@ -59,6 +59,13 @@ void queueKey(const SDL_KeyboardEvent& key) {
 }
 
 void handleWindowEvent(MainInterface& main, const SDL_WindowEvent& window) {
+    WindowInterface& ours = *WindowInterface::i();
+    // Events of a window that has since been replaced say nothing about the one the game draws into.
+    if (window.event == SDL_WINDOWEVENT_SIZE_CHANGED && ours.getNativeWindow() &&
+        SDL_GetWindowID(ours.getNativeWindow()) == window.windowID) {
+        ours.noteResized(window.data1, window.data2);
+        return;
+    }
     const bool gained = window.event == SDL_WINDOWEVENT_FOCUS_GAINED;
     if (gained || window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
         main.setActive(gained);

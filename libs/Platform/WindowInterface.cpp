@@ -13,6 +13,10 @@ namespace {
 
 constexpr int kMaxWindowSide = 16384;
 
+bool isWindowSide(int pixels) {
+    return pixels > 0 && pixels <= kMaxWindowSide;
+}
+
 constexpr std::pair<SDL_GLattr, int> kContextAttributes[] = {
     {SDL_GL_RED_SIZE, 8},     {SDL_GL_GREEN_SIZE, 8},
     {SDL_GL_BLUE_SIZE, 8},    {SDL_GL_ALPHA_SIZE, 8},
@@ -81,8 +85,7 @@ bool WindowInterface::hasDisplay() {
 
 bool WindowInterface::createWindow(const WindowSettings& settings) {
     destroyWindow();
-    const auto isSide = [](int pixels) { return pixels > 0 && pixels <= kMaxWindowSide; };
-    if (!isSide(settings.width) || !isSide(settings.height)) {
+    if (!isWindowSide(settings.width) || !isWindowSide(settings.height)) {
         dbWarningf("A window cannot be %d by %d pixels", settings.width, settings.height);
         return false;
     }
@@ -98,7 +101,9 @@ bool WindowInterface::createNativeWindow() {
     for (const auto& [attribute, value] : kContextAttributes) {
         SDL_GL_SetAttribute(attribute, value);
     }
-    const Uint32 flags = SDL_WINDOW_HIDDEN | (m_settings.fullScreen && hasDisplay() ? SDL_WINDOW_FULLSCREEN : 0);
+    // A window on the desktop may be given another size by its border; the game follows it.
+    const Uint32 flags = SDL_WINDOW_HIDDEN | (m_settings.fullScreen && hasDisplay() ? SDL_WINDOW_FULLSCREEN : 0) |
+                         (m_settings.fullScreen ? 0 : SDL_WINDOW_RESIZABLE);
     // Without OpenGL a window still serves the renderer that draws nothing.
     for (const Uint32 drawing : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
         m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
@@ -139,6 +144,58 @@ bool WindowInterface::destroyWindow() {
     return std::exchange(m_open, false);
 }
 
+bool WindowInterface::resizeWindow(int width, int height) {
+    if (!m_open || !isWindowSide(width) || !isWindowSide(height)) {
+        dbWarningf("The window cannot be given %d by %d pixels", width, height);
+        return false;
+    }
+    if (m_window && hasDisplay()) {
+        // The desktop answers with the size it grants, which the pump hands to noteResized.
+        SDL_SetWindowSize(m_window, width, height);
+        return true;
+    }
+    if (m_window && !replaceOffscreenWindow(width, height)) {
+        return false;
+    }
+    noteResized(width, height);
+    return true;
+}
+
+bool WindowInterface::replaceOffscreenWindow(int width, int height) {
+    SDL_Window* const old = m_window;
+    const Uint32 flags = SDL_GetWindowFlags(old) & (SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+    SDL_Window* const window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                                SDL_WINDOWPOS_CENTERED, width, height, flags);
+    if (!window) {
+        return traceFailure("create the window in its new size");
+    }
+    if (m_context && SDL_GL_MakeCurrent(window, m_context) != 0) {
+        traceFailure("move the OpenGL context to the window in its new size");
+        SDL_DestroyWindow(window);
+        SDL_GL_MakeCurrent(old, m_context);
+        return false;
+    }
+    m_window = window;
+    SDL_DestroyWindow(old);
+    return true;
+}
+
+void WindowInterface::noteResized(int width, int height) {
+    if (m_window) {
+        // The drawable is what the renderer covers; it may differ from the window's size on a dense display.
+        SDL_GL_GetDrawableSize(m_window, &width, &height);
+    }
+    if (!m_open || !isWindowSide(width) || !isWindowSide(height) ||
+        (width == m_settings.width && height == m_settings.height)) {
+        return;
+    }
+    m_settings.width = width;
+    m_settings.height = height;
+    if (m_onResize) {
+        m_onResize(width, height);
+    }
+}
+
 void WindowInterface::showCursor(bool show) {
     if (show != m_cursorShown && m_videoStarted) {
         SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
@@ -176,6 +233,7 @@ bool WindowInterface::setVerticalSync(bool on) {
 }
 
 void WindowInterface::reset() {
+    m_onResize = {};
     showCursor(true);
     destroyWindow();
     if (std::exchange(m_videoStarted, false)) {

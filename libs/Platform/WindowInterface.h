@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -44,6 +45,18 @@ public:
     /// Width over height.
     float getAspectRatio() const { return static_cast<float>(getWidth()) / static_cast<float>(getHeight()); }
 
+    /// Asks for a window of another size, in pixels, as a person dragging its border would. A window that the
+    /// desktop shows gets the size when its next event arrives; one drawn off screen (or a window that is only a
+    /// size) takes it at once, keeping its OpenGL context. False, with nothing changed, for a size no window can
+    /// have or when no window is open.
+    bool resizeWindow(int width, int height);
+    /// The window now has this size (the pump calls it with the system's event). On a change the size is stored and
+    /// the resize handler is told.
+    void noteResized(int width, int height);
+    /// Called with the new size after the window has changed size, before the next frame is drawn.
+    using ResizeHandler = std::function<void(int width, int height)>;
+    void setResizeHandler(ResizeHandler handler) { m_onResize = std::move(handler); }
+
     /// Shows or hides the system's cursor over the window.
     void showCursor(bool show);
     bool isCursorShown() const { return m_cursorShown; }
@@ -63,8 +76,11 @@ public:
 private:
     bool startVideo();
     bool createNativeWindow();
+    /// An off-screen surface keeps the size it was made with, so a new one takes the context over.
+    bool replaceOffscreenWindow(int width, int height);
 
     WindowSettings m_settings;
+    ResizeHandler m_onResize;
     SDL_Window* m_window = nullptr;
     void* m_context = nullptr;
     bool m_videoStarted = false;

@@ -37,7 +37,8 @@ int callBound(lua_State* lua) {
         acceptsCount(*function, lua_gettop(lua)) ? callChecked(*function, lua) : Function::kBadArguments;
     if (results != Function::kBadArguments)
         return results;
-    luaPushText(lua, function->usage.empty() ? "bad arguments to " + function->signature() : function->usage);
+    luaPushText(lua, function->usage.empty() && !function->usageAsGiven ? "bad arguments to " + function->signature()
+                                                                        : function->usage);
     return lua_error(lua);
 }
 

@@ -48,6 +48,7 @@ struct Function {
     Parameter result;
     bool raw = false;  ///< reads the stack itself, so its parameters are not known
     std::function<int(lua_State*)> call;
+    bool usageAsGiven = false;  ///< the usage is the error even when it is empty, as the interface's commands expect
 
     /// Such as "Player_GetRU(integer) -> number".
     std::string signature() const;
@@ -213,13 +214,17 @@ Function makeRawFunction(std::string_view name, std::function<int(lua_State*)> f
 
 template <class Callable>
 [[nodiscard]] Obj bindFree(Scriptory& state, std::string_view name, Callable callable, std::string_view usage = {}) {
-    return Obj(state, makeFunction(name, std::move(callable), usage));
+    Function function = makeFunction(name, std::move(callable), usage);
+    function.usageAsGiven = true;
+    return Obj(state, std::move(function));
 }
 
 template <class Object, class Member>
 [[nodiscard]] Obj bindMember(Scriptory& state, std::string_view name, Object* object, Member member,
                              std::string_view usage = {}) {
-    return Obj(state, makeFunction(name, object, member, usage));
+    Function function = makeFunction(name, object, member, usage);
+    function.usageAsGiven = true;
+    return Obj(state, std::move(function));
 }
 
 }  // namespace LuaBinding

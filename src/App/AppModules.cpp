@@ -34,6 +34,7 @@
 #include "Menus/ChatMsg.h"
 #include "Menus/MenuShell.h"
 #include "Menus/MenuSupport.h"
+#include "Menus/NetworkScreenTypes.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Recorder.h"
@@ -252,6 +253,7 @@ bool startUserInterface() {
     UI::setHelpTextFormatter(AppObj::formatWithKeyName);
     UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
     MenuSupport::registerGameScreenTypes();
+    UI::registerNetworkScreenTypes();
     return StyleSheet::startup() && UIScreenManager::startup();
 }
 
@@ -280,6 +282,22 @@ bool startEffects() {
     }
     FXDynamicsNewton::setWind(tuning.windStrength);
     return true;
+}
+
+/// The lobby client learns the profile's chat name and how a lost lobby ends the running game.
+bool startLobby() {
+    LobbyClient& lobby = AppObj::i()->getLobbyClient();
+    lobby.setShellHooks({[]() -> std::optional<std::u16string> {
+                             PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+                             return profile ? profile->loadChatName() : std::nullopt;
+                         },
+                         [](const std::u16string& reason) {
+                             if (!GameObj::exists())
+                                 return false;
+                             GameObj::i()->endAsLost(reason);
+                             return true;
+                         }});
+    return lobby.start();
 }
 
 }  // namespace
@@ -331,8 +349,7 @@ std::vector<Module> appModules() {
         {"System Input", [] { return SystemInput::i()->start(); }},
         {"Region", regStartup, regShutdown},
         {"BuildInfo", traceBuildInfo},
-        {"Lobby", [] { return AppObj::i()->getLobbyClient().start(); },
-         [] { return AppObj::i()->getLobbyClient().stop(); }},
+        {"Lobby", startLobby, [] { return AppObj::i()->getLobbyClient().stop(); }},
         {"Game Renderer", startRenderObjects, stopRenderObjects},
         {"imageInterface", hasImageInterface},
         {"LoadFont", fontsStartup, fontsShutdown},

@@ -47,6 +47,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <thread>
 #include <utility>
 
 namespace {
@@ -162,6 +163,10 @@ struct AppObj::Data {
     std::string playedInputFile;
     std::string recordTo;
     int fixedFrameRate = 0;
+    /// With "-paceFrames", a fixed frame also takes at least its time on the wall clock, as it does for a person: two
+    /// programs that play input against each other over the network then meet at the times their files say.
+    bool paceFrames = false;
+    std::chrono::steady_clock::time_point nextFrame{};
     std::uint64_t playedFrames = 0;
     std::chrono::microseconds playedStart{};
 };
@@ -223,6 +228,7 @@ void AppObj::startPlayedInput() {
         // Every stop watch then goes by frames: a click's press, a double tap of a group key, a hover and a fade
         // take as many frames on a loaded machine as on an idle one.
         Plat::Clock::driveByHand(std::chrono::microseconds(1'000'000 / data.fixedFrameRate));
+        data.paceFrames = CmdLine::Exist("paceFrames");
     } else {
         data.fixedFrameRate = 0;
     }
@@ -296,6 +302,12 @@ void AppObj::runFrame() {
     if (SteamServices::isActive())
         SteamAPI_RunCallbacks();
     takeRequestedScreenshots();
+    if (m_data->paceFrames) {
+        const auto now = std::chrono::steady_clock::now();
+        std::this_thread::sleep_until(m_data->nextFrame);
+        m_data->nextFrame =
+            std::max(now, m_data->nextFrame) + std::chrono::microseconds(1'000'000 / m_data->fixedFrameRate);
+    }
 }
 
 void AppObj::takeRequestedScreenshots() {

@@ -1,6 +1,7 @@
 #include "App/LuaAppLibs.h"
 
 #include "App/VersionInfo.h"
+#include "Menus/GameSetup.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Setup/GameSettings.h"
 #include "SimVis/MovieRecorder.h"
@@ -37,6 +38,6 @@ LuaLibrary makeLuaGameSettingsLib() {
     lib.bind("GetGameSettingAsString", &getGameSetting);
     lib.bind("GetGameSettingAsNumber",
              [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); });
-    lib.bind("EnableBuildInBadges", [] {});  // PENDING(Menus): the player set-up screen's built-in badges
+    lib.bind("EnableBuildInBadges", [] { UI::GameSetup::enableBuiltInBadges(true); });
     return lib;
 }

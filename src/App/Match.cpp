@@ -27,6 +27,7 @@ constexpr std::size_t kBytesPerPixel = 3;
 std::vector<std::string> commandLineOf(const MatchSetup& setup) {
     std::vector<std::string> options = setup.commandLine;
     options.emplace_back("-notaskmaxtime");
+    options.emplace_back("-noMenus");  // a match has no player to show them to, and its last picture is the game's
     if (!setup.renderDevice)
         options.emplace_back("-noRender");
     if (setup.record)

@@ -1,5 +1,7 @@
 #include "App/SystemEvents.h"
 
+#include "App/Render/Display.h"
+#include "App/Render/Fonts.h"
 #include "Debug/Console.h"
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
@@ -11,6 +13,7 @@
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "Sound/SoundManager.h"
+#include "UI/UIScreenManager.h"
 
 namespace {
 
@@ -58,6 +61,12 @@ void onDeactivate() {
         MainUI::instance()->clearPendingMouseInput();
 }
 
+void onWindowResized(int width, int height) {
+    setWindowSize(width, height);
+    fontsFollowScreenSize();
+    UIScreenManager::displayResized();
+}
+
 }  // namespace
 
 void bindSystemInput() {
@@ -78,9 +87,11 @@ void unbindSystemInput() {
 void bindWindowActivation() {
     MainInterface::i()->setActivationHandler(onActivate);
     MainInterface::i()->setDeactivationHandler(onDeactivate);
+    WindowInterface::i()->setResizeHandler(onWindowResized);
 }
 
 void unbindWindowActivation() {
     MainInterface::i()->setActivationHandler({});
     MainInterface::i()->setDeactivationHandler({});
+    WindowInterface::i()->setResizeHandler({});
 }

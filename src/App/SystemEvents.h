@@ -5,6 +5,7 @@
 void bindSystemInput();
 void unbindSystemInput();
 
-/// Quiets the game while another window has the focus.
+/// Quiets the game while another window has the focus, and follows the window when it changes size: the display,
+/// the fonts' faces and the interface's layout.
 void bindWindowActivation();
 void unbindWindowActivation();

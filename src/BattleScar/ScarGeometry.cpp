@@ -248,8 +248,8 @@ void startScarEffect(BattleScarManager::Object& object, std::string_view effectN
     startEntryEffect(object, *object.getMeshes().front(), effectName, scale, local);
 }
 
-void startEntryEffect(const BattleScarManager::Object& object, ScarMeshEntry& entry, std::string_view effectName,
-                      float scale, const matrix4& local) {
+void startEntryEffect(BattleScarManager::Object& object, ScarMeshEntry& entry, std::string_view effectName, float scale,
+                      const matrix4& local) {
     FXManager* fx = FXManager::instance();
     const FXHandle effect = fx ? fx->startEffect(effectName) : FXHandle{};
     if (fx) {
@@ -257,4 +257,5 @@ void startEntryEffect(const BattleScarManager::Object& object, ScarMeshEntry& en
         fx->setScale(effect, scale);
     }
     entry.effects.push_back({std::string(effectName), scale, effect, local});
+    object.noteEffectStarted();
 }

@@ -104,5 +104,5 @@ void clearEndAlpha(TextureFormat format, int level, int width, int height, void*
 /// Starts an effect on the first piece of a scar, at the centre of its picture and turned with its frame.
 void startScarEffect(BattleScarManager::Object& object, std::string_view effectName, float scale);
 /// Starts an effect on a piece; the piece keeps it, started or not.
-void startEntryEffect(const BattleScarManager::Object& object, ScarMeshEntry& entry, std::string_view effectName,
-                      float scale, const matrix4& local);
+void startEntryEffect(BattleScarManager::Object& object, ScarMeshEntry& entry, std::string_view effectName, float scale,
+                      const matrix4& local);

@@ -27,12 +27,17 @@ BattleScarManager::Object::~Object() = default;
 
 void BattleScarManager::Object::setTransform(const matrix4& transform) {
     m_transform = transform;
+    if (!m_mayHaveEffects)
+        return;
     FXManager* fx = FXManager::instance();
+    bool anyLeft = false;
     for (const auto& entry : m_meshes) {
         std::erase_if(entry->effects, [&](const ScarEffectEntry& effect) { return !fx || fx->isDone(effect.effect); });
         for (const ScarEffectEntry& effect : entry->effects)
             fx->setTransform(effect.effect, m_transform * effect.local);
+        anyLeft = anyLeft || !entry->effects.empty();
     }
+    m_mayHaveEffects = anyLeft;
 }
 
 void BattleScarManager::Object::setEffectsVisible(bool visible) {
@@ -72,6 +77,8 @@ ScarMeshEntry& BattleScarManager::Object::addMeshEntryCopy(const ScarMeshEntry& 
     copy.kind = entry.kind;
     copy.spheres = entry.spheres;
     copy.effects = entry.effects;
+    if (!copy.effects.empty())
+        noteEffectStarted();
     if (entry.piece) {
         copy.piece = BattleScarManager::instance()->getVertexPool().createDecal();
         *copy.piece = *entry.piece;
@@ -80,8 +87,11 @@ ScarMeshEntry& BattleScarManager::Object::addMeshEntryCopy(const ScarMeshEntry& 
 }
 
 void BattleScarManager::Object::appendMeshEntry(std::unique_ptr<ScarMeshEntry> entry) {
-    if (entry)
-        m_meshes.push_back(std::move(entry));
+    if (!entry)
+        return;
+    if (!entry->effects.empty())
+        noteEffectStarted();
+    m_meshes.push_back(std::move(entry));
 }
 
 void BattleScarManager::Object::removeFirstMeshEntry() {

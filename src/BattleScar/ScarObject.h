@@ -68,6 +68,8 @@ public:
     bool refreshMeshes();
     bool hasMeshes() const { return m_hasMeshes; }
     void clearEffects();
+    /// An effect was put on one of the pieces: the scar moves its effects again from now on.
+    void noteEffectStarted() { m_mayHaveEffects = true; }
 
     ScarMeshEntry& addMeshEntry();
     /// A new last piece that copies the other's triangles and shares its effects.
@@ -120,6 +122,7 @@ private:
     std::int32_t m_triangleCount = 0;
     vector4 m_sphere;  // centre in the joint's space, and radius
     bool m_visibleThisFrame = true;
+    bool m_mayHaveEffects = false;  // false once no piece carries an effect: moving the scar is then a copy
     std::vector<std::unique_ptr<ScarMeshEntry>> m_meshes;
     matrix3 m_frame;  // rows: u axis, v axis, normal
     vector3 m_frameCentre;

@@ -1,7 +1,8 @@
 #include "MainUI/EventPointerDrawing.h"
 
+#include "MainUI/SelTarg.h"
 #include "MainUI/SensorsManager.h"
-#include "Objects/Core/Draw.h"
+#include "Menus/ScreenPointer.h"
 #include "Sim/EventPointerManager.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -17,8 +18,7 @@ namespace EventPointerDrawing {
 namespace {
 
 constexpr const char* kPointerSound = "data:sound/sfx/ui/sensorsmanager/eventpointerping";
-constexpr float kFromX = 180.0f / 800.0f;  // the interface point (180, 0), y upward
-constexpr float kFromY = 1.0f;
+constexpr UIPoint kFrom{180, 0};  // of the 800 by 600 interface, from its top left
 constexpr float kSmallestSize = 0.04f;
 constexpr float kLineWidth = 1.0f;
 constexpr float kSensorsShrink = 0.031f;  // of the screen, with the map's camera at its farthest
@@ -55,9 +55,6 @@ float sensorsShrink(float distance, float nearest, float farthest) {
 
 void render(EventPointerManager& manager, const Camera& camera) {
     manager.removeMissing();
-    Draw* draw = Draw::getInstance();
-    if (!draw)
-        return;
     const float shrink = currentShrink();
     for (const auto& [id, pointer] : manager.pointers()) {
         const Sob* sob = pointer.sob.get();
@@ -71,12 +68,13 @@ void render(EventPointerManager& manager, const Camera& camera) {
             camera.getProjection() * (camera.getView() * vector4(position.x, position.y, position.z, 1.0f));
         if (clip.w <= 0.0f)
             continue;
-        const float x = (clip.x / clip.w + 1.0f) * 0.5f;
-        const float y = (clip.y / clip.w + 1.0f) * 0.5f;
+        SelTarg target;
+        target.x = (clip.x / clip.w + 1.0f) * 0.5f;
+        target.y = (clip.y / clip.w + 1.0f) * 0.5f;
+        target.depth = clip.w;
         const float size = markerSize(camera.projectedSizeAt(position, radius)) - shrink;
-        const float half = size * 0.5f;
-        draw->lineAlpha(kFromX, kFromY, x, y + half, pointer.colour, kLineWidth, true);
-        draw->rectOutline({x - half, y - half, size, size}, pointer.colour, kLineWidth);
+        target.radius = size * 0.5f;
+        drawScreenPointer(kFrom, target, kLineWidth, pointer.colour, size);
     }
 }
 

@@ -142,6 +142,7 @@ public:
     void setStatMonitorShown(bool shown) { m_statMonitorShown = shown; }
     bool isStatMonitorShown() const { return m_statMonitorShown; }
     void setNISDebugShown(bool shown) { m_nisDebugShown = shown; }
+    bool isNISDebugShown() const { return m_nisDebugShown; }
     /// The labels and bars drawn over objects; the frame switches the overlay's elements to follow it.
     void setATIDisplayEnabled(bool enabled) { m_atiDisplay = enabled; }
     bool isATIDisplayEnabled() const { return m_atiDisplay; }

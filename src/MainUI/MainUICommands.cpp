@@ -162,6 +162,19 @@ void hotkeyEvent(const Selection& group, int number, NDGameEvent_HotkeyGroupSele
     raiseGameEvent(NDGameEvent_HotkeyGroupSelected{{Universe::instance().getLocalPlayer()}, group, number, action});
 }
 
+/// Hides the first shown screen that a cancel closes; false when none was shown.
+bool closeOneScreen(UIScreenManager& screens) {
+    for (UI::NewUIScreen* screen : std::vector(screens.activeScreens())) {
+        const bool listed = std::ranges::any_of(
+            kCancelledScreens, [&](std::string_view name) { return strEqualNoCase(name, screen->name()); });
+        if (listed && screen->isShown()) {
+            screens.hideScreen(screen);
+            return true;
+        }
+    }
+    return false;
+}
+
 // The commands, by number
 
 bool cancel(MainUIImpl& ui) {
@@ -213,15 +226,10 @@ bool cancel(MainUIImpl& ui) {
         } else if (!selected(ui).empty() || !ui.selection->getInspected().empty()) {
             ui.selection->clearSelected();
             ui.selection->clearInspected();
-        } else if (screens) {
-            for (UI::NewUIScreen* screen : std::vector(screens->activeScreens())) {
-                const bool listed = std::ranges::any_of(
-                    kCancelledScreens, [&](std::string_view name) { return strEqualNoCase(name, screen->name()); });
-                if (listed && screen->isShown()) {
-                    screens->hideScreen(screen);
-                    break;
-                }
-            }
+        } else if (screens && !closeOneScreen(*screens)) {
+            // Nothing was left to cancel: the press asks for the in-game menu, as F10 does.
+            if (MainUI* main = MainUI::instance())
+                main->dispatchKeyCommand(static_cast<int>(KeyAction::Menu), 0, 0);
         }
         break;
     }

@@ -15,6 +15,8 @@
 #include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "MainUI/Waypoint.h"
+#include "NIS/NIS.h"
+#include "NIS/NISManager.h"
 #include "Objects/Core/DebugRender/DebugRender.h"
 #include "Objects/Core/Draw.h"
 #include "Objects/Core/Light/LensFlareManager.h"
@@ -40,6 +42,18 @@ namespace MainUIRender {
 namespace {
 
 bool s_cameraFrozen = false;
+
+/// The cinematics' debug view, while the interface shows it.
+const NISManager* shownNISDebug() {
+    const MainUI* ui = MainUI::instance();
+    return ui && ui->isNISDebugShown() ? NISManager::instance() : nullptr;
+}
+
+/// The cinematic's title cards over the game and its letterbox, on the clock that timed them.
+void drawNISCards(const rndTable& gl) {
+    if (const NISManager* nis = NISManager::instance(); nis && nis->playing())
+        nis->renderCards(gl, nis->playing()->renderTime());
+}
 SensorsFade s_sensorsFade;
 
 /// The frame's timing channels, while the statistics are shown.
@@ -130,6 +144,8 @@ void draw3D(const rndTable& gl, Camera& camera, float period) {
     if (OrderFeedbackManager* feedback = OrderFeedbackManager::instance();
         feedback && MainUI::instance() && MainUI::instance()->overlaysVisible())
         feedback->render(camera, Task::getTotalTime());
+    if (const NISManager* nis = shownNISDebug())
+        nis->renderDebug3D(gl);
     if (PingManager* pings = PingManager::instance();
         pings && !(TacticalOverlay::getSettings() & TOSetting::NoATIAtAll))
         pings->render(camera, sensorsShown ? 1.0f : 0.0f);
@@ -177,6 +193,9 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
         EventPointerDrawing::render(*pointers, camera);
     if (ui)
         drawLetterboxAndFade(ui->screenEffects());
+    drawNISCards(gl);
+    if (const NISManager* nis = shownNISDebug())
+        nis->renderDebug2D(gl);
     if (s_frameOverlay)
         s_frameOverlay();
     gl.checkpoint("end main 3d screen", 2);

@@ -1,6 +1,7 @@
 #include "Menus/GameOverScreen.h"
 
 #include "Menus/MenuElements.h"
+#include "Menus/MenuShell.h"
 #include "UI/UIScreenManager.h"
 
 namespace {
@@ -50,6 +51,14 @@ bool GameOverScreen::show(Result result) {
 
 GameOverScreen::Result GameOverScreen::lastResult() {
     return s_lastResult;
+}
+
+void GameOverScreen::bindElements() {
+    // Going on leaves the game that was decided; the front end follows with the statistics.
+    MenuElements::onClick(*this, "btnContinue", [] {
+        if (menuShell().quitGame)
+            menuShell().quitGame();
+    });
 }
 
 void GameOverScreen::onShown(bool shown) {

@@ -4,8 +4,8 @@
 
 #include <cstdint>
 
-/// Tells the player how the game ended, over the last picture of it, in the moment that the game ends; the statistics
-/// that follow a skirmish say it again.
+/// Tells the player how the game ended, over the last picture of it, in the moment that the game ends, and stays until
+/// the player goes on; the statistics that follow a skirmish say it again.
 class GameOverScreen : public UI::NewUIScreen {
 public:
     /// How the game ended, as the session reports it.
@@ -20,6 +20,7 @@ public:
     static bool show(Result result);
     /// The result of the last game that was shown; Won before any.
     static Result lastResult();
+    void bindElements() override;
     void onShown(bool shown) override;
     Result result() const { return m_result; }
 

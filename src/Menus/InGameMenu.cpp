@@ -113,10 +113,8 @@ void InGameMenu::surrender() {
     if (Recorder::isPlayingBack())
         return;
     resume();
-    if (rubric() == GameRubric::Multiplayer)
-        sendSurrenderOrder();
-    else if (GameHost* host = GameHost::i())
-        host->setGameOverResult(false);
+    // As an order, so that the recording replays it: the fleet is lost at its step, and the rules decide the game.
+    sendSurrenderOrder();
 }
 
 void InGameMenu::quitToMenu() {

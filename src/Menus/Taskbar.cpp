@@ -37,7 +37,7 @@ struct ScreenButton {
 constexpr ScreenButton kScreenButtons[] = {
     {"btnBuild", "NewBuildMenu"},        {"btnResearch", "NewResearchMenu"}, {"btnLaunch", "NewLaunchMenu"},
     {"btnObjectives", "ObjectivesList"}, {"btnEvents", "EventsScreen"},      {"btnDiplomacy", "DiplomacyScreen"},
-    {"btnMenu", "InGameMenu"},
+    {"btnSpeech", "SpeechRecall"},       {"btnMenu", "InGameMenu"},
 };
 
 void toggleScreen(std::string_view name) {

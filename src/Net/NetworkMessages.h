@@ -24,4 +24,14 @@ inline void showMessage(int textId) {
     showMessage(NetworkMessage{textId, {}, {}});
 }
 
+/// The wait message, which the shell's screens show while the network works: a localised text and what the player's
+/// cancel does. Without a handler the text goes to the log.
+struct WaitHandler {
+    std::function<void(int textId, std::function<void()> onCancel)> show;
+    std::function<void()> hide;
+};
+void setWaitHandler(WaitHandler handler);
+void showWait(int textId, std::function<void()> onCancel);
+void hideWait();
+
 }  // namespace Net

@@ -80,7 +80,7 @@ vector4 readColour(const Scriptory& lua, int index, const vector4& fallback) {
 
 void postLevelComplete() {
     if (GameHost* host = GameHost::i())
-        host->requestEnd();  // PENDING(MainUI): and stop drawing the main screen
+        host->requestEnd();  // which also stops drawing the main screen
 }
 
 bool loadNIS(const std::string& name) {
@@ -94,21 +94,37 @@ bool playNIS(const std::string& name) {
     return loadNIS(name) && g_cinematics.play && g_cinematics.play(name);
 }
 
-void playAnimatic(const std::string& name, bool setCallback, bool flag) {
-    profile().unlockAnimatic(name);
-    if (setCallback)
-        postLevelComplete();  // PENDING(Menus): play the movie, and do this at its end
+Campaign::MoviePlayer& moviePlayer() {
+    static Campaign::MoviePlayer s_player;
+    return s_player;
 }
 
+void playMovie(const std::string& name, std::function<void()> atEnd) {
+    if (moviePlayer())
+        moviePlayer()(name, std::move(atEnd));
+    else if (atEnd)
+        atEnd();
+}
+
+void playAnimatic(const std::string& name, bool setCallback, bool flag) {
+    profile().unlockAnimatic(name);
+    playMovie(name, setCallback ? std::function<void()>(postLevelComplete) : std::function<void()>());
+}
+
+/// The cinematic follows the movie.
 void playAnimaticNis(const std::string& name, const std::string& nisName) {
     profile().unlockAnimatic(name);
-    loadNIS(nisName);  // PENDING(Menus): play the movie with it
+    playMovie(name, [nisName] { loadNIS(nisName); });
 }
 
 }  // namespace
 
 void Campaign::setCinematics(const Cinematics& cinematics) {
     g_cinematics = cinematics;
+}
+
+void Campaign::setMoviePlayer(MoviePlayer player) {
+    moviePlayer() = std::move(player);
 }
 
 LuaLibrary Campaign::makeScriptFunctions() {
@@ -283,7 +299,39 @@ void Campaign::start(CampaignStarter& application) {
 
 // A mission, from its start to its end
 
+/// A recording holds the settings of its game, not the campaign that made them; the script file, which lies in the
+/// mission's folder and is named after its level, tells both. The profile's progress is left as it is.
+void Campaign::openFromSettings() {
+    const std::string script = GameSettings::i()->getScriptFile();
+    const auto piecesOf = [](std::string_view path) { return splitText(path, ":/\\"); };
+    const auto samePath = [&](std::string_view a, std::string_view b) {
+        return std::ranges::equal(piecesOf(a), piecesOf(b), strEqualNoCase);
+    };
+    const std::vector<std::string> folder = piecesOf(kCampaignsFolder);
+    const std::vector<std::string> pieces = piecesOf(script);
+    const std::size_t nameAt = folder.size();
+    if (pieces.size() <= nameAt || !std::equal(folder.begin(), folder.end(), pieces.begin(), strEqualNoCase) ||
+        !FilePath::IsPlainFileName(pieces[nameAt]))
+        dbFatalf("Campaign: The game names no campaign's mission (%s).", script.c_str());
+    m_campaignName = toLower(pieces[nameAt]);
+    loadCampaignFile();
+    mountStateFolder();
+    for (int number = kFirstMission; number <= m_missionCount; ++number) {
+        const MissionData mission = loadMissionData(number);
+        const std::string level = mission.level.substr(0, mission.level.find('.'));
+        if (!level.empty() &&
+            samePath(kCampaignsFolder + m_campaignName + '\\' + mission.directory + '\\' + level + ".lua", script)) {
+            m_currentMission = number;
+            return;
+        }
+    }
+    dbFatalf("Campaign: The campaign '%s' has no mission with the script '%s'.", m_campaignName.c_str(),
+             script.c_str());
+}
+
 bool Campaign::setUpGame() {
+    if (m_campaignName.empty())
+        openFromSettings();
     m_currentMission = std::max(m_currentMission, 0);
     for (reloadMissionData(); m_missionData.level.empty(); reloadMissionData()) {
         callMissionFunction("preload");

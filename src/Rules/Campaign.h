@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "Scriptory/LuaLibrary.h"
 #include "Sim/Save/Saveable.h"
 
@@ -59,6 +61,10 @@ public:
         bool (*isActive)() = nullptr;
     };
     static void setCinematics(const Cinematics& cinematics);
+    /// Shows a campaign's movie and calls `atEnd` (which may be empty) once it is over. The menus install it; without
+    /// one no movie shows and the end comes at once.
+    using MoviePlayer = std::function<void(const std::string& movie, std::function<void()> atEnd)>;
+    static void setMoviePlayer(MoviePlayer player);
 
     Campaign();
     ~Campaign() override;
@@ -72,7 +78,8 @@ public:
     /// Asks the application for the profile's most recent save, or else for the mission that it has reached.
     void start(CampaignStarter& application);
 
-    /// Fills the game settings from the current mission, or from the next one that has a level.
+    /// Fills the game settings from the current mission, or from the next one that has a level. With no campaign open,
+    /// as when a recording is played, the campaign and mission are those whose level the settings already name.
     bool setUpGame();
     /// Loads the types of the fleet that is carried over.
     void applyPersistentFleet();
@@ -108,6 +115,7 @@ private:
     static constexpr int kFirstMission = 1;
 
     void mountStateFolder() const;
+    void openFromSettings();
     void loadCampaignFile();
     void reloadMissionData() { m_missionData = loadMissionData(m_currentMission); }
     template <class... Args>

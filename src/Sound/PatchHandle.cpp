@@ -120,6 +120,10 @@ std::shared_ptr<const SoundPatch> parseSoundPatch(std::string_view name, std::st
     patch->priority = std::clamp(lua.GetOr("priority", patch->priority), 0, 100);
     patch->maxVoices = std::clamp(lua.GetOr("maxVoices", patch->maxVoices), 1, kLargestVoiceCount);
     patch->loop = lua.IsTrue("loop") && lua.GetOr("loop", 0) != 0;
+    patch->coneInside = std::clamp(lua.GetOr("coneInside", patch->coneInside), 0.0f, 360.0f);
+    patch->coneOutside = std::clamp(lua.GetOr("coneOutside", patch->coneOutside), patch->coneInside, 360.0f);
+    patch->coneOutsideVolume = std::clamp(lua.GetOr("coneOutsideVolume", patch->coneOutsideVolume), 0.0f, 1.0f);
+    patch->coneFacesBack = lua.IsTrue("coneFacesBack") && lua.GetOr("coneFacesBack", 0) != 0;
     patch->flags = static_cast<std::uint32_t>(std::clamp(lua.GetOr("flags", 0.0), 0.0, 4294967295.0));
     return patch;
 }

@@ -15,10 +15,15 @@ enum class SoundKind : std::uint32_t { Effect = 0, Music = 1, Speech = 2 };
 ///
 ///     patch = { kind = "effect", samples = { "sfx/shot_a.ogg", "sfx/shot_b.ogg" }, volume = 0.8,
 ///               pitchVariation = 0.05, minDistance = 200, maxDistance = 8000, priority = 60, maxVoices = 6,
-///               loop = 0, flags = 0 }
+///               loop = 0, flags = 0, coneInside = 360, coneOutside = 360, coneOutsideVolume = 1, coneFacesBack = 0 }
 ///
 /// Sample names are relative to the sound folder. Distances are in world units: full loudness up to minDistance,
 /// silence from maxDistance. A higher priority wins a voice over a lower one of the same loudness.
+///
+/// A world sound that is given a heading may be louder on one side: heard from within the inside cone (its full
+/// angle in degrees, about the heading) at full loudness, from beyond the outside cone at coneOutsideVolume, and
+/// in between by degrees. With coneFacesBack the cones open behind the heading, as the exhaust of an engine does.
+/// Cones of 360 degrees, the default, sound the same all round.
 struct SoundPatch {
     std::string name;
     SoundKind kind = SoundKind::Effect;
@@ -30,6 +35,10 @@ struct SoundPatch {
     int priority = 50;  // 0 to 100
     int maxVoices = 8;  // how many of this patch may play at once
     bool loop = false;
+    float coneInside = 360.0f;  // degrees
+    float coneOutside = 360.0f;
+    float coneOutsideVolume = 1.0f;
+    bool coneFacesBack = false;
     std::uint32_t flags = 0;  // tested by the game's event sink; the engine gives it no meaning
 };
 

@@ -17,6 +17,8 @@ constexpr float kMusicFade = 2.0f;
 constexpr float kSpeechDuck = 0.35f;
 /// Seconds for the music to dip under speech, and to come back after it.
 constexpr float kDuckTime = 0.3f;
+/// Seconds for the music to fade away under a movie, and to come back after it.
+constexpr float kMovieDimTime = 1.0f;
 /// Time steps longer than this (a stall, a breakpoint) move fades on by this much only.
 constexpr float kLongestStep = 0.1f;
 constexpr std::string_view kFrontEndMusic = "music/frontend";
@@ -164,7 +166,11 @@ void SoundManager::update() {
     // The music dips under speech and comes back gradually, as a person at a mixing desk would move it.
     const float duck = m_engine->isPlaying(m_speech) ? kSpeechDuck : 1.0f;
     const float duckStep = (1.0f - kSpeechDuck) * elapsed / kDuckTime;
-    m_engine->setMusicDuck(std::clamp(duck, m_engine->getMusicDuck() - duckStep, m_engine->getMusicDuck() + duckStep));
+    m_speechDuck = std::clamp(duck, m_speechDuck - duckStep, m_speechDuck + duckStep);
+    // Under a movie the music fades away where it is, and comes back from there after it.
+    const float dimStep = elapsed / kMovieDimTime;
+    m_movieDim = std::clamp(m_otherSoundsEnabled ? 1.0f : 0.0f, m_movieDim - dimStep, m_movieDim + dimStep);
+    m_engine->setMusicDuck(m_speechDuck * m_movieDim);
     m_engine->update(elapsed);
     if (m_queueDelay >= 0.0f) {
         m_queueDelay -= elapsed;
@@ -180,6 +186,7 @@ void SoundManager::update() {
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
         m_engine->setPitch(sound.channel, sound.pitch);
+        m_engine->setHeading(sound.channel, sound.heading);
     }
 }
 
@@ -197,10 +204,12 @@ void SoundManager::reload() {
         playDefaultMusic();
 }
 
-void SoundManager::setOtherSoundsEnabled(bool enabled) {
+void SoundManager::setOtherSoundsEnabled(bool enabled, SoundChannel ownTrack) {
     m_otherSoundsEnabled = enabled;
+    m_movieTrack = enabled ? kNoSoundChannel : ownTrack;
     if (enabled || !m_engine)
         return;
+    m_engine->setUndimmed(m_movieTrack);
     stopSpeech();
     for (SoundChannel channel : m_engine->channelsOf(SoundKind::Effect))
         if (m_engine->isPositioned(channel))
@@ -242,7 +251,7 @@ void SoundManager::setListener(const vector3& eye, const vector3& up, const vect
 
 void SoundManager::reportNearestShip(float cameraDistance, bool inCombat) {
     // Over the strategic map the camera is far from every ship: the music stays as it was when the map came up.
-    if (!m_engine || m_scriptMusic || m_sensorsManagerMode)
+    if (!m_engine || m_scriptMusic || m_sensorsManagerMode || !m_otherSoundsEnabled)
         return;
     const auto now = std::chrono::steady_clock::now();
     if ((inCombat && cameraDistance <= kBattleMusicDistance) || m_fightLevel >= kFightLevel)
@@ -323,7 +332,9 @@ SoundEntityHandle SoundManager::addWorldSound(const PatchHandle& patch, const ve
     WorldSound& sound = m_worldSounds[id];
     sound.patch = patch;
     sound.position = position;
-    sound.channel = start(patch, true, position, false, kShortFade, true);
+    // Under a movie it waits, silent, for the other sounds to come back.
+    if (m_otherSoundsEnabled)
+        sound.channel = start(patch, true, position, false, kShortFade, true);
     return {id};
 }
 
@@ -357,7 +368,13 @@ void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3&
     }
 }
 
-void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {}
+void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {
+    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
+        found->second.heading = heading;
+        if (m_engine)
+            m_engine->setHeading(found->second.channel, heading);
+    }
+}
 
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
     if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
@@ -496,5 +513,6 @@ void SoundManager::stopMusic(float fade) {
         return;
     const float time = fade < 0.0f ? kMusicFade : fade;
     for (SoundChannel channel : m_engine->channelsOf(SoundKind::Music))
-        m_engine->stop(channel, time);
+        if (channel != m_movieTrack)
+            m_engine->stop(channel, time);
 }

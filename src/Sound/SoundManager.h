@@ -42,11 +42,13 @@ public:
     /// Reads the sound data again, patches and samples that were refused or changed too, and restarts the music.
     void reload();
     void stopAllSounds();
-    /// Forgets the music that was waiting to play; false while a stream of the last game is still open.
+    /// Forgets the music that was waiting to play. Always true: the music of the menus is still fading out as a game
+    /// starts, and an open stream must not fail the start.
     bool prepareForGame();
-    /// Switched off while a movie plays: the sounds of the world and speech stop, and nothing new starts but the
-    /// movie's own; the sounds of the world come back when switched on again.
-    void setOtherSoundsEnabled(bool enabled);
+    /// Switched off while a movie plays: the sounds of the world and speech stop, the music fades away, and nothing
+    /// new starts but the movie's own track, which keeps its level even when it is music; the sounds of the world
+    /// and the music come back when switched on again.
+    void setOtherSoundsEnabled(bool enabled, SoundChannel ownTrack = kNoSoundChannel);
     /// While the strategic map is up, the music does not follow the fighting.
     void setSensorsManagerMode(bool on) { m_sensorsManagerMode = on; }
     void setListener(const vector3& eye, const vector3& up, const vector3& forward);
@@ -146,6 +148,7 @@ private:
         PatchHandle patch;
         vector3 position;
         vector3 velocity;
+        vector3 heading;
         float pitch = 1.0f;
         bool paused = false;
         SoundChannel channel = kNoSoundChannel;
@@ -180,6 +183,9 @@ private:
     float m_sfxVolume = 1.0f;
     float m_speechVolume = 1.0f;
     float m_musicVolume = 1.0f;
+    float m_speechDuck = 1.0f;  // the music's level under speech
+    float m_movieDim = 1.0f;    // the music's level under a movie
+    SoundChannel m_movieTrack = kNoSoundChannel;
     bool m_speechEnabled = true;
     bool m_musicEnabled = true;
     bool m_otherSoundsEnabled = true;

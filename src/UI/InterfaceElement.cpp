@@ -80,6 +80,10 @@ InterfaceElement::InterfaceElement(const InterfaceElement& prototype) : Interfac
 }
 
 InterfaceElement::~InterfaceElement() {
+    // Items that were taken out of the tree but not out of the group outlive it.
+    for (RadioItem* item : m_radioGroup)
+        item->setGroup(nullptr);
+    m_radioGroup.clear();
     for (auto& child : m_children)
         child.reset();
     m_children.clear();
@@ -197,6 +201,9 @@ void InterfaceElement::removeRadioItem(RadioItem* item) {
 void InterfaceElement::addRadioItem(RadioItem* item) {
     if (!item)
         return;
+    // An item is listed by one group only, or a group it has left would still reach it.
+    if (item->group() && item->group() != this)
+        item->group()->removeRadioItem(item);
     if (std::ranges::find(m_radioGroup, item) == m_radioGroup.end())
         m_radioGroup.push_back(item);
     item->setGroup(this);

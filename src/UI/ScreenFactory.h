@@ -8,10 +8,6 @@ namespace UI {
 
 class NewUIScreen;
 
-/// Makes the screen class that a type names: "UIScreen" or empty a plain NewUIScreen, "UIDialog" a UIDialog, the other
-/// names the menu screens, each constructed with the section name as the screen's name. With a filename the screen
-/// loads the section; without one the trace "filename does not exist for screen %s" and the screen is returned
-/// unloaded. An unknown type warns "Unknown UIScreen type %s in screen %s" and gives null.
 /// Builds a screen of one class with the given screen name.
 using ScreenMaker = std::unique_ptr<NewUIScreen> (*)(std::string_view name);
 struct ScreenType {
@@ -23,6 +19,10 @@ struct ScreenType {
 /// "UIScreen", "" and "UIDialog" are always known.
 void registerScreenTypes(std::span<const ScreenType> types);
 
+/// Makes the screen class that a type names: "UIScreen" or empty a plain NewUIScreen, "UIDialog" a UIDialog, the other
+/// names the menu screens, each constructed with the section name as the screen's name. With a filename the screen
+/// loads the section; without one the trace "filename does not exist for screen %s" and the screen is returned
+/// unloaded. An unknown type warns "Unknown UIScreen type %s in screen %s" and gives null.
 std::unique_ptr<NewUIScreen> createScreenByType(std::string_view filename, std::string_view section,
                                                 std::string_view type, bool bindNow);
 

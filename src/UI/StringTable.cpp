@@ -59,7 +59,7 @@ bool StringTable::add(std::string_view key, std::u16string_view text) {
 void StringTable::load(std::string_view file, std::string_view section) {
     const std::string fileName(file);
     const std::string sectionName(section);
-    Scriptory lua("StringTable");
+    Scriptory lua{"StringTable", Scriptory::kDataBudget};
     if (!lua.LoadFile(file)) {
         dbWarningf("Failed to load string table from file %s, check syntax", fileName.c_str());
         return;

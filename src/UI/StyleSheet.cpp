@@ -65,7 +65,7 @@ bool StyleSheet::startup() {
             }
         }
     } unfinished;
-    Scriptory settings("UISettings");
+    Scriptory settings{"UISettings", Scriptory::kDataBudget};
     if (!settings.LoadFile(kSettingsFile)) {
         dbFatalf("Failed to load lua file %s", std::string(kSettingsFile).c_str());
     }
@@ -130,7 +130,7 @@ StyleSheet::~StyleSheet() {
 void StyleSheet::readFile(std::string_view path, std::string_view name) {
     m_name = name;
     m_fileName = path;
-    Scriptory state("StyleSheet");
+    Scriptory state{"StyleSheet", Scriptory::kDataBudget};
     if (!state.LoadFile(path)) {
         return;
     }

@@ -895,7 +895,7 @@ void UIScreenManager::forgetElement(InterfaceElement* element) {
 
 void UIScreenManager::loadStartList() {
     const std::string list = std::exchange(m_startList, {});
-    Scriptory settings("UISettings");
+    Scriptory settings{"UISettings", Scriptory::kDataBudget};
     std::vector<ScreenEntry> entries;
     if (!settings.LoadFile(StyleSheet::kSettingsFile) || !readScreenList(settings, list, entries)) {
         dbWarningf("There is no screen list %s in %s", list.c_str(), std::string(StyleSheet::kSettingsFile).c_str());
@@ -909,6 +909,10 @@ void UIScreenManager::syncCanvas() {
     // Texts are laid out, and wrapped, as screens load and update, which may come before the first frame is drawn.
     const WindowInterface* window = WindowInterface::i();
     UIDraw::setDisplaySize(std::int32_t(window->getWidth()), std::int32_t(window->getHeight()));
+}
+
+void UIScreenManager::displayResized() {
+    syncCanvas();
 }
 
 void UIScreenManager::update(float seconds) {

@@ -168,6 +168,10 @@ public:
     /// that play input into them.
     static constexpr const char* kShowScreensOption = "showScreens";
 
+    /// The application tells the toolkit that the window has changed size: texts are wrapped and laid out again for
+    /// the new size before the next frame, in the faces that the fonts have reloaded.
+    static void displayResized();
+
     /// The application tells whether its scripted front end runs, during which a missing screen name is no news.
     static void setScriptedFrontEndQuery(bool (*running)());
 

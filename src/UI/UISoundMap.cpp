@@ -45,7 +45,7 @@ UISoundMap::UISoundMap() = default;
 UISoundMap::~UISoundMap() = default;
 
 void UISoundMap::load(std::string_view file) {
-    Scriptory lua("UISoundMap");
+    Scriptory lua{"UISoundMap", Scriptory::kDataBudget};
     if (!lua.LoadFile(file)) {
         dbWarningf("Failed to load sound map %s", std::string(file).c_str());
         return;

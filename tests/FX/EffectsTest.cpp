@@ -148,6 +148,26 @@ TEST_F(Effects, ASprayCarriesItsFractionsAndOutlivesItselfForItsParticles) {
     EXPECT_TRUE(fx().isDone(spray));
 }
 
+TEST_F(Effects, ALoopingSprayStartsEachCycleAHairPastItsStart) {
+    start();
+    define("fountain", FXStyle::Spray,
+           {{"Emitter_Duration", 0.25f},
+            {"Emitter_Loop", true},
+            {"Emitter_Rate", FXFloatCurve::constant(0)},
+            {"Gravwell_Strength", FXFloatCurve::ramp(0, 10000)}});
+    const FXHandle fountain = fx().startEffect("fountain");
+    for (int i = 0; i < 3; ++i)
+        fx().update(0.1f);  // an age of 0.3 begins the second cycle at 0.05001
+    EXPECT_NEAR(fx().getStrength(fountain), 10000 * 0.05001f / 0.25f, 0.05f);
+    for (int i = 0; i < 3; ++i)
+        fx().update(0.1f);  // 0.35001 begins the third at 0.10002
+    EXPECT_NEAR(fx().getStrength(fountain), 10000 * 0.10002f / 0.25f, 0.05f);
+    EXPECT_FALSE(fx().isDone(fountain));
+    fx().stopEffect(fountain);
+    fx().update(0.1f);
+    EXPECT_TRUE(fx().isDone(fountain));
+}
+
 TEST_F(Effects, ParticlesFallFollowAndAreDrawnIn) {
     start();
     define("speck", FXStyle::Ring, {{"Duration", 9.0f}});

@@ -90,3 +90,16 @@ TEST(Statistics, FollowResourcesThroughALoadIntoTheFileAndPastTheEnd) {
     EXPECT_EQ(stats.findPlayer(1)->state, PlayerStats::State::Killed);
     EXPECT_EQ(stats.findPlayer(1)->timeKilled, 2);
 }
+
+TEST(Statistics, AShipThatACinematicTakesAwayIsNotHeardOf) {
+    TestGame game;
+    game.start(R"(addSquadron("extra", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 1, 0))");
+    const Squadron& extra = game.squadron("extra");
+    const std::string type = "(0, " + std::to_string(extra.getTypeKey()) + ")";
+    Ship& ship = *extra.getShip(0);
+    ship.setQuietDeath(true);
+    ship.kill(KillReason::Weapon, 1);
+    EXPECT_EQ(ask(game, "SquadronsActive" + type), 1) << "only the squadron's own removal counts it out";
+    EXPECT_EQ(ask(game, "TotalLosses(0)"), 0);
+    EXPECT_EQ(ask(game, "TotalKills(1)"), 0);
+}

@@ -2,7 +2,9 @@
 // screen or a text that is missing.
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
+#include "MainUI/MainUI.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
 #include "Menus/EventsScreen.h"
@@ -10,6 +12,8 @@
 #include "Menus/InGameMenu.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/SpeechRecall.h"
+#include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
@@ -24,6 +28,7 @@
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
 #include "UI/InterfaceElement.h"
@@ -171,6 +176,48 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
 }
 
+// The task bar's speech button opens the lines spoken so far, and closes them again.
+TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(UI::SpeechRecall::instance(), nullptr);
+    click(shownElement("btnSpeech"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_TRUE(UI::SpeechRecall::instance()->isShown());
+    click(shownElement("btnSpeech"));
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_FALSE(UI::SpeechRecall::instance()->isShown());
+}
+
+// A line given to the subtitles shows on their screen, in the region's label, while it lasts.
+TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(UI::SubtitleScreen::instance(), nullptr);
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Construction complete.", 3.0f, "");
+    ASSERT_TRUE(game.app.runFrames(10));
+    (void)UIScreenManager::instance()->topScreen();
+    UI::SubtitleScreen& subtitles = *UI::SubtitleScreen::instance();
+    EXPECT_TRUE(subtitles.isShown());
+    EXPECT_TRUE(subtitles.isElementShown("txtSpeech"));
+    auto* label = dynamic_cast<UI::NewTextLabel*>(subtitles.getElement("txtSpeech"));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->text().text(), u"Construction complete.");
+    EXPECT_GT(label->text().m_colour.a, 0);
+}
+
+// A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.
+TEST(GameMenus, AGameAskedToEndStopsDrawingTheMainScreenAndIsLeft) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_TRUE(MainUI::exists());
+    ASSERT_TRUE(MainUI::instance()->isDrawingEnabled());
+    GameHost::i()->requestEnd();
+    EXPECT_FALSE(MainUI::instance()->isDrawingEnabled());
+    ASSERT_TRUE(game.app.runFrames(5));
+    EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
+}
+
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
@@ -178,7 +225,7 @@ TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {
     ASSERT_TRUE(game.app.runFrames(2));
     click(shownElement("btnSurrender"));
     for (int frame = 0;
-         frame < 200 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
+         frame < 2000 && (game.app.app().getMode() != AppObj::Mode::FrontEnd || GameOverScreen::instance()); ++frame) {
         ASSERT_TRUE(game.app.runFrames(1));
         (void)UIScreenManager::instance()->topScreen();  // applies what waits
     }

@@ -90,8 +90,7 @@ TEST(PlayedGame, TheInGameMenuSavesLoadsAndQuits) {
     files.write("run/play.txt", "1 click btnBuild\n"
                                 "1.5 click Kor_Fighter\n"
                                 "2 click btnClose\n"
-                                "3 key ESCKEY\n"  // nothing to cancel: a selection, if any, goes first
-                                "3.5 key F10KEY\n"
+                                "3 key ESCKEY\n"  // nothing left to cancel: Escape opens the menu
                                 "4 click btnSave\n"
                                 "4.5 click btnLoad\n"
                                 "7 click btnBuild\n"
@@ -107,4 +106,39 @@ TEST(PlayedGame, TheInGameMenuSavesLoadsAndQuits) {
                                 "30 screenshot never.ppm\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput quit.txt -fixedFrame 10"), 0) << files.read("run/errors.txt");
     EXPECT_FALSE(std::filesystem::exists(files / "run/never.ppm"));
+}
+
+// With nothing left to cancel, Escape opens the in-game menu and the game stands still behind it; a second Escape
+// closes it and the game goes on. Of nine seconds played, four ran: the recording ends near step 50, not 90.
+TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key ESCKEY\n"
+                                "1.5 hover btnResume\n"  // the menu is up: a missing element would end the run
+                                "5 key ESCKEY\n"
+                                "9 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    EXPECT_GT(recorder.getEndFrame(), 35u);
+    EXPECT_LT(recorder.getEndFrame(), 65u);
+}
+
+// A surrender from the in-game menu is an order of the recording: played again, the fleet is lost at the same step
+// and the other side wins, as it did live. The result holds on the screen until the player goes on.
+TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key F10KEY\n"
+                                "1.5 click btnSurrender\n"
+                                "25 hover btnContinue\n"  // long after the loss was decided, the screen is still up
+                                "26 click btnContinue\n"
+                                "28 screenshot after.ppm\n"
+                                "29 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(ordersOfPlayer(files / "run/game.rec", 0), testing::Contains(OrderType::Surrender));
+    EXPECT_TRUE(std::filesystem::exists(files / "run/after.ppm"));
+
+    const std::string replayed = replay(files, "");
+    EXPECT_THAT(replayed, HasSubstr("winner=1")) << replayed;
 }

@@ -20,6 +20,16 @@ int runProgram(const TempFolder& files, const std::string& options) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
+/// Replays a recording with vkr-match and gives its "frame checksum" lines.
+std::string replayChecksums(const TempFolder& files, const std::string& options) {
+    const std::string command = "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" +
+                                (programFolder() / "vkr-match").string() + "' --data '" + builtDataFolder().string() +
+                                "' --replay game.rec --checksums sums.txt " + options + " >match.txt 2>&1";
+    const int status = std::system(command.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/match.txt");
+    return files.read("run/sums.txt");
+}
+
 struct Picture {
     int width = 0;
     int height = 0;
@@ -60,6 +70,21 @@ TEST(PlayedCinematic, TheFirstMissionOpensWithItsCinematicWhichAKeySkips) {
     EXPECT_TRUE(playing.rowIsBlack(1) && playing.rowIsBlack(playing.height - 2)) << "the letterbox is down";
     EXPECT_FALSE(skipped.rowIsBlack(1) && skipped.rowIsBlack(skipped.height - 2)) << "the letterbox is gone";
     EXPECT_NE(playing.pixels, skipped.pixels);
+}
+
+// The game records the mission, its cinematic and the key that skips it; the recording names no campaign, only the
+// mission's script, and plays back from it to the same checksums whether it is drawn or not.
+TEST(PlayedCinematic, TheFirstMissionsRecordingReplaysTheSameDrawnOrNot) {
+    TempFolder files;
+    files.write("run/play.txt", "2 key ESCKEY\n"
+                                "5 quit\n");
+    ASSERT_EQ(runProgram(files, "-startingLevel m01_picket -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+
+    const std::string undrawn = replayChecksums(files, "");
+    EXPECT_THAT(undrawn, testing::MatchesRegex("(1 [0-9a-f]{8}\n)([0-9]+ [0-9a-f]{8}\n){39,}"));
+    EXPECT_EQ(replayChecksums(files, "--render"), undrawn);
+    EXPECT_EQ(replayChecksums(files, "--render-null"), undrawn);
 }
 
 }  // namespace

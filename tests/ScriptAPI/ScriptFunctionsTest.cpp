@@ -13,6 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include <map>
 
 namespace {
@@ -278,6 +281,18 @@ TEST_F(ScriptFunctions, PlayersResourcesResearchAndAlliances) {
         EXPECT_EQ(ask(expression), answer) << expression;
     EXPECT_TRUE(traces("Player_RestrictBuildOption(0, 'Kor_Scout') Player_RestrictBuildOption(0, 'Kor_Scout')",
                        "unable to restrict (Kor_Scout)"));
+}
+
+TEST_F(ScriptFunctions, AWaitEndsAfterItsSecondsOfGameTimeWhateverTheClockSays) {
+    run("waitA = Wait_Start(0.5) waitB = Wait_Start(0) waitC = Wait_Start(-3)");
+    EXPECT_EQ(ask("Wait_End(waitB) and Wait_End(waitC) and 1 or 0"), 1);
+    EXPECT_EQ(ask("Wait_End(0)"), 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(700));  // real time alone ends nothing
+    EXPECT_EQ(ask("Wait_End(waitA)"), 0);
+    EXPECT_TRUE(game.step(4));
+    EXPECT_EQ(ask("Wait_End(waitA)"), 0);
+    EXPECT_TRUE(game.step(1));
+    EXPECT_EQ(ask("Wait_End(waitA)"), 1);
 }
 
 TEST_F(ScriptFunctions, AVolumeInhibitsHyperspaceFromTheFirstTimeItIsSwitchedOn) {

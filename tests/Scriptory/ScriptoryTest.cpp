@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
 #include "Scriptory/FieldReader.h"
+#include "Scriptory/LuaBinding.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/LuaStack.h"
 #include "Support/TempFolder.h"
@@ -180,4 +181,27 @@ TEST_F(ScriptoryTest, WrittenValuesComeBackFromAFile) {
     const auto table = loaded.Enter("names");
     EXPECT_TRUE(loaded.GetOr(1, std::u16string()) == u"Zo\u00eb");
     EXPECT_THAT(loaded.GetOr("scores", std::vector<int>()), ElementsAre(3, 4));
+}
+
+// A function bound on its own reports the usage it was given, the empty one too; a library's function, given none,
+// names its signature instead.
+TEST_F(ScriptoryTest, ArgumentsThatDoNotFitReportTheUsageTextGiven) {
+    const LuaBinding::Obj quiet = LuaBinding::bindFree(lua, "Quiet", [](int) {});
+    const LuaBinding::Obj told = LuaBinding::bindFree(
+        lua, "Told", [](int) {}, "Told(count)");
+    LuaLibrary library("test");
+    library.bind("Plain", [](int) {});
+    library.Register(lua);
+    auto errorOf = [&](const char* name) {
+        lua_State* state = lua.GetState();
+        lua_getglobal(state, name);
+        lua_pushstring(state, "not a number");
+        EXPECT_NE(lua_pcall(state, 1, 0, 0), 0) << name;
+        std::string message = lua_tostring(state, -1) ? lua_tostring(state, -1) : "(none)";
+        lua_pop(state, 1);
+        return message;
+    };
+    EXPECT_EQ(errorOf("Quiet"), "");
+    EXPECT_EQ(errorOf("Told"), "Told(count)");
+    EXPECT_THAT(errorOf("Plain"), testing::HasSubstr("Plain("));
 }

@@ -9,6 +9,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/NavLightSet.h"
 #include "SimVis/ShipVis.h"
@@ -20,6 +21,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
 
+#include <array>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -170,3 +172,30 @@ TEST(NavLightStyle, ClimbsHoldsDecaysAndRests) {
 }
 
 }  // namespace
+
+// The spark textures are painted with their corner (0, 0) at the square's upper right; drawn upright, every spark
+// would show its texture turned about.
+TEST(SpriteQuadBatch, SparkSquaresPutTheTexturesFirstCornerHighAndNavLightsLow) {
+    struct Case {
+        SpriteQuadBatch::Layout layout;
+        std::array<vector2, 4> corners;  // for the texture corners (0,0), (1,0), (1,1), (0,1)
+    };
+    const Case cases[] = {
+        {SpriteQuadBatch::Layout::HighCorner, {vector2(12, 22), vector2(12, 18), vector2(8, 18), vector2(8, 22)}},
+        {SpriteQuadBatch::Layout::LowCorner, {vector2(8, 18), vector2(12, 18), vector2(12, 22), vector2(8, 22)}},
+    };
+    for (const Case& c : cases) {
+        SpriteQuadBatch batch(c.layout);
+        batch.add(vector3(10, 20, -5), vector4(1, 1, 1, 1), 4.0f);
+        ASSERT_EQ(batch.vertices().size(), 4u);
+        const std::array<vector2, 4> uvs = {vector2(0, 0), vector2(1, 0), vector2(1, 1), vector2(0, 1)};
+        for (std::size_t i = 0; i < 4; ++i) {
+            const FatVertex& v = batch.vertices()[i];
+            EXPECT_EQ(v.uv[0].x, uvs[i].x);
+            EXPECT_EQ(v.uv[0].y, uvs[i].y);
+            EXPECT_EQ(v.position.x, c.corners[i].x) << "corner " << i;
+            EXPECT_EQ(v.position.y, c.corners[i].y) << "corner " << i;
+            EXPECT_EQ(v.position.z, -5.0f);
+        }
+    }
+}

@@ -95,6 +95,39 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
 }
 
+// An engine is loudest from behind, where its exhaust points, softer from the side and softest from ahead; a patch
+// without cones sounds the same whichever way it faces.
+TEST(SoundManager, AWorldSoundFacesTheWayItsHeadingPoints) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const auto levelFacing = [&](const char* patch, const vector3& heading) {
+        const SoundEntityHandle hum = sound->addWorldSound(PatchHandle(patch), {0, 0, 300});
+        sound->setWorldSoundHeading(hum, heading);
+        for (int frame = 0; frame < 20; ++frame) {  // past its fade-in
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+        float level = -1.0f;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+            if (engine.isPositioned(channel))
+                level = engine.gain(channel);
+        sound->removeWorldSound(hum);
+        sound->update();
+        return level;
+    };
+    const float behind = levelFacing("sfx/engine_loop", {0, 0, 5});  // flying away: the exhaust faces the ear
+    ASSERT_GT(behind, 0.0f);
+    EXPECT_NEAR(levelFacing("sfx/engine_loop", {0, 0, -5}) / behind, 0.6f, 0.01f);
+    EXPECT_NEAR(levelFacing("sfx/engine_loop", {5, 0, 0}) / behind, 1.0f - 0.4f * 60.0f / 180.0f, 0.01f);
+    EXPECT_FLOAT_EQ(levelFacing("sfx/engine_loop", {0, 0, 0}), behind);  // facing nowhere
+
+    const float away = levelFacing("sfx/weapon_shot", {0, 0, 5});
+    ASSERT_GT(away, 0.0f);
+    EXPECT_FLOAT_EQ(levelFacing("sfx/weapon_shot", {0, 0, -5}), away);
+}
+
 // The game's pause fades every sound out and holds it where it was; going on fades it back in from there.
 TEST(SoundManager, APauseFadesOutHoldsAndFadesBackIn) {
     SoundManagerOn sound("null");
@@ -170,9 +203,77 @@ TEST(SoundManager, SwitchesOfMusicSpeechAndOtherSoundsHoldForWhatPlays) {
         return count;
     };
     EXPECT_EQ(positioned(), 0);
-    sound->setOtherSoundsEnabled(true);  // it ends: the engine hums again
+    const SoundEntityHandle arrival = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {0, 0, 400});
+    EXPECT_TRUE(sound->isWorldSoundValid(arrival));
+    EXPECT_EQ(positioned(), 0);          // a ship that comes in under the movie is not heard yet
+    sound->setOtherSoundsEnabled(true);  // it ends: the engines hum again
     sound->update();
-    EXPECT_EQ(positioned(), 1);
+    EXPECT_EQ(positioned(), 2);
+}
+
+// Under a movie the music fades away without stopping and comes back after it, while the movie's own track, music
+// though it be, keeps its level and outlasts a change of music.
+TEST(SoundManager, MusicFadesAwayUnderAMovieAndComesBackButTheMoviesTrackPlaysOn) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    const auto runFor = [&](int milliseconds) {
+        for (int elapsed = 0; elapsed < milliseconds; elapsed += 20) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+    };
+    const SoundChannel music = sound->play2D(PatchHandle("music/calm"));
+    ASSERT_NE(music, kNoSoundChannel);
+    runFor(100);
+    const float level = engine.gain(music);
+    ASSERT_GT(level, 0.1f);
+
+    const SoundChannel track = sound->play2D(PatchHandle("music/battle"));  // the movie element starts its track first
+    ASSERT_NE(track, kNoSoundChannel);
+    runFor(100);
+    const float trackLevel = engine.gain(track);
+    sound->setOtherSoundsEnabled(false, track);
+    runFor(400);
+    EXPECT_GT(engine.gain(music), 0.0f);  // fading, not cut
+    EXPECT_LT(engine.gain(music), level);
+    runFor(900);
+    EXPECT_EQ(engine.gain(music), 0.0f);
+    EXPECT_TRUE(sound->isChannelPlaying(music));
+    EXPECT_FLOAT_EQ(engine.gain(track), trackLevel);
+    sound->stopMusic(0.1f);  // a script changes the music meanwhile: the movie's track is not the music it stops
+    runFor(200);
+    EXPECT_TRUE(sound->isChannelPlaying(track));
+    EXPECT_FALSE(sound->isChannelPlaying(music));
+
+    const SoundChannel again = sound->play2D(PatchHandle("music/calm"));
+    EXPECT_EQ(again, kNoSoundChannel);   // nothing new starts under a movie
+    sound->setOtherSoundsEnabled(true);  // it ends
+    const SoundChannel after = sound->play2D(PatchHandle("music/calm"));
+    ASSERT_NE(after, kNoSoundChannel);
+    runFor(1200);
+    EXPECT_NEAR(engine.gain(after), level, 0.01f);
+}
+
+// A patch that is missing, and one whose sample is missing, are told once each however often they are asked for,
+// and everything else plays on.
+TEST(SoundManager, AMissingPatchOrSampleIsToldOnceAndTheRestPlaysOn) {
+    TempFolder mod;
+    mod.mount("data", mod.path(), 200);
+    mod.write("sound/sfx/lost_sample.patch", R"(patch = { kind = "effect", samples = { "sfx/never_made" } })");
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    ReportCapture reports;
+    for (int time = 0; time < 3; ++time) {
+        EXPECT_EQ(sound->play2D(PatchHandle("sfx/patch_nobody_made")), kNoSoundChannel);
+        EXPECT_EQ(sound->play3D(PatchHandle("sfx/lost_sample"), {0, 0, 100}), kNoSoundChannel);
+        sound->update();
+    }
+    const std::size_t told = reports.traces.size() + reports.warnings.size();
+    EXPECT_EQ(told, 2u);
+    EXPECT_TRUE(reports.contains("patch_nobody_made"));
+    EXPECT_TRUE(reports.contains("never_made"));
+    EXPECT_NE(sound->play2D(PatchHandle("sfx/interface_click")), kNoSoundChannel);
 }
 
 // Reloading reads again what was refused: a patch that a modder has since put in place plays.

@@ -29,7 +29,7 @@ TEST(SoundPatch, ReadsEveryFieldAndKeepsValuesInRange) {
     TempFolder files{"data"};
     const auto patch = parseSoundPatch("test", R"(patch = { kind = "music", samples = { "music/a", "music/b" },
         volume = 3, pitchVariation = 0.9, minDistance = 50, maxDistance = 10, priority = 70, maxVoices = 500,
-        loop = 1, flags = 4096 })");
+        loop = 1, flags = 4096, coneInside = 500, coneOutside = 90, coneOutsideVolume = -2, coneFacesBack = 1 })");
     ASSERT_TRUE(patch);
     EXPECT_EQ(patch->kind, SoundKind::Music);
     EXPECT_EQ(patch->samples, (std::vector<std::string>{"data:sound/music/a.ogg", "data:sound/music/b.ogg"}));
@@ -40,6 +40,10 @@ TEST(SoundPatch, ReadsEveryFieldAndKeepsValuesInRange) {
     EXPECT_EQ(patch->maxVoices, 32);
     EXPECT_TRUE(patch->loop);
     EXPECT_EQ(patch->flags, 4096u);
+    EXPECT_EQ(patch->coneInside, 360.0f);
+    EXPECT_EQ(patch->coneOutside, 360.0f);  // never inside the inside cone
+    EXPECT_EQ(patch->coneOutsideVolume, 0.0f);
+    EXPECT_TRUE(patch->coneFacesBack);
 }
 
 TEST(SoundPatch, RefusesWhatIsNoPatch) {

@@ -35,9 +35,10 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
                                                  "2 type Fleet 7, ready   # trailing comment\n"
                                                  "3 hover lstShips\n"
                                                  "3 screenshot shot.ppm\n"
+                                                 "3.5 resize 1280 720\n"
                                                  "4 quit\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.events.size(), 12u);
+    ASSERT_EQ(script.events.size(), 13u);
     const auto& e = script.events;
     EXPECT_EQ(e[0].kind, Kind::Click);
     EXPECT_EQ(std::pair(e[0].x1, e[0].y1), std::pair(400, 300));
@@ -53,8 +54,10 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
     EXPECT_EQ(e[8].text, "Fleet 7, ready");
     EXPECT_EQ(e[9].kind, Kind::Hover);
     EXPECT_EQ(e[10].text, "shot.ppm");
-    EXPECT_EQ(e[11].kind, Kind::Quit);
-    EXPECT_DOUBLE_EQ(e[11].seconds, 4.0);
+    EXPECT_EQ(e[11].kind, Kind::Resize);
+    EXPECT_EQ(std::pair(e[11].x1, e[11].y1), std::pair(1280, 720));
+    EXPECT_EQ(e[12].kind, Kind::Quit);
+    EXPECT_DOUBLE_EQ(e[12].seconds, 4.0);
 }
 
 TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
@@ -68,6 +71,7 @@ TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
         {"1 drag 1 2 3", "line 1: wrong arguments for \"drag\""},
         {"1 wheel up", "line 1: wrong arguments for \"wheel\""},
         {"1 quit now", "line 1: wrong arguments for \"quit\""},
+        {"1 resize 1280", "line 1: wrong arguments for \"resize\""},
         {"1 key ENTER", "line 1: no key is named \"ENTER\""},
         {"1 type caf\xc3\xa9", "line 1: no key types '\xc3'"},
         {"-1 quit", "line 1: \"-1\" is not a time in seconds"},
@@ -163,10 +167,10 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
                                 "0.4 key ENTERKEY\n"
                                 "0.5 screenshot first.ppm\n"
                                 "0.6 quit\n");
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runProgram(files, "-noMenus -playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
     files.write("run/play.txt",
                 files.read("run/play.txt").replace(files.read("run/play.txt").find("first"), 5, "again"));
-    ASSERT_EQ(runProgram(files, "-playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runProgram(files, "-noMenus -playInput play.txt -fixedFrame 30"), 0) << files.read("run/errors.txt");
     const std::string first = files.read("run/first.ppm");
     EXPECT_THAT(first, testing::StartsWith("P6\n"));
     EXPECT_GT(first.size(), 1000u);
@@ -276,6 +280,40 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
         EXPECT_TRUE(differ(reversed, scrolled, kLedgerRows)) << size << ": the arrow scrolls the rows";
         EXPECT_TRUE(differ(scrolled, selected, kLedgerRows)) << size << ": a clicked row is marked";
     }
+}
+
+/// A window that changes size while the showcase is shown: the canvas fills the new window's height, keeps its shape
+/// between even bars, its texts are drawn in the faces of the new size and wrapped again, and a click by name still
+/// lands on its button. A size no window can have ends the run with its line.
+TEST(PlayedInputProgram, AWindowThatChangesSizeDrawsTheShowcaseAtItsNewSizeAndClicksStillLand) {
+    TempFolder files;
+    files.write("run/resize.txt", "0.3 screenshot before.ppm\n"
+                                  "0.4 resize 1280 720\n"
+                                  "0.6 screenshot after.ppm\n"
+                                  "0.7 click btnOpen\n"
+                                  "1.0 screenshot hangar.ppm\n"
+                                  "1.1 resize 0 720\n"
+                                  "1.2 quit\n");
+    EXPECT_EQ(runProgram(files, "-showScreens ToolkitShowcase -playInput resize.txt -fixedFrame 30"), 1);
+    EXPECT_THAT(files.read("run/errors.txt"), HasSubstr("resize.txt, line 6: the window cannot be 0 by 720 pixels"));
+    const Screenshot before(files.read("run/before.ppm")), after(files.read("run/after.ppm")),
+        hangar(files.read("run/hangar.ppm"));
+    ASSERT_EQ(std::pair(before.width, before.height), std::pair(800, 600));
+    ASSERT_EQ(std::pair(after.width, after.height), std::pair(1280, 720));
+    // The bars, 160 pixels at each side of the 960 by 720 canvas, hold no part of the showcase.
+    const auto barColours = [&](int left) {
+        std::set<std::string> colours;
+        for (int row = 0; row < after.height; ++row)
+            for (int column = left; column < left + 150; ++column)
+                colours.insert(after.pixels.substr(std::size_t((row * after.width + column) * 3), 3));
+        return colours.size();
+    };
+    EXPECT_LE(barColours(5), 4u) << "nothing of the canvas spills into the left bar";
+    EXPECT_LE(barColours(1125), 4u) << "nor into the right bar";
+    constexpr int kLedgerRows[] = {536, 140, 196, 170};
+    EXPECT_GT(after.coloursIn(kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
+        << "the ledger's rows still show their texts";
+    EXPECT_TRUE(after.differsIn(hangar, 40, 30, 720, 540)) << "the click by name reached the hangar's button";
 }
 
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {

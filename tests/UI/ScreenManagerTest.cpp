@@ -1,3 +1,4 @@
+#include "Debug/ReportCapture.h"
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Support/BuildPaths.h"
@@ -6,7 +7,9 @@
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenEntry.h"
+#include "UI/ScreenFactory.h"
 #include "UI/StyleSheet.h"
+#include "UI/UIDialog.h"
 #include "UI/UIScreenManager.h"
 #include "UI/UIScript.h"
 
@@ -123,6 +126,39 @@ TEST_F(Screens, AScreenIsReadFromItsLayoutSection) {
 
     const UI::NewUIScreen* options = manager->findScreen("Options", true);
     EXPECT_EQ(options->rect(), (UIBox{250, 400, 300, 200}));
+}
+
+/// A screen class of the menus, handed to the factory by its type name.
+struct Briefing : UI::NewUIScreen {
+    using NewUIScreen::NewUIScreen;
+};
+
+TEST_F(Screens, TheTypeNamesTheScreensClassAndAnUnknownTypeGivesNone) {
+    const UI::ScreenType menus[] = {{"Briefing", [](std::string_view name) -> std::unique_ptr<UI::NewUIScreen> {
+                                         return std::make_unique<Briefing>(name);
+                                     }}};
+    UI::registerScreenTypes(menus);
+    const struct {
+        const char* type;
+        bool dialog;
+        bool briefing;
+    } cases[] = {{"UIScreen", false, false}, {"", false, false}, {"UIDialog", true, false}, {"Briefing", false, true}};
+    for (const auto& c : cases) {
+        ReportCapture reports;
+        const std::unique_ptr<UI::NewUIScreen> screen = UI::createScreenByType(kLayoutFile, "Menu", c.type, false);
+        ASSERT_NE(screen, nullptr) << c.type;
+        EXPECT_EQ(screen->name(), "Menu") << c.type;
+        EXPECT_EQ(screen->rect(), (UIBox{100, 100, 300, 200})) << c.type << ": the section is loaded";
+        EXPECT_EQ(dynamic_cast<UI::UIDialog*>(screen.get()) != nullptr, c.dialog) << c.type;
+        EXPECT_EQ(dynamic_cast<Briefing*>(screen.get()) != nullptr, c.briefing) << c.type;
+    }
+    ReportCapture reports;
+    EXPECT_EQ(UI::createScreenByType(kLayoutFile, "Menu", "uiscreen", false), nullptr) << "types compare exactly";
+    EXPECT_TRUE(reports.contains("Unknown UIScreen type uiscreen in screen Menu"));
+    const std::unique_ptr<UI::NewUIScreen> unloaded = UI::createScreenByType("", "Menu", "UIScreen", false);
+    ASSERT_NE(unloaded, nullptr);
+    EXPECT_EQ(unloaded->filename(), "");
+    EXPECT_TRUE(reports.contains("filename does not exist for screen Menu"));
 }
 
 TEST_F(Screens, AClickRunsTheHandlerWhichShowsTheNextScreenInPlaceOfItsOwn) {

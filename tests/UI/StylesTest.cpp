@@ -264,6 +264,27 @@ TEST_F(StringTables, AMissingFileOrSectionLeavesTheTableEmpty) {
     EXPECT_FALSE(StringTable::instance()->lookup("ExitMsg", text));
 }
 
+// A mod's interface files run under the data's budget: one that never ends is refused with its warning.
+TEST(InterfaceDataFiles, AFileThatNeverEndsIsRefusedAndLeavesItsTableEmpty) {
+    const struct {
+        const char* file;
+        std::function<void()> read;
+        const char* warning;
+    } cases[] = {
+        {"data/ui/newui/uistringtable.lua", [] { StringTable::startup(); }, "Failed to load string table from file"},
+        {"data/ui/newui/uisound.lua", [] { UISoundMap::startup(); }, "Failed to load sound map"},
+    };
+    for (const auto& c : cases) {
+        TempFolder files{"data"};
+        ReportCapture reports;
+        files.write(c.file, "StringTable = {}\nendless = 1\nwhile 1 do endless = endless + 1 end\n");
+        c.read();
+        EXPECT_TRUE(reports.contains(c.warning)) << c.file;
+        StringTable::shutdown();
+        UISoundMap::shutdown();
+    }
+}
+
 TEST(GameStrings, TheGamesStringTableHoldsItsMessages) {
     TempFolder files;
     files.mount("data", builtDataFolder(), 0);

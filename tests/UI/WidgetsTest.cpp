@@ -109,6 +109,15 @@ TEST_F(ProgressBar, ClampsNotifiesAndKeepsFractionsFiniteOnAnEmptyRange) {
     UI::ProgressBar copy(bar);
     copy.setProgress(0);
     EXPECT_EQ(heard.size(), 7u) << "a copy keeps the listeners";
+
+    // Fractions that no progress can be take the nearest bound.
+    UI::ProgressBar any;
+    const std::pair<float, std::int32_t> fractions[] = {{std::nanf(""), 0}, {INFINITY, 100}, {-INFINITY, 0},
+                                                        {1e30f, 100},       {-1e30f, 0},     {0.25f, 25}};
+    for (const auto& [fraction, progress] : fractions) {
+        any.setFraction(fraction);
+        EXPECT_EQ(any.progress(), progress) << fraction;
+    }
 }
 
 TEST_F(NewButton, TogglesFlashesAndCallsItsClickListenersAfterEveryClick) {
@@ -255,6 +264,33 @@ TEST_F(RadioButton, SelectingOneDeselectsTheOthersAndEveryClickIsHeard) {
     EXPECT_EQ(heard, 2);
     b->setSelected(false);
     EXPECT_EQ(heard, 2) << "deselecting is not heard";
+}
+
+// A radio button moved to another panel, copied, or outliving the panel it was taken out of, is known by one group
+// at a time and never reaches a group that is gone.
+TEST_F(RadioButton, AButtonMovedCopiedOrOutlivingItsGroupIsListedByOneLivingGroup) {
+    auto oldPanel = std::make_unique<UI::NewFrame>();
+    UI::NewFrame newPanel;
+    oldPanel->addChild(std::make_unique<UI::RadioButton>(nullptr, "rbMoved"));
+    oldPanel->addChild(std::make_unique<UI::RadioButton>(nullptr, "rbStays"));
+    auto* stays = static_cast<UI::RadioButton*>(oldPanel->findChild("rbStays"));
+    std::unique_ptr<UI::InterfaceElement> taken = oldPanel->removeChild(oldPanel->findChild("rbMoved"));
+    auto* moved = static_cast<UI::RadioButton*>(taken.get());
+    newPanel.addChild(std::move(taken));
+    EXPECT_EQ(moved->group(), &newPanel);
+    moved->setSelected(true);
+    stays->setSelected(true);
+    EXPECT_TRUE(moved->isSelected()) << "the old panel no longer reaches the moved button";
+
+    const std::unique_ptr<UI::InterfaceElement> copy = stays->clone();
+    auto* copied = static_cast<UI::RadioButton*>(copy.get());
+    EXPECT_EQ(copied->group(), oldPanel.get());
+    std::unique_ptr<UI::InterfaceElement> outliving = oldPanel->removeChild(stays);
+    oldPanel.reset();
+    EXPECT_EQ(copied->group(), nullptr) << "a copy forgets the panel that is gone";
+    EXPECT_EQ(static_cast<UI::RadioButton*>(outliving.get())->group(), nullptr);
+    copied->setSelected(true);  // reaches no freed group
+    EXPECT_TRUE(copied->isSelected());
 }
 
 TEST_F(NewTextInput, TakesTypedCharactersHonoursTheLimitAndConsumesEveryEditingKey) {

@@ -7,10 +7,29 @@ StyleSheets = {
 -- Screens, in the order they load: {filename = ..., name = ..., type = ..., activated = ...}. "type" defaults to
 -- "UIScreen", and "activated" screens are shown as soon as they load. Screens join these lists as they are made.
 FrontEndScreens = {
+    {filename = "data:ui/newui/frontend/background.lua", name = "Background"},
+    {filename = "data:ui/newui/frontend/mainmenu.lua", name = "NewMainMenu", type = "MainMenu"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "NewProfile", type = "NewProfile"},
+    {filename = "data:ui/newui/frontend/profiles.lua", name = "ProfileMenu", type = "ProfileMenu"},
+    {filename = "data:ui/newui/frontend/options.lua", name = "OptionsScreen", type = "OptionsScreen"},
+    {filename = "data:ui/newui/frontend/campaign.lua", name = "CampaignMenu", type = "CampaignMenu"},
+    {filename = "data:ui/newui/frontend/gamesetup.lua", name = "GameSetup", type = "GameSetup"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
     {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats"},
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "GameSetupChat", type = "GameSetupChat"},
 }
 -- The game's screens. The task bar and the subtitles show from the start; the others open from the bar and the keys.
 GameScreens = {
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "MovieScreen", type = "MovieScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
     {filename = "data:ui/newui/ingame/taskbar.lua", name = "NewTaskbar", type = "NewTaskbar", activated = 1},
     {filename = "data:ui/newui/ingame/subtitles.lua", name = "SubtitleScreen", type = "SubtitleScreen"},
     {filename = "data:ui/newui/ingame/buildmenu.lua", name = "NewBuildMenu", type = "FinalBuildMenu"},
@@ -26,12 +45,15 @@ GameScreens = {
     {filename = "data:ui/newui/ingame/pausescreen.lua", name = "PauseScreen", type = "PauseScreen"},
     {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
     {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
 }
 -- The statistics screen alone, for looking at it outside a game: "-showScreens GameScreensGallery".
 GameScreensGallery = {
     {filename = "data:ui/newui/ingame/stats.lua", name = "Stats", type = "Stats", activated = 1},
 }
-TransientScreens = {}
+TransientScreens = {
+    {filename = "data:ui/newui/frontend/loading.lua", name = "LoadingScreen", type = "LoadingScreen"},
+}
 
 -- The toolkit's showcase, for trying the look out and for the interface's played tests: "-showScreens ToolkitShowcase".
 ToolkitShowcase = {
@@ -39,4 +61,14 @@ ToolkitShowcase = {
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseDetail"},
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseNotice"},
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseRegistered"},
+}
+
+-- The screens of games between machines, from the choice of how to meet: "-showScreens NetworkScreens".
+NetworkScreens = {
+    {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen", activated = 1},
+    {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
+    {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
+    {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
 }

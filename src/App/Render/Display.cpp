@@ -85,6 +85,19 @@ void notifyResolutionListeners() {
         listener(s_settings.width, s_settings.height, s_settings.colourDepth);
 }
 
+void setWindowSize(int width, int height) {
+    setSize(s_settings.width, width);
+    setSize(s_settings.height, height);
+    TextureProxy::SetGameRes(getGameResolution());
+    if (isRendererLoaded()) {
+        rndTable& renderer = getRendererTable();
+        const PixelRect window{0, 0, s_settings.width, s_settings.height};
+        renderer.setViewport(window);
+        renderer.setScissor(window);
+    }
+    notifyResolutionListeners();
+}
+
 bool openWindow() {
     WindowInterface& window = *WindowInterface::i();
     if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window))

@@ -16,6 +16,10 @@ void removeResolutionListener(ResolutionListener listener);
 void clearResolutionListeners();
 void notifyResolutionListeners();
 
+/// The window now has this size in pixels: the screen's size, the game resolution, the renderer's viewport and the
+/// resolution listeners follow it. Sizes that no screen has are ignored.
+void setWindowSize(int width, int height);
+
 /// The name by which the desktop knows the application.
 inline constexpr const char* kWindowClassName = "vkr";
 

@@ -39,6 +39,16 @@ bool fontsStartup() {
     return fonts.loadBitmapFont("default");
 }
 
+void fontsFollowScreenSize() {
+    FontSystem* fonts = FontSystem::instance();
+    if (!fonts)
+        return;
+    fonts->setResolution(getScreenWidth(), getScreenHeight());
+    // The font system keeps a pointer to this map, so it is refilled in place.
+    s_fontNames = readFontNameMap(getGameResolution());
+    fonts->reloadAllBitmapFonts();
+}
+
 bool fontsShutdown() {
     FontSystem::instance()->setFontNameMap(nullptr);
     s_fontNames.clear();

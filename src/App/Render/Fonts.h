@@ -10,3 +10,6 @@ std::map<std::string, std::string> readFontNameMap(int gameResolution);
 
 bool fontsStartup();
 bool fontsShutdown();
+/// Loads every loaded font again in the faces that the screen's present size takes, so that text stays one texel
+/// to a pixel after the window changes size.
+void fontsFollowScreenSize();

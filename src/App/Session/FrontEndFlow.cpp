@@ -5,16 +5,27 @@
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/ScriptedFE.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/Cursor.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/MenuScreenTypes.h"
 #include "Menus/MenuSupport.h"
+#include "Menus/MovieScreen.h"
+#include "Menus/NewProfile.h"
+#include "Menus/ScreenElements.h"
+#include "Menus/StatsScreen.h"
+#include "Net/LobbyClient.h"
+#include "Platform/CmdLine.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
+#include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sound/SoundManager.h"
+#include "UI/UIScreenManager.h"
 #include "Util/WideText.h"
 
 #include <utility>
@@ -23,28 +34,113 @@ namespace {
 
 constexpr Localizer::LocID kLoadFailedText = 1146;
 constexpr int kNormalCursor = 0;
+constexpr const char* kSettingsFile = "data:ui/newui/uisettings.lua";
+constexpr const char* kLogoMovie = "data:animatics/logo.lua";
+/// The front end shows none of its screens: for tests of the interface, and while "-showScreens" tries others out.
+constexpr const char* kNoMenusOption = "noMenus";
+
+bool menusWanted() {
+    return !CmdLine::Exist(kNoMenusOption) && !CmdLine::Exist(UIScreenManager::kShowScreensOption);
+}
 
 bool g_skipLogo = false;
 
+/// The screens of each phase, as the interface settings list them.
+struct ScreenLists {
+    std::vector<ScreenEntry> frontEnd;
+    std::vector<ScreenEntry> game;
+    std::vector<ScreenEntry> transient;
+    bool read = false;
+};
+
+ScreenLists& screenLists() {
+    static ScreenLists s_lists;
+    return s_lists;
+}
+
+/// Loads those of the list that are not loaded yet.
+void loadMissing(const std::vector<ScreenEntry>& list) {
+    UIScreenManager* manager = UIScreenManager::instance();
+    if (!manager)
+        return;
+    std::vector<ScreenEntry> missing;
+    for (const ScreenEntry& entry : list)
+        if (!manager->findScreen(entry.name, false))
+            missing.push_back(entry);
+    if (!missing.empty())
+        manager->loadScreens(missing);
+}
+
+void showScreenOrTrace(std::string_view name, std::int32_t transition) {
+    UIScreenManager* manager = UIScreenManager::instance();
+    UI::NewUIScreen* screen = manager ? manager->findScreen(name, false) : nullptr;
+    if (screen)
+        manager->showScreen(screen, transition);
+    else
+        dbTracef("The front end has no screen %s", std::string(name).c_str());
+}
+
 void showMainMenu() {
-    // PENDING(Menus): show "Background", then "NewMainMenu"
+    if (!menusWanted())
+        return;
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        manager->hideAllScreens();
+    showScreenOrTrace("Background", ScreenTransition::Popup);
+    showScreenOrTrace("NewMainMenu", ScreenTransition::Popup);
 }
 
+void askForProfile() {
+    UIScreenManager* manager = UIScreenManager::instance();
+    auto* screen = manager ? dynamic_cast<UI::NewProfile*>(manager->findScreen("NewProfile", false)) : nullptr;
+    if (!screen) {
+        dbTracef("The front end has no screen NewProfile: a profile is made under a plain name");
+        PlayerProfileManager::i()->loginAnyProfile(u"Commander");
+        return;
+    }
+    screen->setReturnScreen("NewMainMenu");
+    screen->setCancelAllowed(false);
+    manager->showScreen(screen, ScreenTransition::Transition);
+}
+
+/// Without menus there is no dialog to miss: the message goes to the log.
 void showMessage(const std::u16string& text) {
-    // PENDING(Menus): the message dialog
+    if (menusWanted())
+        UI::ErrorMessage::showMessage(text, UI::ErrorMessage::kOkButton);
+    else
+        dbTracef("The front end's message: %s", wideToMultibyte(text).c_str());
 }
 
+/// Skirmish 0; between machines 3, 2 or 4 for the multiplayer types 1, 2 and 3 (another type keeps the mode).
 void showStatistics(const FrontEndReason& result) {
-    // PENDING(Menus): show "Background", then "Stats" in the mode of the rubric and the multiplayer type
+    UIScreenManager* manager = UIScreenManager::instance();
+    auto* stats = manager ? dynamic_cast<UI::Statistics*>(manager->findScreen("Stats", false)) : nullptr;
+    if (!menusWanted() || !stats) {
+        if (menusWanted())
+            dbTracef("The front end has no screen Stats: the main menu follows the game");
+        showMainMenu();
+        return;
+    }
+    stats->setReturnScreen(UI::Statistics::kDefaultReturnScreen);
+    if (result.rubric == GameRubric::Skirmish) {
+        stats->setMode(std::int32_t(UI::Statistics::Mode::Skirmish));
+    } else {
+        constexpr std::int32_t kModeOfType[] = {-1, 3, 2, 4};
+        if (result.multiplayerType >= 1 && result.multiplayerType <= 3)
+            stats->setMode(kModeOfType[result.multiplayerType]);
+    }
+    manager->hideAllScreens();
+    showScreenOrTrace("Background", ScreenTransition::Popup);
+    showScreenOrTrace("Stats", ScreenTransition::Popup);
 }
 
 void returnToMainMenu(const FrontEndReason& result) {
-    // PENDING(Net): after a multiplayer game, leave the lobby's chat
+    if (result.rubric == GameRubric::Multiplayer)
+        AppObj::i()->getLobbyClient().chatDisconnect();
     showMainMenu();
     if (result.reason == FrontEndReason::Kind::Message)
         showMessage(result.message);
     else if (result.reason == FrontEndReason::Kind::LoadFailed)
-        showMessage(Localizer::ConvertLocIDToLocalized(kLoadFailedText));
+        showMessage(Menus::localizedText(kLoadFailedText, u"The saved game could not be loaded."));
 }
 
 void continueCampaign(const FrontEndReason& result) {
@@ -80,10 +176,22 @@ void enterFirstTime() {
     PlayerProfileManager& profiles = *PlayerProfileManager::i();
     if (!profiles.hasCurrentProfile() && profiles.getProfileCount() > 0)
         profiles.loginProfile(profiles.getProfileName(0));
-    // PENDING(Menus): "NewProfile" when there is no profile; the messages about the renderer, unless "noVideoErrors"
-    if (std::exchange(g_skipLogo, false))
+    if (menusWanted() && !profiles.hasCurrentProfile())
+        askForProfile();
+    else if (profiles.hasCurrentProfile())
+        FELogic_ApplyKeptOptions();
+    // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
+    if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
-    // PENDING(Menus): otherwise play "data:animatics/logo.lua", and the default music after it
+        return;
+    }
+    if (!menusWanted())
+        return;
+    UI::MovieScreen::setEndCallback([] {
+        if (SoundManager* sound = SoundManager::instance())
+            sound->playDefaultMusic();
+    });
+    UI::MovieScreen::play(kLogoMovie, nullptr, -1, 0, 0);
 }
 
 }  // namespace
@@ -94,7 +202,8 @@ void FELogic_Start(FrontEndEntry entry) {
     } else {
         if (entry == FrontEndEntry::FirstTime)
             FELogic_LoadScreenLists();
-        // PENDING(Menus): load the FrontEndScreens
+        if (menusWanted())
+            loadMissing(screenLists().frontEnd);
         entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();
     }
     if (Cursor* cursor = Cursor::instance())
@@ -104,7 +213,16 @@ void FELogic_Start(FrontEndEntry entry) {
 void FELogic_Leave(bool toGame) {
     if (ScriptedFE::exists())
         ScriptedFE::get()->end();
-    // PENDING(Menus): pop the saved interface states; delete the FrontEndScreens and, unless `toGame`, all the others
+    UIScreenManager* manager = UIScreenManager::instance();
+    if (!manager)
+        return;
+    manager->popAllStates();
+    manager->hideAllScreens();
+    manager->queueDeleteList(screenLists().frontEnd);
+    if (!toGame) {
+        manager->queueDeleteList(screenLists().game);
+        manager->queueDeleteList(screenLists().transient);
+    }
 }
 
 void FELogic_SkipLogo() {
@@ -112,22 +230,46 @@ void FELogic_SkipLogo() {
 }
 
 void FELogic_LoadScreenLists() {
-    // PENDING(Menus): read FrontEndScreens, GameScreens and TransientScreens from "DATA:\UI\NewUI\UISettings.lua"
+    ScreenLists& lists = screenLists();
+    if (!lists.read) {
+        UI::registerMenuScreenTypes();
+        FELogic_InstallServices();
+    }
+    lists = {};
+    lists.read = true;
+    Scriptory settings{{}, Scriptory::kDataBudget};
+    if (!settings.LoadFile(kSettingsFile)) {
+        dbTracef("The interface settings %s could not be read: the menus have no screens", kSettingsFile);
+        return;
+    }
+    const std::pair<const char*, std::vector<ScreenEntry>*> tables[] = {
+        {"FrontEndScreens", &lists.frontEnd}, {"GameScreens", &lists.game}, {"TransientScreens", &lists.transient}};
+    for (const auto& [table, list] : tables)
+        if (!UIScreenManager::readScreenList(settings, table, *list))
+            dbTracef("The interface settings have no list %s", table);
 }
 
 void FELogic_ShowLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2) {
-    // PENDING(Menus): load and show the TransientScreens
+    if (!menusWanted())
+        return;
+    loadMissing(screenLists().transient);
     showLoadingScreen(levelPath, text1, text2);
 }
 
 void FELogic_HideLoadingScreen() {
     hideLoadingScreen();
-    // PENDING(Menus): take the TransientScreens off the active list
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        for (const ScreenEntry& entry : screenLists().transient)
+            if (UI::NewUIScreen* screen = manager->findScreen(entry.name, false))
+                manager->hideScreen(screen);
 }
 
 void FELogic_ShowGameScreens() {
     // PENDING(Menus): free the mouse's range, show the main region and "NotForPublicDisplay"
     MenuSupport::loadGameScreens();
+    if (UIScreenManager* manager = UIScreenManager::instance();
+        manager && manager->findScreen("NotForPublicDisplay", false))
+        showScreenOrTrace("NotForPublicDisplay", ScreenTransition::Popup);
 }
 
 void FELogic_RemoveGameScreens() {

@@ -1,4 +1,6 @@
 #include "App/Session/GameObj.h"
+#include "Menus/PlayerLaggingScreen.h"
+#include "UI/UIScreenManager.h"
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
@@ -12,7 +14,10 @@
 #include "MainUI/MainUI.h"
 #include "Math/FloatingPoint.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/GameOverScreen.h"
+#include "Menus/ScreenElements.h"
+#include "Menus/YesNoDialog.h"
 #include "Net/FrameOrders.h"
 #include "Net/INetwork.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -40,6 +45,11 @@
 
 namespace {
 
+// The texts of the notices that a game gives: whether to watch on after a defeat, and the end of a network game.
+constexpr Localizer::LocID kDefeatTitle = 3618;
+constexpr Localizer::LocID kWatchOnText = 3619;
+constexpr Localizer::LocID kDroppedText = 1211;
+
 GameRubric rubric() {
     return GameSettings::i()->getGameRubric();
 }
@@ -49,12 +59,6 @@ const Player* humanPlayer() {
     const Player* local = Universe::instance().getLocalPlayer();
     return local->isNeutral() ? nullptr : local;
 }
-
-constexpr std::string_view kQuestionDialog = "YesNoDialog";
-constexpr std::string_view kQuestionTitle = "m_lblTitle";
-constexpr std::string_view kQuestionMessage = "m_lblMessage";
-constexpr Localizer::LocID kWatchOnTitle = 3618;
-constexpr Localizer::LocID kWatchOnText = 3619;
 
 bool isLocalOrder(const Order& order) {
     return !Recorder::isPlayingBack() && order.getPlayer() == GameSettings::i()->getLocalPlayerIndex();
@@ -126,15 +130,24 @@ void GameObj::noticeLaggingMachines() {
         return;
     const GameSettings& settings = *GameSettings::i();
     std::vector<int> asked{settings.getLocalMachineId()};  // each machine once a tick, whatever its slots
+    std::vector<UI::PlayerLaggingScreen::Lagging> shown;
     for (int slot = 0; slot < settings.getPlayerCount(); ++slot) {
         const GamePlayerInfo& info = *settings.getPlayerInfo(slot);
         if (info.type != PlayerType::Human || std::ranges::find(asked, info.machineId) != asked.end())
             continue;
         asked.push_back(info.machineId);
-        if (m_network->isLagging(info.machineId))
+        if (m_network->isLagging(info.machineId)) {
             m_laggingMachines.push_back(info.machineId);
+            shown.push_back({info.name, info.machineId});
+        }
     }
-    // PENDING(Menus): list them on the screen "PlayerLaggingScreen", from which the local player can drop them
+    UI::PlayerLaggingScreen* screen =
+        UIScreenManager::instance() ? UI::PlayerLaggingScreen::find(!shown.empty()) : nullptr;
+    if (screen && (!shown.empty() || screen->isShown()))
+        screen->setLagging(std::move(shown), [](int machineId) {
+            if (GameObj* game = GameObj::i())
+                game->dropPlayer(machineId);
+        });
 }
 
 void GameObj::noticeLocalDefeat() {
@@ -142,25 +155,12 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    if (local && rubric() != GameRubric::Campaign)
-        askToWatchOn();
-}
-
-void GameObj::askToWatchOn() {
-    UIScreenManager* screens = UIScreenManager::instance();
-    auto* dialog = dynamic_cast<UI::UIDialog*>(screens ? screens->findScreen(kQuestionDialog, false) : nullptr);
-    if (!dialog)
-        return;  // the game goes on until its rules end it
-    if (auto* title = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionTitle)))
-        title->setText(Localizer::ConvertLocIDToLocalized(kWatchOnTitle), false);
-    if (auto* message = dynamic_cast<UI::NewTextLabel*>(dialog->getElement(kQuestionMessage)))
-        message->setText(Localizer::ConvertLocIDToLocalized(kWatchOnText), false);
-    dialog->clearListeners();
-    dialog->cancelListeners().add([](UI::InterfaceElement*) {
-        if (GameObj* game = GameObj::i())
-            game->setGameOverResult(false);
-    });
-    screens->showScreen(dialog, ScreenTransition::Popup);
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask.
+    if (!local || GameSettings::i()->isCampaign())
+        return;
+    UI::YesNoDialog::open(
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
+        [this] { setGameOverResult(false); }, Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 
 void GameObj::runFrame() {
@@ -222,7 +222,9 @@ void GameObj::dropPlayer(int machineId) {
 }
 
 void GameObj::onLocalMachineDropped() {
-    m_dropped = true;  // PENDING(Menus): the first time, show the text 1211 in the message dialog
+    if (!std::exchange(m_dropped, true))
+        UI::ErrorMessage::showMessage(Menus::localizedText(kDroppedText, u"You were dropped from the game."),
+                                      UI::ErrorMessage::kOkButton);
 }
 
 GameStats* GameObj::getStats() {
@@ -237,6 +239,8 @@ void GameObj::showChatMessage(const ChatMessage& message) {
 // The end
 
 void GameObj::setGameOverResult(bool won) {
+    if (m_decided && m_state == State::GameOverMenu)
+        return;  // decided already: the rules of a game that plays on behind its result do not decide it again
     m_state = State::Decided;
     m_decided = true;
     m_won = won;
@@ -246,9 +250,22 @@ void GameObj::declareGameOver() {
     setGameOverResult(humanPlayer() && humanPlayer()->isAlive());
 }
 
+void GameObj::requestEnd() {
+    m_state = State::EndRequested;
+    if (MainUI::exists())
+        MainUI::instance()->setDrawingEnabled(false);
+}
+
 void GameObj::quit() {
     m_won = false;
     m_abort = true;
+}
+
+void GameObj::endAsLost(const std::u16string& reason) {
+    FrontEndReason& result = AppObj::i()->getFrontEndReason();
+    result.reason = FrontEndReason::Kind::Message;
+    result.message = reason;
+    quit();
 }
 
 void GameObj::handleDecision() {
@@ -269,9 +286,17 @@ void GameObj::handleDecision() {
     } else if (rubric() == GameRubric::Campaign) {
         m_state = State::AwaitingCampaign;
         Campaign::instance()->missionComplete(m_won);
+    } else if (personWaitsOnResult()) {
+        m_state = State::GameOverMenu;  // the game plays on behind the screen until the player goes on
     } else {
         m_state = State::EndRequested;
     }
+}
+
+bool GameObj::personWaitsOnResult() const {
+    // Tools and tests run the application on a device that they name, with nobody there to click on.
+    const GameOverScreen* screen = GameOverScreen::instance();
+    return AppObj::i()->getRenderDevice() == nullptr && screen && screen->isShown() && !m_networkFailed;
 }
 
 void GameObj::announceResult() const {

@@ -57,8 +57,11 @@ public:
     /// Won if the local player is still alive.
     void declareGameOver() override;
     /// Leaves a campaign mission that has been decided.
-    void requestEnd() override { m_state = State::EndRequested; }
+    /// Also stops drawing the main screen: the mission's last picture stays until the game is left.
+    void requestEnd() override;
     void quit();
+    /// Leaves the game as lost at the next tick; the front end then shows `reason`.
+    void endAsLost(const std::u16string& reason);
     bool isGameOver() const { return m_state != State::Playing; }
     /// Unlike isGameOver(), this stays false for a game that is only left.
     bool wasDecided() const { return m_decided; }
@@ -121,13 +124,13 @@ private:
 
     void play();
     void noticeLocalDefeat();
-    /// Asks the local player, whose fleet is gone, whether to watch the others play on.
-    void askToWatchOn();
     void runFrame();
     void announceLocalOrders();
     void measureUpdateRate();
     void handleDecision();
     void announceResult() const;
+    /// Whether the result stays on the screen until a person goes on, rather than the game ending at once.
+    bool personWaitsOnResult() const;
     void leave();
 
     /// Unless this machine runs one for that player already.

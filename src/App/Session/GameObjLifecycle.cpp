@@ -1,6 +1,7 @@
 // How a game starts, is loaded, is saved and ends.
 
 #include "App/Session/GameObj.h"
+#include "Net/LobbyClient.h"
 
 #include "App/AppObj.h"
 #include "App/FrontEndReason.h"
@@ -14,7 +15,9 @@
 #include "MainUI/Cursor.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/PingManager.h"
+#include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Download/ContentDownload.h"
 #include "Net/LocalNetworks.h"
 #include "Net/Lockstep/P2PNetwork.h"
@@ -88,6 +91,7 @@ ModuleList::Error checkSettings() {
 }
 
 constexpr Localizer::LocID kFetchingText = 1210;
+constexpr Localizer::LocID kOutOfSyncText = 1206;
 
 /// Between machines, each fetches what it lacks from the others. Without the level the game cannot start: the
 /// session goes, and the front end hears why.
@@ -109,7 +113,7 @@ bool fetchContent() {
 
 void showProgress(int index, int count, std::u16string_view moduleName) {
     setLoadingProgress(index, count, moduleName);
-    // PENDING(Net): let the lobby client process its messages
+    AppObj::i()->getLobbyClient().think();  // keeps the lobby's connection alive while nothing else runs
 }
 
 void announceLevel() {
@@ -225,7 +229,9 @@ void GameObj::createNetwork() {
     P2PNetwork::Hooks hooks;
     hooks.becameHost = [this] { adoptComputerPlayers(); };
     hooks.outOfSync = [] {
-        // PENDING(Menus): show the localised message 1206 on the error-message screen, with the button flags 3
+        UI::ErrorMessage::showMessage(
+            Menus::localizedText(kOutOfSyncText, u"The machines no longer agree on the game."),
+            UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
     };
     hooks.dropped = [this] { onLocalMachineDropped(); };
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
@@ -273,7 +279,8 @@ void GameObj::startTasks() {
 void GameObj::end() {
     g_game->m_state = State::ShuttingDown;
     runAutoexec("gameendexec", "EXECUTABLE:autoexec_end.lua");
-    // PENDING(Net): tell the lobby that this player no longer plays
+    if (GameSettings::i()->getGameRubric() == GameRubric::Multiplayer)
+        AppObj::i()->getLobbyClient().setPlaying(false);
     if (Cursor* cursor = Cursor::instance())
         cursor->setVisible(true);
     GameSettings::i()->setGameRubric(GameRubric::None);

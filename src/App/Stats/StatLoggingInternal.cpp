@@ -232,15 +232,13 @@ void StatLoggingInternal::onPlayerEvent(PlayerStats& player, const GameEventSys:
 
 void StatLoggingInternal::onShipRemoved(const GameEvent_ShipRemoved& event) {
     const Ship& ship = *event.ship;
+    if (ship.hasQuietDeath())
+        return;  // a cinematic took it away: the record does not hear of it at all
     PlayerStats& owner = *recordOf(event.player);
     ShipTypeStats& type = owner.ofType(typeKeyOf(ship));
     const bool lastOfSquadron = ship.getSquadron() && isWipedOut(*ship.getSquadron());
-    if (lastOfSquadron)
-        --type.numSquadActive;
-    if (ship.hasQuietDeath())
-        return;
-
     if (lastOfSquadron) {
+        --type.numSquadActive;
         ++owner.squadLosses;
         owner.squadLossesInRUs += squadronValue(ship.getSquadron());
     }

@@ -322,7 +322,13 @@ void Type::endScar() {
 // Drawing
 
 void Type::queue(const ScarMeshEntry& entry, const matrix4& transform, float fade) {
-    m_batch[entry.piece ? entry.piece->getTextureIndex() : 0].push_back({&entry, &transform, fade});
+    const int index = entry.piece ? entry.piece->getTextureIndex() : 0;
+    if (!m_lastBatch || index != m_lastBatchIndex) {
+        m_lastBatch = &m_batch[index];  // the map's nodes stay put
+        m_lastBatchIndex = index;
+    }
+    m_lastBatch->push_back(
+        {&entry, &transform, fade, entry.piece ? entry.piece->getVertexIndices() : std::span<const std::uint32_t>{}});
 }
 
 // Pieces that lie on one joint and share a fade, as the pieces of one ship mostly do, go in one draw.
@@ -339,19 +345,23 @@ void Type::endRender() {
             m_textures[known ? index : 0]->bind(0);
             for (std::size_t first = 0; first < items.size();) {
                 const BatchItem& run = items[first];
-                m_runIndices.clear();
-                std::size_t next = first;
-                for (; next < items.size() && items[next].fade == run.fade &&
-                       (items[next].transform == run.transform || *items[next].transform == *run.transform);
-                     ++next) {
-                    const auto indices = items[next].entry->piece->getVertexIndices();
-                    m_runIndices.insert(m_runIndices.end(), indices.begin(), indices.end());
+                std::size_t next = first + 1;
+                while (next < items.size() && items[next].fade == run.fade &&
+                       (items[next].transform == run.transform || *items[next].transform == *run.transform))
+                    ++next;
+                // A piece alone is drawn from its own indices; a run's are gathered into one list.
+                std::span<const std::uint32_t> drawn = run.indices;
+                if (next - first > 1) {
+                    m_runIndices.clear();
+                    for (std::size_t k = first; k < next; ++k)
+                        m_runIndices.insert(m_runIndices.end(), items[k].indices.begin(), items[k].indices.end());
+                    drawn = m_runIndices;
                 }
                 gl().setColour({run.fade, run.fade, run.fade, run.fade});
                 gl().pushMatrix();
                 gl().multMatrix(*run.transform);
-                if (!m_runIndices.empty())
-                    gl().drawIndexed(Primitive::Triangles, static_cast<int>(m_runIndices.size()), m_runIndices.data());
+                if (!drawn.empty())
+                    gl().drawIndexed(Primitive::Triangles, static_cast<int>(drawn.size()), drawn.data());
                 gl().popMatrix();
                 first = next;
             }

@@ -5,6 +5,7 @@
 #include "BattleScar/ScarType.h"
 
 #include <map>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@ struct BatchItem {
     const ScarMeshEntry* entry = nullptr;
     const matrix4* transform = nullptr;  ///< its object's, which stays put for the pass
     float fade = 1.0f;
+    std::span<const std::uint32_t> indices;  ///< of its piece, taken while queuing it
 };
 
 class Type final : public BattleScarManager::Type {
@@ -104,7 +106,9 @@ private:
     std::vector<ScarHandle> m_created;
 
     std::map<int, std::vector<BatchItem>> m_batch;  // by texture index
-    std::vector<std::uint32_t> m_runIndices;        // of the pieces drawn at once
+    int m_lastBatchIndex = 0;                       // the pieces of a ship mostly share one: its list is kept
+    std::vector<BatchItem>* m_lastBatch = nullptr;
+    std::vector<std::uint32_t> m_runIndices;  // of the pieces drawn at once
 };
 
 class Obj final : public BattleScarManager::Object {

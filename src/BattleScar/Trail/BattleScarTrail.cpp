@@ -220,9 +220,13 @@ bool Type::projectOntoPart(const ScarPart& part) {
 
 Obj* Type::findTrailToExtend(const ScarPart& part, const vector3& local) const {
     for (const ScarHandle& handle : *part.handles) {
-        Obj* trail = trailOf(handle);
-        if (!trail || &trail->getType() != this || trail->pending.command != Pending::None ||
-            trail->getSource() != m_source || m_time - trail->getTime() > kExtendTime || trail->getMeshes().empty())
+        // A ship's list holds the scars of every type: only one of this type is a trail.
+        BattleScarManager::Object* scar = manager().resolveHandle(handle);
+        if (!scar || &scar->getType() != this)
+            continue;
+        Obj* trail = static_cast<Obj*>(scar);
+        if (trail->pending.command != Pending::None || trail->getSource() != m_source ||
+            m_time - trail->getTime() > kExtendTime || trail->getMeshes().empty())
             continue;
         const ScarMeshEntry& last = *trail->getMeshes().back();
         if (last.piece && last.piece->getRefMesh() == part.mesh && !last.spheres.empty() &&

@@ -3,8 +3,13 @@
 #include "FX/Styles/FXStyles.h"
 #include "Math/Scalar.h"
 
+#include <cmath>
+
 namespace FXSpray {
 namespace {
+
+constexpr float kCycleNudge = 0.00001f;  // seconds added at the start of each new cycle
+constexpr int kMostCyclesWalked = 1024;
 
 enum Direction : int { Forward, WorldUp, WorldDown };
 
@@ -77,6 +82,8 @@ public:
 
 private:
     void emit(int count, float rate, float dt, float t, const vector3& source) const;
+    /// Ages a looping emitter. True once it is stopped.
+    bool wrap(float dt);
 
     const Type& m_type;
     float m_carry = 0.0f;  // the fraction of a particle that is still owed
@@ -88,6 +95,21 @@ std::unique_ptr<FXManager::Object> Type::createObject(FXHandle handle, FXHandle 
     return std::make_unique<Obj>(*this, handle, parent);
 }
 
+bool Obj::wrap(float dt) {
+    // Each new cycle begins a hair past its start, as the definitions were tuned with. A cycle too short to shorten
+    // the age, or a pause that spans very many cycles, ends the walk with a plain remainder.
+    m_age += dt;
+    for (int cycles = 0; m_age >= m_type.duration; ++cycles) {
+        const float next = m_age - m_type.duration + kCycleNudge;
+        if (next >= m_age || cycles == kMostCyclesWalked) {
+            m_age = std::fmod(m_age, m_type.duration);
+            break;
+        }
+        m_age = next;
+    }
+    return m_stopRequested;
+}
+
 bool Obj::update(float dt) {
     if (m_stopRequested)
         return true;
@@ -96,7 +118,7 @@ bool Obj::update(float dt) {
         m_lastSource = m_transform.translation();
     // One that loops with no duration has no cycle to wrap: it goes on as at its end until it is stopped.
     const bool timed = m_type.duration > 0.0f;
-    const bool finished = timed ? advance(dt, m_type.duration, m_type.loop) : !m_type.loop;
+    const bool finished = !timed ? !m_type.loop : m_type.loop ? wrap(dt) : advance(dt, m_type.duration, false);
     const float t = timed ? std::min(m_age / m_type.duration, 1.0f) : 1.0f;
 
     // Definitions count on this turning the position too, and by radians.

@@ -1,5 +1,6 @@
 #include "Net/Lockstep/StartBarrier.h"
 
+#include "Net/LobbyClient.h"
 #include "Net/Session/Session.h"
 #include "Sim/Setup/GameSettings.h"
 
@@ -36,6 +37,8 @@ void awaitGameStart(Session& session, std::chrono::milliseconds timeout) {
     while (!awaited.empty() && std::chrono::steady_clock::now() < end) {
         SessionEvent event;
         if (!session.poll(event)) {
+            if (LobbyClient* lobby = LobbyClient::current())
+                lobby->think();  // its service keeps the connection only while it is tended
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }

@@ -1,5 +1,6 @@
 #include "Net/Session/Session.h"
 
+#include "Debug/Debug.h"
 #include "Net/Session/SessionPayload.h"
 #include "Platform/CmdLine.h"
 #include "Tessarel/Discovery.h"
@@ -291,6 +292,7 @@ bool Session::getApplicationDesc(SessionDesc& desc) const {
     desc.maxPlayers = info.maxPlayers;
     desc.applicationData = info.applicationData;
     desc.application = info.application;
+    desc.passwordRequired = info.passwordRequired;
     return m_mesh->localId() != 0;
 }
 
@@ -336,8 +338,8 @@ void Session::setAnswerEnumeration(bool answer) {
     if (m_beacon == nullptr && isHost()) {
         try {
             m_beacon = std::make_unique<Tessarel::Beacon>();
-        } catch (const Tessarel::NetworkError&) {
-            // PENDING(Net): tell the lobby that this game cannot be found on the local network
+        } catch (const Tessarel::NetworkError& error) {
+            dbWarningf("Session: this game cannot be found on the local network: %s", error.what());
         }
     }
 }

@@ -64,7 +64,8 @@ struct PlayerInfo {
 
 struct SessionDesc {
     std::u16string name;
-    std::u16string password;  // empty: none. Only the host's copy holds it; a description read back never does
+    std::u16string password;        // empty: none. Only the host's copy holds it; a description read back never does
+    bool passwordRequired = false;  // in a description read back: whether joining asks for one
     std::uint32_t currentPlayers = 0;
     std::uint32_t maxPlayers = 0;
     std::vector<std::uint8_t> applicationData;

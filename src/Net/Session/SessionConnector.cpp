@@ -1,5 +1,6 @@
 #include "Net/Session/SessionConnector.h"
 
+#include "Net/LobbyClient.h"
 #include "Net/NetworkMessages.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionApplication.h"
@@ -19,6 +20,7 @@ constexpr int kTextInvalidAddress = 1201;
 constexpr int kTextWrongPassword = 1202;
 constexpr int kTextFull = 1204;
 constexpr int kTextOtherContent = 1205;
+constexpr int kTextConnecting = 3635;
 constexpr std::uint32_t kMaxPlayers = 6;
 
 SessionConnector* g_current = nullptr;
@@ -55,8 +57,8 @@ std::vector<std::u16string> splitNames(const std::vector<std::uint8_t>& reply) {
 }  // namespace
 
 const std::array<std::uint8_t, 16>& sessionApplicationGuid() {
-    // PENDING(Net): the lobby's identity while the lobby client has an active lobby network
-    return kDirectApplication;
+    const LobbyClient* client = LobbyClient::current();
+    return client && client->getLobby() ? kLobbyApplication : kDirectApplication;
 }
 
 std::unique_ptr<Session> hostSession(const std::u16string& sessionName, const std::u16string* password,
@@ -87,13 +89,16 @@ SessionConnector::SessionConnector(const std::u16string& host, std::uint16_t por
                                    const std::u16string& playerName)
     : m_host(host), m_port(port), m_password(lowered(password)), m_playerName(playerName) {
     g_current = this;
-    // PENDING(Menus): show the wait message with the text 3635, whose cancel action calls current()->cancel()
+    showWait(kTextConnecting, [] {
+        if (SessionConnector* connector = current())
+            connector->cancel();
+    });
     if (m_port == 0)
         m_port = portOption(1).value_or(0);
 }
 
 SessionConnector::~SessionConnector() {
-    // PENDING(Menus): take the wait message's cancel action away and hide it
+    hideWait();
     if (g_current == this)
         g_current = nullptr;
 }
@@ -117,6 +122,7 @@ void SessionConnector::startEnumerating() {
 
 void SessionConnector::connect() {
     m_state = State::Connecting;
+    m_elapsed = 0;
     buildContentFingerprint(m_fingerprint);
     const std::string address = wideToMultibyte(m_host) + ":" + std::to_string(m_port);
     try {
@@ -170,8 +176,12 @@ bool SessionConnector::tick(std::uint32_t elapsedMs) {
     case State::Connecting: {
         m_session->pump();
         const std::int32_t result = m_session->getConnectResult();
-        if (result == Pending)
+        if (result == Pending) {
+            m_elapsed += elapsedMs;
+            if (m_elapsed > kConnectTimeoutMs)
+                fail(kTextCannotConnect);
             break;
+        }
         if (result < 0)
             reportConnectResult(result);
         m_enumerator.reset();

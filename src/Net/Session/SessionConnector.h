@@ -26,6 +26,8 @@ class SessionConnector {
 public:
     enum class State : std::int32_t { Start = 0, Enumerating = 1, Connecting = 2, Finished = 3 };
     static constexpr std::uint32_t kEnumerationTimeoutMs = 30000;
+    /// A host that never answers is given up after this long on the interface's clock, whatever the transport waits.
+    static constexpr std::uint32_t kConnectTimeoutMs = 30000;
     static constexpr std::size_t kLongestPassword = 255;
 
     /// Null unless one is at work. The wait message's cancel action reaches it through this.

@@ -43,6 +43,8 @@ public:
     void addTexture(const std::string& name, CorePtr<Texture> texture) override;
     int findTexture(std::string_view name) const override;
     Texture* findTexture(int index) const override;
+    int numTextures() const { return static_cast<int>(m_textures.size()); }
+    const std::string& getTextureName(int index) const { return m_textures[index].name; }
 
     /// Goblins are left out. Fatal for a sub-mesh of over 20 km whose name does not begin with "META".
     vector4 getBoundingSphere() const override;

@@ -81,12 +81,16 @@ void VaryMesh::optimize() {
         for (const FatVertex& wedge : m_wedges)
             visit(wedge.position.xyz());
     });
+    m_vertexArray = VertexArray::create();
+    m_vertexArray->own(std::exchange(m_wedges, {}), getVertexCompMask());
+    m_vertexArray->optimize(true);
+}
+
+VertexMask VaryMesh::getVertexCompMask() const {
     VertexMask mask = VertexComponent::Position | VertexComponent::Normal | VertexComponent::Colour;
     for (std::uint32_t set = 0; set <= m_numUVSets; ++set)
         mask |= VertexComponent::TexCoord0 << set;
-    m_vertexArray = VertexArray::create();
-    m_vertexArray->own(std::exchange(m_wedges, {}), mask);
-    m_vertexArray->optimize(true);
+    return mask;
 }
 
 void VaryMesh::setLevelsOfDetail(float levels) {

@@ -43,6 +43,12 @@ public:
 
     vector4 getBoundingSphere() const override { return m_sphere; }
     int getNumPolys() const override { return static_cast<int>(m_faces.size()); }
+    /// Of the wedges, before or after optimize().
+    unsigned getNumVertices() const {
+        return m_vertexArray ? m_vertexArray->getNumVertices() : static_cast<unsigned>(m_wedges.size());
+    }
+    /// What each vertex holds: positions, normals and the texture sets read.
+    VertexMask getVertexCompMask() const;
 
 private:
     struct Face {

@@ -49,6 +49,13 @@ public:
     /// A name that no texture has had.
     std::string genTextureName();
 
+    /// Every texture that is found by its key, with that key, in no particular order.
+    template <class Visit>
+    void forEachListed(Visit visit) const {
+        for (const auto& [key, texture] : m_byKey)
+            visit(key, *texture);
+    }
+
     void enableMipMapGen(bool on) { m_generateMipMaps = on; }
     bool isMipMapGenEnabled() const { return m_generateMipMaps; }
     void setMipMapEditCB(MipMapEditCB callback) { m_editMipMap = callback; }

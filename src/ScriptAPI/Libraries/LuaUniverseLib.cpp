@@ -14,13 +14,15 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SobFactory.h"
-#include "Sim/Task/TimerMap.h"
 #include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "Sim/World/SensorVisibility.h"
 #include "Sob/Environment/NebulaGroupManager.h"
+
 #include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
+#include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -46,12 +48,18 @@ void Universe_EnableSkip(bool on) {
         Vorn::view().isFadeClear();  // asking starts the fade back
 }
 
+// A wait runs on the game's steps, so that every machine of a game ends it in the same step and a saved game keeps
+// it: the timer is the step at which it ends, plus one, so that no timer is 0.
+constexpr float kLongestWait = 1.0e6f;  // seconds
+
 std::uint32_t Wait_Start(float seconds) {
-    return TimerMap::instance()->startTimer(seconds);
+    const float steps = std::ceil(std::clamp(seconds, 0.0f, kLongestWait) * Universe::getUpdateRate());
+    const std::int64_t end = std::int64_t(universe().getFrameCount()) + std::int64_t(std::isnan(steps) ? 0.0f : steps);
+    return std::uint32_t(std::min<std::int64_t>(end, 0xFFFFFFFE) + 1);
 }
 
 bool Wait_End(std::uint32_t timer) {
-    return TimerMap::instance()->isExpired(timer);
+    return timer != 0 && std::int64_t(universe().getFrameCount()) >= std::int64_t(timer) - 1;
 }
 
 // The world

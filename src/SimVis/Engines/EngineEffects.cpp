@@ -38,7 +38,7 @@ struct State {
     CorePtr<Texture> glowCube;
     CorePtr<Texture> spark;
     CorePtr<Texture> flare;
-    SpriteQuadBatch sparks;
+    SpriteQuadBatch sparks{SpriteQuadBatch::Layout::HighCorner};
     SpriteQuadBatch flares;
     float glowTime = 0.0f;
     bool burnsDrawn = true;

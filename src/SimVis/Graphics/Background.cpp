@@ -3,12 +3,14 @@
 #include "Debug/Debug.h"
 #include "Lumenor/RenderScope.h"
 #include "Objects/Core/Light/LensFlareManager.h"
+#include "Objects/Core/MemoryTracker.h"
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/Mesh/MeshLoader.h"
 #include "Objects/StateBlock/StateBlockManager.h"
 #include "Objects/Texture/MiscTextureManager.h"
 #include "Orvask/FilePath.h"
 #include "Orvask/IFF.h"
+#include "Platform/CmdLine.h"
 #include "Platform/WindowInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "SimVis/Camera/Camera.h"
@@ -98,6 +100,8 @@ bool Background::readFile(const std::string& folder, const std::string& name) {
         dbWarningf("The background %s is damaged, and is not shown: %s", path.c_str(), iff.getError().c_str());
         return false;
     }
+    if (sky && CmdLine::Exist(memtracker::dumpMemoryStatisticsCMDLine))
+        memtracker::GameMemoryUsage::DumpMemoryUsage(*sky, path);
     if (sky)
         m_sky = std::move(sky);
     return lightsRead;

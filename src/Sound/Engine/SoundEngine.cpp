@@ -1,6 +1,7 @@
 #include "Sound/Engine/SoundEngine.h"
 
 #include "Debug/Debug.h"
+#include "Math/Scalar.h"
 #include "Orvask/FilePath.h"
 #include "Sound/Engine/OggDecoder.h"
 
@@ -8,10 +9,12 @@
 #include <AL/alc.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 constexpr std::size_t kStreamBuffers = 4;
+constexpr float kDegreesPerRadian = 180.0f / kPi;
 constexpr std::size_t kStreamFrames = 8192;  // about a fifth of a second a buffer
 constexpr int kIndexBits = 8;
 constexpr SoundChannel kIndexMask = (1 << kIndexBits) - 1;
@@ -49,6 +52,7 @@ struct SoundEngine::Voice {
     bool forced = false;
     bool paused = false;
     vector3 position;
+    vector3 heading;  // unit length, or zero when it faces nowhere
     float volume = 1.0f;
     float fade = 1.0f;
     float fadeRate = 0.0f;   // per second; negative fades out and then stops
@@ -56,6 +60,7 @@ struct SoundEngine::Voice {
     float pauseRate = 0.0f;  // per second; negative fades out and then pauses
     float length = 0.0f;
     bool loop = false;
+    bool undimmed = false;  // music that keeps its level when the rest of the music dips: a movie's own track
     // Streams only.
     std::unique_ptr<OggDecoder> stream;
     std::array<ALuint, kStreamBuffers> buffers{};
@@ -140,16 +145,56 @@ float SoundEngine::loudness(const Voice& voice) const {
     const SoundPatch& patch = *voice.patch.get();
     const float loud =
         VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
-    return voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
+    return (voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud) * coneGain(voice);
+}
+
+float SoundEngine::coneGain(const Voice& voice) const {
+    const SoundPatch& patch = *voice.patch.get();
+    const vector3 toListener = m_listener - voice.position;
+    const float distance = toListener.length();
+    if (patch.coneOutside >= 360.0f || voice.heading.length() == 0.0f || distance == 0.0f)
+        return 1.0f;
+    const float facing = std::clamp(toListener.dot(voice.heading) / distance, -1.0f, 1.0f);
+    const float angle = 2.0f * std::acos(patch.coneFacesBack ? -facing : facing) * kDegreesPerRadian;
+    if (angle <= patch.coneInside)
+        return 1.0f;
+    if (angle >= patch.coneOutside)
+        return patch.coneOutsideVolume;
+    const float across = (angle - patch.coneInside) / (patch.coneOutside - patch.coneInside);
+    return 1.0f + (patch.coneOutsideVolume - 1.0f) * across;
+}
+
+void SoundEngine::setHeading(SoundChannel channel, const vector3& heading) {
+    Voice* voice = voiceOf(channel);
+    if (!voice || !voice->positioned)
+        return;
+    const float length = heading.length();
+    voice->heading = length > 0.0f ? heading * (1.0f / length) : vector3{};
+    applyGain(*voice);
 }
 
 void SoundEngine::applyGain(Voice& voice) {
     const SoundPatch& patch = *voice.patch.get();
     float gain = loudness(voice) * voice.volume * voice.fade * voice.pauseGain * patch.volume *
                  m_kindVolume[kindIndex(patch.kind)];
-    if (patch.kind == SoundKind::Music)
+    if (patch.kind == SoundKind::Music && !voice.undimmed)
         gain *= m_musicDuck;
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
+}
+
+float SoundEngine::gain(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    ALfloat level = 0.0f;
+    if (voice)
+        alGetSourcef(voice->source, AL_GAIN, &level);
+    return level;
+}
+
+void SoundEngine::setUndimmed(SoundChannel channel) {
+    if (Voice* voice = voiceOf(channel)) {
+        voice->undimmed = true;
+        applyGain(*voice);
+    }
 }
 
 void SoundEngine::addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate) {
@@ -249,6 +294,8 @@ SoundChannel SoundEngine::play(const Request& request) {
     voice.fade = request.fadeIn > 0.0f ? 0.0f : 1.0f;
     voice.fadeRate = request.fadeIn > 0.0f ? 1.0f / request.fadeIn : 0.0f;
     voice.paused = false;
+    voice.undimmed = false;
+    voice.heading = {};
     voice.pauseGain = 1.0f;
     voice.pauseRate = 0.0f;
 

@@ -49,9 +49,11 @@ public:
     /// Feeds the streams, moves the fades on and frees the voices that ended. `elapsed` in seconds.
     void update(float elapsed);
     void setKindVolume(SoundKind kind, float volume);
-    /// Lowers the music under speech: 1 for none.
+    /// Lowers the music under speech, or silences it under a movie: 1 for none.
     void setMusicDuck(float gain) { m_musicDuck = gain; }
     float getMusicDuck() const { return m_musicDuck; }
+    /// The channel keeps its level while the rest of the music dips, until it ends.
+    void setUndimmed(SoundChannel channel);
     /// Pauses or resumes every voice that plays now, over `fade` seconds (0 at once).
     void setPaused(bool paused, float fade = 0.0f);
     void stopAll();
@@ -68,6 +70,8 @@ public:
     bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
     void setVelocity(SoundChannel channel, const vector3& velocity);
+    /// The way a positioned sound faces, for the cones of its patch; a zero vector faces nowhere.
+    void setHeading(SoundChannel channel, const vector3& heading);
     /// 1 plays as recorded; held within 0.5 to 2.
     void setPitch(SoundChannel channel, float pitch);
     void setVolume(SoundChannel channel, float volume);
@@ -77,6 +81,8 @@ public:
     /// The file that the channel plays; empty for a stale channel.
     std::string sampleOf(SoundChannel channel) const;
     float time(SoundChannel channel) const;
+    /// The level the device is given for the channel now, after distance, fades and volumes; 0 for a stale channel.
+    float gain(SoundChannel channel) const;
     /// The channels playing a patch of that kind.
     std::vector<SoundChannel> channelsOf(SoundKind kind) const;
     /// The audibility that won each effect voice its place: for tests and the benchmark.
@@ -89,6 +95,7 @@ private:
     SoundEngine();
     Voice* voiceOf(SoundChannel channel) const;
     float loudness(const Voice& voice) const;
+    float coneGain(const Voice& voice) const;
     void applyGain(Voice& voice);
     void movePauseFade(Voice& voice, float elapsed);
     void startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder);

@@ -2,6 +2,7 @@
 
 #include "MainUI/KeyBindings.h"
 #include "Platform/InputInterface.h"
+#include "Platform/WindowInterface.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/UIScreenManager.h"
@@ -207,6 +208,9 @@ PlayedScript parsePlayedInput(std::string_view text) {
             if (parsed) {
                 event.text = args[0];
             }
+        } else if (verb == "resize") {
+            event.kind = PlayedEvent::Kind::Resize;
+            parsed = numbers(2, {&event.x1, &event.y1});
         } else if (verb == "quit") {
             event.kind = PlayedEvent::Kind::Quit;
             parsed = args.empty();
@@ -317,6 +321,12 @@ bool PlayedInput::play(const PlayedEvent& event) {
     case PlayedEvent::Kind::Screenshot:
         if (!m_screenshot || !m_screenshot(event.text)) {
             return failAt("the screenshot \"" + event.text + "\" could not be written");
+        }
+        break;
+    case PlayedEvent::Kind::Resize:
+        if (!WindowInterface::i()->resizeWindow(event.x1, event.y1)) {
+            return failAt("the window cannot be " + std::to_string(event.x1) + " by " + std::to_string(event.y1) +
+                          " pixels");
         }
         break;
     case PlayedEvent::Kind::Quit: break;

@@ -131,7 +131,7 @@ void Movie::play(NIS* nis) {
         m_soundHandle = kNoSoundChannel;
     }
     if (sound) {
-        sound->setOtherSoundsEnabled(false);
+        sound->setOtherSoundsEnabled(false, m_soundHandle);
         m_otherSoundsOff = true;
     }
 

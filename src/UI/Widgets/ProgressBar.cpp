@@ -8,6 +8,8 @@
 #include "UI/Widgets/GraphicRegistry.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace UI {
 
@@ -43,7 +45,8 @@ void ProgressBar::draw(UIPoint origin, const UIBox& clip) {
         return;
     drawSelf(origin, clip);
     m_fillBox = {origin.x, origin.y, static_cast<std::int32_t>(getFraction() * static_cast<float>(m_width)), m_height};
-    const UIBox fill = m_fillBox.intersect(clip);
+    // A range that starts above 0 gives fractions past 1: the fill stays on the bar and never paints its neighbours.
+    const UIBox fill = m_fillBox.intersect(bar).intersect(clip);
     if (m_progressGraphic) {
         m_progressGraphic->drawAt(origin, fill);
     } else if (fill.w > 0 && fill.h > 0) {
@@ -68,7 +71,14 @@ void ProgressBar::setProgress(std::int32_t progress) {
 }
 
 void ProgressBar::setFraction(float fraction) {
-    setProgress(static_cast<std::int32_t>(static_cast<float>(m_max - m_min) * fraction));
+    // Scripts pass any number: one that no progress can be (not a number, or past the range) takes the nearest bound.
+    const double value = static_cast<double>(m_max - m_min) * static_cast<double>(fraction);
+    if (std::isnan(value)) {
+        setProgress(m_min);
+        return;
+    }
+    setProgress(static_cast<std::int32_t>(std::clamp(value, double(std::numeric_limits<std::int32_t>::min()),
+                                                     double(std::numeric_limits<std::int32_t>::max()))));
 }
 
 float ProgressBar::getFraction() const {

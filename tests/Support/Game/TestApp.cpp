@@ -19,7 +19,8 @@ void TestApp::writeData(const std::string& name, std::string_view contents) {
 
 bool TestApp::start(std::vector<std::string> options, const char* renderDevice) {
     stop();
-    options.insert(options.begin(), {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3"});
+    options.insert(options.begin(),
+                   {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3", "-noMenus"});
     m_headless.emplace(files.path(), std::move(options), renderDevice);
     return app().start();
 }

@@ -3,20 +3,22 @@
 NewTaskbar = {
     size = {0, 566, 800, 34};
     { type = "Frame", name = "frmBar", style = "TaskBar", position = {0, 0}, size = {800, 34} },
-    { type = "Frame", name = "frmButtons", position = {6, 4}, size = {574, 26};
-        { type = "TextButton", name = "btnBuild", buttonStyle = "BarButton", position = {0, 0}, size = {78, 26},
+    { type = "Frame", name = "frmButtons", position = {6, 4}, size = {572, 26};
+        { type = "TextButton", name = "btnBuild", buttonStyle = "BarButton", position = {0, 0}, size = {68, 26},
           text = "Build", helpTip = "Ships and modules (B)" },
-        { type = "TextButton", name = "btnResearch", buttonStyle = "BarButton", position = {82, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnResearch", buttonStyle = "BarButton", position = {72, 0}, size = {68, 26},
           text = "Research", helpTip = "Research (R)" },
-        { type = "TextButton", name = "btnLaunch", buttonStyle = "BarButton", position = {164, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnLaunch", buttonStyle = "BarButton", position = {144, 0}, size = {68, 26},
           text = "Launch", helpTip = "Docked squadrons (L)" },
-        { type = "TextButton", name = "btnObjectives", buttonStyle = "BarButton", position = {246, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnObjectives", buttonStyle = "BarButton", position = {216, 0}, size = {68, 26},
           text = "Objectives" },
-        { type = "TextButton", name = "btnEvents", buttonStyle = "BarButton", position = {328, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnEvents", buttonStyle = "BarButton", position = {288, 0}, size = {68, 26},
           text = "Events" },
-        { type = "TextButton", name = "btnDiplomacy", buttonStyle = "BarButton", position = {410, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnDiplomacy", buttonStyle = "BarButton", position = {360, 0}, size = {68, 26},
           text = "Diplomacy" },
-        { type = "TextButton", name = "btnMenu", buttonStyle = "BarButton", position = {492, 0}, size = {78, 26},
+        { type = "TextButton", name = "btnSpeech", buttonStyle = "BarButton", position = {432, 0}, size = {68, 26},
+          text = "Speech", helpTip = "What was said so far" },
+        { type = "TextButton", name = "btnMenu", buttonStyle = "BarButton", position = {504, 0}, size = {68, 26},
           text = "Menu", helpTip = "Save, load and quit (F10)" },
     },
     { type = "Frame", name = "frmResources", style = "Readout", position = {592, 5}, size = {118, 24};

@@ -19,6 +19,9 @@ Tidewater = {
         {name = "Ink", string = "12,14,20,255"},          -- text on amber
         {name = "Seafoam", string = "86,196,180,255"},    -- cursors and highlights
         {name = "Flare", string = "255,214,120,255"},     -- flashing buttons
+        {name = "HullSolid", string = "18,31,49,255"},    -- notices, which nothing may show through
+        {name = "Deep", string = "4,7,14,255"},           -- the front end's night behind every menu
+        {name = "HorizonGlow", string = "16,30,50,255"},  -- the band of light low across the front end
     },
 
     defaultTextStyle = "BodyText",
@@ -128,6 +131,30 @@ Tidewater = {
                disabledColor = "HullSunk", disabledTextColor = "SignalDim",
                Text = {textStyle = "BodyText", hAlign = "Left", vAlign = "Middle", offset = {6, 0}}},
     NoteRow = {type = "InterfaceElement"},
+    -- The menus of the front end: a title over the deep, panels with a brass header rule, large plain buttons in one
+    -- column and small cycling buttons in the set-up's rows.
+    MenuTitleText = {type = "Text", textStyle = "BodyText", font = "title", color = "Amber", dropShadow = 1},
+    MenuHeadingText = {type = "Text", textStyle = "BodyText", font = "heading", color = "Signal", dropShadow = 1},
+    MenuLabelText = {type = "Text", textStyle = "BodyText", color = "SignalDim"},
+    MenuValueText = {type = "Text", textStyle = "BodyText", color = "Signal", hAlign = "Center"},
+    MenuBodyText = {type = "Text", textStyle = "BodyText", color = "Signal", hAlign = "Left", vAlign = "Top"},
+    MenuNoticeText = {type = "Text", textStyle = "BodyText", color = "Seafoam", hAlign = "Left"},
+    MenuBackdrop = {type = "InterfaceElement", backgroundColor = "Deep"},
+    MenuHorizon = {type = "InterfaceElement", backgroundColor = "HorizonGlow"},
+    MenuTrim = {type = "InterfaceElement", backgroundColor = "Brass"},
+    MenuPanel = {type = "InterfaceElement", backgroundColor = "Hull", borderColor = "BrassDim", borderWidth = 1,
+                 marginWidth = 12, marginHeight = 10},
+    MenuDialog = {type = "InterfaceElement", backgroundColor = "HullSolid", borderColor = "Amber", borderWidth = 1,
+                  outerBorderWidth = 1, marginWidth = 12, marginHeight = 10},
+    MenuButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullRaised", borderColor = "BrassDim",
+                  overBorderColor = "Amber",
+                  Text = {textStyle = "BodyText", font = "heading", hAlign = "Center", vAlign = "Middle", dropShadow = 1}},
+    MenuPrimaryButton = {type = "Button", buttonStyle = "MenuButton", backgroundColor = "AmberDeep", borderColor = "Amber",
+                         overColor = "Amber", textColor = "Signal", overTextColor = "Ink",
+                         disabledColor = "Hull", disabledBorderColor = "BrassDim", disabledTextColor = "SignalDim"},
+    CycleButton = {type = "Button", buttonStyle = "ActionButton", backgroundColor = "HullSunk", borderColor = "BrassDim",
+                   overColor = "HullRaised", overBorderColor = "Amber", overTextColor = "Amber",
+                   disabledColor = "Hull", disabledBorderColor = "Hull", disabledTextColor = "SignalDim"},
 
     -- Tables: ledger rows with a brass header.
     LedgerTable = {type = "Table", backgroundColor = "HullSunk", borderColor = "BrassDim", borderWidth = 1,

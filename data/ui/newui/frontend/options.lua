@@ -1,0 +1,75 @@
+-- The options: three columns (display and sound, speech and play, the keys), each row a caption and a button that
+-- steps through the choices. Apply keeps them in the profile.
+
+-- One row of a column: a caption and the button that changes it. Lua 4.0 has no closures over locals, so rows are
+-- made by a plain function.
+function optionRow(caption, button, y)
+    return {
+        { type = "TextLabel", name = "lbl" .. button, position = {0, y}, size = {110, 26},
+          Text = {textStyle = "MenuLabelText"}, text = caption },
+        { type = "TextButton", name = "btn" .. button, buttonStyle = "CycleButton", position = {114, y},
+          size = {112, 26}, text = "" },
+    }
+end
+
+-- A volume: a caption, a less and a more button and the percentage between them.
+function volumeRow(caption, stem, y)
+    return {
+        { type = "TextLabel", name = "lbl" .. stem .. "Caption", position = {0, y}, size = {110, 26},
+          Text = {textStyle = "MenuLabelText"}, text = caption },
+        { type = "TextButton", name = "btn" .. stem .. "Less", buttonStyle = "CycleButton", position = {114, y},
+          size = {26, 26}, text = "-" },
+        { type = "TextLabel", name = "lbl" .. stem .. "Volume", position = {142, y}, size = {56, 26},
+          Text = {textStyle = "MenuValueText"}, text = "" },
+        { type = "TextButton", name = "btn" .. stem .. "More", buttonStyle = "CycleButton", position = {200, y},
+          size = {26, 26}, text = "+" },
+    }
+end
+
+function addAll(panel, rows)
+    for i = 1, getn(rows) do
+        tinsert(panel, rows[i])
+    end
+end
+
+function columnTitle(name, text)
+    return { type = "TextLabel", name = name, position = {0, 0}, size = {226, 26},
+             Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = text }
+end
+
+local display = { type = "Frame", name = "frmDisplay", style = "MenuPanel", position = {40, 112}, size = {250, 380} }
+tinsert(display, columnTitle("lblDisplayTitle", "Display and sound"))
+tinsert(display, { type = "Frame", name = "frmDisplayRule", style = "Divider", position = {0, 30}, size = {226, 1}, resizeToParent = 0 })
+addAll(display, optionRow("Size", "Resolution", 44))
+addAll(display, optionRow("Mode", "WindowMode", 76))
+addAll(display, volumeRow("Effects", "Effects", 124))
+addAll(display, volumeRow("Music", "Music", 156))
+addAll(display, volumeRow("Speech", "Speech", 188))
+tinsert(display, { type = "TextLabel", name = "lblRestartLine1", position = {0, 232}, size = {226, 22},
+                   Text = {textStyle = "MenuNoticeText"}, text = "" })
+tinsert(display, { type = "TextLabel", name = "lblRestartLine2", position = {0, 254}, size = {226, 22},
+                   Text = {textStyle = "MenuNoticeText"}, text = "" })
+
+local play = { type = "Frame", name = "frmPlay", style = "MenuPanel", position = {300, 112}, size = {250, 380} }
+tinsert(play, columnTitle("lblPlayTitle", "Speech and play"))
+tinsert(play, { type = "Frame", name = "frmPlayRule", style = "Divider", position = {0, 30}, size = {226, 1}, resizeToParent = 0 })
+addAll(play, optionRow("Spoken reports", "Speech", 44))
+addAll(play, optionRow("Subtitles", "Subtitles", 76))
+addAll(play, optionRow("Subtitle size", "SubtitleSize", 108))
+addAll(play, optionRow("Ships stand out", "Nlips", 156))
+addAll(play, optionRow("Edge panning", "EdgePan", 188))
+addAll(play, optionRow("Order menu", "RightClickMenu", 220))
+
+local keys = { type = "Frame", name = "frmKeys", style = "MenuPanel", position = {560, 112}, size = {200, 380} }
+tinsert(keys, columnTitle("lblKeysTitle", "Keys"))
+tinsert(keys, { type = "Frame", name = "frmKeysRule", style = "Divider", position = {0, 30}, size = {176, 1}, resizeToParent = 0 })
+tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {176, 316} })
+
+OptionsScreen = {
+    size = {0, 0, 800, 600};
+    display, play, keys,
+    { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},
+      text = "Back" },
+    { type = "TextButton", name = "btnApply", buttonStyle = "MenuPrimaryButton", position = {600, 504},
+      size = {160, 36}, text = "Apply" },
+}

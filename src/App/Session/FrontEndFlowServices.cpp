@@ -1,0 +1,203 @@
+#include "App/Session/FrontEndFlowServices.h"
+
+#include "App/AppObj.h"
+#include "App/CampaignMan.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Renderer.h"
+#include "App/Session/FrontEndFlow.h"
+#include "App/Subtitle/SubtitleManager.h"
+#include "Menus/FrontEndServices.h"
+#include "Menus/MovieScreen.h"
+#include "Rules/Campaign.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Sim/Setup/GameSettings.h"
+#include "SimVis/ScreenSize.h"
+#include "UI/UIScreenManager.h"
+
+#include <algorithm>
+#include <charconv>
+
+namespace {
+
+// Where the profile keeps the options that its option tables have no place for.
+constexpr std::string_view kOptionSection = "menuoptions";
+constexpr struct {
+    std::string_view key;
+    bool MenuOptions::*value;
+} kSwitches[] = {
+    {"windowed", &MenuOptions::windowed},
+    {"speech", &MenuOptions::speechOn},
+    {"subtitles", &MenuOptions::subtitlesOn},
+};
+constexpr std::string_view kSubtitleSizeKey = "subtitlesize";
+constexpr int kFirstMission = 1;
+constexpr const char* kOpeningMovie = "data:movies/opening.webm";
+
+PlayerProfile* currentProfile() {
+    PlayerProfileManager* profiles = PlayerProfileManager::i();
+    return profiles ? profiles->getCurrentProfile() : nullptr;
+}
+
+std::vector<std::u16string> profileNames() {
+    std::vector<std::u16string> names;
+    if (PlayerProfileManager* profiles = PlayerProfileManager::i())
+        for (std::size_t index = 0; index < profiles->getProfileCount(); ++index)
+            names.push_back(profiles->getProfileName(index));
+    return names;
+}
+
+bool createProfile(std::u16string_view name) {
+    PlayerProfileManager* profiles = PlayerProfileManager::i();
+    if (!profiles || !profiles->createProfile(name) || !profiles->loginProfile(name))
+        return false;
+    profiles->saveCurrentProfile();
+    FELogic_ApplyKeptOptions();
+    return true;
+}
+
+MenuOptions readOptions() {
+    MenuOptions options;
+    // Until the profile keeps a size, the window's own is the one shown.
+    if (getScreenWidth() > 0 && getScreenHeight() > 0) {
+        options.screenWidth = getScreenWidth();
+        options.screenHeight = getScreenHeight();
+    }
+    PlayerProfile* profile = currentProfile();
+    if (!profile)
+        return options;
+    const ProfileOptions& kept = profile->getOptions();
+    if (kept.getVideoOptions().screenResolutionW > 0 && kept.getVideoOptions().screenResolutionH > 0) {
+        options.screenWidth = kept.getVideoOptions().screenResolutionW;
+        options.screenHeight = kept.getVideoOptions().screenResolutionH;
+    }
+    options.effectsVolume = kept.getAudioOptions().sfxVolume;
+    options.musicVolume = kept.getAudioOptions().musicVolume;
+    options.speechVolume = kept.getAudioOptions().speechVolume;
+    options.nlips = kept.getGameplayOptions().enableNLIPS;
+    options.edgePan = kept.getGameplayOptions().enablePan;
+    options.rightClickMenu = kept.getGameplayOptions().enableRightClickMenu;
+    for (const auto& [key, value] : kSwitches)
+        if (const auto text = profile->getGameSetting(kOptionSection, key))
+            options.*value = *text != "0";
+    if (const auto size = profile->getGameSetting(kOptionSection, kSubtitleSizeKey)) {
+        int value = 1;
+        std::from_chars(size->data(), size->data() + size->size(), value);
+        options.subtitleSize = std::clamp(value, 0, 2);
+    }
+    return options;
+}
+
+bool loginProfile(std::u16string_view name) {
+    if (!PlayerProfileManager::i()->loginProfile(name))
+        return false;
+    FELogic_ApplyKeptOptions();
+    return true;
+}
+
+void keepOptions(const MenuOptions& options) {
+    PlayerProfile* profile = currentProfile();
+    if (!profile)
+        return;
+    ProfileOptions& kept = profile->getOptions();
+    VideoOptions video = kept.getVideoOptions();
+    video.screenResolutionW = options.screenWidth;
+    video.screenResolutionH = options.screenHeight;
+    kept.setVideoOptions(video);
+    AudioOptions audio = kept.getAudioOptions();
+    audio.sfxVolume = options.effectsVolume;
+    audio.musicVolume = options.musicVolume;
+    audio.speechVolume = options.speechOn ? options.speechVolume : 0.0f;
+    kept.setAudioOptions(audio);
+    GameplayOptions gameplay = kept.getGameplayOptions();
+    gameplay.enableNLIPS = options.nlips;
+    gameplay.enablePan = options.edgePan;
+    gameplay.enableRightClickMenu = options.rightClickMenu;
+    kept.setGameplayOptions(gameplay);
+    for (const auto& [key, value] : kSwitches)
+        profile->setGameSetting(kOptionSection, key, options.*value ? "1" : "0");
+    profile->setGameSetting(kOptionSection, kSubtitleSizeKey, std::to_string(options.subtitleSize));
+    profile->save();
+    kept.apply();
+    FELogic_ApplyKeptOptions();
+}
+
+void playCampaignMovie(const std::string& movie, std::function<void()> atEnd) {
+    UI::MovieScreen::setEndCallback(std::move(atEnd));
+    UI::MovieScreen::play(movie, nullptr, -1, 0, 1);
+}
+
+/// The campaign opens with its movie.
+void startMission(std::string_view campaign, int mission) {
+    if (!currentProfile())
+        return;
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    FELogic_ChooseFirstLevel();
+    GameSettings::i()->setSlot(0, 0, PlayerType::Human, currentProfile()->getName());
+    CampaignMan::selectCampaign(campaign);
+    GameSettings::i()->setGameRubric(GameRubric::Campaign);
+    Campaign::instance()->setMission(mission);
+    if (mission == kFirstMission)
+        playCampaignMovie(kOpeningMovie, [] { CampaignMan::start(); });
+    else
+        CampaignMan::start();
+}
+
+int reachedMission(std::string_view campaign) {
+    PlayerProfile* profile = currentProfile();
+    return profile ? std::max(1, profile->getMaxMission(campaign)) : 1;
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> keyBindings() {
+    std::vector<std::pair<std::u16string, std::u16string>> lines;
+    for (const KeyBinding& binding : AppObj::i()->getKeyBinding())
+        if (!binding.getDisplayName().empty() && !binding.getKeyText().empty())
+            lines.emplace_back(binding.getKeyText(), binding.getDisplayName());
+    return lines;
+}
+
+void drawFrame() {
+    if (UIScreenManager* manager = UIScreenManager::instance()) {
+        beforeRegionDraw();
+        manager->renderAll();
+        afterRegionDraw();
+    }
+}
+
+}  // namespace
+
+void FELogic_ApplyKeptOptions() {
+    const MenuOptions options = readOptions();
+    if (SubtitleManager* subtitles = SubtitleManager::i())
+        subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
+}
+
+void FELogic_InstallServices() {
+    Campaign::setMoviePlayer(playCampaignMovie);
+    setFrontEndServices({
+        .profileNames = profileNames,
+        .currentProfileName = [] { return currentProfile() ? currentProfile()->getName() : std::u16string(); },
+        .createProfile = createProfile,
+        .loginProfile = loginProfile,
+        .readOptions = readOptions,
+        .keepOptions = keepOptions,
+        .restart =
+            [] {
+                FELogic_SkipLogo();
+                AppObj::i()->requestState(AppRequest::Restart);
+            },
+        .startGame = [] { AppObj::i()->requestState(AppRequest::StartGame); },
+        .startMission = startMission,
+        .reachedMission = reachedMission,
+        .drawFrame = drawFrame,
+        .keyBindings = keyBindings,
+        .shouldShowWarning =
+            [](std::string_view key) { return !currentProfile() || currentProfile()->shouldShowWarning(key); },
+        .dontShowWarningAgain =
+            [](std::string_view key) {
+                if (currentProfile())
+                    currentProfile()->setDontShowWarning(key);
+            },
+        .quit = [] { AppObj::i()->quit(); },
+    });
+}

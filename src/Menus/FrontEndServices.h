@@ -1,0 +1,61 @@
+// What the menus ask of the application that runs them. The menus stand below the shell, so the shell hands these in
+// once at start-up; a service that is not installed does nothing and answers with its neutral value.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+/// The options that the options screen shows and the profile keeps. Volumes run from 0 to 1.
+struct MenuOptions {
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    bool windowed = true;
+    float effectsVolume = 1.0f;
+    float musicVolume = 1.0f;
+    float speechVolume = 1.0f;
+    bool speechOn = true;     ///< the fleet's spoken reports
+    bool subtitlesOn = true;  ///< the lines of the speech written on the screen
+    int subtitleSize = 1;     ///< 0 small, 1 normal, 2 large
+    bool nlips = true;        ///< small ships drawn larger at a distance
+    bool edgePan = false;     ///< the camera pans when the pointer touches the edge
+    bool rightClickMenu = true;
+
+    bool operator==(const MenuOptions&) const = default;
+    /// Whether a change from `before` takes effect only after a restart.
+    bool needsRestartAfter(const MenuOptions& before) const {
+        return screenWidth != before.screenWidth || screenHeight != before.screenHeight || windowed != before.windowed;
+    }
+};
+
+struct FrontEndServices {
+    std::function<std::vector<std::u16string>()> profileNames;
+    std::function<std::u16string()> currentProfileName;
+    /// Creates the profile and logs it in; false when the name is taken or cannot be written.
+    std::function<bool(std::u16string_view)> createProfile;
+    /// Logs in the profile of that name and applies its options; false when there is none.
+    std::function<bool(std::u16string_view)> loginProfile;
+    std::function<MenuOptions()> readOptions;
+    /// Keeps the options in the current profile and applies what can be applied at once.
+    std::function<void(const MenuOptions&)> keepOptions;
+    /// The program starts again, without the logo.
+    std::function<void()> restart;
+    /// The game that the settings describe starts.
+    std::function<void()> startGame;
+    /// Mission `mission` (from 1) of the campaign starts, carrying the fleet that survived the one before.
+    std::function<void(std::string_view campaign, int mission)> startMission;
+    /// The highest mission of the campaign that the profile may play (from 1).
+    std::function<int(std::string_view campaign)> reachedMission;
+    /// Draws one frame of the interface at once, for progress shown while the game loads.
+    std::function<void()> drawFrame;
+    /// The key bindings as "key: action" lines, for the options screen to show.
+    std::function<std::vector<std::pair<std::u16string, std::u16string>>()> keyBindings;
+    /// Whether the profile still wants the warning of that key; and that it no longer does.
+    std::function<bool(std::string_view key)> shouldShowWarning;
+    std::function<void(std::string_view key)> dontShowWarningAgain;
+    std::function<void()> quit;
+};
+
+void setFrontEndServices(FrontEndServices services);
+const FrontEndServices& frontEndServices();

@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Menus/GameSetupModel.h"
+#include "UI/NewUIScreen.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace UI {
+
+/// "GameSetup": the level, the six slots and the options of a game before it starts. The screen only draws and edits a
+/// GameSetupModel. Shown from the main menu it sets up a skirmish on this machine; a network session attaches its own
+/// model and start action instead, and then hears the player's changes through the model's listeners (source Local)
+/// and hands in the others' (source Session).
+class GameSetup : public NewUIScreen {
+public:
+    using StartAction = std::function<void(const GameSetupModel&)>;
+
+    explicit GameSetup(std::string_view name);
+    ~GameSetup() override;
+
+    /// Another model and start action, until detach; the skirmish's own are kept meanwhile.
+    void attach(std::shared_ptr<GameSetupModel> model, StartAction start);
+    void detach();
+    GameSetupModel& model() { return *m_model; }
+    /// Whether this machine may change the slot (a session lets each player edit their own).
+    void setSlotEditable(int slot, bool editable);
+    /// The player-set-up's switch for the built-in badges.
+    static void enableBuiltInBadges(bool enabled);
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+private:
+    void bindSlot(int slot);
+    void fillLevels();
+    void refresh();
+    void refreshSlot(int slot);
+    void refreshOptions();
+    void start();
+
+    std::shared_ptr<GameSetupModel> m_model;
+    std::uint32_t m_attachedListener = 0;  ///< in an attached model, which may outlive this screen
+    std::shared_ptr<GameSetupModel> m_localModel;
+    StartAction m_start;
+    bool m_attached = false;
+    bool m_patchChecked = false;
+    std::array<bool, GameSetupModel::kSlots> m_editable{};
+    std::vector<int> m_optionOfRow;  ///< the option that each shown row changes
+};
+
+}  // namespace UI

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "Menus/NetworkScreenParts.h"
+
+namespace UI {
+
+/// "GameSetupChat": the players' chat while a game between machines is set up, over the corner of the game setup.
+class GameSetupChat final : public NewUIScreen {
+public:
+    explicit GameSetupChat(std::string_view name);
+    ~GameSetupChat() override;
+
+    void bindElements() override;
+    void update(std::int32_t elapsedMs) override;
+
+private:
+    void send();
+
+    RowList m_lines;
+    std::size_t m_shown = 0;
+};
+
+}  // namespace UI

@@ -1,0 +1,240 @@
+#include "Menus/GameSetupModel.h"
+
+#include "Rules/LevelManager.h"
+#include "Rules/Players/Race.h"
+#include "Sim/Setup/GameOptions.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = GameSetupModel::SlotKind;
+
+const GameSetupModel::FleetColour kFleetColours[] = {
+    {u"Harbour blue", {51, 115, 204}, {242, 242, 242}}, {u"Ember red", {191, 41, 31}, {31, 31, 31}},
+    {u"Reef green", {51, 153, 71}, {230, 224, 178}},    {u"Saffron", {235, 178, 31}, {51, 41, 31}},
+    {u"Nightshade", {128, 66, 184}, {217, 204, 235}},   {u"Tidewater", {26, 173, 178}, {242, 128, 38}},
+    {u"Ash grey", {140, 140, 140}, {77, 77, 77}},       {u"Bone", {224, 214, 190}, {96, 64, 40}},
+};
+
+const std::string_view kBadgeNames[] = {"star", "chevron", "eclipse", "trident", "diamond", "compass"};
+
+bool isPlayer(Kind kind) {
+    return kind == Kind::Human || kind == Kind::Computer;
+}
+
+}  // namespace
+
+std::span<const GameSetupModel::FleetColour> GameSetupModel::fleetColours() {
+    return kFleetColours;
+}
+
+std::span<const std::string_view> GameSetupModel::badgeNames() {
+    return kBadgeNames;
+}
+
+void GameSetupModel::reset(std::u16string_view hostName) {
+    m_levels.clear();
+    if (LevelManager* manager = LevelManager::instance())
+        m_levels = manager->getSortedLevels();
+    m_level = m_levels.empty() ? -1 : 0;
+    for (int index = 0; index < kSlots; ++index) {
+        Slot& slot = m_slots[static_cast<std::size_t>(index)];
+        slot = Slot{};
+        slot.race = Race::kKorvessan;
+        slot.team = index;
+        slot.colour = index;
+        slot.badge = index % static_cast<int>(std::size(kBadgeNames));
+    }
+    m_slots[0].kind = Kind::Human;
+    m_slots[0].name = hostName;
+    m_slots[1].kind = Kind::Computer;
+    m_slots[1].race = Race::kDrakth;
+    m_slots[1].name = computerName(1);
+    m_choices.clear();
+    for (const GameSetupOption& option : options())
+        m_choices.push_back(std::clamp(option.defaultChoice, 0, std::max(0, int(option.choices.size()) - 1)));
+    fitSlotsToLevel();
+    changed(Source::Local);
+}
+
+const LevelDescription* GameSetupModel::level() const {
+    return m_level >= 0 && m_level < int(m_levels.size()) ? m_levels[std::size_t(m_level)] : nullptr;
+}
+
+bool GameSetupModel::selectLevel(int index, Source source) {
+    if (index < 0 || index >= int(m_levels.size()))
+        return false;
+    m_level = index;
+    fitSlotsToLevel();
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::selectLevelByName(std::string_view name, Source source) {
+    const auto found = std::ranges::find(m_levels, name, &LevelDescription::name);
+    return found != m_levels.end() && selectLevel(int(found - m_levels.begin()), source);
+}
+
+int GameSetupModel::usableSlots() const {
+    const LevelDescription* chosen = level();
+    return chosen ? std::clamp(chosen->maxPlayers, 0, kSlots) : 0;
+}
+
+void GameSetupModel::fitSlotsToLevel() {
+    for (int index = usableSlots(); index < kSlots; ++index)
+        if (m_slots[std::size_t(index)].kind != Kind::Human)
+            m_slots[std::size_t(index)].kind = Kind::Closed;
+}
+
+std::u16string GameSetupModel::computerName(int index) const {
+    return toWide("Computer " + std::to_string(index + 1));
+}
+
+bool GameSetupModel::setSlotKind(int index, SlotKind kind, Source source) {
+    if (!validSlot(index) || kind > Kind::Computer)
+        return false;
+    Slot& slot = m_slots[std::size_t(index)];
+    if (slot.kind == kind)
+        return true;
+    slot.kind = kind;
+    if (kind == Kind::Computer)
+        slot.name = computerName(index);
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::cycleSlotKind(int index, Source source) {
+    if (!validSlot(index) || m_slots[std::size_t(index)].kind == Kind::Human)
+        return false;
+    static constexpr Kind kNext[] = {Kind::Closed, Kind::Computer, Kind::Open, Kind::Open};
+    return setSlotKind(index, kNext[std::size_t(m_slots[std::size_t(index)].kind)], source);
+}
+
+bool GameSetupModel::setRace(int index, int race, Source source) {
+    const Race* chosen = Race::get(race);
+    if (!validSlot(index) || !chosen || !chosen->selectable)
+        return false;
+    m_slots[std::size_t(index)].race = race;
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::setTeam(int index, int team, Source source) {
+    if (!validSlot(index) || team < 0 || team >= kSlots)
+        return false;
+    m_slots[std::size_t(index)].team = team;
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::setColour(int index, int colour, Source source) {
+    if (!validSlot(index) || colour < 0 || colour >= int(std::size(kFleetColours)))
+        return false;
+    m_slots[std::size_t(index)].colour = colour;
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::setBadge(int index, int badge, Source source) {
+    if (!validSlot(index) || badge < 0 || badge >= int(std::size(kBadgeNames)))
+        return false;
+    m_slots[std::size_t(index)].badge = badge;
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::setSlot(int index, const Slot& record, Source source) {
+    const Race* race = Race::get(record.race);
+    const bool valid = validSlot(index) && record.kind <= Kind::Computer && race && record.team >= 0 &&
+                       record.team < kSlots && record.colour >= 0 && record.colour < int(std::size(kFleetColours)) &&
+                       record.badge >= 0 && record.badge < int(std::size(kBadgeNames)) && record.cpuLevel >= 0;
+    if (!valid)
+        return false;
+    m_slots[std::size_t(index)] = record;
+    m_slots[std::size_t(index)].name = record.name.substr(0, GamePlayerInfo::kMaxNameLength);
+    changed(source);
+    return true;
+}
+
+std::span<const GameSetupOption> GameSetupModel::options() const {
+    return GameOptions::i() ? GameOptions::i()->getOptions() : std::span<const GameSetupOption>();
+}
+
+int GameSetupModel::optionChoice(int option) const {
+    return option >= 0 && option < int(m_choices.size()) ? m_choices[std::size_t(option)] : 0;
+}
+
+bool GameSetupModel::setOptionChoice(int option, int choice, Source source) {
+    const auto offered = options();
+    if (option < 0 || option >= int(m_choices.size()) || option >= int(offered.size()) || choice < 0 ||
+        choice >= int(offered[std::size_t(option)].choices.size()))
+        return false;
+    m_choices[std::size_t(option)] = choice;
+    changed(source);
+    return true;
+}
+
+bool GameSetupModel::cycleOption(int option, Source source) {
+    const auto offered = options();
+    if (option < 0 || option >= int(offered.size()) || offered[std::size_t(option)].choices.empty())
+        return false;
+    const int count = int(offered[std::size_t(option)].choices.size());
+    return setOptionChoice(option, (optionChoice(option) + 1) % count, source);
+}
+
+bool GameSetupModel::canStart() const {
+    int players = 0;
+    bool human = false;
+    for (int index = 0; index < usableSlots(); ++index) {
+        const Kind kind = m_slots[std::size_t(index)].kind;
+        players += isPlayer(kind) ? 1 : 0;
+        human = human || kind == Kind::Human;
+    }
+    return level() && human && players >= 2;
+}
+
+void GameSetupModel::applyTo(GameSettings& settings) const {
+    const LevelDescription* chosen = level();
+    if (!chosen)
+        return;
+    settings.setLevel(chosen->digest, usableSlots());
+    settings.setOverrideColors(true);
+    for (int index = 0; index < usableSlots(); ++index) {
+        const Slot& slot = m_slots[std::size_t(index)];
+        switch (slot.kind) {
+        case Kind::Open: settings.resetSlot(index); break;
+        case Kind::Closed: settings.setSlot(index, slot.machineId, PlayerType::Closed); break;
+        case Kind::Human: settings.setHumanSlot(index, slot.race, slot.team, slot.name, slot.machineId); break;
+        case Kind::Computer:
+            settings.setComputerSlot(index, slot.race, slot.team, slot.name, slot.machineId, slot.cpuLevel);
+            break;
+        }
+        if (GamePlayerInfo* info = settings.getPlayerInfo(index); info && isPlayer(slot.kind)) {
+            const FleetColour& colour = kFleetColours[std::size_t(slot.colour)];
+            info->baseColour = colour.base;
+            info->stripeColour = colour.stripe;
+            info->badge.setFromPath("data:badges/" + std::string(kBadgeNames[std::size_t(slot.badge)]) + ".tga");
+        }
+    }
+    for (int option = 0; option < int(m_choices.size()); ++option)
+        settings.setOptionIndex(option, m_choices[std::size_t(option)]);
+}
+
+std::uint32_t GameSetupModel::addListener(Listener listener) {
+    m_listeners.emplace_back(++m_lastListener, std::move(listener));
+    return m_lastListener;
+}
+
+void GameSetupModel::removeListener(std::uint32_t id) {
+    std::erase_if(m_listeners, [id](const auto& entry) { return entry.first == id; });
+}
+
+/// A listener may change the model or take itself out: the walk is over a copy.
+void GameSetupModel::changed(Source source) {
+    const auto listeners = m_listeners;
+    for (const auto& [id, listener] : listeners)
+        listener(source);
+}

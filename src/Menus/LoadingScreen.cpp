@@ -1,0 +1,92 @@
+#include "Menus/LoadingScreen.h"
+
+#include "Debug/Debug.h"
+#include "Menus/FrontEndServices.h"
+#include "Menus/ScreenElements.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/ProgressBar.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace UI {
+
+namespace {
+
+constexpr std::string_view kScreenName = "LoadingScreen";
+
+LoadingScreen* loadingScreen() {
+    UIScreenManager* manager = UIScreenManager::instance();
+    return manager ? dynamic_cast<LoadingScreen*>(manager->findScreen(kScreenName, false)) : nullptr;
+}
+
+}  // namespace
+
+void LoadingScreen::showTexts(std::u16string_view title, std::u16string_view text) {
+    Menus::setText(*this, "lblMissionTitle", title);
+    Menus::setWrappedText(*this, "lblMissionLine", text);
+}
+
+void LoadingScreen::showProgress(int index, int count, std::u16string_view step) {
+    const float done = count > 0 ? std::clamp(float(index) / float(count), 0.0f, 1.0f) : 0.0f;
+    if (auto* bar = Menus::findElement<ProgressBar>(*this, "barProgress"))
+        bar->setFraction(done);
+    Menus::setText(*this, "lblProgress", Menus::percentText(done));
+    Menus::setText(*this, "lblStep", step);
+}
+
+void LoadingScreen::releaseTexts() {
+    showTexts(u"", u"");
+    Menus::setText(*this, "lblLevel", u"");
+    Menus::setText(*this, "lblStep", u"");
+}
+
+}  // namespace UI
+
+namespace {
+
+/// The level's name as its file spells it: "data:leveldata/.../duel.level" gives "duel".
+std::u16string levelTitle(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    std::string_view name = slash == path.npos ? path : path.substr(slash + 1);
+    name = name.substr(0, name.find('.'));
+    std::string title(name);
+    if (!title.empty())
+        title[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(title[0])));
+    return toWide(title);
+}
+
+}  // namespace
+
+void showLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2) {
+    UI::LoadingScreen* screen = UI::loadingScreen();
+    if (!screen) {
+        dbTracef("LoadingScreen screen does not exist: the game loads without it");
+        return;
+    }
+    screen->releaseTexts();
+    Menus::setText(*screen, "lblLevel", levelTitle(levelPath));
+    screen->showTexts(text1, text2);
+    screen->showProgress(0, 1, u"");
+    UIScreenManager::instance()->showScreen(screen, ScreenTransition::Transition);
+}
+
+void setLoadingProgress(int index, int count, std::u16string_view moduleName) {
+    if (UI::LoadingScreen* screen = UI::loadingScreen()) {
+        screen->showProgress(index, count, moduleName);
+        if (frontEndServices().drawFrame)
+            frontEndServices().drawFrame();
+    }
+}
+
+void hideLoadingScreen() {
+    if (UI::LoadingScreen* screen = UI::loadingScreen()) {
+        screen->releaseTexts();
+        UIScreenManager::instance()->hideScreen(screen);
+    }
+}
+
+void showDownloadProgress(int received, int expected, std::u16string_view text) {
+    setLoadingProgress(received, std::max(1, expected), text);
+}

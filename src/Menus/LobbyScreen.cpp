@@ -1,0 +1,230 @@
+#include "Menus/LobbyScreen.h"
+
+#include "Menus/NetworkGameSetup.h"
+#include "Net/LobbyClient.h"
+#include "Net/Session/Session.h"
+#include "Net/Session/SessionConnector.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewListBox.h"
+#include "Util/WideText.h"
+
+namespace UI {
+
+LobbyScreen::LobbyScreen(std::string_view name) : NewUIScreen(name) {}
+
+namespace {
+
+constexpr std::size_t kMostChatLines = 100;
+constexpr int kTextUnnamedGame = 1233;
+
+std::u16string option(const LobbyOptions& options, std::string_view key) {
+    const std::u16string* value = options.getString(key);
+    return value ? *value : u"";
+}
+
+std::uint64_t gameId(std::uint32_t low, std::uint32_t high) {
+    return std::uint64_t(high) << 32 | low;
+}
+
+}  // namespace
+
+LobbyScreen::~LobbyScreen() {
+    if (LobbyClient* client = LobbyClient::current(); client && client->getListener() == this)
+        client->setListener(nullptr);
+}
+
+std::u16string LobbyScreen::rowText(const LobbyOptions& options) {
+    std::u16string text = option(options, "name");
+    for (const char* key : {"map", "gamemode"})
+        if (const std::u16string value = option(options, key); !value.empty())
+            text += u"  |  " + value;
+    text += u"  |  " + option(options, "numplayers") + u"/" + option(options, "maxplayers");
+    if (const std::u16string version = option(options, "version"); !version.empty())
+        text += u"  |  " + version;
+    if (const std::u16string ping = option(options, "ping"); !ping.empty())
+        text += u"  |  " + ping + u" ms";
+    return text;
+}
+
+std::u16string LobbyScreen::detailText(const LobbyOptions& options) {
+    std::u16string text = option(options, "name") + u"\\n" + option(options, "map") + u"\\n" +
+                          option(options, "gamemode") + u"  " + option(options, "version");
+    if (option(options, "password") == u"1")
+        text += u"\\n(password)";
+    for (int index = 0; index < options.size(); ++index)
+        if (options.keyAt(index)->starts_with(LobbyOptions::kGameOptionPrefix))
+            text += u"\\n" + toWide(options.keyAt(index)->substr(LobbyOptions::kGameOptionPrefix.size())) + u": " +
+                    *options.valueAt(index);
+    return text;
+}
+
+void LobbyScreen::bindElements() {
+    m_gameRows = RowList(*this, "lstGames");
+    m_playerRows = RowList(*this, "lstPlayers");
+    m_chatRows = RowList(*this, "lstChat");
+    if (NewListBox* games = m_gameRows.list())
+        games->selectionListeners().add([this](NewListBox*, std::int32_t) { showSelected(); });
+    onClick(*this, "btnJoin", [this] { join(); });
+    onClick(*this, "btnHost", [this] { host(); });
+    onClick(*this, "btnRefresh", [] {
+        if (LobbyClient* client = LobbyClient::current())
+            client->sessionGetList();
+    });
+    onClick(*this, "btnBack", [this] { leave(); });
+    onClick(*this, "btnSend", [this] { sendChat(); });
+}
+
+void LobbyScreen::onShown(bool shown) {
+    LobbyClient* client = LobbyClient::current();
+    if (!client)
+        return;
+    if (!shown) {
+        if (client->getListener() == this)
+            client->setListener(nullptr);
+        return;
+    }
+    client->setListener(this);
+    m_games.clear();
+    m_rowGames.clear();
+    refreshGames();
+    client->sessionGetList();
+    client->playerUpdateList();
+    client->roomGetList();
+    refreshPlayers();
+    const bool chat = client->isConnected();
+    for (const char* element : {"lstChat", "txtChat", "btnSend", "lstPlayers"})
+        if (InterfaceElement* part = getElement(element))
+            part->setVisible(chat);
+    setElementText(*this, "lblStatus", u"");
+}
+
+void LobbyScreen::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (!m_connector || !m_connector->tick(std::uint32_t(std::max(0, elapsedMs))))
+        return;
+    std::unique_ptr<Net::Session> session = m_connector->takeSession();
+    const int failure = m_connector->failureText();
+    m_connector.reset();
+    if (!session) {
+        setElementText(*this, "lblStatus", failure ? localText(failure) : u"");
+        return;
+    }
+    if (LobbyClient* client = LobbyClient::current()) {
+        client->sessionGetListStop();
+        client->sessionJoin(m_joiningName);
+        client->playerSetViewingRoom(LobbyNetwork::Game);
+    }
+    NetworkGameSetup::open(std::move(session));
+}
+
+void LobbyScreen::sessionAdded(const LobbyOptions& options, std::uint32_t idLow, std::uint32_t idHigh) {
+    const std::uint64_t id = gameId(idLow, idHigh);
+    if (m_games.size() >= kMostGames && !m_games.contains(id))
+        return;
+    m_games[id] = options;
+    refreshGames();
+}
+
+void LobbyScreen::sessionUpdated(const LobbyOptions& options, std::uint32_t idLow, std::uint32_t idHigh) {
+    sessionAdded(options, idLow, idHigh);
+}
+
+void LobbyScreen::sessionRemoved(std::uint32_t idLow, std::uint32_t idHigh) {
+    m_games.erase(gameId(idLow, idHigh));
+    refreshGames();
+}
+
+void LobbyScreen::sessionChanged(std::uint32_t idLow, std::uint32_t idHigh) {
+    LobbyOptions options;
+    if (LobbyClient* client = LobbyClient::current(); client && client->sessionGetDesc(idLow, idHigh, options))
+        sessionAdded(options, idLow, idHigh);
+}
+
+void LobbyScreen::refreshGames() {
+    std::vector<std::u16string> rows;
+    m_rowGames.clear();
+    for (const auto& [id, options] : m_games) {
+        m_rowGames.push_back(id);
+        rows.push_back(rowText(options));
+    }
+    m_gameRows.setRows(rows, "game");
+    showSelected();
+}
+
+void LobbyScreen::refreshPlayers() {
+    std::vector<std::u16string> players;
+    if (LobbyClient* client = LobbyClient::current())
+        client->playerGetList(players);
+    m_playerRows.setRows(players, "player");
+}
+
+void LobbyScreen::showSelected() {
+    const int row = m_gameRows.selected();
+    const bool chosen = row >= 0 && row < int(m_rowGames.size());
+    setElementText(*this, "lblGameInfo", chosen ? detailText(m_games[m_rowGames[std::size_t(row)]]) : u"");
+}
+
+void LobbyScreen::join() {
+    LobbyClient* client = LobbyClient::current();
+    const int row = m_gameRows.selected();
+    if (!client || m_connector || row < 0 || row >= int(m_rowGames.size()))
+        return;
+    const LobbyOptions& game = m_games[m_rowGames[std::size_t(row)]];
+    int port = 0;
+    game.getInt("port", port);
+    const std::u16string password = elementText(*this, "txtPassword");
+    m_joiningName = option(game, "name");
+    m_connector =
+        std::make_unique<Net::SessionConnector>(option(game, "url"), std::uint16_t(std::clamp(port, 0, 65535)),
+                                                &password, client->profileChatName().value_or(u""));
+}
+
+void LobbyScreen::host() {
+    LobbyClient* client = LobbyClient::current();
+    if (!client || m_connector)
+        return;
+    const std::u16string player = client->profileChatName().value_or(u"");
+    std::u16string name = elementText(*this, "txtGameName");
+    if (name.empty())
+        name = player.empty() ? localText(kTextUnnamedGame) : player;
+    const std::u16string password = elementText(*this, "txtPassword");
+    std::unique_ptr<Net::Session> session = Net::hostSession(name, &password, player, client->advertisesNewSessions());
+    if (!session)
+        return;
+    client->sessionGetListStop();
+    NetworkGameSetup::open(std::move(session));
+}
+
+void LobbyScreen::leave() {
+    m_connector.reset();
+    if (LobbyClient* client = LobbyClient::current()) {
+        client->chatDisconnect();
+        client->setListener(nullptr);
+        client->setLobby(nullptr);
+    }
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->showScreenByName("ConnectionTypeScreen", ScreenTransition::Transition);
+}
+
+void LobbyScreen::sendChat() {
+    LobbyClient* client = LobbyClient::current();
+    const std::u16string text = elementText(*this, "txtChat");
+    if (!client || text.empty())
+        return;
+    client->chatMessage(0, u"", text);
+    setElementText(*this, "txtChat", u"");
+}
+
+void LobbyScreen::lobbyChatReceived(int, const std::u16string& sender, const std::u16string& text) {
+    if (m_chat.size() >= kMostChatLines)
+        m_chat.erase(m_chat.begin());
+    m_chat.push_back(sender + u": " + text);
+    m_chatRows.setRows(m_chat, "chat");
+}
+
+void LobbyScreen::disconnected(const std::u16string& reason) {
+    showNetworkText(reason);
+    leave();
+}
+
+}  // namespace UI

@@ -1,0 +1,84 @@
+#include "Menus/MovieScreen.h"
+
+#include "Debug/Debug.h"
+#include "Menus/ScreenElements.h"
+#include "Orvask/FilePath.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/Movie.h"
+
+#include <utility>
+
+namespace UI {
+
+namespace {
+
+constexpr std::string_view kScreenName = "MovieScreen";
+constexpr std::string_view kMovieEnding = ".webm";
+
+MovieScreen::EndCallback& pendingCallback() {
+    static MovieScreen::EndCallback s_callback;
+    return s_callback;
+}
+
+MovieScreen::EndCallback& runningCallback() {
+    static MovieScreen::EndCallback s_callback;
+    return s_callback;
+}
+
+/// "data:animatics/logo.lua" plays "data:animatics/logo.webm".
+std::string movieFile(std::string_view file) {
+    const std::size_t dot = file.find_last_of('.');
+    const std::size_t slash = file.find_last_of("\\/:");
+    const bool hasEnding = dot != file.npos && (slash == file.npos || dot > slash);
+    return std::string(hasEnding ? file.substr(0, dot) : file) + std::string(kMovieEnding);
+}
+
+void runEnd() {
+    if (MovieScreen::EndCallback callback = std::exchange(runningCallback(), {}))
+        callback();
+}
+
+}  // namespace
+
+MovieScreen* MovieScreen::instance() {
+    UIScreenManager* manager = UIScreenManager::instance();
+    return manager ? dynamic_cast<MovieScreen*>(manager->findScreen(kScreenName, false)) : nullptr;
+}
+
+void MovieScreen::setEndCallback(EndCallback callback) {
+    pendingCallback() = std::move(callback);
+}
+
+void MovieScreen::play(std::string_view file, NIS* nis, int, int, int) {
+    runningCallback() = std::exchange(pendingCallback(), {});
+    const std::string movie = movieFile(file);
+    MovieScreen* screen = instance();
+    Movie* player = screen ? Menus::findElement<Movie>(*screen, "movMovie") : nullptr;
+    if (!player || Movie::moviesDisabled() || !FilePath::FileExists(movie)) {
+        dbTracef("The movie %s is not played: %s", movie.c_str(),
+                 !screen   ? "there is no MovieScreen"
+                 : !player ? "its screen has no movie"
+                           : "there is no such file");
+        runEnd();
+        return;
+    }
+    player->m_filenameV = movie;
+    player->setEndCallback([screen] { screen->finish(); });
+    screen->m_playing = true;
+    UIScreenManager::instance()->showScreen(screen, ScreenTransition::Popup);
+    player->play(nis);
+}
+
+bool MovieScreen::isPlaying() {
+    const MovieScreen* screen = instance();
+    return screen && screen->m_playing;
+}
+
+void MovieScreen::finish() {
+    m_playing = false;
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        manager->hideScreen(this);
+    runEnd();
+}
+
+}  // namespace UI

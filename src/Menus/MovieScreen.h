@@ -1,0 +1,39 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+class NIS;
+
+namespace UI {
+
+class Movie;
+
+/// "MovieScreen": plays one movie over everything else, and afterwards runs the end callback set before the play.
+/// A movie that cannot be played (no screen, no file, movies switched off) ends at once, so that what waits for its
+/// end always goes on.
+class MovieScreen : public NewUIScreen {
+public:
+    using EndCallback = std::function<void()>;
+    using NewUIScreen::NewUIScreen;
+
+    /// For the next play only.
+    static void setEndCallback(EndCallback callback);
+    /// `file` is a movie (".webm") or an animatic description whose movie has the same name. The cinematic, when
+    /// given, starts as the movie ends; the flags are kept for callers that pass them and change nothing here.
+    static void play(std::string_view file, NIS* nis, int firstFlag, int secondFlag, int endFlag);
+    static bool isPlaying();
+
+    void bindElements() override {}
+
+private:
+    static MovieScreen* instance();
+    void finish();
+
+    bool m_playing = false;
+};
+
+}  // namespace UI

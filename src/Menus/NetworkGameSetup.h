@@ -1,0 +1,89 @@
+#pragma once
+
+#include "Menus/GameSetupModel.h"
+#include "Net/Lobby/LobbyNetwork.h"
+#include "Net/Staging/StagingArea.h"
+#include "Sim/Task/Task.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace Net {
+class Session;
+}
+
+namespace UI {
+
+/// The session side of the game-setup screen: it owns the staging area of a game between machines, turns its bytes
+/// into the game's settings and back, publishes a hosted game in the lobby, shows the players' chat and starts the
+/// game with everyone. It runs as a task of the front end for as long as the game is being set up.
+class NetworkGameSetup final : public Task, public StagingArea::ICallbacks, public LobbyEvent {
+public:
+    static constexpr float kPeriod = 0.05f;
+    static constexpr int kTextHostMigrated = 1208;
+    static constexpr std::size_t kMostChatLines = 100;
+
+    /// The one being set up; null when none.
+    static NetworkGameSetup* current();
+    /// Takes the session of a game that this machine hosts or has joined, and opens the game setup over it.
+    static void open(std::unique_ptr<Net::Session> session);
+    /// Leaves the game being set up, and its session.
+    static void close();
+
+    explicit NetworkGameSetup(std::unique_ptr<Net::Session> session);
+    ~NetworkGameSetup() override;
+
+    int execute(float period) override;
+
+    bool isHost() const;
+    StagingArea& staging() { return *m_staging; }
+    /// Chat from this machine to every other.
+    void sendChat(const std::u16string& text);
+    const std::vector<std::u16string>& chatLines() const { return m_chat; }
+    /// The host publishes the game anew after every change of its options or slots.
+    void publish();
+
+    // The staging area's callbacks.
+    void initHostOptions(StagingOptions& options) override;
+    bool assignSlot(StagingSlot& slot) override;
+    void slotVacated(int slot) override;
+    void slotChanged(const StagingSlot& slot, const std::u16string& playerName, bool isLocal, bool isHost) override;
+    void optionsChanged(const StagingOptions& options) override;
+    void gameStarting() override;
+    void chatReceived(int slot, const std::u16string& text) override;
+    void hostMigrated() override;
+
+    // The lobby's events while the game is set up.
+    void disconnected(const std::u16string& reason) override;
+
+    /// The names of the slots' players, "" for a slot without one.
+    const std::array<std::u16string, StagingArea::kSlots>& slotNames() const { return m_names; }
+    /// Why the settings of the start were refused; empty while none was.
+    const std::string& startError() const { return m_startError; }
+    /// What the game-setup screen shows and edits.
+    const std::shared_ptr<GameSetupModel>& model() const { return m_model; }
+    /// The host's start: the model's settings go to every machine with the start.
+    void start();
+
+private:
+    void addChatLine(std::u16string line);
+    /// The host's model as the staging area's bytes; each machine's slot keeps its machine.
+    void hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const;
+    void pushHostSettings();
+    void onModelChanged(GameSetupModel::Source source);
+    /// A client shows the host's level and the kinds of its places.
+    void mirrorHostOptions(const StagingOptions& options);
+
+    std::shared_ptr<GameSetupModel> m_model;
+    std::uint32_t m_localMachine = 0;
+    bool m_hosting = false;
+    std::unique_ptr<StagingArea> m_staging;
+    std::array<std::u16string, StagingArea::kSlots> m_names;
+    std::vector<std::u16string> m_chat;
+    bool m_announced = false;
+    std::string m_startError;
+};
+
+}  // namespace UI

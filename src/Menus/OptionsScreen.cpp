@@ -1,0 +1,136 @@
+#include "Menus/OptionsScreen.h"
+
+#include "Menus/ScreenElements.h"
+#include "Menus/YesNoDialog.h"
+#include "UI/Widgets/ListBoxItem.h"
+#include "UI/Widgets/NewListBox.h"
+#include "Util/WideText.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace UI {
+
+namespace {
+
+constexpr float kVolumeStep = 0.1f;
+constexpr int kKeyRowHeight = 20;
+constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{800, 600},  {1024, 768},  {1280, 720}, {1366, 768},
+                                                        {1600, 900}, {1920, 1080}, {2560, 1440}};
+constexpr std::u16string_view kSubtitleSizes[] = {u"Small", u"Normal", u"Large"};
+
+/// Volumes move in tenths, and land on them exactly.
+float stepped(float volume, float step) {
+    return std::clamp(std::round((volume + step) * 10.0f) / 10.0f, 0.0f, 1.0f);
+}
+
+std::u16string sizeText(int width, int height) {
+    return toWide(std::to_string(width) + " x " + std::to_string(height));
+}
+
+}  // namespace
+
+std::span<const OptionsScreen::DisplaySize> OptionsScreen::displaySizes() {
+    return kDisplaySizes;
+}
+
+void OptionsScreen::bindElements() {
+    Menus::onClick(*this, "btnResolution", [this] {
+        const auto current = std::ranges::find_if(kDisplaySizes, [&](const DisplaySize& size) {
+            return size.width == m_edited.screenWidth && size.height == m_edited.screenHeight;
+        });
+        const std::size_t next = current == std::end(kDisplaySizes)
+                                     ? 0
+                                     : (current - std::begin(kDisplaySizes) + 1) % std::size(kDisplaySizes);
+        m_edited.screenWidth = kDisplaySizes[next].width;
+        m_edited.screenHeight = kDisplaySizes[next].height;
+        refresh();
+    });
+    bindSwitch("btnWindowMode", &MenuOptions::windowed);
+    bindVolume("Effects", &MenuOptions::effectsVolume);
+    bindVolume("Music", &MenuOptions::musicVolume);
+    bindVolume("Speech", &MenuOptions::speechVolume);
+    bindSwitch("btnSpeech", &MenuOptions::speechOn);
+    bindSwitch("btnSubtitles", &MenuOptions::subtitlesOn);
+    Menus::onClick(*this, "btnSubtitleSize", [this] {
+        m_edited.subtitleSize = (m_edited.subtitleSize + 1) % int(std::size(kSubtitleSizes));
+        refresh();
+    });
+    bindSwitch("btnNlips", &MenuOptions::nlips);
+    bindSwitch("btnEdgePan", &MenuOptions::edgePan);
+    bindSwitch("btnRightClickMenu", &MenuOptions::rightClickMenu);
+    Menus::onClick(*this, "btnApply", [this] { apply(); });
+    Menus::onClick(*this, "btnBack", [] { Menus::showScreen("NewMainMenu"); });
+}
+
+void OptionsScreen::bindVolume(std::string_view stem, float MenuOptions::*volume) {
+    Menus::onClick(*this, "btn" + std::string(stem) + "Less", [this, volume] {
+        m_edited.*volume = stepped(m_edited.*volume, -kVolumeStep);
+        refresh();
+    });
+    Menus::onClick(*this, "btn" + std::string(stem) + "More", [this, volume] {
+        m_edited.*volume = stepped(m_edited.*volume, kVolumeStep);
+        refresh();
+    });
+}
+
+void OptionsScreen::bindSwitch(std::string_view button, bool MenuOptions::*value) {
+    Menus::onClick(*this, button, [this, value] {
+        m_edited.*value = !(m_edited.*value);
+        refresh();
+    });
+}
+
+void OptionsScreen::onShown(bool shown) {
+    if (!shown)
+        return;
+    m_kept = frontEndServices().readOptions ? frontEndServices().readOptions() : MenuOptions{};
+    m_edited = m_kept;
+    fillKeys();
+    refresh();
+}
+
+void OptionsScreen::fillKeys() {
+    auto* list = Menus::findElement<NewListBox>(*this, "lstKeys");
+    if (!list)
+        return;
+    list->clear();
+    if (!frontEndServices().keyBindings)
+        return;
+    int row = 0;
+    for (const auto& [key, action] : frontEndServices().keyBindings()) {
+        auto& item = Menus::addRow(*list, "key" + std::to_string(++row), key + u"    " + action, kKeyRowHeight);
+        item.m_selectable = false;
+    }
+}
+
+void OptionsScreen::refresh() {
+    const auto onOff = [](bool on) { return std::u16string(on ? u"On" : u"Off"); };
+    Menus::setText(*this, "btnResolution", sizeText(m_edited.screenWidth, m_edited.screenHeight));
+    Menus::setText(*this, "btnWindowMode", m_edited.windowed ? u"Window" : u"Full screen");
+    Menus::setText(*this, "lblEffectsVolume", Menus::percentText(m_edited.effectsVolume));
+    Menus::setText(*this, "lblMusicVolume", Menus::percentText(m_edited.musicVolume));
+    Menus::setText(*this, "lblSpeechVolume", Menus::percentText(m_edited.speechVolume));
+    Menus::setText(*this, "btnSpeech", onOff(m_edited.speechOn));
+    Menus::setText(*this, "btnSubtitles", onOff(m_edited.subtitlesOn));
+    Menus::setText(*this, "btnSubtitleSize", kSubtitleSizes[std::size_t(std::clamp(m_edited.subtitleSize, 0, 2))]);
+    Menus::setText(*this, "btnNlips", onOff(m_edited.nlips));
+    Menus::setText(*this, "btnEdgePan", onOff(m_edited.edgePan));
+    Menus::setText(*this, "btnRightClickMenu", onOff(m_edited.rightClickMenu));
+    const bool restart = m_edited.needsRestartAfter(m_kept);
+    Menus::setWrappedText(*this, "lblRestartLine", restart ? u"The display changes at the next start." : u"");
+    Menus::setEnabled(*this, "btnApply", m_edited != m_kept);
+}
+
+void OptionsScreen::apply() {
+    const bool restart = m_edited.needsRestartAfter(m_kept);
+    if (frontEndServices().keepOptions)
+        frontEndServices().keepOptions(m_edited);
+    m_kept = m_edited;
+    refresh();
+    if (restart && frontEndServices().restart)
+        YesNoDialog::open(u"The new display takes effect when the game starts again. Restart now?",
+                          [] { frontEndServices().restart(); });
+}
+
+}  // namespace UI

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "UI/NewUIScreen.h"
+
+#include <string>
+#include <vector>
+
+namespace UI {
+
+/// "ProfileMenu": the profiles of this installation in a list; the chosen one is logged in, or a new one is made.
+class ProfileMenu : public NewUIScreen {
+public:
+    using NewUIScreen::NewUIScreen;
+
+    /// Logs in the profile of that name and applies its options; false when there is none.
+    static bool loginByName(std::u16string_view name);
+
+    void bindElements() override;
+    void onShown(bool shown) override;
+
+private:
+    void fillList();
+    void logInSelected();
+
+    std::vector<std::u16string> m_names;
+};
+
+}  // namespace UI
+
+/// Logs in the profile of that name when it exists and applies its options.
+inline bool loginProfileByName(std::u16string_view name) {
+    return UI::ProfileMenu::loginByName(name);
+}

@@ -1,0 +1,227 @@
+#include "Menus/ScreenElements.h"
+
+#include "Debug/Debug.h"
+#include "Localizer/Localizer.h"
+#include "UI/InterfaceElement.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewButton.h"
+#include "UI/Widgets/NewTextLabel.h"
+#include "UI/Widgets/TextButton.h"
+#include "Util/WideText.h"
+
+#include <cmath>
+#include <set>
+#include <vector>
+
+namespace Menus {
+
+namespace {
+
+/// Each missing thing is told once in a run, not once a frame.
+bool firstReport(std::string key) {
+    static std::set<std::string> s_reported;
+    return s_reported.insert(std::move(key)).second;
+}
+
+UI::InterfaceElement* findNamed(UI::NewUIScreen& screen, std::string_view name, bool ofRightClass) {
+    UI::InterfaceElement* element = screen.getElement(name);
+    if ((!element || !ofRightClass) && firstReport(screen.name() + "/" + std::string(name)))
+        dbTracef("The screen %s has no element %s of the kind it needs", screen.name().c_str(),
+                 std::string(name).c_str());
+    return element;
+}
+
+}  // namespace
+
+template <class Element>
+Element* findElement(UI::NewUIScreen& screen, std::string_view name) {
+    UI::InterfaceElement* element = screen.getElement(name);
+    auto* typed = dynamic_cast<Element*>(element);
+    if (!typed)
+        findNamed(screen, name, false);
+    return typed;
+}
+
+template UI::InterfaceElement* findElement(UI::NewUIScreen&, std::string_view);
+template UI::NewButton* findElement(UI::NewUIScreen&, std::string_view);
+template UI::TextButton* findElement(UI::NewUIScreen&, std::string_view);
+template UI::NewTextLabel* findElement(UI::NewUIScreen&, std::string_view);
+
+}  // namespace Menus
+
+#include "UI/StyleSheet.h"
+#include "UI/Widgets/ListBoxItem.h"
+#include "UI/Widgets/Movie.h"
+#include "UI/Widgets/NewDropDownListBox.h"
+#include "UI/Widgets/NewListBox.h"
+#include "UI/Widgets/NewScrollBar.h"
+#include "UI/Widgets/NewTextInput.h"
+#include "UI/Widgets/ProgressBar.h"
+
+namespace Menus {
+
+template UI::NewListBox* findElement(UI::NewUIScreen&, std::string_view);
+template UI::NewTextInput* findElement(UI::NewUIScreen&, std::string_view);
+template UI::ProgressBar* findElement(UI::NewUIScreen&, std::string_view);
+template UI::Movie* findElement(UI::NewUIScreen&, std::string_view);
+template UI::NewScrollBar* findElement(UI::NewUIScreen&, std::string_view);
+
+bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<void()> action) {
+    auto* found = findElement<UI::NewButton>(screen, button);
+    if (!found)
+        return false;
+    found->clickListeners().add([action = std::move(action)](UI::NewButton*) { action(); });
+    return true;
+}
+
+void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text) {
+    UI::InterfaceElement* found = screen.getElement(element);
+    if (auto* label = dynamic_cast<UI::NewTextLabel*>(found)) {
+        label->setText(text, false);
+    } else if (auto* button = dynamic_cast<UI::TextButton*>(found))
+        button->text().setText(text, false);
+    else
+        findNamed(screen, element, false);
+}
+
+namespace {
+
+/// Splits a paragraph into lines that fit `width` in the label's font, breaking between words; a word wider than the
+/// line stands alone.
+void wrapParagraph(const UI::NewTextLabel& label, std::u16string_view paragraph, std::int32_t width,
+                   std::vector<std::u16string>& lines) {
+    std::u16string line;
+    std::size_t start = 0;
+    while (start <= paragraph.size()) {
+        std::size_t end = paragraph.find(u' ', start);
+        if (end == paragraph.npos)
+            end = paragraph.size();
+        const std::u16string_view word = paragraph.substr(start, end - start);
+        std::u16string candidate = line.empty() ? std::u16string(word) : line + u' ' + std::u16string(word);
+        std::int32_t w = 0, h = 0;
+        label.text().measureText(candidate, w, h);
+        if (w > width && !line.empty()) {
+            lines.push_back(std::move(line));
+            line = std::u16string(word);
+        } else {
+            line = std::move(candidate);
+        }
+        start = end + 1;
+    }
+    lines.push_back(std::move(line));
+}
+
+}  // namespace
+
+void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text) {
+    std::vector<UI::NewTextLabel*> labels;
+    for (int index = 1;; ++index) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(screen.getElement(std::string(stem) + std::to_string(index)));
+        if (!label)
+            break;
+        labels.push_back(label);
+    }
+    if (labels.empty()) {
+        findNamed(screen, std::string(stem) + "1", false);
+        return;
+    }
+    std::vector<std::u16string> lines;
+    const std::int32_t width = labels.front()->width() - 2 * labels.front()->m_marginWidth;
+    for (std::size_t start = 0; start <= text.size();) {
+        std::size_t end = text.find(u'\n', start);
+        if (end == text.npos)
+            end = text.size();
+        wrapParagraph(*labels.front(), text.substr(start, end - start), width, lines);
+        start = end + 1;
+    }
+    for (std::size_t index = 0; index < labels.size(); ++index) {
+        std::u16string shown = index < lines.size() ? lines[index] : u"";
+        if (index + 1 == labels.size())
+            for (std::size_t rest = labels.size(); rest < lines.size(); ++rest)
+                shown += u' ' + lines[rest];
+        labels[index]->setText(shown, false);
+    }
+}
+
+void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled) {
+    if (UI::InterfaceElement* found = findElement<UI::InterfaceElement>(screen, element))
+        found->setEnabled(enabled);
+}
+
+void setVisible(UI::NewUIScreen& screen, std::string_view element, bool visible) {
+    if (UI::InterfaceElement* found = findElement<UI::InterfaceElement>(screen, element))
+        found->setVisible(visible);
+}
+
+void setPressed(UI::NewUIScreen& screen, std::string_view button, bool pressed) {
+    if (auto* found = findElement<UI::NewButton>(screen, button))
+        found->setPressed(pressed);
+}
+
+namespace {
+
+UI::NewUIScreen* show(std::string_view name, std::int32_t transition) {
+    UIScreenManager* manager = UIScreenManager::instance();
+    if (!manager)
+        return nullptr;
+    UI::NewUIScreen* screen = manager->findScreen(name, false);
+    if (!screen) {
+        if (firstReport("screen/" + std::string(name)))
+            dbTracef("The menus have no screen %s to show", std::string(name).c_str());
+        return nullptr;
+    }
+    manager->showScreen(screen, transition);
+    return screen;
+}
+
+}  // namespace
+
+bool showScreen(std::string_view name) {
+    return show(name, ScreenTransition::Transition) != nullptr;
+}
+
+bool showPopup(std::string_view name) {
+    return show(name, ScreenTransition::Popup) != nullptr;
+}
+
+void hideScreen(std::string_view name) {
+    if (UIScreenManager* manager = UIScreenManager::instance())
+        if (UI::NewUIScreen* screen = manager->findScreen(name, false))
+            manager->hideScreen(screen);
+}
+
+std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_view text, int height) {
+    auto row = std::make_unique<UI::TextListBoxItem>(name);
+    if (StyleSheet* styles = StyleSheet::instance())
+        if (const UI::TextButton* look = styles->findButtonStyle("ListRow"))
+            row->copyTextButtonFrom(*look);
+    row->setName(name);
+    row->m_toggleButton = true;
+    row->setSize(row->width(), height);
+    row->text().setText(text, false);
+    return row;
+}
+
+UI::ListBoxItem& addRow(UI::NewListBox& list, std::string_view name, std::u16string_view text, int height) {
+    auto row = makeRow(name, text, height);
+    UI::ListBoxItem& added = *row;
+    row->setSize(list.width(), height);
+    list.addItem(std::move(row), true);
+    return added;
+}
+
+std::u16string localizedText(int id, std::u16string_view fallback) {
+    if (const std::u16string* text = Localizer::FindText(id))
+        return *text;
+    if (firstReport("text/" + std::to_string(id)))
+        dbTracef("The text %d is in no dictionary", id);
+    return std::u16string(fallback);
+}
+
+std::u16string percentText(float fraction) {
+    const float clamped = std::fmin(std::fmax(fraction, 0.0f), 1.0f);
+    return toWide(std::to_string(static_cast<int>(std::lround(clamped * 100.0f))) + "%");
+}
+
+}  // namespace Menus

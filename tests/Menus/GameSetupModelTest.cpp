@@ -1,0 +1,120 @@
+// The set-up of a game as a model of its own: what the screen and a network session may change, and what reaches the
+// game's settings.
+#include "Menus/GameSetupModel.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
+#include "Rules/Players/Race.h"
+#include "Sim/Setup/GameOptions.h"
+#include "Sim/Setup/GameSettings.h"
+#include "Support/Game/TestApp.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using Kind = GameSetupModel::SlotKind;
+using Source = GameSetupModel::Source;
+
+class SetupModel : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start()) << game.error();
+        GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+        model.reset(u"Host");
+        model.addListener([this](Source source) { heard.push_back(source); });
+        ASSERT_TRUE(model.selectLevelByName("duel", Source::Local));
+        heard.clear();
+    }
+
+    TestApp game;
+    GameSetupModel model;
+    std::vector<Source> heard;
+};
+
+TEST_F(SetupModel, TheHostSitsFirstAgainstAComputerWithTheRulesDefaults) {
+    ASSERT_FALSE(model.levels().empty());
+    EXPECT_EQ(model.level()->name, "duel");
+    EXPECT_EQ(model.usableSlots(), 2);
+    EXPECT_EQ(model.slot(0).kind, Kind::Human);
+    EXPECT_EQ(model.slot(0).name, u"Host");
+    EXPECT_EQ(model.slot(1).kind, Kind::Computer);
+    EXPECT_NE(model.slot(0).colour, model.slot(1).colour);
+    ASSERT_FALSE(model.options().empty());
+    EXPECT_EQ(model.optionChoice(0), model.options()[0].defaultChoice);
+    EXPECT_TRUE(model.canStart());
+}
+
+TEST_F(SetupModel, AChangeToWhatDoesNotExistIsRefusedAndChangesNothing) {
+    const GameSetupModel::Slot before = model.slot(1);
+    const struct {
+        const char* what;
+        bool refused;
+    } cases[] = {
+        {"a team past the last", !model.setTeam(1, GameSetupModel::kSlots, Source::Session)},
+        {"a team below the first", !model.setTeam(1, -1, Source::Session)},
+        {"a colour past the table", !model.setColour(1, int(GameSetupModel::fleetColours().size()), Source::Session)},
+        {"a badge below the first", !model.setBadge(1, -1, Source::Session)},
+        {"the race that no player may play", !model.setRace(1, 0, Source::Session)},
+        {"a race past the file", !model.setRace(1, Race::count(), Source::Session)},
+        {"a slot beyond the level's players", !model.setSlotKind(2, Kind::Computer, Source::Session)},
+        {"a slot of no game", !model.setTeam(GameSetupModel::kSlots, 0, Source::Session)},
+        {"a choice past the option's", !model.setOptionChoice(0, 99, Source::Session)},
+        {"an option past the rules'", !model.setOptionChoice(int(model.options().size()), 0, Source::Session)},
+        {"a level of no number", !model.selectLevel(int(model.levels().size()), Source::Session)},
+        {"a level of no name", !model.selectLevelByName("nowhere", Source::Session)},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(c.refused) << c.what;
+    EXPECT_EQ(model.slot(1), before);
+    EXPECT_EQ(model.level()->name, "duel");
+    EXPECT_TRUE(heard.empty()) << "a refused change is not announced";
+}
+
+TEST_F(SetupModel, EveryChangeIsHeardWithItsSourceAndTheHostsSeatStaysHuman) {
+    EXPECT_TRUE(model.cycleSlotKind(1, Source::Local));
+    EXPECT_EQ(model.slot(1).kind, Kind::Open);
+    EXPECT_TRUE(model.cycleSlotKind(1, Source::Local));
+    EXPECT_EQ(model.slot(1).kind, Kind::Closed);
+    EXPECT_FALSE(model.canStart()) << "one fleet is no game";
+    EXPECT_TRUE(model.cycleSlotKind(1, Source::Session));
+    EXPECT_EQ(model.slot(1).kind, Kind::Computer);
+    EXPECT_FALSE(model.cycleSlotKind(0, Source::Local));
+    EXPECT_EQ(model.slot(0).kind, Kind::Human);
+    EXPECT_THAT(heard, testing::ElementsAre(Source::Local, Source::Local, Source::Session));
+
+    int departed = 0;
+    const std::uint32_t id = model.addListener([&](Source) { ++departed; });
+    model.removeListener(id);
+    EXPECT_TRUE(model.setTeam(1, 2, Source::Session));
+    EXPECT_EQ(departed, 0) << "a screen that is gone hears nothing more";
+    EXPECT_EQ(heard.size(), 4u);
+}
+
+TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoices) {
+    ASSERT_TRUE(model.setRace(1, Race::kDrakth, Source::Local));
+    ASSERT_TRUE(model.setTeam(1, 3, Source::Local));
+    ASSERT_TRUE(model.setColour(1, 4, Source::Local));
+    ASSERT_TRUE(model.setBadge(1, 5, Source::Local));
+    const int resources = 0;
+    const GameSetupOption& option = model.options()[resources];
+    const int choice = (option.defaultChoice + 1) % int(option.choices.size());
+    ASSERT_TRUE(model.setOptionChoice(resources, choice, Source::Local));
+
+    GameSettings& settings = *GameSettings::i();
+    model.applyTo(settings);
+    EXPECT_EQ(settings.getLevel(), model.level()->digest);
+    EXPECT_EQ(settings.getPlayerCount(), 2);
+    ASSERT_EQ(settings.getPlayerType(0), PlayerType::Human);
+    EXPECT_EQ(settings.getPlayerInfo(0)->name, u"Host");
+    ASSERT_EQ(settings.getPlayerType(1), PlayerType::Computer);
+    const GamePlayerInfo& computer = *settings.getPlayerInfo(1);
+    EXPECT_EQ(computer.race, Race::kDrakth);
+    EXPECT_EQ(computer.team, 3);
+    EXPECT_EQ(computer.baseColour, GameSetupModel::fleetColours()[4].base);
+    EXPECT_EQ(computer.stripeColour, GameSetupModel::fleetColours()[4].stripe);
+    EXPECT_EQ(computer.badge.getFileName(), std::string(GameSetupModel::badgeNames()[5]) + ".tga");
+    EXPECT_TRUE(settings.getOverrideColors());
+    EXPECT_EQ(settings.getOptionChoice(option.name), option.getChoiceName(choice));
+}
+
+}  // namespace

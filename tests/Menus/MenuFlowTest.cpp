@@ -1,0 +1,178 @@
+// The menus played as a person plays them, on the real program from an empty user folder.
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <regex>
+
+using testing::HasSubstr;
+using testing::Not;
+
+namespace {
+
+std::string playedFile(const std::string& name) {
+    std::ifstream file(sourceFolder() / "tests/Menus/Played" / name);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+/// The program works one folder down from the user folder, as `make run` has it; the log lands beside it.
+int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "") {
+    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
+                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
+                                builtDataFolder().string() + "' " + options + " -playInput " + played +
+                                " -fixedFrame 30 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+class PlayedMenus : public testing::Test {
+protected:
+    /// Copies a played file of tests/Menus/Played into the run folder.
+    void play(const std::string& name) {
+        const std::string text = playedFile(name);
+        ASSERT_FALSE(text.empty()) << name << " is in the checkout";
+        files.write("run/" + name, text);
+    }
+    int run(const std::string& name, const std::string& options = "") { return runProgram(files, name, options); }
+    std::string log() { return files.read("LogFiles/Velkaris2.log"); }
+    std::string errors() { return files.read("run/errors.txt"); }
+    /// A game-rules file or mission of the run's own, in a data folder laid over the game's.
+    void overlay(const std::string& path, const std::string& text) {
+        files.write("overlay/keeper.txt", "");
+        files.write("overlay/" + path, text);
+    }
+    std::string overlayOption() { return "-moddatapath '" + (files / "overlay") + "'"; }
+
+    static int count(const std::string& text, const std::string& part) {
+        int found = 0;
+        for (std::size_t at = text.find(part); at != text.npos; at = text.find(part, at + part.size()))
+            ++found;
+        return found;
+    }
+
+    TempFolder files;
+};
+
+TEST_F(PlayedMenus, TheFirstStartAsksForANameAndTheSecondSignsTheSameCommanderIn) {
+    play("first-start.txt");
+    ASSERT_EQ(run("first-start.txt"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Creating new profile name:Corvan"));
+    EXPECT_THAT(files.read("run/main-menu.ppm"), testing::StartsWith("P6\n"));
+
+    play("second-start.txt");
+    ASSERT_EQ(run("second-start.txt"), 0) << errors() << "\nthe main menu comes first, without a name asked";
+    EXPECT_EQ(count(log(), "Creating new profile"), 0) << log();
+    EXPECT_THAT(log(), HasSubstr("Using player profile Corvan"));
+}
+
+/// The run's rules kill the computer player after a second and declare the game over, so the game is won.
+constexpr const char* kQuickRules = "function OnInit()\n"
+                                    "    Rule_AddInterval(\"finish\", 1)\n"
+                                    "end\n"
+                                    "function finish()\n"
+                                    "    Rule_Remove(\"finish\")\n"
+                                    "    Player_Kill(1)\n"
+                                    "    setGameOver()\n"
+                                    "end\n";
+
+TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMainMenuForASecondGame) {
+    overlay("scripts/quickend.lua", kQuickRules);
+    play("skirmish.txt");
+    ASSERT_EQ(run("skirmish.txt", overlayOption() + " -scriptFile data:scripts/quickend.lua -recordTo last.rec"), 0)
+        << errors();
+    // The second Start is clicked on the main menu that the first game led back to.
+    EXPECT_EQ(count(log(), "Starting Level: duel"), 2) << log();
+    EXPECT_EQ(count(log(), "Killing player 1"), 2) << log();
+
+    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
+                               (files / "run/last.rec") + "' -- " + overlayOption() + " >'" +
+                               (files / "run/replay.txt") + "' 2>&1";
+    const int status = std::system(replay.c_str());
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/replay.txt");
+    EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
+}
+
+TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeIsAppliedAtTheNextStart) {
+    play("options.txt");
+    ASSERT_EQ(run("options.txt", "-w 1280 -h 720"), 0) << errors() << "\nthe window's size is the one shown first";
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
+    EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
+
+    files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
+    ASSERT_EQ(run("look.txt"), 0) << errors();
+    EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
+}
+
+/// The first mission ends at once in a win; the front end goes on to the second, which carries the fleet.
+constexpr const char* kQuickMission = "function OnInit()\n"
+                                      "    Rule_AddInterval(\"win\", 1)\n"
+                                      "end\n"
+                                      "function win()\n"
+                                      "    Rule_Remove(\"win\")\n"
+                                      "    setMissionComplete(1)\n"
+                                      "end\n";
+
+TEST_F(PlayedMenus, TheFirstMissionStartsFromTheMissionSelectionAfterTheOpeningMovieAndTheSecondFollowsAWin) {
+    overlay("leveldata/campaign/longwatch/m01_picket/m01_picket.lua", kQuickMission);
+    play("campaign.txt");
+    ASSERT_EQ(run("campaign.txt", overlayOption()), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m02_reprisal"));
+    EXPECT_THAT(files.read("Profiles/Profile1/Campaign/longwatch/persist2.lua"), HasSubstr("name = \"Flagship\""))
+        << "the second mission starts with the fleet that survived the first";
+    EXPECT_THAT(log(), Not(HasSubstr("The movie data:movies/opening.webm is not played")));
+}
+
+/// A settings file of the run's own names a layout that is not there, a class that does not exist, and leaves the
+/// dialogs out: the program starts, says so once each, and what needs them falls back.
+TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
+    overlay("ui/newui/uisettings.lua",
+            "StyleSheets = {Tidewater = {filename = \"data:ui/newui/styles/tidewater.lua\"}}\n"
+            "FrontEndScreens = {\n"
+            "  {filename = \"data:ui/newui/frontend/background.lua\", name = \"Background\"},\n"
+            "  {filename = \"data:ui/newui/frontend/nowhere.lua\", name = \"NewMainMenu\", type = \"MainMenu\"},\n"
+            "  {filename = \"data:ui/newui/frontend/profiles.lua\", name = \"NewProfile\", type = \"NewProfile\"},\n"
+            "  {filename = \"data:ui/newui/frontend/dialogs.lua\", name = \"ErrorMessage\", type = \"NoSuchScreen\"},\n"
+            "}\nGameScreens = {}\nTransientScreens = {}\n");
+    files.write("run/missing.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.5 screenshot plain.ppm\n2 quit\n");
+    ASSERT_EQ(run("missing.txt", overlayOption()), 0) << errors();
+    const std::string traces = log();
+    EXPECT_EQ(count(traces, "Unknown UIScreen type NoSuchScreen in screen ErrorMessage"), 1) << traces;
+    EXPECT_EQ(count(traces, "The screen NewMainMenu has no element btnQuit"), 1) << traces;
+    EXPECT_EQ(count(traces, "The movie data:animatics/logo.webm is not played"), 1) << traces;
+    EXPECT_THAT(traces, HasSubstr("Creating new profile name:Corvan"));
+}
+
+/// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture
+/// on every run, and each screen's picture is its own.
+TEST_F(PlayedMenus, EveryScreenOfTheFrontEndDrawsTheSameOnEveryRunAtBothSizes) {
+    const char* shots[] = {"1-new-profile.ppm", "2-main-menu.ppm", "3-profiles.ppm",   "4-options.ppm",
+                           "5-campaign.ppm",    "6-setup.ppm",     "7-connection.ppm", "8-question.ppm"};
+    for (const char* size : {"-w 1280 -h 720", "-w 1920 -h 1080"}) {
+        std::vector<std::string> first;
+        for (int round = 0; round < 2; ++round) {
+            TempFolder fresh;
+            fresh.write("run/tour.txt", playedFile("tour.txt"));
+            ASSERT_EQ(runProgram(fresh, "tour.txt", size), 0) << size << ": " << fresh.read("run/errors.txt");
+            for (std::size_t shot = 0; shot < std::size(shots); ++shot) {
+                const std::string picture = fresh.read("run/" + std::string(shots[shot]));
+                ASSERT_THAT(picture, testing::StartsWith("P6\n")) << shots[shot];
+                if (round == 0)
+                    first.push_back(picture);
+                else
+                    EXPECT_EQ(picture, first[shot]) << size << ": " << shots[shot] << " differs between two runs";
+            }
+        }
+        for (std::size_t shot = 1; shot < first.size(); ++shot)
+            EXPECT_NE(first[shot], first[shot - 1]) << size << ": " << shots[shot] << " shows nothing new";
+    }
+}
+
+}  // namespace

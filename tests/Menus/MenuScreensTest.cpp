@@ -1,0 +1,125 @@
+// The menu screens that other parts of the game call on, loaded from their layouts into the running interface.
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
+#include "Menus/ErrorMessage.h"
+#include "Menus/LoadingScreen.h"
+#include "Menus/ScreenElements.h"
+#include "Menus/YesNoDialog.h"
+#include "Support/Game/TestApp.h"
+#include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextLabel.h"
+#include "UI/Widgets/ProgressBar.h"
+#include "Util/WideText.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+constexpr const char* kDialogs = "data:ui/newui/frontend/dialogs.lua";
+
+class MenuScreens : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(game.start()) << game.error();
+        manager = UIScreenManager::instance();
+        ASSERT_TRUE(manager);
+    }
+    void load(const char* file, const char* name) {
+        ASSERT_TRUE(manager->loadScreen(file, name, name, true)) << name;
+        game.runFrames(1);
+    }
+    std::u16string text(const char* screen, const char* element) {
+        auto* label = dynamic_cast<UI::NewTextLabel*>(manager->findScreen(screen, true)->getElement(element));
+        return label ? label->text().text() : u"(no such label)";
+    }
+    bool shown(const char* screen) {
+        game.runFrames(1);
+        return manager->isScreenActive(screen);
+    }
+
+    TestApp game;
+    UIScreenManager* manager = nullptr;
+};
+
+TEST_F(MenuScreens, TheLoadingScreenShowsTheLevelTheMissionTextsAndTheShareDone) {
+    load("data:ui/newui/frontend/loading.lua", "LoadingScreen");
+    showLoadingScreen("data:leveldata/multiplayer/deathmatch/duel.level", u"Picket",
+                      u"After eleven silent years, the outer buoys report engines, and the watch that was kept for "
+                      u"nothing is kept for something at last.");
+    setLoadingProgress(3, 4, u"Ships");
+    EXPECT_TRUE(shown("LoadingScreen"));
+    EXPECT_EQ(text("LoadingScreen", "lblLevel"), u"Duel");
+    EXPECT_EQ(text("LoadingScreen", "lblMissionTitle"), u"Picket");
+    const std::u16string first = text("LoadingScreen", "lblMissionLine1");
+    const std::u16string second = text("LoadingScreen", "lblMissionLine2");
+    EXPECT_TRUE(first.starts_with(u"After eleven silent years")) << wideToMultibyte(first);
+    EXPECT_TRUE(second.ends_with(u"at last.")) << "the text goes on on the next line: " << wideToMultibyte(second);
+    EXPECT_EQ(text("LoadingScreen", "lblProgress"), u"75%");
+    EXPECT_EQ(text("LoadingScreen", "lblStep"), u"Ships");
+    auto* bar = dynamic_cast<UI::ProgressBar*>(manager->findScreen("LoadingScreen", true)->getElement("barProgress"));
+    ASSERT_TRUE(bar);
+    EXPECT_FLOAT_EQ(bar->getFraction(), 0.75f);
+
+    setLoadingProgress(9, 4, u"");
+    EXPECT_EQ(text("LoadingScreen", "lblProgress"), u"100%") << "never past the whole";
+    hideLoadingScreen();
+    EXPECT_FALSE(shown("LoadingScreen"));
+    EXPECT_EQ(text("LoadingScreen", "lblMissionTitle"), u"") << "the next load starts empty";
+}
+
+TEST_F(MenuScreens, MessagesWaitTheirTurnAndOneThatTheProfileDismissedIsSkipped) {
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));
+    load(kDialogs, "ErrorMessage");
+    std::vector<std::pair<int, bool>> answers;
+    UI::ErrorMessage::showMessage(u"The first notice.", UI::ErrorMessage::kOkButton);
+    UI::ErrorMessage::addCallback([&](bool accepted) { answers.emplace_back(1, accepted); });
+    UI::ErrorMessage::showMessage(u"The second notice.", UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton,
+                                  "second");
+    UI::ErrorMessage::addCallback([&](bool accepted) { answers.emplace_back(2, accepted); });
+    EXPECT_TRUE(shown("ErrorMessage"));
+    EXPECT_EQ(text("ErrorMessage", "lblMessageLine1"), u"The first notice.");
+
+    auto* dialog = dynamic_cast<UI::ErrorMessage*>(manager->findScreen("ErrorMessage", true));
+    dialog->accept();
+    EXPECT_TRUE(shown("ErrorMessage")) << "the second takes the first's place";
+    EXPECT_EQ(text("ErrorMessage", "lblMessageLine1"), u"The second notice.");
+    PlayerProfileManager::i()->getCurrentProfile()->setDontShowWarning("second");
+    dialog->cancel();
+    EXPECT_FALSE(shown("ErrorMessage"));
+    EXPECT_THAT(answers, testing::ElementsAre(std::pair(1, true), std::pair(2, false)));
+
+    UI::ErrorMessage::showMessage(u"The second notice.", UI::ErrorMessage::kOkButton, "second");
+    EXPECT_FALSE(shown("ErrorMessage")) << "the profile asked not to see it again";
+}
+
+TEST_F(MenuScreens, WithoutItsScreenAMessageBecomesAWarningAndAQuestionIsNotAsked) {
+    UI::ErrorMessage::showMessage(u"Nobody reads this.", UI::ErrorMessage::kOkButton);
+    EXPECT_TRUE(game.reports.contains("ErrorMessage screen does not exist in screen manager. Using dbWarning "
+                                      "instead. Error:Nobody reads this."));
+    int yes = 0, no = 0;
+    UI::YesNoDialog::open(
+        u"Leave?", [&] { ++yes; }, [&] { ++no; });
+    EXPECT_EQ(std::pair(yes, no), std::pair(0, 0)) << "neither answer changes anything";
+
+    load(kDialogs, "YesNoDialog");
+    UI::YesNoDialog::open(
+        u"Leave?", [&] { ++yes; }, [&] { ++no; });
+    EXPECT_TRUE(shown("YesNoDialog"));
+    EXPECT_EQ(text("YesNoDialog", "lblQuestionLine1"), u"Leave?");
+    UI::YesNoDialog::instance()->accept();
+    EXPECT_FALSE(shown("YesNoDialog"));
+    EXPECT_EQ(std::pair(yes, no), std::pair(1, 0));
+}
+
+TEST_F(MenuScreens, AMissingTextIsTracedOnceAndTheFallbackShows) {
+    EXPECT_EQ(Menus::localizedText(3618, u"unused"), u"Defeat");
+    EXPECT_EQ(Menus::localizedText(987654, u"A plain text"), u"A plain text");
+    EXPECT_EQ(Menus::localizedText(987654, u"A plain text"), u"A plain text");
+    EXPECT_EQ(std::ranges::count_if(game.reports.traces,
+                                    [](const std::string& text) {
+                                        return text.find("The text 987654 is in no dictionary") != text.npos;
+                                    }),
+              1);
+}
+
+}  // namespace

@@ -1,0 +1,106 @@
+// The network's screens played as a person would, in the real program, against games that this test hosts.
+
+#include "Net/Session/ContentFingerprint.h"
+#include "Net/Session/Session.h"
+#include "Net/Session/SessionConnector.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <future>
+#include <thread>
+
+using namespace std::chrono_literals;
+using testing::HasSubstr;
+
+namespace {
+
+int runProgram(const TempFolder& files, const std::string& options) {
+    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
+                                (programFolder() / "Velkaris2").string() + "' -windowed -datapath '" +
+                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+Net::Session host(Net::ContentFingerprint content, const std::u16string& password, std::uint32_t places) {
+    Net::SessionDesc desc;
+    desc.name = u"Harrow Deep";
+    desc.password = password;
+    desc.maxPlayers = places;
+    desc.application = Net::sessionApplicationGuid();
+    return Net::Session(std::move(content), desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
+}
+
+std::string portOf(const Net::Session& session) {
+    const std::string address = session.getLocalHostAddress();
+    return address.substr(address.rfind(':') + 1);
+}
+
+}  // namespace
+
+/// Joining by a typed address: a game of other content, a wrong password, a full game and an address where nobody
+/// hosts each say why, and leave the player at the direct-connection screen, from which the next try is made (a click
+/// by name fails the run when the screen has gone).
+TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
+    Net::ContentFingerprint ours;
+    Net::buildContentFingerprint(ours);
+    Net::ContentFingerprint other;
+    other.add(MD5Hash{}, u"Velkaris2 v0.9");
+    Net::Session foreign = host(other, u"", 6);
+    Net::Session guarded = host(ours, u"kestrel", 6);
+    Net::Session full = host(ours, u"", 2);
+    Net::Session filler(Net::sessionApplicationGuid(), ours, "127.0.0.1:" + portOf(full), u"",
+                        Net::PlayerInfo{u"Brannoch", {}});
+    for (const auto end = std::chrono::steady_clock::now() + 5s;
+         filler.getConnectResult() == Net::Pending && std::chrono::steady_clock::now() < end;) {
+        Net::SessionEvent event;
+        full.poll(event);
+        filler.poll(event);
+        std::this_thread::sleep_for(1ms);
+    }
+    ASSERT_EQ(filler.getConnectResult(), Net::Connected);
+    std::string nobody;
+    {
+        Net::Session gone = host(ours, u"", 6);
+        nobody = portOf(gone);
+    }
+
+    std::string play = "0.5 click rowDirect\n0.7 click btnContinue\n";
+    double at = 1.5;
+    for (const std::string& port : {portOf(foreign), portOf(guarded), portOf(full), nobody}) {
+        play += std::to_string(at) + " click txtAddress\n";
+        for (int i = 0; i < 24; ++i)
+            play += std::to_string(at + 0.1) + " key BACKSPACEKEY\n";
+        play += std::to_string(at + 2.5) + " type 127.0.0.1:" + port + "\n";
+        play += std::to_string(at + 5.0) + " click btnJoin\n";
+        at += 5.0 + (port == nobody ? 100.0 : 6.0);
+    }
+    play += std::to_string(at) + " screenshot refused.ppm\n" + std::to_string(at + 0.1) + " click txtAddress\n" +
+            std::to_string(at + 0.2) + " quit\n";
+    TempFolder files;
+    files.write("run/play.txt", play);
+
+    auto run = std::async(std::launch::async, [&] {
+        return runProgram(files, "-showScreens NetworkScreens -playInput play.txt -fixedFrame 30");
+    });
+    while (run.wait_for(2ms) != std::future_status::ready) {
+        for (Net::Session* session : {&foreign, &guarded, &full, &filler}) {
+            Net::SessionEvent event;
+            while (session->poll(event)) {
+            }
+        }
+    }
+    ASSERT_EQ(run.get(), 0) << files.read("run/errors.txt");
+    const std::string errors = files.read("run/errors.txt");
+    EXPECT_THAT(errors, HasSubstr("Your content differs from the host's"));
+    EXPECT_THAT(errors, HasSubstr("Velkaris2 v0.9"));
+    EXPECT_THAT(errors, HasSubstr("The password is wrong."));
+    EXPECT_THAT(errors, HasSubstr("The game is full."));
+    EXPECT_THAT(errors, HasSubstr("The game could not be reached."));
+    EXPECT_GT(files.read("run/refused.ppm").size(), 1000u);
+}

@@ -1,0 +1,92 @@
+// Two machines meet through the menus of the real program, as two people would, and play one game.
+
+#include "Net/Session/ContentFingerprint.h"
+#include "Net/Session/Session.h"
+#include "Net/Session/SessionConnector.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <future>
+#include <sstream>
+
+namespace {
+
+int runProgram(const TempFolder& files, const std::string& options) {
+    const std::string command =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
+        " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// "frame value" lines of a recording played again.
+std::vector<std::string> replayedChecksums(const TempFolder& files) {
+    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
+                                (files / "run/game.rec") + "' --checksums '" + (files / "checksums.txt") +
+                                "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return {};
+    std::istringstream lines(files.read("checksums.txt"));
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::string freePort() {
+    Net::ContentFingerprint content;
+    Net::SessionDesc desc;
+    desc.name = u"probe";
+    desc.maxPlayers = 2;
+    Net::Session probe(content, desc, Net::PlayerInfo{u"probe", {}}, 0);
+    const std::string address = probe.getLocalHostAddress();
+    return address.substr(address.rfind(':') + 1);
+}
+
+}  // namespace
+
+/// From each first start: a name, the main menu's multiplayer, the connection type and the direct connection; one
+/// hosts, the other types the host's address and joins; the host's game setup shows the other in the second place;
+/// the host starts; both play the duel and give a few orders; each recording replays to the same checksums as the
+/// other's for every frame that both played.
+TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
+                               "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
+                               "28 screenshot setup.ppm\n28.5 click btnStart\n"
+                               "36 drag 40 40 760 560\n37 rclick 420 300\n40 rclick 380 260\n"
+                               "44 screenshot game.ppm\n46 quit\n");
+    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                                    port +
+                                    "\n4.5 click btnJoin\n"
+                                    "34 drag 40 40 760 560\n35 rclick 300 340\n42 screenshot game.ppm\n"
+                                    "50 quit\n");
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, "");
+    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
+    EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
+    const std::string hostLog = host.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Arlen: Ready when you are"));
+    ASSERT_THAT(hostLog, testing::HasSubstr("Chat: Arlen: Ready when you are"));
+    EXPECT_EQ(hostLog.find("Chat: Arlen: Ready"), hostLog.rfind("Chat: Arlen: Ready"));  // once, where it was typed
+    const std::vector<std::string> hostSums = replayedChecksums(host);
+    const std::vector<std::string> guestSums = replayedChecksums(guest);
+    ASSERT_GT(hostSums.size(), 30u);
+    ASSERT_GT(guestSums.size(), 30u);
+    const std::size_t common = std::min(hostSums.size(), guestSums.size());
+    for (std::size_t frame = 0; frame < common; ++frame)
+        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+}
