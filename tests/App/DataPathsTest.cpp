@@ -160,31 +160,69 @@ TEST(Dictionaries, LoadInEitherFormAndStartingAgainDropsThoseAddedLater) {
     EXPECT_NE(Localizer::FindText(1), nullptr);
 }
 
-TEST_F(DataPaths, ThePlayersFilesLiveInTheUserFolderAndEarlierOnesAreMovedThereUnlessNewerOnesAre) {
+/// Points HOME and XDG_DATA_HOME into the test's folder, and back.
+class UserFolders : public DataPaths {
+protected:
+    UserFolders() : m_home(std::getenv("HOME") ? std::getenv("HOME") : "") {
+        setenv("HOME", (files / "home").c_str(), true);
+        unsetenv("XDG_DATA_HOME");
+    }
+    ~UserFolders() override {
+        setenv("HOME", m_home.c_str(), true);
+        unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::string m_home;
+};
+
+TEST_F(UserFolders, ThePlayersFilesLiveInTheStandardFolderAndEarlierOnesAreMovedUpUnlessNewerOnesAreThere) {
     files.enter("anywhere");
-    const std::string home = files / "home";
-    const std::string earlierHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    setenv("HOME", home.c_str(), true);
-    unsetenv("XDG_DATA_HOME");
-    EXPECT_EQ(userFolder(), home + "/.local/share/velkaris2/");
+    EXPECT_EQ(userFolder(), files / "home/.local/share/velkaris2/");
     setenv("XDG_DATA_HOME", (files / "share").c_str(), true);
     EXPECT_EQ(userFolder(), files / "share/velkaris2/");
 
     files.write("share/velkaris2/bin/Profiles/Profile1/name.dat", "earlier");
+    files.write("share/velkaris2/bin/local.ini", "earlier");
     files.write("share/velkaris2/bin/run/write.txt", "");
     files.write("share/velkaris2/bin/ScreenShots/shot.jpg", "earlier");
     files.write("share/velkaris2/ScreenShots/shot.jpg", "newer");
     ASSERT_TRUE(prepareUserFolder());
     EXPECT_EQ(files.read("share/velkaris2/Profiles/Profile1/name.dat"), "earlier");
+    EXPECT_EQ(files.read("share/velkaris2/local.ini"), "earlier");
     EXPECT_EQ(files.read("share/velkaris2/ScreenShots/shot.jpg"), "newer");
     EXPECT_TRUE(files.exists("share/velkaris2/bin/ScreenShots/shot.jpg")) << "a file that would be replaced stays";
     EXPECT_FALSE(files.exists("share/velkaris2/run"));
 
-    unsetenv("XDG_DATA_HOME");
-    setenv("HOME", earlierHome.c_str(), true);
+    // Once this version has started here, what an earlier one writes again in bin is left alone.
+    files.write("share/velkaris2/bin/Profiles/Profile2/name.dat", "earlier again");
+    files.write("share/velkaris2/bin/Stats/game.txt", "earlier again");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_FALSE(files.exists("share/velkaris2/Stats"));
+    EXPECT_EQ(files.read("share/velkaris2/bin/Stats/game.txt"), "earlier again");
+}
+
+TEST_F(UserFolders, StartedInARunFolderAsEarlierVersionsWereThePlayersFilesAreFoundWhereTheyLie) {
+    files.write("bin/Profiles/Profile1/name.dat", "earlier");
+    files.write("bin/ScreenShots/shot.jpg", "earlier");
+    files.write("bin/bin/tool.sh", "not the game's");
     files.enter("bin/run");
-    EXPECT_EQ(userFolder(), files / "bin/") << "started the earlier way";
-    ASSERT_TRUE(mount(""));
-    EXPECT_TRUE(FilePath::WriteFile("screen:a.png", "x") && files.exists("bin/ScreenShots/a.png"));
+    EXPECT_EQ(userFolder(), files / "bin/");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("bin/bin/tool.sh"), "not the game's") << "only the standard folder moves anything";
+    EXPECT_FALSE(files.exists("bin/tool.sh"));
+
+    CmdLine::Parse("");
+    ArchiveManager::Startup();
+    ASSERT_TRUE(setupPathAliases(files / "data", chooseLanguage()));
+    EXPECT_EQ(read("screen:shot.jpg"), "earlier");
+    EXPECT_EQ(read(userPath("Profiles/Profile1/name.dat")), "earlier");
     EXPECT_TRUE(FilePath::WriteFile("log:a.log", "x") && files.exists("bin/LogFiles/a.log"));
+
+    // A folder named on the command line is taken as it is, too.
+    CmdLine::Parse("-userfolder " + (files / "home"));
+    files.write("home/bin/tool.sh", "not the game's");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("home/bin/tool.sh"), "not the game's");
+    EXPECT_FALSE(files.exists("home/tool.sh"));
 }

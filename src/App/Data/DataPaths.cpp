@@ -29,6 +29,21 @@ constexpr const char* kEarlierUserFolder = "bin";
 /// The working folder that earlier versions were started in, inside kEarlierUserFolder: nothing of the player's.
 constexpr const char* kEarlierWorkingFolder = "run";
 
+/// Moves up what earlier versions kept in kEarlierUserFolder, unless this version has already started here or the
+/// same name is already taken: nothing is replaced, and what cannot move stays where it was.
+void moveEarlierFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path earlier = folder / kEarlierUserFolder;
+    if (!fs::is_directory(earlier, error) || fs::exists(folder / "local.ini", error))
+        return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(earlier, error)) {
+        const fs::path name = entry.path().filename();
+        if (name != kEarlierWorkingFolder && !fs::exists(folder / name, error))
+            fs::rename(entry.path(), folder / name, error);
+    }
+}
+
 std::filesystem::path programFolder() {
     std::error_code error;
     return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
@@ -135,12 +150,7 @@ std::optional<std::string> steamLanguage() {
 
 }  // namespace
 
-std::string userFolder() {
-    if (std::string given; CmdLine::Get("userfolder", given) && !given.empty())
-        return given.ends_with('/') || given.ends_with('\\') ? given : given + '/';
-    std::error_code error;
-    if (const auto working = std::filesystem::current_path(error); working.filename() == kEarlierWorkingFolder)
-        return working.parent_path().string() + '/';
+std::string standardUserFolder() {
     SysUtilInterface& system = *SysUtilInterface::i();
     if (const auto data = system.getEnvironmentVariable("XDG_DATA_HOME"); data && data->starts_with('/'))
         return *data + "/velkaris2/";
@@ -149,23 +159,28 @@ std::string userFolder() {
     return "velkaris2/";
 }
 
+std::string userFolder() {
+    if (std::string given; CmdLine::Get("userfolder", given) && !given.empty())
+        return given.ends_with('/') || given.ends_with('\\') ? given : given + '/';
+    std::error_code error;
+    if (const auto working = std::filesystem::current_path(error); working.filename() == kEarlierWorkingFolder)
+        return working.parent_path().string() + '/';
+    return standardUserFolder();
+}
+
 std::string userPath(std::string_view relative) {
     return userFolder() + std::string(relative);
 }
 
 bool prepareUserFolder() {
     namespace fs = std::filesystem;
-    const fs::path folder = userFolder();
+    const std::string folder = userFolder();
     std::error_code error;
     fs::create_directories(folder, error);
-    const fs::path earlier = folder / kEarlierUserFolder;
-    if (fs::is_directory(earlier, error) && !fs::exists(folder / "local.ini", error)) {
-        for (const fs::directory_entry& entry : fs::directory_iterator(earlier, error)) {
-            const fs::path name = entry.path().filename();
-            if (name != kEarlierWorkingFolder && !fs::exists(folder / name, error))
-                fs::rename(entry.path(), folder / name, error);
-        }
-    }
+    // Only the standard folder had the earlier layout. Elsewhere (a folder given by -userfolder, or the one above a
+    // "run" folder) a "bin" is none of ours: it may be the player's own programs.
+    if (folder == standardUserFolder())
+        moveEarlierFiles(folder);
     return fs::is_directory(folder, error);
 }
 
