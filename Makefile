@@ -4,7 +4,7 @@
 # make install PREFIX=...  installs the release build (by default into ~/.local), with a desktop entry
 # make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
-# make docs   writes docs/scripting.md from the script bindings
+# make docs   writes docs/scripting.md from the script bindings, and the README's controls from the key bindings
 # make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
 #             (docs/performance.md)
 
@@ -47,6 +47,9 @@ test: deps build/$(PRESET)/build.ninja
 docs: build/$(PRESET)/build.ninja
 	cmake --build --preset $(PRESET) --target vkr-script-reference
 	build/$(PRESET)/bin/vkr-script-reference > docs/scripting.md
+	build/$(PRESET)/bin/vkr-script-reference --controls data > build/$(PRESET)/controls.md
+	sed -i -e '/^<!-- controls:/,/^<!-- end of controls -->/{/^<!-- end of controls -->/r build/$(PRESET)/controls.md' \
+		-e 'd}' README.md
 
 deps:
 	@tools/install-deps.sh

@@ -1,4 +1,7 @@
-// Prints docs/scripting.md from the tables that bind the script functions.
+// Prints docs/scripting.md from the tables that bind the script functions; with --controls DATA, the README's
+// controls from the key bindings.
+#include "Controls.h"
+
 #include "CPUPlayer/CpuCommon.h"
 #include "Rules/Campaign.h"
 #include "Rules/Players/Player.h"
@@ -92,7 +95,12 @@ void printHostFunctions() {
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--controls") {
+        const std::string section = controlsSection(argv[2]);
+        std::fputs(section.c_str(), stdout);
+        return section.empty() ? 1 : 0;
+    }
     std::fputs(kIntroduction, stdout);
     addScriptLibraries();
     printHostFunctions();
