@@ -94,3 +94,20 @@ TEST(ScriptReference, TheReadmesControlsAreTheKeyBindingsOfTheGameAndOfTheMenus)
     const std::string readme{std::istreambuf_iterator<char>(file), {}};
     EXPECT_NE(readme.find(controls), std::string::npos) << "make docs writes the README's controls again";
 }
+
+// Sections are named for what their functions do, not after the tables that hold them, and each lists something.
+TEST(ScriptReference, EachSectionIsNamedForWhatItDoesAndListsSomething) {
+    const std::string reference = scriptReference();
+    std::vector<std::string> titles;
+    for (std::size_t at = reference.find("\n## "); at != std::string::npos; at = reference.find("\n## ", at + 1)) {
+        const std::size_t end = reference.find('\n', at + 1);
+        const std::string title = reference.substr(at + 4, end - at - 4);
+        const std::string body = reference.substr(end, reference.find("\n## ", end) - end);
+        EXPECT_FALSE(title.starts_with("lua") || title.starts_with("Lua")) << title;
+        EXPECT_TRUE(body.find("| `") != std::string::npos || body.find("Constants:") != std::string::npos) << title;
+        titles.push_back(title);
+    }
+    EXPECT_GT(titles.size(), 30u);
+    std::ifstream file(sourceFolder() / "docs/scripting.md");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), reference) << "make docs writes it again";
+}
