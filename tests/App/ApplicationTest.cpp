@@ -214,6 +214,19 @@ TEST(Display, TheFirstStartTakesTheDefaultProfilesSizeAndTheCommandLineWinsOverT
     EXPECT_EQ(FragmentProgramManager::i(), nullptr);
 }
 
+// Mesa's software driver offers multisampling: the first start smooths edges with the default profile's four samples
+// a pixel, and -multisample 0 turns it off. A count beyond what the driver offers still draws, with what it offers.
+TEST(Display, EdgesAreSmoothedWithTheDefaultProfilesSamplesAndTheCommandLinePicksOthers) {
+    TestApp game;
+    ASSERT_TRUE(game.start({}, kOpenGLDeviceName)) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getMultisamples(), 4);
+    ASSERT_TRUE(game.start({"-multisample", "0"}, kOpenGLDeviceName)) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getMultisamples(), 0);
+    ASSERT_TRUE(game.start({"-multisample", "16"}, kOpenGLDeviceName)) << game.error();
+    EXPECT_LE(WindowInterface::i()->getMultisamples(), 16);
+    EXPECT_EQ(getRendererTable().takeErrors(), "");
+}
+
 TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {
     TestApp game;
     ASSERT_TRUE(game.start({}, kOpenGLDeviceName)) << game.error();
