@@ -1,30 +1,44 @@
 # make run    builds and starts the game at its main menu; ARGS="..." passes options to the game
 # make watch  builds and shows a duel between computer players
+# make match  builds the tools and plays a match with no window; ARGS="..." passes options to vkr-match
+# make install PREFIX=...  installs the release build (by default into ~/.local), with a desktop entry
+# make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
-# make docs   writes docs/scripting.md from the script bindings
+# make docs   writes docs/scripting.md from the script bindings, and the README's controls from the key bindings
 # make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
 #             (docs/performance.md)
 
 PRESET ?= dev
-# Profiles, saves and logs live here, out of reach of `rm -rf build`.
+# Profiles, saves, logs and screenshots live here, out of reach of `rm -rf build`; the game finds it by itself.
 USER_FOLDER := $(or $(XDG_DATA_HOME),$(HOME)/.local/share)/velkaris2
 # For watch: computer players fight a duel, unless ARGS names a game.
 EXHIBITION := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFile data:scripts/exhibition/rules.lua)
 
-.PHONY: run watch test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
+PREFIX ?= $(HOME)/.local
+
+.PHONY: run watch match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
-	mkdir -p "$(USER_FOLDER)/bin/run"
-	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) -windowed \
-		-datapath "$(CURDIR)/build/release/data"
+	build/release/bin/Velkaris2 $(ARGS) -windowed -datapath "$(CURDIR)/build/release/data"
 
 watch: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
-	mkdir -p "$(USER_FOLDER)/bin/run"
-	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/bin/exhibition.lua"
-	cd "$(USER_FOLDER)/bin/run" && "$(CURDIR)/build/release/bin/Velkaris2" $(ARGS) $(EXHIBITION) -windowed \
-		-datapath "$(CURDIR)/build/release/data"
+	mkdir -p "$(USER_FOLDER)"
+	cp data/scripts/exhibition/start.lua "$(USER_FOLDER)/exhibition.lua"
+	build/release/bin/Velkaris2 $(ARGS) $(EXHIBITION) -windowed -datapath "$(CURDIR)/build/release/data"
+
+match: deps build/release/build.ninja
+	cmake --build --preset release --target vkr-match data
+	build/release/bin/vkr-match $(or $(ARGS),--level duel)
+
+install: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2 data
+	cmake --install build/release --prefix "$(PREFIX)"
+
+package: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2 data
+	cd build/release && cpack -G DEB
 
 test: deps build/$(PRESET)/build.ninja
 	cmake --build --preset $(PRESET)
@@ -33,6 +47,9 @@ test: deps build/$(PRESET)/build.ninja
 docs: build/$(PRESET)/build.ninja
 	cmake --build --preset $(PRESET) --target vkr-script-reference
 	build/$(PRESET)/bin/vkr-script-reference > docs/scripting.md
+	build/$(PRESET)/bin/vkr-script-reference --controls data > build/$(PRESET)/controls.md
+	sed -i -e '/^<!-- controls:/,/^<!-- end of controls -->/{/^<!-- end of controls -->/r build/$(PRESET)/controls.md' \
+		-e 'd}' README.md
 
 deps:
 	@tools/install-deps.sh

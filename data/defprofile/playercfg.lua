@@ -48,6 +48,7 @@ Options = {
         minLOD = 0,
         maxLOD = 3,
         enableVsync = 1,
+        antiAliasing = 4, -- samples of each pixel that smooth the edges, where the driver offers them; 0 for none
     },
     GameplayOptions = {
         enableNLIPS = 1, -- draw small ships larger at a distance

@@ -29,6 +29,7 @@ std::optional<std::string> runToTheEnd(AppInterface& app) {
 
 int Plat::App::PlatWinMain(int argc, const char* const* argv, AppInterface& app) {
     CmdLine::Set(argc, argv);
+    MainInterface::catchInterrupts();
     const std::optional<std::string> failure = runToTheEnd(app);
     const int exitCode = failure ? EXIT_FAILURE : MainInterface::i()->getExitCode();
     // The window goes first, so that a full screen does not hide the message.

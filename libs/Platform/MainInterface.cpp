@@ -7,8 +7,15 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <csignal>
 
 namespace {
+
+volatile std::sig_atomic_t s_interrupted = 0;
+
+extern "C" void noteInterrupt(int) {
+    s_interrupted = 1;
+}
 
 /// The size that SDL's mouse coordinates refer to.
 MousePoint windowExtent() {
@@ -95,7 +102,21 @@ bool MainInterface::pumpMessages() {
     for (SDL_Event event; SDL_WasInit(SDL_INIT_VIDEO) && SDL_PollEvent(&event);) {
         handleEvent(*this, event);
     }
+    if (s_interrupted) {
+        s_interrupted = 0;
+        requestQuit();
+    }
     return !m_closing;
+}
+
+void MainInterface::catchInterrupts() {
+    struct sigaction action = {};
+    action.sa_handler = noteInterrupt;
+    action.sa_flags = SA_RESETHAND;  // the second one takes the default way
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        sigaction(signal, &action, nullptr);
+    }
 }
 
 void MainInterface::setPumpHook(Handler hook) {

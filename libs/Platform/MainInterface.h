@@ -14,6 +14,9 @@ public:
     /// closing.
     bool pumpMessages();
     void requestQuit(int exitCode = 0);
+    /// From then on an interrupt (Ctrl-C) or a request to terminate closes the application at the next pump, as
+    /// closing its window does; a second one, before that, ends the process at once.
+    static void catchInterrupts();
     int getExitCode() const { return m_exitCode; }
 
     void setActivationHandler(Handler handler) { m_onActivate = std::move(handler); }

@@ -4,6 +4,7 @@
 #include "Math/Vector.h"
 
 #include <SDL.h>
+#include <algorithm>
 #include <dlfcn.h>
 #include <link.h>
 #include <utility>
@@ -23,6 +24,15 @@ constexpr std::pair<SDL_GLattr, int> kContextAttributes[] = {
     {SDL_GL_DEPTH_SIZE, 24},  {SDL_GL_STENCIL_SIZE, 8},
     {SDL_GL_DOUBLEBUFFER, 1}, {SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY},
 };
+
+/// With samples, the window's pixels are multisampled, which smooths the edges of what is drawn.
+void setContextAttributes(int samples) {
+    for (const auto& [attribute, value] : kContextAttributes) {
+        SDL_GL_SetAttribute(attribute, value);
+    }
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, std::max(samples, 0));
+}
 
 bool traceFailure(const char* what) {
     dbTracef("Could not %s: %s", what, SDL_GetError());
@@ -98,21 +108,26 @@ bool WindowInterface::createNativeWindow() {
     if (!startVideo()) {
         return traceFailure("start the video system");
     }
-    for (const auto& [attribute, value] : kContextAttributes) {
-        SDL_GL_SetAttribute(attribute, value);
-    }
     // A window on the desktop may be given another size by its border; the game follows it.
     const Uint32 flags = SDL_WINDOW_HIDDEN | (m_settings.fullScreen && hasDisplay() ? SDL_WINDOW_FULLSCREEN : 0) |
                          (m_settings.fullScreen ? 0 : SDL_WINDOW_RESIZABLE);
-    // Without OpenGL a window still serves the renderer that draws nothing.
+    // A driver that offers no multisampled window gives one without. Without OpenGL a window still serves the
+    // renderer that draws nothing.
     for (const Uint32 drawing : {Uint32{SDL_WINDOW_OPENGL}, Uint32{0}}) {
-        m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                    m_settings.width, m_settings.height, flags | drawing);
-        if (m_window) {
-            // The game turns keys into characters itself, and an input method would swallow them.
-            SDL_StopTextInput();
-            keepDriverLoaded();
-            return true;
+        for (const int samples : {m_settings.multisamples, 0}) {
+            setContextAttributes(samples);
+            m_window = SDL_CreateWindow(m_settings.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        m_settings.width, m_settings.height, flags | drawing);
+            if (m_window) {
+                m_settings.multisamples = drawing ? samples : 0;
+                // The game turns keys into characters itself, and an input method would swallow them.
+                SDL_StopTextInput();
+                keepDriverLoaded();
+                return true;
+            }
+            if (samples == 0) {
+                break;
+            }
         }
     }
     return traceFailure("create the window");
@@ -213,7 +228,30 @@ bool WindowInterface::createGLContext() {
         return false;
     }
     m_context = SDL_GL_CreateContext(m_window);
-    return m_context || traceFailure("create an OpenGL context");
+    if (!m_context && m_settings.multisamples > 0) {
+        // Off screen the samples are asked for only now: without them the context may yet be had.
+        dbTracef("No OpenGL context with %d samples a pixel (%s); drawing without anti-aliasing",
+                 m_settings.multisamples, SDL_GetError());
+        const bool shown = (SDL_GetWindowFlags(m_window) & SDL_WINDOW_SHOWN) != 0;
+        SDL_DestroyWindow(std::exchange(m_window, nullptr));
+        m_settings.multisamples = 0;
+        if (!createNativeWindow()) {
+            return false;
+        }
+        if (shown) {
+            SDL_ShowWindow(m_window);
+        }
+        m_context = SDL_GL_CreateContext(m_window);
+    }
+    if (!m_context) {
+        return traceFailure("create an OpenGL context");
+    }
+    int buffers = 0;
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLEBUFFERS, &buffers);
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    m_settings.multisamples = buffers > 0 ? samples : 0;
+    return true;
 }
 
 void WindowInterface::destroyGLContext() {

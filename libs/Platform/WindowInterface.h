@@ -13,6 +13,7 @@ struct WindowSettings {
     int height = 600;
     int colourDepth = 32;
     bool fullScreen = false;
+    int multisamples = 0;  ///< samples of each pixel that smooth the edges; 0 for none
 };
 
 /// The game's one window and its OpenGL context.
@@ -40,6 +41,8 @@ public:
     /// In pixels; 800 by 600 while there is no window.
     int getWidth() const { return m_settings.width; }
     int getHeight() const { return m_settings.height; }
+    /// Those that the driver granted, once the context exists; 0 where it offers no multisampling.
+    int getMultisamples() const { return m_settings.multisamples; }
     /// Width and height, in pixels.
     vector2 getSize() const;
     /// Width over height.

@@ -206,6 +206,8 @@ void loadKeyBindings() {
 void applyProfileResolution() {
     if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
         profile->getOptions().applyScreenResolution();
+    else
+        PlayerProfile::readDefaultOptions().applyScreenResolution();
 }
 
 bool startSound() {

@@ -2,6 +2,7 @@
 
 #include "App/AppModules.h"
 #include "App/CommandLineGame.h"
+#include "App/Data/DataPaths.h"
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "App/Render/Renderer.h"
@@ -142,7 +143,7 @@ struct AppObj::Data {
     BuildInfo buildInfo;
     VersionInfo versionInfo;
     std::string language;
-    ConfigFile localIni{"..\\local.ini"};
+    ConfigFile localIni{userPath("local.ini")};
     StatMonitor renderStats{"RENDER", 0.0f, 0.8f, 0.3f, 0.15f};
     LobbyClient lobby;
     Scriptory scriptory{{}, Scriptory::kDataBudget};

@@ -1,5 +1,6 @@
 #include "App/HeadlessApp.h"
 
+#include "App/Data/DataPaths.h"
 #include "Debug/Debug.h"
 #include "Lumenor/rndTable.h"
 #include "Platform/CmdLine.h"
@@ -15,6 +16,7 @@ HeadlessApp::HeadlessApp(const std::filesystem::path& userFolder, std::vector<st
 
     setenv("SDL_VIDEODRIVER", "offscreen", true);
     options.emplace_back("-windowed");
+    options.insert(options.end(), {"-userfolder", (userFolder / "bin").string()});
     CmdLine::Set(std::move(options));
     setFrameTime(kDefaultFrameTime);
     m_app.emplace(renderDevice ? renderDevice : kNullDeviceName);

@@ -1,6 +1,8 @@
 #include "App/AppObj.h"
+#include "App/Data/DataPaths.h"
 #include "App/DirectXVersion.h"
 #include "Orvask/FilePath.h"
+#include "Platform/CmdLine.h"
 #include "Platform/DirectXReport.h"
 #include "Platform/SystemDialog.h"
 
@@ -15,7 +17,9 @@ int main(int argc, char** argv) {
         dialog.messageBox("Unable to detect DirectX9", "Fatal Error", SystemDialog::Icon::Error);
         return 1;
     }
-    if (!FilePath::WriteFile("write.txt", std::string_view())) {
+    // The user folder follows the command line, which the application reads again as it starts.
+    CmdLine::Set(argc, argv);
+    if (!prepareUserFolder() || !FilePath::WriteFile(userPath("write.txt"), std::string_view())) {
         dialog.messageBox("Unable to run Velkaris2, Administrative access to this folder is required.", "",
                           SystemDialog::Icon::Exclamation);
         return 1;

@@ -20,12 +20,17 @@
 
 #include <gmock/gmock.h>
 #include <sys/wait.h>
+
+#include <csignal>
+#include <cstring>
+#include <filesystem>
 #include <unistd.h>
 
 #include <cfenv>
 
 using testing::HasSubstr;
 using testing::IsEmpty;
+using testing::Not;
 using testing::StartsWith;
 
 TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
@@ -43,18 +48,51 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
     game.stop();
     EXPECT_THAT(game.reports.warnings, IsEmpty());
     EXPECT_FALSE(game.reports.contains("is missing, setting to")) << "the game's own data leaves no value out";
-    EXPECT_THAT(game.files.read("bin/LogFiles/Velkaris2.log"), HasSubstr("CmdLine: "));
+    const std::string log = game.files.read("bin/LogFiles/Velkaris2.log");
+    EXPECT_THAT(log, HasSubstr("CmdLine: "));
+    for (const char* complaint : {"Fail", "fail", "Could not", "Error"})
+        EXPECT_THAT(log, Not(HasSubstr(complaint))) << "a normal start logs no line that reads as an error";
     EXPECT_FALSE(FilePath::ContainsAlias("data:"));
 }
 
 TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
     TempFolder files;
     files.enter("bin/run");
-    const std::string command =
-        "env -u VKR_Root SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() + "' 2>errors.txt";
+    const std::string command = "env -u VKR_Root XDG_DATA_HOME='" + files.path().string() +
+                                "' SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
+                                "' -datapath nothing-here 2>errors.txt";
     const int status = std::system(command.c_str());
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
     EXPECT_THAT(files.read("bin/run/errors.txt"), HasSubstr("Error starting up Data path. "));
+}
+
+TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes) {
+    for (const int signal : {SIGINT, SIGTERM}) {
+        TempFolder files;
+        files.enter("a folder of nobody's choosing");
+        const std::string program = (programFolder() / "Velkaris2").string();
+        const std::string data = builtDataFolder().string();
+        const pid_t child = fork();
+        ASSERT_NE(child, -1);
+        if (child == 0) {
+            setenv("SDL_VIDEODRIVER", "offscreen", true);
+            setenv("ALSOFT_DRIVERS", "null", true);
+            unsetenv("VKR_Root");
+            setenv("XDG_DATA_HOME", files.path().c_str(), true);
+            execl(program.c_str(), program.c_str(), "-windowed", "-datapath", data.c_str(), nullptr);
+            _exit(127);
+        }
+        for (int wait = 0;
+             wait < 300 && files.read("velkaris2/LogFiles/Velkaris2.log").find("CmdLine: ") == std::string::npos;
+             ++wait)
+            usleep(100'000);
+        usleep(500'000);
+        kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal) << ": status " << status;
+        EXPECT_TRUE(files.exists("velkaris2/local.ini")) << "the shut-down saves the settings";
+    }
 }
 
 TEST(Application, AFailedStartNamesTheModuleAndTheFileAndLeavesNothingRunning) {
@@ -159,10 +197,12 @@ TEST(Application, LinesTypedIntoTheConsoleRunAsScript) {
     close(ends[1]);
 }
 
-TEST(Display, TheCommandLineWinsOverTheProfile) {
+TEST(Display, TheFirstStartTakesTheDefaultProfilesSizeAndTheCommandLineWinsOverTheProfile) {
     TestApp game;
     ASSERT_TRUE(game.start()) << game.error();
-    EXPECT_EQ(WindowInterface::i()->getWidth(), 800);
+    ASSERT_EQ(PlayerProfileManager::i()->getCurrentProfile(), nullptr) << "an empty user folder has no profile";
+    EXPECT_EQ(WindowInterface::i()->getWidth(), 1280);
+    EXPECT_EQ(WindowInterface::i()->getHeight(), 720);
     PlayerProfileManager::i()->createProfile(u"Ada");
     PlayerProfileManager::i()->selectProfile(u"Ada");
 
@@ -172,6 +212,19 @@ TEST(Display, TheCommandLineWinsOverTheProfile) {
     EXPECT_EQ(getGameResolution(), 960);
     EXPECT_FALSE(WindowInterface::i()->isFullScreen());
     EXPECT_EQ(FragmentProgramManager::i(), nullptr);
+}
+
+// Mesa's software driver offers multisampling: the first start smooths edges with the default profile's four samples
+// a pixel, and -multisample 0 turns it off. A count beyond what the driver offers still draws, with what it offers.
+TEST(Display, EdgesAreSmoothedWithTheDefaultProfilesSamplesAndTheCommandLinePicksOthers) {
+    TestApp game;
+    ASSERT_TRUE(game.start({}, kOpenGLDeviceName)) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getMultisamples(), 4);
+    ASSERT_TRUE(game.start({"-multisample", "0"}, kOpenGLDeviceName)) << game.error();
+    EXPECT_EQ(WindowInterface::i()->getMultisamples(), 0);
+    ASSERT_TRUE(game.start({"-multisample", "16"}, kOpenGLDeviceName)) << game.error();
+    EXPECT_LE(WindowInterface::i()->getMultisamples(), 16);
+    EXPECT_EQ(getRendererTable().takeErrors(), "");
 }
 
 TEST(Display, AFrameIsClearedAndShownAndAfterDrawFunctionsRunInOrder) {

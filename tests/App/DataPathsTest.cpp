@@ -6,6 +6,7 @@
 #include "Platform/CmdLine.h"
 #include "Sim/Setup/BadgeRef.h"
 #include "Sim/Setup/LocalizerData.h"
+#include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
 
 #include <gmock/gmock.h>
@@ -31,7 +32,7 @@ struct DataPaths : testing::Test {
     }
     bool mount(std::string_view options) {
         unmount();
-        CmdLine::Parse(options);
+        CmdLine::Parse("-userfolder " + (files / "bin") + ' ' + std::string(options));
         ArchiveManager::Startup();
         return setupPathAliases(files / "data", chooseLanguage());
     }
@@ -60,7 +61,7 @@ struct DataPaths : testing::Test {
 }  // namespace
 
 TEST_F(DataPaths, EachWayOfFindingTheDataBeatsTheOneBefore) {
-    EXPECT_EQ(findDataFolder(), std::nullopt);
+    EXPECT_EQ(findDataFolder(), builtDataFolder().lexically_normal().string()) << "the data beside the program";
     setenv("VKR_Root", "/root", true);
     EXPECT_EQ(findDataFolder(), "/root\\data");
     files.write("bin/Keeper.txt", "");
@@ -87,7 +88,7 @@ TEST_F(DataPaths, ALooseFileBeatsTheArchiveOnlyWithOverrideBigFile) {
 TEST_F(DataPaths, ModsMountFrom102Upward) {
     for (const std::string name : {"A", "B", "one", "two"})
         writeMod("data/" + name + ".big", name);
-    writeMod("DataWorkshopMODs/W.big", "W");
+    writeMod("bin/DataWorkshopMODs/W.big", "W");
     files.write("bin/run/list.txt", "one.big\r\n\r\ntwo.big\n");
     files.write("loose/keeper.txt", "");
     files.write("loose/L", "");
@@ -157,4 +158,71 @@ TEST(Dictionaries, LoadInEitherFormAndStartingAgainDropsThoseAddedLater) {
     ASSERT_TRUE(LocalizerData::startup());
     EXPECT_EQ(Localizer::FindText(2), nullptr);
     EXPECT_NE(Localizer::FindText(1), nullptr);
+}
+
+/// Points HOME and XDG_DATA_HOME into the test's folder, and back.
+class UserFolders : public DataPaths {
+protected:
+    UserFolders() : m_home(std::getenv("HOME") ? std::getenv("HOME") : "") {
+        setenv("HOME", (files / "home").c_str(), true);
+        unsetenv("XDG_DATA_HOME");
+    }
+    ~UserFolders() override {
+        setenv("HOME", m_home.c_str(), true);
+        unsetenv("XDG_DATA_HOME");
+    }
+
+private:
+    std::string m_home;
+};
+
+TEST_F(UserFolders, ThePlayersFilesLiveInTheStandardFolderAndEarlierOnesAreMovedUpUnlessNewerOnesAreThere) {
+    files.enter("anywhere");
+    EXPECT_EQ(userFolder(), files / "home/.local/share/velkaris2/");
+    setenv("XDG_DATA_HOME", (files / "share").c_str(), true);
+    EXPECT_EQ(userFolder(), files / "share/velkaris2/");
+
+    files.write("share/velkaris2/bin/Profiles/Profile1/name.dat", "earlier");
+    files.write("share/velkaris2/bin/local.ini", "earlier");
+    files.write("share/velkaris2/bin/run/write.txt", "");
+    files.write("share/velkaris2/bin/ScreenShots/shot.jpg", "earlier");
+    files.write("share/velkaris2/ScreenShots/shot.jpg", "newer");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("share/velkaris2/Profiles/Profile1/name.dat"), "earlier");
+    EXPECT_EQ(files.read("share/velkaris2/local.ini"), "earlier");
+    EXPECT_EQ(files.read("share/velkaris2/ScreenShots/shot.jpg"), "newer");
+    EXPECT_TRUE(files.exists("share/velkaris2/bin/ScreenShots/shot.jpg")) << "a file that would be replaced stays";
+    EXPECT_FALSE(files.exists("share/velkaris2/run"));
+
+    // Once this version has started here, what an earlier one writes again in bin is left alone.
+    files.write("share/velkaris2/bin/Profiles/Profile2/name.dat", "earlier again");
+    files.write("share/velkaris2/bin/Stats/game.txt", "earlier again");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_FALSE(files.exists("share/velkaris2/Stats"));
+    EXPECT_EQ(files.read("share/velkaris2/bin/Stats/game.txt"), "earlier again");
+}
+
+TEST_F(UserFolders, StartedInARunFolderAsEarlierVersionsWereThePlayersFilesAreFoundWhereTheyLie) {
+    files.write("bin/Profiles/Profile1/name.dat", "earlier");
+    files.write("bin/ScreenShots/shot.jpg", "earlier");
+    files.write("bin/bin/tool.sh", "not the game's");
+    files.enter("bin/run");
+    EXPECT_EQ(userFolder(), files / "bin/");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("bin/bin/tool.sh"), "not the game's") << "only the standard folder moves anything";
+    EXPECT_FALSE(files.exists("bin/tool.sh"));
+
+    CmdLine::Parse("");
+    ArchiveManager::Startup();
+    ASSERT_TRUE(setupPathAliases(files / "data", chooseLanguage()));
+    EXPECT_EQ(read("screen:shot.jpg"), "earlier");
+    EXPECT_EQ(read(userPath("Profiles/Profile1/name.dat")), "earlier");
+    EXPECT_TRUE(FilePath::WriteFile("log:a.log", "x") && files.exists("bin/LogFiles/a.log"));
+
+    // A folder named on the command line is taken as it is, too.
+    CmdLine::Parse("-userfolder " + (files / "home"));
+    files.write("home/bin/tool.sh", "not the game's");
+    ASSERT_TRUE(prepareUserFolder());
+    EXPECT_EQ(files.read("home/bin/tool.sh"), "not the game's");
+    EXPECT_FALSE(files.exists("home/tool.sh"));
 }

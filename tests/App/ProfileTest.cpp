@@ -9,6 +9,8 @@
 
 #include <gmock/gmock.h>
 
+#include <regex>
+
 using testing::ElementsAre;
 
 namespace {
@@ -206,4 +208,27 @@ TEST(Steam, GivesTheLanguageAndTakesTheAchievements) {
     steam.language = "icelandic";
     ASSERT_TRUE(game.start()) << game.error();
     EXPECT_EQ(game.app().getLanguage(), "English");
+}
+
+// Profiles written before anti-aliasing was an option lack its key: they keep their other options, and get it on.
+TEST_F(Profiles, AProfileWithoutTheAntiAliasingOptionKeepsItsOptionsAndItsChoiceIsKept) {
+    join(u"A").getOptions().setAudioOptions({.musicVolume = 0.25f});
+    current().save();
+    const std::string file = "bin/Profiles/Profile1/playercfg.lua";
+    const std::string written = game.files.read(file);
+    ASSERT_THAT(written, testing::HasSubstr("antiAliasing"));
+    game.files.write(file, std::regex_replace(written, std::regex("antiAliasing\\s*=\\s*[0-9.]+,?"), ""));
+
+    manager().unselectProfile();
+    PlayerProfile& earlier = join(u"A");
+    EXPECT_FALSE(game.reports.contains("restoring defaults"));
+    EXPECT_EQ(earlier.getOptions().getAudioOptions().musicVolume, 0.25f);
+    EXPECT_EQ(earlier.getOptions().getVideoOptions().antiAliasing, 4);
+
+    VideoOptions off = earlier.getOptions().getVideoOptions();
+    off.antiAliasing = 0;
+    earlier.getOptions().setVideoOptions(off);
+    earlier.save();
+    manager().unselectProfile();
+    EXPECT_EQ(join(u"A").getOptions().getVideoOptions().antiAliasing, 0);
 }

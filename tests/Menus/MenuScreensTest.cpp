@@ -20,7 +20,8 @@ constexpr const char* kDialogs = "data:ui/newui/frontend/dialogs.lua";
 class MenuScreens : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_TRUE(game.start()) << game.error();
+        // The texts are wrapped for the window that the layouts were drawn for.
+        ASSERT_TRUE(game.start({"-w", "800", "-h", "600"})) << game.error();
         manager = UIScreenManager::instance();
         ASSERT_TRUE(manager);
     }

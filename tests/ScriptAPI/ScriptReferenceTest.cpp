@@ -11,13 +11,14 @@
 #include <lua.hpp>
 
 #include <cstdio>
+#include <fstream>
 #include <memory>
 
 namespace {
 
-/// What vkr-script-reference prints.
-std::string scriptReference() {
-    const std::string command = "'" + (programFolder() / "vkr-script-reference").string() + "'";
+/// What vkr-script-reference prints, given these options.
+std::string scriptReference(const std::string& options = {}) {
+    const std::string command = "'" + (programFolder() / "vkr-script-reference").string() + "' " + options;
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::string text;
     char buffer[4096];
@@ -80,4 +81,33 @@ TEST(ScriptReference, ListsEveryFunctionOfAComputerPlayerAndOfACampaignFile) {
     for (const std::string& name : campaignFunctions)
         EXPECT_TRUE(listed(reference, name)) << "a campaign file's " << name;
     campaign.endCampaign();
+}
+
+// The README's controls are those of the key files that the game loads: a binding that changes there and not in the
+// README fails here, until make docs writes the README again.
+TEST(ScriptReference, TheReadmesControlsAreTheKeyBindingsOfTheGameAndOfTheMenus) {
+    const std::string controls = scriptReference("--controls '" + (sourceFolder() / "data").string() + "'");
+    for (const char* row : {"| Right mouse button, dragged |", "| M | Move |", "| Ctrl+A | Attack-move |",
+                            "| Alt+F4 | Leave the game |", "| Escape | Back |"})
+        EXPECT_NE(controls.find(row), std::string::npos) << row;
+    std::ifstream file(sourceFolder() / "README.md");
+    const std::string readme{std::istreambuf_iterator<char>(file), {}};
+    EXPECT_NE(readme.find(controls), std::string::npos) << "make docs writes the README's controls again";
+}
+
+// Sections are named for what their functions do, not after the tables that hold them, and each lists something.
+TEST(ScriptReference, EachSectionIsNamedForWhatItDoesAndListsSomething) {
+    const std::string reference = scriptReference();
+    std::vector<std::string> titles;
+    for (std::size_t at = reference.find("\n## "); at != std::string::npos; at = reference.find("\n## ", at + 1)) {
+        const std::size_t end = reference.find('\n', at + 1);
+        const std::string title = reference.substr(at + 4, end - at - 4);
+        const std::string body = reference.substr(end, reference.find("\n## ", end) - end);
+        EXPECT_FALSE(title.starts_with("lua") || title.starts_with("Lua")) << title;
+        EXPECT_TRUE(body.find("| `") != std::string::npos || body.find("Constants:") != std::string::npos) << title;
+        titles.push_back(title);
+    }
+    EXPECT_GT(titles.size(), 30u);
+    std::ifstream file(sourceFolder() / "docs/scripting.md");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), reference) << "make docs writes it again";
 }

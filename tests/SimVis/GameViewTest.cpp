@@ -109,6 +109,9 @@ double blueColumn(const Image& shot) {
 // last took, and the picture moves in every frame, not only in those that follow a step.
 TEST_F(GameView, FramesBetweenStepsShowTheShipsPartOfTheWay) {
     game.setup.renderDevice = kOpenGLDeviceName;
+    // In 4:3 the engines' trails run out of the picture on the left. A wider window shows where they begin, and
+    // their blue glow, growing behind the ship, would pull the measured column back.
+    game.setup.commandLine = {"-w", "800", "-h", "600"};
     // Lit, but with no sky, so that the team's blue is all on the ship.
     game.writeData("leveldata/multiplayer/deathmatch/lit.level", TestGame::makeLevel("") + R"(
 function NonDetermChunk()

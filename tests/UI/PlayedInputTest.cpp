@@ -295,7 +295,7 @@ TEST(PlayedInputProgram, AWindowThatChangesSizeDrawsTheShowcaseAtItsNewSizeAndCl
                                   "1.0 screenshot hangar.ppm\n"
                                   "1.1 resize 0 720\n"
                                   "1.2 quit\n");
-    EXPECT_EQ(runProgram(files, "-showScreens ToolkitShowcase -playInput resize.txt -fixedFrame 30"), 1);
+    EXPECT_EQ(runProgram(files, "-w 800 -h 600 -showScreens ToolkitShowcase -playInput resize.txt -fixedFrame 30"), 1);
     EXPECT_THAT(files.read("run/errors.txt"), HasSubstr("resize.txt, line 6: the window cannot be 0 by 720 pixels"));
     const Screenshot before(files.read("run/before.ppm")), after(files.read("run/after.ppm")),
         hangar(files.read("run/hangar.ppm"));

@@ -1,4 +1,7 @@
-// Prints docs/scripting.md from the tables that bind the script functions.
+// Prints docs/scripting.md from the tables that bind the script functions; with --controls DATA, the README's
+// controls from the key bindings.
+#include "Controls.h"
+
 #include "CPUPlayer/CpuCommon.h"
 #include "Rules/Campaign.h"
 #include "Rules/Players/Player.h"
@@ -42,6 +45,60 @@ constexpr Host kHosts[] = {{"missions and game rules", VornLuaLibraryNames},
                            {"the console", AppLuaLibraryNames},
                            {"the console during a game", LuaLibraryNameTable}};
 
+/// Each library's section is named for what its functions do, and the sections stand in this order.
+struct Section {
+    std::string_view library;
+    const char* title;
+};
+
+constexpr Section kSections[] = {
+    {"luateamactions", "Orders to groups"},
+    {"luateamquery", "Questions about groups"},
+    {"luaplayer", "Players"},
+    {"luaplayer_console", "Players, from the console"},
+    {"luauniverse", "The game as a whole"},
+    {"luaobjectives", "Objectives"},
+    {"luacampaign", "A campaign's progress"},
+    {"luahyperspace", "Hyperspace"},
+    {"luacpu", "Computer players, from a mission"},
+    {"lualoadlevel", "Building a level"},
+    {"lualight", "Lights"},
+    {"luafog", "Distance fog"},
+    {"luashadow", "Shadows"},
+    {"luacamera", "The camera"},
+    {"luafx", "Effects"},
+    {"luasound", "Music and sound"},
+    {"luasubtitle", "Subtitles and location cards"},
+    {"luanis", "Cinematics"},
+    {"luasensor", "The sensors manager"},
+    {"luaping", "Pings"},
+    {"luaATI", "Overlays drawn from templates"},
+    {"luauserinterface", "Screens of the interface"},
+    {"luaappmainui", "Commands of the interface"},
+    {"luagamemainui", "Commands of the interface, in a game"},
+    {"LuaMenuSupport", "The game's screens, from the menus"},
+    {"luagamesettings", "The game's settings"},
+    {"luagameio", "Saving, loading and recording"},
+    {"luaappmisc", "Version and screenshots"},
+    {"statlogging", "Statistics of a game"},
+    {"luarender", "Drawing, for debugging"},
+    {"debugrender", "Debug text and shapes"},
+    {"luanisdebug", "Cinematics, for debugging"},
+    {"luasywatcher", "Watching a script's values"},
+    {"luagamemisc", "Cheats, tuning and debugging"},
+};
+
+/// Its place in kSections; libraries that it does not name come last, in name order.
+std::size_t sectionPlace(const LuaLibrary& library) {
+    return static_cast<std::size_t>(std::ranges::find(kSections, library.name(), &Section::library) -
+                                    std::begin(kSections));
+}
+
+std::string titleOf(const LuaLibrary& library) {
+    const std::size_t place = sectionPlace(library);
+    return place < std::size(kSections) ? kSections[place].title : library.name();
+}
+
 std::string hostsOf(const LuaLibrary& library) {
     std::string names;
     for (const Host& host : kHosts)
@@ -57,7 +114,10 @@ void printFunction(const LuaBinding::Function& function) {
     std::printf("| `%s` | %s |\n", (namesParameters ? function.usage : function.name).c_str(), types.c_str());
 }
 
+/// A library with neither functions nor constants has no section.
 void printLibrary(const std::string& title, const std::string& hosts, const LuaLibrary& library) {
+    if (library.functions().empty() && library.constants().empty())
+        return;
     std::printf("\n## %s\n", title.c_str());
     if (!hosts.empty())
         std::printf("\nFor %s.\n", hosts.c_str());
@@ -73,9 +133,10 @@ void printLibrary(const std::string& title, const std::string& hosts, const LuaL
 
 void printHostFunctions() {
     const Vorn mission;
-    printLibrary("Rules", "missions and game rules; computer players", mission.getRules().functions());
-    printLibrary("Events", kHosts[0].name, mission.getEvents().functions());
-    printLibrary("Keys", kHosts[0].name, mission.functions());
+    printLibrary("Rules that run again and again", "missions and game rules; computer players",
+                 mission.getRules().functions());
+    printLibrary("Scripted events", kHosts[0].name, mission.getEvents().functions());
+    printLibrary("Keys that run script functions", kHosts[0].name, mission.functions());
 
     Player player;
     SimProxy proxy(player);
@@ -87,16 +148,23 @@ void printHostFunctions() {
     const CpuCommon computer(player);
     printLibrary("Computer players", "computer players", computer.functions());
     VkrIdentify::shutdown();
-    printLibrary("Campaigns", "campaign files", Campaign::makeScriptFunctions());
+    printLibrary("Movies and cinematics of a campaign", "campaign files", Campaign::makeScriptFunctions());
 }
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--controls") {
+        const std::string section = controlsSection(argv[2]);
+        std::fputs(section.c_str(), stdout);
+        return section.empty() ? 1 : 0;
+    }
     std::fputs(kIntroduction, stdout);
     addScriptLibraries();
     printHostFunctions();
-    for (const LuaLibrary* library : LuaLibMan::Libraries())
-        printLibrary(library->name(), hostsOf(*library), *library);
+    std::vector<const LuaLibrary*> libraries = LuaLibMan::Libraries();
+    std::ranges::stable_sort(libraries, {}, [](const LuaLibrary* library) { return sectionPlace(*library); });
+    for (const LuaLibrary* library : libraries)
+        printLibrary(titleOf(*library), hostsOf(*library), *library);
     removeScriptLibraries();
 }

@@ -34,6 +34,14 @@ ArchiveID mountArchive(const std::string& name, int priority, ArchiveFolder fold
     return id;
 }
 
+ArchiveID mountArchiveIfPresent(const std::string& name, int priority) {
+    std::string path = "Data:" + name;
+    FilePath::ConvertFromAlias(path, StreamMode::Read);
+    if (!FilePath::FileExists(path) && !FilePath::FileExists(name))
+        return kNoArchive;
+    return mountArchive(name, priority);
+}
+
 int mountModList(const std::string& token, int firstPriority) {
     const std::string file = token.substr(1);
     const auto text = FilePath::ReadTextFile(file);
@@ -69,6 +77,6 @@ ArchiveID mountCampaignArchives(const std::string& name, const std::string& lang
 }
 
 void mountSoundArchives(const std::string& language) {
-    mountArchive(editionArchiveName(language + "Speech"), DataPriority::LanguageArchive);
-    mountArchive(editionArchiveName("Music"), DataPriority::LanguageArchive);
+    mountArchiveIfPresent(editionArchiveName(language + "Speech"), DataPriority::LanguageArchive);
+    mountArchiveIfPresent(editionArchiveName("Music"), DataPriority::LanguageArchive);
 }

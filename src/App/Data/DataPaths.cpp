@@ -20,16 +20,34 @@ struct UserFolder {
 };
 
 constexpr UserFolder kUserFolders[] = {
-    {"screen", "..\\ScreenShots\\"},
-    {"cache", "..\\Cache\\"},
-    {"stats", "..\\Stats\\"},
-    {"sync", "..\\SyncError\\"},
-    {"patch", "..\\Patch\\"},
-    {"gamerules", "..\\GameRules\\"},
-    {"bin", "..\\"},
-    {"executable", ".\\"},
-    {"workshop", "..\\..\\DataWorkshopMODs\\"},
+    {"screen", "ScreenShots/"}, {"cache", "Cache/"},         {"stats", "Stats/"}, {"sync", "SyncError/"},
+    {"patch", "Patch/"},        {"gamerules", "GameRules/"}, {"bin", ""},         {"workshop", "DataWorkshopMODs/"},
 };
+
+/// Where earlier versions kept the player's files, below the user folder.
+constexpr const char* kEarlierUserFolder = "bin";
+/// The working folder that earlier versions were started in, inside kEarlierUserFolder: nothing of the player's.
+constexpr const char* kEarlierWorkingFolder = "run";
+
+/// Moves up what earlier versions kept in kEarlierUserFolder, unless this version has already started here or the
+/// same name is already taken: nothing is replaced, and what cannot move stays where it was.
+void moveEarlierFiles(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path earlier = folder / kEarlierUserFolder;
+    if (!fs::is_directory(earlier, error) || fs::exists(folder / "local.ini", error))
+        return;
+    for (const fs::directory_entry& entry : fs::directory_iterator(earlier, error)) {
+        const fs::path name = entry.path().filename();
+        if (name != kEarlierWorkingFolder && !fs::exists(folder / name, error))
+            fs::rename(entry.path(), folder / name, error);
+    }
+}
+
+std::filesystem::path programFolder() {
+    std::error_code error;
+    return std::filesystem::read_symlink("/proc/self/exe", error).parent_path();
+}
 
 std::optional<std::string> rootFolder() {
     return SysUtilInterface::i()->getEnvironmentVariable("VKR_Root");
@@ -55,12 +73,14 @@ std::string localeFolder(const std::string& dataFolder, const std::string& langu
 }
 
 bool addUserFolders() {
-    const auto add = [](const UserFolder& user) {
-        return addFolder(user.alias, "hd", DataPriority::UserFolder, user.folder, StreamMode::ReadWrite);
+    const auto add = [](std::string_view alias, const std::string& folder) {
+        return addFolder(alias, "hd", DataPriority::UserFolder, folder, StreamMode::ReadWrite);
     };
-    std::string logFolder = "..\\LogFiles\\";
+    std::string logFolder = userPath("LogFiles/");
     CmdLine::Get("logfiles", logFolder);
-    return add({"log", logFolder.c_str()}) && std::ranges::all_of(kUserFolders, add);
+    return add("log", logFolder) && add("executable", programFolder().string() + '/') &&
+           std::ranges::all_of(kUserFolders,
+                               [&](const UserFolder& user) { return add(user.alias, userPath(user.folder)); });
 }
 
 void addModDataPaths(const std::string& language) {
@@ -88,7 +108,7 @@ bool addLanguage(const std::string& dataFolder, const std::string& language) {
         addFolder("locale", "Localizer Data", DataPriority::LocaleFolder, folder, StreamMode::Read);
 
     const std::string archive = editionArchiveName(language);
-    if (mountArchive(archive, DataPriority::LanguageArchive) != ArchiveManager::InvalidArchiveID ||
+    if (mountArchiveIfPresent(archive, DataPriority::LanguageArchive) != ArchiveManager::InvalidArchiveID ||
         FilePath::ContainsAlias("locale:"))
         return true;
     dbTracef("There is no folder %s", folder.c_str());
@@ -130,6 +150,40 @@ std::optional<std::string> steamLanguage() {
 
 }  // namespace
 
+std::string standardUserFolder() {
+    SysUtilInterface& system = *SysUtilInterface::i();
+    if (const auto data = system.getEnvironmentVariable("XDG_DATA_HOME"); data && data->starts_with('/'))
+        return *data + "/velkaris2/";
+    if (const auto home = system.getEnvironmentVariable("HOME"); home && !home->empty())
+        return *home + "/.local/share/velkaris2/";
+    return "velkaris2/";
+}
+
+std::string userFolder() {
+    if (std::string given; CmdLine::Get("userfolder", given) && !given.empty())
+        return given.ends_with('/') || given.ends_with('\\') ? given : given + '/';
+    std::error_code error;
+    if (const auto working = std::filesystem::current_path(error); working.filename() == kEarlierWorkingFolder)
+        return working.parent_path().string() + '/';
+    return standardUserFolder();
+}
+
+std::string userPath(std::string_view relative) {
+    return userFolder() + std::string(relative);
+}
+
+bool prepareUserFolder() {
+    namespace fs = std::filesystem;
+    const std::string folder = userFolder();
+    std::error_code error;
+    fs::create_directories(folder, error);
+    // Only the standard folder had the earlier layout. Elsewhere (a folder given by -userfolder, or the one above a
+    // "run" folder) a "bin" is none of ours: it may be the player's own programs.
+    if (folder == standardUserFolder())
+        moveEarlierFiles(folder);
+    return fs::is_directory(folder, error);
+}
+
 std::optional<std::string> findUpward(std::string_view subFolder, std::string_view marker) {
     std::error_code error;
     for (std::filesystem::path folder = std::filesystem::current_path(error);; folder = folder.parent_path()) {
@@ -150,6 +204,10 @@ std::optional<std::string> findDataFolder() {
                 return folder;
     if (const auto root = rootFolder())
         return *root + "\\data";
+    for (const char* beside : {"../../share/velkaris2/data", "../share/velkaris2/data", "../data"})
+        if (const auto folder = (programFolder() / beside).lexically_normal();
+            FilePath::FileExists((folder / kDataMarker).string()))
+            return folder.string();
     dbTracef("No folder with %s or %s was found; name one with -datapath.", mainArchiveName(), kDataMarker);
     return std::nullopt;
 }
@@ -166,7 +224,7 @@ bool setupPathAliases(const std::string& dataFolder, const std::string& language
         return false;
     }
     FilePath::AddAlias("builtin", "builtin", 0, std::make_shared<BuiltinSource>());
-    mountArchive(mainArchiveName(), DataPriority::MainArchive);
+    mountArchiveIfPresent(mainArchiveName(), DataPriority::MainArchive);
     if (!addLanguage(dataFolder, language) || !addPersistFolder())
         return false;
     mountMods(language);

@@ -21,10 +21,24 @@ constexpr int OverridingDataFolder = 1000;  ///< the data folder, with -override
 
 }  // namespace DataPriority
 
+/// The folder of the player's own files (profiles, saves, logs, screenshots): the option "userfolder"; else, for a
+/// program started in a working folder called "run" (as the tests and tools start one, and as earlier versions were
+/// started), the folder above it; else the standard one. Ends with a slash.
+std::string userFolder();
+/// $XDG_DATA_HOME/velkaris2, by default ~/.local/share/velkaris2. Ends with a slash.
+std::string standardUserFolder();
+/// A file or folder inside the user folder.
+std::string userPath(std::string_view relative);
+/// Creates the user folder. When it is the standard one, files that earlier versions kept in its sub-folder "bin"
+/// are moved up, unless the same name is already there, so that a player's profiles and saves are not lost.
+bool prepareUserFolder();
+
 /// The nearest folder called `subFolder` that holds the marker file, looking in the working folder and then in each
 /// folder above it. With an empty `subFolder` those folders themselves are the candidates.
 std::optional<std::string> findUpward(std::string_view subFolder, std::string_view marker);
 
+/// The option "datapath"; else a folder "data" here or above; else the one installed beside the program
+/// (share/velkaris2/data of its prefix) or built beside it (../data).
 std::optional<std::string> findDataFolder();
 
 /// The option "locale", else Steam's language if it is one that the game is translated into, else "English".

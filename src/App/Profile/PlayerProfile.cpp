@@ -155,11 +155,17 @@ void PlayerProfile::savePlayerLists() const {
     saveAll(lua, kPlayerListFile);
 }
 
-void PlayerProfile::restoreDefaultOptions() {
+ProfileOptions PlayerProfile::readDefaultOptions() {
     Scriptory defaults{{}, Scriptory::kDataBudget};
     defaults.LoadFile(kDefaultFile);
-    const auto options = defaults.Enter("Options");
-    m_options.read(defaults);
+    const auto section = defaults.Enter("Options");
+    ProfileOptions options;
+    options.read(defaults);
+    return options;
+}
+
+void PlayerProfile::restoreDefaultOptions() {
+    m_options = readDefaultOptions();
     save();
 }
 

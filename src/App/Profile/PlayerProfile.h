@@ -41,6 +41,8 @@ public:
     void save() override;
     /// Both take their part from the default profile, then save.
     void restoreDefaultOptions();
+    /// The options of the default profile, which a first start uses before any profile exists.
+    static ProfileOptions readDefaultOptions();
     void resetPlayerSetup();
 
     const std::u16string& getName() const { return m_name; }

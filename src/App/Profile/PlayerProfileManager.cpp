@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr const char* kStandardProfilesFolder = "..\\Profiles";
+constexpr const char* kProfilesFolder = "Profiles";
 constexpr std::string_view kFolderPrefix = "Profile";
 constexpr const char* kDefaultProfileFolder = "Data:DefProfile\\";
 constexpr const char* kPlayerAliasLabel = "current profile";
@@ -32,14 +32,12 @@ std::string profileFolderPath(const std::string& folder) {
 
 std::string chooseProfilesFolder() {
     const auto root = SysUtilInterface::i()->getEnvironmentVariable("VKR_Root");
-    if (!root) {
-        dbTracef("Could not find VKR_Root\\, using ..profiles\\");
-        return kStandardProfilesFolder;
-    }
+    if (!root)
+        return userPath(kProfilesFolder);
     std::string candidate = *root + "\\bin\\Profiles";
     if (!(Plat::File::GetFileAttr(candidate) & Plat::File::Present)) {
         dbTracef("Could not find VKR_Root\\bin\\profiles\\, using ..profiles\\");
-        return kStandardProfilesFolder;
+        return userPath(kProfilesFolder);
     }
     dbTracef("Using VKR_Root\\bin\\profiles for profiles folder");
     return candidate;
@@ -100,7 +98,7 @@ PlayerProfileManager::~PlayerProfileManager() {
 }
 
 void PlayerProfileManager::scanProfiles() {
-    FilePath::MakeFolder(kStandardProfilesFolder);
+    FilePath::MakeFolder(userPath(kProfilesFolder));
     FilePath::AddAlias("profiles", "profiles directory", DataPriority::UserFolder,
                        FilePathHD::Create(chooseProfilesFolder(), StreamMode::ReadWrite));
     m_entries.clear();

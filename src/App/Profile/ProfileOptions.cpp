@@ -94,6 +94,9 @@ constexpr OptionTable<FXOptions, 8> kFXTable{"FXOptions",
                                                  {"autoLOD", &FXOptions::autoLOD},
                                              }};
 
+/// Newer than the profiles of earlier versions, so a profile may lack it without losing its other options.
+constexpr const char* kAntiAliasingKey = "antiAliasing";
+
 constexpr const char* kControlsTable = "ControlsOptions";
 constexpr const char* kKeysTable = "keys";
 
@@ -115,6 +118,7 @@ bool ProfileOptions::read(Scriptory& lua) {
             return false;
     if (!kAudioTable.read(lua, m_audio) || !kVideoTable.read(lua, m_video) || !kGameplayTable.read(lua, m_gameplay))
         return false;
+    readOptionalVideoOptions(lua);
     readKeyBindings(lua);
     return kFXTable.read(lua, m_fx);
 }
@@ -122,9 +126,18 @@ bool ProfileOptions::read(Scriptory& lua) {
 void ProfileOptions::write(Scriptory& lua) const {
     kAudioTable.write(lua, m_audio);
     kVideoTable.write(lua, m_video);
+    {
+        const auto video = lua.EnterOrCreate(kVideoTable.name);
+        lua.SetNumber(kAntiAliasingKey, m_video.antiAliasing);
+    }
     kGameplayTable.write(lua, m_gameplay);
     writeKeyBindings(lua);
     kFXTable.write(lua, m_fx);
+}
+
+void ProfileOptions::readOptionalVideoOptions(Scriptory& lua) {
+    const auto video = lua.Enter(kVideoTable.name);
+    lua.Get(kAntiAliasingKey, m_video.antiAliasing);
 }
 
 void ProfileOptions::readKeyBindings(Scriptory& lua) {
@@ -199,5 +212,6 @@ void ProfileOptions::applyGraphics() const {
 bool ProfileOptions::applyScreenResolution() const {
     setDefaultWidth(m_video.screenResolutionW);
     setDefaultHeight(m_video.screenResolutionH);
+    setDefaultMultisamples(m_video.antiAliasing);
     return true;
 }

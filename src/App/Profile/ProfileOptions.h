@@ -23,6 +23,9 @@ struct VideoOptions {
     int minLOD = 0;
     int maxLOD = 0;
     bool enableVsync = false;
+    /// Samples of each pixel that smooth the edges, where the driver offers them; 0 for none. Profiles written before
+    /// it existed lack it, and keep this.
+    int antiAliasing = 4;
 };
 
 struct GameplayOptions {
@@ -68,6 +71,7 @@ public:
     void setFXOptions(const FXOptions& options) { m_fx = options; }
 
 private:
+    void readOptionalVideoOptions(Scriptory& lua);
     static void readKeyBindings(Scriptory& lua);
     static void writeKeyBindings(Scriptory& lua);
 

@@ -13,6 +13,7 @@
 namespace {
 
 constexpr int kMaxScreenSize = 16384;
+constexpr int kMaxMultisamples = 16;
 
 WindowSettings s_settings;
 std::vector<ResolutionListener> s_listeners;
@@ -36,6 +37,7 @@ void readDisplayOptions() {
     setDefaultWidth(s_settings.width);
     setDefaultHeight(s_settings.height);
     CmdLine::Get("d", s_settings.colourDepth);
+    setDefaultMultisamples(0);
     dbSilentErrors(s_settings.fullScreen || CmdLine::Exist("silentErrors"));
     TextureProxy::SetGameRes(getGameResolution());
 }
@@ -66,6 +68,12 @@ bool setDefaultWidth(int width) {
 
 bool setDefaultHeight(int height) {
     return setDefaultSize(s_settings.height, "h", height);
+}
+
+bool setDefaultMultisamples(int samples) {
+    const bool given = CmdLine::Get("multisample", samples);
+    s_settings.multisamples = std::clamp(samples, 0, kMaxMultisamples);
+    return given;
 }
 
 void addResolutionListener(ResolutionListener listener) {
@@ -100,8 +108,12 @@ void setWindowSize(int width, int height) {
 
 bool openWindow() {
     WindowInterface& window = *WindowInterface::i();
-    if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window))
+    if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window)) {
+        if (s_settings.multisamples != window.getMultisamples())
+            dbTracef("Anti-aliasing: %d samples a pixel were asked for, the driver gives %d", s_settings.multisamples,
+                     window.getMultisamples());
         return true;
+    }
     window.destroyWindow();
     dbTracef("No window of %d by %d pixels could be opened for the renderer.", s_settings.width, s_settings.height);
     return false;

@@ -9,6 +9,8 @@ void readDisplayOptions();
 /// Each takes the value unless the command line gives its own, and returns whether it does.
 bool setDefaultWidth(int width);
 bool setDefaultHeight(int height);
+/// Samples of each pixel for anti-aliasing, from 0 (none) to 16; the option -multisample wins.
+bool setDefaultMultisamples(int samples);
 
 using ResolutionListener = void (*)(int width, int height, int depth);
 void addResolutionListener(ResolutionListener listener);

@@ -2,6 +2,7 @@
 
 #include "App/AppObj.h"
 #include "App/CampaignMan.h"
+#include "App/Data/DataPaths.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
@@ -64,7 +65,7 @@ ScriptedFE* ScriptedFE::get() {
     return g_frontEnd.get();
 }
 
-ScriptedFE::ScriptedFE(std::string_view script) : m_scriptPath("..\\" + std::string(script)) {}
+ScriptedFE::ScriptedFE(std::string_view script) : m_scriptPath(userPath(script)) {}
 
 void ScriptedFE::run(FrontEndEntry entry) {
     dbTracef("GAME -- Beginning FE");

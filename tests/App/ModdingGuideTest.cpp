@@ -1,0 +1,78 @@
+// The modding guide's example, copied into a mod folder as a modder would and given to the game as the guide says.
+#include "Rules/Players/Player.h"
+#include "Rules/Players/Race.h"
+#include "Rules/Production/BuildData.h"
+#include "Rules/Production/BuildManager.h"
+#include "Rules/Production/BuildQueue.h"
+#include "ScriptAPI/SimProxy.h"
+#include "Ship/Ship.h"
+#include "Sim/Selection.h"
+#include "Sim/VkrIdentify.h"
+#include "Support/BuildPaths.h"
+#include "Support/Game/TestGame.h"
+
+#include <fstream>
+#include <regex>
+
+namespace {
+
+struct Listing {
+    std::string file;
+    std::string text;
+};
+
+/// The guide's Lua listings, each of which opens with a comment that names its file.
+std::vector<Listing> guideListings() {
+    std::ifstream file(sourceFolder() / "docs/modding.md");
+    const std::string guide{std::istreambuf_iterator<char>(file), {}};
+    const std::regex listing("```lua\n-- ([^\n]+)\n([^`]*)```");
+    std::vector<Listing> listings;
+    for (std::sregex_iterator each(guide.begin(), guide.end(), listing), end; each != end; ++each)
+        listings.push_back({(*each)[1], (*each)[2]});
+    return listings;
+}
+
+std::string readSource(const std::string& name) {
+    std::ifstream file(sourceFolder() / "data" / name);
+    return {std::istreambuf_iterator<char>(file), {}};
+}
+
+}  // namespace
+
+TEST(ModdingGuide, ItsGunboatIsOfferedToAKorvessanFleetInASkirmishAndItsMothershipBuildsOne) {
+    TestGame game;
+    const std::vector<Listing> listings = guideListings();
+    const std::string buildList = "scripts/building and research/korvessan/build.lua";
+    bool listsTheGamesOwn = false;
+    for (const auto& [name, text] : listings) {
+        game.files.write("mymod/" + name, text);
+        if (name == buildList)
+            listsTheGamesOwn = text.starts_with(readSource(buildList));
+    }
+    ASSERT_GE(listings.size(), 4u);
+    EXPECT_TRUE(listsTheGamesOwn) << "the mod's build list begins with the game's, as the guide says";
+    game.files.write("mymod/keeper.txt", "");
+    game.setup.commandLine = {"-moddatapath", game.files / "mymod"};
+    game.setup.script.clear();
+    game.startLevel("duel");
+    game.step();  // the shipyards take their lists
+
+    Player* fleet = nullptr;
+    for (int index : {0, 1})
+        if (game.player(index).getRaceID() == Race::kKorvessan)
+            fleet = &game.player(index);
+    ASSERT_TRUE(fleet);
+    const std::uint32_t gunboat = VkrIdentify::getSobId("Kor_Gunboat");
+    const BuildData* offered = fleet->getBuildManager().findBuildData(gunboat);
+    ASSERT_TRUE(offered) << "the race's list has the gunboat";
+    EXPECT_EQ(offered->getDisplayedName(), u"Gunboat");
+
+    Ship* mothership = nullptr;
+    for (Sob* ship : Selection(fleet->getOwnedShips()))
+        if (ship->asShip()->getBuildQueue())
+            mothership = ship->asShip();
+    ASSERT_TRUE(mothership);
+    EXPECT_TRUE(offered->requirementsMet(mothership)) << "nothing is required";
+    ASSERT_TRUE(mothership->getBuildQueue()->queueBuild(gunboat));
+    EXPECT_TRUE(game.runUntil([&] { return SimProxy(*fleet).numSquadrons(gunboat) > 0; }, 60s));
+}
