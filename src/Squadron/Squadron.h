@@ -85,6 +85,8 @@ public:
     /// The ship type's number in the identifier map.
     std::uint32_t getTypeKey() const { return m_typeKey; }
     const ShipStatic* getShipStatic() const;
+    /// Whether its type flies as one cohesive unit. Shown by the interface; nothing in the game's step reads it.
+    bool isCohesive() const;
     Player* getPlayer() const;
     /// -1 without a player.
     int getPlayerIndex() const;

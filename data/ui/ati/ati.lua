@@ -45,6 +45,15 @@ function healthElements(record)
     return record
 end
 
+-- Under a gate, while the player picks one to travel through: what a passage costs.
+function gateCostElement()
+    return {
+        stringParam = 21,
+        text = {colour = {1, 0.9, 0.4, 1}, dropshadow = 1, renderFlags = {"justifyHorizCentre"}, LODs = {0, "nothing"}},
+        placement2D = {factorY = -1, plusY = -0.02, visibility0 = {"AVF_GateCost"}},
+    }
+end
+
 function shipRecord(iconColour, iconColourFar)
     local record = {
         healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
@@ -56,8 +65,9 @@ function shipRecord(iconColour, iconColourFar)
         commandColourScalar = {1, 1, 1, 1}, cloakColour = {0.5, 0.5, 1, 1}, defenseFieldColour = {0.3, 0.8, 1, 1},
         EMPColour = {0.3, 0.5, 1, 1}, EMPLevelIgnore = 0,
         RUFormatString = "", totalRUFormatString = "", unknownRUFormatString = "",
-        unknownTotalRUFormatString = "", gateCostFormatString = "",
+        unknownTotalRUFormatString = "", gateCostFormatString = "$3710",
         tacticalIcon = iconElement(),
+        gateCost = gateCostElement(),
     }
     return healthElements(record)
 end

@@ -1,0 +1,65 @@
+// What a squadron's marks show, from the squadron and the interface's mode, with the game's own overlay file.
+#include "MainUI/ATI.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class SquadronMarks : public testing::Test {
+protected:
+    void SetUp() override {
+        game.start();
+        ASSERT_TRUE(MainUI::exists());
+        friendly = ATI::relation("friendly");
+        ASSERT_NE(friendly, nullptr);
+    }
+
+    struct Marks {
+        std::uint32_t flags = 0;
+        std::u16string gateCost;
+    };
+    Marks marksOf(const Squadron& squadron) const {
+        std::array<ATIParameter, ATISlot::Count> parameters{};
+        const std::uint32_t flags = friendly->fillSquadron(squadron, parameters, 0);
+        return {flags, parameters[ATISlot::GateCost].text};
+    }
+
+    TestGame game;
+    const ATIRelation* friendly = nullptr;
+};
+
+TEST_F(SquadronMarks, AGateShowsItsPassageCostOnlyWhileThePlayerPicksAGateToTravelThrough) {
+    const Squadron& gate = game.spawn("Kor_GateShip", 0, {0, 0, 0});
+    const Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {2000, 0, 0});
+    EXPECT_EQ(ATI::gateJumpCost(*gate.getFirstShip()), toFixedRU(10)) << "the gate ship's data: 10 a passage";
+    EXPECT_EQ(ATI::gateJumpCost(*frigate.getFirstShip()), 0);
+
+    EXPECT_EQ(marksOf(gate).flags & AVF::GateCost, 0u) << "in the normal mode";
+    EXPECT_EQ(marksOf(gate).gateCost, u"");
+
+    ASSERT_TRUE(MainUI::instance()->impl().setCommandMode(CommandMode::HyperspaceViaGate, true, false));
+    const Marks picking = marksOf(gate);
+    EXPECT_NE(picking.flags & AVF::GateCost, 0u);
+    EXPECT_EQ(picking.gateCost, u"Passage: 10 RU") << "the localised format, with the whole units";
+    EXPECT_EQ(marksOf(frigate).flags & AVF::GateCost, 0u) << "a ship that forms no gate";
+    EXPECT_EQ(marksOf(frigate).gateCost, u"");
+}
+
+TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
+    const struct {
+        const char* type;
+        bool cohesive;
+    } cases[] = {{"Kor_Fighter", true}, {"Kor_Corvette", true}, {"Kor_AssaultFrigate", false}, {"Kor_GateShip", false}};
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        const Squadron& squadron = game.spawn(c.type, 0, {x += 1500.0f, 0, 0});
+        EXPECT_EQ(squadron.isCohesive(), c.cohesive) << c.type;
+        EXPECT_EQ((marksOf(squadron).flags & AVF::CohesiveSquad) != 0, c.cohesive) << c.type;
+    }
+}
+
+}  // namespace
