@@ -145,8 +145,9 @@ float OrderFeedbackManager::alphaAt(float age) const {
 void OrderFeedbackManager::prune(float time) {
     const float end = effectiveDelay() + m_fadeTime;
     std::erase_if(m_entries, [&](const auto& entry) {
-        // PENDING(Squadron): an entry whose order has been sent and has not run yet stays past its fade
-        return entry->squadrons.empty() || time - entry->creationTime > end;
+        // An order still on its way to the other machines keeps its line until it runs.
+        const bool waiting = std::ranges::any_of(entry->squadrons, &Squadron::hasPendingCommand);
+        return entry->squadrons.empty() || (time - entry->creationTime > end && !waiting);
     });
 }
 

@@ -63,7 +63,8 @@ public:
     float getFadeTime() const { return m_fadeTime; }
     float getPingLifetime() const { return m_pingLifetime; }
     const std::vector<std::unique_ptr<Entry>>& entries() const { return m_entries; }
-    /// Drops the entries whose fade has ended at that time, and those without squadrons.
+    /// Drops the entries without squadrons, and those whose fade has ended at that time unless one of their
+    /// squadrons' orders has been sent and not run yet.
     void prune(float time);
     /// The alpha of an entry's line at an age: 1 until the delay, then fading.
     /// Whether the tactical overlay's settings keep the squadron's line on.

@@ -285,6 +285,7 @@ public:
     /// An order that this machine has sent and that has not run yet, so that the interface can show it at once.
     void pushPendingCommand(const CommandSummary& summary);
     void popPendingCommand();
+    bool hasPendingCommand() const { return !m_pendingCommands.empty(); }
     /// The newest pending order, else the active command.
     CommandSummary getLastCommandSummary() const;
 

@@ -1,3 +1,4 @@
+#include "Command/CommandSummary.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "Scriptory/Scriptory.h"
 #include "Squadron/Squadron.h"
@@ -58,6 +59,21 @@ TEST_F(OrderFeedback, LinesStayForTheDelayThenFadeAndTheLongestDelayNeverFades) 
     manager->add(a->getShips(), 0.0f);
     manager->prune(1 + fade + 0.01f);
     EXPECT_TRUE(manager->entries().empty()) << "a delay of 0 drops entries after a second and the fade";
+}
+
+TEST_F(OrderFeedback, AnOrderSentAndNotYetRunKeepsItsLinePastTheFade) {
+    manager->setDelay(10);
+    const float end = 10 + manager->getFadeTime();
+    Selection both;
+    both.addSelection(a->getShips());
+    both.addSelection(b->getShips());
+    manager->add(both, 0.0f);
+    b->pushPendingCommand({CommandType::Move, b, vector3{0, 0, 5000}});
+    manager->prune(end + 5.0f);
+    EXPECT_EQ(manager->entries().size(), 1u) << "one of its squadrons still waits for its order";
+    b->popPendingCommand();
+    manager->prune(end + 5.0f);
+    EXPECT_TRUE(manager->entries().empty());
 }
 
 TEST_F(OrderFeedback, TheFileGivesDefaultsToEveryKindAndItsTablesOverrideThem) {

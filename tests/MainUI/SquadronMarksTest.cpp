@@ -2,6 +2,13 @@
 #include "MainUI/ATI.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIMarks.h"
+#include "MainUI/PiePlate.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Sim/OrderType.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/RenderModelVis.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -60,6 +67,55 @@ TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
         EXPECT_EQ(squadron.isCohesive(), c.cohesive) << c.type;
         EXPECT_EQ((marksOf(squadron).flags & AVF::CohesiveSquad) != 0, c.cohesive) << c.type;
     }
+}
+
+TEST_F(SquadronMarks, RangeSpheresAreTheRadiiOfATypesFieldsAndInhibitors) {
+    const struct {
+        const char* type;
+        std::vector<float> radii;
+    } cases[] = {{"Kor_FieldFrigate", {900.0f}},
+                 {"Kor_Destroyer", {4000.0f}},
+                 {"Drk_Infiltrator", {}},  // its cloak hides the ship alone
+                 {"Kor_AssaultFrigate", {}}};
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        const Ship& ship = *game.spawn(c.type, 0, {x += 3000.0f, 0, 0}).getFirstShip();
+        std::vector<float> radii;
+        for (const MainUIMarks::RangeSphere& range : MainUIMarks::rangesOf(ship)) {
+            radii.push_back(range.radius);
+            EXPECT_FALSE(range.atWork) << c.type;
+        }
+        EXPECT_EQ(radii, c.radii) << c.type;
+    }
+
+    const Ship& destroyer = *game.squadron("Kor_Destroyer").getFirstShip();
+    PiePlate* disc = PiePlate::instance();
+    ASSERT_NE(disc, nullptr);
+    disc->setOrderType(static_cast<int>(OrderType::Hyperspace));
+    disc->setState(0);
+    EXPECT_TRUE(MainUIMarks::rangesOf(destroyer).front().atWork) << "while a jump is placed";
+    disc->setOrderType(static_cast<int>(OrderType::Move));
+    EXPECT_FALSE(MainUIMarks::rangesOf(destroyer).front().atWork);
+    disc->reset();
+}
+
+TEST_F(SquadronMarks, APickedSubsystemsModelIsTintedForAsLongAsItIsSelected) {
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    game.step();
+    ASSERT_FALSE(carrier.getSubSystems().empty());
+    SubSystem& subsystem = *carrier.getSubSystems().front();
+    RenderModelVis* vis = subsystem.getRenderModelVis();
+    ASSERT_NE(vis, nullptr);
+    UISelection& selection = MainUI::instance()->selection();
+    selection.select(&subsystem);
+    MainUIMarks::draw(MainUI::instance()->impl(), false);
+    EXPECT_TRUE(vis->isHighlighted());
+
+    selection.clearSelected();
+    MainUIMarks::draw(MainUI::instance()->impl(), false);
+    for (int frame = 0; frame < 3; ++frame)
+        vis->update(CameraCommand::instance()->getCamera(), 0.0f, 1.0f / 30.0f, 0);
+    EXPECT_FALSE(vis->isHighlighted()) << "the tint lapses once nothing renews it";
 }
 
 }  // namespace
