@@ -31,9 +31,6 @@
 namespace MainUIMarks {
 namespace {
 
-constexpr std::uint32_t kFriendlySetting = 0x8;  // of the tactical overlay's settings
-constexpr std::uint32_t kEnemySetting = 0x10;
-
 int localIndex() {
     const Player* local = Universe::instance().getLocalPlayer();
     return local ? local->getIndex() : -1;
@@ -257,7 +254,7 @@ std::uint32_t mouseOverBase(bool sensorsView) {
 }
 
 std::uint32_t nearFlag(bool localPlayers, std::uint32_t overlaySettings) {
-    return (overlaySettings & (localPlayers ? kFriendlySetting : kEnemySetting)) != 0 ? AVF::NearTOs : 0;
+    return (overlaySettings & (localPlayers ? TOSetting::Friendly : TOSetting::Enemy)) != 0 ? AVF::NearTOs : 0;
 }
 
 std::uint32_t selectedSquadronFlags(std::uint32_t base, bool underMouse) {
