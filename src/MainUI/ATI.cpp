@@ -19,6 +19,7 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Icons/CommandIcons.h"
 #include "SimVis/Icons/TacticalIcon.h"
@@ -28,6 +29,7 @@
 #include "SimVis/View/Viewer.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/SobFlags.h"
+#include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
 #include "UI/UIGraphicMesh2D.h"
 #include "UI/UIGraphicTexture2D.h"
@@ -38,6 +40,7 @@
 #include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 float ATI::hurtHealthValue = 0.5f;
 float ATI::dyingHealthValue = 0.25f;
@@ -375,10 +378,23 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
     }
 }
 
+std::optional<std::uint32_t> ATIRelation::subsystemFlags(const SubSystem& subsystem, std::uint32_t flags) {
+    const Ship* parent = subsystem.getParentShip();
+    const Squadron* squadron = parent ? parent->getSquadron() : nullptr;
+    // The marks of a ship on its way through hyperspace are hidden, its subsystems' with them.
+    if (squadron && dynamic_cast<const HyperSpaceCommand*>(squadron->getActiveCommand()))
+        return std::nullopt;
+    const Player* local = Universe::instance().getLocalPlayer();
+    if (parent && local && parent->getVisibility().isSeenBy(local->getIndex()))
+        flags |= AVF::Visible;
+    return flags | stageBits();
+}
+
 void ATIRelation::drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) const {
     if (!s_overlay.enabled)
         return;
-    const std::optional<ATIRect> r = screenRectOf(subsystem);
+    const std::optional<std::uint32_t> shown = subsystemFlags(subsystem, flags);
+    const std::optional<ATIRect> r = shown ? screenRectOf(subsystem) : std::nullopt;
     if (!r)
         return;
     std::array<ATIParameter, ATISlot::Count> p{};
@@ -386,7 +402,7 @@ void ATIRelation::drawSubsystem(const SubSystem& subsystem, std::uint32_t flags)
     const Ship* parent = subsystem.getParentShip();
     fillOwner(p, parent ? parent->getOwner() : nullptr);
     p[ATISlot::TypeName] = ATIParameter::ofText(subsystem.getSobStatic().displayedName);
-    m_elements.draw2D(*r, p, flags | stageBits(), 0.0f);
+    m_elements.draw2D(*r, p, *shown, 0.0f);
 }
 
 void ATIRelation::drawMissile(const Sob& missile, std::uint32_t flags) const {

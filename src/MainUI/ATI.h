@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,9 @@ public:
     /// The parameters of a squadron's marks, from its lead ship, and the flags they show under.
     std::uint32_t fillSquadron(const Squadron& squadron, std::span<ATIParameter> parameters, std::uint32_t flags) const;
     void drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) const;
+    /// The flags of a subsystem's marks: "AVF_Visible" while the local player sees its ship. None while its ship is on
+    /// its way through hyperspace.
+    static std::optional<std::uint32_t> subsystemFlags(const SubSystem& subsystem, std::uint32_t flags);
     void drawMissile(const Sob& missile, std::uint32_t flags) const;
     void drawResourceGroup(const Selection& resources, const vector4& colour, std::uint32_t flags) const;
     void drawResource(const Sob& resource, std::uint32_t flags) const;

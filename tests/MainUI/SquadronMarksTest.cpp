@@ -4,6 +4,8 @@
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/PiePlate.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/OrderType.h"
@@ -97,6 +99,21 @@ TEST_F(SquadronMarks, RangeSpheresAreTheRadiiOfATypesFieldsAndInhibitors) {
     disc->setOrderType(static_cast<int>(OrderType::Move));
     EXPECT_FALSE(MainUIMarks::rangesOf(destroyer).front().atWork);
     disc->reset();
+}
+
+TEST_F(SquadronMarks, ASubsystemIsMarkedVisibleWhileItsShipIsSeenAndUnmarkedWhileItJumps) {
+    Squadron& carrier = game.spawn("Kor_Carrier", 0, {0, 0, 0});
+    game.player(0).setResourceUnitsRaw(toFixedRU(100000));
+    game.step(5);
+    ASSERT_FALSE(carrier.getFirstShip()->getSubSystems().empty());
+    const SubSystem& subsystem = *carrier.getFirstShip()->getSubSystems().front();
+    const std::optional<std::uint32_t> seen = ATIRelation::subsystemFlags(subsystem, AVF::Selected);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen & (AVF::Selected | AVF::Visible), AVF::Selected | AVF::Visible) << "its own player sees it";
+
+    ASSERT_TRUE(carrier.hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player));
+    game.step();
+    EXPECT_FALSE(ATIRelation::subsystemFlags(subsystem, AVF::Selected)) << "no marks on the way through hyperspace";
 }
 
 TEST_F(SquadronMarks, APickedSubsystemsModelIsTintedForAsLongAsItIsSelected) {
