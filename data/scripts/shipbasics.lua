@@ -168,6 +168,7 @@ function squadronShip(ship, family, squadronSize, spacing)
     smallShip(ship, family)
     ship.militaryUnit = 1
     ship.SquadronSize = squadronSize
+    ship.cohesiveSquad = 1
     ship.formationSpacing = spacing
     ship.aggressiveFormation = "claw"
     ship.defensiveFormation = "delta"

@@ -1,9 +1,11 @@
 #include "MainUI/ATI.h"
 
 #include "Command/Command.h"
+#include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Command/Hyperspace/HyperSpaceCommand.h"
 #include "Localizer/Localizer.h"
 #include "Lumenor/RenderScope.h"
+#include "MainUI/MainUI.h"
 #include "MainUI/SelTarg.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Rules/Players/Player.h"
@@ -16,6 +18,8 @@
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Icons/CommandIcons.h"
 #include "SimVis/Icons/TacticalIcon.h"
@@ -25,6 +29,7 @@
 #include "SimVis/View/Viewer.h"
 #include "Sob/Resource/Resource.h"
 #include "Sob/SobFlags.h"
+#include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
 #include "UI/UIGraphicMesh2D.h"
 #include "UI/UIGraphicTexture2D.h"
@@ -32,8 +37,10 @@
 #include "Util/Text.h"
 #include "Util/WideText.h"
 
+#include <algorithm>
 #include <array>
 #include <map>
+#include <optional>
 
 float ATI::hurtHealthValue = 0.5f;
 float ATI::dyingHealthValue = 0.25f;
@@ -262,30 +269,22 @@ void ATIRelation::fillAuxiliary(std::span<ATIParameter> p, const Ship& lead, std
     flags |= AVF::EMPShield;
 }
 
-void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, float time) const {
-    if (!s_overlay.enabled)
-        return;
+FixedRU ATI::gateJumpCost(const Ship& ship) {
+    const auto* gate = ship.getShipStatic().getCommandInfo<FormHyperspaceGateCommandStaticInfo>();
+    return gate ? toFixedRU(std::clamp(gate->passageCost, 0, kMaxWholeRU)) : 0;
+}
+
+std::uint32_t ATIRelation::fillSquadron(const Squadron& squadron, std::span<ATIParameter> p,
+                                        std::uint32_t flags) const {
     const Ship* lead = squadron.getLeadShip();
-    const Viewer* viewer = Viewer::instance();
-    const Viewer::ScreenExtents* extents = viewer ? viewer->getScreenExtents(squadron) : nullptr;
-    if (!lead || !extents || extents->maxX < extents->minX || extents->maxY < extents->minY)
-        return;
-    ATIRect r{extents->minX, extents->minY, extents->maxX - extents->minX, extents->maxY - extents->minY};
-    if (r.w > clampWidth) {
-        r.x += (r.w - clampWidth) / 2.0f;
-        r.w = clampWidth;
-    }
-    if (r.h > clampHeight) {
-        r.y += (r.h - clampHeight) / 2.0f;
-        r.h = clampHeight;
-    }
-    // A squadron on its way through hyperspace shows no marks.
-    if (dynamic_cast<const HyperSpaceCommand*>(squadron.getActiveCommand()))
-        return;
+    if (!lead)
+        return flags;
     flags |= stageBits();
-    std::array<ATIParameter, ATISlot::Count> p{};
     fillHealth(p, *this, *lead);
     fillAuxiliary(p, *lead, flags);
+    fillGateCost(p, squadron, *lead, flags);
+    if (squadron.isCohesive())
+        flags |= AVF::CohesiveSquad;
     if (const CaptureManager* capture = lead->getCaptureManager(); capture && capture->getProgress() > 0.0f) {
         p[ATISlot::Capture] = ATIParameter::ofFloat(capture->getProgress());
         flags |= AVF::Capture;
@@ -323,6 +322,46 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
             flags |= AVF::Selecting;
             break;
         }
+    return flags;
+}
+
+/// While the player picks a gate to travel through, a gate shows what its passage costs.
+void ATIRelation::fillGateCost(std::span<ATIParameter> p, const Squadron& squadron, const Ship& lead,
+                               std::uint32_t& flags) const {
+    const MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr;
+    const Ship* first = squadron.getFirstShip();
+    if (!ui || ui->commandMode() != CommandMode::HyperspaceViaGate || !first ||
+        !lead.canDoAbility(AB_FormHyperspaceGate))
+        return;
+    const std::int32_t cost = toWholeRU(ATI::gateJumpCost(*first));
+    if (cost < 1)
+        return;
+    p[ATISlot::GateCost] = ATIParameter::ofText(formatCount(gateCostFormat, cost).substr(0, kLongestLocId));
+    flags |= AVF::GateCost;
+}
+
+void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, float time) const {
+    if (!s_overlay.enabled)
+        return;
+    const Ship* lead = squadron.getLeadShip();
+    const Viewer* viewer = Viewer::instance();
+    const Viewer::ScreenExtents* extents = viewer ? viewer->getScreenExtents(squadron) : nullptr;
+    if (!lead || !extents || extents->maxX < extents->minX || extents->maxY < extents->minY)
+        return;
+    ATIRect r{extents->minX, extents->minY, extents->maxX - extents->minX, extents->maxY - extents->minY};
+    if (r.w > clampWidth) {
+        r.x += (r.w - clampWidth) / 2.0f;
+        r.w = clampWidth;
+    }
+    if (r.h > clampHeight) {
+        r.y += (r.h - clampHeight) / 2.0f;
+        r.h = clampHeight;
+    }
+    // A squadron on its way through hyperspace shows no marks.
+    if (dynamic_cast<const HyperSpaceCommand*>(squadron.getActiveCommand()))
+        return;
+    std::array<ATIParameter, ATISlot::Count> p{};
+    flags = fillSquadron(squadron, p, flags);
     const std::uint32_t icon = tacticalIcon(p, *lead, flags);
     if (squadron.getShipCount() < 2) {
         m_elements.draw2D(r, p, flags | icon | AVF::SquadLeader, time);
@@ -339,10 +378,23 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
     }
 }
 
+std::optional<std::uint32_t> ATIRelation::subsystemFlags(const SubSystem& subsystem, std::uint32_t flags) {
+    const Ship* parent = subsystem.getParentShip();
+    const Squadron* squadron = parent ? parent->getSquadron() : nullptr;
+    // The marks of a ship on its way through hyperspace are hidden, its subsystems' with them.
+    if (squadron && dynamic_cast<const HyperSpaceCommand*>(squadron->getActiveCommand()))
+        return std::nullopt;
+    const Player* local = Universe::instance().getLocalPlayer();
+    if (parent && local && parent->getVisibility().isSeenBy(local->getIndex()))
+        flags |= AVF::Visible;
+    return flags | stageBits();
+}
+
 void ATIRelation::drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) const {
     if (!s_overlay.enabled)
         return;
-    const std::optional<ATIRect> r = screenRectOf(subsystem);
+    const std::optional<std::uint32_t> shown = subsystemFlags(subsystem, flags);
+    const std::optional<ATIRect> r = shown ? screenRectOf(subsystem) : std::nullopt;
     if (!r)
         return;
     std::array<ATIParameter, ATISlot::Count> p{};
@@ -350,7 +402,7 @@ void ATIRelation::drawSubsystem(const SubSystem& subsystem, std::uint32_t flags)
     const Ship* parent = subsystem.getParentShip();
     fillOwner(p, parent ? parent->getOwner() : nullptr);
     p[ATISlot::TypeName] = ATIParameter::ofText(subsystem.getSobStatic().displayedName);
-    m_elements.draw2D(*r, p, flags | stageBits(), 0.0f);
+    m_elements.draw2D(*r, p, *shown, 0.0f);
 }
 
 void ATIRelation::drawMissile(const Sob& missile, std::uint32_t flags) const {

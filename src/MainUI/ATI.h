@@ -7,9 +7,11 @@
 
 #include "MainUI/ATIElement.h"
 #include "Math/Vector.h"
+#include "Rules/Players/ResourceUnits.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -85,7 +87,12 @@ public:
     ATIRelation(Scriptory& config, bool full);
 
     void drawSquadron(const Squadron& squadron, std::uint32_t flags, float time) const;
+    /// The parameters of a squadron's marks, from its lead ship, and the flags they show under.
+    std::uint32_t fillSquadron(const Squadron& squadron, std::span<ATIParameter> parameters, std::uint32_t flags) const;
     void drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) const;
+    /// The flags of a subsystem's marks: "AVF_Visible" while the local player sees its ship. None while its ship is on
+    /// its way through hyperspace.
+    static std::optional<std::uint32_t> subsystemFlags(const SubSystem& subsystem, std::uint32_t flags);
     void drawMissile(const Sob& missile, std::uint32_t flags) const;
     void drawResourceGroup(const Selection& resources, const vector4& colour, std::uint32_t flags) const;
     void drawResource(const Sob& resource, std::uint32_t flags) const;
@@ -118,6 +125,8 @@ public:
 
 private:
     void fillAuxiliary(std::span<ATIParameter> parameters, const Ship& lead, std::uint32_t& flags) const;
+    void fillGateCost(std::span<ATIParameter> parameters, const Squadron& squadron, const Ship& lead,
+                      std::uint32_t& flags) const;
 
     ATIElementList m_elements;
 };
@@ -147,6 +156,8 @@ public:
     /// The first of the file's "healthBars" and "healthBarOutlines"; null without.
     static UIGraphicMesh2D* healthBar();
     static UIGraphicMesh2D* healthBarOutline();
+    /// What a passage through the gate that the ship's type forms costs, fixed point; 0 for a type that forms none.
+    static FixedRU gateJumpCost(const Ship& ship);
 
     /// The health share under which the colours turn to hurt and to dying.
     static float hurtHealthValue;

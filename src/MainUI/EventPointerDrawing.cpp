@@ -8,6 +8,7 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Sob/Sob.h"
+#include "Sob/Volume.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
@@ -43,6 +44,15 @@ void install() {
     EventPointerManager::setAddedListener(&playPointerSound);
 }
 
+float pointerRadius(const EventPointer& pointer, const Sob& sob) {
+    if (pointer.radius != 0.0f)
+        return pointer.radius;
+    const Volume* volume = sob.asVolume();
+    if (volume && volume->getVolumeType() == VolumeType::Sphere)
+        return static_cast<const Sphere*>(volume)->getRadius();
+    return sob.getBoundingRadius();
+}
+
 float markerSize(float projectedSize) {
     return std::max(projectedSize, kSmallestSize);
 }
@@ -61,7 +71,7 @@ void render(EventPointerManager& manager, const Camera& camera) {
         if (!sob)
             continue;
         const vector3& position = getInterpolatedPosition(*sob);
-        const float radius = pointer.radius != 0.0f ? pointer.radius : sob->getBoundingRadius();
+        const float radius = pointerRadius(pointer, *sob);
         if (!camera.sphereInFrustum(position, 0.0f))
             continue;
         const vector4 clip =

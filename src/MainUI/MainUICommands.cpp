@@ -432,7 +432,7 @@ bool setSelection(MainUIImpl& ui) {
     ui.selection->clearSelected();
     ui.selection->clearInspected();
     ui.selection->selectList(*s_selectionArgument);
-    raiseGameEvent(NDGameEvent_ShipsSelected{{Universe::instance().getLocalPlayer()}, selected(ui)});
+    ui.raiseShipsSelected();
     ui.recomputeCapabilities();
     return true;
 }

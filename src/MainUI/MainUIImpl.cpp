@@ -6,7 +6,10 @@
 #include "MainUI/UISelection.h"
 #include "Ship/AbilityType.h"
 #include "Ship/Ship.h"
+#include "Sim/GameEventSys.h"
+#include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
+#include "Sim/Universe.h"
 #include "Sound/SoundManager.h"
 
 #include <algorithm>
@@ -118,6 +121,17 @@ void MainUIImpl::recomputeCapabilities() {
         allCapture = allCapture && can(sob, AB_Capture);
     }
     capabilities = bits | (allCapture ? Capture : 0);
+}
+
+void MainUIImpl::raiseShipsSelected() const {
+    if (!selection->getSelected().empty())
+        raiseGameEvent(NDGameEvent_ShipsSelected{{Universe::instance().getLocalPlayer()}, selection->getSelected()});
+}
+
+void MainUIImpl::raiseSubSystemSelected() const {
+    if (!selection->getSelected().empty())
+        raiseGameEvent(
+            NDGameEvent_SubSystemSelected{{Universe::instance().getLocalPlayer()}, selection->getSelected()});
 }
 
 void MainUIImpl::sobAdded(Sob*) {

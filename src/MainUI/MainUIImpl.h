@@ -48,6 +48,9 @@ public:
     /// The command type of the current mode, for the feedback of what lies under the mouse.
     int commandTypeOfMode() const;
     void recomputeCapabilities();
+    /// Tell scripts and the tutorial what the player has just selected; nothing for an empty selection.
+    void raiseShipsSelected() const;
+    void raiseSubSystemSelected() const;
 
     // The mouse
 
@@ -80,6 +83,8 @@ public:
     void mouseOverPass();
     /// Every frame, second.
     void bandBoxPass();
+    /// The band box from the left press to the mouse, as left, bottom and positive sizes.
+    void updateBandBoxRect();
     /// The mode whose priorities pick under the mouse.
     CommandMode voteMode() const;
     void contextualMode();

@@ -4,26 +4,32 @@
 #include "MainUI/ATI.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIRender.h"
+#include "MainUI/PiePlate.h"
 #include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "MainUI/UISelection.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Abilities/AbilityStatics.h"
+#include "Ship/Abilities/CloakManager.h"
+#include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Sim/OrderType.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/RenderModelVis.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
 
 namespace MainUIMarks {
 namespace {
-
-constexpr std::uint32_t kFriendlySetting = 0x8;  // of the tactical overlay's settings
-constexpr std::uint32_t kEnemySetting = 0x10;
 
 int localIndex() {
     const Player* local = Universe::instance().getLocalPlayer();
@@ -70,7 +76,55 @@ const Squadron* squadronOf(const Sob* sob) {
     return ship ? ship->getSquadron() : nullptr;
 }
 
-// PENDING(Ship): the range spheres of the ships' and subsystems' range entries, which the ship statics do not hold yet
+bool hyperspaceDiscUp() {
+    const PiePlate* disc = PiePlate::instance();
+    return disc && disc->isActive() && disc->getOrderType() == static_cast<int>(OrderType::Hyperspace);
+}
+
+/// A cloak or a defense field at work on a squadron that has not yet come fully out of hyperspace.
+bool fieldAtWork(bool on, const Ship& ship) {
+    const Squadron* squadron = ship.getSquadron();
+    return on && squadron && squadron->getHyperspaceProgress() != 1.0f;
+}
+
+}  // namespace
+
+std::vector<RangeSphere> rangesOf(const Ship& ship) {
+    std::vector<RangeSphere> ranges;
+    const ShipStatic& type = ship.getShipStatic();
+    if (const CloakManager* cloak = ship.getCloakManager(); cloak && type.cloakStatic)
+        if (type.cloakStatic->radius > 0.0f)
+            ranges.push_back({type.cloakStatic->radius, fieldAtWork(cloak->isCloaked(), ship)});
+    if (const DefenseFieldManager* field = ship.getDefenseFieldManager(); field && type.defenseFieldStatic)
+        if (type.defenseFieldStatic->radius > 0.0f)
+            ranges.push_back({type.defenseFieldStatic->radius, fieldAtWork(field->isOn(), ship)});
+    if (type.hyperspaceInhibitorStatic && type.hyperspaceInhibitorStatic->radius > 0.0f)
+        ranges.push_back({type.hyperspaceInhibitorStatic->radius, hyperspaceDiscUp()});
+    return ranges;
+}
+
+namespace {
+
+/// The spheres of the ranges of a squadron's ships, for the local player's squadrons only.
+void drawRanges(const Squadron& squadron, std::uint32_t flags) {
+    const ATIRelation* record = ATI::relation("sphereRangeModifierAllied");
+    if (!record || !isLocal(squadron.getPlayer()))
+        return;
+    const vector4 colour = ATI::getRelationColours().friendly;
+    for (const Sob* sob : squadron.getShips())
+        if (const Ship* ship = sob ? sob->asShip() : nullptr)
+            for (const RangeSphere& range : rangesOf(*ship))
+                record->drawSphere(*ship, range.radius, colour, flags | (range.atWork ? AVF::TO_SphereModifier : 0));
+}
+
+/// A picked subsystem's model takes the colour of its relation to the local player, faintly.
+void highlight(const SubSystem& subsystem) {
+    if (RenderModelVis* vis = subsystem.getRenderModelVis()) {
+        vector4 colour = getRelationColour(subsystem);
+        colour.w = MainUIRender::tweaks().mouseOverAlpha;
+        vis->setAnimParam(colour, RenderModelVis::Highlight::Steady, 1);
+    }
+}
 
 void selectionPass(const Selection& sobs, const UISelection& selection, std::uint32_t base) {
     const std::uint32_t settings = TacticalOverlay::getSettings();
@@ -78,8 +132,10 @@ void selectionPass(const Selection& sobs, const UISelection& selection, std::uin
         if (!sob)
             continue;
         if (const SubSystem* subsystem = sob->asSubSystem()) {
-            if (sob->isSelectable())
+            if (sob->isSelectable()) {
                 drawSubsystem(*subsystem, base | AVF::Selected | AVF::PlayerName | AVF::NearTOs);
+                highlight(*subsystem);
+            }
             continue;
         }
         const Squadron* squadron = squadronOf(sob);
@@ -90,6 +146,7 @@ void selectionPass(const Selection& sobs, const UISelection& selection, std::uin
         const bool underMouse =
             selection.getMouseOver().any([&](const Sob* over) { return squadronOf(over) == squadron; });
         drawSquadron(*squadron, selectedSquadronFlags(flags, underMouse));
+        drawRanges(*squadron, selectedSquadronFlags(flags, false));
     }
 }
 
@@ -98,6 +155,7 @@ void mouseOverPass(const UISelection& selection, std::uint32_t base) {
     for (Sob* sob : over) {
         if (const SubSystem* subsystem = sob ? sob->asSubSystem() : nullptr; subsystem && sob->isSelectable()) {
             drawSubsystem(*subsystem, base | AVF::Selected | AVF::PlayerName | AVF::MouseOver | AVF::NearTOs);
+            highlight(*subsystem);
             return;
         }
     }
@@ -105,6 +163,7 @@ void mouseOverPass(const UISelection& selection, std::uint32_t base) {
         const Squadron* squadron = squadronOf(sob);
         if (squadron && sob->isSelectable() && marksShown(*squadron)) {
             drawSquadron(*squadron, base | AVF::Selected | AVF::PlayerName | AVF::MouseOver | AVF::NearTOs);
+            drawRanges(*squadron, base | AVF::Selected | AVF::MouseOver);
             return;
         }
     }
@@ -118,8 +177,10 @@ void everySquadronPass(std::uint32_t base) {
         if (!squadron)
             continue;
         const std::uint32_t flags = base | nearFlag(isLocal(squadron->getPlayer()), settings);
-        if (marksShown(*squadron))
+        if (marksShown(*squadron)) {
             drawSquadron(*squadron, flags);
+            drawRanges(*squadron, flags);
+        }
         for (Sob* sob : squadron->getShips())
             if (const Ship* ship = sob ? sob->asShip() : nullptr)
                 for (const SubSystem* subsystem : ship->getSubSystems())
@@ -193,7 +254,7 @@ std::uint32_t mouseOverBase(bool sensorsView) {
 }
 
 std::uint32_t nearFlag(bool localPlayers, std::uint32_t overlaySettings) {
-    return (overlaySettings & (localPlayers ? kFriendlySetting : kEnemySetting)) != 0 ? AVF::NearTOs : 0;
+    return (overlaySettings & (localPlayers ? TOSetting::Friendly : TOSetting::Enemy)) != 0 ? AVF::NearTOs : 0;
 }
 
 std::uint32_t selectedSquadronFlags(std::uint32_t base, bool underMouse) {

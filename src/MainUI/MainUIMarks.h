@@ -3,8 +3,10 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 class MainUIImpl;
+class Ship;
 
 namespace MainUIMarks {
 
@@ -18,6 +20,14 @@ std::uint32_t nearFlag(bool localPlayers, std::uint32_t overlaySettings);
 /// A selected squadron's mark: with its icons and group number, and the name and mouse-over marks while the mouse is
 /// over one of its ships.
 std::uint32_t selectedSquadronFlags(std::uint32_t base, bool underMouse);
+
+/// A sphere about a ship that shows how far one of its abilities reaches.
+struct RangeSphere {
+    float radius = 0.0f;
+    bool atWork = false;  ///< drawn as a modifier at work: a field that is on, an inhibitor while a jump is placed
+};
+/// The ranges of a ship's cloak, defense field and hyperspace inhibitor, from its type, each with a radius above 0.
+std::vector<RangeSphere> rangesOf(const Ship& ship);
 
 /// The passes in order, while the interface is shown.
 void draw(MainUIImpl& ui, bool sensorsView);

@@ -81,11 +81,6 @@ bool passesThreshold(float x, float y, float pressX, float pressY, float thresho
     return std::abs(x - pressX) > threshold || std::abs(y - pressY) > threshold;
 }
 
-void sendShipsSelected(const Selection& selection) {
-    Player* local = Universe::instance().getLocalPlayer();
-    raiseGameEvent(NDGameEvent_ShipsSelected{{local}, selection});
-}
-
 void focusOn(const Selection& sobs) {
     Selection focusable;
     sobs.copyIf(isFocusable, focusable);
@@ -398,16 +393,14 @@ void MainUIImpl::clickOnMouseOver() {
             selection->setSelection(groupOf(first), nullptr);
         }
     } else if (anyOwn) {
-        if (selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::OwnSubSystem)) {
-            Player* local = Universe::instance().getLocalPlayer();
-            raiseGameEvent(NDGameEvent_SubSystemSelected{{local}, selection->getSelected()});
-        }
+        if (selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::OwnSubSystem))
+            raiseSubSystemSelected();
         selection->setSelection(clicked, nullptr);
     } else {
         selection->setInspected(clicked);
     }
     if (anyOwn && selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::OwnShip))
-        sendShipsSelected(selection->getSelected());
+        raiseShipsSelected();
     recomputeCapabilities();
     setCursorKind(0);
     resetCommandMode();
@@ -429,9 +422,9 @@ void MainUIImpl::addClick() {
         if (selectable.all(isEnemy)) {
             selection->setInspected(over);
         } else {
-            if (selectable.all(isOwnShip))
-                sendShipsSelected(add);
             selection->setSelection(add, nullptr);
+            if (selectable.all(isOwnShip))
+                raiseShipsSelected();
         }
     } else if (selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::Enemy)) {
         selection->setInspected(over);
@@ -449,7 +442,7 @@ void MainUIImpl::addClick() {
         } else {
             selection->setSelection(add, nullptr);
         }
-        sendShipsSelected(selection->getSelected());
+        raiseShipsSelected();
     }
     recomputeCapabilities();
 }
@@ -687,19 +680,21 @@ bool MainUIImpl::endPiePlateAdjustment() {
     return true;
 }
 
-void MainUIImpl::runDragOperations() {
-    if (leftDragOperation == DragOperation::BandBox && rightDragOperation != DragOperation::CameraDrag &&
-        selectAllowed) {
-        readMousePosition();
-        const float left = std::min(pressX[LeftButton], mousePosition.x);
-        const float bottom = std::min(pressY[LeftButton], mousePosition.y);
-        const ScreenRect box{left, bottom, std::abs(mousePosition.x - pressX[LeftButton]),
-                             std::abs(mousePosition.y - pressY[LeftButton])};
-        if (box.x != bandBox.x || box.y != bandBox.y || box.width != bandBox.width || box.height != bandBox.height) {
-            bandBox = box;
-            bandBoxChanged = true;
-        }
+void MainUIImpl::updateBandBoxRect() {
+    readMousePosition();
+    const float left = std::min(pressX[LeftButton], mousePosition.x);
+    const float bottom = std::min(pressY[LeftButton], mousePosition.y);
+    const ScreenRect box{left, bottom, std::abs(mousePosition.x - pressX[LeftButton]),
+                         std::abs(mousePosition.y - pressY[LeftButton])};
+    if (box.x != bandBox.x || box.y != bandBox.y || box.width != bandBox.width || box.height != bandBox.height) {
+        bandBox = box;
+        bandBoxChanged = true;
     }
+}
+
+void MainUIImpl::runDragOperations() {
+    if (leftDragOperation == DragOperation::BandBox && rightDragOperation != DragOperation::CameraDrag && selectAllowed)
+        updateBandBoxRect();
     if (rightDragOperation == DragOperation::CameraDrag)
         if (CameraCommand* camera = CameraCommand::instance()) {
             const MousePoint movement = input().getMouseMovement();

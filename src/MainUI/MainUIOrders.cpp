@@ -64,10 +64,6 @@ float largestRadius(const Selection& sobs) {
     return radius;
 }
 
-void sendShipsSelected(const Selection& selection) {
-    raiseGameEvent(NDGameEvent_ShipsSelected{{Universe::instance().getLocalPlayer()}, selection});
-}
-
 }  // namespace
 
 // Shared terms
@@ -116,7 +112,7 @@ void MainUIImpl::orderOnTargets(const Selection& givenTargets, bool select) {
                 selection->deselectShips(own);
             } else {
                 selection->selectList(own);
-                sendShipsSelected(selection->getSelected());
+                raiseShipsSelected();
             }
             for (Sob* sob : selection->getSelected().snapshot())
                 if (sob->getSobType() == SobType::Waypoint)
@@ -176,7 +172,7 @@ void MainUIImpl::orderOnTargets(const Selection& givenTargets, bool select) {
         } else {
             selection->setSelection(chosen, nullptr);
             if (chosen.any(isOwnShip))
-                sendShipsSelected(selection->getSelected());
+                raiseShipsSelected();
         }
         recomputeCapabilities();
         return;

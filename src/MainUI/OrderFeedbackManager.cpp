@@ -1,11 +1,14 @@
 #include "MainUI/OrderFeedbackManager.h"
 
+#include "Command/Attack/LayMinesCommand.h"
 #include "Command/Command.h"
 #include "Command/CommandSummary.h"
+#include "Command/Move/WaypointMoveCommand.h"
 #include "Debug/Debug.h"
 #include "Lumenor/RenderScope.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/PointSpriteBatch.h"
 #include "MainUI/TacticalOverlay.h"
 #include "MainUI/UISelection.h"
 #include "Objects/Core/Core.h"
@@ -17,11 +20,16 @@
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
+#include "Sob/SobRigidBody.h"
+#include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
+#include "Squadron/StrikeGroup.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <set>
 
 namespace {
@@ -29,6 +37,8 @@ namespace {
 constexpr const char* kConfigFile = "data:UI\\OrderFeedback.lua";
 constexpr float kForever = 10000000.0f;
 constexpr int kRingSegments = 16;
+constexpr float kSmallestRingRadius = 5.0f;
+constexpr float kMinePointSize = 1.1f;
 static_assert(OrderFeedbackManager::kKindCount == kCommandTypeCount, "the file has a table for each command kind");
 
 std::unique_ptr<OrderFeedbackManager> s_instance;
@@ -145,13 +155,13 @@ float OrderFeedbackManager::alphaAt(float age) const {
 void OrderFeedbackManager::prune(float time) {
     const float end = effectiveDelay() + m_fadeTime;
     std::erase_if(m_entries, [&](const auto& entry) {
-        // PENDING(Squadron): an entry whose order has been sent and has not run yet stays past its fade
-        return entry->squadrons.empty() || time - entry->creationTime > end;
+        // An order still on its way to the other machines keeps its line until it runs.
+        const bool waiting = std::ranges::any_of(entry->squadrons, &Squadron::hasPendingCommand);
+        return entry->squadrons.empty() || (time - entry->creationTime > end && !waiting);
     });
 }
 
 void OrderFeedbackManager::render(const Camera& camera, float time) {
-    (void)camera;
     const rndTable* gl = Core::getTable();
     if (gl && m_enabled) {
         const ScopedState blend(*gl, RenderState::Blend, true);
@@ -168,61 +178,158 @@ void OrderFeedbackManager::render(const Camera& camera, float time) {
             const float grow = m_pingLifetime > 0.0f && age < m_pingLifetime ? age / m_pingLifetime : 1.0f;
             for (Squadron* squadron : entry->squadrons) {
                 drawn.insert(squadron->getID());
-                drawSummary(squadron->getLastCommandSummary(), isHeldOn(*squadron) ? 1.0f : alphaAt(age), grow, time);
+                drawSummary(camera, squadron->getLastCommandSummary(), isHeldOn(*squadron) ? 1.0f : alphaAt(age), grow,
+                            time);
             }
         }
         // The overlay's settings keep the lines of some squadrons on, with or without a recent order.
         if (const Player* local = Universe::instance().getLocalPlayer())
             for (Squadron* squadron : local->getOwnedSquadrons())
                 if (squadron && !drawn.contains(squadron->getID()) && isHeldOn(*squadron))
-                    drawSummary(squadron->getLastCommandSummary(), 1.0f, 1.0f, time);
+                    drawSummary(camera, squadron->getLastCommandSummary(), 1.0f, 1.0f, time);
         gl->setBlendSource(source);
         gl->setBlendDest(dest);
     }
     prune(time);
 }
 
-void OrderFeedbackManager::drawSummary(const CommandSummary& summary, float alpha, float grow, float time) const {
+namespace {
+
+/// Where a formation's line starts: the centre of its ships as drawn, or as simulated while one of them is too new to
+/// have been drawn.
+vector3 startOf(const Selection& ships) {
+    vector3 centre;
+    if (ships.any([](const Sob* sob) { return viewOf(*sob).interpolation.isBrandNew(); }))
+        ships.getBounds(nullptr, nullptr, &centre);
+    else
+        getRenderBounds(ships, nullptr, nullptr, &centre);
+    return centre;
+}
+
+/// The object a formation of a split squadron makes for, when it makes for one.
+std::optional<vector3> goalObjectOf(const Formation& formation) {
+    const DynamicPoint goal = formation.getOriginalGoal().m_position;  // a copy: reading it works it out
+    const Sob* sob = goal.getType() == DynamicPoint::Type::Sob ? goal.getSobID().get() : nullptr;
+    return sob ? std::optional(getInterpolatedPosition(*sob)) : std::nullopt;
+}
+
+bool isLedByItsStrikeGroup(const Squadron& squadron) {
+    const StrikeGroup* group = squadron.getStrikeGroup();
+    const std::optional<StrikeGroupPlace> place = group ? group->getSquadronFormationOffset(squadron) : std::nullopt;
+    return place && place->leader;
+}
+
+bool isLatched(const Squadron& squadron) {
+    const Sob* first = squadron.getShips().empty() ? nullptr : squadron.getShips().front();
+    const SobRigidBody* body = first ? dynamic_cast<const SobRigidBody*>(first) : nullptr;
+    return body && body->isLatched();
+}
+
+}  // namespace
+
+FeedbackPath OrderFeedbackManager::pathOf(const CommandSummary& summary) const {
+    FeedbackPath path;
     const Squadron* squadron = summary.squadron;
-    if (!squadron || alpha <= 0.0f)
+    if (!squadron || !getConfig(int(summary.type)).showFeedback || isLedByItsStrikeGroup(*squadron))
+        return path;
+    const vector3 target = summary.target.getPosition();
+    const bool pending = squadron->hasPendingCommand();
+    if (target == getInterpolatedPosition(*squadron) || (!pending && isLatched(*squadron)))
+        return path;
+    const Command* command = squadron->getActiveCommand();
+    const auto* waypoints = dynamic_cast<const WaypointMoveCommand*>(command);
+    const auto* mines = dynamic_cast<const LayMinesCommand*>(command);
+    const bool split = squadron->getFormations().size() > 1 && !pending;
+    const auto run = [&](const vector3& start) {
+        vector3 from = start;
+        const auto to = [&](const vector3& point) {
+            path.segments.push_back({from, point, from != start});
+            from = point;
+        };
+        if (waypoints) {
+            const std::vector<vector3>& points = waypoints->getPath();
+            for (std::size_t i = std::size_t(std::max(waypoints->getCurrentWaypoint(), 0)); i < points.size(); ++i)
+                to(points[i]);
+            if (const Sob* last = waypoints->getFinalTarget().getLiving())
+                to(getInterpolatedPosition(*last));
+        } else {
+            if (mines)
+                path.minePoints.insert(path.minePoints.end(), mines->getPoints().begin(), mines->getPoints().end());
+            to(target);
+        }
+    };
+    if (squadron->getFormations().empty()) {
+        run(getInterpolatedPosition(*squadron));
+        return path;
+    }
+    for (const auto& formation : squadron->getFormations()) {
+        if (!formation || formation->getShips().empty())
+            continue;
+        const vector3 start = startOf(formation->getShips());
+        const std::optional<vector3> own = split && !waypoints && !mines ? goalObjectOf(*formation) : std::nullopt;
+        if (own)
+            path.segments.push_back({start, *own, false});
+        else
+            run(start);
+    }
+    return path;
+}
+
+void OrderFeedbackManager::drawSummary(const Camera& camera, const CommandSummary& summary, float alpha, float grow,
+                                       float time) const {
+    if (!summary.squadron || alpha <= 0.0f)
+        return;
+    const FeedbackPath path = pathOf(summary);
+    if (path.segments.empty())
         return;
     const OrderFeedbackConfig& config = getConfig(int(summary.type));
-    const vector3 target = summary.target.getPosition();
-    const vector3 start = getInterpolatedPosition(*squadron);
-    if (!config.showFeedback || target == start)
-        return;
-    const Selection& ships = squadron->getShips();
-    float base = 5.0f;
-    for (const Sob* ship : ships)
+    float base = kSmallestRingRadius;
+    for (const Sob* ship : summary.squadron->getShips())
         base = std::max(base, ship->getBoundingRadius());
+    // The points the mines go to, in the line's head colour: the batch's blend would hide them in black.
+    for (const vector3& point : path.minePoints)
+        PointSpriteBatch::instance().add(point, withAlpha(config.headColour, alpha), kMinePointSize,
+                                         BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha);
+    for (const FeedbackPath::Segment& segment : path.segments)
+        drawSegment(camera, segment, base, config, alpha, grow, time);
+}
+
+void OrderFeedbackManager::drawSegment(const Camera& camera, const FeedbackPath::Segment& segment, float baseRadius,
+                                       const OrderFeedbackConfig& config, float alpha, float grow, float time) const {
+    const vector3& start = segment.from;
+    const vector3& target = segment.to;
     const matrix3 plane;
     const vector4 head = withAlpha(config.headColour, alpha);
     const vector4 tail = withAlpha(config.tailColour, alpha);
     const vector4 pulse = withAlpha(config.pulseColour, alpha);
     // The ring is sized as the disc's markers are, by the camera in use.
-    const float r = base;
+    float r = baseRadius;
+    int count = kRingSegments;
+    screenClampedRadius(target, baseRadius, camera.getView(), camera.getProjection(), r, count);
     if (grow > 0.99f)
-        drawCircleInPlane(target, plane, r, kRingSegments, head);
-    if ((target - start).lengthSq() <= r * r)
+        drawCircleInPlane(target, plane, r, count, head);
+    const float clear = segment.continued ? 2.0f * r : r;
+    if ((target - start).lengthSq() <= clear * clear)
         return;
     const vector3 end = pointTowardHorizontal(start, target, r);
+    const vector3 begin = segment.continued ? pointTowardHorizontal(target, start, r) : start;
     vector3 e = end;
-    float length = (e - start).length();
+    float length = (e - begin).length();
     if (grow < 0.99f) {
-        e = start + (end - start) * grow;
+        e = begin + (end - begin) * grow;
         length *= grow;
     }
     if (length <= 0.0f)
         return;
-    const vector3 dir = (e - start) * (1.0f / length);
-    auto at = [&](float d) { return start + dir * d; };
+    const vector3 dir = (e - begin) * (1.0f / length);
+    auto at = [&](float d) { return begin + dir * d; };
     auto lineColour = [&](float d) { return mix(tail, head, d / length); };
     const float p = (config.pulseHertz * time - std::floor(config.pulseHertz * time)) * length;
     const float q = p - config.pulseSize * length;
     const float m = (p - q) / 4.0f;
     const float a = std::max(q - m, 0.0f);
     if (q - m > 0.0f)
-        drawLine3D(start, at(a), tail, lineColour(a));
+        drawLine3D(begin, at(a), tail, lineColour(a));
     if (q > 0.0f)
         drawLine3D(at(a), at(std::max(q, 0.0f)), lineColour(a), pulse);
     drawLine3D(at(std::max(q, 0.0f)), at(std::min(p, length)), pulse, pulse);

@@ -22,6 +22,17 @@ struct OrderFeedbackConfig {
     vector4 tailColour{0, 0, 0, 0};
 };
 
+/// What a squadron's feedback line is made of.
+struct FeedbackPath {
+    struct Segment {
+        vector3 from;
+        vector3 to;
+        bool continued = false;  ///< after the first of its run: it leaves a ring at its start free too
+    };
+    std::vector<Segment> segments;  ///< a run for each formation
+    std::vector<vector3> minePoints;
+};
+
 /// The lines that confirm an order: they grow from the ordered squadrons to where they go, stay for the player's
 /// delay, and fade.
 class OrderFeedbackManager {
@@ -63,15 +74,22 @@ public:
     float getFadeTime() const { return m_fadeTime; }
     float getPingLifetime() const { return m_pingLifetime; }
     const std::vector<std::unique_ptr<Entry>>& entries() const { return m_entries; }
-    /// Drops the entries whose fade has ended at that time, and those without squadrons.
+    /// Drops the entries without squadrons, and those whose fade has ended at that time unless one of their
+    /// squadrons' orders has been sent and not run yet.
     void prune(float time);
     /// The alpha of an entry's line at an age: 1 until the delay, then fading.
     /// Whether the tactical overlay's settings keep the squadron's line on.
     static bool isHeldOn(const Squadron& squadron);
     float alphaAt(float age) const;
+    /// The segments and points that show where the summary's squadron is going; empty when it shows nothing: the
+    /// kind shows no feedback, a strike group leads the squadron, it is there already, or it is latched with no
+    /// order on its way.
+    FeedbackPath pathOf(const CommandSummary& summary) const;
 
 private:
-    void drawSummary(const CommandSummary& summary, float alpha, float grow, float time) const;
+    void drawSummary(const Camera& camera, const CommandSummary& summary, float alpha, float grow, float time) const;
+    void drawSegment(const Camera& camera, const FeedbackPath::Segment& segment, float baseRadius,
+                     const OrderFeedbackConfig& config, float alpha, float grow, float time) const;
 
     std::vector<std::unique_ptr<Entry>> m_entries;
     unsigned m_delay = 10;

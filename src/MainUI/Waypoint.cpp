@@ -25,7 +25,6 @@ const SaveTable Waypoint::s_fields{"Waypoint", SobUnmoveable::s_fields, {saveFie
 namespace WaypointDrawing {
 namespace {
 
-constexpr std::uint32_t kSelectionIcons = 0x2;  // of the tactical overlay's settings
 constexpr int kRingSegments = 16;
 constexpr float kRingRadius = 300.0f;
 constexpr float kPulseRadius = 600.0f;
@@ -99,7 +98,7 @@ void render(WaypointManager& manager, float time) {
     const BlendFactor dest = gl->getBlendDest();
     gl->setBlendSource(BlendFactor::SrcAlpha);
     gl->setBlendDest(BlendFactor::InvSrcAlpha);
-    const bool all = (TacticalOverlay::getSettings() & kSelectionIcons) != 0;
+    const bool all = (TacticalOverlay::getSettings() & TOSetting::SelectionIcons) != 0;
     for (const auto& path : manager.paths()) {
         if (path.get() != manager.getEditingPath() && !all)
             continue;

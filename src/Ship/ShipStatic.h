@@ -89,6 +89,8 @@ public:
 
     std::uint32_t raceCode = 0;  ///< The first four letters of the name.
     std::int32_t SquadronSize = 1;
+    /// The squadron's ships keep together as one unit; the overlay may mark it. Only the interface reads it.
+    bool cohesiveSquad = false;
     bool militaryUnit = false;
     bool isTransferable = true;
 

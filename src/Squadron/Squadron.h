@@ -85,6 +85,8 @@ public:
     /// The ship type's number in the identifier map.
     std::uint32_t getTypeKey() const { return m_typeKey; }
     const ShipStatic* getShipStatic() const;
+    /// Whether its type flies as one cohesive unit. Shown by the interface; nothing in the game's step reads it.
+    bool isCohesive() const;
     Player* getPlayer() const;
     /// -1 without a player.
     int getPlayerIndex() const;
@@ -283,6 +285,7 @@ public:
     /// An order that this machine has sent and that has not run yet, so that the interface can show it at once.
     void pushPendingCommand(const CommandSummary& summary);
     void popPendingCommand();
+    bool hasPendingCommand() const { return !m_pendingCommands.empty(); }
     /// The newest pending order, else the active command.
     CommandSummary getLastCommandSummary() const;
 

@@ -254,6 +254,11 @@ const ShipStatic* Squadron::getShipStatic() const {
     return hasShips() ? &getFirstShip()->getShipStatic() : nullptr;
 }
 
+bool Squadron::isCohesive() const {
+    const ShipStatic* type = getShipStatic();
+    return type && type->cohesiveSquad;
+}
+
 Player* Squadron::getPlayer() const {
     return hasShips() ? m_Ships.front()->getOwner() : nullptr;
 }

@@ -1,7 +1,9 @@
 #include "MainUI/EventPointerDrawing.h"
 #include "Sim/EventPointerManager.h"
+#include "Sim/SobFactory.h"
 #include "Sim/SobID.h"
 #include "Sim/Universe.h"
+#include "Sob/Volume.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -61,6 +63,17 @@ TEST_F(EventPointers, PointersSurviveASaveAndLoadAndGoWithTheirObjects) {
     EXPECT_EQ(manager->add(SobID(), {1, 1, 1, 1}, 0), 0u);
     manager->removeMissing();
     EXPECT_EQ(manager->pointers().size(), 1u) << "a pointer at nothing is dropped";
+}
+
+TEST_F(EventPointers, ABoxFramesItsOwnRadiusElseASphereVolumesElseTheObjectsSize) {
+    const Sob& sphere = *SobFactory::add(std::make_unique<Sphere>("beacon", vector3{0, 0, 4000}, 750.0f));
+    const Sob& frigate = *game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0}).getShips()[0];
+    using EventPointerDrawing::pointerRadius;
+    EXPECT_EQ(pointerRadius({.radius = 0.0f}, sphere), 750.0f);
+    EXPECT_NE(sphere.getBoundingRadius(), 750.0f) << "a volume's own size is not its sphere's";
+    EXPECT_EQ(pointerRadius({.radius = 120.0f}, sphere), 120.0f);
+    EXPECT_EQ(pointerRadius({.radius = 0.0f}, frigate), frigate.getBoundingRadius());
+    EXPECT_GT(frigate.getBoundingRadius(), 0.0f);
 }
 
 TEST(EventPointerMarkers, AreNeverSmallerThanTheSmallestBox) {

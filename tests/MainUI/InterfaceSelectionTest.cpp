@@ -1,9 +1,12 @@
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
 #include "MainUI/SelTarg.h"
 #include "MainUI/SelectionPriorities.h"
 #include "MainUI/UISelection.h"
 #include "Ship/Ship.h"
+#include "Sim/GameEventSys.h"
+#include "Sim/GameEvents.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/View/SobViewState.h"
@@ -64,6 +67,30 @@ TEST_F(InterfaceSelection, MarksFollowTheSelectionsAndTheInspectedSetSharesTheSe
     EXPECT_TRUE(selection->getInspected().empty());
     EXPECT_FALSE(selection->hasOnlyCategory(Slot::Selected, SelectionCategory::OwnShip));
     EXPECT_TRUE(selection->hasOnlyCategories(Slot::Selected, SelectionCategory::OwnShip, SelectionCategory::Enemy));
+}
+
+TEST_F(InterfaceSelection, ScriptsHearOfWhatThePlayerSelectedButNeverOfNothing) {
+    struct Heard final : GameEventSys::Listener {
+        Heard() { GameEventSys::instance()->addListener(this); }
+        ~Heard() { GameEventSys::instance()->removeListener(this); }
+        void onEvent(const GameEventSys::Event& event) override {
+            if (event.kind == NDGameEvent_ShipsSelected::kKind)
+                ships.push_back(static_cast<const NDGameEvent_ShipsSelected&>(event).selection.size());
+            if (event.kind == NDGameEvent_SubSystemSelected::kKind)
+                subsystems.push_back(static_cast<const NDGameEvent_SubSystemSelected&>(event).selection.size());
+        }
+        std::vector<std::size_t> ships, subsystems;
+    } heard;
+    MainUIImpl& ui = MainUI::instance()->impl();
+    ui.raiseShipsSelected();
+    ui.raiseSubSystemSelected();
+    EXPECT_TRUE(heard.ships.empty() && heard.subsystems.empty()) << "nothing is selected";
+
+    selection->setSelection(both(shipOf(game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0})),
+                                 shipOf(game.spawn("Kor_AssaultFrigate", 0, {600, 0, 0}))),
+                            nullptr);
+    ui.raiseShipsSelected();
+    EXPECT_EQ(heard.ships, std::vector<std::size_t>{2});
 }
 
 TEST_F(InterfaceSelection, TheCountsFollowTheMembersThroughADeath) {

@@ -1,5 +1,9 @@
+#include "Command/CommandSummary.h"
 #include "MainUI/OrderFeedbackManager.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/SobID.h"
+#include "SimVis/View/DrawnPose.h"
+#include "Sob/Sob.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -58,6 +62,47 @@ TEST_F(OrderFeedback, LinesStayForTheDelayThenFadeAndTheLongestDelayNeverFades) 
     manager->add(a->getShips(), 0.0f);
     manager->prune(1 + fade + 0.01f);
     EXPECT_TRUE(manager->entries().empty()) << "a delay of 0 drops entries after a second and the fade";
+}
+
+TEST_F(OrderFeedback, AnOrderSentAndNotYetRunKeepsItsLinePastTheFade) {
+    manager->setDelay(10);
+    const float end = 10 + manager->getFadeTime();
+    Selection both;
+    both.addSelection(a->getShips());
+    both.addSelection(b->getShips());
+    manager->add(both, 0.0f);
+    b->pushPendingCommand({CommandType::Move, b, vector3{0, 0, 5000}});
+    manager->prune(end + 5.0f);
+    EXPECT_EQ(manager->entries().size(), 1u) << "one of its squadrons still waits for its order";
+    b->popPendingCommand();
+    manager->prune(end + 5.0f);
+    EXPECT_TRUE(manager->entries().empty());
+}
+
+TEST_F(OrderFeedback, AWaypointMoveShowsItsRemainingLegsAndAMinelayerTheMinesItWillLay) {
+    const std::vector<vector3> legs{{0, 0, 4000}, {3000, 0, 4000}, {3000, 0, 8000}};
+    ASSERT_TRUE(a->waypointMove({.path = legs}, SobID(), CommandOrigin::Script));
+    game.step();
+    FeedbackPath path = manager->pathOf(a->getLastCommandSummary());
+    std::vector<vector3> ends;
+    for (const FeedbackPath::Segment& segment : path.segments)
+        ends.push_back(segment.to);
+    EXPECT_EQ(ends, legs) << "from the ships along the path, one formation";
+    ASSERT_EQ(path.segments.size(), 3u);
+    EXPECT_FALSE(path.segments[0].continued);
+    EXPECT_TRUE(path.segments[1].continued) << "each leg starts where the one before ends";
+    EXPECT_EQ(path.segments[1].from, legs[0]);
+
+    Squadron& layer = game.spawn("Kor_Minelayer", 0, {-2000, 0, 0});
+    const std::vector<vector3> field{{-2000, 0, 3000}, {-1500, 0, 3000}};
+    layer.layMines(field, CommandOrigin::Script);
+    game.step();
+    path = manager->pathOf(layer.getLastCommandSummary());
+    EXPECT_EQ(path.minePoints, field);
+    EXPECT_FALSE(path.segments.empty());
+
+    b->pushPendingCommand({CommandType::Move, b, getInterpolatedPosition(*b)});
+    EXPECT_TRUE(manager->pathOf(b->getLastCommandSummary()).segments.empty()) << "a squadron already there";
 }
 
 TEST_F(OrderFeedback, TheFileGivesDefaultsToEveryKindAndItsTablesOverrideThem) {

@@ -238,14 +238,17 @@ TEST_F(PresentationLibraries, PingsNeedAPlaceATemplateAndANumber) {
 
     const std::pair<const char*, const char*> refused[] = {
         {"Ping_Remove(0)", "Ping_Remove: invalid PingID"},
-        {"Ping_LabelVisible(12, 1)", "Ping_LabelVisible: invalid PingID"},
-        {"Ping_AddDescription(group, 4, 'x')", "Ping_AddDescription: invalid PingID"},
+        {"Ping_LabelVisible(0, 1)", "Ping_LabelVisible: invalid PingID"},
         {"Ping_AddDescription(0, 1, 'x')", "Ping_AddDescription: invalid PingID"},
     };
     for (const auto& [lua, trace] : refused)
         EXPECT_TRUE(traces(lua, trace)) << lua;
+    EXPECT_TRUE(tracesNothing("Ping_LabelVisible(12, 1) Ping_AddDescription(group, 4, 'y')"))
+        << "a number that names no ping, or a line past the last, changes nothing and is not a mistake";
+    EXPECT_EQ(ping->getDescription(3), u"x");
     EXPECT_TRUE(tracesNothing("Ping_Remove(group)"));
-    EXPECT_TRUE(traces("Ping_Remove(group)", "Ping_Remove: invalid PingID")) << "a ping is removed once";
+    EXPECT_EQ(PingManager::instance()->getPing(1), nullptr);
+    EXPECT_TRUE(tracesNothing("Ping_Remove(group)")) << "removing it again changes nothing";
 }
 
 TEST_F(PresentationLibraries, OverlayParametersKeepTheirValuesAndRefuseUnknownGraphics) {

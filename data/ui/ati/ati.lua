@@ -45,6 +45,15 @@ function healthElements(record)
     return record
 end
 
+-- Under a gate, while the player picks one to travel through: what a passage costs.
+function gateCostElement()
+    return {
+        stringParam = 21,
+        text = {colour = {1, 0.9, 0.4, 1}, dropshadow = 1, renderFlags = {"justifyHorizCentre"}, LODs = {0, "nothing"}},
+        placement2D = {factorY = -1, plusY = -0.02, visibility0 = {"AVF_GateCost"}},
+    }
+end
+
 function shipRecord(iconColour, iconColourFar)
     local record = {
         healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
@@ -56,8 +65,9 @@ function shipRecord(iconColour, iconColourFar)
         commandColourScalar = {1, 1, 1, 1}, cloakColour = {0.5, 0.5, 1, 1}, defenseFieldColour = {0.3, 0.8, 1, 1},
         EMPColour = {0.3, 0.5, 1, 1}, EMPLevelIgnore = 0,
         RUFormatString = "", totalRUFormatString = "", unknownRUFormatString = "",
-        unknownTotalRUFormatString = "", gateCostFormatString = "",
+        unknownTotalRUFormatString = "", gateCostFormatString = "$3710",
         tacticalIcon = iconElement(),
+        gateCost = gateCostElement(),
     }
     return healthElements(record)
 end
@@ -72,6 +82,21 @@ missileenemy = shipRecord({1, 0.4, 0.2, 0.8}, {1, 0.4, 0.2, 0.4})
 
 -- Asteroids and salvage: no icon.
 resource = shipRecord({0, 0, 0, 0}, {0, 0, 0, 0})
+
+-- How far the cloak, the defense field or the hyperspace inhibitor of a selected ship of the player's reaches: a wire
+-- sphere of that radius about the ship, in the caller's colour (15) times commandColourScalar (20). It is drawn
+-- brighter while the field is at work, or while a jump is being placed beside an inhibitor.
+sphereRangeModifierAllied = {
+    healthColourOK = {0, 0, 0, 0}, healthColourHurt = {0, 0, 0, 0}, healthColourDying = {0, 0, 0, 0},
+    healthColourBGOK = {0, 0, 0, 0}, healthColourBGHurt = {0, 0, 0, 0}, healthColourBGDying = {0, 0, 0, 0},
+    tacticalIconColour = {0, 0, 0, 0}, tacticalIconColourFar = {0, 0, 0, 0},
+    commandColourScalar = {1, 1, 1, 0.35}, cloakColour = {0, 0, 0, 0}, defenseFieldColour = {0, 0, 0, 0},
+    EMPColour = {0, 0, 0, 0},
+    range = {colourParam = 20, mesh = {LODs = {0, "UI/SensorsManager/blobsphere.smsh"}},
+             placement3D = {visibility0 = {"AVF_Selected"}, invisibility0 = {"AVF_TO_SphereModifier"}}},
+    rangeAtWork = {colourParam = 15, mesh = {LODs = {0, "UI/SensorsManager/blobsphere.smsh"}},
+                   placement3D = {visibility0 = {"AVF_Selected", "AVF_TO_SphereModifier"}}},
+}
 
 subsystemFriendly = healthElements({healthColourOK = {0.2, 0.9, 0.3, 1}, healthColourHurt = {0.95, 0.8, 0.15, 1},
     healthColourDying = {0.95, 0.15, 0.1, 1}, healthColourBGOK = {0.05, 0.2, 0.05, 0.7},

@@ -23,6 +23,8 @@ public:
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
     vector3 getDestination() const override;
     ShownGoal getShownDestination() const override;
+    /// The points where it has yet to lay mines, the next first.
+    const std::deque<vector3>& getPoints() const { return m_points; }
 
 private:
     enum class State : std::int32_t { ChoosePoint = 0, Flying = 1, Dropping = 2 };  // saved by value

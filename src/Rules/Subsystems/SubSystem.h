@@ -71,7 +71,6 @@ public:
     bool isMoving() const override;
     bool isRotating() const override;
     void onMadAnimationEvent(std::string_view animation, MadEvent event) override;
-    // PENDING(MainUI): the highlight, in getRelationColour()
 
 private:
     bool countsForOwner() const { return m_state != State::Inactive && m_state != State::Gone; }

@@ -308,6 +308,7 @@ void addShipClass() {
     const auto type = sctCreateClass<Static, SobWithMeshStatic>("ShipStatic");
 
     type.variable(FIELD(SquadronSize), kSquadronCount);
+    type.variable(FIELD(cohesiveSquad), Flag);
     type.variable(FIELD(buildCost), Amount);
     type.variable(FIELD(buildTime), Amount);
     type.variable(FIELD(buildPriorityOrder),

@@ -49,26 +49,31 @@ int Ping_AddSobGroup(Name label, Name pingTemplate, Name group) {
     return style ? PingManager::instance()->addSelectionListPing(localised(label, kMaxLabelLength), *style, ships) : 0;
 }
 
-/// Reports a call that names no ping.
-void check(bool done, Caller caller) {
-    if (!done)
-        caller.trace("invalid PingID");
-}
-
 PingManager* manager() {
     return PingManager::instance();
 }
 
+/// 0 is never a ping: a script that passes it is told so. Any other number goes to the manager, which ignores the
+/// numbers it does not hold (a ping removed already, a line that a ping does not have).
+bool isPingID(int ping, Caller caller) {
+    if (ping == 0)
+        caller.trace("invalid PingID");
+    return ping != 0 && manager();
+}
+
 void Ping_Remove(int ping) {
-    check(manager() && manager()->removePing(ping), Caller());
+    if (isPingID(ping, Caller()))
+        manager()->removePing(ping);
 }
 
 void Ping_LabelVisible(int ping, bool visible) {
-    check(manager() && manager()->setLabelVisible(ping, visible), Caller());
+    if (isPingID(ping, Caller()))
+        manager()->setLabelVisible(ping, visible);
 }
 
 void Ping_AddDescription(int ping, int line, Name text) {
-    check(manager() && manager()->setDescription(ping, line, localised(text, kMaxDescriptionLength)), Caller());
+    if (isPingID(ping, Caller()))
+        manager()->setDescription(ping, line, localised(text, kMaxDescriptionLength));
 }
 
 }  // namespace

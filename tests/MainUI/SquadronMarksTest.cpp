@@ -1,0 +1,138 @@
+// What a squadron's marks show, from the squadron and the interface's mode, with the game's own overlay file.
+#include "MainUI/ATI.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIMarks.h"
+#include "MainUI/PiePlate.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/ResourceUnits.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
+#include "Sim/OrderType.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/RenderModelVis.h"
+#include "Squadron/Squadron.h"
+#include "Support/Game/TestGame.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class SquadronMarks : public testing::Test {
+protected:
+    void SetUp() override {
+        game.start();
+        ASSERT_TRUE(MainUI::exists());
+        friendly = ATI::relation("friendly");
+        ASSERT_NE(friendly, nullptr);
+    }
+
+    struct Marks {
+        std::uint32_t flags = 0;
+        std::u16string gateCost;
+    };
+    Marks marksOf(const Squadron& squadron) const {
+        std::array<ATIParameter, ATISlot::Count> parameters{};
+        const std::uint32_t flags = friendly->fillSquadron(squadron, parameters, 0);
+        return {flags, parameters[ATISlot::GateCost].text};
+    }
+
+    TestGame game;
+    const ATIRelation* friendly = nullptr;
+};
+
+TEST_F(SquadronMarks, AGateShowsItsPassageCostOnlyWhileThePlayerPicksAGateToTravelThrough) {
+    const Squadron& gate = game.spawn("Kor_GateShip", 0, {0, 0, 0});
+    const Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {2000, 0, 0});
+    EXPECT_EQ(ATI::gateJumpCost(*gate.getFirstShip()), toFixedRU(10)) << "the gate ship's data: 10 a passage";
+    EXPECT_EQ(ATI::gateJumpCost(*frigate.getFirstShip()), 0);
+
+    EXPECT_EQ(marksOf(gate).flags & AVF::GateCost, 0u) << "in the normal mode";
+    EXPECT_EQ(marksOf(gate).gateCost, u"");
+
+    ASSERT_TRUE(MainUI::instance()->impl().setCommandMode(CommandMode::HyperspaceViaGate, true, false));
+    const Marks picking = marksOf(gate);
+    EXPECT_NE(picking.flags & AVF::GateCost, 0u);
+    EXPECT_EQ(picking.gateCost, u"Passage: 10 RU") << "the localised format, with the whole units";
+    EXPECT_EQ(marksOf(frigate).flags & AVF::GateCost, 0u) << "a ship that forms no gate";
+    EXPECT_EQ(marksOf(frigate).gateCost, u"");
+}
+
+TEST_F(SquadronMarks, StrikeCraftSquadronsAreMarkedCohesiveAndLoneShipsNot) {
+    const struct {
+        const char* type;
+        bool cohesive;
+    } cases[] = {{"Kor_Fighter", true}, {"Kor_Corvette", true}, {"Kor_AssaultFrigate", false}, {"Kor_GateShip", false}};
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        const Squadron& squadron = game.spawn(c.type, 0, {x += 1500.0f, 0, 0});
+        EXPECT_EQ(squadron.isCohesive(), c.cohesive) << c.type;
+        EXPECT_EQ((marksOf(squadron).flags & AVF::CohesiveSquad) != 0, c.cohesive) << c.type;
+    }
+}
+
+TEST_F(SquadronMarks, RangeSpheresAreTheRadiiOfATypesFieldsAndInhibitors) {
+    const struct {
+        const char* type;
+        std::vector<float> radii;
+    } cases[] = {{"Kor_FieldFrigate", {900.0f}},
+                 {"Kor_Destroyer", {4000.0f}},
+                 {"Drk_Infiltrator", {}},  // its cloak hides the ship alone
+                 {"Kor_AssaultFrigate", {}}};
+    float x = 0.0f;
+    for (const auto& c : cases) {
+        const Ship& ship = *game.spawn(c.type, 0, {x += 3000.0f, 0, 0}).getFirstShip();
+        std::vector<float> radii;
+        for (const MainUIMarks::RangeSphere& range : MainUIMarks::rangesOf(ship)) {
+            radii.push_back(range.radius);
+            EXPECT_FALSE(range.atWork) << c.type;
+        }
+        EXPECT_EQ(radii, c.radii) << c.type;
+    }
+
+    const Ship& destroyer = *game.squadron("Kor_Destroyer").getFirstShip();
+    PiePlate* disc = PiePlate::instance();
+    ASSERT_NE(disc, nullptr);
+    disc->setOrderType(static_cast<int>(OrderType::Hyperspace));
+    disc->setState(0);
+    EXPECT_TRUE(MainUIMarks::rangesOf(destroyer).front().atWork) << "while a jump is placed";
+    disc->setOrderType(static_cast<int>(OrderType::Move));
+    EXPECT_FALSE(MainUIMarks::rangesOf(destroyer).front().atWork);
+    disc->reset();
+}
+
+TEST_F(SquadronMarks, ASubsystemIsMarkedVisibleWhileItsShipIsSeenAndUnmarkedWhileItJumps) {
+    Squadron& carrier = game.spawn("Kor_Carrier", 0, {0, 0, 0});
+    game.player(0).setResourceUnitsRaw(toFixedRU(100000));
+    game.step(5);
+    ASSERT_FALSE(carrier.getFirstShip()->getSubSystems().empty());
+    const SubSystem& subsystem = *carrier.getFirstShip()->getSubSystems().front();
+    const std::optional<std::uint32_t> seen = ATIRelation::subsystemFlags(subsystem, AVF::Selected);
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(*seen & (AVF::Selected | AVF::Visible), AVF::Selected | AVF::Visible) << "its own player sees it";
+
+    ASSERT_TRUE(carrier.hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player));
+    game.step();
+    EXPECT_FALSE(ATIRelation::subsystemFlags(subsystem, AVF::Selected)) << "no marks on the way through hyperspace";
+}
+
+TEST_F(SquadronMarks, APickedSubsystemsModelIsTintedForAsLongAsItIsSelected) {
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    game.step();
+    ASSERT_FALSE(carrier.getSubSystems().empty());
+    SubSystem& subsystem = *carrier.getSubSystems().front();
+    RenderModelVis* vis = subsystem.getRenderModelVis();
+    ASSERT_NE(vis, nullptr);
+    UISelection& selection = MainUI::instance()->selection();
+    selection.select(&subsystem);
+    MainUIMarks::draw(MainUI::instance()->impl(), false);
+    EXPECT_TRUE(vis->isHighlighted());
+
+    selection.clearSelected();
+    MainUIMarks::draw(MainUI::instance()->impl(), false);
+    for (int frame = 0; frame < 3; ++frame)
+        vis->update(CameraCommand::instance()->getCamera(), 0.0f, 1.0f / 30.0f, 0);
+    EXPECT_FALSE(vis->isHighlighted()) << "the tint lapses once nothing renews it";
+}
+
+}  // namespace
