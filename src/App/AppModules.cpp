@@ -9,6 +9,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
+#include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/ScriptedFE.h"
 #include "App/Stats/StatLogging.h"
@@ -206,6 +207,7 @@ void loadKeyBindings() {
 void applyProfileResolution() {
     if (PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile())
         profile->getOptions().applyScreenResolution();
+    FELogic_ApplyKeptWindowMode();
 }
 
 bool startSound() {

@@ -20,13 +20,17 @@ std::string playedFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+/// Whether the command line asks for a window, or leaves the mode to the program and its profile.
+enum class Window { Asked, LeftToTheProgram };
+
 /// The program works one folder down from the user folder, as `make run` has it; the log lands beside it.
-int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "") {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
-                                builtDataFolder().string() + "' " + options + " -playInput " + played +
-                                " -fixedFrame 30 2>errors.txt >/dev/null";
+int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "",
+               Window window = Window::Asked) {
+    const std::string command =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() + "' " +
+        (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" + builtDataFolder().string() + "' " +
+        options + " -playInput " + played + " -fixedFrame 30 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -39,7 +43,9 @@ protected:
         ASSERT_FALSE(text.empty()) << name << " is in the checkout";
         files.write("run/" + name, text);
     }
-    int run(const std::string& name, const std::string& options = "") { return runProgram(files, name, options); }
+    int run(const std::string& name, const std::string& options = "", Window window = Window::Asked) {
+        return runProgram(files, name, options, window);
+    }
     std::string log() { return files.read("LogFiles/Velkaris2.log"); }
     std::string errors() { return files.read("run/errors.txt"); }
     /// A game-rules file or mission of the run's own, in a data folder laid over the game's.
@@ -98,16 +104,20 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
     EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
 }
 
-TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeIsAppliedAtTheNextStart) {
+// Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
+TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedAtTheNextStart) {
     play("options.txt");
-    ASSERT_EQ(run("options.txt", "-w 1280 -h 720"), 0) << errors() << "\nthe window's size is the one shown first";
+    ASSERT_EQ(run("options.txt", "-w 1280 -h 720", Window::LeftToTheProgram), 0)
+        << errors() << "\nthe window's size is shown first";
+    EXPECT_THAT(log(), HasSubstr("The window is 1280 by 720 pixels, full screen"));
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
 
     files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
-    ASSERT_EQ(run("look.txt"), 0) << errors();
+    ASSERT_EQ(run("look.txt", "", Window::LeftToTheProgram), 0) << errors();
     EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
+    EXPECT_THAT(log(), HasSubstr("The window is 1366 by 768 pixels, in a window of the desktop"));
 }
 
 /// The first mission ends at once in a win; the front end goes on to the second, which carries the fleet.

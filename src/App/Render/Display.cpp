@@ -68,6 +68,17 @@ bool setDefaultHeight(int height) {
     return setDefaultSize(s_settings.height, "h", height);
 }
 
+bool setDefaultFullScreen(bool fullScreen) {
+    const bool given = CmdLine::Exist("windowed");
+    if (!given)
+        s_settings.fullScreen = fullScreen;
+    return given;
+}
+
+bool isFullScreenChosen() {
+    return s_settings.fullScreen;
+}
+
 void addResolutionListener(ResolutionListener listener) {
     s_listeners.push_back(listener);
 }
@@ -100,8 +111,11 @@ void setWindowSize(int width, int height) {
 
 bool openWindow() {
     WindowInterface& window = *WindowInterface::i();
-    if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window))
+    if (window.createWindow(s_settings) && window.showWindow() && getRendererTable().bindWindow(window)) {
+        dbTracef("The window is %d by %d pixels, %s", s_settings.width, s_settings.height,
+                 s_settings.fullScreen ? "full screen" : "in a window of the desktop");
         return true;
+    }
     window.destroyWindow();
     dbTracef("No window of %d by %d pixels could be opened for the renderer.", s_settings.width, s_settings.height);
     return false;

@@ -9,6 +9,10 @@ void readDisplayOptions();
 /// Each takes the value unless the command line gives its own, and returns whether it does.
 bool setDefaultWidth(int width);
 bool setDefaultHeight(int height);
+/// Full screen or a window; "-windowed" on the command line asks for a window.
+bool setDefaultFullScreen(bool fullScreen);
+/// Whether the window opens, or opened, full screen.
+bool isFullScreenChosen();
 
 using ResolutionListener = void (*)(int width, int height, int depth);
 void addResolutionListener(ResolutionListener listener);
