@@ -1,7 +1,7 @@
 #include "Menus/EventsScreen.h"
 
 #include "Localizer/Localizer.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Menus/Taskbar.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/InterfaceElement.h"
@@ -44,8 +44,8 @@ void EventsScreen::afterLoad(Scriptory& state) {
 }
 
 void EventsScreen::bindElements() {
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
-    MenuElements::onClick(*this, "btnClear", [this] { clear(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnClear", [this] { clear(); });
 }
 
 void EventsScreen::onShown(bool shown) {
@@ -70,17 +70,17 @@ void EventsScreen::clear() {
 }
 
 void EventsScreen::refreshList() {
-    InterfaceElement* pattern = MenuElements::find(*this, "tplEvent");
+    InterfaceElement* pattern = Menus::find(*this, "tplEvent");
     if (!pattern || !pattern->parent())
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     const UIBox box = pattern->getRect();
     const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
     const std::size_t first = m_lines.size() > static_cast<std::size_t>(rows) ? m_lines.size() - rows : 0;
     std::int32_t y = box.y;
     for (std::size_t n = first; n < m_lines.size(); ++n) {
-        InterfaceElement* row = MenuElements::addRow(*pattern, "event" + std::to_string(n), box.x, y);
-        MenuElements::setText(row, m_lines[n].text);
+        InterfaceElement* row = Menus::addRow(*pattern, "event" + std::to_string(n), box.x, y);
+        Menus::setText(row, m_lines[n].text);
         y += box.h + kRowGap;
     }
 }

@@ -1,6 +1,6 @@
 #include "Menus/ResearchMenu.h"
 
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
@@ -48,7 +48,7 @@ std::int32_t percentDone(const ResearchData& item) {
 }
 
 void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
-    MenuElements::setText(row.findChild(name), text);
+    Menus::setText(row.findChild(name), text);
 }
 
 }  // namespace
@@ -67,8 +67,8 @@ ResearchMenu* ResearchMenu::instance() {
 }
 
 void ResearchMenu::bindElements() {
-    MenuElements::onClick(*this, "btnPauseResearch", [this] { togglePause(); });
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnPauseResearch", [this] { togglePause(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
     m_remake = true;
 }
 
@@ -170,11 +170,11 @@ void ResearchMenu::refresh() {
 }
 
 void ResearchMenu::makeFamilyRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplFamily");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplFamily");
     const Player* owner = player();
     if (!pattern || !owner)
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     std::vector<std::int32_t> families;
     for (const auto& item : owner->getResearchManager().getMasterList())
         if (const std::int32_t family = familyOf(*item);
@@ -184,13 +184,13 @@ void ResearchMenu::makeFamilyRows() {
     const UIBox box = pattern->getRect();
     std::int32_t x = box.x;
     const auto addTab = [&](const std::string& family, std::u16string_view title) {
-        UI::InterfaceElement* tab = MenuElements::addRow(*pattern, "fam" + family, x, box.y);
-        MenuElements::setText(tab, title);
-        MenuElements::setPressed(tab, strEqualNoCase(family, m_family));
-        MenuElements::onClick(tab, [this, family] { selectFamily(family); });
+        UI::InterfaceElement* tab = Menus::addRow(*pattern, "fam" + family, x, box.y);
+        Menus::setText(tab, title);
+        Menus::setPressed(tab, strEqualNoCase(family, m_family));
+        Menus::onClick(tab, [this, family] { selectFamily(family); });
         x += box.w + kRowGap;
     };
-    addTab(std::string(kAllFamilies), MenuElements::text("BuildAllFamilies", u"All"));
+    addTab(std::string(kAllFamilies), Menus::text("BuildAllFamilies", u"All"));
     const FamilyList::FamilyKind& display = FamilyList::instance().display;
     for (const std::int32_t index : families) {
         const Family& family = *display.get(index);
@@ -202,46 +202,46 @@ void ResearchMenu::makeFamilyRows() {
 }
 
 void ResearchMenu::makeItemRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplItem");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplItem");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     const UIBox box = pattern->getRect();
     std::int32_t y = box.y;
     for (const ResearchData* item : m_listed) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getName(), box.x, y);
+        UI::InterfaceElement* row = Menus::addRow(*pattern, item->getName(), box.x, y);
         if (!row)
             return;
         y += box.h + kRowGap;
         for (UI::InterfaceElement* child : row->childPointers())
             child->setGiveParentMouseInputRecursive(true);
-        MenuElements::setText(row, titleOf(*item));
+        Menus::setText(row, titleOf(*item));
         row->setHelpTip(item->getDescription());
         row->setHelpTipTextLabel("lblDetails");
         const std::uint32_t id = item->getId();
-        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+        Menus::onClick(row, [this, id] { toggleItem(id); });
     }
 }
 
 void ResearchMenu::makeQueueRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplQueue");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplQueue");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     const UIBox box = pattern->getRect();
     std::int32_t y = box.y;
     for (const ResearchData* item : m_queueShown) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "queue" + item->getName(), box.x, y);
+        UI::InterfaceElement* row = Menus::addRow(*pattern, "queue" + item->getName(), box.x, y);
         if (!row)
             return;
         y += box.h + kRowGap;
         for (UI::InterfaceElement* child : row->childPointers())
             child->setGiveParentMouseInputRecursive(true);
-        MenuElements::setText(row, titleOf(*item));
-        row->setHelpTip(MenuElements::text("ResearchCancelTip", u"Click to cancel this research"));
+        Menus::setText(row, titleOf(*item));
+        row->setHelpTip(Menus::text("ResearchCancelTip", u"Click to cancel this research"));
         row->setHelpTipTextLabel("lblDetails");
         const std::uint32_t id = item->getId();
-        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+        Menus::onClick(row, [this, id] { toggleItem(id); });
     }
 }
 
@@ -250,26 +250,25 @@ void ResearchMenu::writeRows() {
     if (!owner)
         return;
     const ResearchManager& research = owner->getResearchManager();
-    MenuElements::setText(*this, "lblResources", MenuElements::number(owner->getResourceUnits()) + u" RU");
-    MenuElements::setText(*this, "btnPauseResearch",
-                          research.isShownPaused() ? MenuElements::text("BuildResume", u"Resume")
-                                                   : MenuElements::text("BuildPause", u"Pause"));
+    Menus::setText(*this, "lblResources", Menus::number(owner->getResourceUnits()) + u" RU");
+    Menus::setText(*this, "btnPauseResearch",
+                   research.isShownPaused() ? Menus::text("BuildResume", u"Resume")
+                                            : Menus::text("BuildPause", u"Pause"));
     const auto stateOf = [&](const ResearchData* item) -> std::u16string {
         if (contains(research.getDoneResearch(), item))
-            return MenuElements::text("ResearchDone", u"done");
+            return Menus::text("ResearchDone", u"done");
         if (contains(research.getResearchQueue(), item) || std::ranges::find(m_queueShown, item) != m_queueShown.end())
-            return item->getState() == ResearchData::State::Researching
-                       ? MenuElements::number(percentDone(*item)) + u"%"
-                       : MenuElements::text("ResearchQueued", u"queued");
+            return item->getState() == ResearchData::State::Researching ? Menus::number(percentDone(*item)) + u"%"
+                                                                        : Menus::text("ResearchQueued", u"queued");
         if (contains(research.getPendingResearch(), item))
-            return MenuElements::text("ResearchAvailable", u"available");
-        return MenuElements::text("BuildLocked", u"locked");
+            return Menus::text("ResearchAvailable", u"available");
+        return Menus::text("BuildLocked", u"locked");
     };
     if (UI::InterfaceElement* pattern = getElement("tplItem"))
         for (const ResearchData* item : m_listed)
             if (UI::InterfaceElement* row = pattern->parent()->findChild(item->getName())) {
-                writeChild(*row, "lblCost", MenuElements::number(item->getCost()) + u" RU");
-                writeChild(*row, "lblTime", MenuElements::duration(item->getTime()));
+                writeChild(*row, "lblCost", Menus::number(item->getCost()) + u" RU");
+                writeChild(*row, "lblTime", Menus::duration(item->getTime()));
                 writeChild(*row, "lblState", stateOf(item));
                 const bool done = contains(research.getDoneResearch(), item);
                 const bool locked = contains(research.getLockedResearch(), item);
@@ -279,7 +278,6 @@ void ResearchMenu::writeRows() {
         for (const ResearchData* item : m_queueShown)
             if (UI::InterfaceElement* row = pattern->parent()->findChild("queue" + item->getName()))
                 writeChild(*row, "lblState",
-                           stateOf(item) + (research.isShownPaused()
-                                                ? MenuElements::text("BuildPausedSuffix", u" (paused)")
-                                                : std::u16string()));
+                           stateOf(item) + (research.isShownPaused() ? Menus::text("BuildPausedSuffix", u" (paused)")
+                                                                     : std::u16string()));
 }
