@@ -1,6 +1,7 @@
 #include "Menus/BuildMenu.h"
 
 #include "MainUI/MainUI.h"
+#include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
@@ -14,7 +15,6 @@
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sob/Static/SobStatic.h"
 #include "UI/InterfaceElement.h"
@@ -33,9 +33,8 @@ constexpr std::int32_t kRowGap = 2;
 /// The designs sit closer: a race offers some two dozen, and all of them show at once.
 constexpr std::int32_t kItemGap = 1;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
+using Menus::writeChild;
 
 bool canBuild(const Ship& ship) {
     return !ship.isDead() && ship.getBuildQueue() != nullptr;
@@ -54,10 +53,6 @@ std::u16string shipTitle(std::string_view name) {
 
 std::u16string costText(std::int32_t cost) {
     return Menus::number(cost) + u" RU";
-}
-
-void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
-    Menus::setText(row.findChild(name), text);
 }
 
 }  // namespace
@@ -150,15 +145,10 @@ void BuildMenu::nextBuilder() {
 }
 
 void BuildMenu::selectFamily(std::string_view family) {
-    if (strEqualNoCase(family, kAllFamilies)) {
-        m_family = kAllFamilies;
-    } else {
-        const FamilyList::FamilyKind& display = FamilyList::instance().display;
-        if (!display.contains(family))
-            return;
-        m_family = display.find(family).name;
+    if (std::optional<std::string> name = Menus::displayFamilyName(family)) {
+        m_family = std::move(*name);
+        m_remake = true;
     }
-    m_remake = true;
 }
 
 std::vector<const BuildData*> BuildMenu::itemsOfFamily() const {
@@ -248,7 +238,6 @@ void BuildMenu::makeFamilyRows() {
     const Player* owner = player();
     if (!pattern || !owner)
         return;
-    Menus::clearRows(*pattern);
     const FamilyList::FamilyKind& display = FamilyList::instance().display;
     std::vector<std::int32_t> families;
     for (const auto& item : owner->getBuildManager().getBuildData())
@@ -257,46 +246,22 @@ void BuildMenu::makeFamilyRows() {
             families.push_back(item->getDisplayFamilyIndex());
     std::ranges::sort(families);
     m_families = families;
-
-    const UIBox box = pattern->getRect();
-    std::int32_t x = box.x;
-    const auto addTab = [&](const std::string& family, std::u16string_view title) {
-        UI::InterfaceElement* tab = Menus::addRow(*pattern, "fam" + family, x, box.y);
-        Menus::setText(tab, title);
-        Menus::setPressed(tab, strEqualNoCase(family, m_family));
-        Menus::onClick(tab, [this, family] { selectFamily(family); });
-        x += box.w + kRowGap;
-    };
-    addTab(std::string(kAllFamilies), Menus::text("BuildAllFamilies", u"All"));
-    for (const std::int32_t index : families) {
-        const Family& family = *display.get(index);
-        std::string name = family.name;
-        for (std::size_t n = 1; n < name.size(); ++n)
-            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
-    }
+    Menus::makeFamilyTabs(*pattern, families, m_family, [this](const std::string& family) { selectFamily(family); });
 }
 
 void BuildMenu::makeItemRows() {
     UI::InterfaceElement* pattern = Menus::find(*this, "tplItem");
     if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kItemGap);
     for (const BuildData* item : m_listed) {
-        UI::InterfaceElement* row = Menus::addRow(*pattern, item->getThingToBuild(), box.x, y);
+        const std::uint32_t typeId = item->getTypeId();
+        UI::InterfaceElement* row =
+            rows.add(item->getThingToBuild(), item->getDescription(), [this, typeId] { orderItem(typeId); });
         if (!row)
             return;
-        y += box.h + kItemGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
         Menus::setText(row,
                        item->getDisplayedName().empty() ? toWide(item->getThingToBuild()) : item->getDisplayedName());
-        row->setHelpTip(item->getDescription());
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t typeId = item->getTypeId();
-        Menus::onClick(row, [this, typeId] { orderItem(typeId); });
     }
 }
 
@@ -304,20 +269,11 @@ void BuildMenu::makeQueueRows() {
     UI::InterfaceElement* pattern = Menus::find(*this, "tplQueue");
     if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
-    for (const std::int32_t id : m_queueShown) {
-        UI::InterfaceElement* row = Menus::addRow(*pattern, "queue" + std::to_string(id), box.x, y);
-        if (!row)
+    Menus::PatternRows rows(*pattern, kRowGap);
+    const std::u16string tip = Menus::text("BuildCancelTip", u"Click to cancel this order");
+    for (const std::int32_t id : m_queueShown)
+        if (!rows.add("queue" + std::to_string(id), tip, [this, id] { cancelEntry(id); }))
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
-        row->setHelpTip(Menus::text("BuildCancelTip", u"Click to cancel this order"));
-        row->setHelpTipTextLabel("lblDetails");
-        Menus::onClick(row, [this, id] { cancelEntry(id); });
-    }
 }
 
 void BuildMenu::writeHeader() {

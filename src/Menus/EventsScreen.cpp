@@ -1,6 +1,7 @@
 #include "Menus/EventsScreen.h"
 
 #include "Localizer/Localizer.h"
+#include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/Taskbar.h"
 #include "Scriptory/Scriptory.h"
@@ -12,8 +13,6 @@
 namespace UI {
 
 namespace {
-
-constexpr std::int32_t kRowGap = 1;
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -71,18 +70,12 @@ void EventsScreen::clear() {
 
 void EventsScreen::refreshList() {
     InterfaceElement* pattern = Menus::find(*this, "tplEvent");
-    if (!pattern || !pattern->parent())
+    if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
-    const std::size_t first = m_lines.size() > static_cast<std::size_t>(rows) ? m_lines.size() - rows : 0;
-    std::int32_t y = box.y;
-    for (std::size_t n = first; n < m_lines.size(); ++n) {
-        InterfaceElement* row = Menus::addRow(*pattern, "event" + std::to_string(n), box.x, y);
-        Menus::setText(row, m_lines[n].text);
-        y += box.h + kRowGap;
-    }
+    std::vector<std::u16string> texts;
+    for (const Line& line : m_lines)
+        texts.push_back(line.text);
+    Menus::showNewestLines(*pattern, "event", texts);
 }
 
 }  // namespace UI

@@ -1,13 +1,13 @@
 #include "Menus/LaunchMenu.h"
 
 #include "MainUI/MainUI.h"
+#include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
@@ -25,9 +25,7 @@ namespace {
 LaunchMenuScreen* s_launchMenu = nullptr;
 constexpr std::int32_t kRowGap = 2;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
 
 bool isCarrier(const Ship& ship) {
     return !ship.isDead() && ship.getShipHold() != nullptr;

@@ -1,12 +1,12 @@
 #include "Menus/ResearchMenu.h"
 
+#include "Menus/PatternRows.h"
 #include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
@@ -21,9 +21,8 @@ ResearchMenu* s_researchMenu = nullptr;
 
 constexpr std::int32_t kRowGap = 2;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
+using Menus::writeChild;
 
 bool contains(const ResearchManager::Items& items, const ResearchData* item) {
     return std::ranges::find(items, item) != items.end();
@@ -45,10 +44,6 @@ std::int32_t percentDone(const ResearchData& item) {
     if (item.getCost() <= 0)
         return 100;
     return std::clamp(toWholeRU(item.getMoneySpent()) * 100 / item.getCost(), 0, 100);
-}
-
-void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
-    Menus::setText(row.findChild(name), text);
 }
 
 }  // namespace
@@ -90,15 +85,10 @@ Player* ResearchMenu::player() const {
 }
 
 void ResearchMenu::selectFamily(std::string_view family) {
-    if (strEqualNoCase(family, kAllFamilies)) {
-        m_family = kAllFamilies;
-    } else {
-        const FamilyList::FamilyKind& display = FamilyList::instance().display;
-        if (!display.contains(family))
-            return;
-        m_family = display.find(family).name;
+    if (std::optional<std::string> name = Menus::displayFamilyName(family)) {
+        m_family = std::move(*name);
+        m_remake = true;
     }
-    m_remake = true;
 }
 
 std::vector<const ResearchData*> ResearchMenu::itemsOfFamily() const {
@@ -174,52 +164,26 @@ void ResearchMenu::makeFamilyRows() {
     const Player* owner = player();
     if (!pattern || !owner)
         return;
-    Menus::clearRows(*pattern);
     std::vector<std::int32_t> families;
     for (const auto& item : owner->getResearchManager().getMasterList())
         if (const std::int32_t family = familyOf(*item);
             family >= 0 && std::ranges::find(families, family) == families.end())
             families.push_back(family);
     std::ranges::sort(families);
-    const UIBox box = pattern->getRect();
-    std::int32_t x = box.x;
-    const auto addTab = [&](const std::string& family, std::u16string_view title) {
-        UI::InterfaceElement* tab = Menus::addRow(*pattern, "fam" + family, x, box.y);
-        Menus::setText(tab, title);
-        Menus::setPressed(tab, strEqualNoCase(family, m_family));
-        Menus::onClick(tab, [this, family] { selectFamily(family); });
-        x += box.w + kRowGap;
-    };
-    addTab(std::string(kAllFamilies), Menus::text("BuildAllFamilies", u"All"));
-    const FamilyList::FamilyKind& display = FamilyList::instance().display;
-    for (const std::int32_t index : families) {
-        const Family& family = *display.get(index);
-        std::string name = family.name;
-        for (std::size_t n = 1; n < name.size(); ++n)
-            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
-    }
+    Menus::makeFamilyTabs(*pattern, families, m_family, [this](const std::string& family) { selectFamily(family); });
 }
 
 void ResearchMenu::makeItemRows() {
     UI::InterfaceElement* pattern = Menus::find(*this, "tplItem");
     if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kRowGap);
     for (const ResearchData* item : m_listed) {
-        UI::InterfaceElement* row = Menus::addRow(*pattern, item->getName(), box.x, y);
+        const std::uint32_t id = item->getId();
+        UI::InterfaceElement* row = rows.add(item->getName(), item->getDescription(), [this, id] { toggleItem(id); });
         if (!row)
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
         Menus::setText(row, titleOf(*item));
-        row->setHelpTip(item->getDescription());
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t id = item->getId();
-        Menus::onClick(row, [this, id] { toggleItem(id); });
     }
 }
 
@@ -227,21 +191,14 @@ void ResearchMenu::makeQueueRows() {
     UI::InterfaceElement* pattern = Menus::find(*this, "tplQueue");
     if (!pattern)
         return;
-    Menus::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kRowGap);
+    const std::u16string tip = Menus::text("ResearchCancelTip", u"Click to cancel this research");
     for (const ResearchData* item : m_queueShown) {
-        UI::InterfaceElement* row = Menus::addRow(*pattern, "queue" + item->getName(), box.x, y);
+        const std::uint32_t id = item->getId();
+        UI::InterfaceElement* row = rows.add("queue" + item->getName(), tip, [this, id] { toggleItem(id); });
         if (!row)
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
         Menus::setText(row, titleOf(*item));
-        row->setHelpTip(Menus::text("ResearchCancelTip", u"Click to cancel this research"));
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t id = item->getId();
-        Menus::onClick(row, [this, id] { toggleItem(id); });
     }
 }
 
