@@ -23,14 +23,16 @@ std::string playedFile(const std::string& name) {
 /// Whether the command line asks for a window, or leaves the mode to the program and its profile.
 enum class Window { Asked, LeftToTheProgram };
 
-/// The program works one folder down from the user folder, as `make run` has it; the log lands beside it.
+/// The program works one folder down from the user folder, as `make run` has it; the log lands beside it. The
+/// environment may add to the program's, as "NAME=VALUE " words before it.
 int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "",
-               Window window = Window::Asked) {
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() + "' " +
-        (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" + builtDataFolder().string() + "' " +
-        options + " -playInput " + played + " -fixedFrame 30 2>errors.txt >/dev/null";
+               Window window = Window::Asked, const std::string& environment = "") {
+    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + "'" +
+                                (programFolder() / "Velkaris2").string() + "' " +
+                                (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" +
+                                builtDataFolder().string() + "' " + options + " -playInput " + played +
+                                " -fixedFrame 30 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
@@ -43,8 +45,9 @@ protected:
         ASSERT_FALSE(text.empty()) << name << " is in the checkout";
         files.write("run/" + name, text);
     }
-    int run(const std::string& name, const std::string& options = "", Window window = Window::Asked) {
-        return runProgram(files, name, options, window);
+    int run(const std::string& name, const std::string& options = "", Window window = Window::Asked,
+            const std::string& environment = "") {
+        return runProgram(files, name, options, window, environment);
     }
     std::string log() { return files.read("LogFiles/Velkaris2.log"); }
     std::string errors() { return files.read("run/errors.txt"); }
@@ -118,6 +121,42 @@ TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedA
     ASSERT_EQ(run("look.txt", "", Window::LeftToTheProgram), 0) << errors();
     EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
     EXPECT_THAT(log(), HasSubstr("The window is 1366 by 768 pixels, in a window of the desktop"));
+}
+
+/// Mesa's software driver told to hide one extension: the renderer then finds compressed textures missing.
+constexpr const char* kNoCompression = "MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_compression_s3tc ";
+
+TEST_F(PlayedMenus, TheRenderersNoticeAboutTheMachineShowsUntilTheProfileDismissesIt) {
+    play("machine-notice.txt");
+    ASSERT_EQ(run("machine-notice.txt", "", Window::Asked, kNoCompression), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Creating new profile name:Corvan")) << "the name was typed once the notice was gone";
+    play("machine-notice-again.txt");
+    ASSERT_EQ(run("machine-notice-again.txt", "", Window::Asked, kNoCompression), 0) << errors();
+
+    files.write("run/none.txt", "0.5 hover btnOk\n1 quit\n");
+    EXPECT_EQ(run("none.txt", "", Window::Asked, kNoCompression), 1) << "dismissed for good";
+    EXPECT_THAT(errors(), HasSubstr("no shown screen has an element named \"btnOk\""));
+    TempFolder other;
+    other.write("run/none.txt", "0.5 hover btnOk\n1 quit\n");
+    EXPECT_EQ(runProgram(other, "none.txt", "-noVideoErrors", Window::Asked, kNoCompression), 1)
+        << "no notice at all when the command line asks for none";
+}
+
+/// The campaign's two missions and a third that repeats the first, so that a mission past the second can be played.
+constexpr const char* kThreeMissions = "Mission = {\n"
+                                       "  {directory = \"m02_reprisal\", level = \"m02_reprisal.level\"},\n"
+                                       "  {directory = \"m02_reprisal\", level = \"m02_reprisal.level\"},\n"
+                                       "  {directory = \"m01_picket\", level = \"m01_picket.level\"},\n"
+                                       "}\n";
+
+// The notice of a preview shows only where the command line asks for it, in a mission past the second.
+TEST_F(PlayedMenus, APreviewNoticeMarksTheLaterMissionsOnlyWhenAskedFor) {
+    overlay("leveldata/campaign/longwatch.campaign", kThreeMissions);
+    files.write("run/look.txt", "1 hover lblNotForPublic\n1.5 quit\n");
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket -notForPublic"), 0) << errors();
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket"), 1);
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m02_reprisal -notForPublic"), 1);
+    EXPECT_THAT(errors(), HasSubstr("lblNotForPublic"));
 }
 
 /// The first mission ends at once in a win; the front end goes on to the second, which carries the fleet.
