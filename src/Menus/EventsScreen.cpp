@@ -75,7 +75,7 @@ void EventsScreen::refreshList() {
     std::vector<std::u16string> texts;
     for (const Line& line : m_lines)
         texts.push_back(line.text);
-    Menus::showNewestLines(*pattern, "event", texts);
+    Menus::showNewestLines(*pattern, "event", texts, Menus::text("EventsEmpty", u"Nothing has happened yet."));
 }
 
 }  // namespace UI

@@ -84,10 +84,12 @@ void writeChild(UI::InterfaceElement& row, std::string_view label, std::u16strin
     setText(row.findChild(label), text);
 }
 
-void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines) {
+void showNewestLines(UI::InterfaceElement& pattern, std::string_view stem, std::span<const std::u16string> lines,
+                     std::u16string_view emptyText) {
     if (!pattern.parent())
         return;
     clearRows(pattern);
+    setText(pattern.parent()->findChild("lblEmpty"), lines.empty() ? emptyText : std::u16string_view());
     const UIBox box = pattern.getRect();
     const std::int32_t rows = std::max(1, (pattern.parent()->height() - box.y) / (box.h + kLineGap));
     const std::size_t first = lines.size() > static_cast<std::size_t>(rows) ? lines.size() - rows : 0;

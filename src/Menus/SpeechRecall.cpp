@@ -47,7 +47,7 @@ void SpeechRecall::addLine(std::u16string_view text, int) {
 
 void SpeechRecall::refreshList() {
     if (InterfaceElement* pattern = Menus::find(*this, "tplLine"))
-        Menus::showNewestLines(*pattern, "line", m_lines);
+        Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
 }
 
 }  // namespace UI
