@@ -9,6 +9,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "App/Render/Renderer.h"
+#include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/ScriptedFE.h"
 #include "App/Stats/StatLogging.h"
@@ -94,6 +95,7 @@ bool connectInterface() {
         bindMainUITweaks();
         MainUIRender::bindTweaks();
         SubtitleManager::bindTweaks();
+        GameRender::bindScriptGlobals();
     };
     mainUIShell() = {
         .finishSubtitles = SubtitleManager::finishAll,
@@ -208,6 +210,7 @@ void applyProfileResolution() {
         profile->getOptions().applyScreenResolution();
     else
         PlayerProfile::readDefaultOptions().applyScreenResolution();
+    FELogic_ApplyKeptWindowMode();
 }
 
 bool startSound() {
@@ -361,10 +364,22 @@ std::vector<Module> appModules() {
         {"MeshAnimation"},
         {"MadState", madStateStartup, madStateShutdown},
         {"ModelDrawing", modelDrawingStartup, modelDrawingShutdown},
-        {"movieRecorder", MovieRecorder::startup, MovieRecorder::shutdown},
+        {"movieRecorder",
+         [] {
+             return MovieRecorder::startup({addAfterDrawFunction, removeAfterDrawFunction});
+         },
+         MovieRecorder::shutdown},
         {"StatLogging", StatLogging::startup, StatLogging::shutdown},
         {"video interface", WebMVideoInterface::startup, WebMVideoInterface::shutdown},
-        {"Game Renderer", GameRender::appStartup, GameRender::appShutdown},
+        {"Game Renderer",
+         [] {
+             GameRender::setRenderStatMonitor(&AppObj::i()->getRenderStatMonitor());
+             return GameRender::appStartup();
+         },
+         [] {
+             GameRender::setRenderStatMonitor(nullptr);
+             return GameRender::appShutdown();
+         }},
         {"Subtitle", SubtitleManager::startup, SubtitleManager::shutdown},
         {"user interface", startUserInterface, stopUserInterface},
         {"front end", AppObj::startFrontEnd, AppObj::stopFrontEnd},

@@ -37,7 +37,9 @@
 #include "Scriptory/Scriptory.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
+#include "Sim/SyncChecker.h"
 #include "Sim/Task/Task.h"
+#include "Sim/Universe.h"
 #include "SimVis/Screenshot.h"
 #include "UI/Input/PlayedInput.h"
 #include "UI/UIScreenManager.h"
@@ -130,6 +132,15 @@ bool requestWindowPicture(const std::string& path) {
     return true;
 }
 
+/// Marks the time a game loads, when the front end started it.
+struct LoadingFrames {
+    LoadingFrames(bool& flag, bool fromFrontEnd) : flag(flag) { flag = fromFrontEnd; }
+    ~LoadingFrames() { flag = false; }
+    LoadingFrames(const LoadingFrames&) = delete;
+    LoadingFrames& operator=(const LoadingFrames&) = delete;
+    bool& flag;
+};
+
 }  // namespace
 
 /// Everything here outlives a restart.
@@ -168,6 +179,12 @@ struct AppObj::Data {
     bool paceFrames = false;
     std::chrono::steady_clock::time_point nextFrame{};
     std::uint64_t playedFrames = 0;
+    bool loadingFromFrontEnd = false;
+    /// With "-checksums FILE", every step of a game gives "frame value" there, as vkr-match writes them for a replay;
+    /// like the recording, the file holds the last game of the run.
+    std::string checksumsTo;
+    std::string checksums;
+    std::int32_t checksummedFrame = -1;
     std::chrono::microseconds playedStart{};
 };
 
@@ -232,6 +249,7 @@ void AppObj::startPlayedInput() {
     } else {
         data.fixedFrameRate = 0;
     }
+    CmdLine::Get("checksums", data.checksumsTo);
     if (!CmdLine::Get("playInput", data.playedInputFile) || data.playedInput)
         return;
     PlayedScript script;
@@ -265,6 +283,11 @@ void AppObj::playInputOfFrame() {
     data.playedInput.reset();
 }
 
+void AppObj::playLoadingFrame() {
+    if (m_data->loadingFromFrontEnd)
+        playInputOfFrame();
+}
+
 bool AppObj::step() {
     if (!m_data->modules.isStarted() || !MainInterface::i()->pumpMessages())
         return false;
@@ -295,6 +318,7 @@ void AppObj::runFrame() {
     resetFloatingPoint();
     playInputOfFrame();
     Task::runFrame();
+    noteChecksum();
     dbgConsoleUpdate();
     serve(std::exchange(m_data->stateRequest, AppRequest::None));
     if (!Task::isPaused())
@@ -308,6 +332,16 @@ void AppObj::runFrame() {
         m_data->nextFrame =
             std::max(now, m_data->nextFrame) + std::chrono::microseconds(1'000'000 / m_data->fixedFrameRate);
     }
+}
+
+void AppObj::noteChecksum() {
+    Data& data = *m_data;
+    if (data.checksumsTo.empty() || data.mode != Mode::Game || !GameObj::exists() || !SyncChecker::instance())
+        return;
+    const std::int32_t frame = Universe::instance().getFrameCount();
+    if (std::exchange(data.checksummedFrame, frame) == frame)
+        return;
+    data.checksums += strFormat("%d %08x\n", frame, SyncChecker::instance()->computeSyncValue());
 }
 
 void AppObj::takeRequestedScreenshots() {
@@ -366,6 +400,7 @@ void AppObj::serveFirstFrame() {
 void AppObj::serveStartGame() {
     // Ending a game clears the rubric, which by now is that of the next one.
     const GameRubric rubric = GameSettings::exists() ? GameSettings::i()->getGameRubric() : GameRubric::None;
+    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->mode == Mode::FrontEnd);
     makeWayForGame();
     if (GameSettings::exists())
         GameSettings::i()->setGameRubric(rubric);
@@ -381,6 +416,7 @@ void AppObj::serveStartGame() {
 }
 
 void AppObj::serveLoadGame() {
+    const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->mode == Mode::FrontEnd);
     makeWayForGame();
     FELogic_ShowLoadingScreen();
     if (SaveGameIO::instance()->loadGame(std::exchange(m_data->fileToLoad, {}))) {
@@ -412,6 +448,9 @@ void AppObj::endGame() {
     if (std::exchange(m_data->mode, Mode::None) != Mode::Game)
         return;
     GameObj::end();
+    m_data->checksummedFrame = -1;
+    if (!m_data->checksumsTo.empty() && !FilePath::WriteFile(m_data->checksumsTo, std::exchange(m_data->checksums, {})))
+        dbWarningf("The checksums could not be written to %s", m_data->checksumsTo.c_str());
     if (!m_data->recordTo.empty() && !Recorder::instance()->saveRecordingAs(m_data->recordTo))
         dbWarningf("The recording could not be written to %s", m_data->recordTo.c_str());
 }

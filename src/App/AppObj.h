@@ -83,6 +83,11 @@ public:
     /// Fills the text's "%s" with the keys that are bound to the command; with nothing when it is unbound.
     static std::u16string formatWithKeyName(int commandId, std::u16string_view format);
 
+    /// A frame drawn between two steps of loading a game. A person sees it, so a played run counts it as a frame of
+    /// its own and plays what falls due in it: a screenshot then catches the loading screen. Only for a game started
+    /// from the front end: one named on the command line loads before the played run's first event.
+    void playLoadingFrame();
+
     // Hooks of the application's modules.
     static void startAppSystems();
     static void stopAppSystems();
@@ -103,6 +108,8 @@ private:
     void startPlayedInput();
     void playInputOfFrame();
     void takeRequestedScreenshots();
+    /// The step's checksum, once for each step of a game, when "-checksums" asks for them.
+    void noteChecksum();
     void serve(AppRequest request);
     void serveFirstFrame();
     void serveStartGame();

@@ -1,7 +1,8 @@
 #include "Menus/BuildMenu.h"
 
 #include "MainUI/MainUI.h"
-#include "Menus/MenuElements.h"
+#include "Menus/PatternRows.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
@@ -14,7 +15,6 @@
 #include "Rules/Subsystems/HardPointStatic.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sob/Static/SobStatic.h"
 #include "UI/InterfaceElement.h"
@@ -33,9 +33,8 @@ constexpr std::int32_t kRowGap = 2;
 /// The designs sit closer: a race offers some two dozen, and all of them show at once.
 constexpr std::int32_t kItemGap = 1;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
+using Menus::writeChild;
 
 bool canBuild(const Ship& ship) {
     return !ship.isDead() && ship.getBuildQueue() != nullptr;
@@ -53,11 +52,7 @@ std::u16string shipTitle(std::string_view name) {
 }
 
 std::u16string costText(std::int32_t cost) {
-    return MenuElements::number(cost) + u" RU";
-}
-
-void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
-    MenuElements::setText(row.findChild(name), text);
+    return Menus::number(cost) + u" RU";
 }
 
 }  // namespace
@@ -76,12 +71,12 @@ BuildMenu* BuildMenu::instance() {
 }
 
 void BuildMenu::bindElements() {
-    MenuElements::onClick(*this, "btnCancelShip", [this] { cancelFirst(BuildTrack::Ship); });
-    MenuElements::onClick(*this, "btnPauseShips", [this] { togglePause(BuildTrack::Ship); });
-    MenuElements::onClick(*this, "btnCancelSubSystem", [this] { cancelFirst(BuildTrack::SubSystem); });
-    MenuElements::onClick(*this, "btnPauseSubSystems", [this] { togglePause(BuildTrack::SubSystem); });
-    MenuElements::onClick(*this, "btnNextBuilder", [this] { nextBuilder(); });
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnCancelShip", [this] { cancelFirst(BuildTrack::Ship); });
+    Menus::onClick(*this, "btnPauseShips", [this] { togglePause(BuildTrack::Ship); });
+    Menus::onClick(*this, "btnCancelSubSystem", [this] { cancelFirst(BuildTrack::SubSystem); });
+    Menus::onClick(*this, "btnPauseSubSystems", [this] { togglePause(BuildTrack::SubSystem); });
+    Menus::onClick(*this, "btnNextBuilder", [this] { nextBuilder(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
     m_remake = true;
 }
 
@@ -150,15 +145,10 @@ void BuildMenu::nextBuilder() {
 }
 
 void BuildMenu::selectFamily(std::string_view family) {
-    if (strEqualNoCase(family, kAllFamilies)) {
-        m_family = kAllFamilies;
-    } else {
-        const FamilyList::FamilyKind& display = FamilyList::instance().display;
-        if (!display.contains(family))
-            return;
-        m_family = display.find(family).name;
+    if (std::optional<std::string> name = Menus::displayFamilyName(family)) {
+        m_family = std::move(*name);
+        m_remake = true;
     }
-    m_remake = true;
 }
 
 std::vector<const BuildData*> BuildMenu::itemsOfFamily() const {
@@ -244,11 +234,10 @@ void BuildMenu::refresh() {
 }
 
 void BuildMenu::makeFamilyRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplFamily");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplFamily");
     const Player* owner = player();
     if (!pattern || !owner)
         return;
-    MenuElements::clearRows(*pattern);
     const FamilyList::FamilyKind& display = FamilyList::instance().display;
     std::vector<std::int32_t> families;
     for (const auto& item : owner->getBuildManager().getBuildData())
@@ -257,103 +246,69 @@ void BuildMenu::makeFamilyRows() {
             families.push_back(item->getDisplayFamilyIndex());
     std::ranges::sort(families);
     m_families = families;
-
-    const UIBox box = pattern->getRect();
-    std::int32_t x = box.x;
-    const auto addTab = [&](const std::string& family, std::u16string_view title) {
-        UI::InterfaceElement* tab = MenuElements::addRow(*pattern, "fam" + family, x, box.y);
-        MenuElements::setText(tab, title);
-        MenuElements::setPressed(tab, strEqualNoCase(family, m_family));
-        MenuElements::onClick(tab, [this, family] { selectFamily(family); });
-        x += box.w + kRowGap;
-    };
-    addTab(std::string(kAllFamilies), MenuElements::text("BuildAllFamilies", u"All"));
-    for (const std::int32_t index : families) {
-        const Family& family = *display.get(index);
-        std::string name = family.name;
-        for (std::size_t n = 1; n < name.size(); ++n)
-            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
-    }
+    Menus::makeFamilyTabs(*pattern, families, m_family, [this](const std::string& family) { selectFamily(family); });
 }
 
 void BuildMenu::makeItemRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplItem");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplItem");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kItemGap);
     for (const BuildData* item : m_listed) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getThingToBuild(), box.x, y);
+        const std::uint32_t typeId = item->getTypeId();
+        UI::InterfaceElement* row =
+            rows.add(item->getThingToBuild(), item->getDescription(), [this, typeId] { orderItem(typeId); });
         if (!row)
             return;
-        y += box.h + kItemGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
-        MenuElements::setText(row, item->getDisplayedName().empty() ? toWide(item->getThingToBuild())
-                                                                    : item->getDisplayedName());
-        row->setHelpTip(item->getDescription());
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t typeId = item->getTypeId();
-        MenuElements::onClick(row, [this, typeId] { orderItem(typeId); });
+        Menus::setText(row,
+                       item->getDisplayedName().empty() ? toWide(item->getThingToBuild()) : item->getDisplayedName());
     }
 }
 
 void BuildMenu::makeQueueRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplQueue");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplQueue");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
-    for (const std::int32_t id : m_queueShown) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "queue" + std::to_string(id), box.x, y);
-        if (!row)
+    Menus::PatternRows rows(*pattern, kRowGap);
+    const std::u16string tip = Menus::text("BuildCancelTip", u"Click to cancel this order");
+    for (const std::int32_t id : m_queueShown)
+        if (!rows.add("queue" + std::to_string(id), tip, [this, id] { cancelEntry(id); }))
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
-        row->setHelpTip(MenuElements::text("BuildCancelTip", u"Click to cancel this order"));
-        row->setHelpTipTextLabel("lblDetails");
-        MenuElements::onClick(row, [this, id] { cancelEntry(id); });
-    }
 }
 
 void BuildMenu::writeHeader() {
     const Ship* ship = builder();
-    MenuElements::setText(*this, "lblBuilder",
-                          ship ? shipTitle(ship->getSobStatic().getName())
-                               : MenuElements::text("BuildNoBuilder", u"No ship can build"));
+    Menus::setText(*this, "lblBuilder",
+                   ship ? shipTitle(ship->getSobStatic().getName())
+                        : Menus::text("BuildNoBuilder", u"No ship can build"));
     const Player* owner = player();
-    MenuElements::setText(*this, "lblResources", costText(owner ? owner->getResourceUnits() : 0));
+    Menus::setText(*this, "lblResources", costText(owner ? owner->getResourceUnits() : 0));
     const BuildQueue* jobs = queue();
     const auto pauseText = [&](BuildTrack track) {
-        return jobs && jobs->isShownPaused(track) ? MenuElements::text("BuildResume", u"Resume")
-                                                  : MenuElements::text("BuildPause", u"Pause");
+        return jobs && jobs->isShownPaused(track) ? Menus::text("BuildResume", u"Resume")
+                                                  : Menus::text("BuildPause", u"Pause");
     };
-    MenuElements::setText(*this, "btnPauseShips", pauseText(BuildTrack::Ship));
-    MenuElements::setText(*this, "btnPauseSubSystems", pauseText(BuildTrack::SubSystem));
+    Menus::setText(*this, "btnPauseShips", pauseText(BuildTrack::Ship));
+    Menus::setText(*this, "btnPauseSubSystems", pauseText(BuildTrack::SubSystem));
 
     // The builder's hardpoints, each with what it carries.
     UI::InterfaceElement* pattern = getElement("tplModule");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     if (!ship)
         return;
     const UIBox box = pattern->getRect();
     std::int32_t y = box.y;
     for (const auto& point : ship->getHardPointManager().getHardPoints()) {
         const SubSystem* fitted = point->getSubSystem();
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "hp" + point->getStatic().name, box.x, y);
+        UI::InterfaceElement* row = Menus::addRow(*pattern, "hp" + point->getStatic().name, box.x, y);
         if (!row)
             return;
         y += box.h;
         writeChild(*row, "lblPoint", toWide(point->getStatic().name));
         writeChild(*row, "lblFitted",
-                   fitted ? shipTitle(fitted->getSobStatic().getName())
-                          : MenuElements::text("BuildFreeHardpoint", u"free"));
+                   fitted ? shipTitle(fitted->getSobStatic().getName()) : Menus::text("BuildFreeHardpoint", u"free"));
     }
 }
 
@@ -370,18 +325,18 @@ void BuildMenu::writeItemRows() {
             continue;
         const BuildJobType* type = jobs ? jobs->findJobType(item->getTypeId()) : nullptr;
         writeChild(*row, "lblCost", costText(item->getCost()));
-        writeChild(*row, "lblTime", MenuElements::duration(item->getBuildTime()));
+        writeChild(*row, "lblTime", Menus::duration(item->getBuildTime()));
         std::u16string state;
         if (!item->requirementsMet(ship))
             state = item->isSubSystem() && item->requirementsMet(nullptr)
-                        ? MenuElements::text("BuildNoHardpoint", u"no hardpoint")
-                        : MenuElements::text("BuildLocked", u"locked");
+                        ? Menus::text("BuildNoHardpoint", u"no hardpoint")
+                        : Menus::text("BuildLocked", u"locked");
         else if (!item->isSubSystem())
-            state = MenuElements::text("BuildCapPrefix", u"cap ") +
-                    MenuElements::number(
+            state = Menus::text("BuildCapPrefix", u"cap ") +
+                    Menus::number(
                         owner->getUnitCapsRemaining(item->getUnitCapsFamilyIndex(), item->getUnitCapsShipTypeIndex()));
         if (type && type->numShipsRemaining > 0)
-            state += u"  \u00d7" + MenuElements::number(type->numShipsRemaining);
+            state += u"  \u00d7" + Menus::number(type->numShipsRemaining);
         writeChild(*row, "lblState", state);
         row->setEnabled(type != nullptr);
     }
@@ -397,14 +352,12 @@ void BuildMenu::writeQueueRows() {
         if (!row || !entry.jobType || !entry.jobType->m_pBuildData)
             continue;
         const BuildData& item = *entry.jobType->m_pBuildData;
-        MenuElements::setText(row, item.getDisplayedName().empty() ? toWide(item.getThingToBuild())
-                                                                   : item.getDisplayedName());
+        Menus::setText(row, item.getDisplayedName().empty() ? toWide(item.getThingToBuild()) : item.getDisplayedName());
         const std::int32_t total = std::max(entry.jobType->originalCost, 1);
         const std::int32_t done = std::clamp(100 - entry.getCostLeft() * 100 / total, 0, 100);
-        std::u16string state =
-            entry.job ? MenuElements::number(done) + u"%" : MenuElements::text("BuildWaiting", u"ordered");
+        std::u16string state = entry.job ? Menus::number(done) + u"%" : Menus::text("BuildWaiting", u"ordered");
         if (jobs->isShownPaused(item.getTypeToBuild()))
-            state += MenuElements::text("BuildPausedSuffix", u" (paused)");
+            state += Menus::text("BuildPausedSuffix", u" (paused)");
         writeChild(*row, "lblState", state);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Menus/PatternRows.h"
 #include "Sim/SobID.h"
 #include "UI/NewUIScreen.h"
 
@@ -51,7 +52,7 @@ public:
     /// What the shown family lists, in its order.
     const std::vector<const BuildData*>& listedItems() const { return m_listed; }
 
-    static constexpr std::string_view kAllFamilies = "All";
+    static constexpr std::string_view kAllFamilies = Menus::kAllFamilies;
 
 private:
     Player* player() const;

@@ -1,7 +1,7 @@
 #include "Menus/ChatScreen.h"
 
 #include "Menus/ChatMsg.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Setup/GameSettings.h"
@@ -47,10 +47,10 @@ ChatScreenView* ChatScreenView::instance() {
 }
 
 void ChatScreenView::bindElements() {
-    if (auto* team = MenuElements::findAs<NewButton>(*this, "btnTeam"))
+    if (auto* team = Menus::findElement<NewButton>(*this, "btnTeam"))
         team->clickListeners().add([this](NewButton* button) { m_toTeam = button->isPressed(); });
-    MenuElements::onClick(*this, "btnSend", [this] { send(); });
-    if (auto* field = MenuElements::findAs<NewTextInput>(*this, "txtChat"))
+    Menus::onClick(*this, "btnSend", [this] { send(); });
+    if (auto* field = Menus::findElement<NewTextInput>(*this, "txtChat"))
         field->addAcceptListener([this](auto&&...) { keyAction(); });
 }
 
@@ -63,7 +63,7 @@ void ChatScreenView::onShown(bool shown) {
 }
 
 bool ChatScreenView::send() {
-    auto* field = MenuElements::findAs<NewTextInput>(*this, "txtChat");
+    auto* field = Menus::findElement<NewTextInput>(*this, "txtChat");
     if (!field || field->realText().empty())
         return false;
     ChatMessage message;
@@ -84,7 +84,7 @@ void ChatScreenView::refreshHistory() {
     InterfaceElement* pattern = getElement("tplLine");
     if (!pattern || !pattern->parent())
         return;
-    MenuElements::clearRows(*pattern);
+    Menus::clearRows(*pattern);
     const auto& messages = ChatMsg::i().messages();
     const UIBox box = pattern->getRect();
     const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
@@ -93,8 +93,8 @@ void ChatScreenView::refreshHistory() {
     for (std::size_t n = first; n < messages.size(); ++n) {
         const ChatMessage& message = messages[n];
         const std::u16string prefix = message.mode == ChatMessage::Mode::Team ? u"[team] " : u"";
-        MenuElements::setText(MenuElements::addRow(*pattern, "chat" + std::to_string(n), box.x, y),
-                              prefix + senderName(message.sender) + u": " + message.text);
+        Menus::setText(Menus::addRow(*pattern, "chat" + std::to_string(n), box.x, y),
+                       prefix + senderName(message.sender) + u": " + message.text);
         y += box.h + kRowGap;
     }
 }

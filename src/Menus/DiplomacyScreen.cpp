@@ -2,7 +2,7 @@
 
 #include "MainUI/MainUI.h"
 #include "MainUI/UISelection.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Setup/GameSettings.h"
@@ -41,7 +41,7 @@ std::vector<int> otherPlayers() {
 }  // namespace
 
 void DiplomacyScreen::bindElements() {
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
 }
 
 void DiplomacyScreen::update(std::int32_t elapsedMs) {
@@ -96,25 +96,25 @@ void DiplomacyScreen::giveSelectedSquadrons(int player) {
 }
 
 void DiplomacyScreen::refresh() {
-    InterfaceElement* pattern = MenuElements::find(*this, "tplPlayer");
+    InterfaceElement* pattern = Menus::find(*this, "tplPlayer");
     if (!pattern)
         return;
     const std::vector<int> players = otherPlayers();
     if (players != m_rows) {
         m_rows = players;
-        MenuElements::clearRows(*pattern);
+        Menus::clearRows(*pattern);
         const UIBox box = pattern->getRect();
         std::int32_t y = box.y;
         for (const int player : players) {
-            InterfaceElement* row = MenuElements::addRow(*pattern, "player" + std::to_string(player), box.x, y);
+            InterfaceElement* row = Menus::addRow(*pattern, "player" + std::to_string(player), box.x, y);
             if (!row)
                 return;
             y += box.h + kRowGap;
-            MenuElements::onClick(row->findChild("btnAlly"), [this, player] { offerOrAccept(player); });
-            MenuElements::onClick(row->findChild("btnBreak"), [this, player] { breakOrRefuse(player); });
-            MenuElements::onClick(row->findChild("btnBlock"), [this, player] { toggleBlocked(player); });
-            MenuElements::onClick(row->findChild("btnGive"), [this, player] { giveResources(player); });
-            MenuElements::onClick(row->findChild("btnGiveShips"), [this, player] { giveSelectedSquadrons(player); });
+            Menus::onClick(row->findChild("btnAlly"), [this, player] { offerOrAccept(player); });
+            Menus::onClick(row->findChild("btnBreak"), [this, player] { breakOrRefuse(player); });
+            Menus::onClick(row->findChild("btnBlock"), [this, player] { toggleBlocked(player); });
+            Menus::onClick(row->findChild("btnGive"), [this, player] { giveResources(player); });
+            Menus::onClick(row->findChild("btnGiveShips"), [this, player] { giveSelectedSquadrons(player); });
         }
     }
     const int local = localIndex();
@@ -125,20 +125,18 @@ void DiplomacyScreen::refresh() {
         if (!row || !other)
             continue;
         const bool allied = AllianceManager::areAllied(local, player);
-        std::u16string state = allied              ? MenuElements::text("DiplomacyAllied", u"allied")
-                               : isPending(player) ? MenuElements::text("DiplomacyOffered", u"offers an alliance")
-                                                   : MenuElements::text("DiplomacyHostile", u"hostile");
+        std::u16string state = allied              ? Menus::text("DiplomacyAllied", u"allied")
+                               : isPending(player) ? Menus::text("DiplomacyOffered", u"offers an alliance")
+                                                   : Menus::text("DiplomacyHostile", u"hostile");
         if (alliances.isBlocked(player))
-            state += MenuElements::text("DiplomacyBlockedSuffix", u" (blocked)");
-        MenuElements::setText(row->findChild("lblName"), other->getName());
-        MenuElements::setText(row->findChild("lblState"), state);
-        MenuElements::setText(row->findChild("btnAlly"), isPending(player)
-                                                             ? MenuElements::text("DiplomacyAccept", u"Accept")
-                                                             : MenuElements::text("DiplomacyOffer", u"Offer alliance"));
-        MenuElements::setText(row->findChild("btnBreak"), isPending(player)
-                                                              ? MenuElements::text("DiplomacyRefuse", u"Refuse")
-                                                              : MenuElements::text("DiplomacyBreak", u"Break"));
-        MenuElements::setPressed(row->findChild("btnBlock"), alliances.isBlocked(player));
+            state += Menus::text("DiplomacyBlockedSuffix", u" (blocked)");
+        Menus::setText(row->findChild("lblName"), other->getName());
+        Menus::setText(row->findChild("lblState"), state);
+        Menus::setText(row->findChild("btnAlly"), isPending(player) ? Menus::text("DiplomacyAccept", u"Accept")
+                                                                    : Menus::text("DiplomacyOffer", u"Offer alliance"));
+        Menus::setText(row->findChild("btnBreak"), isPending(player) ? Menus::text("DiplomacyRefuse", u"Refuse")
+                                                                     : Menus::text("DiplomacyBreak", u"Break"));
+        Menus::setPressed(row->findChild("btnBlock"), alliances.isBlocked(player));
         if (InterfaceElement* ally = row->findChild("btnAlly"))
             ally->setEnabled(!allied);
         if (InterfaceElement* breaking = row->findChild("btnBreak"))

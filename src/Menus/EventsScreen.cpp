@@ -1,7 +1,8 @@
 #include "Menus/EventsScreen.h"
 
 #include "Localizer/Localizer.h"
-#include "Menus/MenuElements.h"
+#include "Menus/PatternRows.h"
+#include "Menus/ScreenElements.h"
 #include "Menus/Taskbar.h"
 #include "Scriptory/Scriptory.h"
 #include "UI/InterfaceElement.h"
@@ -12,8 +13,6 @@
 namespace UI {
 
 namespace {
-
-constexpr std::int32_t kRowGap = 1;
 
 std::string upper(std::string_view text) {
     std::string result(text);
@@ -44,8 +43,8 @@ void EventsScreen::afterLoad(Scriptory& state) {
 }
 
 void EventsScreen::bindElements() {
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
-    MenuElements::onClick(*this, "btnClear", [this] { clear(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnClear", [this] { clear(); });
 }
 
 void EventsScreen::onShown(bool shown) {
@@ -70,19 +69,13 @@ void EventsScreen::clear() {
 }
 
 void EventsScreen::refreshList() {
-    InterfaceElement* pattern = MenuElements::find(*this, "tplEvent");
-    if (!pattern || !pattern->parent())
+    InterfaceElement* pattern = Menus::find(*this, "tplEvent");
+    if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
-    const std::size_t first = m_lines.size() > static_cast<std::size_t>(rows) ? m_lines.size() - rows : 0;
-    std::int32_t y = box.y;
-    for (std::size_t n = first; n < m_lines.size(); ++n) {
-        InterfaceElement* row = MenuElements::addRow(*pattern, "event" + std::to_string(n), box.x, y);
-        MenuElements::setText(row, m_lines[n].text);
-        y += box.h + kRowGap;
-    }
+    std::vector<std::u16string> texts;
+    for (const Line& line : m_lines)
+        texts.push_back(line.text);
+    Menus::showNewestLines(*pattern, "event", texts, Menus::text("EventsEmpty", u"Nothing has happened yet."));
 }
 
 }  // namespace UI

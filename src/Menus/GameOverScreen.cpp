@@ -1,7 +1,7 @@
 #include "Menus/GameOverScreen.h"
 
-#include "Menus/MenuElements.h"
 #include "Menus/MenuShell.h"
+#include "Menus/ScreenElements.h"
 #include "UI/UIScreenManager.h"
 
 namespace {
@@ -55,7 +55,7 @@ GameOverScreen::Result GameOverScreen::lastResult() {
 
 void GameOverScreen::bindElements() {
     // Going on leaves the game that was decided; the front end follows with the statistics.
-    MenuElements::onClick(*this, "btnContinue", [] {
+    Menus::onClick(*this, "btnContinue", [] {
         if (menuShell().quitGame)
             menuShell().quitGame();
     });
@@ -69,6 +69,6 @@ void GameOverScreen::onShown(bool shown) {
 void GameOverScreen::writeResult() {
     const auto index = static_cast<std::size_t>(m_result);
     const ResultText& texts = kResultTexts[index < std::size(kResultTexts) ? index : 0];
-    MenuElements::setText(*this, "lblResult", MenuElements::text(texts.titleKey, texts.title));
-    MenuElements::setText(*this, "lblDetail", MenuElements::text(texts.detailKey, texts.detail));
+    Menus::setText(*this, "lblResult", Menus::text(texts.titleKey, texts.title));
+    Menus::setText(*this, "lblDetail", Menus::text(texts.detailKey, texts.detail));
 }

@@ -2,9 +2,9 @@
 
 #include "MainUI/KeyAction.h"
 #include "MainUI/MainUI.h"
-#include "Menus/MenuElements.h"
 #include "Menus/MenuShell.h"
 #include "Menus/PauseScreen.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Net/Recorder.h"
 #include "Orvask/FilePath.h"
@@ -34,21 +34,21 @@ MenuShell& menuShell() {
 }
 
 void InGameMenu::bindElements() {
-    MenuElements::onClick(*this, "btnResume", [this] { resume(); });
-    MenuElements::onClick(*this, "btnSave", [this] { save(); });
-    MenuElements::onClick(*this, "btnLoad", [this] { load(); });
-    MenuElements::onClick(*this, "btnOptions", [] {
+    Menus::onClick(*this, "btnResume", [this] { resume(); });
+    Menus::onClick(*this, "btnSave", [this] { save(); });
+    Menus::onClick(*this, "btnLoad", [this] { load(); });
+    Menus::onClick(*this, "btnOptions", [] {
         if (menuShell().showOptions)
             menuShell().showOptions();
     });
-    MenuElements::onClick(*this, "btnSurrender", [this] { surrender(); });
-    MenuElements::onClick(*this, "btnQuitToMenu", [this] { quitToMenu(); });
-    MenuElements::onClick(*this, "btnQuitGame", [this] { quitProgram(); });
+    Menus::onClick(*this, "btnSurrender", [this] { surrender(); });
+    Menus::onClick(*this, "btnQuitToMenu", [this] { quitToMenu(); });
+    Menus::onClick(*this, "btnQuitGame", [this] { quitProgram(); });
 }
 
 void InGameMenu::onShown(bool shown) {
     if (shown) {
-        MenuElements::setText(*this, "lblStatus", u"");
+        Menus::setText(*this, "lblStatus", u"");
         refreshButtons();
     } else if (Universe::exists() && Universe::instance().isPaused()) {
         UI::showPauseScreen(true);  // the game stood still before the menu opened
@@ -69,7 +69,7 @@ void InGameMenu::refreshButtons() {
 }
 
 void InGameMenu::showStatus(std::string_view key, std::u16string_view fallback) {
-    MenuElements::setText(*this, "lblStatus", MenuElements::text(key, fallback));
+    Menus::setText(*this, "lblStatus", Menus::text(key, fallback));
 }
 
 void InGameMenu::resume() {

@@ -1,13 +1,13 @@
 #include "Menus/LaunchMenu.h"
 
 #include "MainUI/MainUI.h"
-#include "Menus/MenuElements.h"
+#include "Menus/PatternRows.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
@@ -25,9 +25,7 @@ namespace {
 LaunchMenuScreen* s_launchMenu = nullptr;
 constexpr std::int32_t kRowGap = 2;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
 
 bool isCarrier(const Ship& ship) {
     return !ship.isDead() && ship.getShipHold() != nullptr;
@@ -40,7 +38,7 @@ std::u16string squadronTitle(const Squadron& squadron) {
         name.erase(0, cut + 1);
     for (std::size_t n = 1; n < name.size(); ++n)
         name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-    return toWide(name) + u"  \u00d7" + MenuElements::number(static_cast<std::int64_t>(squadron.getShipCount()));
+    return toWide(name) + u"  \u00d7" + Menus::number(static_cast<std::int64_t>(squadron.getShipCount()));
 }
 
 }  // namespace
@@ -59,10 +57,10 @@ LaunchMenuScreen* LaunchMenuScreen::instance() {
 }
 
 void LaunchMenuScreen::bindElements() {
-    MenuElements::onClick(*this, "btnLaunchAll", [this] { launchAll(); });
-    MenuElements::onClick(*this, "btnLaunchMode", [this] { toggleMode(); });
-    MenuElements::onClick(*this, "btnNextCarrier", [this] { nextCarrier(); });
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnLaunchAll", [this] { launchAll(); });
+    Menus::onClick(*this, "btnLaunchMode", [this] { toggleMode(); });
+    Menus::onClick(*this, "btnNextCarrier", [this] { nextCarrier(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
 }
 
 void LaunchMenuScreen::onShown(bool shown) {
@@ -164,19 +162,19 @@ void LaunchMenuScreen::refresh() {
     InterfaceElement* pattern = getElement("tplSquadron");
     if (pattern && (m_remake || ids != m_shownSquadrons)) {
         m_shownSquadrons = ids;
-        MenuElements::clearRows(*pattern);
+        Menus::clearRows(*pattern);
         const UIBox box = pattern->getRect();
         std::int32_t y = box.y;
         for (const Squadron* squadron : dockedSquadrons()) {
             const std::int32_t id = squadron->getID();
-            InterfaceElement* row = MenuElements::addRow(*pattern, "squadron" + std::to_string(id), box.x, y);
-            MenuElements::setText(row, squadronTitle(*squadron));
-            MenuElements::onClick(row, [this, id] { launch(id); });
+            InterfaceElement* row = Menus::addRow(*pattern, "squadron" + std::to_string(id), box.x, y);
+            Menus::setText(row, squadronTitle(*squadron));
+            Menus::onClick(row, [this, id] { launch(id); });
             y += box.h + kRowGap;
         }
     }
     m_remake = false;
-    std::u16string carrierName = MenuElements::text("LaunchNoCarrier", u"No carrier");
+    std::u16string carrierName = Menus::text("LaunchNoCarrier", u"No carrier");
     if (ship) {
         std::string name = ship->getSobStatic().getName();
         if (const auto cut = name.find('_'); cut != std::string::npos && cut + 1 < name.size())
@@ -185,23 +183,23 @@ void LaunchMenuScreen::refresh() {
             name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
         carrierName = toWide(name);
     }
-    MenuElements::setText(*this, "lblCarrier", carrierName);
-    MenuElements::setText(*this, "lblEmpty",
-                          ids.empty() ? MenuElements::text("LaunchEmpty", u"Nothing is docked.") : std::u16string());
+    Menus::setText(*this, "lblCarrier", carrierName);
+    Menus::setText(*this, "lblEmpty",
+                   ids.empty() ? Menus::text("LaunchEmpty", u"Nothing is docked.") : std::u16string());
     std::u16string mode;
     if (ship)
         switch (ship->getShipHold()->getShownAutoLaunch()) {
         case AutoLaunchMode::Launch:
-            mode = MenuElements::text("LaunchModeLaunch", u"Returning squadrons launch at once");
+            mode = Menus::text("LaunchModeLaunch", u"Returning squadrons launch at once");
             break;
         case AutoLaunchMode::StayDockedUpToLimit:
-            mode = MenuElements::text("LaunchModeLimit", u"Returning squadrons stay, up to the limit");
+            mode = Menus::text("LaunchModeLimit", u"Returning squadrons stay, up to the limit");
             break;
         case AutoLaunchMode::StayDockedAlways:
-            mode = MenuElements::text("LaunchModeStay", u"Returning squadrons stay docked");
+            mode = Menus::text("LaunchModeStay", u"Returning squadrons stay docked");
             break;
         }
-    MenuElements::setText(*this, "btnLaunchMode", mode);
+    Menus::setText(*this, "btnLaunchMode", mode);
 }
 
 namespace LaunchMenu {

@@ -1,6 +1,6 @@
 #include "Menus/ObjectivesList.h"
 
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Rules/ObjectiveList.h"
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "UI/InterfaceElement.h"
@@ -15,8 +15,8 @@ constexpr std::int32_t kRowGap = 2;
 
 std::u16string stateText(ObjectiveState state) {
     switch (state) {
-    case ObjectiveState::Complete: return MenuElements::text("ObjectiveComplete", u"complete");
-    case ObjectiveState::Failed: return MenuElements::text("ObjectiveFailed", u"failed");
+    case ObjectiveState::Complete: return Menus::text("ObjectiveComplete", u"complete");
+    case ObjectiveState::Failed: return Menus::text("ObjectiveFailed", u"failed");
     case ObjectiveState::Off:
     case ObjectiveState::Incomplete: break;
     }
@@ -54,7 +54,7 @@ ObjectivesList* ObjectivesList::instance() {
 }
 
 void ObjectivesList::bindElements() {
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
 }
 
 void ObjectivesList::onShown(bool shown) {
@@ -95,19 +95,19 @@ void ObjectivesList::refresh() {
     };
     for (const Column column :
          {Column{ObjectiveKind::Primary, "tplPrimary"}, Column{ObjectiveKind::Secondary, "tplSecondary"}}) {
-        InterfaceElement* pattern = MenuElements::find(*this, column.pattern);
+        InterfaceElement* pattern = Menus::find(*this, column.pattern);
         if (!pattern)
             continue;
-        MenuElements::clearRows(*pattern);
+        Menus::clearRows(*pattern);
         const UIBox box = pattern->getRect();
         std::int32_t y = box.y;
         for (const Objective* objective : objectivesOf(column.kind)) {
             const int id = objective->getId();
-            InterfaceElement* row = MenuElements::addRow(*pattern, "objective" + std::to_string(id), box.x, y);
-            MenuElements::setText(row, objective->getTitle());
-            MenuElements::setText(row ? row->findChild("lblState") : nullptr, stateText(objective->getState()));
-            MenuElements::setPressed(row, id == m_selected);
-            MenuElements::onClick(row, [this, id] { select(id); });
+            InterfaceElement* row = Menus::addRow(*pattern, "objective" + std::to_string(id), box.x, y);
+            Menus::setText(row, objective->getTitle());
+            Menus::setText(row ? row->findChild("lblState") : nullptr, stateText(objective->getState()));
+            Menus::setPressed(row, id == m_selected);
+            Menus::onClick(row, [this, id] { select(id); });
             y += box.h + kRowGap;
         }
     }
@@ -122,10 +122,10 @@ void ObjectivesList::writeDetail() {
         for (const std::u16string& line : objective->getLines())
             text += (text.empty() ? u"" : u"\n") + line;
     const bool any = list && !list->getObjectives().empty();
-    MenuElements::setText(*this, "lblDetail",
-                          objective ? text
-                          : any     ? MenuElements::text("ObjectiveNone", u"Choose an objective to read it.")
-                                    : MenuElements::text("ObjectiveNoneGiven", u"No objectives have been given."));
+    Menus::setText(*this, "lblDetail",
+                   objective ? text
+                   : any     ? Menus::text("ObjectiveNone", u"Choose an objective to read it.")
+                             : Menus::text("ObjectiveNoneGiven", u"No objectives have been given."));
 }
 
 }  // namespace UI

@@ -1,12 +1,12 @@
 #include "Menus/ResearchMenu.h"
 
-#include "Menus/MenuElements.h"
+#include "Menus/PatternRows.h"
+#include "Menus/ScreenElements.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchData.h"
 #include "Rules/Production/ResearchManager.h"
-#include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
@@ -21,9 +21,8 @@ ResearchMenu* s_researchMenu = nullptr;
 
 constexpr std::int32_t kRowGap = 2;
 
-int localPlayerIndex() {
-    return GameSettings::exists() ? GameSettings::i()->getLocalPlayerIndex() : 0;
-}
+using Menus::localPlayerIndex;
+using Menus::writeChild;
 
 bool contains(const ResearchManager::Items& items, const ResearchData* item) {
     return std::ranges::find(items, item) != items.end();
@@ -47,10 +46,6 @@ std::int32_t percentDone(const ResearchData& item) {
     return std::clamp(toWholeRU(item.getMoneySpent()) * 100 / item.getCost(), 0, 100);
 }
 
-void writeChild(UI::InterfaceElement& row, std::string_view name, std::u16string_view text) {
-    MenuElements::setText(row.findChild(name), text);
-}
-
 }  // namespace
 
 ResearchMenu::ResearchMenu(std::string_view name) : NewUIScreen(name) {
@@ -67,8 +62,8 @@ ResearchMenu* ResearchMenu::instance() {
 }
 
 void ResearchMenu::bindElements() {
-    MenuElements::onClick(*this, "btnPauseResearch", [this] { togglePause(); });
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnPauseResearch", [this] { togglePause(); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
     m_remake = true;
 }
 
@@ -90,15 +85,10 @@ Player* ResearchMenu::player() const {
 }
 
 void ResearchMenu::selectFamily(std::string_view family) {
-    if (strEqualNoCase(family, kAllFamilies)) {
-        m_family = kAllFamilies;
-    } else {
-        const FamilyList::FamilyKind& display = FamilyList::instance().display;
-        if (!display.contains(family))
-            return;
-        m_family = display.find(family).name;
+    if (std::optional<std::string> name = Menus::displayFamilyName(family)) {
+        m_family = std::move(*name);
+        m_remake = true;
     }
-    m_remake = true;
 }
 
 std::vector<const ResearchData*> ResearchMenu::itemsOfFamily() const {
@@ -170,78 +160,45 @@ void ResearchMenu::refresh() {
 }
 
 void ResearchMenu::makeFamilyRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplFamily");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplFamily");
     const Player* owner = player();
     if (!pattern || !owner)
         return;
-    MenuElements::clearRows(*pattern);
     std::vector<std::int32_t> families;
     for (const auto& item : owner->getResearchManager().getMasterList())
         if (const std::int32_t family = familyOf(*item);
             family >= 0 && std::ranges::find(families, family) == families.end())
             families.push_back(family);
     std::ranges::sort(families);
-    const UIBox box = pattern->getRect();
-    std::int32_t x = box.x;
-    const auto addTab = [&](const std::string& family, std::u16string_view title) {
-        UI::InterfaceElement* tab = MenuElements::addRow(*pattern, "fam" + family, x, box.y);
-        MenuElements::setText(tab, title);
-        MenuElements::setPressed(tab, strEqualNoCase(family, m_family));
-        MenuElements::onClick(tab, [this, family] { selectFamily(family); });
-        x += box.w + kRowGap;
-    };
-    addTab(std::string(kAllFamilies), MenuElements::text("BuildAllFamilies", u"All"));
-    const FamilyList::FamilyKind& display = FamilyList::instance().display;
-    for (const std::int32_t index : families) {
-        const Family& family = *display.get(index);
-        std::string name = family.name;
-        for (std::size_t n = 1; n < name.size(); ++n)
-            name[n] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[n])));
-        addTab(name, family.stringParam.empty() ? toWide(name) : family.stringParam);
-    }
+    Menus::makeFamilyTabs(*pattern, families, m_family, [this](const std::string& family) { selectFamily(family); });
 }
 
 void ResearchMenu::makeItemRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplItem");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplItem");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kRowGap);
     for (const ResearchData* item : m_listed) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, item->getName(), box.x, y);
+        const std::uint32_t id = item->getId();
+        UI::InterfaceElement* row = rows.add(item->getName(), item->getDescription(), [this, id] { toggleItem(id); });
         if (!row)
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
-        MenuElements::setText(row, titleOf(*item));
-        row->setHelpTip(item->getDescription());
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t id = item->getId();
-        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+        Menus::setText(row, titleOf(*item));
     }
 }
 
 void ResearchMenu::makeQueueRows() {
-    UI::InterfaceElement* pattern = MenuElements::find(*this, "tplQueue");
+    UI::InterfaceElement* pattern = Menus::find(*this, "tplQueue");
     if (!pattern)
         return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    std::int32_t y = box.y;
+    Menus::PatternRows rows(*pattern, kRowGap);
+    const std::u16string tip = Menus::text("ResearchCancelTip", u"Click to cancel this research");
     for (const ResearchData* item : m_queueShown) {
-        UI::InterfaceElement* row = MenuElements::addRow(*pattern, "queue" + item->getName(), box.x, y);
+        const std::uint32_t id = item->getId();
+        UI::InterfaceElement* row = rows.add("queue" + item->getName(), tip, [this, id] { toggleItem(id); });
         if (!row)
             return;
-        y += box.h + kRowGap;
-        for (UI::InterfaceElement* child : row->childPointers())
-            child->setGiveParentMouseInputRecursive(true);
-        MenuElements::setText(row, titleOf(*item));
-        row->setHelpTip(MenuElements::text("ResearchCancelTip", u"Click to cancel this research"));
-        row->setHelpTipTextLabel("lblDetails");
-        const std::uint32_t id = item->getId();
-        MenuElements::onClick(row, [this, id] { toggleItem(id); });
+        Menus::setText(row, titleOf(*item));
     }
 }
 
@@ -250,26 +207,25 @@ void ResearchMenu::writeRows() {
     if (!owner)
         return;
     const ResearchManager& research = owner->getResearchManager();
-    MenuElements::setText(*this, "lblResources", MenuElements::number(owner->getResourceUnits()) + u" RU");
-    MenuElements::setText(*this, "btnPauseResearch",
-                          research.isShownPaused() ? MenuElements::text("BuildResume", u"Resume")
-                                                   : MenuElements::text("BuildPause", u"Pause"));
+    Menus::setText(*this, "lblResources", Menus::number(owner->getResourceUnits()) + u" RU");
+    Menus::setText(*this, "btnPauseResearch",
+                   research.isShownPaused() ? Menus::text("BuildResume", u"Resume")
+                                            : Menus::text("BuildPause", u"Pause"));
     const auto stateOf = [&](const ResearchData* item) -> std::u16string {
         if (contains(research.getDoneResearch(), item))
-            return MenuElements::text("ResearchDone", u"done");
+            return Menus::text("ResearchDone", u"done");
         if (contains(research.getResearchQueue(), item) || std::ranges::find(m_queueShown, item) != m_queueShown.end())
-            return item->getState() == ResearchData::State::Researching
-                       ? MenuElements::number(percentDone(*item)) + u"%"
-                       : MenuElements::text("ResearchQueued", u"queued");
+            return item->getState() == ResearchData::State::Researching ? Menus::number(percentDone(*item)) + u"%"
+                                                                        : Menus::text("ResearchQueued", u"queued");
         if (contains(research.getPendingResearch(), item))
-            return MenuElements::text("ResearchAvailable", u"available");
-        return MenuElements::text("BuildLocked", u"locked");
+            return Menus::text("ResearchAvailable", u"available");
+        return Menus::text("BuildLocked", u"locked");
     };
     if (UI::InterfaceElement* pattern = getElement("tplItem"))
         for (const ResearchData* item : m_listed)
             if (UI::InterfaceElement* row = pattern->parent()->findChild(item->getName())) {
-                writeChild(*row, "lblCost", MenuElements::number(item->getCost()) + u" RU");
-                writeChild(*row, "lblTime", MenuElements::duration(item->getTime()));
+                writeChild(*row, "lblCost", Menus::number(item->getCost()) + u" RU");
+                writeChild(*row, "lblTime", Menus::duration(item->getTime()));
                 writeChild(*row, "lblState", stateOf(item));
                 const bool done = contains(research.getDoneResearch(), item);
                 const bool locked = contains(research.getLockedResearch(), item);
@@ -279,7 +235,6 @@ void ResearchMenu::writeRows() {
         for (const ResearchData* item : m_queueShown)
             if (UI::InterfaceElement* row = pattern->parent()->findChild("queue" + item->getName()))
                 writeChild(*row, "lblState",
-                           stateOf(item) + (research.isShownPaused()
-                                                ? MenuElements::text("BuildPausedSuffix", u" (paused)")
-                                                : std::u16string()));
+                           stateOf(item) + (research.isShownPaused() ? Menus::text("BuildPausedSuffix", u" (paused)")
+                                                                     : std::u16string()));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Menus/PatternRows.h"
 #include "UI/NewUIScreen.h"
 
 #include <cstdint>
@@ -33,7 +34,7 @@ public:
     void togglePause();
     const std::vector<const ResearchData*>& listedItems() const { return m_listed; }
 
-    static constexpr std::string_view kAllFamilies = "All";
+    static constexpr std::string_view kAllFamilies = Menus::kAllFamilies;
 
 private:
     Player* player() const;

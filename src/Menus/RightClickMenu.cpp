@@ -2,7 +2,7 @@
 
 #include "MainUI/MainUI.h"
 #include "MainUI/TacticalOverlay.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 
@@ -36,10 +36,10 @@ constexpr std::string_view kOverlayButtons[] = {"btnOverlay0", "btnOverlay1", "b
 void RightClickMenu::bindElements() {
     for (const Entry& entry : kCommands) {
         const int command = entry.command;
-        MenuElements::onClick(*this, entry.button, [this, command] { runCommand(command); });
+        Menus::onClick(*this, entry.button, [this, command] { runCommand(command); });
     }
     for (int stage = 0; stage <= kOverlayStages; ++stage)
-        MenuElements::onClick(*this, kOverlayButtons[stage], [this, stage] { chooseOverlay(stage); });
+        Menus::onClick(*this, kOverlayButtons[stage], [this, stage] { chooseOverlay(stage); });
 }
 
 void RightClickMenu::onShown(bool shown) {

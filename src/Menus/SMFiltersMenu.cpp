@@ -1,7 +1,7 @@
 #include "Menus/SMFiltersMenu.h"
 
 #include "MainUI/TacticalOverlay.h"
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "UI/UIScreenManager.h"
 
 namespace UI {
@@ -54,7 +54,7 @@ bool SMFiltersMenu::isSensorsViewActive() {
 void SMFiltersMenu::bindElements() {
     for (const Filter& filter : kFilters) {
         const std::uint32_t bit = filter.bit;
-        MenuElements::onClick(*this, filter.button, [this, bit] { toggleFilter(bit); });
+        Menus::onClick(*this, filter.button, [this, bit] { toggleFilter(bit); });
     }
 }
 
@@ -71,7 +71,7 @@ void SMFiltersMenu::toggleFilter(std::uint32_t bit) {
 void SMFiltersMenu::writeButtons() {
     const std::uint32_t settings = TacticalOverlay::getSettings();
     for (const Filter& filter : kFilters)
-        MenuElements::setPressed(getElement(filter.button), (settings & filter.bit) != 0);
+        Menus::setPressed(getElement(filter.button), (settings & filter.bit) != 0);
 }
 
 }  // namespace UI

@@ -4,12 +4,17 @@
 #include "Localizer/Localizer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
+#include "UI/StringTable.h"
+#include "UI/StyleSheet.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewButton.h"
+#include "UI/Widgets/NewListBox.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/TextButton.h"
 #include "Util/WideText.h"
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -24,48 +29,24 @@ bool firstReport(std::string key) {
     return s_reported.insert(std::move(key)).second;
 }
 
-UI::InterfaceElement* findNamed(UI::NewUIScreen& screen, std::string_view name, bool ofRightClass) {
-    UI::InterfaceElement* element = screen.getElement(name);
-    if ((!element || !ofRightClass) && firstReport(screen.name() + "/" + std::string(name)))
-        dbTracef("The screen %s has no element %s of the kind it needs", screen.name().c_str(),
-                 std::string(name).c_str());
-    return element;
-}
+/// Made rows carry this mark in their third custom value, so that clearing takes only them.
+constexpr std::int32_t kMadeRowMark = 0x524F57;  // "ROW"
 
 }  // namespace
 
-template <class Element>
-Element* findElement(UI::NewUIScreen& screen, std::string_view name) {
-    UI::InterfaceElement* element = screen.getElement(name);
-    auto* typed = dynamic_cast<Element*>(element);
-    if (!typed)
-        findNamed(screen, name, false);
-    return typed;
+UI::InterfaceElement* elementNamed(UI::NewUIScreen& screen, std::string_view name) {
+    return screen.getElement(name);
 }
 
-template UI::InterfaceElement* findElement(UI::NewUIScreen&, std::string_view);
-template UI::NewButton* findElement(UI::NewUIScreen&, std::string_view);
-template UI::TextButton* findElement(UI::NewUIScreen&, std::string_view);
-template UI::NewTextLabel* findElement(UI::NewUIScreen&, std::string_view);
+void traceMissingElement(UI::NewUIScreen& screen, std::string_view name) {
+    if (firstReport(screen.name() + "/" + std::string(name)))
+        dbTracef("The screen %s has no element %s of the kind it needs", screen.name().c_str(),
+                 std::string(name).c_str());
+}
 
-}  // namespace Menus
-
-#include "UI/StyleSheet.h"
-#include "UI/Widgets/ListBoxItem.h"
-#include "UI/Widgets/Movie.h"
-#include "UI/Widgets/NewDropDownListBox.h"
-#include "UI/Widgets/NewListBox.h"
-#include "UI/Widgets/NewScrollBar.h"
-#include "UI/Widgets/NewTextInput.h"
-#include "UI/Widgets/ProgressBar.h"
-
-namespace Menus {
-
-template UI::NewListBox* findElement(UI::NewUIScreen&, std::string_view);
-template UI::NewTextInput* findElement(UI::NewUIScreen&, std::string_view);
-template UI::ProgressBar* findElement(UI::NewUIScreen&, std::string_view);
-template UI::Movie* findElement(UI::NewUIScreen&, std::string_view);
-template UI::NewScrollBar* findElement(UI::NewUIScreen&, std::string_view);
+UI::InterfaceElement* find(UI::NewUIScreen& screen, std::string_view name) {
+    return findElement<UI::InterfaceElement>(screen, name);
+}
 
 bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<void()> action) {
     auto* found = findElement<UI::NewButton>(screen, button);
@@ -75,14 +56,27 @@ bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<voi
     return true;
 }
 
+bool onClick(UI::InterfaceElement* element, std::function<void()> action) {
+    auto* button = dynamic_cast<UI::NewButton*>(element);
+    if (!button)
+        return false;
+    button->clickListeners().add([action = std::move(action)](UI::NewButton*) { action(); });
+    return true;
+}
+
+void setText(UI::InterfaceElement* element, std::u16string_view text) {
+    if (auto* label = dynamic_cast<UI::NewTextLabel*>(element))
+        label->setText(text, false);
+    else if (auto* button = dynamic_cast<UI::TextButton*>(element))
+        button->text().setText(text, false);
+}
+
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text) {
     UI::InterfaceElement* found = screen.getElement(element);
-    if (auto* label = dynamic_cast<UI::NewTextLabel*>(found)) {
-        label->setText(text, false);
-    } else if (auto* button = dynamic_cast<UI::TextButton*>(found))
-        button->text().setText(text, false);
+    if (dynamic_cast<UI::NewTextLabel*>(found) || dynamic_cast<UI::TextButton*>(found))
+        setText(found, text);
     else
-        findNamed(screen, element, false);
+        traceMissingElement(screen, element);
 }
 
 namespace {
@@ -123,7 +117,7 @@ void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16stri
         labels.push_back(label);
     }
     if (labels.empty()) {
-        findNamed(screen, std::string(stem) + "1", false);
+        traceMissingElement(screen, std::string(stem) + "1");
         return;
     }
     std::vector<std::u16string> lines;
@@ -156,6 +150,11 @@ void setVisible(UI::NewUIScreen& screen, std::string_view element, bool visible)
 
 void setPressed(UI::NewUIScreen& screen, std::string_view button, bool pressed) {
     if (auto* found = findElement<UI::NewButton>(screen, button))
+        found->setPressed(pressed);
+}
+
+void setPressed(UI::InterfaceElement* button, bool pressed) {
+    if (auto* found = dynamic_cast<UI::NewButton*>(button))
         found->setPressed(pressed);
 }
 
@@ -217,6 +216,59 @@ std::u16string localizedText(int id, std::u16string_view fallback) {
     if (firstReport("text/" + std::to_string(id)))
         dbTracef("The text %d is in no dictionary", id);
     return std::u16string(fallback);
+}
+
+std::u16string text(std::string_view key, std::u16string_view fallback) {
+    // A key that the table lacks is asked for once; the table traces that miss, and the fall-back serves after it.
+    static std::set<std::string, std::less<>> s_missing;
+    std::u16string found;
+    if (s_missing.contains(key))
+        return std::u16string(fallback);
+    if (const StringTable* strings = StringTable::instance(); strings && strings->lookup(key, found))
+        return found;
+    if (StringTable::instance())
+        s_missing.emplace(key);
+    return std::u16string(fallback);
+}
+
+UI::InterfaceElement* addRow(UI::InterfaceElement& pattern, std::string_view name, std::int32_t x, std::int32_t y) {
+    UI::InterfaceElement* parent = pattern.parent();
+    if (!parent)
+        return nullptr;
+    std::unique_ptr<UI::InterfaceElement> row = pattern.clone();
+    row->setName(name);
+    row->setVisible(true);
+    row->m_customData3 = kMadeRowMark;
+    row->setPosition(x, y);
+    UI::InterfaceElement* added = row.get();
+    parent->addChild(std::move(row));
+    return added;
+}
+
+void clearRows(UI::InterfaceElement& pattern) {
+    UI::InterfaceElement* parent = pattern.parent();
+    if (!parent)
+        return;
+    for (UI::InterfaceElement* child : parent->childPointers())
+        if (child != &pattern && child->m_customData3 == kMadeRowMark)
+            parent->removeChild(child);
+}
+
+std::int32_t whole(float value) {
+    if (!(value == value))
+        return 0;
+    constexpr float kLimit = 2147483520.0f;  // the largest float below 2^31
+    return static_cast<std::int32_t>(std::clamp(value, -kLimit, kLimit));
+}
+
+std::u16string number(std::int64_t value) {
+    return toWide(std::to_string(value));
+}
+
+std::u16string duration(std::int32_t seconds) {
+    const std::int32_t whole = std::max(seconds, 0);
+    const std::int32_t rest = whole % 60;
+    return toWide(std::to_string(whole / 60) + (rest < 10 ? ":0" : ":") + std::to_string(rest));
 }
 
 std::u16string percentText(float fraction) {

@@ -1,13 +1,14 @@
 // The few things every menu screen does with the elements of its layout: find them by name, give buttons their
-// actions and labels their texts. A layout that lacks an element leaves one trace that names it, and the screen works
-// on without it.
+// actions and labels their texts, and fill lists, either with rows of the stylesheet's look or with copies of a hidden
+// row that the layout gives as the pattern. A layout that lacks an element leaves one trace that names it, and the
+// screen works on without it.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
-
-#include <memory>
 
 namespace UI {
 class InterfaceElement;
@@ -18,14 +19,30 @@ class NewUIScreen;
 
 namespace Menus {
 
+/// The element of that name, or null; no trace.
+UI::InterfaceElement* elementNamed(UI::NewUIScreen& screen, std::string_view name);
+/// One trace for each screen and name in a run: the layout lacks the element, or has it of another class.
+void traceMissingElement(UI::NewUIScreen& screen, std::string_view name);
+
 /// The element of that name, of the wanted class; null with one trace when the layout has none or another class.
 template <class Element>
-Element* findElement(UI::NewUIScreen& screen, std::string_view name);
+Element* findElement(UI::NewUIScreen& screen, std::string_view name) {
+    auto* element = dynamic_cast<Element*>(elementNamed(screen, name));
+    if (!element)
+        traceMissingElement(screen, name);
+    return element;
+}
+/// The element of that name, of any class.
+UI::InterfaceElement* find(UI::NewUIScreen& screen, std::string_view name);
 
 /// A click on the button (any button class) runs `action`. False, with a trace, when the layout lacks it.
 bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<void()> action);
+/// The same for an element at hand; false when it is no button.
+bool onClick(UI::InterfaceElement* element, std::function<void()> action);
 /// Sets a label's or a button's text; nothing but the trace when it is missing.
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
+/// The same for an element at hand; nothing when it is missing or shows no text.
+void setText(UI::InterfaceElement* element, std::u16string_view text);
 /// Lays a long text out over the one-line labels `stem`1, `stem`2 and so on, word by word, as wide as the labels are;
 /// a line break in the text starts a new line. What does not fit goes on the last label.
 void setWrappedText(UI::NewUIScreen& screen, std::string_view stem, std::u16string_view text);
@@ -33,6 +50,7 @@ void setEnabled(UI::NewUIScreen& screen, std::string_view element, bool enabled)
 void setVisible(UI::NewUIScreen& screen, std::string_view element, bool visible);
 /// A toggle button's pressed state.
 void setPressed(UI::NewUIScreen& screen, std::string_view button, bool pressed);
+void setPressed(UI::InterfaceElement* button, bool pressed);
 
 /// Shows the named screen as a transition, or traces once when no such screen is loaded; false then.
 bool showScreen(std::string_view name);
@@ -45,10 +63,23 @@ std::unique_ptr<UI::ListBoxItem> makeRow(std::string_view name, std::u16string_v
 /// Adds a row at the list's width.
 UI::ListBoxItem& addRow(UI::NewListBox& list, std::string_view name, std::u16string_view text, int height = 24);
 
+/// A shown copy of the hidden pattern row, renamed and placed at (x, y) in the pattern's parent; null without one.
+UI::InterfaceElement* addRow(UI::InterfaceElement& pattern, std::string_view name, std::int32_t x, std::int32_t y);
+/// Takes out the rows made from the pattern; the pattern stays.
+void clearRows(UI::InterfaceElement& pattern);
+
 /// The localised text of that number; when no dictionary holds it, one trace and the fallback.
 std::u16string localizedText(int id, std::u16string_view fallback);
+/// The interface's string table's text for the key; a key that it lacks gives the fall-back (the table traces it).
+std::u16string text(std::string_view key, std::u16string_view fallback);
 
 /// Formats a number of percent, "75%".
 std::u16string percentText(float fraction);
+/// The whole part of a value for display: 0 for what is not a number, the ends of the range past them.
+std::int32_t whole(float value);
+/// Whole numbers for display, without the locale.
+std::u16string number(std::int64_t value);
+/// "m:ss".
+std::u16string duration(std::int32_t seconds);
 
 }  // namespace Menus

@@ -1,6 +1,7 @@
 #include "Menus/SpeechRecall.h"
 
-#include "Menus/MenuElements.h"
+#include "Menus/PatternRows.h"
+#include "Menus/ScreenElements.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 
@@ -10,7 +11,6 @@ namespace UI {
 
 namespace {
 SpeechRecall* s_recall = nullptr;
-constexpr std::int32_t kRowGap = 1;
 }  // namespace
 
 SpeechRecall::SpeechRecall(std::string_view name) : NewUIScreen(name) {
@@ -27,7 +27,7 @@ SpeechRecall* SpeechRecall::instance() {
 }
 
 void SpeechRecall::bindElements() {
-    MenuElements::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
+    Menus::onClick(*this, "btnClose", [this] { UIScreenManager::instance()->hideScreen(this); });
 }
 
 void SpeechRecall::onShown(bool shown) {
@@ -46,18 +46,8 @@ void SpeechRecall::addLine(std::u16string_view text, int) {
 }
 
 void SpeechRecall::refreshList() {
-    InterfaceElement* pattern = MenuElements::find(*this, "tplLine");
-    if (!pattern || !pattern->parent())
-        return;
-    MenuElements::clearRows(*pattern);
-    const UIBox box = pattern->getRect();
-    const std::int32_t rows = std::max(1, (pattern->parent()->height() - box.y) / (box.h + kRowGap));
-    const std::size_t first = m_lines.size() > static_cast<std::size_t>(rows) ? m_lines.size() - rows : 0;
-    std::int32_t y = box.y;
-    for (std::size_t n = first; n < m_lines.size(); ++n) {
-        MenuElements::setText(MenuElements::addRow(*pattern, "line" + std::to_string(n), box.x, y), m_lines[n]);
-        y += box.h + kRowGap;
-    }
+    if (InterfaceElement* pattern = Menus::find(*this, "tplLine"))
+        Menus::showNewestLines(*pattern, "line", m_lines, Menus::text("RecallEmpty", u"Nothing has been said yet."));
 }
 
 }  // namespace UI

@@ -1,6 +1,6 @@
 #include "Menus/Taskbar.h"
 
-#include "Menus/MenuElements.h"
+#include "Menus/ScreenElements.h"
 #include "Rules/Players/Player.h"
 #include "Sim/Universe.h"
 #include "UI/InterfaceElement.h"
@@ -69,9 +69,9 @@ NewTaskbar* NewTaskbar::instance() {
 void NewTaskbar::bindElements() {
     for (const ScreenButton& entry : kScreenButtons) {
         const std::string_view screen = entry.screen;
-        MenuElements::onClick(*this, entry.button, [screen] { toggleScreen(screen); });
+        Menus::onClick(*this, entry.button, [screen] { toggleScreen(screen); });
     }
-    m_events = MenuElements::findAs<NewButton>(*this, "btnEvents");
+    m_events = Menus::findElement<NewButton>(*this, "btnEvents");
     if (m_events)
         m_events->clickListeners().add([](NewButton* button) { button->stopFlash(); });
     applyDisplayMode();
@@ -87,13 +87,13 @@ void NewTaskbar::refreshResources() {
     const std::int32_t resources = player ? player->getResourceUnits() : 0;
     if (resources != m_shownResources) {
         m_shownResources = resources;
-        MenuElements::setText(*this, "lblResources", MenuElements::number(resources));
+        Menus::setText(*this, "lblResources", Menus::number(resources));
     }
     const float total = Universe::exists() ? Universe::instance().getTotalTime() : 0.0f;
-    const std::int32_t seconds = MenuElements::whole(total);
+    const std::int32_t seconds = Menus::whole(total);
     if (seconds != m_shownSeconds) {
         m_shownSeconds = seconds;
-        MenuElements::setText(*this, "lblClock", MenuElements::duration(seconds));
+        Menus::setText(*this, "lblClock", Menus::duration(seconds));
     }
 }
 

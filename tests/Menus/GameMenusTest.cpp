@@ -15,6 +15,7 @@
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
+#include "Menus/UIShipIcons.h"
 #include "Rules/ObjectiveList.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
@@ -216,6 +217,22 @@ TEST(GameMenus, AGameAskedToEndStopsDrawingTheMainScreenAndIsLeft) {
     EXPECT_FALSE(MainUI::instance()->isDrawingEnabled());
     ASSERT_TRUE(game.app.runFrames(5));
     EXPECT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
+}
+
+// The menus' ship icons belong to one game: a type that is loaded is looked up once, one that is not is asked again
+// later, and the table goes with the game.
+TEST(GameMenus, TheShipIconTableLastsAsLongAsTheGame) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UIShipIcons* icons = UIShipIcons::instance();
+    ASSERT_NE(icons, nullptr);
+    EXPECT_EQ(icons->icon("kor_mothership"), nullptr);  // the starter data draws no build icons
+    EXPECT_EQ(icons->icon("No_SuchShip"), nullptr);
+    EXPECT_EQ(icons->size(), 1u);
+    GameHost::i()->requestEnd();
+    ASSERT_TRUE(game.app.runFrames(5));
+    ASSERT_EQ(game.app.app().getMode(), AppObj::Mode::FrontEnd);
+    EXPECT_EQ(UIShipIcons::instance(), nullptr);
 }
 
 TEST(GameMenus, ASurrenderLosesTheGameAndTheGameOverScreenSaysSoAsItEnds) {

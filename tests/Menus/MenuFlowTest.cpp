@@ -20,11 +20,17 @@ std::string playedFile(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
-/// The program works one folder down from the user folder, as `make run` has it; the log lands beside it.
-int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "") {
+/// Whether the command line asks for a window, or leaves the mode to the program and its profile.
+enum class Window { Asked, LeftToTheProgram };
+
+/// The program works one folder down from the user folder, as `make run` has it; the log lands beside it. The
+/// environment may add to the program's, as "NAME=VALUE " words before it.
+int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "",
+               Window window = Window::Asked, const std::string& environment = "") {
     const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
+                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + "'" +
+                                (programFolder() / "Velkaris2").string() + "' " +
+                                (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" +
                                 builtDataFolder().string() + "' " + options + " -playInput " + played +
                                 " -fixedFrame 30 2>errors.txt >/dev/null";
     const int status = std::system(command.c_str());
@@ -39,7 +45,10 @@ protected:
         ASSERT_FALSE(text.empty()) << name << " is in the checkout";
         files.write("run/" + name, text);
     }
-    int run(const std::string& name, const std::string& options = "") { return runProgram(files, name, options); }
+    int run(const std::string& name, const std::string& options = "", Window window = Window::Asked,
+            const std::string& environment = "") {
+        return runProgram(files, name, options, window, environment);
+    }
     std::string log() { return files.read("LogFiles/Velkaris2.log"); }
     std::string errors() { return files.read("run/errors.txt"); }
     /// A game-rules file or mission of the run's own, in a data folder laid over the game's.
@@ -98,16 +107,56 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
     EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
 }
 
-TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeIsAppliedAtTheNextStart) {
+// Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
+TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedAtTheNextStart) {
     play("options.txt");
-    ASSERT_EQ(run("options.txt", "-w 1280 -h 720"), 0) << errors() << "\nthe window's size is the one shown first";
+    ASSERT_EQ(run("options.txt", "-w 1280 -h 720", Window::LeftToTheProgram), 0)
+        << errors() << "\nthe window's size is shown first";
+    EXPECT_THAT(log(), HasSubstr("The window is 1280 by 720 pixels, full screen"));
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
 
     files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
-    ASSERT_EQ(run("look.txt"), 0) << errors();
+    ASSERT_EQ(run("look.txt", "", Window::LeftToTheProgram), 0) << errors();
     EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
+    EXPECT_THAT(log(), HasSubstr("The window is 1366 by 768 pixels, in a window of the desktop"));
+}
+
+/// Mesa's software driver told to hide one extension: the renderer then finds compressed textures missing.
+constexpr const char* kNoCompression = "MESA_EXTENSION_OVERRIDE=-GL_EXT_texture_compression_s3tc ";
+
+TEST_F(PlayedMenus, TheRenderersNoticeAboutTheMachineShowsUntilTheProfileDismissesIt) {
+    play("machine-notice.txt");
+    ASSERT_EQ(run("machine-notice.txt", "", Window::Asked, kNoCompression), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Creating new profile name:Corvan")) << "the name was typed once the notice was gone";
+    play("machine-notice-again.txt");
+    ASSERT_EQ(run("machine-notice-again.txt", "", Window::Asked, kNoCompression), 0) << errors();
+
+    files.write("run/none.txt", "0.5 hover btnOk\n1 quit\n");
+    EXPECT_EQ(run("none.txt", "", Window::Asked, kNoCompression), 1) << "dismissed for good";
+    EXPECT_THAT(errors(), HasSubstr("no shown screen has an element named \"btnOk\""));
+    TempFolder other;
+    other.write("run/none.txt", "0.5 hover btnOk\n1 quit\n");
+    EXPECT_EQ(runProgram(other, "none.txt", "-noVideoErrors", Window::Asked, kNoCompression), 1)
+        << "no notice at all when the command line asks for none";
+}
+
+/// The campaign's two missions and a third that repeats the first, so that a mission past the second can be played.
+constexpr const char* kThreeMissions = "Mission = {\n"
+                                       "  {directory = \"m02_reprisal\", level = \"m02_reprisal.level\"},\n"
+                                       "  {directory = \"m02_reprisal\", level = \"m02_reprisal.level\"},\n"
+                                       "  {directory = \"m01_picket\", level = \"m01_picket.level\"},\n"
+                                       "}\n";
+
+// The notice of a preview shows only where the command line asks for it, in a mission past the second.
+TEST_F(PlayedMenus, APreviewNoticeMarksTheLaterMissionsOnlyWhenAskedFor) {
+    overlay("leveldata/campaign/longwatch.campaign", kThreeMissions);
+    files.write("run/look.txt", "1 hover lblNotForPublic\n1.5 quit\n");
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket -notForPublic"), 0) << errors();
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket"), 1);
+    EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m02_reprisal -notForPublic"), 1);
+    EXPECT_THAT(errors(), HasSubstr("lblNotForPublic"));
 }
 
 /// The first mission ends at once in a win; the front end goes on to the second, which carries the fleet.

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 namespace {
@@ -57,7 +59,71 @@ std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) 
     return orders;
 }
 
+/// The run's rules: the computer player is beaten once the local player has researched plasma bombs and has a
+/// fighter out in space.
+constexpr const char* kWinWhenTheFighterIsOut =
+    "function OnInit()\n"
+    "    SobGroup_Create(\"fighters\")\n"
+    "    Rule_AddInterval(\"finish\", 1)\n"
+    "end\n"
+    "function finish()\n"
+    "    SobGroup_FillShipsByType(\"fighters\", \"Player_Ships0\", \"Kor_Fighter\")\n"
+    "    local out = SobGroup_Count(\"fighters\") > 0 and SobGroup_IsDocked(\"fighters\") == 0\n"
+    "    if out and Player_HasResearch(0, \"PlasmaBombs\") == 1 then\n"
+    "        Rule_Remove(\"finish\")\n"
+    "        Player_Kill(1)\n"
+    "        setGameOver()\n"
+    "    end\n"
+    "end\n";
+
+std::vector<std::string> lines(const std::string& text) {
+    std::vector<std::string> result;
+    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = std::min(text.find('\n', start), text.size());
+        result.push_back(text.substr(start, end - start));
+    }
+    return result;
+}
+
 }  // namespace
+
+// From an empty user folder to the main menu again in one run: the set-up, the loading screen drawn as its steps go,
+// the build and research menus, the fighter launched, the win, the result and the statistics. The recording, played
+// again, lists what was built and researched and gives the live game's checksum at every step.
+TEST(PlayedGame, AWholeSkirmishFromTheFirstStartToTheMainMenuAgain) {
+    TempFolder files;
+    std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish.txt");
+    files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    files.write("overlay/keeper.txt", "");  // a data folder is laid over the game's only with a file of its own
+    files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
+    const std::string overlay = "-moddatapath '" + (files / "overlay") + "'";
+    const std::string command =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' " + overlay +
+        " -scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt"
+        " -playInput play.txt -fixedFrame 10 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the game was won";
+
+    // Two moments of the loading, each a frame of its own: the bar has moved between them, and neither is the game.
+    const std::string early = files.read("run/loading1.ppm"), later = files.read("run/loading2.ppm");
+    ASSERT_THAT(early, testing::StartsWith("P6\n800 600\n"));
+    EXPECT_NE(early, later);
+    EXPECT_NE(later, files.read("run/game.ppm"));
+
+    const std::string tally = replay(files, "--tally --checksums '" + (files / "replayed.txt") + "' -- " + overlay);
+    // Only the recorded orders build and research in a replay.
+    EXPECT_THAT(tally, HasSubstr("built=KOR_COLLECTOR:1,KOR_FIGHTER:1 researched=PlasmaBombs")) << tally;
+    EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
+    // The live game goes on behind its result until Continue; the recording ends where the game was decided.
+    const std::vector<std::string> live = lines(files.read("run/live.txt"));
+    const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
+    ASSERT_GT(replayed.size(), 300u) << tally;
+    ASSERT_GE(live.size(), replayed.size());
+    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(replayed.size())), replayed);
+}
 
 // A collector, a fighter and a laboratory from the build menu; once the laboratory stands, a research item from the
 // research menu. Built and researched, they show in the tally of the recording played again.

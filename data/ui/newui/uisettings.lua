@@ -46,6 +46,7 @@ GameScreens = {
     {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
     {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
     {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
+    {filename = "data:ui/newui/ingame/notforpublic.lua", name = "NotForPublicDisplay"},
 }
 -- The statistics screen alone, for looking at it outside a game: "-showScreens GameScreensGallery".
 GameScreensGallery = {

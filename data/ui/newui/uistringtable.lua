@@ -42,6 +42,8 @@ StringTable = {
     {name = "GameOverWonDetail", string = "The sector is yours. Every hostile fleet has been broken."},
     {name = "GameSaved", string = "The game is saved."},
     {name = "LaunchEmpty", string = "Nothing is docked."},
+    {name = "EventsEmpty", string = "Nothing has happened yet."},
+    {name = "RecallEmpty", string = "Nothing has been said yet."},
     {name = "LaunchModeLaunch", string = "Returning squadrons launch at once"},
     {name = "LaunchModeLimit", string = "Returning squadrons stay, up to the limit"},
     {name = "LaunchModeStay", string = "Returning squadrons stay docked"},

@@ -76,6 +76,17 @@ bool setDefaultMultisamples(int samples) {
     return given;
 }
 
+bool setDefaultFullScreen(bool fullScreen) {
+    const bool given = CmdLine::Exist("windowed");
+    if (!given)
+        s_settings.fullScreen = fullScreen;
+    return given;
+}
+
+bool isFullScreenChosen() {
+    return s_settings.fullScreen;
+}
+
 void addResolutionListener(ResolutionListener listener) {
     s_listeners.push_back(listener);
 }
@@ -112,6 +123,8 @@ bool openWindow() {
         if (s_settings.multisamples != window.getMultisamples())
             dbTracef("Anti-aliasing: %d samples a pixel were asked for, the driver gives %d", s_settings.multisamples,
                      window.getMultisamples());
+        dbTracef("The window is %d by %d pixels, %s", s_settings.width, s_settings.height,
+                 s_settings.fullScreen ? "full screen" : "in a window of the desktop");
         return true;
     }
     window.destroyWindow();

@@ -11,6 +11,10 @@ bool setDefaultWidth(int width);
 bool setDefaultHeight(int height);
 /// Samples of each pixel for anti-aliasing, from 0 (none) to 16; the option -multisample wins.
 bool setDefaultMultisamples(int samples);
+/// Full screen or a window; "-windowed" on the command line asks for a window.
+bool setDefaultFullScreen(bool fullScreen);
+/// Whether the window opens, or opened, full screen.
+bool isFullScreenChosen();
 
 using ResolutionListener = void (*)(int width, int height, int depth);
 void addResolutionListener(ResolutionListener listener);

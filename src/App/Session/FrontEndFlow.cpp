@@ -5,11 +5,15 @@
 #include "App/FrontEndReason.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/ScriptedFE.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
+#include "Lumenor/rndTable.h"
 #include "MainUI/Cursor.h"
+#include "MainUI/MainUI.h"
+#include "MainUI/Region.h"
 #include "Menus/ErrorMessage.h"
 #include "Menus/LoadingScreen.h"
 #include "Menus/MenuScreenTypes.h"
@@ -20,12 +24,14 @@
 #include "Menus/StatsScreen.h"
 #include "Net/LobbyClient.h"
 #include "Platform/CmdLine.h"
+#include "Platform/SystemInput.h"
 #include "Rules/Campaign.h"
 #include "Rules/LevelManager.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sound/SoundManager.h"
 #include "UI/UIScreenManager.h"
+#include "Util/Text.h"
 #include "Util/WideText.h"
 
 #include <utility>
@@ -38,12 +44,73 @@ constexpr const char* kSettingsFile = "data:ui/newui/uisettings.lua";
 constexpr const char* kLogoMovie = "data:animatics/logo.lua";
 /// The front end shows none of its screens: for tests of the interface, and while "-showScreens" tries others out.
 constexpr const char* kNoMenusOption = "noMenus";
+/// The renderer's warnings about the machine are not shown.
+constexpr const char* kNoVideoErrorsOption = "noVideoErrors";
+/// With it, the later missions of the first campaign carry a notice that they are not for public display.
+constexpr const char* kNotForPublicOption = "notForPublic";
+constexpr std::string_view kNotForPublicScreen = "NotForPublicDisplay";
+constexpr std::string_view kNoticedCampaign = "longwatch";
+constexpr int kLastPublicMission = 2;
+
+// The renderer's warnings: texts of the locale, and the keys by which a profile dismisses them for good.
+constexpr Localizer::LocID kOldVersionText = 1090;
+constexpr Localizer::LocID kShallowDepthText = 1092;
+constexpr Localizer::LocID kBadDriverText = 1095;
+constexpr Localizer::LocID kFirstMinimumSpecText = 1096;  // one for each MinimumSpec, in its order
+constexpr RenderVersion kOldestVersion{1, 3};
+constexpr int kLeastColourBits = 24;
+constexpr MinimumSpec kMinimumSpecs[] = {MinimumSpec::Multitexture, MinimumSpec::TextureCombine, MinimumSpec::CubeMaps,
+                                         MinimumSpec::Compression};
+constexpr int kWarningButtons = UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton;
 
 bool menusWanted() {
     return !CmdLine::Exist(kNoMenusOption) && !CmdLine::Exist(UIScreenManager::kShowScreensOption);
 }
 
 bool g_skipLogo = false;
+
+std::u16string rendererText(const rndTable& renderer, RenderString which) {
+    const char* text = renderer.getString(which);
+    return toWide(text ? text : "");
+}
+
+void warnOnce(std::u16string text, std::string key) {
+    UI::ErrorMessage::clearCallbacks();
+    UI::ErrorMessage::showMessage(text, kWarningButtons, std::move(key));
+}
+
+/// What the renderer knows of the machine that a player should hear of: an old version, a driver it distrusts, a
+/// feature below the minimum, a display of few colours. Each message waits its turn in the message dialog; a profile
+/// that asked not to see one again does not.
+void warnAboutTheMachine() {
+    if (CmdLine::Exist(kNoVideoErrorsOption) || !isRendererLoaded())
+        return;
+    const rndTable& renderer = getRendererTable();
+    const std::u16string vendor = rendererText(renderer, RenderString::Vendor);
+    const std::u16string device = rendererText(renderer, RenderString::Device);
+    const RenderVersion version = renderer.getVersion();
+    if (version.majorNumber < kOldestVersion.majorNumber ||
+        (version.majorNumber == kOldestVersion.majorNumber && version.minorNumber < kOldestVersion.minorNumber))
+        warnOnce(Localizer::FormatText(kOldVersionText, version.majorNumber, version.minorNumber, vendor, device),
+                 "gloldversion");
+    if (renderer.hasDriverProblem())
+        warnOnce(Localizer::FormatText(kBadDriverText, vendor, device), "glbaddrivers");
+    for (std::size_t index = 0; index < std::size(kMinimumSpecs); ++index)
+        if (!renderer.meetsMinimumSpec(kMinimumSpecs[index]))
+            warnOnce(Localizer::FormatText(kFirstMinimumSpecText + Localizer::LocID(index), vendor, device),
+                     "glminspec" + std::to_string(index));
+    // A display whose depth the renderer could not read says 0, which is no warning.
+    const int colourBits = renderer.getDisplayFormat().colourBits;
+    if (colourBits > 0 && colourBits < kLeastColourBits)
+        warnOnce(Localizer::FormatText(kShallowDepthText, colourBits), "glshallowdepth");
+}
+
+bool isLaterMissionOfTheNoticedCampaign() {
+    const GameSettings* settings = GameSettings::exists() ? GameSettings::i() : nullptr;
+    const Campaign* campaign = Campaign::instance();
+    return settings && campaign && settings->getGameRubric() == GameRubric::Campaign &&
+           campaign->getCurrentMission() > kLastPublicMission && strEqualNoCase(campaign->getName(), kNoticedCampaign);
+}
 
 /// The screens of each phase, as the interface settings list them.
 struct ScreenLists {
@@ -180,7 +247,7 @@ void enterFirstTime() {
         askForProfile();
     else if (profiles.hasCurrentProfile())
         FELogic_ApplyKeptOptions();
-    // PENDING(App/Render): the renderer's warnings about the machine, shown here unless "noVideoErrors" is given
+    warnAboutTheMachine();
     if (std::exchange(g_skipLogo, false)) {
         SoundManager::instance()->playDefaultMusic();
         return;
@@ -265,11 +332,14 @@ void FELogic_HideLoadingScreen() {
 }
 
 void FELogic_ShowGameScreens() {
-    // PENDING(Menus): free the mouse's range, show the main region and "NotForPublicDisplay"
+    SystemInput::i()->setMouseRange(0.0f, 1.0f, 0.0f, 1.0f);
+    if (MainUI* ui = MainUI::instance()) {
+        regSetHidden(ui->region(), false);
+        regSetDrawTaskFlag(ui->region(), true);
+    }
     MenuSupport::loadGameScreens();
-    if (UIScreenManager* manager = UIScreenManager::instance();
-        manager && manager->findScreen("NotForPublicDisplay", false))
-        showScreenOrTrace("NotForPublicDisplay", ScreenTransition::Popup);
+    if (CmdLine::Exist(kNotForPublicOption) && isLaterMissionOfTheNoticedCampaign())
+        showScreenOrTrace(kNotForPublicScreen, ScreenTransition::Popup);
 }
 
 void FELogic_RemoveGameScreens() {

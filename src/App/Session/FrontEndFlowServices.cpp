@@ -4,6 +4,7 @@
 #include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
+#include "App/Render/Display.h"
 #include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlow.h"
 #include "App/Subtitle/SubtitleManager.h"
@@ -22,11 +23,12 @@ namespace {
 
 // Where the profile keeps the options that its option tables have no place for.
 constexpr std::string_view kOptionSection = "menuoptions";
+constexpr std::string_view kWindowedKey = "windowed";
 constexpr struct {
     std::string_view key;
     bool MenuOptions::*value;
 } kSwitches[] = {
-    {"windowed", &MenuOptions::windowed},
+    {kWindowedKey, &MenuOptions::windowed},
     {"speech", &MenuOptions::speechOn},
     {"subtitles", &MenuOptions::subtitlesOn},
 };
@@ -63,6 +65,7 @@ MenuOptions readOptions() {
         options.screenWidth = getScreenWidth();
         options.screenHeight = getScreenHeight();
     }
+    options.windowed = !isFullScreenChosen();
     PlayerProfile* profile = currentProfile();
     if (!profile)
         return options;
@@ -157,6 +160,7 @@ std::vector<std::pair<std::u16string, std::u16string>> keyBindings() {
 }
 
 void drawFrame() {
+    AppObj::i()->playLoadingFrame();
     if (UIScreenManager* manager = UIScreenManager::instance()) {
         beforeRegionDraw();
         manager->renderAll();
@@ -170,6 +174,12 @@ void FELogic_ApplyKeptOptions() {
     const MenuOptions options = readOptions();
     if (SubtitleManager* subtitles = SubtitleManager::i())
         subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
+}
+
+void FELogic_ApplyKeptWindowMode() {
+    if (PlayerProfile* profile = currentProfile())
+        if (const auto windowed = profile->getGameSetting(kOptionSection, kWindowedKey))
+            setDefaultFullScreen(*windowed == "0");
 }
 
 void FELogic_InstallServices() {

@@ -5,3 +5,5 @@
 void FELogic_InstallServices();
 /// What the profile keeps beyond its option tables (the subtitles' look) takes effect; the rest its options apply.
 void FELogic_ApplyKeptOptions();
+/// The window mode that the options keep in the current profile, for the window about to open.
+void FELogic_ApplyKeptWindowMode();

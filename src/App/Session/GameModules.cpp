@@ -18,6 +18,7 @@
 #include "MainUI/PingManager.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "Menus/UIShipIcons.h"
 #include "NIS/NISDebugView.h"
 #include "NIS/NISManager.h"
 #include "NIS/NISView.h"
@@ -225,7 +226,7 @@ const Module kGameModules[] = {
      GameObj::loadCpuPlayers},
     {"GameLua", AppObj::registerGameLibraries, AppObj::deregisterGameLibraries},
     {"MineSpheres"},
-    {"UIShipIcons"},  // PENDING(Menus)
+    {"UIShipIcons", UIShipIcons::startModule, UIShipIcons::stopModule},
     {"BackgroundFX", BackgroundFX::startModule, BackgroundFX::stopModule},
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
     {"ApplyProfileGameOptions", [] { return PlayerProfileManager::i()->applyCurrentOptions(); }},

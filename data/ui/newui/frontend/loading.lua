@@ -9,7 +9,13 @@ end
 LoadingScreen = {
     size = {0, 0, 800, 600};
     { type = "Frame", name = "frmLoadingNight", style = "MenuBackdrop", position = {0, 0}, size = {800, 600} },
-    { type = "Frame", name = "frmLoadingHorizon", style = "MenuHorizon", position = {0, 480}, size = {800, 120} },
+    -- The same band of light low across the night as behind the menus, so that the menus give way to it smoothly.
+    { type = "Frame", name = "frmLoadingGlow1", style = "MenuHorizon", position = {0, 452}, size = {800, 1} },
+    { type = "Frame", name = "frmLoadingGlow2", style = "MenuHorizon", position = {0, 462}, size = {800, 2} },
+    { type = "Frame", name = "frmLoadingGlow3", style = "MenuHorizon", position = {0, 474}, size = {800, 4} },
+    { type = "Frame", name = "frmLoadingGlow4", style = "MenuHorizon", position = {0, 488}, size = {800, 8} },
+    { type = "Frame", name = "frmLoadingGlow5", style = "MenuHorizon", position = {0, 504}, size = {800, 96} },
+    { type = "Frame", name = "frmLoadingHorizonTrim", style = "MenuTrim", position = {0, 503}, size = {800, 1} },
     { type = "TextLabel", name = "lblLevel", position = {60, 150}, size = {680, 50},
       Text = {textStyle = "MenuTitleText", hAlign = "Left"}, text = "" },
     { type = "Frame", name = "frmLoadingRule", style = "MenuTrim", position = {60, 206}, size = {680, 1} },

@@ -1,44 +1,14 @@
 -- The build menu: the families along the top, the designs of the shown family on the left with their cost, time and
 -- what stops them, the builder's queue and hardpoints on the right. The rows are made by the game from the hidden
 -- patterns "tplFamily", "tplItem", "tplQueue" and "tplModule"; each design's row is named after its type.
+dofilepath("data:ui/newui/ingame/itempanel.lua")
+
 NewBuildMenu = {
     size = {10, 36, 780, 526};
-    { type = "Frame", name = "frmBuild", style = "GamePanel", position = {0, 0}, size = {780, 526};
-        { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {200, 26},
-          Text = {textStyle = "TitleText"}, text = "Shipyard" },
+    WithElements(ItemPanel{name = "frmBuild", title = "Shipyard", itemCaption = "Design", stateCaption = "Unit cap",
+                           rowHeight = 14, details = "Click a design to order it."}, {
         { type = "TextLabel", name = "lblBuilder", position = {200, 0}, size = {330, 26},
           Text = {textStyle = "CaptionText"}, text = "" },
-        { type = "TextLabel", name = "lblResources", position = {544, 0}, size = {218, 26},
-          Text = {textStyle = "ReadoutText", offset = {0, 0}}, text = "" },
-        { type = "Frame", name = "frmRule", style = "Divider", position = {0, 30}, size = {762, 1}, resizeToParent = 0 },
-
-        { type = "Frame", name = "frmFamilies", position = {0, 38}, size = {762, 22};
-            { type = "TextButton", name = "tplFamily", buttonStyle = "TabButton", position = {0, 0}, size = {104, 22},
-              text = "", visible = 0 },
-        },
-
-        { type = "TextLabel", name = "lblDesign", position = {6, 66}, size = {200, 16},
-          Text = {textStyle = "CaptionText"}, text = "Design" },
-        { type = "TextLabel", name = "lblCostCaption", position = {226, 66}, size = {68, 16},
-          Text = {textStyle = "ColumnText"}, text = "Cost" },
-        { type = "TextLabel", name = "lblTimeCaption", position = {296, 66}, size = {50, 16},
-          Text = {textStyle = "ColumnText"}, text = "Time" },
-        { type = "TextLabel", name = "lblStateCaption", position = {348, 66}, size = {118, 16},
-          Text = {textStyle = "CaptionText", offset = {4, 0}}, text = "Unit cap" },
-        { type = "Frame", name = "frmItems", style = "Inset", position = {0, 84}, size = {470, 400};
-            { type = "TextButton", name = "tplItem", buttonStyle = "MenuRow", position = {2, 2}, size = {466, 14},
-              text = "", visible = 0;
-                { type = "TextLabel", name = "lblCost", position = {224, 0}, size = {68, 14},
-                  Text = {textStyle = "ColumnText"}, text = "" },
-                { type = "TextLabel", name = "lblTime", position = {294, 0}, size = {50, 14},
-                  Text = {textStyle = "ColumnText"}, text = "" },
-                { type = "TextLabel", name = "lblState", position = {346, 0}, size = {118, 14},
-                  Text = {textStyle = "StateText"}, text = "" },
-            },
-        },
-        { type = "TextLabel", name = "lblDetails", position = {0, 488}, size = {470, 20},
-          Text = {textStyle = "CaptionText"}, text = "Click a design to order it." },
-
         { type = "TextLabel", name = "lblQueue", position = {486, 66}, size = {276, 16},
           Text = {textStyle = "CaptionText"}, text = "Queue (click an order to cancel it)" },
         { type = "Frame", name = "frmQueue", style = "Inset", position = {484, 84}, size = {278, 130};
@@ -74,5 +44,5 @@ NewBuildMenu = {
           size = {136, 24}, text = "Next builder" },
         { type = "TextButton", name = "btnClose", buttonStyle = "ActionButton", position = {626, 488},
           size = {136, 24}, text = "Close" },
-    },
+    }),
 }

@@ -19,6 +19,8 @@ EventsScreen = {
         { type = "Frame", name = "frmRule", style = "Divider", position = {0, 30}, size = {292, 1}, resizeToParent = 0 },
         { type = "Frame", name = "frmLines", style = "Inset", position = {0, 38}, size = {292, 176};
             { type = "TextLabel", name = "tplEvent", position = {6, 2}, size = {280, 16}, text = "", visible = 0 },
+            { type = "TextLabel", name = "lblEmpty", position = {0, 78}, size = {292, 20},
+              Text = {textStyle = "CaptionText", hAlign = "Center"}, text = "" },
         },
         { type = "TextButton", name = "btnClear", buttonStyle = "ActionButton", position = {0, 220}, size = {142, 24},
           text = "Clear" },
