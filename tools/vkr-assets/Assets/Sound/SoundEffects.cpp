@@ -379,6 +379,92 @@ std::vector<float> interfaceAlert() {
     return finished(std::move(out), 0.002f);
 }
 
+/// One sound of the interface's own set: a tone that glides from `from` to `to` hertz, with an octave above it, a
+/// tick of filtered noise at its start and, for a chime, a second tone a fifth above that enters halfway.
+struct InterfaceTone {
+    float seconds;
+    float from, to;    // hertz
+    float decay;       // per second
+    float overtone;    // level of the octave
+    float tick;        // level of the noise at the start
+    float tickCutoff;  // hertz
+    float fifth;       // level of the second tone; 0 for none
+};
+
+std::vector<float> interfaceTone(const InterfaceTone& tone, std::uint32_t seed) {
+    std::vector<float> out = silence(tone.seconds);
+    Noise noise(seed);
+    Biquad tick(Biquad::Shape::BandPass, tone.tickCutoff, 1.2f);
+    float phase = 0.0f, fifthPhase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float along = t / tone.seconds;
+        const float frequency = tone.from * std::pow(tone.to / tone.from, along);
+        phase += kTwoPi * frequency / kRate;
+        float value = (std::sin(phase) + tone.overtone * std::sin(2.0f * phase)) * std::exp(-t * tone.decay) *
+                      std::min(t / 0.002f, 1.0f);
+        value += tone.tick * tick(noise.next()) * std::exp(-t * 250.0f);
+        if (tone.fifth > 0.0f && along >= 0.5f) {
+            const float since = t - 0.5f * tone.seconds;
+            fifthPhase += kTwoPi * 1.5f * tone.to / kRate;
+            value += tone.fifth * std::sin(fifthPhase) * std::exp(-since * tone.decay) * std::min(since / 0.002f, 1.0f);
+        }
+        out[index] = value * tailOff(t, tone.seconds, 0.01f);
+    }
+    return finished(std::move(out), 0.001f);
+}
+
+/// A panel sliding: a short whoosh that rises as it opens and falls as it closes.
+std::vector<float> panelSlide(bool opening) {
+    std::vector<float> out =
+        opening ? whoosh(0.28f, 500.0f, 3200.0f, 0.04f, 121) : whoosh(0.28f, 3200.0f, 500.0f, 0.02f, 122);
+    return finished(std::move(out), 0.004f);
+}
+
+// The interface's set, by the names its sound map gives.
+std::vector<float> clickSoft() {
+    return interfaceTone({0.05f, 1800.0f, 1500.0f, 110.0f, 0.3f, 0.8f, 4000.0f, 0.0f}, 131);
+}
+std::vector<float> hoverTick() {
+    return interfaceTone({0.03f, 3200.0f, 3000.0f, 180.0f, 0.1f, 0.3f, 6000.0f, 0.0f}, 132);
+}
+std::vector<float> pressDown() {
+    return interfaceTone({0.06f, 900.0f, 650.0f, 80.0f, 0.4f, 1.0f, 2500.0f, 0.0f}, 133);
+}
+std::vector<float> pressUp() {
+    return interfaceTone({0.05f, 1100.0f, 1400.0f, 100.0f, 0.3f, 0.6f, 3500.0f, 0.0f}, 134);
+}
+std::vector<float> toggleLatch() {
+    return interfaceTone({0.09f, 1300.0f, 1000.0f, 60.0f, 0.5f, 1.2f, 3000.0f, 0.0f}, 135);
+}
+std::vector<float> panelSlideIn() {
+    return panelSlide(true);
+}
+std::vector<float> panelSlideOut() {
+    return panelSlide(false);
+}
+std::vector<float> listUnfold() {
+    return interfaceTone({0.12f, 700.0f, 1400.0f, 30.0f, 0.3f, 0.4f, 3000.0f, 0.0f}, 136);
+}
+std::vector<float> listFold() {
+    return interfaceTone({0.12f, 1400.0f, 700.0f, 30.0f, 0.3f, 0.4f, 3000.0f, 0.0f}, 137);
+}
+std::vector<float> scrollPage() {
+    return interfaceTone({0.07f, 2200.0f, 1900.0f, 70.0f, 0.2f, 1.0f, 5000.0f, 0.0f}, 138);
+}
+std::vector<float> confirmChime() {
+    return interfaceTone({0.35f, 880.0f, 880.0f, 9.0f, 0.3f, 0.0f, 3000.0f, 0.8f}, 139);
+}
+std::vector<float> cancelBuzz() {
+    return interfaceTone({0.22f, 330.0f, 220.0f, 12.0f, 0.9f, 0.2f, 1500.0f, 0.0f}, 140);
+}
+std::vector<float> keyTap() {
+    return interfaceTone({0.025f, 2600.0f, 2400.0f, 200.0f, 0.2f, 0.9f, 5000.0f, 0.0f}, 141);
+}
+std::vector<float> errorLow() {
+    return interfaceTone({0.4f, 180.0f, 140.0f, 6.0f, 0.8f, 0.3f, 1200.0f, 0.0f}, 142);
+}
+
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -476,6 +562,20 @@ std::vector<SynthesisedSound> synthesiseSoundEffects() {
         {"sfx/hyperspace_in.ogg", &hyperspaceIn},
         {"sfx/hyperspace_out.ogg", &hyperspaceOut},
         {"sfx/interface_alert.ogg", &interfaceAlert},
+        {"sfx/ui/click_soft.ogg", &clickSoft},
+        {"sfx/ui/hover_tick.ogg", &hoverTick},
+        {"sfx/ui/press_down.ogg", &pressDown},
+        {"sfx/ui/press_up.ogg", &pressUp},
+        {"sfx/ui/toggle_latch.ogg", &toggleLatch},
+        {"sfx/ui/panel_slide_in.ogg", &panelSlideIn},
+        {"sfx/ui/panel_slide_out.ogg", &panelSlideOut},
+        {"sfx/ui/list_unfold.ogg", &listUnfold},
+        {"sfx/ui/list_fold.ogg", &listFold},
+        {"sfx/ui/scroll_page.ogg", &scrollPage},
+        {"sfx/ui/confirm_chime.ogg", &confirmChime},
+        {"sfx/ui/cancel_buzz.ogg", &cancelBuzz},
+        {"sfx/ui/key_tap.ogg", &keyTap},
+        {"sfx/ui/error_low.ogg", &errorLow},
         {"music/frontend.ogg", &menuMusic},
         {"music/calm.ogg", &calmMusic},
         {"music/battle.ogg", &battleMusic},
