@@ -34,17 +34,27 @@ std::vector<float> finished(std::vector<float> samples, float edge = 0.004f) {
     return samples;
 }
 
+/// Seconds over which a burst of noise sets in: noise that starts at full strength in one sample is heard as a click
+/// and spreads over every band.
+constexpr float kNoiseAttack = 0.003f;
+
+float noiseOnset(float t) {
+    return std::min(t / kNoiseAttack, 1.0f);
+}
+
 // A bolt: a bright tone that falls fast in pitch, with a little hiss at its start.
 std::vector<float> weaponShot() {
     std::vector<float> out = silence(0.32f);
     Noise noise;
+    Biquad hiss(Biquad::Shape::BandPass, 3000.0f, 0.8f), hissTop(Biquad::Shape::LowPass, 5000.0f);
     float phase = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         const float frequency = 260.0f + 1700.0f * std::exp(-t * 18.0f);
         phase += kTwoPi * frequency / kRate;
         const float tone = std::sin(phase) + 0.35f * std::sin(2.0f * phase);
-        out[index] = (tone * std::exp(-t * 11.0f) + 0.4f * noise.next() * std::exp(-t * 60.0f));
+        out[index] =
+            tone * std::exp(-t * 11.0f) + 0.8f * hissTop(hiss(noise.next())) * noiseOnset(t) * std::exp(-t * 60.0f);
     }
     return finished(std::move(out));
 }
@@ -68,11 +78,12 @@ std::vector<float> explosion() {
     Noise noise;
     LowPass roar(3000.0f);
     LowPass rumble(120.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         roar.setCutoff(200.0f + 2800.0f * std::exp(-t * 2.2f));
         const float source = noise.next();
-        const float crack = source * std::exp(-t * 40.0f);
+        const float crack = crackBand(source) * noiseOnset(t) * std::exp(-t * 40.0f);
         out[index] = 0.6f * crack + 1.4f * roar(source) * std::exp(-t * 1.6f) +
                      5.0f * rumble(source) * std::exp(-t * 0.9f) +
                      0.3f * std::sin(kTwoPi * 42.0f * t) * std::exp(-t * 1.2f);
@@ -136,12 +147,14 @@ std::vector<float> whoosh(float seconds, float from, float to, float attack, std
 std::vector<float> plasmaFire() {
     std::vector<float> out = silence(0.5f);
     Noise noise(7);
+    Biquad hiss(Biquad::Shape::BandPass, 2200.0f, 0.8f), hissTop(Biquad::Shape::LowPass, 4500.0f);
     float phase = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         phase += kTwoPi * (140.0f + 900.0f * std::exp(-t * 12.0f)) / kRate;
         const float buzz = std::sin(phase) + 0.5f * std::sin(3.0f * phase) * std::sin(kTwoPi * 37.0f * t);
-        out[index] = buzz * std::exp(-t * 7.0f) + 0.3f * noise.next() * std::exp(-t * 40.0f);
+        out[index] =
+            buzz * std::exp(-t * 7.0f) + 0.6f * hissTop(hiss(noise.next())) * noiseOnset(t) * std::exp(-t * 40.0f);
     }
     return finished(std::move(out));
 }
@@ -211,13 +224,15 @@ std::vector<float> mineDrop() {
 std::vector<float> stunFire() {
     std::vector<float> out = silence(0.8f);
     Noise noise(51), gate(52);
-    float spark = 0.0f;
+    Biquad crackle(Biquad::Shape::LowPass, 9000.0f);
+    float spark = 0.0f, sparkTarget = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         if (gate.next() > 0.995f)
-            spark = 1.0f;
-        spark *= 0.992f;
-        out[index] = spark * noise.next() * std::exp(-t * 3.0f) +
+            sparkTarget = 1.0f;
+        sparkTarget *= 0.992f;
+        spark += 0.08f * (sparkTarget - spark);  // a spark swells over a fraction of a millisecond
+        out[index] = spark * crackle(noise.next()) * std::exp(-t * 3.0f) +
                      0.4f * std::sin(kTwoPi * (2400.0f - 1800.0f * t) * t) * std::exp(-t * 4.0f);
     }
     return finished(std::move(out));
@@ -240,12 +255,13 @@ std::vector<float> explosionSmall() {
     std::vector<float> out = silence(1.3f);
     Noise noise(61);
     LowPass roar(4000.0f), rumble(200.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         roar.setCutoff(300.0f + 3700.0f * std::exp(-t * 4.0f));
         const float source = noise.next();
-        out[index] = 0.8f * source * std::exp(-t * 60.0f) + 1.5f * roar(source) * std::exp(-t * 3.5f) +
-                     3.0f * rumble(source) * std::exp(-t * 2.5f);
+        out[index] = 0.8f * crackBand(source) * noiseOnset(t) * std::exp(-t * 60.0f) +
+                     1.5f * roar(source) * std::exp(-t * 3.5f) + 3.0f * rumble(source) * std::exp(-t * 2.5f);
     }
     return finished(std::move(out), 0.01f);
 }
@@ -255,6 +271,7 @@ std::vector<float> explosionCapital() {
     std::vector<float> out = silence(5.5f);
     Noise noise(71);
     LowPass roar(2500.0f), rumble(90.0f), deep(45.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     constexpr float Blasts[] = {0.0f, 0.55f, 1.3f};
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
@@ -262,11 +279,11 @@ std::vector<float> explosionCapital() {
         float cracks = 0.0f;
         for (float blast : Blasts)
             if (t >= blast)
-                cracks += std::exp(-(t - blast) * 30.0f);
+                cracks += noiseOnset(t - blast) * std::exp(-(t - blast) * 30.0f);
         roar.setCutoff(150.0f + 2300.0f * std::exp(-t * 1.2f));
         const float groan =
             0.25f * std::sin(kTwoPi * (38.0f - 6.0f * t / 5.5f) * t) * std::min(t / 0.5f, 1.0f) * std::exp(-t * 0.5f);
-        out[index] = 0.5f * source * cracks + 1.3f * roar(source) * std::exp(-t * 0.9f) +
+        out[index] = 0.5f * crackBand(source) * cracks + 1.3f * roar(source) * std::exp(-t * 0.9f) +
                      6.0f * rumble(source) * std::exp(-t * 0.55f) + 9.0f * deep(source) * std::exp(-t * 0.4f) + groan;
     }
     return finished(std::move(out), 0.05f);
