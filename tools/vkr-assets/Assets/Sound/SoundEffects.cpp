@@ -482,6 +482,44 @@ std::vector<float> errorLow() {
     return interfaceTone({0.4f, 180.0f, 140.0f, 6.0f, 0.8f, 0.3f, 1200.0f, 0.0f}, 142);
 }
 
+// The sensors map's hum, four seconds and looped: every partial and the shimmer's swell make whole cycles in that
+// time, so the end joins the start.
+std::vector<float> sensorsAmbience() {
+    constexpr float Length = 4.0f;
+    std::vector<float> out = silence(Length);
+    constexpr float Partials[][2] = {{60.0f, 1.0f}, {90.0f, 0.5f}, {120.25f, 0.3f}, {1200.0f, 0.05f}, {1800.5f, 0.03f}};
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        float value = 0.0f;
+        for (const auto& partial : Partials)
+            value += partial[1] * std::sin(kTwoPi * partial[0] * t) *
+                     (partial[0] > 1000.0f ? 0.5f + 0.5f * std::sin(kTwoPi * 0.5f * t) : 1.0f);
+        out[index] = value;
+    }
+    normalise(out, 0.5f);  // no edge ramps: they would be heard once a loop
+    return out;
+}
+
+// The blips of the sensors map, one for each kind of event that it marks.
+std::vector<float> pointerPing() {
+    return interfaceTone({0.25f, 1760.0f, 1760.0f, 14.0f, 0.2f, 0.0f, 3000.0f, 0.0f}, 151);
+}
+std::vector<float> pingBattle() {
+    return interfaceTone({0.4f, 440.0f, 440.0f, 8.0f, 0.5f, 0.2f, 2000.0f, 0.6f}, 152);
+}
+std::vector<float> pingBattleGood() {
+    return interfaceTone({0.4f, 660.0f, 990.0f, 7.0f, 0.3f, 0.0f, 2000.0f, 0.0f}, 153);
+}
+std::vector<float> pingBattleBad() {
+    return interfaceTone({0.45f, 440.0f, 300.0f, 6.0f, 0.6f, 0.0f, 2000.0f, 0.0f}, 154);
+}
+std::vector<float> pingHyperspace() {
+    return interfaceTone({0.6f, 300.0f, 1500.0f, 4.0f, 0.4f, 0.2f, 4000.0f, 0.0f}, 155);
+}
+std::vector<float> pingNewShip() {
+    return interfaceTone({0.35f, 1046.5f, 1046.5f, 9.0f, 0.3f, 0.0f, 3000.0f, 0.7f}, 156);
+}
+
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -593,6 +631,13 @@ std::vector<SynthesisedSound> synthesiseSoundEffects() {
         {"sfx/ui/cancel_buzz.ogg", &cancelBuzz},
         {"sfx/ui/key_tap.ogg", &keyTap},
         {"sfx/ui/error_low.ogg", &errorLow},
+        {"sfx/ui/sensors_ambience.ogg", &sensorsAmbience},
+        {"sfx/ui/pointer_ping.ogg", &pointerPing},
+        {"sfx/ui/ping_battle.ogg", &pingBattle},
+        {"sfx/ui/ping_battle_good.ogg", &pingBattleGood},
+        {"sfx/ui/ping_battle_bad.ogg", &pingBattleBad},
+        {"sfx/ui/ping_hyperspace.ogg", &pingHyperspace},
+        {"sfx/ui/ping_new_ship.ogg", &pingNewShip},
         {"music/frontend.ogg", &menuMusic},
         {"music/calm.ogg", &calmMusic},
         {"music/battle.ogg", &battleMusic},
