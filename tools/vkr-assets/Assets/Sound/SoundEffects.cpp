@@ -67,7 +67,8 @@ std::vector<float> hit() {
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         const float ring = std::sin(kTwoPi * 523.0f * t) + 0.6f * std::sin(kTwoPi * 1391.0f * t);
-        out[index] = knock(noise.next()) * 2.5f * std::exp(-t * 28.0f) + 0.25f * ring * std::exp(-t * 9.0f);
+        out[index] =
+            knock(noise.next()) * 2.5f * noiseOnset(t) * std::exp(-t * 28.0f) + 0.25f * ring * std::exp(-t * 9.0f);
     }
     return finished(std::move(out));
 }
@@ -195,7 +196,7 @@ std::vector<float> flakFire() {
     LowPass body(1800.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
-        out[index] = 1.6f * body(noise.next()) * std::exp(-t * 22.0f) +
+        out[index] = 1.6f * body(noise.next()) * noiseOnset(t) * std::exp(-t * 22.0f) +
                      0.7f * std::sin(kTwoPi * (60.0f + 80.0f * std::exp(-t * 40.0f)) * t) * std::exp(-t * 12.0f);
     }
     return finished(std::move(out));
@@ -208,7 +209,7 @@ std::vector<float> mineDrop() {
     LowPass knock(900.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
-        const float clunk = 2.0f * knock(noise.next()) * std::exp(-t * 35.0f) +
+        const float clunk = 2.0f * knock(noise.next()) * noiseOnset(t) * std::exp(-t * 35.0f) +
                             0.4f * std::sin(kTwoPi * 310.0f * t) * std::exp(-t * 14.0f);
         const float chirpTime = t - 0.35f;
         const float chirp = chirpTime > 0.0f && chirpTime < 0.12f
