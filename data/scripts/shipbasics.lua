@@ -52,12 +52,13 @@ function setEngines(ship, length, nozzles, flameColour)
     end
     setEngineGlow(ship, radius / 2, 0.95, 1.05, 20, 3 * length, 2 * length, radius / 4, flameColour)
     setEngineBurn(ship, 6, 1, 2, 1.5 * radius, 1.2, 0.2, 0.1, 6 * radius)
-    -- The engines' sound, looped while they run and pitched by speed: capital ships rumble, smaller craft hum.
+    -- The engines' sound, looped while they run, pitched by speed and heard from the first nozzle: capital ships
+    -- rumble, smaller craft hum.
     local engineSound = "engine_small"
     if length >= 300 then
         engineSound = "engine_capital"
     end
-    loadShipPatchList(ship, "data:sound/sfx/ship/", 0, engineSound, "")
+    loadShipPatchList(ship, "data:sound/sfx/ship/", 0, engineSound, "EngineNozzle1")
 end
 
 -- Speed in metres a second, turning in degrees a second, and the seconds that it takes to reach top speed.

@@ -115,6 +115,7 @@ public:
     void setFolder(std::string folder) { m_folder = std::move(folder); }
     VertexPool& getVertexPool() { return *m_vertexPool; }
     void setClipPlaneOn(bool on) { m_clipPlaneOn = on; }
+    bool isClipPlaneOn() const { return m_clipPlaneOn; }
 
     // Types
 

@@ -20,6 +20,7 @@
 #include "SimVis/FogManager.h"
 #include "SimVis/Graphics/Background.h"
 #include "SimVis/Graphics/LensFlareCollision.h"
+#include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/Graphics/SobRenderPasses.h"
 #include "SimVis/HyperspaceWindow.h"
 #include "SimVis/NavLightManager.h"
@@ -200,8 +201,10 @@ void GameRender::render3D(const Camera& camera, float period) {
     applyFog(true);
     drawSolidSobs(camera);
     gl().checkpoint("solid sobs", 0);
-    if (BattleScarManager* scars = BattleScarManager::instance())
-        scars->render(camera);
+    if (BattleScarManager::instance()) {
+        BattleScarManager::instance()->render(camera);
+        ShipRender::drawHyperspaceScars(camera);
+    }
     applyFog(false);
     drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);

@@ -176,6 +176,18 @@ void RenderModelScars::update(const Camera& camera, float renderTime, float fade
         positionScars(*manager, fade);
 }
 
+void RenderModelScars::drawInWindow(const Camera& camera, float fade) {
+    BattleScarManager* manager = BattleScarManager::instance();
+    if (!m_animators || !manager || !BattleScarManager::areScarsAllowed() || !isShownAt(camera))
+        return;
+    for (const ScarHandleList& list : m_jointLists)
+        manager->clearEffects(list);
+    positionScars(*manager, fade);
+    manager->setClipPlaneOn(true);
+    manager->render(camera);
+    manager->setClipPlaneOn(false);
+}
+
 bool RenderModelScars::isShownAt(const Camera& camera) const {
     const SobWithMesh* body = m_sob.asSobWithMesh();
     return body && !m_sob.isCulled() && getLODForCamera(*body, camera) <= kCoarsestScarredLevel;

@@ -37,6 +37,9 @@ public:
     void updateDamage();
     /// Once a frame: moves the scars with the joints while the object is drawn close enough to show them.
     void update(const Camera& camera, float renderTime, float fade, bool inHyperspace);
+    /// The pass of an object that passes through a hyperspace window: its scars lose their effects, are placed as in
+    /// update() and are drawn at once, alone, under the clip plane that the caller set to the window's.
+    void drawInWindow(const Camera& camera, float fade);
     /// Gives every scar back to the manager.
     void releaseAll();
 

@@ -37,19 +37,27 @@ ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
     return visual ? &visual->getEngineSounds() : nullptr;
 }
 
-vector3 soundPlace(const Ship& ship, const ShipPatch& entry) {
+vector3 soundPlace(const Ship& ship, const ShipPatch& entry, int boundJoint) {
     const JointTree* joints = ship.getSobStatic().getJointTree();
-    const auto index = static_cast<std::size_t>(entry.jointIndex);
-    if (entry.jointIndex < 0 || !joints || index >= joints->getNodes().size())
+    const int jointIndex = entry.jointIndex >= 0 ? entry.jointIndex : boundJoint;
+    const auto index = static_cast<std::size_t>(jointIndex);
+    if (jointIndex < 0 || !joints || index >= joints->getNodes().size())
         return ship.getPosition();
     const JointNode* joint = joints->getNodes()[index].get();
     const auto place = getJointPosition(ship, joint, JointSpace::World);
     return place.value_or(ship.getPosition());
 }
 
-void followShip(const Ship& ship, SoundEntityHandle sound) {
+/// Where the slot's sound is heard: its joint, or the ship's centre.
+vector3 soundPlace(const Ship& ship, const ShipVis::EngineSounds& engine, int slot) {
+    const auto& patches = ship.getSobStatic().shipPatchList;
+    const auto entry = patches.find(slot);
+    return entry == patches.end() ? ship.getPosition() : soundPlace(ship, entry->second, engine.joints[slot]);
+}
+
+void followShip(const Ship& ship, SoundEntityHandle sound, const vector3& place) {
     SoundManager& sounds = *SoundManager::instance();
-    sounds.setWorldSoundPosition(sound, ship.getPosition());
+    sounds.setWorldSoundPosition(sound, place);
     sounds.setWorldSoundVelocity(sound, ship.getVelocity());
     sounds.setWorldSoundHeading(sound, ship.getOrientation().forward());
 }
@@ -63,7 +71,8 @@ SoundEntityHandle startEngineSound(const Ship& ship, ShipVis::EngineSounds& engi
     const PatchHandle& patch = soundPatch(entry->second.patch);
     if (!patch)
         return {};
-    const SoundEntityHandle sound = SoundManager::instance()->addWorldSound(patch, soundPlace(ship, entry->second));
+    const SoundEntityHandle sound =
+        SoundManager::instance()->addWorldSound(patch, soundPlace(ship, entry->second, engine.joints[slot]));
     if (sound)
         engine.playing[slot] = sound;
     return sound;
@@ -79,7 +88,7 @@ void keepUp(const Ship& ship, ShipVis::EngineSounds& engine, int slot, bool hidd
     if (hidden)
         stopEngineSound(engine, slot);
     else
-        followShip(ship, engine.playing[slot]);
+        followShip(ship, engine.playing[slot], soundPlace(ship, engine, slot));
 }
 
 }  // namespace
@@ -121,7 +130,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
                 } else if (ranFor + dt > kSoundDelay) {
                     if (!hidden) {
                         if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
-                            followShip(ship, sound);
+                            followShip(ship, sound, soundPlace(ship, *engine, slot));
                     }
                     engine->runTime = 0.0f;
                 } else if (slot == kRunningSlots.back()) {
@@ -135,7 +144,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
             keepUp(ship, *engine, slot, hidden);
         } else if (!hidden) {
             if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
-                followShip(ship, sound);
+                followShip(ship, sound, soundPlace(ship, *engine, slot));
         }
     }
 }

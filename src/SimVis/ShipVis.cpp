@@ -9,6 +9,7 @@
 #include "SimVis/SimVis.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/SobWithMesh.h"
 
 namespace {
@@ -32,7 +33,15 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
 
 void ShipVis::bindModel() {
     RenderModelVis::bindModel();
-    // PENDING(SimVis): pass the name of each entry of the type's shipPatchList to the event container
+    // The names of the type's engine sounds are joints of its model: each sound is heard from its own.
+    m_engineSounds.joints.fill(-1);
+    const JointTree* joints = m_sob.getSobStatic().getJointTree();
+    for (const auto& [slot, entry] : m_sob.getSobStatic().shipPatchList) {
+        if (slot < 0 || slot >= static_cast<int>(EngineSounds::kSlotCount) || !joints)
+            continue;
+        if (const JointNode* joint = joints->findJoint(entry.name))
+            m_engineSounds.joints[static_cast<std::size_t>(slot)] = static_cast<int>(joint->getIndex());
+    }
 }
 
 ShipVis::~ShipVis() {

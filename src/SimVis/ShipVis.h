@@ -36,6 +36,9 @@ public:
         static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
 
         std::array<SoundEntityHandle, kSlotCount> playing;  ///< Empty where nothing plays.
+        /// Where each slot's sound is heard from: the joint of the model that the type's patch list names, by its
+        /// index in the joint tree; -1 where it names none, and the sound follows the ship's centre.
+        std::array<int, kSlotCount> joints = {-1, -1, -1, -1, -1, -1};
         float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
     };

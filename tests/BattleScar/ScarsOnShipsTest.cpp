@@ -5,13 +5,17 @@
 #include "BattleScar/ScarObject.h"
 #include "BattleScar/ScarStats.h"
 #include "BattleScar/Trail/BattleScarTrail.h"
+#include "Lumenor/rndTable.h"
+#include "Objects/Core/Core.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Selection.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/RenderAnim/ModelDrawing.h"
 #include "SimVis/RenderModelScars.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/ShipVis.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 #include "Sob/SobWithMesh.h"
@@ -226,4 +230,65 @@ TEST_F(ScarredShip, ShipsThatTakeFireShowScarsWhereTheyWereHit) {
     ASSERT_TRUE(game.runUntil([&] { return scarsOfType("default") >= 4; }, std::chrono::seconds(60)));
     ASSERT_TRUE(game.runUntil([&] { return scarsOfType("gouge") >= 1; }, std::chrono::seconds(60))) << "the beam's";
     EXPECT_GT(scarsOnShip(), 0u);
+}
+
+namespace {
+
+/// Counts the indexed draws of the scars' pass for jumping ships while it lives; they are still drawn.
+class WindowScarDraws {
+public:
+    WindowScarDraws() : m_saved(std::exchange(Core::getTable()->drawIndexed, &note)) {
+        s_next = m_saved;
+        s_clipped = s_unclipped = 0;
+    }
+    WindowScarDraws(const WindowScarDraws&) = delete;
+    ~WindowScarDraws() { Core::getTable()->drawIndexed = m_saved; }
+    /// Under the window's plane, as they must be; and not.
+    int clipped() const { return s_clipped; }
+    int unclipped() const { return s_unclipped; }
+
+private:
+    static void note(Primitive kind, int count, const void* indices) {
+        if (BattleScarManager::instance()->isClipPlaneOn())
+            ++(Core::getTable()->getState(RenderState::ClipPlane0) ? s_clipped : s_unclipped);
+        s_next(kind, count, indices);
+    }
+
+    decltype(rndTable::drawIndexed) m_saved;
+    static inline decltype(rndTable::drawIndexed) s_next = nullptr;
+    static inline int s_clipped = 0;
+    static inline int s_unclipped = 0;
+};
+
+}  // namespace
+
+// A ship that jumps is cut off by the plane of its window; its scars are drawn in a pass of their own under that plane.
+TEST(ScarsInHyperspace, AJumpingShipsScarsAreDrawnUnderItsWindowsPlane) {
+    TestGame game;
+    game.setup.renderDevice = kNullDeviceName;
+    game.start();
+    Ship& jumping = *game.spawn("Kor_Destroyer", 0, {0, 0, 0}).getFirstShip();
+    Ship& staying = *game.spawn("Kor_Destroyer", 0, {0, 0, 600}).getFirstShip();
+    game.step(2);
+    for (Ship* ship : {&jumping, &staying}) {
+        ship->applyDamage(ship->getMaxHealth() * 0.9f);
+        ASSERT_GT(ship->getRenderModelVis()->getScars().addRandomScars("default", 30), 0);
+    }
+    CameraCommand::instance()->useCameraPoint({{0, 0, 300}, {500, 200, 300}});
+    game.step();
+    {
+        const WindowScarDraws draws;
+        game.step();
+        EXPECT_EQ(draws.clipped() + draws.unclipped(), 0) << "no ship jumps";
+    }
+
+    auto& visual = static_cast<ShipVis&>(*jumping.getRenderModelVis());
+    ASSERT_TRUE(visual.startHyperspaceEffect(matrix4::fromTranslation({0, 0, 40}), 1.0f, 1.0f, 1.0f, "", ""));
+    ASSERT_TRUE(visual.getHyperspaceWindow());
+    const WindowScarDraws draws;
+    game.step();
+    EXPECT_GT(draws.clipped(), 0);
+    EXPECT_EQ(draws.unclipped(), 0);
+    EXPECT_FALSE(BattleScarManager::instance()->isClipPlaneOn());
+    EXPECT_FALSE(Core::getTable()->getState(RenderState::ClipPlane0)) << "the plane is off again after the pass";
 }

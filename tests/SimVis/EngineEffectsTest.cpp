@@ -16,6 +16,7 @@
 #include "SimVis/TeamColourTextures.h"
 #include "SimVis/View/ShipPresentation.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
@@ -109,6 +110,30 @@ TEST_F(EngineEffects, RunningEnginesAskForTheirSoundsEveryQuarterSecondAndQuietO
     EXPECT_GT(std::ranges::max(runTimes), 0.0f);
     EXPECT_LE(std::ranges::max(runTimes), 0.25f);
     EXPECT_GE(std::ranges::count(runTimes, 0.0f), 3);
+}
+
+TEST_F(EngineEffects, EngineSoundsAreHeardFromTheJointsThatThePatchListNames) {
+    start();
+    Ship& ship = *game.spawn("Kor_Scout", 0, {0, 0, 0}).getLeadShip();
+    auto& visual = *static_cast<ShipVis*>(ship.getSobVis());
+    SobStatic& type = *SobStatic::findOrLoad(SobType::Ship, "Kor_Scout");
+    const JointTree& joints = *type.getJointTree();
+    const JointNode* nozzle = joints.findJoint("EngineNozzle1");
+    ASSERT_TRUE(nozzle);
+    ASSERT_TRUE(type.shipPatchList.contains(0));
+    EXPECT_EQ(visual.getEngineSounds().joints[0], static_cast<int>(nozzle->getIndex()));
+    EXPECT_EQ(visual.getEngineSounds().joints[1], -1) << "no sound in that slot";
+
+    // Names that are no joint, and slots past the six, leave the sound at the ship's centre; a new binding forgets
+    // the old joints.
+    const auto kept = type.shipPatchList;
+    type.shipPatchList[0].name = "NoSuchJoint";
+    type.shipPatchList[3] = {.patch = kept.at(0).patch, .name = joints.getNodes().back()->getName()};
+    type.shipPatchList[9] = {.patch = kept.at(0).patch, .name = "EngineNozzle1"};
+    visual.bindModel();
+    type.shipPatchList = kept;
+    EXPECT_EQ(visual.getEngineSounds().joints[0], -1);
+    EXPECT_EQ(visual.getEngineSounds().joints[3], static_cast<int>(joints.getNodes().size()) - 1);
 }
 
 TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {

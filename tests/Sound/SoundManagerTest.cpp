@@ -6,8 +6,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
 #include <thread>
 
 namespace {
@@ -347,4 +351,100 @@ TEST(SoundManager, ABattleHeardNearTheCameraBringsTheBattleMusicWhicheverShipIsN
         sound->play3D(shot, {static_cast<float>(index) * 100.0f, 0, 800});
     sound->reportNearestShip(300.0f, false);
     EXPECT_TRUE(sound->isBattleMusic());
+}
+
+namespace {
+
+/// The left channel of a wave file that the device library wrote, as 32-bit floats.
+std::vector<float> leftChannel(const std::string& bytes) {
+    const std::size_t data = bytes.find("data");
+    std::vector<float> left;
+    for (std::size_t at = data + 8; data != std::string::npos && at + 8 <= bytes.size(); at += 8) {
+        float value = 0.0f;
+        std::memcpy(&value, bytes.data() + at, sizeof value);
+        left.push_back(value);
+    }
+    return left;
+}
+
+}  // namespace
+
+// A sound stopped at once, or ended by its fade, leaves at the level it had and would click; it fades away instead.
+// The device writes what it hears to a file, which a process of its own must ask for.
+TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder out;
+    // The process of its own runs this test again from the start: it takes the first run's folder from here.
+    setenv("VKR_HEARD_FOLDER", out.path().c_str(), 0);
+    const std::filesystem::path folder = std::getenv("VKR_HEARD_FOLDER");
+    const std::string heard = (folder / "heard.wav").string();
+    const std::string settings = (folder / "device.conf").string();
+    std::ofstream(settings) << "[general]\nfrequency = 44100\nsample-type = float32\n[wave]\nfile = " << heard << "\n";
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_CONF", settings.c_str(), 1);
+            SoundManagerOn sound("wave");
+            const PatchHandle engine("sfx/engine_loop");  // loud and looped: it sounds whenever it is cut
+            const auto hold = [&](int frames) {
+                for (int frame = 0; frame < frames; ++frame) {
+                    sound->update();
+                    std::this_thread::sleep_for(std::chrono::milliseconds(16));
+                }
+            };
+            for (const float fade : {0.0f, 0.1f}) {
+                const SoundChannel channel = sound->play2D(engine, 0.05f);
+                hold(25);
+                sound->stopChannel(channel, fade);
+                if (sound->isChannelPlaying(channel) != (fade > 0.0f))
+                    std::exit(2);  // the channel is free at once; only the sound fades
+                hold(20);
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("VKR_HEARD_FOLDER");
+    const std::vector<float> left = leftChannel(out.read("heard.wav"));
+    ASSERT_GT(left.size(), 44100u / 2);
+    float loudest = 0.0f, largestStep = 0.0f;
+    for (std::size_t index = 1; index < left.size(); ++index) {
+        loudest = std::max(loudest, std::abs(left[index]));
+        largestStep = std::max(largestStep, std::abs(left[index] - left[index - 1]));
+    }
+    EXPECT_GT(loudest, 0.05f);
+    EXPECT_LT(largestStep, 0.1f * loudest);  // the hum's own steepest slope is under a twentieth of its peak
+}
+
+TEST(SoundManager, AVoiceTakenByALouderSoundFadesOnASpareSourceWhileOneIsFree) {
+    SoundManagerOn sound("null");
+    TempFolder patches;
+    patches.mount("data", patches.path() / "data", 200);
+    patches.write("data/sound/test/hum.patch", R"(patch = { kind = "effect", samples = { "sfx/engine_loop" },
+        minDistance = 100, maxDistance = 10000, priority = 10, maxVoices = 32, loop = 1 })");
+    patches.write("data/sound/test/blast.patch", R"(patch = { kind = "effect", samples = { "sfx/explosion" },
+        minDistance = 100, maxDistance = 10000, priority = 90, maxVoices = 32 })");
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    SoundEngine& engine = *sound->engine();
+    const PatchHandle hum("test/hum"), blast("test/blast");
+    ASSERT_TRUE(hum && blast);
+    std::vector<SoundChannel> far;
+    for (std::size_t index = 0; index < SoundEngine::kEffectVoices; ++index)
+        far.push_back(sound->play3D(hum, {0, 0, 3000.0f + static_cast<float>(index)}));
+    ASSERT_EQ(std::ranges::count(far, kNoSoundChannel), 0);
+    EXPECT_EQ(engine.cutVoicesSounding(), 0u);
+
+    // Each near blast takes the farthest hum's voice; the hum goes on fading where it was.
+    for (std::size_t cut = 1; cut <= SoundEngine::kCutVoices + 2; ++cut) {
+        ASSERT_NE(sound->play3D(blast, {0, 0, 100}), kNoSoundChannel);
+        EXPECT_EQ(engine.cutVoicesSounding(), std::min(cut, SoundEngine::kCutVoices)) << "past the spares: at once";
+    }
+    EXPECT_EQ(std::ranges::count_if(far, [&](SoundChannel channel) { return sound->isChannelPlaying(channel); }),
+              static_cast<std::ptrdiff_t>(SoundEngine::kEffectVoices - SoundEngine::kCutVoices - 2));
+    engine.update(SoundEngine::kCutFade / 2);
+    EXPECT_EQ(engine.cutVoicesSounding(), SoundEngine::kCutVoices);
+    // However slow the frames, a fade takes a few of them, and the silence one more before the sources are spare.
+    int frames = 0;
+    for (; frames < 10 && engine.cutVoicesSounding() > 0; ++frames)
+        engine.update(1.0f);
+    EXPECT_EQ(engine.cutVoicesSounding(), 0u);
+    EXPECT_GE(frames, 3);
 }

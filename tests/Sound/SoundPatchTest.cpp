@@ -1,7 +1,13 @@
+#include "Debug/ReportCapture.h"
+#include "Orvask/FilePath.h"
 #include "Sound/PatchHandle.h"
+#include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
+#include "UI/UISoundMap.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 TEST(SoundPatch, NamesFromDataStayInsideTheSoundFolder) {
     TempFolder files{"data"};
@@ -67,4 +73,26 @@ TEST(SoundPatch, HandlesShareOneLoadedPatchWhileAnyHoldsIt) {
     EXPECT_EQ(first.useCount(), 1);
     EXPECT_FALSE(PatchHandle("sfx/missing"));
     EXPECT_FALSE(PatchHandle("../sound/sfx/zap"));
+}
+
+TEST(SoundPatch, EveryPatchOfTheGameAndOfTheInterfaceMapLoadsWithItsSamples) {
+    TempFolder files;
+    files.mount("data", builtDataFolder(), 0);
+    ReportCapture reports;
+    const std::filesystem::path sound = builtDataFolder() / "sound";
+    int patches = 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(sound)) {
+        if (entry.path().extension() != ".patch")
+            continue;
+        const std::string name = entry.path().lexically_relative(sound).replace_extension().generic_string();
+        const PatchHandle patch(name);
+        ASSERT_TRUE(patch) << name;
+        for (const std::string& sample : patch.get()->samples)
+            EXPECT_TRUE(FilePath::FileExists(sample)) << name << ": " << sample;
+        ++patches;
+    }
+    EXPECT_GT(patches, 20);
+    UISoundMap::startup();  // loads a patch for each name of the interface's map
+    UISoundMap::shutdown();
+    EXPECT_FALSE(reports.contains("No sound patch"));
 }

@@ -82,7 +82,7 @@ int NURBSCurve::findSpan(float u) const {
     const int n = pointCount();
     if (u >= m_knots[static_cast<std::size_t>(n)])
         return n - 1;
-    if (u <= m_knots[static_cast<std::size_t>(m_degree)])
+    if (!(u > m_knots[static_cast<std::size_t>(m_degree)]))  // a NaN too, which no span holds
         return m_degree;
     int low = 0;
     int high = n + 1;
@@ -390,9 +390,10 @@ float NURBSCurve::parameterAtLength(float length) const {
         if (std::abs(error) < kArcLengthStop)
             break;
         const float speed = derivative(clamped, 1).length();
-        if (speed <= 0.0f)
+        const float next = clamped - error / speed;
+        if (!(speed > 0.0f) || !std::isfinite(next))
             break;
-        u = clamped - error / speed;
+        u = next;
     }
     g_stats.arclenIterations += static_cast<float>(iterations);
     return u;

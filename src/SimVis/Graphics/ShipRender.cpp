@@ -290,6 +290,18 @@ bool needsOwnDrawing(const Ship& ship) {
 
 }  // namespace
 
+void ShipRender::drawHyperspaceScars(const Camera& camera) {
+    for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        Ship& ship = *sob->asShip();
+        const std::optional<vector4> plane = hyperspacePlane(ship);
+        RenderModelVis* visual = ship.getRenderModelVis();
+        if (!plane || !visual || getRenderMode(ship, camera) != RenderMode::Mesh)
+            continue;
+        gl().setClipPlane(*plane);
+        visual->getScars().drawInWindow(camera, visual->getFade());
+    }
+}
+
 void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
     viewOf(sob).lod = DetailScaler::instance()->getLOD(sob);
     drawPosed(sob, sink, getRenderTransform(sob), sob, StateBlock_Type::Base);

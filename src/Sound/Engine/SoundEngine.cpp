@@ -69,6 +69,16 @@ struct SoundEngine::Voice {
     float streamed = 0.0f;  // seconds in the buffers already played
 };
 
+/// A source that a voice left while it still sounded, and that fades away to silence; between fades a spare one.
+struct SoundEngine::CutVoice {
+    ALuint source = 0;
+    std::array<ALuint, kStreamBuffers> buffers{};  // traded with a stream voice's own, which stay queued
+    float start = 0.0f;                            // the level it was cut at
+    float gain = 0.0f;
+    float rate = 0.0f;       // per second; 0 while spare
+    float silentFor = 0.0f;  // seconds since it reached silence
+};
+
 SoundEngine::SoundEngine() = default;
 
 std::unique_ptr<SoundEngine> SoundEngine::open(std::string& message) {
@@ -99,6 +109,15 @@ std::unique_ptr<SoundEngine> SoundEngine::open(std::string& message) {
             alGenBuffers(static_cast<ALsizei>(kStreamBuffers), voice->buffers.data());
         engine->m_voices.push_back(std::move(voice));
     }
+    engine->m_cut.resize(kCutVoices);
+    for (CutVoice& cut : engine->m_cut) {
+        alGenSources(1, &cut.source);
+        alGenBuffers(static_cast<ALsizei>(kStreamBuffers), cut.buffers.data());
+        if (alGetError() != AL_NO_ERROR) {
+            message = "the audio device has too few voices";
+            return nullptr;
+        }
+    }
     return engine;
 }
 
@@ -111,6 +130,12 @@ SoundEngine::~SoundEngine() {
         alDeleteSources(1, &voice->source);
         if (voice->buffers[0])
             alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), voice->buffers.data());
+    }
+    for (CutVoice& cut : m_cut) {
+        alSourceStop(cut.source);
+        alSourcei(cut.source, AL_BUFFER, 0);
+        alDeleteSources(1, &cut.source);
+        alDeleteBuffers(static_cast<ALsizei>(kStreamBuffers), cut.buffers.data());
     }
     for (auto& [path, buffer] : m_buffers) {
         if (buffer.first)
@@ -208,6 +233,7 @@ void SoundEngine::addSample(const std::string& name, const std::vector<std::int1
             if (voice->generation != 0 && !voice->stream && static_cast<ALuint>(bound) == entry.first)
                 release(*voice);
         }
+        letGoOf(entry.first);
         alDeleteBuffers(1, &entry.first);
     }
     ALuint buffer = 0;
@@ -280,7 +306,7 @@ SoundChannel SoundEngine::play(const Request& request) {
         index = *picked;
     }
     Voice& voice = *m_voices[index];
-    release(voice);
+    release(voice, true);  // a voice taken from a quieter sound
     if (!streamed)
         m_picker.assign(index, audible, patch);
 
@@ -394,6 +420,7 @@ bool SoundEngine::feedStream(Voice& voice) {
 }
 
 void SoundEngine::update(float elapsed) {
+    moveCutFades(elapsed);
     for (std::size_t index = 0; index < m_voices.size(); ++index) {
         Voice& voice = *m_voices[index];
         if (voice.generation == 0)
@@ -401,7 +428,7 @@ void SoundEngine::update(float elapsed) {
         if (voice.fadeRate != 0.0f) {
             voice.fade = std::clamp(voice.fade + voice.fadeRate * elapsed, 0.0f, 1.0f);
             if (voice.fade <= 0.0f && voice.fadeRate < 0.0f) {
-                release(voice);
+                release(voice, true);  // the device may not have taken its last level yet
                 continue;
             }
             if (voice.fade >= 1.0f && voice.fadeRate > 0.0f)
@@ -428,8 +455,9 @@ void SoundEngine::update(float elapsed) {
     }
 }
 
-void SoundEngine::release(Voice& voice) {
-    alSourceStop(voice.source);
+void SoundEngine::release(Voice& voice, bool cut) {
+    if (!cut || !fadeAway(voice))
+        alSourceStop(voice.source);
     if (voice.stream) {
         ALint queued = 0;
         alGetSourcei(voice.source, AL_BUFFERS_QUEUED, &queued);
@@ -444,6 +472,75 @@ void SoundEngine::release(Voice& voice) {
     }
     voice.generation = 0;
     voice.patch.release();
+}
+
+bool SoundEngine::fadeAway(Voice& voice) {
+    if (voice.generation == 0 || voice.paused)
+        return false;
+    ALint state = 0;
+    alGetSourcei(voice.source, AL_SOURCE_STATE, &state);
+    ALfloat level = 0.0f;
+    alGetSourcef(voice.source, AL_GAIN, &level);
+    if (state != AL_PLAYING || level <= 0.0f)
+        return false;
+    const auto spare = std::ranges::find_if(m_cut, [](const CutVoice& cut) { return cut.rate == 0.0f; });
+    if (spare == m_cut.end())
+        return false;
+    // The voice goes on with the spare source; the one that sounds keeps its sample, or its queued stream, and fades.
+    std::swap(voice.source, spare->source);
+    if (voice.stream)
+        std::swap(voice.buffers, spare->buffers);
+    spare->start = spare->gain = level;
+    spare->rate = level / kCutFade;
+    spare->silentFor = 0.0f;
+    return true;
+}
+
+void SoundEngine::moveCutFades(float elapsed) {
+    for (CutVoice& cut : m_cut) {
+        if (cut.rate == 0.0f)
+            continue;
+        ALint state = 0;
+        alGetSourcei(cut.source, AL_SOURCE_STATE, &state);
+        if (state != AL_PLAYING) {
+            silenceCut(cut);
+            continue;
+        }
+        // Down to silence by at most three quarters a step, however slow the frames, and held there for as long again
+        // before it stops: the mixer takes each new level in its own time.
+        if (cut.gain > 0.0f) {
+            cut.gain = std::max(cut.gain - cut.rate * elapsed, 0.25f * cut.gain);
+            if (cut.gain < 0.05f * cut.start)
+                cut.gain = 0.0f;
+            alSourcef(cut.source, AL_GAIN, cut.gain);
+        } else if ((cut.silentFor += elapsed) >= kCutFade) {
+            silenceCut(cut);
+        }
+    }
+}
+
+void SoundEngine::silenceCut(CutVoice& cut) {
+    alSourceStop(cut.source);
+    ALint queued = 0;
+    alGetSourcei(cut.source, AL_BUFFERS_QUEUED, &queued);
+    std::array<ALuint, kStreamBuffers> buffers{};
+    alSourceUnqueueBuffers(cut.source, std::min<ALint>(queued, kStreamBuffers), buffers.data());
+    alSourcei(cut.source, AL_BUFFER, 0);
+    cut.gain = 0.0f;
+    cut.rate = 0.0f;
+}
+
+void SoundEngine::letGoOf(unsigned buffer) {
+    for (CutVoice& cut : m_cut) {
+        ALint bound = 0;
+        alGetSourcei(cut.source, AL_BUFFER, &bound);
+        if (cut.rate != 0.0f && static_cast<ALuint>(bound) == buffer)
+            silenceCut(cut);
+    }
+}
+
+std::size_t SoundEngine::cutVoicesSounding() const {
+    return static_cast<std::size_t>(std::ranges::count_if(m_cut, [](const CutVoice& cut) { return cut.rate != 0.0f; }));
 }
 
 void SoundEngine::setPaused(bool paused, float fade) {
@@ -487,7 +584,7 @@ void SoundEngine::movePauseFade(Voice& voice, float elapsed) {
 void SoundEngine::stopAll() {
     for (auto& voice : m_voices) {
         if (voice->generation != 0)
-            release(*voice);
+            release(*voice, true);
     }
 }
 
@@ -512,8 +609,10 @@ void SoundEngine::forgetSamples() {
             ++entry;
             continue;
         }
-        if (buffer)
+        if (buffer) {
+            letGoOf(buffer);
             alDeleteBuffers(1, &buffer);
+        }
         entry = m_buffers.erase(entry);
     }
 }
@@ -560,7 +659,7 @@ void SoundEngine::stop(SoundChannel channel, float fade) {
     if (!voice)
         return;
     if (fade <= 0.0f)
-        release(*voice);
+        release(*voice, true);
     else
         voice->fadeRate = -1.0f / fade;
 }

@@ -24,6 +24,10 @@ public:
     static constexpr std::size_t kEffectVoices = 32;
     /// Music takes two stream voices, so that one track can fade into the next; speech takes one.
     static constexpr std::size_t kStreamVoices = 3;
+    /// Voices cut short while they sound (taken by a louder sound, stopped at once) fade away on their own over
+    /// kCutFade seconds rather than stopping in one sample, which clicks; this many may fade at once.
+    static constexpr std::size_t kCutVoices = 8;
+    static constexpr float kCutFade = 0.04f;
     /// In world units a second, for the shift in pitch of moving sounds.
     static constexpr float kSpeedOfSound = 4000.0f;
 
@@ -64,6 +68,8 @@ public:
     bool isPlaying(SoundChannel channel) const;
     /// Placed in the world rather than at the listener.
     bool isPositioned(SoundChannel channel) const;
+    /// Voices cut short that are still fading away.
+    std::size_t cutVoicesSounding() const;
     /// Drops every decoded sample that no voice plays, and what was refused, so that each is read again.
     void forgetSamples();
     /// Playing, and fading out towards its end.
@@ -91,6 +97,7 @@ public:
 private:
     struct Voice;
     struct Device;
+    struct CutVoice;
 
     SoundEngine();
     Voice* voiceOf(SoundChannel channel) const;
@@ -100,11 +107,18 @@ private:
     void movePauseFade(Voice& voice, float elapsed);
     void startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder);
     bool feedStream(Voice& voice);
-    void release(Voice& voice);
+    /// Frees the voice. A voice that still sounds is cut: it fades away on a spare source when one is free.
+    void release(Voice& voice, bool cut = false);
+    bool fadeAway(Voice& voice);
+    void moveCutFades(float elapsed);
+    void silenceCut(CutVoice& cut);
+    /// Stops at once whatever plays the buffer, before it is deleted.
+    void letGoOf(unsigned buffer);
     unsigned bufferOf(const std::string& path, float& length);
 
     std::unique_ptr<Device> m_device;
     std::vector<std::unique_ptr<Voice>> m_voices;  // effect voices first, then the stream voices
+    std::vector<CutVoice> m_cut;
     VoicePicker m_picker{kEffectVoices};
     std::map<std::string, std::pair<unsigned, float>> m_buffers;  // sample path to device buffer and length; 0 if bad
     std::array<float, 3> m_kindVolume{1.0f, 1.0f, 1.0f};

@@ -34,17 +34,27 @@ std::vector<float> finished(std::vector<float> samples, float edge = 0.004f) {
     return samples;
 }
 
+/// Seconds over which a burst of noise sets in: noise that starts at full strength in one sample is heard as a click
+/// and spreads over every band.
+constexpr float kNoiseAttack = 0.003f;
+
+float noiseOnset(float t) {
+    return std::min(t / kNoiseAttack, 1.0f);
+}
+
 // A bolt: a bright tone that falls fast in pitch, with a little hiss at its start.
 std::vector<float> weaponShot() {
     std::vector<float> out = silence(0.32f);
     Noise noise;
+    Biquad hiss(Biquad::Shape::BandPass, 3000.0f, 0.8f), hissTop(Biquad::Shape::LowPass, 5000.0f);
     float phase = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         const float frequency = 260.0f + 1700.0f * std::exp(-t * 18.0f);
         phase += kTwoPi * frequency / kRate;
         const float tone = std::sin(phase) + 0.35f * std::sin(2.0f * phase);
-        out[index] = (tone * std::exp(-t * 11.0f) + 0.4f * noise.next() * std::exp(-t * 60.0f));
+        out[index] =
+            tone * std::exp(-t * 11.0f) + 0.8f * hissTop(hiss(noise.next())) * noiseOnset(t) * std::exp(-t * 60.0f);
     }
     return finished(std::move(out));
 }
@@ -57,7 +67,8 @@ std::vector<float> hit() {
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         const float ring = std::sin(kTwoPi * 523.0f * t) + 0.6f * std::sin(kTwoPi * 1391.0f * t);
-        out[index] = knock(noise.next()) * 2.5f * std::exp(-t * 28.0f) + 0.25f * ring * std::exp(-t * 9.0f);
+        out[index] =
+            knock(noise.next()) * 2.5f * noiseOnset(t) * std::exp(-t * 28.0f) + 0.25f * ring * std::exp(-t * 9.0f);
     }
     return finished(std::move(out));
 }
@@ -68,11 +79,12 @@ std::vector<float> explosion() {
     Noise noise;
     LowPass roar(3000.0f);
     LowPass rumble(120.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         roar.setCutoff(200.0f + 2800.0f * std::exp(-t * 2.2f));
         const float source = noise.next();
-        const float crack = source * std::exp(-t * 40.0f);
+        const float crack = crackBand(source) * noiseOnset(t) * std::exp(-t * 40.0f);
         out[index] = 0.6f * crack + 1.4f * roar(source) * std::exp(-t * 1.6f) +
                      5.0f * rumble(source) * std::exp(-t * 0.9f) +
                      0.3f * std::sin(kTwoPi * 42.0f * t) * std::exp(-t * 1.2f);
@@ -136,12 +148,14 @@ std::vector<float> whoosh(float seconds, float from, float to, float attack, std
 std::vector<float> plasmaFire() {
     std::vector<float> out = silence(0.5f);
     Noise noise(7);
+    Biquad hiss(Biquad::Shape::BandPass, 2200.0f, 0.8f), hissTop(Biquad::Shape::LowPass, 4500.0f);
     float phase = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         phase += kTwoPi * (140.0f + 900.0f * std::exp(-t * 12.0f)) / kRate;
         const float buzz = std::sin(phase) + 0.5f * std::sin(3.0f * phase) * std::sin(kTwoPi * 37.0f * t);
-        out[index] = buzz * std::exp(-t * 7.0f) + 0.3f * noise.next() * std::exp(-t * 40.0f);
+        out[index] =
+            buzz * std::exp(-t * 7.0f) + 0.6f * hissTop(hiss(noise.next())) * noiseOnset(t) * std::exp(-t * 40.0f);
     }
     return finished(std::move(out));
 }
@@ -182,7 +196,7 @@ std::vector<float> flakFire() {
     LowPass body(1800.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
-        out[index] = 1.6f * body(noise.next()) * std::exp(-t * 22.0f) +
+        out[index] = 1.6f * body(noise.next()) * noiseOnset(t) * std::exp(-t * 22.0f) +
                      0.7f * std::sin(kTwoPi * (60.0f + 80.0f * std::exp(-t * 40.0f)) * t) * std::exp(-t * 12.0f);
     }
     return finished(std::move(out));
@@ -195,7 +209,7 @@ std::vector<float> mineDrop() {
     LowPass knock(900.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
-        const float clunk = 2.0f * knock(noise.next()) * std::exp(-t * 35.0f) +
+        const float clunk = 2.0f * knock(noise.next()) * noiseOnset(t) * std::exp(-t * 35.0f) +
                             0.4f * std::sin(kTwoPi * 310.0f * t) * std::exp(-t * 14.0f);
         const float chirpTime = t - 0.35f;
         const float chirp = chirpTime > 0.0f && chirpTime < 0.12f
@@ -211,13 +225,15 @@ std::vector<float> mineDrop() {
 std::vector<float> stunFire() {
     std::vector<float> out = silence(0.8f);
     Noise noise(51), gate(52);
-    float spark = 0.0f;
+    Biquad crackle(Biquad::Shape::LowPass, 9000.0f);
+    float spark = 0.0f, sparkTarget = 0.0f;
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         if (gate.next() > 0.995f)
-            spark = 1.0f;
-        spark *= 0.992f;
-        out[index] = spark * noise.next() * std::exp(-t * 3.0f) +
+            sparkTarget = 1.0f;
+        sparkTarget *= 0.992f;
+        spark += 0.08f * (sparkTarget - spark);  // a spark swells over a fraction of a millisecond
+        out[index] = spark * crackle(noise.next()) * std::exp(-t * 3.0f) +
                      0.4f * std::sin(kTwoPi * (2400.0f - 1800.0f * t) * t) * std::exp(-t * 4.0f);
     }
     return finished(std::move(out));
@@ -240,12 +256,13 @@ std::vector<float> explosionSmall() {
     std::vector<float> out = silence(1.3f);
     Noise noise(61);
     LowPass roar(4000.0f), rumble(200.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
         roar.setCutoff(300.0f + 3700.0f * std::exp(-t * 4.0f));
         const float source = noise.next();
-        out[index] = 0.8f * source * std::exp(-t * 60.0f) + 1.5f * roar(source) * std::exp(-t * 3.5f) +
-                     3.0f * rumble(source) * std::exp(-t * 2.5f);
+        out[index] = 0.8f * crackBand(source) * noiseOnset(t) * std::exp(-t * 60.0f) +
+                     1.5f * roar(source) * std::exp(-t * 3.5f) + 3.0f * rumble(source) * std::exp(-t * 2.5f);
     }
     return finished(std::move(out), 0.01f);
 }
@@ -255,6 +272,7 @@ std::vector<float> explosionCapital() {
     std::vector<float> out = silence(5.5f);
     Noise noise(71);
     LowPass roar(2500.0f), rumble(90.0f), deep(45.0f);
+    Biquad crackBand(Biquad::Shape::LowPass, 7000.0f);
     constexpr float Blasts[] = {0.0f, 0.55f, 1.3f};
     for (std::size_t index = 0; index < out.size(); ++index) {
         const float t = timeOf(index);
@@ -262,11 +280,11 @@ std::vector<float> explosionCapital() {
         float cracks = 0.0f;
         for (float blast : Blasts)
             if (t >= blast)
-                cracks += std::exp(-(t - blast) * 30.0f);
+                cracks += noiseOnset(t - blast) * std::exp(-(t - blast) * 30.0f);
         roar.setCutoff(150.0f + 2300.0f * std::exp(-t * 1.2f));
         const float groan =
             0.25f * std::sin(kTwoPi * (38.0f - 6.0f * t / 5.5f) * t) * std::min(t / 0.5f, 1.0f) * std::exp(-t * 0.5f);
-        out[index] = 0.5f * source * cracks + 1.3f * roar(source) * std::exp(-t * 0.9f) +
+        out[index] = 0.5f * crackBand(source) * cracks + 1.3f * roar(source) * std::exp(-t * 0.9f) +
                      6.0f * rumble(source) * std::exp(-t * 0.55f) + 9.0f * deep(source) * std::exp(-t * 0.4f) + groan;
     }
     return finished(std::move(out), 0.05f);
@@ -379,6 +397,130 @@ std::vector<float> interfaceAlert() {
     return finished(std::move(out), 0.002f);
 }
 
+/// One sound of the interface's own set: a tone that glides from `from` to `to` hertz, with an octave above it, a
+/// tick of filtered noise at its start and, for a chime, a second tone a fifth above that enters halfway.
+struct InterfaceTone {
+    float seconds;
+    float from, to;    // hertz
+    float decay;       // per second
+    float overtone;    // level of the octave
+    float tick;        // level of the noise at the start
+    float tickCutoff;  // hertz
+    float fifth;       // level of the second tone; 0 for none
+};
+
+std::vector<float> interfaceTone(const InterfaceTone& tone, std::uint32_t seed) {
+    std::vector<float> out = silence(tone.seconds);
+    Noise noise(seed);
+    Biquad tick(Biquad::Shape::BandPass, tone.tickCutoff, 1.2f);
+    float phase = 0.0f, fifthPhase = 0.0f;
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        const float along = t / tone.seconds;
+        const float frequency = tone.from * std::pow(tone.to / tone.from, along);
+        phase += kTwoPi * frequency / kRate;
+        float value = (std::sin(phase) + tone.overtone * std::sin(2.0f * phase)) * std::exp(-t * tone.decay) *
+                      std::min(t / 0.002f, 1.0f);
+        value += tone.tick * tick(noise.next()) * std::exp(-t * 250.0f);
+        if (tone.fifth > 0.0f && along >= 0.5f) {
+            const float since = t - 0.5f * tone.seconds;
+            fifthPhase += kTwoPi * 1.5f * tone.to / kRate;
+            value += tone.fifth * std::sin(fifthPhase) * std::exp(-since * tone.decay) * std::min(since / 0.002f, 1.0f);
+        }
+        out[index] = value * tailOff(t, tone.seconds, 0.01f);
+    }
+    return finished(std::move(out), 0.001f);
+}
+
+/// A panel sliding: a short whoosh that rises as it opens and falls as it closes.
+std::vector<float> panelSlide(bool opening) {
+    std::vector<float> out =
+        opening ? whoosh(0.28f, 500.0f, 3200.0f, 0.04f, 121) : whoosh(0.28f, 3200.0f, 500.0f, 0.02f, 122);
+    return finished(std::move(out), 0.004f);
+}
+
+// The interface's set, by the names its sound map gives.
+std::vector<float> clickSoft() {
+    return interfaceTone({0.05f, 1800.0f, 1500.0f, 110.0f, 0.3f, 0.8f, 4000.0f, 0.0f}, 131);
+}
+std::vector<float> hoverTick() {
+    return interfaceTone({0.03f, 3200.0f, 3000.0f, 180.0f, 0.1f, 0.3f, 6000.0f, 0.0f}, 132);
+}
+std::vector<float> pressDown() {
+    return interfaceTone({0.06f, 900.0f, 650.0f, 80.0f, 0.4f, 1.0f, 2500.0f, 0.0f}, 133);
+}
+std::vector<float> pressUp() {
+    return interfaceTone({0.05f, 1100.0f, 1400.0f, 100.0f, 0.3f, 0.6f, 3500.0f, 0.0f}, 134);
+}
+std::vector<float> toggleLatch() {
+    return interfaceTone({0.09f, 1300.0f, 1000.0f, 60.0f, 0.5f, 1.2f, 3000.0f, 0.0f}, 135);
+}
+std::vector<float> panelSlideIn() {
+    return panelSlide(true);
+}
+std::vector<float> panelSlideOut() {
+    return panelSlide(false);
+}
+std::vector<float> listUnfold() {
+    return interfaceTone({0.12f, 700.0f, 1400.0f, 30.0f, 0.3f, 0.4f, 3000.0f, 0.0f}, 136);
+}
+std::vector<float> listFold() {
+    return interfaceTone({0.12f, 1400.0f, 700.0f, 30.0f, 0.3f, 0.4f, 3000.0f, 0.0f}, 137);
+}
+std::vector<float> scrollPage() {
+    return interfaceTone({0.07f, 2200.0f, 1900.0f, 70.0f, 0.2f, 1.0f, 5000.0f, 0.0f}, 138);
+}
+std::vector<float> confirmChime() {
+    return interfaceTone({0.35f, 880.0f, 880.0f, 9.0f, 0.3f, 0.0f, 3000.0f, 0.8f}, 139);
+}
+std::vector<float> cancelBuzz() {
+    return interfaceTone({0.22f, 330.0f, 220.0f, 12.0f, 0.9f, 0.2f, 1500.0f, 0.0f}, 140);
+}
+std::vector<float> keyTap() {
+    return interfaceTone({0.025f, 2600.0f, 2400.0f, 200.0f, 0.2f, 0.9f, 5000.0f, 0.0f}, 141);
+}
+std::vector<float> errorLow() {
+    return interfaceTone({0.4f, 180.0f, 140.0f, 6.0f, 0.8f, 0.3f, 1200.0f, 0.0f}, 142);
+}
+
+// The sensors map's hum, four seconds and looped: every partial and the shimmer's swell make whole cycles in that
+// time, so the end joins the start.
+std::vector<float> sensorsAmbience() {
+    constexpr float Length = 4.0f;
+    std::vector<float> out = silence(Length);
+    constexpr float Partials[][2] = {{60.0f, 1.0f}, {90.0f, 0.5f}, {120.25f, 0.3f}, {1200.0f, 0.05f}, {1800.5f, 0.03f}};
+    for (std::size_t index = 0; index < out.size(); ++index) {
+        const float t = timeOf(index);
+        float value = 0.0f;
+        for (const auto& partial : Partials)
+            value += partial[1] * std::sin(kTwoPi * partial[0] * t) *
+                     (partial[0] > 1000.0f ? 0.5f + 0.5f * std::sin(kTwoPi * 0.5f * t) : 1.0f);
+        out[index] = value;
+    }
+    normalise(out, 0.5f);  // no edge ramps: they would be heard once a loop
+    return out;
+}
+
+// The blips of the sensors map, one for each kind of event that it marks.
+std::vector<float> pointerPing() {
+    return interfaceTone({0.25f, 1760.0f, 1760.0f, 14.0f, 0.2f, 0.0f, 3000.0f, 0.0f}, 151);
+}
+std::vector<float> pingBattle() {
+    return interfaceTone({0.4f, 440.0f, 440.0f, 8.0f, 0.5f, 0.2f, 2000.0f, 0.6f}, 152);
+}
+std::vector<float> pingBattleGood() {
+    return interfaceTone({0.4f, 660.0f, 990.0f, 7.0f, 0.3f, 0.0f, 2000.0f, 0.0f}, 153);
+}
+std::vector<float> pingBattleBad() {
+    return interfaceTone({0.45f, 440.0f, 300.0f, 6.0f, 0.6f, 0.0f, 2000.0f, 0.0f}, 154);
+}
+std::vector<float> pingHyperspace() {
+    return interfaceTone({0.6f, 300.0f, 1500.0f, 4.0f, 0.4f, 0.2f, 4000.0f, 0.0f}, 155);
+}
+std::vector<float> pingNewShip() {
+    return interfaceTone({0.35f, 1046.5f, 1046.5f, 9.0f, 0.3f, 0.0f, 3000.0f, 0.7f}, 156);
+}
+
 void appendPage(std::vector<std::uint8_t>& out, const ogg_page& page) {
     out.insert(out.end(), page.header, page.header + page.header_len);
     out.insert(out.end(), page.body, page.body + page.body_len);
@@ -476,6 +618,27 @@ std::vector<SynthesisedSound> synthesiseSoundEffects() {
         {"sfx/hyperspace_in.ogg", &hyperspaceIn},
         {"sfx/hyperspace_out.ogg", &hyperspaceOut},
         {"sfx/interface_alert.ogg", &interfaceAlert},
+        {"sfx/ui/click_soft.ogg", &clickSoft},
+        {"sfx/ui/hover_tick.ogg", &hoverTick},
+        {"sfx/ui/press_down.ogg", &pressDown},
+        {"sfx/ui/press_up.ogg", &pressUp},
+        {"sfx/ui/toggle_latch.ogg", &toggleLatch},
+        {"sfx/ui/panel_slide_in.ogg", &panelSlideIn},
+        {"sfx/ui/panel_slide_out.ogg", &panelSlideOut},
+        {"sfx/ui/list_unfold.ogg", &listUnfold},
+        {"sfx/ui/list_fold.ogg", &listFold},
+        {"sfx/ui/scroll_page.ogg", &scrollPage},
+        {"sfx/ui/confirm_chime.ogg", &confirmChime},
+        {"sfx/ui/cancel_buzz.ogg", &cancelBuzz},
+        {"sfx/ui/key_tap.ogg", &keyTap},
+        {"sfx/ui/error_low.ogg", &errorLow},
+        {"sfx/ui/sensors_ambience.ogg", &sensorsAmbience},
+        {"sfx/ui/pointer_ping.ogg", &pointerPing},
+        {"sfx/ui/ping_battle.ogg", &pingBattle},
+        {"sfx/ui/ping_battle_good.ogg", &pingBattleGood},
+        {"sfx/ui/ping_battle_bad.ogg", &pingBattleBad},
+        {"sfx/ui/ping_hyperspace.ogg", &pingHyperspace},
+        {"sfx/ui/ping_new_ship.ogg", &pingNewShip},
         {"music/frontend.ogg", &menuMusic},
         {"music/calm.ogg", &calmMusic},
         {"music/battle.ogg", &battleMusic},
