@@ -117,8 +117,8 @@ void GameSetup::bindElements() {
         });
     if (auto* list = Menus::findElement<NewListBox>(*this, "lstLevels"))
         list->selectionListeners().add([this](NewListBox*, std::int32_t index) {
-            if (index != m_model->levelIndex())
-                m_model->selectLevel(index, Source::Local);
+            if (index != m_model->levelIndex() && !m_model->selectLevel(index, Source::Local))
+                refresh();  // a level that this machine may not choose: the list shows the chosen one again
         });
     Menus::onClick(*this, "btnStart", [this] { start(); });
     Menus::onClick(*this, "btnBack", [this] {

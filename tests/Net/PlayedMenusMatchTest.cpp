@@ -90,3 +90,45 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
 }
+
+/// Before the start each sees the other's changes as they are made: the guest gives its own slot another people,
+/// colour and badge, the host changes an option; the game starts on both machines with both changes, and the guest
+/// could change neither the host's option nor another slot (its clicks there change nothing).
+TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartWithThem) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
+                               "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
+                               "22 screenshot game.ppm\n24 quit\n");
+    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                                    port +
+                                    "\n4.5 click btnJoin\n"
+                                    "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
+                                    "8.5 click btnSlotColour1\n10 click btnOption2\n12 screenshot setup.ppm\n"
+                                    "28 quit\n");
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, "");
+    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    // Slot 0 kept its colour (Harbour blue), the guest's slot took the next people, colour and badge, and the host's
+    // resources went from the default to the next choice; the guest's click on another option changed nothing.
+    for (const TempFolder* machine : {&host, &guest}) {
+        const std::string log = machine->read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(log, testing::HasSubstr("Network game: player 0 Arlen, Korvessan, team 1, colours 51,115,204"));
+        EXPECT_THAT(log, testing::HasSubstr("Network game: player 1 Brisa, Korvessan, team 2, colours 51,153,71 and "
+                                            "230,224,178, badge eclipse.tga"));
+        EXPECT_THAT(log, testing::HasSubstr("Network game: options resources=2.0, unitcaps=Normal, resstart=0,"));
+        EXPECT_THAT(log, testing::HasSubstr("Starting Level: duel"));
+    }
+    const std::vector<std::string> hostSums = replayedChecksums(host);
+    const std::vector<std::string> guestSums = replayedChecksums(guest);
+    ASSERT_GT(hostSums.size(), 30u);
+    const std::size_t common = std::min(hostSums.size(), guestSums.size());
+    for (std::size_t frame = 0; frame < common; ++frame)
+        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+}
