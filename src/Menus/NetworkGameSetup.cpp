@@ -133,7 +133,8 @@ void NetworkGameSetup::publish() {
     client->getGameOptions(options);
     int players = 0;
     int places = 0;
-    for (std::size_t index = 0; index < StagingArea::kSlots; ++index) {
+    // Places beyond the level's players are none, whatever their bytes say.
+    for (std::size_t index = 0; index < std::size_t(m_model->usableSlots()); ++index) {
         const auto kind = StagingSettings::SlotKind(m_staging->getOptions().bytes[index]);
         places += kind != StagingSettings::SlotKind::Closed;
         players += kind == StagingSettings::SlotKind::Network || kind == StagingSettings::SlotKind::Computer;
@@ -147,6 +148,11 @@ void NetworkGameSetup::publish() {
     const GameRulesLibrary* rules = GameRulesLibrary::instance();
     const GameRulesEntry* mode = rules && settings ? rules->findById(settings->getGameRules()) : nullptr;
     options.setString("gamemode", mode ? mode->displayName : u"");
+    const auto offered = m_model->options();
+    for (int option = 0; option < int(offered.size()); ++option)
+        if (offered[std::size_t(option)].visible)
+            options.setString(std::string(LobbyOptions::kGameOptionPrefix) + offered[std::size_t(option)].name,
+                              offered[std::size_t(option)].getChoiceDisplayName(m_model->optionChoice(option)));
     if (!m_announced) {
         client->announceSession(session, options);
         m_announced = true;
