@@ -199,7 +199,7 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     const std::string hostLog = host.read("LogFiles/Velkaris2.log");
     const std::string firstLog = first.read("LogFiles/Velkaris2.log");
     EXPECT_THAT(silent.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: crossroads"));
-    EXPECT_THAT(hostLog, testing::HasSubstr("Network game: player 2 Corrin"));
+    EXPECT_THAT(hostLog, testing::ContainsRegex("Network game: player [12] Corrin,"));  // whichever joined first
     EXPECT_THAT(hostLog, testing::HasSubstr(", which lags"));  // the host's drop, not the transport's time-out
     const std::size_t death = hostLog.find("plays no more from frame");
     ASSERT_NE(death, std::string::npos);
