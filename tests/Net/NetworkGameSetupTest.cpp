@@ -38,6 +38,7 @@ TEST(NetworkGameSetup, TheHostPublishesItsGameWithTheChoiceOfEachOptionAndAgainA
     ASSERT_TRUE(setup->model()->cycleOption(0, GameSetupModel::Source::Local));
     EXPECT_EQ(published("opt_resources"), u"High");
     UI::NetworkGameSetup::close();
-    game.runFrames(2);
+    game.runFrames(5);  // the set-up goes at its task's next turn
+    EXPECT_EQ(UI::NetworkGameSetup::current(), nullptr);
     client.setLobby(nullptr);
 }

@@ -129,7 +129,7 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
                                     port +
                                     "\n4.5 click btnJoin\n"
                                     "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
-                                    "8.5 click btnSlotColour1\n10 click btnOption2\n12 screenshot setup.ppm\n"
+                                    "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
                                     "28 quit\n");
     auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
     std::this_thread::sleep_for(std::chrono::seconds(2));
