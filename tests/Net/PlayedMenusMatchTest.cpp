@@ -164,15 +164,16 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     TempFolder host;
     TempFolder first;
     TempFolder silent;
-    // The drop button of the lagging-players screen, clicked at its place, as it shows only while someone lags.
+    // The drop button of the lagging-players screen, clicked at its place from before it shows (it shows only while
+    // someone lags, some two seconds after the silence) until well after, as a person waiting for it would.
     std::string drops;
-    for (const char* at : {"28.5", "29.5", "30.5", "31.5", "32.5"})
-        drops += std::string(at) + " click 664 188\n";
+    for (int tenths = 270; tenths <= 340; tenths += 5)
+        drops += std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " click 664 188\n";
     host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                                "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
                                "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n"
                                "15 screenshot setup.ppm\n16 click btnStart\n"
-                               "26 screenshot silent.ppm\n28.5 screenshot lagging.ppm\n" +
+                               "26 screenshot silent.ppm\n" +
                                    drops + "40 screenshot after.ppm\n44 quit\n");
     const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                              "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
@@ -209,7 +210,10 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     const std::vector<std::string> hostSums = replayedChecksums(host);
     const std::vector<std::string> firstSums = replayedChecksums(first);
     const int deathFrame = std::stoi(agreed.substr(agreed.rfind(' ') + 1));
-    ASSERT_GT(int(std::min(hostSums.size(), firstSums.size())), deathFrame + 50) << "they went on after the drop";
+    ASSERT_GT(int(std::min(hostSums.size(), firstSums.size())), deathFrame + 50)
+        << "they went on after the drop: " << hostSums.size() << " and " << firstSums.size() << " frames replayed\n"
+        << hostLog << "\n"
+        << firstLog;
     const std::size_t common = std::min(hostSums.size(), firstSums.size());
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(hostSums[frame], firstSums[frame]) << "frame " << frame;
