@@ -84,7 +84,8 @@ void Relay::service() {
             outbound = m_outbound.emplace(sender, socket).first;
             m_senderOf[socket] = sender;
         }
-        hold(outbound->second, loopbackIp(), m_targetPort, Bytes(buffer, buffer + length));
+        if (const std::uint16_t target = m_targetPort; target != 0)
+            hold(outbound->second, loopbackIp(), target, Bytes(buffer, buffer + length));
     }
     // From the target, back to each sender.
     for (const auto& [socket, sender] : m_senderOf) {

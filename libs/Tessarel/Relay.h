@@ -3,6 +3,7 @@
 #include "Tessarel/LinkSimulation.h"
 #include "Tessarel/Mesh.h"
 
+#include <atomic>
 #include <deque>
 #include <map>
 
@@ -22,6 +23,8 @@ public:
     /// Where to send to reach the target through the relay.
     std::uint16_t port() const { return m_port; }
     /// For a target whose port is known only once the relay's own is (a machine that must be told it at its start).
+    /// Until then what comes for the target is lost, and its sender tries again. May be called while another thread
+    /// services the relay.
     void setTargetPort(std::uint16_t port) { m_targetPort = port; }
     void service();
 
@@ -42,7 +45,7 @@ private:
     void hold(std::intptr_t from, std::uint32_t ip, std::uint16_t port, Bytes bytes);
     std::uint32_t next();
 
-    std::uint16_t m_targetPort = 0;
+    std::atomic<std::uint16_t> m_targetPort = 0;
     LinkSimulation m_simulation;
     std::intptr_t m_socket = -1;
     std::uint16_t m_port = 0;

@@ -117,8 +117,8 @@ void GameSetup::bindElements() {
         });
     if (auto* list = Menus::findElement<NewListBox>(*this, "lstLevels"))
         list->selectionListeners().add([this](NewListBox*, std::int32_t index) {
-            if (index != m_model->levelIndex())
-                m_model->selectLevel(index, Source::Local);
+            if (index != m_model->levelIndex() && !m_model->selectLevel(index, Source::Local))
+                refresh();  // a level that this machine may not choose: the list shows the chosen one again
         });
     Menus::onClick(*this, "btnStart", [this] { start(); });
     Menus::onClick(*this, "btnBack", [this] {
@@ -195,9 +195,13 @@ void GameSetup::refresh() {
     for (int slot = 0; slot < GameSetupModel::kSlots; ++slot)
         refreshSlot(slot);
     refreshOptions();
-    Menus::setEnabled(*this, "btnStart", m_model->canStart());
+    // Between machines only the host launches; the others' model is locked to the host's settings.
+    const bool hostLaunches = m_model->sharedSettingsLocked();
+    Menus::setEnabled(*this, "btnStart", m_model->canStart() && !hostLaunches);
     Menus::setText(*this, "lblStatus",
-                   m_model->canStart() ? u"Ready to launch." : u"A game needs a level and at least two fleets.");
+                   hostLaunches          ? u"The host launches the game."
+                   : m_model->canStart() ? u"Ready to launch."
+                                         : u"A game needs a level and at least two fleets.");
 }
 
 void GameSetup::refreshSlot(int slot) {

@@ -21,8 +21,23 @@ const GameSetupModel::FleetColour kFleetColours[] = {
 
 const std::string_view kBadgeNames[] = {"star", "chevron", "eclipse", "trident", "diamond", "compass"};
 
+constexpr std::string_view kBadgeFolder = "data:badges/";
+constexpr std::string_view kBadgeEnding = ".tga";
+
 bool isPlayer(Kind kind) {
     return kind == Kind::Human || kind == Kind::Computer;
+}
+
+std::string badgePath(std::string_view name) {
+    return std::string(kBadgeFolder) + std::string(name) + std::string(kBadgeEnding);
+}
+
+/// The slot's colours and badge.
+void dressPlayer(const GameSetupModel::Slot& slot, GamePlayerInfo& info) {
+    const GameSetupModel::FleetColour& colour = kFleetColours[std::size_t(slot.colour)];
+    info.baseColour = colour.base;
+    info.stripeColour = colour.stripe;
+    info.badge.setFromPath(badgePath(kBadgeNames[std::size_t(slot.badge)]));
 }
 
 }  // namespace
@@ -53,11 +68,27 @@ void GameSetupModel::reset(std::u16string_view hostName) {
     m_slots[1].kind = Kind::Computer;
     m_slots[1].race = Race::kDrakth;
     m_slots[1].name = computerName(1);
+    defaultChoices();
+    fitSlotsToLevel();
+    changed(Source::Local);
+}
+
+void GameSetupModel::defaultChoices() {
     m_choices.clear();
     for (const GameSetupOption& option : options())
         m_choices.push_back(std::clamp(option.defaultChoice, 0, std::max(0, int(option.choices.size()) - 1)));
+}
+
+void GameSetupModel::reloadRules(Source source) {
+    const LevelDescription* before = level();
+    m_levels.clear();
+    if (LevelManager* manager = LevelManager::instance())
+        m_levels = manager->getSortedLevels();
+    const auto kept = std::ranges::find(m_levels, before);
+    m_level = kept != m_levels.end() ? int(kept - m_levels.begin()) : (m_levels.empty() ? -1 : 0);
+    defaultChoices();
     fitSlotsToLevel();
-    changed(Source::Local);
+    changed(source);
 }
 
 const LevelDescription* GameSetupModel::level() const {
@@ -65,7 +96,7 @@ const LevelDescription* GameSetupModel::level() const {
 }
 
 bool GameSetupModel::selectLevel(int index, Source source) {
-    if (index < 0 || index >= int(m_levels.size()))
+    if (refusedShared(source) || index < 0 || index >= int(m_levels.size()))
         return false;
     m_level = index;
     fitSlotsToLevel();
@@ -94,7 +125,7 @@ std::u16string GameSetupModel::computerName(int index) const {
 }
 
 bool GameSetupModel::setSlotKind(int index, SlotKind kind, Source source) {
-    if (!validSlot(index) || kind > Kind::Computer)
+    if (refusedShared(source) || !validSlot(index) || kind > Kind::Computer)
         return false;
     Slot& slot = m_slots[std::size_t(index)];
     if (slot.kind == kind)
@@ -146,6 +177,39 @@ bool GameSetupModel::setBadge(int index, int badge, Source source) {
     return true;
 }
 
+bool GameSetupModel::setLooks(int index, const GamePlayerInfo& player, Source source) {
+    const Race* race = Race::get(player.race);
+    const auto colour = std::ranges::find_if(kFleetColours, [&](const FleetColour& each) {
+        return each.base == player.baseColour && each.stripe == player.stripeColour;
+    });
+    const auto badge = std::ranges::find_if(kBadgeNames, [&](std::string_view name) {
+        BadgeRef offered;
+        offered.setFromPath(badgePath(name));
+        return offered == player.badge;
+    });
+    if (!validSlot(index) || !race || !race->selectable || player.team < 0 || player.team >= kSlots ||
+        player.cpuLevel < 0 || colour == std::end(kFleetColours) || badge == std::end(kBadgeNames))
+        return false;
+    Slot looks = m_slots[std::size_t(index)];
+    looks.race = player.race;
+    looks.team = player.team;
+    looks.cpuLevel = player.cpuLevel;
+    looks.colour = int(colour - std::begin(kFleetColours));
+    looks.badge = int(badge - std::begin(kBadgeNames));
+    if (looks != m_slots[std::size_t(index)]) {
+        m_slots[std::size_t(index)] = looks;
+        changed(source);
+    }
+    return true;
+}
+
+void GameSetupModel::describe(const Slot& slot, GamePlayerInfo& player) {
+    player.race = slot.race;
+    player.team = slot.team;
+    player.cpuLevel = slot.cpuLevel;
+    dressPlayer(slot, player);
+}
+
 bool GameSetupModel::setSlot(int index, const Slot& record, Source source) {
     const Race* race = Race::get(record.race);
     const bool valid = validSlot(index) && record.kind <= Kind::Computer && race && record.team >= 0 &&
@@ -169,8 +233,8 @@ int GameSetupModel::optionChoice(int option) const {
 
 bool GameSetupModel::setOptionChoice(int option, int choice, Source source) {
     const auto offered = options();
-    if (option < 0 || option >= int(m_choices.size()) || option >= int(offered.size()) || choice < 0 ||
-        choice >= int(offered[std::size_t(option)].choices.size()))
+    if (refusedShared(source) || option < 0 || option >= int(m_choices.size()) || option >= int(offered.size()) ||
+        choice < 0 || choice >= int(offered[std::size_t(option)].choices.size()))
         return false;
     m_choices[std::size_t(option)] = choice;
     changed(source);
@@ -212,12 +276,8 @@ void GameSetupModel::applyTo(GameSettings& settings) const {
             settings.setComputerSlot(index, slot.race, slot.team, slot.name, slot.machineId, slot.cpuLevel);
             break;
         }
-        if (GamePlayerInfo* info = settings.getPlayerInfo(index); info && isPlayer(slot.kind)) {
-            const FleetColour& colour = kFleetColours[std::size_t(slot.colour)];
-            info->baseColour = colour.base;
-            info->stripeColour = colour.stripe;
-            info->badge.setFromPath("data:badges/" + std::string(kBadgeNames[std::size_t(slot.badge)]) + ".tga");
-        }
+        if (GamePlayerInfo* info = settings.getPlayerInfo(index); info && isPlayer(slot.kind))
+            dressPlayer(slot, *info);
     }
     for (int option = 0; option < int(m_choices.size()); ++option)
         settings.setOptionIndex(option, m_choices[std::size_t(option)]);

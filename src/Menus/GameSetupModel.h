@@ -10,6 +10,7 @@
 #include <vector>
 
 class GameSettings;
+struct GamePlayerInfo;
 struct LevelDescription;
 struct GameSetupOption;
 
@@ -54,6 +55,14 @@ public:
     /// player, `hostName`) in the first slot and a computer player in the second; the rules' default choices.
     void reset(std::u16string_view hostName);
 
+    /// The levels and the options' default choices of the rules selected now, the slots kept (a session's host may
+    /// play other rules than this machine chose).
+    void reloadRules(Source source);
+    /// Between machines the level, the options and the kinds of the slots are the host's: a client locks them, and
+    /// then refuses its player's own changes of them (source Local) while the session's still pass.
+    void lockSharedSettings(bool locked) { m_sharedLocked = locked; }
+    bool sharedSettingsLocked() const { return m_sharedLocked; }
+
     std::span<const LevelDescription* const> levels() const { return m_levels; }
     const LevelDescription* level() const;
     int levelIndex() const { return m_level; }
@@ -71,6 +80,11 @@ public:
     bool setTeam(int index, int team, Source source);
     bool setColour(int index, int colour, Source source);
     bool setBadge(int index, int badge, Source source);
+    /// A slot's race, team, computer level, colours and badge as another machine describes them. Refused, changing
+    /// nothing, when it names a race that players may not choose or a colour or badge that the game does not offer.
+    bool setLooks(int index, const GamePlayerInfo& player, Source source);
+    /// The same values of a slot, for a machine to describe it to others.
+    static void describe(const Slot& slot, GamePlayerInfo& player);
     /// Whole records, as a session hands them over; each is checked as the single setters check.
     bool setSlot(int index, const Slot& record, Source source);
 
@@ -87,8 +101,10 @@ public:
     void applyTo(GameSettings& settings) const;
 
 private:
+    bool refusedShared(Source source) const { return m_sharedLocked && source == Source::Local; }
     bool validSlot(int index) const { return index >= 0 && index < usableSlots(); }
     void changed(Source source);
+    void defaultChoices();
     void fitSlotsToLevel();
     std::u16string computerName(int index) const;
 
@@ -98,4 +114,5 @@ private:
     std::vector<int> m_choices;
     std::vector<std::pair<std::uint32_t, Listener>> m_listeners;
     std::uint32_t m_lastListener = 0;
+    bool m_sharedLocked = false;
 };

@@ -10,11 +10,10 @@
 
 namespace UI {
 
-LobbyScreen::LobbyScreen(std::string_view name) : NewUIScreen(name) {}
+LobbyScreen::LobbyScreen(std::string_view name) : LobbyChatScreen(name) {}
 
 namespace {
 
-constexpr std::size_t kMostChatLines = 100;
 constexpr int kTextUnnamedGame = 1233;
 
 std::u16string option(const LobbyOptions& options, std::string_view key) {
@@ -28,10 +27,7 @@ std::uint64_t gameId(std::uint32_t low, std::uint32_t high) {
 
 }  // namespace
 
-LobbyScreen::~LobbyScreen() {
-    if (LobbyClient* client = LobbyClient::current(); client && client->getListener() == this)
-        client->setListener(nullptr);
-}
+LobbyScreen::~LobbyScreen() = default;
 
 std::u16string LobbyScreen::rowText(const LobbyOptions& options) {
     std::u16string text = option(options, "name");
@@ -59,9 +55,8 @@ std::u16string LobbyScreen::detailText(const LobbyOptions& options) {
 }
 
 void LobbyScreen::bindElements() {
+    LobbyChatScreen::bindElements();
     m_gameRows = RowList(*this, "lstGames");
-    m_playerRows = RowList(*this, "lstPlayers");
-    m_chatRows = RowList(*this, "lstChat");
     if (NewListBox* games = m_gameRows.list())
         games->selectionListeners().add([this](NewListBox*, std::int32_t) { showSelected(); });
     onClick(*this, "btnJoin", [this] { join(); });
@@ -70,28 +65,18 @@ void LobbyScreen::bindElements() {
         if (LobbyClient* client = LobbyClient::current())
             client->sessionGetList();
     });
-    onClick(*this, "btnBack", [this] { leave(); });
-    onClick(*this, "btnSend", [this] { sendChat(); });
+    onClick(*this, "btnBack", [this] { leaveLobby(); });
 }
 
-void LobbyScreen::onShown(bool shown) {
-    LobbyClient* client = LobbyClient::current();
-    if (!client)
-        return;
-    if (!shown) {
-        if (client->getListener() == this)
-            client->setListener(nullptr);
-        return;
-    }
-    client->setListener(this);
+void LobbyScreen::shownWith(LobbyClient& client) {
     m_games.clear();
     m_rowGames.clear();
     refreshGames();
-    client->sessionGetList();
-    client->playerUpdateList();
-    client->roomGetList();
+    client.sessionGetList();
+    client.playerUpdateList();
+    client.roomGetList();
     refreshPlayers();
-    const bool chat = client->isConnected();
+    const bool chat = client.isConnected();
     for (const char* element : {"lstChat", "txtChat", "btnSend", "lstPlayers"})
         if (InterfaceElement* part = getElement(element))
             part->setVisible(chat);
@@ -151,13 +136,6 @@ void LobbyScreen::refreshGames() {
     showSelected();
 }
 
-void LobbyScreen::refreshPlayers() {
-    std::vector<std::u16string> players;
-    if (LobbyClient* client = LobbyClient::current())
-        client->playerGetList(players);
-    m_playerRows.setRows(players, "player");
-}
-
 void LobbyScreen::showSelected() {
     const int row = m_gameRows.selected();
     const bool chosen = row >= 0 && row < int(m_rowGames.size());
@@ -195,36 +173,11 @@ void LobbyScreen::host() {
     NetworkGameSetup::open(std::move(session));
 }
 
-void LobbyScreen::leave() {
+void LobbyScreen::leaveLobby() {
     m_connector.reset();
-    if (LobbyClient* client = LobbyClient::current()) {
+    if (LobbyClient* client = LobbyClient::current())
         client->chatDisconnect();
-        client->setListener(nullptr);
-        client->setLobby(nullptr);
-    }
-    if (UIScreenManager* screens = UIScreenManager::instance())
-        screens->showScreenByName("ConnectionTypeScreen", ScreenTransition::Transition);
-}
-
-void LobbyScreen::sendChat() {
-    LobbyClient* client = LobbyClient::current();
-    const std::u16string text = elementText(*this, "txtChat");
-    if (!client || text.empty())
-        return;
-    client->chatMessage(0, u"", text);
-    setElementText(*this, "txtChat", u"");
-}
-
-void LobbyScreen::lobbyChatReceived(int, const std::u16string& sender, const std::u16string& text) {
-    if (m_chat.size() >= kMostChatLines)
-        m_chat.erase(m_chat.begin());
-    m_chat.push_back(sender + u": " + text);
-    m_chatRows.setRows(m_chat, "chat");
-}
-
-void LobbyScreen::disconnected(const std::u16string& reason) {
-    showNetworkText(reason);
-    leave();
+    LobbyChatScreen::leaveLobby();
 }
 
 }  // namespace UI

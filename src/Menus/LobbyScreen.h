@@ -1,7 +1,6 @@
 #pragma once
 
-#include "Menus/NetworkScreenParts.h"
-#include "Net/Lobby/LobbyNetwork.h"
+#include "Menus/LobbyChatScreen.h"
 
 #include <map>
 #include <memory>
@@ -15,7 +14,7 @@ namespace UI {
 /// "LobbyScreen": the games that the lobby lists, with what each says of itself, the players and the chat of the
 /// lobby where it has them. The player joins a listed game (giving its password when it asks for one) or hosts one;
 /// either way the game setup opens over the session.
-class LobbyScreen final : public NewUIScreen, public LobbyEvent {
+class LobbyScreen final : public LobbyChatScreen {
 public:
     enum class Mode { LocalNetwork, Online };
     /// The most games listed at once; a lobby that reports more gets no more rows.
@@ -30,18 +29,12 @@ public:
     void setReturnedFrom(std::int32_t lastJoinedId) { m_returnedFrom = lastJoinedId; }
 
     void bindElements() override;
-    void onShown(bool shown) override;
     void update(std::int32_t elapsedMs) override;
 
     void sessionAdded(const LobbyOptions& options, std::uint32_t idLow, std::uint32_t idHigh) override;
     void sessionUpdated(const LobbyOptions& options, std::uint32_t idLow, std::uint32_t idHigh) override;
     void sessionRemoved(std::uint32_t idLow, std::uint32_t idHigh) override;
     void sessionChanged(std::uint32_t idLow, std::uint32_t idHigh) override;
-    void playerJoined(const std::u16string& name, bool flag) override { refreshPlayers(); }
-    void playerLeft(const std::u16string& name) override { refreshPlayers(); }
-    void playerChanged(const std::u16string& name) override { refreshPlayers(); }
-    void lobbyChatReceived(int kind, const std::u16string& sender, const std::u16string& text) override;
-    void disconnected(const std::u16string& reason) override;
 
     /// The text of a listed game's row: its name, map, players, version and ping.
     static std::u16string rowText(const LobbyOptions& options);
@@ -49,22 +42,18 @@ public:
     static std::u16string detailText(const LobbyOptions& options);
 
 private:
+    void shownWith(LobbyClient& client) override;
+    void leaveLobby() override;
     void refreshGames();
-    void refreshPlayers();
     void showSelected();
     void join();
     void host();
-    void leave();
-    void sendChat();
 
     Mode m_mode = Mode::LocalNetwork;
     std::int32_t m_returnedFrom = -1;
     std::map<std::uint64_t, LobbyOptions> m_games;
     std::vector<std::uint64_t> m_rowGames;  // the game of each row
     RowList m_gameRows;
-    RowList m_playerRows;
-    RowList m_chatRows;
-    std::vector<std::u16string> m_chat;
     std::unique_ptr<Net::SessionConnector> m_connector;
     std::u16string m_joiningName;
 };

@@ -10,6 +10,8 @@
 #include "Net/Staging/StagingSettings.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
+#include "Rules/Players/Race.h"
+#include "Sim/Setup/GameOptions.h"
 #include "Sim/Setup/GameSettings.h"
 #include "UI/UIScreenManager.h"
 #include "Util/WideText.h"
@@ -17,8 +19,6 @@
 namespace UI {
 
 namespace {
-
-constexpr std::size_t kLevelDigestOffset = 6;  // in the option bytes (docs/multiplayer.md)
 
 std::unique_ptr<NetworkGameSetup> g_setup;
 
@@ -47,9 +47,8 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
             if (NetworkGameSetup* current = NetworkGameSetup::current())
                 current->start();
         });
-        for (int slot = 0; slot < GameSetupModel::kSlots; ++slot)
-            setup->setSlotEditable(slot, g_setup->m_hosting && slot != 0);
     }
+    g_setup->showEditableSlots();
     screens->showScreenByName("GameSetup", ScreenTransition::Transition);
     screens->showScreenByName("GameSetupChat", ScreenTransition::Popup);
 }
@@ -83,6 +82,7 @@ NetworkGameSetup::NetworkGameSetup(std::unique_ptr<Net::Session> session)
         place.machineId = 0;
         m_model->setSlot(index, place, GameSetupModel::Source::Session);
     }
+    m_model->lockSharedSettings(!m_hosting);
     m_model->addListener([this](GameSetupModel::Source source) { onModelChanged(source); });
     m_staging = std::make_unique<StagingArea>(std::move(session), *this, 0);
     if (LobbyClient* client = LobbyClient::current())
@@ -133,7 +133,8 @@ void NetworkGameSetup::publish() {
     client->getGameOptions(options);
     int players = 0;
     int places = 0;
-    for (std::size_t index = 0; index < StagingArea::kSlots; ++index) {
+    // Places beyond the level's players are none, whatever their bytes say.
+    for (std::size_t index = 0; index < std::size_t(m_model->usableSlots()); ++index) {
         const auto kind = StagingSettings::SlotKind(m_staging->getOptions().bytes[index]);
         places += kind != StagingSettings::SlotKind::Closed;
         players += kind == StagingSettings::SlotKind::Network || kind == StagingSettings::SlotKind::Computer;
@@ -147,6 +148,11 @@ void NetworkGameSetup::publish() {
     const GameRulesLibrary* rules = GameRulesLibrary::instance();
     const GameRulesEntry* mode = rules && settings ? rules->findById(settings->getGameRules()) : nullptr;
     options.setString("gamemode", mode ? mode->displayName : u"");
+    const auto offered = m_model->options();
+    for (int option = 0; option < int(offered.size()); ++option)
+        if (offered[std::size_t(option)].visible)
+            options.setString(std::string(LobbyOptions::kGameOptionPrefix) + offered[std::size_t(option)].name,
+                              offered[std::size_t(option)].getChoiceDisplayName(m_model->optionChoice(option)));
     if (!m_announced) {
         client->announceSession(session, options);
         m_announced = true;
@@ -183,15 +189,62 @@ void NetworkGameSetup::pushHostSettings() {
     hostBytes(options, slots);
     options.token = token;
     m_staging->setOptions(options);
+    // A person on another machine describes their own slot; the host only passes that on (slotChanged).
     for (const StagingSlot& slot : slots)
-        if (options.bytes[std::size_t(slot.index())] != std::uint8_t(StagingSettings::SlotKind::Open))
+        if (options.bytes[std::size_t(slot.index())] != std::uint8_t(StagingSettings::SlotKind::Open) &&
+            !heldByOtherMachine(slot.index()))
             m_staging->setSlot(slot);
     publish();
 }
 
+bool NetworkGameSetup::heldByOtherMachine(int index) const {
+    const GameSetupModel::Slot& slot = m_model->slot(index);
+    return slot.kind == GameSetupModel::SlotKind::Human && slot.machineId != 0 && slot.machineId != int(m_localMachine);
+}
+
+int NetworkGameSetup::localSlot() const {
+    for (int index = 0; index < GameSetupModel::kSlots; ++index)
+        if (m_staging->getSlot(index).machine() == m_localMachine &&
+            m_staging->getOptions().bytes[std::size_t(index)] == StagingArea::kNetworkSlot)
+            return index;
+    return -1;
+}
+
+StagingSlot NetworkGameSetup::recordOf(int index) const {
+    GamePlayerInfo player;
+    GameSetupModel::describe(m_model->slot(index), player);
+    const GameSetupModel::Slot& slot = m_model->slot(index);
+    const std::uint32_t machine = slot.kind == GameSetupModel::SlotKind::Human && slot.machineId != 0
+                                      ? std::uint32_t(slot.machineId)
+                                      : m_localMachine;
+    return StagingSettings::slotOf(player, index, machine);
+}
+
 void NetworkGameSetup::onModelChanged(GameSetupModel::Source source) {
-    if (source == GameSetupModel::Source::Local)
+    if (source != GameSetupModel::Source::Local || !m_staging || m_staging->hasStarted())
+        return;
+    if (m_hosting) {
         pushHostSettings();
+        return;
+    }
+    // A client tells the others of its own slot; the rest is the host's.
+    const int own = localSlot();
+    if (own < 0 || m_model->slot(own).machineId != int(m_localMachine))
+        return;
+    StagingSlot record = recordOf(own);
+    record.setMachine(m_localMachine);
+    if (!(record == m_staging->getSlot(own)))
+        m_staging->setSlot(record);
+}
+
+void NetworkGameSetup::showEditableSlots() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    auto* setup = screens ? dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", false)) : nullptr;
+    if (!setup)
+        return;
+    const int own = localSlot();
+    for (int index = 0; index < GameSetupModel::kSlots; ++index)
+        setup->setSlotEditable(index, m_hosting ? !heldByOtherMachine(index) : index == own);
 }
 
 void NetworkGameSetup::start() {
@@ -211,15 +264,17 @@ bool NetworkGameSetup::assignSlot(StagingSlot& slot) {
     bool localPlaced = false;
     for (int index = 0; index < int(StagingArea::kSlots); ++index)
         localPlaced |= holdsLocal(index);
+    // The host's own machine joins first, and takes the first place; each place comes with the looks that the
+    // host's screen shows for it, which its player may then change.
     if (!localPlaced) {
-        slot.reset(0);  // the host's own machine joins first, and takes the first place
+        slot = recordOf(0);
         return true;
     }
     for (int index = 0; index < m_model->usableSlots(); ++index) {
         if (m_model->slot(index).kind == GameSetupModel::SlotKind::Open &&
             StagingSettings::SlotKind(m_staging->getOptions().bytes[std::size_t(index)]) ==
                 StagingSettings::SlotKind::Open) {
-            slot.reset(index);
+            slot = recordOf(index);
             return true;
         }
     }
@@ -238,19 +293,33 @@ void NetworkGameSetup::slotVacated(int slot) {
         m_model->setSlot(slot, record, GameSetupModel::Source::Session);
     }
     pushHostSettings();
+    showEditableSlots();
 }
 
 void NetworkGameSetup::slotChanged(const StagingSlot& slot, const std::u16string& playerName, bool, bool) {
     const int index = slot.index();
     m_names[std::size_t(index)] = playerName;
-    const bool person = m_staging && m_staging->getOptions().bytes[std::size_t(index)] == StagingArea::kNetworkSlot;
-    if (person && slot.machine() != 0 && (slot.machine() != m_localMachine || !m_hosting)) {
+    const auto kind = StagingSettings::SlotKind(m_staging->getOptions().bytes[std::size_t(index)]);
+    const bool person = kind == StagingSettings::SlotKind::Network;
+    const bool hostsOwn = m_hosting && slot.machine() == m_localMachine;
+    if (person && slot.machine() != 0 && !hostsOwn) {
         GameSetupModel::Slot record = m_model->slot(index);
         record.kind = GameSetupModel::SlotKind::Human;
         record.name = playerName;
         record.machineId = int(slot.machine());
         m_model->setSlot(index, record, GameSetupModel::Source::Session);
     }
+    // The host takes the looks of its clients' slots; a client those of every slot. The host's own slots are its
+    // own screen's.
+    const bool takeLooks = m_hosting ? person && !hostsOwn : person || kind == StagingSettings::SlotKind::Computer;
+    if (takeLooks && slot.machine() != 0)
+        if (const std::optional<GamePlayerInfo> looks = StagingSettings::playerOf(slot))
+            m_model->setLooks(index, *looks, GameSetupModel::Source::Session);
+    // What the host keeps goes to every machine, as the host's screen shows it: a record that names looks this game
+    // does not offer comes back as it was.
+    if (m_hosting && person && !hostsOwn && !m_staging->hasStarted() && m_staging->session())
+        m_staging->setSlot(recordOf(index));
+    showEditableSlots();
     publish();
 }
 
@@ -261,22 +330,56 @@ void NetworkGameSetup::optionsChanged(const StagingOptions& options) {
 }
 
 void NetworkGameSetup::mirrorHostOptions(const StagingOptions& options) {
-    const MD5Digest level =
-        MD5Digest::fromBytes(std::span(options.bytes).subspan(kLevelDigestOffset).first<MD5Digest::kSize>());
+    using Source = GameSetupModel::Source;
+    const MD5Digest rules = StagingSettings::rulesOf(options);
+    GameRulesLibrary* library = GameRulesLibrary::instance();
+    if (GameSettings* settings = GameSettings::i();
+        settings && library && settings->getGameRules() != rules && library->findById(rules)) {
+        GameSettings::selectRules(rules);
+        m_model->reloadRules(Source::Session);
+    }
+    const MD5Digest level = StagingSettings::levelOf(options);
     const auto levels = m_model->levels();
     for (std::size_t index = 0; index < levels.size(); ++index)
         if (levels[index]->digest == level && int(index) != m_model->levelIndex())
-            m_model->selectLevel(int(index), GameSetupModel::Source::Session);
+            m_model->selectLevel(int(index), Source::Session);
+    for (int option = 0; option < int(m_model->options().size()); ++option)
+        if (const int choice = StagingSettings::choiceOf(options, option); choice != m_model->optionChoice(option))
+            m_model->setOptionChoice(option, choice, Source::Session);
     for (int index = 0; index < m_model->usableSlots(); ++index) {
         GameSetupModel::Slot place = m_model->slot(index);
         switch (StagingSettings::SlotKind(options.bytes[std::size_t(index)])) {
         case StagingSettings::SlotKind::Open: place.kind = GameSetupModel::SlotKind::Open; break;
         case StagingSettings::SlotKind::Closed: place.kind = GameSetupModel::SlotKind::Closed; break;
-        case StagingSettings::SlotKind::Computer: place.kind = GameSetupModel::SlotKind::Computer; break;
+        case StagingSettings::SlotKind::Computer:
+            if (place.kind != GameSetupModel::SlotKind::Computer)
+                place.name = u"Computer " + toWide(std::to_string(index + 1));
+            place.kind = GameSetupModel::SlotKind::Computer;
+            break;
         case StagingSettings::SlotKind::Network: continue;  // its slot record names the person
         }
-        m_model->setSlot(index, place, GameSetupModel::Source::Session);
+        place.machineId = 0;
+        if (!(place == m_model->slot(index)))
+            m_model->setSlot(index, place, Source::Session);
     }
+}
+
+/// What every machine starts with, in its log, so that machines can be compared.
+void NetworkGameSetup::traceSettings(const GameSettings& settings) {
+    for (int index = 0; index < settings.getPlayerCount(); ++index) {
+        const GamePlayerInfo* player = settings.getPlayerInfo(index);
+        if (!player || (player->type != PlayerType::Human && player->type != PlayerType::Computer))
+            continue;
+        const Race* race = Race::get(player->race);
+        dbTracef("Network game: player %d %s, %s, team %d, colours %d,%d,%d and %d,%d,%d, badge %s", index,
+                 wideToMultibyte(player->name).c_str(), race ? race->name.c_str() : "?", player->team + 1,
+                 player->baseColour[0], player->baseColour[1], player->baseColour[2], player->stripeColour[0],
+                 player->stripeColour[1], player->stripeColour[2], player->badge.getFileName().c_str());
+    }
+    std::string chosen;
+    for (const GameSetupOption& option : m_model->options())
+        chosen += (chosen.empty() ? "" : ", ") + option.name + "=" + settings.getOptionChoice(option.name);
+    dbTracef("Network game: options %s", chosen.c_str());
 }
 
 void NetworkGameSetup::gameStarting() {
@@ -302,8 +405,10 @@ void NetworkGameSetup::gameStarting() {
         dbWarningf("The game's settings were refused: %s", m_startError.c_str());
         return;
     }
-    if (GameSettings* settings = GameSettings::i())
+    if (GameSettings* settings = GameSettings::i()) {
         settings->setGameRubric(GameRubric::Multiplayer);
+        traceSettings(*settings);
+    }
     if (frontEndServices().startGame)
         frontEndServices().startGame();
     close();

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+class GameSettings;
+
 namespace Net {
 class Session;
 }
@@ -73,8 +75,17 @@ private:
     void hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const;
     void pushHostSettings();
     void onModelChanged(GameSetupModel::Source source);
-    /// A client shows the host's level and the kinds of its places.
+    /// A client shows the host's rules, level, options and the kinds of its places.
     void mirrorHostOptions(const StagingOptions& options);
+    /// Whether a slot is a person's on another machine, who describes it.
+    bool heldByOtherMachine(int index) const;
+    /// The slot of this machine's player; -1 before the host has given one.
+    int localSlot() const;
+    /// A slot of the model as the staging area carries it.
+    StagingSlot recordOf(int index) const;
+    /// The host edits its own slot and the computers' and open ones; a client its own slot alone.
+    void showEditableSlots();
+    void traceSettings(const GameSettings& settings);
 
     std::shared_ptr<GameSetupModel> m_model;
     std::uint32_t m_localMachine = 0;

@@ -118,3 +118,55 @@ TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoi
 }
 
 }  // namespace
+
+TEST_F(SetupModel, AClientsLockedModelTakesTheHostsSharedSettingsButNotItsPlayersOwn) {
+    model.lockSharedSettings(true);
+    EXPECT_FALSE(model.selectLevelByName("crossroads", Source::Local));
+    EXPECT_FALSE(model.cycleOption(0, Source::Local));
+    EXPECT_FALSE(model.cycleSlotKind(1, Source::Local));
+    EXPECT_TRUE(heard.empty());
+    EXPECT_TRUE(model.setColour(0, 3, Source::Local)) << "the player's own looks stay theirs";
+    EXPECT_TRUE(model.selectLevelByName("crossroads", Source::Session));
+    EXPECT_TRUE(model.setOptionChoice(0, 0, Source::Session));
+    EXPECT_EQ(model.level()->name, "crossroads");
+}
+
+/// Another machine's description of a slot: what the game offers is taken whole; anything else changes nothing.
+TEST_F(SetupModel, LooksFromAnotherMachineAreTakenWholeOrNotAtAll) {
+    GameSetupModel::Slot dressed = model.slot(1);
+    dressed.race = Race::kKorvessan;
+    dressed.team = 4;
+    dressed.colour = 6;
+    dressed.badge = 2;
+    GamePlayerInfo described;
+    GameSetupModel::describe(dressed, described);
+    ASSERT_TRUE(model.setLooks(1, described, Source::Session));
+    EXPECT_EQ(model.slot(1), dressed);
+    ASSERT_EQ(heard.size(), 1u);
+
+    const auto changed = [&](auto change) {
+        GamePlayerInfo odd = described;
+        change(odd);
+        return odd;
+    };
+    const struct {
+        const char* what;
+        GamePlayerInfo looks;
+    } refused[] = {
+        {"a colour of no fleet", changed([](GamePlayerInfo& p) {
+             p.baseColour = {1, 2, 3};
+         })},
+        {"a stripe of another fleet", changed([](GamePlayerInfo& p) {
+             p.stripeColour = {31, 31, 31};
+         })},
+        {"a badge the game lacks", changed([](GamePlayerInfo& p) { p.badge.setFromPath("data:badges/skull.tga"); })},
+        {"a badge of the players' folder",
+         changed([](GamePlayerInfo& p) { p.badge.setFromPath("profiles:badges/star.tga"); })},
+        {"the race that no player may play", changed([](GamePlayerInfo& p) { p.race = 0; })},
+        {"no team", changed([](GamePlayerInfo& p) { p.team = GamePlayerInfo::kNoTeam; })},
+    };
+    for (const auto& c : refused)
+        EXPECT_FALSE(model.setLooks(1, c.looks, Source::Session)) << c.what;
+    EXPECT_EQ(model.slot(1), dressed);
+    EXPECT_EQ(heard.size(), 1u);
+}

@@ -167,3 +167,27 @@ TEST_F(NetworkMatch, WhenTheHostOfThreeQuitsTheOtherTwoGoOnInStep) {
     EXPECT_EQ(checksums("second"), first);
     EXPECT_TRUE(std::equal(host.begin(), host.end() - P2PNetwork::kSyncDelay - 5, first.begin()));
 }
+
+/// Both guests join through the test relay, and are reached by the other guest through one more in front of their
+/// own port: every link between the three machines is slow, jittery and lossy.
+TEST_F(NetworkMatch, ThreeMachinesThroughABadLinkStayInStep) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --clients 2 --level crossroads --players 3 --steps 100");
+    for (const char* guest : {"first", "second"})
+        launch(guest, "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps 100");
+    for (const char* machine : {"host", "first", "second"})
+        ASSERT_EQ(finished(machine), 0) << log(machine);
+    const std::vector<std::string> host = checksums("host");
+    ASSERT_EQ(host.size(), 100u);
+    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as with two machines, above
+    for (const char* guest : {"first", "second"}) {
+        const std::vector<std::string> sums = checksums(guest);
+        ASSERT_EQ(sums.size(), 100u) << guest;
+        EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), sums.begin())) << guest;
+        EXPECT_THAT(log(guest),
+                    testing::ContainsRegex("relay towards the host passed [1-9][0-9]* datagrams, lost [1-9]"));
+    }
+    // The guest that joined second reached the first through the relay in front of it.
+    EXPECT_THAT(log("first") + log("second"),
+                testing::ContainsRegex("relay from the other machines passed [1-9][0-9]* datagrams, lost [1-9]"));
+}

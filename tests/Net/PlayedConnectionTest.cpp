@@ -104,3 +104,27 @@ TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
     EXPECT_THAT(errors, HasSubstr("The game could not be reached."));
     EXPECT_GT(files.read("run/refused.ppm").size(), 1000u);
 }
+
+/// Through the front end, as a person would: joining a game of other content shows the table of what differs on the
+/// message screen (the pointer is moved onto it by name, which fails the run when it is not shown), and after OK the
+/// player is back at the direct-connection screen with the message area empty.
+TEST(PlayedConnection, OtherContentShowsItsTableOnTheMessageScreen) {
+    Net::ContentFingerprint other;
+    other.add(MD5Hash{}, u"Velkaris2 v0.9");
+    other.add(MD5Hash{}, u"Sable Reach");
+    Net::Session foreign = host(other, u"", 6);
+    TempFolder files;
+    files.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                                    portOf(foreign) +
+                                    "\n5 click btnJoin\n10 hover tblUnmatchingContent\n10.5 screenshot table.ppm\n"
+                                    "11 click btnOk\n11.5 click txtAddress\n12 quit\n");
+    auto run = std::async(std::launch::async, [&] { return runProgram(files, "-playInput play.txt -fixedFrame 30"); });
+    while (run.wait_for(2ms) != std::future_status::ready) {
+        Net::SessionEvent event;
+        while (foreign.poll(event)) {
+        }
+    }
+    ASSERT_EQ(run.get(), 0) << files.read("run/errors.txt");
+    EXPECT_GT(files.read("run/table.ppm").size(), 1000u);
+}

@@ -7,21 +7,43 @@
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
+#include <signal.h>
 #include <sys/wait.h>
+
+#include <filesystem>
 
 #include <future>
 #include <sstream>
 
 namespace {
 
+std::string programLine(const TempFolder& files, const std::string& options) {
+    return "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+           "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+           "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
+           " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
+}
+
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
-        " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
+    const int status = std::system(programLine(files, options).c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The program in the background; its process id, which the caller ends.
+pid_t launchProgram(const TempFolder& files, const std::string& options) {
+    const std::string line = programLine(files, options) + " & echo $! >'" + (files / "pid") + "'";
+    if (std::system(line.c_str()) != 0)
+        return 0;
+    return pid_t(std::stol(files.read("pid")));
+}
+
+bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
+    for (const auto end = std::chrono::steady_clock::now() + within; std::chrono::steady_clock::now() < end;)
+        if (std::filesystem::exists(path))
+            return true;
+        else
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return false;
 }
 
 /// "frame value" lines of a recording played again.
@@ -89,4 +111,110 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     const std::size_t common = std::min(hostSums.size(), guestSums.size());
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+}
+
+/// Before the start each sees the other's changes as they are made: the guest gives its own slot another people,
+/// colour and badge, the host changes an option; the game starts on both machines with both changes, and the guest
+/// could change neither the host's option nor another slot (its clicks there change nothing).
+TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartWithThem) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
+                               "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
+                               "22 screenshot game.ppm\n24 quit\n");
+    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                                    port +
+                                    "\n4.5 click btnJoin\n"
+                                    "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
+                                    "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
+                                    "28 quit\n");
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, "");
+    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    // Slot 0 kept its colour (Harbour blue), the guest's slot took the next people, colour and badge, and the host's
+    // resources went from the default to the next choice; the guest's click on another option changed nothing.
+    for (const TempFolder* machine : {&host, &guest}) {
+        const std::string log = machine->read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(log, testing::HasSubstr("Network game: player 0 Arlen, Korvessan, team 1, colours 51,115,204"));
+        EXPECT_THAT(log, testing::HasSubstr("Network game: player 1 Brisa, Korvessan, team 2, colours 51,153,71 and "
+                                            "230,224,178, badge eclipse.tga"));
+        EXPECT_THAT(log, testing::HasSubstr("Network game: options resources=2.0, unitcaps=Normal, resstart=0,"));
+        EXPECT_THAT(log, testing::HasSubstr("Starting Level: duel"));
+    }
+    const std::vector<std::string> hostSums = replayedChecksums(host);
+    const std::vector<std::string> guestSums = replayedChecksums(guest);
+    ASSERT_GT(hostSums.size(), 30u);
+    const std::size_t common = std::min(hostSums.size(), guestSums.size());
+    for (std::size_t frame = 0; frame < common; ++frame)
+        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+}
+
+/// Three machines meet through the menus and play crossroads; one of the guests then stops answering (its process is
+/// stopped, as a machine that hangs or loses its network would). The other two list it on the lagging-players screen,
+/// the host drops it there, and the two go on in step: its players die at one agreed frame on both, and each one's
+/// recording replays to the same checksums as the other's.
+TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndTheOthersGoOnInStep) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder first;
+    TempFolder silent;
+    // The drop button of the lagging-players screen, clicked at its place from before it shows (it shows only while
+    // someone lags, some two seconds after the silence) until well after, as a person waiting for it would.
+    std::string drops;
+    for (int tenths = 270; tenths <= 340; tenths += 5)
+        drops += std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " click 664 188\n";
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
+                               "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n"
+                               "15 screenshot setup.ppm\n16 click btnStart\n"
+                               "26 screenshot silent.ppm\n" +
+                                   drops + "40 screenshot after.ppm\n44 quit\n");
+    const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                             "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                             port + "\n4.5 click btnJoin\n";
+    first.write("run/play.txt", "0.5 type Brisa\n" + join + "46 quit\n");
+    silent.write("run/play.txt", "0.5 type Corrin\n" + join + "300 quit\n");
+
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    auto joining = std::async(std::launch::async, [&] { return runProgram(first, ""); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const pid_t stopped = launchProgram(silent, "");
+    ASSERT_GT(stopped, 0);
+    // When the host has played ten seconds of the game, the third machine falls silent.
+    const bool reached = waitForFile(host / "run/silent.ppm", std::chrono::seconds(90));
+    kill(stopped, SIGSTOP);
+    const int hostResult = hosting.get();
+    const int firstResult = joining.get();
+    kill(stopped, SIGKILL);
+    ASSERT_TRUE(reached) << host.read("run/errors.txt");
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(firstResult, 0) << first.read("run/errors.txt");
+
+    const std::string hostLog = host.read("LogFiles/Velkaris2.log");
+    const std::string firstLog = first.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(silent.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: crossroads"));
+    EXPECT_THAT(hostLog, testing::ContainsRegex("Network game: player [12] Corrin,"));  // whichever joined first
+    EXPECT_THAT(hostLog, testing::HasSubstr(", which lags"));  // the host's drop, not the transport's time-out
+    const std::size_t death = hostLog.find("plays no more from frame");
+    ASSERT_NE(death, std::string::npos);
+    const std::string agreed = hostLog.substr(death, hostLog.find('\n', death) - death);
+    EXPECT_THAT(firstLog, testing::HasSubstr(agreed));
+
+    const std::vector<std::string> hostSums = replayedChecksums(host);
+    const std::vector<std::string> firstSums = replayedChecksums(first);
+    const int deathFrame = std::stoi(agreed.substr(agreed.rfind(' ') + 1));
+    ASSERT_GT(int(std::min(hostSums.size(), firstSums.size())), deathFrame + 50)
+        << "they went on after the drop: " << hostSums.size() << " and " << firstSums.size() << " frames replayed\n"
+        << hostLog << "\n"
+        << firstLog;
+    const std::size_t common = std::min(hostSums.size(), firstSums.size());
+    for (std::size_t frame = 0; frame < common; ++frame)
+        ASSERT_EQ(hostSums[frame], firstSums[frame]) << "frame " << frame;
 }

@@ -89,7 +89,10 @@ public:
     }
 };
 
-std::unique_ptr<Tessarel::Relay> g_relay;
+/// The test relay on both sides of this machine: one towards the host, one in front of this machine's own port, at
+/// which the other players reach it. So every link of a game between several machines passes a bad network.
+std::unique_ptr<Tessarel::Relay> g_towardsHost;
+std::unique_ptr<Tessarel::Relay> g_inbound;
 std::atomic<bool> g_relayRunning{false};
 std::thread g_relayThread;
 
@@ -107,21 +110,30 @@ Tessarel::LinkSimulation parseRelay(const std::string& text) {
             .seed = 7};
 }
 
-/// Puts the test relay between this machine and the host, and returns the address to join.
-std::string startRelay(const std::string& address, const std::string& link) {
+std::uint16_t portOf(const std::string& address) {
     const std::size_t colon = address.rfind(':');
     const std::optional<int> port = colon == address.npos ? std::nullopt : tryParseInt(address.substr(colon + 1));
     if (!port || *port <= 0 || *port > 65535)
         throw std::runtime_error("--join needs ADDRESS:PORT, not '" + address + "'.");
-    g_relay = std::make_unique<Tessarel::Relay>(std::uint16_t(*port), parseRelay(link));
+    return std::uint16_t(*port);
+}
+
+/// Puts the test relays around this machine, and returns the address to join. The inbound one learns its target
+/// once the session has a port (setTargetPort).
+std::string startRelay(const std::string& address, const std::string& link) {
+    Tessarel::LinkSimulation simulation = parseRelay(link);
+    g_towardsHost = std::make_unique<Tessarel::Relay>(portOf(address), simulation);
+    simulation.seed += 1;  // the two directions lose different datagrams
+    g_inbound = std::make_unique<Tessarel::Relay>(0, simulation);
     g_relayRunning = true;
     g_relayThread = std::thread([] {
         while (g_relayRunning) {
-            g_relay->service();
+            g_towardsHost->service();
+            g_inbound->service();
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
     });
-    return "127.0.0.1:" + std::to_string(g_relay->port());
+    return "127.0.0.1:" + std::to_string(g_towardsHost->port());
 }
 
 void meet(StagingArea& staging, Meeting& meeting, const std::function<bool()>& readyToStart) {
@@ -144,16 +156,17 @@ void meet(StagingArea& staging, Meeting& meeting, const std::function<bool()>& r
 }
 
 std::unique_ptr<Net::Session> connect(const std::string& address) {
-    const std::size_t colon = address.rfind(':');
-    const std::optional<int> port = colon == address.npos ? std::nullopt : tryParseInt(address.substr(colon + 1));
-    if (!port || *port <= 0 || *port > 65535)
-        throw std::runtime_error("--join needs ADDRESS:PORT, not '" + address + "'.");
-    Net::SessionConnector connector(toWide(address.substr(0, colon)), std::uint16_t(*port), nullptr, u"Joiner");
+    const std::uint16_t port = portOf(address);
+    Net::SessionConnector connector(toWide(address.substr(0, address.rfind(':'))), port, nullptr, u"Joiner");
+    if (g_inbound)
+        connector.setAdvertisedPort(g_inbound->port());
     while (!connector.tick(5))
         std::this_thread::sleep_for(kTick);
     std::unique_ptr<Net::Session> session = connector.takeSession();
     if (!session)
         throw std::runtime_error(strFormat("The game could not be joined (message %d).", connector.failureText()));
+    if (g_inbound)
+        g_inbound->setTargetPort(portOf(session->getLocalHostAddress()));
     return session;
 }
 
@@ -201,5 +214,11 @@ void stopRelay() {
     g_relayRunning = false;
     if (g_relayThread.joinable())
         g_relayThread.join();
-    g_relay.reset();
+    for (const auto& [relay, side] :
+         {std::pair{g_towardsHost.get(), "towards the host"}, std::pair{g_inbound.get(), "from the other machines"}})
+        if (relay)
+            std::fprintf(stderr, "vkr-match: relay %s passed %u datagrams, lost %u, %u overtaken\n", side,
+                         relay->passed(), relay->lost(), relay->overtaken());
+    g_towardsHost.reset();
+    g_inbound.reset();
 }

@@ -98,7 +98,8 @@ Plays a game between computer players as fast as it can, until it is decided.
   --join ADDR:PORT   join the game hosted there, in place of --level; --steps and --checksums count frames
   --clients N        how many machines the host waits for (default: 1)
   --relay D,J,L      join through the test relay on loopback, which holds every datagram back by D milliseconds
-                     plus or minus J and loses L percent of them
+                     plus or minus J and loses L percent of them; the other machines reach this one through a
+                     second such relay
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
 )";

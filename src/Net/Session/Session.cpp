@@ -69,7 +69,7 @@ Tessarel::LinkSimulation sessionLinkSimulation() {
 }
 
 Session::Session(const Tessarel::Guid& application, ContentFingerprint fingerprint, const std::string& hostAddress,
-                 const std::u16string& password, const PlayerInfo& local)
+                 const std::u16string& password, const PlayerInfo& local, std::uint16_t advertisedPort)
     : m_fingerprint(std::move(fingerprint)) {
     if (hostAddress.empty()) {
         throw std::invalid_argument("Session (Connect): Invalid host address");
@@ -89,6 +89,7 @@ Session::Session(const Tessarel::Guid& application, ContentFingerprint fingerpri
     config.playerName = wideToMultibyte(local.name);
     config.playerData = local.data;
     config.simulation = sessionLinkSimulation();
+    config.advertisedPort = advertisedPort;
     try {
         m_mesh = Tessarel::Mesh::join(std::move(config));
     } catch (const Tessarel::NetworkError& error) {

@@ -93,9 +93,10 @@ enum ConnectResult : std::int32_t {
 /// events, message and text sizes, players) hold against any peer.
 class Session {
 public:
-    /// Joins the host at `hostAddress` ("host:port"). The result arrives later in getConnectResult().
+    /// Joins the host at `hostAddress` ("host:port"). The result arrives later in getConnectResult(). The other
+    /// players are told to reach this machine at `advertisedPort` when something stands in front of its own (0: none).
     Session(const Tessarel::Guid& application, ContentFingerprint fingerprint, const std::string& hostAddress,
-            const std::u16string& password, const PlayerInfo& local);
+            const std::u16string& password, const PlayerInfo& local, std::uint16_t advertisedPort = 0);
     /// Hosts at once; port 0 lets the system choose.
     Session(ContentFingerprint fingerprint, const SessionDesc& desc, const PlayerInfo& local, std::uint16_t port);
     ~Session();

@@ -127,7 +127,7 @@ void SessionConnector::connect() {
     const std::string address = wideToMultibyte(m_host) + ":" + std::to_string(m_port);
     try {
         m_session = std::make_unique<Session>(sessionApplicationGuid(), m_fingerprint, address, m_password,
-                                              PlayerInfo{m_playerName, {}});
+                                              PlayerInfo{m_playerName, {}}, m_advertisedPort);
     } catch (const Exception& error) {
         fail(error.textId());
     } catch (const std::invalid_argument&) {

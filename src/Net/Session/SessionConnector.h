@@ -39,6 +39,9 @@ public:
     SessionConnector(const SessionConnector&) = delete;
     SessionConnector& operator=(const SessionConnector&) = delete;
 
+    /// The port at which the other players are to reach this machine, when something stands in front of its own
+    /// (as the test relay does); before the first tick.
+    void setAdvertisedPort(std::uint16_t port) { m_advertisedPort = port; }
     /// True once finished.
     bool tick(std::uint32_t elapsedMs);
     void cancel();
@@ -57,6 +60,7 @@ private:
     ContentFingerprint m_fingerprint;
     std::u16string m_host;
     std::uint16_t m_port = 0;
+    std::uint16_t m_advertisedPort = 0;
     std::u16string m_password;
     std::u16string m_playerName;
     std::uint32_t m_elapsed = 0;

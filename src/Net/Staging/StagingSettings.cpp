@@ -46,6 +46,51 @@ MD5Digest digestAt(const StagingOptions& options, std::size_t offset) {
 
 }  // namespace
 
+MD5Digest levelOf(const StagingOptions& options) {
+    return digestAt(options, kLevelDigest);
+}
+
+MD5Digest rulesOf(const StagingOptions& options) {
+    return digestAt(options, kRulesDigest);
+}
+
+int choiceOf(const StagingOptions& options, int option) {
+    return option >= 0 && kRuleOptions + std::size_t(option) < StagingOptions::kBytes
+               ? options.bytes[kRuleOptions + std::size_t(option)]
+               : 0;
+}
+
+StagingSlot slotOf(const GamePlayerInfo& player, int index, std::uint32_t machine) {
+    StagingSlot slot;
+    slot.reset(index);
+    const auto word =
+        std::uint16_t((index & 0x07) | (player.race & kRaceMask) << kRaceShift |
+                      ((player.team + 1) & kTeamMask) << kTeamShift | (player.cpuLevel & kCpuMask) << kCpuShift);
+    slot.bytes[0] = std::uint8_t(word);
+    slot.bytes[1] = std::uint8_t(word >> 8);
+    std::ranges::copy(player.baseColour, slot.bytes.begin() + kBaseColour);
+    std::ranges::copy(player.stripeColour, slot.bytes.begin() + kStripeColour);
+    std::ranges::copy(player.badge.toBytes(), slot.bytes.begin() + StagingSlot::kBadgeOffset);
+    slot.setMachine(machine);
+    return slot;
+}
+
+std::optional<GamePlayerInfo> playerOf(const StagingSlot& slot) {
+    GamePlayerInfo info;
+    const std::uint16_t word = wordOf(slot);
+    info.race = word >> kRaceShift & kRaceMask;
+    info.team = (word >> kTeamShift & kTeamMask) - 1;
+    info.cpuLevel = word >> kCpuShift & kCpuMask;
+    if (!Race::get(info.race) || info.team >= GameSettings::kMaxPlayers || info.cpuLevel > kHighestCpuLevel)
+        return std::nullopt;
+    std::copy_n(slot.bytes.begin() + kBaseColour, 3, info.baseColour.begin());
+    std::copy_n(slot.bytes.begin() + kStripeColour, 3, info.stripeColour.begin());
+    BadgeRef::Bytes badge{};
+    std::copy_n(slot.bytes.begin() + StagingSlot::kBadgeOffset, badge.size(), badge.begin());
+    info.badge = BadgeRef::fromBytes(badge);
+    return info;
+}
+
 void fromSettings(const GameSettings& settings, const std::array<std::uint32_t, StagingArea::kSlots>& machineOf,
                   StagingOptions& options, Slots& slots) {
     options = StagingOptions{};
@@ -57,15 +102,7 @@ void fromSettings(const GameSettings& settings, const std::array<std::uint32_t, 
             continue;
         }
         options.bytes[slot] = std::uint8_t(info->type == PlayerType::Human ? SlotKind::Network : SlotKind::Computer);
-        const auto word =
-            std::uint16_t(slot | (info->race & kRaceMask) << kRaceShift | ((info->team + 1) & kTeamMask) << kTeamShift |
-                          (info->cpuLevel & kCpuMask) << kCpuShift);
-        slots[slot].bytes[0] = std::uint8_t(word);
-        slots[slot].bytes[1] = std::uint8_t(word >> 8);
-        std::ranges::copy(info->baseColour, slots[slot].bytes.begin() + kBaseColour);
-        std::ranges::copy(info->stripeColour, slots[slot].bytes.begin() + kStripeColour);
-        std::ranges::copy(info->badge.toBytes(), slots[slot].bytes.begin() + StagingSlot::kBadgeOffset);
-        slots[slot].setMachine(machineOf[slot]);
+        slots[slot] = slotOf(*info, int(slot), machineOf[slot]);
     }
     settings.getLevel().copyTo(std::span(options.bytes).subspan(kLevelDigest).first<MD5Digest::kSize>());
     settings.getGameRules().copyTo(std::span(options.bytes).subspan(kRulesDigest).first<MD5Digest::kSize>());
@@ -113,19 +150,13 @@ std::optional<std::string> apply(const StagingOptions& options, const Slots& slo
             info.type = kind == SlotKind::Closed ? PlayerType::Closed : PlayerType::Missing;
             continue;
         }
-        const std::uint16_t word = wordOf(record);
-        info.race = word >> kRaceShift & kRaceMask;
-        info.team = (word >> kTeamShift & kTeamMask) - 1;
-        info.cpuLevel = word >> kCpuShift & kCpuMask;
-        if (!Race::get(info.race))
-            return strFormat("Player %d is of an unknown race.", slot);
-        if (info.team >= GameSettings::kMaxPlayers || info.cpuLevel > kHighestCpuLevel)
-            return strFormat("Player %d has no such team or level.", slot);
-        std::copy_n(record.bytes.begin() + kBaseColour, 3, info.baseColour.begin());
-        std::copy_n(record.bytes.begin() + kStripeColour, 3, info.stripeColour.begin());
-        BadgeRef::Bytes badge{};
-        std::copy_n(record.bytes.begin() + StagingSlot::kBadgeOffset, badge.size(), badge.begin());
-        info.badge = BadgeRef::fromBytes(badge);
+        const std::optional<GamePlayerInfo> player = playerOf(record);
+        if (!player) {
+            const std::uint16_t word = wordOf(record);
+            return Race::get(word >> kRaceShift & kRaceMask) ? strFormat("Player %d has no such team or level.", slot)
+                                                             : strFormat("Player %d is of an unknown race.", slot);
+        }
+        info = *player;
         if (kind == SlotKind::Network) {
             if (record.machine() == 0)
                 return strFormat("Player %d has no machine.", slot);
