@@ -359,7 +359,11 @@ std::vector<Module> appModules() {
         {"MeshAnimation"},
         {"MadState", madStateStartup, madStateShutdown},
         {"ModelDrawing", modelDrawingStartup, modelDrawingShutdown},
-        {"movieRecorder", MovieRecorder::startup, MovieRecorder::shutdown},
+        {"movieRecorder",
+         [] {
+             return MovieRecorder::startup({addAfterDrawFunction, removeAfterDrawFunction});
+         },
+         MovieRecorder::shutdown},
         {"StatLogging", StatLogging::startup, StatLogging::shutdown},
         {"video interface", WebMVideoInterface::startup, WebMVideoInterface::shutdown},
         {"Game Renderer", GameRender::appStartup, GameRender::appShutdown},
