@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Background;
 class Camera;
@@ -24,7 +25,6 @@ public:
         bool showUnitCaps = false;
         bool showResourceDebug = false;
         bool showWeaponDebug = false;
-        bool showInfo = false;
         bool wireframe = false;
         std::uint32_t enginesDebugMode = 0;  ///< kept for scripts; nothing draws it
         float glareIntensity = 0.35f;
@@ -59,6 +59,19 @@ public:
     static void render3D(const Camera& camera, float period);
     static std::uint32_t getFrameNumber();
     static void applyFog(bool on);
+
+    // The developer's info screens, printed over the view's top left corner.
+
+    /// The screens that are switched on; once a frame, in the flat pass after the world is drawn.
+    static void drawDebugText();
+    /// With a name (ignoring case), switches that screen; false when there is none. Without one, switches all, but
+    /// leaves "extensions" and "help" off when switching on.
+    static bool showInfo(const char* name, bool on);
+    static bool isInfoShown(std::string_view name);
+    /// Starts or stops the watch on the drawing of the world; gives the last time measured, in milliseconds.
+    static float renderTimer(bool start);
+    /// How often the render screen has been printed in the last second or so; `count` counts this frame.
+    static float frameRateMeter(bool count);
 };
 
 /// The level's; null when it has none.
