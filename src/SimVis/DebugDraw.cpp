@@ -3,9 +3,14 @@
 #include "Lumenor/RenderScope.h"
 #include "Lumenor/rndTable.h"
 #include "Math/Scalar.h"
+#include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Ship.h"
 #include "Sim/PathList.h"
+#include "Sim/Selection.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
 #include "Sob/Volume.h"
 
@@ -177,6 +182,23 @@ void drawLevelVolumes(const rndTable& gl) {
             break;
         }
         }
+    }
+}
+
+void drawSubSystemAxes(const rndTable& gl, const Selection& selected) {
+    const ScopedAttributes states(
+        gl, {RenderState::Texture0, RenderState::Lighting, RenderState::DepthTest, RenderState::Blend});
+    gl.setState(RenderState::Texture0, false);
+    gl.setState(RenderState::Lighting, false);
+    gl.setState(RenderState::DepthTest, false);
+    gl.setState(RenderState::Blend, false);
+    for (const Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::SubSystem)) {
+        const SubSystem* subsystem = sob->asSubSystem();
+        if (!subsystem || !selected.contains(subsystem->getParentShip()))
+            continue;
+        const ScopedMatrix placed(gl);
+        gl.multMatrix(getRenderTransform(*sob));
+        drawAxes(gl, {}, kSubSystemAxesLength);
     }
 }
 

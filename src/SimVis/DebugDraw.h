@@ -3,6 +3,7 @@
 #include "Math/Vector.h"
 
 struct rndTable;
+class Selection;
 
 /// Plain shapes for the developer's overlays, drawn in the current world matrix: lines, axes, wire rings, and boxes
 /// and spheres filled faintly with a firmer outline. The level-volume overlay is made of them.
@@ -14,6 +15,7 @@ constexpr float kFillAlpha = 0.23f;  ///< of a sphere's fill; its outline is kOu
 constexpr float kBoxFillAlpha = 0.1f;
 constexpr float kOutlineAlpha = 0.7f;
 constexpr float kPointAxesLength = 1500.0f;  ///< of the axes that mark a point of the level
+constexpr float kSubSystemAxesLength = 100.0f;
 constexpr vector4 kVolumeColour{0.0f, 0.1f, 0.9f, 0.23f};
 
 void drawLine(const rndTable& gl, const vector3& from, const vector3& to, const vector4& colour);
@@ -34,5 +36,7 @@ void drawSphereVolume(const rndTable& gl, const vector3& centre, float radius, c
 void drawLevelVolumes(const rndTable& gl);
 /// The computer players' paths, as yellow lines through their points.
 void drawAIPaths(const rndTable& gl);
+/// The local axes of each subsystem in view whose ship is among the selected, drawn through everything.
+void drawSubSystemAxes(const rndTable& gl, const Selection& selected);
 
 }  // namespace DebugDraw

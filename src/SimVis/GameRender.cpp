@@ -226,6 +226,8 @@ void GameRender::render3D(const Camera& camera, float period) {
     }
     if (s_state.settings.showLevelVolumes)
         DebugDraw::drawLevelVolumes(gl());
+    if (s_state.settings.showShipDebug && MainUI::exists())
+        DebugDraw::drawSubSystemAxes(gl(), MainUI::instance()->selection().getSelected());
     gl().checkpoint("done 3d", 2);
     renderTimer(false);
 }
