@@ -340,7 +340,7 @@ private:
         CameraState cameraState;
         float fov = 70.0f;
         bool cameraCollision = true;
-        bool fogOfWarView = false;
+        bool fogOfWarView = true;
         float navLightTimeScale = 1.0f;
     };
 
