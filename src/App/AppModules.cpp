@@ -94,6 +94,7 @@ bool connectInterface() {
         bindMainUITweaks();
         MainUIRender::bindTweaks();
         SubtitleManager::bindTweaks();
+        GameRender::bindScriptGlobals();
     };
     mainUIShell() = {
         .finishSubtitles = SubtitleManager::finishAll,

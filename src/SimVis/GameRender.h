@@ -72,6 +72,9 @@ public:
     static float renderTimer(bool start);
     /// How often the render screen has been printed in the last second or so; `count` counts this frame.
     static float frameRateMeter(bool count);
+    /// The view's typed globals of the general script state: "obbViewLevel", which nothing reads yet.
+    static void bindScriptGlobals();
+    static std::uint32_t getOBBViewLevel();
 };
 
 /// The level's; null when it has none.

@@ -9,6 +9,7 @@
 #include "Objects/Texture/Font/FontSystem.h"
 #include "Objects/Texture/RenderTexture.h"
 #include "Platform/Timer.h"
+#include "Script/ScriptGlobals.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
 #include "SimVis/DetailScaler.h"
@@ -58,6 +59,7 @@ struct Timing {
 float s_lineY = 1.0f;
 float s_lineStep = 0.0f;
 Timing s_timing;
+std::uint32_t s_obbViewLevel = 0;
 
 const rndTable& gl() {
     return *Core::getTable();
@@ -246,6 +248,14 @@ void GameRender::drawDebugText() {
     }
     fonts->setAll(false);
     fonts->stateSaver(false);
+}
+
+void GameRender::bindScriptGlobals() {
+    sctBindGlobalVar("obbViewLevel", s_obbViewLevel, "Currently not used");
+}
+
+std::uint32_t GameRender::getOBBViewLevel() {
+    return s_obbViewLevel;
 }
 
 float GameRender::renderTimer(bool start) {

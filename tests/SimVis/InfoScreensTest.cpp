@@ -1,4 +1,7 @@
+#include "Script/ScriptState.h"
+#include "Scriptory/Scriptory.h"
 #include "SimVis/GameRender.h"
+#include "Support/Game/TestGame.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +35,15 @@ TEST(InfoScreens, OneScreenIsFoundByItsNameInAnyCaseAndAnUnknownNameChangesNothi
         shown += GameRender::isInfoShown(name);
     EXPECT_EQ(shown, 2);
     GameRender::showInfo(nullptr, false);
+}
+
+TEST(InfoScreens, TheGeneralScriptStateHasTheViewsOwnGlobal) {
+    TestGame game;
+    game.start();
+    const ScriptStateScope general(ScriptStateID::General);
+    ASSERT_TRUE(sctScriptory().RunString("obbViewLevel = 3"));
+    EXPECT_EQ(GameRender::getOBBViewLevel(), 3u);
+    ASSERT_TRUE(sctScriptory().RunString("obbViewLevel = 0"));
 }
 
 }  // namespace
