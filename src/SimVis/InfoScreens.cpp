@@ -18,6 +18,8 @@
 #include "SimVis/Graphics/ShipRender.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Physics/PhysicsEngine.h"
+#include "UI/Draw/UIDrawing.h"
+#include "UI/Draw/UIRenderProxy.h"
 #include "Util/Text.h"
 
 #include <array>
@@ -152,6 +154,15 @@ void viewerLines() {
             strFormat("%u added, %u removed from RenderList", viewer->getAddedCount(), viewer->getRemovedCount()));
 }
 
+void interfaceLines() {
+    float total = 0.0f;
+    for (const UIRenderStat& stat : UIDraw::getRenderStats()) {
+        printLine(strFormat("  %s, count = %d, time = %.2fms", stat.name.c_str(), stat.count, stat.time));
+        total += stat.time;
+    }
+    printLine(strFormat("  total UI time = %.2fms", total));
+}
+
 void curveLines() {
     printLine(strFormat("  evals = %g, lens = %g, derivs = %g, arclenIterations = %g", curveStat(0), curveStat(1),
                         curveStat(2), curveStat(3)));
@@ -190,7 +201,7 @@ std::array<Screen, 14> s_screens{{
     {"physics", physicsLines},
     {"viewer", viewerLines},
     {"selection", nullptr},
-    {"ui", nullptr},
+    {"ui", interfaceLines},
     {"nurbs", curveLines},
     {"fx", effectLines},
     {"autolod", detailLines},
