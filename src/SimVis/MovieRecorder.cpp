@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -60,6 +61,9 @@ bool MovieRecorder::startup(FrameHooks hooks) {
 
 bool MovieRecorder::shutdown() {
     destroy();
+    if (std::exchange(s_module.aliasSet, false))
+        FilePath::RemoveAlias(kAlias, kAliasLabel);
+    s_module.outputDirectory.clear();
     return true;
 }
 

@@ -83,6 +83,20 @@ TEST_F(MovieRecording, AMovieNameIsOnePlainNameAndTheFrameRateMustBeAboveNothing
     EXPECT_FALSE(FilePath::FileExists("screen:other/frame00000.jpg"));
 }
 
+TEST_F(MovieRecording, AScriptSendsTheMoviesToAnotherOfTheGamesFoldersButNotToOneOfTheMachine) {
+    run("movieOutputDirectory('/tmp')");
+    ASSERT_TRUE(recorder().start("plain", 30));
+    EXPECT_EQ(recorder().frameFileName(0), "screen:plain/frame00000.jpg");
+    recorder().stop();
+
+    run("movieOutputDirectory('screen:movies')");
+    ASSERT_TRUE(recorder().start("elsewhere", 30));
+    game.step();
+    recorder().stop();
+    EXPECT_EQ(recorder().frameFileName(0), "recorder:elsewhere/frame00000.jpg");
+    EXPECT_TRUE(FilePath::FileExists("screen:movies/elsewhere/frame00000.jpg"));
+}
+
 TEST_F(MovieRecording, ALongExposureKeepsTheBrightestValueOfEachPixel) {
     // Targa frames, so that the pixels can be read back exactly.
     run("movieFileType(1) movieOverExpose(1)");
