@@ -367,7 +367,15 @@ std::vector<Module> appModules() {
          MovieRecorder::shutdown},
         {"StatLogging", StatLogging::startup, StatLogging::shutdown},
         {"video interface", WebMVideoInterface::startup, WebMVideoInterface::shutdown},
-        {"Game Renderer", GameRender::appStartup, GameRender::appShutdown},
+        {"Game Renderer",
+         [] {
+             GameRender::setRenderStatMonitor(&AppObj::i()->getRenderStatMonitor());
+             return GameRender::appStartup();
+         },
+         [] {
+             GameRender::setRenderStatMonitor(nullptr);
+             return GameRender::appShutdown();
+         }},
         {"Subtitle", SubtitleManager::startup, SubtitleManager::shutdown},
         {"user interface", startUserInterface, stopUserInterface},
         {"front end", AppObj::startFrontEnd, AppObj::stopFrontEnd},

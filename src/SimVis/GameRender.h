@@ -7,6 +7,7 @@
 class Background;
 class Camera;
 class CompoundStateBlock;
+class StatMonitor;
 
 /// Draws the world, once a frame: beginFrame() brings up to date all that drawing reads, and render3D() draws it pass
 /// by pass. Each pass ends with a checkpoint, so that a frame can be followed in the renderer's log.
@@ -41,6 +42,9 @@ public:
         CompoundStateBlock* depthFill = nullptr;
     };
 
+    /// The application's chart of drawing statistics, whose channel "fps" the info screens feed; null for none. Given
+    /// before appStartup(), which makes the channel.
+    static void setRenderStatMonitor(StatMonitor* monitor);
     static bool appStartup();
     static bool appShutdown();
     static bool levelStartup();

@@ -20,6 +20,7 @@
 #include "Sob/Physics/PhysicsEngine.h"
 #include "UI/Draw/UIDrawing.h"
 #include "UI/Draw/UIRenderProxy.h"
+#include "Util/StatMonitor.h"
 #include "Util/Text.h"
 
 #include <array>
@@ -62,6 +63,9 @@ float s_lineY = 1.0f;
 float s_lineStep = 0.0f;
 Timing s_timing;
 std::uint32_t s_obbViewLevel = 0;
+StatMonitor* s_renderStats = nullptr;
+constexpr std::string_view kRateChannel = "fps";
+constexpr float kRateChartTop = 100.0f;
 
 const rndTable& gl() {
     return *Core::getTable();
@@ -237,7 +241,18 @@ bool GameRender::isInfoShown(std::string_view name) {
     return false;
 }
 
+void GameRender::setRenderStatMonitor(StatMonitor* monitor) {
+    s_renderStats = monitor;
+    if (monitor)
+        monitor->addChannel(kRateChannel, 0.0f, kRateChartTop);
+}
+
 void GameRender::drawDebugText() {
+    if (s_renderStats) {
+        const float period = Task::getCurrentPeriod();
+        s_renderStats->logValue(s_renderStats->addChannel(kRateChannel, 0.0f, kRateChartTop),
+                                period > 0.0f ? 1.0f / period : 0.0f);
+    }
     FontSystem* fonts = FontSystem::instance();
     if (!fonts || !Core::getTable())
         return;

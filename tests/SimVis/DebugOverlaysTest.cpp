@@ -8,7 +8,10 @@
 #include "SimVis/GameRender.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Util/StatMonitor.h"
 #include "Util/Text.h"
+
+#include <algorithm>
 
 namespace {
 
@@ -55,6 +58,19 @@ TEST(DebugOverlays, TheShipDebugViewDrawsTheAxesOfTheSelectedShipsSubsystemsOnly
     EXPECT_GT(selected, unselected + 50);
     EXPECT_LT(switchedOff, unselected + 20);
     GameRender::settings().showShipDebug = false;
+}
+
+TEST(DebugOverlays, EachDrawnFrameGivesItsRateToTheApplicationsDrawingChart) {
+    TestGame game;
+    game.setup.renderDevice = kOpenGLDeviceName;
+    game.start();
+    game.step(2);
+    const StatMonitor& chart = game.match().app().getRenderStatMonitor();
+    const auto fps = std::ranges::find(chart, "fps", &StatMonitorChannel::name);
+    ASSERT_NE(fps, chart.end());
+    EXPECT_TRUE(fps->active);
+    EXPECT_FLOAT_EQ(fps->maximum, 100.0f);
+    EXPECT_GT(fps->samples[chart.frameIndex()], 0.0f);
 }
 
 }  // namespace
