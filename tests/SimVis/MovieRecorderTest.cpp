@@ -70,7 +70,7 @@ TEST_F(MovieRecording, AMovieNameIsOnePlainNameAndTheFrameRateMustBeAboveNothing
         float fps;
     };
     for (const auto& [name, fps] :
-         {Case{"..", 24}, Case{"../outside", 24}, Case{"a/b", 24}, Case{"a\\b", 24}, Case{"/tmp/movie", 24},
+         {Case{"..", 24}, Case{"../outside", 24}, Case{"a/b", 24}, Case{"a\\b", 24}, Case{"/outside/movie", 24},
           Case{"screen:x", 24}, Case{"", 24}, Case{"fine", 0}, Case{"fine", -24}, Case{"fine", std::nanf("")}}) {
         EXPECT_FALSE(recorder().start(name, fps)) << '"' << name << "\" at " << fps;
         EXPECT_FALSE(recorder().isRecording());
@@ -84,7 +84,7 @@ TEST_F(MovieRecording, AMovieNameIsOnePlainNameAndTheFrameRateMustBeAboveNothing
 }
 
 TEST_F(MovieRecording, AScriptSendsTheMoviesToAnotherOfTheGamesFoldersButNotToOneOfTheMachine) {
-    run("movieOutputDirectory('/tmp')");
+    run("movieOutputDirectory('/outside')");
     ASSERT_TRUE(recorder().start("plain", 30));
     EXPECT_EQ(recorder().frameFileName(0), "screen:plain/frame00000.jpg");
     recorder().stop();
