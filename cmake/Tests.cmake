@@ -33,6 +33,7 @@ target_link_libraries(PlatformTests PRIVATE PkgConfig::SDL2)  # they feed the pu
 add_dependencies(AppTests Velkaris2)  # they also run the program itself
 add_dependencies(MainUITests Velkaris2)  # they play a person's input into the program
 add_dependencies(NISTests Velkaris2)  # they play a campaign mission with its cinematic
+add_dependencies(SimVisTests Velkaris2)  # they record movies and show the view's tools in the program
 add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
 add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens

@@ -198,6 +198,7 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
         nis->renderDebug2D(gl);
     if (s_frameOverlay)
         s_frameOverlay();
+    GameRender::drawDebugText();
     gl.checkpoint("end main 3d screen", 2);
 }
 

@@ -61,12 +61,18 @@ constexpr vector4 kTwistColour{0, 1, 1, 1};
 constexpr vector4 kCurrentCameraColour{0, 1, 0, 1};
 constexpr vector4 kOtherCameraColour{0.5f, 0, 0, 1};
 
+/// The follower whose object is selected. The player cannot select while a cinematic holds the input, so without one
+/// the view follows the first follower that has an object.
 const MotionFollower* selectedFollower(const NIS& nis) {
+    const MotionFollower* first = nullptr;
     for (const auto& follower : nis.followers()) {
-        if (const Sob* sob = follower->getSob(); sob && sob->isSelected())
+        const Sob* sob = follower->getSob();
+        if (sob && sob->isSelected())
             return follower.get();
+        if (sob && !first)
+            first = follower.get();
     }
-    return nullptr;
+    return first;
 }
 
 /// The curves of a node's translation in one plot and of its rotation in the one to its right.

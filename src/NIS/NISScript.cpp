@@ -177,8 +177,10 @@ void NISScript::fadeSet(float level) {
 
 void NISScript::displayCard(std::string name, float x0, float y0, float x1, float y1, float alphaFrom, float alphaTo,
                             float duration) {
-    if (NISManager* manager = NISManager::instance())
-        manager->addCard(kCardFolder + name, {x0, y0}, {x1, y1}, alphaFrom, alphaTo, m_nis.renderTime(), duration);
+    NISManager* manager = NISManager::instance();
+    if (manager &&
+        !manager->addCard(kCardFolder + name, {x0, y0}, {x1, y1}, alphaFrom, alphaTo, m_nis.renderTime(), duration))
+        dbTracef("NISScript::displayCard: no texture '%s'", name.c_str());
 }
 
 // The object

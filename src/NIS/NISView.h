@@ -77,7 +77,8 @@ public:
 
     // Ships and effects
 
-    virtual void setEngineGlowManual(const Ship& ship, bool manual) = 0;
+    /// Off, the cinematic leads the glow and the trails' speed with the two below; on, the engines lead again.
+    virtual void setEngineGlowManual(const Ship& ship, bool automatic) = 0;
     virtual void setEngineGlowLevel(const Ship& ship, float level) = 0;
     virtual void setEngineGlowVelocity(const Ship& ship, const vector3& velocity) = 0;
     virtual void setNavLightPower(const Ship& ship, float power) = 0;

@@ -6,6 +6,7 @@
 #include "SimVis/View/SobViewState.h"
 #include "Sob/Sob.h"
 #include "Sob/Static/SobStatic.h"
+#include "Util/Text.h"
 
 #include <algorithm>
 #include <memory>
@@ -104,4 +105,10 @@ float DetailScaler::getGoblinFade(const Sob& sob) const {
     const float fade =
         m_allowGoblins ? sob.getSobStatic().getGoblinFade(getScale() * viewOf(sob).distanceToCamera) : 0.0f;
     return std::min(fade, getOpacity(sob));
+}
+
+std::string DetailScaler::describe() const {
+    constexpr const char* kStates[] = {"stable", "reducing", "increasing"};
+    return strFormat("Detail: %s, scale %.2f, %s, wanted %.0f fps", m_enabled ? "on" : "off", m_scale,
+                     kStates[static_cast<int>(m_state)], m_desiredFPS);
 }

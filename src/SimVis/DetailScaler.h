@@ -3,6 +3,7 @@
 #include "Platform/Timer.h"
 
 #include <deque>
+#include <string>
 
 class Sob;
 
@@ -31,6 +32,8 @@ public:
     /// A cloaked object is faint.
     static float getOpacity(const Sob& sob);
     float getGoblinFade(const Sob& sob) const;
+    /// One line for the statistics display.
+    std::string describe() const;
 
 private:
     enum class Zone { TooSlow, Slow, Sufficient, Fast };

@@ -16,6 +16,7 @@
 #include "SimVis/BgLightAnim.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/DebugDraw.h"
 #include "SimVis/Engines/EngineEffects.h"
 #include "SimVis/FogManager.h"
 #include "SimVis/Graphics/Background.h"
@@ -193,6 +194,7 @@ void GameRender::beginFrame(Camera& camera, float period) {
 }
 
 void GameRender::render3D(const Camera& camera, float period) {
+    renderTimer(true);
     gl().checkpoint("starting 3d", 2);
     const ScopedAttributes states(gl(), {RenderState::DepthTest});
     updateEffects();
@@ -214,11 +216,21 @@ void GameRender::render3D(const Camera& camera, float period) {
     gl().checkpoint("camera effects", 0);
     LightManager::i()->executeLights(gl(), 0, 0, 0, {});
     drawAsteroidAvoidance();
-    // PENDING(MainUI): waypoints, the sensors view, the computer players' paths and the level's volumes
+    // The waypoints and the sensors view are the interface's, drawn over this.
     if (s_state.settings.renderShips) {
         NavLightManager::render(camera, period * gameTimeFactor());
         renderEngineEffects(camera, period * gameTimeFactor());
     }
     gl().setGlareIntensity(s_state.settings.glareIntensity);
+    gl().checkpoint("glare", 1);
+    if (s_state.settings.showAIPaths) {
+        DebugDraw::drawAIPaths(gl());
+        gl().checkpoint("ai paths", 1);
+    }
+    if (s_state.settings.showLevelVolumes)
+        DebugDraw::drawLevelVolumes(gl());
+    if (s_state.settings.showShipDebug && MainUI::exists())
+        DebugDraw::drawSubSystemAxes(gl(), MainUI::instance()->selection().getSelected());
     gl().checkpoint("done 3d", 2);
+    renderTimer(false);
 }

@@ -2,10 +2,12 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 class Background;
 class Camera;
 class CompoundStateBlock;
+class StatMonitor;
 
 /// Draws the world, once a frame: beginFrame() brings up to date all that drawing reads, and render3D() draws it pass
 /// by pass. Each pass ends with a checkpoint, so that a frame can be followed in the renderer's log.
@@ -24,7 +26,6 @@ public:
         bool showUnitCaps = false;
         bool showResourceDebug = false;
         bool showWeaponDebug = false;
-        bool showInfo = false;
         bool wireframe = false;
         std::uint32_t enginesDebugMode = 0;  ///< kept for scripts; nothing draws it
         float glareIntensity = 0.35f;
@@ -41,6 +42,9 @@ public:
         CompoundStateBlock* depthFill = nullptr;
     };
 
+    /// The application's chart of drawing statistics, whose channel "fps" the info screens feed; null for none. Given
+    /// before appStartup(), which makes the channel.
+    static void setRenderStatMonitor(StatMonitor* monitor);
     static bool appStartup();
     static bool appShutdown();
     static bool levelStartup();
@@ -59,6 +63,22 @@ public:
     static void render3D(const Camera& camera, float period);
     static std::uint32_t getFrameNumber();
     static void applyFog(bool on);
+
+    // The developer's info screens, printed over the view's top left corner.
+
+    /// The screens that are switched on; once a frame, in the flat pass after the world is drawn.
+    static void drawDebugText();
+    /// With a name (ignoring case), switches that screen; false when there is none. Without one, switches all, but
+    /// leaves "extensions" and "help" off when switching on.
+    static bool showInfo(const char* name, bool on);
+    static bool isInfoShown(std::string_view name);
+    /// Starts or stops the watch on the drawing of the world; gives the last time measured, in milliseconds.
+    static float renderTimer(bool start);
+    /// How often the render screen has been printed in the last second or so; `count` counts this frame.
+    static float frameRateMeter(bool count);
+    /// The view's typed globals of the general script state: "obbViewLevel", which nothing reads yet.
+    static void bindScriptGlobals();
+    static std::uint32_t getOBBViewLevel();
 };
 
 /// The level's; null when it has none.

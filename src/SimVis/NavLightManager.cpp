@@ -25,6 +25,7 @@ struct State {
     float pointSize = 1.0f;
     float snapSize = 2.0f;  // in pixels; smaller lights are points
     bool enabled = true;
+    float timeScale = 1.0f;
 };
 
 State s_state;
@@ -105,7 +106,7 @@ void NavLightManager::render(const Camera& camera, float dt) {
         for (Sob* sob : viewer.getVisibleTypeList(type)) {
             const SobWithMesh& mesh = *sob->asSobWithMesh();
             NavLightSet& set = viewer.makeNavLights(mesh);
-            set.advance(dt);
+            set.advance(s_state.timeScale * dt);
             const bool shown = s_state.enabled && s_state.texture && showsLights(camera, mesh);
             if (shown)
                 gatherLights(camera, mesh, set);
@@ -118,6 +119,14 @@ void NavLightManager::render(const Camera& camera, float dt) {
     if (s_state.texture)
         s_state.quads.flush(*s_state.texture);
     PointSpriteBatch::instance().flush();
+}
+
+void NavLightManager::setTimeScale(float scale) {
+    s_state.timeScale = scale;
+}
+
+float NavLightManager::getTimeScale() {
+    return s_state.timeScale;
 }
 
 void setNavLightsCastLight(bool on) {

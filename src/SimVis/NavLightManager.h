@@ -18,6 +18,9 @@ public:
     /// Nothing when its file cannot be loaded.
     static std::optional<NavLightStyle> getStyle(const std::string& name);
     static void render(const Camera& camera, float dt);
+    /// Multiplies the time by which every light blinks on: a cinematic slows or stops them with its scene.
+    static void setTimeScale(float scale);
+    static float getTimeScale();
 };
 
 /// Whether navigation lights also light up what is around them.

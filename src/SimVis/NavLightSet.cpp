@@ -7,6 +7,7 @@
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/SobWithMesh.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,7 +58,11 @@ NavLightSet::NavLightSet(const SobWithMesh& owner, const NavLightData& data)
     : m_owner(owner), m_data(data), m_time(owner.getNavLightPhase()) {}
 
 float NavLightSet::blink(const NavLightData::Definition& light) const {
-    return light.style ? light.style->valueAt((m_time + light.phase) * light.rate) : 0.0f;
+    return light.style ? m_power * light.style->valueAt((m_time + light.phase) * light.rate) : 0.0f;
+}
+
+void NavLightSet::setPower(float power) {
+    m_power = std::clamp(power, 0.0f, 1.0f);
 }
 
 void NavLightSet::castLight() {

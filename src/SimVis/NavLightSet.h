@@ -53,6 +53,9 @@ public:
 
     const NavLightData& getData() const { return m_data; }
     void advance(float dt) { m_time += dt; }
+    /// Dims every light of the set, from 0 (dark) to 1 (as designed).
+    void setPower(float power);
+    float getPower() const { return m_power; }
     float blink(const NavLightData::Definition& light) const;
 
     /// Makes, moves and dims the point lights.
@@ -64,4 +67,5 @@ private:
     const NavLightData& m_data;
     std::vector<LightHandle> m_castLights;  // by definition
     float m_time;
+    float m_power = 1.0f;
 };

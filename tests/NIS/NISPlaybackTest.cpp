@@ -7,6 +7,8 @@
 #include "Sim/SOBGroup.h"
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Universe.h"
+#include "SimVis/FogOfWarVis.h"
+#include "SimVis/NavLightManager.h"
 #include "Sob/Sob.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
@@ -100,11 +102,16 @@ TEST_F(CinematicPlayback, SkippingRunsTheRemainingEventsThenPlaysTheOutro) {
 TEST_F(CinematicPlayback, AGameThatEndsDuringOneGetsItsPresentationBack) {
     SoundManager& sound = *SoundManager::instance();
     const float music = sound.getMusicVolume();
+    FogOfWarVis::setEnabled(true);
     manager->playByName("nis/flyby", {}, matrix3::identity());
     EXPECT_FALSE(sound.isSpeechEnabled());
-    sound.setMusicVolume(music / 2);  // as the event "musicVolume" would
+    EXPECT_FALSE(FogOfWarVis::isEnabled());
+    sound.setMusicVolume(music / 2);      // as the event "musicVolume" would
+    NavLightManager::setTimeScale(0.0f);  // and "navlightSpeed"
     ASSERT_TRUE(NISManager::stopModule());
     EXPECT_TRUE(sound.isSpeechEnabled());
+    EXPECT_TRUE(FogOfWarVis::isEnabled());
+    EXPECT_FLOAT_EQ(NavLightManager::getTimeScale(), 1.0f);
     EXPECT_EQ(sound.getMusicVolume(), music);
     EXPECT_FALSE(game.universe().isNISHold());
 }

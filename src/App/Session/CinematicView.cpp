@@ -4,16 +4,23 @@
 #include "FX/FXManager.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUICommand.h"
+#include "Menus/MenuSupport.h"
 #include "NIS/NISManager.h"
 #include "NIS/NISView.h"
+#include "Ship/Ship.h"
 #include "Sim/Selection.h"
 #include "Sim/Task/Task.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/DetailScaler.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/FogOfWarVis.h"
+#include "SimVis/NavLightManager.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/InterpolSobData.h"
 #include "SimVis/View/Interpolator.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
 
@@ -41,7 +48,9 @@ public:
     ~CinematicView() override { m_frame.stop(); }
 
     void enterCinematic(bool keepScreens, bool skippable) override {
-        // PENDING(Menus): MenuSupport::hideGameScreens() unless keepScreens
+        if (!keepScreens)
+            MenuSupport::hideGameScreens();
+        m_saved.navLightTimeScale = NavLightManager::getTimeScale();
         if (MainUI* ui = mainUI()) {
             ui->setInputEnabled(false);
             if (!skippable)
@@ -50,7 +59,8 @@ public:
             ui->setMouseOverEnabled(false);
             ui->setOverlaysVisible(false);
         }
-        // PENDING(SimVis): the fog-of-war view flag and the nav-light speed, saved and cleared
+        m_saved.fogOfWarView = FogOfWarVis::isEnabled();
+        FogOfWarVis::setEnabled(false);
         if (DetailScaler* scaler = DetailScaler::instance()) {
             m_saved.detailScaler = scaler->isEnabled();
             scaler->setEnabled(false);
@@ -82,6 +92,7 @@ public:
         if (!m_inCinematic)
             return;
         m_inCinematic = false;
+        NavLightManager::setTimeScale(m_saved.navLightTimeScale);
         if (MainUI* ui = mainUI()) {
             ui->setInputEnabled(true);
             if (!skippable)
@@ -93,9 +104,11 @@ public:
             if (!keepCinematic) {
                 ui->setLetterboxAmount(0.0f);
                 ui->setOverlaysVisible(true);
-                // PENDING(Menus): MenuSupport::showGameScreens() when showScreens
+                if (showScreens)
+                    MenuSupport::showGameScreens();
             }
         }
+        FogOfWarVis::setEnabled(m_saved.fogOfWarView);
         if (DetailScaler* scaler = DetailScaler::instance())
             scaler->setEnabled(m_saved.detailScaler);
         if (SubtitleManager* subtitles = SubtitleManager::i())
@@ -268,14 +281,27 @@ public:
             sound->stopSpeech();
     }
 
-    // PENDING(SimVis): the engine glow's manual switch, level and velocity, and the nav lights' power and speed
-    void setEngineGlowManual(const Ship&, bool) override {}
-    void setEngineGlowLevel(const Ship&, float) override {}
-    void setEngineGlowVelocity(const Ship&, const vector3&) override {}
-    void setNavLightPower(const Ship&, float) override {}
-    void setNavLightSpeed(float) override {}
-    // PENDING(SimVis): SobVis::startEvent for a cinematic's named animation event
-    void startAnimationEvent(const Sob&, std::string_view, float) override {}
+    void setEngineGlowManual(const Ship& ship, bool automatic) override {
+        if (ShipEngineTrails* engines = enginesOf(ship))
+            engines->setAutomatic(automatic);
+    }
+    void setEngineGlowLevel(const Ship& ship, float level) override {
+        if (ShipEngineTrails* engines = enginesOf(ship))
+            engines->setGlowLevel(level);
+    }
+    void setEngineGlowVelocity(const Ship& ship, const vector3& velocity) override {
+        if (ShipEngineTrails* engines = enginesOf(ship))
+            engines->setGlowVelocity(velocity);
+    }
+    void setNavLightPower(const Ship& ship, float power) override {
+        if (Viewer* viewer = Viewer::instance())
+            viewer->makeNavLights(ship).setPower(power);
+    }
+    void setNavLightSpeed(float speed) override { NavLightManager::setTimeScale(speed); }
+    void startAnimationEvent(const Sob& sob, std::string_view name, float time) override {
+        if (SobVis* visual = sob.getSobVis())
+            visual->startAnimation(name, time);
+    }
 
     std::uint32_t startEffect(std::string_view name, const matrix4& placement, float scale) override {
         FXManager* fx = FXManager::instance();
@@ -314,9 +340,16 @@ private:
         CameraState cameraState;
         float fov = 70.0f;
         bool cameraCollision = true;
+        bool fogOfWarView = true;
+        float navLightTimeScale = 1.0f;
     };
 
     static MainUI* mainUI() { return MainUI::exists() ? MainUI::instance() : nullptr; }
+    /// Made for the ship when first asked for, as the view does; none without engines or outside a game.
+    static ShipEngineTrails* enginesOf(const Ship& ship) {
+        Viewer* viewer = Viewer::instance();
+        return viewer ? &viewer->makeEngineTrails(ship) : nullptr;
+    }
 
     CinematicFrame m_frame;
     Saved m_saved;

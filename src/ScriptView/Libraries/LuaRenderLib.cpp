@@ -34,6 +34,12 @@ void ShowAIPaths(unsigned on) {
     debugSwitch<&GameRender::Settings::showAIPaths>(on != 0);
 }
 
+/// Every info screen but the renderer's extensions and the help.
+void ShowInfo(bool on) {
+    if (!isMultiplayer())
+        GameRender::showInfo(nullptr, on);
+}
+
 void ReloadBattleScarTextures() {
     if (!isMultiplayer())
         BattleScarManager::reloadTextures();
@@ -99,7 +105,7 @@ LuaLibrary makeLuaRenderLib() {
     lib.bind("ShowUnitCaps", &debugSwitch<&S::showUnitCaps>, "ShowUnitCaps(on)");
     lib.bind("ShowResourceDebug", &debugSwitch<&S::showResourceDebug>, "ShowResourceDebug(on)");
     lib.bind("ShowWeaponDebug", &debugSwitch<&S::showWeaponDebug>, "ShowWeaponDebug(on)");
-    lib.bind("ShowInfo", &debugSwitch<&S::showInfo>, "ShowInfo(on)");
+    lib.bind(SCRIPT_FUNCTION(ShowInfo, "on"));
     lib.bind(SCRIPT_FUNCTION(FOWVis, "on"));
     lib.bind(
         "GetFOWVis", [] { return FogOfWarVis::isEnabled(); }, "GetFOWVis()");

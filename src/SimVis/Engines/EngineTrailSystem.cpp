@@ -46,17 +46,21 @@ void EngineTrailSystem::render(const Camera& camera, float now) {
     const ScopedTextureUnit patternUnit(gl, 1);
     const ScopedTextureMode mode(gl, TextureMode::Modulate);
 
+    m_counts = {};
     for (const SobType type : {SobType::Ship, SobType::Missile}) {
         for (Sob* sob : Viewer::instance()->getVisibleTypeList(type))
             Viewer::instance()->makeEngineTrails(*sob->asSobWithMesh()).render(camera, now);
+        m_counts.drawn += Viewer::instance()->getVisibleTypeList(type).size();
     }
 
     updateOrphans(now);
+    m_counts.all = m_counts.drawn + m_orphans.size();
     const float fadeTime = ITweak::i()->engineTrailInfo.orphanFadeTime;
     for (const Orphan& orphan : m_orphans) {
         if (const float age = now - orphan.releaseTime; age < fadeTime) {
             orphan.colours->bind(0);
             orphan.trail.render(camera, now, std::nullopt, 0.0f, 1.0f - age / fadeTime, 1);
+            ++m_counts.drawn;
         }
     }
 }

@@ -17,6 +17,13 @@ public:
     std::size_t getOrphanCount() const { return m_orphans.size(); }
     void render(const Camera& camera, float now);
 
+    /// Of the last render(): the trails drawn, of all that the engines in view and the fading ones hold.
+    struct Counts {
+        std::size_t drawn = 0;
+        std::size_t all = 0;
+    };
+    const Counts& getCounts() const { return m_counts; }
+
 private:
     struct Orphan {
         std::shared_ptr<const Texture> colours;
@@ -25,4 +32,5 @@ private:
     };
 
     std::vector<Orphan> m_orphans;
+    Counts m_counts;
 };

@@ -33,8 +33,12 @@ std::size_t ShipEngineTrails::getFrameCount() const {
     return count;
 }
 
+void ShipEngineTrails::setGlowLevel(float level) {
+    m_level = std::clamp(level, 0.0f, 1.0f);
+}
+
 void ShipEngineTrails::followEngines() {
-    if (m_data.nozzles.empty())
+    if (m_data.nozzles.empty() || !m_automatic)
         return;
     const float output = getMainEngineOutput(m_owner);
     m_level = output < kLeastOutput ? 0.0f : output;

@@ -21,6 +21,13 @@ public:
     void setState(State state);
     /// Holds the glow at a level from 0 to 1, or with nothing lets it follow the engines again.
     void holdLevel(std::optional<float> level) { m_heldLevel = level; }
+    /// Off, the engines no longer lead: the glow stays at the level and the trails move at the speed given here, as a
+    /// cinematic flies the ship.
+    void setAutomatic(bool automatic) { m_automatic = automatic; }
+    bool isAutomatic() const { return m_automatic; }
+    /// From 0 to 1.
+    void setGlowLevel(float level);
+    void setGlowVelocity(const vector3& velocity) { m_speed = velocity.length(); }
     /// 0 while there are no trails.
     float getGlowLevel() const { return m_created ? getLevel() : 0.0f; }
     const EngineData& getData() const { return m_data; }
@@ -49,6 +56,7 @@ private:
     const EngineData& m_data;
     std::vector<Nozzle> m_nozzles;  // while the trails exist
     State m_state = State::Automatic;
+    bool m_automatic = true;
     bool m_created = false;
     float m_level = 0.0f;
     std::optional<float> m_heldLevel;

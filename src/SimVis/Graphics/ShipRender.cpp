@@ -159,6 +159,8 @@ std::optional<vector4> ShipRender::getDockClipPlane(const Ship& ship) {
 
 namespace {
 
+ShipRender::Counts s_counts;
+
 bool castsShadow(const Ship& ship) {
     return gfxOptionsManager::i()->getNumShadows() > 0 && ship.getSobStatic().canHaveShadows && viewOf(ship).lod == 0 &&
            DetailScaler::getOpacity(ship) == 1.0f;
@@ -274,6 +276,7 @@ void drawAlone(Ship& ship, const Camera& camera) {
     }
 
     const bool shadowed = !plane && castsShadow(ship) && drawSelfShadowed(ship, camera);
+    s_counts.shadows += shadowed;
     lightUp(ship, shadowed ? LightFlag::All & ~LightFlag::Key : LightFlag::All);
     drawDirectly(ship, shadowed ? StateBlock_Type::AdditiveLight : StateBlock_Type::Base);
     if (cut) {
@@ -302,6 +305,10 @@ void ShipRender::drawHyperspaceScars(const Camera& camera) {
     }
 }
 
+const ShipRender::Counts& ShipRender::lastCounts() {
+    return s_counts;
+}
+
 void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
     viewOf(sob).lod = DetailScaler::instance()->getLOD(sob);
     drawPosed(sob, sink, getRenderTransform(sob), sob, StateBlock_Type::Base);
@@ -310,6 +317,7 @@ void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
 void ShipRender::drawShips(const Camera& camera) {
     std::vector<Ship*> alone;
     const Ship* nearest = nullptr;
+    s_counts = {};
     BatchMeshRender batch;
     MeshBatcher::Instance()->StartBatch();
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
@@ -323,11 +331,14 @@ void ShipRender::drawShips(const Camera& camera) {
         if (!nearest || viewOf(ship).distanceToCamera < viewOf(*nearest).distanceToCamera)
             nearest = &ship;
         viewOf(ship).lod = DetailScaler::instance()->getLOD(ship);
-        if (needsOwnDrawing(ship))
+        if (needsOwnDrawing(ship)) {
             alone.push_back(&ship);
-        else
+        } else {
             drawShip(ship, batch);
+            ++s_counts.batched;
+        }
     }
+    s_counts.direct = static_cast<int>(alone.size());
     LightManager::i()->executeLights(gl(), LightFlag::Scene, kSceneLights, 0, {});
     MeshBatcher::Instance()->Render();
 

@@ -16,6 +16,14 @@ namespace ShipRender {
 /// the plane of a hyperspace window) are drawn one by one after them, the farthest first.
 void drawShips(const Camera& camera);
 
+/// What the last drawShips() did, for the statistics display.
+struct Counts {
+    int batched = 0;  ///< ships that went through the batcher
+    int direct = 0;   ///< ships drawn one by one
+    int shadows = 0;  ///< ships drawn with their own shadow
+};
+const Counts& lastCounts();
+
 /// The plane that cuts off a ship flying a carrier's dock path at the path's clip point, so that the part of it
 /// inside the carrier does not show; it keeps the side toward the open end. Nothing for a ship that is on no such path.
 std::optional<vector4> getDockClipPlane(const Ship& ship);

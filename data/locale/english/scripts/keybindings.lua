@@ -53,6 +53,10 @@ keys = {
     {33, eControlModifier, INKE_KeyUp, 0, "$9031", {CONTROLKEY}},
     {34, eFocusModifier, INKE_KeyDown, 1, "$9032", {ALTKEY}},
     {35, eFocusModifier, INKE_KeyUp, 0, "$9032", {ALTKEY}},
+    -- The view's developer tools: each key switches its overlay on and off
+    {60, "vkrInfoShown = 1 - (vkrInfoShown or 0) ShowInfo(vkrInfoShown)", INKE_KeyDown, 0, "$9060", {CONTROLKEY, SHIFTKEY, IKEY}},
+    {61, "vkrVolumesShown = 1 - (vkrVolumesShown or 0) ShowLevelVolumes(vkrVolumesShown)", INKE_KeyDown, 0, "$9061", {CONTROLKEY, SHIFTKEY, VKEY}},
+    {62, "vkrPathsShown = 1 - (vkrPathsShown or 0) ShowAIPaths(vkrPathsShown)", INKE_KeyDown, 0, "$9062", {CONTROLKEY, SHIFTKEY, PKEY}},
 }
 
 -- The keys of the front end, in the same form: the interface's screens hear them while no text input has the keys.

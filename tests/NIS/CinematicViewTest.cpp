@@ -1,0 +1,144 @@
+// What a cinematic changes in the game's view while it plays, and gives back at its end.
+#include "Assets/Formats/ModelData.h"
+#include "CinematicFixture.h"
+#include "Lumenor/rndTable.h"
+#include "Menus/MenuSupport.h"
+#include "NIS/Motion/MotionNode.h"
+#include "NIS/NIS.h"
+#include "NIS/NISManager.h"
+#include "Sim/GameEvents.h"
+#include "Sim/ViewEvents.h"
+#include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/FogOfWarVis.h"
+#include "SimVis/NavLightManager.h"
+#include "SimVis/NavLightSet.h"
+#include "SimVis/View/Viewer.h"
+#include "Sob/Sob.h"
+#include "UI/UIScreenManager.h"
+
+namespace {
+
+class CinematicView : public testing::Test {
+protected:
+    void start(const std::string& script) {
+        game.setup.renderDevice = kNullDeviceName;  // one that draws, so that the view keeps its engines and lights
+        writeCinematic(game, "nis/flyby", flyBy(), script);
+        game.start(R"(createSOBGroup("Escort"))");
+        MenuSupport::loadGameScreens();  // as a game started from the menus has them
+        manager = NISManager::instance();
+        ASSERT_NE(manager->load("nis/flyby"), nullptr);
+    }
+
+    Sob* frigate() { return manager->find("nis/flyby")->findFollower("Frigate")->getSob(); }
+    static bool taskbarShown() {
+        return UIScreenManager::instance()->topScreen() && UIScreenManager::instance()->isScreenActive("NewTaskbar");
+    }
+
+    TestGame game;
+    NISManager* manager = nullptr;
+};
+
+TEST_F(CinematicView, ItsLightsAndEnginesLeadWhileItPlaysAndTheViewsOwnSettingsComeBack) {
+    start("at 0\n"
+          "wideScreenIn(0)\n"
+          "navlightSpeed(0.25)\n"
+          "with Frigate {\n"
+          "    navlightPower(0.3)\n"
+          "    setEnginePower(0.6)\n"
+          "    remainAtEnd(\"Escort\")\n"
+          "}\n"
+          "at 3\n"
+          "wideScreenOut(0.5)\n");
+    FogOfWarVis::setEnabled(true);
+    NavLightManager::setTimeScale(1.0f);
+    ASSERT_TRUE(taskbarShown());
+
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    game.step(2);
+    EXPECT_FALSE(taskbarShown()) << "the game's screens hide";
+    EXPECT_FALSE(FogOfWarVis::isEnabled()) << "the map shows as the player sees it";
+    EXPECT_FLOAT_EQ(NavLightManager::getTimeScale(), 0.25f);
+    ASSERT_NE(frigate(), nullptr);
+    const NavLightSet* lights = Viewer::instance()->getNavLights(*frigate());
+    ASSERT_NE(lights, nullptr);
+    EXPECT_FLOAT_EQ(lights->getPower(), 0.3f);
+    const ShipEngineTrails* engines = Viewer::instance()->getEngineTrails(*frigate());
+    ASSERT_NE(engines, nullptr);
+    EXPECT_FALSE(engines->isAutomatic()) << "the cinematic flies the ship, and its engines glow as it says";
+
+    const SobID kept = frigate()->getSobID();
+    ASSERT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 10s));
+    EXPECT_TRUE(taskbarShown()) << "\"wideScreenOut\" gives the screens back";
+    EXPECT_TRUE(FogOfWarVis::isEnabled());
+    EXPECT_FLOAT_EQ(NavLightManager::getTimeScale(), 1.0f);
+    ASSERT_NE(kept.getLiving(), nullptr);
+    EXPECT_TRUE(Viewer::instance()->getEngineTrails(*kept.getLiving())->isAutomatic())
+        << "the ship that stays is the game's again";
+}
+
+TEST_F(CinematicView, ACinematicEndedWithItsScreensKeptLeavesThemHidden) {
+    start("at 0\nwideScreenIn(0)\nat 1\nnisOut(0)\n");
+    ASSERT_TRUE(taskbarShown());
+    manager->playByName("nis/flyby", {}, matrix3::identity());
+    ASSERT_TRUE(game.runUntil([&] { return !manager->hasPlaying(); }, 10s));
+    EXPECT_FALSE(taskbarShown());
+}
+
+/// Hears the cues that the models' animations play.
+class ModelCues final : private GameEventSys::Listener {
+public:
+    ModelCues() { GameEventSys::instance()->addListener(this); }
+    ModelCues(const ModelCues&) = delete;
+    ~ModelCues() { GameEventSys::instance()->removeListener(this); }
+
+    std::vector<std::string> cues;
+
+private:
+    void onEvent(const GameEventSys::Event& event) override {
+        if (const auto* cue = event.as<NDGameEvent_RenderModel>())
+            cues.emplace_back(cue->text);
+    }
+};
+
+/// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".
+void writeProbe(TestGame& game) {
+    Assets::TriangleGroup plate;
+    for (const vector3& corner : {vector3{-9, -5, -9}, vector3{0, -5, 9}, vector3{9, -5, -9}})
+        plate.indices.push_back(plate.addVertex({.position = corner}));
+    const Assets::ModelData model{.mesh = {.materials = {{"default"}}, .subMeshes = {{"Hull", "Root", {{plate}}}}},
+                                  .joints = {{"Root"}},
+                                  .bounds = {{-9, -6, -9}, {9, -4, 9}},
+                                  .collision = {{"Root", {{-9, -6, -9}, {9, -4, 9}}, plate}}};
+    const std::vector<std::uint8_t> bytes = Assets::writeModel(model);
+    game.writeData("ship/probe/probe.vkm", std::string(bytes.begin(), bytes.end()));
+    game.writeData("ship/probe/probe.events", R"(effects = {
+        animations = {{name = "Glow", length = 5}},
+        events = {{{"anim", "Glow"}, {"gameEv", "glow"}}},
+    })");
+    game.writeData("ship/probe/probe.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 150)
+        frigateClass(ship)
+        setHull(ship, 9000, 900, 400)
+        setFlight(ship, 160, 28, 4))");
+}
+
+TEST_F(CinematicView, AnEventStartsTheNamedAnimationOfTheShipsModel) {
+    writeProbe(game);
+    Assets::CinematicData data = flyBy();
+    data.followers[0].definition = "Probe";
+    game.setup.renderDevice = kNullDeviceName;
+    writeCinematic(game, "nis/probe", data, "at 1\nwith Frigate {\n    startEffectEvent(\"Glow\")\n}\n");
+    game.start();
+    NISManager* cinematics = NISManager::instance();
+    ASSERT_NE(cinematics->load("nis/probe"), nullptr);
+    ModelCues heard;
+    cinematics->playByName("nis/probe", {}, matrix3::identity());
+    ASSERT_TRUE(game.run(0.5s));
+    EXPECT_TRUE(heard.cues.empty());
+    ASSERT_TRUE(game.run(1s));
+    EXPECT_EQ(heard.cues, std::vector<std::string>{"glow"});
+}
+
+}  // namespace

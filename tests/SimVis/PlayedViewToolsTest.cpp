@@ -1,0 +1,176 @@
+// The view's developer tools in the real program: started from its command line and its console, as a person would.
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The program keeps its profiles and screenshots beside its working folder, so each test's runs work one folder down.
+int runGame(const TempFolder& files, const std::string& play, const std::string& options,
+            const std::string& console = {}, const std::string& size = "-w 320 -h 240") {
+    files.write("run/play.txt", play);
+    files.write("run/console.txt", console);
+    const std::string command =
+        "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed " + size + " -noWarnings -datapath '" + builtDataFolder().string() +
+        "' -playInput play.txt -fixedFrame 30 " + options + " <console.txt 2>errors.txt >output.txt";
+    const int status = std::system(command.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The numbers of the frames of a movie, in order.
+std::vector<int> frameNumbers(const TempFolder& files, const std::string& movie) {
+    std::vector<int> numbers;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(files / ("ScreenShots/" + movie), missing)) {
+        const std::string name = entry.path().filename().string();
+        if (name.starts_with("frame") && name.ends_with(".jpg"))
+            numbers.push_back(std::stoi(name.substr(5)));
+    }
+    std::ranges::sort(numbers);
+    return numbers;
+}
+
+bool isCountingFrom(const std::vector<int>& numbers, int first) {
+    for (std::size_t i = 0; i < numbers.size(); ++i)
+        if (numbers[i] != first + static_cast<int>(i))
+            return false;
+    return true;
+}
+
+TEST(PlayedViewTools, TheMovieOptionRecordsEveryFrameAndASecondRecordingGoesOnAfterTheFirst) {
+    TempFolder files;
+    const std::string play = "1.0 quit\n";
+    ASSERT_EQ(runGame(files, play, "-load duel -movieRecord clip -movieFPS 30"), 0) << files.read("run/errors.txt");
+    const std::vector<int> first = frameNumbers(files, "clip");
+    ASSERT_GE(first.size(), 30u) << "a frame for each frame of the played second at least";
+    EXPECT_TRUE(isCountingFrom(first, 0));
+    const std::string firstFrame = files.read("ScreenShots/clip/frame00000.jpg");
+    EXPECT_EQ(firstFrame.substr(0, 2), "\xFF\xD8") << "a JPEG picture";
+
+    ASSERT_EQ(runGame(files, play, "-load duel -movieRecord clip"), 0) << files.read("run/errors.txt");
+    const std::vector<int> both = frameNumbers(files, "clip");
+    EXPECT_GE(both.size(), first.size() * 3 / 2);
+    EXPECT_TRUE(isCountingFrom(both, 0)) << "numbered on from the frames already there";
+    EXPECT_EQ(files.read("ScreenShots/clip/frame00000.jpg"), firstFrame) << "the first recording stays as it was";
+}
+
+TEST(PlayedViewTools, AScriptsMovieNameCannotLeaveTheScreenshotsFolder) {
+    TempFolder files;
+    const std::string play = "0.5 key TILDEKEY\n"
+                             "2.0 quit\n";
+    ASSERT_EQ(runGame(files, play, "-load duel",
+                      "movieRecorderStart('../outside', 30)\n"
+                      "movieRecorderStart('" +
+                          (files / "absolute") + "', 30)\n"),
+              0)
+        << files.read("run/errors.txt");
+    EXPECT_FALSE(fs::exists(files / "outside"));
+    EXPECT_FALSE(fs::exists(files / "absolute"));
+    EXPECT_THAT(files.read("run/output.txt"), testing::HasSubstr("The movie name \"../outside\" is not a plain name"));
+}
+
+/// A level of a mod with a volume of each shape and a path of the computer players through three points.
+constexpr std::string_view kToolBench = R"(dofilepath("data:scripts/levelbasics.lua")
+levelDesc = "Tool bench"
+maxPlayers = 2
+player = makePlayers(maxPlayers, 3000)
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {25000, 15000, 25000})
+    addHomes(maxPlayers, 12000)
+    addSphere("ball", {0, 0, 0}, 1500)
+    addAxisAlignBox("cube", {3000, 0, 0}, 1000)
+    addPoint("p1", {-3000, 0, -2000}, {0, 0, 0})
+    addPoint("p2", {-3000, 1500, 2000}, {0, 0, 0})
+    addPoint("p3", {3000, -1000, 3000}, {0, 0, 0})
+    addPath("patrol", "p1", "p2", "p3")
+end
+function NonDetermChunk()
+    loadBackground("duel")
+end
+)";
+
+/// A picture read from the binary PPM that a played screenshot writes.
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::string pixels;  // RGB, from the top
+
+    explicit Picture(const std::string& file) {
+        std::istringstream in(file);
+        std::string magic;
+        int largest = 0;
+        in >> magic >> width >> height >> largest;
+        in.get();
+        if (magic == "P6")
+            pixels = file.substr(static_cast<std::size_t>(in.tellg()));
+    }
+
+    /// The pixels of the rows from `top` to `bottom` and the columns left of `right` (shares of the height and width)
+    /// that the test holds.
+    template <class Test>
+    int count(double top, double bottom, double right, Test test) const {
+        int found = 0;
+        for (int y = int(top * height); y < int(bottom * height); ++y)
+            for (int x = 0; x < int(right * width); ++x) {
+                const auto* rgb = reinterpret_cast<const unsigned char*>(pixels.data()) + (y * width + x) * 3;
+                found += test(rgb[0], rgb[1], rgb[2]);
+            }
+        return found;
+    }
+};
+
+bool isHeadingGreen(int r, int g, int b) {
+    return g > 200 && r < 90 && b < 90;
+}
+bool isPathYellow(int r, int g, int b) {
+    return r > 200 && g > 200 && b < 90;
+}
+bool isVolumeBlue(int r, int g, int b) {
+    return b > 180 && r < 70 && g < 90;
+}
+
+TEST(PlayedViewTools, EachOverlaysKeyShowsItOverTheGameAndTakesItAwayAgain) {
+    TempFolder files;
+    files.write("mod/Keeper.txt", "");
+    files.write("mod/leveldata/multiplayer/deathmatch/toolbench.level", kToolBench);
+    const std::string play = "0.5 screenshot before.ppm\n"
+                             "0.6 key CTRL+SHIFT+IKEY\n"
+                             "0.8 key CTRL+SHIFT+VKEY\n"
+                             "1.0 key CTRL+SHIFT+PKEY\n"
+                             "1.5 screenshot on.ppm\n"
+                             "1.6 key CTRL+SHIFT+IKEY\n"
+                             "1.8 key CTRL+SHIFT+VKEY\n"
+                             "2.0 key CTRL+SHIFT+PKEY\n"
+                             "2.5 screenshot off.ppm\n"
+                             "2.6 quit\n";
+    ASSERT_EQ(runGame(files, play, std::string("-moddatapath '") + (files / "mod") + "' -load toolbench", "",
+                      "-w 800 -h 600"),
+              0)
+        << files.read("run/errors.txt");
+    const Picture before(files.read("run/before.ppm"));
+    const Picture on(files.read("run/on.ppm"));
+    const Picture off(files.read("run/off.ppm"));
+    ASSERT_EQ(on.width, 800);
+
+    // The headings of the info screens down the top left, over the game.
+    EXPECT_GT(on.count(0.0, 0.45, 0.2, isHeadingGreen), 300);
+    // The path and the volumes about the middle of the view.
+    EXPECT_GT(on.count(0.35, 0.65, 1.0, isPathYellow), 40);
+    EXPECT_GT(on.count(0.35, 0.65, 1.0, isVolumeBlue), 300);
+    for (const Picture* plain : {&before, &off}) {
+        EXPECT_LT(plain->count(0.0, 0.45, 0.2, isHeadingGreen), 20);
+        EXPECT_LT(plain->count(0.35, 0.65, 1.0, isPathYellow), 20);
+        EXPECT_LT(plain->count(0.35, 0.65, 1.0, isVolumeBlue), 50);
+    }
+}
+
+}  // namespace
