@@ -672,3 +672,7 @@ void ShaderPass::endState() {
     if (mask & Combiners)
         gl->setState(RenderState::RegisterCombiners, false);
 }
+
+CorePtr<ShaderPass> Constructor::createShaderPass() {
+    return create<ShaderPass>();
+}
