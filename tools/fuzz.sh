@@ -173,7 +173,8 @@ PY
         head -c 24000 build/fuzz/data/movies/opening.webm >"$corpus/cut.webm"
         options+=(-max_len=131072)
         ;;
-    shaderscript)  # the game has none of its own yet: a few that use every keyword between them
+    shaderscript)  # the game's own, and a few that use every keyword between them
+        copy data/shaders '*.shader' 20
         printf '%s\n' 'glow ( float strength, texture skin, long width )' '{' '  {' '    map skin' '    blendFunc add' \
             '    vertexCol 1 0.8 0.5 strength' '    tcMod scroll 0.1 0' '    tcMod stretch sin 1 0.2 0 0.5' \
             '    lineWidth width' '    depthWrite' '  }' '  {' '    animMap 8 0 0 { a.tga b.tga }' '    alphaFunc ge128' \

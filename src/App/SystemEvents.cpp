@@ -1,5 +1,6 @@
 #include "App/SystemEvents.h"
 
+#include "App/DeveloperTools.h"
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "Debug/Console.h"
@@ -79,12 +80,14 @@ void bindSystemInput() {
     });
     for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, [](KeyCode, KeyEventType) { regProcessMouseEvent(); });
+    bindDeveloperKeys();
 }
 
 void unbindSystemInput() {
     SystemInput::i()->setEventHandler(kConsoleKey, {});
     for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, {});
+    unbindDeveloperKeys();
 }
 
 void bindWindowActivation() {

@@ -1,7 +1,7 @@
 // What the application does about events of the desktop that reach no screen region.
 #pragma once
 
-/// The console key, and mouse events that must not wait for the next frame.
+/// The console key, the developer's keys, and mouse events that must not wait for the next frame.
 void bindSystemInput();
 void unbindSystemInput();
 

@@ -88,7 +88,8 @@ void FXQuadBatch::add(const vector3& centre, const vector3& right, const vector3
 void FXQuadBatch::flush() {
     if (m_vertexCount == 0)
         return;
-    m_binding.bind(m_texture);
+    if (m_binding)
+        m_binding->bind(m_texture);
     Core::getTable()->drawImmediate(Primitive::Triangles, m_vertexCount, s_quadVertices, kEffectTexturedVertex);
     m_vertexCount = 0;
 }

@@ -54,10 +54,12 @@ private:
     TextureWrap m_wrap;
 };
 
-/// Gathers squares, and draws them in runs that share a texture. Draws the last run as it goes out of scope.
+/// Gathers squares, and draws them in runs that share a texture. Draws the last run as it goes out of scope. Made
+/// without a binding, it leaves the textures and blending to whoever set them up.
 class FXQuadBatch {
 public:
-    explicit FXQuadBatch(const FXTexture& binding) : m_binding(binding) {}
+    FXQuadBatch() = default;
+    explicit FXQuadBatch(const FXTexture& binding) : m_binding(&binding) {}
     FXQuadBatch(const FXQuadBatch&) = delete;
     ~FXQuadBatch() { flush(); }
 
@@ -68,7 +70,7 @@ public:
 private:
     void flush();
 
-    const FXTexture& m_binding;
+    const FXTexture* m_binding = nullptr;
     Texture* m_texture = nullptr;
     int m_vertexCount = 0;
 };

@@ -23,6 +23,7 @@
 #include "Platform/InputInterface.h"
 #include "Platform/WindowInterface.h"
 #include "Script/ScriptGlobals.h"
+#include "ScriptAPI/RuleProfiler.h"
 #include "Sim/EventPointerManager.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
@@ -199,6 +200,7 @@ void draw2D(const rndTable& gl, const Camera& camera, EdgeScroll edge) {
     if (s_frameOverlay)
         s_frameOverlay();
     GameRender::drawDebugText();
+    RuleProfiler::draw();
     gl.checkpoint("end main 3d screen", 2);
 }
 

@@ -107,7 +107,7 @@ TEST_F(Effects, PropertiesAreCheckedAndSurviveTheirFile) {
     ASSERT_TRUE(FXFile::write("log:ring.lua", {FXStyle::Ring, ring.listProperties()}));
     const std::optional<FXFile::Definition> read = FXFile::read("log:ring.lua");
     ASSERT_TRUE(read);
-    ASSERT_EQ(read->properties.size(), 29u);
+    ASSERT_EQ(read->properties.size(), 30u);
     for (const FXPropInfo& property : read->properties)
         EXPECT_EQ(ring.getProperty(property.name), property.value) << property.name;
 }
@@ -275,6 +275,36 @@ TEST_F(Effects, WhatHasNothingToDrawWithDrawsNothing) {
     const DrawLog draws;
     render();
     EXPECT_THAT(DrawLog::of(Primitive::TriangleStrip), testing::ElementsAre(4));
+    EXPECT_EQ(Core::getTable()->takeErrors(), "");
+}
+
+TEST_F(Effects, ARingWithAShaderScriptDrawsEachOfItsPassesAndOneThatCannotBeReadFallsBackToItsTexture) {
+    start(kOpenGLDeviceName);
+    game.writeData("shaders/twice.shader", "twice { { map data:art/fx/point.tga  blendFunc add  tcMod rotate 40 } "
+                                           "{ map data:art/fx/glow.tga  blendFunc blend  lit true } }");
+    define("shaded", FXStyle::Ring,
+           {{"Duration", 100.0f}, {"Radius", FXFloatCurve::constant(20)}, {"Shader", "data:shaders/twice.shader"}});
+    define("unshaded", FXStyle::Ring,
+           {{"Duration", 100.0f}, {"Radius", FXFloatCurve::constant(20)}, {"Shader", "data:shaders/nothing.shader"}});
+    const rndTable& gl = *Core::getTable();
+    gl.setState(RenderState::Lighting, false);
+    fx().startEffect("shaded");
+    fx().startEffect("shaded");
+    fx().update(0.1f);
+    {
+        const DrawLog draws;
+        render();
+        EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::ElementsAre(2 * 6, 2 * 6)) << "a run a pass";
+    }
+    EXPECT_FALSE(gl.getState(RenderState::Lighting)) << "a lit pass leaves the effects after it unlit";
+    EXPECT_EQ(gl.getMatrixMode(), MatrixMode::ModelView);
+
+    fx().startEffect("unshaded");
+    fx().update(0.1f);
+    const DrawLog draws;
+    render();
+    EXPECT_THAT(DrawLog::of(Primitive::Triangles), testing::UnorderedElementsAre(2 * 6, 2 * 6, 6));
+    EXPECT_EQ(tracesWith(game, "could not load shader script 'data:shaders/nothing.shader'"), 1u);
     EXPECT_EQ(Core::getTable()->takeErrors(), "");
 }
 

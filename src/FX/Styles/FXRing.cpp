@@ -7,8 +7,13 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/Mesh/MeshLoader.h"
 #include "Objects/Mesh/ParentMesh.h"
+#include "Objects/StateBlock/Shader/ShaderCatalog.h"
 #include "Orvask/FilePath.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Task/Task.h"
+#include "Util/Text.h"
+
+#include <set>
 
 namespace FXRing {
 namespace {
@@ -39,7 +44,9 @@ struct Type final : FXManager::Type {
     void endRender() override;
 
     void loadMeshes();
+    void loadShader();
     void drawSquares();
+    void drawShadedSquares(std::span<const Instance> rings) const;
     void drawPoints(std::span<const Instance> rings) const;
     void drawMeshes() const;
 
@@ -61,6 +68,7 @@ struct Type final : FXManager::Type {
     bool selfIlluminated = false;
     int blending = FXBlending::Alpha;
     std::string textureName = kDefaultEffectTexture;
+    std::string shaderName;
     std::string meshName = "Data:art/fx/box.vkm";
     std::string spawnFx;
     std::string birthSpawnFx;
@@ -69,6 +77,7 @@ struct Type final : FXManager::Type {
     float pointDistance = -1.0f;
 
     std::optional<FXTexture> texture;
+    Shader* shader = nullptr;  // the catalog's
     std::vector<std::unique_ptr<ParentMesh>> meshes;
     float boundingRadius = 1.0f;
     matrix3 facingCamera;
@@ -124,6 +133,7 @@ Type::Type() {
     addProperty("SelfIlluminated", selfIlluminated);
     addProperty("Blending", blending, FXBlending::None, FXBlending::AdditiveAlpha, FXBlending::kHelp);
     addProperty("Texture", textureName, {}, "Name of texture");
+    addProperty("Shader", shaderName, {}, "Shader script to draw the squares with, in place of the texture");
     addProperty("Mesh", meshName, {}, "Name of mesh");
     addProperty("Spawn_Fx", spawnFx, {}, "Name of fx that will be spawned when this one dies");
     addProperty("BirthSpawn_Fx", birthSpawnFx, {},
@@ -154,6 +164,18 @@ void Type::prepare() {
         loadMeshes();
     else if (!textureName.empty())
         texture.emplace(textureName, blending, TextureWrap::Clamp);
+    if (!useMesh && !shaderName.empty())
+        loadShader();
+}
+
+// Several types may name one script, and each loads it again after its resources were let go: tell of it once.
+void Type::loadShader() {
+    shader = FilePath::ContainsAlias(shaderName) ? ShaderCatalog::i().getShader(shaderName, true) : nullptr;
+    static std::set<std::string, LessNoCase> s_missing;
+    if (shader && shader->getNumPasses() == 0)
+        shader = nullptr;
+    if (!shader && s_missing.insert(shaderName).second)
+        dbTracef("FX -- could not load shader script '%s'", shaderName.c_str());
 }
 
 void Type::loadMeshes() {
@@ -174,6 +196,7 @@ void Type::loadMeshes() {
 
 void Type::release() {
     texture.reset();
+    shader = nullptr;
     meshes.clear();
 }
 
@@ -193,7 +216,7 @@ void Type::endRender() {
     }
     if (useMesh)
         drawMeshes();
-    else if (texture)
+    else if (texture || shader)
         drawSquares();
     queue.clear();
 }
@@ -207,17 +230,41 @@ void Type::drawSquares() {
     const auto far = std::stable_partition(queue.begin(), queue.end(), [this](const Instance& ring) {
         return pointDistance < 0.0f || ring.depth < pointDistance;
     });
-    {
+    if (shader) {
+        drawShadedSquares(std::span(queue.begin(), far));
+    } else {
         FXQuadBatch batch(*texture);
         for (const Instance& ring : std::span(queue.begin(), far)) {
             batch.add(ring.matrix.translation(), ring.matrix.right(), ring.matrix.up(), ring.colour,
                       texture->textureOfFrame(ring.frame), texture->cornersOfFrame(ring.frame));
         }
     }
-    for (std::span<const Instance> rest(far, queue.end()); !rest.empty();) {
+    for (std::span<const Instance> rest(far, queue.end()); !rest.empty() && texture;) {
         const std::size_t count = std::min(rest.size(), kMaxPointsPerDraw);
         drawPoints(rest.first(count));
         rest = rest.subspan(count);
+    }
+}
+
+// Each pass of the script draws every square, with the whole of the pass's own textures; the script's settings
+// replace the type's blending. A pass ends with lighting and blending as it found them in no particular state, so
+// the effects drawn after these find theirs again.
+void Type::drawShadedSquares(std::span<const Instance> rings) const {
+    const rndTable& gl = *Core::getTable();
+    const ScopedTextureMode textureMode(gl, TextureMode::Modulate);
+    const ScopedState unlit(gl, RenderState::Lighting, false);
+    const ScopedState blending(gl, RenderState::Blend, true);
+    const float time = Task::getTotalTime();
+    for (int index = 0; index < shader->getNumPasses(); ++index) {
+        ShaderPass& pass = shader->getPass(index);
+        pass.beginState(time);
+        {
+            FXQuadBatch batch;
+            for (const Instance& ring : rings)
+                batch.add(ring.matrix.translation(), ring.matrix.right(), ring.matrix.up(), ring.colour, nullptr,
+                          FXTexture::kWholeTexture);
+        }
+        pass.endState();
     }
 }
 

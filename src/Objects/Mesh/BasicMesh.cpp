@@ -6,6 +6,7 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/CompoundStateBlockInstance.h"
 #include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/StateBlock/StateBlockMeasure.h"
 #include "Orvask/IFF.h"
 
 namespace {
@@ -81,9 +82,13 @@ bool BasicMesh::TriGroup::apply() const {
 
 void BasicMesh::TriGroup::draw() const {
     if (m_displayList)
-        return m_displayList.call();
-    for (const TriGroupPrim& list : m_prims)
-        getTable()->drawIndexed(list.m_prim, -static_cast<int>(list.m_indices.size()), list.m_indices.data());
+        m_displayList.call();
+    else
+        for (const TriGroupPrim& list : m_prims)
+            getTable()->drawIndexed(list.m_prim, -static_cast<int>(list.m_indices.size()), list.m_indices.data());
+    if (StateBlockMeasure& measure = StateBlockMeasure::Instance(); measure.isMeasuring())
+        for (const TriGroupPrim& list : m_prims)
+            measure.RenderCall(list.m_prim, static_cast<int>(list.m_indices.size()));
 }
 
 void BasicMesh::TriGroup::unapply() const {

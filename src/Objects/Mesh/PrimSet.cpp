@@ -1,12 +1,14 @@
 #include "Objects/Mesh/PrimSet.h"
 
 #include "Lumenor/rndTable.h"
+#include "Objects/StateBlock/StateBlockMeasure.h"
 
 void PrimSet::render(VertexArray& vertices, bool applyArray, VertexMask mask, int* polyCounter) const {
     const ScopedVertexArray applied(applyArray ? &vertices : nullptr, mask);
     if (applyArray ? !applied : !vertices.isApplied())
         return;
     Core::getTable()->drawIndexed(m_prim, getNumIndices(), m_indices.data());
+    StateBlockMeasure::Instance().RenderCall(m_prim, getNumIndices());
     if (polyCounter)
         *polyCounter += getNumIndices() / 3;
 }

@@ -7,6 +7,7 @@
 #include "Objects/Mesh/MeshInstance.h"
 #include "Objects/StateBlock/CompoundStateBlockInstance.h"
 #include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/StateBlock/StateBlockMeasure.h"
 #include "Orvask/IFF.h"
 
 namespace {
@@ -202,6 +203,7 @@ void VaryMesh::draw(const MeshInstance& instance, const IndexList& triangles) co
                 continue;
             block.getBlock(pass)->execute();
             m_gl->drawIndexed(Primitive::Triangles, static_cast<int>(indices.size()), indices.data());
+            StateBlockMeasure::Instance().RenderCall(Primitive::Triangles, static_cast<int>(indices.size()));
             block.getInvBlock(pass)->execute();
         }
     }

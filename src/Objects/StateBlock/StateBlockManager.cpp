@@ -4,6 +4,7 @@
 #include "Lumenor/rndTable.h"
 #include "Objects/StateBlock/Script/StateParser.h"
 #include "Objects/StateBlock/Script/StateStatements.h"
+#include "Objects/StateBlock/Shader/ShaderCatalog.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Util/Dictionary.h"
@@ -68,7 +69,9 @@ bool StateBlockManager::startup() {
     return true;
 }
 
+// The shader scripts go with the state blocks: both hold textures that must be given back before the registry goes.
 bool StateBlockManager::shutdown() {
+    ShaderCatalog::shutdown();
     s_instance.reset();
     return true;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/StateBlock/StateBlockMeasure.h"
 #include "Objects/StateBlock/StateValue.h"
 
 #include <span>
@@ -55,5 +56,6 @@ struct StateCommand {
 };
 
 inline void executeStateCommand(const rndTable& gl, const StateCommand& command) {
+    StateBlockMeasure::Instance().Increment(command);
     command.entryPoint(gl, command.arguments);
 }

@@ -1,5 +1,6 @@
 #include "ScriptView/Libraries/LuaGameMiscLib.h"
 
+#include "App/DeveloperTools.h"
 #include "Command/Command.h"
 #include "Localizer/Localizer.h"
 #include "MainUI/MainUI.h"
@@ -296,6 +297,7 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("Vorn_ReloadFile", &runInMissionScript);
     lib.bind("gamemisc_dumprules", &dumpRules);
     lib.bind("rulesProfiler", &RuleProfiler::setEnabled);
+    lib.bind("stateBlockMeasure", &measureStateChangesOfNextFrame);
 
     lib.bind("win", [] { GameHost::i()->setGameOverResult(true); });
     lib.bind("lose", [] { GameHost::i()->setGameOverResult(false); });

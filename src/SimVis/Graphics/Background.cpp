@@ -41,8 +41,9 @@ bool hasVertexBuffers() {
 Background::Background(const std::string& name) {
     if (!readFile(name, name)) {
         // None of it, rather than a sky with holes.
-        m_sky.reset();
+        m_madeHere.shutdown();
         m_meshes.clear();
+        m_sky.reset();
         m_starLists.clear();
         return;
     }
@@ -57,7 +58,8 @@ Background::Background(const std::string& name) {
     if (m_shader && m_sky->getShaders(StateBlock_Type::Base).empty())
         m_sky->addShader(StateBlock_Type::Base, std::make_unique<CompoundStateBlockInstance>(*m_shader));
     m_joints.bindMesh(m_sky.get());
-    m_skyInstance = MeshInstance::create();
+    m_skyInstance = MeshInstance::create().release();
+    m_madeHere.add(m_skyInstance);
     m_skyInstance->attachMesh(m_sky.get());
 }
 
@@ -117,7 +119,8 @@ bool Background::readMesh(IFF& iff, IFFChunk& chunk) {
     if (!hasVertexBuffers())
         mesh->createDisplayLists();
     const vector4 cone = coneOf(mesh->getBoundingSphere());
-    m_meshes.push_back({std::move(mesh), cone});
+    m_madeHere.add(mesh.get());
+    m_meshes.push_back({mesh.release(), cone});
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Objects/Core/CoreInventory.h"
 #include "Objects/Mesh/BasicMesh.h"
 #include "SimVis/Graphics/StarList.h"
 #include "Sob/Animation/JointTree.h"
@@ -31,7 +32,7 @@ public:
     /// Replaces the model-view matrix.
     void render(const Camera& camera);
 
-    const MeshInstance* getMeshInstance() const { return m_skyInstance.get(); }
+    const MeshInstance* getMeshInstance() const { return m_skyInstance; }
     float getBrightness() const { return m_brightness; }
     void setBrightness(float brightness) { m_brightness = brightness; }
     /// Added to the sky, as by a distant flash.
@@ -55,9 +56,11 @@ private:
     void setShaderValues(StateVariableInstance& values) const;
 
     std::unique_ptr<Mesh> m_sky;
-    CorePtr<MeshInstance> m_skyInstance;
+    /// The render objects made here, given back together before the sky they show.
+    CoreInventory m_madeHere;
+    MeshInstance* m_skyInstance = nullptr;
     JointTree m_joints;
-    std::vector<Placed<CorePtr<BasicMesh>>> m_meshes;
+    std::vector<Placed<BasicMesh*>> m_meshes;
     std::vector<Placed<StarList>> m_starLists;
     std::optional<CompoundStateBlockInstance> m_shader;
     std::vector<unsigned> m_flares;

@@ -200,10 +200,21 @@ TEST_F(ShaderScript, WavesAndTheTextureMatrixFollowTime) {
     EXPECT_EQ(onePass("tcMod stretch triangle 0 1 0 1").evaluateFunc(0.5f), 1.0f);
     EXPECT_EQ(onePass("tcMod stretch sin 3 1 0 0").evaluateFunc(0.3f), 3.0f);
 
+    // About the texture's centre: (0.5, 0.5) stays where it is, and a corner turns a quarter round it.
+    const auto at = [](const matrix4& m, float u, float v) {
+        return std::pair{m.m[0] * u + m.m[4] * v + m.m[12], m.m[1] * u + m.m[5] * v + m.m[13]};
+    };
     const matrix4 rotated = onePass("tcMod rotate 90").textureMatrix(1.0f);
-    // About the texture's centre: (0.5, 0.5) stays where it is.
-    EXPECT_NEAR(rotated.m[0] * 0.5f + rotated.m[4] * 0.5f + rotated.m[12], 0.5f, 1e-6f);
     EXPECT_NEAR(rotated.m[1], -1.0f, 1e-6f);
+    for (const auto& [from, to] : {std::pair{std::pair{0.5f, 0.5f}, std::pair{0.5f, 0.5f}},
+                                   std::pair{std::pair{1.0f, 0.5f}, std::pair{0.5f, 0.0f}}}) {
+        const auto [u, v] = at(rotated, from.first, from.second);
+        EXPECT_NEAR(u, to.first, 1e-6f) << from.first << ", " << from.second;
+        EXPECT_NEAR(v, to.second, 1e-6f) << from.first << ", " << from.second;
+    }
+    const auto [u, v] = at(onePass("tcMod scale 2 2").textureMatrix(0.0f), 0.5f, 0.5f);
+    EXPECT_NEAR(u, 0.5f, 1e-6f);
+    EXPECT_NEAR(v, 0.5f, 1e-6f);
     const matrix4 flat = onePass("tcMod stretch sin 0 0 0 1").textureMatrix(0.0f);  // a wave at 0
     EXPECT_TRUE(std::all_of(std::begin(flat.m), std::end(flat.m), [](float v) { return std::isfinite(v); }));
 }

@@ -5,6 +5,7 @@
 #include "Objects/StateBlock/CompoundStateBlockInstance.h"
 #include "Objects/StateBlock/FragmentProgramManager.h"
 #include "Objects/StateBlock/StateBlockManager.h"
+#include "Objects/StateBlock/StateBlockMeasure.h"
 #include "Objects/Texture/Pictures.h"
 #include "Objects/Texture/RenderTexture.h"
 #include "Objects/Texture/Texture.h"
@@ -237,6 +238,35 @@ TEST_F(Shaders, GreyscaleKeepsTheBrightnessOfAnImage) {
     shader.getVariables().setVariableData(0, plain(pictures::Green));
     draw(shader);
     EXPECT_THAT(centrePixel(), IsColour({150, 150, 150}, 4));
+}
+
+TEST_F(Shaders, AMeasuredFrameCountsStateChangesInAllAndBetweenDrawCalls) {
+    startShaders();
+    const CompoundStateBlock* block = parse(R"(
+        simple three() { setCap capBlend true  setCap capBlend false  setCap capBlend true }
+        simple one() { setCap capBlend false }
+        compound test() { addPass three  addPass one })");
+    StateBlockMeasure& measure = StateBlockMeasure::Instance();
+    block->getBlock(0)->execute();  // no frame open: not counted
+    measure.RenderCall(5);
+    EXPECT_FALSE(measure.Dump("data:nothing.txt"));
+    EXPECT_FALSE(files.exists("data/nothing.txt"));
+
+    measure.PushFrame("frame");
+    block->getBlock(0)->execute();
+    measure.RenderCall(10);
+    block->getBlock(1)->execute();
+    ASSERT_TRUE(measure.Dump("data:measure.txt"));
+    EXPECT_EQ(files.read("data/measure.txt"), "Total Changes\nsetCap, 4\n\nsetCap, 3\nRender Call numtris = 10\n\n");
+
+    measure.PushFrame("inner");  // only the innermost frame counts and is written
+    block->getBlock(1)->execute();
+    measure.RenderCall(Primitive::TriangleStrip, 6);
+    EXPECT_EQ(measure.Text(), "Total Changes\nsetCap, 1\n\nsetCap, 1\nRender Call numtris = 4\n\n");
+    measure.PopFrame();
+    EXPECT_EQ(measure.top().total.begin()->second, 4u);
+    measure.Clear();
+    EXPECT_FALSE(measure.isMeasuring());
 }
 
 }  // namespace

@@ -142,3 +142,7 @@ CorePtr<Geometry> RawMesh::produceGeometry(std::span<const Material* const> mate
     }
     return geometry;
 }
+
+CorePtr<RawMesh> Constructor::createRawMesh() {
+    return create<RawMesh>();
+}

@@ -35,7 +35,7 @@ struct OptPoly {
 /// smoothing group share its normal there; flat triangles keep their own.
 class RawMesh final : public Core {
 public:
-    static CorePtr<RawMesh> create() { return Constructor::create<RawMesh>(); }
+    static CorePtr<RawMesh> create() { return Constructor::createRawMesh(); }
 
     void AppendPoly(const RawPoly& poly) { m_rawPolys.push_back(poly); }
     /// These three return the index of an equal stored value, storing the value when there is none.

@@ -195,3 +195,7 @@ CorePtr<Geometry> Stripper::produceGeometry(std::span<const Material* const> mat
     }
     return geometry;
 }
+
+std::unique_ptr<Stripper> Constructor::createStripper() {
+    return std::make_unique<Stripper>();
+}

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "Lumenor/Vertex.h"
-#include "Objects/Core/Core.h"
+#include "Objects/Core/Constructor.h"
 #include "Objects/Mesh/Build/ValueIndex.h"
 
 #include <array>
@@ -33,7 +33,7 @@ struct StripNode {
 /// that two triangles share; triangles that join no other are kept as single triangles.
 class Stripper {
 public:
-    static std::unique_ptr<Stripper> create() { return std::make_unique<Stripper>(); }
+    static std::unique_ptr<Stripper> create() { return Constructor::createStripper(); }
     virtual ~Stripper() = default;
 
     /// The index of an equal vertex (byte for byte), storing the vertex when there is none.

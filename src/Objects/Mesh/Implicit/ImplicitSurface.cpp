@@ -22,3 +22,7 @@ void ImplicitSurface::setPoints(std::span<const vector3> centres, float radius) 
 bool ImplicitSurface::tesselate(float cubeletSize) {
     return m_tracker.tesselate(m_molecules, cubeletSize, m_isoValue);
 }
+
+CorePtr<ImplicitSurface> Constructor::createImplicitSurface() {
+    return create<ImplicitSurface>();
+}

@@ -15,7 +15,7 @@
 /// surface's area in cubelets.
 class ImplicitSurface final : public Core {
 public:
-    static CorePtr<ImplicitSurface> create() { return Constructor::create<ImplicitSurface>(); }
+    static CorePtr<ImplicitSurface> create() { return Constructor::createImplicitSurface(); }
 
     void addPoint(const vector3& centre, float radius);
     void addPoint(float x, float y, float z, float radius) { addPoint({x, y, z}, radius); }

@@ -191,6 +191,21 @@ bool isStatementKeyword(std::string_view word) {
     });
 }
 
+int statementIndexOf(StateFunc entryPoint) {
+    const auto found = std::ranges::find(statements(), entryPoint, &StateStatement::entryPoint);
+    return found == statements().end() ? -1 : static_cast<int>(found - statements().begin());
+}
+
+std::string statementNameAt(int index) {
+    if (index < 0 || static_cast<std::size_t>(index) >= statements().size())
+        return {};
+    const StateStatement& statement = statements()[static_cast<std::size_t>(index)];
+    std::string name(statement.keyword);
+    if (!statement.option.empty())
+        (name += ' ') += statement.option;
+    return name;
+}
+
 std::shared_ptr<StateCommandBlock> createInverseBlock(const StateCommandBlock& source) {
     auto inverse = std::make_shared<StateCommandBlock>(source.getGL(), "!" + source.getName());
 

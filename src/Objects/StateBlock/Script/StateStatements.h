@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -42,6 +43,11 @@ struct StateStatement {
 /// The forms that start with a keyword; none when it starts no statement.
 std::span<const StateStatement> findStatements(std::string_view keyword);
 bool isStatementKeyword(std::string_view word);
+/// The place in the language's table of the first statement that makes this call, or -1: a number that stays the same
+/// from run to run, unlike the call's address.
+int statementIndexOf(StateFunc entryPoint);
+/// How that statement is written, its keyword and its option; empty for a place outside the table.
+std::string statementNameAt(int index);
 
 /// The block that undoes a pass, last command first. It sets the renderer's initial values, not the ones that were in
 /// force before the pass, and it leaves textures and programs bound.

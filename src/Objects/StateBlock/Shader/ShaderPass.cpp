@@ -514,7 +514,8 @@ matrix4 ShaderPass::textureMatrix(float time) const {
         m.m[5] = sy;
         return m;
     };
-    matrix4 m = matrix4::fromTranslation({0.5f, 0.5f, 0.0f});
+    // The modifiers act about the texture's centre: it is moved to the origin first and back last.
+    matrix4 m = matrix4::fromTranslation({-0.5f, -0.5f, 0.0f});
     if (m_tcModMask & Rotate) {
         const float angle = m_rotateSpeed * time * kRadiansPerDegree;
         matrix4 rotation;
@@ -541,7 +542,7 @@ matrix4 ShaderPass::textureMatrix(float time) const {
     }
     if (m_tcModMask & Scroll)
         m = matrix4::fromTranslation({m_scroll[0] * time, m_scroll[1] * time, 0.0f}) * m;
-    return matrix4::fromTranslation({-0.5f, -0.5f, 0.0f}) * m;
+    return matrix4::fromTranslation({0.5f, 0.5f, 0.0f}) * m;
 }
 
 void ShaderPass::beginState(float time) {
@@ -671,4 +672,8 @@ void ShaderPass::endState() {
     }
     if (mask & Combiners)
         gl->setState(RenderState::RegisterCombiners, false);
+}
+
+CorePtr<ShaderPass> Constructor::createShaderPass() {
+    return create<ShaderPass>();
 }

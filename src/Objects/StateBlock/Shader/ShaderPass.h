@@ -81,7 +81,7 @@ public:
         std::int32_t variable = 0, input = 0, mapping = 0, usage = 0;
     };
 
-    static CorePtr<ShaderPass> create() { return Constructor::create<ShaderPass>(); }
+    static CorePtr<ShaderPass> create() { return Constructor::createShaderPass(); }
     ~ShaderPass() override;
 
     /// Reads keyword lines up to a "}", which it consumes, or the end of the text. Values that name a parameter of
