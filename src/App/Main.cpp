@@ -6,6 +6,8 @@
 #include "Platform/DirectXReport.h"
 #include "Platform/SystemDialog.h"
 
+#include <filesystem>
+
 /// The number by which the platform's library manager knows the program itself.
 extern "C" int getLibraryID() {
     return 17767;
@@ -19,7 +21,9 @@ int main(int argc, char** argv) {
     }
     // The user folder follows the command line, which the application reads again as it starts.
     CmdLine::Set(argc, argv);
-    if (!prepareUserFolder() || !FilePath::WriteFile(userPath("write.txt"), std::string_view())) {
+    // The probe of write access goes where the logs go, so that it leaves nothing among the player's own files.
+    if (!prepareUserFolder() ||
+        !FilePath::WriteFile((std::filesystem::path(logFolder()) / "write.txt").string(), std::string_view())) {
         dialog.messageBox("Unable to run Velkaris2, Administrative access to this folder is required.", "",
                           SystemDialog::Icon::Exclamation);
         return 1;

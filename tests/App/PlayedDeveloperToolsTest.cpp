@@ -88,6 +88,9 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
     EXPECT_GT(watcher.countNear(kListBox[0], kListBox[1], kListBox[2]), 5000);
     EXPECT_LT(plain.countNear(kListBox[0], kListBox[1], kListBox[2]), 100) << "and off again";
 
+    EXPECT_TRUE(files.exists("LogFiles/write.txt")) << "the probe of write access goes with the logs";
+    EXPECT_FALSE(files.exists("write.txt") || files.exists("run/write.txt"));
+
     const std::string changes = files.read("LogFiles/statechanges.txt");
     EXPECT_TRUE(changes.starts_with("Total Changes\n")) << changes.substr(0, 200);
     EXPECT_THAT(changes, HasSubstr("setCap, "));

@@ -76,9 +76,7 @@ bool addUserFolders() {
     const auto add = [](std::string_view alias, const std::string& folder) {
         return addFolder(alias, "hd", DataPriority::UserFolder, folder, StreamMode::ReadWrite);
     };
-    std::string logFolder = userPath("LogFiles/");
-    CmdLine::Get("logfiles", logFolder);
-    return add("log", logFolder) && add("executable", programFolder().string() + '/') &&
+    return add("log", logFolder()) && add("executable", programFolder().string() + '/') &&
            std::ranges::all_of(kUserFolders,
                                [&](const UserFolder& user) { return add(user.alias, userPath(user.folder)); });
 }
@@ -172,16 +170,23 @@ std::string userPath(std::string_view relative) {
     return userFolder() + std::string(relative);
 }
 
+std::string logFolder() {
+    std::string folder = userPath("LogFiles/");
+    CmdLine::Get("logfiles", folder);
+    return folder;
+}
+
 bool prepareUserFolder() {
     namespace fs = std::filesystem;
     const std::string folder = userFolder();
     std::error_code error;
     fs::create_directories(folder, error);
+    fs::create_directories(logFolder(), error);
     // Only the standard folder had the earlier layout. Elsewhere (a folder given by -userfolder, or the one above a
     // "run" folder) a "bin" is none of ours: it may be the player's own programs.
     if (folder == standardUserFolder())
         moveEarlierFiles(folder);
-    return fs::is_directory(folder, error);
+    return fs::is_directory(folder, error) && fs::is_directory(logFolder(), error);
 }
 
 std::optional<std::string> findUpward(std::string_view subFolder, std::string_view marker) {

@@ -29,8 +29,11 @@ std::string userFolder();
 std::string standardUserFolder();
 /// A file or folder inside the user folder.
 std::string userPath(std::string_view relative);
-/// Creates the user folder. When it is the standard one, files that earlier versions kept in its sub-folder "bin"
-/// are moved up, unless the same name is already there, so that a player's profiles and saves are not lost.
+/// The folder of the logs: the option "logfiles", else "LogFiles" in the user folder.
+std::string logFolder();
+/// Creates the user folder and the log folder. When it is the standard one, files that earlier versions kept in its
+/// sub-folder "bin" are moved up, unless the same name is already there, so that a player's profiles and saves are not
+/// lost.
 bool prepareUserFolder();
 
 /// The nearest folder called `subFolder` that holds the marker file, looking in the working folder and then in each
