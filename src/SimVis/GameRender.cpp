@@ -152,6 +152,11 @@ void GameRender::refreshRenderTargetInfo() {
         const CameraSettings& view = *CameraSettings::instance();
         command->setCameraParams(view.verticalFOV, WindowInterface::i()->getAspectRatio(), view.nearClip, view.farClip);
     }
+    // The sky and its suns' flares are drawn in a view of their own, which takes the window's shape too.
+    if (LensFlareManager* flares = LensFlareManager::Instance())
+        flares->SetAspectRatio(WindowInterface::i()->getAspectRatio());
+    if (s_state.background)
+        s_state.background->followViewShape();
 }
 
 void GameRender::loadBackground(const std::string& name) {

@@ -109,6 +109,13 @@ bool Background::readFile(const std::string& folder, const std::string& name) {
     return lightsRead;
 }
 
+void Background::followViewShape() {
+    for (Placed<BasicMesh*>& mesh : m_meshes)
+        mesh.cone = coneOf(mesh.piece->getBoundingSphere());
+    for (Placed<StarList>& stars : m_starLists)
+        stars.cone = coneOf(stars.piece.getBoundingSphere());
+}
+
 bool Background::readMesh(IFF& iff, IFFChunk& chunk) {
     CorePtr<BasicMesh> mesh = BasicMesh::create();
     chunk.get<std::uint32_t>();  // the level of detail

@@ -29,6 +29,10 @@ public:
     explicit Background(const std::string& name);
     ~Background();
 
+    /// The pieces of the sky show while any of them may be in view, which depends on the window's shape: call when
+    /// the window changes.
+    void followViewShape();
+
     /// Replaces the model-view matrix.
     void render(const Camera& camera);
 

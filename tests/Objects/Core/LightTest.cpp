@@ -98,6 +98,30 @@ TEST_F(Lights, AFlareFadesInWhileItsLightIsInViewAndUnknownIdsAreIgnored) {
     LensFlareManager::Shutdown();
 }
 
+// A sun off to the side is out of a square view and in a wide one: the flares follow the window's shape.
+TEST_F(Lights, AnInfiniteFlareIsPlacedInTheWindowsShapeAfterItChanges) {
+    files.write("data/spot.tga", pictures::targa(2, pictures::Red));
+    files.write("data/effect/lensflare/sun.flare", R"(fadetimes = {0, 0, 0, 0}  washoutStrength = 0
+                                                      hotspots = {{texture = "data:spot.tga", offset = 1}})");
+    LensFlareManager::Startup();
+    LensFlareManager& flares = *LensFlareManager::Instance();
+    flares.SetGL(&gl);
+    flares.ObjectCreate("sun", vector3(0.8f, 0, -1).withLength(1), true);
+    gl.ortho2D(0, 1, 0, 1);
+    gl.pushAttributes({});
+    const auto redAfterAspect = [&](float aspect, float time) {
+        flares.SetAspectRatio(aspect);
+        gl.clear(ClearFlag::All);
+        flares.Render(nullptr, matrix4::identity(), matrix4::identity(), time);
+        return countPixels(testing::Field(&Pixel::r, testing::Gt(100)));
+    };
+    EXPECT_EQ(redAfterAspect(1.0f, 1), 0);
+    EXPECT_GT(redAfterAspect(2.0f, 2), 0);
+    EXPECT_GT(redAfterAspect(0.0f, 3), 0) << "a window of no size keeps the last shape";
+    EXPECT_EQ(redAfterAspect(1.0f, 4), 0);
+    LensFlareManager::Shutdown();
+}
+
 TEST_F(Lights, ACutOrDamagedFlareIsRefusedOrDrawsHarmlessly) {
     files.write("data/spot.tga", pictures::targa(2, pictures::Red));
     const std::string whole = "fadetimes = {10, 1, 1, 1} hotspots = {{texture = 'spot.tga', offset = 10, scale = 1e1}}";

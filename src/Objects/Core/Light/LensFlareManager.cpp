@@ -51,6 +51,11 @@ struct LensFlareManager::Washout {
 LensFlareManager::LensFlareManager()
     : m_infiniteProjection(infiniteProjection(WindowInterface::i()->getAspectRatio())) {}
 
+void LensFlareManager::SetAspectRatio(float aspect) {
+    if (aspect > 0.0f && std::isfinite(aspect))
+        m_infiniteProjection = infiniteProjection(aspect);
+}
+
 bool LensFlareManager::Startup() {
     s_instance.reset(new LensFlareManager);
     return true;

@@ -33,6 +33,9 @@ public:
     /// Scales the opacity of every flare and of the washout.
     void SetColourMultiplier(float multiplier) { m_colourMultiplier = multiplier; }
 
+    /// Infinite flares are placed as the background is drawn, in the window's shape: call when the window changes.
+    void SetAspectRatio(float aspect);
+
     /// The new flare's id, or 0 when its file cannot be loaded. The position of an infinite flare is a direction.
     unsigned ObjectCreate(const std::string& name, const vector3& position, bool infinite);
     /// False for id 0 only. These five ignore an id that names no flare.
