@@ -1,5 +1,6 @@
 #include "App/SYWatcher.h"
 
+#include "App/DeveloperTools.h"
 #include "App/Session/GameObj.h"
 #include "CPUPlayer/VKRCpuPlayer.h"
 #include "Debug/Debug.h"
@@ -284,6 +285,7 @@ LuaLibrary makeLuaSYWatcherLib() {
     LuaLibrary lib("luasywatcher");
     lib.constant("SY_Vorn", 0);
     lib.bind(SCRIPT_FUNCTION(SYWatcher_Activate, "on"));
+    lib.bind("SYWatcher_Toggle", &toggleValueWatcher);
     lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilter, "selector, prefix"));
     lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilterCPUPlayer, "cpuPlayer, prefix"));
     lib.bind(SCRIPT_FUNCTION(SYWatcher_RmvFilter, "prefix"));

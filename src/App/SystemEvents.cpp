@@ -1,6 +1,5 @@
 #include "App/SystemEvents.h"
 
-#include "App/DeveloperTools.h"
 #include "App/Render/Display.h"
 #include "App/Render/Fonts.h"
 #include "Debug/Console.h"
@@ -80,14 +79,12 @@ void bindSystemInput() {
     });
     for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, [](KeyCode, KeyEventType) { regProcessMouseEvent(); });
-    bindDeveloperKeys();
 }
 
 void unbindSystemInput() {
     SystemInput::i()->setEventHandler(kConsoleKey, {});
     for (const KeyCode event : kMouseEvents)
         SystemInput::i()->setEventHandler(event, {});
-    unbindDeveloperKeys();
 }
 
 void bindWindowActivation() {

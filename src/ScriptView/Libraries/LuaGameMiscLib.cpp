@@ -297,6 +297,7 @@ void bindRulesAndCheats(LuaLibrary& lib) {
     lib.bind("Vorn_ReloadFile", &runInMissionScript);
     lib.bind("gamemisc_dumprules", &dumpRules);
     lib.bind("rulesProfiler", &RuleProfiler::setEnabled);
+    lib.bind("rulesProfilerToggle", &toggleRuleProfiler);
     lib.bind("stateBlockMeasure", &measureStateChangesOfNextFrame);
 
     lib.bind("win", [] { GameHost::i()->setGameOverResult(true); });

@@ -57,6 +57,10 @@ keys = {
     {60, "vkrInfoShown = 1 - (vkrInfoShown or 0) ShowInfo(vkrInfoShown)", INKE_KeyDown, 0, "$9060", {CONTROLKEY, SHIFTKEY, IKEY}},
     {61, "vkrVolumesShown = 1 - (vkrVolumesShown or 0) ShowLevelVolumes(vkrVolumesShown)", INKE_KeyDown, 0, "$9061", {CONTROLKEY, SHIFTKEY, VKEY}},
     {62, "vkrPathsShown = 1 - (vkrPathsShown or 0) ShowAIPaths(vkrPathsShown)", INKE_KeyDown, 0, "$9062", {CONTROLKEY, SHIFTKEY, PKEY}},
+    -- The mission's developer tools: the rule profiler and the value watcher switch on and off, the last measures one frame
+    {63, "rulesProfilerToggle()", INKE_KeyDown, 0, "$9063", {CONTROLKEY, F6KEY}},
+    {64, "SYWatcher_Toggle()", INKE_KeyDown, 0, "$9064", {CONTROLKEY, F7KEY}},
+    {65, "stateBlockMeasure()", INKE_KeyDown, 0, "$9065", {CONTROLKEY, F8KEY}},
 }
 
 -- The keys of the front end, in the same form: the interface's screens hear them while no text input has the keys.
