@@ -1,18 +1,31 @@
 #include "SimVis/DebugDraw.h"
 
+#include "Command/Command.h"
+#include "Command/Latch/ResourceCommand.h"
 #include "Lumenor/RenderScope.h"
 #include "Lumenor/rndTable.h"
 #include "Math/Scalar.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/Players/Player.h"
+#include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Rules/UnitCaps/UnitCaps.h"
+#include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
+#include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStatic.h"
 #include "Sim/PathList.h"
 #include "Sim/Selection.h"
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
+#include "SimVis/Camera/Camera.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/Viewer.h"
+#include "Sob/Resource/Resource.h"
 #include "Sob/Sob.h"
 #include "Sob/Volume.h"
+#include "Util/Text.h"
+#include "Util/WideText.h"
 
 #include <algorithm>
 #include <array>
@@ -38,6 +51,22 @@ void drawVertices(const rndTable& gl, Primitive primitive, std::span<const FatVe
     gl.drawImmediate(primitive, static_cast<int>(vertices.size()), vertices.data(),
                      VertexComponent::Position | VertexComponent::Colour);
 }
+
+/// Flat colours over the world, blended, as the overlays of lines draw.
+struct LineStates {
+    explicit LineStates(const rndTable& gl)
+        : saved(gl, {RenderState::Texture0, RenderState::Lighting, RenderState::Blend}),
+          blending(gl, BlendFactor::SrcAlpha, BlendFactor::InvSrcAlpha) {
+        gl.setState(RenderState::Texture0, false);
+        gl.setState(RenderState::Lighting, false);
+        gl.setState(RenderState::Blend, true);
+    }
+    ScopedAttributes saved;
+    ScopedBlendFactors blending;
+};
+
+constexpr std::size_t kCapsPerLine = 5;
+constexpr SobType kResourceTypes[] = {SobType::Asteroid, SobType::Salvage, SobType::DustCloud, SobType::Nebula};
 
 }  // namespace
 
@@ -215,6 +244,111 @@ void drawAIPaths(const rndTable& gl) {
         if (line.size() >= 2)
             drawVertices(gl, Primitive::LineStrip, line);
     }
+}
+
+std::vector<Label>& frameLabels() {
+    static std::vector<Label> labels;
+    return labels;
+}
+
+std::optional<vector2> placeOnScreen(const Camera& camera, const vector3& point) {
+    const vector4 clip = camera.getProjection() * vector4(camera.getView() * point, 1.0f);
+    if (clip.w <= 0.0f)
+        return std::nullopt;
+    return vector2(0.5f * (clip.x / clip.w + 1.0f), 0.5f * (clip.y / clip.w + 1.0f));
+}
+
+void drawPathTolerances(const rndTable& gl) {
+    const LineStates states(gl);
+    for (const Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        const Ship* ship = sob->asShip();
+        const Command* command = ship ? ship->getActiveCommand() : nullptr;
+        const ShipController* controller = ship ? ship->getController() : nullptr;
+        if (!command || !controller ||
+            (command->getType() != CommandType::Move && command->getType() != CommandType::WaypointMove))
+            continue;
+        // A goal answers from what it has remembered, and the simulation's copy must not be the one asked.
+        const DynamicPoint goal = controller->getGoal();
+        const vector3 at = goal.getPosition();
+        drawLine(gl, ship->getPosition(), at, kToleranceColour);
+        for (const vector3& axis : {vector3(1, 0, 0), vector3(0, 1, 0), vector3(0, 0, 1)})
+            drawLine(gl, at - axis * kTargetCrossSize, at + axis * kTargetCrossSize, kToleranceColour);
+        drawRings(gl, at, std::sqrt(std::max(controller->getPositionEpsilonSqr(), 0.0f)), kToleranceColour);
+    }
+}
+
+void drawResourceDebug(const rndTable& gl, const Camera& camera, std::vector<Label>& labels) {
+    const LineStates states(gl);
+    for (const Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        const Ship* ship = sob->asShip();
+        const auto* harvest = ship ? dynamic_cast<const ResourceCommand*>(ship->getActiveCommand()) : nullptr;
+        if (const Sob* target = harvest ? harvest->getTarget() : nullptr)
+            drawLine(gl, ship->getPosition(), target->getPosition(), kHarvestColour);
+    }
+    for (const SobType type : kResourceTypes)
+        for (const Sob* sob : Viewer::instance()->getVisibleTypeList(type)) {
+            const auto* resource = dynamic_cast<const Resource*>(sob);
+            if (!resource)
+                continue;
+            if (const auto at = placeOnScreen(camera, resource->getPosition()))
+                labels.push_back(
+                    {*at, kResourceLabelColour,
+                     strFormat("%d RU %d/%d", toWholeRU(resource->getResourceValue()),
+                               resource->getSlotCount() - resource->getFreeSlotCount(), resource->getSlotCount())});
+        }
+}
+
+void drawWeaponDebug(const rndTable& gl) {
+    const LineStates states(gl);
+    std::vector<float> ranges;
+    for (const Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+        const Ship* ship = sob->asShip();
+        if (!ship)
+            continue;
+        ranges.clear();
+        for (const std::unique_ptr<Weapon>& weapon : ship->getWeapons()) {
+            const float range = weapon->getStatic().weaponFireRange;
+            if (range > 0.0f && std::ranges::find(ranges, range) == ranges.end()) {
+                ranges.push_back(range);
+                drawRings(gl, ship->getPosition(), range, kWeaponRangeColour);
+            }
+            if (weapon->getTarget().getLivingSob())
+                drawLine(gl, weapon->getMountWorldPosition(), weapon->getTarget().getTargetPosition(),
+                         kWeaponTargetColour);
+        }
+    }
+}
+
+std::vector<std::string> unitCapsLines() {
+    std::vector<std::string> lines;
+    const Universe& universe = Universe::instance();
+    const FamilyList::FamilyKind& families = FamilyList::instance().unitCaps;
+    for (int index = 0; index < universe.getPlayerCount(); ++index) {
+        const Player* player = universe.getPlayer(index);
+        if (!player)
+            continue;
+        lines.push_back(
+            strFormat("%d %s (race %d)", index, wideToMultibyte(player->getName()).c_str(), player->getRaceID()));
+        std::string line;
+        std::size_t onLine = 0;
+        for (std::int32_t family = 0; family < families.size(); ++family) {
+            const int count = player->countSquadronsOfFamily(family);
+            const int cap = universe.getUnitCaps().getFamilyCap(player->getRaceID(), family);
+            if (count == 0 && cap == 0)
+                continue;
+            const std::string capText = cap >= UnitCaps::kUnlimited ? "-" : std::to_string(cap);
+            line += strFormat("%s%s %d/%s", onLine == 0 ? "  " : ", ", families.get(family)->name.c_str(), count,
+                              capText.c_str());
+            if (++onLine == kCapsPerLine) {
+                lines.push_back(std::move(line));
+                line.clear();
+                onLine = 0;
+            }
+        }
+        if (!line.empty())
+            lines.push_back(std::move(line));
+    }
+    return lines;
 }
 
 }  // namespace DebugDraw

@@ -236,6 +236,13 @@ void GameRender::render3D(const Camera& camera, float period) {
         DebugDraw::drawLevelVolumes(gl());
     if (s_state.settings.showShipDebug && MainUI::exists())
         DebugDraw::drawSubSystemAxes(gl(), MainUI::instance()->selection().getSelected());
+    if (s_state.settings.showPathTolerance)
+        DebugDraw::drawPathTolerances(gl());
+    DebugDraw::frameLabels().clear();
+    if (s_state.settings.showResourceDebug)
+        DebugDraw::drawResourceDebug(gl(), camera, DebugDraw::frameLabels());
+    if (s_state.settings.showWeaponDebug)
+        DebugDraw::drawWeaponDebug(gl());
     gl().checkpoint("done 3d", 2);
     renderTimer(false);
 }

@@ -21,11 +21,10 @@ public:
         bool showAIPaths = false;
         bool showLevelVolumes = false;
         bool showShipDebug = false;
-        // PENDING(SimVis): the debug drawing that reads these
-        bool showPathTolerance = false;
-        bool showUnitCaps = false;
-        bool showResourceDebug = false;
-        bool showWeaponDebug = false;
+        bool showPathTolerance = false;  ///< moving ships' goals and arrival distances
+        bool showUnitCaps = false;       ///< each player's squadrons and caps by family, as text
+        bool showResourceDebug = false;  ///< resources' amounts and the lines of harvesters to them
+        bool showWeaponDebug = false;    ///< weapons' ranges and the lines to their targets
         bool wireframe = false;
         std::uint32_t enginesDebugMode = 0;  ///< kept for scripts; nothing draws it
         float glareIntensity = 0.35f;

@@ -12,6 +12,7 @@
 #include "Script/ScriptGlobals.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
+#include "SimVis/DebugDraw.h"
 #include "SimVis/DetailScaler.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/GameRender.h"
@@ -272,6 +273,16 @@ void GameRender::drawDebugText() {
             screen.lines();
         printHeading(screen.name);
     }
+    if (settings().showUnitCaps) {
+        for (std::string& line : DebugDraw::unitCapsLines())
+            printLine(std::move(line));
+        printHeading("Unit Caps");
+    }
+    for (const DebugDraw::Label& label : DebugDraw::frameLabels()) {
+        fonts->setColour(label.colour);
+        fonts->print(label.at.x, label.at.y, label.text);
+    }
+    DebugDraw::frameLabels().clear();
     fonts->setAll(false);
     fonts->stateSaver(false);
 }

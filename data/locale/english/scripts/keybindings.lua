@@ -57,6 +57,10 @@ keys = {
     {60, "vkrInfoShown = 1 - (vkrInfoShown or 0) ShowInfo(vkrInfoShown)", INKE_KeyDown, 0, "$9060", {CONTROLKEY, SHIFTKEY, IKEY}},
     {61, "vkrVolumesShown = 1 - (vkrVolumesShown or 0) ShowLevelVolumes(vkrVolumesShown)", INKE_KeyDown, 0, "$9061", {CONTROLKEY, SHIFTKEY, VKEY}},
     {62, "vkrPathsShown = 1 - (vkrPathsShown or 0) ShowAIPaths(vkrPathsShown)", INKE_KeyDown, 0, "$9062", {CONTROLKEY, SHIFTKEY, PKEY}},
+    {66, "vkrToleranceShown = 1 - (vkrToleranceShown or 0) ShowPathTolerance(vkrToleranceShown)", INKE_KeyDown, 0, "$9066", {CONTROLKEY, SHIFTKEY, TKEY}},
+    {67, "vkrCapsShown = 1 - (vkrCapsShown or 0) ShowUnitCaps(vkrCapsShown)", INKE_KeyDown, 0, "$9067", {CONTROLKEY, SHIFTKEY, UKEY}},
+    {68, "vkrResourcesShown = 1 - (vkrResourcesShown or 0) ShowResourceDebug(vkrResourcesShown)", INKE_KeyDown, 0, "$9068", {CONTROLKEY, SHIFTKEY, RKEY}},
+    {69, "vkrWeaponsShown = 1 - (vkrWeaponsShown or 0) ShowWeaponDebug(vkrWeaponsShown)", INKE_KeyDown, 0, "$9069", {CONTROLKEY, SHIFTKEY, WKEY}},
     -- The mission's developer tools: the rule profiler and the value watcher switch on and off, the last measures one frame
     {63, "rulesProfilerToggle()", INKE_KeyDown, 0, "$9063", {CONTROLKEY, F6KEY}},
     {64, "SYWatcher_Toggle()", INKE_KeyDown, 0, "$9064", {CONTROLKEY, F7KEY}},
