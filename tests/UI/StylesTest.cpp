@@ -308,6 +308,8 @@ ui_click = {filename = "sfx/ui/click_soft"}
 no_file = {volume = 3}
 loose = "sfx/ui/loose"
 )");
+    files.write("data/sound/sfx/ui/click_soft.patch",
+                R"(patch = { kind = "effect", samples = { "sfx/ui/click_soft" } })");
     UISoundMap& sounds = *UISoundMap::instance();  // read on first use
     sounds.setVolume(0.5f);
     EXPECT_FLOAT_EQ(sounds.getVolume(), 0.5f);
