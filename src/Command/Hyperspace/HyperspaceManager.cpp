@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -174,18 +175,33 @@ int HyperspaceManager::countShipsInHyperspace() const {
 // Inhibitors and cost
 
 void HyperspaceManager::addInhibitor(const SobID& sob) {
-    m_inhibitors.insert(sob.getId());
+    m_handlesStale |= m_inhibitors.insert(sob.getId()).second;
 }
 
 void HyperspaceManager::removeInhibitor(const SobID& sob) {
-    m_inhibitors.erase(sob.getId());
+    m_handlesStale |= m_inhibitors.erase(sob.getId()) > 0;
+}
+
+std::vector<std::pair<std::uint32_t, SobID>>& HyperspaceManager::inhibitorHandles() const {
+    if (std::exchange(m_handlesStale, false) || m_inhibitorHandles.size() != m_inhibitors.size()) {
+        m_inhibitorHandles.clear();
+        for (const std::uint32_t id : m_inhibitors)
+            m_inhibitorHandles.emplace_back(id, SobID(id));
+    }
+    return m_inhibitorHandles;
+}
+
+const Sob* HyperspaceManager::inhibitorOf(std::pair<std::uint32_t, SobID>& entry) {
+    if (entry.second.isEmpty())
+        entry.second = SobID(entry.first);
+    return entry.second.get();
 }
 
 std::optional<vector3> HyperspaceManager::findStop(const vector3& start, const vector3& step,
                                                    const Player* player) const {
     std::optional<vector3> stop;
-    for (const std::uint32_t id : m_inhibitors) {
-        const Sob* inhibitor = SobID(id).get();
+    for (auto& entry : inhibitorHandles()) {
+        const Sob* inhibitor = inhibitorOf(entry);
         const SurfaceCrossings crossings =
             inhibitor ? crossInhibitor(*inhibitor, {start, step}, player) : SurfaceCrossings{};
         if (crossings && (!stop || distanceSq(crossings.points[0], start) < distanceSq(*stop, start)))
@@ -196,7 +212,14 @@ std::optional<vector3> HyperspaceManager::findStop(const vector3& start, const v
 
 bool HyperspaceManager::canJump(const Squadron& squadron) const {
     const Player* player = squadron.getPlayer();
-    return player && player->canHyperspace() && !findStop(squadron.getPosition(), {}, player);
+    if (!player || !player->canHyperspace())
+        return false;
+    // Any one inhibitor is enough to say no, so this asks no further, unlike findStop().
+    const vector3& at = squadron.getPosition();
+    for (auto& entry : inhibitorHandles())
+        if (const Sob* inhibitor = inhibitorOf(entry); inhibitor && crossInhibitor(*inhibitor, {at, {}}, player))
+            return false;
+    return true;
 }
 
 float HyperspaceManager::computeJumpCost(const Selection& ships, const vector3& from, const vector3& to) {

@@ -2,11 +2,13 @@
 
 #include "Math/Vector.h"
 #include "Sim/Save/Saveable.h"
+#include "Sim/SobID.h"
 
 #include <cstdint>
 #include <optional>
 #include <set>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 class Player;
@@ -54,6 +56,8 @@ public:
     void startEffect(Squadron& squadron, bool entering);
     void stopEffect(Squadron& squadron);
 
+    void postLoad() override { m_handlesStale = true; }
+
 private:
     struct HyperspaceGroup {
         vector3 step{};     // for each update
@@ -70,7 +74,14 @@ private:
     void removeGroupsOf(const Squadron& squadron);
     /// Returns whether the group goes on.
     bool advance(HyperspaceGroup& group, Squadron& squadron, float dt);
+    /// The inhibitors, in the order of their ids; looked up again after the list changed.
+    std::vector<std::pair<std::uint32_t, SobID>>& inhibitorHandles() const;
+    /// The inhibitor of that id, or null; an id that named nothing when it was looked up is looked up again, as a
+    /// loaded game binds its objects after its lists.
+    static const Sob* inhibitorOf(std::pair<std::uint32_t, SobID>& entry);
 
-    std::vector<HyperspaceGroup> m_shipsInHyperspace;  // in the order of leaving
-    std::set<std::uint32_t> m_inhibitors;              // by sob id
+    std::vector<HyperspaceGroup> m_shipsInHyperspace;                         // in the order of leaving
+    std::set<std::uint32_t> m_inhibitors;                                     // by sob id
+    mutable std::vector<std::pair<std::uint32_t, SobID>> m_inhibitorHandles;  // spares each test the id searches
+    mutable bool m_handlesStale = true;
 };

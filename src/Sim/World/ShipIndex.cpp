@@ -72,6 +72,7 @@ void ShipIndex::sobAdded(Sob* sob) {
     m_entryAt.push_back(insert(*sob, place));
     m_avoidanceAt.push_back(0);
     m_avoidanceStale = true;  // a loaded ship may not know its type yet
+    m_avoidable.clear();
 }
 
 // As in the list itself, the last one fills the gap.
@@ -89,6 +90,7 @@ void ShipIndex::sobRemoved(Sob* sob) {
     }
     m_entryAt.pop_back();
     m_avoidanceAt.pop_back();
+    m_avoidable.clear();
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
@@ -144,11 +146,19 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
 }
 
 void ShipIndex::findAvoidable(int lowestLevel, std::vector<Ship*>& out) {
-    if (std::exchange(m_avoidanceStale, false))
+    if (std::exchange(m_avoidanceStale, false)) {
         for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
             m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
+        m_avoidable.clear();
+    }
     out.clear();
+    if (const auto known = std::ranges::find(m_avoidable, lowestLevel, &decltype(m_avoidable)::value_type::first);
+        known != m_avoidable.end()) {
+        out.assign(known->second.begin(), known->second.end());
+        return;
+    }
     for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
         if (m_avoidanceAt[place] >= lowestLevel)
             out.push_back(static_cast<Ship*>(m_ships[place]));
+    m_avoidable.emplace_back(lowestLevel, out);
 }

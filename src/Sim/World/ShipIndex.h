@@ -4,6 +4,7 @@
 #include "Sob/Collision/BoxTree.h"
 
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class Ship;
@@ -58,6 +59,8 @@ private:
     std::vector<Entry> m_entryAt;                       // by place in the list
     std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families
     bool m_avoidanceStale = true;                       // types do not change, but ships come
+    // The answers of findAvoidable() by lowest level, good until a ship comes or goes: plans come many a step.
+    std::vector<std::pair<int, std::vector<Ship*>>> m_avoidable;
     bool m_stale = true;
 
     std::vector<BoxTree::Handle> m_found;
