@@ -208,3 +208,35 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
     const std::string replayed = replay(files, "");
     EXPECT_THAT(replayed, HasSubstr("winner=1")) << replayed;
 }
+
+// The whole skirmish again with the fleet in it: band-boxed, sent off with the move disc, given waypoints, the sensors
+// view opened and closed, and the game saved and loaded from the in-game menu midway. The loaded game goes on to the
+// same win, the result, the statistics and the main menu.
+TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
+    TempFolder files;
+    std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
+    files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    files.write("overlay/keeper.txt", "");
+    files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
+    const std::string command =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' -moddatapath '" +
+        (files / "overlay") +
+        "' -scriptFile data:scripts/quickwin.lua -checksums live.txt -playInput play.txt -fixedFrame 10"
+        " 2>errors.txt >/dev/null";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";
+
+    // The move disc and the sensors view are each drawn over the game; the menu's save is drawn over it too.
+    const std::string game = files.read("run/game.ppm"), move = files.read("run/move.ppm");
+    ASSERT_THAT(move, testing::StartsWith("P6\n800 600\n"));
+    EXPECT_NE(move, game);
+    EXPECT_NE(files.read("run/sensors.ppm"), files.read("run/waypoints.ppm"));
+    EXPECT_NE(files.read("run/loaded.ppm"), files.read("run/menu.ppm"));
+    // The checksums of the live game run on through the load, one line a step, up to the main menu.
+    const std::vector<std::string> live = lines(files.read("run/live.txt"));
+    EXPECT_GT(live.size(), 600u);
+}
