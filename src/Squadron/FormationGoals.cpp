@@ -76,6 +76,9 @@ void Formation::queuePathToGoal() {
             goal.m_position = DynamicPoint(path[i]);
         } else if (path[i] != end) {
             relocate(goal.m_position, path[i]);
+            // A point inside an obstacle: the move is over where the path stops beside it.
+            if (goal.m_position.getType() == DynamicPoint::Type::Point)
+                m_originalGoal.m_position = goal.m_position;
         }
     }
 }

@@ -62,6 +62,21 @@ TEST_F(Jumping, AJumpIsPaidForAndAnOrderGivenMeanwhileWaits) {
     EXPECT_GT(arrived.getOrientation().forward().x, 0.99f);
 }
 
+TEST_F(Jumping, ACollectorParkedOnAPadDoesNotHoldTheCarrierBack) {
+    game.player(0).setResourceUnitsRaw(toFixedRU(5000));
+    Squadron& carrier = game.spawn("Kor_Carrier", 0);
+    ShipHold& hold = *carrier.getFirstShip()->getShipHold();
+    hold.setAutoLaunch(AutoLaunchMode::StayDockedAlways);
+    Squadron& collector = game.spawn("Kor_Collector", 0, {1000, 0, 0});
+    collector.dock({}, kByPlayer);
+    ASSERT_TRUE(game.runUntil(
+        [&] { return collector.getFirstShip()->isLatched() && hold.getSquadronsDocking().empty(); }, 200s));
+    EXPECT_TRUE(hold.isIdle());
+
+    jump(carrier);
+    ASSERT_TRUE(game.runUntil([&] { return distance(carrier.getPosition(), kFarAway) < 2500; }, 120s));
+}
+
 TEST_F(Jumping, ACarrierWaitsForALaunchAndTakesTheRestOfItsHoldAlong) {
     game.player(0).setResourceUnitsRaw(toFixedRU(5000));
     Squadron& carrier = game.spawn("Kor_Carrier", 0);

@@ -39,6 +39,16 @@ TEST_F(Moving, PassesTheSubDestinationAndArrivesWithTheHeading) {
     EXPECT_THAT(frigate.getFirstFormation()->getHeading(), IsNear(vector3::unitX(), 0.11f));
 }
 
+TEST_F(Moving, AMoveIntoAShipCompletesAtTheNearestFreePoint) {
+    const Squadron& refinery = game.spawn("Kor_Refinery", 0, {0, 0, 4000});
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+    frigate.move(refinery.getPosition(), false, kByScript);
+    ASSERT_TRUE(runUntilIdle(frigate, 200s));
+    const float apart = distance(frigate.getPosition(), refinery.getPosition());
+    EXPECT_LT(apart, 1500) << "it stops beside the obstacle";
+    EXPECT_GT(apart, 100);
+}
+
 TEST_F(Moving, AHaltStopsTheSquadronWithoutTurningIt) {
     Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
     frigate.move({50000, 0, 0}, false, kByScript);

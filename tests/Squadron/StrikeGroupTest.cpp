@@ -110,6 +110,21 @@ TEST_F(StrikeGroups, ALostLeaderIsReplacedAndAnEmptyGroupDeleted) {
     game.saveAndLoad();
 }
 
+TEST_F(StrikeGroups, TheGroupFliesOnWhenItsLeaderDiesOnTheWay) {
+    game.start();
+    const StrikeGroup& group = formThreeFrigates();
+    const vector3 destination{0, 0, 8000};
+    moveAll(destination);
+    game.run(10s);
+    members[1]->setHealth(0);
+    ASSERT_TRUE(game.runUntil([&] { return group.getLeadSquadron() == members[0]; }, 60s));
+    for (const Squadron* member : {members[0], members[2]})
+        ASSERT_TRUE(runUntilIdle(*member, 300s));
+    game.run(20s);
+    EXPECT_LT(distance(members[0]->getPosition(), destination), 200) << "the new leader arrives";
+    EXPECT_LT(distance(members[2]->getPosition(), destination + offsetOf(*members[2])), 200);
+}
+
 TEST_F(StrikeGroups, AnOrderToPartOfAGroupSplitsIt) {
     game.start();
     const StrikeGroup* group = &formThreeFrigates();

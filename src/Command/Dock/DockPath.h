@@ -28,6 +28,9 @@ public:
     bool isReserved() const { return m_reserved; }
     /// It is in use, or a linked path is. A path through the door also waits for the door to be free and shut.
     bool isBusy() const;
+    /// Busy for a carrier that wants to leave: a ship flies on it, or on a linked path, or the door is in use. A
+    /// squadron parked on the hull keeps its path reserved, but holds nobody up.
+    bool isInUse() const;
 
     /// Asks for the door to open, if the path has one.
     void openDoor();
@@ -37,6 +40,8 @@ public:
 private:
     /// A ship sits on the hull at its end. One that is about to launch has given up its reservation already.
     bool isOccupied() const;
+    /// A docked squadron sits at the end of this hull path, and it is what keeps the path reserved.
+    bool isParkedOn() const;
 
     DockQueue m_dockQueue;
     bool m_reserved = false;

@@ -147,7 +147,7 @@ bool ShipHold::isActive() const {
 
 bool ShipHold::isIdle() const {
     return m_squadsDocking.empty() && std::ranges::all_of(m_dockPaths, [](const auto& path) {
-               return path->getQueue().isEmpty() && !path->isBusy();
+               return path->getQueue().isEmpty() && !path->isInUse();
            });
 }
 

@@ -97,8 +97,11 @@ void FormationMoveCommand::fireInPassing(const Ship& leadShip) {
 
 bool FormationMoveCommand::keepStation(StrikeGroup& group) {
     const Squadron* leader = group.getLeadSquadron();
-    if (!leader)
-        return true;
+    // The leader's place is vacant until the group reassigns its places: fly on alone meanwhile.
+    if (!leader) {
+        breakStation();
+        return false;
+    }
     if (leader == getSquadron()) {
         if (m_pFormation->isAtGoal(false))
             return true;
