@@ -61,7 +61,8 @@ LuaLibrary makeLuaLoadLevelLib() {
     lib.bind("loadBackground", &loadBackground).does("Loads the level's background of that name.");
     lib.bind("setMaxCameraDistance", [](float) {}).does("Does nothing.");
     lib.bind("setSensorsThreshold", &setSensorsThreshold)
-        .does("Sets the distances at which the view passes into the sensors manager, and how far along.");
+        .does("Sets the near and far distances at which the view passes into the sensors manager, and the fraction "
+              "from 0 to 1 between them.");
     lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances)
         .does("Sets how near and how far the sensors manager's camera may zoom.");
     bindLevelWorld(lib);

@@ -126,8 +126,7 @@ LuaLibrary makeLuaSoundLib() {
         .does("Quietens the ships' speech while the mission's own speech plays.");
     lib.bind(SCRIPT_FUNCTION(Sound_ExitIntelEvent, ""))
         .does("Lets the ships' speech be heard again after Sound_EnterIntelEvent.");
-    lib.bind(SCRIPT_FUNCTION(Sound_SetMuteActor, "actor"))
-        .does("Sets the speaker whose speech is played while the others are muted.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SetMuteActor, "actor")).does("Mutes the speech of the speaker of that name.");
     lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3DPos, "patch, position"))
         .does("Plays the sound patch at the position in space.");
     lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3D, "patch, volume")).does("Plays the sound patch at the volume's position.");
