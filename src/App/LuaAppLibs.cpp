@@ -24,7 +24,8 @@ std::string getGameSetting(std::string_view option) {
 LuaLibrary makeLuaAppMiscLib() {
     LuaLibrary lib("luaappmisc");
     MovieRecorder::bindFunctions(lib);
-    lib.bind("GetVersionInfo", &getVersionInfo);
+    lib.bind("GetVersionInfo", &getVersionInfo)
+        .does("A line with the game's version and the version of its network protocol.");
     bindScreenshotFunctions(lib);
     return lib;
 }
@@ -34,10 +35,14 @@ LuaLibrary makeLuaGameSettingsLib() {
     lib.constant("GR_CAMPAIGN", GameRubric::Campaign);
     lib.constant("GR_SKIRMISH", GameRubric::Skirmish);
     lib.constant("GR_MULTIPLAYER", GameRubric::Multiplayer);
-    lib.bind("GetGameRubric", [] { return GameSettings::i()->getGameRubric(); });
-    lib.bind("GetGameSettingAsString", &getGameSetting);
+    lib.bind("GetGameRubric", [] { return GameSettings::i()->getGameRubric(); })
+        .does("The kind of game being played: one of the GR_ constants.");
+    lib.bind("GetGameSettingAsString", &getGameSetting)
+        .does("The chosen value of the game's setting of that name, as text.");
     lib.bind("GetGameSettingAsNumber",
-             [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); });
-    lib.bind("EnableBuildInBadges", [] { UI::GameSetup::enableBuiltInBadges(true); });
+             [](std::string_view option) { return static_cast<float>(strtodEnglish(getGameSetting(option))); })
+        .does("The chosen value of the game's setting of that name, as a number.");
+    lib.bind("EnableBuildInBadges", [] { UI::GameSetup::enableBuiltInBadges(true); })
+        .does("Offers the game's own badges in the game's setup.");
     return lib;
 }

@@ -284,10 +284,15 @@ void SYWatcher_RmvFilter(const char* prefix) {
 LuaLibrary makeLuaSYWatcherLib() {
     LuaLibrary lib("luasywatcher");
     lib.constant("SY_Vorn", 0);
-    lib.bind(SCRIPT_FUNCTION(SYWatcher_Activate, "on"));
-    lib.bind("SYWatcher_Toggle", &toggleValueWatcher);
-    lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilter, "selector, prefix"));
-    lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilterCPUPlayer, "cpuPlayer, prefix"));
-    lib.bind(SCRIPT_FUNCTION(SYWatcher_RmvFilter, "prefix"));
+    lib.bind(SCRIPT_FUNCTION(SYWatcher_Activate, "on"))
+        .does("Shows the overlay that watches scripts' values, or hides it.");
+    lib.bind("SYWatcher_Toggle", &toggleValueWatcher)
+        .does("Shows the overlay that watches scripts' values if it is hidden, else hides it.");
+    lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilter, "selector, prefix"))
+        .does("Watches the values whose names begin with the prefix, in the mission's script (SY_Vorn).");
+    lib.bind(SCRIPT_FUNCTION(SYWatcher_AddFilterCPUPlayer, "cpuPlayer, prefix"))
+        .does("Watches the values whose names begin with the prefix, in the computer player of that number.");
+    lib.bind(SCRIPT_FUNCTION(SYWatcher_RmvFilter, "prefix"))
+        .does("Stops watching the values whose names begin with the prefix.");
     return lib;
 }

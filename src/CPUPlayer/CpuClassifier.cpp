@@ -8,26 +8,37 @@
 #include <algorithm>
 
 CpuClassifier::CpuClassifier(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    functions.bind(
-        "AddToClass",
-        [this](std::uint32_t type, CpuClass role) {
-            if (Class* found = find(role))
-                found->types.push_back(type);
-        },
-        "AddToClass(shipType, class)");
-    functions.bind(
-        "AddClassName",
-        [this](CpuClass role, std::string name) {
-            if (Class* found = find(role))
-                found->name = std::move(name);
-        },
-        "AddClassName(class, name)");
-    functions.bind("isOfClass", this, &CpuClassifier::isOfClass, "isOfClass(shipType, class)");
-    functions.bind(
-        "classSize", [this](CpuClass role) { return static_cast<unsigned>(typesOf(role).size()); }, "classSize(class)");
-    functions.bind("classAt", this, &CpuClassifier::classAt, "classAt(class, index)");
-    functions.bind("numActiveOfClass", this, &CpuClassifier::numActiveOfClass, "numActiveOfClass(player, class)");
-    functions.bind("numQueueOfClass", this, &CpuClassifier::numQueueOfClass, "numQueueOfClass(class)");
+    functions
+        .bind(
+            "AddToClass",
+            [this](std::uint32_t type, CpuClass role) {
+                if (Class* found = find(role))
+                    found->types.push_back(type);
+            },
+            "AddToClass(shipType, class)")
+        .does("Adds the ship type to the class: one of the class constants.");
+    functions
+        .bind(
+            "AddClassName",
+            [this](CpuClass role, std::string name) {
+                if (Class* found = find(role))
+                    found->name = std::move(name);
+            },
+            "AddClassName(class, name)")
+        .does("Names the class, for the computer player's log.");
+    functions.bind("isOfClass", this, &CpuClassifier::isOfClass, "isOfClass(shipType, class)")
+        .does("Whether the ship type is in the class.");
+    functions
+        .bind(
+            "classSize", [this](CpuClass role) { return static_cast<unsigned>(typesOf(role).size()); },
+            "classSize(class)")
+        .does("How many ship types the class holds.");
+    functions.bind("classAt", this, &CpuClassifier::classAt, "classAt(class, index)")
+        .does("The ship type at that place in the class, counting from 0.");
+    functions.bind("numActiveOfClass", this, &CpuClassifier::numActiveOfClass, "numActiveOfClass(player, class)")
+        .does("How many squadrons of the class's types the player has.");
+    functions.bind("numQueueOfClass", this, &CpuClassifier::numQueueOfClass, "numQueueOfClass(class)")
+        .does("How many squadrons of the class's types the computer player has, with those being built.");
 
     functions.constant("eMotherShip", CpuClass::MotherShip);
     functions.constant("eCollector", CpuClass::Collector);

@@ -56,28 +56,44 @@ void CpuCommon::start() {
 }
 
 void CpuCommon::bindOwnFunctions() {
-    m_functions.bind(
-        "aitrace", [this](const char* text) { log("%s", text); }, "aitrace(text)");
-    m_functions.bind("getRace", &player, &Player::getRaceID);
-    m_functions.bind("getLevelOfDifficulty", [this] { return levelOfDifficulty; });
-    m_functions.bind(
-        "setLevelOfDifficulty",
-        [this](unsigned level) {
-            if (level <= kHighestSettableDifficulty) {
-                levelOfDifficulty = level;
-                lua.SetNumber("g_LOD", level);
-            }
-        },
-        "setLevelOfDifficulty(level)");
-    m_functions.bind("gameTime", now);
-    m_functions.bind(
-        "RandomRange", [](float min, float max) { return random().getFloat(min, max); }, "RandomRange(min, max)");
-    m_functions.bind(
-        "Rand", [](std::uint32_t limit) { return limit > 0 ? random().next() % limit : 0; }, "Rand(limit)");
-    m_functions.bind("RemoveLeastNeededItem", [this] {
-        if (!researchManager->cancelLeastNeeded() && !buildManager->retireNonCriticalSubSystem())
-            buildManager->cancelLeastNeededJob();
-    });
+    m_functions
+        .bind(
+            "aitrace", [this](const char* text) { log("%s", text); }, "aitrace(text)")
+        .does("Writes the text to the computer player's log.");
+    m_functions.bind("getRace", &player, &Player::getRaceID)
+        .does("The computer player's race: one of the race constants.");
+    m_functions.bind("getLevelOfDifficulty", [this] { return levelOfDifficulty; })
+        .does("The computer player's level of difficulty.");
+    m_functions
+        .bind(
+            "setLevelOfDifficulty",
+            [this](unsigned level) {
+                if (level <= kHighestSettableDifficulty) {
+                    levelOfDifficulty = level;
+                    lua.SetNumber("g_LOD", level);
+                }
+            },
+            "setLevelOfDifficulty(level)")
+        .does(
+            "Sets the computer player's level of difficulty, and g_LOD with it; a level above the highest is ignored.");
+    m_functions.bind("gameTime", now).does("The seconds of game time since the game began.");
+    m_functions
+        .bind(
+            "RandomRange", [](float min, float max) { return random().getFloat(min, max); }, "RandomRange(min, max)")
+        .does("A random number from min to max, the same on every machine of a game.");
+    m_functions
+        .bind(
+            "Rand", [](std::uint32_t limit) { return limit > 0 ? random().next() % limit : 0; }, "Rand(limit)")
+        .does("A random whole number from 0 to below the limit, the same on every machine of a game; 0 for a limit of "
+              "0.");
+    m_functions
+        .bind("RemoveLeastNeededItem",
+              [this] {
+                  if (!researchManager->cancelLeastNeeded() && !buildManager->retireNonCriticalSubSystem())
+                      buildManager->cancelLeastNeededJob();
+              })
+        .does("Frees resources: cancels the least needed research, or else retires a module that is not needed, or "
+              "else cancels the least needed build.");
 
     m_functions.constant("LT_TABLE", LuaType::Table);
     m_functions.constant("LT_NUMBER", LuaType::Number);

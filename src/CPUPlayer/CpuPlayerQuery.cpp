@@ -21,49 +21,91 @@ int population(const Player& player) {
 }  // namespace
 
 CpuPlayerQuery::CpuPlayerQuery(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    const auto bindMeasure = [&](const char* name, Measure measure) {
-        functions.bind(
-            name, [this, measure](int who, int how) { return aggregate(who, how, measure); },
-            std::string(name) + "(who, how)");
+    const auto bindMeasure = [&](const char* name, Measure measure, std::string_view does) {
+        functions
+            .bind(
+                name, [this, measure](int who, int how) { return aggregate(who, how, measure); },
+                std::string(name) + "(who, how)")
+            .does(does);
     };
-    const auto bindMilitary = [&](const char* name, auto valueOf) {
-        bindMeasure(name, [this, valueOf](const Player& player) {
-            return std::invoke(valueOf, m_common.fleetCommand->playerValues(player.getIndex()));
-        });
+    const auto bindMilitary = [&](const char* name, auto valueOf, std::string_view does) {
+        bindMeasure(
+            name,
+            [this, valueOf](const Player& player) {
+                return std::invoke(valueOf, m_common.fleetCommand->playerValues(player.getIndex()));
+            },
+            does);
     };
     const auto countClass = [this](const Player& player, CpuClass role) {
         return static_cast<int>(m_common.classifier->numActiveOfClass(player.getIndex(), role));
     };
 
-    functions.bind("Player_Self", [this] { return m_common.playerIndex(); });
-    functions.bind(
-        "Player_IsEnemy",
-        [this](int index) { return index >= 0 && Universe::instance().getPlayer(index) && !m_common.isAlly(index); },
-        "Player_IsEnemy(player)");
-    functions.bind("PlayersTotal", [] { return Universe::instance().getPlayerCount(); });
-    functions.bind(
-        "PlayersAlive", [this](int who) { return aggregate(who, Total, &Player::isAlive); }, "PlayersAlive(who)");
-    functions.bind(
-        "PlayersUnitTypeCount",
-        [this, countClass](int who, int how, CpuClass role) {
-            return aggregate(who, how, [&](const Player& player) { return countClass(player, role); });
-        },
-        "PlayersUnitTypeCount(who, how, class)");
-    bindMeasure("PlayersPopulation", population);
-    bindMeasure("PlayersMilitaryPopulation", [countClass](const Player& player) {
-        return population(player) - countClass(player, CpuClass::NonThreat);
-    });
+    functions.bind("Player_Self", [this] { return m_common.playerIndex(); }).does("The computer player's own number.");
+    functions
+        .bind(
+            "Player_IsEnemy",
+            [this](int index) {
+                return index >= 0 && Universe::instance().getPlayer(index) && !m_common.isAlly(index);
+            },
+            "Player_IsEnemy(player)")
+        .does("Whether the player is in the game and not an ally.");
+    functions.bind("PlayersTotal", [] { return Universe::instance().getPlayerCount(); })
+        .does("How many players the game has.");
+    functions
+        .bind(
+            "PlayersAlive", [this](int who) { return aggregate(who, Total, &Player::isAlive); }, "PlayersAlive(who)")
+        .does("How many of the allies or enemies (player_ally, player_enemy or player_all) are still in the game.");
+    functions
+        .bind(
+            "PlayersUnitTypeCount",
+            [this, countClass](int who, int how, CpuClass role) {
+                return aggregate(who, how, [&](const Player& player) { return countClass(player, role); });
+            },
+            "PlayersUnitTypeCount(who, how, class)")
+        .does("The least, most or total (player_min, player_max, player_total) of the squadrons of the class that the "
+              "allies or enemies have.");
+    bindMeasure("PlayersPopulation", population,
+                "The squadrons, awake or asleep, that players have: the least, most or total (player_min, player_max, "
+                "player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMeasure(
+        "PlayersMilitaryPopulation",
+        [countClass](const Player& player) { return population(player) - countClass(player, CpuClass::NonThreat); },
+        "The squadrons that can fight that players have: the least, most or total (player_min, player_max, "
+        "player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
 
-    bindMilitary("PlayersMilitary_Fighter", &MilitaryValues::fighter);
-    bindMilitary("PlayersMilitary_Corvette", &MilitaryValues::corvette);
-    bindMilitary("PlayersMilitary_Frigate", &MilitaryValues::frigate);
-    bindMilitary("PlayersMilitary_Total", &MilitaryValues::count);
-    bindMilitary("PlayersMilitary_AntiFighter", &MilitaryValues::antiFighter);
-    bindMilitary("PlayersMilitary_AntiCorvette", &MilitaryValues::antiCorvette);
-    bindMilitary("PlayersMilitary_AntiFrigate", &MilitaryValues::antiFrigate);
-    bindMilitary("PlayersMilitary_Threat", [this](const MilitaryValues& theirs) {
-        return strengthMargin(m_common.fleetCommand->playerValues(m_common.playerIndex()), theirs);
-    });
+    bindMilitary("PlayersMilitary_Fighter", &MilitaryValues::fighter,
+                 "The fighter strength that players have, as the fleet sees it: the least, most or total (player_min, "
+                 "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary("PlayersMilitary_Corvette", &MilitaryValues::corvette,
+                 "The corvette strength that players have, as the fleet sees it: the least, most or total (player_min, "
+                 "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary("PlayersMilitary_Frigate", &MilitaryValues::frigate,
+                 "The frigate strength that players have, as the fleet sees it: the least, most or total (player_min, "
+                 "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary(
+        "PlayersMilitary_Total", &MilitaryValues::count,
+        "The military squadrons that players have, as the fleet sees it: the least, most or total (player_min, "
+        "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary(
+        "PlayersMilitary_AntiFighter", &MilitaryValues::antiFighter,
+        "The strength against fighters that players have, as the fleet sees it: the least, most or total (player_min, "
+        "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary(
+        "PlayersMilitary_AntiCorvette", &MilitaryValues::antiCorvette,
+        "The strength against corvettes that players have, as the fleet sees it: the least, most or total (player_min, "
+        "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary(
+        "PlayersMilitary_AntiFrigate", &MilitaryValues::antiFrigate,
+        "The strength against frigates that players have, as the fleet sees it: the least, most or total (player_min, "
+        "player_max, player_total) over the allies or enemies (player_ally, player_enemy, player_all).");
+    bindMilitary(
+        "PlayersMilitary_Threat",
+        [this](const MilitaryValues& theirs) {
+            return strengthMargin(m_common.fleetCommand->playerValues(m_common.playerIndex()), theirs);
+        },
+        "How much stronger the computer player's own fleet is than players' fleets, below 0 where it is weaker: the "
+        "least, most or total (player_min, player_max, player_total) over the allies or enemies (player_ally, "
+        "player_enemy, player_all).");
 
     functions.constant("player_ally", Allies);
     functions.constant("player_enemy", Enemies);

@@ -132,42 +132,71 @@ LuaLibrary makeLuaCPULib() {
     lib.constant("TT_Refinery", TargetKind::Refinery);
     lib.constant("kNumModes", VKRCpuPlayer::Debug::ModeCount);
 
-    lib.bind("CPU_Exist", [](int playerIndex) { return findCpu(playerIndex) != nullptr; });
-    lib.bind("CPU_Enable", forCpu(+[](VKRCpuPlayer& cpu, bool enabled) { cpu.setEnabled(enabled); }));
-    lib.bind("CPU_EnableAll", enableAll);
+    lib.bind("CPU_Exist", [](int playerIndex) { return findCpu(playerIndex) != nullptr; })
+        .does("Whether the player is played by the computer.");
+    lib.bind("CPU_Enable", forCpu(+[](VKRCpuPlayer& cpu, bool enabled) { cpu.setEnabled(enabled); }))
+        .does("Lets the player's computer player act, or stops it.");
+    lib.bind("CPU_EnableAll", enableAll).does("Lets every computer player act, or stops them all.");
     lib.bind("CPU_DoString",
-             forCpu(+[](VKRCpuPlayer& cpu, std::string_view text) { cpu.common().lua.RunString(text); }));
-    lib.bind("CPU_DoFile", forCpu(doFile));
-    lib.bind("CPU_GetVar", getVar);
-    lib.bind("CPU_GetVarString", getVarString);
+             forCpu(+[](VKRCpuPlayer& cpu, std::string_view text) { cpu.common().lua.RunString(text); }))
+        .does("Runs the Lua text in the player's computer player.");
+    lib.bind("CPU_DoFile", forCpu(doFile))
+        .does("Runs the script file of the game's data in the player's computer player; a path outside the data is "
+              "refused.");
+    lib.bind("CPU_GetVar", getVar)
+        .does("The number in the global of that name of the player's computer player; 0 if there is none.");
+    lib.bind("CPU_GetVarString", getVarString)
+        .does("The text in the global of that name of the player's computer player; nil if it holds no text.");
 
-    lib.bind("CPU_AddSobGroup", [](int playerIndex, std::string group) {
-        passSquadrons(findGroup("CPU_AddSobGroup", group), playerIndex, &VKRCpuPlayer::announce);
-    });
-    lib.bind("CPU_RemoveSobGroup", [](int playerIndex, std::string group) {
-        passSquadrons(findGroup("CPU_RemoveSobGroup", group), playerIndex, &VKRCpuPlayer::withdraw);
-    });
-    lib.bind("CPU_RemoveResourceBlob", forCpu(removeResourceBlob));
+    lib.bind("CPU_AddSobGroup",
+             [](int playerIndex, std::string group) {
+                 passSquadrons(findGroup("CPU_AddSobGroup", group), playerIndex, &VKRCpuPlayer::announce);
+             })
+        .does("Hands the group's squadrons of the player to the player's computer player to command.");
+    lib.bind("CPU_RemoveSobGroup",
+             [](int playerIndex, std::string group) {
+                 passSquadrons(findGroup("CPU_RemoveSobGroup", group), playerIndex, &VKRCpuPlayer::withdraw);
+             })
+        .does("Takes the group's squadrons of the player away from the player's computer player.");
+    lib.bind("CPU_RemoveResourceBlob", forCpu(removeResourceBlob))
+        .does("The player's computer player forgets the patches of resources within the volume.");
 
-    lib.bind("CPU_AddDefendTarget", forCpu(addDefendTarget));
-    lib.bind("CPU_AddDefendSobGroup", forCpu(addDefendSobGroup));
-    lib.bind("CPU_RemoveDefendTarget", forCpu(+[](VKRCpuPlayer& cpu, int id) { targetsOf(cpu).defend.remove(id); }));
+    lib.bind("CPU_AddDefendTarget", forCpu(addDefendTarget))
+        .does("The player's computer player defends the volume's position, with that priority; returns the target's "
+              "id, or 0.");
+    lib.bind("CPU_AddDefendSobGroup", forCpu(addDefendSobGroup))
+        .does("The player's computer player defends the group's first squadron, with that priority; returns the "
+              "target's id, or 0.");
+    lib.bind("CPU_RemoveDefendTarget", forCpu(+[](VKRCpuPlayer& cpu, int id) { targetsOf(cpu).defend.remove(id); }))
+        .does("The player's computer player stops defending the target of that id.");
     lib.bind("CPU_SetAttackTargetPriority", forCpu(+[](VKRCpuPlayer& cpu, TargetKind kind, int priority) {
                  targetsOf(cpu).attack.setPriority(kind, priority);
-             }));
+             }))
+        .does("Sets the priority with which the player's computer player attacks targets of that kind: one of the TT_ "
+              "constants.");
     lib.bind("CPU_SetDefendTargetPriority", forCpu(+[](VKRCpuPlayer& cpu, TargetKind kind, int priority) {
                  targetsOf(cpu).defend.setPriority(kind, priority);
-             }));
-    lib.bind("CPU_SetDefendTargetRadius", forCpu(setDefendTargetRadius));
-    lib.bind("CPU_SetDefendTargetCapturePriority", forCpu(setCaptureTarget));
+             }))
+        .does("Sets the priority with which the player's computer player defends targets of that kind: one of the TT_ "
+              "constants.");
+    lib.bind("CPU_SetDefendTargetRadius", forCpu(setDefendTargetRadius))
+        .does("Sets the radius around the defended target of that id that the player's computer player guards.");
+    lib.bind("CPU_SetDefendTargetCapturePriority", forCpu(setCaptureTarget))
+        .does("The player's computer player tries to capture back the defended target of that id; a bad id clears it.");
 
-    lib.bind("CPU_SetDebug", forCpu(+[](VKRCpuPlayer& cpu, bool on) { cpu.debug().on = on; }));
+    lib.bind("CPU_SetDebug", forCpu(+[](VKRCpuPlayer& cpu, bool on) { cpu.debug().on = on; }))
+        .does("Shows or hides the debug display of the player's computer player.");
     lib.bind("CPU_SetDebugPlayer",
-             forCpu(+[](VKRCpuPlayer& cpu, int playerIndex) { cpu.debug().player = playerIndex; }));
-    lib.bind("CPU_SetDebugMode", forCpu(setDebugMode));
-    lib.bind("CPU_GetDebugFlag", forCpu(+[](VKRCpuPlayer& cpu) { return cpu.debug().flags; }));
-    lib.bind("CPU_SetDebugFlag", forCpu(+[](VKRCpuPlayer& cpu, std::uint32_t flags) { cpu.debug().flags = flags; }));
+             forCpu(+[](VKRCpuPlayer& cpu, int playerIndex) { cpu.debug().player = playerIndex; }))
+        .does("Sets which player the debug display of the player's computer player shows.");
+    lib.bind("CPU_SetDebugMode", forCpu(setDebugMode))
+        .does("Sets what the debug display of the player's computer player shows, below kNumModes.");
+    lib.bind("CPU_GetDebugFlag", forCpu(+[](VKRCpuPlayer& cpu) { return cpu.debug().flags; }))
+        .does("The debug flags of the player's computer player.");
+    lib.bind("CPU_SetDebugFlag", forCpu(+[](VKRCpuPlayer& cpu, std::uint32_t flags) { cpu.debug().flags = flags; }))
+        .does("Sets the debug flags of the player's computer player.");
     lib.bind("CPU_IsDebugFlagSet",
-             forCpu(+[](VKRCpuPlayer& cpu, std::uint32_t mask) { return (cpu.debug().flags & mask) == mask; }));
+             forCpu(+[](VKRCpuPlayer& cpu, std::uint32_t mask) { return (cpu.debug().flags & mask) == mask; }))
+        .does("Whether every flag of the mask is set for the player's computer player.");
     return lib;
 }

@@ -84,15 +84,19 @@ LuaLibrary makeLuaNISLib() {
     // The handle of no cinematic is 0. It is not bound as the constant "NISHandle_Invalid": a constant is a global
     // that every mission's saved state, and so every game's checksum, would carry.
     LuaLibrary lib("luanis");
-    lib.bind("NISSeek", &seek);
-    lib.bind("NISSeekForward", &seekForward);
-    lib.bind("NISLoad", &load);
-    lib.bind("NISDebug", &debugLoad);
-    lib.bind("NISPlay", &play);
-    lib.bind("NISPlayFromGroup", &playFromGroup);
-    lib.bind("NISComplete", &complete);
-    lib.bind("NISGetPlayingHandle", &playingHandle);
-    lib.bind("NISDisableInterface", &disableInterface);
-    lib.bind("NISSetSkippable", &setSkippable);
+    lib.bind("NISSeek", &seek).does("Moves the playing cinematic to that time.");
+    lib.bind("NISSeekForward", &seekForward).does("Moves the playing cinematic on by that many seconds.");
+    lib.bind("NISLoad", &load).does("Loads the cinematic of that name without playing it.");
+    lib.bind("NISDebug", &debugLoad)
+        .does("Loads the cinematic of that name for the cinematics' debug display; returns its handle, or 0.");
+    lib.bind("NISPlay", &play).does("Plays the cinematic of that name; returns its handle, or 0.");
+    lib.bind("NISPlayFromGroup", &playFromGroup)
+        .does("Plays the cinematic of that name placed at the group's centre and facing; returns its handle, or 0.");
+    lib.bind("NISComplete", &complete)
+        .does("Whether the cinematic of that handle is not playing: it ended, or never started.");
+    lib.bind("NISGetPlayingHandle", &playingHandle)
+        .does("The handle of the cinematic of that name if it is playing, or 0.");
+    lib.bind("NISDisableInterface", &disableInterface).does("Hides the interface while cinematics play, or keeps it.");
+    lib.bind("NISSetSkippable", &setSkippable).does("Lets the player skip the cinematic, or stops them.");
     return lib;
 }

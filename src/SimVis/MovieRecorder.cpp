@@ -217,14 +217,21 @@ void MovieRecorder::captureTarga(const std::string& path) {
 
 void MovieRecorder::bindFunctions(LuaLibrary& lib) {
     lib.bind(
-        "movieRecorderStart", [](std::string_view name, float fps) { return instance().start(name, fps); },
-        "movieRecorderStart(name, fps)");
+           "movieRecorderStart", [](std::string_view name, float fps) { return instance().start(name, fps); },
+           "movieRecorderStart(name, fps)")
+        .does("Records every frame into a folder of that plain name among the screenshots, at that many frames a "
+              "second; whether it started.");
     lib.bind(
-        "movieRecorderStop", [] { instance().stop(); }, "movieRecorderStop()");
+           "movieRecorderStop", [] { instance().stop(); }, "movieRecorderStop()")
+        .does("Stops recording frames.");
     lib.bind(
-        "movieFileType", [](int type) { instance().setFileType(type); }, "movieFileType(type)");
+           "movieFileType", [](int type) { instance().setFileType(type); }, "movieFileType(type)")
+        .does("Saves the next recording's frames as JPEG (0) or TGA (1); other numbers are ignored.");
     lib.bind(
-        "movieOverExpose", [](bool on) { instance().setOverExpose(on); }, "movieOverExpose(on)");
+           "movieOverExpose", [](bool on) { instance().setOverExpose(on); }, "movieOverExpose(on)")
+        .does("Brightens the recorded frames, or not.");
     lib.bind(
-        "movieOutputDirectory", [](std::string_view path) { setOutputDirectory(path); }, "movieOutputDirectory(path)");
+           "movieOutputDirectory", [](std::string_view path) { setOutputDirectory(path); },
+           "movieOutputDirectory(path)")
+        .does("Sets the folder, one of the game's own, that recordings are written into.");
 }

@@ -215,17 +215,25 @@ bool screenshotStartup(ScreenshotServices& services) {
 }
 
 void bindScreenshotFunctions(LuaLibrary& lib) {
-    lib.bind("ssSetSuperSample", [](int factor) { s_settings.superSample = std::clamp(factor, 1, kLargestFactor); });
-    lib.bind("ssSetPosterRes", [](int factor) { s_settings.poster = std::clamp(factor, 1, kLargestFactor); });
-    lib.bind("ssSetCompression", [](bool on) { s_settings.jpeg = on; });
-    lib.bind("ssSetMode", &setMode);
-    lib.bind("ssTGA", [] { s_settings.jpeg = false; });
-    lib.bind("ssJPG", [] { s_settings.jpeg = true; });
-    lib.bind("ssLogo", [] { s_settings.logo = !s_settings.logo; });
-    lib.bind("ssUI", [](bool on) { s_settings.withInterface = on; });
-    lib.bind("ssNoSteam", [](bool on) { s_settings.noSteam = on; });
-    lib.bind("ssSteamOnly", &setScreenshotSteamOnly);
-    lib.bind("screenshot", &takeScreenshot);
+    lib.bind("ssSetSuperSample", [](int factor) { s_settings.superSample = std::clamp(factor, 1, kLargestFactor); })
+        .does("Sets how many times larger than the window screenshots are drawn and then shrunk, up to the largest "
+              "factor.");
+    lib.bind("ssSetPosterRes", [](int factor) { s_settings.poster = std::clamp(factor, 1, kLargestFactor); })
+        .does("Sets how many times larger than the window screenshots are, drawn in tiles, up to the largest factor.");
+    lib.bind("ssSetCompression", [](bool on) { s_settings.jpeg = on; }).does("Saves screenshots as JPEG, or as TGA.");
+    lib.bind("ssSetMode", &setMode).does("Takes screenshots in \"colour\", black and white (\"bw\"), or \"both\".");
+    lib.bind("ssTGA", [] { s_settings.jpeg = false; }).does("Saves screenshots as TGA.");
+    lib.bind("ssJPG", [] { s_settings.jpeg = true; }).does("Saves screenshots as JPEG.");
+    lib.bind("ssLogo", [] { s_settings.logo = !s_settings.logo; })
+        .does("Puts the game's logo on screenshots, or leaves it off.");
+    lib.bind("ssUI", [](bool on) { s_settings.withInterface = on; })
+        .does("Draws the interface on screenshots, or leaves it off.");
+    lib.bind("ssNoSteam", [](bool on) { s_settings.noSteam = on; })
+        .does("Keeps screenshots from the screenshot service, or hands them to it too.");
+    lib.bind("ssSteamOnly", &setScreenshotSteamOnly)
+        .does("Hands screenshots to the screenshot service only, or saves them as files too.");
+    lib.bind("screenshot", &takeScreenshot)
+        .does("Takes a screenshot into the screenshots folder, numbered after the last one there.");
 }
 
 void takeScreenshot() {

@@ -111,3 +111,18 @@ TEST(ScriptReference, EachSectionIsNamedForWhatItDoesAndListsSomething) {
     std::ifstream file(sourceFolder() / "docs/scripting.md");
     EXPECT_EQ(std::string(std::istreambuf_iterator<char>(file), {}), reference) << "make docs writes it again";
 }
+
+// A row is "| `Name(...)` | `types` | what it does |"; the last cell comes from the line that binds the function.
+TEST(ScriptReference, EveryFunctionSaysWhatItDoes) {
+    const std::string reference = scriptReference();
+    std::size_t rows = 0;
+    for (std::size_t at = reference.find("\n| `"); at != std::string::npos; at = reference.find("\n| `", at + 1)) {
+        const std::string row = reference.substr(at + 1, reference.find('\n', at + 1) - at - 1);
+        const std::size_t types = row.find(" | ", 2);
+        const std::size_t does = types == std::string::npos ? types : row.find(" | ", types + 3);
+        const std::string summary = does == std::string::npos ? "" : row.substr(does + 3, row.size() - does - 5);
+        ASSERT_NE(summary.find_first_not_of(' '), std::string::npos) << "no line of what it does: " << row;
+        ++rows;
+    }
+    EXPECT_GT(rows, 700u);
+}

@@ -99,48 +99,70 @@ CpuBuildManager::CpuBuildManager(CpuCommon& common, LuaLibrary& functions) : m_c
 }
 
 void CpuBuildManager::bindBuilding(LuaLibrary& functions) {
-    functions.bind("Build", this, &CpuBuildManager::build, "Build(shipType)");
-    functions.bind(
-        "BuildSubSystem",
-        [this](std::uint32_t type) {
-            const Ship* builder = findSubSystemBuilder(type);
-            return type != 0 && (!builder || buildSubSystemOn(builder, type, "BuildSS"));
-        },
-        "BuildSubSystem(subSystemType)");
-    functions.bind(
-        "BuildSubSystemOnShip",
-        [this](std::int32_t squadron, std::uint32_t type) {
-            return buildSubSystemOn(firstShipOf(squadron), type, "BuildSSOnShip");
-        },
-        "BuildSubSystemOnShip(squadron, subSystemType)");
-    functions.bind("CanBuild", this, &CpuBuildManager::canBuild, "CanBuild(shipType)");
-    functions.bind("CanBuildEver", this, &CpuBuildManager::canBuildEver, "CanBuildEver(shipType)");
-    functions.bind("CanBuildSubSystem", this, &CpuBuildManager::canBuildSubSystem, "CanBuildSubSystem(subSystemType)");
-    functions.bind("CanBuildSubSystemEver", this, &CpuBuildManager::canBuildSubSystemEver,
-                   "CanBuildSubSystemEver(subSystemType)");
-    functions.bind(
-        "CancelBuild", [](std::uint32_t) { return true; }, "CancelBuild(type)");
-    functions.bind("RemoveStalledBuildItems", this, &CpuBuildManager::removeStalledBuildItems);
-    functions.bind(
-        "RetireSubSystem",
-        [this](std::int32_t squadron, std::uint32_t type) {
-            retire(
-                findSubSystem(firstShipOf(squadron), [&](const SubSystem& module) { return typeOf(module) == type; }),
-                m_common.playerIndex());
-        },
-        "RetireSubSystem(squadron, subSystemType)");
+    functions.bind("Build", this, &CpuBuildManager::build, "Build(shipType)")
+        .does("Orders a ship of that type from a ship that can build it (a collector or refinery near the resources); "
+              "whether the type was given.");
+    functions
+        .bind(
+            "BuildSubSystem",
+            [this](std::uint32_t type) {
+                const Ship* builder = findSubSystemBuilder(type);
+                return type != 0 && (!builder || buildSubSystemOn(builder, type, "BuildSS"));
+            },
+            "BuildSubSystem(subSystemType)")
+        .does("Orders a module of that type from a ship that can fit it; false where a ship could not take the order.");
+    functions
+        .bind(
+            "BuildSubSystemOnShip",
+            [this](std::int32_t squadron, std::uint32_t type) {
+                return buildSubSystemOn(firstShipOf(squadron), type, "BuildSSOnShip");
+            },
+            "BuildSubSystemOnShip(squadron, subSystemType)")
+        .does("Orders a module of that type on the squadron's first ship; whether it could take the order.");
+    functions.bind("CanBuild", this, &CpuBuildManager::canBuild, "CanBuild(shipType)")
+        .does("Whether a ship of that type can be built now: it is on the build menus, the unit caps leave room and a "
+              "ship can build it.");
+    functions.bind("CanBuildEver", this, &CpuBuildManager::canBuildEver, "CanBuildEver(shipType)")
+        .does("Whether the ship type is on the computer player's build menus at all.");
+    functions.bind("CanBuildSubSystem", this, &CpuBuildManager::canBuildSubSystem, "CanBuildSubSystem(subSystemType)")
+        .does("Whether a module of that type can be built now on one of the computer player's ships.");
+    functions
+        .bind("CanBuildSubSystemEver", this, &CpuBuildManager::canBuildSubSystemEver,
+              "CanBuildSubSystemEver(subSystemType)")
+        .does("Whether the module type is on the computer player's build menus at all.");
+    functions
+        .bind(
+            "CancelBuild", [](std::uint32_t) { return true; }, "CancelBuild(type)")
+        .does("Does nothing, and returns true.");
+    functions.bind("RemoveStalledBuildItems", this, &CpuBuildManager::removeStalledBuildItems)
+        .does("Cancels the first build of each builder whose unit cap is full.");
+    functions
+        .bind(
+            "RetireSubSystem",
+            [this](std::int32_t squadron, std::uint32_t type) {
+                retire(findSubSystem(firstShipOf(squadron),
+                                     [&](const SubSystem& module) { return typeOf(module) == type; }),
+                       m_common.playerIndex());
+            },
+            "RetireSubSystem(squadron, subSystemType)")
+        .does("Retires the module of that type from the squadron's first ship.");
 
-    functions.bind(
-        "GetUnitCapFamilyId", [](std::string_view name) { return FamilyList::instance().unitCaps.getIndex(name); },
-        "GetUnitCapFamilyId(family)");
-    functions.bind("GetUnitCapForFamily", &m_common.player, &Player::countSquadronsOfFamily,
-                   "GetUnitCapForFamily(family)");
-    functions.bind(
-        "GetUnitCapMaxForFamily",
-        [this](int family) {
-            return Universe::instance().getUnitCaps().getFamilyCap(m_common.player.getRaceID(), family);
-        },
-        "GetUnitCapMaxForFamily(family)");
+    functions
+        .bind(
+            "GetUnitCapFamilyId", [](std::string_view name) { return FamilyList::instance().unitCaps.getIndex(name); },
+            "GetUnitCapFamilyId(family)")
+        .does("The id of the unit-cap family of that name.");
+    functions
+        .bind("GetUnitCapForFamily", &m_common.player, &Player::countSquadronsOfFamily, "GetUnitCapForFamily(family)")
+        .does("How many squadrons of the unit-cap family the computer player has.");
+    functions
+        .bind(
+            "GetUnitCapMaxForFamily",
+            [this](int family) {
+                return Universe::instance().getUnitCaps().getFamilyCap(m_common.player.getRaceID(), family);
+            },
+            "GetUnitCapMaxForFamily(family)")
+        .does("How many squadrons of the unit-cap family the computer player's race may have.");
 }
 
 void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
@@ -148,99 +170,147 @@ void CpuBuildManager::bindBuilders(LuaLibrary& functions) {
         return static_cast<unsigned>(
             std::ranges::count_if(builders(), [&](const Ship* builder) { return accept(*builder->getBuildQueue()); }));
     };
-    functions.bind("IsBuildShipAvailable",
-                   [=] { return countQueues([](const BuildQueue& queue) { return queue.getJobs().empty(); }) > 0; });
-    functions.bind("NumShipsBuilding",
-                   [=] { return countQueues([](const BuildQueue& queue) { return !queue.getJobs().empty(); }); });
-    functions.bind("NumShipsBuildingShips", [=] {
-        return countQueues([](const BuildQueue& queue) { return queue.hasJobInTrack(BuildTrack::Ship); });
-    });
-    functions.bind("NumShipsBuildingSubSystems", [=] {
-        return countQueues([](const BuildQueue& queue) { return queue.hasJobInTrack(BuildTrack::SubSystem); });
-    });
+    functions
+        .bind("IsBuildShipAvailable",
+              [=] { return countQueues([](const BuildQueue& queue) { return queue.getJobs().empty(); }) > 0; })
+        .does("Whether one of the computer player's builders has nothing in its queue.");
+    functions
+        .bind("NumShipsBuilding",
+              [=] { return countQueues([](const BuildQueue& queue) { return !queue.getJobs().empty(); }); })
+        .does("How many of the computer player's builders are building something.");
+    functions
+        .bind(
+            "NumShipsBuildingShips",
+            [=] { return countQueues([](const BuildQueue& queue) { return queue.hasJobInTrack(BuildTrack::Ship); }); })
+        .does("How many of the computer player's builders are building a ship.");
+    functions
+        .bind("NumShipsBuildingSubSystems",
+              [=] {
+                  return countQueues(
+                      [](const BuildQueue& queue) { return queue.hasJobInTrack(BuildTrack::SubSystem); });
+              })
+        .does("How many of the computer player's builders are building a module.");
 
-    functions.bind("BuildShipCount", [this] { return static_cast<unsigned>(builders().size()); });
-    functions.bind(
-        "BuildShipAt", [this](std::uint32_t index) { return squadronIdAt(builders(), index); }, "BuildShipAt(index)");
-    functions.bind(
-        "BuildShipType",
-        [](std::int32_t squadron) {
-            const Ship* ship = firstShipOf(squadron);
-            return ship ? ship->getSquadronTypeKey() : VkrIdentify::kNoId;
-        },
-        "BuildShipType(squadron)");
-    functions.bind(
-        "BuildShipHasSubSystem",
-        [](std::int32_t squadron, std::uint32_t type) {
-            const Ship* ship = firstShipOf(squadron);
-            return ship && ship->hasSubSystemOfType(type);
-        },
-        "BuildShipHasSubSystem(squadron, subSystemType)");
-    functions.bind(
-        "BuildShipCanBuild",
-        [](std::int32_t squadron, std::uint32_t type) { return isFreeToFitOut(firstShipOf(squadron), type); },
-        "BuildShipCanBuild(squadron, type)");
+    functions.bind("BuildShipCount", [this] { return static_cast<unsigned>(builders().size()); })
+        .does("How many ships that can build the computer player has.");
+    functions
+        .bind(
+            "BuildShipAt", [this](std::uint32_t index) { return squadronIdAt(builders(), index); },
+            "BuildShipAt(index)")
+        .does("The squadron of the builder at that place, counting from 0.");
+    functions
+        .bind(
+            "BuildShipType",
+            [](std::int32_t squadron) {
+                const Ship* ship = firstShipOf(squadron);
+                return ship ? ship->getSquadronTypeKey() : VkrIdentify::kNoId;
+            },
+            "BuildShipType(squadron)")
+        .does("The ship type of the squadron's first ship.");
+    functions
+        .bind(
+            "BuildShipHasSubSystem",
+            [](std::int32_t squadron, std::uint32_t type) {
+                const Ship* ship = firstShipOf(squadron);
+                return ship && ship->hasSubSystemOfType(type);
+            },
+            "BuildShipHasSubSystem(squadron, subSystemType)")
+        .does("Whether the squadron's first ship has a module of that type.");
+    functions
+        .bind(
+            "BuildShipCanBuild",
+            [](std::int32_t squadron, std::uint32_t type) { return isFreeToFitOut(firstShipOf(squadron), type); },
+            "BuildShipCanBuild(squadron, type)")
+        .does("Whether the squadron's first ship has a free place to fit a module of that type.");
 
-    functions.bind("CarrierCount", [this] { return static_cast<unsigned>(carriers().size()); });
-    functions.bind(
-        "CarrierAt", [this](std::uint32_t number) { return squadronIdAt(carriers(), number - 1); },
-        "CarrierAt(number)");
-    functions.bind(
-        "CarrierProductionSubSystem",
-        [](std::int32_t squadron) {
-            const SubSystem* production = findSubSystem(firstShipOf(squadron), [](const SubSystem& module) {
-                return module.getHardPoint()->getStatic().family == SubSystemType::Family::Production;
-            });
-            return production ? typeOf(*production) : VkrIdentify::kNoId;
-        },
-        "CarrierProductionSubSystem(squadron)");
+    functions.bind("CarrierCount", [this] { return static_cast<unsigned>(carriers().size()); })
+        .does("How many carriers the computer player has.");
+    functions
+        .bind(
+            "CarrierAt", [this](std::uint32_t number) { return squadronIdAt(carriers(), number - 1); },
+            "CarrierAt(number)")
+        .does("The squadron of the carrier of that number, counting from 1.");
+    functions
+        .bind(
+            "CarrierProductionSubSystem",
+            [](std::int32_t squadron) {
+                const SubSystem* production = findSubSystem(firstShipOf(squadron), [](const SubSystem& module) {
+                    return module.getHardPoint()->getStatic().family == SubSystemType::Family::Production;
+                });
+                return production ? typeOf(*production) : VkrIdentify::kNoId;
+            },
+            "CarrierProductionSubSystem(squadron)")
+        .does("The type of the production module of the squadron's first ship; no id if it has none.");
 }
 
 void CpuBuildManager::bindDemands(LuaLibrary& functions) {
-    functions.bind("ShipDemandClear", &m_shipDemand, &DemandTable::clear);
-    functions.bind("ShipDemandSet", &m_shipDemand, &DemandTable::set, "ShipDemandSet(shipType, demand)");
-    functions.bind("ShipDemandGet", &m_shipDemand, &DemandTable::get, "ShipDemandGet(shipType)");
-    functions.bind("ShipDemandAdd", &m_shipDemand, &DemandTable::add, "ShipDemandAdd(shipType, demand)");
-    functions.bind(
-        "ShipDemandAddByClass",
-        [this](CpuClass role, float demand) {
-            for (const std::uint32_t type : m_common.classifier->typesOf(role))
-                m_shipDemand.add(type, demand);
-        },
-        "ShipDemandAddByClass(class, demand)");
-    functions.bind(
-        "ShipDemandSetByClass",
-        [this](CpuClass role, float demand) {
-            for (const std::uint32_t type : m_common.classifier->typesOf(role))
-                m_shipDemand.set(type, demand);
-        },
-        "ShipDemandSetByClass(class, demand)");
-    functions.bind(
-        "ShipDemandMaxByClass",
-        [this](CpuClass role) {
-            float highest = -kFloatMax;
-            for (const std::uint32_t type : m_common.classifier->typesOf(role))
-                highest = std::max(highest, m_shipDemand.get(type));
-            return highest;
-        },
-        "ShipDemandMaxByClass(class)");
-    functions.bind("FindHighDemandShip", [this] {
-        return m_shipDemand.findHighDemand(m_common.refreshTuning().shipDemandRange,
-                                           [this](std::uint32_t type) { return canBuild(type); });
-    });
-    functions.bind("HighestPriorityShip", &m_shipDemand, &DemandTable::getHighest);
+    functions.bind("ShipDemandClear", &m_shipDemand, &DemandTable::clear)
+        .does("Forgets the demand for every ship type.");
+    functions.bind("ShipDemandSet", &m_shipDemand, &DemandTable::set, "ShipDemandSet(shipType, demand)")
+        .does("Sets the demand for the ship type.");
+    functions.bind("ShipDemandGet", &m_shipDemand, &DemandTable::get, "ShipDemandGet(shipType)")
+        .does("The demand for the ship type.");
+    functions.bind("ShipDemandAdd", &m_shipDemand, &DemandTable::add, "ShipDemandAdd(shipType, demand)")
+        .does("Adds to the demand for the ship type.");
+    functions
+        .bind(
+            "ShipDemandAddByClass",
+            [this](CpuClass role, float demand) {
+                for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                    m_shipDemand.add(type, demand);
+            },
+            "ShipDemandAddByClass(class, demand)")
+        .does("Adds to the demand for each ship type of the class.");
+    functions
+        .bind(
+            "ShipDemandSetByClass",
+            [this](CpuClass role, float demand) {
+                for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                    m_shipDemand.set(type, demand);
+            },
+            "ShipDemandSetByClass(class, demand)")
+        .does("Sets the demand for each ship type of the class.");
+    functions
+        .bind(
+            "ShipDemandMaxByClass",
+            [this](CpuClass role) {
+                float highest = -kFloatMax;
+                for (const std::uint32_t type : m_common.classifier->typesOf(role))
+                    highest = std::max(highest, m_shipDemand.get(type));
+                return highest;
+            },
+            "ShipDemandMaxByClass(class)")
+        .does("The highest demand among the ship types of the class.");
+    functions
+        .bind("FindHighDemandShip",
+              [this] {
+                  return m_shipDemand.findHighDemand(m_common.refreshTuning().shipDemandRange,
+                                                     [this](std::uint32_t type) { return canBuild(type); });
+              })
+        .does("A ship type among those in highest demand that can be built now; 0 if none.");
+    functions.bind("HighestPriorityShip", &m_shipDemand, &DemandTable::getHighest)
+        .does("The highest demand that the last FindHighDemandShip found.");
 
-    functions.bind("SubSystemDemandClear", &m_subSystemDemand, &DemandTable::clear);
-    functions.bind("SubSystemDemandSet", &m_subSystemDemand, &DemandTable::set,
-                   "SubSystemDemandSet(subSystemType, demand)");
-    functions.bind("SubSystemDemandGet", &m_subSystemDemand, &DemandTable::get, "SubSystemDemandGet(subSystemType)");
-    functions.bind("SubSystemDemandAdd", &m_subSystemDemand, &DemandTable::add,
-                   "SubSystemDemandAdd(subSystemType, demand)");
-    functions.bind("FindHighDemandSubSystem", [this] {
-        return m_subSystemDemand.findHighDemand(m_common.refreshTuning().subSystemDemandRange,
-                                                [this](std::uint32_t type) { return canBuildSubSystem(type); });
-    });
-    functions.bind("HighestPrioritySubSystem", &m_subSystemDemand, &DemandTable::getHighest);
+    functions.bind("SubSystemDemandClear", &m_subSystemDemand, &DemandTable::clear)
+        .does("Forgets the demand for every module type.");
+    functions
+        .bind("SubSystemDemandSet", &m_subSystemDemand, &DemandTable::set, "SubSystemDemandSet(subSystemType, demand)")
+        .does("Sets the demand for the module type.");
+    functions.bind("SubSystemDemandGet", &m_subSystemDemand, &DemandTable::get, "SubSystemDemandGet(subSystemType)")
+        .does("The demand for the module type.");
+    functions
+        .bind("SubSystemDemandAdd", &m_subSystemDemand, &DemandTable::add, "SubSystemDemandAdd(subSystemType, demand)")
+        .does("Adds to the demand for the module type.");
+    functions
+        .bind("FindHighDemandSubSystem",
+              [this] {
+                  return m_subSystemDemand.findHighDemand(
+                      m_common.refreshTuning().subSystemDemandRange,
+                      [this](std::uint32_t type) { return canBuildSubSystem(type); });
+              })
+        .does("A module type among those in highest demand that can be built now; 0 if none.");
+    functions.bind("HighestPrioritySubSystem", &m_subSystemDemand, &DemandTable::getHighest)
+        .does("The highest demand that the last FindHighDemandSubSystem found.");
 }
 
 // Builders

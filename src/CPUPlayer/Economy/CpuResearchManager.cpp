@@ -30,28 +30,44 @@ std::uint32_t known(std::uint32_t id) {
 }  // namespace
 
 CpuResearchManager::CpuResearchManager(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    functions.bind("Research", this, &CpuResearchManager::research, "Research(research)");
-    functions.bind("CancelResearch", this, &CpuResearchManager::cancelResearch, "CancelResearch(research)");
-    functions.bind("NumResearchSubSystems", &common.player, &Player::getResearchSubSystemCount);
-    functions.bind(
-        "GetResearchName",
-        [](std::uint32_t id) {
-            return id != VkrIdentify::kNoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
-        },
-        "GetResearchName(research)");
-    functions.bind("GetResearchCount", [] { return static_cast<unsigned>(allResearchNames().size()); });
-    functions.bind("ResearchDemandClear", &m_demand, &DemandTable::clear);
-    functions.bind(
-        "ResearchDemandSet", [this](std::uint32_t id, float demand) { m_demand.set(known(id), demand); },
-        "ResearchDemandSet(research, demand)");
-    functions.bind(
-        "ResearchDemandAdd", [this](std::uint32_t id, float demand) { m_demand.add(known(id), demand); },
-        "ResearchDemandAdd(research, demand)");
-    functions.bind("ResearchDemandGet", &m_demand, &DemandTable::get, "ResearchDemandGet(research)");
-    functions.bind("FindHighDemandResearch", [this] {
-        return m_demand.findHighDemand(m_common.refreshTuning().researchDemandRange,
-                                       [this](std::uint32_t id) { return m_common.simProxy.canResearch(id); });
-    });
+    functions.bind("Research", this, &CpuResearchManager::research, "Research(research)")
+        .does("Orders the research item, if it can be started now; whether it could.");
+    functions.bind("CancelResearch", this, &CpuResearchManager::cancelResearch, "CancelResearch(research)")
+        .does("Orders the research item cancelled; always true.");
+    functions.bind("NumResearchSubSystems", &common.player, &Player::getResearchSubSystemCount)
+        .does("How many research modules the computer player has.");
+    functions
+        .bind(
+            "GetResearchName",
+            [](std::uint32_t id) {
+                return id != VkrIdentify::kNoId ? std::optional(VkrIdentify::getResearchName(id)) : std::nullopt;
+            },
+            "GetResearchName(research)")
+        .does("The name of the research item; nil for no id.");
+    functions.bind("GetResearchCount", [] { return static_cast<unsigned>(allResearchNames().size()); })
+        .does("How many research items the game has.");
+    functions.bind("ResearchDemandClear", &m_demand, &DemandTable::clear)
+        .does("Forgets the demand for every research item.");
+    functions
+        .bind(
+            "ResearchDemandSet", [this](std::uint32_t id, float demand) { m_demand.set(known(id), demand); },
+            "ResearchDemandSet(research, demand)")
+        .does("Sets the demand for the research item.");
+    functions
+        .bind(
+            "ResearchDemandAdd", [this](std::uint32_t id, float demand) { m_demand.add(known(id), demand); },
+            "ResearchDemandAdd(research, demand)")
+        .does("Adds to the demand for the research item.");
+    functions.bind("ResearchDemandGet", &m_demand, &DemandTable::get, "ResearchDemandGet(research)")
+        .does("The demand for the research item.");
+    functions
+        .bind("FindHighDemandResearch",
+              [this] {
+                  return m_demand.findHighDemand(
+                      m_common.refreshTuning().researchDemandRange,
+                      [this](std::uint32_t id) { return m_common.simProxy.canResearch(id); });
+              })
+        .does("A research item among those in highest demand that can be started now; 0 if none.");
 
     for (const std::string& name : allResearchNames()) {
         functions.constant(name, VkrIdentify::hash(name));

@@ -36,27 +36,42 @@ const SaveTable CpuResourceManager::s_fields{
      saveCustom<&CpuResourceManager::saveWorkedBlobs, &CpuResourceManager::loadWorkedBlobs>("m_workedBlobs")}};
 
 CpuResourceManager::CpuResourceManager(CpuCommon& common, LuaLibrary& functions) : m_common(common) {
-    functions.bind("GetNumCollecting",
-                   [this] { return static_cast<unsigned>(std::ranges::count_if(collectors(), isHarvesting)); });
-    functions.bind("GetActiveCollectorSlots", [this] { return m_lastKnownAvailableSlots; });
-    functions.bind("GetActiveCollectorBlobs", [this] { return m_lastKnownActiveBlobCount; });
-    functions.bind("GetActiveBlobCount", [this] { return static_cast<unsigned>(m_activeBlobs.size()); });
-    functions.bind(
-        "GetActiveBlobAt", [this](std::uint32_t i) { return i < m_activeBlobs.size() ? m_activeBlobs[i] : 0; },
-        "GetActiveBlobAt(index)");
-    functions.bind("CollectorsAtBlob", this, &CpuResourceManager::collectorsAtBlob, "CollectorsAtBlob(blob)");
-    functions.bind("CollectorCapacityOfRefineriesAtBlob", this, &CpuResourceManager::refineryCapacityAtBlob,
-                   "CollectorCapacityOfRefineriesAtBlob(blob)");
-    functions.bind(
-        "SetResourceDockFamily",
-        [this](std::string_view name) { m_resourceFamilyIndex = FamilyList::instance().dock.getIndex(name); },
-        "SetResourceDockFamily(family)");
-    functions.bind(
-        "IsSalvage", [this](std::int32_t index) { return findBlob(index) && findBlob(index)->isSalvage; },
-        "IsSalvage(blob)");
-    functions.bind("GetNumberOfIdleRefineries", [this] {
-        return static_cast<unsigned>(std::ranges::count_if(m_refineryMachines, &RefinerySM::isIdle));
-    });
+    functions
+        .bind("GetNumCollecting",
+              [this] { return static_cast<unsigned>(std::ranges::count_if(collectors(), isHarvesting)); })
+        .does("How many of the computer player's collectors are harvesting.");
+    functions.bind("GetActiveCollectorSlots", [this] { return m_lastKnownAvailableSlots; })
+        .does("How many more collectors the patches of resources being worked could take, at the last count.");
+    functions.bind("GetActiveCollectorBlobs", [this] { return m_lastKnownActiveBlobCount; })
+        .does("How many patches of resources were being worked, at the last count.");
+    functions.bind("GetActiveBlobCount", [this] { return static_cast<unsigned>(m_activeBlobs.size()); })
+        .does("How many patches of resources the computer player knows of that still hold resources.");
+    functions
+        .bind(
+            "GetActiveBlobAt", [this](std::uint32_t i) { return i < m_activeBlobs.size() ? m_activeBlobs[i] : 0; },
+            "GetActiveBlobAt(index)")
+        .does("The patch of resources at that place among those that hold resources, counting from 0; 0 past the end.");
+    functions.bind("CollectorsAtBlob", this, &CpuResourceManager::collectorsAtBlob, "CollectorsAtBlob(blob)")
+        .does("How many of the computer player's collectors harvest at the patch.");
+    functions
+        .bind("CollectorCapacityOfRefineriesAtBlob", this, &CpuResourceManager::refineryCapacityAtBlob,
+              "CollectorCapacityOfRefineriesAtBlob(blob)")
+        .does("How many collectors the computer player's refineries at the patch can serve.");
+    functions
+        .bind(
+            "SetResourceDockFamily",
+            [this](std::string_view name) { m_resourceFamilyIndex = FamilyList::instance().dock.getIndex(name); },
+            "SetResourceDockFamily(family)")
+        .does("Sets the dock family of the ships that take in the collectors' resources.");
+    functions
+        .bind(
+            "IsSalvage", [this](std::int32_t index) { return findBlob(index) && findBlob(index)->isSalvage; },
+            "IsSalvage(blob)")
+        .does("Whether the patch is salvage rather than asteroids.");
+    functions
+        .bind("GetNumberOfIdleRefineries",
+              [this] { return static_cast<unsigned>(std::ranges::count_if(m_refineryMachines, &RefinerySM::isIdle)); })
+        .does("How many of the computer player's refineries have nothing to do.");
 }
 
 void CpuResourceManager::addSquadron(const Squadron& squadron) {

@@ -67,18 +67,28 @@ const SaveTable CpuFleetCommand::s_fields{
      saveCustom<&CpuFleetCommand::saveRecollection, &CpuFleetCommand::loadRecollection>("FCRecollection")}};
 
 CpuFleetCommand::CpuFleetCommand(CpuCommon& common, LuaLibrary& functions) : m_common(common), m_targets(common) {
-    functions.bind("AttackNow", [this] {
-        if (!std::exchange(m_attackNowFlag, true))
-            m_common.log("AttackNow called!");
-    });
-    functions.bind("GetChosenEnemy", [this] {
-        return m_attacker != kNobody && m_underAttackThreat > 0 ? m_attacker : m_targets.chosenEnemy;
-    });
-    functions.bind("HaveBeenAttacked", [this] { return m_haveBeenAttacked; });
-    functions.bind("LastTimeAttack", [this] { return m_lastTimeAttack; });
-    functions.bind("UnderAttack", [this] { return m_underAttack; });
-    functions.bind("UnderAttackValue", [this] { return m_underAttackValue; });
-    functions.bind("UnderAttackThreat", [this] { return m_underAttackThreat; });
+    functions
+        .bind("AttackNow",
+              [this] {
+                  if (!std::exchange(m_attackNowFlag, true))
+                      m_common.log("AttackNow called!");
+              })
+        .does("Tells the computer player's fleet to attack at once.");
+    functions
+        .bind("GetChosenEnemy",
+              [this] { return m_attacker != kNobody && m_underAttackThreat > 0 ? m_attacker : m_targets.chosenEnemy; })
+        .does("The player that the fleet means to attack: the one attacking it, if there is a threat, or else the "
+              "enemy it chose.");
+    functions.bind("HaveBeenAttacked", [this] { return m_haveBeenAttacked; })
+        .does("Whether the computer player has been attacked in this game.");
+    functions.bind("LastTimeAttack", [this] { return m_lastTimeAttack; })
+        .does("The game time at which the computer player was last attacked.");
+    functions.bind("UnderAttack", [this] { return m_underAttack; })
+        .does("Whether the computer player is under attack now.");
+    functions.bind("UnderAttackValue", [this] { return m_underAttackValue; })
+        .does("How strong the attack on the computer player is now.");
+    functions.bind("UnderAttackThreat", [this] { return m_underAttackThreat; })
+        .does("How much the attack on the computer player threatens it now.");
 }
 
 // News of squadrons

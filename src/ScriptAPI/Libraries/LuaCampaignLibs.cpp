@@ -70,9 +70,12 @@ void setState(int id, int state) {
 
 LuaLibrary makeLuaCampaignLib() {
     LuaLibrary lib("luacampaign");
-    lib.bind("setMissionComplete", [](bool won) { GameHost::i()->setGameOverResult(won); });
-    lib.bind("setGameOver", [] { GameHost::i()->declareGameOver(); });
-    lib.bind("Campaign_QuickSaveNb", &quickSave);
+    lib.bind("setMissionComplete", [](bool won) { GameHost::i()->setGameOverResult(won); })
+        .does("Sets whether the mission was won, for when the game ends.");
+    lib.bind("setGameOver", [] { GameHost::i()->declareGameOver(); }).does("Ends the game.");
+    lib.bind("Campaign_QuickSaveNb", &quickSave)
+        .does("Saves the campaign under the description, with the number in place of its %d, and shows that it was "
+              "saved; nothing outside a campaign.");
     return lib;
 }
 
@@ -93,13 +96,17 @@ LuaLibrary makeLuaObjectivesLib() {
     lib.constant("OT_Primary", ObjectiveKind::Primary);
     lib.constant("OT_Secondary", ObjectiveKind::Secondary);
 
-    lib.bind("Objective_Add", &addObjective);
-    lib.bind("Objective_AddDescription", &addDescription);
-    lib.bind("Objective_GetState", &getState);
-    lib.bind("Objective_SetState", &setState);
-    lib.bind("Objective_Select", [](int id) {
-        if (s_objectiveSelector)
-            s_objectiveSelector(id);
-    });
+    lib.bind("Objective_Add", &addObjective)
+        .does("Adds an objective with that text, primary or secondary; returns its id.");
+    lib.bind("Objective_AddDescription", &addDescription).does("Adds a line of text to the objective's description.");
+    lib.bind("Objective_GetState", &getState)
+        .does("The objective's state: one of the OS_ constants; OS_Off for a bad id.");
+    lib.bind("Objective_SetState", &setState).does("Sets the objective's state: one of the OS_ constants.");
+    lib.bind("Objective_Select",
+             [](int id) {
+                 if (s_objectiveSelector)
+                     s_objectiveSelector(id);
+             })
+        .does("Shows the objective in the objectives screen.");
     return lib;
 }

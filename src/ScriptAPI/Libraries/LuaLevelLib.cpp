@@ -255,33 +255,51 @@ void bindLevelObjects(LuaLibrary& lib) {
     lib.constant("Race_Korvessan", Race::kKorvessan);
     lib.constant("Race_Drakth", Race::kDrakth);
 
-    lib.bind("addSquadron", &addSquadron);
-    lib.bind("addMissile", &addMissile);
-    lib.bind("createSOBGroup", [](std::string_view name) { universe().getSOBGroupManager().findOrCreate(name); });
-    lib.bind("addToSOBGroup", &addToSOBGroup);
+    lib.bind("addSquadron", &addSquadron)
+        .does("Places a squadron of that name and ship type for the player, with that many ships, at the position and "
+              "rotation in degrees; hidden, it waits despawned.");
+    lib.bind("addMissile", &addMissile)
+        .does("Launches a missile of that type for the player from the position, at the rotation in degrees.");
+    lib.bind("createSOBGroup", [](std::string_view name) { universe().getSOBGroupManager().findOrCreate(name); })
+        .does("Makes an empty group of that name, unless it exists.");
+    lib.bind("addToSOBGroup", &addToSOBGroup).does("Adds the squadron of that name to the group, if the group exists.");
 
-    lib.bind("addAsteroid", &addAsteroid);
-    lib.bind("addSalvage", &addSalvage);
-    lib.bind("addResourcePatch", &addResourcePatch);
-    lib.bind("addDustCloud", &addDustCloud);
-    lib.bind("addNebula", &addNebula);
-    lib.bind("addCloud", &addCloud);
-    lib.bind("addPebble", &addPebble);
+    lib.bind("addAsteroid", &addAsteroid)
+        .does("Places a tumbling asteroid of that type, holding that percentage of its resources times the game's "
+              "resource setting.");
+    lib.bind("addSalvage", &addSalvage)
+        .does("Places a tumbling piece of salvage of that type, holding that percentage of its resources.");
+    lib.bind("addResourcePatch", &addResourcePatch)
+        .does("Does nothing but write a line to the log: place asteroids, salvage or dust clouds instead.");
+    lib.bind("addDustCloud", &addDustCloud).does("Places a dust cloud of that name, type, colour and size.");
+    lib.bind("addNebula", &addNebula).does("Places a nebula of that name, type, colour and size.");
+    lib.bind("addCloud", &addCloud).does("Places a cloud of that type, colour and size, for looks only.");
+    lib.bind("addPebble", &addPebble).does("Places a pebble of that type, for looks only.");
 
-    lib.bind("addPoint", &addPoint);
-    lib.bind("addSphere", &addSphere);
-    lib.bind("addAxisAlignBox", &addAxisAlignBox);
-    lib.bindRaw("addPath", &addPath, "addPath(name, volume, ...)");
+    lib.bind("addPoint", &addPoint)
+        .does("Places a point volume of that name, at the position and rotation in degrees.");
+    lib.bind("addSphere", &addSphere).does("Places a sphere volume of that name, centre and radius.");
+    lib.bind("addAxisAlignBox", &addAxisAlignBox)
+        .does("Places a cube volume of that name, centred there, with sides of that size.");
+    lib.bindRaw("addPath", &addPath, "addPath(name, volume, ...)")
+        .does("Makes a path of that name through the positions of the volumes named after it, in order; a name that no "
+              "volume bears is left out.");
 }
 
 void bindLevelWorld(LuaLibrary& lib) {
-    lib.bind("setWorldBoundsInner", &setWorldBoundsInner);
-    lib.bind("setWorldBoundsOuter", &setWorldBoundsOuter);
-    lib.bind("setDustCloudAmbient", &setDustCloudAmbient);
-    lib.bind("setNebulaAmbient", &setNebulaAmbient);
+    lib.bind("setWorldBoundsInner", &setWorldBoundsInner)
+        .does("Sets the world's centre and inner bounds, by half-widths, each more than 0.");
+    lib.bind("setWorldBoundsOuter", &setWorldBoundsOuter)
+        .does("Sets the world's outer bounds, by half-widths, each more than 0.");
+    lib.bind("setDustCloudAmbient", &setDustCloudAmbient).does("Sets the colour of the light inside dust clouds.");
+    lib.bind("setNebulaAmbient", &setNebulaAmbient).does("Sets the colour of the light inside nebulae.");
 }
 
 void bindLevelReactiveFleet(LuaLibrary& lib) {
-    lib.bind("addReactiveFleetSlot", &addReactiveFleetSlot);
-    lib.bind("addReactiveFleetResourceSlot", &addReactiveFleetResourceSlot);
+    lib.bind("addReactiveFleetSlot", &addReactiveFleetSlot)
+        .does("Adds a place where the mission puts one of the listed ship types for the player, chosen to match the "
+              "fleet the player brought.");
+    lib.bind("addReactiveFleetResourceSlot", &addReactiveFleetResourceSlot)
+        .does("Adds a place where the mission puts a resource of that type, if the player brought less than it was "
+              "made for.");
 }

@@ -367,7 +367,8 @@ LuaLibrary makeWithCommonPart(std::string_view name) {
     addTacticsConstants(lib);
     lib.constant("Race_Korvessan", Race::kKorvessan);
     lib.constant("Race_Drakth", Race::kDrakth);
-    lib.bind(SCRIPT_FUNCTION(Player_GetRU, "player"));
+    lib.bind(SCRIPT_FUNCTION(Player_GetRU, "player"))
+        .does("The resource units that the player has; 0 for a bad player.");
     return lib;
 }
 
@@ -390,46 +391,80 @@ LuaLibrary makeLuaPlayerConsoleLib() {
 
 LuaLibrary makeLuaPlayerLib() {
     LuaLibrary lib = makeWithCommonPart("luaplayer");
-    lib.bind(SCRIPT_FUNCTION(Player_SetRU, "player, units"));
-    lib.bind(SCRIPT_FUNCTION(Player_GatheredRUs, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_InstantlyGatherAllResources, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_SetBounty, "player, bounty"));
+    lib.bind(SCRIPT_FUNCTION(Player_SetRU, "player, units"))
+        .does("Sets the player's resource units, held within the most that can be kept.");
+    lib.bind(SCRIPT_FUNCTION(Player_GatheredRUs, "player"))
+        .does("The resource units that the player has gathered in this game, from the game's statistics.");
+    lib.bind(SCRIPT_FUNCTION(Player_InstantlyGatherAllResources, "player"))
+        .does("Gives the player at once the value of every asteroid and piece of salvage in the game.");
+    lib.bind(SCRIPT_FUNCTION(Player_SetBounty, "player, bounty")).does("Sets the player's bounty.");
 
-    lib.bind(SCRIPT_FUNCTION(Player_Research, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_CancelResearch, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_GrantResearchOption, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_RestrictResearchOption, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_UnrestrictResearchOption, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_GrantAllResearch, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_CanResearch, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_HasResearch, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_HasQueuedResearch, "player, research"));
-    lib.bind(SCRIPT_FUNCTION(Player_IsResearching, "player"));
+    lib.bind(SCRIPT_FUNCTION(Player_Research, "player, research"))
+        .does("Starts researching the item; a bad name or an item that cannot be started writes a line to the log.");
+    lib.bind(SCRIPT_FUNCTION(Player_CancelResearch, "player, research"))
+        .does("Stops researching the item; a bad name or an item not being researched writes a line to the log.");
+    lib.bind(SCRIPT_FUNCTION(Player_GrantResearchOption, "player, research"))
+        .does("Makes the research item available to the player.");
+    lib.bind(SCRIPT_FUNCTION(Player_RestrictResearchOption, "player, research"))
+        .does("Takes the research item off the player's research menus.");
+    lib.bind(SCRIPT_FUNCTION(Player_UnrestrictResearchOption, "player, research"))
+        .does("Puts the research item back on the player's research menus.");
+    lib.bind(SCRIPT_FUNCTION(Player_GrantAllResearch, "player")).does("Gives the player every research item, done.");
+    lib.bind(SCRIPT_FUNCTION(Player_CanResearch, "player, research"))
+        .does("Whether the research item is one the player may start.");
+    lib.bind(SCRIPT_FUNCTION(Player_HasResearch, "player, research"))
+        .does("Whether the player has done the research item.");
+    lib.bind(SCRIPT_FUNCTION(Player_HasQueuedResearch, "player, research"))
+        .does("Whether the research item is in the player's research queue.");
+    lib.bind(SCRIPT_FUNCTION(Player_IsResearching, "player"))
+        .does("Whether the player's research queue holds anything.");
 
-    lib.bind(SCRIPT_FUNCTION(Player_RestrictBuildOption, "player, type"));
-    lib.bind(SCRIPT_FUNCTION(Player_UnrestrictBuildOption, "player, type"));
-    lib.bind(SCRIPT_FUNCTION(Player_HasQueuedBuild, "player, shipType"));
-    lib.bind(SCRIPT_FUNCTION(Player_HasShipWithBuildQueue, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_HasSubsystem, "player, subSystem"));
+    lib.bind(SCRIPT_FUNCTION(Player_RestrictBuildOption, "player, type"))
+        .does("Takes the ship or module type off the player's build menus.");
+    lib.bind(SCRIPT_FUNCTION(Player_UnrestrictBuildOption, "player, type"))
+        .does("Puts the ship or module type back on the player's build menus.");
+    lib.bind(SCRIPT_FUNCTION(Player_HasQueuedBuild, "player, shipType"))
+        .does("Whether a ship of that type is in one of the player's build queues.");
+    lib.bind(SCRIPT_FUNCTION(Player_HasShipWithBuildQueue, "player"))
+        .does("Whether the player has a ship, awake or asleep, that can build.");
+    lib.bind(SCRIPT_FUNCTION(Player_HasSubsystem, "player, subSystem"))
+        .does("Whether one of the player's ships has a module of that type.");
 
-    lib.bind(SCRIPT_FUNCTION(Player_IsAlive, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_Kill, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_GetRace, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_GetName, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_SetPlayerName, "player, name"));
-    lib.bind(SCRIPT_FUNCTION(Player_SetTeamColours, "player, base, stripe"));
-    lib.bind(SCRIPT_FUNCTION(Player_SetBadgeTexture, "player, texture"));
-    lib.bind(SCRIPT_FUNCTION(Player_ShareVision, "player, otherPlayer, on"));
+    lib.bind(SCRIPT_FUNCTION(Player_IsAlive, "player")).does("Whether the player is still in the game.");
+    lib.bind(SCRIPT_FUNCTION(Player_Kill, "player")).does("Puts the player out of the game.");
+    lib.bind(SCRIPT_FUNCTION(Player_GetRace, "player"))
+        .does("The player's race: one of the race constants; 0 for a bad player.");
+    lib.bind(SCRIPT_FUNCTION(Player_GetName, "player")).does("The player's name; empty for a bad player.");
+    lib.bind(SCRIPT_FUNCTION(Player_SetPlayerName, "player, name"))
+        .does("Sets the player's name, from a text id of the localised texts.");
+    lib.bind(SCRIPT_FUNCTION(Player_SetTeamColours, "player, base, stripe"))
+        .does("Paints the player's ships in the base and stripe colours.");
+    lib.bind(SCRIPT_FUNCTION(Player_SetBadgeTexture, "player, texture"))
+        .does("Puts the badge texture on the player's ships.");
+    lib.bind(SCRIPT_FUNCTION(Player_ShareVision, "player, otherPlayer, on"))
+        .does("Makes the two players share what their sensors see, or stop.");
 
-    lib.bind(SCRIPT_FUNCTION(Player_NumberOfAwakeShips, "player"));
-    lib.bind(SCRIPT_FUNCTION(Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping, "player, shipType"));
-    lib.bind(SCRIPT_FUNCTION(Player_SetDefaultShipTactic, "player, tactics"));
-    lib.bind(SCRIPT_FUNCTION(Player_AllowDockFromUIOverride, "player, shipType"));
-    lib.bind(SCRIPT_FUNCTION(Player_IsShipInVolume, "player, volume"));
-    lib.bind(SCRIPT_FUNCTION(Player_FillShipsByType, "outputGroup, player, shipType"));
-    lib.bind(SCRIPT_FUNCTION(Player_GetShipsByType, "player, shipType"));
-    lib.bind(SCRIPT_FUNCTION(Player_FillSobGroupInVolume, "outputGroup, player, volume"));
-    lib.bind(SCRIPT_FUNCTION(Player_FillProximitySobGroup, "outputGroup, player, centreGroup, radius"));
-    lib.bind(SCRIPT_FUNCTION(Player_InstantDockAndParade, "player, carrierGroup, byHyperspace"));
+    lib.bind(SCRIPT_FUNCTION(Player_NumberOfAwakeShips, "player")).does("How many ships the player has awake.");
+    lib.bind(SCRIPT_FUNCTION(Player_GetNumberOfSquadronsOfTypeAwakeOrSleeping, "player, shipType"))
+        .does("How many squadrons of that ship type the player has, awake or asleep.");
+    lib.bind(SCRIPT_FUNCTION(Player_SetDefaultShipTactic, "player, tactics"))
+        .does("Sets the tactics of every squadron of the player, awake or asleep: one of the tactics constants.");
+    lib.bind(SCRIPT_FUNCTION(Player_AllowDockFromUIOverride, "player, shipType"))
+        .does(
+            "Lets the player order the ships of that type to dock from the interface, even where their type says not.");
+    lib.bind(SCRIPT_FUNCTION(Player_IsShipInVolume, "player, volume"))
+        .does("Whether any ship of the player is inside the volume.");
+    lib.bind(SCRIPT_FUNCTION(Player_FillShipsByType, "outputGroup, player, shipType"))
+        .does("Fills the output group with the player's awake squadrons of that ship type.");
+    lib.bind(SCRIPT_FUNCTION(Player_GetShipsByType, "player, shipType"))
+        .does("The name of a new group holding the player's awake squadrons of that ship type, or nil.");
+    lib.bind(SCRIPT_FUNCTION(Player_FillSobGroupInVolume, "outputGroup, player, volume"))
+        .does("Fills the output group with the player's awake squadrons inside the volume.");
+    lib.bind(SCRIPT_FUNCTION(Player_FillProximitySobGroup, "outputGroup, player, centreGroup, radius"))
+        .does("Fills the output group with the player's awake squadrons within the radius of the centre group; whether "
+              "it holds any.");
+    lib.bind(SCRIPT_FUNCTION(Player_InstantDockAndParade, "player, carrierGroup, byHyperspace"))
+        .does("Stops the carrier group's first ship and docks every other squadron of the player inside it at once, or "
+              "lines those that do not fit up beside it, by hyperspace or appearing.");
     return lib;
 }

@@ -159,50 +159,78 @@ void Hyperspace_SetStateForVolume(const char* name, bool on) {
 }  // namespace
 
 void bindUniverseTime(LuaLibrary& lib) {
-    lib.bind("Universe_GameTime", [] { return universe().getTotalTime(); });
-    lib.bind("Universe_CurrentPlayer", [] { return GameSettings::i()->getLocalPlayerIndex(); });
-    lib.bind("Universe_PlayerCount", [] { return universe().getPlayerCount(); });
-    lib.bind(SCRIPT_FUNCTION(Universe_Pause, "pause, seconds"));
-    lib.bind(SCRIPT_FUNCTION(Universe_SlowDown, "ratio, seconds"));
-    lib.bind(SCRIPT_FUNCTION(Universe_EnableSkip, "on"));
-    lib.bind(SCRIPT_FUNCTION(Wait_Start, "seconds"));
-    lib.bind(SCRIPT_FUNCTION(Wait_End, "timer"));
+    lib.bind("Universe_GameTime", [] { return universe().getTotalTime(); })
+        .does("The seconds of game time since the game began.");
+    lib.bind("Universe_CurrentPlayer", [] { return GameSettings::i()->getLocalPlayerIndex(); })
+        .does("The number of the player at this machine.");
+    lib.bind("Universe_PlayerCount", [] { return universe().getPlayerCount(); }).does("How many players the game has.");
+    lib.bind(SCRIPT_FUNCTION(Universe_Pause, "pause, seconds"))
+        .does("Stops the game's time, or lets it run again, easing over that many seconds; nothing in a multiplayer "
+              "game.");
+    lib.bind(SCRIPT_FUNCTION(Universe_SlowDown, "ratio, seconds"))
+        .does("Runs the game's time at that ratio of normal speed, easing over that many seconds; nothing in a "
+              "multiplayer game.");
+    lib.bind(SCRIPT_FUNCTION(Universe_EnableSkip, "on"))
+        .does("Lets the player skip the scene that is playing, or stops it.");
+    lib.bind(SCRIPT_FUNCTION(Wait_Start, "seconds"))
+        .does("Starts a timer of that many seconds of game time, and returns it for Wait_End.");
+    lib.bind(SCRIPT_FUNCTION(Wait_End, "timer")).does("Whether the timer from Wait_Start has run out.");
 }
 
 void bindUniverseWorld(LuaLibrary& lib) {
-    lib.bind("Universe_GetWorldBounds", [] { return universe().getWorldBoundsInner(); });
-    lib.bind(SCRIPT_FUNCTION(Universe_ClipToWorldBounds, "point"));
-    lib.bind(SCRIPT_FUNCTION(Universe_SetAvoidance, "on"));
-    lib.bind(SCRIPT_FUNCTION(Volume_AddSphere, "name, centre, radius"));
-    lib.bind(SCRIPT_FUNCTION(Volume_AddCube, "name, centre, size"));
-    lib.bind(SCRIPT_FUNCTION(Volume_Delete, "name"));
-    lib.bind(SCRIPT_FUNCTION(Universe_NebulaDelete, "nebula, seconds"));
-    lib.bind(SCRIPT_FUNCTION(FOW_ForceUpdate, ""));
-    lib.bind(SCRIPT_FUNCTION(Preload_Ship, "shipType"));
-    lib.bind(SCRIPT_FUNCTION(SetStartFleetSuffix, "suffix"));
+    lib.bind("Universe_GetWorldBounds", [] { return universe().getWorldBoundsInner(); })
+        .does("The size of the world's inner bounds.");
+    lib.bind(SCRIPT_FUNCTION(Universe_ClipToWorldBounds, "point"))
+        .does("The point, moved inside the world's bounds if it was outside.");
+    lib.bind(SCRIPT_FUNCTION(Universe_SetAvoidance, "on")).does("Turns on or off ships steering round each other.");
+    lib.bind(SCRIPT_FUNCTION(Volume_AddSphere, "name, centre, radius"))
+        .does("Adds a sphere volume of that name, centre and radius.");
+    lib.bind(SCRIPT_FUNCTION(Volume_AddCube, "name, centre, size"))
+        .does("Adds a cube volume of that name, centred there, with sides of that size.");
+    lib.bind(SCRIPT_FUNCTION(Volume_Delete, "name")).does("Removes the volume of that name; whether there was one.");
+    lib.bind(SCRIPT_FUNCTION(Universe_NebulaDelete, "nebula, seconds"))
+        .does("Fades the nebula of that name away over that many seconds.");
+    lib.bind(SCRIPT_FUNCTION(FOW_ForceUpdate, ""))
+        .does("Works out at once what every player's sensors see, without waiting for the next update.");
+    lib.bind(SCRIPT_FUNCTION(Preload_Ship, "shipType"))
+        .does("Loads the ship type now, so that making the first ship of it later does not stall the game.");
+    lib.bind(SCRIPT_FUNCTION(SetStartFleetSuffix, "suffix"))
+        .does("Sets the suffix of the start fleet that the game's players are given.");
 
-    lib.bind(SCRIPT_FUNCTION(AreAllied, "player, otherPlayer"));
-    lib.bind(SCRIPT_FUNCTION(SetAlliance, "player, otherPlayer"));
-    lib.bind(SCRIPT_FUNCTION(BreakAlliance, "player, otherPlayer"));
+    lib.bind(SCRIPT_FUNCTION(AreAllied, "player, otherPlayer")).does("Whether the two players are allies.");
+    lib.bind(SCRIPT_FUNCTION(SetAlliance, "player, otherPlayer"))
+        .does("Offers the other player an alliance; it holds once both have offered.");
+    lib.bind(SCRIPT_FUNCTION(BreakAlliance, "player, otherPlayer")).does("Ends the alliance of the two players.");
 
-    lib.bind(SCRIPT_FUNCTION(RandomRange, "min, max"));
-    lib.bind(SCRIPT_FUNCTION(RandomIntMax, "limit"));
+    lib.bind(SCRIPT_FUNCTION(RandomRange, "min, max"))
+        .does("A random number from min to max, the same on every machine of a game.");
+    lib.bind(SCRIPT_FUNCTION(RandomIntMax, "limit"))
+        .does("A random whole number from 0 to below the limit, the same on every machine of a game; 0 for a limit of "
+              "0.");
 
-    lib.bind("GetResearchId", &VkrIdentify::getResearchId);
-    lib.bind("GetShipId", &VkrIdentify::getSobId);
-    lib.bind("GetSubSystemId", &VkrIdentify::getSobId);
+    lib.bind("GetResearchId", &VkrIdentify::getResearchId).does("The id of the research item of that name.");
+    lib.bind("GetShipId", &VkrIdentify::getSobId).does("The id of the ship type of that name.");
+    lib.bind("GetSubSystemId", &VkrIdentify::getSobId).does("The id of the module type of that name.");
 
-    lib.bind("GetReactiveFleetSizeInRU", [] { return ReactiveFleet::instance().getReferenceWorth(); });
-    lib.bind("GetReactiveFleetExtraRU", [] { return ReactiveFleet::instance().getReferenceRUs(); });
-    lib.bind("GetActualPlayerFleetSizeInRU", [] { return ReactiveFleet::instance().getPlayerWorth(); });
-    lib.bind("GetActualPlayerFleetExtraRU", [] { return ReactiveFleet::instance().getPlayerRUs(); });
-    lib.bind("GetMultiplierForExtraShips", [] { return ReactiveFleet::instance().getMultiplierForExtraShips(); });
-    lib.bind("GetMultiplierForExtraRU", [] { return ReactiveFleet::instance().getMultiplierForExtraRU(); });
+    lib.bind("GetReactiveFleetSizeInRU", [] { return ReactiveFleet::instance().getReferenceWorth(); })
+        .does("The worth of the fleet that the mission was made for, in resource units.");
+    lib.bind("GetReactiveFleetExtraRU", [] { return ReactiveFleet::instance().getReferenceRUs(); })
+        .does("The resource units beside its fleet that the mission was made for.");
+    lib.bind("GetActualPlayerFleetSizeInRU", [] { return ReactiveFleet::instance().getPlayerWorth(); })
+        .does("The worth of the player's fleet when the mission began, in resource units.");
+    lib.bind("GetActualPlayerFleetExtraRU", [] { return ReactiveFleet::instance().getPlayerRUs(); })
+        .does("The resource units that the player had when the mission began.");
+    lib.bind("GetMultiplierForExtraShips", [] { return ReactiveFleet::instance().getMultiplierForExtraShips(); })
+        .does("How much the enemy grows for the fleet the player has beyond what the mission was made for.");
+    lib.bind("GetMultiplierForExtraRU", [] { return ReactiveFleet::instance().getMultiplierForExtraRU(); })
+        .does("How much the enemy grows for the resource units the player has beyond what the mission was made for.");
 }
 
 LuaLibrary makeLuaHyperspaceLib() {
     LuaLibrary lib("luahyperspace");
-    lib.bind(SCRIPT_FUNCTION(Hyperspace_SetStateForPlayer, "player, on"));
-    lib.bind(SCRIPT_FUNCTION(Hyperspace_SetStateForVolume, "volume, inhibits"));
+    lib.bind(SCRIPT_FUNCTION(Hyperspace_SetStateForPlayer, "player, on"))
+        .does("Lets the player's ships jump through hyperspace, or stops them.");
+    lib.bind(SCRIPT_FUNCTION(Hyperspace_SetStateForVolume, "volume, inhibits"))
+        .does("Sets whether the volume stops ships jumping through hyperspace in it.");
     return lib;
 }

@@ -226,21 +226,43 @@ void SobGroup_SpawnNewShipInSobGroup(int player, const char* shipType, const cha
 }  // namespace
 
 void bindSobGroupDockingActions(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroup, "group, carrierGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroupAndStayDocked, "group, carrierGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroupInstant, "group, carrierGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Launch, "group, carrierGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetAutoLaunch, "group, mode"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ForceStayDockedIfDocking, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_CreateShip, "carrierGroup, shipType"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroup, "group, carrierGroup"))
+        .does("Each squadron of the group that is not docked flies to the carrier group's first ship with a hold and "
+              "docks, then launches as its orders say.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroupAndStayDocked, "group, carrierGroup"))
+        .does("Each squadron of the group that is not docked flies to the carrier group's first ship with a hold and "
+              "docks, and stays docked.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DockSobGroupInstant, "group, carrierGroup"))
+        .does("Puts each squadron of the group at once into the hold of a carrier of the carrier group that can take "
+              "it.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Launch, "group, carrierGroup"))
+        .does("Launches the group's squadrons that are docked with the carrier group's first ship.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetAutoLaunch, "group, mode"))
+        .does("Sets whether the group's squadrons launch when they are built or docked: one of the launch constants; "
+              "another number is refused.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ForceStayDockedIfDocking, "group"))
+        .does("The group's squadrons that are on their way to dock stay docked when they get there.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CreateShip, "carrierGroup, shipType"))
+        .does("Builds a ship of that type at once inside the hold of the group's first carrier; the name of a new "
+              "group holding it, or nil.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_EnterHyperSpaceOffMap, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ExitHyperSpace, "group, volume"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ExitHyperSpaceSobGroup, "group, targetGroup, distance"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FormHyperspaceGate, "group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_UseHyperspaceGate, "group, gateGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_EnterHyperSpaceOffMap, "group"))
+        .does("The group's squadrons jump into hyperspace and leave the map.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ExitHyperSpace, "group, volume"))
+        .does("Brings the group's squadrons out of hyperspace around the volume's position.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ExitHyperSpaceSobGroup, "group, targetGroup, distance"))
+        .does("Brings the group's squadrons out of hyperspace at that distance from the target group, on the side they "
+              "are on.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FormHyperspaceGate, "group, otherGroup"))
+        .does("The first squadrons of the two groups open a hyperspace gate between them.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_UseHyperspaceGate, "group, gateGroup"))
+        .does("The group's squadrons jump through the ship of the gate group nearest to them.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Despawn, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Spawn, "group, volume"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SpawnNewShipInSobGroup, "player, shipType, squadronName, group, volume"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Despawn, "group"))
+        .does("Takes the group's squadrons out of the game until SobGroup_Spawn brings them back.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Spawn, "group, volume"))
+        .does("Brings the group's despawned or off-map squadrons back around the volume's position, without effects.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SpawnNewShipInSobGroup, "player, shipType, squadronName, group, volume"))
+        .does("Makes a squadron of that ship type and name for the player at the volume's position, and adds it to the "
+              "group.");
 }

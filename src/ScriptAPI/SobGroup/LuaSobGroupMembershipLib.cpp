@@ -135,18 +135,31 @@ bool SobGroup_InWorldBound(const char* name, bool inner) {
 }  // namespace
 
 void bindSobGroupMembershipActions(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Create, "name"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Clear, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SobGroupAdd, "group, sourceGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillUnion, "outputGroup, group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillCompare, "outputGroup, group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillSubstract, "outputGroup, group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByType, "outputGroup, group, shipType"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByFamily, "outputGroup, group, familyKind, family"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_RemoveType, "group, shipType"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Create, "name")).does("Makes an empty group of that name, unless it exists.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Clear, "group")).does("Takes every squadron out of the group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SobGroupAdd, "group, sourceGroup"))
+        .does("Adds the source group's squadrons to the group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillUnion, "outputGroup, group, otherGroup"))
+        .does("Fills the output group with the squadrons of either group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillCompare, "outputGroup, group, otherGroup"))
+        .does("Fills the output group with the squadrons that are in both groups.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillSubstract, "outputGroup, group, otherGroup"))
+        .does("Fills the output group with the squadrons of the group that are not in the other group; the other group "
+              "cannot be the output.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByType, "outputGroup, group, shipType"))
+        .does("Fills the output group with the group's squadrons of that ship type.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillShipsByFamily, "outputGroup, group, familyKind, family"))
+        .does("Fills the output group with the group's squadrons of the family; the kind is \"attackFamily\" or "
+              "\"buildFamily\".");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_RemoveType, "group, shipType"))
+        .does("Takes the group's squadrons of that ship type out of it.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSwitchOwnerFlag, "group, leaveOnSwitch"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SwitchOwner, "group, player"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_OwnedBy, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_InWorldBound, "group, inner"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSwitchOwnerFlag, "group, leaveOnSwitch"))
+        .does("Sets whether a squadron leaves the group when it changes owner.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SwitchOwner, "group, player")).does("Gives the group's squadrons to the player.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_OwnedBy, "group"))
+        .does("The player who owns the group's first lead ship; -1 for an empty group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_InWorldBound, "group, inner"))
+        .does("Whether every squadron of the group is inside the world's bounds: the inner ones, or else the outer "
+              "ones.");
 }

@@ -233,33 +233,67 @@ void SobGroup_LoadPersistantData(const char* carrierType) {
 }  // namespace
 
 void bindSobGroupPropertyActions(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHealth, "group, fraction"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_TakeDamage, "group, fraction"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DoDamageProximitySobGroup, "group, player, damage, radius"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetInvulnerability, "group, on"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHealth, "group, fraction"))
+        .does("Sets each squadron's health to that fraction of its ships' full health; a fraction outside 0 to 1 does "
+              "nothing.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_TakeDamage, "group, fraction"))
+        .does("Damages each squadron's ships by that fraction of their full health; a fraction outside 0 to 1 does "
+              "nothing.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DoDamageProximitySobGroup, "group, player, damage, radius"))
+        .does("Damages the player's objects within the radius of each ship of the group, once for each ship they are "
+              "near.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetInvulnerability, "group, on"))
+        .does("Makes the group's ships take no damage, or take it again.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHardPointHealth, "group, hardPoint, fraction"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetHardPointHealth, "group, hardPoint"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetInvulnerabilityOfHardPoint, "group, hardPoint, on"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_CreateSubSystem, "group, subSystem"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_RestrictBuildOption, "group, type"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_UnRestrictBuildOption, "group, type"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetBuildSpeedMultiplier, "group, multiplier"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHardPointHealth, "group, hardPoint, fraction"))
+        .does("Sets the health of the first module at that hardpoint to that fraction of its full health; a fraction "
+              "outside 0 to 1 is refused.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetHardPointHealth, "group, hardPoint"))
+        .does(
+            "The health of the first module at that hardpoint, as a fraction of its full health; 0 if there is none.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetInvulnerabilityOfHardPoint, "group, hardPoint, on"))
+        .does("Makes the modules at that hardpoint of the group's ships take no damage, or take it again.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CreateSubSystem, "group, subSystem"))
+        .does("Fits a module of that type to each squadron; whether any was fitted (a ship without a free slot takes "
+              "none).");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_RestrictBuildOption, "group, type"))
+        .does("Takes the ship or module type off the build menus of the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_UnRestrictBuildOption, "group, type"))
+        .does("Puts the ship or module type back on the build menus of the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetBuildSpeedMultiplier, "group, multiplier"))
+        .does("Sets how fast the group's ships build; returns the last ship's multiplier before, or -1 for an empty "
+              "group.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ChangePower, "group, weapon, on"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetFiredAtSobGroup, "group, targetGroup, weapon"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AbilityActivate, "group, ability, on"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AllowPassiveActionsAlways, "group, on"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetAsDeployed, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AvoidanceIgnore, "group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ResetAvoidanceIgnore, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetCaptureState, "group, state"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetCaptureAlwaysDisables, "group, on"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ChangePower, "group, weapon, on"))
+        .does("Switches the group's weapons of that name on or off.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetFiredAtSobGroup, "group, targetGroup, weapon"))
+        .does("Sets a watch for the group's first ship firing the weapon at the other group's first ship (see "
+              "SobGroup_HasFiredAtSobGroup); whether both ships exist.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AbilityActivate, "group, ability, on"))
+        .does("Lets the group's ships use the ability, or stops them: one of the ability constants.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AllowPassiveActionsAlways, "group, on"))
+        .does("Lets the group's squadrons keep their passive actions, such as repairing, even while their abilities "
+              "are turned off.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetAsDeployed, "group"))
+        .does(
+            "Turns off the abilities of the squadrons whose type turns them off when it moves, as if they had moved.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AvoidanceIgnore, "group, otherGroup"))
+        .does("The group's squadrons stop steering round the other group's first squadron.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ResetAvoidanceIgnore, "group"))
+        .does("The group's squadrons steer round every squadron again.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetCaptureState, "group, state"))
+        .does("Sets whether the group's ships can be captured: 0, 1 or 2; another number is refused.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetCaptureAlwaysDisables, "group, on"))
+        .does("Sets whether a capture of the group's ships always disables them.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetMadState, "group, state"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetTeamColours, "group, base, stripe, badge"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetMadState, "group, state"))
+        .does("Puts the group's ships into the animation state of that name.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetTeamColours, "group, base, stripe, badge"))
+        .does("Paints the group's ships in the base and stripe colours, with the badge texture.");
 }
 
 void bindSobGroupCampaignActions(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(SobGroup_LoadPersistantData, "shipType"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_LoadPersistantData, "shipType"))
+        .does(
+            "Brings in the fleet that the campaign kept from the last mission, around the carrier of that ship type.");
 }

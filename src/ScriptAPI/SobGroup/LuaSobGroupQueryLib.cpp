@@ -291,36 +291,63 @@ void bindSobGroupQueries(LuaLibrary& lib) {
     for (std::int32_t ability = 0; isAbilityType(ability); ++ability)
         lib.constant("AB_" + std::string(abilityName(static_cast<AbilityType>(ability))), ability);
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Count, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_CountByPlayer, "group, player"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Empty, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPlayerOwner, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GroupInGroup, "group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_InStrikeGroup, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetTactics, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SalvagedByPlayer, "group, player"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Count, "group")).does("How many ships the group holds.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CountByPlayer, "group, player"))
+        .does("How many of the group's ships the player owns.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Empty, "group")).does("Whether the group holds no squadron.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPlayerOwner, "group"))
+        .does("The player who owns the group; 0 for a bad name.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GroupInGroup, "group, otherGroup"))
+        .does("Whether any squadron of the other group is also in the group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_InStrikeGroup, "group"))
+        .does("Whether every squadron of the group is in the strike group of its first squadron.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetTactics, "group"))
+        .does("The lowest tactics of the group's squadrons: one of the tactics constants.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SalvagedByPlayer, "group, player"))
+        .does("Whether every squadron of the group is asleep and has been taken over by the player.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPosition, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetCentrePosition, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSpeed, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetActualSpeed, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSpeed, "group, multiplier"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetMaxSpeedMultiplier, "group, multiplier"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_HealthPercentage, "group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetPosition, "group"))
+        .does("The position of the group's first squadron's lead ship; the origin for an empty group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetCentrePosition, "group"))
+        .does("The mean position of the group's squadrons, leaving out those not yet placed.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSpeed, "group"))
+        .does("The speed of the group's first squadron; -1 for an empty group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetActualSpeed, "group"))
+        .does("The square of the speed at which the group's first ship moves; -1 for an empty group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetSpeed, "group, multiplier"))
+        .does("Sets the speed of each squadron of the group; a speed below 0 is refused with a line in the log.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetMaxSpeedMultiplier, "group, multiplier"))
+        .does("Multiplies the top speed of each squadron of the group; a multiplier below 0 is refused.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HealthPercentage, "group"))
+        .does("The group's health as a fraction of its full health, from 0 to 1; 0 for an empty group.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDocked, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDockedSobGroup, "group, carrierGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGateDeployed, "group, otherGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGuardingSobGroup, "group, guardedGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_UnderAttack, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInHyperspace, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInRealSpace, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDoingAbility, "group, ability"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_CanDoAbility, "group, ability"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsBuilding, "group, type"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_HasUpgrade, "group, research"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_HasFiredAtSobGroup, "group, targetGroup, weapon"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDocked, "group"))
+        .does("Whether the first squadron of the group that has a docking order is docked.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDockedSobGroup, "group, carrierGroup"))
+        .does("Whether any squadron of the group is docked with a ship of the carrier group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGateDeployed, "group, otherGroup"))
+        .does("Whether the first squadrons of the two groups hold a hyperspace gate open between them.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsGuardingSobGroup, "group, guardedGroup"))
+        .does("Whether any squadron of the group guards a ship of the other group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_UnderAttack, "group")).does("Whether any ship of the group is under attack.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInHyperspace, "group"))
+        .does("Whether every ship of the group is in hyperspace.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAllInRealSpace, "group"))
+        .does("Whether no squadron of the group is in hyperspace or going into it or out of it.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsDoingAbility, "group, ability"))
+        .does("Whether any ship of the group is using the ability: one of the ability constants.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CanDoAbility, "group, ability"))
+        .does("Whether any ship of the group can use the ability: one of the ability constants.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsBuilding, "group, type"))
+        .does("Whether any ship of the group has a ship of that type in its build queue.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HasUpgrade, "group, research"))
+        .does("Whether the group's squadrons have the upgrade of that research item's name.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_HasFiredAtSobGroup, "group, targetGroup, weapon"))
+        .does("Whether the watch set by SobGroup_SetFiredAtSobGroup has seen the group's first ship fire the weapon at "
+              "the other group's first ship; a yes uses the watch up.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyFromTheseAttackFamilies, "group, families"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyOfTheseTypes, "group, shipTypes"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyFromTheseAttackFamilies, "group, families"))
+        .does("Whether any squadron of the group is of one of the attack families in the list, separated by commas.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnyOfTheseTypes, "group, shipTypes"))
+        .does("Whether any squadron of the group is of one of the ship types in the list, separated by commas.");
 }

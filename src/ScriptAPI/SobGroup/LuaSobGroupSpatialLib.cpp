@@ -218,23 +218,42 @@ void SobGroup_GetSobGroupDockedWithGroup(const char* name, const char* outputNam
 }  // namespace
 
 void bindSobGroupSpatialQueries(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInVolume, "group, volume"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsShipNearPoint, "group, point, radius"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillSobGroupInVolume, "outputGroup, group, volume"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillProximitySobGroup, "outputGroup, group, centreGroup, distance"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_PlayerIsInSensorRange, "group, player"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInVolume, "group, volume"))
+        .does("Whether any ship of the group is inside the volume.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsShipNearPoint, "group, point, radius"))
+        .does("Whether any ship of the group is within the radius of the point volume of that name.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillSobGroupInVolume, "outputGroup, group, volume"))
+        .does(
+            "Fills the output group with the squadrons of the group that are inside the volume; whether it holds any.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillProximitySobGroup, "outputGroup, group, centreGroup, distance"))
+        .does("Fills the output group with the squadrons of the group within the distance of the centre group; whether "
+              "it holds any. A distance below 0 is refused.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_PlayerIsInSensorRange, "group, player"))
+        .does("Whether any squadron of the group is within sensor range of one of the player's squadrons.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSquadronsInsideNebula, "outputGroup, nebula, player"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsInsideNebula, "group, nebulae"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsOutsideNebula, "group, nebulae"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSquadronsInsideDustCloud, "outputGroup, dustCloud, player"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsInsideDustCloud, "group, dustClouds"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsOutsideDustCloud, "group, dustClouds"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSquadronsInsideNebula, "outputGroup, nebula, player"))
+        .does("Adds the player's squadrons inside the nebula of that name to the output group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsInsideNebula, "group, nebulae"))
+        .does("Whether any squadron of the group is inside one of the nebulae in the list, separated by commas.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsOutsideNebula, "group, nebulae"))
+        .does("Whether any squadron of the group is outside all the nebulae in the list, separated by commas.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSquadronsInsideDustCloud, "outputGroup, dustCloud, player"))
+        .does("Adds the player's squadrons inside the dust cloud of that name to the output group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsInsideDustCloud, "group, dustClouds"))
+        .does("Whether any squadron of the group is inside one of the dust clouds in the list, separated by commas.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AreAnySquadronsOutsideDustCloud, "group, dustClouds"))
+        .does("Whether any squadron of the group is outside all the dust clouds in the list, separated by commas.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetAttackers, "group, outputGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupDockedWithGroup, "group, outputGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupSalvagingGroup, "group, outputGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupCapturingGroup, "group, outputGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupRepairingGroup, "group, outputGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupBeingCapturedGroup, "group, outputGroup"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetAttackers, "group, outputGroup"))
+        .does("Fills the output group, made if need be, with the squadrons attacking the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupDockedWithGroup, "group, outputGroup"))
+        .does("Adds the squadrons in the holds of the group's ships to the output group, which must exist.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupSalvagingGroup, "group, outputGroup"))
+        .does("Fills the output group, made if need be, with the squadrons latched on to salvage the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupCapturingGroup, "group, outputGroup"))
+        .does("Fills the output group, made if need be, with the squadrons latched on to capture the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupRepairingGroup, "group, outputGroup"))
+        .does("Fills the output group, made if need be, with the squadrons latched on to repair the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GetSobGroupBeingCapturedGroup, "group, outputGroup"))
+        .does("Fills the output group, made if need be, with the group's squadrons that a capture has begun on.");
 }

@@ -156,18 +156,31 @@ LuaLibrary makeLuaATILib() {
     using P = ATIParameter;
     using enum ATIParamType;
     LuaLibrary lib("luaATI");
-    lib.bind(SCRIPT_FUNCTION(ATI_LoadTemplates, "file"));
-    lib.bind(SCRIPT_FUNCTION(ATI_CreateParameters, "count"));
-    lib.bind("ATI_AddFloat", &setParameter<Float, &P::number, float>, "ATI_AddFloat(index, value)");
-    lib.bind("ATI_AddColour", &setParameter<Colour, &P::colour, vector4>, "ATI_AddColour(index, colour)");
-    lib.bind(SCRIPT_FUNCTION(ATI_AddString, "index, text"));
-    lib.bind("ATI_AddWString", &setParameter<String, &P::text, std::u16string>, "ATI_AddWString(index, text)");
-    lib.bind("ATI_AddPosition", &setParameter<Position, &P::vector, vector3>, "ATI_AddPosition(index, position)");
-    lib.bind("ATI_AddScale", &setParameter<Scale, &P::vector, vector3>, "ATI_AddScale(index, scale)");
-    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic2D, "index, name"));
-    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic3D, "index, name"));
-    lib.bind(SCRIPT_FUNCTION(ATI_Display2D, "template, rectangle, flags"));
-    lib.bind(SCRIPT_FUNCTION(ATI_Display3D, "template, from, to, size, flags"));
-    lib.bind(SCRIPT_FUNCTION(ATI_Clear, ""));
+    lib.bind(SCRIPT_FUNCTION(ATI_LoadTemplates, "file"))
+        .does("Loads the overlay templates and graphics from the script file of the game's data; a path outside the "
+              "data is refused.");
+    lib.bind(SCRIPT_FUNCTION(ATI_CreateParameters, "count"))
+        .does("Makes that many empty parameters for the next overlays drawn.");
+    lib.bind("ATI_AddFloat", &setParameter<Float, &P::number, float>, "ATI_AddFloat(index, value)")
+        .does("Sets the parameter at that place, from 0, to the number.");
+    lib.bind("ATI_AddColour", &setParameter<Colour, &P::colour, vector4>, "ATI_AddColour(index, colour)")
+        .does("Sets the parameter at that place, from 0, to the colour.");
+    lib.bind(SCRIPT_FUNCTION(ATI_AddString, "index, text"))
+        .does("Sets the parameter at that place, from 0, to the text or text id.");
+    lib.bind("ATI_AddWString", &setParameter<String, &P::text, std::u16string>, "ATI_AddWString(index, text)")
+        .does("Sets the parameter at that place, from 0, to the text.");
+    lib.bind("ATI_AddPosition", &setParameter<Position, &P::vector, vector3>, "ATI_AddPosition(index, position)")
+        .does("Sets the parameter at that place, from 0, to the position.");
+    lib.bind("ATI_AddScale", &setParameter<Scale, &P::vector, vector3>, "ATI_AddScale(index, scale)")
+        .does("Sets the parameter at that place, from 0, to the scale.");
+    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic2D, "index, name"))
+        .does("Sets the parameter at that place, from 0, to the flat graphic of that name.");
+    lib.bind(SCRIPT_FUNCTION(ATI_AddGraphic3D, "index, name"))
+        .does("Sets the parameter at that place, from 0, to the solid graphic of that name.");
+    lib.bind(SCRIPT_FUNCTION(ATI_Display2D, "template, rectangle, flags"))
+        .does("Draws the template of that name in the rectangle, with the parameters, until ATI_Clear.");
+    lib.bind(SCRIPT_FUNCTION(ATI_Display3D, "template, from, to, size, flags"))
+        .does("Does nothing: templates are drawn flat only.");
+    lib.bind(SCRIPT_FUNCTION(ATI_Clear, "")).does("Takes every overlay drawn from templates off the screen.");
     return lib;
 }

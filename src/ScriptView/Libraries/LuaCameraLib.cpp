@@ -130,41 +130,68 @@ float getDistanceToSobGroup(Name name) {
 
 LuaLibrary makeLuaCameraLib() {
     LuaLibrary lib("luacamera");
-    lib.bind("Camera_FocusSobGroupWithBuffer", &focusSobGroupWithBuffer);
-    lib.bind("Camera_FocusSobGroup", [](Name group, bool, float distance, float seconds) {
-        focusSobGroupWithBuffer(group, distance, 0.0f, seconds);
-    });
-    lib.bind("Camera_FocusVolumeWithBuffer", &focusVolumeWithBuffer);
-    lib.bind("Camera_FocusVolume", &focusVolume);
-    lib.bind("Camera_FocusVolumeKeepingEyePosition", &focusVolumeKeepingEyePosition);
-    lib.bind("Camera_AltFocusWithVolume", &altFocusWithVolume);
-    lib.bind("Camera_AltFocus", [](Name group, bool exact) { altFocusWithVolume(group, exact, {}); });
-    lib.bind("Camera_FocusCancel", &focusCancel);
-    lib.bind("Camera_FocusSave", [] { camera().saveFocus(); });
-    lib.bind("Camera_FocusRestore", [] { camera().restoreFocus(); });
-    lib.bind("Camera_UseCameraPoint", &useCameraPoint);
-    lib.bind("Camera_Interpolate", &interpolate);
-    lib.bind("Camera_ZoomClose", [](bool in) { camera().zoomClose(in); });
+    lib.bind("Camera_FocusSobGroupWithBuffer", &focusSobGroupWithBuffer)
+        .does("Flies the camera over that many seconds to the group's first lead ship, at the distance plus the "
+              "buffer; a distance of 0 or less just focuses on the squadron.");
+    lib.bind("Camera_FocusSobGroup", [](Name group, bool, float distance,
+                                        float seconds) { focusSobGroupWithBuffer(group, distance, 0.0f, seconds); })
+        .does("Flies the camera over that many seconds to the group's first lead ship, at the distance.");
+    lib.bind("Camera_FocusVolumeWithBuffer", &focusVolumeWithBuffer)
+        .does("Flies the camera over that many seconds to the volume, at the distance plus the buffer; a distance of 0 "
+              "or less just focuses on it.");
+    lib.bind("Camera_FocusVolume", &focusVolume)
+        .does("Flies the camera to the volume, as Camera_FocusVolumeWithBuffer without a buffer; it writes a line to "
+              "the log that it is old.");
+    lib.bind("Camera_FocusVolumeKeepingEyePosition", &focusVolumeKeepingEyePosition)
+        .does("Turns the camera to look at the volume without moving it.");
+    lib.bind("Camera_AltFocusWithVolume", &altFocusWithVolume)
+        .does("Focuses the camera on the group's squadrons and the volume together, exactly or loosely.");
+    lib.bind("Camera_AltFocus", [](Name group, bool exact) { altFocusWithVolume(group, exact, {}); })
+        .does("Focuses the camera on the group's squadrons, exactly or loosely.");
+    lib.bind("Camera_FocusCancel", &focusCancel).does("Stops the camera's focus, and forgets the saved one.");
+    lib.bind("Camera_FocusSave", [] { camera().saveFocus(); }).does("Keeps the camera's focus to come back to.");
+    lib.bind("Camera_FocusRestore", [] { camera().restoreFocus(); })
+        .does("Brings back the focus that Camera_FocusSave kept.");
+    lib.bind("Camera_UseCameraPoint", &useCameraPoint)
+        .does("Puts the camera at the level's camera point of that name.");
+    lib.bind("Camera_Interpolate", &interpolate)
+        .does("Moves the camera between two camera points of the level over that many seconds; \"here\" starts where "
+              "it is.");
+    lib.bind("Camera_ZoomClose", [](bool in) { camera().zoomClose(in); })
+        .does("Zooms the camera close in, or back out.");
 
-    lib.bind("Camera_PlayerHasPanned", [](float distance) { return camera().getPannedAmount() > square(distance); });
-    lib.bind("Camera_ResetPanned", [] { camera().resetPanned(); });
-    lib.bind("Camera_PlayerHasRotated", [](float degrees) { return camera().getRotatedAmount() > degToRad(degrees); });
-    lib.bind("Camera_ResetRotated", [] { camera().resetRotated(); });
-    lib.bind("Camera_IsFocused", &isFocused);
-    lib.bind("Camera_PlayerHasFocused", &playerHasFocused);
-    lib.bind("Camera_ResetFocused", [] { camera().resetFocusHistory(); });
-    lib.bind("Camera_GetDistanceToSobGroup", &getDistanceToSobGroup);
-    lib.bind("Camera_GetLastZoomAmount", [] { return camera().getLastZoomAmount(); });
-    lib.bind("Camera_AllowControl", [](bool on) { camera().allowControl(on); });
-    lib.bind("Camera_UsePanning",
-             [](bool on) { return MainUI::exists() && MainUI::instance()->setPanningAllowed(on); });
-    lib.bind("Camera_SetLetterboxState", [](bool on, float seconds) {
-        if (MainUI::exists())
-            MainUI::instance()->setLetterbox(on, seconds, true);
-    });
-    lib.bind("Camera_SetLetterboxStateNoUI", [](bool on, float seconds) {
-        if (MainUI::exists())
-            MainUI::instance()->setLetterbox(on, seconds, false);
-    });
+    lib.bind("Camera_PlayerHasPanned", [](float distance) { return camera().getPannedAmount() > square(distance); })
+        .does("Whether the player has panned the camera further than the distance since the last reset.");
+    lib.bind("Camera_ResetPanned", [] { camera().resetPanned(); })
+        .does("Starts counting the player's panning again from nothing.");
+    lib.bind("Camera_PlayerHasRotated", [](float degrees) { return camera().getRotatedAmount() > degToRad(degrees); })
+        .does("Whether the player has turned the camera by more than that many degrees since the last reset.");
+    lib.bind("Camera_ResetRotated", [] { camera().resetRotated(); })
+        .does("Starts counting the player's turning of the camera again from nothing.");
+    lib.bind("Camera_IsFocused", &isFocused).does("Whether the camera is focused on a squadron of the group.");
+    lib.bind("Camera_PlayerHasFocused", &playerHasFocused)
+        .does("Whether the player has focused the camera on a lead ship of the group since the last reset.");
+    lib.bind("Camera_ResetFocused", [] { camera().resetFocusHistory(); })
+        .does("Forgets what the player has focused on.");
+    lib.bind("Camera_GetDistanceToSobGroup", &getDistanceToSobGroup)
+        .does("The distance from the camera to the centre of the group; 0 for a bad name.");
+    lib.bind("Camera_GetLastZoomAmount", [] { return camera().getLastZoomAmount(); })
+        .does("How far the player last zoomed the camera.");
+    lib.bind("Camera_AllowControl", [](bool on) { camera().allowControl(on); })
+        .does("Lets the player move the camera, or stops them.");
+    lib.bind("Camera_UsePanning", [](bool on) { return MainUI::exists() && MainUI::instance()->setPanningAllowed(on); })
+        .does("Lets the player pan the camera, or stops them; whether it could be set.");
+    lib.bind("Camera_SetLetterboxState",
+             [](bool on, float seconds) {
+                 if (MainUI::exists())
+                     MainUI::instance()->setLetterbox(on, seconds, true);
+             })
+        .does("Shows or hides the black bars of a cinematic over that many seconds, hiding the interface with them.");
+    lib.bind("Camera_SetLetterboxStateNoUI",
+             [](bool on, float seconds) {
+                 if (MainUI::exists())
+                     MainUI::instance()->setLetterbox(on, seconds, false);
+             })
+        .does("Shows or hides the black bars of a cinematic over that many seconds, leaving the interface as it is.");
     return lib;
 }

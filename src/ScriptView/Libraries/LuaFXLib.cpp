@@ -188,17 +188,29 @@ FXHandle ScriptEffects::find(int number) {
 
 LuaLibrary makeLuaFXLib() {
     LuaLibrary lib("luafx");
-    lib.bind(SCRIPT_FUNCTION(FX_PlayEffect, "effect, target, scale"));
-    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectBetweenPoints, "effect, volume, toVolume, scale"));
-    lib.bind(SCRIPT_FUNCTION(FX_StopEffect, "effectNumber"));
-    lib.bind(SCRIPT_FUNCTION(FX_Flush, ""));
-    lib.bind(SCRIPT_FUNCTION(FX_FlushLod, ""));
-    lib.bind(SCRIPT_FUNCTION(FX_Lights, "level"));
-    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectOnBackground, "effect, position, scale"));
-    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectOnBackgroundVolume, "effect, volume, scale"));
-    lib.bind(SCRIPT_FUNCTION(FX_StopEffectOnBackground, "backgroundNumber"));
-    lib.bind(SCRIPT_FUNCTION(FX_DestroyEffectOnBackground, "backgroundNumber"));
-    lib.bind(SCRIPT_FUNCTION(FX_StartEvent, "group, event"));
-    lib.bind(SCRIPT_FUNCTION(FX_StopEvent, "group, event"));
+    lib.bind(SCRIPT_FUNCTION(FX_PlayEffect, "effect, target, scale"))
+        .does(
+            "Plays the effect at the volume or group of that name, at that scale; returns the effect's number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectBetweenPoints, "effect, volume, toVolume, scale"))
+        .does("Plays the effect stretched from one volume to the other, at that scale; returns the effect's number, or "
+              "0.");
+    lib.bind(SCRIPT_FUNCTION(FX_StopEffect, "effectNumber")).does("Ends the effect of that number.");
+    lib.bind(SCRIPT_FUNCTION(FX_Flush, "")).does("Ends every effect and frees what they held.");
+    lib.bind(SCRIPT_FUNCTION(FX_FlushLod, ""))
+        .does("Forgets the effects' levels of detail, so that they are worked out again.");
+    lib.bind(SCRIPT_FUNCTION(FX_Lights, "level")).does("Sets how much light the effects cast.");
+    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectOnBackground, "effect, position, scale"))
+        .does(
+            "Plays the effect on the sky, in the direction of the position, at that scale; returns its number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(FX_PlayEffectOnBackgroundVolume, "effect, volume, scale"))
+        .does("Plays the effect on the sky, in the direction of the volume, at that scale; returns its number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(FX_StopEffectOnBackground, "backgroundNumber"))
+        .does("Ends the effect on the sky of that number, letting it fade.");
+    lib.bind(SCRIPT_FUNCTION(FX_DestroyEffectOnBackground, "backgroundNumber"))
+        .does("Takes the effect on the sky of that number away at once.");
+    lib.bind(SCRIPT_FUNCTION(FX_StartEvent, "group, event"))
+        .does("Starts the animation event of that name on the group's ships.");
+    lib.bind(SCRIPT_FUNCTION(FX_StopEvent, "group, event"))
+        .does("Stops the animation event of that name on the group's ships.");
     return lib;
 }

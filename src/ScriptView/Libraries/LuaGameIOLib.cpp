@@ -33,11 +33,18 @@ void saveRecordedGame() {
 
 LuaLibrary makeLuaGameIOLib() {
     LuaLibrary lib("luagameio");
-    lib.bind("SaveGame", [](std::string_view path) { saveGame(path, SaveMode::Full); });
-    lib.bind("SaveDetGame", [](std::string_view path) { saveGame(path, SaveMode::DeterministicOnly); });
-    lib.bind("LoadGame", &loadGame);
-    lib.bind("RecordGame", &recordGame);
-    lib.bind("LoadRecordedGame", [](std::string_view name, bool sync) { AppObj::i()->requestPlayback(name, sync); });
-    lib.bind("SaveRecordedGame", &saveRecordedGame);
+    lib.bind("SaveGame", [](std::string_view path) { saveGame(path, SaveMode::Full); })
+        .does("Saves the game to the file, which must lie within the game's folders; a failure writes a line to the "
+              "log.");
+    lib.bind("SaveDetGame", [](std::string_view path) { saveGame(path, SaveMode::DeterministicOnly); })
+        .does(
+            "Saves only what the simulation needs of the game to the file, which must lie within the game's folders.");
+    lib.bind("LoadGame", &loadGame)
+        .does("Loads the saved game from the file, which must lie within the game's folders, after this frame.");
+    lib.bind("RecordGame", &recordGame).does("Records the next game, or not; only between games.");
+    lib.bind("LoadRecordedGame", [](std::string_view name, bool sync) { AppObj::i()->requestPlayback(name, sync); })
+        .does("Plays the recording of that name, checking that it stays in step if asked.");
+    lib.bind("SaveRecordedGame", &saveRecordedGame)
+        .does("Writes a snapshot of the game into the recording being made.");
     return lib;
 }

@@ -293,95 +293,156 @@ void addConstants(LuaLibrary& lib) {
 }
 
 void bindRulesAndCheats(LuaLibrary& lib) {
-    lib.bind("Vorn_Reload", &reloadMissionScript);
-    lib.bind("Vorn_ReloadFile", &runInMissionScript);
-    lib.bind("gamemisc_dumprules", &dumpRules);
-    lib.bind("rulesProfiler", &RuleProfiler::setEnabled);
-    lib.bind("rulesProfilerToggle", &toggleRuleProfiler);
-    lib.bind("stateBlockMeasure", &measureStateChangesOfNextFrame);
+    lib.bind("Vorn_Reload", &reloadMissionScript)
+        .does("Loads the mission's script again from its file; not in a multiplayer game.");
+    lib.bind("Vorn_ReloadFile", &runInMissionScript)
+        .does("Runs the script file of the game's data in the mission's script; a path outside the data is refused, "
+              "and nothing happens in a multiplayer game.");
+    lib.bind("gamemisc_dumprules", &dumpRules).does("Writes the names of the running rules to the log.");
+    lib.bind("rulesProfiler", &RuleProfiler::setEnabled).does("Measures how long each rule takes, or stops.");
+    lib.bind("rulesProfilerToggle", &toggleRuleProfiler)
+        .does("Starts measuring how long each rule takes if it is stopped, else stops.");
+    lib.bind("stateBlockMeasure", &measureStateChangesOfNextFrame)
+        .does("Counts the drawing state changes of the next whole frame and writes them to a file among the logs.");
 
-    lib.bind("win", [] { GameHost::i()->setGameOverResult(true); });
-    lib.bind("lose", [] { GameHost::i()->setGameOverResult(false); });
-    lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); });
-    lib.bind("heal", [] { setSelectionHealth(1.0f); });
-    lib.bind("setHealth", &setSelectionHealth);
-    lib.bind("unlock", &unlockEverything);
-    lib.bind("ToggleGodMode", &toggleGodMode);
-    lib.bind("DestroySelectedAI", &destroyComputerShipsInView);
-    lib.bind("LocalPlayerToCpu", &giveLocalPlayerToCpu);
+    lib.bind("win", [] { GameHost::i()->setGameOverResult(true); }).does("Sets the game as won, for when it ends.");
+    lib.bind("lose", [] { GameHost::i()->setGameOverResult(false); }).does("Sets the game as lost, for when it ends.");
+    lib.bind("winLose", [](bool off) { GameHost::i()->setWinLoseEnabled(!off); })
+        .does("With true, a game that has been decided plays on; with false, it ends again.");
+    lib.bind("heal", [] { setSelectionHealth(1.0f); })
+        .does("Gives the selected objects their full health; not in a multiplayer game.");
+    lib.bind("setHealth", &setSelectionHealth)
+        .does("Sets the selected objects' health to that fraction of their full health; not in a multiplayer game.");
+    lib.bind("unlock", &unlockEverything)
+        .does("Makes every ship and research item available, or not; not in a multiplayer game.");
+    lib.bind("ToggleGodMode", &toggleGodMode)
+        .does("Switches the cheat that keeps the player's ships from harm; not in a multiplayer game.");
+    lib.bind("DestroySelectedAI", &destroyComputerShipsInView)
+        .does("Destroys every ship on the screen that a computer player owns; not in a multiplayer game.");
+    lib.bind("LocalPlayerToCpu", &giveLocalPlayerToCpu)
+        .does("Hands this machine's player to a computer player, clearing the interface if asked; not in a multiplayer "
+              "game.");
 
-    lib.bind("Enable_Pebble_Distribution", &Pebble::enableDistribution);
-    lib.bind("Pebble_Distribute", &Pebble::distribute);
+    lib.bind("Enable_Pebble_Distribution", &Pebble::enableDistribution)
+        .does("Lets Pebble_Distribute work, if the key is the right one; whether it is on.");
+    lib.bind("Pebble_Distribute", &Pebble::distribute)
+        .does("Spells a word with the level's first pebbles, if it has enough.");
 }
 
 void bindOrders(LuaLibrary& lib) {
-    lib.bind(SCRIPT_FUNCTION(proposeAlliance, "playerName"));
-    lib.bind(SCRIPT_FUNCTION(setAlliance, "player, otherPlayer"));
-    lib.bind(SCRIPT_FUNCTION(breakAlliance, "player, otherPlayer"));
-    lib.bind(SCRIPT_FUNCTION(sharedVision, "player, otherPlayer, on"));
-    lib.bind("pause", [](bool on) { sendPauseOrder(on, localPlayer()); });
-    lib.bind(SCRIPT_FUNCTION(formStrikeGroup, "formation"));
-    lib.bind(SCRIPT_FUNCTION(leaveStrikeGroup, ""));
+    lib.bind(SCRIPT_FUNCTION(proposeAlliance, "playerName")).does("Asks the player of that name for an alliance.");
+    lib.bind(SCRIPT_FUNCTION(setAlliance, "player, otherPlayer"))
+        .does("Orders an alliance between the two players; a machine in a multiplayer game speaks for its own player "
+              "only.");
+    lib.bind(SCRIPT_FUNCTION(breakAlliance, "player, otherPlayer"))
+        .does("Orders the first player to leave the alliance with the other; a machine in a multiplayer game speaks "
+              "for its own player only.");
+    lib.bind(SCRIPT_FUNCTION(sharedVision, "player, otherPlayer, on"))
+        .does("Orders the first player to share its sensors' view with the other, or stop; a machine in a multiplayer "
+              "game speaks for its own player only.");
+    lib.bind("pause", [](bool on) { sendPauseOrder(on, localPlayer()); })
+        .does("Orders the game paused or running again.");
+    lib.bind(SCRIPT_FUNCTION(formStrikeGroup, "formation"))
+        .does("Orders the selected squadrons into a strike group of that formation.");
+    lib.bind(SCRIPT_FUNCTION(leaveStrikeGroup, "")).does("Orders the selected squadrons out of their strike groups.");
 }
 
 void bindInterface(LuaLibrary& lib) {
-    lib.bind("SelectBuildFacility", &MenuShortcuts::selectBuildFacility);
-    lib.bind("SendBuildOrder", &MenuShortcuts::orderListedItem);
-    lib.bind("SendCancelShipOrder", &MenuShortcuts::cancelShip);
-    lib.bind("SendCancelSubSystemOrder", &MenuShortcuts::cancelSubSystem);
-    lib.bind("SendPauseShipOrder", &MenuShortcuts::pauseShips);
-    lib.bind("SendPauseSubSystemOrder", &MenuShortcuts::pauseSubSystems);
-    lib.bind("SelectNextIdleHarvester",
-             [last = std::make_shared<std::uint32_t>(0)] { selectNextIdleHarvester(*last); });
-    lib.bind("ClearSelectedFromControlGroups", [] { leaveControlGroups(selectedSobs()); });
+    lib.bind("SelectBuildFacility", &MenuShortcuts::selectBuildFacility)
+        .does("Shows the family, or \"All\", in the research menu if it is open, or else in the build menu, which it "
+              "opens.");
+    lib.bind("SendBuildOrder", &MenuShortcuts::orderListedItem)
+        .does("Orders the item at that place, from 0, of the family shown in the build or research menu.");
+    lib.bind("SendCancelShipOrder", &MenuShortcuts::cancelShip)
+        .does("Cancels the ship being built by the selected builder.");
+    lib.bind("SendCancelSubSystemOrder", &MenuShortcuts::cancelSubSystem)
+        .does("Cancels the module being built by the selected builder.");
+    lib.bind("SendPauseShipOrder", &MenuShortcuts::pauseShips)
+        .does("Pauses the ships being built by the selected builder, or lets them go on.");
+    lib.bind("SendPauseSubSystemOrder", &MenuShortcuts::pauseSubSystems)
+        .does("Pauses the modules being built by the selected builder, or lets them go on.");
+    lib.bind("SelectNextIdleHarvester", [last = std::make_shared<std::uint32_t>(0)] { selectNextIdleHarvester(*last); })
+        .does(
+            "Selects the next collector of this machine's player that has nothing to do, and turns the camera to it.");
+    lib.bind("ClearSelectedFromControlGroups", [] { leaveControlGroups(selectedSobs()); })
+        .does("Takes the selected ships out of every control group.");
     lib.bind("ClearAllControlGroups",
-             [] { leaveControlGroups(Universe::instance().getLocalPlayer()->getOwnedShips()); });
-    lib.bind("UI_ToggleScreenGameRubrick", &toggleScreenInGameKinds);
-    lib.bind("Camera_PanCmd", &setPanKey);
-    lib.bind("SetTOSettings", &TacticalOverlay::setSettings);
+             [] { leaveControlGroups(Universe::instance().getLocalPlayer()->getOwnedShips()); })
+        .does("Takes every ship of this machine's player out of every control group.");
+    lib.bind("UI_ToggleScreenGameRubrick", &toggleScreenInGameKinds)
+        .does("Shows or hides the screen, unless the blocking screen is shown, in the kinds of game given by the gr_ "
+              "constants.");
+    lib.bind("Camera_PanCmd", &setPanKey)
+        .does("Starts or stops the camera panning the way of the PS_ constant, as its key does.");
+    lib.bind("SetTOSettings", &TacticalOverlay::setSettings)
+        .does("Sets what the tactical overlay shows, by the TO_ constants added together.");
     lib.bind("ClearTOSettings",
-             [](std::uint32_t bits) { TacticalOverlay::setSettings(TacticalOverlay::getSettings() & ~bits); });
-    lib.bind("persistentFeedback", &setPersistentFeedback);
+             [](std::uint32_t bits) { TacticalOverlay::setSettings(TacticalOverlay::getSettings() & ~bits); })
+        .does("Turns off what the TO_ constants added together stand for in the tactical overlay.");
+    lib.bind("persistentFeedback", &setPersistentFeedback)
+        .does("Shows the feedback of the ships' orders all the time, or only on the mouse.");
 
-    lib.bind("RecorderSwitchPlayer", forwardTo(&Recorder::requestPlayerSwitch));
-    lib.bind("RecorderPauseUniverse", &pausePlayback);
-    lib.bind("RecorderFastForwardToggle", &toggleFastForward);
+    lib.bind("RecorderSwitchPlayer", forwardTo(&Recorder::requestPlayerSwitch))
+        .does("Watches a recording through the eyes of the next player.");
+    lib.bind("RecorderPauseUniverse", &pausePlayback).does("Pauses a recording that is playing, or lets it go on.");
+    lib.bind("RecorderFastForwardToggle", &toggleFastForward)
+        .does("Plays a recording four times as fast, or at its speed again.");
 
-    lib.bind("Sound_Reload", forwardTo(&SoundManager::reload));
-    lib.bind("Sound_ToggleMusic", &toggleMusic);
-    lib.bind("Sound_ToggleSpeech", &toggleSpeech);
+    lib.bind("Sound_Reload", forwardTo(&SoundManager::reload)).does("Loads the sounds again from the data.");
+    lib.bind("Sound_ToggleMusic", &toggleMusic).does("Turns the music off or on.");
+    lib.bind("Sound_ToggleSpeech", &toggleSpeech).does("Turns the speech off or on.");
 }
 
 void bindDetail(LuaLibrary& lib) {
-    lib.bind("LOD_SetEnabled", forwardTo(&DetailScaler::setEnabled));
-    lib.bind("LOD_SetDesiredFPS", forwardTo(&DetailScaler::setDesiredFPS));
-    lib.bind("LOD_SetAllowGoblins", forwardTo(&DetailScaler::setAllowGoblins));
-    lib.bind("LODFX_ForceFull", forwardTo(&FxLodManager::setForceFull));
-    lib.bind("toggleGoblins", [](bool on) { objectToggleGoblins(on); });
-    lib.bind("setGoblinTol", &objectGoblinTol);
-    lib.bind("setDetailLevel", &objectDetailLevel);
-    lib.bind("setMinLOD", &objectMinLOD);
-    lib.bind("goblinAlphaInterp", &SobStatic::setGoblinFading);
-    lib.bind("toggleNavLights", &NavLightManager::setEnabled);
-    lib.bind("maxActiveLights", forwardTo(&LightManager::setMaxActiveLights));
-    lib.bind("toggleEngineBurns", &setEngineBurnsDrawn);
-    lib.bind("cameraCollision", forwardTo(&CameraCommand::setCollision));
+    lib.bind("LOD_SetEnabled", forwardTo(&DetailScaler::setEnabled))
+        .does("Lets the game draw less detail to keep its frame rate, or stops it.");
+    lib.bind("LOD_SetDesiredFPS", forwardTo(&DetailScaler::setDesiredFPS))
+        .does("Sets the frame rate that the detail is lowered to keep; at 5 or less nothing is lowered.");
+    lib.bind("LOD_SetAllowGoblins", forwardTo(&DetailScaler::setAllowGoblins))
+        .does("Lets the detail scaler turn the small detail meshes off, or stops it.");
+    lib.bind("LODFX_ForceFull", forwardTo(&FxLodManager::setForceFull))
+        .does("Draws every effect at full detail, or lets their detail fall with distance again.");
+    lib.bind("toggleGoblins", [](bool on) { objectToggleGoblins(on); })
+        .does("Draws the ships' small detail meshes, or leaves them out.");
+    lib.bind("setGoblinTol", &objectGoblinTol)
+        .does("Sets how near a ship must be for its small detail meshes to be drawn.");
+    lib.bind("setDetailLevel", &objectDetailLevel).does("Sets the level of detail that objects are drawn at.");
+    lib.bind("setMinLOD", &objectMinLOD).does("Sets the lowest level of detail that objects are drawn at.");
+    lib.bind("goblinAlphaInterp", &SobStatic::setGoblinFading)
+        .does("Fades the small detail meshes in and out with distance, or shows them whole.");
+    lib.bind("toggleNavLights", &NavLightManager::setEnabled)
+        .does("Draws the ships' navigation lights, or leaves them out.");
+    lib.bind("maxActiveLights", forwardTo(&LightManager::setMaxActiveLights))
+        .does("Sets how many lights may shine on an object at once.");
+    lib.bind("toggleEngineBurns", &setEngineBurnsDrawn)
+        .does("Draws the engines' burns, or leaves them out; returns what it was before.");
+    lib.bind("cameraCollision", forwardTo(&CameraCommand::setCollision))
+        .does("Keeps the camera from passing through objects, or lets it.");
 }
 
 void bindDiagnostics(LuaLibrary& lib) {
-    lib.bind("showNISDebug", forwardTo(&MainUI::setNISDebugShown));
-    lib.bind("ShowShipAvoidance", &showShipAvoidance);
-    lib.bind("ShowFormationAvoidance", &showFormationAvoidance);
-    lib.bind("ShowAsteroidAvoidance", &showAsteroidAvoidance);
-    lib.bind("statMon", forwardTo(&MainUI::setStatMonitorShown));
-    lib.bind("statMonLog", &StepProfile::setLogging);
-    lib.bind("StatMonProfiling", &StepProfile::setProfiling);
-    lib.bind("Create360Screenshots", &startScreen360);
-    lib.bind("debugRegionMode", [](bool) {});
-    lib.bind("setOutOfSync", forwardTo(&SyncChecker::setOutOfSyncFrame));
-    lib.bind("getSyncCheckingLevel", [] { return SyncChecker::instance()->getLevel(); });
-    lib.bind("reloadFlightManeuvers", [] { FlightManeuverManager::instance().reload(); });
-    lib.bind("ReloadEffectEvents", &SobStatic::reloadAllEvents);
+    lib.bind("showNISDebug", forwardTo(&MainUI::setNISDebugShown))
+        .does("Shows the cinematics' debug display, or hides it.");
+    lib.bind("ShowShipAvoidance", &showShipAvoidance).does("Draws how ships steer round each other, or stops.");
+    lib.bind("ShowFormationAvoidance", &showFormationAvoidance)
+        .does("Draws how formations steer round each other, or stops.");
+    lib.bind("ShowAsteroidAvoidance", &showAsteroidAvoidance).does("Draws how ships steer round asteroids, or stops.");
+    lib.bind("statMon", forwardTo(&MainUI::setStatMonitorShown)).does("Shows the statistics monitor, or hides it.");
+    lib.bind("statMonLog", &StepProfile::setLogging)
+        .does("Writes a line to the log ProfileTimings.csv at every step, or stops and closes it.");
+    lib.bind("StatMonProfiling", &StepProfile::setProfiling)
+        .does("Measures how long each part of a step takes, or stops.");
+    lib.bind("Create360Screenshots", &startScreen360)
+        .does("Takes a series of screenshots while the camera turns once round its target.");
+    lib.bind("debugRegionMode", [](bool) {}).does("Does nothing.");
+    lib.bind("setOutOfSync", forwardTo(&SyncChecker::setOutOfSyncFrame))
+        .does("For testing: this machine goes its own way at that frame.");
+    lib.bind("getSyncCheckingLevel", [] { return SyncChecker::instance()->getLevel(); })
+        .does("How closely the machines of a game check that they agree.");
+    lib.bind("reloadFlightManeuvers", [] { FlightManeuverManager::instance().reload(); })
+        .does("Loads the flight manoeuvres again from the data.");
+    lib.bind("ReloadEffectEvents", &SobStatic::reloadAllEvents)
+        .does("Loads the effect events of every object type again from the data.");
 }
 
 }  // namespace

@@ -57,14 +57,18 @@ LuaLibrary makeLuaLoadLevelLib() {
     LuaLibrary lib("lualoadlevel");
     bindLevelObjects(lib);
 
-    lib.bind("addCamera", &addCamera);
-    lib.bind("loadBackground", &loadBackground);
-    lib.bind("setMaxCameraDistance", [](float) {});
-    lib.bind("setSensorsThreshold", &setSensorsThreshold);
-    lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances);
+    lib.bind("addCamera", &addCamera).does("Adds a camera point of that name, looking from the eye at the target.");
+    lib.bind("loadBackground", &loadBackground).does("Loads the level's background of that name.");
+    lib.bind("setMaxCameraDistance", [](float) {}).does("Does nothing.");
+    lib.bind("setSensorsThreshold", &setSensorsThreshold)
+        .does("Sets the near and far distances at which the view passes into the sensors manager, and the fraction "
+              "from 0 to 1 between them.");
+    lib.bind("setSensorsManagerCameraDistances", &setSensorsManagerCameraDistances)
+        .does("Sets how near and how far the sensors manager's camera may zoom.");
     bindLevelWorld(lib);
-    lib.bind("setFXWind", &FXDynamicsNewton::setWind);
-    lib.bind("addAmbientSound", &addAmbientSound);
+    lib.bind("setFXWind", &FXDynamicsNewton::setWind).does("Sets the wind that blows the effects' particles.");
+    lib.bind("addAmbientSound", &addAmbientSound)
+        .does("Plays the sound patch of that name at the position, for as long as the level lasts.");
 
     bindLevelReactiveFleet(lib);
     return lib;

@@ -124,15 +124,26 @@ void addKeyConstants(LuaLibrary& lib) {
 LuaLibrary makeLuaAppMainUILib() {
     LuaLibrary lib("luaappmainui");
     addKeyConstants(lib);
-    lib.bind(SCRIPT_FUNCTION(MainUI_DisableAllCommands, "disable"));
-    lib.bind(SCRIPT_FUNCTION(MainUI_DisableCommand, "keyCommand, disable"));
-    lib.bind(SCRIPT_FUNCTION(MainUI_PushEnabledCommandState, ""));
-    lib.bind(SCRIPT_FUNCTION(MainUI_PopEnabledCommandState, ""));
-    lib.bind(SCRIPT_FUNCTION(MainUI_PopAllEnabledCommandStates, ""));
-    lib.bind(SCRIPT_FUNCTION(bind1, "keys, datum"));
-    lib.bind(SCRIPT_FUNCTION(bind2, "keys, datum1, datum2"));
-    lib.bind(SCRIPT_FUNCTION(bind3, "keys, datum1, datum2, datum3"));
-    lib.bind(SCRIPT_FUNCTION(bindup, "keys, datum"));
+    lib.bind(SCRIPT_FUNCTION(MainUI_DisableAllCommands, "disable"))
+        .does("Turns every key command of the interface off, or on again.");
+    lib.bind(SCRIPT_FUNCTION(MainUI_DisableCommand, "keyCommand, disable"))
+        .does("Turns the key command off, or on again: one of the command constants.");
+    lib.bind(SCRIPT_FUNCTION(MainUI_PushEnabledCommandState, ""))
+        .does("Keeps which key commands are on, to come back to.");
+    lib.bind(SCRIPT_FUNCTION(MainUI_PopEnabledCommandState, ""))
+        .does("Brings back the key commands that the last MainUI_PushEnabledCommandState kept.");
+    lib.bind(SCRIPT_FUNCTION(MainUI_PopAllEnabledCommandStates, ""))
+        .does("Brings back the key commands that the first MainUI_PushEnabledCommandState kept, and forgets the rest.");
+    lib.bind(SCRIPT_FUNCTION(bind1, "keys, datum"))
+        .does("Binds the keys, named as in the key files and joined by \"+\", to the command with that datum, on the "
+              "key's press; a bad key name is refused.");
+    lib.bind(SCRIPT_FUNCTION(bind2, "keys, datum1, datum2"))
+        .does("Binds the keys, joined by \"+\", to the command with those two data, on the key's press.");
+    lib.bind(SCRIPT_FUNCTION(bind3, "keys, datum1, datum2, datum3"))
+        .does("Binds the keys, joined by \"+\", to the command with the first two data, on the key's press; the third "
+              "is not kept.");
+    lib.bind(SCRIPT_FUNCTION(bindup, "keys, datum"))
+        .does("Binds the keys, joined by \"+\", to the command with that datum, on the key's release.");
     return lib;
 }
 
@@ -140,10 +151,13 @@ LuaLibrary makeLuaGameMainUILib() {
     LuaLibrary lib("luagamemainui");
     addKeyConstants(lib);
     lib.bind(
-        "MainUI_UserEvent", [](int keyCommand) { userEvent(keyCommand, 0, 0); }, "MainUI_UserEvent(keyCommand)");
+           "MainUI_UserEvent", [](int keyCommand) { userEvent(keyCommand, 0, 0); }, "MainUI_UserEvent(keyCommand)")
+        .does("Does the key command, as if its key was pressed.");
     lib.bind(
-        "MainUI_UserEventData", [](int keyCommand, int argument) { userEvent(keyCommand, argument, 0); },
-        "MainUI_UserEventData(keyCommand, argument1)");
-    lib.bind("MainUI_UserEventData2", &userEvent, "MainUI_UserEventData2(keyCommand, argument1, argument2)");
+           "MainUI_UserEventData", [](int keyCommand, int argument) { userEvent(keyCommand, argument, 0); },
+           "MainUI_UserEventData(keyCommand, argument1)")
+        .does("Does the key command with that argument, as if its key was pressed.");
+    lib.bind("MainUI_UserEventData2", &userEvent, "MainUI_UserEventData2(keyCommand, argument1, argument2)")
+        .does("Does the key command with those two arguments, as if its key was pressed.");
     return lib;
 }

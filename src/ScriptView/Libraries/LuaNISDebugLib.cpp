@@ -84,14 +84,20 @@ LuaLibrary makeLuaNISDebugLib() {
     lib.constant("NISDebug::V3D_Paths", NISDebug::V3D_Paths);
     lib.constant("NISDebug::V3D_Leaders", NISDebug::V3D_Leaders);
     lib.constant("NISDebug::V3D_Cameras", NISDebug::V3D_Cameras);
-    lib.bind("NISDebug::enable2D", &enable2D);
-    lib.bind("NISDebug::enable3D", &enable3D);
-    lib.bind("NISDebug_Play", &play);
-    lib.bind("NISDebug_PlayRelative", &playRelative);
-    lib.bind("NISDebug_Rewind", [] { rewind(kRewind); });
-    lib.bind("NISDebug_RewindLots", [] { rewind(kRewindLots); });
-    lib.bind("NISDebug_CameraRelease", &cameraRelease);
-    lib.bind("NISDebug_PauseToggle", &pauseToggle);
-    lib.bind("NISDebug_ShowInfo", &showInfo);
+    lib.bind("NISDebug::enable2D", &enable2D)
+        .does("Shows or hides the flat view of the cinematics' debug display: one of the NISDebug::V2D_ constants.");
+    lib.bind("NISDebug::enable3D", &enable3D)
+        .does(
+            "Shows or hides the view in space of the cinematics' debug display: one of the NISDebug::V3D_ constants.");
+    lib.bind("NISDebug_Play", &play)
+        .does("Plays the cinematic loaded by NISDebug at the origin, or stops the one playing.");
+    lib.bind("NISDebug_PlayRelative", &playRelative)
+        .does("Plays the cinematic loaded by NISDebug placed at the one selected object, or stops the one playing.");
+    lib.bind("NISDebug_Rewind", [] { rewind(kRewind); }).does("Moves the playing cinematic back one second.");
+    lib.bind("NISDebug_RewindLots", [] { rewind(kRewindLots); }).does("Moves the playing cinematic back ten seconds.");
+    lib.bind("NISDebug_CameraRelease", &cameraRelease)
+        .does("Frees the camera from the playing cinematic, or gives it back.");
+    lib.bind("NISDebug_PauseToggle", &pauseToggle).does("Pauses the playing cinematic, or lets it go on.");
+    lib.bind("NISDebug_ShowInfo", &showInfo).does("Shows or hides the cinematics' debug display.");
     return lib;
 }

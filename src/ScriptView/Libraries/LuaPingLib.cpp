@@ -80,10 +80,14 @@ void Ping_AddDescription(int ping, int line, Name text) {
 
 LuaLibrary makeLuaPingLib() {
     LuaLibrary lib("luaping");
-    lib.bind(SCRIPT_FUNCTION(Ping_AddPoint, "label, template, volume"));
-    lib.bind(SCRIPT_FUNCTION(Ping_AddSobGroup, "label, template, group"));
-    lib.bind(SCRIPT_FUNCTION(Ping_Remove, "ping"));
-    lib.bind(SCRIPT_FUNCTION(Ping_LabelVisible, "ping, visible"));
-    lib.bind(SCRIPT_FUNCTION(Ping_AddDescription, "ping, line, text"));
+    lib.bind(SCRIPT_FUNCTION(Ping_AddPoint, "label, template, volume"))
+        .does("Adds a ping with the label at the volume, in the style of the ping template; returns its number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(Ping_AddSobGroup, "label, template, group"))
+        .does("Adds a ping with the label on the group's ships, in the style of the ping template; returns its number, "
+              "or 0.");
+    lib.bind(SCRIPT_FUNCTION(Ping_Remove, "ping")).does("Takes the ping off the sensors.");
+    lib.bind(SCRIPT_FUNCTION(Ping_LabelVisible, "ping, visible")).does("Shows or hides the ping's label.");
+    lib.bind(SCRIPT_FUNCTION(Ping_AddDescription, "ping, line, text"))
+        .does("Sets the line of that number of the ping's description to the text.");
     return lib;
 }

@@ -83,36 +83,57 @@ LuaLibrary makeLuaRenderLib() {
     using S = GameRender::Settings;
     LuaLibrary lib("luarender");
     lib.bind(
-        "setForceLOD", [](bool on) { SobStatic::setForceLOD(on); }, "setForceLOD(on)");
+           "setForceLOD", [](bool on) { SobStatic::setForceLOD(on); }, "setForceLOD(on)")
+        .does("Draws every object at one level of detail, or at the level its distance calls for again.");
     lib.bind(
-        "setForcedLODLevel", [](long level) { SobStatic::setForcedLODLevel(static_cast<unsigned>(level)); },
-        "setForcedLODLevel(level)");
-    lib.bind(SCRIPT_FUNCTION(ShowAIPaths, "on"));
+           "setForcedLODLevel", [](long level) { SobStatic::setForcedLODLevel(static_cast<unsigned>(level)); },
+           "setForcedLODLevel(level)")
+        .does("Sets the level of detail that setForceLOD draws at.");
+    lib.bind(SCRIPT_FUNCTION(ShowAIPaths, "on")).does("Draws the level's paths, or stops; not in a multiplayer game.");
     lib.bind(
-        "ShowEngines", [](unsigned mode) { settings().enginesDebugMode = mode; }, "ShowEngines(mode)");
+           "ShowEngines", [](unsigned mode) { settings().enginesDebugMode = mode; }, "ShowEngines(mode)")
+        .does("Sets how the engines' debug display is drawn.");
     lib.bind(
-        "RenderEffects", [](bool on) { settings().renderEffects = on; }, "RenderEffects(on)");
+           "RenderEffects", [](bool on) { settings().renderEffects = on; }, "RenderEffects(on)")
+        .does("Draws the effects, or leaves them out.");
     lib.bind(
-        "RenderShips", [](bool on) { settings().renderShips = on; }, "RenderShips(on)");
+           "RenderShips", [](bool on) { settings().renderShips = on; }, "RenderShips(on)")
+        .does("Draws the ships, or leaves them out.");
     lib.bind(
-        "ShowBackground", [](bool on) { settings().showBackground = on; }, "ShowBackground(on)");
+           "ShowBackground", [](bool on) { settings().showBackground = on; }, "ShowBackground(on)")
+        .does("Draws the background, or leaves it out.");
     lib.bind(
-        "ShowBattleScar", [](bool on) { BattleScarManager::setScarsShown(on); }, "ShowBattleScar(on)");
-    lib.bind(SCRIPT_FUNCTION(ReloadBattleScarTextures, ""));
-    lib.bind("ShowLevelVolumes", &debugSwitch<&S::showLevelVolumes>, "ShowLevelVolumes(on)");
-    lib.bind("ShowShipDebug", &debugSwitch<&S::showShipDebug>, "ShowShipDebug(on)");
-    lib.bind("ShowPathTolerance", &debugSwitch<&S::showPathTolerance>, "ShowPathTolerance(on)");
-    lib.bind("ShowUnitCaps", &debugSwitch<&S::showUnitCaps>, "ShowUnitCaps(on)");
-    lib.bind("ShowResourceDebug", &debugSwitch<&S::showResourceDebug>, "ShowResourceDebug(on)");
-    lib.bind("ShowWeaponDebug", &debugSwitch<&S::showWeaponDebug>, "ShowWeaponDebug(on)");
-    lib.bind(SCRIPT_FUNCTION(ShowInfo, "on"));
-    lib.bind(SCRIPT_FUNCTION(FOWVis, "on"));
+           "ShowBattleScar", [](bool on) { BattleScarManager::setScarsShown(on); }, "ShowBattleScar(on)")
+        .does("Draws the ships' battle scars, or leaves them out.");
+    lib.bind(SCRIPT_FUNCTION(ReloadBattleScarTextures, ""))
+        .does("Loads the battle scars' textures again from the data; not in a multiplayer game.");
+    lib.bind("ShowLevelVolumes", &debugSwitch<&S::showLevelVolumes>, "ShowLevelVolumes(on)")
+        .does("Draws the level's volumes, or stops; not in a multiplayer game.");
+    lib.bind("ShowShipDebug", &debugSwitch<&S::showShipDebug>, "ShowShipDebug(on)")
+        .does("Draws debug marks on the ships, or stops; not in a multiplayer game.");
+    lib.bind("ShowPathTolerance", &debugSwitch<&S::showPathTolerance>, "ShowPathTolerance(on)")
+        .does("Draws how closely ships keep to their paths, or stops; not in a multiplayer game.");
+    lib.bind("ShowUnitCaps", &debugSwitch<&S::showUnitCaps>, "ShowUnitCaps(on)")
+        .does("Shows the players' unit caps, or stops; not in a multiplayer game.");
+    lib.bind("ShowResourceDebug", &debugSwitch<&S::showResourceDebug>, "ShowResourceDebug(on)")
+        .does("Draws debug marks on the resources, or stops; not in a multiplayer game.");
+    lib.bind("ShowWeaponDebug", &debugSwitch<&S::showWeaponDebug>, "ShowWeaponDebug(on)")
+        .does("Draws debug marks on the weapons, or stops; not in a multiplayer game.");
+    lib.bind(SCRIPT_FUNCTION(ShowInfo, "on"))
+        .does("Shows or hides every info screen but the renderer's and the help; not in a multiplayer game.");
+    lib.bind(SCRIPT_FUNCTION(FOWVis, "on"))
+        .does("Shows the map as the player's sensors see it, or as it is; in a multiplayer game only while a recording "
+              "plays.");
     lib.bind(
-        "GetFOWVis", [] { return FogOfWarVis::isEnabled(); }, "GetFOWVis()");
-    lib.bind(SCRIPT_FUNCTION(Wireframe, "on"));
-    lib.bind(SCRIPT_FUNCTION(PixelWidth, ""));
-    lib.bind(SCRIPT_FUNCTION(PixelHeight, ""));
-    lib.bind(SCRIPT_FUNCTION(EnableATIDisplay, "on"));
+           "GetFOWVis", [] { return FogOfWarVis::isEnabled(); }, "GetFOWVis()")
+        .does("Whether the map is shown as the player's sensors see it.");
+    lib.bind(SCRIPT_FUNCTION(Wireframe, "on"))
+        .does("Draws everything as wire frames, or solid again; not in a multiplayer game.");
+    lib.bind(SCRIPT_FUNCTION(PixelWidth, ""))
+        .does("The width of one pixel as a fraction of the window's; 0 without a window.");
+    lib.bind(SCRIPT_FUNCTION(PixelHeight, ""))
+        .does("The height of one pixel as a fraction of the window's; 0 without a window.");
+    lib.bind(SCRIPT_FUNCTION(EnableATIDisplay, "on")).does("Shows or hides the overlays drawn from templates.");
     return lib;
 }
 

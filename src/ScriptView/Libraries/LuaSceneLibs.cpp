@@ -72,36 +72,51 @@ void fogAddInterpolator(const std::string& name, float seconds, float goal) {
 
 LuaLibrary makeLuaLightLib() {
     LuaLibrary lib("lualight");
-    lib.bind("createAmbientLight", &createAmbientLight);
-    lib.bind("createDirLight", &createDirLight);
-    lib.bind("setLightColour", &setLightColour);
-    lib.bind("setLightSpecular", &setLightSpecular);
+    lib.bind("createAmbientLight", &createAmbientLight)
+        .does("Adds an ambient light of that name and colour, at half the colour's strength.");
+    lib.bind("createDirLight", &createDirLight)
+        .does("Adds a light of that name shining along the direction, in that colour at half its strength.");
+    lib.bind("setLightColour", &setLightColour).does("Sets the colour of the light of that name.");
+    lib.bind("setLightSpecular", &setLightSpecular)
+        .does("Sets the colour of the highlights of the light of that name; an ambient light has none.");
     lib.bind("setGlareIntensity",
-             [](float value) { GameRender::settings().glareIntensity = clampRef(value, 0.0f, 1.0f); });
-    lib.bind("setUseLighting", [](int mode) { GameRender::settings().lightingMode = std::clamp(mode, 0, 2); });
-    lib.bind("playBgLightAnim", [](const std::string& effect) {
-        if (BgLightAnim* animation = BgLightAnim::instance())
-            animation->play(effect);
-    });
+             [](float value) { GameRender::settings().glareIntensity = clampRef(value, 0.0f, 1.0f); })
+        .does("Sets how strongly bright light glares, from 0 to 1.");
+    lib.bind("setUseLighting", [](int mode) { GameRender::settings().lightingMode = std::clamp(mode, 0, 2); })
+        .does("Sets how ships are lit: 0, 1 or 2.");
+    lib.bind("playBgLightAnim",
+             [](const std::string& effect) {
+                 if (BgLightAnim* animation = BgLightAnim::instance())
+                     animation->play(effect);
+             })
+        .does("Plays the background light animation of that name.");
     return lib;
 }
 
 LuaLibrary makeLuaFogLib() {
     LuaLibrary lib("luafog");
-    lib.bind("fogSetActive", [](bool on) { FogManager::instance().setEnabled(on); });
-    lib.bind("fogSetType", &fogSetType);
-    lib.bind("fogSetStart", [](float distance) { fog().start = distance; });
-    lib.bind("fogSetEnd", [](float distance) { fog().end = distance; });
-    lib.bind("fogSetDensity", [](float density) { fog().density = density; });
-    lib.bind("fogSetColour", [](float r, float g, float b, float a) { fog().colour = atMostWhite(r, g, b, a); });
-    lib.bind("fogAddInterpolator", &fogAddInterpolator);
+    lib.bind("fogSetActive", [](bool on) { FogManager::instance().setEnabled(on); })
+        .does("Turns the distance fog on or off.");
+    lib.bind("fogSetType", &fogSetType)
+        .does("Sets how the fog thickens with distance: \"linear\", \"exp\" or \"exp2\"; anything else is no fog.");
+    lib.bind("fogSetStart", [](float distance) { fog().start = distance; })
+        .does("Sets the distance at which linear fog begins.");
+    lib.bind("fogSetEnd", [](float distance) { fog().end = distance; })
+        .does("Sets the distance at which linear fog is whole.");
+    lib.bind("fogSetDensity", [](float density) { fog().density = density; })
+        .does("Sets the density of exponential fog.");
+    lib.bind("fogSetColour", [](float r, float g, float b, float a) { fog().colour = atMostWhite(r, g, b, a); })
+        .does("Sets the fog's colour, each part at most 1.");
+    lib.bind("fogAddInterpolator", &fogAddInterpolator)
+        .does("Moves one of the fog's values (fogStart, fogEnd, fogDensity, fogR, fogG, fogB) to the goal over that "
+              "many seconds.");
     return lib;
 }
 
 LuaLibrary makeLuaShadowLib() {
     LuaLibrary lib("luashadow");
-    lib.bind("setLevelShadowColour", [](float r, float g, float b, float a) {
-        ShadowManager::i()->setLevelShadowColour(atMostWhite(r, g, b, a));
-    });
+    lib.bind("setLevelShadowColour", [](float r, float g, float b,
+                                        float a) { ShadowManager::i()->setLevelShadowColour(atMostWhite(r, g, b, a)); })
+        .does("Sets the colour of the shadows in the level, each part at most 1.");
     return lib;
 }

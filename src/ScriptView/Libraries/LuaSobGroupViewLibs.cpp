@@ -143,14 +143,22 @@ LuaLibrary makeLuaTeamQueryLib() {
     LuaLibrary lib("luateamquery");
     bindSobGroupQueries(lib);
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Selected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SubSystemSelected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ResearchModuleExistOrSelected, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AssignedToGroup, "group, hotkey"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInControlGroup, "hotkey, group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_OnScreen, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsCloaked, "group"));
-    lib.bind(SCRIPT_FUNCTION(FOW_RevealGroup, "group, reveal"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Selected, "group"))
+        .does("Whether every ship of the group is selected at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SubSystemSelected, "group"))
+        .does("Whether a module of one of the group's ships is selected at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ResearchModuleExistOrSelected, "group"))
+        .does("Whether the group's ships have a research module: 2 if one is selected at this machine, 1 if there is "
+              "one, 0 if none, -1 for an empty group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AssignedToGroup, "group, hotkey"))
+        .does("Whether every ship of the group is in the control group of that number, from 1, at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsInControlGroup, "hotkey, group"))
+        .does("Whether every ship of the group shows the control group of that number.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_OnScreen, "group"))
+        .does("Whether any ship of the group is on the screen at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsCloaked, "group")).does("Whether every ship of the group is cloaked.");
+    lib.bind(SCRIPT_FUNCTION(FOW_RevealGroup, "group, reveal"))
+        .does("Shows the group's ships through the fog of war at once, or hides them again.");
 
     bindSobGroupSpatialQueries(lib);
     return lib;
@@ -161,17 +169,24 @@ LuaLibrary makeLuaTeamActionsLib() {
     bindSobGroupOrders(lib);
     bindSobGroupDockingActions(lib);
     bindSobGroupMembershipActions(lib);
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SelectSobGroup, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DeSelectAll, ""));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeSelectable, "group, selectable"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_IsSelectable, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHidden, "group, hidden"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetDisplayedRestrictedHardpoint, "group, count"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SelectSobGroup, "group")).does("Selects the group's ships at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DeSelectAll, "")).does("Clears the selection at this machine.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeSelectable, "group, selectable"))
+        .does("Lets the player select the group's ships, or stops them.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_IsSelectable, "group")).does("Whether the group's first ship can be selected.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetHidden, "group, hidden"))
+        .does("Hides the group's squadrons from view, or shows them again.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetDisplayedRestrictedHardpoint, "group, count"))
+        .does("Sets how many module slots of the group's ships are shown as closed.");
     bindSobGroupPropertyActions(lib);
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ManualEngineGlow, "group, level"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AutoEngineGlow, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar, "group, scar"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar_Debug, "group, scar, count"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ManualEngineGlow, "group, level"))
+        .does("Holds the glow of the group's engines at that level, from 0 to 1.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AutoEngineGlow, "group"))
+        .does("Lets the glow of the group's engines follow their speed again.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar, "group, scar"))
+        .does("Covers the group's ships in battle scars of that name.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FillBattleScar_Debug, "group, scar, count"))
+        .does("Puts that many battle scars of that name on each of the group's ships.");
     bindSobGroupCampaignActions(lib);
     return lib;
 }

@@ -109,18 +109,26 @@ LuaLibrary makeLuaSoundLib() {
     lib.constant("MUS_Staging", MusicType::Staging);
     lib.constant("MUS_Battle", MusicType::Battle);
     lib.constant("MUS_Stinger", MusicType::Stinger);
-    lib.bind(SCRIPT_FUNCTION(setMusicPath, "path"));
-    lib.bind(SCRIPT_FUNCTION(setDefaultMusic, "patch"));
-    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlay, "patch"));
-    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlayType, "patch, type"));
-    lib.bind(SCRIPT_FUNCTION(Sound_StingerPlay, "patch"));
-    lib.bind(SCRIPT_FUNCTION(Sound_SpeechPlay, "patch"));
-    lib.bind(SCRIPT_FUNCTION(Sound_SpeechSubtitlePath, "path"));
-    lib.bind(SCRIPT_FUNCTION(Sound_EnableAllSpeech, "on"));
-    lib.bind(SCRIPT_FUNCTION(Sound_EnterIntelEvent, ""));
-    lib.bind(SCRIPT_FUNCTION(Sound_ExitIntelEvent, ""));
-    lib.bind(SCRIPT_FUNCTION(Sound_SetMuteActor, "actor"));
-    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3DPos, "patch, position"));
-    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3D, "patch, volume"));
+    lib.bind(SCRIPT_FUNCTION(setMusicPath, "path")).does("Does nothing: music is found by its patch's name.");
+    lib.bind(SCRIPT_FUNCTION(setDefaultMusic, "patch"))
+        .does("Sets the music that the level plays when nothing else is playing.");
+    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlay, "patch")).does("Plays the music patch as ambient music.");
+    lib.bind(SCRIPT_FUNCTION(Sound_MusicPlayType, "patch, type"))
+        .does("Plays the music patch as music of that type: one of the MUS_ constants.");
+    lib.bind(SCRIPT_FUNCTION(Sound_StingerPlay, "patch"))
+        .does("Plays the patch as a short piece of music over what is playing.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SpeechPlay, "patch")).does("Plays the speech patch.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SpeechSubtitlePath, "path"))
+        .does(
+            "Sets the folder of the speech files whose subtitles are shown; \"speech:\" stands for the speech folder.");
+    lib.bind(SCRIPT_FUNCTION(Sound_EnableAllSpeech, "on")).does("Lets the ships' speech be heard, or silences it.");
+    lib.bind(SCRIPT_FUNCTION(Sound_EnterIntelEvent, ""))
+        .does("Quietens the ships' speech while the mission's own speech plays.");
+    lib.bind(SCRIPT_FUNCTION(Sound_ExitIntelEvent, ""))
+        .does("Lets the ships' speech be heard again after Sound_EnterIntelEvent.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SetMuteActor, "actor")).does("Mutes the speech of the speaker of that name.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3DPos, "patch, position"))
+        .does("Plays the sound patch at the position in space.");
+    lib.bind(SCRIPT_FUNCTION(Sound_SFXPlay3D, "patch, volume")).does("Plays the sound patch at the volume's position.");
     return lib;
 }

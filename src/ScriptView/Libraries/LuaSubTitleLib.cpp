@@ -66,13 +66,18 @@ LuaLibrary makeLuaSubTitleLib() {
     LuaLibrary lib("luasubtitle");
     for (const auto& [name, actor] : kActors)
         lib.constant(name, actor);
-    lib.bind(SCRIPT_FUNCTION(Subtitle_Add, "actor, text, seconds"));
-    lib.bind(SCRIPT_FUNCTION(Subtitle_IsDone, "actor"));
-    lib.bind(SCRIPT_FUNCTION(LocationCard, "text, seconds"));
-    lib.bind(SCRIPT_FUNCTION(LocationCard_IsDone, ""));
-    lib.bind(SCRIPT_FUNCTION(Subtitle_Message, "text, seconds"));
-    lib.bind(SCRIPT_FUNCTION(Subtitle_IsMessageDone, ""));
-    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounter, "timer, format"));
-    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounterEnd, ""));
+    lib.bind(SCRIPT_FUNCTION(Subtitle_Add, "actor, text, seconds"))
+        .does("Shows the speaker's line for that many seconds; a text \"$\" and a number is the localised text of that "
+              "number, spoken from its file.");
+    lib.bind(SCRIPT_FUNCTION(Subtitle_IsDone, "actor")).does("Whether the spoken lines have all been shown.");
+    lib.bind(SCRIPT_FUNCTION(LocationCard, "text, seconds"))
+        .does("Shows the text as a location card for that many seconds.");
+    lib.bind(SCRIPT_FUNCTION(LocationCard_IsDone, "")).does("Whether the location cards have all been shown.");
+    lib.bind(SCRIPT_FUNCTION(Subtitle_Message, "text, seconds"))
+        .does("Shows the text as a message for that many seconds.");
+    lib.bind(SCRIPT_FUNCTION(Subtitle_IsMessageDone, "")).does("Whether the messages have all been shown.");
+    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounter, "timer, format"))
+        .does("Shows the time left on the Wait_Start timer, in that format.");
+    lib.bind(SCRIPT_FUNCTION(Subtitle_TimeCounterEnd, "")).does("Takes every time counter off the screen.");
     return lib;
 }

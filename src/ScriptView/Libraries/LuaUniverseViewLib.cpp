@@ -140,20 +140,33 @@ LuaLibrary makeLuaUniverseLib() {
 
     bindUniverseTime(lib);
 
-    lib.bind(SCRIPT_FUNCTION(Universe_Fade, "level, seconds"));
-    lib.bind(SCRIPT_FUNCTION(Universe_AllowPlayerOrders, "on"));
-    lib.bind(SCRIPT_FUNCTION(Universe_AllowClicks, "on"));
-    lib.bind(SCRIPT_FUNCTION(Universe_AllowSelect, "on"));
-    lib.bind(SCRIPT_FUNCTION(Universe_EnableCmd, "on, command"));
-    lib.bind(SCRIPT_FUNCTION(Universe_IsPiePlateActive, ""));
-    lib.bind(SCRIPT_FUNCTION(Universe_GetCurrentMoveHeight, ""));
-    lib.bind(SCRIPT_FUNCTION(Universe_MoveRestrictToVolume, "on, volume"));
+    lib.bind(SCRIPT_FUNCTION(Universe_Fade, "level, seconds"))
+        .does("Fades the screen to that level, from 0 (clear) to 1 (black), over that many seconds.");
+    lib.bind(SCRIPT_FUNCTION(Universe_AllowPlayerOrders, "on"))
+        .does("Lets the player pan, select and give orders, or stops them.");
+    lib.bind(SCRIPT_FUNCTION(Universe_AllowClicks, "on")).does("Lets the player click in the game, or stops them.");
+    lib.bind(SCRIPT_FUNCTION(Universe_AllowSelect, "on")).does("Lets the player select ships, or stops them.");
+    lib.bind(SCRIPT_FUNCTION(Universe_EnableCmd, "on, command"))
+        .does("Lets the player use the interface command, or stops them: one of the command constants; the cancel "
+              "command cannot be turned off.");
+    lib.bind(SCRIPT_FUNCTION(Universe_IsPiePlateActive, ""))
+        .does("Whether the player is choosing where to move on the movement disc.");
+    lib.bind(SCRIPT_FUNCTION(Universe_GetCurrentMoveHeight, ""))
+        .does("The height that the player has set on the movement disc; 0 without one.");
+    lib.bind(SCRIPT_FUNCTION(Universe_MoveRestrictToVolume, "on, volume"))
+        .does("Keeps the movement disc at the volume's height, or frees it; whether it could be set.");
 
     bindUniverseWorld(lib);
 
-    lib.bind(SCRIPT_FUNCTION(EventPointer_AddVolume, "volume, colour, radius"));
-    lib.bind(SCRIPT_FUNCTION(EventPointer_AddSobGroup, "group, colour, radius"));
-    lib.bind(SCRIPT_FUNCTION(EventPointer_AddSubSystemFromSobGroup, "subSystem, group, colour, radius"));
-    lib.bind(SCRIPT_FUNCTION(EventPointer_Remove, "pointer"));
+    lib.bind(SCRIPT_FUNCTION(EventPointer_AddVolume, "volume, colour, radius"))
+        .does("Points the player at the volume with a marker of that colour (0xRRGGBB) and radius; returns the "
+              "marker's number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(EventPointer_AddSobGroup, "group, colour, radius"))
+        .does("Points the player at the group's first lead ship with a marker of that colour (0xRRGGBB) and radius; "
+              "returns the marker's number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(EventPointer_AddSubSystemFromSobGroup, "subSystem, group, colour, radius"))
+        .does("Points the player at the first module of that type on the group's ships with a marker of that colour "
+              "and radius; returns the marker's number, or 0.");
+    lib.bind(SCRIPT_FUNCTION(EventPointer_Remove, "pointer")).does("Takes the marker of that number away.");
     return lib;
 }

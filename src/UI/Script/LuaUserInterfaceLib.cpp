@@ -379,55 +379,88 @@ LuaLibrary makeLuaUserInterfaceLib() {
     lib.constant("ePopup", ScreenTransition::Popup);
     lib.constant("eTransition", ScreenTransition::Transition);
 
-    lib.bind("UI_ShowScreen", &showScreen);
-    lib.bind("UI_HideScreen", &hideScreen);
-    lib.bind("UI_ToggleScreen", &toggleScreen);
-    lib.bind("UI_ToggleScreenElement", &toggleScreenElement);
-    lib.bind("UI_SetButtonTextHotkey", &setButtonTextHotkey);
-    lib.bind("UI_SetTextLabelText", &setTextLabelText);
-    lib.bind("UI_SetLabelTextHotkey", &setLabelTextHotkey);
-    lib.bind("UI_ReloadAllScreens", &reloadAllScreens);
-    lib.bind("UI_ReloadScreen", &reloadScreen);
-    lib.bind("UI_ReloadCurrentScreen", &reloadCurrentScreen);
-    lib.bind("UI_SetElementEnabled", &setElementEnabled);
-    lib.bind("UI_SetElementVisible", &setElementVisible);
-    lib.bind("UI_GiveFocus", &giveFocus);
-    lib.bind("UI_ExitApp", &exitApp);
-    lib.bind("UI_FlashButton", &flashButton);
-    lib.bind("UI_StopFlashButton", &stopFlashButton);
-    lib.bind("UI_SetButtonPressed", &setButtonPressed);
-    lib.bind("UI_SetScreenEnabled", &setScreenEnabled);
-    lib.bind("UI_SetScreenVisible", &setScreenVisible);
-    lib.bind("UI_SetInterfaceEnabled", &setInterfaceEnabled);
-    lib.bind("UI_SetInterfaceVisible", &setInterfaceVisible);
-    lib.bind("UI_PushState", &pushState);
-    lib.bind("UI_PopState", &popState);
-    lib.bind("UI_ShowDialog", &showDialog);
-    lib.bind("UI_DialogCancel", [] { return finishDialog(currentScreenId(), &UIDialog::cancel); });
-    lib.bind("UI_DialogAccept", [] { return finishDialog(currentScreenId(), &UIDialog::accept); });
-    lib.bind("UI_DialogAcceptID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::accept); });
-    lib.bind("UI_DialogCancelID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::cancel); });
-    lib.bind("UI_NextScreen", [](int transition) { return stepScreen(transition, &NewUIScreen::showNextScreen); });
+    lib.bind("UI_ShowScreen", &showScreen)
+        .does("Shows the screen of that name, as a popup or a transition (ePopup, eTransition).");
+    lib.bind("UI_HideScreen", &hideScreen).does("Hides the screen of that name.");
+    lib.bind("UI_ToggleScreen", &toggleScreen)
+        .does("Hides the screen of that name if it is shown, or else shows it as a popup.");
+    lib.bind("UI_ToggleScreenElement", &toggleScreenElement)
+        .does("Swaps which of the two elements is visible, unless the blocking screen is shown or neither screen is.");
+    lib.bind("UI_SetButtonTextHotkey", &setButtonTextHotkey)
+        .does("Sets the button's text, with the name of the key of that binding in place of its %s; whether the button "
+              "exists.");
+    lib.bind("UI_SetTextLabelText", &setTextLabelText)
+        .does("Sets the label's text, or the localised text of that id; whether the label exists.");
+    lib.bind("UI_SetLabelTextHotkey", &setLabelTextHotkey)
+        .does("Sets the label's text, with the name of the key of that binding in place of its %s; whether the label "
+              "exists.");
+    lib.bind("UI_ReloadAllScreens", &reloadAllScreens).does("Loads every screen again from its file.");
+    lib.bind("UI_ReloadScreen", &reloadScreen).does("Loads the screen of that name again from its file.");
+    lib.bind("UI_ReloadCurrentScreen", &reloadCurrentScreen).does("Loads the top screen again from its file.");
+    lib.bind("UI_SetElementEnabled", &setElementEnabled)
+        .does("Lets the player use the element of the screen, or stops them; whether it exists. An empty screen name "
+              "is the screen whose handler runs.");
+    lib.bind("UI_SetElementVisible", &setElementVisible)
+        .does("Shows or hides the element of the screen; whether it exists. An empty screen name is the screen whose "
+              "handler runs.");
+    lib.bind("UI_GiveFocus", &giveFocus).does("Gives the keyboard's focus to the element of the screen.");
+    lib.bind("UI_ExitApp", &exitApp).does("Ends the program, as closing the window does.");
+    lib.bind("UI_FlashButton", &flashButton)
+        .does("Flashes the button that many times, or for ever for a number below 0; whether it exists.");
+    lib.bind("UI_StopFlashButton", &stopFlashButton).does("Stops the button flashing; whether it exists.");
+    lib.bind("UI_SetButtonPressed", &setButtonPressed).does("Shows the button pressed or not.");
+    lib.bind("UI_SetScreenEnabled", &setScreenEnabled)
+        .does("Lets the player use the screen, or stops them; whether it exists.");
+    lib.bind("UI_SetScreenVisible", &setScreenVisible)
+        .does("Shows the screen as a popup, or hides it; whether it exists.");
+    lib.bind("UI_SetInterfaceEnabled", &setInterfaceEnabled)
+        .does("Lets the player use every screen, or stops them; the subtitles stay usable.");
+    lib.bind("UI_SetInterfaceVisible", &setInterfaceVisible).does("Shows or hides every screen.");
+    lib.bind("UI_PushState", &pushState).does("Keeps which screens are shown, to come back to.");
+    lib.bind("UI_PopState", &popState).does("Brings back the screens that the last UI_PushState kept.");
+    lib.bind("UI_ShowDialog", &showDialog)
+        .does("Shows the dialog, which runs the first text as Lua when it is accepted and the second when it is "
+              "cancelled; whether it exists.");
+    lib.bind("UI_DialogCancel", [] { return finishDialog(currentScreenId(), &UIDialog::cancel); })
+        .does("Cancels the dialog whose handler runs; whether there is one.");
+    lib.bind("UI_DialogAccept", [] { return finishDialog(currentScreenId(), &UIDialog::accept); })
+        .does("Accepts the dialog whose handler runs; whether there is one.");
+    lib.bind("UI_DialogAcceptID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::accept); })
+        .does("Accepts the dialog of that id; whether there is one.");
+    lib.bind("UI_DialogCancelID", [](std::uint32_t id) { return finishDialog(id, &UIDialog::cancel); })
+        .does("Cancels the dialog of that id; whether there is one.");
+    lib.bind("UI_NextScreen", [](int transition) { return stepScreen(transition, &NewUIScreen::showNextScreen); })
+        .does("Shows the screen that the current one names as next; whether there is a current one.");
     lib.bind("UI_PreviousScreen",
-             [](int transition) { return stepScreen(transition, &NewUIScreen::showPreviousScreen); });
-    lib.bind("UI_SetNextScreen", &setNextScreen);
-    lib.bind("UI_SetPreviousScreen", &setPreviousScreen);
-    lib.bind("UI_GetCurrentScreenID", &getCurrentScreenId);
-    lib.bind("UI_GetScreenID", &getScreenId);
-    lib.bind("UI_SetElementSize", &setElementSize);
-    lib.bind("UI_SetElementPosition", &setElementPosition);
-    lib.bind("UI_ScreenIsActive", &screenIsActive);
-    lib.bind("UI_PlaySound", &playSound);
-    lib.bind("UI_IsScreenActive", &isScreenActive);
-    lib.bind("UI_IsNamedElementVisible", &isNamedElementVisible);
-    lib.bind("UI_ClearEventScreen", [] {
-        if (EventsScreen* events = eventsScreen())
-            events->clear();
-    });
-    lib.bind("UI_AddToEventScreen", [](std::string_view event) {
-        if (EventsScreen* events = eventsScreen())
-            events->addEvent(event);
-    });
+             [](int transition) { return stepScreen(transition, &NewUIScreen::showPreviousScreen); })
+        .does("Shows the screen that the current one names as previous; whether there is a current one.");
+    lib.bind("UI_SetNextScreen", &setNextScreen)
+        .does("Sets the screen that comes after the screen of that name; whether it exists.");
+    lib.bind("UI_SetPreviousScreen", &setPreviousScreen)
+        .does("Sets the screen that comes before the screen of that name; whether it exists.");
+    lib.bind("UI_GetCurrentScreenID", &getCurrentScreenId).does("The id of the screen whose handler runs; 0 if none.");
+    lib.bind("UI_GetScreenID", &getScreenId).does("The id of the screen of that name; 0 if it is not loaded.");
+    lib.bind("UI_SetElementSize", &setElementSize)
+        .does("Sets the element's width and height in pixels; whether it exists.");
+    lib.bind("UI_SetElementPosition", &setElementPosition)
+        .does("Moves the element to that place in pixels; whether it exists.");
+    lib.bind("UI_ScreenIsActive", &screenIsActive).does("Whether the screen of that name is shown.");
+    lib.bind("UI_PlaySound", &playSound).does("Plays the interface sound of that name.");
+    lib.bind("UI_IsScreenActive", &isScreenActive).does("Whether the screen of that name is loaded and active.");
+    lib.bind("UI_IsNamedElementVisible", &isNamedElementVisible)
+        .does("Whether the element of the screen exists and is visible.");
+    lib.bind("UI_ClearEventScreen",
+             [] {
+                 if (EventsScreen* events = eventsScreen())
+                     events->clear();
+             })
+        .does("Empties the list of events on the events screen.");
+    lib.bind("UI_AddToEventScreen",
+             [](std::string_view event) {
+                 if (EventsScreen* events = eventsScreen())
+                     events->addEvent(event);
+             })
+        .does("Adds the event to the list on the events screen.");
     return lib;
 }
 
