@@ -132,7 +132,7 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
-TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedAtTheNextStart) {
+TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeModeAndSmoothingAreAppliedAtTheNextStart) {
     play("options.txt");
     ASSERT_EQ(run("options.txt", "-w 1280 -h 720", Window::LeftToTheProgram), 0)
         << errors() << "\nthe window's size is shown first";
@@ -140,11 +140,13 @@ TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedA
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
+    EXPECT_THAT(kept, HasSubstr("antiAliasing = 0"));
 
     files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
     ASSERT_EQ(run("look.txt", "", Window::LeftToTheProgram), 0) << errors();
     EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
     EXPECT_THAT(log(), HasSubstr("The window is 1366 by 768 pixels, in a window of the desktop"));
+    EXPECT_THAT(log(), HasSubstr("Anti-aliasing: off"));
 }
 
 /// Mesa's software driver told to hide one extension: the renderer then finds compressed textures missing.
