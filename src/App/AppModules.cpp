@@ -33,6 +33,7 @@
 #include "MainUI/Region.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/MenuScreenTypes.h"
 #include "Menus/MenuShell.h"
 #include "Menus/MenuSupport.h"
 #include "Menus/NetworkScreenTypes.h"
@@ -255,6 +256,8 @@ bool startUserInterface() {
     UI::setScriptState(&AppObj::i()->getScriptory());
     UI::setHelpTextFormatter(AppObj::formatWithKeyName);
     UIScreenManager::setScriptedFrontEndQuery(ScriptedFE::exists);
+    // The menus' own screens are known before any front end starts: a scripted one loads the dialogs too.
+    UI::registerMenuScreenTypes();
     MenuSupport::registerGameScreenTypes();
     UI::registerNetworkScreenTypes();
     return StyleSheet::startup() && UIScreenManager::startup();

@@ -12,6 +12,7 @@ struct MenuOptions {
     int screenWidth = 1280;
     int screenHeight = 720;
     bool windowed = true;
+    bool antiAliasing = true;  ///< edges smoothed by several samples a pixel, where the driver offers them
     float effectsVolume = 1.0f;
     float musicVolume = 1.0f;
     float speechVolume = 1.0f;
@@ -25,7 +26,8 @@ struct MenuOptions {
     bool operator==(const MenuOptions&) const = default;
     /// Whether a change from `before` takes effect only after a restart.
     bool needsRestartAfter(const MenuOptions& before) const {
-        return screenWidth != before.screenWidth || screenHeight != before.screenHeight || windowed != before.windowed;
+        return screenWidth != before.screenWidth || screenHeight != before.screenHeight ||
+               windowed != before.windowed || antiAliasing != before.antiAliasing;
     }
 };
 

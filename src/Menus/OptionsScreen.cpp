@@ -47,6 +47,7 @@ void OptionsScreen::bindElements() {
         refresh();
     });
     bindSwitch("btnWindowMode", &MenuOptions::windowed);
+    bindSwitch("btnAntiAliasing", &MenuOptions::antiAliasing);
     bindVolume("Effects", &MenuOptions::effectsVolume);
     bindVolume("Music", &MenuOptions::musicVolume);
     bindVolume("Speech", &MenuOptions::speechVolume);
@@ -108,6 +109,7 @@ void OptionsScreen::refresh() {
     const auto onOff = [](bool on) { return std::u16string(on ? u"On" : u"Off"); };
     Menus::setText(*this, "btnResolution", sizeText(m_edited.screenWidth, m_edited.screenHeight));
     Menus::setText(*this, "btnWindowMode", m_edited.windowed ? u"Window" : u"Full screen");
+    Menus::setText(*this, "btnAntiAliasing", onOff(m_edited.antiAliasing));
     Menus::setText(*this, "lblEffectsVolume", Menus::percentText(m_edited.effectsVolume));
     Menus::setText(*this, "lblMusicVolume", Menus::percentText(m_edited.musicVolume));
     Menus::setText(*this, "lblSpeechVolume", Menus::percentText(m_edited.speechVolume));

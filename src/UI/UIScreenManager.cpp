@@ -312,12 +312,15 @@ NewUIScreen* UIScreenManager::showScreenByName(std::string_view name, std::int32
 void UIScreenManager::hideScreen(NewUIScreen* screen) {
     if (!screen || !screen->isShown())
         return;
+    const bool wasOnTop = topShownScreen() == screen;
     screen->setShown(false);
     if (m_focus && m_focus->screen() == screen) {
         UIEvent event;
         m_focus->handleEvent(UIEventType::FocusLost, event);
         setFocus(nullptr);
     }
+    if (wasOnTop && !m_focus)
+        giveFocusBack();
     eraseScreen(m_pendingHide, screen);
     m_pendingHide.push_back(screen);
     eraseScreen(m_pendingShow, screen);
@@ -508,6 +511,7 @@ void UIScreenManager::processQueues() {
             continue;  // queued twice by name, or already gone
         if (m_modalPopup && m_modalPopup->screen() == screen)
             setModalPopup(nullptr);
+        std::erase_if(m_screenFocus, [screen](const auto& kept) { return kept.first == screen; });
         if (contains(m_inUse, screen))
             m_doomed.push_back(std::move(owned));  // one of its handlers is running: it goes when that returns
     }
@@ -527,6 +531,7 @@ void UIScreenManager::processQueues() {
         screen->setShown(false);
         if (m_modalPopup && m_modalPopup->screen() == screen)
             setModalPopup(nullptr);
+        std::erase_if(m_screenFocus, [screen](const auto& kept) { return kept.first == screen; });
         screen->onAddedToActive(false);
         if (!m_activeScreens.empty())
             m_activeScreens.back()->onActivated(true);
@@ -823,10 +828,32 @@ bool UIScreenManager::dispatchToElement(InterfaceElement* element, UIEventType t
     return result;
 }
 
+NewUIScreen* UIScreenManager::topShownScreen() const {
+    for (const auto* list : {&m_pendingShow, &m_activeScreens})
+        for (auto it = list->rbegin(); it != list->rend(); ++it)
+            if ((*it)->isShown())
+                return *it;
+    return nullptr;
+}
+
+void UIScreenManager::giveFocusBack() {
+    NewUIScreen* top = topShownScreen();
+    const auto kept = std::ranges::find(m_screenFocus, top, &std::pair<NewUIScreen*, InterfaceElement*>::first);
+    if (top && kept != m_screenFocus.end())
+        setFocus(kept->second);
+}
+
 void UIScreenManager::setFocus(InterfaceElement* element) {
     InterfaceElement* target = element;
     while (target && target->m_giveParentFocus && target->parent())
         target = target->parent();
+    if (NewUIScreen* screen = target ? target->screen() : nullptr) {
+        const auto kept = std::ranges::find(m_screenFocus, screen, &std::pair<NewUIScreen*, InterfaceElement*>::first);
+        if (kept != m_screenFocus.end())
+            kept->second = target;
+        else
+            m_screenFocus.emplace_back(screen, target);
+    }
     if (target != m_focus) {
         InterfaceElement* old = m_focus;
         m_focus = target;
@@ -889,6 +916,7 @@ void UIScreenManager::forgetElement(InterfaceElement* element) {
         m_pressedElement = nullptr;
     if (static_cast<InterfaceElement*>(m_openDropDown) == element)
         m_openDropDown = nullptr;
+    std::erase_if(m_screenFocus, [element](const auto& kept) { return kept.second == element; });
     // A dying element is told nothing more: its own parts are already gone.
     if (m_focus == element) {
         m_focus = nullptr;

@@ -12,6 +12,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 class Scriptory;
@@ -196,6 +197,10 @@ private:
     static void syncCanvas();
     UIEvent makePointerEvent() const;
     bool isLoaded(const UI::NewUIScreen* screen) const;
+    /// The screen drawn over all others that are shown, counting those whose show is still queued.
+    UI::NewUIScreen* topShownScreen() const;
+    /// When the top screen hides with nothing focused, the screen now on top gets back the element it last focused.
+    void giveFocusBack();
     std::vector<UI::NewUIScreen*> loadedPointers() const;
 
     std::vector<UI::NewUIScreen*> m_pendingShow;
@@ -216,6 +221,8 @@ private:
     UI::InterfaceElement* m_capture = nullptr;
     UI::InterfaceElement* m_modalPopup = nullptr;
     UI::InterfaceElement* m_focus = nullptr;
+    /// Each screen's last focused element: a notice or dialog over it takes the keyboard only while it is shown.
+    std::vector<std::pair<UI::NewUIScreen*, UI::InterfaceElement*>> m_screenFocus;
     UI::NewDropDownListBox* m_openDropDown = nullptr;
     std::vector<UI::NewUIScreen*> m_inUse;  ///< screens whose update, draw or input is running; deletion waits
     std::vector<std::unique_ptr<UI::NewUIScreen>> m_doomed;  ///< deleted while in use: unlinked, freed at endUse

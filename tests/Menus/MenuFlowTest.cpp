@@ -80,6 +80,30 @@ TEST_F(PlayedMenus, TheFirstStartAsksForANameAndTheSecondSignsTheSameCommanderIn
     EXPECT_THAT(log(), HasSubstr("Using player profile Corvan"));
 }
 
+/// Computers fight a duel from a script, as `make watch` starts one.
+constexpr const char* kWatchScript = "function SCRIPT_Before() SetGameType(\"Deathmatch\") SetSkirmishLevel(\"duel\") "
+                                     "return 1 end\n"
+                                     "function SCRIPT_Connect() for slot = 0, 1 do SetPlayerToAI(slot) "
+                                     "SetPlayerTeam(slot, slot) end end\n"
+                                     "function SCRIPT_GameStart() end\n"
+                                     "function SCRIPT_After() return 0 end\n";
+
+// A normal start from an empty user folder and a scripted one: neither logs anything that reads as a fault.
+TEST_F(PlayedMenus, AFirstStartAndAScriptedStartLogNoErrorOrWarning) {
+    const std::pair<const char*, const char*> starts[] = {{"", "Creating new profile name:Corvan"},
+                                                          {"-Init watch.lua", "Starting Level: duel"}};
+    for (const auto& [options, reached] : starts) {
+        TempFolder fresh;
+        fresh.write("watch.lua", kWatchScript);
+        fresh.write("run/start.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n3 quit\n");
+        ASSERT_EQ(runProgram(fresh, "start.txt", options), 0) << options << ": " << fresh.read("run/errors.txt");
+        const std::string traces = fresh.read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(traces, HasSubstr(reached)) << options;
+        for (const char* fault : {"WARNING", "Error", "error", "Failed", "failed", "Unknown", "not played"})
+            EXPECT_THAT(traces, Not(HasSubstr(fault))) << options << "\n" << traces;
+    }
+}
+
 /// The run's rules kill the computer player after a second and declare the game over, so the game is won.
 constexpr const char* kQuickRules = "function OnInit()\n"
                                     "    Rule_AddInterval(\"finish\", 1)\n"
@@ -108,7 +132,7 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
-TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedAtTheNextStart) {
+TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeModeAndSmoothingAreAppliedAtTheNextStart) {
     play("options.txt");
     ASSERT_EQ(run("options.txt", "-w 1280 -h 720", Window::LeftToTheProgram), 0)
         << errors() << "\nthe window's size is shown first";
@@ -116,11 +140,13 @@ TEST_F(PlayedMenus, OptionsAreKeptInTheProfileAndTheWindowSizeAndModeAreAppliedA
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, HasSubstr("screenResolutionW = 1366"));
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
+    EXPECT_THAT(kept, HasSubstr("antiAliasing = 0"));
 
     files.write("run/look.txt", "0.5 screenshot next-start.ppm\n0.6 quit\n");
     ASSERT_EQ(run("look.txt", "", Window::LeftToTheProgram), 0) << errors();
     EXPECT_THAT(files.read("run/next-start.ppm"), testing::StartsWith("P6\n1366 768\n"));
     EXPECT_THAT(log(), HasSubstr("The window is 1366 by 768 pixels, in a window of the desktop"));
+    EXPECT_THAT(log(), HasSubstr("Anti-aliasing: off"));
 }
 
 /// Mesa's software driver told to hide one extension: the renderer then finds compressed textures missing.
@@ -196,7 +222,8 @@ TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
     const std::string traces = log();
     EXPECT_EQ(count(traces, "Unknown UIScreen type NoSuchScreen in screen ErrorMessage"), 1) << traces;
     EXPECT_EQ(count(traces, "The screen NewMainMenu has no element btnQuit"), 1) << traces;
-    EXPECT_EQ(count(traces, "The movie data:animatics/logo.webm is not played"), 1) << traces;
+    EXPECT_EQ(count(traces, "The movie data:animatics/logo.webm is not played"), 0)
+        << "a logo that the data does not have is not asked for: " << traces;
     EXPECT_THAT(traces, HasSubstr("Creating new profile name:Corvan"));
 }
 

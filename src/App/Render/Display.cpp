@@ -123,6 +123,10 @@ bool openWindow() {
         if (s_settings.multisamples != window.getMultisamples())
             dbTracef("Anti-aliasing: %d samples a pixel were asked for, the driver gives %d", s_settings.multisamples,
                      window.getMultisamples());
+        else if (s_settings.multisamples > 0)
+            dbTracef("Anti-aliasing: %d samples a pixel", s_settings.multisamples);
+        else
+            dbTracef("Anti-aliasing: off");
         dbTracef("The window is %d by %d pixels, %s", s_settings.width, s_settings.height,
                  s_settings.fullScreen ? "full screen" : "in a window of the desktop");
         return true;

@@ -23,6 +23,7 @@
 #include "Menus/ScreenElements.h"
 #include "Menus/StatsScreen.h"
 #include "Net/LobbyClient.h"
+#include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Platform/SystemInput.h"
 #include "Rules/Campaign.h"
@@ -41,7 +42,8 @@ namespace {
 constexpr Localizer::LocID kLoadFailedText = 1146;
 constexpr int kNormalCursor = 0;
 constexpr const char* kSettingsFile = "data:ui/newui/uisettings.lua";
-constexpr const char* kLogoMovie = "data:animatics/logo.lua";
+/// Played before the main menu when the data has it; the starter data has none, a mod may add one.
+constexpr const char* kLogoMovie = "data:animatics/logo.webm";
 /// The front end shows none of its screens: for tests of the interface, and while "-showScreens" tries others out.
 constexpr const char* kNoMenusOption = "noMenus";
 /// The renderer's warnings about the machine are not shown.
@@ -248,7 +250,7 @@ void enterFirstTime() {
     else if (profiles.hasCurrentProfile())
         FELogic_ApplyKeptOptions();
     warnAboutTheMachine();
-    if (std::exchange(g_skipLogo, false)) {
+    if (std::exchange(g_skipLogo, false) || (menusWanted() && !FilePath::FileExists(kLogoMovie))) {
         SoundManager::instance()->playDefaultMusic();
         return;
     }

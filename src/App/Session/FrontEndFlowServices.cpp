@@ -74,6 +74,7 @@ MenuOptions readOptions() {
         options.screenWidth = kept.getVideoOptions().screenResolutionW;
         options.screenHeight = kept.getVideoOptions().screenResolutionH;
     }
+    options.antiAliasing = kept.getVideoOptions().antiAliasing > 0;
     options.effectsVolume = kept.getAudioOptions().sfxVolume;
     options.musicVolume = kept.getAudioOptions().musicVolume;
     options.speechVolume = kept.getAudioOptions().speechVolume;
@@ -106,6 +107,11 @@ void keepOptions(const MenuOptions& options) {
     VideoOptions video = kept.getVideoOptions();
     video.screenResolutionW = options.screenWidth;
     video.screenResolutionH = options.screenHeight;
+    // A profile keeps its number of samples while they stay on; turned on again they are the default number.
+    if (!options.antiAliasing)
+        video.antiAliasing = 0;
+    else if (video.antiAliasing <= 0)
+        video.antiAliasing = VideoOptions{}.antiAliasing;
     kept.setVideoOptions(video);
     AudioOptions audio = kept.getAudioOptions();
     audio.sfxVolume = options.effectsVolume;

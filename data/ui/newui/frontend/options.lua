@@ -42,12 +42,13 @@ tinsert(display, columnTitle("lblDisplayTitle", "Display and sound"))
 tinsert(display, { type = "Frame", name = "frmDisplayRule", style = "Divider", position = {0, 30}, size = {226, 1}, resizeToParent = 0 })
 addAll(display, optionRow("Size", "Resolution", 44))
 addAll(display, optionRow("Mode", "WindowMode", 76))
-addAll(display, volumeRow("Effects", "Effects", 124))
-addAll(display, volumeRow("Music", "Music", 156))
-addAll(display, volumeRow("Speech", "Speech", 188))
-tinsert(display, { type = "TextLabel", name = "lblRestartLine1", position = {0, 232}, size = {226, 22},
+addAll(display, optionRow("Smooth edges", "AntiAliasing", 108))
+addAll(display, volumeRow("Effects", "Effects", 156))
+addAll(display, volumeRow("Music", "Music", 188))
+addAll(display, volumeRow("Speech", "Speech", 220))
+tinsert(display, { type = "TextLabel", name = "lblRestartLine1", position = {0, 264}, size = {226, 22},
                    Text = {textStyle = "MenuNoticeText"}, text = "" })
-tinsert(display, { type = "TextLabel", name = "lblRestartLine2", position = {0, 254}, size = {226, 22},
+tinsert(display, { type = "TextLabel", name = "lblRestartLine2", position = {0, 286}, size = {226, 22},
                    Text = {textStyle = "MenuNoticeText"}, text = "" })
 
 local play = { type = "Frame", name = "frmPlay", style = "MenuPanel", position = {300, 112}, size = {250, 380} }
