@@ -1,0 +1,131 @@
+// Two people play a whole network skirmish, each in a real program of their own, from the first start to the
+// statistics: they meet through the menus, chat both ways, build, harvest and send ships out, and end the game allied.
+
+#include "Net/Orders/Order.h"
+#include "Net/Recorder.h"
+#include "Net/Session/ContentFingerprint.h"
+#include "Net/Session/Session.h"
+#include "Sim/OrderType.h"
+#include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
+
+#include <gmock/gmock.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <future>
+#include <sstream>
+#include <thread>
+
+using testing::HasSubstr;
+
+namespace {
+
+std::string played(const std::string& name) {
+    std::ifstream file(sourceFolder() / "tests/Net/Played" / name);
+    return std::string(std::istreambuf_iterator<char>(file), {});
+}
+
+int runProgram(const TempFolder& files, const std::string& options) {
+    const std::string line =
+        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
+        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
+        "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
+        " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
+    const int status = std::system(line.c_str());
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+/// The recording played again: what vkr-match prints, and its "frame value" lines.
+std::pair<std::string, std::vector<std::string>> replay(const TempFolder& files) {
+    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
+                                (files / "run/game.rec") + "' --tally --checksums '" + (files / "checksums.txt") +
+                                "' 2>/dev/null";
+    std::string printed;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+        char buffer[512];
+        while (std::fgets(buffer, sizeof buffer, pipe))
+            printed += buffer;
+        pclose(pipe);
+    }
+    std::istringstream lines(files.read("checksums.txt"));
+    std::vector<std::string> sums;
+    for (std::string line; std::getline(lines, line);)
+        sums.push_back(line);
+    return {printed, sums};
+}
+
+std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) {
+    Recorder& recorder = *Recorder::instance();
+    std::vector<OrderType> orders;
+    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
+        return orders;
+    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame)
+        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
+                if (order->getPlayer() == player)
+                    orders.push_back(order->getType());
+            }) < 0)
+            break;
+    return orders;
+}
+
+std::string freePort() {
+    Net::ContentFingerprint content;
+    Net::SessionDesc desc;
+    desc.name = u"probe";
+    desc.maxPlayers = 2;
+    Net::Session probe(content, desc, Net::PlayerInfo{u"probe", {}}, 0);
+    const std::string address = probe.getLocalHostAddress();
+    return address.substr(address.rfind(':') + 1);
+}
+
+}  // namespace
+
+/// The host offers an alliance on the diplomacy screen and the guest accepts it on its own; with no one else left in
+/// the sector the allies have won, and each machine shows the victory and the statistics before its main menu. Both
+/// recordings hold each player's own orders and replay to the same checksums at every frame.
+TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildAllyAndWinTogetherAndBothRecordingsReplayTheSame) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    host.write("run/play.txt", played("skirmish-host.txt"));
+    std::string join = played("skirmish-guest.txt");
+    join.replace(join.find("type ADDRESS"), 12, "type 127.0.0.1:" + port);
+    guest.write("run/play.txt", join);
+
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, "");
+    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    for (const TempFolder* machine : {&host, &guest}) {
+        const std::string log = machine->read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(log, HasSubstr("Starting Level: duel"));
+        EXPECT_THAT(log, HasSubstr("Chat: Arlen: Good hunting"));
+        EXPECT_THAT(log, HasSubstr("Chat: Brisa: Likewise, Arlen"));
+        for (const char* shown : {"run/result.ppm", "run/stats.ppm"})
+            EXPECT_TRUE(std::filesystem::exists(*machine / shown)) << shown;
+    }
+    EXPECT_TRUE(std::filesystem::exists(host / "run/menu.ppm"));
+
+    // Each recording holds what its own player did: a fighter built and the alliance; the host's collectors harvest.
+    const std::vector<OrderType> hostOrders = ordersOfPlayer(host / "run/game.rec", 0);
+    const std::vector<OrderType> guestOrders = ordersOfPlayer(guest / "run/game.rec", 1);
+    for (const OrderType type : {OrderType::Build, OrderType::Alliance}) {
+        EXPECT_THAT(hostOrders, testing::Contains(type)) << int(type);
+        EXPECT_THAT(guestOrders, testing::Contains(type)) << int(type);
+    }
+    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Resource));
+
+    const auto [hostTally, hostSums] = replay(host);
+    const auto [guestTally, guestSums] = replay(guest);
+    EXPECT_THAT(hostTally, HasSubstr("winner=0")) << hostTally;  // the alliance's first player stands for it
+    ASSERT_GT(hostSums.size(), 300u) << hostTally;
+    ASSERT_EQ(guestSums.size(), hostSums.size()) << guestTally;
+    for (std::size_t frame = 0; frame < hostSums.size(); ++frame)
+        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+}
