@@ -4,7 +4,15 @@
 # desktop looks for them.
 
 set(vkrProgramFolder lib/velkaris2)
-set(vkrInstalled Debug Math Memory Util Orvask Scriptory Localizer Platform Tessarel Lumenor Objects Game)
+# Every shared library of ours, so that one added later is installed too; only the asset builder's is the tools' alone.
+get_property(vkrTargets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+set(vkrInstalled)
+foreach(target IN LISTS vkrTargets)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" AND NOT target STREQUAL "Assets")
+        list(APPEND vkrInstalled ${target})
+    endif()
+endforeach()
 
 if(TARGET Velkaris2)
     list(APPEND vkrInstalled Velkaris2)

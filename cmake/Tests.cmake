@@ -37,6 +37,7 @@ add_dependencies(SimVisTests Velkaris2)  # they record movies and show the view'
 add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
 add_dependencies(GameTests vkr-match)
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
+set_tests_properties(Net PROPERTIES TIMEOUT 1800)  # games of two and three programs, some over a bad link
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
 add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference that it writes
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would

@@ -49,6 +49,7 @@ struct Function {
     bool raw = false;  ///< reads the stack itself, so its parameters are not known
     std::function<int(lua_State*)> call;
     bool usageAsGiven = false;  ///< the usage is the error even when it is empty, as the interface's commands expect
+    std::string summary;        ///< what it does, in one line of the script reference
 
     /// Such as "Player_GetRU(integer) -> number".
     std::string signature() const;

@@ -10,12 +10,16 @@ LuaLibrary::LuaLibrary(LuaLibrary&&) noexcept = default;
 LuaLibrary& LuaLibrary::operator=(LuaLibrary&&) noexcept = default;
 LuaLibrary::~LuaLibrary() = default;
 
-void LuaLibrary::bindRaw(std::string_view name, std::function<int(lua_State*)> function, std::string_view usage) {
-    add(LuaBinding::makeRawFunction(name, std::move(function), usage));
+LuaLibrary::Described LuaLibrary::bindRaw(std::string_view name, std::function<int(lua_State*)> function,
+                                          std::string_view usage) {
+    return add(LuaBinding::makeRawFunction(name, std::move(function), usage));
 }
 
-void LuaLibrary::add(LuaBinding::Function function) {
-    m_functions.push_back(std::make_shared<const LuaBinding::Function>(std::move(function)));
+// The summary may still be given until the library is registered with a state.
+LuaLibrary::Described LuaLibrary::add(LuaBinding::Function function) {
+    auto added = std::make_shared<LuaBinding::Function>(std::move(function));
+    m_functions.push_back(added);
+    return Described(*added);
 }
 
 bool LuaLibrary::Register(Scriptory& state) {

@@ -15,6 +15,19 @@
 /// nameless library as a member and calls Register itself. A library that dies takes its functions out of every state.
 class LuaLibrary {
 public:
+    /// What bind() hands back, so that the line that binds a function also says what it does:
+    ///
+    ///     lib.bind("Ping_Remove", &pingRemove).does("Takes the ping off the sensors.");
+    class Described {
+    public:
+        explicit Described(LuaBinding::Function& function) : m_function(function) {}
+        /// One line for the script reference.
+        void does(std::string_view summary) { m_function.summary = summary; }
+
+    private:
+        LuaBinding::Function& m_function;
+    };
+
     struct Constant {
         std::string name;
         double value = 0;
@@ -27,18 +40,18 @@ public:
 
     /// Adds a free function or a lambda. LuaBinding.h lists the types that it may take and return.
     template <class Callable>
-    void bind(std::string_view name, Callable callable, std::string_view usage = {}) {
-        add(LuaBinding::makeFunction(name, std::move(callable), usage));
+    Described bind(std::string_view name, Callable callable, std::string_view usage = {}) {
+        return add(LuaBinding::makeFunction(name, std::move(callable), usage));
     }
 
     template <class Object, class Member>
-    requires std::is_member_function_pointer_v<Member>
-    void bind(std::string_view name, Object* object, Member member, std::string_view usage = {}) {
-        add(LuaBinding::makeFunction(name, object, member, usage));
+    requires std::is_member_function_pointer_v<Member> Described bind(std::string_view name, Object* object,
+                                                                      Member member, std::string_view usage = {}) {
+        return add(LuaBinding::makeFunction(name, object, member, usage));
     }
 
     /// Adds a function that reads the stack itself; `usage` is all that describes its arguments.
-    void bindRaw(std::string_view name, std::function<int(lua_State*)> function, std::string_view usage = {});
+    Described bindRaw(std::string_view name, std::function<int(lua_State*)> function, std::string_view usage = {});
 
     /// Adds a number or an enumerator.
     template <class Number>
@@ -56,7 +69,7 @@ public:
     bool Unregister(Scriptory& state);
 
 private:
-    void add(LuaBinding::Function function);
+    Described add(LuaBinding::Function function);
 
     std::string m_name;
     std::vector<std::shared_ptr<const LuaBinding::Function>> m_functions;

@@ -84,6 +84,8 @@ void hideLoadingScreen() {
     if (UI::LoadingScreen* screen = UI::loadingScreen()) {
         screen->releaseTexts();
         UIScreenManager::instance()->hideScreen(screen);
+        // a cinematic that started while the game loaded saved the screens with this one among them
+        UIScreenManager::instance()->forgetInSavedStates(screen->name());
     }
 }
 

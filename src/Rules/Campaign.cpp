@@ -131,12 +131,17 @@ LuaLibrary Campaign::makeScriptFunctions() {
     LuaLibrary functions("campaign");
     for (int value = 0; const char* name : kTransitions)
         functions.constant(name, value++);
-    functions.bind("playAnimatic", &playAnimatic, "playAnimatic(movie, endsMission, flag)");
-    functions.bind("playAnimaticNis", &playAnimaticNis, "playAnimaticNis(movie, nis)");
-    functions.bind("playNIS", &playNIS, "playNIS(nis)");
-    functions.bind(
-        "loadNIS", [](const std::string& name) { loadNIS(name); }, "loadNIS(nis)");
-    functions.bind("postLevelComplete", &postLevelComplete);
+    functions.bind("playAnimatic", &playAnimatic, "playAnimatic(movie, endsMission, flag)")
+        .does("Plays the movie and unlocks it in the profile; with endsMission, the mission ends when it does.");
+    functions.bind("playAnimaticNis", &playAnimaticNis, "playAnimaticNis(movie, nis)")
+        .does("Plays the movie, unlocks it, and loads the cinematic after it.");
+    functions.bind("playNIS", &playNIS, "playNIS(nis)").does("Loads the cinematic and plays it.");
+    functions
+        .bind(
+            "loadNIS", [](const std::string& name) { loadNIS(name); }, "loadNIS(nis)")
+        .does("Loads the cinematic without playing it.");
+    functions.bind("postLevelComplete", &postLevelComplete)
+        .does("Ends the mission that has been decided, from its postlevel function.");
     return functions;
 }
 

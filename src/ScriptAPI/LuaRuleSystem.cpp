@@ -25,14 +25,20 @@ const SaveTable LuaRuleSystem::s_fields{
     "LuaRuleSystem", {saveCustom<&LuaRuleSystem::saveRules, &LuaRuleSystem::loadRules>("m_pimpl", Deterministic)}};
 
 LuaRuleSystem::LuaRuleSystem() {
-    m_functions.bind("Rule_Add", [this](std::string_view name) { add(name, 0); });
-    m_functions.bind("Rule_AddInterval",
-                     [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); });
-    m_functions.bind("Rule_Remove", [this](std::string_view name) {
-        if (LuaRule* rule = find(name))
-            rule->removed = true;
-    });
-    m_functions.bind("Rule_Exists", [this](std::string_view name) { return find(name) != nullptr; });
+    m_functions.bind("Rule_Add", [this](std::string_view name) { add(name, 0); })
+        .does("Runs the global function of that name at every update, until it is removed.");
+    m_functions
+        .bind("Rule_AddInterval", [this](std::string_view name, float seconds) { add(name, seconds - kIntervalSlack); })
+        .does("Runs the global function of that name every so many seconds of game time.");
+    m_functions
+        .bind("Rule_Remove",
+              [this](std::string_view name) {
+                  if (LuaRule* rule = find(name))
+                      rule->removed = true;
+              })
+        .does("Stops running the rule of that name, after the update that is running.");
+    m_functions.bind("Rule_Exists", [this](std::string_view name) { return find(name) != nullptr; })
+        .does("Whether a rule of that name runs.");
 }
 
 void LuaRuleSystem::registerFunctions(Scriptory& state) {

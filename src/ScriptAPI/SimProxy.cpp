@@ -70,17 +70,22 @@ void addOrErase(std::vector<T>& list, const T& value, bool add) {
 }  // namespace
 
 void SimProxy::registerLuaFunctions(LuaLibrary& library) {
-    library.bind("GetRU", this, &SimProxy::getRU);
-    library.bind("IsResearchBusy", this, &SimProxy::isResearchBusy);
-    library.bind("IsResearchAvailable", this, &SimProxy::isResearchAvailable);
-    library.bind("IsResearchDone", this, &SimProxy::isResearchDone);
-    library.bind("CanResearch", this, &SimProxy::canResearch);
-    library.bind("NumSquadrons", this, &SimProxy::numSquadrons);
-    library.bind("NumSquadronsQ", this, &SimProxy::numSquadronsQueued);
-    library.bind("NumSquadronsFamily", [](int family) { return 0u; });
-    library.bind("NumSquadronsFamilyQ", [](int family) { return 0u; });
-    library.bind("NumSubSystems", this, &SimProxy::numSubSystems);
-    library.bind("NumSubSystemsQ", this, &SimProxy::numSubSystemsQueued);
+    library.bind("GetRU", this, &SimProxy::getRU).does("The resource units that the player has.");
+    library.bind("IsResearchBusy", this, &SimProxy::isResearchBusy).does("Whether something is being researched.");
+    library.bind("IsResearchAvailable", this, &SimProxy::isResearchAvailable)
+        .does("Whether the research item of that id may be started: its requirements hold and it is not done.");
+    library.bind("IsResearchDone", this, &SimProxy::isResearchDone).does("Whether the research item is done.");
+    library.bind("CanResearch", this, &SimProxy::canResearch)
+        .does("Whether the item is available and nothing else is being researched.");
+    library.bind("NumSquadrons", this, &SimProxy::numSquadrons).does("How many squadrons of the ship type it has.");
+    library.bind("NumSquadronsQ", this, &SimProxy::numSquadronsQueued)
+        .does("How many squadrons of the ship type it has, with those ordered but not yet built.");
+    library.bind("NumSquadronsFamily", [](int family) { return 0u; }).does("Always 0: families are not counted.");
+    library.bind("NumSquadronsFamilyQ", [](int family) { return 0u; }).does("Always 0: families are not counted.");
+    library.bind("NumSubSystems", this, &SimProxy::numSubSystems)
+        .does("How many modules of the type it has, by the id of the module's type text.");
+    library.bind("NumSubSystemsQ", this, &SimProxy::numSubSystemsQueued)
+        .does("How many modules of the type it has, with those ordered but not yet built.");
 }
 
 void SimProxy::sendOrder(std::unique_ptr<Order> order) {

@@ -89,8 +89,10 @@ Vorn::Vorn() {
     m_state.RegisterDefaultLibs(Scriptory::AllLibs);
     m_state.EnableGarbageCollect(false);
     m_ruleSys.registerFunctions(m_state);
-    m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; });
-    m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); });
+    m_functions.bind("UI_BindKeyEvent", [this](int key, std::string_view function) { m_keyBindings[key] = function; })
+        .does("Calls the global function of that name when the player presses the key.");
+    m_functions.bind("UI_UnBindKeyEvent", [this](int key) { m_keyBindings.erase(key); })
+        .does("Takes the key's function away again.");
     if (s_view.setKeyHook)
         s_view.setKeyHook(onKeyEvent);
     setScriptTraceState(&m_state);

@@ -19,9 +19,11 @@ const SaveTable VornEventSystem::s_fields{
     {saveCustom<&VornEventSystem::savePlayList, &VornEventSystem::loadPlayList>("m_playList", Deterministic)}};
 
 VornEventSystem::VornEventSystem() {
-    m_functions.bind("Event_Start", this, &VornEventSystem::start);
-    m_functions.bind("Event_Stop", this, &VornEventSystem::stop);
-    m_functions.bind("Event_IsDone", this, &VornEventSystem::isDone);
+    m_functions.bind("Event_Start", this, &VornEventSystem::start)
+        .does("Plays the event of that name of the table Events from its first step, even if it was playing.");
+    m_functions.bind("Event_Stop", this, &VornEventSystem::stop).does("Ends the event where it stands.");
+    m_functions.bind("Event_IsDone", this, &VornEventSystem::isDone)
+        .does("Whether the event is not playing: it ended, was stopped, or never started.");
 }
 
 void VornEventSystem::init(Scriptory& state) {

@@ -1,6 +1,5 @@
 #include "SimVis/GameRender.h"
 
-#include "BattleScar/BattleScarManager.h"
 #include "FX/FXManager.h"
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
@@ -203,10 +202,8 @@ void GameRender::render3D(const Camera& camera, float period) {
     applyFog(true);
     drawSolidSobs(camera);
     gl().checkpoint("solid sobs", 0);
-    if (BattleScarManager::instance()) {
-        BattleScarManager::instance()->render(camera);
-        ShipRender::drawHyperspaceScars(camera);
-    }
+    ShipRender::drawBattleScars(camera);
+    ShipRender::drawHyperspaceBattleScars(camera);
     applyFog(false);
     drawClouds(camera, period * gameTimeFactor());
     gl().checkpoint("dust clouds", 0);

@@ -356,6 +356,13 @@ void UIScreenManager::hideScreens(const std::vector<ScreenEntry>& entries) {
         hideScreenByName(entry.name);
 }
 
+void UIScreenManager::forgetInSavedStates(std::string_view name) {
+    for (std::vector<ScreenEntry>& state : m_stateStack)
+        for (ScreenEntry& entry : state)
+            if (entry.name == name)
+                entry.activated = false;
+}
+
 void UIScreenManager::showActivatedScreens(const std::vector<ScreenEntry>& entries) {
     for (const ScreenEntry& entry : entries)
         if (entry.activated)

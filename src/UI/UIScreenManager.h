@@ -81,6 +81,9 @@ public:
     void showAllScreens();
     void hideAllScreens();
     void hideScreens(const std::vector<ScreenEntry>& entries);
+    /// A screen that is done with, such as the loading screen once the game has started, does not come back when a
+    /// state saved while it showed is restored.
+    void forgetInSavedStates(std::string_view name);
     void showActivatedScreens(const std::vector<ScreenEntry>& entries);
     void setAllScreensEnabled(bool enabled);
 

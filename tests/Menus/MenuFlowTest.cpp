@@ -152,7 +152,8 @@ constexpr const char* kThreeMissions = "Mission = {\n"
 // The notice of a preview shows only where the command line asks for it, in a mission past the second.
 TEST_F(PlayedMenus, APreviewNoticeMarksTheLaterMissionsOnlyWhenAskedFor) {
     overlay("leveldata/campaign/longwatch.campaign", kThreeMissions);
-    files.write("run/look.txt", "1 hover lblNotForPublic\n1.5 quit\n");
+    // the first mission opens with a cinematic, which hides the game's screens until it is skipped
+    files.write("run/look.txt", "0.5 key ESCKEY\n3 hover lblNotForPublic\n3.5 quit\n");
     EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket -notForPublic"), 0) << errors();
     EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m01_picket"), 1);
     EXPECT_EQ(run("look.txt", overlayOption() + " -startingLevel m02_reprisal -notForPublic"), 1);

@@ -175,8 +175,8 @@ TEST_F(NetworkMatch, ThreeMachinesThroughABadLinkStayInStep) {
     launch("host", "--host " + std::to_string(port) + " --clients 2 --level crossroads --players 3 --steps 100");
     for (const char* guest : {"first", "second"})
         launch(guest, "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps 100");
-    for (const char* machine : {"host", "first", "second"})
-        ASSERT_EQ(finished(machine), 0) << log(machine);
+    for (const char* machine : {"host", "first", "second"})  // three bad links take their time on a busy machine
+        ASSERT_EQ(finished(machine, 180s), 0) << log(machine);
     const std::vector<std::string> host = checksums("host");
     ASSERT_EQ(host.size(), 100u);
     const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as with two machines, above

@@ -167,18 +167,18 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     // The drop button of the lagging-players screen, clicked at its place from before it shows (it shows only while
     // someone lags, some two seconds after the silence) until well after, as a person waiting for it would.
     std::string drops;
-    for (int tenths = 270; tenths <= 340; tenths += 5)
+    for (int tenths = 370; tenths <= 440; tenths += 5)
         drops += std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " click 664 188\n";
     host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                                "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
                                "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n"
                                "15 screenshot setup.ppm\n16 click btnStart\n"
-                               "26 screenshot silent.ppm\n" +
-                                   drops + "40 screenshot after.ppm\n44 quit\n");
+                               "36 screenshot silent.ppm\n" +
+                                   drops + "52 screenshot after.ppm\n56 quit\n");
     const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                              "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
                              port + "\n4.5 click btnJoin\n";
-    first.write("run/play.txt", "0.5 type Brisa\n" + join + "46 quit\n");
+    first.write("run/play.txt", "0.5 type Brisa\n" + join + "58 quit\n");
     silent.write("run/play.txt", "0.5 type Corrin\n" + join + "300 quit\n");
 
     auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
@@ -187,7 +187,8 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     std::this_thread::sleep_for(std::chrono::seconds(1));
     const pid_t stopped = launchProgram(silent, "");
     ASSERT_GT(stopped, 0);
-    // When the host has played ten seconds of the game, the third machine falls silent.
+    // When the host has played twenty seconds of the game (time enough for the slowest machine to have loaded it and
+    // caught up), the third machine falls silent.
     const bool reached = waitForFile(host / "run/silent.ppm", std::chrono::seconds(90));
     kill(stopped, SIGSTOP);
     const int hostResult = hosting.get();
@@ -202,6 +203,8 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     EXPECT_THAT(silent.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: crossroads"));
     EXPECT_THAT(hostLog, testing::ContainsRegex("Network game: player [12] Corrin,"));  // whichever joined first
     EXPECT_THAT(hostLog, testing::HasSubstr(", which lags"));  // the host's drop, not the transport's time-out
+    EXPECT_THAT(hostLog, testing::HasSubstr("(Corrin) at time"));
+    EXPECT_THAT(hostLog + firstLog, testing::Not(testing::HasSubstr("(Brisa) at time")));
     const std::size_t death = hostLog.find("plays no more from frame");
     ASSERT_NE(death, std::string::npos);
     const std::string agreed = hostLog.substr(death, hostLog.find('\n', death) - death);

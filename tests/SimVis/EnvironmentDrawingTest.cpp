@@ -61,17 +61,20 @@ TEST(Billboards, FaceTheCameraAndCircleTheirPlaceWhenTheyWobble) {
     }
 }
 
-/// The green of every pixel.
-std::vector<int> screenshot(TestGame& game, int& shots) {
+/// How many pixels glow in the rift's violet: more blue than green by far, and more red than green, unlike the sky's
+/// blues and the team's.
+int violetPixels(TestGame& game, int& shots) {
     game.match().app().getScriptory().RunString("ssTGA() screenshot()");
     const Image image = imageReadTargaFile(strFormat("screen:ss%05d.tga", shots++)).value();
-    std::vector<int> green;
-    for (std::size_t i = 1; i < image.pixels().size(); i += 4)
-        green.push_back(image.pixels()[i]);
-    return green;
+    int violet = 0;
+    for (std::size_t i = 0; i + 2 < image.pixels().size(); i += 4) {
+        const int red = image.pixels()[i], green = image.pixels()[i + 1], blue = image.pixels()[i + 2];
+        violet += blue >= 150 && blue > green + 40 && red > green;
+    }
+    return violet;
 }
 
-TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
+TEST(Jumping, AShipGoesThroughAGlowingRiftAndDrawingItChangesNothing) {
     std::vector<std::uint32_t> checksums;
     for (const char* device : {static_cast<const char*>(nullptr), kOpenGLDeviceName}) {
         TestGame game;
@@ -85,7 +88,7 @@ TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
         CameraCommand::instance()->useCameraPoint({{0, 0, 0}, {260, 90, 120}});
         game.step(5);
         int shots = 0;
-        const std::vector<int> before = device ? screenshot(game, shots) : std::vector<int>();
+        const int before = device ? violetPixels(game, shots) : 0;
 
         frigate.hyperspace({0, 0, 30000}, vector3::unitX(), vector3::unitY(), CommandOrigin::Player);
         game.step(30);
@@ -95,11 +98,8 @@ TEST(Jumping, AShipGoesThroughAGlowingWindowAndDrawingItChangesNothing) {
         const ShipVis& visual = *static_cast<const ShipVis*>(frigate.getFirstShip()->getSobVis());
         EXPECT_TRUE(visual.hasHyperspaceWindow());
 
-        const std::vector<int> during = screenshot(game, shots);
-        const auto bright = [](const std::vector<int>& green) {
-            return std::ranges::count_if(green, [](int value) { return value > 200; });
-        };
-        EXPECT_GT(bright(during), bright(before) + 1000) << "the window and the cut glow";
+        const int during = violetPixels(game, shots);
+        EXPECT_GT(during, before + 500) << "the rift's torn rim glows about the ship";
         EXPECT_TRUE(game.runUntil([&] { return frigate.isInHyperspace(); }, std::chrono::seconds(20)));
         EXPECT_FALSE(visual.hasHyperspaceWindow());
     }

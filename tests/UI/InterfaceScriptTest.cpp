@@ -3,6 +3,7 @@
 #include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Support/Game/TestApp.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenEntry.h"
@@ -87,7 +88,7 @@ protected:
     /// A left click at a canvas point, through the platform's input as a player's would come.
     void click(int x, int y) {
         InputInterface& input = *InputInterface::i();
-        input.injectMouseMove({float(x) / 800.0f, 1.0f - float(y) / 600.0f});
+        input.injectMouseMove(CanvasPointer::toWindow(float(x), float(y)));
         game.runFrames(1);
         input.injectKey(Key::LeftMouse, KeyEventType::Down);
         game.runFrames(1);

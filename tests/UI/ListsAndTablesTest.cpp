@@ -4,6 +4,7 @@
 #include "Sound/PatchHandle.h"
 #include "Sound/SoundManager.h"
 #include "Support/Game/TestApp.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenEntry.h"
 #include "UI/UIScreenManager.h"
@@ -97,7 +98,7 @@ protected:
     /// A left click at a canvas point, through the platform's input as a player's would come.
     void click(int x, int y) {
         InputInterface& input = *InputInterface::i();
-        input.injectMouseMove({float(x) / 800.0f, 1.0f - float(y) / 600.0f});
+        input.injectMouseMove(CanvasPointer::toWindow(float(x), float(y)));
         game.runFrames(1);
         input.injectKey(Key::LeftMouse, KeyEventType::Down);
         game.runFrames(1);

@@ -4,6 +4,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
 #include "Support/TempFolder.h"
+#include "UI/Input/CanvasPointer.h"
 #include "UI/InterfaceElement.h"
 #include "UI/NewUIScreen.h"
 #include "UI/ScreenEntry.h"
@@ -100,7 +101,7 @@ protected:
     /// A left click at a canvas point, through the platform's input as a player's would come.
     void click(int x, int y) {
         InputInterface& input = *InputInterface::i();
-        input.injectMouseMove({float(x) / 800.0f, 1.0f - float(y) / 600.0f});
+        input.injectMouseMove(CanvasPointer::toWindow(float(x), float(y)));
         game.runFrames(1);
         input.injectKey(Key::LeftMouse, KeyEventType::Down);
         game.runFrames(1);
@@ -190,6 +191,16 @@ TEST_F(Screens, PopRestoresTheScreensShownAtThePushInTheirOrder) {
     EXPECT_THAT(active(), ElementsAre("Options", "Menu", "Third"));
     EXPECT_TRUE(game.reports.contains("Warning: unknown ScreenTransitionType: 7"));
     EXPECT_TRUE(game.reports.contains("Warning, screen with name Ghost does not exist"));
+}
+
+TEST_F(Screens, AScreenForgottenInTheSavedStatesDoesNotComeBackWithThem) {
+    manager->showScreenByName("Options", ScreenTransition::Popup);
+    manager->showScreenByName("Menu", ScreenTransition::Popup);
+    manager->pushState();
+    manager->pushState();
+    manager->forgetInSavedStates("Options");
+    manager->popAllStates();
+    EXPECT_THAT(active(), ElementsAre("Menu"));
 }
 
 TEST_F(Screens, PlayedInputFindsAnElementInTheTopMostShownScreenThatHasIt) {

@@ -308,11 +308,14 @@ ui_click = {filename = "sfx/ui/click_soft"}
 no_file = {volume = 3}
 loose = "sfx/ui/loose"
 )");
+    files.write("data/sound/sfx/ui/click_soft.patch",
+                R"(patch = { kind = "effect", samples = { "sfx/ui/click_soft" } })");
     UISoundMap& sounds = *UISoundMap::instance();  // read on first use
     sounds.setVolume(0.5f);
     EXPECT_FLOAT_EQ(sounds.getVolume(), 0.5f);
-    sounds.play("ui_click");  // no sound system here: nothing plays, silently
-    EXPECT_TRUE(reports.traces.empty());
+    sounds.play("ui_click");  // no sound system here: nothing plays; this data has no patch file, which may be told
+    for (const std::string& trace : reports.traces)
+        EXPECT_EQ(trace, "No sound patch sfx/ui/click_soft");
     for (const char* missing : {"no_file", "loose", "UI_CLICK"}) {
         reports.clear();
         sounds.play(missing);

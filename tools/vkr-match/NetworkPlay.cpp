@@ -160,12 +160,20 @@ std::unique_ptr<Net::Session> connect(const std::string& address) {
     Net::SessionConnector connector(toWide(address.substr(0, address.rfind(':'))), port, nullptr, u"Joiner");
     if (g_inbound)
         connector.setAdvertisedPort(g_inbound->port());
-    while (!connector.tick(5))
+    // The other machines may reach this one before its own join is done: the relay in front of it learns where it
+    // listens as soon as the session has a port.
+    bool aimed = !g_inbound;
+    while (!connector.tick(5)) {
+        if (!aimed && connector.session()) {
+            g_inbound->setTargetPort(portOf(connector.session()->getLocalHostAddress()));
+            aimed = true;
+        }
         std::this_thread::sleep_for(kTick);
+    }
     std::unique_ptr<Net::Session> session = connector.takeSession();
     if (!session)
         throw std::runtime_error(strFormat("The game could not be joined (message %d).", connector.failureText()));
-    if (g_inbound)
+    if (!aimed)
         g_inbound->setTargetPort(portOf(session->getLocalHostAddress()));
     return session;
 }

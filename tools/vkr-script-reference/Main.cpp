@@ -107,11 +107,13 @@ std::string hostsOf(const LuaLibrary& library) {
     return names;
 }
 
-void printFunction(const LuaBinding::Function& function) {
+/// `described`: the section's table has a column of what each function does.
+void printFunction(const LuaBinding::Function& function, bool described) {
     const std::string signature = function.signature();
     const bool namesParameters = function.usage.starts_with(function.name + '(');
     const std::string types = function.raw ? "" : '`' + signature.substr(function.name.size()) + '`';
-    std::printf("| `%s` | %s |\n", (namesParameters ? function.usage : function.name).c_str(), types.c_str());
+    std::printf("| `%s` | %s |", (namesParameters ? function.usage : function.name).c_str(), types.c_str());
+    std::printf(described ? " %s |\n" : "\n", function.summary.c_str());
 }
 
 /// A library with neither functions nor constants has no section.
@@ -121,10 +123,12 @@ void printLibrary(const std::string& title, const std::string& hosts, const LuaL
     std::printf("\n## %s\n", title.c_str());
     if (!hosts.empty())
         std::printf("\nFor %s.\n", hosts.c_str());
+    const bool described =
+        std::ranges::any_of(library.functions(), [](const auto& each) { return !each->summary.empty(); });
     if (!library.functions().empty())
-        std::puts("\n| Function | Types |\n|---|---|");
+        std::puts(described ? "\n| Function | Types | Does |\n|---|---|---|" : "\n| Function | Types |\n|---|---|");
     for (const auto& function : library.functions())
-        printFunction(*function);
+        printFunction(*function, described);
     if (!library.constants().empty())
         std::puts("\nConstants:");
     for (const LuaLibrary::Constant& constant : library.constants())

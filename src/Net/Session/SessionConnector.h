@@ -46,6 +46,8 @@ public:
     bool tick(std::uint32_t elapsedMs);
     void cancel();
     std::unique_ptr<Session> takeSession();
+    /// The session while it connects (its local port is known from the start); null before and after.
+    const Session* session() const { return m_session.get(); }
     State state() const { return m_state; }
     /// The localised message shown for the failure; 0 for none.
     int failureText() const { return m_failureText; }

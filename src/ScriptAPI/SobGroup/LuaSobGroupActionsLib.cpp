@@ -251,25 +251,44 @@ void bindSobGroupOrders(LuaLibrary& lib) {
     lib.constant("ShipHoldStayDockedUpToLimit", AutoLaunchMode::StayDockedUpToLimit);
     lib.constant("ShipHoldStayDockedAlways", AutoLaunchMode::StayDockedAlways);
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Move, "player, group, volume"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_MoveToSobGroup, "group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Stop, "player, group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FollowPath, "group, path, forward, looped, attackMove"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_ParadeSobGroup, "group, leaders, mode"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Move, "player, group, volume"))
+        .does("Sends each squadron of the group to the volume's position.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_MoveToSobGroup, "group, targetGroup"))
+        .does("Sends each squadron to the nearest point of the other group's first ship's bounding sphere.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Stop, "player, group")).does("Stops each squadron of the group where it is.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FollowPath, "group, path, forward, looped, attackMove"))
+        .does("Flies the group along the level's path from its nearest point, either way, once or round and round.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_ParadeSobGroup, "group, leaders, mode"))
+        .does("Lines the group up beside the leader group's first ship: flying there, or at once in hyperspace or in "
+              "place.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Attack, "player, group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AttackPlayer, "group, player"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_AttackSobGroupHardPoint, "group, targetGroup, hardPoint"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Kamikaze, "group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_GuardSobGroup, "group, guardedGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeUntargeted, "group"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_DeployMines, "group, volume, density"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Attack, "player, group, targetGroup"))
+        .does("Each squadron attacks the other group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AttackPlayer, "group, player"))
+        .does("Each squadron attacks every ship of the player.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_AttackSobGroupHardPoint, "group, targetGroup, hardPoint"))
+        .does("Each squadron attacks the modules at that hardpoint of the other group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Kamikaze, "group, targetGroup"))
+        .does("Each squadron attacks the other group and rams it.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_GuardSobGroup, "group, guardedGroup"))
+        .does("Each squadron guards the first squadron of the other group.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_MakeUntargeted, "group"))
+        .does("Every squadron that attacks the group's ships stops.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_DeployMines, "group, volume, density"))
+        .does("Shares the volume out among the group's minelayers, which lay mines in it at that density.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_CaptureSobGroup, "group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SalvageSobGroup, "group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_RepairSobGroup, "group, targetGroup"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_Resource, "player, group"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_CaptureSobGroup, "group, targetGroup"))
+        .does("Each squadron sets out to capture the other group's first ship.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SalvageSobGroup, "group, targetGroup"))
+        .does("Each squadron sets out to salvage the other group's first ship.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_RepairSobGroup, "group, targetGroup"))
+        .does("Each squadron repairs the other group's ships.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_Resource, "player, group"))
+        .does("The group's collectors set out to harvest, choosing the resources themselves.");
 
-    lib.bind(SCRIPT_FUNCTION(SobGroup_SetTactics, "group, tactics"));
-    lib.bind(SCRIPT_FUNCTION(SobGroup_FormStrikeGroup, "group, formation"));
+    lib.bind(SCRIPT_FUNCTION(SobGroup_SetTactics, "group, tactics"))
+        .does("Sets each squadron's tactics: one of the tactics constants.");
+    lib.bind(SCRIPT_FUNCTION(SobGroup_FormStrikeGroup, "group, formation"))
+        .does("Forms the group's squadrons that are awake, in normal space and undocked into a strike group of that "
+              "formation.");
 }

@@ -1,5 +1,6 @@
 #include "SimVis/Graphics/ShipRender.h"
 
+#include "BattleScar/BattleScarManager.h"
 #include "Command/Dock/DockCommand.h"
 #include "Command/Dock/DockPath.h"
 #include "Command/Dock/LaunchCommand.h"
@@ -293,7 +294,14 @@ bool needsOwnDrawing(const Ship& ship) {
 
 }  // namespace
 
-void ShipRender::drawHyperspaceScars(const Camera& camera) {
+void ShipRender::drawBattleScars(const Camera& camera) {
+    if (BattleScarManager* scars = BattleScarManager::instance())
+        scars->render(camera);
+}
+
+void ShipRender::drawHyperspaceBattleScars(const Camera& camera) {
+    if (!BattleScarManager::instance())
+        return;
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
         Ship& ship = *sob->asShip();
         const std::optional<vector4> plane = hyperspacePlane(ship);

@@ -28,9 +28,12 @@ const Counts& lastCounts();
 /// inside the carrier does not show; it keeps the side toward the open end. Nothing for a ship that is on no such path.
 std::optional<vector4> getDockClipPlane(const Ship& ship);
 
+/// The scars of the ships drawn, while there is a scar manager; those of ships in a hyperspace window are left to
+/// drawHyperspaceBattleScars.
+void drawBattleScars(const Camera& camera);
 /// The scars of the ships that pass through a hyperspace window, after the scars of the others: each ship's own,
 /// cut off by the plane of its window as its hull is.
-void drawHyperspaceScars(const Camera& camera);
+void drawHyperspaceBattleScars(const Camera& camera);
 
 /// Draws any object's model at its level of detail, with its team's colours and its fog.
 void drawModel(SobWithMesh& sob, MeshRenderProxy& sink);
