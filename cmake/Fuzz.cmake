@@ -22,7 +22,16 @@ set(fuzzLibraries
     SoundPatch Game
     Nis Game
     Lobby Game
-    LobbyOptions Game)
+    LobbyOptions Game
+    StyleSheet Game
+    KeyBindings Game
+    Layout Game
+    Cursor Platform
+    PlayedInput Game
+    Staging Game
+    Discovery Tessarel
+    Download Game
+    Join Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

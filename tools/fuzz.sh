@@ -3,9 +3,11 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, definition, font, image, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, recording, save,
-# scarrecord, script, session, shaderscript, soundpatch, state or webm; SECONDS defaults to 300. The seeds, from the game's data or made from it, go into a temporary corpus that is
-# removed afterwards; what the run finds is kept in build/fuzz/findings/TARGET/.
+# TARGET is archive, cursor, definition, discovery, download, font, image, join, keybindings, layout, lobby,
+# lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, recording, save, scarrecord, script, session,
+# shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300. The seeds, from the game's data
+# or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept in
+# build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -17,8 +19,9 @@ shift $(($# < 2 ? $# : 2))
 [[ -f build/fuzz/build.ninja ]] || cmake --preset fuzz >/dev/null
 programs=(fuzz-"$target")
 [[ $target =~ ^(order|recording|save|scarrecord)$ ]] && programs+=(vkr-match)
-# Runs started together take turns at building.
-flock build/fuzz/.build-lock cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
+# Runs started together take turns at building; FUZZ_BUILD=0 runs what is built, while a build of its own goes on.
+[[ ${FUZZ_BUILD:-1} == 0 ]] ||
+    flock build/fuzz/.build-lock cmake --build --preset fuzz -j "${FUZZ_BUILD_JOBS:-3}" --target "${programs[@]}"
 
 bin=build/fuzz/bin
 corpus=$(mktemp -d)
@@ -229,9 +232,46 @@ for frame, orders in frames.items():
 PY
         rm "$corpus/game.rec"
         ;;
+    stylesheet) copy data/ui/newui/styles '*.lua' 64 ;;
+    layout) copy data/ui/newui '*.lua' 64 ;;  # the screens, and the files beside them that are not screens
+    keybindings) copy data/locale 'keybindings.lua' 64 ;;
+    cursor) copy build/fuzz/data/ui/cursors '*.cur' 64 ;;
+    playedinput) find tests -path '*/Played/*.txt' -size -16k -print0 | xargs -0 -r cp --backup=numbered -t "$corpus" ;;
+    staging | discovery) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
+    join)  # a name, player data and connect data, each after its length, then a first message: admitted, refused
+        { printf '\x07Brannoc\x03\x01\x02\x03\x10' && head -c 16 /dev/zero && printf '\x5E\x04g\0l\0'; } >"$corpus/admitted"
+        printf '\x06Ysolde\x00\x04\x01\x02\x03\x04' >"$corpus/refused" ;;
+    download)  # records of a byte for the sender (1 the host), two for the length, then the message
+        python3 - "$corpus" <<'PY'
+import glob, struct, sys, zlib
+folder = sys.argv[1]
+record = lambda sender, message: struct.pack("<BH", sender, len(message)) + message
+head = lambda subtype: bytes((0x60, subtype, 0, 0))
+def offer(index, name, level_id, contents):  # a header, then the chunks of 256 bytes
+    packed = zlib.compress(contents, 9)
+    out = record(1, head(2) + struct.pack("<II", len(packed), index & 0xFFFFFFFF) + name.ljust(64, b"\0") + level_id)
+    for at in range(0, len(packed), 256):
+        out += record(1, head(3) + struct.pack("<I", index & 0xFFFFFFFF) + packed[at:at + 256].ljust(256, b"\0"))
+    return out
+level_id = (b"\1" + b"\x5A" * 16).ljust(108, b"\0")  # the level that the settings name
+badges = sorted(glob.glob("build/fuzz/data/badges/*.tga"))  # a badge of the game's, as a player's own would be
+badge = open(badges[0], "rb").read() if badges else bytes(range(256)) * 8
+open(folder + "/level", "wb").write(offer(-1, b"crossroads.level", level_id, b"Level = {name = 'Far Shoal'}\n" * 40))
+open(folder + "/badge", "wb").write(offer(0, b"fuzzhost.tga", bytes(108), badge))
+open(folder + "/asked", "wb").write(record(0, head(1) + struct.pack("<iI", -1, 0)) + record(0, head(1) + struct.pack("<iI", 1, 1))
+                                    + record(0, head(4) + struct.pack("<II", 3, 9)) + record(0, bytes((0x60, 0))))
+PY
+        ;;
     *) echo "No such target: $target" >&2 && exit 2 ;;
 esac
 
+# The targets that talk over the loopback network run in a network of their own, where nothing of theirs can reach
+# another program or machine, when this user may make one.
+private=()
+if [[ $target =~ ^(staging|discovery|download|join)$ ]] && unshare -n true 2>/dev/null; then
+    private=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
+fi
+
 echo "Fuzzing $target for $seconds s over $(ls "$corpus" | wc -l) seeds"
-"$bin/fuzz-$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
+"${private[@]}" "$bin/fuzz-$target" "$corpus" -max_total_time="$seconds" -rss_limit_mb=2048 -timeout=30 -print_final_stats=1 \
     -artifact_prefix="$findings/" "${options[@]}" "$@"
