@@ -24,7 +24,7 @@ foreach(folder IN LISTS testFolders)
     if(TARGET ${folder}Tests)
         add_test(NAME ${folder} COMMAND ${folder}Tests --gtest_brief=1)
         # The tests mix sound into the device that discards it, as they draw into a window that is never shown.
-        set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null")
+        set_tests_properties(${folder} PROPERTIES TIMEOUT 900 ENVIRONMENT "SDL_VIDEODRIVER=offscreen;ALSOFT_DRIVERS=null;LSAN_OPTIONS=suppressions=${CMAKE_SOURCE_DIR}/tools/lsan.supp")
     endif()
 endforeach()
 

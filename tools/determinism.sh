@@ -33,6 +33,7 @@ for preset in release dev asan; do
 done
 echo "Built in $((SECONDS - started)) s"
 export SDL_VIDEODRIVER=offscreen ASAN_OPTIONS=halt_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
+export LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan.supp"
 
 # match NAME PRESET [VAR=VALUE...] -- OPTIONS: one run of vkr-match, writing NAME.txt (checksums) and NAME.log.
 match() {
