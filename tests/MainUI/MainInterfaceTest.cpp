@@ -1,3 +1,4 @@
+#include "App/Subtitle/SubtitleManager.h"
 #include "MainUI/KeyAction.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
@@ -151,4 +152,17 @@ TEST(SelectionPriorityFile, TheGamesFileReachesPastTheLargestLevel) {
     EXPECT_GE(tables.mouseOverMix.depthLogMax, 13.0f);
     EXPECT_GE(tables.bandBoxMix.depthLogMax, 13.0f);
     ASSERT_FALSE(tables.modeOrder.empty());
+}
+
+TEST(MainInterfaceEnd, NoSubtitleLineOfAGameThatEndsIsLeftForTheNext) {
+    TestGame game;
+    game.start();
+    SubtitleManager* subtitles = SubtitleManager::i();
+    ASSERT_NE(subtitles, nullptr);
+    const int region = 0;
+    subtitles->getRegion(region).lines.push_back({});
+    ASSERT_TRUE(MainUI::exists());
+    game.stop();
+    EXPECT_FALSE(MainUI::exists());
+    EXPECT_TRUE(subtitles->getRegion(region).lines.empty());
 }
