@@ -675,12 +675,12 @@ bool rallyObject(MainUIImpl& ui) {
 }
 
 bool retire(MainUIImpl& ui) {
-    if (ui.keyArgument2 != 0) {
+    // From the right-click menu (argument 2 set) in any state, from a key only in the normal and band-box states.
+    if (ui.keyArgument2 != 0)
         normalMode(ui);
+    else if (!inNormalOrBandBox(ui))
         return true;
-    }
-    if (inNormalOrBandBox(ui))
-        ui.orderRetire(selected(ui));
+    ui.orderRetire(selected(ui));
     return true;
 }
 

@@ -12,6 +12,8 @@
 #include "SimVis/Camera/CameraCommand.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIScreenManager.h"
 
 #include <gmock/gmock.h>
 
@@ -189,3 +191,31 @@ TEST_F(KeyCommands, BindingAKeyToAKeyCommandMovesItsBindingOrAddsOne) {
 }
 
 }  // namespace
+
+TEST_F(KeyCommands, TheMenuKeyTwiceInOneFrameOpensAndClosesTheMenuAndTheGameRunsOn) {
+    UIScreenManager& screens = *UIScreenManager::instance();
+    UI::NewUIScreen* menu = screens.findScreen("InGameMenu", false);
+    ASSERT_NE(menu, nullptr);
+    ASSERT_FALSE(Universe::instance().isPaused());
+    key(KeyAction::Menu);
+    EXPECT_TRUE(menu->isShown()) << "at once, not at the next frame";
+    EXPECT_TRUE(Universe::instance().isPaused());
+    key(KeyAction::Menu);
+    EXPECT_FALSE(menu->isShown());
+    EXPECT_FALSE(Universe::instance().isPaused()) << "the pause from before the menu is back";
+}
+
+TEST_F(KeyCommands, RetireFromTheRightClickMenuOrdersTheShipsHomeAndLeavesTheMode) {
+    game.spawn("Kor_Carrier", 0, {0, 0, 0});
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {3000, 0, 0});
+    game.step(2);
+    select(fighters);
+    ASSERT_TRUE(impl().setCommandMode(CommandMode::Guard, true, false));
+    constexpr int kRetire = 31;
+    ui().runKeyCommand(kRetire, 0, 1);  // the menu's entry: argument 2 set, no target
+    EXPECT_EQ(impl().commandMode, CommandMode::Normal);
+    game.run(1s);
+    const Command* command = fighters.getActiveCommand();
+    ASSERT_NE(command, nullptr) << "the fighters were idle";
+    EXPECT_EQ(command->getType(), CommandType::Dock) << "they fly to the carrier to be taken apart";
+}
