@@ -1,6 +1,6 @@
 // How the interface's per-frame work over a large selection grows with the number of ships: the move disc's feet,
 // which merge the shadows of ships above each other, and the marks drawn once for each selected ship while the
-// pointer lies over the whole fleet (a sensors blob, a group's circle).
+// pointer lies over the whole fleet (a sensors blob, a group's circle); and selecting the fleet itself.
 //
 // The game runs without drawing, so the marks' figure is what the pass spends before anything reaches the screen.
 
@@ -112,5 +112,20 @@ static void SelectionMarks(benchmark::State& state) {
     selection.clearAll();
 }
 BENCHMARK(SelectionMarks)->Arg(0)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+/// Selecting that many ships at once, as a band box over the fleet does, and letting them go again.
+static void SelectAndDeselect(benchmark::State& state) {
+    Fleet& fleet = Fleet::get();
+    UISelection& selection = *UISelection::instance();
+    selection.clearAll();
+    Selection ships;
+    for (int i = 0; i < state.range(0); ++i)
+        ships.addSelection(fleet.squadrons[std::size_t(i)]->getShips());
+    for (auto _ : state) {
+        selection.selectList(ships);
+        selection.clearSelected();
+    }
+}
+BENCHMARK(SelectAndDeselect)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
