@@ -108,7 +108,8 @@ void MainUIImpl::orderOnTargets(const Selection& givenTargets, bool select) {
             else
                 selection->setSelection(own, nullptr);
         } else {
-            if (!own.empty() && own.all([](const Sob* sob) { return sob->isSelected(); })) {
+            // With nothing of its own among the targets, there is nothing to add: no selection event.
+            if (own.all([](const Sob* sob) { return sob->isSelected(); })) {
                 selection->deselectShips(own);
             } else {
                 selection->selectList(own);

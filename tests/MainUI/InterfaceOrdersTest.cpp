@@ -6,6 +6,7 @@
 #include "Sim/SobType.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -179,4 +180,17 @@ TEST_F(InterfaceOrders, WhileAnEnemyIsInspectedTheMouseOverOwnShipsDoesNotGrowTo
     impl->contextualMode();
     EXPECT_EQ(selection->getMouseOver().size(), 1u) << "no highlight while inspecting";
     EXPECT_EQ(impl->commandMode, CommandMode::Normal);
+}
+
+TEST_F(InterfaceOrders, AShiftBandBoxAddsOwnShipsAndOverEnemiesAloneChangesNothingAndTellsNothing) {
+    selection->selectList(frigate->getShips());
+    EventLog<NDGameEvent_ShipsSelected, Player*> selected(&NDGameEvent_ShipsSelected::player);
+    ASSERT_TRUE(impl->setCommandMode(CommandMode::Add, true, false));
+    impl->orderOnTargets(enemy->getShips(), true);
+    EXPECT_EQ(selection->getSelected().snapshot(), frigate->getShips().snapshot());
+    EXPECT_TRUE(selected.values.empty());
+
+    impl->orderOnTargets(collector->getShips(), true);
+    EXPECT_EQ(selection->getSelected().size(), frigate->getShips().size() + collector->getShips().size());
+    EXPECT_EQ(selected.values.size(), 1u);
 }
