@@ -1,11 +1,11 @@
 // The menus played as a person plays them, on the real program from an empty user folder.
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -27,14 +27,16 @@ enum class Window { Asked, LeftToTheProgram };
 /// environment may add to the program's, as "NAME=VALUE " words before it.
 int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "",
                Window window = Window::Asked, const std::string& environment = "") {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + "'" +
-                                (programFolder() / "Velkaris2").string() + "' " +
-                                (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" +
-                                builtDataFolder().string() + "' " + options + " -playInput " + played +
-                                " -fixedFrame 30 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramRun run = ProgramRun::game(files / "run");
+    for (std::size_t start = 0, end; start < environment.size(); start = end + 1) {
+        end = std::min(environment.find(' ', start), environment.size());
+        const std::string word = environment.substr(start, end - start);
+        if (const std::size_t equals = word.find('='); equals != word.npos)
+            run.environment(word.substr(0, equals), word.substr(equals + 1));
+    }
+    if (window == Window::Asked)
+        run.argument("-windowed");
+    return run.arguments("-noWarnings").arguments(options).played(played).run().exitCode;
 }
 
 class PlayedMenus : public testing::Test {
@@ -123,12 +125,13 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
     EXPECT_EQ(count(log(), "Starting Level: duel"), 2) << log();
     EXPECT_EQ(count(log(), "Killing player 1"), 2) << log();
 
-    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                               (files / "run/last.rec") + "' -- " + overlayOption() + " >'" +
-                               (files / "run/replay.txt") + "' 2>&1";
-    const int status = std::system(replay.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/replay.txt");
-    EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files / "run")
+                                     .arguments("--replay last.rec --")
+                                     .arguments(overlayOption())
+                                     .run();
+    EXPECT_TRUE(replay.succeeded()) << replay;
+    EXPECT_THAT(replay.output, HasSubstr("steps="));
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
