@@ -147,4 +147,28 @@ TEST(PlayedViewTools, EachOverlaysKeyShowsItOverTheGameAndTakesItAwayAgain) {
     }
 }
 
+/// Pixels of text (white lines, green headings) in a band of rows across the left of the window.
+int textPixelsInRows(const Screenshot& shot, int top, int bottom) {
+    return shot.count(0, top, shot.width / 2, bottom,
+                      [](int r, int g, int b) { return (r > 180 && g > 180 && b > 180) || isHeadingGreen(r, g, b); });
+}
+
+// The first line of the info screens, and of the unit caps on their own, stands whole below the window's top edge.
+TEST(PlayedViewTools, TheFirstLineOfTheInfoScreensAndOfTheUnitCapsIsNotCutAtTheTop) {
+    TempFolder files;
+    const std::string play = "1.0 key CTRL+SHIFT+IKEY\n"
+                             "1.5 screenshot info.ppm\n"
+                             "1.6 key CTRL+SHIFT+IKEY\n"
+                             "1.8 key CTRL+SHIFT+UKEY\n"
+                             "2.3 screenshot caps.ppm\n"
+                             "2.4 quit\n";
+    ASSERT_EQ(runGame(files, play, "-load duel", "", "-w 1280 -h 720"), 0) << files.read("run/errors.txt");
+    for (const char* name : {"info.ppm", "caps.ppm"}) {
+        const Screenshot shot(files.read(std::string("run/") + name));
+        ASSERT_EQ(shot.width, 1280) << name;
+        EXPECT_EQ(textPixelsInRows(shot, 0, 2), 0) << name << ": no letter reaches the top edge";
+        EXPECT_GT(textPixelsInRows(shot, 2, 12), 50) << name << ": the first line is drawn";
+    }
+}
+
 }  // namespace
