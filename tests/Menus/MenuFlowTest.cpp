@@ -106,6 +106,34 @@ TEST_F(PlayedMenus, AFirstStartAndAScriptedStartLogNoErrorOrWarning) {
     }
 }
 
+/// The first mission of the campaign, started by a script rather than from the menus; its mission opens with a movie.
+constexpr const char* kCampaignScript = "function SCRIPT_Before() SetCampaignLevel(\"longwatch\", \"m01_picket\") "
+                                        "return 1 end\n"
+                                        "function SCRIPT_Connect() end\n"
+                                        "function SCRIPT_GameStart() end\n"
+                                        "function SCRIPT_After() return 0 end\n";
+
+// A front end run by script loads the same screens and services as the menus: its game shows the loading screen,
+// and its campaign's movies play (the opening movie is a deep blue, where the mission's first view is a violet haze).
+TEST_F(PlayedMenus, AGameStartedByScriptShowsTheLoadingScreenAndItsCampaignPlaysItsMovies) {
+    std::ifstream campaign(builtDataFolder() / "leveldata/campaign/longwatch.campaign");
+    std::string text(std::istreambuf_iterator<char>(campaign), {});
+    const std::string kept = "postlevel = leaveMission,";
+    ASSERT_NE(text.find(kept), text.npos);
+    text.insert(text.find(kept) + kept.size(),
+                "\n        postload = function() playAnimatic(\"data:movies/opening.webm\", 0, 0) end,");
+    overlay("leveldata/campaign/longwatch.campaign", text);
+    files.write("campaign.lua", kCampaignScript);
+    files.write("run/script.txt", "3 screenshot movie.ppm\n3.1 quit\n");
+    ASSERT_EQ(run("script.txt", overlayOption() + " -w 800 -h 600 -Init campaign.lua"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
+    EXPECT_THAT(log(), Not(HasSubstr("LoadingScreen screen does not exist")));
+    const Screenshot movie(files.read("run/movie.ppm"));
+    ASSERT_EQ(movie.width, 800);
+    EXPECT_GT(movie.count(500, 100, 780, 500, [](int r, int g, int b) { return b > 150 && r < 40 && g < 130; }), 40000)
+        << "the movie is shown";
+}
+
 /// The run's rules kill the computer player after a second and declare the game over, so the game is won.
 constexpr const char* kQuickRules = "function OnInit()\n"
                                     "    Rule_AddInterval(\"finish\", 1)\n"
