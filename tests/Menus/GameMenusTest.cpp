@@ -5,6 +5,7 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsManager.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
 #include "Menus/EventsScreen.h"
@@ -13,6 +14,7 @@
 #include "Menus/LaunchMenu.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/SMFiltersMenu.h"
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
@@ -143,6 +145,21 @@ TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
                   hasLimit ? AutoLaunchMode::StayDockedUpToLimit : AutoLaunchMode::Launch);
         menu->nextCarrier();
         ASSERT_TRUE(app.runFrames(2));
+    }
+}
+
+TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::SMFiltersMenu* filters = UI::SMFiltersMenu::instance();
+    ASSERT_NE(filters, nullptr);
+    SensorsManager& sensors = *MainUI::instance()->sensorsManager();
+    for (const bool switchedIn : {true, false}) {
+        sensors.toggleView();
+        ASSERT_TRUE(game.app.runFrames(60));
+        ASSERT_EQ(sensors.getState(), switchedIn ? SensorsManager::State::Up : SensorsManager::State::MainView);
+        EXPECT_EQ(UI::SMFiltersMenu::isSensorsViewActive(), switchedIn);
+        EXPECT_EQ(filters->isShown(), switchedIn);
     }
 }
 
