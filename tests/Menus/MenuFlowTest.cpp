@@ -134,6 +134,36 @@ TEST_F(PlayedMenus, AGameStartedByScriptShowsTheLoadingScreenAndItsCampaignPlays
         << "the movie is shown";
 }
 
+/// A TGA picture of one colour, as a level's picture may be.
+std::string onePictureColour(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    std::string file(18, '\0');
+    file[2] = 2;  // true colour, uncompressed
+    file[12] = char(width & 0xFF), file[13] = char(width >> 8);
+    file[14] = char(height & 0xFF), file[15] = char(height >> 8);
+    file[16] = 32, file[17] = 8;  // bits a pixel, of them alpha
+    for (int pixel = 0; pixel < width * height; ++pixel)
+        file += {char(blue), char(green), char(red), char(0xFF)};
+    return file;
+}
+
+// A level with a picture beside it, of its name ending in ".tga": the loading screen shows it behind its texts.
+TEST_F(PlayedMenus, TheLoadingScreenShowsTheLevelsPicture) {
+    std::ifstream duel(builtDataFolder() / "leveldata/multiplayer/deathmatch/duel.level");
+    std::string level(std::istreambuf_iterator<char>(duel), {});
+    ASSERT_NE(level.find("levelDesc = \"Duel\""), level.npos);
+    level.replace(level.find("levelDesc = \"Duel\""), 18, "levelDesc = \"Vista\"");
+    overlay("leveldata/multiplayer/deathmatch/vista.level", level);
+    overlay("leveldata/multiplayer/deathmatch/vista.tga", onePictureColour(64, 64, 255, 0, 255));
+    files.write("run/vista.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnSkirmish\n1.6 click level_vista\n"
+                                 "2.2 click btnStart\n3.5 screenshot loading.ppm\n4 quit\n");
+    ASSERT_EQ(run("vista.txt", overlayOption() + " -w 800 -h 600"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: vista"));
+    const Screenshot loading(files.read("run/loading.ppm"));
+    ASSERT_EQ(loading.width, 800);
+    EXPECT_GT(loading.count(0, 0, 800, 140, [](int r, int g, int b) { return r > 240 && g < 20 && b > 240; }), 100000)
+        << "the picture fills the screen behind the level's name";
+}
+
 /// The run's rules kill the computer player after a second and declare the game over, so the game is won.
 constexpr const char* kQuickRules = "function OnInit()\n"
                                     "    Rule_AddInterval(\"finish\", 1)\n"
