@@ -1,14 +1,10 @@
 // A cinematic of a mod, played from the console of the real program: the title card that its script shows, and the
 // debug view of its curves over it.
 #include "CinematicFixture.h"
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
-
-#include <cstdlib>
-#include <sstream>
 
 namespace {
 
@@ -32,33 +28,12 @@ constexpr const char* kScript = "at 0\n"
                                 "at 5\n"
                                 "wideScreenOut(0.2)\n";
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string pixels;  // RGB, from the top
-
-    explicit Picture(const std::string& file) {
-        std::istringstream in(file);
-        std::string magic;
-        int largest = 0;
-        in >> magic >> width >> height >> largest;
-        in.get();
-        if (magic == "P6")
-            pixels = file.substr(static_cast<std::size_t>(in.tellg()));
-    }
-
-    /// Of the box given in shares of the width and of the height from the top.
-    template <class Test>
-    int count(double left, double top, double right, double bottom, Test test) const {
-        int found = 0;
-        for (int y = int(top * height); y < int(bottom * height); ++y)
-            for (int x = int(left * width); x < int(right * width); ++x) {
-                const auto* rgb = reinterpret_cast<const unsigned char*>(pixels.data()) + (y * width + x) * 3;
-                found += test(rgb[0], rgb[1], rgb[2]);
-            }
-        return found;
-    }
-};
+/// Of the box given in shares of the width and of the height from the top.
+int countIn(const Screenshot& picture, double left, double top, double right, double bottom,
+            bool (*test)(int, int, int)) {
+    return picture.count(int(left * picture.width), int(top * picture.height), int(right * picture.width),
+                         int(bottom * picture.height), test);
+}
 
 bool isWhite(int r, int g, int b) {
     return r > 235 && g > 235 && b > 235;
@@ -74,12 +49,14 @@ void playCinematic(const TempFolder& files, const std::string& console) {
                                 "8.0 screenshot after.ppm\n"
                                 "8.1 quit\n");
     files.write("run/console.txt", "NISLoad(\"nis/title\")\nNISPlay(\"nis/title\")\n" + console);
-    const std::string command =
-        "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' -moddatapath '" +
-        (files / "mod") + "' -load duel -playInput play.txt -fixedFrame 30 <console.txt 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings -load duel")
+                                     .argument("-moddatapath")
+                                     .argument(files / "mod")
+                                     .played("play.txt")
+                                     .input("console.txt")
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
 }
 
 TEST(PlayedCards, ACinematicsTitleCardShowsOverItAndItsDebugViewPlotsItsCurvesOverTheLetterbox) {
@@ -89,19 +66,19 @@ TEST(PlayedCards, ACinematicsTitleCardShowsOverItAndItsDebugViewPlotsItsCurvesOv
     files.write("mod/nis/title.script", kScript);
 
     playCinematic(files, "");
-    const Picture plain(files.read("run/playing.ppm"));
-    const Picture after(files.read("run/after.ppm"));
+    const Screenshot plain(files.read("run/playing.ppm"));
+    const Screenshot after(files.read("run/after.ppm"));
     ASSERT_EQ(plain.width, 800);
-    const auto cardWhite = [](const Picture& picture) { return picture.count(0.35, 0.35, 0.65, 0.65, isWhite); };
+    const auto cardWhite = [](const Screenshot& picture) { return countIn(picture, 0.35, 0.35, 0.65, 0.65, isWhite); };
     EXPECT_GT(cardWhite(plain), 4000) << "the compass, faded in and held";
     EXPECT_LT(cardWhite(after), 200) << "the card goes with the cinematic";
     // The lower letterbox bar, under the plots of the followers and of the path.
-    const auto barLit = [](const Picture& picture) { return picture.count(0.0, 0.9, 0.75, 1.0, isLit); };
+    const auto barLit = [](const Screenshot& picture) { return countIn(picture, 0.0, 0.9, 0.75, 1.0, isLit); };
     EXPECT_LT(barLit(plain), 20);
 
     playCinematic(files, "showNISDebug(1)\n"
                          "for view = 0, 4 do getglobal(\"NISDebug::enable2D\")(view, 1) end\n");
-    const Picture debug(files.read("run/playing.ppm"));
+    const Screenshot debug(files.read("run/playing.ppm"));
     EXPECT_GT(barLit(debug), 100) << "the frigate's curves and the route's are plotted";
     EXPECT_GT(cardWhite(debug), 4000);
 }
