@@ -101,6 +101,11 @@ bool connectInterface() {
     };
     mainUIShell() = {
         .finishSubtitles = SubtitleManager::finishAll,
+        .resetSubtitleRegions =
+            [] {
+                if (SubtitleManager* subtitles = SubtitleManager::i())
+                    subtitles->resetRegions();
+            },
         .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
         .requestRestart = [] { AppObj::i()->requestState(AppRequest::StartGame); },
         .quit = [] { AppObj::i()->quit(); },

@@ -109,3 +109,21 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::TempWaypointMove));
 }
+
+// On the level of two fleets of about a hundred ships each, seen from behind the player's mothership: the whole fleet
+// in a band box, sent off with the move disc as one order.
+TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrder) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 10\n"
+                                "2 drag 660 245 140 358\n"  // the band box, ending where the fleet is to go
+                                "3 key MKEY\n"              // the disc, its destination under the pointer
+                                "4 click 140 358\n"
+                                "5 quit\n");
+    ASSERT_EQ(runProgram(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.push_back(order.type);
+    EXPECT_THAT(orders, ElementsAre(OrderType::Move));
+}
