@@ -330,6 +330,7 @@ const Selection& UISelection::collectMouseOverCandidates(const Selection& sobs, 
             nearestDistanceSq = distanceSq;
         }
     }
+    m_candidateGroup = nearest;
     if (nearest)
         for (Sob* member : nearest->members)
             if (!m_candidates.contains(member))
@@ -362,7 +363,8 @@ void UISelection::pickMouseOver(const SelectionPriorities& priorities, const Sel
     }
     if (!winner)
         return;
-    const MetaSelTarg* group = winnerIndex >= m_individualCandidates ? getGroupTarget(*winner) : nullptr;
+    // A member's link may name another group than the one under the pointer that brought it in.
+    const MetaSelTarg* group = winnerIndex >= m_individualCandidates ? m_candidateGroup : nullptr;
     const auto add = [&](Sob* sob) {
         if (addTo(MouseOver, sob))
             sob->setLocalFlags(SobLocalFlag::SelectionHighlight, true);
@@ -423,7 +425,6 @@ void UISelection::bandBoxSelect(const Selection& sobs, const ScreenRect& box, st
             if (passesFilter(*member, filter))
                 consider(member);
     }
-    bool anyShip = false;
     for (Sob* sob : sobs) {
         const SobType type = sob->getSobType();
         const SelTarg* target = targetOf(*sob);
@@ -435,11 +436,8 @@ void UISelection::bandBoxSelect(const Selection& sobs, const ScreenRect& box, st
             continue;
         if (!passesFilter(*sob, filter) || target->coverage(box) <= needed)
             continue;
-        const std::size_t before = results.size();
         consider(sob);
-        anyShip = anyShip || (results.size() > before && sob->asShip());
     }
-    (void)anyShip;
 
     if (m_militarySelection && (filter & BandBoxFilter::Controllable) && !results.empty()) {
         const auto military = [](const Result& r) { return SelectionTest::isOwnMilitaryShip(r.sob); };
@@ -480,6 +478,7 @@ void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, Se
                                       bool inSensorsView) {
     // The links go first: a member that died since the last frame has left the targets, but not the links.
     clearGroupTargetLinks();
+    m_candidateGroup = nullptr;
     m_groupTargets.clear();
     if (blobs)
         blobs->registerTargets(camera, *this);

@@ -276,6 +276,19 @@ TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
         viewOf(*sob).distanceToCamera = 40000.0f;
     selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
     EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
+
+    // A ping far off on the screen over the fighters and a collector takes the fighters' links, being the higher;
+    // pointing at the squadron still picks the squadron.
+    Squadron& collector = game.spawn("Kor_Collector", 0, {0, 0, -40000});
+    Selection pinged(fighters.getShips());
+    pinged.add(shipOf(collector));
+    selection->addGroupTarget(pinged, 0.9f, 0.9f, 0.01f, group.depth, MetaSelTarg::Clickable, 100);
+    for (Sob* sob : pinged)
+        setGroupTarget(*sob, selection->getGroupTargets().back().get());
+    selection->collectMouseOverCandidates(Selection(), group.x, group.y);
+    selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
+    EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
+    EXPECT_FALSE(selection->getMouseOver().contains(shipOf(collector)));
 }
 
 TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAndAReplacementJoinsThem) {
