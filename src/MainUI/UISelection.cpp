@@ -8,6 +8,7 @@
 #include "MainUI/SelectionPriorities.h"
 #include "MainUI/SensorsBlobs.h"
 #include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/AbilityType.h"
@@ -714,11 +715,16 @@ bool isHarvestable(const Sob* sob) {
 }
 
 bool isAttackable(const Sob* sob) {
+    // A type whose attack family is marked as no target (its number 0) is never offered as one.
+    const auto targetable = [](const Sob* each) {
+        const SobStatic& type = each->getSobStatic();
+        return type.AttackFamily == kNoFamily || type.getAttackFamilyEntry().numParam != 0;
+    };
     switch (sob->getSobType()) {
     case SobType::Ship:
-    case SobType::Missile:
+    case SobType::Missile: return !sob->isDead() && targetable(sob);
     case SobType::DustCloud: return !sob->isDead();
-    case SobType::SubSystem: return !sob->isDead() && sob->asSubSystem()->getParentShip();
+    case SobType::SubSystem: return !sob->isDead() && sob->asSubSystem()->getParentShip() && targetable(sob);
     default: return false;
     }
 }

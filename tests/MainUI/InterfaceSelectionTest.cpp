@@ -309,3 +309,25 @@ TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAn
     EXPECT_EQ(selection->getControlGroup(4).size(), 1u);
     EXPECT_TRUE(selection->getSelected().empty());
 }
+
+// A type of the attack family that the family list marks as never a target is not offered to an attack, whoever owns
+// it; its neighbour of a targetable family is.
+TEST(InterfaceTargets, AShipOfAFamilyThatIsNeverATargetIsNotAttackable) {
+    TestGame game;
+    game.writeData("ship/kor_beacon/kor_beacon.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 56, "Kor_Collector")
+        collectorClass(ship)
+        setFlight(ship, 200, 60, 3)
+        ship.AttackFamily = "Scenery"
+    )");
+    game.start();
+    Sob* beacon = shipOf(game.spawn("Kor_Beacon", 1, {2000, 0, 0}));
+    Sob* frigate = shipOf(game.spawn("Kor_AssaultFrigate", 1, {-2000, 0, 0}));
+    EXPECT_TRUE(SelectionTest::isEnemy(beacon));
+    EXPECT_FALSE(SelectionTest::isAttackableEnemy(beacon));
+    EXPECT_FALSE(SelectionTest::isAttackable(beacon));
+    EXPECT_TRUE(SelectionTest::isAttackableEnemy(frigate));
+    EXPECT_TRUE(SelectionTest::isAttackable(frigate));
+}
