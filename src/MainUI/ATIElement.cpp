@@ -93,9 +93,11 @@ void applyParameters(UIGraphic& graphic, const ATIParamIndices& indices, std::sp
             flat.fill = p->number;
         if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour))
             flat.colour = p->colour;
-        if (const ATIParameter* p = at(indices.stringParam, ATIParamType::String))
-            if (graphic.getKind() == UIGraphic::Kind::Text2D)
-                static_cast<UIGraphicText2D&>(graphic).text = p->text.c_str();
+        // The text lives in the caller's parameters, for this draw only: without one, nothing is written.
+        if (graphic.getKind() == UIGraphic::Kind::Text2D && indices.stringParam >= 0) {
+            const ATIParameter* p = at(indices.stringParam, ATIParamType::String);
+            static_cast<UIGraphicText2D&>(graphic).text = p ? p->text.c_str() : nullptr;
+        }
     } else {
         auto& spatial = static_cast<UIGraphic3D&>(graphic);
         if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour)) {
@@ -346,6 +348,8 @@ void ATIElementList::draw2D(const ATIRect& object, std::span<const ATIParameter>
             continue;
         applyParameters<ATIElement2D>(*graphic, element.params, parameters);
         graphic->draw(*rect, area, time);
+        if (graphic->getKind() == UIGraphic::Kind::Text2D && element.params.stringParam >= 0)
+            static_cast<UIGraphicText2D*>(graphic)->text = nullptr;  // the parameters go with this call
     }
 }
 

@@ -255,6 +255,12 @@ TEST_F(OverlayElements, ATextElementDrawsItsStringParameterWhenItsFlagIsSet) {
     ASSERT_EQ(texts.size(), 1u);
     EXPECT_EQ(texts.front().text, u"Passage: 10 RU");
     EXPECT_EQ(texts.front().colour, (vector4{1, 0.9f, 0.4f, 1}));
+
+    // The text was the caller's for that draw: an object without one shows none, not the last object's.
+    shapes.records.clear();
+    std::array<ATIParameter, ATISlot::Count> none{};
+    elements().draw2D({0.4f, 0.4f, 0.2f, 0.2f}, none, AVF::GateCost, 0.0f);
+    EXPECT_TRUE(shapes.all<DebugRender::WText2D>().empty());
 }
 
 TEST_F(OverlayData, AScriptsTemplateDrawsItsElementsOnItsOwnDisplayFromTheScriptsParameters) {
