@@ -34,11 +34,12 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
                                                  "2 key CTRL+SHIFT+ENTERKEY\n"
                                                  "2 type Fleet 7, ready   # trailing comment\n"
                                                  "3 hover lstShips\n"
+                                                 "3 hover 120 340\n"
                                                  "3 screenshot shot.ppm\n"
                                                  "3.5 resize 1280 720\n"
                                                  "4 quit\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.events.size(), 13u);
+    ASSERT_EQ(script.events.size(), 14u);
     const auto& e = script.events;
     EXPECT_EQ(e[0].kind, Kind::Click);
     EXPECT_EQ(std::pair(e[0].x1, e[0].y1), std::pair(400, 300));
@@ -53,11 +54,15 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
     EXPECT_EQ(e[7].text, "CTRL+SHIFT+ENTERKEY");
     EXPECT_EQ(e[8].text, "Fleet 7, ready");
     EXPECT_EQ(e[9].kind, Kind::Hover);
-    EXPECT_EQ(e[10].text, "shot.ppm");
-    EXPECT_EQ(e[11].kind, Kind::Resize);
-    EXPECT_EQ(std::pair(e[11].x1, e[11].y1), std::pair(1280, 720));
-    EXPECT_EQ(e[12].kind, Kind::Quit);
-    EXPECT_DOUBLE_EQ(e[12].seconds, 4.0);
+    EXPECT_EQ(e[9].element, "lstShips");
+    EXPECT_EQ(e[10].kind, Kind::Hover);
+    EXPECT_EQ(e[10].element, "");
+    EXPECT_EQ(std::pair(e[10].x1, e[10].y1), std::pair(120, 340));
+    EXPECT_EQ(e[11].text, "shot.ppm");
+    EXPECT_EQ(e[12].kind, Kind::Resize);
+    EXPECT_EQ(std::pair(e[12].x1, e[12].y1), std::pair(1280, 720));
+    EXPECT_EQ(e[13].kind, Kind::Quit);
+    EXPECT_DOUBLE_EQ(e[13].seconds, 4.0);
 }
 
 TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
@@ -72,6 +77,7 @@ TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
         {"1 wheel up", "line 1: wrong arguments for \"wheel\""},
         {"1 quit now", "line 1: wrong arguments for \"quit\""},
         {"1 resize 1280", "line 1: wrong arguments for \"resize\""},
+        {"1 hover 10", "line 1: wrong arguments for \"hover\""},
         {"1 key ENTER", "line 1: no key is named \"ENTER\""},
         {"1 type caf\xc3\xa9", "line 1: no key types '\xc3'"},
         {"-1 quit", "line 1: \"-1\" is not a time in seconds"},
