@@ -307,6 +307,11 @@ void GameSetupModel::removeListener(std::uint32_t id) {
 }
 
 /// A listener may change the model or take itself out: the walk is over a copy.
+void GameSetupModel::lockSharedSettings(bool locked) {
+    if (std::exchange(m_sharedLocked, locked) != locked)
+        changed(Source::Session);
+}
+
 void GameSetupModel::changed(Source source) {
     const auto listeners = m_listeners;
     for (const auto& [id, listener] : listeners)

@@ -65,8 +65,9 @@ public:
     /// play other rules than this machine chose).
     void reloadRules(Source source);
     /// Between machines the level, the options and the kinds of the slots are the host's: a client locks them, and
-    /// then refuses its player's own changes of them (source Local) while the session's still pass.
-    void lockSharedSettings(bool locked) { m_sharedLocked = locked; }
+    /// then refuses its player's own changes of them (source Local) while the session's still pass. A client that
+    /// becomes the host unlocks them; the listeners hear that as a change of the session's.
+    void lockSharedSettings(bool locked);
     bool sharedSettingsLocked() const { return m_sharedLocked; }
 
     std::span<const LevelDescription* const> levels() const { return m_levels; }

@@ -122,14 +122,19 @@ TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoi
 
 TEST_F(SetupModel, AClientsLockedModelTakesTheHostsSharedSettingsButNotItsPlayersOwn) {
     model.lockSharedSettings(true);
+    model.lockSharedSettings(true);
     EXPECT_FALSE(model.selectLevelByName("crossroads", Source::Local));
     EXPECT_FALSE(model.cycleOption(0, Source::Local));
     EXPECT_FALSE(model.cycleSlotKind(1, Source::Local));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector{Source::Session})
+        << "the lock is heard once, so that the screen shows it; refusals not";
     EXPECT_TRUE(model.setColour(0, 3, Source::Local)) << "the player's own looks stay theirs";
     EXPECT_TRUE(model.selectLevelByName("crossroads", Source::Session));
     EXPECT_TRUE(model.setOptionChoice(0, 0, Source::Session));
     EXPECT_EQ(model.level()->name, "crossroads");
+    // A client that becomes the host may change them from then on.
+    model.lockSharedSettings(false);
+    EXPECT_TRUE(model.cycleOption(0, Source::Local));
 }
 
 /// Another machine's description of a slot: what the game offers is taken whole; anything else changes nothing.
