@@ -135,6 +135,7 @@ TEST(PlayedCards, TheDebugViewShowsTheClockTheLeadersAxesAndTheOtherCameras) {
     EXPECT_GT(clock(debug), 40);
     EXPECT_LT(axes(plain), 5);
     EXPECT_GT(axes(debug), 40);
+    EXPECT_LT(axes(debug), 5000) << "the cone of the camera that the view looks through stays hidden";
     EXPECT_LT(cone(plain), 5);
     EXPECT_GT(cone(debug), 20);
 
