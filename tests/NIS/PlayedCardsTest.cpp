@@ -18,6 +18,9 @@ std::string cinematicFile() {
     data.paths[0].uValue = "progress";
     data.paths[0].frontTwist = "roll";
     data.followers[0].curves[1] = "rise";
+    // A second camera above the route, which the first one sees.
+    data.followers.push_back({.name = "Above", .leader = "Lead", .type = "camera", .translation = {0, 600, 0}});
+    data.cameras.push_back({.name = "Overhead", .eye = "Above", .lens = 10, .aperture = 8});
     const std::vector<std::uint8_t> bytes = Assets::writeCinematic(data);
     return {bytes.begin(), bytes.end()};
 }
@@ -40,6 +43,12 @@ bool isWhite(int r, int g, int b) {
 }
 bool isLit(int r, int g, int b) {
     return r + g + b > 120;
+}
+bool isGreen(int r, int g, int b) {
+    return g > 200 && r < 60 && b < 60;
+}
+bool isDarkRed(int r, int g, int b) {
+    return r > 90 && r < 170 && g < 30 && b < 30;
 }
 
 /// Runs duel with the mod, starts the cinematic from the console and takes a picture while it plays and one after.
@@ -81,6 +90,37 @@ TEST(PlayedCards, ACinematicsTitleCardShowsOverItAndItsDebugViewPlotsItsCurvesOv
     const Screenshot debug(files.read("run/playing.ppm"));
     EXPECT_GT(barLit(debug), 100) << "the frigate's curves and the route's are plotted";
     EXPECT_GT(cardWhite(debug), 4000);
+}
+
+TEST(PlayedCards, TheDebugViewShowsTheClockTheLeadersAxesAndTheOtherCameras) {
+    TempFolder files;
+    files.write("mod/Keeper.txt", "");
+    files.write("mod/nis/title.nis", cinematicFile());
+    files.write("mod/nis/title.script", kScript);
+
+    playCinematic(files, "");
+    const Picture plain(files.read("run/playing.ppm"));
+    playCinematic(files, "showNISDebug(1)\n");
+    const Picture debug(files.read("run/playing.ppm"));
+    ASSERT_EQ(debug.width, 800);
+
+    // The clock in the corner of the lower bar; the leader's axes through the middle; the overhead camera's cone.
+    const auto clock = [](const Picture& picture) { return picture.count(0.0, 0.95, 0.2, 1.0, isLit); };
+    const auto axes = [](const Picture& picture) { return picture.count(0.2, 0.15, 0.8, 0.85, isGreen); };
+    const auto cone = [](const Picture& picture) { return picture.count(0.0, 0.1, 1.0, 0.9, isDarkRed); };
+    EXPECT_LT(clock(plain), 5);
+    EXPECT_GT(clock(debug), 40);
+    EXPECT_LT(axes(plain), 5);
+    EXPECT_GT(axes(debug), 40);
+    EXPECT_LT(axes(debug), 5000) << "the cone of the camera that the view looks through stays hidden";
+    EXPECT_LT(cone(plain), 5);
+    EXPECT_GT(cone(debug), 20);
+
+    // The developer's key for the view turns off what the script turned on.
+    playCinematic(files, "showNISDebug(1)\nNISDebug_ShowInfo()\n");
+    const Picture toggled(files.read("run/playing.ppm"));
+    EXPECT_LT(clock(toggled), 5);
+    EXPECT_LT(axes(toggled), 5);
 }
 
 }  // namespace
