@@ -35,15 +35,15 @@ struct Picture {
     }
 
     /// How many pixels of the upper left quarter are close to the colour.
-    int countNear(int red, int green, int blue) const {
+    int countNear(int red, int green, int blue, int tolerance = 40) const {
         int count = 0;
         for (int y = 0; y < height / 2; ++y)
             for (int x = 0; x < width / 2; ++x) {
                 const auto channel = [&](int c) {
                     return static_cast<unsigned char>(pixels[static_cast<std::size_t>((y * width + x) * 3 + c)]);
                 };
-                if (std::abs(channel(0) - red) < 40 && std::abs(channel(1) - green) < 40 &&
-                    std::abs(channel(2) - blue) < 40)
+                if (std::abs(channel(0) - red) < tolerance && std::abs(channel(1) - green) < tolerance &&
+                    std::abs(channel(2) - blue) < tolerance)
                     ++count;
             }
         return count;
@@ -63,7 +63,8 @@ int runGame(const TempFolder& files, const std::string& play) {
 
 }  // namespace
 
-// The profiler's lines are pure green; the watcher's list boxes have a green of their own behind their items.
+// The profiler's lines are pure green; the watcher's items are dark blue and span their list box, whose green of its
+// own would show beside items that a wide window had made narrower (their texts were cut).
 TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameAndMeasureAFrame) {
     TempFolder files;
     const std::string play = "1.5 key CTRL+F6KEY\n"
@@ -83,10 +84,12 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
 
     constexpr int kProfilerText[] = {0, 255, 0};
     constexpr int kListBox[] = {0x23, 0x7F, 0x00};
+    constexpr int kItem[] = {28, 47, 69};
     EXPECT_GT(profiler.countNear(kProfilerText[0], kProfilerText[1], kProfilerText[2]), 100);
     EXPECT_LT(plain.countNear(kProfilerText[0], kProfilerText[1], kProfilerText[2]), 20) << "and off again";
-    EXPECT_GT(watcher.countNear(kListBox[0], kListBox[1], kListBox[2]), 5000);
-    EXPECT_LT(plain.countNear(kListBox[0], kListBox[1], kListBox[2]), 100) << "and off again";
+    EXPECT_GT(watcher.countNear(kItem[0], kItem[1], kItem[2], 6), 25000);
+    EXPECT_LT(watcher.countNear(kListBox[0], kListBox[1], kListBox[2]), 1000) << "the items span their box";
+    EXPECT_LT(plain.countNear(kItem[0], kItem[1], kItem[2], 6), 5000) << "and off again";
 
     EXPECT_TRUE(files.exists("LogFiles/write.txt")) << "the probe of write access goes with the logs";
     EXPECT_FALSE(files.exists("write.txt") || files.exists("run/write.txt"));
