@@ -10,9 +10,9 @@ namespace {
 using testing::HasSubstr;
 
 /// How many pixels of the upper left quarter are close to the colour.
-int countNear(const Screenshot& shot, int red, int green, int blue) {
+int countNear(const Screenshot& shot, int red, int green, int blue, int tolerance = 40) {
     return shot.count(0, 0, shot.width / 2, shot.height / 2, [&](int r, int g, int b) {
-        return std::abs(r - red) < 40 && std::abs(g - green) < 40 && std::abs(b - blue) < 40;
+        return std::abs(r - red) < tolerance && std::abs(g - green) < tolerance && std::abs(b - blue) < tolerance;
     });
 }
 
@@ -27,7 +27,8 @@ ProgramResult runGame(const TempFolder& files, const std::string& play) {
 
 }  // namespace
 
-// The profiler's lines are pure green; the watcher's list boxes have a green of their own behind their items.
+// The profiler's lines are pure green; the watcher's items are dark blue and span their list box, whose green of its
+// own would show beside items that a wide window had made narrower (their texts were cut).
 TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameAndMeasureAFrame) {
     TempFolder files;
     const std::string play = "1.5 key CTRL+F6KEY\n"
@@ -48,10 +49,12 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
 
     constexpr int kProfilerText[] = {0, 255, 0};
     constexpr int kListBox[] = {0x23, 0x7F, 0x00};
+    constexpr int kItem[] = {28, 47, 69};
     EXPECT_GT(countNear(profiler, kProfilerText[0], kProfilerText[1], kProfilerText[2]), 100);
     EXPECT_LT(countNear(plain, kProfilerText[0], kProfilerText[1], kProfilerText[2]), 20) << "and off again";
-    EXPECT_GT(countNear(watcher, kListBox[0], kListBox[1], kListBox[2]), 5000);
-    EXPECT_LT(countNear(plain, kListBox[0], kListBox[1], kListBox[2]), 100) << "and off again";
+    EXPECT_GT(countNear(watcher, kItem[0], kItem[1], kItem[2], 6), 25000);
+    EXPECT_LT(countNear(watcher, kListBox[0], kListBox[1], kListBox[2]), 1000) << "the items span their box";
+    EXPECT_LT(countNear(plain, kItem[0], kItem[1], kItem[2], 6), 5000) << "and off again";
 
     EXPECT_TRUE(files.exists("LogFiles/write.txt")) << "the probe of write access goes with the logs";
     EXPECT_FALSE(files.exists("write.txt") || files.exists("run/write.txt"));
