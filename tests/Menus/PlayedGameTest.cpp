@@ -205,7 +205,8 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
 
 // The whole skirmish again with the fleet in it: band-boxed, sent off with the move disc, given waypoints, the sensors
 // view opened and closed, and the game saved and loaded from the in-game menu midway. The loaded game goes on to the
-// same win, the result, the statistics and the main menu.
+// same win, the result, the statistics and the main menu. Its recording begins with the saved game and, played
+// again, gives the loaded game's checksums from the step it was saved at to the win.
 TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
@@ -216,7 +217,7 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
                                      .arguments("-windowed -w 800 -h 600 -noWarnings")
                                      .argument("-moddatapath")
                                      .argument(files / "overlay")
-                                     .arguments("-scriptFile data:scripts/quickwin.lua -checksums live.txt")
+                                     .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt")
                                      .played("play.txt", 10)
                                      .run();
     ASSERT_TRUE(result.succeeded()) << result;
@@ -229,7 +230,16 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     EXPECT_NE(move, game);
     EXPECT_NE(files.read("run/sensors.ppm"), files.read("run/waypoints.ppm"));
     EXPECT_NE(files.read("run/loaded.ppm"), files.read("run/menu.ppm"));
-    // The checksums of the live game run on through the load, one line a step, up to the main menu.
+    // The checksums of the loaded game, one line a step, up to the main menu.
     const std::vector<std::string> live = lines(files.read("run/live.txt"));
     EXPECT_GT(live.size(), 600u);
+
+    const std::string tally = replay(files, "--tally --checksums '" + (files / "replayed.txt") + "' -- -moddatapath '" +
+                                                (files / "overlay") + "'");
+    EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
+    const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
+    ASSERT_GT(replayed.size(), 300u) << tally;
+    ASSERT_GE(live.size(), replayed.size());
+    EXPECT_THAT(replayed.front(), testing::Not(testing::StartsWith("1 "))) << "it begins where the game was saved";
+    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(replayed.size())), replayed);
 }
