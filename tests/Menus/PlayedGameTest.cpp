@@ -213,13 +213,14 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
     files.write("overlay/keeper.txt", "");
     files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
-    const ProgramResult result = ProgramRun::game(files / "run")
-                                     .arguments("-windowed -w 800 -h 600 -noWarnings")
-                                     .argument("-moddatapath")
-                                     .argument(files / "overlay")
-                                     .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt")
-                                     .played("play.txt", 10)
-                                     .run();
+    const ProgramResult result =
+        ProgramRun::game(files / "run")
+            .arguments("-windowed -w 800 -h 600 -noWarnings")
+            .argument("-moddatapath")
+            .argument(files / "overlay")
+            .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt")
+            .played("play.txt", 10)
+            .run();
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";

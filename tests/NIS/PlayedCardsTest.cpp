@@ -99,15 +99,15 @@ TEST(PlayedCards, TheDebugViewShowsTheClockTheLeadersAxesAndTheOtherCameras) {
     files.write("mod/nis/title.script", kScript);
 
     playCinematic(files, "");
-    const Picture plain(files.read("run/playing.ppm"));
+    const Screenshot plain(files.read("run/playing.ppm"));
     playCinematic(files, "showNISDebug(1)\n");
-    const Picture debug(files.read("run/playing.ppm"));
+    const Screenshot debug(files.read("run/playing.ppm"));
     ASSERT_EQ(debug.width, 800);
 
     // The clock in the corner of the lower bar; the leader's axes through the middle; the overhead camera's cone.
-    const auto clock = [](const Picture& picture) { return picture.count(0.0, 0.95, 0.2, 1.0, isLit); };
-    const auto axes = [](const Picture& picture) { return picture.count(0.2, 0.15, 0.8, 0.85, isGreen); };
-    const auto cone = [](const Picture& picture) { return picture.count(0.0, 0.1, 1.0, 0.9, isDarkRed); };
+    const auto clock = [](const Screenshot& picture) { return countIn(picture, 0.0, 0.95, 0.2, 1.0, isLit); };
+    const auto axes = [](const Screenshot& picture) { return countIn(picture, 0.2, 0.15, 0.8, 0.85, isGreen); };
+    const auto cone = [](const Screenshot& picture) { return countIn(picture, 0.0, 0.1, 1.0, 0.9, isDarkRed); };
     EXPECT_LT(clock(plain), 5);
     EXPECT_GT(clock(debug), 40);
     EXPECT_LT(axes(plain), 5);
@@ -118,7 +118,7 @@ TEST(PlayedCards, TheDebugViewShowsTheClockTheLeadersAxesAndTheOtherCameras) {
 
     // The developer's key for the view turns off what the script turned on.
     playCinematic(files, "showNISDebug(1)\nNISDebug_ShowInfo()\n");
-    const Picture toggled(files.read("run/playing.ppm"));
+    const Screenshot toggled(files.read("run/playing.ppm"));
     EXPECT_LT(clock(toggled), 5);
     EXPECT_LT(axes(toggled), 5);
 }
