@@ -35,7 +35,7 @@ add_dependencies(MainUITests Velkaris2)  # they play a person's input into the p
 add_dependencies(NISTests Velkaris2)  # they play a campaign mission with its cinematic
 add_dependencies(SimVisTests Velkaris2)  # they record movies and show the view's tools in the program
 add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
-add_dependencies(GameTests vkr-match)
+add_dependencies(GameTests vkr-match Velkaris2)  # they also play a campaign mission in the program
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
 set_tests_properties(Net PROPERTIES TIMEOUT 1800)  # games of two and three programs, some over a bad link
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound

@@ -37,6 +37,7 @@
 #include "Menus/MenuShell.h"
 #include "Menus/MenuSupport.h"
 #include "Menus/NetworkScreenTypes.h"
+#include "Menus/SMFiltersMenu.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Recorder.h"
@@ -113,6 +114,7 @@ bool connectInterface() {
                 PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
                 return profile && profile->getOptions().getGameplayOptions().enablePan;
             },
+        .sensorsViewSwitched = UI::SMFiltersMenu::setSensorsViewActive,
     };
     menuShell() = {
         .quitGame =

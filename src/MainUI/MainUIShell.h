@@ -18,6 +18,8 @@ struct MainUIShell {
     void (*quit)() = nullptr;
     /// Whether the player's options let the screen's edges pan the camera.
     bool (*profileEdgePan)() = nullptr;
+    /// The sensors view has switched in (true) or back to the main view (false); its filters show meanwhile.
+    void (*sensorsViewSwitched)(bool inSensorsView) = nullptr;
 };
 
 MainUIShell& mainUIShell();

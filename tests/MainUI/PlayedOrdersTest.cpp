@@ -2,13 +2,11 @@
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
 #include "Sim/OrderType.h"
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,12 +17,11 @@ using testing::Pair;
 // The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
 // work one folder down, so that programs run at the same time never write each other's recording.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' " + options + " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings")
+        .arguments(options)
+        .run()
+        .exitCode;
 }
 
 struct RecordedOrder {
