@@ -29,10 +29,14 @@ START_BUTTON = (680, 522)  # the set-up's Start, and the campaign's Launch missi
 INGAME_SAVE = (400, 218)
 INGAME_LOAD = (400, 252)
 INGAME_QUIT_TO_MENU = (400, 370)
+# The ways back to the main menu, in an order in which each click that finds another screen up does no harm there:
+# the notice's OK (below the question's Yes), the Back of the direct connection and of the choice of connection (above
+# the main menu's Quit), the Back of the profiles (right of it), and that of the full screens at the bottom left.
+WAYS_BACK = [(536, 376), (252, 416), (326, 456), (120, 522)]
 
-# Never clicked, dragged over or let go on: the main menu's Quit (and so its question) and the in-game menu's
-# "Quit Velkaris", with a margin for the frames' padding.
-NO_GO = [(40, 320, 418, 480), (262, 540, 380, 440)]
+# Never clicked, dragged over or let go on: the main menu's Quit, the in-game menu's "Quit Velkaris" and the Yes of a
+# question, with a margin for the frames' padding.
+NO_GO = [(40, 320, 418, 480), (262, 540, 380, 440), (480, 592, 336, 374)]
 
 KEYS = (
     [chr(c) + "KEY" for c in range(ord("A"), ord("Z") + 1)]
@@ -112,10 +116,12 @@ class Player:
         self.at(6, "key ARRUP")  # loading takes frames; a harmless key after it
 
     def into_game(self):
-        # Escape backs out of the front end's screens; in a game it cancels or opens the menu, which the clicks
-        # below miss.
-        for _ in range(3):
+        # Back to the main menu from wherever the front end was left, twice over for the screens two deep; in a game
+        # these are clicks on the view, and the menu's, which Escape may have opened, lie beside them.
+        for _ in range(2):
             self.at(0.4, "key ESCKEY")
+            for point in WAYS_BACK:
+                self.at(0.4, "click %d %d" % point)
         row_y = self.rnd.randint(LEVEL_ROWS[2], LEVEL_ROWS[3])
         if self.rnd.random() < 0.25:
             self.comment("into the first campaign mission")
