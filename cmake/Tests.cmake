@@ -43,7 +43,8 @@ add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would
 
-# The benchmarks of the interface and of battle scars run the program as its tests do (make bench-ui, bench-scars).
+# The benchmarks of the interface, of the in-game interface's large selections and of battle scars run the program as its tests do (make bench-ui, bench-scars).
 find_package(benchmark REQUIRED)
 vkr_target(UIBench PROGRAM bench/UI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
+vkr_target(MainUIBench PROGRAM bench/MainUI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
 vkr_target(BattleScarBench PROGRAM bench/BattleScar PCH Testing PRIVATE GameTestSupport benchmark::benchmark)

@@ -4,13 +4,11 @@
 #include "Net/Recorder.h"
 #include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,27 +20,24 @@ using testing::HasSubstr;
 
 // The program keeps its profiles beside its working folder, so each run works one folder down.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' " + options + " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings")
+        .arguments(options)
+        .run()
+        .exitCode;
 }
 
 /// What vkr-match writes when it plays the recording again.
 std::string replay(const TempFolder& files, const std::string& options) {
-    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --data '" +
-                                builtDataFolder().string() + "' --replay '" + (files / "run/game.rec") + "' " +
-                                options + " 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
+    return ProgramRun("vkr-match")
+        .workIn(files.path())
+        .argument("--data")
+        .argument(builtDataFolder().string())
+        .argument("--replay")
+        .argument(files / "run/game.rec")
+        .arguments(options)
+        .run()
+        .output;
 }
 
 std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) {
@@ -97,14 +92,13 @@ TEST(PlayedGame, AWholeSkirmishFromTheFirstStartToTheMainMenuAgain) {
     files.write("overlay/keeper.txt", "");  // a data folder is laid over the game's only with a file of its own
     files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
     const std::string overlay = "-moddatapath '" + (files / "overlay") + "'";
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' " + overlay +
-        " -scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt"
-        " -playInput play.txt -fixedFrame 10 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings " + overlay)
+                                     .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec")
+                                     .arguments("-checksums live.txt")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the game was won";
 
     // Two moments of the loading, each a frame of its own: the bar has moved between them, and neither is the game.
@@ -219,15 +213,15 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
     files.write("overlay/keeper.txt", "");
     files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' -moddatapath '" +
-        (files / "overlay") +
-        "' -scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt -playInput play.txt"
-        " -fixedFrame 10 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result =
+        ProgramRun::game(files / "run")
+            .arguments("-windowed -w 800 -h 600 -noWarnings")
+            .argument("-moddatapath")
+            .argument(files / "overlay")
+            .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt")
+            .played("play.txt", 10)
+            .run();
+    ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";
 
