@@ -23,16 +23,26 @@ import sys
 # Places of the front end and the game's menus, in canvas units, as their layouts put them.
 MAIN_CAMPAIGN = (180, 208)
 MAIN_SKIRMISH = (180, 256)
-LEVEL_ROWS = (58, 194, 170, 330)  # x0, x1, y0, y1 of the level list of the set-up, and of the missions' list
-FIRST_MISSION = (150, 172)
+# The rows of the set-up's level list, 24 units apart from the top: the battles of 1000, 10000, 200, 4000 and 500
+# ships, Crossroads, Duel, Maelstrom and Outpost. The three largest battles are left out unless asked for: they are
+# measures of speed, and under a sanitizer a minute of one takes an hour.
+LEVEL_ROW_X = (58, 180)
+LEVEL_ROWS_Y = {"battle1000": 179, "battle10000": 203, "battle200": 227, "battle4000": 251, "battle500": 275,
+                "crossroads": 299, "duel": 323, "maelstrom": 347, "outpost": 371}
+HEAVY_LEVELS = {"battle1000", "battle4000", "battle10000"}
+FIRST_MISSION = (150, 178)
 START_BUTTON = (680, 522)  # the set-up's Start, and the campaign's Launch mission
 INGAME_SAVE = (400, 218)
 INGAME_LOAD = (400, 252)
 INGAME_QUIT_TO_MENU = (400, 370)
+# The ways back to the main menu, in an order in which each click that finds another screen up does no harm there:
+# the notice's OK (below the question's Yes), the Back of the direct connection and of the choice of connection (above
+# the main menu's Quit), the Back of the profiles (right of it), and that of the full screens at the bottom left.
+WAYS_BACK = [(536, 376), (252, 416), (326, 456), (120, 522)]
 
-# Never clicked, dragged over or let go on: the main menu's Quit (and so its question) and the in-game menu's
-# "Quit Velkaris", with a margin for the frames' padding.
-NO_GO = [(40, 320, 418, 480), (262, 540, 380, 440)]
+# Never clicked, dragged over or let go on: the main menu's Quit, the in-game menu's "Quit Velkaris" and the Yes of a
+# question, with a margin for the frames' padding.
+NO_GO = [(40, 320, 418, 480), (262, 540, 380, 440), (480, 592, 336, 374)]
 
 KEYS = (
     [chr(c) + "KEY" for c in range(ord("A"), ord("Z") + 1)]
@@ -51,8 +61,9 @@ def allowed(x, y):
 
 
 class Player:
-    def __init__(self, seed):
+    def __init__(self, seed, heavy=False):
         self.rnd = random.Random(seed)
+        self.levels = sorted(name for name in LEVEL_ROWS_Y if heavy or name not in HEAVY_LEVELS)
         self.time = 0.0
         self.lines = []
 
@@ -112,19 +123,21 @@ class Player:
         self.at(6, "key ARRUP")  # loading takes frames; a harmless key after it
 
     def into_game(self):
-        # Escape backs out of the front end's screens; in a game it cancels or opens the menu, which the clicks
-        # below miss.
-        for _ in range(3):
+        # Back to the main menu from wherever the front end was left, twice over for the screens two deep; in a game
+        # these are clicks on the view, and the menu's, which Escape may have opened, lie beside them.
+        for _ in range(2):
             self.at(0.4, "key ESCKEY")
-        row_y = self.rnd.randint(LEVEL_ROWS[2], LEVEL_ROWS[3])
+            for point in WAYS_BACK:
+                self.at(0.4, "click %d %d" % point)
+        level = self.rnd.choice(self.levels)
         if self.rnd.random() < 0.25:
             self.comment("into the first campaign mission")
             self.at(0.5, "click %d %d" % MAIN_CAMPAIGN)
             self.at(0.6, "click %d %d" % FIRST_MISSION)
         else:
-            self.comment("into a skirmish")
+            self.comment("into a skirmish of " + level)
             self.at(0.5, "click %d %d" % MAIN_SKIRMISH)
-            self.at(0.6, "click %d %d" % (self.rnd.randint(LEVEL_ROWS[0], LEVEL_ROWS[1]), row_y))
+            self.at(0.6, "click %d %d" % (self.rnd.randint(*LEVEL_ROW_X), LEVEL_ROWS_Y[level]))
         self.at(0.6, "click %d %d" % START_BUTTON)
         self.at(12, "key ARRDOWN")  # the loading screen, or a movie that the key may cut short
 
@@ -162,9 +175,10 @@ def main():
     parser = argparse.ArgumentParser(description="Writes a played input file of random input from a seed.")
     parser.add_argument("--seed", type=int, default=1)
     parser.add_argument("--minutes", type=float, default=30, help="the file's length in minutes of its own time")
+    parser.add_argument("--heavy", action="store_true", help="the largest battles among the levels too")
     args = parser.parse_args()
     sys.stdout.write("# a random player, seed %d, %g minutes\n" % (args.seed, args.minutes))
-    sys.stdout.write(Player(args.seed).play(args.minutes))
+    sys.stdout.write(Player(args.seed, args.heavy).play(args.minutes))
 
 
 if __name__ == "__main__":

@@ -407,7 +407,7 @@ void AppObj::serveStartGame() {
     if (GameSettings::exists())
         GameSettings::i()->setGameRubric(rubric);
 
-    if (Recorder::instance()->playsFromSave()) {
+    if (Recorder::isPlayingBack() && Recorder::instance()->playsFromSave()) {
         playRecordingFromItsSave();
         return;
     }

@@ -2,44 +2,23 @@
 // mission: menus, the opening movie and the mission's cinematic watched through, the fleet's orders from the keyboard
 // and the mouse, the raid beaten, the win heard and seen among the objectives, and the next mission under way.
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
 
 using testing::HasSubstr;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string pixels;  // RGB, from the top
-
-    /// Whether a whole row is black: the letterbox's bars.
-    bool rowIsBlack(int y) const {
-        const std::string_view row(pixels.data() + static_cast<std::size_t>(y * width * 3),
-                                   static_cast<std::size_t>(width * 3));
-        return row.find_first_not_of('\0') == std::string_view::npos;
-    }
-    bool letterboxed() const { return rowIsBlack(1) && rowIsBlack(height - 2); }
-};
-
-Picture readPicture(const std::string& bytes) {
-    std::istringstream in(bytes);
-    std::string magic;
-    int maximum = 0;
-    Picture picture;
-    in >> magic >> picture.width >> picture.height >> maximum;
-    in.get();
-    if (in)
-        picture.pixels = bytes.substr(static_cast<std::size_t>(in.tellg()));
-    return picture;
+/// Whether the top and bottom rows are black: the letterbox's bars.
+bool letterboxed(const Screenshot& shot) {
+    const auto black = [](int r, int g, int b) { return r == 0 && g == 0 && b == 0; };
+    return shot.count(0, 1, shot.width, 2, black) == shot.width &&
+           shot.count(0, shot.height - 2, shot.width, shot.height - 1, black) == shot.width;
 }
 
 }  // namespace
@@ -48,13 +27,9 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Game/Played/first-mission.txt");
     files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' -playInput play.txt -fixedFrame 10 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result =
+        ProgramRun::game(files / "run").arguments("-windowed -w 800 -h 600 -noWarnings").played("play.txt", 10).run();
+    ASSERT_TRUE(result.succeeded()) << result;
 
     const std::string log = files.read("LogFiles/Velkaris2.log");
     const std::size_t first = log.find("Starting Level: m01_picket");
@@ -68,15 +43,17 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     EXPECT_THAT(files.read("Profiles/Profile1/Campaign/longwatch/persist2.lua"), HasSubstr("name = \"Flagship\""));
 
     // The cinematic was still playing under its letterbox well into it, and had given the game back before the orders.
-    const Picture cinematic = readPicture(files.read("run/cinematic.ppm"));
-    const Picture mission = readPicture(files.read("run/mission.ppm"));
+    const Screenshot cinematic = result.screenshot("cinematic.ppm");
+    const Screenshot mission = result.screenshot("mission.ppm");
     ASSERT_EQ(cinematic.width, 800);
     ASSERT_EQ(mission.width, 800);
-    EXPECT_TRUE(cinematic.letterboxed());
-    EXPECT_FALSE(mission.letterboxed());
+    EXPECT_TRUE(letterboxed(cinematic));
+    EXPECT_FALSE(letterboxed(mission));
 
     // The objectives screen opened over the won game, and the second mission was drawn after its loading.
-    EXPECT_NE(files.read("run/objectives.ppm"), files.read("run/won.ppm"));
-    EXPECT_NE(files.read("run/next-mission.ppm"), files.read("run/next-loading.ppm"));
-    EXPECT_FALSE(readPicture(files.read("run/next-mission.ppm")).letterboxed());
+    EXPECT_NE(result.screenshot("objectives.ppm").pixels, result.screenshot("won.ppm").pixels);
+    const Screenshot next = result.screenshot("next-mission.ppm");
+    ASSERT_EQ(next.width, 800);
+    EXPECT_NE(next.pixels, result.screenshot("next-loading.ppm").pixels);
+    EXPECT_FALSE(letterboxed(next));
 }
