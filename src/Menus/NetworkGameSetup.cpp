@@ -45,10 +45,13 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
         if (NewUIScreen* screen = screens->findScreen(from, false); screen && screen->isShown())
             screens->hideScreen(screen);
     if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", true))) {
-        setup->attach(g_setup->m_model, [](const GameSetupModel&) {
-            if (NetworkGameSetup* current = NetworkGameSetup::current())
-                current->start();
-        });
+        setup->attach(
+            g_setup->m_model,
+            [](const GameSetupModel&) {
+                if (NetworkGameSetup* current = NetworkGameSetup::current())
+                    current->start();
+            },
+            int(g_setup->m_localMachine));
     }
     g_setup->showEditableSlots();
     screens->showScreenByName("GameSetup", ScreenTransition::Transition);
