@@ -31,7 +31,7 @@ public:
         int race = 1;       ///< the place in the race file
         int team = 0;       ///< 0 to kSlots - 1
         int colour = 0;     ///< in fleetColours()
-        int badge = 0;      ///< in badgeNames()
+        int badge = 0;      ///< in the badges offered
         int cpuLevel = 1;   ///< for a computer player
         int machineId = 0;  ///< 0 without a session
         bool operator==(const Slot&) const = default;
@@ -43,8 +43,14 @@ public:
         std::array<std::uint8_t, 3> stripe{};
     };
     static std::span<const FleetColour> fleetColours();
-    /// The badges that data:badges/ holds, without ".tga".
-    static std::span<const std::string_view> badgeNames();
+    /// The badges a player may wear: those that data:badges/ holds, then, once offered, the game's built-in ones.
+    struct Badge {
+        std::string_view name;  ///< as the set-up shows it
+        std::string_view path;
+    };
+    static std::span<const Badge> badges();
+    /// Adds the built-in badges to those offered, or takes them away again.
+    static void offerBuiltInBadges(bool offered);
 
     using Listener = std::function<void(Source)>;
     /// The number takes the listener out again, which whoever outlives the model must do.

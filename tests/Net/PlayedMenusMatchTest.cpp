@@ -4,38 +4,27 @@
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
-
 #include <future>
 #include <sstream>
 
 namespace {
 
-std::string programLine(const TempFolder& files, const std::string& options) {
-    return "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-           "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-           "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
-           " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
+ProgramRun program(const TempFolder& files, const std::string& options) {
+    ProgramRun run = ProgramRun::game(files / "run");
+    run.argument("-windowed").arguments(options).played("play.txt").arguments("-paceFrames -recordTo game.rec");
+    return run;
 }
 
 int runProgram(const TempFolder& files, const std::string& options) {
-    const int status = std::system(programLine(files, options).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// The program in the background; its process id, which the caller ends.
-pid_t launchProgram(const TempFolder& files, const std::string& options) {
-    const std::string line = programLine(files, options) + " & echo $! >'" + (files / "pid") + "'";
-    if (std::system(line.c_str()) != 0)
-        return 0;
-    return pid_t(std::stol(files.read("pid")));
+    return program(files, options).run().exitCode;
 }
 
 bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
@@ -49,10 +38,14 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within)
 
 /// "frame value" lines of a recording played again.
 std::vector<std::string> replayedChecksums(const TempFolder& files) {
-    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                                (files / "run/game.rec") + "' --checksums '" + (files / "checksums.txt") +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files.path())
+                                     .argument("--replay")
+                                     .argument(files / "run/game.rec")
+                                     .argument("--checksums")
+                                     .argument(files / "checksums.txt")
+                                     .run();
+    if (!replay.succeeded())
         return {};
     std::istringstream lines(files.read("checksums.txt"));
     std::vector<std::string> out;
@@ -186,15 +179,14 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     std::this_thread::sleep_for(std::chrono::seconds(2));
     auto joining = std::async(std::launch::async, [&] { return runProgram(first, ""); });
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const pid_t stopped = launchProgram(silent, "");
-    ASSERT_GT(stopped, 0);
+    RunningProgram stopped = program(silent, "").start();
     // When the host has played twenty seconds of the game (time enough for the slowest machine to have loaded it and
     // caught up), the third machine falls silent.
     const bool reached = waitForFile(host / "run/silent.ppm", std::chrono::seconds(90));
-    kill(stopped, SIGSTOP);
+    stopped.send(SIGSTOP);
     const int hostResult = hosting.get();
     const int firstResult = joining.get();
-    kill(stopped, SIGKILL);
+    stopped.send(SIGKILL);
     ASSERT_TRUE(reached) << host.read("run/errors.txt");
     ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(firstResult, 0) << first.read("run/errors.txt");
