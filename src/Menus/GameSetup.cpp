@@ -23,6 +23,7 @@ using Model = GameSetupModel;
 using Source = GameSetupModel::Source;
 constexpr int kShownOptions = 6;
 constexpr std::u16string_view kKindNames[] = {u"Open", u"Closed", u"You", u"Computer"};
+constexpr std::u16string_view kOtherPerson = u"Captain";  // a person at another machine
 
 std::string numbered(std::string_view stem, int index) {
     return std::string(stem) + std::to_string(index + 1);
@@ -73,13 +74,14 @@ GameSetup::~GameSetup() {
     detach();
 }
 
-void GameSetup::attach(std::shared_ptr<GameSetupModel> model, StartAction start) {
+void GameSetup::attach(std::shared_ptr<GameSetupModel> model, StartAction start, int localMachine) {
     if (!model)
         return;
     detach();
     m_model = std::move(model);
     m_start = std::move(start);
     m_attached = true;
+    m_localMachine = localMachine;
     m_attachedListener = m_model->addListener([this](Source) { refresh(); });
     fillLevels();
     refresh();
@@ -91,6 +93,7 @@ void GameSetup::detach() {
     m_model = m_localModel;
     m_start = startSkirmish;
     m_attached = false;
+    m_localMachine = 0;
     m_editable.fill(true);
 }
 
@@ -208,7 +211,10 @@ void GameSetup::refreshSlot(int slot) {
     const bool player = usable && (record.kind == Model::SlotKind::Human || record.kind == Model::SlotKind::Computer);
     const bool editable = m_editable[std::size_t(slot)];
     Menus::setText(*this, numbered("lblSlotName", slot), player ? record.name : (usable ? u"-" : u"Not on this level"));
-    Menus::setText(*this, numbered("btnSlotKind", slot), kKindNames[std::size_t(record.kind)]);
+    const bool otherMachine = record.kind == Model::SlotKind::Human && record.machineId != 0 && m_localMachine != 0 &&
+                              record.machineId != m_localMachine;
+    Menus::setText(*this, numbered("btnSlotKind", slot),
+                   otherMachine ? kOtherPerson : kKindNames[std::size_t(record.kind)]);
     Menus::setEnabled(*this, numbered("btnSlotKind", slot),
                       usable && editable && record.kind != Model::SlotKind::Human);
     const std::u16string colourName = Model::fleetColours()[std::size_t(record.colour)].name;

@@ -20,8 +20,9 @@ public:
     explicit GameSetup(std::string_view name);
     ~GameSetup() override;
 
-    /// Another model and start action, until detach; the skirmish's own are kept meanwhile.
-    void attach(std::shared_ptr<GameSetupModel> model, StartAction start);
+    /// Another model and start action, until detach; the skirmish's own are kept meanwhile. A session names the
+    /// machine of this screen's player, so that the people of other machines are not shown as "You".
+    void attach(std::shared_ptr<GameSetupModel> model, StartAction start, int localMachine = 0);
     void detach();
     GameSetupModel& model() { return *m_model; }
     /// Whether this machine may change the slot (a session lets each player edit their own).
@@ -45,6 +46,7 @@ private:
     std::shared_ptr<GameSetupModel> m_localModel;
     StartAction m_start;
     bool m_attached = false;
+    int m_localMachine = 0;  ///< of an attached session; 0 on this machine alone
     bool m_patchChecked = false;
     std::array<bool, GameSetupModel::kSlots> m_editable{};
     std::vector<int> m_optionOfRow;  ///< the option that each shown row changes

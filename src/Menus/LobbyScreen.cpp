@@ -1,6 +1,9 @@
 #include "Menus/LobbyScreen.h"
 
+#include "Debug/Debug.h"
 #include "Menus/NetworkGameSetup.h"
+#include "Net/Lobby/LobbyLAN.h"
+#include "Net/Lobby/LobbySteam.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
@@ -171,6 +174,26 @@ void LobbyScreen::host() {
         return;
     client->sessionGetListStop();
     NetworkGameSetup::open(std::move(session));
+}
+
+bool LobbyScreen::returnAfterGame() {
+    LobbyClient* client = LobbyClient::current();
+    UIScreenManager* screens = UIScreenManager::instance();
+    if (!client || !screens)
+        return false;
+    const bool online = dynamic_cast<LobbySteam*>(client->getLobby()) != nullptr;
+    if (!online && dynamic_cast<LobbyLAN*>(client->getLobby()) == nullptr)
+        return false;
+    auto* lobby = dynamic_cast<LobbyScreen*>(screens->findScreen("LobbyScreen", true));
+    if (!lobby)
+        return false;
+    if (online)
+        client->sessionCancel();
+    lobby->setMode(online ? Mode::Online : Mode::LocalNetwork);
+    lobby->setReturnedFrom(client->getLastJoinedId());
+    screens->showScreenByName("LobbyScreen", ScreenTransition::Transition);
+    dbTracef("Back from the game in the %s lobby", online ? "online" : "local network's");
+    return true;
 }
 
 void LobbyScreen::leaveLobby() {

@@ -27,6 +27,10 @@ public:
     Mode mode() const { return m_mode; }
     /// Returning after a game: the id of the game that was last joined.
     void setReturnedFrom(std::int32_t lastJoinedId) { m_returnedFrom = lastJoinedId; }
+    std::int32_t returnedFrom() const { return m_returnedFrom; }
+    /// After a game met in a lobby: back to that lobby's screen, told the game last joined (an online lobby first
+    /// gives up the finished game's place). False, and nothing shown, when no local-network or online lobby is in use.
+    static bool returnAfterGame();
 
     void bindElements() override;
     void update(std::int32_t elapsedMs) override;

@@ -4,6 +4,8 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/GameSetup.h"
 #include "Menus/NetworkScreenParts.h"
+#include "Net/Lobby/LobbyLAN.h"
+#include "Net/Lobby/LobbySteam.h"
 #include "Net/LobbyClient.h"
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
@@ -43,10 +45,13 @@ void NetworkGameSetup::open(std::unique_ptr<Net::Session> session) {
         if (NewUIScreen* screen = screens->findScreen(from, false); screen && screen->isShown())
             screens->hideScreen(screen);
     if (auto* setup = dynamic_cast<GameSetup*>(screens->findScreen("GameSetup", true))) {
-        setup->attach(g_setup->m_model, [](const GameSetupModel&) {
-            if (NetworkGameSetup* current = NetworkGameSetup::current())
-                current->start();
-        });
+        setup->attach(
+            g_setup->m_model,
+            [](const GameSetupModel&) {
+                if (NetworkGameSetup* current = NetworkGameSetup::current())
+                    current->start();
+            },
+            int(g_setup->m_localMachine));
     }
     g_setup->showEditableSlots();
     screens->showScreenByName("GameSetup", ScreenTransition::Transition);
@@ -161,11 +166,21 @@ void NetworkGameSetup::publish() {
     }
 }
 
+NetworkGameSetup::MultiplayerType NetworkGameSetup::multiplayerTypeOf(const LobbyClient* client) {
+    const LobbyNetwork* lobby = client ? client->getLobby() : nullptr;
+    if (dynamic_cast<const LobbySteam*>(lobby))
+        return MultiplayerType::OnlineLobby;
+    if (dynamic_cast<const LobbyLAN*>(lobby))
+        return MultiplayerType::LocalNetwork;
+    return MultiplayerType::Direct;
+}
+
 void NetworkGameSetup::hostBytes(StagingOptions& options, std::array<StagingSlot, StagingArea::kSlots>& slots) const {
     GameSettings* settings = GameSettings::i();
     if (!settings)
         return;
     settings->setGameRubric(GameRubric::Multiplayer);
+    settings->setMultiplayerType(int(multiplayerTypeOf(LobbyClient::current())));
     m_model->applyTo(*settings);
     std::array<std::uint32_t, StagingArea::kSlots> machines{};
     for (int index = 0; index < GameSetupModel::kSlots; ++index) {

@@ -11,6 +11,7 @@
 #include <vector>
 
 class GameSettings;
+class LobbyClient;
 
 namespace Net {
 class Session;
@@ -26,6 +27,10 @@ public:
     static constexpr float kPeriod = 0.05f;
     static constexpr int kTextHostMigrated = 1208;
     static constexpr std::size_t kMostChatLines = 100;
+    /// How the machines met, as the game's settings keep it for the statistics after the game (the host's choice
+    /// goes to all): by a typed address, in the local network's lobby or in the online lobby.
+    enum class MultiplayerType : int { Direct = 1, LocalNetwork = 2, OnlineLobby = 3 };
+    static MultiplayerType multiplayerTypeOf(const LobbyClient* client);
 
     /// The one being set up; null when none.
     static NetworkGameSetup* current();

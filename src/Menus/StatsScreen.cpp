@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Menus/GameOverScreen.h"
+#include "Menus/LobbyScreen.h"
 #include "Menus/MenuShell.h"
 #include "Menus/ScreenElements.h"
 #include "Rules/GameStats.h"
@@ -73,6 +74,9 @@ void Statistics::leave() {
     if (!screens)
         return;
     screens->hideScreen(this);
+    // Players who met in a lobby go back to it; the others to where the screen was told.
+    if (m_mode != std::int32_t(Mode::Skirmish) && LobbyScreen::returnAfterGame())
+        return;
     if (!screens->showScreenByName(m_returnScreen, ScreenTransition::Popup))
         dbTracef("Stats: there is no screen %s to return to", m_returnScreen.c_str());
 }

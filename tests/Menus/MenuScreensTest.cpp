@@ -2,13 +2,17 @@
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Menus/ErrorMessage.h"
+#include "Menus/GameSetup.h"
 #include "Menus/LoadingScreen.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "Rules/GameRulesLibrary.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/ProgressBar.h"
+#include "UI/Widgets/TextButton.h"
 #include "Util/WideText.h"
 
 #include <gmock/gmock.h>
@@ -124,3 +128,36 @@ TEST_F(MenuScreens, AMissingTextIsTracedOnceAndTheFallbackShows) {
 }
 
 }  // namespace
+
+/// Between machines each person's own slot is "You"; the people of the other machines are captains.
+TEST_F(MenuScreens, TheGameSetupNamesOnlyThisMachinesPlayerYou) {
+    load("data:ui/newui/frontend/gamesetup.lua", "GameSetup");
+    auto* setup = dynamic_cast<UI::GameSetup*>(manager->findScreen("GameSetup", true));
+    ASSERT_TRUE(setup);
+    const auto seat = [&](int slot) {
+        auto* button = Menus::find(*setup, "btnSlotKind" + std::to_string(slot + 1));
+        auto* label = dynamic_cast<UI::TextButton*>(button);
+        return label ? label->text().text() : u"(no such button)";
+    };
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    auto model = std::make_shared<GameSetupModel>();
+    model->reset(u"Arlen");
+    ASSERT_TRUE(model->selectLevelByName("duel", GameSetupModel::Source::Local));
+    for (const auto& [slot, machine] : {std::pair{0, 7}, std::pair{1, 9}}) {
+        GameSetupModel::Slot person = model->slot(slot);
+        person.kind = GameSetupModel::SlotKind::Human;
+        person.name = slot == 0 ? u"Arlen" : u"Brisa";
+        person.machineId = machine;
+        ASSERT_TRUE(model->setSlot(slot, person, GameSetupModel::Source::Session));
+    }
+    setup->attach(
+        model, [](const GameSetupModel&) {}, 9);
+    EXPECT_EQ(seat(0), u"Captain");
+    EXPECT_EQ(seat(1), u"You");
+    setup->detach();
+    setup->attach(
+        model, [](const GameSetupModel&) {}, 7);
+    EXPECT_EQ(seat(0), u"You");
+    EXPECT_EQ(seat(1), u"Captain");
+    setup->detach();
+}

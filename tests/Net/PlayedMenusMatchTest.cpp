@@ -3,6 +3,7 @@
 #include "Net/Session/ContentFingerprint.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
+#include "Support/BuildPaths.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
@@ -10,6 +11,7 @@
 
 #include <csignal>
 #include <filesystem>
+#include <fstream>
 #include <future>
 #include <sstream>
 
@@ -261,4 +263,46 @@ TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
     const std::size_t common = std::min(firstSums.size(), secondSums.size());
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(firstSums[frame], secondSums[frame]) << "frame " << frame;
+}
+
+/// The rules of a short game: it ends some seconds in, on every machine alike.
+constexpr const char* kShortGame = "function OnInit()\n"
+                                   "    Rule_AddInterval(\"finish\", 6)\n"
+                                   "end\n"
+                                   "function finish()\n"
+                                   "    Rule_Remove(\"finish\")\n"
+                                   "    setGameOver()\n"
+                                   "end\n";
+
+/// Two machines meet in the local network's lobby: one hosts a game there, the other finds it listed and joins. The
+/// game ends; past the result and the statistics each is back in the lobby it came from, where the first hosts again
+/// and the second finds that game, joins it, and both are in its setup.
+TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobbyAndMeetAgain) {
+    TempFolder host;
+    TempFolder guest;
+    for (const TempFolder* machine : {&host, &guest}) {
+        machine->write("overlay/keeper.txt", "");
+        machine->write("overlay/scripts/shortgame.lua", kShortGame);
+    }
+    const auto options = [](const TempFolder& machine) {
+        return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
+    };
+    for (const auto& [machine, name] : {std::pair{&host, "lobby-host.txt"}, std::pair{&guest, "lobby-guest.txt"}}) {
+        std::ifstream file(sourceFolder() / "tests/Net/Played" / name);
+        machine->write("run/play.txt", std::string(std::istreambuf_iterator<char>(file), {}));
+    }
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, options(host)); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, options(guest));
+    const int hostResult = hosting.get();
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    for (const TempFolder* machine : {&host, &guest}) {
+        const std::string log = machine->read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(log, testing::HasSubstr("Starting Level: duel"));
+        EXPECT_THAT(log, testing::HasSubstr("Back from the game in the local network's lobby"));
+    }
+    // The second meeting: the guest's line reached the host's new game setup.
+    EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Brisa: Once more"));
 }

@@ -191,8 +191,8 @@ TEST_F(Staging, AClientChangesItsOwnSlotAloneAndNeitherOptionsNorTheStartNorAMac
 }
 
 /// A third machine joins while the first guest looks away: the host's record of its slot reaches that guest before the
-/// guest has met the machine, and the guest names it once they meet. Then the host leaves: the first guest hosts,
-/// starts the game, and the third machine takes that start.
+/// guest has met the machine, and the guest names it once they meet. Then the host leaves: the first guest hosts, a
+/// fourth machine joins it there, and the new host starts the game for all.
 TEST_F(Staging, AMachineMetLateIsNamedInItsSlotAndTheNextHostStartsTheGame) {
     Screen thirdScreen;
     auto joining = std::make_unique<Net::Session>(stagingApplication(), sameContent(),
@@ -221,11 +221,34 @@ TEST_F(Staging, AMachineMetLateIsNamedInItsSlotAndTheNextHostStartsTheGame) {
     ASSERT_TRUE(until([&] { return guestScreen.migrations == 1 && thirdScreen.migrations == 1; }, true));
     EXPECT_TRUE(guestSession->isHost());
     EXPECT_EQ(guestScreen.vacated, std::vector<int>{0});
+
+    // A machine that comes now joins the new host and is given a place.
+    Screen fourthScreen;
+    auto late = std::make_unique<Net::Session>(stagingApplication(), sameContent(),
+                                               "127.0.0.1:" + guestSession->getLocalHostAddress().substr(8), u"",
+                                               Net::PlayerInfo{u"Dessa", {}});
+    Net::Session* fourthSession = late.get();
+    StagingArea fourth(std::move(late), fourthScreen, 0);
+    fourthScreen.staging = &fourth;
+    ASSERT_TRUE(until(
+        [&] {
+            fourth.update(0.01f);
+            return guest->getSlotOfPlayer(fourthSession->getLocalPlayerId()) >= 0;
+        },
+        true));
     guest->startGame();
-    ASSERT_TRUE(until([&] { return thirdScreen.starting; }, true));
     EXPECT_TRUE(guestScreen.starting);
-    EXPECT_EQ(third.getOptions().token, guest->getOptions().token);
-    std::unique_ptr<Net::Session> taken = Net::takeGameSession();
+    // Each machine's program keeps the session of its own game; in this one process they are taken one by one.
+    std::vector<std::unique_ptr<Net::Session>> games;
+    games.push_back(Net::takeGameSession());
+    for (auto [staging, screen] : {std::pair{&third, &thirdScreen}, std::pair{&fourth, &fourthScreen}}) {
+        for (const auto end = std::chrono::steady_clock::now() + 5s;
+             !screen->starting && std::chrono::steady_clock::now() < end;)
+            staging->update(0.01f);
+        ASSERT_TRUE(screen->starting);
+        EXPECT_EQ(staging->getOptions().token, guest->getOptions().token);
+        games.push_back(Net::takeGameSession());
+    }
 }
 
 TEST(StagingSettings, EveryMachineDerivesTheSameSettingsFromTheBytesAndBytesThatCannotBePlayedAreRefused) {

@@ -95,7 +95,12 @@ void StagingArea::update(float elapsedSeconds) {
                 onMet(event.playerId);
             break;
         case Net::SessionEventKind::PlayerDestroyed: onDeparted(event.playerId); break;
-        case Net::SessionEventKind::HostMigrated: m_callbacks.hostMigrated(); break;
+        case Net::SessionEventKind::HostMigrated:
+            // The game is still being set up: whoever hosts it now takes the machines that come to fill its places.
+            if (m_session->isHost())
+                m_session->setAcceptConnections(true);
+            m_callbacks.hostMigrated();
+            break;
         default: break;
         }
     }
