@@ -71,8 +71,9 @@ bench-draw: deps build/release/build.ninja
 	bench/draw.sh build/release
 
 bench-ui: deps build/release/build.ninja
-	cmake --build --preset release --target UIBench data
+	cmake --build --preset release --target UIBench MainUIBench data
 	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/UIBench
+	SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null build/release/bin/MainUIBench
 
 bench-scars: deps build/release/build.ninja
 	cmake --build --preset release --target BattleScarBench data

@@ -30,6 +30,7 @@ set(fuzzLibraries
     PlayedInput Game
     Staging Game
     Discovery Tessarel
+    Handshake Tessarel
     Download Game
     Join Game)
 

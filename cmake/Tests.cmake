@@ -35,7 +35,7 @@ add_dependencies(MainUITests Velkaris2)  # they play a person's input into the p
 add_dependencies(NISTests Velkaris2)  # they play a campaign mission with its cinematic
 add_dependencies(SimVisTests Velkaris2)  # they record movies and show the view's tools in the program
 add_dependencies(MenusTests Velkaris2 vkr-match)  # they play a game through the menus and replay its recording
-add_dependencies(GameTests vkr-match)
+add_dependencies(GameTests vkr-match Velkaris2)  # they also play a campaign mission in the program
 add_dependencies(NetTests vkr-match Velkaris2)  # two of them play one game; others play the screens
 set_tests_properties(Net PROPERTIES TIMEOUT 1800)  # games of two and three programs, some over a bad link
 add_dependencies(SoundTests vkr-match)  # they replay a recorded fight with and without sound
@@ -43,7 +43,8 @@ add_dependencies(ScriptAPITests vkr-script-reference)  # they read the reference
 target_link_libraries(SimTests PRIVATE PkgConfig::Zlib)  # they unpack saves as any gzip reader would
 target_link_libraries(NetTests PRIVATE PkgConfig::Zlib)  # they pack files as a peer would
 
-# The benchmarks of the interface and of battle scars run the program as its tests do (make bench-ui, bench-scars).
+# The benchmarks of the interface, of the in-game interface's large selections and of battle scars run the program as its tests do (make bench-ui, bench-scars).
 find_package(benchmark REQUIRED)
 vkr_target(UIBench PROGRAM bench/UI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
+vkr_target(MainUIBench PROGRAM bench/MainUI PCH Testing PRIVATE GameTestSupport benchmark::benchmark)
 vkr_target(BattleScarBench PROGRAM bench/BattleScar PCH Testing PRIVATE GameTestSupport benchmark::benchmark)

@@ -3,8 +3,8 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, cursor, definition, discovery, download, font, image, join, keybindings, layout, lobby,
-# lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, recording, save, scarrecord, script, session,
+# TARGET is archive, cursor, definition, discovery, download, font, handshake, image, join, keybindings, layout,
+# lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, recording, save, scarrecord, script, session,
 # shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300. The seeds, from the game's data
 # or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept in
 # build/fuzz/findings/TARGET/.
@@ -161,10 +161,13 @@ PY
     script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
     session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
     lobby | lobbyoptions) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
-    lockstep)  # two machines' first frames, the second with an order, and a notice that the third has left
+    lockstep)  # two machines' first frames, the second with an order, a notice that the third has left, and one of
+        # its frames handed on
         printf '\x01\x04\x00\x80\x00\x00\x00\x02\x04\x00\x80\x00\x00\x00' >"$corpus/frames"
         printf '\x02\x07\x00\x82\x00\x5A\x20\x00\x01\x00\x01\x0A\x00\x6A\x00\x03\x00\x00\x00\x00\x00\x00\x00' \
-            >"$corpus/orders" ;;
+            >"$corpus/orders"
+        printf '\x02\x0A\x00\x6A\x00\x03\x00\x00\x00\x02\x00\x00\x00\x02\x0A\x00\x6B\x00\x03\x00\x00\x00\x80\x00\x00\x00' \
+            >"$corpus/handed" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     nis) copy build/fuzz/data '*.nis' 64 ;;  # the campaign's cinematics
     state) copy data '*.st' 64 ;;
@@ -237,7 +240,7 @@ PY
     keybindings) copy data/locale 'keybindings.lua' 64 ;;
     cursor) copy build/fuzz/data/ui/cursors '*.cur' 64 ;;
     playedinput) find tests -path '*/Played/*.txt' -size -16k -print0 | xargs -0 -r cp --backup=numbered -t "$corpus" ;;
-    staging | discovery) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
+    staging | discovery | handshake) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
     join)  # a name, player data and connect data, each after its length, then a first message: admitted, refused
         { printf '\x07Brannoc\x03\x01\x02\x03\x10' && head -c 16 /dev/zero && printf '\x5E\x04g\0l\0'; } >"$corpus/admitted"
         printf '\x06Ysolde\x00\x04\x01\x02\x03\x04' >"$corpus/refused" ;;

@@ -21,6 +21,8 @@ packages=(
     sox
     # drawing docs/architecture.svg (tools/draw-architecture)
     graphviz
+    # making the Debian package (make package)
+    file dpkg-dev
 )
 
 if ! command -v dpkg-query >/dev/null; then

@@ -16,7 +16,7 @@
 set -uo pipefail
 
 build=${1:-build/dev}
-match="$build/bin/vkr-match"
+match=$(realpath -m "$build/bin/vkr-match")
 [[ -x $match ]] || { echo "net-soak: no $match; build first" >&2; exit 2; }
 steps=${STEPS:-12000}
 kill_at=${KILL_AT:-6000}

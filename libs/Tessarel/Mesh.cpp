@@ -1,7 +1,7 @@
 #include "Tessarel/Mesh.h"
 
-#include "Orvask/ByteWriter.h"
 #include "Orvask/MD5.h"
+#include "Tessarel/ControlMessages.h"
 #include "Tessarel/Enet.h"
 #include "Tessarel/Secret.h"
 
@@ -22,20 +22,6 @@ enum Channel : std::uint8_t {
     Lanes = 5
 };
 
-// The transport's own messages, on the control channel, each opening with its type.
-enum class Control : std::uint8_t {
-    Challenge = 1,  // host to newcomer: salt, nonce, password wanted
-    Join = 2,       // newcomer to host: application, answer, name, data, connect data
-    Welcome = 3,    // host to newcomer: its id, the description, the members
-    Refusal = 4,    // host to newcomer: the reason and the admission's reply
-    Arrived = 5,    // host to members: a newcomer, with the token it will show them
-    Hello = 6,      // newcomer to member: its id and token
-    HelloAck = 7,   // member to newcomer
-    Removed = 8,    // host to all: a member was sent away
-    Info = 9,       // host to all: the description changed
-    PlayerData = 10,
-};
-
 constexpr std::uint32_t kProtocol = 0x564B5201;  // "VKR" and a version
 constexpr std::uint32_t kConnectTimeoutMs = 5000;
 constexpr std::size_t kMostPendingLinks = 16;
@@ -45,42 +31,10 @@ std::uint32_t nowMs() {
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
-void writeBytes(ByteWriter& out, std::span<const std::uint8_t> bytes) {
-    out.write(std::uint32_t(bytes.size()));
-    out.write(bytes.data(), bytes.size(), 1);
-}
-
-bool readBytes(ByteReader& in, Bytes& bytes, std::size_t most) {
-    std::uint32_t count = 0;
-    if (!in.readCount(count, 1) || count > most) {
-        return in.fail();
-    }
-    return in.readArray(bytes, count);
-}
-
-bool readText(ByteReader& in, std::string& text, std::size_t most) {
-    Bytes bytes;
-    if (!readBytes(in, bytes, most)) {
-        return false;
-    }
-    text.assign(bytes.begin(), bytes.end());
-    return true;
-}
-
-void writeInfo(ByteWriter& out, const SessionInfo& info) {
-    out.write(std::string_view(info.name));
-    out.writeAll(info.maxPlayers, info.application, info.instance, info.passwordRequired);
-    writeBytes(out, info.applicationData);
-}
-
-bool readInfo(ByteReader& in, SessionInfo& info, const Limits& limits) {
-    return readText(in, info.name, limits.textBytes) &&
-           in.readAll(info.maxPlayers, info.application, info.instance, info.passwordRequired) &&
-           readBytes(in, info.applicationData, limits.playerData);
-}
-
-Bytes message(Control type) {
-    return Bytes{std::uint8_t(type)};
+/// The message, when it is of that kind and could be read.
+template <class Message>
+const Message* as(const std::optional<ControlMessage>& message) {
+    return message ? std::get_if<Message>(&*message) : nullptr;
 }
 
 }  // namespace
@@ -312,9 +266,7 @@ void Mesh::onConnect(void* peerPointer) {
     const auto found = m_links.find(peer);
     if (found != m_links.end()) {
         if (found->second->role == Link::Role::Meeting) {
-            ByteWriter hello;
-            hello.writeAll(std::uint8_t(Control::Hello), m_localId, found->second->token);
-            sendControl(*found->second, hello.bytes());
+            sendControl(*found->second, writeControl(HelloMessage{m_localId, found->second->token}));
         }
         return;  // our own dial has been answered; the other side speaks first
     }
@@ -335,9 +287,7 @@ void Mesh::onConnect(void* peerPointer) {
     if (added.role == Link::Role::Newcomer) {
         added.nonce = randomGuid();
         added.challenged = true;
-        ByteWriter challenge;
-        challenge.writeAll(std::uint8_t(Control::Challenge), kProtocol, m_salt, added.nonce, m_info.passwordRequired);
-        sendControl(added, challenge.bytes());
+        sendControl(added, writeControl(ChallengeMessage{kProtocol, m_salt, added.nonce, m_info.passwordRequired}));
     }
 }
 
@@ -391,113 +341,91 @@ void Mesh::onControl(Link& link, std::span<const std::uint8_t> bytes) {
     if (bytes.empty()) {
         return;
     }
-    const auto type = Control(bytes[0]);
-    const auto body = bytes.subspan(1);
+    const std::optional<ControlMessage> message = readControl(bytes, m_limits);
     using Role = Link::Role;
     const bool fromHost = (link.role == Role::Member || link.role == Role::Meeting) && link.id == m_hostId;
-    switch (type) {
-    case Control::Challenge:
+    // A message that cannot be read ends a join or a newcomer's link where one of its kind is awaited; elsewhere it is
+    // ignored.
+    switch (ControlType(bytes[0])) {
+    case ControlType::Challenge:
         if (link.role == Role::Dialing) {
-            onChallenge(link, body);
+            onChallenge(link, as<ChallengeMessage>(message));
         }
         break;
-    case Control::Join:
+    case ControlType::Join:
         if (link.role == Role::Newcomer) {
-            answerJoin(link, body);
+            answerJoin(link, as<JoinMessage>(message));
         }
         break;
-    case Control::Welcome:
+    case ControlType::Welcome:
         if (link.role == Role::Dialing) {
-            onWelcome(link, body);
+            onWelcome(link, as<WelcomeMessage>(message));
         }
         break;
-    case Control::Refusal:
-        if (link.role == Role::Dialing && !body.empty()) {
-            const auto reason = JoinState(std::int8_t(body[0]));
+    case ControlType::Refusal:
+        if (const auto* refusal = as<RefusalMessage>(message); refusal && link.role == Role::Dialing) {
+            const auto reason = JoinState(refusal->reason);
             const bool known = reason == JoinState::Refused || reason == JoinState::WrongPassword ||
                                reason == JoinState::Full || reason == JoinState::OtherGame ||
                                reason == JoinState::Closed;
-            ByteReader in(body.subspan(1));
-            Bytes reply;
-            readBytes(in, reply, m_limits.connectData);
-            m_joinReply = std::move(reply);
+            m_joinReply = refusal->reply;
             failJoin(known ? reason : JoinState::Refused);
         }
         break;
-    case Control::Arrived:
-        if (fromHost) {
-            onArrived(body);
+    case ControlType::Arrived:
+        if (const auto* arrived = as<ArrivedMessage>(message); arrived && fromHost) {
+            onArrived(*arrived);
         }
         break;
-    case Control::Hello:
+    case ControlType::Hello:
         if (link.role == Role::Unproven) {
-            onHello(link, body);
+            onHello(link, as<HelloMessage>(message));
         }
         break;
-    case Control::HelloAck:
+    case ControlType::HelloAck:
         if (link.role == Role::Meeting) {
             onHelloAck(link);
         }
         break;
-    case Control::Removed:
-        if (fromHost) {
-            onRemoved(link, body);
+    case ControlType::Removed:
+        if (const auto* removed = as<RemovedMessage>(message); removed && fromHost) {
+            onRemoved(removed->id);
         }
         break;
-    case Control::Info:
-        if (fromHost) {
-            onInfo(link, body);
+    case ControlType::Info:
+        if (const auto* info = as<InfoMessage>(message); info && fromHost) {
+            m_info = info->info;
+            queue(EventKind::InfoChanged, 0);
         }
         break;
-    case Control::PlayerData:
-        if (link.role == Role::Member || link.role == Role::Meeting) {
-            onPlayerData(link, body);
+    case ControlType::PlayerData:
+        if (const auto* data = as<PlayerDataMessage>(message);
+            data && (link.role == Role::Member || link.role == Role::Meeting)) {
+            onPlayerData(link, *data);
         }
         break;
     }
 }
 
-void Mesh::onChallenge(Link& link, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    std::uint32_t protocol = 0;
-    Guid salt{};
-    Guid nonce{};
-    bool passwordRequired = false;
-    if (!in.readAll(protocol, salt, nonce, passwordRequired) || protocol != kProtocol) {
+void Mesh::onChallenge(Link& link, const ChallengeMessage* challenge) {
+    if (!challenge || challenge->protocol != kProtocol) {
         failJoin(JoinState::OtherGame);
         return;
     }
-    const Guid answer = challengeAnswer(passwordVerifier(salt, m_password), nonce);
-    ByteWriter join;
-    join.writeAll(std::uint8_t(Control::Join), m_application, answer,
-                  m_advertisedPort != 0 ? m_advertisedPort : m_port);
-    join.write(std::string_view(m_localName));
-    writeBytes(join, m_localData);
-    writeBytes(join, m_connectData);
-    sendControl(link, join.bytes());
+    const Guid answer = challengeAnswer(passwordVerifier(challenge->salt, m_password), challenge->nonce);
+    sendControl(link, writeControl(JoinMessage{m_application, answer, m_advertisedPort != 0 ? m_advertisedPort : m_port,
+                                               m_localName, m_localData, m_connectData}));
 }
 
 void Mesh::refuse(Link& link, JoinState reason, const Bytes& reply) {
-    ByteWriter out;
-    out.writeAll(std::uint8_t(Control::Refusal), std::int8_t(reason));
-    writeBytes(out, reply);
-    sendControl(link, out.bytes());
+    sendControl(link, writeControl(RefusalMessage{std::int8_t(reason), reply}));
     enet_peer_disconnect_later(link.peer, 0);
     link.role = Link::Role::Unproven;  // nothing more is taken from it
     link.since = 0;
 }
 
-void Mesh::answerJoin(Link& link, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    Guid application{};
-    Guid answer{};
-    std::uint16_t listenPort = 0;
-    std::string name;
-    Bytes data;
-    Bytes connectData;
-    if (!in.readAll(application, answer, listenPort) || !readText(in, name, m_limits.textBytes) ||
-        !readBytes(in, data, m_limits.playerData) || !readBytes(in, connectData, m_limits.connectData) ||
-        !link.challenged) {
+void Mesh::answerJoin(Link& link, const JoinMessage* join) {
+    if (!join || !link.challenged) {
         enet_peer_disconnect_now(link.peer, 0);
         m_links.erase(link.peer);
         return;
@@ -505,90 +433,68 @@ void Mesh::answerJoin(Link& link, std::span<const std::uint8_t> body) {
     if (!m_acceptJoins) {
         return refuse(link, JoinState::Closed);
     }
-    if (application != m_application) {
+    if (join->application != m_application) {
         return refuse(link, JoinState::OtherGame);
     }
-    if (!answersMatch(answer, challengeAnswer(m_verifier, link.nonce))) {
+    if (!answersMatch(join->answer, challengeAnswer(m_verifier, link.nonce))) {
         return refuse(link, JoinState::WrongPassword);
     }
     if (m_players.size() >= m_info.maxPlayers) {
         return refuse(link, JoinState::Full);
     }
     if (m_admission) {
-        if (const std::optional<Bytes> reply = m_admission(connectData)) {
+        if (const std::optional<Bytes> reply = m_admission(join->connectData)) {
             return refuse(link, JoinState::Refused, *reply);
         }
     }
 
     const PlayerId id = ++m_highestId;
     const std::uint32_t ip = link.peer->address.host;
-    std::array<std::uint8_t, 8> token{};
+    Token token{};
     const Guid random = randomGuid();
     std::copy_n(random.begin(), token.size(), token.begin());
 
-    ByteWriter arrived;
-    arrived.writeAll(std::uint8_t(Control::Arrived), id, token, listenPort);
-    arrived.write(std::string_view(name));
-    writeBytes(arrived, data);
-    ByteWriter welcome;
-    welcome.writeAll(std::uint8_t(Control::Welcome), id, m_localId, m_highestId, token, m_salt, m_verifier);
-    writeInfo(welcome, m_info);
-    welcome.write(std::uint32_t(m_players.size()));
+    const Bytes arrived = writeControl(ArrivedMessage{id, token, join->listenPort, join->name, join->data});
+    WelcomeMessage welcome{id, m_localId, m_highestId, token, m_salt, m_verifier, m_info, {}};
     for (const auto& [memberId, player] : m_players) {
         const std::uint32_t memberIp = player.peer == nullptr ? 0 : player.ip;
-        welcome.writeAll(memberId, memberIp, player.port);
-        welcome.write(std::string_view(player.name));
-        writeBytes(welcome, player.data);
+        welcome.members.push_back({memberId, memberIp, player.port, player.name, player.data});
     }
     for (auto& [peer, other] : m_links) {
         if (other->role == Link::Role::Member) {
-            sendControl(*other, arrived.bytes());
+            sendControl(*other, arrived);
         }
     }
     link.role = Link::Role::Member;
     link.id = id;
-    sendControl(link, welcome.bytes());
-    addPlayer(id, name, data, link.peer);
+    sendControl(link, writeControl(welcome));
+    addPlayer(id, join->name, join->data, link.peer);
     m_players[id].ip = ip;
-    m_players[id].port = listenPort;
+    m_players[id].port = join->listenPort;
 }
 
-void Mesh::onWelcome(Link& link, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    PlayerId id = 0;
-    PlayerId hostId = 0;
-    PlayerId highest = 0;
-    std::array<std::uint8_t, 8> token{};
-    SessionInfo info;
-    std::uint32_t count = 0;
-    if (!in.readAll(id, hostId, highest, token, m_salt, m_verifier) || !readInfo(in, info, m_limits) ||
-        !in.readCount(count, 14) || count > m_limits.players || id == 0 || hostId == 0) {
+void Mesh::onWelcome(Link& link, const WelcomeMessage* welcome) {
+    if (!welcome || welcome->id == 0 || welcome->hostId == 0) {
         return failJoin(JoinState::OtherGame);
     }
-    struct Known {
-        PlayerId id;
-        std::uint32_t ip;
-        std::uint16_t port;
-        std::string name;
-        Bytes data;
-    };
-    std::vector<Known> members;
-    for (std::uint32_t i = 0; i < count; ++i) {
-        Known known{};
-        if (!in.readAll(known.id, known.ip, known.port) || !readText(in, known.name, m_limits.textBytes) ||
-            !readBytes(in, known.data, m_limits.playerData) || known.id == 0 || known.id == id) {
+    for (const MemberRecord& known : welcome->members) {
+        if (known.id == 0 || known.id == welcome->id) {
             return failJoin(JoinState::OtherGame);
         }
-        members.push_back(std::move(known));
     }
-    m_info = std::move(info);
+    m_salt = welcome->salt;
+    m_verifier = welcome->verifier;
+    const PlayerId id = welcome->id;
+    const PlayerId hostId = welcome->hostId;
+    const Token& token = welcome->token;
+    m_info = welcome->info;
     m_localId = id;
     m_hostId = hostId;
-    m_highestId = std::max(highest, id);
+    m_highestId = std::max(welcome->highestId, id);
     link.role = Link::Role::Member;
     link.id = hostId;
     addPlayer(id, m_localName, m_localData, nullptr);
-    for (Known& known : members) {
+    for (const MemberRecord& known : welcome->members) {
         ENetPeer* peer = link.peer;
         if (known.id != hostId) {
             ENetAddress address{};
@@ -608,35 +514,28 @@ void Mesh::onWelcome(Link& link, std::span<const std::uint8_t> body) {
             m_links[peer] = std::move(meeting);
             ++m_awaitedAcks;
         }
-        addPlayer(known.id, std::move(known.name), std::move(known.data), peer);
+        addPlayer(known.id, known.name, known.data, peer);
     }
     finishJoinIfComplete();
 }
 
-void Mesh::onArrived(std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    PlayerId id = 0;
-    std::array<std::uint8_t, 8> token{};
-    std::uint16_t port = 0;
-    std::string name;
-    Bytes data;
-    if (!in.readAll(id, token, port) || !readText(in, name, m_limits.textBytes) ||
-        !readBytes(in, data, m_limits.playerData) || id == 0 || m_players.count(id) != 0 ||
-        m_expected.size() >= m_limits.players) {
+void Mesh::onArrived(const ArrivedMessage& arrived) {
+    if (arrived.id == 0 || m_players.count(arrived.id) != 0 || m_expected.size() >= m_limits.players) {
         return;
     }
-    m_highestId = std::max(m_highestId, id);
-    m_expected[id] = Expected{token, port, std::move(name), std::move(data)};
+    m_highestId = std::max(m_highestId, arrived.id);
+    m_expected[arrived.id] = Expected{arrived.token, arrived.port, arrived.name, arrived.data};
     verifyPending();
 }
 
-void Mesh::onHello(Link& link, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    if (!in.readAll(link.id, link.token) || link.id == 0) {
+void Mesh::onHello(Link& link, const HelloMessage* hello) {
+    if (!hello || hello->id == 0) {
         enet_peer_disconnect_now(link.peer, 0);
         m_links.erase(link.peer);
         return;
     }
+    link.id = hello->id;
+    link.token = hello->token;
     link.helloSeen = true;
     verifyPending();
 }
@@ -654,7 +553,7 @@ void Mesh::verifyPending() {
             continue;
         }
         link->role = Link::Role::Member;
-        sendControl(*link, message(Control::HelloAck));
+        sendControl(*link, writeControl(HelloAckMessage{}));
         addPlayer(link->id, std::move(expected->second.name), std::move(expected->second.data), link->peer);
         m_players[link->id].port = expected->second.port;  // where it takes connections, which its own may not be
         m_expected.erase(expected);
@@ -682,12 +581,7 @@ void Mesh::failJoin(JoinState state) {
     }
 }
 
-void Mesh::onRemoved(Link&, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    PlayerId id = 0;
-    if (!in.read(id)) {
-        return;
-    }
+void Mesh::onRemoved(PlayerId id) {
     if (id == m_localId) {
         // Sent away: every member is gone for us at once.
         m_removed = true;
@@ -714,20 +608,9 @@ void Mesh::onRemoved(Link&, std::span<const std::uint8_t> body) {
     }
 }
 
-void Mesh::onInfo(Link&, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    SessionInfo info;
-    if (readInfo(in, info, m_limits)) {
-        m_info = std::move(info);
-        queue(EventKind::InfoChanged, 0);
-    }
-}
-
-void Mesh::onPlayerData(Link& link, std::span<const std::uint8_t> body) {
-    ByteReader in(body);
-    Bytes data;
-    if (link.id != 0 && m_players.count(link.id) != 0 && readBytes(in, data, m_limits.playerData)) {
-        m_players[link.id].data = std::move(data);
+void Mesh::onPlayerData(Link& link, const PlayerDataMessage& message) {
+    if (link.id != 0 && m_players.count(link.id) != 0) {
+        m_players[link.id].data = message.data;
         queue(EventKind::PlayerDataChanged, link.id);
     }
 }
@@ -841,12 +724,10 @@ void Mesh::setLocalData(Bytes data) {
         return;
     }
     m_players[m_localId].data = data;
-    ByteWriter out;
-    out.write(std::uint8_t(Control::PlayerData));
-    writeBytes(out, data);
+    const Bytes out = writeControl(PlayerDataMessage{data});
     for (auto& [peer, link] : m_links) {
         if (link->role == Link::Role::Member || link->role == Link::Role::Meeting) {
-            sendControl(*link, out.bytes());
+            sendControl(*link, out);
         }
     }
 }
@@ -860,12 +741,10 @@ bool Mesh::setInfo(const SessionInfo& info) {
     m_info = info;
     m_info.instance = instance;
     m_info.passwordRequired = passwordRequired;
-    ByteWriter out;
-    out.write(std::uint8_t(Control::Info));
-    writeInfo(out, m_info);
+    const Bytes out = writeControl(InfoMessage{m_info});
     for (auto& [peer, link] : m_links) {
         if (link->role == Link::Role::Member) {
-            sendControl(*link, out.bytes());
+            sendControl(*link, out);
         }
     }
     queue(EventKind::InfoChanged, 0);
@@ -903,11 +782,10 @@ bool Mesh::remove(PlayerId id) {
     if (!isHost() || id == m_localId || m_players.count(id) == 0) {
         return false;
     }
-    ByteWriter out;
-    out.writeAll(std::uint8_t(Control::Removed), id);
+    const Bytes out = writeControl(RemovedMessage{id});
     for (auto& [peer, link] : m_links) {
         if (link->role == Link::Role::Member) {
-            sendControl(*link, out.bytes());
+            sendControl(*link, out);
         }
     }
     if (Link* link = linkOf(id)) {

@@ -58,7 +58,15 @@ struct SessionInfo {
     Guid instance{};  // chosen by the host, new for every session
     bool passwordRequired = false;
     Bytes applicationData;
+    bool operator==(const SessionInfo&) const = default;
 };
+
+struct ChallengeMessage;
+struct JoinMessage;
+struct WelcomeMessage;
+struct ArrivedMessage;
+struct HelloMessage;
+struct PlayerDataMessage;
 
 /// Sizes past which the transport refuses what a peer sends, so that none can make it grow without end.
 struct Limits {
@@ -175,17 +183,17 @@ private:
     void onReceive(void* peer, std::uint8_t channel, Bytes bytes);
     void onControl(Link& link, std::span<const std::uint8_t> bytes);
 
-    void answerJoin(Link& link, std::span<const std::uint8_t> body);
+    // Null for a message of the kind that could not be read.
+    void answerJoin(Link& link, const JoinMessage* join);
     void refuse(Link& link, JoinState reason, const Bytes& reply = {});
-    void onChallenge(Link& link, std::span<const std::uint8_t> body);
-    void onWelcome(Link& link, std::span<const std::uint8_t> body);
-    void onArrived(std::span<const std::uint8_t> body);
-    void onHello(Link& link, std::span<const std::uint8_t> body);
+    void onChallenge(Link& link, const ChallengeMessage* challenge);
+    void onWelcome(Link& link, const WelcomeMessage* welcome);
+    void onHello(Link& link, const HelloMessage* hello);
+    void onArrived(const ArrivedMessage& arrived);
     void verifyPending();
     void onHelloAck(Link& link);
-    void onRemoved(Link& link, std::span<const std::uint8_t> body);
-    void onInfo(Link& link, std::span<const std::uint8_t> body);
-    void onPlayerData(Link& link, std::span<const std::uint8_t> body);
+    void onRemoved(PlayerId id);
+    void onPlayerData(Link& link, const PlayerDataMessage& message);
 
     void addPlayer(PlayerId id, std::string name, Bytes data, void* peer);
     void dropPlayer(PlayerId id);

@@ -37,6 +37,7 @@
 #include "Menus/MenuShell.h"
 #include "Menus/MenuSupport.h"
 #include "Menus/NetworkScreenTypes.h"
+#include "Menus/SMFiltersMenu.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
 #include "Net/Recorder.h"
@@ -100,6 +101,11 @@ bool connectInterface() {
     };
     mainUIShell() = {
         .finishSubtitles = SubtitleManager::finishAll,
+        .resetSubtitleRegions =
+            [] {
+                if (SubtitleManager* subtitles = SubtitleManager::i())
+                    subtitles->resetRegions();
+            },
         .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
         .requestRestart = [] { AppObj::i()->requestState(AppRequest::StartGame); },
         .quit = [] { AppObj::i()->quit(); },
@@ -108,6 +114,7 @@ bool connectInterface() {
                 PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
                 return profile && profile->getOptions().getGameplayOptions().enablePan;
             },
+        .sensorsViewSwitched = UI::SMFiltersMenu::setSensorsViewActive,
     };
     menuShell() = {
         .quitGame =

@@ -57,6 +57,8 @@ namespace {
 constexpr const char* kCurrentProfileKey = "CurrentProfile";
 /// What each frame counts for the application's timed rules, however long it really took.
 constexpr float kRuleSecondsPerFrame = 0.1f;
+/// Where the saved game that a recording begins with is put for its playback to load.
+constexpr std::string_view kPlaybackStartFile = "player:playback\\temp\\recGame-start.sav";
 
 AppObj* s_instance = nullptr;
 
@@ -405,6 +407,10 @@ void AppObj::serveStartGame() {
     if (GameSettings::exists())
         GameSettings::i()->setGameRubric(rubric);
 
+    if (Recorder::instance()->playsFromSave()) {
+        playRecordingFromItsSave();
+        return;
+    }
     GameObj::prepareCampaignMission();
     showLoadingScreenOfSettings();
     if (GameObj::start()) {
@@ -419,11 +425,31 @@ void AppObj::serveLoadGame() {
     const LoadingFrames frames(m_data->loadingFromFrontEnd, m_data->mode == Mode::FrontEnd);
     makeWayForGame();
     FELogic_ShowLoadingScreen();
-    if (SaveGameIO::instance()->loadGame(std::exchange(m_data->fileToLoad, {}))) {
+    const std::string path = std::exchange(m_data->fileToLoad, {});
+    // A recording of the loaded game starts from this file, as it is now.
+    if (std::optional<std::vector<std::uint8_t>> file = FilePath::ReadFile(path))
+        Recorder::instance()->startFromSave(std::move(*file));
+    if (SaveGameIO::instance()->loadGame(path)) {
         m_data->mode = Mode::Game;
         return;
     }
     m_data->frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
+    hideLoadingScreen();
+    returnToFrontEnd();
+}
+
+void AppObj::playRecordingFromItsSave() {
+    // The saved game brings its own settings; the playback's choice of sync checking stands.
+    const int syncLevel = GameSettings::i()->getSyncCheckingLevel();
+    FELogic_ShowLoadingScreen();
+    if (Recorder::instance()->writeStartingSave(kPlaybackStartFile) &&
+        SaveGameIO::instance()->loadGame(kPlaybackStartFile)) {
+        GameSettings::i()->setSyncCheckingLevel(syncLevel);
+        SyncChecker::instance()->setLevel(syncLevel);
+        m_data->mode = Mode::Game;
+        return;
+    }
+    dbWarningf("The recording's saved game could not be loaded.");
     hideLoadingScreen();
     returnToFrontEnd();
 }

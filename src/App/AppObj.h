@@ -115,6 +115,8 @@ private:
     void serveStartGame();
     void serveLoadGame();
     void servePlayRecording();
+    /// Starts the playback of a recording that begins with a saved game by loading that.
+    void playRecordingFromItsSave();
     /// Leaves the front end, or ends the running game.
     void makeWayForGame();
     void endGame();

@@ -11,6 +11,7 @@
 #include "ScriptAPI/Vorn.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "UI/Draw/UIBox.h"
 #include "UI/UIListBox.h"
 #include "UI/UIScreenManager.h"
 #include "Util/Text.h"
@@ -61,6 +62,14 @@ public:
 private:
     Scriptory& m_state;
 };
+
+/// An item's size in window pixels: items keep their size in the interface's canvas, as the list boxes keep theirs
+/// (a quarter of it), so that on a wide window an item still spans its box and its text is not cut.
+vector2 itemSizeInWindow() {
+    const vector2 window = WindowInterface::i()->getSize();
+    return {SYWatcher::kItemSize.x * window.x / static_cast<float>(kCanvasWidth),
+            SYWatcher::kItemSize.y * window.y / static_cast<float>(kCanvasHeight)};
+}
 
 }  // namespace
 
@@ -152,14 +161,15 @@ void SYWatcher::addFilter(const Source& source, std::string_view prefix) {
         Entry& entry = filter.entries.emplace_back();
         entry.name = global.key;
         readValue(*state, entry, global.type);
-        entry.item = filter.listBox->addItem(entry.text, kItemSize, [this, prefix = filter.prefix, name = entry.name] {
-            const auto found = std::ranges::find(m_filters, prefix, &Filter::prefix);
-            if (found == m_filters.end())
-                return;
-            const auto item = std::ranges::find(found->entries, name, &Entry::name);
-            if (item != found->entries.end())
-                beginEdit(found - m_filters.begin(), item - found->entries.begin());
-        });
+        entry.item =
+            filter.listBox->addItem(entry.text, itemSizeInWindow(), [this, prefix = filter.prefix, name = entry.name] {
+                const auto found = std::ranges::find(m_filters, prefix, &Filter::prefix);
+                if (found == m_filters.end())
+                    return;
+                const auto item = std::ranges::find(found->entries, name, &Entry::name);
+                if (item != found->entries.end())
+                    beginEdit(found - m_filters.begin(), item - found->entries.begin());
+            });
     }
 }
 

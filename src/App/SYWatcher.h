@@ -27,7 +27,7 @@ public:
     static constexpr int kGridColumns = 4;
     static constexpr float kCellScale = 0.25f;                ///< of the window, each way
     static constexpr std::uint32_t kListColour = 0x237F00FF;  ///< red, green, blue, alpha
-    static constexpr vector2 kItemSize{200.0f, 18.0f};
+    static constexpr vector2 kItemSize{200.0f, 18.0f};        ///< in the interface's 800 by 600 canvas
     static constexpr std::string_view kOverlayScreen = "VornProfiler";
     static constexpr vector2 OverlayPosition{0.0f, 20.0f};
     static constexpr vector2 kOverlaySize{800.0f, 250.0f};

@@ -93,9 +93,11 @@ void applyParameters(UIGraphic& graphic, const ATIParamIndices& indices, std::sp
             flat.fill = p->number;
         if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour))
             flat.colour = p->colour;
-        if (const ATIParameter* p = at(indices.stringParam, ATIParamType::String))
-            if (graphic.getKind() == UIGraphic::Kind::Text2D)
-                static_cast<UIGraphicText2D&>(graphic).text = p->text.c_str();
+        // The text lives in the caller's parameters, for this draw only: without one, nothing is written.
+        if (graphic.getKind() == UIGraphic::Kind::Text2D && indices.stringParam >= 0) {
+            const ATIParameter* p = at(indices.stringParam, ATIParamType::String);
+            static_cast<UIGraphicText2D&>(graphic).text = p ? p->text.c_str() : nullptr;
+        }
     } else {
         auto& spatial = static_cast<UIGraphic3D&>(graphic);
         if (const ATIParameter* p = at(indices.colourParam, ATIParamType::Colour)) {
@@ -103,6 +105,24 @@ void applyParameters(UIGraphic& graphic, const ATIParamIndices& indices, std::sp
             spatial.colourGiven = true;
         }
     }
+}
+
+/// The element's flat graphic: its "mesh", else its "text", else its "texture"; none without any. A table that is
+/// missing is looked for before it is entered, since entering it would stand an empty one in for the element's table.
+std::unique_ptr<UIGraphic2D> readFlatGraphic(Scriptory& config) {
+    if (config.GetType("mesh") == LuaType::Table) {
+        const auto mesh = config.Enter("mesh");
+        return std::make_unique<UIGraphicMesh2D>(config);
+    }
+    if (config.GetType("text") == LuaType::Table) {
+        const auto text = config.Enter("text");
+        return std::make_unique<UIGraphicText2D>(config);
+    }
+    if (config.GetType("texture") == LuaType::Table) {
+        const auto texture = config.Enter("texture");
+        return std::make_unique<UIGraphicTexture2D>(config);
+    }
+    return nullptr;
 }
 
 const ATIParameter* parameterAt(std::span<const ATIParameter> parameters, int index, ATIParamType type) {
@@ -283,12 +303,7 @@ void ATIElementList::readCurrent(Scriptory& config) {
         if (config.GetType("placement2D") == LuaType::Table) {
             ATIElement2D element{.name = key};
             element.params.read(config);
-            if (const auto mesh = config.Enter("mesh"))
-                element.graphic = std::make_unique<UIGraphicMesh2D>(config);
-            else if (const auto text = config.Enter("text"))
-                element.graphic = std::make_unique<UIGraphicText2D>(config);
-            else if (const auto texture = config.Enter("texture"))
-                element.graphic = std::make_unique<UIGraphicTexture2D>(config);
+            element.graphic = readFlatGraphic(config);
             const auto placement = config.Enter("placement2D");
             element.placement.read(config);
             m_2D.push_back(std::move(element));
@@ -333,6 +348,8 @@ void ATIElementList::draw2D(const ATIRect& object, std::span<const ATIParameter>
             continue;
         applyParameters<ATIElement2D>(*graphic, element.params, parameters);
         graphic->draw(*rect, area, time);
+        if (graphic->getKind() == UIGraphic::Kind::Text2D && element.params.stringParam >= 0)
+            static_cast<UIGraphicText2D*>(graphic)->text = nullptr;  // the parameters go with this call
     }
 }
 

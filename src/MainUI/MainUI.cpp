@@ -4,6 +4,7 @@
 #include "MainUI/MainUICommand.h"
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIRender.h"
+#include "MainUI/MainUIShell.h"
 #include "MainUI/PiePlate.h"
 #include "MainUI/Region.h"
 #include "MainUI/SensorsManager.h"
@@ -139,6 +140,8 @@ MainUI::~MainUI() {
     m_sensorsManager.reset();
     m_impl.reset();
     m_piePlate.reset();
+    if (const auto reset = mainUIShell().resetSubtitleRegions)
+        reset();
 }
 
 // Commands

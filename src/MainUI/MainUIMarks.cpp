@@ -28,6 +28,8 @@
 #include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
 
+#include <algorithm>
+
 namespace MainUIMarks {
 namespace {
 
@@ -126,27 +128,34 @@ void highlight(const SubSystem& subsystem) {
     }
 }
 
+/// The squadrons of the ships under the mouse, gathered once a pass: the pass asks for each selected ship whether its
+/// squadron is among them.
+class SquadronsUnderMouse {
+public:
+    explicit SquadronsUnderMouse(const Selection& mouseOver) {
+        for (const Sob* sob : mouseOver)
+            if (const Squadron* squadron = squadronOf(sob))
+                m_squadrons.push_back(squadron);
+        std::sort(m_squadrons.begin(), m_squadrons.end());
+        m_squadrons.erase(std::unique(m_squadrons.begin(), m_squadrons.end()), m_squadrons.end());
+    }
+    bool contains(const Squadron* squadron) const {
+        return std::binary_search(m_squadrons.begin(), m_squadrons.end(), squadron);
+    }
+
+private:
+    std::vector<const Squadron*> m_squadrons;  // sorted for the search only: nothing is drawn in this order
+};
+
 void selectionPass(const Selection& sobs, const UISelection& selection, std::uint32_t base) {
-    const std::uint32_t settings = TacticalOverlay::getSettings();
-    for (Sob* sob : sobs) {
-        if (!sob)
-            continue;
-        if (const SubSystem* subsystem = sob->asSubSystem()) {
-            if (sob->isSelectable()) {
-                drawSubsystem(*subsystem, base | AVF::Selected | AVF::PlayerName | AVF::NearTOs);
-                highlight(*subsystem);
-            }
-            continue;
+    for (const SelectionMark& mark : selectionMarks(sobs, selection, base)) {
+        if (mark.subsystem) {
+            drawSubsystem(*mark.subsystem, mark.flags);
+            highlight(*mark.subsystem);
+        } else {
+            drawSquadron(*mark.squadron, mark.flags);
+            drawRanges(*mark.squadron, mark.rangeFlags);
         }
-        const Squadron* squadron = squadronOf(sob);
-        if (!squadron || !marksShown(*squadron))
-            continue;
-        const bool local = isLocal(squadron->getPlayer());
-        const std::uint32_t flags = base | (local ? nearFlag(true, settings) : 0);
-        const bool underMouse =
-            selection.getMouseOver().any([&](const Sob* over) { return squadronOf(over) == squadron; });
-        drawSquadron(*squadron, selectedSquadronFlags(flags, underMouse));
-        drawRanges(*squadron, selectedSquadronFlags(flags, false));
     }
 }
 
@@ -242,6 +251,32 @@ void rallyPointPass(const UISelection& selection) {
 }
 
 }  // namespace
+
+std::vector<SelectionMark> selectionMarks(const Selection& sobs, const UISelection& selection, std::uint32_t base) {
+    const std::uint32_t settings = TacticalOverlay::getSettings();
+    const SquadronsUnderMouse underMouse(selection.getMouseOver());
+    std::vector<SelectionMark> marks;
+    marks.reserve(sobs.size());
+    for (const Sob* sob : sobs) {
+        if (!sob)
+            continue;
+        if (const SubSystem* subsystem = sob->asSubSystem()) {
+            if (sob->isSelectable())
+                marks.push_back(
+                    {.subsystem = subsystem, .flags = base | AVF::Selected | AVF::PlayerName | AVF::NearTOs});
+            continue;
+        }
+        const Squadron* squadron = squadronOf(sob);
+        if (!squadron || !marksShown(*squadron))
+            continue;
+        const bool local = isLocal(squadron->getPlayer());
+        const std::uint32_t flags = base | (local ? nearFlag(true, settings) : 0);
+        marks.push_back({.squadron = squadron,
+                         .flags = selectedSquadronFlags(flags, underMouse.contains(squadron)),
+                         .rangeFlags = selectedSquadronFlags(flags, false)});
+    }
+    return marks;
+}
 
 std::uint32_t selectionBase(bool sensorsView, bool blinkOn) {
     if (!sensorsView)

@@ -6,7 +6,11 @@
 #include <vector>
 
 class MainUIImpl;
+class Selection;
 class Ship;
+class Squadron;
+class SubSystem;
+class UISelection;
 
 namespace MainUIMarks {
 
@@ -20,6 +24,17 @@ std::uint32_t nearFlag(bool localPlayers, std::uint32_t overlaySettings);
 /// A selected squadron's mark: with its icons and group number, and the name and mouse-over marks while the mouse is
 /// over one of its ships.
 std::uint32_t selectedSquadronFlags(std::uint32_t base, bool underMouse);
+
+/// A mark of the selection's pass: a subsystem's, or a squadron's once for each of its selected ships (the overdraw
+/// shows), with the flags of its mark and of its ranges.
+struct SelectionMark {
+    const SubSystem* subsystem = nullptr;
+    const Squadron* squadron = nullptr;
+    std::uint32_t flags = 0;
+    std::uint32_t rangeFlags = 0;
+};
+/// The marks of a selection, in its order, from the pass's base flags; the mouse-over is looked up once a pass.
+std::vector<SelectionMark> selectionMarks(const Selection& sobs, const UISelection& selection, std::uint32_t base);
 
 /// A sphere about a ship that shows how far one of its abilities reaches.
 struct RangeSphere {

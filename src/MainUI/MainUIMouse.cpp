@@ -829,9 +829,12 @@ void MainUIImpl::contextualMode() {
     if (explicitMode && !sticky)
         return;
     resetCommandMode();
+    // Objects that the player does not command, or merely inspects, offer no mode and no highlight.
     const bool uncontrolled = selected.any(
         [](const Sob* s) { return !isControllableByLocalPlayer(s) || s->getSobType() == SobType::Waypoint; });
-    if (!uncontrolled && selection->getInspected().empty()) {
+    if (uncontrolled || !selection->getInspected().empty())
+        return;
+    {
         bool stepRan = false;
         if (waypointMode && !piePlate->isActive() && waypointHitTest()) {
             setCommandMode(CommandMode::WaypointMove, false, false);

@@ -8,6 +8,8 @@ struct MainUIShell {
     /// Finishes each subtitle region that shows a line, hides the screen that waits for input, and stops the
     /// subtitles and their speech.
     void (*finishSubtitles)() = nullptr;
+    /// Empties every subtitle region, so that no line of a game that ends shows in the next one.
+    void (*resetSubtitleRegions)() = nullptr;
     /// Asks the application to load the saved game; false when there is no such file.
     bool (*requestLoad)(std::string_view path) = nullptr;
     /// Asks the application to start the current level again.
@@ -16,6 +18,8 @@ struct MainUIShell {
     void (*quit)() = nullptr;
     /// Whether the player's options let the screen's edges pan the camera.
     bool (*profileEdgePan)() = nullptr;
+    /// The sensors view has switched in (true) or back to the main view (false); its filters show meanwhile.
+    void (*sensorsViewSwitched)(bool inSensorsView) = nullptr;
 };
 
 MainUIShell& mainUIShell();

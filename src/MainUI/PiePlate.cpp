@@ -297,20 +297,7 @@ void PiePlate::offerFoot(const vector3& position, float radius, const matrix4& v
     float r = radius;
     int count = 0;
     screenClampedRadius({position.x, plane, position.z}, radius, view, projection, r, count);
-    bool absorbed = false;
-    for (PiePlateFoot& foot : m_feet) {
-        const float dx = foot.position.x - position.x;
-        const float dz = foot.position.z - position.z;
-        const float reach = r + foot.radius;
-        if (std::sqrt(dx * dx + dz * dz) >= reach || std::abs(foot.position.y - position.y) >= 2.0f * reach)
-            continue;
-        const float half = (foot.position - position).length() * 0.5f;
-        foot.position = (foot.position + position) * 0.5f;
-        foot.radius = std::max({foot.radius, half, r});
-        absorbed = true;
-    }
-    if (!absorbed)
-        m_feet.push_back({position, r});
+    m_feet.offer(position, r);
 }
 
 bool PiePlate::chooseHighlightedFoot() {
@@ -319,7 +306,7 @@ bool PiePlate::chooseHighlightedFoot() {
         return false;
     m_bestFootDistance = 0.0f;
     bool found = false;
-    for (const PiePlateFoot& foot : m_feet) {
+    for (const PiePlateFoot& foot : m_feet.list()) {
         const float d =
             std::abs(foot.position.x - m_planarDestination.x) + std::abs(foot.position.z - m_planarDestination.z);
         if (foot.radius > d && (!found || d < m_bestFootDistance)) {
@@ -411,7 +398,7 @@ void PiePlate::render(Camera& camera, const matrix4& projection) {
 
 void PiePlate::drawFeet(bool hadHighlight) {
     const float plane = m_centre.y;
-    for (const PiePlateFoot& foot : m_feet) {
+    for (const PiePlateFoot& foot : m_feet.list()) {
         const bool lit = m_highlightedFoot.radius > 0.0f && foot.position == m_highlightedFoot.position &&
                          foot.radius == m_highlightedFoot.radius;
         const vector3 onPlane{foot.position.x, plane, foot.position.z};

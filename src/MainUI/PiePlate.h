@@ -1,5 +1,6 @@
 #pragma once
 
+#include "MainUI/PiePlateFeet.h"
 #include "Math/Matrix.h"
 #include "Math/Vector.h"
 #include "Sim/Selection.h"
@@ -10,12 +11,6 @@
 
 class Camera;
 class Scriptory;
-
-/// Where an object stands above or below the disc's plane, joined to the plane by a line.
-struct PiePlateFoot {
-    vector3 position;     // the object's own position, not projected
-    float radius = 0.0f;  // limited to the on-screen size range
-};
 
 /// The disc on which the player picks the destination of a move: a point in the plane at the ships' height, lifted
 /// by a height the player drags.
@@ -116,7 +111,7 @@ public:
 
     /// Offers an object for a foot; merges it into a foot it overlaps.
     void offerFoot(const vector3& position, float radius, const matrix4& view, const matrix4& projection);
-    const std::vector<PiePlateFoot>& getFeet() const { return m_feet; }
+    const std::vector<PiePlateFoot>& getFeet() const { return m_feet.list(); }
     /// Highlights the foot nearest the planar destination; true when one is highlighted.
     bool chooseHighlightedFoot();
     void clearFeet() { m_feet.clear(); }
@@ -158,7 +153,7 @@ private:
     bool m_lockXZ = false;
     float m_lockX = 0.0f;
     float m_lockZ = 0.0f;
-    std::vector<PiePlateFoot> m_feet;
+    PiePlateFeet m_feet;
     PiePlateFoot m_highlightedFoot;
     float m_bestFootDistance = 0.0f;
     std::vector<vector3> m_discPoints;  // the centre, then the unit rim, then its first point again

@@ -73,22 +73,28 @@ void readMix(Scriptory& lua, const char* table, SelectionMix& mix) {
     lua.Get("priorityMin", mix.priorityMin);
 }
 
-/// A flat list of index and factor, index and factor; an index outside its section is skipped with a trace.
+/// A flat list of index and factor, index and factor. A pair that is not two numbers, or whose index lies outside its
+/// section, is skipped with a trace; the pairs after it still count.
 void readSection(Scriptory& lua, const char* key, SelectionPriorities& record, int start, int count) {
-    std::vector<double> pairs;
     if (!lua.DoesExist(key))
         return;
-    if (!lua.Get(key, pairs)) {
+    const auto scope = lua.Enter(key);
+    if (!scope) {
         dbWarningf("SelectionPriorities: '%s' is not a list of numbers", key);
         return;
     }
-    for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
-        const double index = pairs[i];
+    for (int at = 1; lua.DoesExist(at) || lua.DoesExist(at + 1); at += 2) {
+        double index = 0.0;
+        double factor = 0.0;
+        if (!lua.Get(at, index) || !lua.Get(at + 1, factor)) {
+            dbWarningf("SelectionPriorities: entries %d and %d of '%s' are not two numbers", at, at + 1, key);
+            continue;
+        }
         if (index != std::floor(index) || index < 0 || index >= count) {
             dbWarningf("SelectionPriorities: '%s' has no entry %g", key, index);
             continue;
         }
-        record.values[std::size_t(start + int(index))] = float(pairs[i + 1]);
+        record.values[std::size_t(start + int(index))] = float(factor);
     }
 }
 

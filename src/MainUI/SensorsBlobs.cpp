@@ -20,6 +20,7 @@
 #include "SimVis/Graphics/OutlineCircleList.h"
 #include "SimVis/View/DrawnPose.h"
 #include "Sob/Resource/Resource.h"
+#include "Sob/Resource/ResourceStatic.h"
 #include "Sob/Visibility.h"
 #include "Squadron/Squadron.h"
 #include "Util/CheckedFormat.h"
@@ -101,7 +102,8 @@ void countObjects(SensorsBlob& blob, int localPlayer) {
                 ++blob.ownCount;
             else if (owner && AllianceManager::areAllied(owner->getIndex(), localPlayer)) {
                 ++blob.alliedCount;
-                blob.flags |= BlobFlag::AlliedVision;
+                if (AllianceManager::isSharingVision(owner->getIndex(), localPlayer))
+                    blob.flags |= BlobFlag::AlliedVision;
             } else
                 ++blob.enemyCount;
             ++blob.shipCount;
@@ -572,7 +574,11 @@ void SensorsBlobs::rebuild(const Camera& camera) {
     const Selection* rocks[] = {&universe.getAwakeTypeList(SobType::Asteroid),
                                 &universe.getAwakeTypeList(SobType::Salvage)};
     list.group(
-        camera, localIndex, [](const Sob& sob) { return sob.getBoundingRadius() * 4.0f; }, rocks,
-        resources ? resources->protrude : 1.0f);
+        camera, localIndex,
+        [](const Sob& sob) {
+            const Resource* resource = Resource::from(&sob);
+            return resource ? resource->getResourceStatic().blobRadius : 0.0f;
+        },
+        rocks, resources ? resources->protrude : 1.0f);
     list.sortByDistance();
 }

@@ -3,6 +3,7 @@
 #include "Lumenor/RenderScope.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/MainUIShell.h"
 #include "MainUI/PiePlate.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
@@ -308,6 +309,8 @@ void SensorsManager::switchView() {
     m_savedFarClip = camera.getFarPlane();
     camera.setFarPlane(s_settings.farClipPlane);
     m_viewSwitched = true;
+    if (mainUIShell().sensorsViewSwitched)
+        mainUIShell().sensorsViewSwitched(true);
     if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr) {
         ui->impl().viewMode = 1;
         // Orders on the map reach as far as the map does.
@@ -325,6 +328,8 @@ void SensorsManager::restoreView() {
     camera.setNearPlane(m_savedNearClip);
     camera.setFarPlane(m_savedFarClip);
     m_viewSwitched = false;
+    if (mainUIShell().sensorsViewSwitched)
+        mainUIShell().sensorsViewSwitched(false);
     if (MainUI* ui = MainUI::exists() ? MainUI::instance() : nullptr) {
         ui->impl().viewMode = 0;
         if (PiePlate* disc = ui->piePlate())

@@ -8,6 +8,7 @@
 #include "MainUI/SelectionPriorities.h"
 #include "MainUI/SensorsBlobs.h"
 #include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/AbilityType.h"
@@ -330,6 +331,7 @@ const Selection& UISelection::collectMouseOverCandidates(const Selection& sobs, 
             nearestDistanceSq = distanceSq;
         }
     }
+    m_candidateGroup = nearest;
     if (nearest)
         for (Sob* member : nearest->members)
             if (!m_candidates.contains(member))
@@ -362,7 +364,8 @@ void UISelection::pickMouseOver(const SelectionPriorities& priorities, const Sel
     }
     if (!winner)
         return;
-    const MetaSelTarg* group = winnerIndex >= m_individualCandidates ? getGroupTarget(*winner) : nullptr;
+    // A member's link may name another group than the one under the pointer that brought it in.
+    const MetaSelTarg* group = winnerIndex >= m_individualCandidates ? m_candidateGroup : nullptr;
     const auto add = [&](Sob* sob) {
         if (addTo(MouseOver, sob))
             sob->setLocalFlags(SobLocalFlag::SelectionHighlight, true);
@@ -423,7 +426,6 @@ void UISelection::bandBoxSelect(const Selection& sobs, const ScreenRect& box, st
             if (passesFilter(*member, filter))
                 consider(member);
     }
-    bool anyShip = false;
     for (Sob* sob : sobs) {
         const SobType type = sob->getSobType();
         const SelTarg* target = targetOf(*sob);
@@ -435,11 +437,8 @@ void UISelection::bandBoxSelect(const Selection& sobs, const ScreenRect& box, st
             continue;
         if (!passesFilter(*sob, filter) || target->coverage(box) <= needed)
             continue;
-        const std::size_t before = results.size();
         consider(sob);
-        anyShip = anyShip || (results.size() > before && sob->asShip());
     }
-    (void)anyShip;
 
     if (m_militarySelection && (filter & BandBoxFilter::Controllable) && !results.empty()) {
         const auto military = [](const Result& r) { return SelectionTest::isOwnMilitaryShip(r.sob); };
@@ -480,6 +479,7 @@ void UISelection::rebuildGroupTargets(const Camera& camera, const Selection*, Se
                                       bool inSensorsView) {
     // The links go first: a member that died since the last frame has left the targets, but not the links.
     clearGroupTargetLinks();
+    m_candidateGroup = nullptr;
     m_groupTargets.clear();
     if (blobs)
         blobs->registerTargets(camera, *this);
@@ -715,11 +715,16 @@ bool isHarvestable(const Sob* sob) {
 }
 
 bool isAttackable(const Sob* sob) {
+    // A type whose attack family is marked as no target (its number 0) is never offered as one.
+    const auto targetable = [](const Sob* each) {
+        const SobStatic& type = each->getSobStatic();
+        return type.AttackFamily == kNoFamily || type.getAttackFamilyEntry().numParam != 0;
+    };
     switch (sob->getSobType()) {
     case SobType::Ship:
-    case SobType::Missile:
+    case SobType::Missile: return !sob->isDead() && targetable(sob);
     case SobType::DustCloud: return !sob->isDead();
-    case SobType::SubSystem: return !sob->isDead() && sob->asSubSystem()->getParentShip();
+    case SobType::SubSystem: return !sob->isDead() && sob->asSubSystem()->getParentShip() && targetable(sob);
     default: return false;
     }
 }

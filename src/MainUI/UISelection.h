@@ -157,6 +157,7 @@ private:
     float m_mouseX = 0.0f;
     float m_mouseY = 0.0f;
     unsigned m_individualCandidates = 0;
+    const MetaSelTarg* m_candidateGroup = nullptr;  ///< whose members follow the individual candidates; this frame's
     Selection m_candidates;
 };
 

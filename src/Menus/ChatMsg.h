@@ -24,6 +24,12 @@ public:
     void setListener(std::function<void()> listener) { m_listener = std::move(listener); }
 
     static constexpr std::size_t kCapacity = 100;
+    /// Whether the line went to the sender's allies alone: as it arrives, or as its sender keeps it once delivered.
+    static bool toAllies(const ChatMessage& message) {
+        return message.mode == ChatMessage::Mode::Team ||
+               (message.mode == ChatMessage::Mode::Delivered && message.target == kDeliveredToAllies);
+    }
+    static constexpr std::uint8_t kDeliveredToAllies = 254;
 
 private:
     std::deque<ChatMessage> m_messages;

@@ -92,7 +92,7 @@ void ChatScreenView::refreshHistory() {
     std::int32_t y = box.y;
     for (std::size_t n = first; n < messages.size(); ++n) {
         const ChatMessage& message = messages[n];
-        const std::u16string prefix = message.mode == ChatMessage::Mode::Team ? u"[team] " : u"";
+        const std::u16string prefix = ChatMsg::toAllies(message) ? u"[team] " : u"";
         Menus::setText(Menus::addRow(*pattern, "chat" + std::to_string(n), box.x, y),
                        prefix + senderName(message.sender) + u": " + message.text);
         y += box.h + kRowGap;

@@ -24,8 +24,6 @@ using Source = GameSetupModel::Source;
 constexpr int kShownOptions = 6;
 constexpr std::u16string_view kKindNames[] = {u"Open", u"Closed", u"You", u"Computer"};
 
-bool g_builtInBadges = false;
-
 std::string numbered(std::string_view stem, int index) {
     return std::string(stem) + std::to_string(index + 1);
 }
@@ -104,7 +102,7 @@ void GameSetup::setSlotEditable(int slot, bool editable) {
 }
 
 void GameSetup::enableBuiltInBadges(bool enabled) {
-    g_builtInBadges = enabled;
+    GameSetupModel::offerBuiltInBadges(enabled);
 }
 
 void GameSetup::bindElements() {
@@ -146,7 +144,7 @@ void GameSetup::bindSlot(int slot) {
         model.setColour(slot, (current.colour + 1) % int(Model::fleetColours().size()), Source::Local);
     }));
     Menus::onClick(*this, numbered("btnSlotBadge", slot), edit([slot](Model& model, const Model::Slot& current) {
-        model.setBadge(slot, (current.badge + 1) % int(Model::badgeNames().size()), Source::Local);
+        model.setBadge(slot, (current.badge + 1) % int(Model::badges().size()), Source::Local);
     }));
 }
 
@@ -218,7 +216,7 @@ void GameSetup::refreshSlot(int slot) {
         {"btnSlotRace", raceName(record.race)},
         {"btnSlotTeam", u"Team " + toWide(std::to_string(record.team + 1))},
         {"btnSlotColour", colourName},
-        {"btnSlotBadge", capitalised(Model::badgeNames()[std::size_t(record.badge)])},
+        {"btnSlotBadge", capitalised(Model::badges()[std::size_t(record.badge)].name)},
     };
     for (const auto& [stem, text] : details) {
         Menus::setText(*this, numbered(stem, slot), player ? text : u"");

@@ -19,17 +19,26 @@ const GameSetupModel::FleetColour kFleetColours[] = {
     {u"Ash grey", {140, 140, 140}, {77, 77, 77}},       {u"Bone", {224, 214, 190}, {96, 64, 40}},
 };
 
-const std::string_view kBadgeNames[] = {"star", "chevron", "eclipse", "trident", "diamond", "compass"};
+/// Those of the data, then the built-in ones, which the set-up offers only when asked to.
+const GameSetupModel::Badge kBadges[] = {
+    {"star", "data:badges/star.tga"},        {"chevron", "data:badges/chevron.tga"},
+    {"eclipse", "data:badges/eclipse.tga"},  {"trident", "data:badges/trident.tga"},
+    {"diamond", "data:badges/diamond.tga"},  {"compass", "data:badges/compass.tga"},
+    {"stock", "builtin:badges/default.tga"}, {"stock 1", "builtin:badges/0.tga"},
+    {"stock 2", "builtin:badges/1.tga"},     {"stock 3", "builtin:badges/2.tga"},
+    {"stock 4", "builtin:badges/3.tga"},     {"stock 5", "builtin:badges/4.tga"},
+    {"stock 6", "builtin:badges/5.tga"},     {"stock 7", "builtin:badges/6.tga"},
+    {"stock 8", "builtin:badges/7.tga"},     {"stock 9", "builtin:badges/8.tga"},
+};
+constexpr std::size_t kDataBadges = 6;
+bool s_builtInBadgesOffered = false;
 
-constexpr std::string_view kBadgeFolder = "data:badges/";
-constexpr std::string_view kBadgeEnding = ".tga";
+int badgeCount() {
+    return int(GameSetupModel::badges().size());
+}
 
 bool isPlayer(Kind kind) {
     return kind == Kind::Human || kind == Kind::Computer;
-}
-
-std::string badgePath(std::string_view name) {
-    return std::string(kBadgeFolder) + std::string(name) + std::string(kBadgeEnding);
 }
 
 /// The slot's colours and badge.
@@ -37,7 +46,7 @@ void dressPlayer(const GameSetupModel::Slot& slot, GamePlayerInfo& info) {
     const GameSetupModel::FleetColour& colour = kFleetColours[std::size_t(slot.colour)];
     info.baseColour = colour.base;
     info.stripeColour = colour.stripe;
-    info.badge.setFromPath(badgePath(kBadgeNames[std::size_t(slot.badge)]));
+    info.badge.setFromPath(std::string(GameSetupModel::badges()[std::size_t(slot.badge)].path));
 }
 
 }  // namespace
@@ -46,8 +55,12 @@ std::span<const GameSetupModel::FleetColour> GameSetupModel::fleetColours() {
     return kFleetColours;
 }
 
-std::span<const std::string_view> GameSetupModel::badgeNames() {
-    return kBadgeNames;
+std::span<const GameSetupModel::Badge> GameSetupModel::badges() {
+    return std::span(kBadges).first(s_builtInBadgesOffered ? std::size(kBadges) : kDataBadges);
+}
+
+void GameSetupModel::offerBuiltInBadges(bool offered) {
+    s_builtInBadgesOffered = offered;
 }
 
 void GameSetupModel::reset(std::u16string_view hostName) {
@@ -61,7 +74,7 @@ void GameSetupModel::reset(std::u16string_view hostName) {
         slot.race = Race::kKorvessan;
         slot.team = index;
         slot.colour = index;
-        slot.badge = index % static_cast<int>(std::size(kBadgeNames));
+        slot.badge = index % static_cast<int>(kDataBadges);
     }
     m_slots[0].kind = Kind::Human;
     m_slots[0].name = hostName;
@@ -170,7 +183,7 @@ bool GameSetupModel::setColour(int index, int colour, Source source) {
 }
 
 bool GameSetupModel::setBadge(int index, int badge, Source source) {
-    if (!validSlot(index) || badge < 0 || badge >= int(std::size(kBadgeNames)))
+    if (!validSlot(index) || badge < 0 || badge >= badgeCount())
         return false;
     m_slots[std::size_t(index)].badge = badge;
     changed(source);
@@ -182,20 +195,21 @@ bool GameSetupModel::setLooks(int index, const GamePlayerInfo& player, Source so
     const auto colour = std::ranges::find_if(kFleetColours, [&](const FleetColour& each) {
         return each.base == player.baseColour && each.stripe == player.stripeColour;
     });
-    const auto badge = std::ranges::find_if(kBadgeNames, [&](std::string_view name) {
+    const std::span<const Badge> offeredBadges = badges();
+    const auto badge = std::ranges::find_if(offeredBadges, [&](const Badge& each) {
         BadgeRef offered;
-        offered.setFromPath(badgePath(name));
+        offered.setFromPath(std::string(each.path));
         return offered == player.badge;
     });
     if (!validSlot(index) || !race || !race->selectable || player.team < 0 || player.team >= kSlots ||
-        player.cpuLevel < 0 || colour == std::end(kFleetColours) || badge == std::end(kBadgeNames))
+        player.cpuLevel < 0 || colour == std::end(kFleetColours) || badge == offeredBadges.end())
         return false;
     Slot looks = m_slots[std::size_t(index)];
     looks.race = player.race;
     looks.team = player.team;
     looks.cpuLevel = player.cpuLevel;
     looks.colour = int(colour - std::begin(kFleetColours));
-    looks.badge = int(badge - std::begin(kBadgeNames));
+    looks.badge = int(badge - offeredBadges.begin());
     if (looks != m_slots[std::size_t(index)]) {
         m_slots[std::size_t(index)] = looks;
         changed(source);
@@ -214,7 +228,7 @@ bool GameSetupModel::setSlot(int index, const Slot& record, Source source) {
     const Race* race = Race::get(record.race);
     const bool valid = validSlot(index) && record.kind <= Kind::Computer && race && record.team >= 0 &&
                        record.team < kSlots && record.colour >= 0 && record.colour < int(std::size(kFleetColours)) &&
-                       record.badge >= 0 && record.badge < int(std::size(kBadgeNames)) && record.cpuLevel >= 0;
+                       record.badge >= 0 && record.badge < badgeCount() && record.cpuLevel >= 0;
     if (!valid)
         return false;
     m_slots[std::size_t(index)] = record;
@@ -293,6 +307,11 @@ void GameSetupModel::removeListener(std::uint32_t id) {
 }
 
 /// A listener may change the model or take itself out: the walk is over a copy.
+void GameSetupModel::lockSharedSettings(bool locked) {
+    if (std::exchange(m_sharedLocked, locked) != locked)
+        changed(Source::Session);
+}
+
 void GameSetupModel::changed(Source source) {
     const auto listeners = m_listeners;
     for (const auto& [id, listener] : listeners)

@@ -31,7 +31,7 @@ public:
         int race = 1;       ///< the place in the race file
         int team = 0;       ///< 0 to kSlots - 1
         int colour = 0;     ///< in fleetColours()
-        int badge = 0;      ///< in badgeNames()
+        int badge = 0;      ///< in the badges offered
         int cpuLevel = 1;   ///< for a computer player
         int machineId = 0;  ///< 0 without a session
         bool operator==(const Slot&) const = default;
@@ -43,8 +43,14 @@ public:
         std::array<std::uint8_t, 3> stripe{};
     };
     static std::span<const FleetColour> fleetColours();
-    /// The badges that data:badges/ holds, without ".tga".
-    static std::span<const std::string_view> badgeNames();
+    /// The badges a player may wear: those that data:badges/ holds, then, once offered, the game's built-in ones.
+    struct Badge {
+        std::string_view name;  ///< as the set-up shows it
+        std::string_view path;
+    };
+    static std::span<const Badge> badges();
+    /// Adds the built-in badges to those offered, or takes them away again.
+    static void offerBuiltInBadges(bool offered);
 
     using Listener = std::function<void(Source)>;
     /// The number takes the listener out again, which whoever outlives the model must do.
@@ -59,8 +65,9 @@ public:
     /// play other rules than this machine chose).
     void reloadRules(Source source);
     /// Between machines the level, the options and the kinds of the slots are the host's: a client locks them, and
-    /// then refuses its player's own changes of them (source Local) while the session's still pass.
-    void lockSharedSettings(bool locked) { m_sharedLocked = locked; }
+    /// then refuses its player's own changes of them (source Local) while the session's still pass. A client that
+    /// becomes the host unlocks them; the listeners hear that as a change of the session's.
+    void lockSharedSettings(bool locked);
     bool sharedSettingsLocked() const { return m_sharedLocked; }
 
     std::span<const LevelDescription* const> levels() const { return m_levels; }

@@ -147,8 +147,14 @@ void LaunchMenuScreen::launchAll() {
         sendLaunchOrder(squadrons, m_carrier, localPlayerIndex(), false, false);
 }
 
+bool LaunchMenuScreen::offersStayDocked() const {
+    const Ship* ship = carrier();
+    return ship && ship->getShipHold()->hasStayDockedLimit();
+}
+
 void LaunchMenuScreen::toggleMode() {
-    if (carrier())
+    // A hold that keeps no squadron idle has nothing to offer but launching them.
+    if (offersStayDocked())
         sendToggleAutoLaunchOrder(m_carrier, localPlayerIndex());
 }
 
@@ -200,6 +206,7 @@ void LaunchMenuScreen::refresh() {
             break;
         }
     Menus::setText(*this, "btnLaunchMode", mode);
+    Menus::setEnabled(*this, "btnLaunchMode", offersStayDocked());
 }
 
 namespace LaunchMenu {

@@ -12,9 +12,9 @@ class Squadron;
 namespace UI {
 
 /// The launch menu: the squadrons docked in one carrier, in the order of its roster, each launched with a click or all
-/// at once, and the carrier's launch mode, which cycles through launching at once, staying docked up to the
-/// carrier's limit (only where it has one) and staying docked. The carrier is the selected one, else the first of the
-/// local player's; "next" goes to the following one.
+/// at once, and the carrier's launch mode, which the player switches between launching at once and staying docked up
+/// to the carrier's limit; a hold without such a limit only launches. The carrier is the selected one, else the first
+/// of the local player's; "next" goes to the following one.
 class LaunchMenuScreen : public NewUIScreen {
 public:
     explicit LaunchMenuScreen(std::string_view name);
@@ -33,6 +33,8 @@ public:
     void launch(std::int32_t squadronId);
     void launchAll();
     void toggleMode();
+    /// Whether the carrier's hold keeps squadrons docked up to a limit, so that its launch mode can be switched.
+    bool offersStayDocked() const;
 
 private:
     void chooseCarrier();

@@ -3,7 +3,9 @@
 #include "Debug/Debug.h"
 #include "Menus/FrontEndServices.h"
 #include "Menus/ScreenElements.h"
+#include "Orvask/FilePath.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/Graphic.h"
 #include "UI/Widgets/ProgressBar.h"
 #include "Util/WideText.h"
 
@@ -15,6 +17,7 @@ namespace UI {
 namespace {
 
 constexpr std::string_view kScreenName = "LoadingScreen";
+constexpr std::string_view kPictureElement = "imgLevel";
 
 LoadingScreen* loadingScreen() {
     UIScreenManager* manager = UIScreenManager::instance();
@@ -34,6 +37,24 @@ void LoadingScreen::showProgress(int index, int count, std::u16string_view step)
         bar->setFraction(done);
     Menus::setText(*this, "lblProgress", Menus::percentText(done));
     Menus::setText(*this, "lblStep", step);
+}
+
+void LoadingScreen::showPicture(const std::string& file) {
+    InterfaceElement* picture = getElement(kPictureElement);
+    if (!picture)
+        return;
+    auto graphic = std::make_shared<Graphic>();
+    const bool loaded = !file.empty() && graphic->tryLoadTexture(file);
+    if (!file.empty() && !loaded)
+        dbTracef("The level's picture %s could not be loaded", file.c_str());
+    if (loaded) {
+        graphic->m_stretchOnDraw = true;
+        picture->m_backgroundGraphic = std::move(graphic);
+        picture->m_backgroundGraphicVisible = true;
+    } else {
+        picture->m_backgroundGraphic.reset();
+    }
+    picture->setVisible(loaded);
 }
 
 void LoadingScreen::releaseTexts() {
@@ -57,6 +78,19 @@ std::u16string levelTitle(std::string_view path) {
     return toWide(title);
 }
 
+/// The level's path with ".dds", else ".tga", in place of its ending; empty when neither file exists.
+std::string levelPicture(std::string_view path) {
+    const std::size_t slash = path.find_last_of("\\/:");
+    const std::size_t dot = path.rfind('.');
+    const std::string stem(dot != path.npos && (slash == path.npos || dot > slash) ? path.substr(0, dot) : path);
+    if (stem.empty())
+        return {};
+    for (const char* ending : {".dds", ".tga"})
+        if (FilePath::FileExists(stem + ending))
+            return stem + ending;
+    return {};
+}
+
 }  // namespace
 
 void showLoadingScreen(std::string_view levelPath, std::u16string_view text1, std::u16string_view text2) {
@@ -67,6 +101,7 @@ void showLoadingScreen(std::string_view levelPath, std::u16string_view text1, st
     }
     screen->releaseTexts();
     Menus::setText(*screen, "lblLevel", levelTitle(levelPath));
+    screen->showPicture(levelPicture(levelPath));
     screen->showTexts(text1, text2);
     screen->showProgress(0, 1, u"");
     UIScreenManager::instance()->showScreen(screen, ScreenTransition::Transition);

@@ -421,6 +421,30 @@ void NetworkGameSetup::chatReceived(int slot, const std::u16string& text) {
 
 void NetworkGameSetup::hostMigrated() {
     showNetworkText(localText(kTextHostMigrated));
+    takeOverHosting();
+}
+
+void NetworkGameSetup::takeOverHosting() {
+    const Net::Session* session = m_staging->session();
+    if (m_hosting || !session || !session->isHost() || m_staging->hasStarted())
+        return;
+    m_hosting = true;
+    // The place of a machine that is gone is free; the rules, level, options and other places stay as the old host
+    // left them, now this machine's to change and to start.
+    for (int index = 0; index < GameSetupModel::kSlots; ++index) {
+        GameSetupModel::Slot record = m_model->slot(index);
+        Net::PlayerInfo present;
+        if (record.kind == GameSetupModel::SlotKind::Human && record.machineId != int(m_localMachine) &&
+            !session->getPlayerInfo(std::uint32_t(record.machineId), present)) {
+            record.kind = GameSetupModel::SlotKind::Open;
+            record.machineId = 0;
+            record.name.clear();
+            m_model->setSlot(index, record, GameSetupModel::Source::Session);
+        }
+    }
+    m_model->lockSharedSettings(false);
+    pushHostSettings();
+    showEditableSlots();
 }
 
 void NetworkGameSetup::disconnected(const std::u16string& reason) {

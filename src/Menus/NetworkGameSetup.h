@@ -85,6 +85,8 @@ private:
     StagingSlot recordOf(int index) const;
     /// The host edits its own slot and the computers' and open ones; a client its own slot alone.
     void showEditableSlots();
+    /// When the host has left and this machine hosts now, the game's settings and its start become its own.
+    void takeOverHosting();
     void traceSettings(const GameSettings& settings);
 
     std::shared_ptr<GameSetupModel> m_model;

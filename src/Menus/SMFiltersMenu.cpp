@@ -28,8 +28,10 @@ SMFiltersMenu::SMFiltersMenu(std::string_view name) : NewUIScreen(name) {
 }
 
 SMFiltersMenu::~SMFiltersMenu() {
-    if (s_filters == this)
+    if (s_filters == this) {
         s_filters = nullptr;
+        s_sensorsView = false;  // the game that had the view has gone with its screens
+    }
 }
 
 SMFiltersMenu* SMFiltersMenu::instance() {

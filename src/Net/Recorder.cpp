@@ -26,7 +26,7 @@ struct Header {
     std::uint32_t length = kStillOpen;
     std::int32_t localPlayer = 0;
     std::uint32_t endFrame = 0;
-    std::uint32_t spare = 0;
+    std::uint32_t startingSave = 0;  // bytes; recordings of the level's start have always had 0 here
 };
 
 struct Entry {
@@ -65,14 +65,17 @@ bool endFrameAgrees(std::uint32_t endFrame, const ByteReader& entries) {
     return endFrame <= kMostFrames && (!last || *last <= endFrame);
 }
 
-/// A game that crashed has no end frame, and may have got only part of its last entry out.
-void repairUnclosed(Header& header, ByteReader entries) {
+/// A game that crashed has no end frame, and may have got only part of its last entry out. Gives the length of the
+/// entries that read whole.
+std::size_t repairUnclosed(Header& header, ByteReader entries) {
     const std::size_t start = entries.position();
-    header.length = header.endFrame = 0;
+    std::size_t length = 0;
+    header.endFrame = 0;
     while (const std::optional<Entry> entry = readEntry(entries)) {
-        header.length = static_cast<std::uint32_t>(entries.position() - start);
+        length = entries.position() - start;
         header.endFrame = entry->frame + 1;
     }
+    return length;
 }
 
 bool overwriteWord(FileStream& file, std::size_t position, std::uint32_t value) {
@@ -133,19 +136,28 @@ bool Recorder::shutdown() {
 // Recording
 
 bool Recorder::enableRecording(bool on) {
-    if (!CmdLine::Exist("enablerecord") || m_playbackSync || currentFrame() != 0 || m_mode == RecorderMode::Playback)
+    // Orders given before now are not in the recording, unless the game was loaded and the recording starts there.
+    const bool fromTheStart = currentFrame() == 0 || !m_startingSave.empty();
+    if (!CmdLine::Exist("enablerecord") || m_playbackSync || !fromTheStart || m_mode == RecorderMode::Playback)
         return false;
     m_mode = on ? RecorderMode::Recording : RecorderMode::Idle;
     return on;
+}
+
+void Recorder::startFromSave(std::vector<std::uint8_t> savedGame) {
+    // Kept only where a recording could use it: a saved game may be large.
+    if (m_mode != RecorderMode::Playback && CmdLine::Exist("enablerecord"))
+        m_startingSave = std::move(savedGame);
 }
 
 void Recorder::startRecordingFile() {
     if (m_mode != RecorderMode::Recording)
         return;
     ByteWriter header;
-    header.write(Header{.localPlayer = GameSettings::i()->getLocalPlayerIndex()});
+    header.write(Header{.localPlayer = GameSettings::i()->getLocalPlayerIndex(),
+                        .startingSave = static_cast<std::uint32_t>(m_startingSave.size())});
     GameSettings::i()->writeImage(header);
-    if (!m_output.OpenInPlace(kTemporaryFile) || !append(m_output, header.bytes()))
+    if (!m_output.OpenInPlace(kTemporaryFile) || !append(m_output, header.bytes()) || !append(m_output, m_startingSave))
         dbFatalf("GameSettings file '%s' could not be opened\n", kTemporaryFile.data());
 }
 
@@ -178,6 +190,10 @@ void Recorder::writeSnapshot(std::uint32_t frame) {
         return;
     copy.Discard();
     dbWarningf("The recording '%s' could not be written.", path.c_str());
+}
+
+bool Recorder::writeStartingSave(std::string_view path) const {
+    return playsFromSave() && FilePath::WriteFile(path, m_startingSave);
 }
 
 bool Recorder::saveRecordingAs(std::string_view path) const {
@@ -213,13 +229,17 @@ RecordingLoad Recorder::loadRecordingFile(std::string_view path, bool playbackSy
     const bool closed = header.length != kStillOpen;
     if (closed && header.length != reader.remaining())
         return refuse(RecordingLoad::Damaged, "It does not have the length that it should.");
+    const std::span<const std::uint8_t> startingSave = reader.take(header.startingSave);
+    if (!reader.ok())
+        return refuse(RecordingLoad::Damaged, "The saved game that it starts from is cut short.");
     if (closed && !endFrameAgrees(header.endFrame, reader))
         return refuse(RecordingLoad::Damaged, "Its end frame does not agree with its orders.");
-    if (!closed)
-        repairUnclosed(header, reader);
+    const std::size_t entriesAt = reader.position();
+    const std::size_t entriesLength = closed ? reader.remaining() : repairUnclosed(header, reader);
 
+    m_startingSave.assign(startingSave.begin(), startingSave.end());
     m_recording = std::move(*file);
-    m_entries = ByteReader(std::span(m_recording).subspan(kHeaderSize, header.length));
+    m_entries = ByteReader(std::span(m_recording).subspan(entriesAt, entriesLength));
     m_endFrame = header.endFrame;
     m_stopReason = 0;
     m_localPlayerIndex = header.localPlayer;

@@ -30,8 +30,12 @@ constexpr bool hasLoaded(RecordingLoad result) {
 /// Records a game as its settings and every order with its frame, which is all that a deterministic simulation needs
 /// to play it again. Each game begins with an idle recorder.
 ///
-/// The file: version, length of the entries (-1 while open), local player, end frame, a spare word and the settings'
-/// image; then for each order the frame count before it ran, its length and its bytes.
+/// A game that was loaded from a saved game is recorded from there: the recording holds the saved game's file, and its
+/// playback loads that and plays the orders given after the load, so it gives the checksums that the loaded game gave.
+///
+/// The file: version, length of what follows the header (-1 while open), local player, end frame, the length of the
+/// saved game that the recording starts from (0 for a game that starts at the level's beginning) and the settings'
+/// image; then that saved game's file, and for each order the frame count before it ran, its length and its bytes.
 class Recorder {
 public:
     static constexpr std::string_view kTemporaryFile = "player:playback\\temp\\recGame-temp.rec";
@@ -54,6 +58,9 @@ public:
 
     /// Needs the option "enablerecord", and a game that has not begun. Returns whether recording is now on.
     bool enableRecording(bool on);
+    /// The game about to be loaded comes from this saved game's file. A recording of it starts from there, so the
+    /// loaded game may be recorded although its frame count is not 0.
+    void startFromSave(std::vector<std::uint8_t> savedGame);
     /// Begins the temporary file, if recording is on.
     void startRecordingFile();
     void recordOrder(const Order& order);
@@ -67,6 +74,11 @@ public:
     RecordingLoad loadRecording(std::string_view name, bool playbackSync);
     /// The same for any file.
     RecordingLoad loadRecordingFile(std::string_view path, bool playbackSync);
+
+    /// Whether the recording being played starts from a saved game rather than from its settings.
+    bool playsFromSave() const { return m_mode == RecorderMode::Playback && !m_startingSave.empty(); }
+    /// Writes the saved game that the recording being played starts from, for the application to load.
+    bool writeStartingSave(std::string_view path) const;
 
     /// Hands the frame's orders to `submit` and returns their number, or kPlaybackEnded or kPlaybackDamaged.
     int playFrame(std::uint32_t frame, const std::function<void(std::unique_ptr<Order>)>& submit);
@@ -90,7 +102,8 @@ private:
 
     std::string m_path;
     std::vector<std::uint8_t> m_recording;
-    ByteReader m_entries;  // over m_recording, at the next one to play
+    std::vector<std::uint8_t> m_startingSave;  // the file of the saved game that the game recorded or played began as
+    ByteReader m_entries;                      // over m_recording, at the next one to play
     std::uint32_t m_endFrame = 0;
     int m_stopReason = 0;  // once playback is over
     int m_localPlayerIndex = 0;

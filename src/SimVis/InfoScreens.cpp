@@ -265,7 +265,9 @@ void GameRender::drawDebugText() {
     fonts->setDropShadow(true);
     fonts->resetStatCount();
     s_lineStep = kLineSpacing * fonts->getFontHeight();
-    s_lineY = 1.0f;
+    // Lines stand closer than the font's height, so the first one is put a whole height down: its tallest letters
+    // then end at the window's top edge rather than past it.
+    s_lineY = 1.0f - fonts->getFontHeight() + s_lineStep;
     for (const Screen& screen : s_screens) {
         if (!screen.enabled)
             continue;

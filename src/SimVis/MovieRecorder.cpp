@@ -229,7 +229,9 @@ void MovieRecorder::bindFunctions(LuaLibrary& lib) {
         .does("Saves the next recording's frames as JPEG (0) or TGA (1); other numbers are ignored.");
     lib.bind(
            "movieOverExpose", [](bool on) { instance().setOverExpose(on); }, "movieOverExpose(on)")
-        .does("Brightens the recorded frames, or not.");
+        .does(
+            "Keeps, in each pixel of the next recording's frames, the brightest value it has had (a long exposure), or "
+            "not.");
     lib.bind(
            "movieOutputDirectory", [](std::string_view path) { setOutputDirectory(path); },
            "movieOutputDirectory(path)")

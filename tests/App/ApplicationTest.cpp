@@ -15,11 +15,10 @@
 #include "Sim/Task/Task.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/VkrIdentify.h"
-#include "Support/BuildPaths.h"
 #include "Support/Game/TestApp.h"
+#include "Support/ProgramRun.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <csignal>
 #include <cstring>
@@ -57,40 +56,33 @@ TEST(Application, StartsRunsAndQuitsWithoutAComplaint) {
 
 TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
     TempFolder files;
-    files.enter("bin/run");
-    const std::string command = "env -u VKR_Root XDG_DATA_HOME='" + files.path().string() +
-                                "' SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -datapath nothing-here 2>errors.txt";
-    const int status = std::system(command.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
-    EXPECT_THAT(files.read("bin/run/errors.txt"), HasSubstr("Error starting up Data path. "));
+    const ProgramResult result = ProgramRun("Velkaris2")
+                                     .workIn(files / "bin/run")
+                                     .withoutEnvironment("VKR_Root")
+                                     .environment("XDG_DATA_HOME", files.path().string())
+                                     .environment("SDL_VIDEODRIVER", "offscreen")
+                                     .arguments("-datapath nothing-here")
+                                     .run();
+    EXPECT_EQ(result.exitCode, 1) << result;
+    EXPECT_THAT(result.errors, HasSubstr("Error starting up Data path. "));
 }
 
 TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes) {
     for (const int signal : {SIGINT, SIGTERM}) {
         TempFolder files;
-        files.enter("a folder of nobody's choosing");
-        const std::string program = (programFolder() / "Velkaris2").string();
-        const std::string data = builtDataFolder().string();
-        const pid_t child = fork();
-        ASSERT_NE(child, -1);
-        if (child == 0) {
-            setenv("SDL_VIDEODRIVER", "offscreen", true);
-            setenv("ALSOFT_DRIVERS", "null", true);
-            unsetenv("VKR_Root");
-            setenv("XDG_DATA_HOME", files.path().c_str(), true);
-            execl(program.c_str(), program.c_str(), "-windowed", "-datapath", data.c_str(), nullptr);
-            _exit(127);
-        }
+        RunningProgram program = ProgramRun::game(files / "a folder of nobody's choosing")
+                                     .withoutEnvironment("VKR_Root")
+                                     .environment("XDG_DATA_HOME", files.path().string())
+                                     .argument("-windowed")
+                                     .start();
         for (int wait = 0;
              wait < 300 && files.read("velkaris2/LogFiles/Velkaris2.log").find("CmdLine: ") == std::string::npos;
              ++wait)
             usleep(100'000);
         usleep(500'000);
-        kill(child, signal);
-        int status = 0;
-        ASSERT_EQ(waitpid(child, &status, 0), child);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << strsignal(signal) << ": status " << status;
+        program.send(signal);
+        const ProgramResult result = program.wait();
+        EXPECT_EQ(result.exitCode, 0) << strsignal(signal) << ": " << result;
         EXPECT_TRUE(files.exists("velkaris2/local.ini")) << "the shut-down saves the settings";
     }
 }

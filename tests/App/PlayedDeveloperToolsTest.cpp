@@ -1,8 +1,7 @@
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <cstdlib>
 
@@ -10,60 +9,26 @@ namespace {
 
 using testing::HasSubstr;
 
-/// A picture read from the binary PPM that a played screenshot writes.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string pixels;
-
-    explicit Picture(const std::string& file) {
-        std::size_t at = 0;
-        const auto word = [&] {
-            while (at < file.size() && std::isspace(static_cast<unsigned char>(file[at])))
-                ++at;
-            const std::size_t start = at;
-            while (at < file.size() && !std::isspace(static_cast<unsigned char>(file[at])))
-                ++at;
-            return file.substr(start, at - start);
-        };
-        if (word() != "P6")
-            return;
-        width = std::stoi(word());
-        height = std::stoi(word());
-        word();
-        pixels = file.substr(at + 1);
-    }
-
-    /// How many pixels of the upper left quarter are close to the colour.
-    int countNear(int red, int green, int blue) const {
-        int count = 0;
-        for (int y = 0; y < height / 2; ++y)
-            for (int x = 0; x < width / 2; ++x) {
-                const auto channel = [&](int c) {
-                    return static_cast<unsigned char>(pixels[static_cast<std::size_t>((y * width + x) * 3 + c)]);
-                };
-                if (std::abs(channel(0) - red) < 40 && std::abs(channel(1) - green) < 40 &&
-                    std::abs(channel(2) - blue) < 40)
-                    ++count;
-            }
-        return count;
-    }
-};
+/// How many pixels of the upper left quarter are close to the colour.
+int countNear(const Screenshot& shot, int red, int green, int blue, int tolerance = 40) {
+    return shot.count(0, 0, shot.width / 2, shot.height / 2, [&](int r, int g, int b) {
+        return std::abs(r - red) < tolerance && std::abs(g - green) < tolerance && std::abs(b - blue) < tolerance;
+    });
+}
 
 // Each run works one folder down, so that the profile and the log folder beside it are the test's own.
-int runGame(const TempFolder& files, const std::string& play) {
+ProgramResult runGame(const TempFolder& files, const std::string& play) {
     files.write("run/play.txt", play);
-    const std::string command = "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" +
-                                (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' -load outpost -playInput play.txt -fixedFrame 30 2>errors.txt >output.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings -load outpost")
+        .played("play.txt")
+        .run();
 }
 
 }  // namespace
 
-// The profiler's lines are pure green; the watcher's list boxes have a green of their own behind their items.
+// The profiler's lines are pure green; the watcher's items are dark blue and span their list box, whose green of its
+// own would show beside items that a wide window had made narrower (their texts were cut).
 TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameAndMeasureAFrame) {
     TempFolder files;
     const std::string play = "1.5 key CTRL+F6KEY\n"
@@ -75,18 +40,21 @@ TEST(PlayedDeveloperTools, KeysShowTheRuleProfilerAndTheValueWatcherOverTheGameA
                              "3.8 key CTRL+F8KEY\n"
                              "4.5 screenshot plain.ppm\n"
                              "4.6 quit\n";
-    ASSERT_EQ(runGame(files, play), 0) << files.read("run/errors.txt");
-    const Picture profiler(files.read("run/profiler.ppm"));
-    const Picture watcher(files.read("run/watcher.ppm"));
-    const Picture plain(files.read("run/plain.ppm"));
+    const ProgramResult result = runGame(files, play);
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot profiler = result.screenshot("profiler.ppm");
+    const Screenshot watcher = result.screenshot("watcher.ppm");
+    const Screenshot plain = result.screenshot("plain.ppm");
     ASSERT_EQ(plain.width, 1280);
 
     constexpr int kProfilerText[] = {0, 255, 0};
     constexpr int kListBox[] = {0x23, 0x7F, 0x00};
-    EXPECT_GT(profiler.countNear(kProfilerText[0], kProfilerText[1], kProfilerText[2]), 100);
-    EXPECT_LT(plain.countNear(kProfilerText[0], kProfilerText[1], kProfilerText[2]), 20) << "and off again";
-    EXPECT_GT(watcher.countNear(kListBox[0], kListBox[1], kListBox[2]), 5000);
-    EXPECT_LT(plain.countNear(kListBox[0], kListBox[1], kListBox[2]), 100) << "and off again";
+    constexpr int kItem[] = {28, 47, 69};
+    EXPECT_GT(countNear(profiler, kProfilerText[0], kProfilerText[1], kProfilerText[2]), 100);
+    EXPECT_LT(countNear(plain, kProfilerText[0], kProfilerText[1], kProfilerText[2]), 20) << "and off again";
+    EXPECT_GT(countNear(watcher, kItem[0], kItem[1], kItem[2], 6), 25000);
+    EXPECT_LT(countNear(watcher, kListBox[0], kListBox[1], kListBox[2]), 1000) << "the items span their box";
+    EXPECT_LT(countNear(plain, kItem[0], kItem[1], kItem[2], 6), 5000) << "and off again";
 
     EXPECT_TRUE(files.exists("LogFiles/write.txt")) << "the probe of write access goes with the logs";
     EXPECT_FALSE(files.exists("write.txt") || files.exists("run/write.txt"));

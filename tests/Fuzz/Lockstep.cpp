@@ -1,6 +1,7 @@
 // What peers send a game in lockstep: each input is cut into messages of three machines (a byte for the sender, two
-// for the length), which are filed as frame packets, read as immediate orders, or taken as leave notices, and every
-// frame that all machines hold is taken and run as far as the network goes before the game executes it.
+// for the length), which are filed as frame packets, read as immediate orders, taken as leave notices or as frames of
+// a machine that left, handed on; and every frame that all machines hold is taken and run as far as the network goes
+// before the game executes it.
 
 #include "Net/Lockstep/LockstepFrames.h"
 #include "Net/Orders/OrderFactory.h"
@@ -17,8 +18,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::size_t length = std::min<std::size_t>(data[at + 1] | data[at + 2] << 8, size - at - 3);
         const std::span<const std::uint8_t> message(data + at + 3, length);
         at += 3 + length;
-        if (!message.empty() && message[0] == 0x6A && message.size() == 10)
-            frames.noticeReceived(from, 1 + message[2] % 4, message[6]);
+        if (!message.empty() && message[0] == 0x6A && message.size() == 10) {
+            const LockstepFrames::MachineId machine = 1 + message[2] % 4;
+            frames.noticeReceived(from, machine, message[6]);
+            for (const LockstepFrames::Owed& owed : frames.takeOwed(machine))
+                if (owed.to == 1 || owed.packets.empty() || owed.packets.size() > LockstepFrames::kFramesKept + 128)
+                    std::abort();  // never to itself, and only what it holds
+        } else if (!message.empty() && message[0] == 0x6B && message.size() >= 6)
+            frames.fileHandedOn(from, 1 + message[2] % 4, message.subspan(6));
         else if (!message.empty() && (message[0] & 0x80) == 0) {
             ByteReader reader(message);
             ReadOrder(reader);

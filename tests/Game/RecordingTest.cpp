@@ -50,6 +50,41 @@ TEST(Recording, ReplaysToTheSameChecksumsWhateverTheViewerOrders) {
     EXPECT_EQ(replayed, played);
 }
 
+// Saved at step 30 and played on with an attack, then loaded and played with an attack of another time: the recording
+// holds the game as it went on from the load, and its playback begins at the saved step and gives the loaded game's
+// checksums.
+TEST(Recording, AGameLoadedMidwayReplaysFromTheLoadToTheSameChecksums) {
+    TestGame game;
+    game.setup.record = true;
+    game.setup.syncLevel = 3;
+    game.start(R"(addSquadron("wing", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 0, 0)
+                  addSquadron("prey", "Drk_Collector", {500, 0, 2000}, 1, {0, 0, 0}, 0, 0))");
+    game.step(30);
+    game.save("midway");
+    game.step(10);
+    attack(game);
+    game.step(20);
+    game.load("midway");
+    ASSERT_EQ(game.frame(), 30);
+    std::vector<std::uint32_t> played;
+    while (game.frame() < 100) {
+        if (game.frame() == 45)
+            attack(game);
+        game.step();
+        played.push_back(game.match().getSyncValue());
+    }
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+
+    game.launch();
+    game.match().replay(game.files / "game.rec");
+    EXPECT_EQ(game.frame(), 30);
+    std::vector<std::uint32_t> replayed;
+    while (game.step())
+        replayed.push_back(game.match().getSyncValue());
+    EXPECT_EQ(replayed, played);
+}
+
 TEST(Recording, ADamagedOneStopsWithAMessage) {
     TestGame game;
     game.expectReport("damaged at frame 20");

@@ -161,3 +161,22 @@ TEST_F(InterfaceOrders, WhatLiesUnderTheMouseChoosesTheModeOfTheNextRightClick) 
     impl->contextualMode();
     EXPECT_EQ(impl->commandMode, CommandMode::Guard);
 }
+
+TEST_F(InterfaceOrders, WhileAnEnemyIsInspectedTheMouseOverOwnShipsDoesNotGrowToTheirGroup) {
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {-1500, 0, 0});
+    game.run(1s);
+    ASSERT_GT(fighters.getShipCount(), 1);
+    Selection one;
+    one.add(fighters.getShips().front());
+
+    // Nothing selected or inspected: the pointer over one fighter highlights its whole group.
+    selection->setMouseOver(one, nullptr);
+    impl->contextualMode();
+    EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
+
+    selection->setInspected(enemy->getShips());
+    selection->setMouseOver(one, nullptr);
+    impl->contextualMode();
+    EXPECT_EQ(selection->getMouseOver().size(), 1u) << "no highlight while inspecting";
+    EXPECT_EQ(impl->commandMode, CommandMode::Normal);
+}

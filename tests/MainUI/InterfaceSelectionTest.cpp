@@ -276,6 +276,19 @@ TEST(InterfaceGroupTargets, AFarSquadronIsPickedWholeThroughItsGroupTarget) {
         viewOf(*sob).distanceToCamera = 40000.0f;
     selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
     EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
+
+    // A ping far off on the screen over the fighters and a collector takes the fighters' links, being the higher;
+    // pointing at the squadron still picks the squadron.
+    Squadron& collector = game.spawn("Kor_Collector", 0, {0, 0, -40000});
+    Selection pinged(fighters.getShips());
+    pinged.add(shipOf(collector));
+    selection->addGroupTarget(pinged, 0.9f, 0.9f, 0.01f, group.depth, MetaSelTarg::Clickable, 100);
+    for (Sob* sob : pinged)
+        setGroupTarget(*sob, selection->getGroupTargets().back().get());
+    selection->collectMouseOverCandidates(Selection(), group.x, group.y);
+    selection->pickMouseOver(SelectionPriorities(), {.depthLogMax = 13.0f});
+    EXPECT_EQ(selection->getMouseOver().size(), fighters.getShips().size());
+    EXPECT_FALSE(selection->getMouseOver().contains(shipOf(collector)));
 }
 
 TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAndAReplacementJoinsThem) {
@@ -295,4 +308,26 @@ TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAn
     EXPECT_FALSE(ship->isInHotkeyGroup(4));
     EXPECT_EQ(selection->getControlGroup(4).size(), 1u);
     EXPECT_TRUE(selection->getSelected().empty());
+}
+
+// A type of the attack family that the family list marks as never a target is not offered to an attack, whoever owns
+// it; its neighbour of a targetable family is.
+TEST(InterfaceTargets, AShipOfAFamilyThatIsNeverATargetIsNotAttackable) {
+    TestGame game;
+    game.writeData("ship/kor_beacon/kor_beacon.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 56, "Kor_Collector")
+        collectorClass(ship)
+        setFlight(ship, 200, 60, 3)
+        ship.AttackFamily = "Scenery"
+    )");
+    game.start();
+    Sob* beacon = shipOf(game.spawn("Kor_Beacon", 1, {2000, 0, 0}));
+    Sob* frigate = shipOf(game.spawn("Kor_AssaultFrigate", 1, {-2000, 0, 0}));
+    EXPECT_TRUE(SelectionTest::isEnemy(beacon));
+    EXPECT_FALSE(SelectionTest::isAttackableEnemy(beacon));
+    EXPECT_FALSE(SelectionTest::isAttackable(beacon));
+    EXPECT_TRUE(SelectionTest::isAttackableEnemy(frigate));
+    EXPECT_TRUE(SelectionTest::isAttackable(frigate));
 }

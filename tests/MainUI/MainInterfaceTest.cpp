@@ -1,3 +1,4 @@
+#include "App/Subtitle/SubtitleManager.h"
 #include "MainUI/KeyAction.h"
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUIImpl.h"
@@ -117,7 +118,7 @@ TEST(SelectionPriorityFile, TheFileSetsItsFactorsAndSkipsWhatNamesNoEntry) {
         MouseOverMix = { depthLogMax = 13 }
         MouseOverPriorities = {
             { mode = MUI_CM_Attack, byType = { SobType_Ship, 3, 99, 5 }, byOwner = { SOS_Enemy, 4 },
-              byAbility = { AB_Harvest, 0.5 } },
+              byAbility = { "AB_Move", 2, AB_Harvest, 0.5 } },
             { mode = 40, byType = { SobType_Ship, 7 } },
             "the list ends here",
             { mode = MUI_CM_Guard, byType = { SobType_Ship, 9 } },
@@ -129,7 +130,8 @@ TEST(SelectionPriorityFile, TheFileSetsItsFactorsAndSkipsWhatNamesNoEntry) {
     const SelectionPriorities& attack = tables.mouseOver[int(CommandMode::Attack)];
     EXPECT_EQ(attack.byType(0), 3.0f);
     EXPECT_EQ(attack.byOwner(SelectionPriorities::Enemy), 4.0f);
-    EXPECT_EQ(attack.byAbility(6), 0.5f);
+    EXPECT_EQ(attack.byAbility(6), 0.5f) << "after a pair whose key is a text";
+    EXPECT_EQ(attack.byAbility(1), 1.0f);
     EXPECT_EQ(attack.byType(14), 1.0f);
     EXPECT_EQ(tables.mouseOver[int(CommandMode::Guard)].byType(0), 1.0f) << "after the entry that is not a table";
     EXPECT_EQ(tables.modeOrder, (std::vector{CommandMode::Move, CommandMode::Attack}));
@@ -151,4 +153,17 @@ TEST(SelectionPriorityFile, TheGamesFileReachesPastTheLargestLevel) {
     EXPECT_GE(tables.mouseOverMix.depthLogMax, 13.0f);
     EXPECT_GE(tables.bandBoxMix.depthLogMax, 13.0f);
     ASSERT_FALSE(tables.modeOrder.empty());
+}
+
+TEST(MainInterfaceEnd, NoSubtitleLineOfAGameThatEndsIsLeftForTheNext) {
+    TestGame game;
+    game.start();
+    SubtitleManager* subtitles = SubtitleManager::i();
+    ASSERT_NE(subtitles, nullptr);
+    const int region = 0;
+    subtitles->getRegion(region).lines.push_back({});
+    ASSERT_TRUE(MainUI::exists());
+    game.stop();
+    EXPECT_FALSE(MainUI::exists());
+    EXPECT_TRUE(subtitles->getRegion(region).lines.empty());
 }

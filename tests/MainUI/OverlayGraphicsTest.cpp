@@ -178,6 +178,8 @@ protected:
                     placement2D = {factorX = -1, plusX = 1, plusWidth = 0.1, plusHeight = 0.1,
                                    placementFlags = {"clampCentre"}, visibility0 = {"AVF_Capture"}}},
                 d_never = {mesh = )" + kBar + R"(, placement2D = {factorWidth = 1, factorHeight = 1}},
+                e_gate = {stringParam = 21, text = {colour = {1, 0.9, 0.4, 1}, LODs = {0, "nothing"}},
+                    placement2D = {factorY = -1, visibility0 = {"AVF_GateCost"}}},
                 notAnElement = {1, 2, 3},
             })");
         ATI::startModule();
@@ -195,7 +197,7 @@ TEST_F(OverlayElements, TheFileGivesNamedRecordsWhoseFlatElementsDrawInTheOrderO
     std::vector<std::string> names;
     for (const ATIElement2D& element : elements().flat())
         names.push_back(element.name);
-    EXPECT_THAT(names, testing::ElementsAre("a_left", "b_either", "c_centre", "d_never"));
+    EXPECT_THAT(names, testing::ElementsAre("a_left", "b_either", "c_centre", "d_never", "e_gate"));
 }
 
 TEST_F(OverlayElements, AnElementShowsWhenOneOfItsPairsIsMetAndAnElementWithoutKeysNever) {
@@ -239,6 +241,26 @@ TEST_F(OverlayElements, AParameterGraphicAndColourDrawInPlaceOfTheElementsOwnAnd
     EXPECT_EQ(friendly.healthColour(0.5f), (vector4{1, 1, 0, 1}));
     EXPECT_EQ(friendly.healthColour(0.25f), (vector4{1, 0, 0, 1}));
     EXPECT_EQ(ATI::getRelationColours().friendly, (vector4{0, 1, 0, 1}));
+}
+
+// An element's graphic is whichever of "mesh", "text" and "texture" it has: a text element draws its string parameter.
+TEST_F(OverlayElements, ATextElementDrawsItsStringParameterWhenItsFlagIsSet) {
+    std::array<ATIParameter, ATISlot::Count> parameters{};
+    parameters[ATISlot::GateCost] = ATIParameter::ofText(u"Passage: 10 RU");
+    elements().draw2D({0.4f, 0.4f, 0.2f, 0.2f}, parameters, AVF::Selected, 0.0f);
+    EXPECT_TRUE(shapes.all<DebugRender::WText2D>().empty()) << "hidden without its flag";
+
+    elements().draw2D({0.4f, 0.4f, 0.2f, 0.2f}, parameters, AVF::GateCost, 0.0f);
+    const auto texts = shapes.all<DebugRender::WText2D>();
+    ASSERT_EQ(texts.size(), 1u);
+    EXPECT_EQ(texts.front().text, u"Passage: 10 RU");
+    EXPECT_EQ(texts.front().colour, (vector4{1, 0.9f, 0.4f, 1}));
+
+    // The text was the caller's for that draw: an object without one shows none, not the last object's.
+    shapes.records.clear();
+    std::array<ATIParameter, ATISlot::Count> none{};
+    elements().draw2D({0.4f, 0.4f, 0.2f, 0.2f}, none, AVF::GateCost, 0.0f);
+    EXPECT_TRUE(shapes.all<DebugRender::WText2D>().empty());
 }
 
 TEST_F(OverlayData, AScriptsTemplateDrawsItsElementsOnItsOwnDisplayFromTheScriptsParameters) {

@@ -7,7 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <limits>
+#include <vector>
 
 namespace {
 
@@ -141,6 +145,86 @@ TEST_F(PiePlateFixture, GrowingAndShrinkingTakeTheirTimesAndEndDrawingWhenHidden
     EXPECT_NEAR(disc->getScale(), 0.5f, 1e-4f);
     EXPECT_FALSE(disc->advanceScale(0.2f)) << "the shrink has ended";
     EXPECT_FALSE(disc->advanceScale(0.1f));
+}
+
+/// The feet as a walk over the whole list makes them: every foot that the object overlaps takes it in, else it is
+/// added at the end.
+std::vector<PiePlateFoot> feetByWalkingAll(const std::vector<PiePlateFoot>& offers) {
+    std::vector<PiePlateFoot> feet;
+    for (const PiePlateFoot& offer : offers) {
+        bool absorbed = false;
+        for (PiePlateFoot& foot : feet) {
+            const float dx = foot.position.x - offer.position.x;
+            const float dz = foot.position.z - offer.position.z;
+            const float reach = offer.radius + foot.radius;
+            if (std::sqrt(dx * dx + dz * dz) >= reach || std::abs(foot.position.y - offer.position.y) >= 2.0f * reach)
+                continue;
+            const float half = (foot.position - offer.position).length() * 0.5f;
+            foot.position = (foot.position + offer.position) * 0.5f;
+            foot.radius = std::max({foot.radius, half, offer.radius});
+            absorbed = true;
+        }
+        if (!absorbed)
+            feet.push_back(offer);
+    }
+    return feet;
+}
+
+std::vector<std::uint32_t> bitsOf(const std::vector<PiePlateFoot>& feet) {
+    std::vector<std::uint32_t> bits;
+    for (const PiePlateFoot& foot : feet)
+        for (float value : {foot.position.x, foot.position.y, foot.position.z, foot.radius})
+            bits.push_back(std::bit_cast<std::uint32_t>(value));
+    return bits;
+}
+
+/// Offers on a square of the given side with the given spacing, radii and heights drawn the same on every run.
+std::vector<PiePlateFoot> scattered(int count, float spacing, float minRadius, float maxRadius, std::uint32_t seed) {
+    const auto next = [&] { return float((seed = seed * 1664525u + 1013904223u) >> 8) / float(1u << 24); };
+    const int side = int(std::ceil(std::sqrt(float(count))));
+    std::vector<PiePlateFoot> offers;
+    for (int i = 0; i < count; ++i) {
+        const float x = float(i % side) * spacing + (next() - 0.5f) * spacing;
+        const float z = float(i / side) * spacing + (next() - 0.5f) * spacing;
+        const float y = (next() - 0.5f) * 4.0f * spacing;
+        offers.push_back({{x, y, z}, minRadius * std::pow(maxRadius / minRadius, next())});
+    }
+    return offers;
+}
+
+TEST(PiePlateFeet, TheIndexMakesTheSameFeetInTheSameOrderAsAWalkOverAllOfThem) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    std::vector<PiePlateFoot> odd = scattered(300, 500, 20, 400, 7);
+    // Objects stacked at one place, sizes across every class and beyond, and values no foot should meet.
+    for (int i = 0; i < 20; ++i)
+        odd.insert(odd.begin() + 10 * i, PiePlateFoot{{1000, float(i) * 150.0f, 1000}, 40});
+    for (const PiePlateFoot& strange :
+         {PiePlateFoot{{3000, 0, 3000}, 0}, PiePlateFoot{{3000, 10, 3000}, -5}, PiePlateFoot{{0, 0, 0}, 1e-9f},
+          PiePlateFoot{{2000, 0, 2000}, 1e15f}, PiePlateFoot{{5e12f, 0, -5e12f}, 30},
+          PiePlateFoot{{4000, 0, 4000}, kNaN}, PiePlateFoot{{kInfinity, 0, 0}, 30}, PiePlateFoot{{kNaN, 0, 0}, 30}})
+        odd.insert(odd.begin() + 150, strange);
+    const struct {
+        const char* name;
+        std::vector<PiePlateFoot> offers;
+    } cases[] = {
+        {"a fleet spread apart", scattered(2000, 200, 30, 60, 1)},
+        {"a dense fleet whose feet merge and grow", scattered(2000, 60, 30, 120, 2)},
+        {"sizes a thousand times apart", scattered(1500, 300, 2, 2000, 3)},
+        {"stacks, tiny, huge, far and broken values", odd},
+    };
+    for (const auto& c : cases) {
+        PiePlateFeet feet;
+        for (const PiePlateFoot& offer : c.offers)
+            feet.offer(offer.position, offer.radius);
+        const std::vector<PiePlateFoot> expected = feetByWalkingAll(c.offers);
+        EXPECT_EQ(bitsOf(feet.list()), bitsOf(expected)) << c.name;
+        EXPECT_LT(expected.size(), c.offers.size()) << c.name << ": some merge";
+        feet.clear();
+        EXPECT_TRUE(feet.list().empty());
+        feet.offer({1000, 400, 1000}, 40);
+        EXPECT_EQ(feet.list().size(), 1u) << c.name << ": nothing is left of the last frame";
+    }
 }
 
 TEST(PiePlateLabels, DistancesPrintInMetresHundredsOrKilometres) {

@@ -2,13 +2,11 @@
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
 #include "Sim/OrderType.h"
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <vector>
 
 namespace {
@@ -19,12 +17,11 @@ using testing::Pair;
 // The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
 // work one folder down, so that programs run at the same time never write each other's recording.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' " + options + " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings")
+        .arguments(options)
+        .run()
+        .exitCode;
 }
 
 struct RecordedOrder {
@@ -111,4 +108,22 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
         if (order.player == 0)
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::TempWaypointMove));
+}
+
+// On the level of two fleets of about a hundred ships each, seen from behind the player's mothership: the whole fleet
+// in a band box, sent off with the move disc as one order.
+TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrder) {
+    TempFolder files;
+    files.write("run/play.txt", "1 wheel 10\n"
+                                "2 drag 660 245 140 358\n"  // the band box, ending where the fleet is to go
+                                "3 key MKEY\n"              // the disc, its destination under the pointer
+                                "4 click 140 358\n"
+                                "5 quit\n");
+    ASSERT_EQ(runProgram(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    std::vector<OrderType> orders;
+    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+        if (order.player == 0)
+            orders.push_back(order.type);
+    EXPECT_THAT(orders, ElementsAre(OrderType::Move));
 }

@@ -2,7 +2,11 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
+#include "Rules/Players/AllianceManager.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "Sob/Resource/Resource.h"
+#include "Sob/Resource/ResourceStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -130,6 +134,30 @@ TEST_F(SensorsView, NearbyShipsMergeIntoTheLargerBlobAndEqualOnesWithoutProtrusi
     EXPECT_TRUE(blobs.blobs().empty());
 }
 
+TEST_F(SensorsView, AnAllysBlobIsMarkedAsSeenByAlliesOnlyWhileTheAllySharesItsVision) {
+    AllianceManager::instance().formAlliance(0, 1);
+    AllianceManager::instance().formAlliance(1, 0);
+    Squadron& ally = game.spawn("Kor_AssaultFrigate", 1, {0, 0, 0}, 1);
+    game.run(1s);
+    GameCamera& view = camera->getCamera();
+    CameraState state = view.getState();
+    state.target = {};
+    state.distance = 5000.0f;
+    view.setState(state);
+    view.update();
+    const Selection* lists[] = {&ally.getShips()};
+    const auto flagsOfBlob = [&] {
+        SensorsBlobList blobs;
+        blobs.group(
+            view, 0, [](const Sob&) { return 300.0f; }, lists, 1.0f);
+        EXPECT_EQ(blobs.blobs().size(), 1u);
+        return blobs.blobs().empty() ? 0u : blobs.blobs()[0]->flags;
+    };
+    EXPECT_NE(flagsOfBlob() & BlobFlag::AlliedVision, 0u);
+    AllianceManager::setSharedVision(1, 0, false);
+    EXPECT_EQ(flagsOfBlob() & BlobFlag::AlliedVision, 0u);
+}
+
 TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
     Selection ships;
     for (int i = 0; i < 5; ++i)
@@ -154,4 +182,28 @@ TEST_F(SensorsView, ARowOfShipsMergesInPairsFromTheOriginOutward) {
     ASSERT_EQ(blobs.blobs().size(), 3u);
     EXPECT_EQ(blobs.blobs()[1]->objects[0], ships[2]);
     EXPECT_EQ(blobs.blobs()[1]->objects[1], ships[3]);
+}
+
+// A rock gathers by the blob radius of its type, as its data gives it.
+TEST(SensorsBlobsOfRocks, ARockGroupsByItsTypesBlobRadius) {
+    TestGame game;
+    game.start(R"(addAsteroid("Asteroid_3", {0, 0, 0}, 100, 0, 0, 0, 0))");
+    game.run(1s);
+    GameCamera& view = CameraCommand::instance()->getCamera();
+    CameraState state = view.getState();
+    state.target = {};
+    state.distance = 20000.0f;
+    view.setState(state);
+    view.update();
+    const Selection& rocks = Universe::instance().getAwakeTypeList(SobType::Asteroid);
+    ASSERT_EQ(rocks.size(), 1u);
+    const float blobRadius = Resource::from(rocks.front())->getResourceStatic().blobRadius;
+    ASSERT_GT(blobRadius, 0.0f);
+    ASSERT_NE(blobRadius, rocks.front()->getBoundingRadius() * 4.0f) << "the test tells the two apart";
+
+    SensorsBlobs::rebuild(view);
+    const SensorsBlobList& blobs = SensorsBlobs::current();
+    ASSERT_EQ(blobs.blobs().size(), 1u);
+    EXPECT_EQ(blobs.blobs()[0]->radius, blobRadius);
+    EXPECT_EQ(blobs.blobs()[0]->resourceCount, 1);
 }

@@ -4,6 +4,8 @@
 #include "MainUI/MainUIImpl.h"
 #include "MainUI/MainUIMarks.h"
 #include "MainUI/PiePlate.h"
+#include "MainUI/TacticalOverlay.h"
+#include "MainUI/UISelection.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/ResourceUnits.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -99,6 +101,43 @@ TEST_F(SquadronMarks, RangeSpheresAreTheRadiiOfATypesFieldsAndInhibitors) {
     disc->setOrderType(static_cast<int>(OrderType::Move));
     EXPECT_FALSE(MainUIMarks::rangesOf(destroyer).front().atWork);
     disc->reset();
+}
+
+TEST_F(SquadronMarks, EachSelectedShipMarksItsSquadronAndThoseUnderTheMouseShowTheirNames) {
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 0, 0});
+    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, {3000, 0, 0});
+    Squadron& scouts = game.spawn("Kor_Scout", 0, {-3000, 0, 0});
+    Squadron& enemy = game.spawn("Kor_AssaultFrigate", 1, {0, 0, 6000});
+    game.step();
+    ASSERT_GT(fighters.getShipCount(), 1);
+    UISelection& selection = MainUI::instance()->selection();
+    Selection ships;
+    for (Squadron* squadron : {&fighters, &frigate, &scouts, &enemy})
+        ships.addSelection(squadron->getShips());
+    selection.selectList(ships);
+    // The pointer over one fighter and over the enemy, which is not among those marked as selected.
+    selection.clearMouseOver();
+    selection.addMouseOver(fighters.getShips().back());
+    selection.addMouseOver(enemy.getFirstShip());
+
+    constexpr std::uint32_t kBase = 0x1A0;
+    std::vector<std::pair<const Squadron*, std::uint32_t>> expected;
+    for (const Sob* ship : selection.getSelected()) {
+        const Squadron* squadron = ship->asShip()->getSquadron();
+        const bool local = squadron != &enemy;
+        const bool underMouse = squadron == &fighters || squadron == &enemy;
+        const std::uint32_t near = local ? MainUIMarks::nearFlag(true, TacticalOverlay::getSettings()) : 0;
+        expected.emplace_back(squadron, MainUIMarks::selectedSquadronFlags(kBase | near, underMouse));
+    }
+    std::vector<std::pair<const Squadron*, std::uint32_t>> marks;
+    for (const MainUIMarks::SelectionMark& mark :
+         MainUIMarks::selectionMarks(selection.getSelected(), selection, kBase)) {
+        EXPECT_EQ(mark.rangeFlags, mark.flags & ~(AVF::PlayerName | AVF::MouseOver)) << "ranges never take the names";
+        marks.emplace_back(mark.squadron, mark.flags);
+    }
+    EXPECT_EQ(marks, expected) << "one mark for each selected ship, in the selection's order";
+    EXPECT_EQ(marks.front().second & AVF::PlayerName, AVF::PlayerName);
+    selection.clearAll();
 }
 
 TEST_F(SquadronMarks, ASubsystemIsMarkedVisibleWhileItsShipIsSeenAndUnmarkedWhileItJumps) {

@@ -5,13 +5,16 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "MainUI/MainUI.h"
+#include "MainUI/SensorsManager.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
 #include "Menus/EventsScreen.h"
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
+#include "Menus/LaunchMenu.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/ResearchMenu.h"
+#include "Menus/SMFiltersMenu.h"
 #include "Menus/SpeechRecall.h"
 #include "Menus/SubtitleScreen.h"
 #include "Menus/Taskbar.h"
@@ -28,10 +31,13 @@
 #include "ScriptAPI/Libraries/LuaCampaignLibs.h"
 #include "Scriptory/LuaLibrary.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Hold/ShipHold.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
 #include "Sim/GameHost.h"
 #include "Sim/Universe.h"
 #include "Support/Game/TestApp.h"
+#include "Support/Game/TestGame.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/NewTextLabel.h"
@@ -110,6 +116,51 @@ TEST(GameMenus, TheBuildMenuQueuesCancelsAndPausesThroughOrders) {
     EXPECT_EQ(queuedTypes(*builder), std::vector<std::string>{"Kor_Fighter"});
     EXPECT_TRUE(builder->getBuildQueue()->isPaused(BuildTrack::Ship));
     EXPECT_TRUE(game.app.reports.warnings.empty()) << game.app.reports.warnings.front();
+}
+
+// A refinery's pads keep no squadron docked: its launch menu offers no other mode than launching, where a carrier's
+// switches to keeping squadrons up to its limit.
+TEST(GameMenus, TheLaunchMenuOffersStayingDockedOnlyWhereTheHoldHasALimit) {
+    TestApp app;
+    app.writeData("leveldata/multiplayer/deathmatch/depot.level", TestGame::makeLevel(R"(
+        addSquadron("pads", "Kor_Refinery", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
+        addSquadron("hangar", "Kor_Carrier", {2000, 0, 0}, 0, {0, 0, 0}, 1, 0)
+        addSquadron("watcher", "Drk_Scout", {0, 0, 20000}, 1, {0, 0, 0}, 1, 0))"));
+    ASSERT_TRUE(app.start({"-load", "depot", "-w", "640", "-h", "360"}, kOpenGLDeviceName) && app.runFrames(5))
+        << app.error();
+    UI::LaunchMenuScreen* menu = UI::LaunchMenuScreen::instance();
+    ASSERT_NE(menu, nullptr);
+    UIScreenManager::instance()->showScreen(menu, ScreenTransition::Popup);
+    ASSERT_TRUE(app.runFrames(2));
+
+    for (const bool hasLimit : {false, true}) {
+        const Ship* ship = menu->carrier();
+        ASSERT_NE(ship, nullptr);
+        ASSERT_EQ(ship->getShipHold()->hasStayDockedLimit(), hasLimit) << ship->getShipStatic().name;
+        UI::InterfaceElement& mode = shownElement("btnLaunchMode");
+        EXPECT_EQ(mode.isEnabled(), hasLimit);
+        menu->toggleMode();
+        ASSERT_TRUE(app.runFrames(10));
+        EXPECT_EQ(ship->getShipHold()->getAutoLaunch(),
+                  hasLimit ? AutoLaunchMode::StayDockedUpToLimit : AutoLaunchMode::Launch);
+        menu->nextCarrier();
+        ASSERT_TRUE(app.runFrames(2));
+    }
+}
+
+TEST(GameMenus, TheSensorsViewsFiltersShowWhileTheViewIsSwitchedIn) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    UI::SMFiltersMenu* filters = UI::SMFiltersMenu::instance();
+    ASSERT_NE(filters, nullptr);
+    SensorsManager& sensors = *MainUI::instance()->sensorsManager();
+    for (const bool switchedIn : {true, false}) {
+        sensors.toggleView();
+        ASSERT_TRUE(game.app.runFrames(60));
+        ASSERT_EQ(sensors.getState(), switchedIn ? SensorsManager::State::Up : SensorsManager::State::MainView);
+        EXPECT_EQ(UI::SMFiltersMenu::isSensorsViewActive(), switchedIn);
+        EXPECT_EQ(filters->isShown(), switchedIn);
+    }
 }
 
 TEST(GameMenus, TheResearchMenuStartsOnlyWhatIsAvailableAndTheTaskBarShowsTheResources) {

@@ -1,6 +1,7 @@
 // The set-up of a game as a model of its own: what the screen and a network session may change, and what reaches the
 // game's settings.
 #include "Menus/GameSetupModel.h"
+#include "Menus/GameSetup.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Rules/Players/Race.h"
@@ -112,7 +113,7 @@ TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoi
     EXPECT_EQ(computer.team, 3);
     EXPECT_EQ(computer.baseColour, GameSetupModel::fleetColours()[4].base);
     EXPECT_EQ(computer.stripeColour, GameSetupModel::fleetColours()[4].stripe);
-    EXPECT_EQ(computer.badge.getFileName(), std::string(GameSetupModel::badgeNames()[5]) + ".tga");
+    EXPECT_EQ(computer.badge.getFileName(), "compass.tga");
     EXPECT_TRUE(settings.getOverrideColors());
     EXPECT_EQ(settings.getOptionChoice(option.name), option.getChoiceName(choice));
 }
@@ -121,14 +122,19 @@ TEST_F(SetupModel, TheSettingsGetTheLevelTheSeatsTheirColoursAndBadgesAndTheChoi
 
 TEST_F(SetupModel, AClientsLockedModelTakesTheHostsSharedSettingsButNotItsPlayersOwn) {
     model.lockSharedSettings(true);
+    model.lockSharedSettings(true);
     EXPECT_FALSE(model.selectLevelByName("crossroads", Source::Local));
     EXPECT_FALSE(model.cycleOption(0, Source::Local));
     EXPECT_FALSE(model.cycleSlotKind(1, Source::Local));
-    EXPECT_TRUE(heard.empty());
+    EXPECT_EQ(heard, std::vector{Source::Session})
+        << "the lock is heard once, so that the screen shows it; refusals not";
     EXPECT_TRUE(model.setColour(0, 3, Source::Local)) << "the player's own looks stay theirs";
     EXPECT_TRUE(model.selectLevelByName("crossroads", Source::Session));
     EXPECT_TRUE(model.setOptionChoice(0, 0, Source::Session));
     EXPECT_EQ(model.level()->name, "crossroads");
+    // A client that becomes the host may change them from then on.
+    model.lockSharedSettings(false);
+    EXPECT_TRUE(model.cycleOption(0, Source::Local));
 }
 
 /// Another machine's description of a slot: what the game offers is taken whole; anything else changes nothing.
@@ -169,4 +175,28 @@ TEST_F(SetupModel, LooksFromAnotherMachineAreTakenWholeOrNotAtAll) {
         EXPECT_FALSE(model.setLooks(1, c.looks, Source::Session)) << c.what;
     EXPECT_EQ(model.slot(1), dressed);
     EXPECT_EQ(heard.size(), 1u);
+}
+
+/// The game's own badges join those of the data once a game's script asks for them, for this machine's players and for
+/// what another machine describes.
+TEST_F(SetupModel, TheBuiltInBadgesAreOfferedOnlyOnceAScriptAsksForThem) {
+    const std::size_t dataBadges = GameSetupModel::badges().size();
+    GamePlayerInfo stock;
+    GameSetupModel::describe(model.slot(1), stock);
+    stock.badge.setFromPath("builtin:badges/0.tga");
+    EXPECT_FALSE(model.setBadge(1, int(dataBadges), Source::Local));
+    EXPECT_FALSE(model.setLooks(1, stock, Source::Session));
+
+    UI::GameSetup::enableBuiltInBadges(true);  // as the script function does
+    struct TakenBack {
+        ~TakenBack() { GameSetupModel::offerBuiltInBadges(false); }
+    } takenBack;
+    EXPECT_GT(GameSetupModel::badges().size(), dataBadges);
+    ASSERT_TRUE(model.setBadge(1, int(dataBadges), Source::Local));
+    GameSettings& settings = *GameSettings::i();
+    model.applyTo(settings);
+    EXPECT_EQ(settings.getPlayerInfo(1)->badge.getLocation(), BadgeRef::Location::Builtin);
+    EXPECT_EQ(settings.getPlayerInfo(1)->badge.getFileName(), "default.tga");
+    ASSERT_TRUE(model.setLooks(1, stock, Source::Session));
+    EXPECT_EQ(GameSetupModel::badges()[std::size_t(model.slot(1).badge)].path, "builtin:badges/0.tga");
 }

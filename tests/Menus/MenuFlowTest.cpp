@@ -1,11 +1,11 @@
 // The menus played as a person plays them, on the real program from an empty user folder.
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -27,14 +27,16 @@ enum class Window { Asked, LeftToTheProgram };
 /// environment may add to the program's, as "NAME=VALUE " words before it.
 int runProgram(const TempFolder& files, const std::string& played, const std::string& options = "",
                Window window = Window::Asked, const std::string& environment = "") {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null " + environment + "'" +
-                                (programFolder() / "Velkaris2").string() + "' " +
-                                (window == Window::Asked ? "-windowed " : "") + "-noWarnings -datapath '" +
-                                builtDataFolder().string() + "' " + options + " -playInput " + played +
-                                " -fixedFrame 30 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ProgramRun run = ProgramRun::game(files / "run");
+    for (std::size_t start = 0, end; start < environment.size(); start = end + 1) {
+        end = std::min(environment.find(' ', start), environment.size());
+        const std::string word = environment.substr(start, end - start);
+        if (const std::size_t equals = word.find('='); equals != word.npos)
+            run.environment(word.substr(0, equals), word.substr(equals + 1));
+    }
+    if (window == Window::Asked)
+        run.argument("-windowed");
+    return run.arguments("-noWarnings").arguments(options).played(played).run().exitCode;
 }
 
 class PlayedMenus : public testing::Test {
@@ -104,6 +106,64 @@ TEST_F(PlayedMenus, AFirstStartAndAScriptedStartLogNoErrorOrWarning) {
     }
 }
 
+/// The first mission of the campaign, started by a script rather than from the menus; its mission opens with a movie.
+constexpr const char* kCampaignScript = "function SCRIPT_Before() SetCampaignLevel(\"longwatch\", \"m01_picket\") "
+                                        "return 1 end\n"
+                                        "function SCRIPT_Connect() end\n"
+                                        "function SCRIPT_GameStart() end\n"
+                                        "function SCRIPT_After() return 0 end\n";
+
+// A front end run by script loads the same screens and services as the menus: its game shows the loading screen,
+// and its campaign's movies play (the opening movie is a deep blue, where the mission's first view is a violet haze).
+TEST_F(PlayedMenus, AGameStartedByScriptShowsTheLoadingScreenAndItsCampaignPlaysItsMovies) {
+    std::ifstream campaign(builtDataFolder() / "leveldata/campaign/longwatch.campaign");
+    std::string text(std::istreambuf_iterator<char>(campaign), {});
+    const std::string kept = "postlevel = leaveMission,";
+    ASSERT_NE(text.find(kept), text.npos);
+    text.insert(text.find(kept) + kept.size(),
+                "\n        postload = function() playAnimatic(\"data:movies/opening.webm\", 0, 0) end,");
+    overlay("leveldata/campaign/longwatch.campaign", text);
+    files.write("campaign.lua", kCampaignScript);
+    files.write("run/script.txt", "3 screenshot movie.ppm\n3.1 quit\n");
+    ASSERT_EQ(run("script.txt", overlayOption() + " -w 800 -h 600 -Init campaign.lua"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
+    EXPECT_THAT(log(), Not(HasSubstr("LoadingScreen screen does not exist")));
+    const Screenshot movie(files.read("run/movie.ppm"));
+    ASSERT_EQ(movie.width, 800);
+    EXPECT_GT(movie.count(500, 100, 780, 500, [](int r, int g, int b) { return b > 150 && r < 40 && g < 130; }), 40000)
+        << "the movie is shown";
+}
+
+/// A TGA picture of one colour, as a level's picture may be.
+std::string onePictureColour(int width, int height, std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
+    std::string file(18, '\0');
+    file[2] = 2;  // true colour, uncompressed
+    file[12] = char(width & 0xFF), file[13] = char(width >> 8);
+    file[14] = char(height & 0xFF), file[15] = char(height >> 8);
+    file[16] = 32, file[17] = 8;  // bits a pixel, of them alpha
+    for (int pixel = 0; pixel < width * height; ++pixel)
+        file += {char(blue), char(green), char(red), char(0xFF)};
+    return file;
+}
+
+// A level with a picture beside it, of its name ending in ".tga": the loading screen shows it behind its texts.
+TEST_F(PlayedMenus, TheLoadingScreenShowsTheLevelsPicture) {
+    std::ifstream duel(builtDataFolder() / "leveldata/multiplayer/deathmatch/duel.level");
+    std::string level(std::istreambuf_iterator<char>(duel), {});
+    ASSERT_NE(level.find("levelDesc = \"Duel\""), level.npos);
+    level.replace(level.find("levelDesc = \"Duel\""), 18, "levelDesc = \"Vista\"");
+    overlay("leveldata/multiplayer/deathmatch/vista.level", level);
+    overlay("leveldata/multiplayer/deathmatch/vista.tga", onePictureColour(64, 64, 255, 0, 255));
+    files.write("run/vista.txt", "0.5 type Corvan\n0.8 key ENTERKEY\n1.2 click btnSkirmish\n1.6 click level_vista\n"
+                                 "2.2 click btnStart\n3.5 screenshot loading.ppm\n4 quit\n");
+    ASSERT_EQ(run("vista.txt", overlayOption() + " -w 800 -h 600"), 0) << errors();
+    EXPECT_THAT(log(), HasSubstr("Starting Level: vista"));
+    const Screenshot loading(files.read("run/loading.ppm"));
+    ASSERT_EQ(loading.width, 800);
+    EXPECT_GT(loading.count(0, 0, 800, 140, [](int r, int g, int b) { return r > 240 && g < 20 && b > 240; }), 100000)
+        << "the picture fills the screen behind the level's name";
+}
+
 /// The run's rules kill the computer player after a second and declare the game over, so the game is won.
 constexpr const char* kQuickRules = "function OnInit()\n"
                                     "    Rule_AddInterval(\"finish\", 1)\n"
@@ -123,12 +183,13 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
     EXPECT_EQ(count(log(), "Starting Level: duel"), 2) << log();
     EXPECT_EQ(count(log(), "Killing player 1"), 2) << log();
 
-    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                               (files / "run/last.rec") + "' -- " + overlayOption() + " >'" +
-                               (files / "run/replay.txt") + "' 2>&1";
-    const int status = std::system(replay.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/replay.txt");
-    EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files / "run")
+                                     .arguments("--replay last.rec --")
+                                     .arguments(overlayOption())
+                                     .run();
+    EXPECT_TRUE(replay.succeeded()) << replay;
+    EXPECT_THAT(replay.output, HasSubstr("steps="));
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.

@@ -4,13 +4,11 @@
 #include "Net/Recorder.h"
 #include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -22,27 +20,24 @@ using testing::HasSubstr;
 
 // The program keeps its profiles beside its working folder, so each run works one folder down.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -windowed -w 1280 -h 720 -noWarnings -datapath '" + builtDataFolder().string() +
-                                "' " + options + " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings")
+        .arguments(options)
+        .run()
+        .exitCode;
 }
 
 /// What vkr-match writes when it plays the recording again.
 std::string replay(const TempFolder& files, const std::string& options) {
-    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --data '" +
-                                builtDataFolder().string() + "' --replay '" + (files / "run/game.rec") + "' " +
-                                options + " 2>/dev/null";
-    std::string output;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            output += buffer;
-        pclose(pipe);
-    }
-    return output;
+    return ProgramRun("vkr-match")
+        .workIn(files.path())
+        .argument("--data")
+        .argument(builtDataFolder().string())
+        .argument("--replay")
+        .argument(files / "run/game.rec")
+        .arguments(options)
+        .run()
+        .output;
 }
 
 std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) {
@@ -97,14 +92,13 @@ TEST(PlayedGame, AWholeSkirmishFromTheFirstStartToTheMainMenuAgain) {
     files.write("overlay/keeper.txt", "");  // a data folder is laid over the game's only with a file of its own
     files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
     const std::string overlay = "-moddatapath '" + (files / "overlay") + "'";
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' " + overlay +
-        " -scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt"
-        " -playInput play.txt -fixedFrame 10 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 800 -h 600 -noWarnings " + overlay)
+                                     .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec")
+                                     .arguments("-checksums live.txt")
+                                     .played("play.txt", 10)
+                                     .run();
+    ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the game was won";
 
     // Two moments of the loading, each a frame of its own: the bar has moved between them, and neither is the game.
@@ -211,22 +205,23 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
 
 // The whole skirmish again with the fleet in it: band-boxed, sent off with the move disc, given waypoints, the sensors
 // view opened and closed, and the game saved and loaded from the in-game menu midway. The loaded game goes on to the
-// same win, the result, the statistics and the main menu.
+// same win, the result, the statistics and the main menu. Its recording begins with the saved game and, played
+// again, gives the loaded game's checksums from the step it was saved at to the win.
 TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
     files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
     files.write("overlay/keeper.txt", "");
     files.write("overlay/scripts/quickwin.lua", kWinWhenTheFighterIsOut);
-    const std::string command =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -w 800 -h 600 -noWarnings -datapath '" + builtDataFolder().string() + "' -moddatapath '" +
-        (files / "overlay") +
-        "' -scriptFile data:scripts/quickwin.lua -checksums live.txt -playInput play.txt -fixedFrame 10"
-        " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/errors.txt");
+    const ProgramResult result =
+        ProgramRun::game(files / "run")
+            .arguments("-windowed -w 800 -h 600 -noWarnings")
+            .argument("-moddatapath")
+            .argument(files / "overlay")
+            .arguments("-scriptFile data:scripts/quickwin.lua -recordTo game.rec -checksums live.txt")
+            .played("play.txt", 10)
+            .run();
+    ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";
 
@@ -236,7 +231,16 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     EXPECT_NE(move, game);
     EXPECT_NE(files.read("run/sensors.ppm"), files.read("run/waypoints.ppm"));
     EXPECT_NE(files.read("run/loaded.ppm"), files.read("run/menu.ppm"));
-    // The checksums of the live game run on through the load, one line a step, up to the main menu.
+    // The checksums of the loaded game, one line a step, up to the main menu.
     const std::vector<std::string> live = lines(files.read("run/live.txt"));
     EXPECT_GT(live.size(), 600u);
+
+    const std::string tally = replay(files, "--tally --checksums '" + (files / "replayed.txt") + "' -- -moddatapath '" +
+                                                (files / "overlay") + "'");
+    EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
+    const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
+    ASSERT_GT(replayed.size(), 300u) << tally;
+    ASSERT_GE(live.size(), replayed.size());
+    EXPECT_THAT(replayed.front(), testing::Not(testing::StartsWith("1 "))) << "it begins where the game was saved";
+    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(replayed.size())), replayed);
 }

@@ -97,6 +97,16 @@ TEST(Lockstep, WhatAHostilePeerSendsIsRefusedAndTheFirstCopyOfAFrameStands) {
     // A frame that claims to be far ahead is only ever taken as one of the next 127.
     EXPECT_EQ(frames.file(kGuest, packet(1 + 200)), Filing::Duplicate);
     EXPECT_LE(frames.buffered(kGuest), std::size_t(LockstepFrames::kMostAhead) + 1);
+
+    // Frames handed on: only those of a machine that has left, not by itself, and the first copy stands.
+    LockstepFrames three({kHost, kGuest, kThird}, kHost, slots());
+    EXPECT_EQ(three.fileHandedOn(kGuest, kThird, packet(0)), Filing::Unknown);  // it has not left
+    three.file(kThird, packet(0, 0, orders(std::make_unique<SurrenderOrder>(3))));
+    three.departed(kThird);
+    EXPECT_EQ(three.fileHandedOn(kThird, kThird, packet(1)), Filing::Unknown);
+    EXPECT_EQ(three.fileHandedOn(7, kThird, packet(1)), Filing::Unknown);
+    EXPECT_EQ(three.fileHandedOn(kGuest, kThird, packet(0)), Filing::Malformed);
+    EXPECT_EQ(three.fileHandedOn(kGuest, kThird, packet(1)), Filing::Kept);
 }
 
 TEST(Lockstep, SequenceBytesWidenAroundTheFrameToBeTaken) {
@@ -148,7 +158,7 @@ TEST(Lockstep, TheVoteKeepsTheHostsWordBetweenTwoAndTheMajorityAmongThree) {
     EXPECT_EQ(dropping.countReady(), 0);
 }
 
-TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
+TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatAnyOtherHolds) {
     LockstepFrames frames({kHost, kGuest, kThird}, kGuest, slots());
     playFrame(frames, 0);
     for (std::uint32_t sequence = 1; sequence <= 4; ++sequence)
@@ -164,9 +174,17 @@ TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
     frames.noticeReceived(kHost, kHost, 0);  // nobody speaks for itself
     frames.noticeReceived(kThird, kHost, 3);
     frames.noticeReceived(kThird, kHost, 1);  // nor says it twice
-    EXPECT_EQ(frames.agreedEnd(kHost), 3u);
+    EXPECT_EQ(frames.agreedEnd(kHost), 5u);
 
-    for (std::uint32_t sequence = 1; sequence <= 2; ++sequence) {
+    // The third lacks frames 3 and 4: it is handed them once.
+    const std::vector<LockstepFrames::Owed> owed = frames.takeOwed(kHost);
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_EQ(owed[0].to, kThird);
+    EXPECT_EQ(owed[0].packets, (std::vector<Bytes>{packet(3, 0, orders(std::make_unique<SurrenderOrder>(2))),
+                                                   packet(4, 0, orders(std::make_unique<SurrenderOrder>(2)))}));
+    EXPECT_TRUE(frames.takeOwed(kHost).empty());
+
+    for (std::uint32_t sequence = 1; sequence <= 4; ++sequence) {
         frames.file(kGuest, packet(sequence));
         frames.file(kThird, packet(sequence));
         ASSERT_TRUE(frames.takeNext());
@@ -174,8 +192,8 @@ TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
         EXPECT_TRUE(step.leavers.empty());
         ASSERT_EQ(step.orders.size(), 1u) << sequence;  // the host's computer player, from the host's frame
     }
-    frames.file(kGuest, packet(3));
-    frames.file(kThird, packet(3));
+    frames.file(kGuest, packet(5));
+    frames.file(kThird, packet(5));
     ASSERT_TRUE(frames.takeNext());
     LockstepFrames::Step step = frames.runTaken();
     EXPECT_EQ(step.leavers, std::vector<LockstepFrames::MachineId>{kHost});
@@ -187,6 +205,68 @@ TEST(Lockstep, AMachineThatLeavesIsPlayedToTheLastFrameThatEveryOtherHolds) {
     EXPECT_EQ(frames.humanSlotsOf(kHost), std::vector<int>{0});
     EXPECT_EQ(frames.controllerOf(6), std::nullopt);
     EXPECT_EQ(frames.controllerOf(-1), std::nullopt);
+}
+
+/// Two machines that stay, each with its own frames; the test carries what they send each other.
+TEST(Lockstep, WhenAMachineDiesAfterReachingOnlyOneOtherWithItsLastFramesBothRunThemAndKillItsPlayerAtOneFrame) {
+    LockstepFrames ahead({kHost, kGuest, kThird}, kHost, slots());
+    LockstepFrames behind({kHost, kGuest, kThird}, kGuest, slots());
+    const auto thirdsFrame = [](std::uint32_t sequence) {
+        return packet(sequence, 0, orders(std::make_unique<SurrenderOrder>(3)));
+    };
+    for (LockstepFrames* machine : {&ahead, &behind})
+        for (std::uint32_t sequence = 0; sequence <= 6; ++sequence)
+            for (const auto from : {kHost, kGuest})
+                machine->file(from, packet(sequence));
+    // The third's frames 0 to 4 reach the host; only 0 and 1 reach the guest before the third dies.
+    for (std::uint32_t sequence = 0; sequence <= 4; ++sequence) {
+        ahead.file(kThird, thirdsFrame(sequence));
+        if (sequence <= 1)
+            behind.file(kThird, thirdsFrame(sequence));
+    }
+
+    /// What each frame run does: the players that order in it, and the machines whose players die.
+    using Played = std::vector<std::pair<std::vector<int>, std::vector<LockstepFrames::MachineId>>>;
+    const auto play = [](LockstepFrames& machine, Played& played) {
+        while (machine.takeNext()) {
+            LockstepFrames::Step step = machine.runTaken();
+            std::vector<int> players;
+            for (const auto& order : step.orders)
+                players.push_back(order->getPlayer());
+            played.emplace_back(players, step.leavers);
+        }
+    };
+    Played aheadPlayed;
+    Played behindPlayed;
+    play(ahead, aheadPlayed);
+    play(behind, behindPlayed);
+    ASSERT_EQ(aheadPlayed.size(), 5u);
+    ASSERT_EQ(behindPlayed.size(), 2u);
+
+    // Each hears of the death on its own, tells the other how much it holds, and hands on what the other lacks.
+    EXPECT_EQ(ahead.departed(kThird), 5u);
+    EXPECT_EQ(behind.departed(kThird), 2u);
+    behind.noticeReceived(kHost, kThird, 5);
+    ahead.noticeReceived(kGuest, kThird, 2);
+    EXPECT_EQ(ahead.agreedEnd(kThird), 5u);
+    EXPECT_EQ(behind.agreedEnd(kThird), 5u);
+    EXPECT_TRUE(behind.takeOwed(kThird).empty());
+    play(behind, behindPlayed);
+    EXPECT_EQ(behindPlayed.size(), 2u) << "frames that only the host holds are awaited";
+
+    const std::vector<LockstepFrames::Owed> owed = ahead.takeOwed(kThird);
+    ASSERT_EQ(owed.size(), 1u);
+    EXPECT_EQ(owed[0].to, kGuest);
+    ASSERT_EQ(owed[0].packets.size(), 3u);
+    for (const Bytes& handedOn : owed[0].packets)
+        EXPECT_EQ(behind.fileHandedOn(kHost, kThird, handedOn), LockstepFrames::Filing::Kept);
+
+    play(ahead, aheadPlayed);
+    play(behind, behindPlayed);
+    ASSERT_EQ(aheadPlayed.size(), 7u);
+    EXPECT_EQ(aheadPlayed[4].first, std::vector<int>{3});
+    EXPECT_EQ(aheadPlayed[5].second, std::vector<LockstepFrames::MachineId>{kThird});
+    EXPECT_EQ(behindPlayed, aheadPlayed);
 }
 
 TEST(Lockstep, AMachineFarBehindTheOthersLags) {

@@ -3,11 +3,10 @@
 #include "Net/Session/ContentFingerprint.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <chrono>
 #include <future>
@@ -19,12 +18,7 @@ using testing::HasSubstr;
 namespace {
 
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                (programFolder() / "Velkaris2").string() + "' -windowed -datapath '" +
-                                builtDataFolder().string() + "' " + options + " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run").argument("-windowed").arguments(options).run().exitCode;
 }
 
 Net::Session host(Net::ContentFingerprint content, const std::u16string& password, std::uint32_t places) {

@@ -3,38 +3,26 @@
 #include "Net/Session/ContentFingerprint.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <signal.h>
-#include <sys/wait.h>
 
+#include <csignal>
 #include <filesystem>
-
 #include <future>
 #include <sstream>
 
 namespace {
 
-std::string programLine(const TempFolder& files, const std::string& options) {
-    return "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-           "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-           "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
-           " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
+ProgramRun program(const TempFolder& files, const std::string& options) {
+    ProgramRun run = ProgramRun::game(files / "run");
+    run.argument("-windowed").arguments(options).played("play.txt").arguments("-paceFrames -recordTo game.rec");
+    return run;
 }
 
 int runProgram(const TempFolder& files, const std::string& options) {
-    const int status = std::system(programLine(files, options).c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-/// The program in the background; its process id, which the caller ends.
-pid_t launchProgram(const TempFolder& files, const std::string& options) {
-    const std::string line = programLine(files, options) + " & echo $! >'" + (files / "pid") + "'";
-    if (std::system(line.c_str()) != 0)
-        return 0;
-    return pid_t(std::stol(files.read("pid")));
+    return program(files, options).run().exitCode;
 }
 
 bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within) {
@@ -48,10 +36,14 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within)
 
 /// "frame value" lines of a recording played again.
 std::vector<std::string> replayedChecksums(const TempFolder& files) {
-    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                                (files / "run/game.rec") + "' --checksums '" + (files / "checksums.txt") +
-                                "' >/dev/null 2>&1";
-    if (std::system(command.c_str()) != 0)
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files.path())
+                                     .argument("--replay")
+                                     .argument(files / "run/game.rec")
+                                     .argument("--checksums")
+                                     .argument(files / "checksums.txt")
+                                     .run();
+    if (!replay.succeeded())
         return {};
     std::istringstream lines(files.read("checksums.txt"));
     std::vector<std::string> out;
@@ -185,15 +177,14 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     std::this_thread::sleep_for(std::chrono::seconds(2));
     auto joining = std::async(std::launch::async, [&] { return runProgram(first, ""); });
     std::this_thread::sleep_for(std::chrono::seconds(1));
-    const pid_t stopped = launchProgram(silent, "");
-    ASSERT_GT(stopped, 0);
+    RunningProgram stopped = program(silent, "").start();
     // When the host has played twenty seconds of the game (time enough for the slowest machine to have loaded it and
     // caught up), the third machine falls silent.
     const bool reached = waitForFile(host / "run/silent.ppm", std::chrono::seconds(90));
-    kill(stopped, SIGSTOP);
+    stopped.send(SIGSTOP);
     const int hostResult = hosting.get();
     const int firstResult = joining.get();
-    kill(stopped, SIGKILL);
+    stopped.send(SIGKILL);
     ASSERT_TRUE(reached) << host.read("run/errors.txt");
     ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(firstResult, 0) << first.read("run/errors.txt");
@@ -220,4 +211,54 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     const std::size_t common = std::min(hostSums.size(), firstSums.size());
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(hostSums[frame], firstSums[frame]) << "frame " << frame;
+}
+
+/// Three machines meet in the game setup; the host leaves before the start. The guest that joined first takes over
+/// the game: it sees the host's place free, may start, and does; the two play crossroads in step. The other guest's
+/// press of its Start button changes nothing.
+TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder first;
+    TempFolder second;
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
+                               "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n11 screenshot setup.ppm\n12 quit\n");
+    const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                             "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                             port + "\n4.5 click btnJoin\n";
+    // Both guests press Start once the host has gone, the second guest first: only the new host's press counts.
+    const std::string notice = "10 screenshot before.ppm\n13 click btnOk\n";
+    first.write("run/play.txt", "0.5 type Brisa\n" + join + notice +
+                                    "15.5 screenshot taken.ppm\n16 click btnStart\n34 screenshot game.ppm\n36 quit\n");
+    second.write("run/play.txt", "0.5 type Corrin\n" + join + notice +
+                                     "13.5 click btnStart\n14 screenshot taken.ppm\n34 screenshot game.ppm\n38 quit\n");
+
+    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    auto joining = std::async(std::launch::async, [&] { return runProgram(first, ""); });
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    const int secondResult = runProgram(second, "");
+    const int hostResult = hosting.get(), firstResult = joining.get();
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(firstResult, 0) << first.read("run/errors.txt");
+    ASSERT_EQ(secondResult, 0) << second.read("run/errors.txt");
+
+    const std::string hostLog = host.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(hostLog, testing::Not(testing::HasSubstr("Starting Level")));  // it left before any start
+    for (const TempFolder* machine : {&first, &second}) {
+        const std::string log = machine->read("LogFiles/Velkaris2.log");
+        EXPECT_THAT(log, testing::HasSubstr("Starting Level: crossroads"));
+        EXPECT_THAT(log, testing::ContainsRegex("Network game: player [0-5] Brisa,"));
+        EXPECT_THAT(log, testing::ContainsRegex("Network game: player [0-5] Corrin,"));
+        EXPECT_THAT(log, testing::Not(testing::ContainsRegex("Network game: player [0-5] Arlen,")));
+        EXPECT_THAT(log, testing::Not(testing::HasSubstr("settings were refused")));
+    }
+    const std::vector<std::string> firstSums = replayedChecksums(first);
+    const std::vector<std::string> secondSums = replayedChecksums(second);
+    ASSERT_GT(firstSums.size(), 30u);
+    ASSERT_GT(secondSums.size(), 30u);
+    const std::size_t common = std::min(firstSums.size(), secondSums.size());
+    for (std::size_t frame = 0; frame < common; ++frame)
+        ASSERT_EQ(firstSums[frame], secondSums[frame]) << "frame " << frame;
 }

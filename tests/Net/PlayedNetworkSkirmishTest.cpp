@@ -7,13 +7,12 @@
 #include "Net/Session/Session.h"
 #include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
@@ -30,27 +29,26 @@ std::string played(const std::string& name) {
 }
 
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string line =
-        "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-        "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed -datapath '" + builtDataFolder().string() + "' " + options +
-        " -playInput play.txt -fixedFrame 30 -paceFrames -recordTo game.rec 2>errors.txt >/dev/null";
-    const int status = std::system(line.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .argument("-windowed")
+        .arguments(options)
+        .played("play.txt")
+        .arguments("-paceFrames -recordTo game.rec")
+        .run()
+        .exitCode;
 }
 
 /// The recording played again: what vkr-match prints, and its "frame value" lines.
 std::pair<std::string, std::vector<std::string>> replay(const TempFolder& files) {
-    const std::string command = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                                (files / "run/game.rec") + "' --tally --checksums '" + (files / "checksums.txt") +
-                                "' 2>/dev/null";
-    std::string printed;
-    if (FILE* pipe = popen(command.c_str(), "r")) {
-        char buffer[512];
-        while (std::fgets(buffer, sizeof buffer, pipe))
-            printed += buffer;
-        pclose(pipe);
-    }
+    const std::string printed = ProgramRun("vkr-match")
+                                    .workIn(files.path())
+                                    .argument("--replay")
+                                    .argument(files / "run/game.rec")
+                                    .argument("--tally")
+                                    .argument("--checksums")
+                                    .argument(files / "checksums.txt")
+                                    .run()
+                                    .output;
     std::istringstream lines(files.read("checksums.txt"));
     std::vector<std::string> sums;
     for (std::string line; std::getline(lines, line);)

@@ -17,6 +17,7 @@ using Bytes = std::vector<std::uint8_t>;
 constexpr std::size_t kLengthAt = 4;
 constexpr std::size_t kLocalPlayerAt = 8;
 constexpr std::size_t kEndFrameAt = 12;
+constexpr std::size_t kStartingSaveAt = 16;
 constexpr std::size_t kRubricAt = 28;
 constexpr std::size_t kPlayerCountAt = 168;
 constexpr std::size_t kSecondSlotAt = 172 + 124;
@@ -51,11 +52,13 @@ struct Recordings : testing::Test {
         return {text.begin(), text.end()};
     }
 
-    /// A closed recording with one order for each pair of frame and text.
-    Bytes recording(std::uint32_t endFrame, std::vector<std::pair<std::uint32_t, std::u16string>> orders) {
+    /// A closed recording with one order for each pair of frame and text, of a game loaded from `savedGame`.
+    Bytes recording(std::uint32_t endFrame, std::vector<std::pair<std::uint32_t, std::u16string>> orders,
+                    const Bytes& savedGame = {}) {
         ByteWriter writer;
-        writer.writeAll(0x0102A809u, 0u, -1, endFrame, 0u);
+        writer.writeAll(0x0102A809u, 0u, -1, endFrame, static_cast<std::uint32_t>(savedGame.size()));
         GameSettings().writeImage(writer);
+        writer.writeArray(savedGame);
         for (const auto& [frame, text] : orders) {
             const Bytes order = NoteOrder(0, text).toBytes();
             writer.writeAll(frame, static_cast<std::uint32_t>(order.size()));
@@ -190,4 +193,48 @@ TEST_F(Recordings, AnEndFrameThatDisagreesWithTheOrdersIsRefusedAsDamaged) {
     }
     EXPECT_EQ(load(recording(2, {})), RecordingLoad::Loaded);
     EXPECT_EQ(play(), u"..");
+}
+
+// A loaded game's recording holds the saved game's file between the header and the orders, its length where older
+// recordings have 0; its playback gives back that file for the game to be loaded from, then the orders.
+TEST_F(Recordings, ALoadedGamesRecordingStartsWithItsSavedGame) {
+    const Bytes savedGame{'s', 'a', 'v', 'e', 'd'};
+    Recorder::instance()->startFromSave(savedGame);
+    Recorder::gameStartup();
+    Recorder::instance()->startRecordingFile();
+    DummyNetwork network;
+    network.sendOrder(std::make_unique<NoteOrder>(0, u"a"));
+    Recorder::gameShutdown();
+    const Bytes recorded = file("temp/recGame-temp.rec");
+    EXPECT_EQ(recorded, recording(0, {{0, u"a"}}, savedGame));
+
+    EXPECT_EQ(load(recording(3, {{1, u"a"}, {2, u"b"}}, savedGame)), RecordingLoad::Loaded);
+    EXPECT_TRUE(Recorder::instance()->playsFromSave());
+    ASSERT_TRUE(Recorder::instance()->writeStartingSave("player:playback/start.sav"));
+    EXPECT_EQ(file("start.sav"), savedGame);
+    EXPECT_EQ(play(), u".a.b.");
+
+    Bytes crashed = with(recording(3, {{1, u"a"}, {2, u"b"}}, savedGame), kLengthAt, kOpen);
+    crashed.pop_back();
+    EXPECT_EQ(load(crashed), RecordingLoad::LoadedUnclosed);
+    EXPECT_EQ(play(), u".a.");
+
+    // One that starts at the level's beginning has no saved game to give.
+    EXPECT_EQ(load(recording(3, {})), RecordingLoad::Loaded);
+    EXPECT_FALSE(Recorder::instance()->playsFromSave());
+    EXPECT_FALSE(Recorder::instance()->writeStartingSave("player:playback/none.sav"));
+    EXPECT_TRUE(reports.warnings.empty());
+}
+
+TEST_F(Recordings, ASavedGameLongerThanTheRecordingIsRefusedAsDamaged) {
+    const Bytes savedGame(64, 's');
+    const Bytes good = recording(3, {{1, u"a"}}, savedGame);
+    for (const Bytes& bad :
+         {with(good, kStartingSaveAt, 1000), with(with(good, kStartingSaveAt, 1000), kLengthAt, kOpen),
+          with(good, kStartingSaveAt, 0xFFFFFFFF)}) {
+        reports.clear();
+        EXPECT_EQ(load(bad), RecordingLoad::Damaged);
+        EXPECT_TRUE(reports.contains("saved game that it starts from"));
+        EXPECT_FALSE(Recorder::isPlayingBack());
+    }
 }

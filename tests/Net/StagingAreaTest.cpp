@@ -11,6 +11,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -47,11 +48,18 @@ struct Screen final : StagingArea::ICallbacks {
         return false;
     }
     void slotVacated(int slot) override { vacated.push_back(slot); }
-    void slotChanged(const StagingSlot&, const std::u16string&, bool, bool) override {}
+    std::map<int, std::u16string> names;  // what the screen shows in each person's slot
+    int migrations = 0;
+
+    void slotChanged(const StagingSlot& slot, const std::u16string& name, bool, bool) override {
+        names[slot.index()] = name;
+        if (staging->session() && staging->session()->isHost() && !name.empty())
+            staging->setSlot(slot);  // the host passes every person's record on to all, as the game setup does
+    }
     void optionsChanged(const StagingOptions&) override { ++optionsSeen; }
     void gameStarting() override { starting = true; }
     void chatReceived(int slot, const std::u16string& text) override { chat.emplace_back(slot, text); }
-    void hostMigrated() override {}
+    void hostMigrated() override { ++migrations; }
 };
 
 class Staging : public testing::Test {
@@ -180,6 +188,44 @@ TEST_F(Staging, AClientChangesItsOwnSlotAloneAndNeitherOptionsNorTheStartNorAMac
     ASSERT_TRUE(runUntil([&] { return !hostScreen.vacated.empty(); }));
     EXPECT_EQ(hostScreen.vacated, std::vector<int>{1});
     EXPECT_EQ(host->getSlot(1).machine(), 0u);
+}
+
+/// A third machine joins while the first guest looks away: the host's record of its slot reaches that guest before the
+/// guest has met the machine, and the guest names it once they meet. Then the host leaves: the first guest hosts,
+/// starts the game, and the third machine takes that start.
+TEST_F(Staging, AMachineMetLateIsNamedInItsSlotAndTheNextHostStartsTheGame) {
+    Screen thirdScreen;
+    auto joining = std::make_unique<Net::Session>(stagingApplication(), sameContent(),
+                                                  "127.0.0.1:" + hostSession->getLocalHostAddress().substr(8), u"",
+                                                  Net::PlayerInfo{u"Corwen", {}});
+    Net::Session* thirdSession = joining.get();
+    StagingArea third(std::move(joining), thirdScreen, 0);
+    thirdScreen.staging = &third;
+    const auto until = [&](const std::function<bool()>& done, bool withGuest) {
+        for (const auto end = std::chrono::steady_clock::now() + 5s; std::chrono::steady_clock::now() < end;) {
+            if (host)
+                host->update(0.01f);
+            if (withGuest)
+                guest->update(0.01f);
+            third.update(0.01f);
+            if (done())
+                return true;
+            std::this_thread::sleep_for(1ms);
+        }
+        return false;
+    };
+    ASSERT_TRUE(until([&] { return host->getSlotOfPlayer(thirdSession->getLocalPlayerId()) == 2; }, false));
+    ASSERT_TRUE(until([&] { return guestScreen.names[2] == u"Corwen" && thirdScreen.names[1] == u"Brannoc"; }, true));
+
+    host.reset();  // the host's program ends
+    ASSERT_TRUE(until([&] { return guestScreen.migrations == 1 && thirdScreen.migrations == 1; }, true));
+    EXPECT_TRUE(guestSession->isHost());
+    EXPECT_EQ(guestScreen.vacated, std::vector<int>{0});
+    guest->startGame();
+    ASSERT_TRUE(until([&] { return thirdScreen.starting; }, true));
+    EXPECT_TRUE(guestScreen.starting);
+    EXPECT_EQ(third.getOptions().token, guest->getOptions().token);
+    std::unique_ptr<Net::Session> taken = Net::takeGameSession();
 }
 
 TEST(StagingSettings, EveryMachineDerivesTheSameSettingsFromTheBytesAndBytesThatCannotBePlayedAreRefused) {

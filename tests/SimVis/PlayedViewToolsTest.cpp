@@ -1,13 +1,10 @@
 // The view's developer tools in the real program: started from its command line and its console, as a person would.
-#include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <sstream>
 
 namespace {
 
@@ -18,12 +15,13 @@ int runGame(const TempFolder& files, const std::string& play, const std::string&
             const std::string& console = {}, const std::string& size = "-w 320 -h 240") {
     files.write("run/play.txt", play);
     files.write("run/console.txt", console);
-    const std::string command =
-        "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-        "' -windowed " + size + " -noWarnings -datapath '" + builtDataFolder().string() +
-        "' -playInput play.txt -fixedFrame 30 " + options + " <console.txt 2>errors.txt >output.txt";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed " + size + " -noWarnings")
+        .played("play.txt")
+        .arguments(options)
+        .input("console.txt")
+        .run()
+        .exitCode;
 }
 
 /// The numbers of the frames of a movie, in order.
@@ -98,35 +96,11 @@ function NonDetermChunk()
 end
 )";
 
-/// A picture read from the binary PPM that a played screenshot writes.
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::string pixels;  // RGB, from the top
-
-    explicit Picture(const std::string& file) {
-        std::istringstream in(file);
-        std::string magic;
-        int largest = 0;
-        in >> magic >> width >> height >> largest;
-        in.get();
-        if (magic == "P6")
-            pixels = file.substr(static_cast<std::size_t>(in.tellg()));
-    }
-
-    /// The pixels of the rows from `top` to `bottom` and the columns left of `right` (shares of the height and width)
-    /// that the test holds.
-    template <class Test>
-    int count(double top, double bottom, double right, Test test) const {
-        int found = 0;
-        for (int y = int(top * height); y < int(bottom * height); ++y)
-            for (int x = 0; x < int(right * width); ++x) {
-                const auto* rgb = reinterpret_cast<const unsigned char*>(pixels.data()) + (y * width + x) * 3;
-                found += test(rgb[0], rgb[1], rgb[2]);
-            }
-        return found;
-    }
-};
+/// The pixels of the rows from `top` to `bottom` and the columns left of `right` (shares of the height and width)
+/// that the test holds.
+int count(const Screenshot& picture, double top, double bottom, double right, bool (*test)(int, int, int)) {
+    return picture.count(0, int(top * picture.height), int(right * picture.width), int(bottom * picture.height), test);
+}
 
 bool isHeadingGreen(int r, int g, int b) {
     return g > 200 && r < 90 && b < 90;
@@ -156,20 +130,44 @@ TEST(PlayedViewTools, EachOverlaysKeyShowsItOverTheGameAndTakesItAwayAgain) {
                       "-w 800 -h 600"),
               0)
         << files.read("run/errors.txt");
-    const Picture before(files.read("run/before.ppm"));
-    const Picture on(files.read("run/on.ppm"));
-    const Picture off(files.read("run/off.ppm"));
+    const Screenshot before(files.read("run/before.ppm"));
+    const Screenshot on(files.read("run/on.ppm"));
+    const Screenshot off(files.read("run/off.ppm"));
     ASSERT_EQ(on.width, 800);
 
     // The headings of the info screens down the top left, over the game.
-    EXPECT_GT(on.count(0.0, 0.45, 0.2, isHeadingGreen), 300);
+    EXPECT_GT(count(on, 0.0, 0.45, 0.2, isHeadingGreen), 300);
     // The path and the volumes about the middle of the view.
-    EXPECT_GT(on.count(0.35, 0.65, 1.0, isPathYellow), 40);
-    EXPECT_GT(on.count(0.35, 0.65, 1.0, isVolumeBlue), 300);
-    for (const Picture* plain : {&before, &off}) {
-        EXPECT_LT(plain->count(0.0, 0.45, 0.2, isHeadingGreen), 20);
-        EXPECT_LT(plain->count(0.35, 0.65, 1.0, isPathYellow), 20);
-        EXPECT_LT(plain->count(0.35, 0.65, 1.0, isVolumeBlue), 50);
+    EXPECT_GT(count(on, 0.35, 0.65, 1.0, isPathYellow), 40);
+    EXPECT_GT(count(on, 0.35, 0.65, 1.0, isVolumeBlue), 300);
+    for (const Screenshot* plain : {&before, &off}) {
+        EXPECT_LT(count(*plain, 0.0, 0.45, 0.2, isHeadingGreen), 20);
+        EXPECT_LT(count(*plain, 0.35, 0.65, 1.0, isPathYellow), 20);
+        EXPECT_LT(count(*plain, 0.35, 0.65, 1.0, isVolumeBlue), 50);
+    }
+}
+
+/// Pixels of text (white lines, green headings) in a band of rows across the left of the window.
+int textPixelsInRows(const Screenshot& shot, int top, int bottom) {
+    return shot.count(0, top, shot.width / 2, bottom,
+                      [](int r, int g, int b) { return (r > 180 && g > 180 && b > 180) || isHeadingGreen(r, g, b); });
+}
+
+// The first line of the info screens, and of the unit caps on their own, stands whole below the window's top edge.
+TEST(PlayedViewTools, TheFirstLineOfTheInfoScreensAndOfTheUnitCapsIsNotCutAtTheTop) {
+    TempFolder files;
+    const std::string play = "1.0 key CTRL+SHIFT+IKEY\n"
+                             "1.5 screenshot info.ppm\n"
+                             "1.6 key CTRL+SHIFT+IKEY\n"
+                             "1.8 key CTRL+SHIFT+UKEY\n"
+                             "2.3 screenshot caps.ppm\n"
+                             "2.4 quit\n";
+    ASSERT_EQ(runGame(files, play, "-load duel", "", "-w 1280 -h 720"), 0) << files.read("run/errors.txt");
+    for (const char* name : {"info.ppm", "caps.ppm"}) {
+        const Screenshot shot(files.read(std::string("run/") + name));
+        ASSERT_EQ(shot.width, 1280) << name;
+        EXPECT_EQ(textPixelsInRows(shot, 0, 2), 0) << name << ": no letter reaches the top edge";
+        EXPECT_GT(textPixelsInRows(shot, 2, 12), 50) << name << ": the first line is drawn";
     }
 }
 

@@ -1,11 +1,10 @@
 // Broken sounds and movies met by the real program, played from its menus: each is told once and the game goes on.
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -54,12 +53,13 @@ TEST(PlayedSoundFaults, AMissingPatchAMissingSampleAndABrokenMovieAreEachToldOnc
                     "patch = { kind = \"effect\", samples = { \"sfx/ui/no_such_tick\" }, volume = 0.25 }\n");
         files.write("run/faults.txt", playedText);
         // The program works one folder down from the user folder, as `make run` has it; the log lands beside it.
-        const std::string command = "cd '" + (files / "run") + "' && SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=null '" +
-                                    (programFolder() / "Velkaris2").string() + "' -windowed -noWarnings -datapath '" +
-                                    builtDataFolder().string() + "' -moddatapath '" + (files / "overlay") +
-                                    "' -playInput faults.txt -fixedFrame 30 2>errors.txt >/dev/null";
-        const int status = std::system(command.c_str());
-        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << kind << ": " << files.read("run/errors.txt");
+        const ProgramResult result = ProgramRun::game(files / "run")
+                                         .arguments("-windowed -noWarnings")
+                                         .argument("-moddatapath")
+                                         .argument(files / "overlay")
+                                         .played("faults.txt")
+                                         .run();
+        ASSERT_TRUE(result.succeeded()) << kind << ": " << result;
         const std::string log = files.read("LogFiles/Velkaris2.log");
         EXPECT_EQ(count(log, "No sound patch sfx/ui/no_such_click"), 1) << kind << "\n" << log;
         EXPECT_EQ(count(log, "Sound sample data:sound/sfx/ui/no_such_tick.ogg is missing"), 1) << kind << "\n" << log;

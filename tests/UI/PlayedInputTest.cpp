@@ -1,12 +1,12 @@
 #include "UI/Input/PlayedInput.h"
 #include "Platform/InputInterface.h"
 #include "Support/BuildPaths.h"
+#include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <set>
@@ -34,11 +34,12 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
                                                  "2 key CTRL+SHIFT+ENTERKEY\n"
                                                  "2 type Fleet 7, ready   # trailing comment\n"
                                                  "3 hover lstShips\n"
+                                                 "3 hover 120 340\n"
                                                  "3 screenshot shot.ppm\n"
                                                  "3.5 resize 1280 720\n"
                                                  "4 quit\n");
     ASSERT_EQ(script.error, "");
-    ASSERT_EQ(script.events.size(), 13u);
+    ASSERT_EQ(script.events.size(), 14u);
     const auto& e = script.events;
     EXPECT_EQ(e[0].kind, Kind::Click);
     EXPECT_EQ(std::pair(e[0].x1, e[0].y1), std::pair(400, 300));
@@ -53,11 +54,15 @@ TEST(PlayedInput, ReadsEveryVerbWithCommentsAndBlankLines) {
     EXPECT_EQ(e[7].text, "CTRL+SHIFT+ENTERKEY");
     EXPECT_EQ(e[8].text, "Fleet 7, ready");
     EXPECT_EQ(e[9].kind, Kind::Hover);
-    EXPECT_EQ(e[10].text, "shot.ppm");
-    EXPECT_EQ(e[11].kind, Kind::Resize);
-    EXPECT_EQ(std::pair(e[11].x1, e[11].y1), std::pair(1280, 720));
-    EXPECT_EQ(e[12].kind, Kind::Quit);
-    EXPECT_DOUBLE_EQ(e[12].seconds, 4.0);
+    EXPECT_EQ(e[9].element, "lstShips");
+    EXPECT_EQ(e[10].kind, Kind::Hover);
+    EXPECT_EQ(e[10].element, "");
+    EXPECT_EQ(std::pair(e[10].x1, e[10].y1), std::pair(120, 340));
+    EXPECT_EQ(e[11].text, "shot.ppm");
+    EXPECT_EQ(e[12].kind, Kind::Resize);
+    EXPECT_EQ(std::pair(e[12].x1, e[12].y1), std::pair(1280, 720));
+    EXPECT_EQ(e[13].kind, Kind::Quit);
+    EXPECT_DOUBLE_EQ(e[13].seconds, 4.0);
 }
 
 TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
@@ -72,6 +77,7 @@ TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
         {"1 wheel up", "line 1: wrong arguments for \"wheel\""},
         {"1 quit now", "line 1: wrong arguments for \"quit\""},
         {"1 resize 1280", "line 1: wrong arguments for \"resize\""},
+        {"1 hover 10", "line 1: wrong arguments for \"hover\""},
         {"1 key ENTER", "line 1: no key is named \"ENTER\""},
         {"1 type caf\xc3\xa9", "line 1: no key types '\xc3'"},
         {"-1 quit", "line 1: \"-1\" is not a time in seconds"},
@@ -153,12 +159,7 @@ TEST_F(PlayedInputEvents, AnElementNoShownScreenHasOrAScreenshotThatCannotBeWrit
 // The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
 // work one folder down, so that programs run at the same time never write each other's recording.
 int runProgram(const TempFolder& files, const std::string& options) {
-    const std::string command = "mkdir -p '" + (files / "run") + "' && cd '" + (files / "run") +
-                                "' && SDL_VIDEODRIVER=offscreen '" + (programFolder() / "Velkaris2").string() +
-                                "' -windowed -noWarnings -datapath '" + builtDataFolder().string() + "' " + options +
-                                " 2>errors.txt >/dev/null";
-    const int status = std::system(command.c_str());
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return ProgramRun::game(files / "run").arguments("-windowed -noWarnings").arguments(options).run().exitCode;
 }
 
 TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplayableLineExitsWithOne) {
@@ -182,48 +183,42 @@ TEST(PlayedInputProgram, AFixedFrameGivesTheSameScreenshotOnEveryRunAndAnUnplaya
     EXPECT_THAT(files.read("run/errors.txt"), HasSubstr("bad.txt, line 3: no shown screen has an element named"));
 }
 
-/// A screenshot of the program: a binary PPM picture of the window.
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::string pixels;  ///< red, green, blue from the top left
+/// Where the 800 by 600 canvas lies in a screenshot: drawn in the largest 4:3 part of the window.
+struct CanvasPlace {
+    double scale = 1.0;
+    int left = 0;
+    int top = 0;
 
-    explicit Screenshot(const std::string& file) {
-        std::istringstream in(file);
-        std::string magic;
-        int depth = 0;
-        in >> magic >> width >> height >> depth;
-        in.get();
-        pixels = file.substr(static_cast<std::size_t>(in.tellg()));
-    }
-
-    /// The distinct colours within a box of the 800 by 600 canvas, drawn in the largest 4:3 part of the window.
-    std::size_t coloursIn(int x, int y, int w, int h) const {
-        const int canvasHeight = std::min(height, width * 3 / 4);
-        const double scale = canvasHeight / 600.0;
-        const int left = (width - static_cast<int>(800 * scale)) / 2;
-        const int top = (height - canvasHeight) / 2;
-        std::set<std::string> colours;
-        for (int row = static_cast<int>(y * scale); row < static_cast<int>((y + h) * scale); ++row)
-            for (int column = static_cast<int>(x * scale); column < static_cast<int>((x + w) * scale); ++column)
-                colours.insert(pixels.substr(static_cast<std::size_t>(((top + row) * width + left + column) * 3), 3));
-        return colours.size();
-    }
-    /// Whether two pictures differ within a canvas box.
-    bool differsIn(const Screenshot& other, int x, int y, int w, int h) const {
-        const int canvasHeight = std::min(height, width * 3 / 4);
-        const double scale = canvasHeight / 600.0;
-        const int left = (width - static_cast<int>(800 * scale)) / 2;
-        const int top = (height - canvasHeight) / 2;
-        for (int row = static_cast<int>(y * scale); row < static_cast<int>((y + h) * scale); ++row) {
-            const auto at = static_cast<std::size_t>(((top + row) * width + left + static_cast<int>(x * scale)) * 3);
-            const auto length = static_cast<std::size_t>(static_cast<int>(w * scale) * 3);
-            if (pixels.compare(at, length, other.pixels, at, length) != 0)
-                return true;
-        }
-        return false;
+    explicit CanvasPlace(const Screenshot& shot) {
+        const int canvasHeight = std::min(shot.height, shot.width * 3 / 4);
+        scale = canvasHeight / 600.0;
+        left = (shot.width - static_cast<int>(800 * scale)) / 2;
+        top = (shot.height - canvasHeight) / 2;
     }
 };
+
+/// The distinct colours within a box of the canvas.
+std::size_t coloursIn(const Screenshot& shot, int x, int y, int w, int h) {
+    const CanvasPlace place(shot);
+    std::set<std::string> colours;
+    for (int row = static_cast<int>(y * place.scale); row < static_cast<int>((y + h) * place.scale); ++row)
+        for (int column = static_cast<int>(x * place.scale); column < static_cast<int>((x + w) * place.scale); ++column)
+            colours.emplace(shot.rgb(place.left + column, place.top + row));
+    return colours.size();
+}
+
+/// Whether two pictures differ within a canvas box.
+bool differsIn(const Screenshot& one, const Screenshot& other, int x, int y, int w, int h) {
+    const CanvasPlace place(one);
+    for (int row = static_cast<int>(y * place.scale); row < static_cast<int>((y + h) * place.scale); ++row) {
+        const auto at = static_cast<std::size_t>(
+            ((place.top + row) * one.width + place.left + static_cast<int>(x * place.scale)) * 3);
+        const auto length = static_cast<std::size_t>(static_cast<int>(w * place.scale) * 3);
+        if (one.pixels.compare(at, length, other.pixels, at, length) != 0)
+            return true;
+    }
+    return false;
+}
 
 /// The toolkit's showcase played as a person would: a screen of every kind of element loads from its layout and the
 /// stylesheet; typed text, a backspace and Enter reach the call-sign field while the screen's hot key T stays quiet (or
@@ -266,11 +261,11 @@ TEST(PlayedInputProgram, TheShowcaseIsPlayedThroughItsScreensAndDrawsTheSameOnEv
         const Screenshot registry(first[0]), typed(first[1]), restored(first[4]), completed(first[5]), hailed(first[6]),
             sorted(first[7]), reversed(first[8]), scrolled(first[9]), selected(first[10]);
         const auto differ = [](const Screenshot& a, const Screenshot& b, const int(&box)[4]) {
-            return a.differsIn(b, box[0], box[1], box[2], box[3]);
+            return differsIn(a, b, box[0], box[1], box[2], box[3]);
         };
-        EXPECT_GT(registry.coloursIn(kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
+        EXPECT_GT(coloursIn(registry, kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
             << size << ": the ledger's rows show their texts";
-        EXPECT_GT(typed.coloursIn(kMovie[0], kMovie[1], kMovie[2], kMovie[3]), 30u)
+        EXPECT_GT(coloursIn(typed, kMovie[0], kMovie[1], kMovie[2], kMovie[3]), 30u)
             << size << ": the briefing shows the movie's pictures";
         EXPECT_TRUE(differ(registry, typed, kMovie)) << size << ": the movie moves on";
         EXPECT_TRUE(differ(restored, completed, kHail)) << size << ": the hail is completed";
@@ -312,9 +307,9 @@ TEST(PlayedInputProgram, AWindowThatChangesSizeDrawsTheShowcaseAtItsNewSizeAndCl
     EXPECT_LE(barColours(5), 4u) << "nothing of the canvas spills into the left bar";
     EXPECT_LE(barColours(1125), 4u) << "nor into the right bar";
     constexpr int kLedgerRows[] = {536, 140, 196, 170};
-    EXPECT_GT(after.coloursIn(kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
+    EXPECT_GT(coloursIn(after, kLedgerRows[0], kLedgerRows[1], kLedgerRows[2], kLedgerRows[3]), 8u)
         << "the ledger's rows still show their texts";
-    EXPECT_TRUE(after.differsIn(hangar, 40, 30, 720, 540)) << "the click by name reached the hangar's button";
+    EXPECT_TRUE(differsIn(after, hangar, 40, 30, 720, 540)) << "the click by name reached the hangar's button";
 }
 
 /// On a window wider than 4:3 a point of the played file is the canvas's, as drawn between the bars: the pointer lights
@@ -340,7 +335,7 @@ TEST(PlayedInputProgram, OnAWideWindowAPointOfTheCanvasLandsOnTheButtonDrawnTher
     };
     EXPECT_NE(pixelAt(before, 470, 240), pixelAt(lit, 470, 240)) << "the button drawn under the point lights";
     EXPECT_EQ(pixelAt(before, 240, 255), pixelAt(lit, 240, 255)) << "its neighbour does not";
-    EXPECT_TRUE(lit.differsIn(hangar, 40, 30, 720, 540)) << "the hangar's button ran its handler";
+    EXPECT_TRUE(differsIn(lit, hangar, 40, 30, 720, 540)) << "the hangar's button ran its handler";
 }
 
 TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileAndReplays) {
@@ -348,11 +343,9 @@ TEST(PlayedInputProgram, AGameStartedFromTheCommandLineIsRecordedToTheNamedFileA
     files.write("run/quit.txt", "2 quit\n");
     ASSERT_EQ(runProgram(files, "-load duel -playInput quit.txt -fixedFrame 30 -recordTo duel.rec"), 0)
         << files.read("run/errors.txt");
-    const std::string replay = "'" + (programFolder() / "vkr-match").string() + "' --replay '" +
-                               (files / "run/duel.rec") + "' >'" + (files / "run/replay.txt") + "' 2>&1";
-    const int status = std::system(replay.c_str());
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << files.read("run/replay.txt");
-    EXPECT_THAT(files.read("run/replay.txt"), HasSubstr("steps="));
+    const ProgramResult replay = ProgramRun("vkr-match").workIn(files / "run").arguments("--replay duel.rec").run();
+    EXPECT_TRUE(replay.succeeded()) << replay;
+    EXPECT_THAT(replay.output, HasSubstr("steps="));
 }
 
 }  // namespace

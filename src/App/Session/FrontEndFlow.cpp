@@ -266,11 +266,13 @@ void enterFirstTime() {
 }  // namespace
 
 void FELogic_Start(FrontEndEntry entry) {
+    // A front end run by script needs the screen lists and the menus' services as much as the menus do: its games
+    // show their loading screen and its campaigns play their movies.
+    if (entry == FrontEndEntry::FirstTime)
+        FELogic_LoadScreenLists();
     if (ScriptedFE::exists()) {
         ScriptedFE::get()->run(entry);
     } else {
-        if (entry == FrontEndEntry::FirstTime)
-            FELogic_LoadScreenLists();
         if (menusWanted())
             loadMissing(screenLists().frontEnd);
         entry == FrontEndEntry::FirstTime ? enterFirstTime() : enterAfterGame();

@@ -58,10 +58,12 @@ void AnimCurveGraph::drawGraph(const rndTable& gl, const AnimCurve& curve, int s
                                const vector4& colour) const {
     if (sampleCount <= 0)
         return;
+    // Samples step evenly across the plot, also when its times are one moment (a curve of one key).
     std::vector<vector2> samples;
     for (int i = 0; i < sampleCount; ++i) {
-        const float time = timeStart + static_cast<float>(i) * (timeEnd - timeStart) / static_cast<float>(sampleCount);
-        samples.push_back(onScreen(time, curve.evaluate(time)));
+        const float share = static_cast<float>(i) / static_cast<float>(sampleCount);
+        const float time = timeStart + share * (timeEnd - timeStart);
+        samples.push_back({left + share * width, onScreen(time, curve.evaluate(time)).y});
     }
     drawPoints(gl, Primitive::LineStrip, colour, samples);
 

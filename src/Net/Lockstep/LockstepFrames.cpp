@@ -65,10 +65,12 @@ bool LockstepFrames::takeNext() {
             peer.ending = true;
             continue;
         }
-        const auto packet = peer.packets.find(peer.nextFrame);
-        ByteReader reader(std::span(packet->second).first(packet->second.size() - kTrailerBytes));
+        auto packet = peer.packets.extract(peer.nextFrame);
+        ByteReader reader(std::span(packet.mapped()).first(packet.mapped().size() - kTrailerBytes));
         peer.current = FrameOrders::read(reader);
-        peer.packets.erase(packet);
+        peer.ran.insert(std::move(packet));
+        if (peer.ran.size() > kFramesKept)
+            peer.ran.erase(peer.ran.begin());
         ++peer.nextFrame;
     }
     m_taken = true;
@@ -165,16 +167,55 @@ std::optional<std::uint32_t> LockstepFrames::agreedEnd(MachineId machine) const 
     const auto found = m_peers.find(machine);
     if (found == m_peers.end() || !found->second.departed)
         return std::nullopt;
-    std::uint32_t end = UINT32_MAX;
+    std::uint32_t end = 0;
     for (const auto& [id, peer] : m_peers) {
         if (peer.departed)
             continue;  // a machine that has gone as well has nothing more to say
         const auto notice = found->second.notices.find(id);
         if (notice == found->second.notices.end())
             return std::nullopt;
-        end = std::min(end, notice->second);
+        end = std::max(end, notice->second);
     }
     return end;
+}
+
+const LockstepFrames::Bytes* LockstepFrames::packetOf(const Peer& peer, std::uint32_t sequence) const {
+    for (const auto* kept : {&peer.ran, &peer.packets})
+        if (const auto found = kept->find(sequence); found != kept->end())
+            return &found->second;
+    return nullptr;
+}
+
+std::vector<LockstepFrames::Owed> LockstepFrames::takeOwed(MachineId machine) {
+    std::vector<Owed> owed;
+    const auto found = m_peers.find(machine);
+    if (found == m_peers.end() || !found->second.departed)
+        return owed;
+    Peer& gone = found->second;
+    const std::uint32_t held = gone.notices.at(m_local);
+    for (const auto& [to, theirs] : gone.notices) {
+        if (to == m_local || !has(to) || std::ranges::find(gone.served, to) != gone.served.end())
+            continue;
+        gone.served.push_back(to);
+        Owed share{to, {}};
+        for (std::uint32_t sequence = theirs; sequence < held; ++sequence) {
+            const Bytes* packet = packetOf(gone, sequence);
+            if (!packet)
+                break;  // run too long ago: it cannot be what the other lacks
+            share.packets.push_back(*packet);
+        }
+        if (!share.packets.empty())
+            owed.push_back(std::move(share));
+    }
+    return owed;
+}
+
+LockstepFrames::Filing LockstepFrames::fileHandedOn(MachineId from, MachineId machine,
+                                                    std::span<const std::uint8_t> packet) {
+    const auto about = m_peers.find(machine);
+    if (!has(from) || from == m_local || from == machine || about == m_peers.end() || !about->second.departed)
+        return Filing::Unknown;
+    return file(machine, packet);
 }
 
 // The slots

@@ -15,8 +15,10 @@
 ///
 /// Frame k of every machine runs in the k-th step of the game, on all machines at once, so whatever is decided here
 /// depends only on the frames themselves and on notices that every machine receives alike, never on when a message
-/// happened to arrive. A machine that leaves the session is played up to the last frame that every remaining machine
-/// holds of it (they tell each other how many they hold), and its players are killed in the frame after that.
+/// happened to arrive. A machine that leaves the session is played up to the last frame that any remaining machine
+/// holds of it: they tell each other how many they hold, and the ones that hold more hand the frames on to those that
+/// hold fewer. A machine may already have run frames that another never received before the sender died, and what
+/// has run cannot be taken back. Its players are killed in the frame after that, on every machine the same.
 ///
 /// Nothing here trusts a peer: a packet too short to hold a frame, a second copy of a frame with other bytes, orders
 /// for a player that the sender does not control and orders that only the session may give are refused.
@@ -30,6 +32,9 @@ public:
     static constexpr std::size_t kSmallestPacket = 2 + kTrailerBytes;
     /// How far ahead of what has run a machine may send; the trailer's byte tells no more.
     static constexpr std::uint32_t kMostAhead = 127;
+    /// Frames of each machine kept after they have run, to hand on when it leaves: the others are never further
+    /// behind than a machine may send ahead.
+    static constexpr std::size_t kFramesKept = kMostAhead + 1;
 
     /// Who played each slot when the game began: its machine, and whether a person plays it.
     struct Slot {
@@ -70,8 +75,20 @@ public:
     std::optional<std::uint32_t> departed(MachineId machine);
     /// Another machine holds `held` frames of the one that left.
     void noticeReceived(MachineId from, MachineId machine, std::uint32_t held);
-    /// After what frame the machine that left is played no more, once every remaining machine has said.
+    /// After what frame the machine that left is played no more, once every remaining machine has said: the most
+    /// that any of them holds.
     std::optional<std::uint32_t> agreedEnd(MachineId machine) const;
+
+    /// The frames of the machine that left that another remaining one lacks and this one holds, for each machine
+    /// that has said how many it holds and was not yet served: each is served once.
+    struct Owed {
+        MachineId to = 0;
+        std::vector<Bytes> packets;
+    };
+    std::vector<Owed> takeOwed(MachineId machine);
+    /// A frame packet of a machine that left, handed on by another: filed as if it came from the one that left. The
+    /// first copy stands; frames of a machine that has not left are nobody else's to give.
+    Filing fileHandedOn(MachineId from, MachineId machine, std::span<const std::uint8_t> packet);
 
     // The slots
 
@@ -93,13 +110,16 @@ private:
     struct Peer {
         std::uint32_t nextFrame = 0;
         std::map<std::uint32_t, Bytes> packets;  // by sequence; never replaced once filed
+        std::map<std::uint32_t, Bytes> ran;      // the last kFramesKept taken, by sequence
         std::optional<FrameOrders> current;
         bool departed = false;
         std::map<MachineId, std::uint32_t> notices;  // who holds how many of its frames, once it has departed
+        std::vector<MachineId> served;               // who was handed the frames it lacked
         bool ending = false;                         // taken at its agreed end: its players die when the frame runs
     };
 
     std::uint32_t contiguous(const Peer& peer) const;
+    const Bytes* packetOf(const Peer& peer, std::uint32_t sequence) const;
     int available(MachineId id, const Peer& peer) const;
     void vote(Step& step);
     static bool isSessionOnly(OrderType type);

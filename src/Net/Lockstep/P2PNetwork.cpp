@@ -14,7 +14,6 @@
 #include "Sim/Universe.h"
 
 #include <algorithm>
-#include <cstring>
 #include <utility>
 
 namespace {
@@ -164,6 +163,8 @@ void P2PNetwork::onMessage(std::uint32_t from, const std::vector<std::uint8_t>& 
         return;
     if (bytes[0] == kLeaveNoticeType)
         return onLeaveNotice(from, bytes);
+    if (bytes[0] == kHandedOnType)
+        return onHandedOn(from, bytes);
     if ((bytes[0] & kFrameMark) == 0)
         return;
     if (m_frames.file(from, bytes) == LockstepFrames::Filing::Malformed)
@@ -203,11 +204,40 @@ void P2PNetwork::requestDrop(std::uint32_t from, std::uint32_t machine) {
 void P2PNetwork::onLeaveNotice(std::uint32_t from, const std::vector<std::uint8_t>& bytes) {
     if (bytes.size() != kLeaveNoticeBytes)
         return;
+    ByteReader reader(bytes);
+    std::uint8_t type = 0;
+    std::uint8_t zero = 0;
     std::uint32_t machine = 0;
     std::uint32_t held = 0;
-    std::memcpy(&machine, bytes.data() + 2, 4);
-    std::memcpy(&held, bytes.data() + 6, 4);
+    if (!reader.readAll(type, zero, machine, held))
+        return;
     m_frames.noticeReceived(from, machine, held);
+    handOnFramesOf(machine);
+}
+
+void P2PNetwork::onHandedOn(std::uint32_t from, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() < kHandedOnHeaderBytes + LockstepFrames::kSmallestPacket)
+        return;
+    ByteReader reader(std::span(bytes).first(kHandedOnHeaderBytes));
+    std::uint8_t type = 0;
+    std::uint8_t zero = 0;
+    std::uint32_t machine = 0;
+    if (!reader.readAll(type, zero, machine))
+        return;
+    if (m_frames.fileHandedOn(from, machine, std::span(bytes).subspan(kHandedOnHeaderBytes)) ==
+        LockstepFrames::Filing::Malformed)
+        dbWarningf("P2PNetwork: machine %u handed on a frame of machine %u unlike the one held", from, machine);
+}
+
+void P2PNetwork::handOnFramesOf(std::uint32_t machine) {
+    for (const LockstepFrames::Owed& owed : m_frames.takeOwed(machine)) {
+        for (const LockstepFrames::Bytes& packet : owed.packets) {
+            ByteWriter writer;
+            writer.writeAll(kHandedOnType, std::uint8_t(0), machine);
+            writer.writeArray(packet);
+            m_session.sendTo(owed.to, writer.bytes().data(), writer.size(), kUnordered, kHighPriority);
+        }
+    }
 }
 
 void P2PNetwork::onDeparture(std::uint32_t machine) {
@@ -217,6 +247,7 @@ void P2PNetwork::onDeparture(std::uint32_t machine) {
     ByteWriter notice;
     notice.writeAll(kLeaveNoticeType, std::uint8_t(0), machine, *held);
     m_session.sendToAll(notice.bytes().data(), notice.size(), kOrdered, kHighPriority);
+    handOnFramesOf(machine);
 }
 
 int P2PNetwork::readyFrameCount() {

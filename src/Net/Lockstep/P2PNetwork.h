@@ -35,6 +35,10 @@ public:
     /// A message that the machines exchange when one has left: how many of its frames the sender holds.
     static constexpr std::uint8_t kLeaveNoticeType = 0x6A;
     static constexpr std::size_t kLeaveNoticeBytes = 10;
+    /// A frame of a machine that has left, handed on to one that lacks it: the type, a zero byte, the id of the machine
+    /// that left, then its frame packet as it sent it.
+    static constexpr std::uint8_t kHandedOnType = 0x6B;
+    static constexpr std::size_t kHandedOnHeaderBytes = 6;
     /// The checksums between the one that a frame carries and the state it describes.
     static constexpr int kSyncDelay = 15;
     static constexpr int kLagThreshold = 12;
@@ -69,6 +73,8 @@ private:
     void onMessage(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
     void onImmediateOrder(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
     void onLeaveNotice(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
+    void onHandedOn(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
+    void handOnFramesOf(std::uint32_t machine);
     void onDeparture(std::uint32_t machine);
     void routeChat(std::unique_ptr<Order> order);
     void refuse(std::uint32_t from);

@@ -91,6 +91,8 @@ void StagingArea::update(float elapsedSeconds) {
         case Net::SessionEventKind::PlayerCreated:
             if (m_session->isHost())
                 onJoined(event.playerId);
+            else
+                onMet(event.playerId);
             break;
         case Net::SessionEventKind::PlayerDestroyed: onDeparted(event.playerId); break;
         case Net::SessionEventKind::HostMigrated: m_callbacks.hostMigrated(); break;
@@ -153,16 +155,26 @@ void StagingArea::applySlot(StagingSlot slot, std::uint32_t from) {
         m_callbacks.slotChanged(stored, u"", false, false);
         return;
     }
-    const std::uint32_t machine = stored.machine();
-    if (machine == 0)
-        return;
+    // The host knows every machine it gives a slot to; a client may hear of a slot before it meets its machine.
+    if (!tellSlotOfMachine(stored) && m_session && m_session->isHost() && stored.machine() != 0)
+        m_session->destroyPlayer(stored.machine());
+}
+
+bool StagingArea::tellSlotOfMachine(const StagingSlot& slot) {
+    const std::uint32_t machine = slot.machine();
     Net::PlayerInfo info;
-    if (m_session && m_session->getPlayerInfo(machine, info)) {
-        m_callbacks.slotChanged(stored, info.name, machine == m_session->getLocalPlayerId(),
-                                machine == m_session->getHostPlayerId());
-    } else if (m_session && m_session->isHost()) {
-        m_session->destroyPlayer(machine);
-    }
+    if (machine == 0 || !m_session || !m_session->getPlayerInfo(machine, info))
+        return false;
+    m_callbacks.slotChanged(slot, info.name, machine == m_session->getLocalPlayerId(),
+                            machine == m_session->getHostPlayerId());
+    return true;
+}
+
+void StagingArea::onMet(std::uint32_t playerId) {
+    for (const StagingSlot& slot : m_slots)
+        if (playerId != 0 && slot.machine() == playerId && m_options.bytes[std::size_t(slot.index())] == kNetworkSlot &&
+            m_session)
+            tellSlotOfMachine(slot);
 }
 
 void StagingArea::applyOptions(std::span<const std::uint8_t> body) {

@@ -105,6 +105,10 @@ private:
     void onMessage(std::uint32_t from, std::span<const std::uint8_t> payload);
     void onJoined(std::uint32_t playerId);
     void onDeparted(std::uint32_t playerId);
+    /// A client meets another machine: the slot it holds, heard of before, now has a name.
+    void onMet(std::uint32_t playerId);
+    /// Tells the owner of a person's slot with its player's name; false while its machine is not known here.
+    bool tellSlotOfMachine(const StagingSlot& slot);
     /// `from` 0: the host's own record, or one of the start.
     void applySlot(StagingSlot slot, std::uint32_t from);
     void applyOptions(std::span<const std::uint8_t> body);

@@ -13,8 +13,6 @@ namespace {
 constexpr float kRewind = -1.0f;
 constexpr float kRewindLots = -10.0f;
 
-bool g_debugShown = false;
-
 NISManager* manager() {
     return NISManager::instance();
 }
@@ -67,9 +65,8 @@ void pauseToggle() {
 }
 
 void showInfo() {
-    g_debugShown = !g_debugShown;
     if (MainUI::exists())
-        MainUI::instance()->setNISDebugShown(g_debugShown);
+        MainUI::instance()->setNISDebugShown(!MainUI::instance()->isNISDebugShown());
 }
 
 }  // namespace

@@ -197,12 +197,13 @@ PlayedScript parsePlayedInput(std::string_view text) {
                     return script;
                 }
             }
-        } else if (verb == "hover") {
+        } else if (verb == "hover" && args.size() == 1 && isElementName(args[0])) {
             event.kind = PlayedEvent::Kind::Hover;
-            parsed = args.size() == 1;
-            if (parsed) {
-                event.element = args[0];
-            }
+            event.element = args[0];
+        } else if (verb == "hover") {
+            // A point of the game view, where no element is to be named.
+            event.kind = PlayedEvent::Kind::Hover;
+            parsed = numbers(2, {&event.x1, &event.y1});
         } else if (verb == "screenshot") {
             event.kind = PlayedEvent::Kind::Screenshot;
             parsed = args.size() == 1;

@@ -38,8 +38,8 @@ struct PlayedEvent {
 
 /// A played input file, parsed whole before the run: one event a line, "SECONDS VERB ARGUMENTS", "#" starts a comment.
 /// Verbs: click X Y | click ELEMENT, rclick X Y, dblclick X Y, drag X1 Y1 X2 Y2, rdrag X1 Y1 X2 Y2, wheel N, key NAME,
-/// type TEXT, hover ELEMENT, screenshot FILE, resize WIDTH HEIGHT (pixels), quit. Numbers are read without the locale;
-/// times never go backwards.
+/// type TEXT, hover ELEMENT, hover X Y, screenshot FILE, resize WIDTH HEIGHT (pixels), quit. Numbers are read without
+/// the locale; times never go backwards.
 struct PlayedScript {
     std::vector<PlayedEvent> events;
     std::string error;  ///< "line N: what" for the first line that does not parse; empty when all parse

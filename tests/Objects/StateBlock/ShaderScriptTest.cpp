@@ -120,6 +120,10 @@ TEST_F(ShaderScript, AnUnknownKeywordSkipsItsLineOrTheNextWhenAlone) {
     EXPECT_EQ(onePass("sparkle 1 2\nblendFunc add").getKeywordMask(), ShaderPass::BlendFunc);
     EXPECT_EQ(onePass("sparkle\nblendFunc add\ncull none").getKeywordMask(), ShaderPass::Cull);
     EXPECT_EQ(onePass("depthWrite\nblendFunc add").getKeywordMask(), ShaderPass::DepthWrite);
+    // A kind of texture-coordinate change that is not known goes with the rest of its own line only.
+    EXPECT_EQ(onePass("tcMod wobble\nblendFunc add").getKeywordMask(), ShaderPass::TcMod | ShaderPass::BlendFunc);
+    EXPECT_EQ(onePass("tcMod stretch wobbly\nblendFunc add").getKeywordMask(),
+              ShaderPass::TcMod | ShaderPass::BlendFunc);
 }
 
 TEST_F(ShaderScript, DeclaredParametersBindFieldsOfTheirTypeOnly) {

@@ -46,6 +46,7 @@ keys = {
     {28, eQuickLoad, INKE_KeyDown, 0, "$9028", {CONTROLKEY, F9KEY}},
     {29, eScreenShot, INKE_KeyDown, 0, "$9029", {PRINTKEY}},
     {39, eExit, INKE_KeyDown, 0, "$9041", {ALTKEY, F4KEY}},
+    {40, eChat, INKE_KeyDown, 0, "$9036", {ENTERKEY}},
     -- Modifiers: each is bound on its press and on its release, so the interface knows while it is held
     {30, eShiftModifier, INKE_KeyDown, 1, "$9030", {SHIFTKEY}},
     {31, eShiftModifier, INKE_KeyUp, 0, "$9030", {SHIFTKEY}},

@@ -1,4 +1,4 @@
--- While a game loads: the level's name, the mission's two texts in a campaign, and a bar with the share done.
+-- While a game loads: the level's name and picture, the mission's two texts in a campaign, and a bar with the share done.
 function addLines(screen, stem, x, y, width, count)
     for n = 1, count do
         tinsert(screen, { type = "TextLabel", name = stem .. n, position = {x, y + (n - 1) * 22}, size = {width, 22},
@@ -9,6 +9,8 @@ end
 LoadingScreen = {
     size = {0, 0, 800, 600};
     { type = "Frame", name = "frmLoadingNight", style = "MenuBackdrop", position = {0, 0}, size = {800, 600} },
+    -- The level's picture, when it has one, over the night and under the texts; the game shows or hides it.
+    { type = "Frame", name = "imgLevel", position = {0, 0}, size = {800, 600}, visible = 0 },
     -- The same band of light low across the night as behind the menus, so that the menus give way to it smoothly.
     { type = "Frame", name = "frmLoadingGlow1", style = "MenuHorizon", position = {0, 452}, size = {800, 1} },
     { type = "Frame", name = "frmLoadingGlow2", style = "MenuHorizon", position = {0, 462}, size = {800, 2} },

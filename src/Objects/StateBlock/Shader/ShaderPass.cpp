@@ -7,6 +7,7 @@
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
@@ -241,8 +242,11 @@ struct ShaderPass::Reader {
     void tcMod() {
         pass.m_keywordMask |= TcMod;
         const auto kind = parser.lookahead();
-        parser.matchAny();
         const auto is = [&](const char* word) { return kind && equalsIgnoringCase(*kind, word); };
+        // An unknown kind is skipped with the rest of its own line, so it stays the current word until then.
+        constexpr const char* kKinds[]{"rotate", "scale", "scroll", "stretch", "turb", "transform"};
+        if (std::ranges::any_of(kKinds, is))
+            parser.matchAny();
         if (is("rotate")) {
             pass.m_tcModMask |= Rotate;
             value(pass.m_rotateSpeed);
