@@ -13,12 +13,28 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <string>
 #include <thread>
 
 using namespace std::chrono_literals;
 
 namespace {
+
+/// A game's name that no other run publishes: the local network may carry other games of ours at the same time,
+/// from players or from other runs of these tests, and the search lists them too.
+std::u16string nameOfThisRun(std::string_view name) {
+    return toWide(std::string(name) + " " + std::to_string(getpid()));
+}
+
+/// The listed session of that name, or null.
+const LobbyOptions* findListed(const std::vector<LobbyOptions>& sessions, const std::u16string& name) {
+    for (const LobbyOptions& session : sessions)
+        if (const std::u16string* listed = session.getString("name"); listed && *listed == name)
+            return &session;
+    return nullptr;
+}
 
 /// A screen that notes what the lobby client tells it.
 struct Listener final : LobbyEvent {
@@ -284,7 +300,8 @@ TEST(LobbyLAN, ListsAHostedGameWithItsVersionAndItsMapCutTo64Characters) {
     Net::ContentFingerprint content;
     content.add(MD5Hash{}, u"Velkaris2 v1.2");
     Net::SessionDesc desc;
-    desc.name = u"Lantern Reach";
+    const std::u16string name = nameOfThisRun("Lantern Reach");
+    desc.name = name;
     desc.password = u"kestrel";
     desc.maxPlayers = 6;
     desc.application = Net::kLobbyApplication;
@@ -299,39 +316,44 @@ TEST(LobbyLAN, ListsAHostedGameWithItsVersionAndItsMapCutTo64Characters) {
     client.announceSession(&host, published);
     LobbyOptions kept;
     client.getGameOptions(kept);
-    EXPECT_EQ(*kept.getString("name"), u"Lantern Reach");
+    EXPECT_EQ(*kept.getString("name"), name);
     EXPECT_EQ(*kept.getString("password"), u"1");
     EXPECT_EQ(kept.find("kestrel"), -1);
 
     client.sessionGetList();  // the search of a lobby's sessions
     const auto end = std::chrono::steady_clock::now() + 5s;
-    while (listener.sessions.empty() && std::chrono::steady_clock::now() < end) {
+    while (!findListed(listener.sessions, name) && std::chrono::steady_clock::now() < end) {
         Net::SessionEvent event;
         host.poll(event);
         client.think();
         client.pumpMessages();
         std::this_thread::sleep_for(2ms);
     }
-    ASSERT_EQ(listener.sessions.size(), 1u);
-    EXPECT_EQ(listener.heard, (std::vector<std::string>{"added 0", "changed 0"}));
-    const LobbyOptions& listed = listener.sessions[0];
-    EXPECT_EQ(*listed.getString("name"), u"Lantern Reach");
+    const LobbyOptions* found = findListed(listener.sessions, name);
+    ASSERT_NE(found, nullptr);
+    const LobbyOptions& listed = *found;
+    const std::string id = wideToMultibyte(*listed.getString("id"));
+    const auto heard = [&](const std::string& event) { return std::ranges::count(listener.heard, event + " " + id); };
+    EXPECT_EQ(heard("added"), 1) << "listed once";
+    EXPECT_EQ(heard("changed"), 1);
     EXPECT_EQ(*listed.getString("url"), u"127.0.0.1");
     EXPECT_EQ(*listed.getString("password"), u"1");
     EXPECT_EQ(*listed.getString("map"), std::u16string(64, u'k'));
     EXPECT_EQ(*listed.getString("gamemode"), u"Deathmatch");
     EXPECT_EQ(*listed.getString("version"), u"1.2");
     EXPECT_EQ(*listed.getString("numplayers"), u"2");
-    EXPECT_EQ(*listed.getString("id"), u"0");
     int port = 0;
     ASSERT_TRUE(listed.getInt("port", port));
     EXPECT_EQ(host.getLocalHostAddress(), "0.0.0.0:" + std::to_string(port));
 
+    const auto ours = static_cast<std::uint32_t>(std::stoul(id));
+    constexpr std::uint32_t kNeverListed = 0xFFFFFFFF;
     LobbyOptions none;
-    EXPECT_FALSE(client.sessionGetDesc(1, 0, none));
-    EXPECT_FALSE(client.sessionGetDesc(0, 1, none));
+    EXPECT_TRUE(client.sessionGetDesc(ours, 0, none));
+    EXPECT_FALSE(client.sessionGetDesc(kNeverListed, 0, none));
+    EXPECT_FALSE(client.sessionGetDesc(ours, 1, none));
     client.sessionGetListStop();
-    EXPECT_FALSE(client.sessionGetDesc(0, 0, none));
+    EXPECT_FALSE(client.sessionGetDesc(ours, 0, none));
 }
 
 TEST(LobbyLAN, AnnouncesNothingForASessionWithoutAnAddress) {
@@ -352,13 +374,14 @@ TEST(LobbyLAN, AnnouncesNothingForASessionWithoutAnAddress) {
 TEST(LobbyLAN, ASecondProcessListsTheHostOfAnotherWithItsVersionAndMap) {
     const std::u16string longMap = u"The Long Drift of the Seventh Harrow, beyond the Kestrel Shoals, at Dusk";
     ASSERT_GT(longMap.size(), 64u);
+    const std::u16string name = nameOfThisRun("Kestrel Shoals");
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         Net::ContentFingerprint content;
         content.add(MD5Hash{}, u"Velkaris2 v1.2");
         Net::SessionDesc desc;
-        desc.name = u"Kestrel Shoals";
+        desc.name = name;
         desc.maxPlayers = 6;
         desc.application = Net::kLobbyApplication;
         Net::Session host(content, desc, Net::PlayerInfo{u"Ilsen", {}}, 0);
@@ -382,16 +405,16 @@ TEST(LobbyLAN, ASecondProcessListsTheHostOfAnotherWithItsVersionAndMap) {
     client.setLobby(std::make_unique<LobbyLAN>());
     client.sessionGetList();
     for (const auto end = std::chrono::steady_clock::now() + 10s;
-         listener.sessions.empty() && std::chrono::steady_clock::now() < end;) {
+         !findListed(listener.sessions, name) && std::chrono::steady_clock::now() < end;) {
         client.think();
         client.pumpMessages();
         std::this_thread::sleep_for(5ms);
     }
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
-    ASSERT_EQ(listener.sessions.size(), 1u);
-    const LobbyOptions& listed = listener.sessions[0];
-    EXPECT_EQ(*listed.getString("name"), u"Kestrel Shoals");
+    const LobbyOptions* found = findListed(listener.sessions, name);
+    ASSERT_NE(found, nullptr) << "the host of the other process is listed";
+    const LobbyOptions& listed = *found;
     EXPECT_EQ(*listed.getString("version"), u"1.2");
     EXPECT_EQ(*listed.getString("map"), longMap.substr(0, 64));
     EXPECT_EQ(*listed.getString("maxplayers"), u"4");

@@ -2,8 +2,10 @@
 #include "Net/Session/LanGameInfo.h"
 #include "Net/Session/Session.h"
 
-#include <chrono>
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -35,7 +37,11 @@ TEST(LanGameInfo, HoldsItsFieldsAtTheirOffsetsAndCutsLongTexts) {
 }
 
 TEST(SessionEnumerator, ASecondMachineListsAHostWithItsGameInfoOnlyWhileItAnswers) {
+    // An application of this run only: another run's host, on the same network at the same time, is not listed.
     Tessarel::Guid application{0x56, 0x4B, 0x52, 0x45, 9};
+    const auto process = static_cast<std::uint32_t>(getpid());
+    for (std::size_t i = 0; i < 4; ++i)
+        application[8 + i] = static_cast<std::uint8_t>(process >> (8 * i));
     SessionDesc desc;
     desc.name = u"Lantern Reach";
     desc.maxPlayers = 6;

@@ -2,6 +2,8 @@
 
 #include "Tessarel/Mesh.h"
 
+#include <unistd.h>
+
 #include <chrono>
 #include <functional>
 #include <thread>
@@ -10,8 +12,13 @@
 /// Machines of one test process on the loopback network, and a clock to wait on them.
 namespace Loopback {
 
+/// Kept apart from the game's, from other test programs and from other runs of this one on the same network, whose
+/// searches would otherwise list each other's hosts.
 inline Tessarel::Guid application(std::uint8_t tag) {
-    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x54};  // kept apart from the game's and from other test programs
+    Tessarel::Guid guid{0x56, 0x4B, 0x52, 0x54};
+    const auto process = static_cast<std::uint32_t>(getpid());
+    for (std::size_t i = 0; i < 4; ++i)
+        guid[4 + i] = static_cast<std::uint8_t>(process >> (8 * i));
     guid[15] = tag;
     return guid;
 }

@@ -346,6 +346,50 @@ TEST_F(ToolkitText, AWrappedTextIsWrappedAgainWhenTheWindowChangesItsSize) {
     EXPECT_EQ(lines(), before) << "and back";
 }
 
+// A wrapping label given a plain text, as screens set theirs from code, shows every word on lines that fit its box,
+// whatever the alignment, and one that sizes itself to its text grows in height for its lines.
+TEST_F(ToolkitText, AWrappingLabelShowsAPlainTextOnLinesThatFitItsBox) {
+    struct NoStyleSheetLeft {
+        ~NoStyleSheetLeft() { StyleSheet::shutdown(); }
+    } noStyleSheetLeft;
+    // 400 x 300: two canvas units to a pixel; the box is 170 pixels wide and high enough for several lines.
+    constexpr int kBoxLeft = 100;
+    constexpr int kBoxWidth = 340;
+    const std::u16string line =
+        u"Reserve wing, this is the flagship. Take station on our flank and keep your guns cold.";
+    for (const std::int32_t align : {0, 1, 2}) {
+        UI::NewTextLabel label(nullptr, "lblSubtitle");
+        label.setWrapping(true);
+        label.setPosition(kBoxLeft, 0);
+        label.setSize(kBoxWidth, 200);
+        label.text().m_colour = kWhite;
+        label.text().m_hAlign = align;
+        label.setText(line, false);
+        frame([&] { label.draw({kBoxLeft, 0}, kCanvasBox); });
+        int top = 300, bottom = -1, left = 400, right = -1;
+        for (int row = 0; row < 300; ++row)
+            for (int column = 0; column < 400; ++column)
+                if (at(column, row) != kBlack) {
+                    top = std::min(top, row);
+                    bottom = std::max(bottom, row);
+                    left = std::min(left, column);
+                    right = std::max(right, column);
+                }
+        ASSERT_GE(bottom, 0) << "alignment " << align;
+        EXPECT_GE(bottom - top, 2 * 12) << "alignment " << align << ": three lines at least, not one";
+        EXPECT_GE(left, kBoxLeft / 2) << "alignment " << align;
+        EXPECT_LE(right, (kBoxLeft + kBoxWidth) / 2) << "alignment " << align;
+    }
+
+    UI::NewTextLabel sized(nullptr, "lblSized");
+    sized.setWrapping(true);
+    sized.setSize(kBoxWidth, 10);
+    sized.setAutosize(true);
+    sized.setText(line, false);
+    EXPECT_EQ(sized.width(), kBoxWidth);
+    EXPECT_GE(sized.height(), 3 * 24) << "a line of the 12-pixel face is 24 units high";
+}
+
 // Fonts loaded again (for a window of another size, or another font map) empty every compiled label. Whoever owns a
 // text, and whether or not it sets the same text again meanwhile, the next draw shows it in the new faces.
 TEST_F(ToolkitText, ATextShowsAtOnceAfterTheFontsLoadAgainWhoeverSetsIt) {

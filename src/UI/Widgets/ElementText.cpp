@@ -174,7 +174,7 @@ void ElementText::draw(const UIBox& box, const UIBox& clip) {
         if (m_label == kNoLabel)
             m_label = fonts->labelCreate();
         const UIBox textBox{box.x + m_offset.x, box.y + m_offset.y, box.w, box.h};
-        if (m_fancy)
+        if (isLaidOutInLines())
             UIDraw::compileElementTextFancy(m_label, textBox, clip, *this);
         else
             UIDraw::compileElementText(m_label, textBox, clip, *this);
@@ -193,7 +193,7 @@ void ElementText::measure(std::int32_t& width, std::int32_t& height) const {
     height = 0;
     if (displayText().empty())
         return;
-    if (m_fancy)
+    if (isLaidOutInLines())
         UIDraw::measureElementTextFancy(*this, width, height);
     else
         UIDraw::measureElementText(*this, width, height);

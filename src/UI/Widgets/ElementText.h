@@ -42,6 +42,9 @@ public:
     void expandLineBreaks(std::u16string_view sequence);
     const std::u16string& displayText() const { return m_wrapWidth != 0 ? m_wrappedText : m_text; }
     const std::u16string& text() const { return m_text; }
+    /// Whether the shown text is laid out and measured line by line: text with markup, and wrapped text, whose line
+    /// breaks a single plain line would run together.
+    bool isLaidOutInLines() const { return m_fancy || m_wrapWidth != 0; }
     /// Compiles when needed, then prints through the current renderer.
     void draw(const UIBox& box, const UIBox& clip);
     /// Canvas units, rounded up; 0, 0 for an empty text.
