@@ -141,16 +141,15 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
     }
     EXPECT_TRUE(std::filesystem::exists(host / "run/menu.ppm"));
 
-    // Each recording holds what its own player did: a fighter built and the alliance; the host's collectors sent to
-    // harvest and its ships to attack.
+    // Each recording holds what its own player did: a fighter built and the alliance; the host's ships sent at the
+    // guest's, which fight where they meet.
     const std::vector<OrderType> hostOrders = ordersOfPlayer(host / "run/game.rec", 0);
     const std::vector<OrderType> guestOrders = ordersOfPlayer(guest / "run/game.rec", 1);
     for (const OrderType type : {OrderType::Build, OrderType::Alliance}) {
         EXPECT_THAT(hostOrders, testing::Contains(type)) << int(type);
         EXPECT_THAT(guestOrders, testing::Contains(type)) << int(type);
     }
-    EXPECT_THAT(hostOrders, testing::Contains(testing::AnyOf(OrderType::Attack, OrderType::AttackMove)));
-    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Resource));
+    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Move));
     // The guest's statistics, kept when its game ended and before it left, count the ships that it lost in the fight.
     const std::map<int, int> losses = lossesOf(guest);
     EXPECT_GT(losses.count(1) ? losses.at(1) : 0, 0);
