@@ -8,6 +8,7 @@
 #include "MainUI/SensorsManager.h"
 #include "Menus/BuildMenu.h"
 #include "Menus/ChatMsg.h"
+#include "Menus/ChatScreen.h"
 #include "Menus/EventsScreen.h"
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
@@ -226,6 +227,18 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
             {.sender = 0, .target = 0, .mode = ChatMessage::Mode::Everyone, .text = toWide(std::to_string(n))});
     ASSERT_EQ(ChatMsg::i().messages().size(), ChatMsg::kCapacity);
     EXPECT_EQ(ChatMsg::i().messages().front().text, u"5");
+
+    // The chat line marks a line to the allies as it arrives and as its sender keeps it once it has gone out.
+    UI::ChatScreenView* chat = UI::ChatScreenView::instance();
+    ASSERT_NE(chat, nullptr);
+    ChatMsg::i().clear();
+    const std::uint8_t toAllies = ChatMsg::kDeliveredToAllies;
+    ChatMsg::add({.sender = 0, .target = toAllies, .mode = ChatMessage::Mode::Delivered, .text = u"Hold"});
+    ChatMsg::add({.sender = 1, .target = 0, .mode = ChatMessage::Mode::Team, .text = u"Holding"});
+    ChatMsg::add({.sender = 0, .target = 255, .mode = ChatMessage::Mode::Delivered, .text = u"To all"});
+    chat->refreshHistory();
+    for (const auto& [row, marked] : {std::pair{"chat0", true}, {"chat1", true}, {"chat2", false}})
+        EXPECT_EQ(labelText(*chat, row).starts_with(u"[team] "), marked) << row;
 }
 
 // The task bar's speech button opens the lines spoken so far, and closes them again.

@@ -1,5 +1,6 @@
 // Two people play a whole network skirmish, each in a real program of their own, from the first start to the
-// statistics: they meet through the menus, chat both ways, build, harvest and send ships out, and end the game allied.
+// statistics: they meet through the menus and chat both ways, build and send collectors out, chat again in the game
+// while one sends its ships at the other's, and end the game allied.
 
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
@@ -16,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -28,12 +30,15 @@ std::string played(const std::string& name) {
     return std::string(std::istreambuf_iterator<char>(file), {});
 }
 
+/// Both machines have the level of the played files, where the fleets start a short flight apart.
 int runProgram(const TempFolder& files, const std::string& options) {
     return ProgramRun::game(files / "run")
         .argument("-windowed")
+        .argument("-moddatapath")
+        .argument(files / "mod")
         .arguments(options)
         .played("play.txt")
-        .arguments("-paceFrames -recordTo game.rec")
+        .arguments("-paceFrames -dumpPlayBalanceStats -recordTo game.rec")
         .run()
         .exitCode;
 }
@@ -47,6 +52,9 @@ std::pair<std::string, std::vector<std::string>> replay(const TempFolder& files)
                                     .argument("--tally")
                                     .argument("--checksums")
                                     .argument(files / "checksums.txt")
+                                    .argument("--")
+                                    .argument("-moddatapath")
+                                    .argument(files / "mod")
                                     .run()
                                     .output;
     std::istringstream lines(files.read("checksums.txt"));
@@ -70,6 +78,24 @@ std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) 
     return orders;
 }
 
+/// What the statistics of the game counted: ships of each player lost, from the file of its play balance.
+std::map<int, int> lossesOf(const TempFolder& files) {
+    std::map<int, int> losses;
+    for (const auto& entry : std::filesystem::directory_iterator(files / "LogFiles")) {
+        if (!entry.path().filename().string().starts_with("univstats"))
+            continue;
+        std::istringstream lines(files.read("LogFiles/" + entry.path().filename().string()));
+        for (std::string line; std::getline(lines, line);) {
+            int player = 0;
+            int lost = 0;
+            char type[64] = {};
+            if (std::sscanf(line.c_str(), "dead,%d,%63[^,],%d", &player, type, &lost) == 3)
+                losses[player] += lost;
+        }
+    }
+    return losses;
+}
+
 std::string freePort() {
     Net::ContentFingerprint content;
     Net::SessionDesc desc;
@@ -82,13 +108,18 @@ std::string freePort() {
 
 }  // namespace
 
+/// Each says a line in the game's chat, and the host's ships attack the guest's: both lose ships.
 /// The host offers an alliance on the diplomacy screen and the guest accepts it on its own; with no one else left in
 /// the sector the allies have won, and each machine shows the victory and the statistics before its main menu. Both
 /// recordings hold each player's own orders and replay to the same checksums at every frame.
-TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildAllyAndWinTogetherAndBothRecordingsReplayTheSame) {
+TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothRecordingsReplayTheSame) {
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
+    for (TempFolder* machine : {&host, &guest}) {
+        machine->write("mod/keeper.txt", "");
+        machine->write("mod/leveldata/multiplayer/deathmatch/narrows.level", played("narrows.level"));
+    }
     host.write("run/play.txt", played("skirmish-host.txt"));
     std::string join = played("skirmish-guest.txt");
     join.replace(join.find("type ADDRESS"), 12, "type 127.0.0.1:" + port);
@@ -102,22 +133,28 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildAllyAndWinTogetherAndBothRecording
 
     for (const TempFolder* machine : {&host, &guest}) {
         const std::string log = machine->read("LogFiles/Velkaris2.log");
-        EXPECT_THAT(log, HasSubstr("Starting Level: duel"));
+        EXPECT_THAT(log, HasSubstr("Starting Level: narrows"));
         EXPECT_THAT(log, HasSubstr("Chat: Arlen: Good hunting"));
         EXPECT_THAT(log, HasSubstr("Chat: Brisa: Likewise, Arlen"));
+        EXPECT_THAT(log, HasSubstr("Chat in the game: player 0: Ships inbound"));
+        EXPECT_THAT(log, HasSubstr("Chat in the game: player 1: We see them"));
         for (const char* shown : {"run/result.ppm", "run/stats.ppm"})
             EXPECT_TRUE(std::filesystem::exists(*machine / shown)) << shown;
     }
     EXPECT_TRUE(std::filesystem::exists(host / "run/menu.ppm"));
 
-    // Each recording holds what its own player did: a fighter built and the alliance; the host's collectors harvest.
+    // Each recording holds what its own player did: a fighter built and the alliance; the host's ships sent at the
+    // guest's, which fight where they meet.
     const std::vector<OrderType> hostOrders = ordersOfPlayer(host / "run/game.rec", 0);
     const std::vector<OrderType> guestOrders = ordersOfPlayer(guest / "run/game.rec", 1);
     for (const OrderType type : {OrderType::Build, OrderType::Alliance}) {
         EXPECT_THAT(hostOrders, testing::Contains(type)) << int(type);
         EXPECT_THAT(guestOrders, testing::Contains(type)) << int(type);
     }
-    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Resource));
+    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Move));
+    // The guest's statistics, kept when its game ended and before it left, count the ships that it lost in the fight.
+    const std::map<int, int> losses = lossesOf(guest);
+    EXPECT_GT(losses.count(1) ? losses.at(1) : 0, 0);
 
     const auto [hostTally, hostSums] = replay(host);
     const auto [guestTally, guestSums] = replay(guest);
