@@ -51,7 +51,7 @@ std::vector<RecordedOrder> ordersOf(const std::string& recording) {
 // where x lies below 0 or beyond 800.
 TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStream) {
     TempFolder files;
-    files.write("run/play.txt", "1 wheel 12\n"
+    files.write("run/play.txt", "1 wheel 1\n"
                                 "3 drag 326 312 460 348\n"  // a band box round the two frigates
                                 "3.5 rclick 546 308\n"      // next to the nearest rock
                                 "4 click 466 283\n"         // a collector
@@ -70,7 +70,7 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
 // The game's own key bindings order the selection, with no script binding them first.
 TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
     TempFolder files;
-    files.write("run/play.txt", "1 wheel 12\n"
+    files.write("run/play.txt", "1 wheel 1\n"
                                 "3 drag 326 312 460 348\n"  // a band box round the two frigates
                                 "3.5 rclick 546 308\n"      // next to the nearest rock
                                 "4 key SKEY\n"              // stop
@@ -90,7 +90,7 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
 // lays a path that stays on the map; neither needs a script to bind it.
 TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
     TempFolder files;
-    files.write("run/play.txt", "1 wheel 12\n"
+    files.write("run/play.txt", "1 wheel 1\n"
                                 "3 drag 326 312 460 348\n"  // a band box round the two frigates
                                 "3.5 key TKEY\n"            // waypoints that the ships follow
                                 "4 click 266 330\n"
@@ -114,7 +114,7 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
 // in a band box, sent off with the move disc as one order.
 TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrder) {
     TempFolder files;
-    files.write("run/play.txt", "1 wheel 10\n"
+    files.write("run/play.txt", "1 wheel 1\n"
                                 "2 drag 660 245 140 358\n"  // the band box, ending where the fleet is to go
                                 "3 key MKEY\n"              // the disc, its destination under the pointer
                                 "4 click 140 358\n"
