@@ -64,6 +64,8 @@ void InputInterface::shutdown() {
     m_queue.clear();
     m_down.reset();
     m_movement = {};
+    m_notchesUp = 0;
+    m_notchesDown = 0;
     m_queuedPosition = m_position;
 }
 
@@ -74,6 +76,8 @@ void InputInterface::reset() {
 
 void InputInterface::update() {
     m_movement = {};
+    m_notchesUp = 0;
+    m_notchesDown = 0;
     applyKey(Key::WheelUp, KeyEventType::Up);
     applyKey(Key::WheelDown, KeyEventType::Up);
 
@@ -112,6 +116,8 @@ void InputInterface::applyKey(KeyCode key, KeyEventType type) {
     m_down[key] = type != KeyEventType::Up;
     if (isPress) {
         m_pressPositions[key] = m_position;
+        m_notchesUp += key == Key::WheelUp ? 1 : 0;
+        m_notchesDown += key == Key::WheelDown ? 1 : 0;
     }
     SystemInput::i()->dispatch(key, type);
     notify(key, type);

@@ -35,6 +35,11 @@ public:
     void update();
 
     bool isKeyDown(KeyCode key) const { return m_down[key]; }
+    /// How many notches of the wheel in this direction (Key::WheelUp or Key::WheelDown) the last update applied: a
+    /// poller sees them all as one key that is down.
+    int getWheelNotches(KeyCode wheelKey) const {
+        return wheelKey == Key::WheelUp ? m_notchesUp : wheelKey == Key::WheelDown ? m_notchesDown : 0;
+    }
     /// The key's name in the current keyboard layout ("A", "Space", "["); empty when it has none.
     std::u16string getKeyName(KeyCode key) const;
 
@@ -102,6 +107,8 @@ private:
     MousePoint m_position{0.5f, 0.5f};
     MousePoint m_queuedPosition{0.5f, 0.5f};  ///< Where the pointer will be when the queue has run out.
     MousePoint m_movement;
+    int m_notchesUp = 0;
+    int m_notchesDown = 0;
     bool m_locked = false;
     bool m_keyboardEnabled = true;
     bool m_mouseEnabled = true;

@@ -38,8 +38,9 @@ float edgeAmount(float position, float zone) {
 }
 
 void zoomByWheel() {
+    // Several notches may arrive within one frame: each counts.
     for (const KeyCode notch : {Key::WheelUp, Key::WheelDown}) {
-        if (InputInterface::i()->isKeyDown(notch)) {
+        for (int count = InputInterface::i()->getWheelNotches(notch); count > 0; --count) {
             CameraCommand::instance()->setWheelFactor(CameraControl::kDefaultWheelFactor);
             CameraCommand::instance()->zoomClose(notch == Key::WheelUp);
         }

@@ -1,5 +1,6 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
+#include "Util/Text.h"
 
 #include <gmock/gmock.h>
 
@@ -119,6 +120,33 @@ TEST_F(MatchTool, TalliesWhatEachPlayerDidWithoutChangingTheMatch) {
                                      "player 1 Drakth: harvested=0 types=0 built= researched=\n"
                                      "steps=30 winner=-1 .*\n"));
     EXPECT_EQ(files.read("run/tallied.txt"), files.read("run/plain.txt"));
+}
+
+TEST_F(MatchTool, ListsTheOrdersOfARecordingAsTheLiveGameRanThem) {
+    const auto orderLines = [](const std::string& text) {
+        std::string lines;
+        for (const std::string& line : splitText(text, "\n"))
+            lines += line.starts_with("order ") ? line + "\n" : "";
+        return lines;
+    };
+    const std::string match = "--level duel --steps 200 ";
+    ASSERT_EQ(run(match + "--checksums plain.txt --record game.rec --orders"), 0) << output;
+    const std::string live = orderLines(output);
+    // The computer players' first orders: their collectors sent to the asteroid, their ships moved or sent to attack.
+    EXPECT_THAT(live,
+                MatchesRegex("(order frame=[0-9]+ player=[01] type=[A-Za-z]+ squadrons=(-|[0-9]+(,[0-9]+)*)\n)+"));
+    EXPECT_THAT(live, testing::ContainsRegex("type=(Move|Attack|Resource) squadrons=[0-9]"));
+
+    ASSERT_EQ(run("--replay game.rec --checksums replayed.txt --orders"), 0) << output;
+    EXPECT_EQ(orderLines(output), live);
+    EXPECT_EQ(files.read("run/replayed.txt"), files.read("run/plain.txt"));
+
+    // The listing changes nothing, and a warm-up game's orders are not listed.
+    ASSERT_EQ(run("--replay game.rec --checksums quiet.txt"), 0) << output;
+    EXPECT_THAT(output, testing::Not(HasSubstr("order ")));
+    EXPECT_EQ(files.read("run/quiet.txt"), files.read("run/plain.txt"));
+    ASSERT_EQ(run("--replay game.rec --orders --warm-up duel:200"), 0) << output;
+    EXPECT_EQ(orderLines(output), live);
 }
 
 TEST_F(MatchTool, WhatIsDrawnAndFromWhereChangesNothingInTheGame) {

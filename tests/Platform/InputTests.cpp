@@ -78,8 +78,16 @@ TEST_F(Input, AQuickChordKeepsItsModifier) {
 TEST_F(Input, EveryWheelNotchCountsAndLastsOneFrame) {
     input.injectKeyPress(Key::WheelUp);
     input.injectKeyPress(Key::WheelUp);
-    EXPECT_THAT(frame(), ElementsAre(KeyEvent(Key::WheelUp, Down), KeyEvent(Key::WheelUp, Down)));
-    EXPECT_THAT(frame(), ElementsAre(KeyEvent(Key::WheelUp, Up)));
+    input.injectKeyPress(Key::WheelDown);
+    EXPECT_THAT(frame(), ElementsAre(KeyEvent(Key::WheelUp, Down), KeyEvent(Key::WheelUp, Down),
+                                     KeyEvent(Key::WheelDown, Down)));
+    // A poller sees the key down once, and learns how many notches it stands for.
+    EXPECT_TRUE(input.isKeyDown(Key::WheelUp));
+    EXPECT_EQ(input.getWheelNotches(Key::WheelUp), 2);
+    EXPECT_EQ(input.getWheelNotches(Key::WheelDown), 1);
+    EXPECT_EQ(input.getWheelNotches(Key::LeftMouse), 0);
+    EXPECT_THAT(frame(), ElementsAre(KeyEvent(Key::WheelUp, Up), KeyEvent(Key::WheelDown, Up)));
+    EXPECT_EQ(input.getWheelNotches(Key::WheelUp), 0);
 }
 
 TEST_F(Input, ACallbackMayRemoveAnotherAndIsRegisteredOnce) {

@@ -2,6 +2,9 @@
 #include "SimVis/Camera/CameraControl.h"
 #include "SimVis/Camera/CameraFocus.h"
 
+#include <cmath>
+#include <cstdlib>
+
 namespace {
 
 TEST(OrbitCamera, KeepsItsAnglesAndDistanceWithinBoundsAtEachUpdate) {
@@ -68,6 +71,20 @@ TEST(CameraSprings, TakeAtMost64StepsAndSettleTwiceTheThresholdFromTheGoal) {
         for (int step = 0; step < 5000; ++step)
             smoothLogStep(value, velocity, 0, 0.2f, 0.02f, 2);
         EXPECT_NEAR(value, rest, 1e-3f) << start;
+    }
+}
+
+TEST(CameraControl, EveryNotchOfOneFrameTakesTheCameraAFactorFurther) {
+    for (const int notches : {1, 3, -2}) {
+        CameraControl control;
+        CameraState state;
+        state.distance = 1000;
+        float rotated = 0;
+        for (int notch = 0; notch < std::abs(notches); ++notch)
+            control.requestWheel(notches > 0 ? CameraControl::Wheel::Out : CameraControl::Wheel::In);
+        for (int frame = 0; frame < 400; ++frame)
+            control.update(state, 0.05f, false, false, rotated);
+        EXPECT_NEAR(state.distance / 1000, std::pow(CameraControl::kDefaultWheelFactor, notches), 1e-3f) << notches;
     }
 }
 

@@ -2,6 +2,8 @@
 
 #include "App/Match.h"
 #include "Debug/Debug.h"
+#include "Net/Orders/Order.h"
+#include "Net/Orders/OrderLog.h"
 #include "Options.h"
 #include "Orvask/FilePath.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -90,6 +92,35 @@ private:
     Clock::time_point m_next;
 };
 
+/// The line of --orders for one order.
+std::string describeOrder(int frame, const Order& order) {
+    const std::string_view name = OrderTypeName(order.getType());
+    std::string squadrons;
+    for (const std::uint32_t id : order.getSquadronIds())
+        squadrons += (squadrons.empty() ? "" : ",") + std::to_string(id);
+    return strFormat("order frame=%d player=%d type=%s squadrons=%s\n", frame, order.getPlayer(),
+                     name.empty() ? std::to_string(static_cast<int>(order.getType())).c_str()
+                                  : std::string(name).c_str(),
+                     squadrons.empty() ? "-" : squadrons.c_str());
+}
+
+/// Prints every order as it runs from start() on, until it ends.
+class OrderListing {
+public:
+    explicit OrderListing(bool on) : m_on(on) {}
+    OrderListing(const OrderListing&) = delete;
+    ~OrderListing() { OrderLog::setExecutedWatcher({}); }
+
+    void start() const {
+        if (m_on)
+            OrderLog::setExecutedWatcher(
+                [](int frame, const Order& order) { std::fputs(describeOrder(frame, order).c_str(), stdout); });
+    }
+
+private:
+    bool m_on;
+};
+
 struct Outcome {
     int steps = 0;
     Milliseconds time{};
@@ -97,12 +128,13 @@ struct Outcome {
     Timings timings;
 };
 
-void begin(Match& match, const Options& options) {
+void begin(Match& match, const Options& options, const OrderListing& listing) {
     if (!options.warmUpLevel.empty()) {
         match.start(options.warmUpLevel);
         for (int step = 0; step < options.warmUpSteps && match.step(); ++step) {
         }
     }
+    listing.start();
     if (options.network.active())
         startNetworkMatch(match, options.network, options.level);
     else if (!options.replay.empty())
@@ -173,9 +205,10 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
 
 void run(const Options& options) {
     const UserFolder folder;
+    const OrderListing listing(options.orders);
     Match match(folder.path(), options.setup);
     const Clock::time_point beginning = Clock::now();
-    begin(match, options);
+    begin(match, options, listing);
     const Milliseconds begun = Clock::now() - beginning;
     std::optional<Tally> tally;
     if (options.tally)

@@ -86,6 +86,11 @@ Plays a game between computer players as fast as it can, until it is decided.
                      first_step: from the launch of the program to the end of the first step;
                      step_mean, step_max: of the steps played; save: of --save, or "-" without it;
                      max_rss: the most memory the program has held, in megabytes
+  --orders           one line for every order as it runs, in the order they run: of the recording with
+                     --replay, else those the players give:
+                       order frame=N player=N type=NAME squadrons=ID,ID,...
+                     type is the order type's name (its number where it has none), squadrons the ids of those it
+                     names as given, whether they still exist or not, or "-" for none
   --render           draw every step with OpenGL, off screen
   --render-null      draw every step with the renderer that draws nothing: what the game itself spends on drawing
   --screenshot FILE  write the last picture as a JPEG file; implies --render
@@ -133,6 +138,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.tally = true;
         else if (option == "--timings")
             options.timings = true;
+        else if (option == "--orders")
+            options.orders = true;
         else if (option == "--render")
             setup.renderDevice = kOpenGLDeviceName;
         else if (option == "--render-null")

@@ -18,6 +18,7 @@ struct Options {
     bool help = false;
     bool tally = false;    ///< Count what each player builds, researches and harvests.
     bool timings = false;  ///< Report where the time went, and the memory.
+    bool orders = false;   ///< List every order as it runs.
     MatchSetup setup;
     std::string level;
     std::optional<int> steps;

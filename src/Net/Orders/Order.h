@@ -28,6 +28,9 @@ public:
     /// Whether the order's own values are ones that may be acted on. See OrderValidator.h.
     virtual bool hasValidFields() const { return true; }
 
+    /// The ids of the squadrons that the order names, as it was given, whether or not they still exist.
+    virtual std::vector<std::uint32_t> getSquadronIds() const { return {}; }
+
     /// An override calls its base's first.
     virtual void write(ByteWriter& writer) const;
     std::vector<std::uint8_t> toBytes() const;

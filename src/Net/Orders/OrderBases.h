@@ -29,6 +29,7 @@ public:
     SquadronList getSquadrons() const { return m_squadrons.resolve(); }
     /// Those that belong to the order's player, and so obey it.
     SquadronList getOwnSquadrons() const;
+    std::vector<std::uint32_t> getSquadronIds() const override { return m_squadrons.getIds(); }
     void write(ByteWriter& writer) const override;
 
     /// Whether the squadrons first leave the strike groups that they share with others. They do unless told otherwise.

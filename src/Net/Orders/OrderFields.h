@@ -66,6 +66,7 @@ public:
 
     /// Those that still exist.
     SquadronList resolve() const;
+    const std::vector<std::uint32_t>& getIds() const { return m_ids; }
 
 private:
     std::vector<std::uint32_t> m_ids;

@@ -14,6 +14,7 @@ constexpr std::size_t kOrderHeaderSize = 2;
 std::optional<LogFile> g_executedLog;
 std::optional<LogFile> g_readLog;
 bool g_traceReads = false;
+std::function<void(int, const Order&)> g_executedWatcher;
 
 LogFile& opened(std::optional<LogFile>& log, std::string_view name) {
     if (!log)
@@ -37,6 +38,10 @@ std::string describe(const Order& order) {
 }  // namespace
 
 void OrderLog::frameExecuted(const FrameOrders& frame) {
+    if (g_executedWatcher) {
+        for (const auto& order : frame.getOrders())
+            g_executedWatcher(currentFrame(), *order);
+    }
     LogFile& log = opened(g_executedLog, "FrameOrders");
     if (!log.IsOpen() || frame.getOrders().empty())
         return;
@@ -55,6 +60,10 @@ void OrderLog::orderRead(const Order& order) {
         opened(g_readLog, "RecordedGame")
             .printf("Framenr: %d, PlayerNr: %d, OrderType:%d\n", currentFrame(), order.getPlayer(),
                     static_cast<int>(order.getType()));
+}
+
+void OrderLog::setExecutedWatcher(std::function<void(int frame, const Order& order)> watcher) {
+    g_executedWatcher = std::move(watcher);
 }
 
 void OrderLog::shutdown() {

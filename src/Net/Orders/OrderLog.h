@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 class FrameOrders;
 class Order;
 
@@ -12,6 +14,9 @@ void frameExecuted(const FrameOrders& frame);
 /// "RecordedGame.log": every order that is read, while this is switched on.
 void setReadTrace(bool on);
 void orderRead(const Order& order);
+
+/// Called with the frame and each order as it is executed, for a tool that lists them; an empty function stops it.
+void setExecutedWatcher(std::function<void(int frame, const Order& order)> watcher);
 
 /// Closes both, when the application stops.
 void shutdown();

@@ -40,6 +40,7 @@ public:
     AllianceTransferOrder(int player, int otherPlayer, int amount, const SquadronList& squadrons)
         : OrderOf(player), m_otherPlayer(otherPlayer), m_amount(amount), m_squadrons(squadrons) {}
     explicit AllianceTransferOrder(ByteReader& reader);
+    std::vector<std::uint32_t> getSquadronIds() const override { return m_squadrons.getIds(); }
     void write(ByteWriter& writer) const override;
     bool hasValidFields() const override;
     void execute() override;

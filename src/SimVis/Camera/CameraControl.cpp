@@ -3,6 +3,8 @@
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/Screenshot.h"
 
+#include <cmath>
+#include <cstdlib>
 #include <utility>
 
 bool CameraControl::load(std::string_view path) {
@@ -47,11 +49,13 @@ void CameraControl::noteZoom(float amount) {
 }
 
 void CameraControl::updateWheel(CameraState& state, float dt) {
-    if (const auto request = std::exchange(m_wheelRequest, std::nullopt); request && m_wheelFactor > 0.0f) {
-        const bool out = request == Wheel::Out;
+    if (const int notches = std::exchange(m_wheelNotches, 0); notches != 0 && m_wheelFactor > 0.0f) {
+        const bool out = notches > 0;
         if (out ? m_pendingZoom < 0.0f : m_pendingZoom > 0.0f)
             m_pendingZoom = 0.0f;
-        noteZoom((out ? state.distance * m_wheelFactor : state.distance / m_wheelFactor) - state.distance);
+        const float factor = std::pow(m_wheelFactor, static_cast<float>(std::abs(notches)));
+        const float goal = out ? state.distance * factor : state.distance / factor;
+        noteZoom(goal - state.distance);
         m_pendingZoom += m_lastZoom;
     }
     if (std::abs(m_pendingZoom) <= m_wheelThreshold)

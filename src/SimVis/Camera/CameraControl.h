@@ -19,7 +19,8 @@ public:
     void setDragInput(float x, float y) { m_drag = {x, y}; }
     /// How many times nearer or farther one notch takes the camera.
     void setWheelFactor(float factor) { m_wheelFactor = factor; }
-    void requestWheel(Wheel direction) { m_wheelRequest = direction; }
+    /// One notch; the notches of a frame add up, each taking the camera the factor nearer or farther again.
+    void requestWheel(Wheel direction) { m_wheelNotches += direction == Wheel::Out ? 1 : -1; }
 
     /// Adds to `rotated` the degrees by which it turns the camera.
     void update(CameraState& state, float dt, bool leftDown, bool rightDown, float& rotated);
@@ -34,7 +35,7 @@ private:
 
     SpringClock m_clock;
     vector2 m_drag;
-    std::optional<Wheel> m_wheelRequest;
+    int m_wheelNotches = 0;  ///< Requested since the last update: outwards positive.
     float m_wheelFactor = kDefaultWheelFactor;
     float m_pendingZoom = 0.0f;
     float m_zoomVelocity = 0.0f;
