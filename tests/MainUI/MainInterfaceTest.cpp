@@ -162,8 +162,9 @@ TEST(MainInterfaceEnd, NoSubtitleLineOfAGameThatEndsIsLeftForTheNext) {
     ASSERT_NE(subtitles, nullptr);
     const int region = 0;
     subtitles->getRegion(region).lines.push_back({});
+    // Loading a save ends the running game and its interface; the subtitles outlive both.
+    game.saveAndLoad();
     ASSERT_TRUE(MainUI::exists());
-    game.stop();
-    EXPECT_FALSE(MainUI::exists());
+    ASSERT_EQ(SubtitleManager::i(), subtitles);
     EXPECT_TRUE(subtitles->getRegion(region).lines.empty());
 }
