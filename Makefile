@@ -5,7 +5,7 @@
 # make package             makes a Debian package of the release build: build/release/velkaris2_*.deb
 # make test   builds and runs the tests; PRESET=asan or PRESET=release picks another build
 # make docs   writes docs/scripting.md from the script bindings, and the README's controls from the key bindings
-# make bench  measures the release build; bench-sim, bench-draw, bench-ui, bench-sound and bench-scars are its parts
+# make bench  measures the release build; bench-sim, bench-draw, bench-game, bench-ui, bench-sound and bench-scars are its parts
 #             (docs/performance.md)
 
 PRESET ?= dev
@@ -16,7 +16,7 @@ EXHIBITION := $(if $(filter -load -Init,$(ARGS)),,-Init exhibition.lua -scriptFi
 
 PREFIX ?= $(HOME)/.local
 
-.PHONY: run watch match install package test docs deps format bench bench-sim bench-draw bench-ui bench-sound bench-scars
+.PHONY: run watch match install package test docs deps format bench bench-sim bench-draw bench-game bench-ui bench-sound bench-scars
 
 run: deps build/release/build.ninja
 	cmake --build --preset release --target Velkaris2
@@ -60,7 +60,7 @@ format:
 build/%/build.ninja: | deps
 	cmake --preset $*
 
-bench: bench-sim bench-draw bench-ui bench-sound bench-scars
+bench: bench-sim bench-draw bench-game bench-ui bench-sound bench-scars
 
 bench-sim: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data
@@ -69,6 +69,10 @@ bench-sim: deps build/release/build.ninja
 bench-draw: deps build/release/build.ninja
 	cmake --build --preset release --target vkr-match data
 	bench/draw.sh build/release
+
+bench-game: deps build/release/build.ninja
+	cmake --build --preset release --target Velkaris2 vkr-match data
+	bench/game.sh build/release
 
 bench-ui: deps build/release/build.ninja
 	cmake --build --preset release --target UIBench MainUIBench data

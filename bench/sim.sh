@@ -5,7 +5,7 @@
 #
 # Usage: bench/sim.sh [BUILD_FOLDER] (default build/release). CORE (default the last), SAVE_CORES (default the four
 # last, or all of them on a smaller machine) and SIM_STEPS (default 300, the steps measured of each battle) may be set
-# in the environment, and RUNS (default 3): each battle but battle10000 is played that many times and the quickest run
+# in the environment, and RUNS (default 3): each battle is played that many times and the quickest run
 # counts, as other work on the machine only ever slows a run down.
 set -eu
 
@@ -39,18 +39,23 @@ play() {
 
 echo "Simulation, $steps steps on core $core of $(nproc), the quickest of $runs runs, saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
 echo
-echo "| level | ships | ships left | ms a step | slowest step, ms | times battle1000 | max RSS, MB | checksum |"
-echo "|---|---:|---:|---:|---:|---:|---:|---|"
+echo "| level | ships | ships left | ms a step | slowest step, ms | slowest / mean | processor ms a step | processor, slowest | µs a ship | a ship, times battle1000 | max RSS, MB | checksum |"
+echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
 for level in battle500 battle1000 battle4000 battle10000; do
     taskset -c "$core" "$match" --level "$level" --steps 0 >"$scratch/start.out"
-    if [ "$level" = battle10000 ]; then play "$level" "$steps" 1; else play "$level" "$steps" "$runs"; fi
+    play "$level" "$steps" "$runs"
     out=$scratch/$level.out
     mean=$(field step_mean_ms "$out")
-    [ "$level" = battle1000 ] && reference=$mean
+    slowest=$(field step_max_ms "$out")
+    ships=$(field ships "$scratch/start.out")
+    # The cost of a ship: a step's time shared among the ships the battle starts with.
+    per_ship=$(awk "BEGIN { printf \"%.2f\", 1000 * $mean / $ships }")
+    [ "$level" = battle1000 ] && reference=$per_ship
     ratio=-
-    [ -n "${reference:-}" ] && ratio=$(awk "BEGIN { printf \"%.2f\", $mean / $reference }")
-    echo "| $level | $(field ships "$scratch/start.out") | $(field ships "$out") | $mean | $(field step_max_ms "$out") |" \
-        "$ratio | $(field max_rss_mb "$out") | $(field checksum "$out") |"
+    [ -n "${reference:-}" ] && ratio=$(awk "BEGIN { printf \"%.2f\", $per_ship / $reference }")
+    echo "| $level | $ships | $(field ships "$out") | $mean | $slowest | $(awk "BEGIN { printf \"%.2f\", $slowest / $mean }") |" \
+        "$(field step_run_mean_ms "$out") | $(field step_run_max_ms "$out") | $per_ship | $ratio |" \
+        "$(field max_rss_mb "$out") | $(field checksum "$out") |"
 done
 
 taskset -c "$save_cores" "$match" --level battle1000 --steps "$steps" --timings --save "$scratch/battle1000.sav" \

@@ -25,6 +25,21 @@ if(VKR_SANITIZERS)
 else()
     string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-z,defs")
 endif()
+
+# Gives every program of a sanitizer build the leak checker's defaults (cmake/LeakCheckDefaults.cpp says why). Called
+# once all targets exist: the defaults must be the program's own, a library's would not be asked.
+function(vkr_add_sanitizer_defaults)
+    if(NOT VKR_SANITIZERS)
+        return()
+    endif()
+    get_property(targets DIRECTORY ${CMAKE_SOURCE_DIR} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+        get_target_property(kind ${target} TYPE)
+        if(kind STREQUAL EXECUTABLE)
+            target_sources(${target} PRIVATE ${CMAKE_SOURCE_DIR}/cmake/LeakCheckDefaults.cpp)
+        endif()
+    endforeach()
+endfunction()
 add_compile_options(${VKR_CODE_FLAGS} -Wall -Wextra -Werror -Wno-unused-parameter -Wno-missing-field-initializers)
 add_compile_options(-ffile-prefix-map=${CMAKE_SOURCE_DIR}/= -fmacro-prefix-map=../../=)  # reports name "src/..."
 

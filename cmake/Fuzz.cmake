@@ -28,6 +28,7 @@ set(fuzzLibraries
     Layout Game
     Cursor Platform
     PlayedInput Game
+    Profile Game
     Staging Game
     Discovery Tessarel
     Handshake Tessarel

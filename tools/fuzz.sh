@@ -4,9 +4,9 @@
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
 # TARGET is archive, cursor, definition, discovery, download, font, handshake, image, join, keybindings, layout,
-# lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, recording, save, scarrecord, script, session,
-# shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300. The seeds, from the game's data
-# or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept in
+# lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, profile, recording, save, scarrecord, script,
+# session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300. The seeds, from the
+# game's data or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept in
 # build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
@@ -203,6 +203,7 @@ PY
         ;;
     recording)
         match --steps 300 --record "$corpus/seed.rec"
+        match --steps 30 --save "$corpus/loaded.sav"
         # A longer game of four, whose later orders are of kinds that the first steps lack; and the same game with its
         # orders moved, in their order, into the first 40 frames, which are all that the target plays of a recording.
         match --level crossroads --players 4 --steps 3000 --record "$corpus/four.rec"
@@ -216,7 +217,20 @@ while at + 8 <= len(data):
     struct.pack_into("<I", data, at, 10 + frame * 29 // end)
     at += 8 + length
 open(folder + "/four-early.rec", "wb").write(data)
+
+# The first game as recorded had it been saved at step 30 and loaded: the saved game, then the orders from there on.
+data, save = open(folder + "/seed.rec", "rb").read(), open(folder + "/loaded.sav", "rb").read()
+entries, at = b"", 1440
+while at + 8 <= len(data):
+    frame, length = struct.unpack_from("<II", data, at)
+    entries += data[at:at + 8 + length] if frame >= 30 else b""
+    at += 8 + length
+header = bytearray(data[:1440])
+struct.pack_into("<I", header, 4, len(save) + len(entries))
+struct.pack_into("<I", header, 16, len(save))
+open(folder + "/loaded.rec", "wb").write(bytes(header) + save + entries)
 PY
+        rm "$corpus/loaded.sav"
         ;;
     order)
         # Each frame of a recorded game's orders, as a peer would send it: the sync word, then the orders.
@@ -239,6 +253,9 @@ PY
     layout) copy data/ui/newui '*.lua' 64 ;;  # the screens, and the files beside them that are not screens
     keybindings) copy data/locale 'keybindings.lua' 64 ;;
     cursor) copy build/fuzz/data/ui/cursors '*.cur' 64 ;;
+    profile)  # the files of a profile that the game saved, and the default profile that new ones start from
+        VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-profile"
+        { printf '\0' && cat data/defprofile/playercfg.lua; } >"$corpus/default" ;;
     playedinput) find tests -path '*/Played/*.txt' -size -16k -print0 | xargs -0 -r cp --backup=numbered -t "$corpus" ;;
     staging | discovery | handshake) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
     join)  # a name, player data and connect data, each after its length, then a first message: admitted, refused

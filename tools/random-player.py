@@ -11,9 +11,10 @@ over the game and every screen that they open, quick saves and loads and those o
 to the main menu by its menu and a while of random input over the front end's screens.
 
 Every point is a place on the 800 by 600 canvas, never an element's name, so that no event can miss what it aims at
-whatever the random input before it opened: a way into a game that finds another screen up is more random input. Two
-places are left alone, the buttons that leave the program (the main menu's Quit asks first, the in-game menu's does
-not), and no key is the one that leaves it (Alt+F4) or opens the debug console, whose input would be script.
+whatever the random input before it opened: a way into a game that finds another screen up is more random input. Three
+places are left alone: the buttons that leave the program (the main menu's Quit asks first, the in-game menu's does
+not) and the Yes of a question; and no key is the one that leaves it (Alt+F4) or opens the debug console, whose input
+would be script.
 """
 
 import argparse

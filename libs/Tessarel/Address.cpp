@@ -3,6 +3,11 @@
 #include <algorithm>
 #include <charconv>
 
+#include <arpa/inet.h>
+#include <ifaddrs.h>
+#include <net/if.h>
+#include <netinet/in.h>
+
 namespace Tessarel {
 
 namespace {
@@ -38,6 +43,26 @@ std::optional<Address> parseAddress(std::string_view text) {
 
 std::string addressText(const Address& address) {
     return address.port == 0 ? address.host : address.host + ":" + std::to_string(address.port);
+}
+
+std::vector<std::string> localAddresses() {
+    ifaddrs* list = nullptr;
+    if (getifaddrs(&list) != 0)
+        return {};
+    std::vector<std::string> outward;
+    std::vector<std::string> loopback;
+    for (const ifaddrs* entry = list; entry != nullptr; entry = entry->ifa_next) {
+        if (entry->ifa_addr == nullptr || entry->ifa_addr->sa_family != AF_INET || (entry->ifa_flags & IFF_UP) == 0)
+            continue;
+        char text[INET_ADDRSTRLEN] = {};
+        const auto* ip = reinterpret_cast<const sockaddr_in*>(entry->ifa_addr);
+        if (inet_ntop(AF_INET, &ip->sin_addr, text, sizeof text) == nullptr)
+            continue;
+        ((entry->ifa_flags & IFF_LOOPBACK) != 0 ? loopback : outward).emplace_back(text);
+    }
+    freeifaddrs(list);
+    outward.insert(outward.end(), loopback.begin(), loopback.end());
+    return outward;
 }
 
 }  // namespace Tessarel

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Tessarel {
 
@@ -20,5 +21,9 @@ struct Address {
 std::optional<Address> parseAddress(std::string_view text);
 /// "host:port", or "host" without a port.
 std::string addressText(const Address& address);
+
+/// The dotted IPv4 addresses of this machine's network interfaces that are up, in the order the system lists them,
+/// the loopback ones last: those on which a game hosted on every interface can be reached.
+std::vector<std::string> localAddresses();
 
 }  // namespace Tessarel

@@ -10,7 +10,7 @@ namespace Tessarel {
 namespace {
 
 /// The least bytes of a member in the welcome: its id, address and port, and the counts of its name and data.
-constexpr std::size_t kLeastMemberBytes = 14;
+constexpr std::size_t kLeastMemberBytes = sizeof(PlayerId) + 4 + 2 + 4 + 4;
 
 void writeBytes(ByteWriter& out, std::span<const std::uint8_t> bytes) {
     out.write(std::uint32_t(bytes.size()));

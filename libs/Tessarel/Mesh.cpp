@@ -24,6 +24,11 @@ enum Channel : std::uint8_t {
 
 constexpr std::uint32_t kProtocol = 0x564B5201;  // "VKR" and a version
 constexpr std::uint32_t kConnectTimeoutMs = 5000;
+// A member that stops answering is given up only after this long. A machine that loads a level, or that a busy
+// system holds back, services nothing meanwhile; the game shows it lagging long before, and its players can drop it.
+constexpr std::uint32_t kMemberTimeoutMs = 60000;
+// How long a machine that leaves waits for its members to take its leave.
+constexpr std::uint32_t kFarewellMs = 1000;
 constexpr std::size_t kMostPendingLinks = 16;
 
 std::uint32_t nowMs() {
@@ -104,10 +109,29 @@ Mesh::~Mesh() {
     if (m_engine == nullptr) {
         return;
     }
+    // Each member is told once what was sent to it has arrived, as far as a moment allows: a lone datagram lost on the
+    // way would leave it waiting for the time-out of a member that stopped answering.
+    ENetHost* host = m_engine->host();
     for (auto& [peer, link] : m_links) {
-        enet_peer_disconnect_now(static_cast<ENetPeer*>(peer), 0);
+        enet_peer_disconnect_later(static_cast<ENetPeer*>(peer), 0);
     }
-    enet_host_flush(m_engine->host());
+    const auto connected = [host] {
+        return std::any_of(host->peers, host->peers + host->peerCount,
+                           [](const ENetPeer& peer) { return peer.state != ENET_PEER_STATE_DISCONNECTED; });
+    };
+    const std::uint32_t end = nowMs() + kFarewellMs;
+    ENetEvent event{};
+    while (connected() && std::int32_t(end - nowMs()) > 0) {
+        if (enet_host_service(host, &event, 1) > 0 && event.type == ENET_EVENT_TYPE_RECEIVE) {
+            enet_packet_destroy(event.packet);
+        }
+    }
+    for (ENetPeer* peer = host->peers; peer != host->peers + host->peerCount; ++peer) {
+        if (peer->state != ENET_PEER_STATE_DISCONNECTED) {
+            enet_peer_disconnect_now(peer, 0);
+        }
+    }
+    enet_host_flush(host);
 }
 
 std::unique_ptr<Mesh> Mesh::host(HostConfig config) {
@@ -621,6 +645,7 @@ void Mesh::addPlayer(PlayerId id, std::string name, Bytes data, void* peer) {
     player.data = std::move(data);
     player.peer = peer;
     if (peer != nullptr) {
+        enet_peer_timeout(static_cast<ENetPeer*>(peer), 0, kMemberTimeoutMs, kMemberTimeoutMs);
         player.ip = static_cast<ENetPeer*>(peer)->address.host;
         player.port = static_cast<ENetPeer*>(peer)->address.port;
     } else {

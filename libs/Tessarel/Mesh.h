@@ -117,7 +117,7 @@ public:
     static std::unique_ptr<Mesh> host(HostConfig config);
     /// Starts the join; joinState() tells how it goes. Raises NetworkError when no socket can be had.
     static std::unique_ptr<Mesh> join(JoinConfig config);
-    /// Takes leave of every member at once; nothing waits.
+    /// Takes leave of every member once what it was sent has arrived, waiting a second at most.
     ~Mesh();
 
     Mesh(const Mesh&) = delete;

@@ -37,6 +37,7 @@
 #include "Menus/MenuShell.h"
 #include "Menus/MenuSupport.h"
 #include "Menus/NetworkScreenTypes.h"
+#include "Menus/OptionsScreen.h"
 #include "Menus/SMFiltersMenu.h"
 #include "Net/LobbyClient.h"
 #include "Net/Orders/OrderLog.h"
@@ -90,6 +91,19 @@
 
 namespace {
 
+constexpr std::string_view kInGameOptions = "InGameOptions";
+constexpr std::string_view kInGameMenu = "InGameMenu";
+
+/// The game's options open over its menu, which stays open beneath them.
+void showOptionsOverTheGame() {
+    UIScreenManager* screens = UIScreenManager::instance();
+    auto* options = screens ? dynamic_cast<UI::OptionsScreen*>(screens->findScreen(kInGameOptions, false)) : nullptr;
+    if (options)
+        options->showOver(kInGameMenu);
+    else
+        dbTracef("The game has no screen %s", std::string(kInGameOptions).c_str());
+}
+
 /// The in-game interface reaches the application through its hooks; its tweaks and the subtitles' join the general
 /// script state with the other typed globals.
 bool connectInterface() {
@@ -125,7 +139,7 @@ bool connectInterface() {
         .exitProgram = [] { AppObj::i()->quit(); },
         .requestLoad = [](std::string_view path) { return AppObj::i()->requestLoad(path); },
         .isGameOver = [] { return GameObj::exists() && GameObj::i()->isGameOver(); },
-        .showOptions = nullptr,
+        .showOptions = showOptionsOverTheGame,
         .stats = []() -> GameStats* {
             StatLogging* logging = StatLogging::i();
             return logging ? &logging->getStats() : nullptr;

@@ -374,8 +374,8 @@ void AppObj::requestPlayback(std::string_view name, bool playbackSync) {
     requestState(AppRequest::PlayRecording);
 }
 
-void AppObj::quit() {
-    SysUtilInterface::i()->quit();
+void AppObj::quit(int exitCode) {
+    SysUtilInterface::i()->quit(exitCode);
 }
 
 void AppObj::serve(AppRequest request) {
@@ -433,6 +433,8 @@ void AppObj::serveLoadGame() {
         m_data->mode = Mode::Game;
         return;
     }
+    // A load refused before its game began leaves the recorder as it was: the next game does not start from this file.
+    Recorder::instance()->startFromSave({});
     m_data->frontEndReason.reason = FrontEndReason::Kind::LoadFailed;
     hideLoadingScreen();
     returnToFrontEnd();
@@ -450,6 +452,8 @@ void AppObj::playRecordingFromItsSave() {
         return;
     }
     dbWarningf("The recording's saved game could not be loaded.");
+    // No game began to end its playback: the next game is the one asked for, not this recording again.
+    Recorder::shutdown();
     hideLoadingScreen();
     returnToFrontEnd();
 }

@@ -61,7 +61,8 @@ public:
     bool requestLoad(std::string_view path);
     /// Ends the running game, then plays a recording of "player:playback".
     void requestPlayback(std::string_view name, bool playbackSync);
-    void quit();
+    /// Ends the program after this frame; a failure gives a code other than 0.
+    void quit(int exitCode = 0);
     Mode getMode() const;
 
     BuildInfo& getBuildInfo();

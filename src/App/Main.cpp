@@ -1,12 +1,14 @@
 #include "App/AppObj.h"
 #include "App/Data/DataPaths.h"
 #include "App/DirectXVersion.h"
+#include "App/StartTimes.h"
 #include "Orvask/FilePath.h"
 #include "Platform/CmdLine.h"
 #include "Platform/DirectXReport.h"
 #include "Platform/SystemDialog.h"
 
 #include <filesystem>
+#include <string>
 
 /// The number by which the platform's library manager knows the program itself.
 extern "C" int getLibraryID() {
@@ -14,6 +16,7 @@ extern "C" int getLibraryID() {
 }
 
 int main(int argc, char** argv) {
+    StartTimes::noteLaunch();
     SystemDialog& dialog = *SystemDialog::i();
     if (getDirectXVersion(Plat::getDirectXReport()).packed() < DirectXVersion::Required) {
         dialog.messageBox("Unable to detect DirectX9", "Fatal Error", SystemDialog::Icon::Error);
@@ -28,6 +31,9 @@ int main(int argc, char** argv) {
                           SystemDialog::Icon::Exclamation);
         return 1;
     }
-    AppObj app;
+    // A benchmark or a test may name the renderer's device, such as the one that draws nothing.
+    std::string renderDevice;
+    const bool deviceGiven = CmdLine::Get("renderDevice", renderDevice) && !renderDevice.empty();
+    AppObj app(deviceGiven ? renderDevice.c_str() : nullptr);
     return Plat::App::PlatWinMain(argc, argv, app);
 }

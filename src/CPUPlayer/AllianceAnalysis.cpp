@@ -1,12 +1,15 @@
 #include "CPUPlayer/AllianceAnalysis.h"
 
 #include "CPUPlayer/CpuCommon.h"
+#include "CPUPlayer/PlaneGrid.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 namespace {
 
@@ -16,23 +19,68 @@ constexpr float kEnemyMergeFactor = 2.0f;
 constexpr float kEnemyAreaRadius = 5000.0f;
 constexpr float kBlindRadius = 0.01f;
 
+/// A search of the grid reaches this much further than the exact test, so that rounding never leaves out a point
+/// that the test would take.
+float searchReach(float reach) {
+    constexpr float kSlackShare = 1e-3f;
+    constexpr float kSlack = 1.0f;  // m
+    return reach * (1.0f + kSlackShare) + kSlack;
+}
+
 void absorb(AnalysisArea& area, AnalysisArea& absorbed) {
     area.own.insert(area.own.end(), absorbed.own.begin(), absorbed.own.end());
     absorbed.radius = 0.0f;
 }
 
+/// Where an area is and how large, which is all that merging compares: walking these instead of the areas themselves
+/// reads a few bytes of each instead of its lists.
+struct Extent {
+    vector3 centre;
+    float radius = 0.0f;
+};
+
 /// An area absorbs a smaller one that would lie inside it if it were `factor` times as large.
 void merge(std::vector<AnalysisArea>& areas, float factor) {
-    for (auto first = areas.begin(); first != areas.end(); ++first) {
-        for (auto second = first + 1; second != areas.end() && first->radius != 0.0f; ++second) {
-            const float reach =
-                std::max(first->radius, second->radius) * factor - std::min(first->radius, second->radius);
-            if (second->radius == 0.0f || square(reach) <= distanceSq(first->centre, second->centre))
+    std::vector<Extent> extents;
+    extents.reserve(areas.size());
+    for (const AnalysisArea& area : areas)
+        extents.push_back({area.centre, area.radius});
+    // Absorbing moves no area and grows none, so the extents stay true once the absorbed are zeroed in both lists.
+    const auto absorbAt = [&](std::size_t into, std::size_t absorbed) {
+        absorb(areas[into], areas[absorbed]);
+        extents[absorbed].radius = 0.0f;
+    };
+    // No two areas merge beyond the reach of the largest over the smallest, so each looks only at those whose place
+    // on the plane lies within that much, in the order of the list as before.
+    if (extents.empty())
+        return;
+    const auto [smallest, largest] = std::ranges::minmax(extents, {}, &Extent::radius);
+    const bool allFinite =
+        std::ranges::all_of(extents, [](const Extent& extent) { return std::isfinite(extent.radius); });
+    // A radius that is not a number merges with everything, so then every area is near every other.
+    const float most =
+        allFinite ? searchReach(largest.radius * factor - smallest.radius) : std::numeric_limits<float>::infinity();
+    std::vector<vector3> centres;
+    centres.reserve(extents.size());
+    for (const Extent& extent : extents)
+        centres.push_back(extent.centre);
+    const PlaneGrid grid(centres, most / 2.0f);
+    std::vector<std::uint32_t> near;
+    for (std::size_t first = 0; first < extents.size(); ++first) {
+        if (extents[first].radius == 0.0f)
+            continue;
+        grid.findNear(extents[first].centre, most, near);
+        for (auto second = std::ranges::upper_bound(near, first); second != near.end() && extents[first].radius != 0.0f;
+             ++second) {
+            const Extent& one = extents[first];
+            const Extent& other = extents[*second];
+            const float reach = std::max(one.radius, other.radius) * factor - std::min(one.radius, other.radius);
+            if (other.radius == 0.0f || square(reach) <= distanceSq(one.centre, other.centre))
                 continue;
-            if (second->radius > first->radius)
-                absorb(*second, *first);
+            if (other.radius > one.radius)
+                absorbAt(*second, first);
             else
-                absorb(*first, *second);
+                absorbAt(first, *second);
         }
     }
     std::erase_if(areas, [](const AnalysisArea& area) { return area.radius == 0.0f; });
@@ -50,20 +98,36 @@ void addNew(Squadrons& list, const Squadrons& more) {
 void AnalysisArea::gather(const CpuCommon& common, bool includeOwnAndAllies) {
     std::vector<Ship*> ships;
     Universe::instance().findShipsNear(centre, radius, ships);
+    gatherAmong(common, includeOwnAndAllies, leadersAmong(ships));
+}
+
+void AnalysisArea::gatherAmong(const CpuCommon& common, bool includeOwnAndAllies,
+                               std::span<const SquadronLeader> leaders) {
+    for (const SquadronLeader& leader : leaders)
+        gatherOne(common, includeOwnAndAllies, leader);
+}
+
+void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader) {
+    const float reach = std::min(radius + leader.boundingRadius, kGatherFactor * radius);
+    if (distanceSq(leader.position, centre) >= square(reach))
+        return;
+
+    if (!common.isAlly(leader.owner))
+        enemies.push_back(leader.squadron);
+    else if (includeOwnAndAllies)
+        own.push_back(leader.squadron);
+}
+
+std::vector<SquadronLeader> AnalysisArea::leadersAmong(std::span<Ship* const> ships) {
+    std::vector<SquadronLeader> leaders;
     for (Ship* ship : ships) {
         Squadron* squadron = ship->getSquadron();
         if (!squadron || squadron->getFirstShip() != ship || ship->isInHyperspace() ||
             ship->getOwnerIndex() == Player::kNeutralIndex)
             continue;
-        const float reach = std::min(radius + ship->getBoundingRadius(), kGatherFactor * radius);
-        if (distanceSq(ship->getPosition(), centre) >= square(reach))
-            continue;
-
-        if (!common.isAlly(ship->getOwnerIndex()))
-            enemies.push_back(squadron);
-        else if (includeOwnAndAllies)
-            own.push_back(squadron);
+        leaders.push_back({ship->getPosition(), ship->getBoundingRadius(), ship->getOwnerIndex(), squadron});
     }
+    return leaders;
 }
 
 void AnalysisArea::summarise() {
@@ -88,8 +152,30 @@ void AllianceAnalysis::update() {
     }
 
     merge(m_friendlyAreas, kFriendlyMergeFactor);
+    // Every area would search the ships round it and keep the squadrons' leaders alone; walking the leaders of the
+    // whole game once, in the same order, finds the same for a fraction of the reading.
+    const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
+    std::vector<Ship*> ships;
+    ships.reserve(awake.size());
+    for (Sob* sob : awake)
+        ships.push_back(static_cast<Ship*>(sob));
+    const std::vector<SquadronLeader> leaders = AnalysisArea::leadersAmong(ships);
+    std::vector<vector3> places;
+    places.reserve(leaders.size());
+    for (const SquadronLeader& leader : leaders) {
+        // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
+        places.push_back(std::isfinite(leader.boundingRadius) ? leader.position
+                                                              : vector3::all(std::numeric_limits<float>::infinity()));
+    }
+    float widest = 0.0f;
+    for (const AnalysisArea& area : m_friendlyAreas)
+        widest = std::max(widest, kGatherFactor * area.radius);
+    const PlaneGrid grid(places, searchReach(widest) / 2.0f);
+    std::vector<std::uint32_t> near;
     for (AnalysisArea& area : m_friendlyAreas) {
-        area.gather(m_common, false);
+        grid.findNear(area.centre, searchReach(kGatherFactor * area.radius), near);
+        for (const std::uint32_t place : near)
+            area.gatherOne(m_common, false, leaders[place]);
         area.summarise();
     }
 

@@ -3,9 +3,11 @@
 #include "Math/Vector.h"
 #include "Rules/MilitaryValues.h"
 
+#include <span>
 #include <vector>
 
 class CpuCommon;
+class Ship;
 class Squadron;
 class SquadronList;
 
@@ -13,10 +15,24 @@ class SquadronList;
 /// one slow tick, during which nothing dies.
 using Squadrons = std::vector<Squadron*>;
 
+/// The lead ship of a squadron that areas count, and what counting reads of it.
+struct SquadronLeader {
+    vector3 position;
+    float boundingRadius = 0.0f;
+    int owner = 0;
+    Squadron* squadron = nullptr;
+};
+
 /// A sphere, and the squadrons in it.
 struct AnalysisArea {
     /// Appends those that are in the sphere, or a little outside it.
     void gather(const CpuCommon& common, bool includeOwnAndAllies);
+    /// The same, when `leaders` are those that leadersAmong() finds among every awake ship, in the awake list's order.
+    void gatherAmong(const CpuCommon& common, bool includeOwnAndAllies, std::span<const SquadronLeader> leaders);
+    /// Counts the leader if it is in the sphere or a little outside it.
+    void gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader);
+    /// The ships that lead a squadron of a player, outside hyperspace, in their order.
+    static std::vector<SquadronLeader> leadersAmong(std::span<Ship* const> ships);
     void summarise();
 
     vector3 centre;

@@ -139,7 +139,7 @@ void fillHealth(std::span<ATIParameter> p, const ATIRelation& relation, const So
 void fillOwner(std::span<ATIParameter> p, const Player* owner) {
     if (!owner)
         return;
-    p[ATISlot::OwnerName] = ATIParameter::ofText(owner->getName());
+    p[ATISlot::OwnerName].setText(owner->getName());
     if (TeamColourRegistry* colours = TeamColourRegistry::instance())
         p[ATISlot::TeamColour] =
             ATIParameter::ofColour(colours->getTeamColour(owner->getTeamColourHandle()).getBaseColour());
@@ -310,11 +310,11 @@ std::uint32_t ATIRelation::fillSquadron(const Squadron& squadron, std::span<ATIP
     }
     for (int group = 1; group <= kHotkeyGroupCount; ++group)
         if (lead->isInHotkeyGroup(group)) {
-            p[ATISlot::GroupNumber] = ATIParameter::ofText(toWide(std::to_string(group)));
+            p[ATISlot::GroupNumber].setText(toWide(std::to_string(group)));
             break;
         }
     fillOwner(p, lead->getOwner());
-    p[ATISlot::TypeName] = ATIParameter::ofText(type.displayedName);
+    p[ATISlot::TypeName].setText(type.displayedName);
     if (const UIGraphicTexture2D* tactics = TacticsIcons::getIcon(squadron.getTactics()))
         p[ATISlot::TacticsIcon] = ATIParameter::ofGraphic(tactics);
     for (const Sob* ship : squadron.getShips())
@@ -344,7 +344,7 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
     if (!s_overlay.enabled)
         return;
     const Ship* lead = squadron.getLeadShip();
-    const Viewer* viewer = Viewer::instance();
+    Viewer* viewer = Viewer::instance();
     const Viewer::ScreenExtents* extents = viewer ? viewer->getScreenExtents(squadron) : nullptr;
     if (!lead || !extents || extents->maxX < extents->minX || extents->maxY < extents->minY)
         return;
@@ -360,9 +360,13 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
     // A squadron on its way through hyperspace shows no marks.
     if (dynamic_cast<const HyperSpaceCommand*>(squadron.getActiveCommand()))
         return;
-    std::array<ATIParameter, ATISlot::Count> p{};
+    // Kept from one squadron to the next, so that the texts keep their room; every entry is empty as a draw starts.
+    static std::array<ATIParameter, ATISlot::Count> p;
+    for (ATIParameter& entry : p)
+        entry.type = ATIParamType::None;
     flags = fillSquadron(squadron, p, flags);
     const std::uint32_t icon = tacticalIcon(p, *lead, flags);
+    viewer->markDrawn(squadron);  // the squadron's overlay is drawn in this frame
     if (squadron.getShipCount() < 2) {
         m_elements.draw2D(r, p, flags | icon | AVF::SquadLeader, time);
         return;

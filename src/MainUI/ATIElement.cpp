@@ -331,6 +331,10 @@ void ATIElementList::draw2D(const ATIRect& object, std::span<const ATIParameter>
                             float time) const {
     const float area = object.w * object.h;
     for (const ATIElement2D& element : m_2D) {
+        // Most elements of a list show under a few of the flags: those hidden are passed over before their graphic
+        // is looked at (the placement would hide them the same way).
+        if (!element.placement.visibility.test(flags))
+            continue;
         vector2 scale{1.0f, 1.0f};
         if (const ATIParameter* p = parameterAt(parameters, element.params.scaleParam, ATIParamType::Scale))
             scale = {p->vector.x, p->vector.z};

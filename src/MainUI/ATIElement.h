@@ -49,6 +49,12 @@ struct ATIParameter {
     static ATIParameter ofGraphic(const UIGraphic* value, bool flat = true) {
         return {.type = flat ? ATIParamType::Graphic2D : ATIParamType::Graphic3D, .graphic = value};
     }
+
+    /// A text in place, into the room this entry's text already has.
+    void setText(std::u16string_view value) {
+        type = ATIParamType::String;
+        text.assign(value);
+    }
 };
 
 /// Named values that visibility lists may use in place of numbers. Each module adds its table before it reads its

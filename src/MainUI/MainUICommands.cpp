@@ -503,13 +503,26 @@ bool harvest(MainUIImpl& ui) {
     return true;
 }
 
-/// After a modifier key, a left drag in a disc state adjusts the disc (the disc adjustment is not held to the
-/// normal and band-box states).
+/// A modifier's press on a shown disc, or during a left drag in a disc state, starts adjusting the disc: Shift raises
+/// or lowers the destination as the pointer moves. Its release ends that, and outside a left drag leaves the pointer
+/// over the adjusted destination, where a click then gives the order. (The adjustment is not held to the normal and
+/// band-box states.)
 void adjustDisc(MainUIImpl& ui) {
-    if (ui.leftDown && isPiePlateState(ui.interfaceState))
-        ui.startPiePlateAdjustment();
-    else
-        ui.endPiePlateAdjustment();
+    PiePlate* disc = ui.piePlate;
+    if (!disc)
+        return;
+    if (isPress(ui)) {
+        if (disc->isState(PiePlate::kShown) || (ui.leftDown && isPiePlateState(ui.interfaceState)))
+            ui.startPiePlateAdjustment();
+        return;
+    }
+    if (!ui.endPiePlateAdjustment() || ui.leftDragging)
+        return;
+    CameraCommand* camera = CameraCommand::instance();
+    float x = 0.0f, y = 0.0f;
+    if (camera &&
+        disc->getDestinationScreenPoint(x, y, camera->getCamera().getView(), camera->getCamera().getProjection()))
+        InputInterface::i()->setMousePosition({x, y});
 }
 
 bool shiftModifier(MainUIImpl& ui) {
@@ -737,7 +750,7 @@ bool capture(MainUIImpl& ui) {
     if (target && target->asShip())
         ui.orderCapture(selected(ui), target);
     else
-        setMode(ui, Mode::Capture, false);
+        setMode(ui, Mode::Capture);  // until a click uses it or a cancel ends it, whatever the pointer passes over
     return true;
 }
 

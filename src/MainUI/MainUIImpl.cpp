@@ -55,11 +55,13 @@ MainUIImpl::MainUIImpl(PiePlate* piePlate, UISelection* selection, SensorsManage
     commandModeEnabled.set();
     keyCommandEnabled.fill(true);
     const_cast<Selection&>(selection->getSelected()).addObserver(this);
+    selection->setSummary(this);
     interfaceState = InterfaceState::Normal;
     priorities.load(kPrioritiesFile);
 }
 
 MainUIImpl::~MainUIImpl() {
+    selection->setSummary(nullptr);
     const_cast<Selection&>(selection->getSelected()).removeObserver(this);
 }
 
@@ -134,11 +136,18 @@ void MainUIImpl::raiseSubSystemSelected() const {
             NDGameEvent_SubSystemSelected{{Universe::instance().getLocalPlayer()}, selection->getSelected()});
 }
 
+// A fleet selected at once is summed up once, when the whole of it is in.
 void MainUIImpl::sobAdded(Sob*) {
-    recomputeCapabilities();
+    if (!selection->postponeSummary())
+        recomputeCapabilities();
 }
 
 void MainUIImpl::sobRemoved(Sob*) {
+    if (!selection->postponeSummary())
+        recomputeCapabilities();
+}
+
+void MainUIImpl::summarise() {
     recomputeCapabilities();
 }
 

@@ -5,6 +5,7 @@
 #include "MainUI/MainUIModes.h"
 #include "MainUI/SelTarg.h"
 #include "MainUI/SelectionPriorities.h"
+#include "MainUI/UISelection.h"
 #include "Platform/Timer.h"
 #include "Sim/Selection.h"
 
@@ -29,7 +30,7 @@ class WaypointManager;
 enum class DragOperation { None, DiscAdjust, BandBox, CameraDrag };
 
 /// Owned by MainUI; the key handlers and the interface commands work on its fields.
-class MainUIImpl final : private Selection::Observer {
+class MainUIImpl final : private Selection::Observer, private SelectionSummary {
 public:
     static constexpr int kCommandCount = 42;
     static constexpr int kKeyCommandCount = 76;
@@ -273,6 +274,7 @@ private:
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;
+    void summarise() override;
     bool badDestination() const;
     void endDisc();
 };

@@ -42,29 +42,50 @@ bool isLocal(const Player* owner) {
     return owner && owner->getIndex() == localIndex();
 }
 
-/// The record of an owner's relation to the local player; enemy for none.
-const ATIRelation* relationOf(const Player* owner, std::string_view friendly, std::string_view allied,
-                              std::string_view enemy) {
-    if (isLocal(owner))
-        return ATI::relation(friendly);
-    if (owner && AllianceManager::areAllied(owner->getIndex(), localIndex()))
-        return ATI::relation(allied);
-    return ATI::relation(enemy);
+/// The records of one kind of object, by its owner's relation to the local player.
+struct RelationRecords {
+    const ATIRelation* friendly = nullptr;
+    const ATIRelation* allied = nullptr;
+    const ATIRelation* enemy = nullptr;
+
+    RelationRecords() = default;
+    RelationRecords(std::string_view friendlyName, std::string_view alliedName, std::string_view enemyName)
+        : friendly(ATI::relation(friendlyName)), allied(ATI::relation(alliedName)), enemy(ATI::relation(enemyName)) {}
+};
+
+/// Looked up once a pass, at its start, rather than by name for every object: the overlay's file may be read again
+/// between two passes, never during one.
+struct PassRecords {
+    RelationRecords squadrons;
+    RelationRecords subsystems;
+    RelationRecords missiles;
+};
+PassRecords s_records;
+
+void lookUpRecords() {
+    s_records = {.squadrons = {"friendly", "allied", "enemy"},
+                 .subsystems = {"subsystemFriendly", "subsystemAllied", "subsystemEnemy"},
+                 .missiles = {"missilefriendly", "missileallied", "missileenemy"}};
 }
 
-const ATIRelation* squadronRecord(const Squadron& squadron) {
-    return relationOf(squadron.getPlayer(), "friendly", "allied", "enemy");
+/// The record of an owner's relation to the local player; enemy for none.
+const ATIRelation* relationOf(const Player* owner, const RelationRecords& records) {
+    if (isLocal(owner))
+        return records.friendly;
+    if (owner && AllianceManager::areAllied(owner->getIndex(), localIndex()))
+        return records.allied;
+    return records.enemy;
 }
 
 void drawSquadron(const Squadron& squadron, std::uint32_t flags) {
-    if (const ATIRelation* record = squadronRecord(squadron))
+    if (const ATIRelation* record = relationOf(squadron.getPlayer(), s_records.squadrons))
         record->drawSquadron(squadron, flags, Task::getTotalTime());
 }
 
 void drawSubsystem(const SubSystem& subsystem, std::uint32_t flags) {
     const Ship* owner = subsystem.getParentShip();
     const Player* player = owner ? owner->getOwner() : nullptr;
-    if (const ATIRelation* record = relationOf(player, "subsystemFriendly", "subsystemAllied", "subsystemEnemy"))
+    if (const ATIRelation* record = relationOf(player, s_records.subsystems))
         record->drawSubsystem(subsystem, flags);
 }
 
@@ -109,14 +130,22 @@ namespace {
 
 /// The spheres of the ranges of a squadron's ships, for the local player's squadrons only.
 void drawRanges(const Squadron& squadron, std::uint32_t flags) {
-    const ATIRelation* record = ATI::relation("sphereRangeModifierAllied");
-    if (!record || !isLocal(squadron.getPlayer()))
+    if (!isLocal(squadron.getPlayer()))
         return;
-    const vector4 colour = ATI::getRelationColours().friendly;
+    // Looked up at the first range: most ships have none, and every squadron on screen comes here each frame.
+    const ATIRelation* record = nullptr;
+    vector4 colour;
     for (const Sob* sob : squadron.getShips())
         if (const Ship* ship = sob ? sob->asShip() : nullptr)
-            for (const RangeSphere& range : rangesOf(*ship))
+            for (const RangeSphere& range : rangesOf(*ship)) {
+                if (!record) {
+                    record = ATI::relation("sphereRangeModifierAllied");
+                    if (!record)
+                        return;
+                    colour = ATI::getRelationColours().friendly;
+                }
                 record->drawSphere(*ship, range.radius, colour, flags | (range.atWork ? AVF::TO_SphereModifier : 0));
+            }
 }
 
 /// A picked subsystem's model takes the colour of its relation to the local player, faintly.
@@ -223,8 +252,7 @@ void missilePass() {
         case VisibilityState::Unknown:
         case VisibilityState::Sensed: continue;
         case VisibilityState::Seen:
-            if (const ATIRelation* record =
-                    relationOf(missile->getOwner(), "missilefriendly", "missileallied", "missileenemy"))
+            if (const ATIRelation* record = relationOf(missile->getOwner(), s_records.missiles))
                 record->drawMissile(*missile, AVF::NearTOs);
             continue;
         }
@@ -302,6 +330,7 @@ void draw(MainUIImpl& ui, bool sensorsView) {
     // The overlay follows the missions' switch both ways: switched on again, it draws again.
     ATI::setEnabled(!main || main->isATIDisplayEnabled());
     const UISelection& selection = *ui.selection;
+    lookUpRecords();
     const std::uint32_t base = selectionBase(sensorsView, SensorsManager::isBlinkOn());
     selectionPass(selection.getSelected(), selection, base);
     selectionPass(selection.getInspected(), selection, base);

@@ -13,6 +13,7 @@
 #include "Platform/InputInterface.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
+#include "Ship/Ship.h"
 #include "Sim/OrderType.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Tuning/ITweak.h"
@@ -20,8 +21,11 @@
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraSettings.h"
 #include "SimVis/View/DrawnPose.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
+#include "SimVis/View/Viewer.h"
 #include "Sob/Environment/DustCloudGroupManager.h"
 #include "Sob/Sob.h"
+#include "Sob/SobWithMesh.h"
 #include "Sob/Visibility.h"
 #include "Sound/SoundManager.h"
 #include "Squadron/Squadron.h"
@@ -43,6 +47,18 @@ constexpr float kMinBoxAngle = -90.0f;
 constexpr float kMaxBoxAngle = 0.0f;
 constexpr int kHyperspaceOrder = 24;
 constexpr int kRallyPointOrder = 34;
+
+/// A squadron has a foot where it was on screen in the last frame and its first ship is in the player's full sight,
+/// drawn as a whole model.
+bool showsFoot(const Squadron& squadron, const Viewer& viewer, const Camera& camera, int local) {
+    const Viewer::ScreenExtents* extents = viewer.getScreenExtents(squadron);
+    if (!extents || !(extents->maxX - extents->minX > 0.0f) || !squadron.hasShips())
+        return false;
+    const Ship* first = squadron.getFirstShip();
+    const SobWithMesh* mesh = first ? first->asSobWithMesh() : nullptr;
+    return mesh && first->getVisibility().getState(local) == VisibilityState::Seen &&
+           getRenderMode(*mesh, camera) == RenderMode::Mesh;
+}
 
 const rndTable* table() {
     return Core::getTable();
@@ -318,8 +334,40 @@ bool PiePlate::chooseHighlightedFoot() {
     return found;
 }
 
+void PiePlate::gatherFeet(const Camera& camera, const matrix4& projection) {
+    const matrix4& view = camera.getView();
+    const int local = Universe::instance().getLocalPlayer() ? Universe::instance().getLocalPlayer()->getIndex() : -1;
+    if (Viewer* viewer = Viewer::instance())
+        for (const auto& [id, squadron] : Universe::instance().getSquadrons())
+            if (showsFoot(*squadron, *viewer, camera, local)) {
+                const Viewer::RenderBounds& bounds = viewer->updateRenderBounds(*squadron);
+                offerFoot(bounds.centre, bounds.radius, view, projection);
+            }
+    // Near groups show a foot for each member, far ones one for the whole group.
+    const vector3 eye = camera.getEyePosition();
+    const auto offerGroup = [&](const Selection& members, const vector3& centre, float radius) {
+        if (members.empty())
+            return;
+        if ((getInterpolatedPosition(*members.front()) - eye).length() >= s_tweaks.blobThreshold) {
+            offerFoot(centre, radius, view, projection);
+            return;
+        }
+        for (const Sob* member : members)
+            offerFoot(getInterpolatedPosition(*member), member->getBoundingRadius(), view, projection);
+    };
+    if (SensorsManager::isUp())
+        for (const auto& blob : SensorsBlobs::current().blobs()) {
+            const int members = blob->ownCount + blob->alliedCount + blob->enemyCount + blob->resourceCount;
+            if (members > 0 && !blob->objects.empty() &&
+                blob->objects.front()->getVisibility().getState(local) != VisibilityState::Unknown)
+                offerGroup(blob->objects, blob->centre, blob->displayRadius);
+        }
+    for (const auto& [name, group] : DustCloudGroupManager::instance().getGroups())
+        offerGroup(group->getDustClouds(), group->getPosition(), group->getRadius());
+}
+
 void PiePlate::render(Camera& camera, const matrix4& projection) {
-    if (!advanceScale(Task::getFrameElapsed()))
+    if (!advanceScale(Task::getCurrentPeriod()))
         return;
     const rndTable* gl = table();
     if (!gl)
@@ -345,44 +393,7 @@ void PiePlate::render(Camera& camera, const matrix4& projection) {
     }
     if (m_state == kShown) {
         const bool hadHighlight = m_highlightedFoot.radius > 0.0f;
-        const matrix4& view = camera.getView();
-        const int local =
-            Universe::instance().getLocalPlayer() ? Universe::instance().getLocalPlayer()->getIndex() : -1;
-        for (const auto& [id, squadron] : Universe::instance().getSquadrons()) {
-            const Selection& ships = squadron->getShips();
-            if (ships.empty() || !(*ships.begin())->getVisibility().isSeenBy(local))
-                continue;
-            vector3 sum;
-            for (const Sob* ship : ships)
-                sum += getInterpolatedPosition(*ship);
-            const vector3 centre = sum * (1.0f / float(ships.size()));
-            float radius = 0.0f;
-            for (const Sob* ship : ships)
-                radius =
-                    std::max(radius, (getInterpolatedPosition(*ship) - centre).length() + ship->getBoundingRadius());
-            offerFoot(centre, radius, view, projection);
-        }
-        // Near groups show a foot for each member, far ones one for the whole group.
-        const vector3 eye = camera.getEyePosition();
-        const auto offerGroup = [&](const Selection& members, const vector3& centre, float radius) {
-            if (members.empty())
-                return;
-            if ((getInterpolatedPosition(*members.front()) - eye).length() >= s_tweaks.blobThreshold) {
-                offerFoot(centre, radius, view, projection);
-                return;
-            }
-            for (const Sob* member : members)
-                offerFoot(getInterpolatedPosition(*member), member->getBoundingRadius(), view, projection);
-        };
-        if (SensorsManager::isUp())
-            for (const auto& blob : SensorsBlobs::current().blobs()) {
-                const int members = blob->ownCount + blob->alliedCount + blob->enemyCount + blob->resourceCount;
-                if (members > 0 && !blob->objects.empty() &&
-                    blob->objects.front()->getVisibility().getState(local) != VisibilityState::Unknown)
-                    offerGroup(blob->objects, blob->centre, blob->displayRadius);
-            }
-        for (const auto& [name, group] : DustCloudGroupManager::instance().getGroups())
-            offerGroup(group->getDustClouds(), group->getPosition(), group->getRadius());
+        gatherFeet(camera, projection);
         chooseHighlightedFoot();
         drawFeet(hadHighlight);
         if (m_showDestination)

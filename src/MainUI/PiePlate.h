@@ -111,6 +111,9 @@ public:
 
     /// Offers an object for a foot; merges it into a foot it overlaps.
     void offerFoot(const vector3& position, float radius, const matrix4& view, const matrix4& projection);
+    /// Gathers this frame's feet: the squadrons that the player sees drawn in full, the sensors blobs and the dust
+    /// clouds. The drawing of the frame empties them again.
+    void gatherFeet(const Camera& camera, const matrix4& projection);
     const std::vector<PiePlateFoot>& getFeet() const { return m_feet.list(); }
     /// Highlights the foot nearest the planar destination; true when one is highlighted.
     bool chooseHighlightedFoot();

@@ -5,7 +5,6 @@
 #include "Scriptory/Scriptory.h"
 #include "SimVis/Icons/TacticalIcon.h"
 #include "UI/UIGraphicMesh2D.h"
-#include "UI/UISoundMap.h"
 #include "Util/Text.h"
 
 #include <array>
@@ -122,8 +121,6 @@ void TacticalOverlay::advanceStage() {
 
 void TacticalOverlay::nextStage() {
     instance().advanceStage();
-    if (UISoundMap* sounds = UISoundMap::instance())
-        sounds->play("SFX_ATIToggle");
 }
 
 TacticalIcon* TacticalOverlay::getIcon(std::string_view name) {

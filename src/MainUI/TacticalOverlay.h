@@ -65,7 +65,7 @@ public:
     static int getIconIndex(std::string_view name) { return instance().indexOf(name); }
     static std::uint32_t getSettings() { return instance().currentSettings; }
     static void setSettings(std::uint32_t bits) { instance().currentSettings = bits; }
-    /// The key command: the next stage, with its sound.
+    /// The next stage, wrapping to the first after the last; the key command that calls it plays the sound.
     static void nextStage();
 
     static constexpr std::string_view kSettingsPath = "data:UI\\TacticalOverlaySettings.lua";

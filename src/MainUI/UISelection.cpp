@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_set>
 
 namespace {
 
@@ -76,6 +77,9 @@ float logDistance(const Sob* sob) {
     return std::log(std::max(viewOf(*sob).distanceToCamera, 1.0f));
 }
 
+/// Up to this many leaving members are taken out one by one; more leave in one pass over the selection.
+constexpr std::size_t kFewLeaving = 8;
+
 }  // namespace
 
 const Sob* getFirstSelectedSob() {
@@ -106,6 +110,48 @@ std::uint32_t UISelection::markOf(int number) {
     case MouseOver: return std::uint32_t(SobLocalFlag::SelectionHighlight);
     default: return std::uint32_t(SobLocalFlag::FirstHotkeyGroup) << (number - FirstControlGroup);
     }
+}
+
+UISelection::ManyChanges::ManyChanges(UISelection& selection) : m_selection(selection) {
+    ++m_selection.m_manyChanges;
+}
+
+UISelection::ManyChanges::~ManyChanges() {
+    if (--m_selection.m_manyChanges > 0 || !m_selection.m_summaryDue)
+        return;
+    m_selection.m_summaryDue = false;
+    if (m_selection.m_summary)
+        m_selection.m_summary->summarise();
+}
+
+bool UISelection::postponeSummary() {
+    if (m_manyChanges == 0)
+        return false;
+    m_summaryDue = true;
+    return true;
+}
+
+template <class Leaves>
+std::vector<Sob*> UISelection::removeWhere(int number, Leaves leaves) {
+    const ManyChanges hold(*this);
+    Selection& selection = m_selections[number];
+    const auto first = std::find_if(selection.begin(), selection.end(), leaves);
+    if (first == selection.end())
+        return {};
+    std::vector<Sob*> kept(selection.begin(), first);
+    std::vector<Sob*> left{*first};
+    for (auto member = first + 1; member != selection.end(); ++member)
+        (leaves(*member) ? left : kept).push_back(*member);
+    if (left.size() <= kFewLeaving) {
+        for (Sob* sob : left)
+            selection.remove(sob);
+        return left;
+    }
+    // Each removal from the middle would shift the rest: the selection is emptied and the others come back in order.
+    selection.clear();
+    for (Sob* sob : kept)
+        selection.append(sob);
+    return left;
 }
 
 bool UISelection::addTo(int number, Sob* sob) {
@@ -139,6 +185,7 @@ void UISelection::select(Sob* sob) {
 }
 
 void UISelection::selectList(const Selection& sobs) {
+    const ManyChanges hold(*this);
     for (Sob* sob : sobs.snapshot())
         select(sob);
 }
@@ -177,6 +224,7 @@ void UISelection::addMouseOver(Sob* sob) {
 }
 
 void UISelection::clearSelected() {
+    const ManyChanges hold(*this);
     clearSlot(Selected, markOf(Selected));
     // An inspected object keeps the mark that it shares with the selection.
     for (Sob* sob : m_selections[Inspected])
@@ -198,6 +246,7 @@ void UISelection::clearMouseOver() {
 }
 
 void UISelection::clearAll() {
+    const ManyChanges hold(*this);
     clearSelected();
     clearInspected();
     clearBandBox();
@@ -210,12 +259,21 @@ void UISelection::deselectShip(Sob* sob) {
 }
 
 void UISelection::deselectShips(const Selection& sobs) {
-    for (Sob* sob : sobs.snapshot())
-        deselectShip(sob);
+    const ManyChanges hold(*this);
+    if (sobs.size() <= kFewLeaving) {
+        for (Sob* sob : sobs.snapshot())
+            deselectShip(sob);
+        return;
+    }
+    const std::unordered_set<const Sob*> leaving(sobs.begin(), sobs.end());
+    for (Sob* sob : removeWhere(Selected, [&](const Sob* member) { return leaving.contains(member); }))
+        if (!m_selections[Inspected].contains(sob))
+            sob->setSelected(false);
 }
 
 void UISelection::setSelection(const Selection& sobs, Sob* primary) {
     const std::vector<Sob*> members = sobs.snapshot();  // `sobs` may be one of ours
+    const ManyChanges hold(*this);
     clearSelected();
     clearInspected();
     if (primary)
@@ -225,6 +283,7 @@ void UISelection::setSelection(const Selection& sobs, Sob* primary) {
 }
 
 void UISelection::selectOnly(Sob* sob) {
+    const ManyChanges hold(*this);
     clearSelected();
     clearInspected();
     select(sob);
@@ -232,6 +291,7 @@ void UISelection::selectOnly(Sob* sob) {
 
 void UISelection::setInspected(const Selection& sobs) {
     const std::vector<Sob*> members = sobs.snapshot();
+    const ManyChanges hold(*this);
     clearSelected();
     clearInspected();
     for (Sob* sob : members)
@@ -240,6 +300,7 @@ void UISelection::setInspected(const Selection& sobs) {
 
 void UISelection::selectMouseOver() {
     const std::vector<Sob*> members = m_selections[MouseOver].snapshot();
+    const ManyChanges hold(*this);
     clearSelected();
     clearMouseOver();
     for (Sob* sob : members)
@@ -248,6 +309,7 @@ void UISelection::selectMouseOver() {
 
 void UISelection::selectBandBox() {
     const std::vector<Sob*> members = m_selections[BandBox].snapshot();
+    const ManyChanges hold(*this);
     clearSelected();
     clearBandBox();
     for (Sob* sob : members)
@@ -272,16 +334,15 @@ void UISelection::setMouseOver(const Selection& sobs, Sob* primary) {
 
 void UISelection::pruneInvisible(int number) {
     const int player = localIndex();
-    for (Sob* sob : m_selections[number].snapshot()) {
-        // What is the player's own or an ally's is never out of sight, even before the first sensor pass.
-        if (sob->getSobType() == SobType::Waypoint || SelectionTest::isControllableByLocalPlayer(sob) ||
-            SelectionTest::isAllied(sob) || sob->getVisibility().getState(player) != VisibilityState::Unknown)
-            continue;
-        removeFrom(number, sob);
+    // What is the player's own or an ally's is never out of sight, even before the first sensor pass.
+    const auto unseen = [player](const Sob* sob) {
+        return sob->getSobType() != SobType::Waypoint && !SelectionTest::isControllableByLocalPlayer(sob) &&
+               !SelectionTest::isAllied(sob) && sob->getVisibility().getState(player) == VisibilityState::Unknown;
+    };
+    for (Sob* sob : removeWhere(number, unseen))
         if ((number == Selected || number == Inspected) &&
             !m_selections[number == Selected ? Inspected : Selected].contains(sob))
             sob->setSelected(false);
-    }
 }
 
 // Picking
@@ -464,6 +525,7 @@ void UISelection::selectSameTypeOnScreen(const Selection& sobs) {
     if (!squadron)
         return;
     const float needed = mainUITweaks().selectionAreaNeeded;
+    const ManyChanges hold(*this);
     for (Sob* sob : sobs) {
         const Ship* ship = sob->asShip();
         const SelTarg* target = targetOf(*sob);
@@ -576,6 +638,7 @@ void UISelection::clearControlGroup(int group) {
 void UISelection::selectControlGroup(int group) {
     if (!isGroup(group))
         return;
+    const ManyChanges hold(*this);
     for (Sob* sob : m_selections[FirstControlGroup - 1 + group].snapshot()) {
         select(sob);
         if (Ship* ship = const_cast<Ship*>(sob->asShip()))

@@ -19,6 +19,17 @@ class SensorsBlobList;
 struct SelectionMix;
 struct SelectionPriorities;
 
+/// Sums up the current selection for the interface: what its ships can do between them. It hears of every member
+/// that comes or goes; while the selection changes many members in one go it leaves the sum to the end of the change,
+/// where it is told once, so that selecting a fleet costs in proportion to the fleet and not to its square.
+class SelectionSummary {
+public:
+    virtual void summarise() = 0;
+
+protected:
+    ~SelectionSummary() = default;
+};
+
 /// The kinds of members that a selection counts.
 enum class SelectionCategory : int { OwnShip = 0, OwnSubSystem = 1, Waypoint = 2, Enemy = 3, Other = 4 };
 inline constexpr int kSelectionCategoryCount = 5;
@@ -140,7 +151,29 @@ public:
     void setMilitarySelection(bool on) { m_militarySelection = on; }
     bool isMilitarySelection() const { return m_militarySelection; }
 
+    /// Who sums up the current selection; null for nobody.
+    void setSummary(SelectionSummary* summary) { m_summary = summary; }
+    /// Within a change of many members this is true, and the sum is taken once at its end; else false.
+    bool postponeSummary();
+
 private:
+    /// Holds the sum of the current selection while many members change; a change within a change holds it once.
+    class ManyChanges {
+    public:
+        explicit ManyChanges(UISelection& selection);
+        ManyChanges(const ManyChanges&) = delete;
+        ManyChanges& operator=(const ManyChanges&) = delete;
+        ~ManyChanges();
+
+    private:
+        UISelection& m_selection;
+    };
+
+    /// Takes out the members for which `leaves` holds, the others keeping their order, in time proportional to the
+    /// selection's size however many leave. Returns those that left, in their order.
+    template <class Leaves>
+    std::vector<Sob*> removeWhere(int number, Leaves leaves);
+
     Selection& slot(int number) { return m_selections[number]; }
     bool addTo(int number, Sob* sob);
     bool removeFrom(int number, Sob* sob);
@@ -159,6 +192,9 @@ private:
     unsigned m_individualCandidates = 0;
     const MetaSelTarg* m_candidateGroup = nullptr;  ///< whose members follow the individual candidates; this frame's
     Selection m_candidates;
+    SelectionSummary* m_summary = nullptr;
+    int m_manyChanges = 0;
+    bool m_summaryDue = false;
 };
 
 /// Tests of single objects that selection and orders share.

@@ -29,7 +29,7 @@ public:
         return message.mode == ChatMessage::Mode::Team ||
                (message.mode == ChatMessage::Mode::Delivered && message.target == kDeliveredToAllies);
     }
-    static constexpr std::uint8_t kDeliveredToAllies = 254;
+    static constexpr std::uint8_t kDeliveredToAllies = ChatMessage::kToAllies;
 
 private:
     std::deque<ChatMessage> m_messages;

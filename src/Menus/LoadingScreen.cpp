@@ -4,6 +4,9 @@
 #include "Menus/FrontEndServices.h"
 #include "Menus/ScreenElements.h"
 #include "Orvask/FilePath.h"
+#include "Rules/Campaign.h"
+#include "Rules/LevelManager.h"
+#include "Sim/Setup/GameSettings.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/Graphic.h"
 #include "UI/Widgets/ProgressBar.h"
@@ -78,6 +81,20 @@ std::u16string levelTitle(std::string_view path) {
     return toWide(title);
 }
 
+/// The title over the loading: the campaign's name for one of its missions, whose own title follows below it; else
+/// the level's name as the set-up lists it; else the name its file spells.
+std::u16string loadingTitle(std::string_view path) {
+    if (GameSettings::exists() && GameSettings::i()->isCampaign())
+        if (const Campaign* campaign = Campaign::instance(); campaign && !campaign->getName().empty())
+            if (std::u16string name = campaign->getDisplayName(); !name.empty())
+                return name;
+    if (const LevelManager* levels = LevelManager::instance())
+        for (const LevelDescription* level : levels->getSortedLevels())
+            if (level->path == path && !level->displayName.empty())
+                return level->displayName;
+    return levelTitle(path);
+}
+
 /// The level's path with ".dds", else ".tga", in place of its ending; empty when neither file exists.
 std::string levelPicture(std::string_view path) {
     const std::size_t slash = path.find_last_of("\\/:");
@@ -100,7 +117,7 @@ void showLoadingScreen(std::string_view levelPath, std::u16string_view text1, st
         return;
     }
     screen->releaseTexts();
-    Menus::setText(*screen, "lblLevel", levelTitle(levelPath));
+    Menus::setText(*screen, "lblLevel", loadingTitle(levelPath));
     screen->showPicture(levelPicture(levelPath));
     screen->showTexts(text1, text2);
     screen->showProgress(0, 1, u"");

@@ -4,7 +4,10 @@
 #include "Menus/MenuSupport.h"
 #include "Menus/ObjectivesList.h"
 #include "Menus/PauseScreen.h"
+#include "Menus/ScreenElements.h"
 #include "Scriptory/LuaLibrary.h"
+#include "UI/NewUIScreen.h"
+#include "UI/UIScreenManager.h"
 
 namespace UI {
 
@@ -13,6 +16,13 @@ namespace {
 void selectObjective(int id) {
     if (ObjectivesList* objectives = ObjectivesList::instance())
         objectives->select(id);
+}
+
+/// For a screen's hot keys: Escape does what the screen's Back button does.
+bool pressButton(std::string_view button) {
+    UIScreenManager* screens = UIScreenManager::instance();
+    NewUIScreen* screen = screens ? screens->currentScreen() : nullptr;
+    return screen && Menus::pressButton(*screen, button);
 }
 
 }  // namespace
@@ -28,6 +38,8 @@ LuaLibrary makeLuaMenuSupportLib() {
         .does("Opens the build menu on the family, or \"All\"; the research menu if that is open.");
     lib.bind("MenuSupport_SelectObjective", &selectObjective)
         .does("Selects the objective of that id in the objectives list.");
+    lib.bind("MenuSupport_PressButton", &pressButton)
+        .does("Clicks the named button of the screen that runs the line, when it is shown and enabled; false if not.");
     return lib;
 }
 

@@ -90,6 +90,9 @@ void removeGameScreens() {
         return;
     screens->popAllStates();
     screens->queueDeleteList(gameScreens());
+    // The front end that follows has dialogs of the same names, and loads only those it lacks: a game screen still
+    // waiting to go would stand in for one, and take it along when it goes. Reading the list applies the deletions.
+    screens->loadedScreens();
     gameScreens().clear();
     ChatMsg::i().clear();  // the next game starts with none of this one's lines
 }

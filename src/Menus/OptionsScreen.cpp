@@ -2,6 +2,7 @@
 
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewListBox.h"
 #include "Util/WideText.h"
@@ -13,6 +14,7 @@ namespace UI {
 
 namespace {
 
+constexpr std::string_view kMainMenu = "NewMainMenu";
 constexpr float kVolumeStep = 0.1f;
 constexpr int kKeyRowHeight = 20;
 constexpr OptionsScreen::DisplaySize kDisplaySizes[] = {{800, 600},  {1024, 768},  {1280, 720}, {1366, 768},
@@ -61,7 +63,31 @@ void OptionsScreen::bindElements() {
     bindSwitch("btnEdgePan", &MenuOptions::edgePan);
     bindSwitch("btnRightClickMenu", &MenuOptions::rightClickMenu);
     Menus::onClick(*this, "btnApply", [this] { apply(); });
-    Menus::onClick(*this, "btnBack", [] { Menus::showScreen("NewMainMenu"); });
+    Menus::onClick(*this, "btnBack", [this] { back(); });
+}
+
+void OptionsScreen::showOver(std::string_view below) {
+    m_below = below;
+    if (UIScreenManager* screens = UIScreenManager::instance())
+        screens->showScreen(this, ScreenTransition::Popup);
+}
+
+void OptionsScreen::back() {
+    if (m_below.empty()) {
+        Menus::showScreen(kMainMenu);
+    } else if (UIScreenManager* screens = UIScreenManager::instance()) {
+        screens->hideScreen(this);
+    }
+}
+
+void OptionsScreen::update(std::int32_t elapsedMs) {
+    NewUIScreen::update(elapsedMs);
+    if (m_below.empty())
+        return;
+    UIScreenManager* screens = UIScreenManager::instance();
+    const NewUIScreen* below = screens ? screens->findScreen(m_below, false) : nullptr;
+    if (screens && (!below || !below->isShown()))
+        screens->hideScreen(this);
 }
 
 void OptionsScreen::bindVolume(std::string_view stem, float MenuOptions::*volume) {
@@ -130,7 +156,7 @@ void OptionsScreen::apply() {
         frontEndServices().keepOptions(m_edited);
     m_kept = m_edited;
     refresh();
-    if (restart && frontEndServices().restart)
+    if (restart && m_below.empty() && frontEndServices().restart)
         YesNoDialog::open(u"The new display takes effect when the game starts again. Restart now?",
                           [] { frontEndServices().restart(); });
 }

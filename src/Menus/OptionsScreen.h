@@ -4,18 +4,27 @@
 #include "UI/NewUIScreen.h"
 
 #include <span>
+#include <string>
+#include <string_view>
 
 namespace UI {
 
 /// "OptionsScreen": the display, the sound, speech and subtitles, what the profile keeps of play, and the keys. The
 /// screen edits a copy; Apply keeps it in the profile and applies it, and asks to restart when the display changed,
 /// which only a new start applies.
+///
+/// The same screen serves a running game, opened over its menu: Back closes it and leaves the menu as it was, and the
+/// screen goes when the menu goes. A restart would end the game, so there a display change waits for the next start.
 class OptionsScreen : public NewUIScreen {
 public:
     using NewUIScreen::NewUIScreen;
 
     void bindElements() override;
     void onShown(bool shown) override;
+    void update(std::int32_t elapsedMs) override;
+
+    /// Shows the screen over `below`, which stays shown beneath it.
+    void showOver(std::string_view below);
 
     /// The display sizes offered, smallest first.
     struct DisplaySize {
@@ -30,8 +39,10 @@ private:
     void fillKeys();
     void refresh();
     void apply();
+    void back();
 
-    MenuOptions m_kept;  ///< as the profile holds them
+    std::string m_below;  ///< the screen it was opened over; empty in the front end
+    MenuOptions m_kept;   ///< as the profile holds them
     MenuOptions m_edited;
 };
 

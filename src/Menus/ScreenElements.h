@@ -39,6 +39,10 @@ UI::InterfaceElement* find(UI::NewUIScreen& screen, std::string_view name);
 bool onClick(UI::NewUIScreen& screen, std::string_view button, std::function<void()> action);
 /// The same for an element at hand; false when it is no button.
 bool onClick(UI::InterfaceElement* element, std::function<void()> action);
+/// Clicks the button as the pointer would, provided that it and the elements around it are shown and enabled and that
+/// no question, notice or movie is shown over its screen: what a key stands in for does what the button does, and
+/// nothing while the button is not offered. False when it was not.
+bool pressButton(UI::NewUIScreen& screen, std::string_view button);
 /// Sets a label's or a button's text; nothing but the trace when it is missing.
 void setText(UI::NewUIScreen& screen, std::string_view element, std::u16string_view text);
 /// The same for an element at hand; nothing when it is missing or shows no text.

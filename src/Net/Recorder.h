@@ -59,7 +59,7 @@ public:
     /// Needs the option "enablerecord", and a game that has not begun. Returns whether recording is now on.
     bool enableRecording(bool on);
     /// The game about to be loaded comes from this saved game's file. A recording of it starts from there, so the
-    /// loaded game may be recorded although its frame count is not 0.
+    /// loaded game may be recorded although its frame count is not 0. An empty file forgets it.
     void startFromSave(std::vector<std::uint8_t> savedGame);
     /// Begins the temporary file, if recording is on.
     void startRecordingFile();

@@ -106,26 +106,37 @@ void UIGraphicMesh2D::draw(const Rect& rect, float lodMetric, float time) {
     }
 
     const auto vertices = lod->mesh->getFatVertices();
-    std::vector<vector2> points;
-    points.reserve(vertices.size());
-    for (const FatVertex& vertex : vertices)
-        points.push_back({x.place(vertex.position.x), y.place(vertex.position.z)});
-
+    const auto at = [&](const FatVertex& vertex) {
+        return vector2{x.place(vertex.position.x), y.place(vertex.position.z)};
+    };
     const auto indices = lod->mesh->getIndices();
-    if (!indices.empty()) {
-        if (f & UIRenderFlag::Textured) {
-            lod->mesh->getTexture(time);
-            return;
-        }
-        for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
-            if (indices[i] >= points.size() || indices[i + 1] >= points.size() || indices[i + 2] >= points.size())
-                continue;
-            DebugRender::Draw(
-                DebugRender::Tri2D{{points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]}, colour},
-                getDisplay());
-        }
+    if (indices.empty()) {
+        // Overlays draw this for every ship on screen each frame: the lines' room is kept from one draw to the next,
+        // and they are queued together.
+        static thread_local std::vector<DebugRender::Line2D> lines;
+        lines.clear();
+        lines.reserve(vertices.size() / 2);
+        for (std::size_t i = 0; i + 1 < vertices.size(); i += 2)
+            lines.push_back({at(vertices[i]), at(vertices[i + 1]), colour, lineWeight});
+        DebugRender::DrawLines2D(lines, getDisplay());
         return;
     }
-    for (std::size_t i = 0; i + 1 < points.size(); i += 2)
-        DebugRender::Draw(DebugRender::Line2D{points[i], points[i + 1], colour, lineWeight}, getDisplay());
+    if (f & UIRenderFlag::Textured) {
+        lod->mesh->getTexture(time);
+        return;
+    }
+    static thread_local std::vector<vector2> points;
+    points.clear();
+    points.reserve(vertices.size());
+    for (const FatVertex& vertex : vertices)
+        points.push_back(at(vertex));
+    static thread_local std::vector<DebugRender::Tri2D> triangles;
+    triangles.clear();
+    triangles.reserve(indices.size() / 3);
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        if (indices[i] >= points.size() || indices[i + 1] >= points.size() || indices[i + 2] >= points.size())
+            continue;
+        triangles.push_back({{points[indices[i]], points[indices[i + 1]], points[indices[i + 2]]}, colour});
+    }
+    DebugRender::DrawTris2D(triangles, getDisplay());
 }

@@ -67,6 +67,31 @@ TEST(Application, TheProgramExitsWithOneWhenItFindsNoData) {
     EXPECT_THAT(result.errors, HasSubstr("Error starting up Data path. "));
 }
 
+// A start by script ends with 0 when the script says there is no game to follow, and with 1, its reason on the log,
+// when the script is missing, does not load or fails.
+TEST(Application, AStartByScriptThatFailsEndsTheProgramWithOneAndTheReasonOnTheLog) {
+    const struct {
+        const char* script;  // null: no file
+        int exitCode;
+        const char* logged;
+    } cases[] = {
+        {nullptr, 1, "init.lua does not load: there is no such file"},
+        {"function SCRIPT_Before( return 1 end", 1, "init.lua does not load: "},
+        {"error('broken at the start')", 1, "broken at the start"},
+        {"function SCRIPT_Before() return nothing.here end", 1, "'SCRIPT_Before' failure"},
+        {"function SCRIPT_Before() return 0 end", 0, "GAME -- Beginning FE"},
+    };
+    for (const auto& c : cases) {
+        TempFolder files;
+        if (c.script)
+            files.write("init.lua", c.script);
+        const ProgramResult result = ProgramRun::game(files / "run").arguments("-windowed -Init init.lua").run();
+        const std::string log = files.read("LogFiles/Velkaris2.log");
+        EXPECT_EQ(result.exitCode, c.exitCode) << (c.script ? c.script : "no script") << "\n" << result;
+        EXPECT_THAT(log, HasSubstr(c.logged)) << (c.script ? c.script : "no script");
+    }
+}
+
 TEST(Application, AnInterruptOrATerminationEndsTheProgramAsClosingItsWindowDoes) {
     for (const int signal : {SIGINT, SIGTERM}) {
         TempFolder files;

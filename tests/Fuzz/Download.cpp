@@ -42,7 +42,8 @@ struct Machines {
         desc.maxPlayers = 6;
         desc.application = kApplication;
         host = std::make_unique<Net::Session>(content(), desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
-        const std::string address = "127.0.0.1:" + host->getLocalHostAddress().substr(8);
+        const std::string address =
+            "127.0.0.1:" + host->getLocalHostAddress().substr(host->getLocalHostAddress().rfind(':') + 1);
         guest = std::make_unique<Net::Session>(kApplication, content(), address, u"", Net::PlayerInfo{u"Brannoc", {}});
         const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         while (guest->getConnectResult() == Net::Pending && std::chrono::steady_clock::now() < end) {

@@ -46,7 +46,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static const std::unique_ptr<Net::Session> host = hostSession();
     const std::uint8_t* const end = data + size;
     Tessarel::Mesh::JoinConfig config;
-    config.host = {"127.0.0.1", std::uint16_t(std::stoi(host->getLocalHostAddress().substr(8)))};
+    config.host = {"127.0.0.1", std::uint16_t(std::stoi(
+                                    host->getLocalHostAddress().substr(host->getLocalHostAddress().rfind(':') + 1)))};
     config.application = kApplication;
     config.bindHost = "127.0.0.1";
     const Tessarel::Bytes name = field(data, end);

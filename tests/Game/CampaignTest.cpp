@@ -18,6 +18,8 @@
 #include "Squadron/Squadron.h"
 #include "Util/Text.h"
 
+#include <algorithm>
+
 namespace {
 
 class LongWatch : public testing::Test {
@@ -92,6 +94,30 @@ TEST_F(LongWatch, WinningTheFirstMissionStartsTheSecondWithTheSurvivorsAndTheirR
     ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
     EXPECT_TRUE(profile().isMissionComplete("longwatch", 2));
     EXPECT_FALSE(runAppUntil([] { return GameObj::exists(); }));
+}
+
+// Each mission's outcome is spoken before it ends: the game goes on for a few seconds after the win is decided, and
+// only then does the next mission load or the campaign end.
+TEST_F(LongWatch, EachMissionEndsOnlyOnceItsOutcomeLineIsHeard) {
+    const auto won = [] {
+        return std::ranges::any_of(ObjectiveList::instance()->getObjectives(), [](const auto& objective) {
+            return objective->getKind() == ObjectiveKind::Primary && objective->getState() == ObjectiveState::Complete;
+        });
+    };
+    ASSERT_NO_FATAL_FAILURE(begin());
+    destroy({"Spotter", "Raider1", "Raider2"});
+    ASSERT_TRUE(game.runUntil(won, 60s));
+    EXPECT_TRUE(game.run(4s));
+    EXPECT_EQ(campaign().getMissionData().directory, "m01_picket");
+    ASSERT_TRUE(
+        runAppUntil([] { return GameObj::exists() && campaign().getMissionData().directory == "m02_reprisal"; }));
+
+    destroy({"Carrier"});
+    ASSERT_TRUE(game.runUntil(won, 60s));
+    EXPECT_TRUE(game.run(4s)) << "the campaign ended as its last line began";
+    EXPECT_FALSE(profile().isMissionComplete("longwatch", 2));
+    ASSERT_TRUE(runAppUntil([] { return !GameObj::exists(); }));
+    EXPECT_TRUE(profile().isMissionComplete("longwatch", 2));
 }
 
 TEST_F(LongWatch, AWeakFleetFindsAnotherAsteroidAndNoMoreGuards) {

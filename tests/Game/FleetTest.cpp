@@ -14,6 +14,7 @@
 #include "Support/Game/TestGame.h"
 
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -32,6 +33,44 @@ TEST(StartingFleets, EveryLevelGivesEachPlayerAFleetThatLaunches) {
         EXPECT_TRUE(game.runUntil(launched, 90s));
         EXPECT_GT(game.player(0).getOwnedShips().size(), 10u);
         EXPECT_GT(game.player(1).getOwnedShips().size(), 10u);
+    }
+}
+
+/// The levels that give each side collectors of their own beside a field, with the starting fleet on top: the
+/// mothership that unloads them, its dock queue and its latch pads must be clear of the level's ships and rocks, or a
+/// collector coming back full waits beside them for ever.
+TEST(StartingFleets, TheLevelsOwnCollectorsKeepUnloadingAtTheFleetsMothership) {
+    for (const char* level : {"outpost", "narrows"}) {
+        SCOPED_TRACE(level);
+        TestGame game;
+        if (std::string_view(level) == "narrows") {  // the level of the played network skirmish
+            std::ifstream file(sourceFolder() / "tests/Net/Played/narrows.level");
+            game.writeData("leveldata/multiplayer/deathmatch/narrows.level",
+                           std::string(std::istreambuf_iterator<char>(file), {}));
+        }
+        game.startLevel(level);
+        std::map<const Ship*, std::pair<int, int>> loadAndUnloads;
+        for (const char* name : {"CollectorA0", "CollectorB0", "CollectorA1", "CollectorB1"}) {
+            Squadron& collector = game.squadron(name);
+            collector.resource({}, CommandOrigin::Player);
+            loadAndUnloads[collector.getFirstShip()] = {0, 0};
+        }
+        const int funds[] = {game.player(0).getResourceUnits(), game.player(1).getResourceUnits()};
+        (void)game.runUntil(
+            [&] {
+                for (auto& [ship, counts] : loadAndUnloads) {
+                    const int load = ship->getResourceUnits();
+                    counts.second += counts.first > 0 && load == 0;
+                    counts.first = load;
+                }
+                return false;
+            },
+            600s);
+        for (const auto& [ship, counts] : loadAndUnloads)
+            EXPECT_GE(counts.second, 4) << ship->getSquadron()->getName();
+        const int load = loadAndUnloads.begin()->first->getResourceCapacity();
+        for (int player : {0, 1})
+            EXPECT_GE(game.player(player).getResourceUnits() - funds[player], 8 * load) << "player " << player;
     }
 }
 

@@ -85,6 +85,60 @@ TEST(Recording, AGameLoadedMidwayReplaysFromTheLoadToTheSameChecksums) {
     EXPECT_EQ(replayed, played);
 }
 
+// A recording whose saved game is damaged is refused, and leaves nothing behind: the game started next is the one asked
+// for, not the recording again.
+TEST(Recording, OneWhoseSavedGameIsDamagedIsRefusedAndTheNextGameStartsAnew) {
+    TestGame game;
+    game.expectReport("Couldn't find the header");
+    game.expectReport("could not be loaded");
+    game.setup.record = true;
+    game.start();
+    game.step(10);
+    game.save("midway");
+    game.load("midway");
+    game.step(10);
+    game.match().end();
+    game.match().saveRecording(game.files / "game.rec");
+    std::string damaged = game.files.read("game.rec");
+    ASSERT_GT(damaged.size(), kHeaderSize + 16);
+    damaged.replace(kHeaderSize, 16, 16, 'x');  // the saved game's own header
+    game.files.write("damaged.rec", damaged);
+
+    game.launch();
+    EXPECT_THROW(game.match().replay(game.files / "damaged.rec"), std::exception);
+    game.match().start("test");
+    EXPECT_EQ(game.frame(), 0);
+    EXPECT_TRUE(game.step(5));
+    EXPECT_EQ(game.frame(), 5);
+}
+
+// A file that was not a saved game was refused before any game began; the game started next is recorded from its
+// level's start, and plays back from there.
+TEST(Recording, AGameStartedAfterARefusedLoadReplaysFromItsStart) {
+    TestGame game;
+    game.expectReport("Could not load");
+    record(game);
+    game.files.write("saves/broken.sav", "not a saved game");
+    EXPECT_THROW(game.load("broken"), std::exception);
+    game.match().start("test");
+    std::vector<std::uint32_t> played;
+    while (game.frame() < 40) {
+        game.step();
+        played.push_back(game.match().getSyncValue());
+    }
+    game.match().end();
+    game.match().saveRecording(game.files / "after.rec");
+    EXPECT_EQ(game.files.read("after.rec").substr(16, 4), std::string(4, '\0')) << "it holds no saved game";
+
+    game.launch();
+    game.match().replay(game.files / "after.rec");
+    EXPECT_EQ(game.frame(), 0);
+    std::vector<std::uint32_t> replayed;
+    while (game.step())
+        replayed.push_back(game.match().getSyncValue());
+    EXPECT_EQ(replayed, played);
+}
+
 TEST(Recording, ADamagedOneStopsWithAMessage) {
     TestGame game;
     game.expectReport("damaged at frame 20");

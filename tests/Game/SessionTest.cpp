@@ -1,6 +1,9 @@
 #include "App/FrontEndReason.h"
+#include "App/Profile/PlayerProfile.h"
+#include "App/Profile/PlayerProfileManager.h"
 #include "App/Session/GameObj.h"
 #include "App/Session/StartingFleets.h"
+#include "App/Subtitle/SubtitleManager.h"
 #include "Rules/Players/Player.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/GameHost.h"
@@ -86,6 +89,43 @@ TEST(ScriptedFrontEnd, AnyFailureEndsTheProgramWithItsReason) {
         ASSERT_TRUE(game.start({"-Init", "init.lua"})) << game.error();
         EXPECT_FALSE(game.runFrames(3)) << script;
         EXPECT_TRUE(game.reports.contains(reason)) << script;
+    }
+}
+
+// The subtitles' look and switch that the profile keeps hold in a game started by script or from the command line as
+// in one started from the menus: the larger look for "Normal" and "Large", the plain one for "Small", and no spoken
+// lines written when they are off.
+TEST(ScriptedFrontEnd, AGameStartedByScriptOrFromTheCommandLineShowsTheProfilesSubtitleLook) {
+    const std::vector<std::string> starts[] = {{"-Init", "init.lua", "-scriptFile", "data:idle.lua"},
+                                               {"-load", "rocks", "-scriptFile", "data:idle.lua"}};
+    for (const std::vector<std::string>& start : starts) {
+        TestApp game;
+        withRocks(game).files.write("bin/init.lua", R"(
+            function SCRIPT_Before() SetGameType("Deathmatch") SetSkirmishLevel("rocks") return 1 end
+            function SCRIPT_Connect() SetPlayerToHuman(0) end
+            function SCRIPT_GameStart() end
+            function SCRIPT_After() return 0 end)");
+        const struct {
+            const char* keptSize;
+            const char* keptSwitch;
+            int look;
+            bool shown;
+        } looks[] = {{nullptr, nullptr, 1, true}, {"0", "1", 0, true}, {"2", "1", 1, true}, {"2", "0", 1, false}};
+        for (const auto& [keptSize, keptSwitch, look, shown] : looks) {
+            if (keptSize) {  // the profile of the run before keeps another size or switch
+                PlayerProfile* profile = PlayerProfileManager::i()->getCurrentProfile();
+                ASSERT_NE(profile, nullptr);
+                profile->setGameSetting("menuoptions", "subtitlesize", keptSize);
+                profile->setGameSetting("menuoptions", "subtitles", keptSwitch);
+                profile->save();
+            }
+            ASSERT_TRUE(game.start(start)) << game.error();
+            ASSERT_TRUE(runUntil(game, [] { return Universe::exists() && Universe::instance().getFrameCount() > 0; }));
+            ASSERT_NE(SubtitleManager::i(), nullptr);
+            const std::string run = start[0] + " " + (keptSize ? keptSize : "new") + (keptSwitch ? keptSwitch : "");
+            EXPECT_EQ(SubtitleManager::i()->textStyle(), look) << run;
+            EXPECT_EQ(SubtitleManager::i()->spokenLinesShown(), shown) << run;
+        }
     }
 }
 

@@ -17,6 +17,10 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <set>
+#include <vector>
+
 namespace {
 
 using Slot = UISelection::Slot;
@@ -106,6 +110,85 @@ TEST_F(InterfaceSelection, TheCountsFollowTheMembersThroughADeath) {
     EXPECT_EQ(selection->count(Slot::Selected, SelectionCategory::Enemy), 0);
     EXPECT_TRUE(selection->hasOnlyCategory(Slot::Selected, SelectionCategory::OwnShip))
         << "the own-ships test sees the membership as it is";
+}
+
+TEST_F(InterfaceSelection, WhatTheSelectionCanDoIsAlwaysWhatAFullCountOfItsShipsGives) {
+    // Families that differ in what they can do: attack and guard, harvest, capture, dock, form gates.
+    std::vector<Squadron*> fleet;
+    for (const char* type : {"Kor_AssaultFrigate", "Kor_Collector", "Kor_BoardingFrigate", "Kor_Fighter",
+                             "Kor_GateShip", "Kor_Scout", "Kor_Carrier"})
+        for (int i = 0; i < 3; ++i)
+            fleet.push_back(&game.spawn(type, 0, {float(fleet.size()) * 900.0f, 0, 0}));
+    Sob* enemy = shipOf(game.spawn("Kor_AssaultFrigate", 1, {0, 0, 3000}));
+    game.run(1s);
+    MainUIImpl& impl = MainUI::instance()->impl();
+    Selection all;
+    for (Squadron* squadron : fleet)
+        all.addSelection(squadron->getShips());
+    Selection boarders;  // the third family
+    for (int i = 6; i < 9; ++i)
+        boarders.addSelection(fleet[std::size_t(i)]->getShips());
+    Selection everyOther;
+    for (std::size_t i = 0; i < all.size(); i += 2)
+        everyOther.add(all[i]);
+
+    std::set<std::uint32_t> seen;
+    const auto check = [&](const char* step) {
+        const std::uint32_t kept = impl.capabilities;
+        impl.recomputeCapabilities();
+        EXPECT_EQ(kept, impl.capabilities) << step;
+        seen.insert(kept);
+    };
+    selection->selectList(all);
+    check("the whole fleet at once");
+    selection->deselectShips(everyOther);
+    check("every other ship let go at once");
+    selection->setSelection(boarders, nullptr);
+    check("only the boarding frigates, which all capture");
+    selection->select(enemy);
+    check("an enemy added");
+    selection->selectList(everyOther);
+    check("a fleet added to a selection");
+    selection->deselectShip(boarders.front());
+    check("one ship let go");
+    const std::size_t before = selection->getSelected().size();
+    boarders[1]->dieNow();
+    enemy->dieNow();
+    game.run(5s);
+    ASSERT_EQ(selection->getSelected().size(), before - 2);
+    check("two members dead");
+    selection->setMouseOver(all, nullptr);
+    selection->selectMouseOver();
+    check("the mouse-over selected");
+    selection->clearAll();
+    check("nothing");
+    EXPECT_GE(seen.size(), 4u) << "the steps change what the selection can do";
+}
+
+TEST_F(InterfaceSelection, LettingManyShipsGoAtOnceKeepsTheOthersInOrderWithTheirMarks) {
+    std::vector<Sob*> ships;
+    for (int i = 0; i < 40; ++i)
+        ships.push_back(shipOf(game.spawn("Kor_Fighter", 0, {float(i) * 300.0f, 0, 0}, 1)));
+    Selection all;
+    for (Sob* ship : ships)
+        all.add(ship);
+    Selection leaving;
+    std::vector<Sob*> staying;
+    for (std::size_t i = 0; i < ships.size(); ++i)
+        (i % 3 == 0 ? staying.push_back(ships[i]) : leaving.add(ships[i]));
+    selection->selectList(all);
+    selection->addInspected(ships[1]);
+    selection->deselectShips(leaving);
+    EXPECT_EQ(selection->getSelected().snapshot(), staying);
+    EXPECT_FALSE(ships[2]->isSelected());
+    EXPECT_TRUE(ships[1]->isSelected()) << "an inspected ship keeps the mark it shares";
+    EXPECT_TRUE(std::ranges::all_of(staying, [](const Sob* sob) { return sob->isSelected(); }));
+
+    // Those that stay are still tracked: a death takes them out.
+    staying[4]->dieNow();
+    game.run(5s);
+    staying.erase(staying.begin() + 4);
+    EXPECT_EQ(selection->getSelected().snapshot(), staying);
 }
 
 TEST_F(InterfaceSelection, AShipInTwoGroupsShowsTheOtherWhenItLeavesOne) {

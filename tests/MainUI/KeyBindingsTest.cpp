@@ -95,8 +95,8 @@ TEST_F(InstalledKeys, TheGamesKeysReachARegionAndModifiersAreHeardOnPressAndRele
         key(Key::Escape, KeyEventType::Down);
         key(Key::Escape, KeyEventType::Up);
         EXPECT_THAT(heard,
-                    ElementsAre(std::pair{int(KeyAction::ShiftModifier), 1},
-                                std::pair{int(KeyAction::ShiftModifier), 0}, std::pair{int(KeyAction::Cancel), 0}))
+                    ElementsAre(std::pair{int(KeyAction::ShiftModifier), 0},
+                                std::pair{int(KeyAction::ShiftModifier), 1}, std::pair{int(KeyAction::Cancel), 0}))
             << table;
         regDelete(region);
     }

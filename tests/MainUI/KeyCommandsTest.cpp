@@ -5,6 +5,8 @@
 #include "MainUI/MainUI.h"
 #include "MainUI/MainUICommands.h"
 #include "MainUI/MainUIImpl.h"
+#include "MainUI/PiePlate.h"
+#include "Platform/InputInterface.h"
 #include "Scriptory/Scriptory.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
@@ -218,4 +220,44 @@ TEST_F(KeyCommands, RetireFromTheRightClickMenuOrdersTheShipsHomeAndLeavesTheMod
     const Command* command = fighters.getActiveCommand();
     ASSERT_NE(command, nullptr) << "the fighters were idle";
     EXPECT_EQ(command->getType(), CommandType::Dock) << "they fly to the carrier to be taken apart";
+}
+
+// The modifier keys as the game binds them, pressed and let go as a hand does, one frame each.
+TEST_F(KeyCommands, ShiftAndControlPutUpTheirModesWhileHeldAndShiftRaisesTheMoveDisc) {
+    Squadron& frigates = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0});
+    game.step(2);
+    select(frigates);
+    const auto hold = [&](KeyCode modifier, KeyEventType type) {
+        InputInterface::i()->injectKey(modifier, type);
+        game.step(1);
+    };
+    hold(Key::Shift, KeyEventType::Down);
+    EXPECT_EQ(impl().commandMode, CommandMode::Add) << "a click while Shift is held adds to the selection";
+    hold(Key::Shift, KeyEventType::Up);
+    EXPECT_EQ(impl().commandMode, CommandMode::Normal);
+    hold(Key::Control, KeyEventType::Down);
+    EXPECT_EQ(impl().commandMode, CommandMode::Attack);
+    hold(Key::Control, KeyEventType::Up);
+    EXPECT_EQ(impl().commandMode, CommandMode::Normal) << "no attack mode is left behind, as after Ctrl+1";
+
+    key(KeyAction::Move);
+    ASSERT_TRUE(impl().piePlate->isActive());
+    hold(Key::Shift, KeyEventType::Down);
+    EXPECT_TRUE(impl().piePlate->isHeightMode()) << "Shift alone lifts the destination as the pointer moves";
+    hold(Key::Shift, KeyEventType::Up);
+    EXPECT_FALSE(impl().piePlate->isHeightMode());
+    EXPECT_TRUE(impl().piePlate->isActive()) << "the disc stays for the click that gives the order";
+}
+
+// The capture key's mode waits for the click on a prize, however many frames the pointer takes to get there.
+TEST_F(KeyCommands, TheCaptureKeysModeLastsUntilItIsUsedOrCancelled) {
+    Squadron& boarders = game.spawn("Kor_BoardingFrigate", 0, {0, 0, 0});
+    game.step(2);
+    select(boarders);
+    key(KeyAction::Capture);
+    game.step(3);
+    EXPECT_EQ(impl().commandMode, CommandMode::Capture);
+    key(KeyAction::Cancel);
+    EXPECT_EQ(impl().commandMode, CommandMode::Normal);
+    EXPECT_FALSE(ui().selection().getSelected().empty()) << "the cancel took the mode first";
 }

@@ -2,6 +2,11 @@
 #include "MainUI/MainUI.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/View/Interpolator.h"
+#include "SimVis/View/UniverseInterp.h"
+#include "SimVis/View/Viewer.h"
+#include "Sob/Sob.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -131,6 +136,41 @@ TEST_F(PiePlateFixture, FeetAreMadeOffThePlaneOnlyAndObjectsAboveEachOtherShareO
     ASSERT_TRUE(disc->chooseHighlightedFoot());
     disc->snapToHighlightedFoot();
     EXPECT_NEAR(disc->getDestination().y, foot.position.y, 0.01f);
+    disc->clearFeet();
+}
+
+TEST_F(PiePlateFixture, SquadronsDrawnInFullGetAFootCentredOnTheirBoundsAndFarOnesNone) {
+    // Three fighters off the plane, unevenly spaced, so that the middle of their box is not their mean.
+    Squadron& near = game.spawn("Kor_Fighter", 0, {0, 1500, -4000}, 3);
+    const float xs[] = {0.0f, 100.0f, 900.0f};
+    for (int i = 0; i < 3; ++i)
+        near.getShips()[std::size_t(i)]->teleport({xs[i], 1500, -4000}, {});
+    // Far beyond the distance at which a fighter is drawn as a model: a dot.
+    Squadron& far = game.spawn("Kor_Fighter", 0, {0, 1500, -40000}, 1);
+    game.step(1);
+    CameraCommand::instance()->useCameraPoint({{0, 0, -4000}, {0, 3000, 8000}});
+    Camera& camera = CameraCommand::instance()->getCamera();
+    for (int frame = 0; frame < 3; ++frame) {
+        camera.update();
+        camera.updateFrustum();
+        UniverseInterp::instance()->setCamera(&camera);
+        CameraDistanceTask::instance()->setCamera(&camera);
+        Viewer::instance()->setCamera(&camera);
+        Interpolator::instance().frameRendered(0.05f);
+        UniverseInterp::instance()->execute(0.05f);
+        CameraDistanceTask::instance()->execute(0.05f);
+        Viewer::instance()->execute(0.05f);
+    }
+    ASSERT_NE(Viewer::instance()->getScreenExtents(far), nullptr) << "the far squadron is on screen too";
+    disc->updateCentre();
+
+    disc->gatherFeet(camera, camera.getProjection());
+    const Viewer::RenderBounds& bounds = Viewer::instance()->updateRenderBounds(near);
+    ASSERT_EQ(disc->getFeet().size(), 1u) << "the dot has no foot, nor the frigate on the plane";
+    const PiePlateFoot& foot = disc->getFeet()[0];
+    EXPECT_NEAR(foot.position.x, bounds.centre.x, 0.01f);
+    EXPECT_NEAR(foot.position.x, 450.0f, 1.0f) << "the middle of the box";
+    EXPECT_NEAR(foot.position.y, 1500.0f, 5.0f);
     disc->clearFeet();
 }
 

@@ -1,8 +1,6 @@
 // A hyperspace gate opened and taken by a person's clicks, played into the real program.
-#include "Net/Orders/Order.h"
-#include "Net/Recorder.h"
-#include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -78,20 +76,6 @@ int runGame(const TempFolder& files, const std::string& play) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-std::vector<OrderType> localOrders(const std::string& recording) {
-    Recorder& recorder = *Recorder::instance();
-    std::vector<OrderType> orders;
-    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
-        return orders;
-    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame)
-        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
-                if (order->getPlayer() == 0)
-                    orders.push_back(order->getType());
-            }) < 0)
-            break;
-    return orders;
-}
-
 }  // namespace
 
 // The points are canvas units, drawn 960 by 720 between bars of 160 pixels. One gate ship is clicked and the other
@@ -112,6 +96,6 @@ TEST(PlayedGates, TwoGateShipsOpenAGateAndTheFrigatesAreSentThroughIt) {
     ASSERT_EQ(runGame(files, play), 0) << files.read("run/errors.txt");
     EXPECT_LT(gateTextPixels(files.read("run/form.ppm")), 30) << "no gate is open yet";
     EXPECT_GT(gateTextPixels(files.read("run/via.ppm")), 150) << "\"Passage: 10 RU\" under the gate ships";
-    EXPECT_THAT(localOrders(files / "run/game.rec"),
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 ElementsAre(OrderType::FormHyperspaceGate, OrderType::HyperspaceViaGate));
 }

@@ -1,7 +1,9 @@
 // A person's clicks and keys, played into the real program, reach the game as orders in its order stream.
+#include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
 #include "Sim/OrderType.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
@@ -26,26 +28,6 @@ int runProgram(const TempFolder& files, const std::string& options) {
         .exitCode;
 }
 
-struct RecordedOrder {
-    std::uint32_t frame;
-    int player;
-    OrderType type;
-};
-
-std::vector<RecordedOrder> ordersOf(const std::string& recording) {
-    Recorder& recorder = *Recorder::instance();
-    std::vector<RecordedOrder> orders;
-    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
-        return orders;
-    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame) {
-        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
-                orders.push_back({frame, order->getPlayer(), order->getType()});
-            }) < 0)
-            break;
-    }
-    return orders;
-}
-
 }  // namespace
 
 // On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind. The
@@ -63,7 +45,7 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     std::vector<std::pair<int, OrderType>> orders;
-    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
         if (order.player == 0)  // the computer player gives its own
             orders.emplace_back(order.player, order.type);
     EXPECT_THAT(orders, ElementsAre(Pair(0, OrderType::MoveToSob), Pair(0, OrderType::Resource)));
@@ -82,7 +64,7 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     std::vector<OrderType> orders;
-    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
         if (order.player == 0)
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
@@ -106,7 +88,7 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     std::vector<OrderType> orders;
-    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
         if (order.player == 0)
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::TempWaypointMove));
@@ -124,7 +106,7 @@ TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrd
     ASSERT_EQ(runProgram(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     std::vector<OrderType> orders;
-    for (const RecordedOrder& order : ordersOf(files / "run/game.rec"))
+    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
         if (order.player == 0)
             orders.push_back(order.type);
     EXPECT_THAT(orders, ElementsAre(OrderType::Move));
@@ -168,9 +150,9 @@ TEST(PlayedOrders, TheMatchToolListsWhatAPersonOrderedAndItsReplayPlaysTheLiveCh
     for (std::string line; std::getline(lines, line);)
         if (line.find(" player=0 ") != std::string::npos)
             listed.push_back(line.substr(line.find(" player=")));
-    EXPECT_THAT(listed, ElementsAre(" player=0 type=SetTactics squadrons=3,4", " player=0 type=Guard squadrons=3,4",
-                                    " player=0 type=Halt squadrons=3,4", " player=0 type=Move squadrons=3,4",
-                                    " player=0 type=Parade squadrons=3,4", " player=0 type=Resource squadrons=5"));
+    EXPECT_THAT(listed, ElementsAre(" player=0 type=SetTactics squadrons=2,3", " player=0 type=Guard squadrons=2,3",
+                                    " player=0 type=Halt squadrons=2,3", " player=0 type=Move squadrons=2,3",
+                                    " player=0 type=Parade squadrons=2,3", " player=0 type=Resource squadrons=4"));
 
     // The live game writes its first frame too; from there on each replayed step has the live step's checksum.
     const std::string live = files.read("run/live.txt");
@@ -178,4 +160,132 @@ TEST(PlayedOrders, TheMatchToolListsWhatAPersonOrderedAndItsReplayPlaysTheLiveCh
     ASSERT_FALSE(replayed.empty());
     EXPECT_NE(live.find(replayed), std::string::npos);
     EXPECT_TRUE(live.ends_with(replayed));
+}
+
+namespace {
+
+// In front of the mothership, seen from behind: a carrier, two assault frigates, fighters, a collector and a boarding
+// frigate; two rival frigates close by, one to attack and one to capture, and the rival's mothership far away.
+constexpr const char* kDrillLevel = R"(dofilepath("data:scripts/levelbasics.lua")
+levelDesc = "Drill"
+maxPlayers = 2
+player = makePlayers(maxPlayers, 3000)
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {20000, 12000, 20000})
+    addPoint("StartPos0", {0, 0, -9000}, {0, 0, 0})
+    addPoint("StartPos1", {0, 0, 9000}, {0, 180, 0})
+    addSquadron("Mothership0", "Kor_Mothership", {0, 0, -9000}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("Carrier0", "Kor_Carrier", {-1400, 500, -8100}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("FrigateA", "Kor_AssaultFrigate", {-500, -450, -7500}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("FrigateB", "Kor_AssaultFrigate", {500, -450, -7500}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("Fighters", "Kor_Fighter", {-1300, -300, -7300}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("Collector", "Kor_Collector", {1300, 350, -7900}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("Boarder", "Kor_BoardingFrigate", {1500, -300, -7300}, 0, {0, 0, 0}, 0, 0)
+    addSquadron("Target", "Drk_AssaultFrigate", {-700, 0, -5600}, 1, {0, 180, 0}, 0, 0)
+    addSquadron("Prize", "Drk_AssaultFrigate", {900, 0, -5600}, 1, {0, 180, 0}, 0, 0)
+    addSquadron("Mothership1", "Drk_Mothership", {0, 0, 9000}, 1, {0, 180, 0}, 0, 0)
+end
+function NonDetermChunk()
+    loadBackground("duel")
+end
+)";
+
+// The points are canvas units, drawn 960 by 720 between bars of 160 pixels, where the ships are drawn once the
+// wheel has brought the camera close. Groups are made while the ships are still where the level put them.
+constexpr const char* kDrill = R"(4 click 167 358         # the fighters
+4.2 key CTRL+THREEKEY
+4.4 click 587 250       # the collector
+4.6 key CTRL+FOURKEY
+4.8 click 654 358       # the boarding frigate
+5 key CKEY              # capture...
+5.3 rclick 685 308      # ...the rival frigate on the right
+5.6 click 308 381       # one assault frigate
+5.8 keydown SHIFTKEY
+6 click 473 381         # and the other, added
+6.2 keyup SHIFTKEY
+6.4 key CTRL+ONEKEY
+6.7 rclick 143 308      # attack the rival frigate on the left
+7 screenshot attack.ppm
+7.2 key THREEKEY        # the fighters
+7.5 rclick 200 232      # dock on the carrier
+8 key FOURKEY           # the collector
+8.3 key YKEY            # repair...
+8.6 click 200 232       # ...the carrier
+9 key ONEKEY            # the frigates
+9.3 key MKEY            # the move disc
+9.5 hover 390 400
+9.8 keydown SHIFTKEY    # the pointer lifts the destination while Shift is held
+10 hover 390 380
+10.2 hover 390 360
+10.4 hover 390 340
+10.6 hover 390 320
+10.8 screenshot height.ppm
+11 keyup SHIFTKEY       # the pointer is back over the disc's point
+11.4 click 390 400
+12.5 key ONEKEY
+12.8 key TKEY           # a path of waypoints that they follow
+13.1 click 300 420
+13.4 click 250 450
+13.7 key TKEY
+14.5 key ONEKEY
+14.8 key JKEY           # the hyperspace disc
+15.1 hover 500 450
+15.6 click 500 450
+16.5 quit
+)";
+
+}  // namespace
+
+// What else a person orders with the mouse and the keys: a capture, an attack, a dock, a repair, a move lifted with
+// Shift, a path of waypoints and a jump, each for the squadrons chosen, in the recording and in the match tool's
+// list of its replay, which plays the live game's checksums.
+TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecordingAndItsReplay) {
+    TempFolder files;
+    files.write("run/overlay/keeper.txt", "");
+    files.write("run/overlay/leveldata/multiplayer/deathmatch/drill.level", kDrillLevel);
+    std::ostringstream closer;  // the wheel's notches one a frame apart, as a hand turns it
+    for (int notch = 0; notch < 16; ++notch)
+        closer << 1 + notch * 0.1 << " wheel 1\n";
+    files.write("run/play.txt", closer.str() + kDrill);
+    const std::string overlay = files / "run/overlay";
+    ASSERT_EQ(runProgram(files, "-moddatapath " + overlay +
+                                    " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec"
+                                    " -checksums live.txt"),
+              0)
+        << files.read("run/errors.txt");
+
+    const ProgramResult replay = ProgramRun("vkr-match")
+                                     .workIn(files / "run")
+                                     .arguments("--replay game.rec --orders --checksums replay.txt -- -moddatapath")
+                                     .argument(overlay)
+                                     .run();
+    ASSERT_TRUE(replay.succeeded()) << replay;
+    std::vector<std::string> listed;
+    std::istringstream lines(replay.output);
+    for (std::string line; std::getline(lines, line);)
+        if (line.find(" player=0 ") != std::string::npos)
+            listed.push_back(line.substr(line.find(" player=")));
+    // The frigates are squadrons 3 and 4, the fighters 5, the collector 6, the boarding frigate 7.
+    EXPECT_THAT(listed,
+                ElementsAre(" player=0 type=Capture squadrons=7", " player=0 type=Attack squadrons=3,4",
+                            " player=0 type=Dock squadrons=5", " player=0 type=Repair squadrons=6",
+                            " player=0 type=Move squadrons=3,4", " player=0 type=TempWaypointMove squadrons=3,4",
+                            " player=0 type=Hyperspace squadrons=3,4"));
+    const std::string live = files.read("run/live.txt");
+    const std::string replayed = files.read("run/replay.txt");
+    ASSERT_FALSE(replayed.empty());
+    EXPECT_TRUE(live.ends_with(replayed)) << "each replayed step has the live step's checksum";
+
+    // The move goes where the disc showed it: lifted well above the plane of the frigates it started from.
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    std::vector<float> lifts;
+    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame)
+        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
+                if (const auto* move = dynamic_cast<const MoveOrder*>(order.get()); move && order->getPlayer() == 0)
+                    lifts.push_back(move->getDestination().y - move->getOrigin().y);
+            }) < 0)
+            break;
+    ASSERT_EQ(lifts.size(), 1u);
+    EXPECT_GT(lifts[0], 500.0f);
 }

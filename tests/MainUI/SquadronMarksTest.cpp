@@ -11,8 +11,12 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Sim/OrderType.h"
+#include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/RenderModelVis.h"
+#include "SimVis/View/Interpolator.h"
+#include "SimVis/View/UniverseInterp.h"
+#include "SimVis/View/Viewer.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 
@@ -172,6 +176,38 @@ TEST_F(SquadronMarks, APickedSubsystemsModelIsTintedForAsLongAsItIsSelected) {
     for (int frame = 0; frame < 3; ++frame)
         vis->update(CameraCommand::instance()->getCamera(), 0.0f, 1.0f / 30.0f, 0);
     EXPECT_FALSE(vis->isHighlighted()) << "the tint lapses once nothing renews it";
+}
+
+TEST_F(SquadronMarks, ASquadronOnScreenIsMarkedDrawnThisFrameOnceItsOverlayIsDrawn) {
+    Squadron& near = game.spawn("Kor_AssaultFrigate", 0, {0, 0, -4000});
+    Squadron& behind = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 12000});
+    game.step(1);
+    CameraCommand::instance()->useCameraPoint({{0, 0, -4000}, {0, 3000, 8000}});
+    const auto viewFrame = [] {
+        Camera& camera = CameraCommand::instance()->getCamera();
+        camera.update();
+        camera.updateFrustum();
+        UniverseInterp::instance()->setCamera(&camera);
+        CameraDistanceTask::instance()->setCamera(&camera);
+        Viewer::instance()->setCamera(&camera);
+        Interpolator::instance().frameRendered(0.05f);
+        UniverseInterp::instance()->execute(0.05f);
+        CameraDistanceTask::instance()->execute(0.05f);
+        Viewer::instance()->execute(0.05f);
+    };
+    for (int frame = 0; frame < 3; ++frame)
+        viewFrame();
+    const Viewer& viewer = *Viewer::instance();
+    ASSERT_NE(viewer.getScreenExtents(near), nullptr);
+    EXPECT_FALSE(viewer.wasDrawnThisFrame(near)) << "before the overlay's pass";
+
+    MainUIMarks::draw(MainUI::instance()->impl(), false);
+    EXPECT_TRUE(viewer.wasDrawnThisFrame(near));
+    EXPECT_FALSE(viewer.wasDrawnThisFrame(behind)) << "a squadron off the screen gets no overlay";
+
+    game.step(1);
+    viewFrame();
+    EXPECT_FALSE(viewer.wasDrawnThisFrame(near)) << "a new frame, not yet drawn";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Menus/ChatMsg.h"
 #include "Menus/ChatScreen.h"
 #include "Menus/EventsScreen.h"
+#include "Menus/FrontEndServices.h"
 #include "Menus/GameOverScreen.h"
 #include "Menus/InGameMenu.h"
 #include "Menus/LaunchMenu.h"
@@ -79,6 +80,12 @@ std::vector<std::string> queuedTypes(const Ship& builder) {
 }
 
 /// The outpost level with the game's own screens, seen at the size of a small window.
+/// Frames of a tenth of a second for the subtitles, whatever the clock says.
+class TenthOfASecond final : public SubtitleManager::TimerProxy {
+public:
+    float elapsed() const override { return 0.1f; }
+};
+
 struct OutpostGame {
     TestApp app;
 
@@ -254,7 +261,8 @@ TEST(GameMenus, TheTaskBarOpensAndClosesTheSpeechRecall) {
     EXPECT_FALSE(UI::SpeechRecall::instance()->isShown());
 }
 
-// A line given to the subtitles shows on their screen, in the region's label, while it lasts.
+// A line given to the subtitles shows on their screen, in the region's label, while it lasts: the wide label of the
+// larger look, which a new profile's "Normal" size chooses.
 TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
     OutpostGame game;
     ASSERT_TRUE(game.start()) << game.app.error();
@@ -264,11 +272,57 @@ TEST(GameMenus, ASpokenLineShowsOnTheSubtitleScreen) {
     (void)UIScreenManager::instance()->topScreen();
     UI::SubtitleScreen& subtitles = *UI::SubtitleScreen::instance();
     EXPECT_TRUE(subtitles.isShown());
-    EXPECT_TRUE(subtitles.isElementShown("txtSpeech"));
-    auto* label = dynamic_cast<UI::NewTextLabel*>(subtitles.getElement("txtSpeech"));
+    EXPECT_TRUE(subtitles.isElementShown("txtSpeechWide"));
+    EXPECT_FALSE(subtitles.isElementShown("txtSpeech"));
+    auto* label = dynamic_cast<UI::NewTextLabel*>(subtitles.getElement("txtSpeechWide"));
     ASSERT_NE(label, nullptr);
     EXPECT_EQ(label->text().text(), u"Construction complete.");
     EXPECT_GT(label->text().m_colour.a, 0);
+}
+
+// The subtitles turned off in the options: a spoken line is spoken, timed and recalled as before, and a held one
+// still waits for the player, but neither is written on the screen; the mission's messages still are. Turned on again,
+// the line shows where it is.
+TEST(GameMenus, SubtitlesTurnedOffHideTheSpokenLinesButNotTheMessages) {
+    OutpostGame game;
+    ASSERT_TRUE(game.start()) << game.app.error();
+    ASSERT_NE(UI::SubtitleScreen::instance(), nullptr);
+    MenuOptions options = frontEndServices().readOptions();
+    options.subtitlesOn = false;
+    frontEndServices().keepOptions(options);
+    ASSERT_FALSE(frontEndServices().readOptions().subtitlesOn) << "the profile keeps the switch";
+
+    SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Construction complete.", 3.0f, "");
+    SubtitleManager::addLine(SubtitleManager::Region::Message, 15, "Game saved.", 3.0f, "");
+    ASSERT_TRUE(game.app.runFrames(10));
+    UI::SubtitleScreen& subtitles = *UI::SubtitleScreen::instance();
+    for (const char* element : {"txtSpeech", "txtSpeechWide", "imgSpeaker"})
+        EXPECT_FALSE(subtitles.isElementShown(element)) << element;
+    EXPECT_TRUE(subtitles.isElementShown("txtMessage"));
+    EXPECT_FALSE(SubtitleManager::isRegionDone(SubtitleManager::Region::Speech)) << "the line still takes its time";
+    EXPECT_THAT(UI::SpeechRecall::instance()->lines(), Contains(u"Construction complete."));
+
+    options.subtitlesOn = true;
+    frontEndServices().keepOptions(options);
+    ASSERT_TRUE(game.app.runFrames(2));
+    EXPECT_TRUE(subtitles.isElementShown("txtSpeechWide"));
+
+    // A line that waits for the player holds the mission's script, written or not, until the player goes on. The game
+    // stands still meanwhile, so that none of its own reports takes the line's place, and frames last a tenth.
+    Universe::instance().setPaused(true);
+    SubtitleManager::i()->pushTimer(std::make_unique<TenthOfASecond>());
+    for (const bool shown : {true, false}) {
+        options.subtitlesOn = shown;
+        frontEndServices().keepOptions(options);
+        SubtitleManager::addLine(SubtitleManager::Region::Speech, 10, "Awaiting orders.#+", 0.5f, "");
+        ASSERT_TRUE(game.app.runFrames(20));
+        ASSERT_TRUE(SubtitleManager::i()->getRegion(1).lines.empty()) << "its time is over";
+        EXPECT_FALSE(SubtitleManager::isRegionDone(SubtitleManager::Region::Speech)) << shown;
+        EXPECT_EQ(subtitles.isElementShown("txtSpeechWide"), shown);
+        SubtitleManager::i()->clearInputWait();
+        EXPECT_TRUE(SubtitleManager::isRegionDone(SubtitleManager::Region::Speech)) << shown;
+    }
+    SubtitleManager::i()->popTimer();
 }
 
 // A mission that asks to end stops drawing the main screen at once, and the game is left at the next frame.
@@ -337,7 +391,7 @@ TEST(GameMenus, AMissingLayoutScreenOrTextLeavesOneTraceAndAPlainScreen) {
     ASSERT_TRUE(game.app.runFrames(30));
     ASSERT_TRUE(BuildMenu::instance()->isShown());
     EXPECT_TRUE(ResearchMenu::instance()->isShown());
-    EXPECT_EQ(labelText(*BuildMenu::instance(), "lblBuilder"), u"Mothership");  // the rest still works
+    EXPECT_EQ(labelText(*BuildMenu::instance(), "lblBuilder"), u"Carrier");  // the rest still works
     EXPECT_TRUE(BuildMenu::instance()->orderItem(BuildMenu::instance()->listedItems().front()->getTypeId()));
 
     const auto count = [&](std::string_view text) {

@@ -182,6 +182,10 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
     // The second Start is clicked on the main menu that the first game led back to.
     EXPECT_EQ(count(log(), "Starting Level: duel"), 2) << log();
     EXPECT_EQ(count(log(), "Killing player 1"), 2) << log();
+    // The waits a person sees are logged for the bench: the main menu once after the launch, though it is shown again
+    // after the first game, and the first step after each Start.
+    EXPECT_EQ(count(log(), "Start-up: the main menu "), 1) << log();
+    EXPECT_EQ(count(log(), "Start-up: the first step of the game "), 2) << log();
 
     const ProgramResult replay = ProgramRun("vkr-match")
                                      .workIn(files / "run")
@@ -190,6 +194,23 @@ TEST_F(PlayedMenus, ASkirmishSetUpInTheMenusStartsIsRecordedAndLeadsBackToTheMai
                                      .run();
     EXPECT_TRUE(replay.succeeded()) << replay;
     EXPECT_THAT(replay.output, HasSubstr("steps="));
+}
+
+// The game's screens hold dialogs of the same names as the front end's; going, they must not take those along.
+TEST_F(PlayedMenus, AfterAGameTheFrontEndStillAsksTellsAndPlaysItsMovies) {
+    overlay("scripts/quickend.lua", kQuickRules);
+    play("after-a-game.txt");
+    ASSERT_EQ(run("after-a-game.txt", overlayOption() + " -scriptFile data:scripts/quickend.lua"), 0)
+        << errors() << "\na dialog was not shown";
+    EXPECT_THAT(log(), Not(HasSubstr("screen does not exist")));
+    EXPECT_THAT(log(), Not(HasSubstr("is not played")));
+    EXPECT_THAT(log(), HasSubstr("Starting Level: m01_picket"));
+}
+
+TEST_F(PlayedMenus, EscapeLeavesEachScreenOfTheFrontEndAsItsBackButtonDoes) {
+    play("escape.txt");
+    ASSERT_EQ(run("escape.txt"), 0) << errors() << "\na click found its screen not shown";
+    EXPECT_THAT(files.read("run/main-menu-again.ppm"), testing::StartsWith("P6\n"));
 }
 
 // Both starts leave the window mode to the program: the first opens full screen, as a new player's does.
@@ -286,6 +307,38 @@ TEST_F(PlayedMenus, AMissingLayoutScreenOrElementIsTracedOnceAndTheMenusGoOn) {
     EXPECT_EQ(count(traces, "The movie data:animatics/logo.webm is not played"), 0)
         << "a logo that the data does not have is not asked for: " << traces;
     EXPECT_THAT(traces, HasSubstr("Creating new profile name:Corvan"));
+}
+
+/// Whether, going right along the window's row from a point inside an element (in the 800 by 600 canvas, which a 1280
+/// by 720 window shows at 1.2 times between bars of 160 pixels), the element's fill ends in a border of brass rather
+/// than in the panel behind it.
+bool endsInABorder(const Screenshot& picture, int canvasX, int canvasY) {
+    const int y = canvasY * 6 / 5;
+    const int start = 160 + canvasX * 6 / 5;
+    const std::string_view fill = picture.rgb(start, y);
+    for (int x = start + 1; x < picture.width; ++x)
+        if (picture.rgb(x, y) != fill)
+            return picture.channel(x, y, 0) > picture.channel(x, y, 2) + 20;
+    return false;
+}
+
+// Buttons and fields that reach the right of their panel keep their right border in a scaled window.
+TEST_F(PlayedMenus, ButtonsAndFieldsAtThePanelsEdgeKeepTheirRightBorder) {
+    play("tour.txt");
+    ASSERT_EQ(run("tour.txt", "-w 1280 -h 720"), 0) << errors();
+    const struct {
+        const char* shot;
+        const char* element;
+        int x;  // near the element's right, in the canvas
+        int y;
+    } edges[] = {{"1-new-profile.ppm", "txtProfileName", 580, 283},
+                 {"2-main-menu.ppm", "btnCampaign", 300, 210},
+                 {"4-options.ppm", "btnResolution", 270, 181}};
+    for (const auto& [shot, element, x, y] : edges) {
+        const Screenshot picture(files.read("run/" + std::string(shot)));
+        ASSERT_EQ(picture.width, 1280) << shot;
+        EXPECT_TRUE(endsInABorder(picture, x, y)) << shot << ": " << element;
+    }
 }
 
 /// Every screen of the front end drawn at the two sizes that matter, twice each: a fixed frame gives the same picture

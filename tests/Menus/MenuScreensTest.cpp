@@ -1,4 +1,5 @@
 // The menu screens that other parts of the game call on, loaded from their layouts into the running interface.
+#include "App/CampaignMan.h"
 #include "App/Profile/PlayerProfile.h"
 #include "App/Profile/PlayerProfileManager.h"
 #include "Menus/ErrorMessage.h"
@@ -6,7 +7,9 @@
 #include "Menus/LoadingScreen.h"
 #include "Menus/ScreenElements.h"
 #include "Menus/YesNoDialog.h"
+#include "Rules/Campaign.h"
 #include "Rules/GameRulesLibrary.h"
+#include "Rules/LevelManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Support/Game/TestApp.h"
 #include "UI/UIScreenManager.h"
@@ -70,6 +73,30 @@ TEST_F(MenuScreens, TheLoadingScreenShowsTheLevelTheMissionTextsAndTheShareDone)
     hideLoadingScreen();
     EXPECT_FALSE(shown("LoadingScreen"));
     EXPECT_EQ(text("LoadingScreen", "lblMissionTitle"), u"") << "the next load starts empty";
+}
+
+// The title over the loading is a name that the player knows: the level's as the set-up lists it, and in a campaign
+// the campaign's, above the mission's own; a level that nothing describes keeps the name of its file.
+TEST_F(MenuScreens, TheLoadingScreenIsTitledByTheLevelsOrTheCampaignsName) {
+    load("data:ui/newui/frontend/loading.lua", "LoadingScreen");
+    GameSettings::selectRules(GameRulesLibrary::instance()->chooseDefaultRules());
+    ASSERT_NE(LevelManager::instance(), nullptr);
+    const LevelDescription* battle = LevelManager::instance()->findLevelByName(LevelKind::Skirmish, "battle200.level");
+    ASSERT_NE(battle, nullptr);
+    showLoadingScreen(battle->path, u"", u"");
+    EXPECT_EQ(text("LoadingScreen", "lblLevel"), u"Battle of 200");
+    showLoadingScreen("data:leveldata/nowhere/lonely_rock.level", u"", u"");
+    EXPECT_EQ(text("LoadingScreen", "lblLevel"), u"Lonely_rock");
+
+    ASSERT_TRUE(PlayerProfileManager::i()->loginAnyProfile(u"Tester"));  // a campaign is played by a profile
+    GameSettings::i()->setGameRubric(GameRubric::Campaign);
+    CampaignMan::selectCampaign("longwatch");
+    showLoadingScreen("data:leveldata/campaign/longwatch/m01_picket/m01_picket.level", u"Picket", u"");
+    EXPECT_EQ(text("LoadingScreen", "lblLevel"), u"The Long Watch");
+    EXPECT_EQ(text("LoadingScreen", "lblMissionTitle"), u"Picket");
+    hideLoadingScreen();
+    Campaign::instance()->endCampaign();
+    GameSettings::i()->setGameRubric(GameRubric::Skirmish);
 }
 
 TEST_F(MenuScreens, MessagesWaitTheirTurnAndOneThatTheProfileDismissedIsSkipped) {

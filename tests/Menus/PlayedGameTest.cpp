@@ -1,9 +1,8 @@
 // A person's game through the menus, played into the real program: what is built and researched reaches the
 // recording as orders and replays the same, and the in-game menu saves, loads and leaves.
-#include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
-#include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
@@ -38,20 +37,6 @@ std::string replay(const TempFolder& files, const std::string& options) {
         .arguments(options)
         .run()
         .output;
-}
-
-std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) {
-    Recorder& recorder = *Recorder::instance();
-    std::vector<OrderType> orders;
-    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
-        return orders;
-    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame)
-        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
-                if (order->getPlayer() == player)
-                    orders.push_back(order->getType());
-            }) < 0)
-            break;
-    return orders;
 }
 
 /// The run's rules: the computer player is beaten once the local player has researched plasma bombs and has a
@@ -134,7 +119,7 @@ TEST(PlayedGame, WhatTheMenusOrderIsRecordedAndReplaysTheSame) {
                                 "82 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    EXPECT_THAT(ordersOfPlayer(files / "run/game.rec", 0),
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 testing::ElementsAre(OrderType::Build, OrderType::Build, OrderType::Build, OrderType::Research));
 
     const std::string first = replay(files, "--tally --checksums '" + (files / "first.txt") + "'");
@@ -184,6 +169,48 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
     EXPECT_LT(recorder.getEndFrame(), 65u);
 }
 
+// The options open over the game from its menu, with the game standing still behind them: two steps less music and
+// one less of effects, applied, are kept in the profile; Back leaves the menu open, and Escape then closes it and the
+// game goes on. Of nine seconds played, six ran. Options left open go when Escape closes the menu beneath them.
+TEST(PlayedGame, TheOptionsOpenOverTheGameKeepTheirChangesAndLeadBackToItsMenu) {
+    TempFolder files;
+    files.write("run/play.txt", "1 key ESCKEY\n"
+                                "1.5 click btnOptions\n"
+                                "2 screenshot options.ppm\n"
+                                "2.2 click btnMusicLess\n"
+                                "2.4 click btnMusicLess\n"
+                                "2.6 click btnEffectsLess\n"
+                                "2.8 click btnApply\n"
+                                "3 screenshot applied.ppm\n"
+                                "3.2 click btnBack\n"
+                                "3.5 hover btnResume\n"  // the menu is still up
+                                "3.7 screenshot menu.ppm\n"
+                                "4 key ESCKEY\n"
+                                "8 screenshot playing.ppm\n"
+                                "9 quit\n");
+    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+        << files.read("run/errors.txt");
+    const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
+    EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
+    EXPECT_THAT(kept, testing::ContainsRegex("sfxVolume = 0\\.[67]"));
+    Recorder& recorder = *Recorder::instance();
+    ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
+    EXPECT_GT(recorder.getEndFrame(), 45u);
+    EXPECT_LT(recorder.getEndFrame(), 75u);
+
+    files.write("run/escape.txt", "1 key ESCKEY\n"
+                                  "1.5 click btnOptions\n"
+                                  "2 key ESCKEY\n"
+                                  "3 hover btnBack\n"
+                                  "4 quit\n");
+    const ProgramResult closed = ProgramRun::game(files / "run")
+                                     .arguments("-windowed -w 1280 -h 720 -noWarnings -load outpost")
+                                     .arguments("-playInput escape.txt -fixedFrame 10")
+                                     .run();
+    EXPECT_EQ(closed.exitCode, 1) << closed;
+    EXPECT_THAT(closed.errors, HasSubstr("no shown screen has an element named \"btnBack\"")) << closed;
+}
+
 // A surrender from the in-game menu is an order of the recording: played again, the fleet is lost at the same step
 // and the other side wins, as it did live. The result holds on the screen until the player goes on.
 TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
@@ -196,17 +223,30 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
                                 "29 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    EXPECT_THAT(ordersOfPlayer(files / "run/game.rec", 0), testing::Contains(OrderType::Surrender));
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::Contains(OrderType::Surrender));
     EXPECT_TRUE(std::filesystem::exists(files / "run/after.ppm"));
 
     const std::string replayed = replay(files, "");
     EXPECT_THAT(replayed, HasSubstr("winner=1")) << replayed;
+
+    // The fleet lost, the question whether to watch on goes once the result shows: the result stands alone.
+    files.write("run/asked.txt", "1 key F10KEY\n"
+                                 "1.5 click btnSurrender\n"
+                                 "25 hover btnNo\n"
+                                 "26 quit\n");
+    const ProgramResult asked = ProgramRun::game(files / "run")
+                                    .arguments("-windowed -w 1280 -h 720 -noWarnings -load outpost")
+                                    .arguments("-playInput asked.txt -fixedFrame 10")
+                                    .run();
+    EXPECT_EQ(asked.exitCode, 1) << asked;
+    EXPECT_THAT(asked.errors, HasSubstr("no shown screen has an element named \"btnNo\"")) << asked;
 }
 
-// The whole skirmish again with the fleet in it: band-boxed, sent off with the move disc, given waypoints, the sensors
-// view opened and closed, and the game saved and loaded from the in-game menu midway. The loaded game goes on to the
-// same win, the result, the statistics and the main menu. Its recording begins with the saved game and, played
-// again, gives the loaded game's checksums from the step it was saved at to the win.
+// The whole skirmish again with the fleet in it: the collectors sent to harvest, the game saved and loaded from the
+// in-game menu, and then the rest of the fleet band-boxed, sent off with the move disc and given waypoints, and the
+// sensors view opened and closed. The loaded game goes on to the same win, the result, the statistics and the main
+// menu. Its recording begins with the saved game and, played again, gives the loaded game's checksums from the step it
+// was saved at to the win.
 TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
@@ -235,9 +275,16 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     const std::vector<std::string> live = lines(files.read("run/live.txt"));
     EXPECT_GT(live.size(), 600u);
 
-    const std::string tally = replay(files, "--tally --checksums '" + (files / "replayed.txt") + "' -- -moddatapath '" +
-                                                (files / "overlay") + "'");
+    const std::string tally = replay(files, "--tally --orders --checksums '" + (files / "replayed.txt") +
+                                                "' -- -moddatapath '" + (files / "overlay") + "'");
     EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
+    // After the load the fleet was sent off with the move disc and along waypoints; the collectors sent to harvest
+    // before the save unload after it: the replay, which begins at the save, sees both.
+    for (const char* order : {" player=0 type=Move ", " player=0 type=TempWaypointMove "})
+        EXPECT_THAT(tally, HasSubstr(order)) << tally;
+    int harvested = 0;
+    ASSERT_EQ(std::sscanf(tally.c_str() + tally.find("harvested="), "harvested=%d", &harvested), 1) << tally;
+    EXPECT_GT(harvested, 0) << tally;
     const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
     ASSERT_GT(replayed.size(), 300u) << tally;
     ASSERT_GE(live.size(), replayed.size());

@@ -1,6 +1,6 @@
-// Subtitles longer than their boxes, seen on the real program: the first mission's cinematic speaks a line in the
-// upper right, and the mission's own first line follows at the bottom. Each wraps onto a second line inside its box
-// instead of running out of it, whatever the size of the window.
+// Subtitles seen on the real program: the first mission's cinematic speaks a line in the upper right, and the
+// mission's own first line follows at the bottom. Longer than their boxes, each wraps onto a second line inside its
+// box instead of running out of it, whatever the size of the window; with the subtitles turned off, neither shows.
 #include "Support/BuildPaths.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
@@ -83,6 +83,24 @@ TEST(PlayedSubtitles, ALongCinematicOrMissionLineWrapsInsideItsBoxAtEverySize) {
         EXPECT_GT(inkIn(mission, kMissionSecondLine, kMissionColour), kInkOfALine)
             << size << ": the mission's line goes on below";
     }
+}
+
+TEST(PlayedSubtitles, TurnedOffInTheOptionsNeitherTheCinematicsNorTheMissionsLinesShow) {
+    const std::string played = playedFile("campaign-subtitles-off.txt");
+    ASSERT_FALSE(played.empty());
+    TempFolder files;
+    files.write("run/play.txt", played);
+    const ProgramResult result =
+        ProgramRun::game(files / "run").arguments("-windowed -noWarnings -w 1280 -h 720").played("play.txt").run();
+    ASSERT_TRUE(result.succeeded()) << result;
+    const Screenshot cinematic = result.screenshot("cinematic-speech.ppm");
+    const Screenshot mission = result.screenshot("mission-subtitle.ppm");
+    ASSERT_EQ(cinematic.width, 1280);
+    ASSERT_EQ(mission.width, 1280);
+    for (const CanvasBand& band : {kCinematicFirstLine, kCinematicSecondLine})
+        EXPECT_LT(inkIn(cinematic, band, kCinematicColour), kInkOfALine);
+    for (const CanvasBand& band : {kMissionFirstLine, kMissionSecondLine})
+        EXPECT_LT(inkIn(mission, band, kMissionColour), kInkOfALine);
 }
 
 }  // namespace

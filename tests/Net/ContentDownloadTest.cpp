@@ -86,7 +86,8 @@ protected:
         Net::ContentFingerprint content;
         content.add(MD5Hash{}, u"Velkaris2 v1.2");
         host = std::make_unique<Net::Session>(content, desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
-        const std::string address = "127.0.0.1:" + host->getLocalHostAddress().substr(8);
+        const std::string address =
+            "127.0.0.1:" + host->getLocalHostAddress().substr(host->getLocalHostAddress().rfind(':') + 1);
         guest = std::make_unique<Net::Session>(downloadApplication(), content, address, u"",
                                                Net::PlayerInfo{u"Brannoc", {}});
         EXPECT_TRUE(until([&] { return guest->getConnectResult() == Net::Connected && host->getPlayerCount() == 2; }));

@@ -21,6 +21,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <optional>
 #include <thread>
 
 using namespace std::chrono_literals;
@@ -67,6 +68,12 @@ public:
             }
             ++m_sent;
         }
+        if (m_sent == m_leaveAt && !std::exchange(m_saidLeaving, true)) {
+            ByteWriter leaving;
+            leaving.writeAll(P2PNetwork::kLeavingType, std::uint8_t(0),
+                             m_claimedFrames.value_or(std::uint32_t(m_sent)));
+            send(leaving.bytes());
+        }
     }
     void send(const Bytes& bytes) { m_session->sendToAll(bytes.data(), bytes.size(), 1, 1); }
 
@@ -75,8 +82,13 @@ public:
     };
     std::size_t m_twiceAt = SIZE_MAX;
     std::size_t m_silentFrom = SIZE_MAX;
+    /// Says there that it leaves, as a program leaving the game does, and sends nothing more; its connection stays.
+    std::size_t m_leaveAt = SIZE_MAX;
+    /// The frames that it says it sent, when not the true count.
+    std::optional<std::uint32_t> m_claimedFrames;
 
 private:
+    bool m_saidLeaving = false;
     std::unique_ptr<Net::Session> m_session;
     std::map<std::size_t, std::array<std::uint8_t, 2>> m_hostWords;
     std::size_t m_sent = 0;
@@ -102,7 +114,8 @@ protected:
         Net::ContentFingerprint content;
         content.add(MD5Hash{}, u"Velkaris2 v1.2");
         auto host = std::make_unique<Net::Session>(content, desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
-        const std::string address = "127.0.0.1:" + host->getLocalHostAddress().substr(8);
+        const std::string address =
+            "127.0.0.1:" + host->getLocalHostAddress().substr(host->getLocalHostAddress().rfind(':') + 1);
         peer.emplace(std::make_unique<Net::Session>(hostileApplication(), content, address, u"",
                                                     Net::PlayerInfo{u"Mallory", {}}));
         const auto end = std::chrono::steady_clock::now() + 5s;
@@ -136,6 +149,8 @@ protected:
         loading = false;
         answering.join();
     }
+    /// Waits until the silent peer is shown lagging, drops it, and plays on.
+    void dropsTheSilentPeer();
     /// Plays until the game has run that many frames.
     void playTo(int frame) {
         const auto end = std::chrono::steady_clock::now() + 30s;
@@ -209,6 +224,17 @@ TEST_F(HostilePeer, AFrameSentTwiceWithOtherOrdersMakesTheHostDisconnectTheSende
 
 TEST_F(HostilePeer, APeerThatFallsSilentLagsAndTheHostDropsItAndGoesOn) {
     peer->m_silentFrom = 20;
+    dropsTheSilentPeer();
+}
+
+/// Saying that it leaves after frames that it never sends spares a peer the lagging screen for a few seconds only.
+TEST_F(HostilePeer, APeerThatSaysItLeavesAndFallsSilentLagsAllTheSameAndIsDropped) {
+    peer->m_silentFrom = peer->m_leaveAt = 20;
+    peer->m_claimedFrames = 10000;
+    dropsTheSilentPeer();
+}
+
+void HostilePeer::dropsTheSilentPeer() {
     start();
     // The game waits, and after a while shows the peer lagging.
     const auto end = std::chrono::steady_clock::now() + 20s;
@@ -231,3 +257,34 @@ TEST_F(HostilePeer, APeerThatFallsSilentLagsAndTheHostDropsItAndGoesOn) {
     EXPECT_FALSE(player(1).isAlive());
     EXPECT_TRUE(player(0).isAlive());
 }
+
+/// A machine that leaves says how many frames it sent: the host plays them and goes on at once, without waiting for
+/// its connection to close (the peer here keeps it open) or showing it lagging. Its players die at that agreed frame,
+/// unless the game already has its outcome (here a game that plays on behind it): leaving a finished game is no defeat.
+class LeavingPeer : public HostilePeer, public testing::WithParamInterface<bool> {};
+
+TEST_P(LeavingPeer, IsPlayedToItsLastFrameWithoutWaitingAndLosesOnlyAGameWithoutOutcome) {
+    const bool finished = GetParam();
+    peer->m_silentFrom = peer->m_leaveAt = 30;
+    start();
+    if (finished) {
+        GameObj::i()->setWinLoseEnabled(false);
+        GameObj::i()->setGameOverResult(true);
+    }
+    bool lagged = false;
+    const auto end = std::chrono::steady_clock::now() + 40s;  // a loaded machine takes long, a stalled one longer
+    while (match->getFrame() < 60 && std::chrono::steady_clock::now() < end && match->step()) {
+        peer->service();
+        lagged = lagged || !GameObj::i()->getLaggingMachines().empty();
+        std::this_thread::sleep_for(1ms);
+    }
+    EXPECT_GE(match->getFrame(), 60);
+    EXPECT_FALSE(lagged) << match->getFrame();
+    EXPECT_FALSE(P2PNetwork::current()->frames().has(peer->id()));
+    EXPECT_TRUE(player(0).isAlive());
+    EXPECT_EQ(player(1).isAlive(), finished);
+    EXPECT_EQ(ships(1) > 0, finished);
+}
+
+INSTANTIATE_TEST_SUITE_P(HostilePeer, LeavingPeer, testing::Bool(),
+                         [](const auto& info) { return info.param ? "AfterTheOutcome" : "DuringTheGame"; });

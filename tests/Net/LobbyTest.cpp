@@ -5,6 +5,7 @@
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionApplication.h"
 #include "Net/Session/SessionConnector.h"
+#include "Tessarel/Address.h"
 #include "Util/WideText.h"
 
 #include <gtest/gtest.h>
@@ -319,6 +320,10 @@ TEST(LobbyLAN, ListsAHostedGameWithItsVersionAndItsMapCutTo64Characters) {
     EXPECT_EQ(*kept.getString("name"), name);
     EXPECT_EQ(*kept.getString("password"), u"1");
     EXPECT_EQ(kept.find("kestrel"), -1);
+    // Announced where others can reach it: the machine's first address, not the socket's "any address".
+    ASSERT_FALSE(Tessarel::localAddresses().empty());
+    EXPECT_EQ(wideToMultibyte(*kept.getString("url")), Tessarel::localAddresses().front());
+    EXPECT_NE(*kept.getString("url"), u"0.0.0.0");
 
     client.sessionGetList();  // the search of a lobby's sessions
     const auto end = std::chrono::steady_clock::now() + 5s;
@@ -344,7 +349,7 @@ TEST(LobbyLAN, ListsAHostedGameWithItsVersionAndItsMapCutTo64Characters) {
     EXPECT_EQ(*listed.getString("numplayers"), u"2");
     int port = 0;
     ASSERT_TRUE(listed.getInt("port", port));
-    EXPECT_EQ(host.getLocalHostAddress(), "0.0.0.0:" + std::to_string(port));
+    EXPECT_EQ(host.getLocalHostAddress(), Tessarel::localAddresses().front() + ":" + std::to_string(port));
 
     const auto ours = static_cast<std::uint32_t>(std::stoul(id));
     constexpr std::uint32_t kNeverListed = 0xFFFFFFFF;

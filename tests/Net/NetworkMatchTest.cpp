@@ -8,8 +8,10 @@
 #include <gmock/gmock.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <regex>
 #include <sstream>
 #include <thread>
 #include <unistd.h>
@@ -61,6 +63,26 @@ protected:
                                                                          : std::vector<std::string>{};
     }
     std::string log(const std::string& name) const { return files.read("run/" + name + ".log"); }
+    /// The prefix of launch() that lets the test hold the process back: it writes its id to NAME.pid.
+    static std::string withPid(const std::string& name) {
+        return "sh -c 'echo $$ >" + name + ".pid; exec \"$0\" \"$@\"' ";
+    }
+    /// Waits until the process has written that to its log, then stops it for a while as a busy system may.
+    bool holdBackAt(const std::string& name, const std::string& text, std::chrono::seconds pause) const {
+        const auto end = std::chrono::steady_clock::now() + 60s;
+        while (std::chrono::steady_clock::now() < end) {
+            if (std::filesystem::exists(files / ("run/" + name + ".log")) &&
+                log(name).find(text) != std::string::npos) {
+                const pid_t process = std::stoi(files.read("run/" + name + ".pid"));
+                ::kill(process, SIGSTOP);
+                std::this_thread::sleep_for(pause);
+                ::kill(process, SIGCONT);
+                return true;
+            }
+            std::this_thread::sleep_for(10ms);
+        }
+        return false;
+    }
 
     TempFolder files;
 };
@@ -84,6 +106,26 @@ TEST_F(NetworkMatch, TwoProcessesPlayOneGameWithTheSameChecksumAtEveryFrame) {
             EXPECT_THAT(log(machine), testing::HasSubstr(built)) << machine;
 }
 
+// A machine that loads the level while the other has done so, and answers nothing meanwhile, is waited for: neither
+// takes the other for gone, and they play one game.
+TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsIsWaitedFor) {
+    for (const std::string held : {"guest", "host"}) {
+        const int port = freshPort();
+        launch("host", "--host " + std::to_string(port) + " --level duel --steps 200",
+               held == "host" ? withPid("host") : "");
+        launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --steps 200",
+               held == "guest" ? withPid("guest") : "");
+        ASSERT_TRUE(holdBackAt(held, "its level loads", 12s)) << log(held);
+        ASSERT_EQ(finished("host"), 0) << log("host");
+        ASSERT_EQ(finished("guest"), 0) << log("guest");
+        const std::vector<std::string> host = checksums("host");
+        ASSERT_EQ(host.size(), 200u) << held;
+        EXPECT_EQ(checksums("guest"), host) << held;
+        for (const char* file : {"host.rc", "guest.rc", "host.log", "guest.log", "host.txt", "guest.txt"})
+            std::filesystem::remove(files / ("run/" + std::string(file)));
+    }
+}
+
 TEST_F(NetworkMatch, ThroughABadLinkTheGameStaysInStep) {
     const int port = freshPort();
     launch("host", "--host " + std::to_string(port) + " --level duel --steps 100");
@@ -98,6 +140,29 @@ TEST_F(NetworkMatch, ThroughABadLinkTheGameStaysInStep) {
     // plays its last frames without it. Up to then they are one game.
     const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;
     EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), guest.begin()));
+}
+
+// Paced by the wall as a player's game is, the game goes at about its set rate through the bad link: the frame pacer
+// neither lets it run away nor starves it. The margin is wide, for a busy machine; the close figure is a measurement.
+TEST_F(NetworkMatch, PacedByTheWallTheGameKeepsItsSetRateThroughABadLink) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace");
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,5 --steps 150 --pace");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    for (const std::string machine : {"host", "guest"}) {
+        std::smatch pace;
+        const std::string text = log(machine);
+        ASSERT_TRUE(std::regex_search(text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+)"))) << text;
+        const double rate = std::stod(pace[1]);
+        const double setRate = std::stod(pace[2]);
+        EXPECT_GT(rate, setRate * 0.5) << machine;
+        EXPECT_LT(rate, setRate * 1.5) << machine;
+    }
+    const std::vector<std::string> host = checksums("host");
+    ASSERT_EQ(host.size(), 150u);
+    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as through the bad link above
+    EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), checksums("guest").begin()));
 }
 
 TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
@@ -124,7 +189,7 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     launch("host2", "--host " + std::to_string(other) + " --level crossroads --players 3 --steps 150");
     launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000", "timeout -s KILL 4 ");
     EXPECT_NE(finished("killed"), 0);
-    ASSERT_EQ(finished("host2"), 0) << log("host2");
+    ASSERT_EQ(finished("host2", 180s), 0) << log("host2");  // it is waited for a minute first
     EXPECT_EQ(checksums("host2").size(), 150u);
 }
 
@@ -166,6 +231,81 @@ TEST_F(NetworkMatch, WhenTheHostOfThreeQuitsTheOtherTwoGoOnInStep) {
     ASSERT_EQ(first.size(), 150u);
     EXPECT_EQ(checksums("second"), first);
     EXPECT_TRUE(std::equal(host.begin(), host.end() - P2PNetwork::kSyncDelay - 5, first.begin()));
+}
+
+/// Three machines, of which the two guests lack the level and fetch it from the host: six computer players give their
+/// orders, some hundreds of them; the host quits, and the two others go on in step to well past a thousand frames,
+/// its computer players now on the guest that took its place. Every frame's checksum is the same on the machines that
+/// play it, and each machine's recording plays its own game again.
+TEST_F(NetworkMatch, ThreeMachinesFetchTheLevelPlayInStepAndGoOnWithoutTheHost) {
+    files.write("host/leveldata/multiplayer/deathmatch/whirl.level", R"(dofilepath("data:scripts/levelbasics.lua")
+levelDesc = "Whirl"
+maxPlayers = 6
+player = makePlayers(maxPlayers, 60000)
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {36000, 15000, 36000})
+    addHomes(maxPlayers, 22000)
+    addOuterFields(maxPlayers, 14666)
+    addField({0, 0, 0}, 8)
+end
+function NonDetermChunk() end
+)");
+    const std::vector<std::string> machines{"host", "first", "second"};
+    for (const std::string& machine : machines)
+        files.write(machine + "/keeper.txt", "");
+    const auto data = [&](const std::string& folder) { return " -- -moddatapath '" + files / folder + "'"; };
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) +
+                       " --clients 2 --level whirl --players 6 --steps 400 --record host.rec" + data("host"));
+    for (const char* guest : {"first", "second"})
+        launch(guest, "--join 127.0.0.1:" + std::to_string(port) + " --steps 1200 --orders --record " + guest + ".rec" +
+                          data(guest));
+    for (const std::string& machine : machines)
+        ASSERT_EQ(finished(machine, 300s), 0) << log(machine);
+    const std::vector<std::string> host = checksums("host");
+    const std::vector<std::string> first = checksums("first");
+    ASSERT_EQ(host.size(), 400u);
+    ASSERT_EQ(first.size(), 1200u);
+    EXPECT_EQ(checksums("second"), first);
+    EXPECT_TRUE(std::equal(host.begin(), host.end() - P2PNetwork::kSyncDelay - 5, first.begin()));
+    const std::string orders = log("first");
+    std::size_t count = 0;
+    for (std::size_t at = orders.find("order frame="); at != std::string::npos;
+         at = orders.find("order frame=", at + 1))
+        ++count;
+    EXPECT_GT(count, 256u);
+    // The level is played again from the host's copy, which has the digest that every machine checked.
+    for (const std::string& machine : machines) {
+        launch(machine + "-replayed", "--replay " + machine + ".rec" + data("host"));
+        ASSERT_EQ(finished(machine + "-replayed"), 0) << log(machine + "-replayed");
+        EXPECT_EQ(checksums(machine + "-replayed"), checksums(machine)) << machine;
+    }
+}
+
+// The host starts as soon as it holds every machine, when the last to join may not yet have reached the others: a
+// slow link holds its welcome back while the first guest already plays. Every machine waits until it holds all the
+// game's machines before it tells them it is ready, so none misses another's word and the start is prompt.
+TEST_F(NetworkMatch, AMachineThatReachesTheOthersLateIsWaitedForAtTheStart) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --clients 2 --level crossroads --players 3 --steps 60");
+    launch("first", "--join 127.0.0.1:" + std::to_string(port) + " --steps 60");
+    std::this_thread::sleep_for(4s);  // the first guest is in the game before the second asks
+    const auto launched = std::chrono::steady_clock::now();
+    launch("late", "--join 127.0.0.1:" + std::to_string(port) + " --relay 400,0,0 --steps 60");
+    for (const char* machine : {"host", "first", "late"})
+        ASSERT_EQ(finished(machine, 180s), 0) << log(machine);
+    // Nobody waited out a silence: without the wait the late machine's download and start gave up after half a minute.
+    EXPECT_LT(std::chrono::steady_clock::now() - launched, 28s);
+    for (const char* machine : {"first", "late"})
+        EXPECT_THAT(log(machine), testing::Not(testing::HasSubstr("fallen silent"))) << machine;
+    const std::vector<std::string> host = checksums("host");
+    ASSERT_EQ(host.size(), 60u);
+    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;  // as through the bad link
+    for (const char* guest : {"first", "late"}) {
+        const std::vector<std::string> sums = checksums(guest);
+        ASSERT_EQ(sums.size(), 60u) << guest;
+        EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), sums.begin())) << guest;
+    }
 }
 
 /// Both guests join through the test relay, and are reached by the other guest through one more in front of their

@@ -8,12 +8,16 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <thread>
+#include <vector>
 
 using namespace std::chrono_literals;
+using testing::Contains;
 using testing::HasSubstr;
+using testing::Not;
 
 namespace {
 
@@ -35,11 +39,28 @@ std::string portOf(const Net::Session& session) {
     return address.substr(address.rfind(':') + 1);
 }
 
+/// The pixels of the message screen's text, in a picture of the whole window; empty when the picture is missing.
+std::string messageArea(const Screenshot& shot) {
+    // The text's lines lie within the dialog's frame, from 12 to 388 across and 46 to 134 down the canvas's 800 by
+    // 600 units, from the dialog's corner at 200, 210.
+    constexpr int kLeft = 212, kTop = 256, kRight = 588, kBottom = 344;
+    if (shot.empty())
+        return {};
+    const double scale = std::min(shot.width / 800.0, shot.height / 600.0);
+    const int x0 = int((shot.width - 800 * scale) / 2), y0 = int((shot.height - 600 * scale) / 2);
+    std::string pixels;
+    for (int y = y0 + int(kTop * scale); y < y0 + int(kBottom * scale); ++y)
+        for (int x = x0 + int(kLeft * scale); x < x0 + int(kRight * scale); ++x)
+            pixels += shot.rgb(x, y);
+    return pixels;
+}
+
 }  // namespace
 
 /// Joining by a typed address: a game of other content, a wrong password, a full game and an address where nobody
-/// hosts each say why, and leave the player at the direct-connection screen, from which the next try is made (a click
-/// by name fails the run when the screen has gone).
+/// hosts each say why on the message screen, and leave the player at the direct-connection screen once it is
+/// answered, from which the next try is made (a click by name fails the run when the screen is not shown). Each
+/// refusal has a message of its own.
 TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
     Net::ContentFingerprint ours;
     Net::buildContentFingerprint(ours);
@@ -66,6 +87,7 @@ TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
 
     std::string play = "0.5 click rowDirect\n0.7 click btnContinue\n";
     double at = 1.5;
+    int refusal = 0;
     for (const std::string& port : {portOf(foreign), portOf(guarded), portOf(full), nobody}) {
         play += std::to_string(at) + " click txtAddress\n";
         for (int i = 0; i < 24; ++i)
@@ -73,9 +95,10 @@ TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
         play += std::to_string(at + 2.5) + " type 127.0.0.1:" + port + "\n";
         play += std::to_string(at + 5.0) + " click btnJoin\n";
         at += 5.0 + (port == nobody ? 100.0 : 6.0);
+        play += std::to_string(at - 0.6) + " screenshot refused" + std::to_string(++refusal) + ".ppm\n";
+        play += std::to_string(at - 0.3) + " click btnOk\n";
     }
-    play += std::to_string(at) + " screenshot refused.ppm\n" + std::to_string(at + 0.1) + " click txtAddress\n" +
-            std::to_string(at + 0.2) + " quit\n";
+    play += std::to_string(at) + " click txtAddress\n" + std::to_string(at + 0.2) + " quit\n";
     TempFolder files;
     files.write("run/play.txt", play);
 
@@ -90,13 +113,29 @@ TEST(PlayedConnection, EachRefusedJoinSaysWhyAndLeavesThePlayerAtTheScreen) {
         }
     }
     ASSERT_EQ(run.get(), 0) << files.read("run/errors.txt");
-    const std::string errors = files.read("run/errors.txt");
-    EXPECT_THAT(errors, HasSubstr("Your content differs from the host's"));
-    EXPECT_THAT(errors, HasSubstr("Velkaris2 v0.9"));
-    EXPECT_THAT(errors, HasSubstr("The password is wrong."));
-    EXPECT_THAT(errors, HasSubstr("The game is full."));
-    EXPECT_THAT(errors, HasSubstr("The game could not be reached."));
-    EXPECT_GT(files.read("run/refused.ppm").size(), 1000u);
+    EXPECT_THAT(files.read("run/errors.txt"), Not(HasSubstr("ErrorMessage screen does not exist")));
+    std::vector<std::string> messages;
+    for (int shot = 1; shot <= refusal; ++shot) {
+        const std::string message = messageArea(Screenshot(files.read("run/refused" + std::to_string(shot) + ".ppm")));
+        ASSERT_FALSE(message.empty()) << "refusal " << shot;
+        EXPECT_THAT(messages, Not(Contains(message))) << "refusal " << shot << " says what another said";
+        messages.push_back(message);
+    }
+}
+
+/// The network's screens started on their own reach the game's set-up: a game hosted from the direct connection opens
+/// it with its chat, where a level is chosen and a line said (each click by name fails the run when its screen is not
+/// shown), and every screen that they open is there.
+TEST(PlayedConnection, TheNetworkScreensOnTheirOwnHostAGameAndSetItUp) {
+    TempFolder files;
+    files.write("run/play.txt",
+                "0.5 click rowDirect\n0.7 click btnContinue\n1.5 click btnHost\n3 click level_crossroads\n"
+                "3.5 click txtChat\n3.7 type Ready when you are\n4 click btnSend\n"
+                "4.5 screenshot setup.ppm\n5 quit\n");
+    ASSERT_EQ(runProgram(files, "-showScreens NetworkScreens -playInput play.txt -fixedFrame 30"), 0)
+        << files.read("run/errors.txt");
+    EXPECT_THAT(files.read("run/errors.txt"), Not(HasSubstr("does not exist")));
+    EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Ready when you are"));
 }
 
 /// Through the front end, as a person would: joining a game of other content shows the table of what differs on the

@@ -3,16 +3,20 @@
 #include "Net/Session/ContentFingerprint.h"
 #include "Net/Session/Session.h"
 #include "Net/Session/SessionConnector.h"
+#include "Sim/OrderType.h"
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -36,6 +40,22 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within)
     return false;
 }
 
+std::vector<std::string> linesOf(const std::string& text) {
+    std::istringstream lines(text);
+    std::vector<std::string> out;
+    for (std::string line; std::getline(lines, line);)
+        out.push_back(line);
+    return out;
+}
+
+std::vector<OrderType> typesOf(const std::vector<RecordedOrder>& orders, int player) {
+    std::vector<OrderType> types;
+    for (const RecordedOrder& order : orders)
+        if (order.player == player)
+            types.push_back(order.type);
+    return types;
+}
+
 /// "frame value" lines of a recording played again.
 std::vector<std::string> replayedChecksums(const TempFolder& files) {
     const ProgramResult replay = ProgramRun("vkr-match")
@@ -47,11 +67,7 @@ std::vector<std::string> replayedChecksums(const TempFolder& files) {
                                      .run();
     if (!replay.succeeded())
         return {};
-    std::istringstream lines(files.read("checksums.txt"));
-    std::vector<std::string> out;
-    for (std::string line; std::getline(lines, line);)
-        out.push_back(line);
-    return out;
+    return linesOf(files.read("checksums.txt"));
 }
 
 std::string freePort() {
@@ -68,8 +84,10 @@ std::string freePort() {
 
 /// From each first start: a name, the main menu's multiplayer, the connection type and the direct connection; one
 /// hosts, the other types the host's address and joins; the host's game setup shows the other in the second place;
-/// the host starts; both play the duel and give a few orders; each recording replays to the same checksums as the
-/// other's for every frame that both played.
+/// the host starts; both play the duel and give a few orders: the host's ships go to the rocks beside them (a right
+/// click on a rock), the guest's fly off with the move disc and with an attack-move. Both recordings hold both people's
+/// orders alike, each replays to the checksums that its machine had while it played, and the two agree on every frame
+/// that both played.
 TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     const std::string port = freePort();
     TempFolder host;
@@ -78,17 +96,20 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
                                "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
                                "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
                                "28 screenshot setup.ppm\n28.5 click btnStart\n"
-                               "36 drag 40 40 760 560\n37 rclick 420 300\n40 rclick 380 260\n"
-                               "44 screenshot game.ppm\n46 quit\n");
+                               "36 key EKEY\n36.4 rclick 511 309\n36.8 screenshot rock.ppm\n"
+                               "40 key EKEY\n40.4 rclick 478 312\n44 screenshot game.ppm\n46 quit\n");
     guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
                                 "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
                                     port +
                                     "\n4.5 click btnJoin\n"
-                                    "34 drag 40 40 760 560\n35 rclick 300 340\n42 screenshot game.ppm\n"
+                                    "34 key EKEY\n34.4 key MKEY\n34.8 screenshot disc.ppm\n"
+                                    "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
+                                    "42 screenshot game.ppm\n"
                                     "50 quit\n");
-    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
+    auto hosting =
+        std::async(std::launch::async, [&] { return runProgram(host, "-port " + port + " -checksums live.txt"); });
     std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, "");
+    const int guestResult = runProgram(guest, "-checksums live.txt");
     ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 
@@ -98,10 +119,37 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     EXPECT_THAT(guest.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Arlen: Ready when you are"));
     ASSERT_THAT(hostLog, testing::HasSubstr("Chat: Arlen: Ready when you are"));
     EXPECT_EQ(hostLog.find("Chat: Arlen: Ready"), hostLog.rfind("Chat: Arlen: Ready"));  // once, where it was typed
+
+    // Each machine's recording holds both people's orders, the same on both up to the frame where the host left.
+    const std::vector<RecordedOrder> hostOrders = recordedOrders(host / "run/game.rec");
+    const std::vector<RecordedOrder> guestOrders = recordedOrders(guest / "run/game.rec");
+    for (const auto* orders : {&hostOrders, &guestOrders})
+        for (const int player : {0, 1})
+            EXPECT_THAT(typesOf(*orders, player),
+                        testing::Contains(player == 0 ? OrderType::MoveToSob : OrderType::Move))
+                << "player " << player << (orders == &hostOrders ? " at the host" : " at the guest");
+    ASSERT_LE(hostOrders.size(), guestOrders.size());
+    for (std::size_t at = 0; at < hostOrders.size(); ++at) {
+        EXPECT_EQ(hostOrders[at].frame, guestOrders[at].frame) << at;
+        EXPECT_EQ(hostOrders[at].player, guestOrders[at].player) << at;
+        EXPECT_EQ(hostOrders[at].type, guestOrders[at].type) << at;
+        EXPECT_EQ(hostOrders[at].squadrons, guestOrders[at].squadrons) << at;
+    }
+
+    // Each recording replays to the checksums that its machine had while it played, and the two agree.
     const std::vector<std::string> hostSums = replayedChecksums(host);
     const std::vector<std::string> guestSums = replayedChecksums(guest);
     ASSERT_GT(hostSums.size(), 30u);
     ASSERT_GT(guestSums.size(), 30u);
+    for (const TempFolder* machine : {&host, &guest}) {
+        const std::vector<std::string>& replayed = machine == &host ? hostSums : guestSums;
+        const std::vector<std::string> live = linesOf(machine->read("run/live.txt"));
+        // The live list starts at the level's first state, before any step; the replay's at its first step. A replay
+        // stops at the game's outcome, which the guest's machine played past.
+        ASSERT_GE(live.size(), replayed.size() + 1) << (machine == &host ? "host" : "guest");
+        for (std::size_t step = 0; step < replayed.size(); ++step)
+            ASSERT_EQ(replayed[step], live[step + 1]) << (machine == &host ? "host" : "guest");
+    }
     const std::size_t common = std::min(hostSums.size(), guestSums.size());
     for (std::size_t frame = 0; frame < common; ++frame)
         ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
@@ -305,4 +353,68 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
     }
     // The second meeting: the guest's line reached the host's new game setup.
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Brisa: Once more"));
+}
+
+namespace {
+
+/// Ships lost by each player, as the statistics of the game that the program kept count them.
+std::map<int, int> lossesOf(const TempFolder& files) {
+    std::map<int, int> losses;
+    for (const auto& entry : std::filesystem::directory_iterator(files / "LogFiles")) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("univstats"))
+            continue;
+        std::istringstream lines(files.read("LogFiles/" + name));
+        for (std::string line; std::getline(lines, line);) {
+            int player = 0;
+            int lost = 0;
+            char type[64] = {};
+            if (std::sscanf(line.c_str(), "dead,%d,%63[^,],%d", &player, type, &lost) == 3)
+                losses[player] += lost;
+        }
+    }
+    return losses;
+}
+
+}  // namespace
+
+/// The short game ends with both fleets alive. The guest goes on past the result and the statistics and leaves; the
+/// host stays on its result screen a while longer, and its game plays on behind it. The guest's leaving is no defeat:
+/// its ships live on at the host, and both machines' statistics count the same losses.
+TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisticsAsTheOther) {
+    const std::string port = freePort();
+    TempFolder host;
+    TempFolder guest;
+    for (const TempFolder* machine : {&host, &guest}) {
+        machine->write("overlay/keeper.txt", "");
+        machine->write("overlay/scripts/shortgame.lua", kShortGame);
+    }
+    const auto options = [](const TempFolder& machine) {
+        return "-moddatapath '" + (machine / "overlay") +
+               "' -scriptFile data:scripts/shortgame.lua -dumpPlayBalanceStats";
+    };
+    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n12 click btnStart\n"
+                               "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
+                               "41 screenshot stats.ppm\n41.5 click btnDone\n43 quit\n");
+    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
+                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
+                                    port +
+                                    "\n4.5 click btnJoin\n25 screenshot result.ppm\n25.5 click btnContinue\n"
+                                    "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n");
+    auto hosting =
+        std::async(std::launch::async, [&] { return runProgram(host, "-port " + port + " " + options(host)); });
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = runProgram(guest, options(guest));
+    const int hostResult = hosting.get();
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
+    ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
+
+    // On a loaded machine the guest's clock may run behind, so that the host leaves first: then the guest stays.
+    const std::string logs = host.read("LogFiles/Velkaris2.log") + guest.read("LogFiles/Velkaris2.log");
+    EXPECT_THAT(logs, testing::HasSubstr("Starting Level: duel"));
+    EXPECT_THAT(logs, testing::HasSubstr("left the finished game"));
+    EXPECT_THAT(logs, testing::Not(testing::HasSubstr("plays no more")));
+    EXPECT_THAT(logs, testing::Not(testing::ContainsRegex("\\((Arlen|Brisa)\\) at time")));
+    EXPECT_EQ(lossesOf(host), lossesOf(guest));
 }

@@ -1,13 +1,13 @@
 // Two people play a whole network skirmish, each in a real program of their own, from the first start to the
-// statistics: they meet through the menus and chat both ways, build and send collectors out, chat again in the game
-// while one sends its ships at the other's, and end the game allied.
+// statistics: they meet through the menus and chat both ways, build, harvest, research and launch, chat again in the
+// game while one sends its ships at the other's, and end the game allied.
 
-#include "Net/Orders/Order.h"
-#include "Net/Recorder.h"
 #include "Net/Session/ContentFingerprint.h"
 #include "Net/Session/Session.h"
-#include "Sim/OrderType.h"
+#include "Sim/SobID.h"
+#include "Sim/SobType.h"
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
@@ -39,6 +39,7 @@ int runProgram(const TempFolder& files, const std::string& options) {
         .arguments(options)
         .played("play.txt")
         .arguments("-paceFrames -dumpPlayBalanceStats -recordTo game.rec")
+        .timeLimit(std::chrono::minutes(15))  // on a busy machine a paced game of two minutes takes several times that
         .run()
         .exitCode;
 }
@@ -64,20 +65,6 @@ std::pair<std::string, std::vector<std::string>> replay(const TempFolder& files)
     return {printed, sums};
 }
 
-std::vector<OrderType> ordersOfPlayer(const std::string& recording, int player) {
-    Recorder& recorder = *Recorder::instance();
-    std::vector<OrderType> orders;
-    if (!hasLoaded(recorder.loadRecordingFile(recording, false)))
-        return orders;
-    for (std::uint32_t frame = 0; frame <= recorder.getEndFrame(); ++frame)
-        if (recorder.playFrame(frame, [&](std::unique_ptr<Order> order) {
-                if (order->getPlayer() == player)
-                    orders.push_back(order->getType());
-            }) < 0)
-            break;
-    return orders;
-}
-
 /// What the statistics of the game counted: ships of each player lost, from the file of its play balance.
 std::map<int, int> lossesOf(const TempFolder& files) {
     std::map<int, int> losses;
@@ -96,6 +83,19 @@ std::map<int, int> lossesOf(const TempFolder& files) {
     return losses;
 }
 
+/// The ships that the level starts each player with: a carrier, two frigates, five fighters and two collectors. The
+/// host's come first, so the guest's have the serials after them; the starting fleets follow both.
+constexpr std::uint32_t kShipsOfAFleet = 10;
+
+SobType kindOf(std::uint32_t id) {
+    return static_cast<SobType>(id & ((1u << SobID::kTypeBits) - 1));
+}
+
+bool isGuestsShip(std::uint32_t id) {
+    const std::uint32_t serial = id >> SobID::kTypeBits;
+    return kindOf(id) == SobType::Ship && serial > kShipsOfAFleet && serial <= 2 * kShipsOfAFleet;
+}
+
 std::string freePort() {
     Net::ContentFingerprint content;
     Net::SessionDesc desc;
@@ -108,7 +108,8 @@ std::string freePort() {
 
 }  // namespace
 
-/// Each says a line in the game's chat, and the host's ships attack the guest's: both lose ships.
+/// Each says a line in the game's chat; the host sends its collectors to a rock, where they fill up and come back to
+/// unload, and its ships, sent off with the move disc and along waypoints, attack the guest's: both lose ships.
 /// The host offers an alliance on the diplomacy screen and the guest accepts it on its own; with no one else left in
 /// the sector the allies have won, and each machine shows the victory and the statistics before its main menu. Both
 /// recordings hold each player's own orders and replay to the same checksums at every frame.
@@ -142,16 +143,41 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
             EXPECT_TRUE(std::filesystem::exists(*machine / shown)) << shown;
     }
     EXPECT_TRUE(std::filesystem::exists(host / "run/menu.ppm"));
+    // The sensors view draws its bar of filters, orange buttons, across the top of the window; the game view does not.
+    const auto filterBar = [](const Screenshot& shot) {
+        return shot.count(460, 10, 820, 58, [](int r, int g, int b) { return r > 120 && g > 60 && g < 130 && b < 60; });
+    };
+    EXPECT_GT(filterBar(Screenshot(host.read("run/sensors.ppm"))), 3000);
+    EXPECT_EQ(filterBar(Screenshot(host.read("run/waypoints.ppm"))), 0);
 
-    // Each recording holds what its own player did: a fighter built and the alliance; the host's ships sent at the
-    // guest's, which fight where they meet.
-    const std::vector<OrderType> hostOrders = ordersOfPlayer(host / "run/game.rec", 0);
-    const std::vector<OrderType> guestOrders = ordersOfPlayer(guest / "run/game.rec", 1);
-    for (const OrderType type : {OrderType::Build, OrderType::Alliance}) {
-        EXPECT_THAT(hostOrders, testing::Contains(type)) << int(type);
+    // Each recording holds what its own player did: a fighter built and the alliance; the host also harvests,
+    // researches, sends its ships off with the move disc and along waypoints, has them attack one of the guest's
+    // frigates and launches its new fighters.
+    const std::vector<OrderType> hostOrders = recordedOrderTypes(host / "run/game.rec", 0);
+    const std::vector<OrderType> guestOrders = recordedOrderTypes(guest / "run/game.rec", 1);
+    for (const OrderType type : {OrderType::Build, OrderType::Alliance})
         EXPECT_THAT(guestOrders, testing::Contains(type)) << int(type);
+    for (const OrderType type :
+         {OrderType::Build, OrderType::Resource, OrderType::Research, OrderType::Move, OrderType::TempWaypointMove,
+          OrderType::Attack, OrderType::Launch, OrderType::Alliance})
+        EXPECT_THAT(hostOrders, testing::Contains(type)) << int(type);
+    // The harvest sends the collectors to a rock. The two programs keep to the wall clock, so on a busy machine the
+    // game can run a little behind the played file and the band box catch one collector, whose harvest key then
+    // sends it to the nearest rock on its own: what the harvest names is a rock whenever it names anything, and the
+    // loads counted below show that both gathered. The level makes the host's ships first and the guest's after them,
+    // the same fleet each: the attack names ships of the guest's.
+    for (const RecordedOrder& order : recordedOrders(host / "run/game.rec")) {
+        if (order.type == OrderType::Resource) {
+            EXPECT_THAT(order.squadrons, testing::Not(testing::IsEmpty()));
+            for (const std::uint32_t target : order.targets)
+                EXPECT_EQ(kindOf(target), SobType::Asteroid) << target;
+        }
+        if (order.type == OrderType::Attack) {
+            EXPECT_THAT(order.targets, testing::Not(testing::IsEmpty()));
+            for (const std::uint32_t target : order.targets)
+                EXPECT_TRUE(isGuestsShip(target)) << target;
+        }
     }
-    EXPECT_THAT(hostOrders, testing::Contains(OrderType::Move));
     // The guest's statistics, kept when its game ended and before it left, count the ships that it lost in the fight.
     const std::map<int, int> losses = lossesOf(guest);
     EXPECT_GT(losses.count(1) ? losses.at(1) : 0, 0);
@@ -159,6 +185,12 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
     const auto [hostTally, hostSums] = replay(host);
     const auto [guestTally, guestSums] = replay(guest);
     EXPECT_THAT(hostTally, HasSubstr("winner=0")) << hostTally;  // the alliance's first player stands for it
+    // The host's collectors came back full and unloaded at the mothership before the end.
+    int harvested = 0;
+    const std::size_t tallied = hostTally.find("player 0 ");
+    ASSERT_NE(tallied, std::string::npos) << hostTally;
+    ASSERT_EQ(std::sscanf(hostTally.c_str() + hostTally.find("harvested=", tallied), "harvested=%d", &harvested), 1);
+    EXPECT_GE(harvested, 2 * 500) << hostTally;  // a load of each collector
     ASSERT_GT(hostSums.size(), 300u) << hostTally;
     ASSERT_EQ(guestSums.size(), hostSums.size()) << guestTally;
     for (std::size_t frame = 0; frame < hostSums.size(); ++frame)

@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 namespace {
 
 std::uint16_t portOf(const Net::Session& session) {
-    return std::uint16_t(std::stoi(session.getLocalHostAddress().substr(8)));
+    return std::uint16_t(std::stoi(session.getLocalHostAddress().substr(session.getLocalHostAddress().rfind(':') + 1)));
 }
 
 /// Ticks the connector, and the hosts, until it is finished.

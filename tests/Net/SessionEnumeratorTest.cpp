@@ -1,6 +1,7 @@
 #include "Net/Session/SessionEnumerator.h"
 #include "Net/Session/LanGameInfo.h"
 #include "Net/Session/Session.h"
+#include "Tessarel/Address.h"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -88,7 +89,7 @@ TEST(SessionEnumerator, ASecondMachineListsAHostWithItsGameInfoOnlyWhileItAnswer
     std::uint16_t port = 0;
     ASSERT_TRUE(readHostAndPort(entries[0].hostAddress, hostText, port));
     EXPECT_EQ(hostText, u"127.0.0.1");
-    EXPECT_EQ("0.0.0.0:" + std::to_string(port), host.getLocalHostAddress());
+    EXPECT_EQ(Tessarel::localAddresses().front() + ":" + std::to_string(port), host.getLocalHostAddress());
     EXPECT_FALSE(readHostAndPort("harbour", hostText, port));
     EXPECT_EQ(port, 0);
 }

@@ -70,7 +70,8 @@ protected:
         desc.maxPlayers = 6;
         desc.application = stagingApplication();
         auto hosted = std::make_unique<Net::Session>(sameContent(), desc, Net::PlayerInfo{u"Ysolde", {}}, 0);
-        const std::string address = "127.0.0.1:" + hosted->getLocalHostAddress().substr(8);
+        const std::string address =
+            "127.0.0.1:" + hosted->getLocalHostAddress().substr(hosted->getLocalHostAddress().rfind(':') + 1);
         auto joining = std::make_unique<Net::Session>(stagingApplication(), sameContent(), address, u"",
                                                       Net::PlayerInfo{u"Brannoc", {}});
         guestSession = joining.get();
@@ -140,6 +141,24 @@ TEST_F(Staging, TheHostHandsOutSlotsAndEveryMachineSeesTheSameOptionsAndSlots) {
     EXPECT_EQ(Net::gameSession(), nullptr);
 }
 
+// What arrives before a machine hears the start and is not the staging's own, as the content messages and first
+// frame of a machine that heard it sooner, waits in the session for the game, in its order.
+TEST_F(Staging, WhatOthersSendForTheGameBeforeTheStartArrivesIsKeptForIt) {
+    const std::vector<std::vector<std::uint8_t>> early{{0x60, 0x00}, {0x60, 0x03, 0x01}, {0x80, 0x00, 0x00, 0x00}};
+    for (const auto& bytes : early)
+        hostSession->sendToAll(bytes.data(), bytes.size(), 0, 1);
+    host->startGame();
+    std::unique_ptr<Net::Session> hostGame = Net::takeGameSession();
+    ASSERT_TRUE(runUntil([&] { return guestScreen.starting; }));
+    ASSERT_EQ(Net::gameSession(), guestSession);
+    std::vector<std::vector<std::uint8_t>> kept;
+    for (Net::SessionEvent event; guestSession->poll(event);)
+        if (event.kind == Net::SessionEventKind::Received && (event.data[0] & 0xFE) != StagingArea::kType)
+            kept.push_back(event.data);  // the staging's own that came after the start are the game's to ignore
+    EXPECT_EQ(kept, early);
+    std::unique_ptr<Net::Session> guestGame = Net::takeGameSession();
+}
+
 TEST_F(Staging, AClientChangesItsOwnSlotAloneAndNeitherOptionsNorTheStartNorAMachine) {
     // Options and the start come from the host alone.
     std::vector<std::uint8_t> options{StagingArea::kType, StagingArea::Options};
@@ -195,9 +214,10 @@ TEST_F(Staging, AClientChangesItsOwnSlotAloneAndNeitherOptionsNorTheStartNorAMac
 /// fourth machine joins it there, and the new host starts the game for all.
 TEST_F(Staging, AMachineMetLateIsNamedInItsSlotAndTheNextHostStartsTheGame) {
     Screen thirdScreen;
-    auto joining = std::make_unique<Net::Session>(stagingApplication(), sameContent(),
-                                                  "127.0.0.1:" + hostSession->getLocalHostAddress().substr(8), u"",
-                                                  Net::PlayerInfo{u"Corwen", {}});
+    auto joining = std::make_unique<Net::Session>(
+        stagingApplication(), sameContent(),
+        "127.0.0.1:" + hostSession->getLocalHostAddress().substr(hostSession->getLocalHostAddress().rfind(':') + 1),
+        u"", Net::PlayerInfo{u"Corwen", {}});
     Net::Session* thirdSession = joining.get();
     StagingArea third(std::move(joining), thirdScreen, 0);
     thirdScreen.staging = &third;
@@ -224,9 +244,10 @@ TEST_F(Staging, AMachineMetLateIsNamedInItsSlotAndTheNextHostStartsTheGame) {
 
     // A machine that comes now joins the new host and is given a place.
     Screen fourthScreen;
-    auto late = std::make_unique<Net::Session>(stagingApplication(), sameContent(),
-                                               "127.0.0.1:" + guestSession->getLocalHostAddress().substr(8), u"",
-                                               Net::PlayerInfo{u"Dessa", {}});
+    auto late = std::make_unique<Net::Session>(
+        stagingApplication(), sameContent(),
+        "127.0.0.1:" + guestSession->getLocalHostAddress().substr(guestSession->getLocalHostAddress().rfind(':') + 1),
+        u"", Net::PlayerInfo{u"Dessa", {}});
     Net::Session* fourthSession = late.get();
     StagingArea fourth(std::move(late), fourthScreen, 0);
     fourthScreen.staging = &fourth;

@@ -1,8 +1,11 @@
 #include "Debug/Debug.h"
+#include "Math/Rotation.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/Motion/MissileController.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Support/Game/FlightTest.h"
+
+#include <bit>
 
 namespace {
 
@@ -64,6 +67,55 @@ TEST_F(Motion, AShipLeansIntoItsTurnAndClimbsNoSteeperThanItMay) {
         climbing.fly(60);
         EXPECT_NEAR(radToDeg(Math::asin(climbing.axes().forward().y)), height > 0 ? 20 : -20, 1);
     }
+}
+
+// Attitudes a hair either side of each limit, and well away from it, are held exactly as their angles say.
+TEST_F(Motion, AttitudesAtTheEdgeOfTheLimitsAreHeldAsTheirAnglesSay) {
+    struct Limiter final : AdvRigidBodyController {
+        void computeWishes(float) override {}
+        using AdvRigidBodyController::limitAngles;
+    };
+    const auto heldByTheAngles = [](float pitchLimit, float bankLimit, vector3& forward, vector3& up) {
+        const vector3 level = vector3(forward.x, 0.0f, forward.z).normalized();
+        const vector3 right = cross(vector3::unitY(), level);
+        if (const float excess = safeAcos(dot(forward, level)) - pitchLimit; excess > 0.0f) {
+            const float correction = forward.y < 0.0f ? -excess : excess;
+            forward = rotatedAbout(forward, right, correction);
+            up = rotatedAbout(up, right, correction);
+        }
+        if (const float excess = safeAcos(dot(up, cross(forward, right))) - bankLimit; excess > 0.0f)
+            up = rotatedAbout(up, forward, dot(up, right) < 0.0f ? -excess : excess);
+    };
+
+    game.start();
+    Limiter limiter;
+    int heldBack = 0;
+    for (const float limit : {-0.1f, 0.0f, 0.0005f, 0.002f, 0.35f, 1.0f, 3.1f, 3.5f}) {
+        limiter.setDescendPitch(limit);
+        limiter.setMaxBankingAmount(limit);
+        for (const float offset : {-0.3f, -2e-3f, -1e-3f, -3e-6f, -1e-7f, 0.0f, 1e-7f, 3e-6f, 1e-3f, 0.3f}) {
+            const float pitch = limit + offset;
+            for (const float bank : {0.0f, limit - 1e-6f, limit + offset}) {
+                const vector3 level{0.6f, 0.0f, 0.8f};
+                const vector3 forward = level * Math::cos(pitch) + vector3::unitY() * Math::sin(pitch);
+                const vector3 up = rotatedAbout(cross(forward, cross(vector3::unitY(), level)), forward, bank);
+                vector3 expectedForward = forward, expectedUp = up;
+                heldByTheAngles(limit, limit, expectedForward, expectedUp);
+                vector3 heldForward = forward, heldUp = up;
+                limiter.limitAngles(heldForward, heldUp);
+                for (int axis = 0; axis < 3; ++axis) {
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(heldForward[axis]),
+                              std::bit_cast<std::uint32_t>(expectedForward[axis]))
+                        << "limit " << limit << ", pitch " << pitch << ", bank " << bank;
+                    ASSERT_EQ(std::bit_cast<std::uint32_t>(heldUp[axis]),
+                              std::bit_cast<std::uint32_t>(expectedUp[axis]))
+                        << "limit " << limit << ", pitch " << pitch << ", bank " << bank;
+                }
+                heldBack += heldUp != up || heldForward != forward;
+            }
+        }
+    }
+    EXPECT_GT(heldBack, 50);
 }
 
 TEST_F(Motion, AMissileSpiralsOntoItsGoalAndAMineSlidesWithoutTurning) {

@@ -1,7 +1,9 @@
 #include "SimVis/View/Viewer.h"
 
+#include "MainUI/SelTarg.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/Camera.h"
+#include "SimVis/Camera/OrbitCamera.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobViewState.h"
@@ -59,6 +61,50 @@ TEST_F(TheViewer, DrawsNearbyObjectsBetweenStepsAndSleepersNotAtAll) {
     EXPECT_NE(Viewer::instance()->getSelectionTarget(near), nullptr);
     near.getSquadron()->putToSleep();
     EXPECT_THAT(Viewer::instance()->getVisibleTypeList(SobType::Ship).snapshot(), ElementsAre(&far));
+    game.stop();
+}
+
+// The tactical overlay draws a squadron of one ship round its rectangle on the screen, so the rectangle is the ship's
+// in the frame being drawn: nothing is kept of where the ship was drawn before, and a ship out of view adds nothing.
+TEST_F(TheViewer, AShipsScreenRectangleIsThatOfTheFrameBeingDrawn) {
+    CameraOrbitTarget camera;
+    UniverseInterp::instance()->setCamera(&camera);
+    CameraDistanceTask::instance()->setCamera(&camera);
+    Viewer::instance()->setCamera(&camera);
+    const auto drawFrom = [&](const vector3& target, float distance) {
+        camera.setTarget(target);
+        camera.setDistance(distance);
+        camera.update();
+        camera.updateFrustum();
+        Interpolator::instance().frameRendered(0.05f);
+        UniverseInterp::instance()->execute(0.05f);
+        CameraDistanceTask::instance()->execute(0.05f);
+        Viewer::instance()->execute(0.05f);
+    };
+    Ship& lone = ship(0, {300, 0, 0});
+    game.step(8);
+    const Squadron& squadron = *lone.getSquadron();
+    const SelTarg* target = nullptr;
+
+    // Both distances lie beyond those at which a fighter is picked by its box: its circle gives the rectangle.
+    drawFrom({0, 0, 0}, 12000.0f);  // from afar, the ship is drawn near the middle of the view
+    target = Viewer::instance()->getSelectionTarget(lone);
+    ASSERT_NE(target, nullptr);
+    const float farX = target->x;
+    drawFrom({0, 0, 0}, 3000.0f);  // closer, the ship is drawn farther out
+    ASSERT_GT(target->x, farX);
+    const SelTarg::Rect drawn = target->screenRect();
+    const Viewer::ScreenExtents* extents = Viewer::instance()->getScreenExtents(squadron);
+    ASSERT_NE(extents, nullptr);
+    EXPECT_GT(extents->minX, farX) << "the rectangle keeps where the ship was drawn from afar";
+    EXPECT_FLOAT_EQ(extents->minX, drawn.min.x);
+    EXPECT_FLOAT_EQ(extents->minY, drawn.min.y);
+    EXPECT_FLOAT_EQ(extents->maxX, drawn.max.x);
+    EXPECT_FLOAT_EQ(extents->maxY, drawn.max.y);
+
+    drawFrom({0, 0, -20000}, 3000.0f);  // the eye has passed the ship, which is behind it
+    EXPECT_TRUE(lone.isCulled());
+    EXPECT_EQ(Viewer::instance()->getScreenExtents(squadron), nullptr);
     game.stop();
 }
 

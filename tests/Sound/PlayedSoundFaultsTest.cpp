@@ -68,3 +68,29 @@ TEST(PlayedSoundFaults, AMissingPatchAMissingSampleAndABrokenMovieAreEachToldOnc
         EXPECT_THAT(files.read("run/mission.ppm"), testing::StartsWith("P6\n")) << kind;
     }
 }
+
+// The overlay's key plays the interface's own sound for it, once a press: the game's map has it, and a map without it
+// is asked for it as often as the key is pressed.
+TEST(PlayedSoundFaults, TheTacticalOverlaysKeyPlaysItsSoundOnceAPress) {
+    std::ifstream sounds(builtDataFolder() / "ui/newui/uisound.lua");
+    std::string withoutIt;
+    for (std::string line; std::getline(sounds, line);)
+        if (!line.starts_with("SFX_ATIToggle"))
+            withoutIt += line + "\n";
+    for (const bool mapped : {true, false}) {
+        TempFolder files;
+        files.write("overlay/keeper.txt", "");
+        if (!mapped)
+            files.write("overlay/ui/newui/uisound.lua", withoutIt);
+        files.write("run/play.txt", "1.0 key TABKEY\n1.5 key TABKEY\n2.0 key TABKEY\n2.5 quit\n");
+        const ProgramResult result = ProgramRun::game(files / "run")
+                                         .arguments("-windowed -w 320 -h 240 -noWarnings -load duel")
+                                         .argument("-moddatapath")
+                                         .argument(files / "overlay")
+                                         .played("play.txt")
+                                         .run();
+        ASSERT_TRUE(result.succeeded()) << result;
+        const std::string log = files.read("LogFiles/Velkaris2.log");
+        EXPECT_EQ(count(log, "no patch with name SFX_ATIToggle"), mapped ? 0 : 3) << log;
+    }
+}

@@ -1,5 +1,6 @@
 #include "Sound/SoundManager.h"
 #include "Debug/ReportCapture.h"
+#include "Sound/Engine/OggDecoder.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 namespace {
@@ -412,6 +414,62 @@ TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
     }
     EXPECT_GT(loudest, 0.05f);
     EXPECT_LT(largestStep, 0.1f * loudest);  // the hum's own steepest slope is under a twentieth of its peak
+}
+
+// Music is streamed, its next pieces decoded ahead while the frames go on: what the device hears, through many pieces
+// and past each, is the track as its file decodes, sample for sample, at the level of the channel.
+TEST(SoundManager, StreamedMusicIsHeardAsItsFileDecodes) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder out;
+    setenv("VKR_HEARD_FOLDER", out.path().c_str(), 0);
+    const std::filesystem::path folder = std::getenv("VKR_HEARD_FOLDER");
+    const std::string heard = (folder / "heard.wav").string();
+    const std::string settings = (folder / "device.conf").string();
+    std::ofstream(settings) << "[general]\nfrequency = 44100\nsample-type = float32\n[wave]\nfile = " << heard << "\n";
+    EXPECT_EXIT(
+        {
+            setenv("ALSOFT_CONF", settings.c_str(), 1);
+            SoundManagerOn sound("wave");
+            if (sound->play2D(PatchHandle("music/calm")) == kNoSoundChannel)
+                std::exit(2);
+            for (int frame = 0; frame < 150; ++frame) {
+                sound->update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+            std::exit(0);
+        },
+        testing::ExitedWithCode(0), "");
+    unsetenv("VKR_HEARD_FOLDER");
+
+    const std::vector<float> left = leftChannel(out.read("heard.wav"));
+    std::ifstream file(builtDataFolder() / "sound/music/calm.ogg", std::ios::binary);
+    std::string error;
+    const std::unique_ptr<OggDecoder> decoder =
+        OggDecoder::open({std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()}, error);
+    ASSERT_TRUE(decoder) << error;
+    ASSERT_EQ(decoder->channels(), 1);
+    const std::optional<std::vector<std::int16_t>> track = OggDecoder::decodeAll(*decoder);
+    ASSERT_TRUE(track);
+
+    const auto first = [](const auto& samples) {
+        return static_cast<std::size_t>(std::ranges::find_if(samples, [](auto value) { return value != 0; }) -
+                                        samples.begin());
+    };
+    const std::size_t onset = first(left), start = first(*track);
+    // Past the device's first ramp of the level, through a good many buffers of the stream.
+    const std::size_t from = onset + 2000, to = std::min(left.size(), onset + track->size() - start) - 100;
+    ASSERT_GT(to, from + 6 * 8192) << "too little was heard";
+    const auto decoded = [&](std::size_t at) { return static_cast<double>((*track)[at - onset + start]) / 32768.0; };
+    double both = 0.0, alone = 0.0, peak = 0.0;
+    for (std::size_t at = from; at < to; ++at) {
+        both += left[at] * decoded(at);
+        alone += decoded(at) * decoded(at);
+        peak = std::max(peak, std::abs(decoded(at)));
+    }
+    const double level = both / alone;
+    EXPECT_GT(level, 0.1);
+    for (std::size_t at = from; at < to; ++at)
+        ASSERT_NEAR(left[at], level * decoded(at), 1e-3 * peak) << "sample " << at - onset << " of the track";
 }
 
 TEST(SoundManager, AVoiceTakenByALouderSoundFadesOnASpareSourceWhileOneIsFree) {

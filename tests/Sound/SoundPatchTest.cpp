@@ -92,7 +92,10 @@ TEST(SoundPatch, EveryPatchOfTheGameAndOfTheInterfaceMapLoadsWithItsSamples) {
         ++patches;
     }
     EXPECT_GT(patches, 20);
-    UISoundMap::startup();  // loads a patch for each name of the interface's map
+    UISoundMap::startup();                        // loads a patch for each name of the interface's map
+    for (const char* played : {"SFX_ATIToggle"})  // names the game's interface plays from code
+        UISoundMap::instance()->play(played);
     UISoundMap::shutdown();
     EXPECT_FALSE(reports.contains("No sound patch"));
+    EXPECT_FALSE(reports.contains("no patch with name"));
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 using namespace std::chrono_literals;
 using namespace Tessarel;
 using Loopback::runUntil;
@@ -192,6 +195,34 @@ TEST(Mesh, WhenTheHostLeavesTheLongestPresentTakesOverAndAdmitsNewcomers) {
         },
         5s, *first, *second, *third);
     EXPECT_EQ(got, (std::vector<std::pair<PlayerId, std::string>>{{third->localId(), "hello"}}));
+}
+
+// A member that goes takes its leave once what it sent has arrived: the others hear its last words, then that it
+// left, without waiting for the time-out of one that stopped answering.
+TEST(Mesh, WhatAMemberSentJustBeforeItLeftArrivesAndThenItsLeave) {
+    auto host = Mesh::host(Loopback::hostConfig(2));
+    auto guest = Mesh::join(Loopback::joinConfig(*host, 2, "Brannoc"));
+    ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
+    Loopback::drain(*host);
+    const PlayerId leaver = guest->localId();
+    ASSERT_TRUE(guest->send(0, bytesOf("last words"), Delivery::Ordered, Priority::Normal));  // not yet on its way
+    std::atomic<bool> leaving{true};
+    std::thread answering([&] {
+        while (leaving) {
+            host->service();
+            std::this_thread::sleep_for(1ms);
+        }
+    });
+    guest.reset();
+    leaving = false;
+    answering.join();
+    ASSERT_TRUE(runUntil([&] { return host->playerCount() == 1; }, 5s, *host));
+    const std::vector<Event> events = Loopback::drain(*host);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].kind, EventKind::Received);
+    EXPECT_EQ(events[0].data, bytesOf("last words"));
+    EXPECT_EQ(events[1].kind, EventKind::PlayerLeft);
+    EXPECT_EQ(events[1].player, leaver);
 }
 
 TEST(Mesh, ARemovedMemberIsDroppedEverywhereAndOnlyTheHostMayRemove) {

@@ -82,6 +82,11 @@ TEST(PlayedInput, AFaultyLineIsNamedAndNothingIsPlayed) {
         {"1 type caf\xc3\xa9", "line 1: no key types '\xc3'"},
         {"-1 quit", "line 1: \"-1\" is not a time in seconds"},
         {"1", "line 1: no event after the time"},
+        {"1 keydown SHIFT", "line 1: no key is named \"SHIFT\""},
+        {"1 keyup SHIFTKEY", "line 1: \"SHIFTKEY\" is not held"},
+        {"1 keydown AKEY\n2 keydown AKEY", "line 2: \"AKEY\" is held already"},
+        {"1 keydown AKEY\n2 keyup AKEY\n3 keyup AKEY", "line 3: \"AKEY\" is not held"},
+        {"1 keydown", "line 1: wrong arguments for \"keydown\""},
     };
     for (const auto& c : cases) {
         const PlayedScript script = parsePlayedInput(c.text);
@@ -134,6 +139,26 @@ TEST_F(PlayedInputEvents, ClicksAndKeysArriveAsAPersonsWouldWhenTheirTimeComes) 
                                   Pair(Key::Shift, 'u'), Pair('A', 'd'), Pair('A', 'u'), Pair(Key::Shift, 'd'),
                                   Pair('B', 'd'), Pair('B', 'u'), Pair(Key::Shift, 'u')));
     EXPECT_EQ(input.advance(2), PlayedInput::Status::Quit);
+}
+
+// A key held across other events, as Shift is while the pointer lifts the move disc: keys and text between leave it
+// down, and it goes up only at its keyup.
+TEST_F(PlayedInputEvents, AKeyHeldDownStaysDownUntilItsKeyUp) {
+    PlayedInput input(parsePlayedInput("0 keydown SHIFTKEY\n"
+                                       "0 hover 100 100\n"
+                                       "0 key SHIFT+TABKEY\n"
+                                       "0 type B\n"
+                                       "1 keyup SHIFTKEY\n"));
+    EXPECT_EQ(input.advance(0), PlayedInput::Status::Running);
+    drain();
+    EXPECT_TRUE(InputInterface::i()->isKeyDown(Key::Shift));
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::Shift, 'd'), Pair(Key::Tab, 'd'), Pair(Key::Tab, 'u'), Pair('B', 'd'),
+                                  Pair('B', 'u')));
+    seen.clear();
+    EXPECT_EQ(input.advance(1), PlayedInput::Status::Running);
+    drain();
+    EXPECT_THAT(seen, ElementsAre(Pair(Key::Shift, 'u')));
+    EXPECT_FALSE(InputInterface::i()->isKeyDown(Key::Shift));
 }
 
 TEST_F(PlayedInputEvents, ADoubleClickAndTheWheelUseTheirOwnKeys) {

@@ -6,6 +6,7 @@
 #include "Net/Orders/OrderLog.h"
 #include "Options.h"
 #include "Orvask/FilePath.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Tally.h"
 #include "Util/Text.h"
@@ -18,6 +19,7 @@
 #include <thread>
 
 #include <sys/resource.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace {
@@ -35,6 +37,14 @@ double maxResidentMegabytes() {
     return static_cast<double>(usage.ru_maxrss) / 1024.0;  // reported in kilobytes
 }
 
+/// The processor time that this thread has had: unlike the clock on the wall, it does not count the time in which
+/// other work on the machine held the core.
+Milliseconds threadTime() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return std::chrono::seconds(now.tv_sec) + std::chrono::nanoseconds(now.tv_nsec);
+}
+
 /// Where the time of a match goes, for --timings.
 struct Timings {
     Milliseconds begin{};      ///< starting the level, loading the save or the recording
@@ -42,12 +52,16 @@ struct Timings {
     Milliseconds meanStep{};
     Milliseconds slowestStep{};
     std::optional<Milliseconds> save;
+    // The same two of the stepping thread's processor time; none between machines, where steps wait for the others.
+    Milliseconds meanStepRun{};
+    Milliseconds slowestStepRun{};
 
     std::string report() const {
         return strFormat("timings: begin_ms=%.1f first_step_ms=%.1f step_mean_ms=%.3f step_max_ms=%.3f save_ms=%s "
-                         "max_rss_mb=%.1f\n",
+                         "max_rss_mb=%.1f step_run_mean_ms=%.3f step_run_max_ms=%.3f\n",
                          begin.count(), firstStep.count(), meanStep.count(), slowestStep.count(),
-                         save ? strFormat("%.1f", save->count()).c_str() : "-", maxResidentMegabytes());
+                         save ? strFormat("%.1f", save->count()).c_str() : "-", maxResidentMegabytes(),
+                         meanStepRun.count(), slowestStepRun.count());
     }
 };
 
@@ -126,6 +140,7 @@ struct Outcome {
     Milliseconds time{};
     std::string checksums;
     Timings timings;
+    std::string pace;  ///< With --pace, the line of the game speed.
 };
 
 void begin(Match& match, const Options& options, const OrderListing& listing) {
@@ -157,21 +172,38 @@ Outcome playBetweenMachines(Match& match, const Options& options) {
     Outcome outcome;
     Progress progress;
     const Clock::time_point start = Clock::now();
+    Clock::time_point firstStep = start;
     int lastFrame = match.getFrame();
-    while ((!options.steps || outcome.steps < *options.steps) && match.step()) {
+    WallClockPace pace;
+    const auto tick = [&] {
+        if (options.network.pace)
+            pace.beforeTick();
+        return match.step();
+    };
+    while ((!options.steps || outcome.steps < *options.steps) && tick()) {
         if (match.getFrame() == lastFrame) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (!options.network.pace)  // paced, the tick waits for its time itself
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
             continue;
         }
         lastFrame = match.getFrame();
-        if (++outcome.steps == 1)
-            outcome.timings.firstStep = Clock::now() - g_launch;
+        if (++outcome.steps == 1) {
+            firstStep = Clock::now();
+            outcome.timings.firstStep = firstStep - g_launch;
+        }
         if (!options.checksums.empty())
             outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
         progress.update(match);
     }
     outcome.time = Clock::now() - start;
     outcome.timings.meanStep = outcome.time / std::max(1, outcome.steps);
+    if (options.network.pace) {
+        // From the first step to the last: the start, which waits for every machine, is not the game's speed.
+        const std::chrono::duration<double> played = Clock::now() - firstStep;
+        outcome.pace = strFormat("pace: steps=%d seconds=%.2f steps_per_second=%.3f set_rate=%.3f\n", outcome.steps - 1,
+                                 played.count(), played.count() > 0.0 ? (outcome.steps - 1) / played.count() : 0.0,
+                                 double(Universe::getUpdateRate()));
+    }
     return outcome;
 }
 
@@ -181,15 +213,20 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     Progress progress;
     const Clock::time_point start = Clock::now();
     Milliseconds stepping{};
+    Milliseconds running{};
     holdCamera(options);
     if (options.network.active())
         return playBetweenMachines(match, options);
+    Milliseconds ranBefore = threadTime();
     for (Clock::time_point before = start; (!options.steps || outcome.steps < *options.steps) && match.step();
-         before = Clock::now()) {
+         before = Clock::now(), ranBefore = threadTime()) {
         const Clock::time_point after = Clock::now();
+        const Milliseconds ran = threadTime() - ranBefore;
         holdCamera(options);
         stepping += after - before;
+        running += ran;
         outcome.timings.slowestStep = std::max<Milliseconds>(outcome.timings.slowestStep, after - before);
+        outcome.timings.slowestStepRun = std::max(outcome.timings.slowestStepRun, ran);
         if (++outcome.steps == 1)
             outcome.timings.firstStep = after - g_launch;
         if (options.saveEvery && outcome.steps % options.saveEvery == 0)
@@ -200,6 +237,7 @@ Outcome play(Match& match, const Options& options, const UserFolder& folder) {
     }
     outcome.time = Clock::now() - start;
     outcome.timings.meanStep = stepping / std::max(1, outcome.steps);
+    outcome.timings.meanStepRun = running / std::max(1, outcome.steps);
     return outcome;
 }
 
@@ -235,6 +273,7 @@ void run(const Options& options) {
     if (!options.record.empty())
         match.saveRecording(options.record);
     std::fputs(tallied.c_str(), stdout);
+    std::fputs(outcome.pace.c_str(), stdout);
     if (options.timings)
         std::fputs(outcome.timings.report().c_str(), stdout);
     std::puts(summary.c_str());

@@ -10,6 +10,7 @@
 #include "Net/Session/SessionConnector.h"
 #include "Net/Staging/StagingArea.h"
 #include "Net/Staging/StagingSettings.h"
+#include "Platform/Timer.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Task/Task.h"
 #include "Sim/Universe.h"
@@ -209,13 +210,33 @@ void startNetworkMatch(Match& match, const NetworkSetup& network, const std::str
         return int(borrowed->getPlayerCount()) == network.clients + 1 &&
                meeting.countNetworkSlots() == network.clients + 1;
     });
-    // Shorter ticks than steps, so that no tick runs two frames and every frame's checksum is seen.
+    // Shorter ticks than steps, so that no tick runs two frames and every frame's checksum is seen. Paced by the wall,
+    // each tick is given the time that has passed instead.
     const std::chrono::duration<float> tick(0.25f / Universe::getUpdateRate());
-    match.headless().setFrameTime(std::chrono::round<std::chrono::microseconds>(tick));
+    match.headless().setFrameTime(network.pace ? std::chrono::microseconds::zero()
+                                               : std::chrono::round<std::chrono::microseconds>(tick));
     Task::setFixedFrameTime(tick.count());
+    std::fprintf(stderr, "vkr-match: the game is set up; its level loads\n");
     match.startSettled();
     if (GameObj* game = GameObj::i())
         game->giveLocalPlayerToCpu();
+}
+
+void WallClockPace::beforeTick() {
+    const Clock::time_point now = Clock::now();
+    if (!m_given)
+        m_given = now;
+    const float quarterStep = 0.25f / Universe::getUpdateRate();
+    std::chrono::duration<float> owed = now - *m_given;
+    if (owed.count() < quarterStep * 0.05f) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        owed = Clock::now() - *m_given;
+    }
+    const auto piece = std::chrono::round<std::chrono::microseconds>(
+        std::chrono::duration<float>(std::min(owed.count(), quarterStep)));
+    *m_given += piece;
+    Plat::Clock::advance(piece);
+    Task::setFixedFrameTime(std::chrono::duration<float>(piece).count());
 }
 
 void stopRelay() {

@@ -51,6 +51,8 @@ void check(const Options& options) {
         throw std::runtime_error("A game between machines starts anew: no --replay, --load or --warm-up.");
     if (network.hostPort && options.level.empty())
         throw std::runtime_error("--host needs the --level to play.");
+    if (network.pace && !network.active())
+        throw std::runtime_error("--pace goes with --host or --join.");
     if (network.relay && network.joinAddress.empty())
         throw std::runtime_error("--relay goes with --join.");
     if (!options.help && options.level.empty() && options.replay.empty() && options.load.empty() &&
@@ -82,10 +84,13 @@ Plays a game between computer players as fast as it can, until it is decided.
                      counts it built, and what it researched, in that order
   --timings          before the last line, one line of times in milliseconds and memory:
                        timings: begin_ms=X first_step_ms=X step_mean_ms=X step_max_ms=X save_ms=X max_rss_mb=X
+                                step_run_mean_ms=X step_run_max_ms=X
                      begin: starting the level, or loading the save or the recording given;
                      first_step: from the launch of the program to the end of the first step;
                      step_mean, step_max: of the steps played; save: of --save, or "-" without it;
-                     max_rss: the most memory the program has held, in megabytes
+                     max_rss: the most memory the program has held, in megabytes;
+                     step_run_mean, step_run_max: the same of the processor time the stepping thread had, which
+                     other work on the machine does not lengthen (0 between machines)
   --orders           one line for every order as it runs, in the order they run: of the recording with
                      --replay, else those the players give:
                        order frame=N player=N type=NAME squadrons=ID,ID,...
@@ -105,6 +110,10 @@ Plays a game between computer players as fast as it can, until it is decided.
   --relay D,J,L      join through the test relay on loopback, which holds every datagram back by D milliseconds
                      plus or minus J and loses L percent of them; the other machines reach this one through a
                      second such relay
+  --pace             between machines, step at the game's set rate by the clock on the wall, as a player's game
+                     does, so that the frame pacer sets the game speed; before the last line:
+                       pace: steps=N seconds=X steps_per_second=X set_rate=X
+                     the steps after the first and the seconds they took, against the set rate
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
 )";
@@ -165,6 +174,8 @@ Options Options::parse(const std::vector<std::string>& words) {
             options.network.clients = std::max(1, toCount(option, value()));
         else if (option == "--relay")
             options.network.relay = value();
+        else if (option == "--pace")
+            options.network.pace = true;
         else if (numbers.contains(option)) {
             *numbers.at(option) = toCount(option, value());
             options.syncLevelGiven |= option == "--sync-level";

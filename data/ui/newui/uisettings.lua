@@ -45,6 +45,7 @@ GameScreens = {
     {filename = "data:ui/newui/ingame/pausescreen.lua", name = "PauseScreen", type = "PauseScreen"},
     {filename = "data:ui/newui/ingame/gameover.lua", name = "GameOverScreen", type = "GameOverScreen"},
     {filename = "data:ui/newui/ingame/ingamemenu.lua", name = "InGameMenu", type = "InGameMenu"},
+    {filename = "data:ui/newui/frontend/options.lua", name = "InGameOptions", type = "OptionsScreen"},
     {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
     {filename = "data:ui/newui/ingame/notforpublic.lua", name = "NotForPublicDisplay"},
 }
@@ -64,12 +65,18 @@ ToolkitShowcase = {
     {filename = "data:ui/newui/showcase/showcase.lua", name = "ShowcaseRegistered"},
 }
 
--- The screens of games between machines, from the choice of how to meet: "-showScreens NetworkScreens".
+-- The screens of games between machines, from the choice of how to meet to the game's set-up and its chat:
+-- "-showScreens NetworkScreens". The notices come with them, so that a refused join or a lost lobby is told on the
+-- screen.
 NetworkScreens = {
     {filename = "data:ui/newui/network/network.lua", name = "ConnectionTypeScreen", type = "ConnectionTypeScreen", activated = 1},
     {filename = "data:ui/newui/network/network.lua", name = "DirectConnectionScreen", type = "DirectConnectionScreen"},
     {filename = "data:ui/newui/network/network.lua", name = "LobbyScreen", type = "LobbyScreen"},
     {filename = "data:ui/newui/network/network.lua", name = "LobbyTitleRoom", type = "LobbyTitleRoom"},
     {filename = "data:ui/newui/network/network.lua", name = "WaitMessage", type = "WaitMessage"},
+    {filename = "data:ui/newui/frontend/gamesetup.lua", name = "GameSetup", type = "GameSetup"},
+    {filename = "data:ui/newui/network/network.lua", name = "GameSetupChat", type = "GameSetupChat"},
     {filename = "data:ui/newui/network/network.lua", name = "PlayerLaggingScreen", type = "PlayerLaggingScreen"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "ErrorMessage", type = "ErrorMessage"},
+    {filename = "data:ui/newui/frontend/dialogs.lua", name = "YesNoDialog", type = "YesNoDialog"},
 }

@@ -14,3 +14,5 @@ ui_accept = {filename = "sfx/ui/confirm_chime"}
 ui_cancel = {filename = "sfx/ui/cancel_buzz"}
 ui_type = {filename = "sfx/ui/key_tap"}
 ui_error = {filename = "sfx/ui/error_low"}
+-- Sounds that the game's own interface plays by name.
+SFX_ATIToggle = {filename = "sfx/ui/overlay_toggle"}

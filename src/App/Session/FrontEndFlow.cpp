@@ -8,6 +8,7 @@
 #include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/ScriptedFE.h"
+#include "App/StartTimes.h"
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Lumenor/rndTable.h"
@@ -156,6 +157,7 @@ void showMainMenu() {
         manager->hideAllScreens();
     showScreenOrTrace("Background", ScreenTransition::Popup);
     showScreenOrTrace("NewMainMenu", ScreenTransition::Popup);
+    StartTimes::noteMainMenu();
 }
 
 void askForProfile() {

@@ -7,6 +7,7 @@
 #include "App/Render/Display.h"
 #include "App/Render/Renderer.h"
 #include "App/Session/FrontEndFlow.h"
+#include "App/StartTimes.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Menus/FrontEndServices.h"
 #include "Menus/MovieScreen.h"
@@ -178,8 +179,14 @@ void drawFrame() {
 
 void FELogic_ApplyKeptOptions() {
     const MenuOptions options = readOptions();
-    if (SubtitleManager* subtitles = SubtitleManager::i())
-        subtitles->setTextStyle(options.subtitlesOn ? options.subtitleSize : 0);
+    // The subtitle screen has a plain look and a larger one: "Small" is the plain, "Normal" and "Large" the larger.
+    // Turned off, the spoken lines are not written at all; the mission's own texts still are.
+    constexpr int kPlainLook = 0;
+    constexpr int kLargerLook = 1;
+    if (SubtitleManager* subtitles = SubtitleManager::i()) {
+        subtitles->setTextStyle(options.subtitleSize > 0 ? kLargerLook : kPlainLook);
+        subtitles->setSpokenLinesShown(options.subtitlesOn);
+    }
 }
 
 void FELogic_ApplyKeptWindowMode() {
@@ -202,7 +209,11 @@ void FELogic_InstallServices() {
                 FELogic_SkipLogo();
                 AppObj::i()->requestState(AppRequest::Restart);
             },
-        .startGame = [] { AppObj::i()->requestState(AppRequest::StartGame); },
+        .startGame =
+            [] {
+                StartTimes::noteGameRequested();
+                AppObj::i()->requestState(AppRequest::StartGame);
+            },
         .startMission = startMission,
         .reachedMission = reachedMission,
         .drawFrame = drawFrame,

@@ -6,6 +6,7 @@
 #include "App/Session/CampaignDictionaries.h"
 #include "App/Session/CinematicView.h"
 #include "App/Session/FrontEndFlow.h"
+#include "App/Session/FrontEndFlowServices.h"
 #include "App/Session/GameObj.h"
 #include "App/Stats/PlayBalanceStats.h"
 #include "App/Stats/StatLogging.h"
@@ -229,7 +230,12 @@ const Module kGameModules[] = {
     {"UIShipIcons", UIShipIcons::startModule, UIShipIcons::stopModule},
     {"BackgroundFX", BackgroundFX::startModule, BackgroundFX::stopModule},
     {"Frontend", FELogic_ShowGameScreens, FELogic_RemoveGameScreens},
-    {"ApplyProfileGameOptions", [] { return PlayerProfileManager::i()->applyCurrentOptions(); }},
+    // Every game, whether the menus, a script or the command line started it, shows the profile's look.
+    {"ApplyProfileGameOptions",
+     [] {
+         FELogic_ApplyKeptOptions();
+         return PlayerProfileManager::i()->applyCurrentOptions();
+     }},
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
     {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},

@@ -1,4 +1,5 @@
 #include "App/Session/GameObj.h"
+#include "App/StartTimes.h"
 #include "Menus/PlayerLaggingScreen.h"
 #include "UI/UIScreenManager.h"
 
@@ -114,8 +115,10 @@ void GameObj::play() {
             if (!Recorder::isPlayingBack())
                 for (const auto& cpu : m_cpuPlayers)
                     cpu->tick(getPeriod());
-            for (int frames = m_network->readyFrameCount(); frames > 0; --frames)
+            for (int frames = m_network->readyFrameCount(); frames > 0; --frames) {
                 runFrame();
+                StartTimes::noteStep();
+            }
         }
     }
     universe.applyStartPaused();
@@ -155,12 +158,13 @@ void GameObj::noticeLocalDefeat() {
     if (m_localDefeatHandled || (local && local->isAlive()))
         return;
     m_localDefeatHandled = true;
-    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask.
-    if (!local || GameSettings::i()->isCampaign())
+    // A machine at which nobody plays, as when computer players fight alone, has nobody to ask; and once the game
+    // has its result, the result on the screen is the answer.
+    if (!local || GameSettings::i()->isCampaign() || m_state != State::Playing)
         return;
     UI::YesNoDialog::open(
-        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {},
-        [this] { setGameOverResult(false); }, Menus::localizedText(kDefeatTitle, u"Defeat"));
+        Menus::localizedText(kWatchOnText, u"Your fleet is gone. Watch on?"), [] {}, [this] { decide(false); },
+        Menus::localizedText(kDefeatTitle, u"Defeat"));
 }
 
 void GameObj::runFrame() {
@@ -239,6 +243,11 @@ void GameObj::showChatMessage(const ChatMessage& message) {
 // The end
 
 void GameObj::setGameOverResult(bool won) {
+    m_decidedInStep = true;
+    decide(won);
+}
+
+void GameObj::decide(bool won) {
     if (m_decided && m_state == State::GameOverMenu)
         return;  // decided already: the rules of a game that plays on behind its result do not decide it again
     m_state = State::Decided;

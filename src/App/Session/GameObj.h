@@ -118,6 +118,7 @@ private:
     void enterPlay();
     void createNetwork();
     void noticeLaggingMachines();
+    void decide(bool won);
     /// Lets the session put on their way what it still has to send.
     void flushSession();
     void startTasks();
@@ -140,6 +141,7 @@ private:
     State m_state = State::Playing;
     bool m_winLoseEnabled = true;
     bool m_decided = false;
+    bool m_decidedInStep = false;  // by the game's rules, so on every machine at the same frame; not by a person here
     bool m_won = false;
     bool m_abort = false;
     bool m_dropped = false;

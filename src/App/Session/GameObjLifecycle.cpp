@@ -99,6 +99,8 @@ bool fetchContent() {
     Net::Session* session = Net::gameSession();
     if (!session)
         return true;
+    // A machine that has not reached this one yet would never hear that this one is done, nor be asked for its files.
+    Net::awaitEveryMachine(*session, kStartTimeout);
     ContentDownload download(*session, [](std::uint32_t received, std::uint32_t expected) {
         setLoadingProgress(int(received), int(std::max(1u, expected)),
                            Localizer::ConvertLocIDToLocalized(kFetchingText));
@@ -234,6 +236,7 @@ void GameObj::createNetwork() {
             UI::ErrorMessage::kOkButton | UI::ErrorMessage::kCancelButton);
     };
     hooks.dropped = [this] { onLocalMachineDropped(); };
+    hooks.finished = [this] { return m_decidedInStep; };
     m_network = std::make_unique<P2PNetwork>(*m_session, *this, std::move(hooks));
 }
 

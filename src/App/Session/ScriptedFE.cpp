@@ -7,6 +7,7 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Net/Recorder.h"
+#include "Orvask/FilePath.h"
 #include "Rules/GameRulesLibrary.h"
 #include "Rules/LevelManager.h"
 #include "Scriptory/ScriptError.h"
@@ -19,6 +20,8 @@
 namespace {
 
 constexpr const char* kAnswer = "SCRIPT_Answer";
+/// The program's exit code when the script fails, as against one that says there is no game to follow.
+constexpr int kFailureExitCode = 1;
 
 std::unique_ptr<ScriptedFE> g_frontEnd;
 
@@ -71,9 +74,9 @@ void ScriptedFE::run(FrontEndEntry entry) {
     dbTracef("GAME -- Beginning FE");
     if (!std::exchange(m_initialised, true) && !initialise()) {
         dbTracef("FE -- (script error) failed to initialize");
-        AppObj::i()->quit();
+        AppObj::i()->quit(kFailureExitCode);
     } else if (!(entry == FrontEndEntry::FirstTime ? beforeGame() : afterGame())) {
-        AppObj::i()->quit();
+        AppObj::i()->quit(m_failed ? kFailureExitCode : 0);
     }
 }
 
@@ -91,8 +94,14 @@ bool ScriptedFE::initialise() {
     setRaceConstants(m_lua);
     bindGameFunctions();
     bindPlayerFunctions();
-    if (!m_lua.LoadFile(m_scriptPath))
+    m_lua.HoldErrorReports(true);  // told once, below, with the file
+    const bool loaded = m_lua.LoadFile(m_scriptPath);
+    m_lua.HoldErrorReports(false);
+    if (!loaded) {
+        const std::string why = FilePath::FileExists(m_scriptPath) ? m_lua.GetLastError() : "there is no such file";
+        dbTracef("FE -- (script error) the script %s does not load: %s", m_scriptPath.c_str(), why.c_str());
         return false;
+    }
     PlayerProfileManager::i()->loginAnyProfile(u"ScriptedFE");
     return true;
 }
@@ -171,6 +180,7 @@ bool ScriptedFE::beforeGame() {
         return false;
     if (!PlayerProfileManager::i()->hasCurrentProfile()) {
         dbTracef("FE -- (script error) started with no valid player profile");
+        m_failed = true;
         return false;
     }
     if (m_loadRequested)
@@ -195,7 +205,8 @@ bool ScriptedFE::ask(const char* function) {
     return answered ? answer : reportFailure(function);
 }
 
-bool ScriptedFE::reportFailure(const char* function) const {
+bool ScriptedFE::reportFailure(const char* function) {
+    m_failed = true;
     dbTracef("FE -- (script error) '%s' failure (%s)", function, m_scriptPath.c_str());
     return false;
 }

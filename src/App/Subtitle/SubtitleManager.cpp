@@ -242,7 +242,10 @@ void SubtitleManager::advance(Subtitle_Region& region, float dt) {
     }
     region.shownAlpha = region.scale * alpha;
     region.shownProgress = line.duration > 0.0f ? std::min(line.elapsed / line.duration, 1.0f) : 1.0f;
-    if (UI::SubtitleScreen* subtitles = screen()) {
+    UI::SubtitleScreen* subtitles = screen();
+    if (subtitles && !isWritten(region)) {
+        hideRegionElements(region);
+    } else if (subtitles) {
         const bool alternative = m_textStyle == 1 && !region.altTextElement.empty();
         const float colour[4] = {line.colour.x, line.colour.y, line.colour.z, line.colour.w * region.shownAlpha};
         subtitles->writeText(alternative ? region.altTextElement : region.textElement, region.text, colour,
@@ -358,7 +361,13 @@ bool SubtitleManager::isRegionIdle(int index) const {
     if (!region.lines.empty())
         return false;
     const UI::SubtitleScreen* subtitles = screen();
-    return !region.waitForInput || !subtitles || !subtitles->isElementShown(region.textElement);
+    if (!region.waitForInput || !subtitles)
+        return true;
+    // A held line that is not written still holds until the player goes on.
+    if (!isWritten(region))
+        return false;
+    const bool alternative = m_textStyle == 1 && !region.altTextElement.empty();
+    return !subtitles->isElementShown(alternative ? region.altTextElement : region.textElement);
 }
 
 void SubtitleManager::setTextStyle(int style) {
@@ -371,6 +380,19 @@ void SubtitleManager::setTextStyle(int style) {
     for (const Subtitle_Region& region : m_regions)
         if (!region.textElement.empty() && !region.altTextElement.empty())
             subtitles->setElementShown(style == 0 ? region.altTextElement : region.textElement, false);
+}
+
+bool SubtitleManager::isSpokenRegion(int index) {
+    return index != static_cast<int>(Region::LocationCard) && index != static_cast<int>(Region::TimeCounter) &&
+           index != static_cast<int>(Region::Message);
+}
+
+bool SubtitleManager::isWritten(const Subtitle_Region& region) const {
+    return m_spokenLinesShown || !isSpokenRegion(static_cast<int>(&region - m_regions.data()));
+}
+
+void SubtitleManager::setSpokenLinesShown(bool shown) {
+    m_spokenLinesShown = shown;
 }
 
 void SubtitleManager::clearInputWait() {

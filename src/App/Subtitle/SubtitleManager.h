@@ -100,6 +100,13 @@ public:
     void clearCounter();
     bool isRegionIdle(int region) const;
     void setTextStyle(int style);
+    int textStyle() const { return m_textStyle; }
+    /// With the subtitles turned off, the spoken lines are kept, timed, spoken and recalled as before but not written
+    /// on the screen; the location cards, messages and the counter still show.
+    void setSpokenLinesShown(bool shown);
+    bool spokenLinesShown() const { return m_spokenLinesShown; }
+    /// Whether the region carries what is spoken, rather than written texts of the mission.
+    static bool isSpokenRegion(int region);
     void clearInputWait();
     void pushTimer(std::unique_ptr<TimerProxy> timer);
     void popTimer();
@@ -137,6 +144,7 @@ private:
     void layOut(Subtitle_Region& region, const Theme& theme, float duration, int iconIndex);
     void hideRegionElements(const Subtitle_Region& region);
     void advance(Subtitle_Region& region, float dt);
+    bool isWritten(const Subtitle_Region& region) const;
     bool isSkipping() const;
 
     bool m_stop = false;
@@ -144,6 +152,7 @@ private:
     std::array<Theme, kThemeCount> m_themes;
     int m_speech = -1;
     int m_textStyle = 0;
+    bool m_spokenLinesShown = true;
     std::vector<std::unique_ptr<TimerProxy>> m_timers;
     CounterText m_counterText;
 };

@@ -218,15 +218,17 @@ void CpuFleetCommand::processMilitary() {
     }
 }
 
-bool CpuFleetCommand::canMerge(const FleetGroup& group, const FleetGroup& partner) const {
+// Each group of a fleet asks this of every other, so the tests that need only the two groups' own fields come
+// first, then the distance, and only then those that reach into the partner's leader and state.
+bool CpuFleetCommand::canMerge(const FleetGroup& group, const vector3& place, const FleetGroup& partner) const {
     const CpuTuning& tuning = m_common.tuning;
     return &partner != &group && partner.getKind() == GroupKind::Military && !partner.getSquadrons().empty() &&
-           !partner.getLeader().isSleeping() && !partner.getState().isInGate() &&
-           (group.getStateId() == CpuStateID::Idle || group.getStateId() == partner.getStateId()) &&
            group.getSquadrons().size() + partner.getSquadrons().size() <= tuning.maxGroupSize &&
            static_cast<std::uint32_t>(group.getValues().count() + partner.getValues().count()) <=
                tuning.maxGroupValue &&
-           distanceSq(group.getPosition(), partner.getPosition()) < tuning.dynamicMergeDistSq;
+           distanceSq(place, partner.getPosition()) < tuning.dynamicMergeDistSq && !partner.getLeader().isSleeping() &&
+           !partner.getState().isInGate() &&
+           (group.getStateId() == CpuStateID::Idle || group.getStateId() == partner.getStateId());
 }
 
 /// An attack that is under way joins only one that does the same, and is not behind it.
@@ -253,7 +255,9 @@ bool CpuFleetCommand::wouldHoldUp(const FleetGroup& group, const FleetGroup& par
 bool CpuFleetCommand::mergeAway(FleetGroup& group) {
     if (group.getKind() != GroupKind::Military || !group.isAwake() || group.getState().isInGate())
         return false;
-    const auto partner = std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(group, *other); });
+    const vector3& place = group.getPosition();
+    const auto partner =
+        std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(group, place, *other); });
     if (partner == m_groups.end() || wouldHoldUp(group, **partner))
         return false;
 

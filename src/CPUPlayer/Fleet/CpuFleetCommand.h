@@ -70,7 +70,8 @@ private:
     void removeGroupsIf(const std::function<bool(FleetGroup&)>& remove);
     void evaluateThreats();
 
-    bool canMerge(const FleetGroup& group, const FleetGroup& partner) const;
+    /// `place` is the group's position.
+    bool canMerge(const FleetGroup& group, const vector3& place, const FleetGroup& partner) const;
     bool wouldHoldUp(const FleetGroup& group, const FleetGroup& partner) const;
     bool mergeAway(FleetGroup& group);
     void activateGroups();

@@ -250,6 +250,16 @@ std::vector<LockstepFrames::MachineId> LockstepFrames::machines() const {
     return ids;
 }
 
+bool LockstepFrames::hasDeparted(MachineId machine) const {
+    const auto found = m_peers.find(machine);
+    return found != m_peers.end() && found->second.departed;
+}
+
+std::uint32_t LockstepFrames::held(MachineId machine) const {
+    const auto found = m_peers.find(machine);
+    return found == m_peers.end() ? 0 : found->second.nextFrame + contiguous(found->second);
+}
+
 std::size_t LockstepFrames::buffered(MachineId machine) const {
     const auto found = m_peers.find(machine);
     return found == m_peers.end() ? 0 : found->second.packets.size();

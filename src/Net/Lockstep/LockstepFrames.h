@@ -100,6 +100,10 @@ public:
     std::vector<int> humanSlotsOf(MachineId machine) const;
 
     bool has(MachineId machine) const { return m_peers.count(machine) != 0; }
+    /// Known to have gone: it is played to its agreed end and sends nothing more.
+    bool hasDeparted(MachineId machine) const;
+    /// Frames of the machine that this one holds in unbroken sequence from the first, run or not.
+    std::uint32_t held(MachineId machine) const;
     std::vector<MachineId> machines() const;
     MachineId local() const { return m_local; }
     std::size_t buffered(MachineId machine) const;

@@ -100,6 +100,10 @@ P2PNetwork::P2PNetwork(Net::Session& session, Task& gameTask, Hooks hooks)
 }
 
 P2PNetwork::~P2PNetwork() {
+    // The game is left here, whatever the reason: the others need not wait for the connection to close.
+    ByteWriter leaving;
+    leaving.writeAll(kLeavingType, std::uint8_t(0), m_sequence);
+    m_session.sendToAll(leaving.bytes().data(), leaving.size(), kOrdered, kHighPriority);
     Task::stop();
     if (g_current == this)
         g_current = nullptr;
@@ -149,6 +153,7 @@ void P2PNetwork::receive() {
         default: break;
         }
     }
+    noticeLeavers();
     if (m_session.wasRemoved() && !std::exchange(m_droppedTold, true) && m_hooks.dropped)
         m_hooks.dropped();
 }
@@ -165,6 +170,8 @@ void P2PNetwork::onMessage(std::uint32_t from, const std::vector<std::uint8_t>& 
         return onLeaveNotice(from, bytes);
     if (bytes[0] == kHandedOnType)
         return onHandedOn(from, bytes);
+    if (bytes[0] == kLeavingType)
+        return onLeaving(from, bytes);
     if ((bytes[0] & kFrameMark) == 0)
         return;
     if (m_frames.file(from, bytes) == LockstepFrames::Filing::Malformed)
@@ -229,6 +236,36 @@ void P2PNetwork::onHandedOn(std::uint32_t from, const std::vector<std::uint8_t>&
         dbWarningf("P2PNetwork: machine %u handed on a frame of machine %u unlike the one held", from, machine);
 }
 
+void P2PNetwork::onLeaving(std::uint32_t from, const std::vector<std::uint8_t>& bytes) {
+    if (bytes.size() != kLeavingBytes)
+        return;
+    ByteReader reader(bytes);
+    std::uint8_t type = 0;
+    std::uint8_t zero = 0;
+    std::uint32_t sent = 0;
+    if (reader.readAll(type, zero, sent))
+        m_leaving.try_emplace(from, Leaving{.sent = sent});  // its first word stands
+}
+
+void P2PNetwork::noticeLeavers() {
+    for (auto leaver = m_leaving.begin(); leaver != m_leaving.end();) {
+        const std::uint32_t machine = leaver->first;
+        Leaving& leaving = leaver->second;
+        if (!m_frames.has(machine) || m_frames.hasDeparted(machine)) {
+            leaver = m_leaving.erase(leaver);
+            continue;
+        }
+        // Only the host acts on it, through the session, so that every machine hears of the departure alike; it waits
+        // for the frames still on their way, which go unordered.
+        if (m_session.isHost() && m_frames.held(machine) >= leaving.sent && !std::exchange(leaving.dismissed, true)) {
+            dbTracef("P2PNetwork: machine %u leaves after %u frames", machine, leaving.sent);
+            m_session.destroyPlayer(machine);
+        }
+        leaving.unlagged = std::max(leaving.unlagged - 1, 0);
+        ++leaver;
+    }
+}
+
 void P2PNetwork::handOnFramesOf(std::uint32_t machine) {
     for (const LockstepFrames::Owed& owed : m_frames.takeOwed(machine)) {
         for (const LockstepFrames::Bytes& packet : owed.packets) {
@@ -266,8 +303,14 @@ bool P2PNetwork::runFrame() {
             m_hooks.outOfSync();
         return false;
     }
-    std::vector<std::uint32_t> dying = step.leavers;
+    // Leaving a game that has its outcome is no defeat: the players of that machine stay as they are.
+    const bool finished = m_hooks.finished && m_hooks.finished();
+    std::vector<std::uint32_t> dying = finished ? std::vector<std::uint32_t>{} : step.leavers;
     dying.insert(dying.end(), step.outOfSync.begin(), step.outOfSync.end());
+    if (finished)
+        for (const std::uint32_t machine : step.leavers)
+            dbTracef("P2PNetwork: machine %u left the finished game at frame %d", machine,
+                     Universe::instance().getFrameCount() + 1);
     FrameOrders frame;
     if (Recorder::isRecording()) {
         // A recording replays the deaths at the same frame: the drop of a machine in a recording is that.
@@ -323,12 +366,12 @@ void P2PNetwork::routeChat(std::unique_ptr<Order> order) {
         for (int slot = 0; slot < settings.getPlayerCount(); ++slot)
             if (own && settings.getPlayerInfo(slot)->team == own->team)
                 sendTo(slot);
-        delivered = 254;
+        delivered = ChatMessage::kToAllies;
         break;
     }
     case ChatMessage::Mode::Everyone:
         m_session.sendToAll(bytes.data(), bytes.size(), kOrdered, kLowPriority);
-        delivered = 255;
+        delivered = ChatMessage::kToEveryone;
         break;
     case ChatMessage::Mode::Delivered: break;
     }
@@ -338,8 +381,10 @@ void P2PNetwork::routeChat(std::unique_ptr<Order> order) {
 
 bool P2PNetwork::isLagging(int machineId) const {
     const auto id = std::uint32_t(machineId);
-    if (machineId <= 0 || !m_frames.has(id) || id == m_frames.local())
-        return false;
+    const auto leaving = m_leaving.find(id);
+    if (machineId <= 0 || !m_frames.has(id) || id == m_frames.local() || m_frames.hasDeparted(id) ||
+        (leaving != m_leaving.end() && leaving->second.unlagged > 0))
+        return false;  // one that goes, or has gone, is played to its end; there is nobody to drop
     int& counter = m_lagCounters[id];
     counter = m_frames.lagBehind(id) >= kLagThreshold ? std::min(counter + 1, kLagCeiling) : std::max(counter - 1, 0);
     return counter >= kLagging;

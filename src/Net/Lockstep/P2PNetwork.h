@@ -30,6 +30,9 @@ public:
         std::function<void()> outOfSync;
         /// The host has sent this machine away.
         std::function<void()> dropped;
+        /// Whether the game has its outcome, as decided in the step (the same on every machine at every frame): a
+        /// machine that leaves a finished game leaves its players as they are.
+        std::function<bool()> finished;
     };
 
     /// A message that the machines exchange when one has left: how many of its frames the sender holds.
@@ -39,11 +42,18 @@ public:
     /// that left, then its frame packet as it sent it.
     static constexpr std::uint8_t kHandedOnType = 0x6B;
     static constexpr std::size_t kHandedOnHeaderBytes = 6;
+    /// A machine that leaves of its own accord says so as it goes: the type, a zero byte, then how many frames it has
+    /// sent. Nobody shows it lagging for a few seconds, and the host, once it holds those frames, disconnects it at
+    /// once rather than wait for its connection to close.
+    static constexpr std::uint8_t kLeavingType = 0x6C;
+    static constexpr std::size_t kLeavingBytes = 6;
     /// The checksums between the one that a frame carries and the state it describes.
     static constexpr int kSyncDelay = 15;
     static constexpr int kLagThreshold = 12;
     static constexpr int kLagCeiling = 20;
     static constexpr int kLagging = 10;
+    /// Network ticks, a few seconds, for a machine that leaves to be gone.
+    static constexpr int kLeavingTicks = 90;
 
     /// Null unless a game between machines runs.
     static P2PNetwork* current();
@@ -74,6 +84,8 @@ private:
     void onImmediateOrder(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
     void onLeaveNotice(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
     void onHandedOn(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
+    void onLeaving(std::uint32_t from, const std::vector<std::uint8_t>& bytes);
+    void noticeLeavers();
     void handOnFramesOf(std::uint32_t machine);
     void onDeparture(std::uint32_t machine);
     void routeChat(std::unique_ptr<Order> order);
@@ -89,6 +101,14 @@ private:
     std::uint32_t m_sequence = 0;
     std::uint32_t m_orderCount = 0;
     mutable std::map<std::uint32_t, int> m_lagCounters;
+    /// A machine that said it leaves: the frames it sent, whether the host has disconnected it, and for how many more
+    /// ticks it is not shown lagging (one that says so and then stalls the game can still be dropped).
+    struct Leaving {
+        std::uint32_t sent = 0;
+        bool dismissed = false;
+        int unlagged = kLeavingTicks;
+    };
+    std::map<std::uint32_t, Leaving> m_leaving;
     bool m_droppedTold = false;
 };
 

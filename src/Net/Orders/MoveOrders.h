@@ -19,6 +19,8 @@ public:
     void execute() override;
 
     bool isAttackMove() const { return hasFlag(Option); }
+    const vector3& getDestination() const { return m_destination; }
+    const vector3& getOrigin() const { return m_origin; }
     /// Where each of the squadrons is to go.
     std::vector<GroupMoveRecord> layout(const SquadronList& squadrons) const;
 

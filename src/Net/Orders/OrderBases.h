@@ -69,6 +69,8 @@ private:
 class SquadronList2SelectionBase : public SquadronListOrderBase {
 public:
     Selection getTargets() const { return m_targets.resolve(); }
+    /// The ids of the targets as the order was given, whether or not they still exist.
+    const std::vector<std::uint32_t>& getTargetIds() const { return m_targets.getIds(); }
     void write(ByteWriter& writer) const override;
 
 protected:

@@ -52,6 +52,7 @@ public:
 
     /// Those that are still alive.
     Selection resolve() const;
+    const std::vector<std::uint32_t>& getIds() const { return m_ids; }
 
 private:
     std::vector<std::uint32_t> m_ids;

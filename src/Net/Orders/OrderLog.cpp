@@ -6,6 +6,7 @@
 #include "Sim/Universe.h"
 
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -29,10 +30,18 @@ int currentFrame() {
 std::string describe(const Order& order) {
     std::string line =
         strFormat("   Player %d, Order %02X: (", order.getPlayer(), static_cast<unsigned>(order.getType()));
+    // An order for a large fleet runs to thousands of bytes, so they are written by hand rather than formatted.
+    constexpr std::string_view kDigits = "0123456789ABCDEF";
     const std::vector<std::uint8_t> bytes = order.toBytes();
-    for (std::size_t i = 0; i < bytes.size(); ++i)
-        line += strFormat(i == kOrderHeaderSize ? "-%02X" : "%02X", bytes[i]);
-    return line + ")\n";
+    line.reserve(line.size() + 3 * bytes.size() + 3);
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        if (i == kOrderHeaderSize)
+            line += '-';
+        line += kDigits[bytes[i] >> 4];
+        line += kDigits[bytes[i] & 0x0F];
+    }
+    line += ")\n";
+    return line;
 }
 
 }  // namespace

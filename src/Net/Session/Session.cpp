@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Net/Session/SessionPayload.h"
 #include "Platform/CmdLine.h"
+#include "Tessarel/Address.h"
 #include "Tessarel/Discovery.h"
 #include "Util/WideText.h"
 
@@ -180,6 +181,7 @@ void Session::takeTransportEvents() {
         case Tessarel::EventKind::PlayerJoined: onPlayerJoined(event.player); break;
         case Tessarel::EventKind::PlayerLeft:
             if (m_names.erase(event.player) != 0) {
+                m_departed.insert(event.player);
                 queue(SessionEventKind::PlayerDestroyed, event.player);
             }
             break;
@@ -306,7 +308,11 @@ bool Session::setApplicationDesc(const SessionDesc& desc) {
 }
 
 std::string Session::getLocalHostAddress() const {
-    return "0.0.0.0:" + std::to_string(m_mesh->port());
+    // The session listens on every interface of the machine; the first that the system lists names it.
+    const std::vector<std::string> addresses = Tessarel::localAddresses();
+    if (addresses.empty())
+        return "0.0.0.0";
+    return Tessarel::addressText({addresses.front(), m_mesh->port()});
 }
 
 bool Session::getConnectionInfo(std::uint32_t playerId, std::uint32_t& roundTripMs) const {

@@ -8,6 +8,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -115,6 +116,8 @@ public:
     std::uint32_t getHostPlayerId() const { return m_mesh->hostId(); }
     bool isHost() const { return m_mesh->isHost(); }
     std::uint32_t getPlayerCount() const { return std::uint32_t(m_names.size()); }
+    /// The member was in the session and has left it.
+    bool hasLeft(std::uint32_t playerId) const { return m_departed.contains(playerId); }
     bool getPlayerIds(std::vector<std::uint32_t>& ids) const;
     std::int32_t getConnectResult() const;
     const std::vector<std::uint8_t>& getConnectReply() const { return m_mesh->joinReply(); }
@@ -124,7 +127,7 @@ public:
     bool setLocalPlayerData(const PlayerInfo& info);
     bool getApplicationDesc(SessionDesc& desc) const;
     bool setApplicationDesc(const SessionDesc& desc);
-    /// "0.0.0.0:port" of the local game socket.
+    /// "address:port" of the local game socket, by the machine's first address; "0.0.0.0" when it has none.
     std::string getLocalHostAddress() const;
     /// Round trip to a player in milliseconds.
     bool getConnectionInfo(std::uint32_t playerId, std::uint32_t& roundTripMs) const;
@@ -144,6 +147,7 @@ private:
     std::unique_ptr<Tessarel::Beacon> m_beacon;
     ContentFingerprint m_fingerprint;
     std::map<std::uint32_t, std::u16string> m_names;
+    std::set<std::uint32_t> m_departed;
     std::map<std::uint32_t, SessionCipher> m_ciphers;  // kept after a player leaves, for what it sent on its way out
     std::deque<SessionEvent> m_events;
     bool m_answerEnumeration = false;

@@ -87,7 +87,12 @@ void StagingArea::update(float elapsedSeconds) {
     }
     for (Net::SessionEvent event; m_session && !m_started && m_session->poll(event);) {
         switch (event.kind) {
-        case Net::SessionEventKind::Received: onMessage(event.playerId, event.data); break;
+        case Net::SessionEventKind::Received:
+            if (isStagingMessage(event.data))
+                onMessage(event.playerId, event.data);
+            else if (m_later.size() < kMostKept)
+                m_later.push_back(std::move(event));  // of a machine that started before this one heard the start
+            break;
         case Net::SessionEventKind::PlayerCreated:
             if (m_session->isHost())
                 onJoined(event.playerId);
@@ -106,8 +111,12 @@ void StagingArea::update(float elapsedSeconds) {
     }
 }
 
+bool StagingArea::isStagingMessage(std::span<const std::uint8_t> payload) {
+    return !payload.empty() && (payload[0] & 0xFE) == kType;
+}
+
 void StagingArea::onMessage(std::uint32_t from, std::span<const std::uint8_t> payload) {
-    if (payload.size() < 2 || m_departed.count(from) != 0 || (payload[0] & 0xFE) != kType)
+    if (payload.size() < 2 || m_departed.count(from) != 0)
         return;
     const std::span<const std::uint8_t> body = payload.subspan(2);
     switch (payload[1]) {
@@ -198,6 +207,8 @@ void StagingArea::applyStart(std::span<const std::uint8_t> body) {
                     record.bytes.begin());
         applySlot(record, 0);
     }
+    m_session->putBack(std::move(m_later));
+    m_later.clear();
     Net::holdGameSession(std::move(m_session));
     m_callbacks.gameStarting();
 }

@@ -6,10 +6,12 @@
 #include <set>
 #include <span>
 #include <string>
+#include <vector>
 
 namespace Net {
 class Session;
-}
+struct SessionEvent;
+}  // namespace Net
 
 /// The game options as the machines of a staging area share them. What the bytes mean beyond the kinds of the six
 /// slots belongs to the game setup (StagingSettings.h).
@@ -102,6 +104,11 @@ public:
     Net::Session* session() const { return m_session.get(); }
 
 private:
+    /// What others send before this machine hears the start and that is not the staging's own (their content and
+    /// their first frames) stays for the game, in its order, up to this many.
+    static constexpr std::size_t kMostKept = 8192;
+
+    static bool isStagingMessage(std::span<const std::uint8_t> payload);
     void onMessage(std::uint32_t from, std::span<const std::uint8_t> payload);
     void onJoined(std::uint32_t playerId);
     void onDeparted(std::uint32_t playerId);
@@ -124,5 +131,6 @@ private:
     float m_keepAliveClock = 0.0f;
     std::set<std::uint32_t> m_departed;
     bool m_started = false;
+    std::vector<Net::SessionEvent> m_later;
     std::uint64_t m_ownerValue = 0;
 };

@@ -68,19 +68,41 @@ void AdvRigidBodyController::update(float dt) {
     afterUpdate();
 }
 
+// Above the cosine of the limit less a margin, the arc cosine, whatever its rounding, lies below the limit, so an
+// attitude well inside the limits is let be without working out its angles.
+float AdvRigidBodyController::WithinLimit::cosineFor(float angle) {
+    constexpr float kAngleMargin = 1e-3f;   // far beyond the rounding of the arc cosine
+    constexpr float kCosineMargin = 1e-6f;  // beyond the rounding of the cosine
+    if (angle != limit) {                   // also the first time, and for an angle that is not a number
+        limit = angle;
+        if (!(angle > kAngleMargin))
+            cosine = std::numeric_limits<float>::infinity();
+        else if (angle - kAngleMargin >= kPi)
+            cosine = -std::numeric_limits<float>::infinity();
+        else
+            cosine = Math::cos(angle - kAngleMargin) + kCosineMargin;
+    }
+    return cosine;
+}
+
 void AdvRigidBodyController::limitAngles(vector3& forward, vector3& up) const {
     const vector3 level = vector3(forward.x, 0.0f, forward.z).normalized();
     const vector3 right = cross(vector3::unitY(), level);
 
-    const float excessPitch = safeAcos(dot(forward, level)) - m_descendPitch;
-    if (excessPitch > 0.0f) {
-        const float correction = forward.y < 0.0f ? -excessPitch : excessPitch;
-        forward = rotatedAbout(forward, right, correction);
-        up = rotatedAbout(up, right, correction);
+    if (const float pitchCosine = dot(forward, level); !(pitchCosine > m_pitchWithin.cosineFor(m_descendPitch))) {
+        const float excessPitch = safeAcos(pitchCosine) - m_descendPitch;
+        if (excessPitch > 0.0f) {
+            const float correction = forward.y < 0.0f ? -excessPitch : excessPitch;
+            forward = rotatedAbout(forward, right, correction);
+            up = rotatedAbout(up, right, correction);
+        }
     }
-    const float excessBank = safeAcos(dot(up, cross(forward, right))) - m_maxBankingAmount;
-    if (excessBank > 0.0f)
-        up = rotatedAbout(up, forward, dot(up, right) < 0.0f ? -excessBank : excessBank);
+    if (const float bankCosine = dot(up, cross(forward, right));
+        !(bankCosine > m_bankWithin.cosineFor(m_maxBankingAmount))) {
+        const float excessBank = safeAcos(bankCosine) - m_maxBankingAmount;
+        if (excessBank > 0.0f)
+            up = rotatedAbout(up, forward, dot(up, right) < 0.0f ? -excessBank : excessBank);
+    }
 }
 
 void AdvRigidBodyController::resetWishes() {

@@ -3,6 +3,8 @@
 #include "Math/Matrix.h"
 #include "Sob/Physics/BodyController.h"
 
+#include <limits>
+
 /// What all steering shares. A subclass turns its goal into six wished speeds; this class then accelerates the body
 /// towards each of them, axis by axis, within the engines' limits.
 ///
@@ -82,7 +84,17 @@ private:
     void clampWishes();
     void accelerate(float dt);
 
+    /// A cosine above which an angle surely lies within a limit, worked out again when the limit changes.
+    struct WithinLimit {
+        float limit = std::numeric_limits<float>::quiet_NaN();
+        float cosine = 0.0f;
+
+        float cosineFor(float angle);
+    };
+
     bool m_enabled = true;
+    mutable WithinLimit m_pitchWithin;
+    mutable WithinLimit m_bankWithin;
     float m_mainEngineUsage = 0.0f;
     float m_yawUsage = 0.0f;
     float m_pitchUsage = 0.0f;

@@ -6,7 +6,8 @@
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 
-#include <unordered_map>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -40,38 +41,41 @@ float boundsOf(const Selection& sobs, PositionOf positionOf, vector3* min, vecto
 
 /// Says whether a long selection holds a sob, and where. It is only ever asked, never walked, so its own order cannot
 /// reach the game.
+///
+/// Target lists of hundreds of ships are indexed and dropped many times a step, so the entries lie in one open table
+/// (linear probing, kept at most half full) rather than in a node each.
 class Selection::Index {
 public:
     explicit Index(const std::vector<Sob*>& list) {
-        m_entries.reserve(list.size());
+        m_slots.resize(std::bit_ceil(std::max<std::size_t>(2 * list.size(), kFewestSlots)));
         for (std::size_t i = 0; i < list.size(); ++i)
             added(list[i], i);
     }
 
-    bool contains(const Sob* sob) const { return m_entries.contains(sob); }
+    bool contains(const Sob* sob) const { return m_slots[slotOf(sob)].sob == sob; }
 
     std::size_t find(const std::vector<Sob*>& list, const Sob* sob) const {
-        const auto entry = m_entries.find(sob);
-        if (entry == m_entries.end())
+        const Slot& slot = m_slots[slotOf(sob)];
+        if (slot.sob != sob)
             return list.size();
         // Ordered removals shift members down without telling us, so the search goes down from where it was.
-        if (entry->second.count == 1)
-            for (std::size_t i = std::min(entry->second.lastKnownPosition + 1, list.size()); i-- > 0;)
+        if (slot.entry.count == 1)
+            for (std::size_t i = std::min(slot.entry.lastKnownPosition + 1, list.size()); i-- > 0;)
                 if (list[i] == sob)
                     return i;
         return static_cast<std::size_t>(std::ranges::find(list, sob) - list.begin());
     }
 
     void added(const Sob* sob, std::size_t position) {
-        Entry& entry = m_entries[sob];
+        Entry& entry = entryOf(sob);
         entry = {position, entry.count + 1};
     }
 
-    void moved(const Sob* sob, std::size_t position) { m_entries[sob].lastKnownPosition = position; }
+    void moved(const Sob* sob, std::size_t position) { entryOf(sob).lastKnownPosition = position; }
 
     void removed(const Sob* sob) {
-        if (--m_entries[sob].count == 0)
-            m_entries.erase(sob);
+        if (--entryOf(sob).count == 0)
+            erase(slotOf(sob));
     }
 
 private:
@@ -79,8 +83,66 @@ private:
         std::size_t lastKnownPosition = 0;
         std::size_t count = 0;  // append() does not refuse a member
     };
+    struct Slot {
+        const Sob* sob = nullptr;  // null when free
+        Entry entry;
+    };
 
-    std::unordered_map<const Sob*, Entry> m_entries;
+    static constexpr std::size_t kFewestSlots = 64;
+
+    std::size_t home(const Sob* sob) const {
+        // Objects lie at least 16 bytes apart; the multiplier spreads what is left over the table.
+        const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(sob)) >> 4;
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & (m_slots.size() - 1);
+    }
+
+    /// The slot that holds the sob, or the free one where it would go.
+    std::size_t slotOf(const Sob* sob) const {
+        std::size_t slot = home(sob);
+        while (m_slots[slot].sob && m_slots[slot].sob != sob)
+            slot = (slot + 1) & (m_slots.size() - 1);
+        return slot;
+    }
+
+    /// The sob's entry, made empty if it had none.
+    Entry& entryOf(const Sob* sob) {
+        std::size_t slot = slotOf(sob);
+        if (!m_slots[slot].sob) {
+            if (2 * (m_used + 1) > m_slots.size()) {
+                grow();
+                slot = slotOf(sob);
+            }
+            m_slots[slot] = {sob, {}};
+            ++m_used;
+        }
+        return m_slots[slot].entry;
+    }
+
+    void grow() {
+        std::vector<Slot> old(2 * m_slots.size());
+        old.swap(m_slots);
+        for (const Slot& slot : old)
+            if (slot.sob)
+                m_slots[slotOf(slot.sob)] = slot;
+    }
+
+    /// Frees the slot and moves up the entries after it that could no longer be found past the gap.
+    void erase(std::size_t gap) {
+        const std::size_t mask = m_slots.size() - 1;
+        for (std::size_t next = (gap + 1) & mask; m_slots[next].sob; next = (next + 1) & mask) {
+            const std::size_t wanted = home(m_slots[next].sob);
+            // The entry may fill the gap unless its home lies in the stretch after the gap up to itself.
+            if (((next - wanted) & mask) >= ((next - gap) & mask)) {
+                m_slots[gap] = m_slots[next];
+                gap = next;
+            }
+        }
+        m_slots[gap] = {};
+        --m_used;
+    }
+
+    std::vector<Slot> m_slots;
+    std::size_t m_used = 0;
 };
 
 const SaveTable Selection::s_fields{

@@ -131,12 +131,13 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
         if ((owners >> owner & 1) == 0 && owner != kOtherOwners)
             continue;
-        m_trees[owner].findOverlapping(reach, m_found);
-        found += m_found.size();
-        for (const BoxTree::Handle handle : m_found) {
-            const std::uint32_t place = m_placeOf[owner][handle];
-            m_foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
-        }
+        const std::uint32_t* const placeOf = m_placeOf[owner].data();
+        std::uint64_t* const foundPlaces = m_foundPlaces.data();
+        m_trees[owner].visitOverlapping(reach, [&found, placeOf, foundPlaces](BoxTree::Handle handle) {
+            const std::uint32_t place = placeOf[handle];
+            foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
+            ++found;
+        });
     }
     out.clear();
     out.reserve(found);

@@ -63,6 +63,5 @@ private:
     std::vector<std::pair<int, std::vector<Ship*>>> m_avoidable;
     bool m_stale = true;
 
-    std::vector<BoxTree::Handle> m_found;
     std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list
 };

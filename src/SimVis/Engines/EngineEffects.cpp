@@ -54,13 +54,12 @@ ShipEngineTrails& trailsOf(const SobWithMesh& sob) {
     return Viewer::instance()->makeEngineTrails(sob);
 }
 
-bool showsFlames(const SobWithMesh& sob) {
-    return trailsOf(sob).getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
+bool showsFlames(const SobWithMesh& sob, const ShipEngineTrails& trails) {
+    return trails.getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
 /// In the world, grown with distance as the model is.
-std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const std::string& name) {
-    const JointNode* joint = sob.findJoint(name);
+std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const JointNode* joint) {
     const auto position = getJointPosition(sob, joint, JointSpace::Model);
     const auto orientation = getJointOrientation(sob, joint, JointSpace::Model);
     if (!position || !orientation)
@@ -83,15 +82,17 @@ float flickerAt(const EngineGlowStatic& glow, float time) {
     return glow.flickerMin + wave * (glow.flickerMax - glow.flickerMin);
 }
 
-void drawGlow(const Camera& camera, const SobWithMesh& sob) {
-    const EngineGlowStatic& glow = trailsOf(sob).getData().glow;
-    const float level = trailsOf(sob).getGlowLevel();
+void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& trails) {
+    const EngineGlowStatic& glow = trails.getData().glow;
+    const float level = trails.getGlowLevel();
     const float withdrawal = (1.0f - level) * glow.maxTranslation;
     const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
     float time = s_state.glowTime;
-    for (const auto& [mesh, joint] : glow.levels[std::min<std::size_t>(viewOf(sob).lod, glow.levels.size() - 1)]) {
+    const std::size_t detail = std::min<std::size_t>(viewOf(sob).lod, glow.levels.size() - 1);
+    std::size_t index = 0;
+    for (const auto& [mesh, joint] : glow.levels[detail]) {
         time += 1.0f;
-        const std::optional<matrix4> nozzle = placeNozzle(sob, joint);
+        const std::optional<matrix4> nozzle = placeNozzle(sob, trails.findGlowJoint(detail, index++, joint));
         if (!nozzle)
             continue;
         const float range = distance(nozzle->translation(), camera.getEyePosition());
@@ -123,8 +124,10 @@ void drawGlows(const Camera& camera) {
         Cubemap::eyespaceRenderSetup(gl(), 0, true);
     }
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
-        if (showsFlames(*sob->asSobWithMesh()))
-            drawGlow(camera, *sob->asSobWithMesh());
+        const SobWithMesh& ship = *sob->asSobWithMesh();
+        ShipEngineTrails& trails = trailsOf(ship);
+        if (showsFlames(ship, trails))
+            drawGlow(camera, ship, trails);
     }
     Cubemap::eyespaceRenderSetup(gl(), 0, false);
 }
@@ -145,7 +148,7 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
     const float scale = viewOf(sob).currentNlips + 1.0f;
     const vector4 colour = burnColour(sob);
     for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {
-        const std::optional<matrix4> nozzle = placeNozzle(sob, burn.joint);
+        const std::optional<matrix4> nozzle = placeNozzle(sob, sob.findJoint(burn.joint));
         if (!nozzle || burn.curves.empty())
             continue;
         const matrix4 toView = camera.getView() * *nozzle;
@@ -171,7 +174,7 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
 void drawBurns(const Camera& camera, float dt) {
     for (Sob* sob : Viewer::instance()->getRenderList()) {
         const SobWithMesh* mesh = sob->asSobWithMesh();
-        if (mesh && viewOf(*mesh).distanceToCamera <= kFlareDistance && showsFlames(*mesh))
+        if (mesh && viewOf(*mesh).distanceToCamera <= kFlareDistance && showsFlames(*mesh, trailsOf(*mesh)))
             gatherBurns(camera, *mesh, dt);
     }
     s_state.sparks.flush(*s_state.spark);

@@ -6,6 +6,7 @@
 #include "SimVis/View/Viewer.h"
 #include "Sob/SobWithMesh.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -35,9 +36,17 @@ void EngineTrailSystem::detachTrail(std::shared_ptr<const Texture> colours, Engi
 }
 
 void EngineTrailSystem::updateOrphans(float now) {
-    for (Orphan& orphan : m_orphans)
-        orphan.trail.expire(now);
-    std::erase_if(m_orphans, [](const Orphan& orphan) { return orphan.trail.getFrameCount() < 2; });
+    // A trail brought to a time already stands as that time leaves it: in a frame that lets many trails go, only
+    // those let go since are brought to it.
+    const std::size_t first = m_expiredAt == now ? std::min(m_expiredCount, m_orphans.size()) : 0;
+    const auto fresh = m_orphans.begin() + static_cast<std::ptrdiff_t>(first);
+    for (auto orphan = fresh; orphan != m_orphans.end(); ++orphan)
+        orphan->trail.expire(now);
+    m_orphans.erase(
+        std::remove_if(fresh, m_orphans.end(), [](const Orphan& orphan) { return orphan.trail.getFrameCount() < 2; }),
+        m_orphans.end());
+    m_expiredAt = now;
+    m_expiredCount = m_orphans.size();
 }
 
 void EngineTrailSystem::render(const Camera& camera, float now) {

@@ -2,6 +2,7 @@
 
 #include "SimVis/Engines/EngineTrail.h"
 
+#include <optional>
 #include <vector>
 
 /// Draws the trails of a game, and keeps those that have lost their engine until they have faded.
@@ -32,5 +33,7 @@ private:
     };
 
     std::vector<Orphan> m_orphans;
+    std::optional<float> m_expiredAt;  // the time the orphans were last brought to
+    std::size_t m_expiredCount = 0;    // how many of the first orphans were brought to it
     Counts m_counts;
 };

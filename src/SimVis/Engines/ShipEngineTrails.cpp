@@ -70,6 +70,17 @@ void ShipEngineTrails::followLevel() {
     }
 }
 
+const JointNode* ShipEngineTrails::findGlowJoint(std::size_t level, std::size_t index, std::string_view name) {
+    if (m_glowJoints.size() <= level)
+        m_glowJoints.resize(level + 1);
+    std::vector<std::optional<const JointNode*>>& joints = m_glowJoints[level];
+    if (joints.size() <= index)
+        joints.resize(index + 1);
+    if (!joints[index])
+        joints[index] = m_owner.findJoint(name);
+    return *joints[index];
+}
+
 void ShipEngineTrails::createTrails() {
     if (std::exchange(m_created, true))
         return;

@@ -3,6 +3,7 @@
 #include "SimVis/Engines/EngineTrail.h"
 
 #include <optional>
+#include <string_view>
 #include <vector>
 
 class JointNode;
@@ -31,6 +32,9 @@ public:
     /// 0 while there are no trails.
     float getGlowLevel() const { return m_created ? getLevel() : 0.0f; }
     const EngineData& getData() const { return m_data; }
+    /// The joint that the glow of that index at that level of detail is drawn from, as the owner's model names it:
+    /// looked up the first time it is asked for. Null where the model has no joint of that name.
+    const JointNode* findGlowJoint(std::size_t level, std::size_t index, std::string_view name);
     std::size_t getFrameCount() const;
 
     /// Takes the engines' output and the speed from the owner, once a step.
@@ -54,7 +58,8 @@ private:
 
     const SobWithMesh& m_owner;
     const EngineData& m_data;
-    std::vector<Nozzle> m_nozzles;  // while the trails exist
+    std::vector<Nozzle> m_nozzles;                                           // while the trails exist
+    std::vector<std::vector<std::optional<const JointNode*>>> m_glowJoints;  // by level and index, once looked up
     State m_state = State::Automatic;
     bool m_automatic = true;
     bool m_created = false;

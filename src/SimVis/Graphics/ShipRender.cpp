@@ -5,6 +5,7 @@
 #include "Command/Dock/DockPath.h"
 #include "Command/Dock/LaunchCommand.h"
 #include "Lumenor/RenderScope.h"
+#include "MainUI/ATI.h"
 #include "Objects/Core/Light/HyperspacePlane.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/Light/ShadowManager.h"
@@ -328,11 +329,13 @@ void ShipRender::drawShips(const Camera& camera) {
     s_counts = {};
     BatchMeshRender batch;
     MeshBatcher::Instance()->StartBatch();
+    const ATI::RelationColours relations = ATI::getRelationColours();  // the same for every dot of the frame
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
         Ship& ship = *sob->asShip();
         const RenderMode mode = getRenderMode(ship, camera);
         if (mode == RenderMode::Dot)
-            drawAsDot(ship, getRelationColour(ship), ship.getMeshStatic().pixelSize);
+            drawAsDot(ship, getRelationColour(ship, relations.friendly, relations.allied, relations.enemy),
+                      ship.getMeshStatic().pixelSize);
         if (mode != RenderMode::Mesh || DetailScaler::getOpacity(ship) <= 0.0f)
             continue;
 

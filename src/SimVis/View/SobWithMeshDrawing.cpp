@@ -170,11 +170,16 @@ const TeamColour& getTeamColour(const SobWithMesh& sob) {
 }
 
 vector4 getRelationColour(const SobWithMesh& sob) {
-    const Player* local = Universe::instance().getLocalPlayer();
     const ATI::RelationColours colours = ATI::getRelationColours();
+    return getRelationColour(sob, colours.friendly, colours.allied, colours.enemy);
+}
+
+vector4 getRelationColour(const SobWithMesh& sob, const vector4& friendly, const vector4& allied,
+                          const vector4& enemy) {
+    const Player* local = Universe::instance().getLocalPlayer();
     if (sob.getOwner() == local)
-        return colours.friendly;
-    return sob.isAlliedWith(local) ? colours.allied : colours.enemy;
+        return friendly;
+    return sob.isAlliedWith(local) ? allied : enemy;
 }
 
 // On the screen

@@ -50,6 +50,8 @@ void setUseCreationColours(bool use);
 const TeamColour& getTeamColour(const SobWithMesh& sob);
 /// The interface's colour for friend, ally or enemy, as the local player sees the object.
 vector4 getRelationColour(const SobWithMesh& sob);
+/// The same with the interface's colours for friend, ally and enemy given, for many objects that read them once.
+vector4 getRelationColour(const SobWithMesh& sob, const vector4& friendly, const vector4& allied, const vector4& enemy);
 
 /// From 0 to 1, for engine glows and sounds.
 float getMainEngineOutput(const SobWithMesh& sob);

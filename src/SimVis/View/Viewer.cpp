@@ -166,6 +166,8 @@ bool Viewer::loadModule(SaveGameData& data) {
 }
 
 int Viewer::execute(float period) {
+    // A squadron's rectangle on the screen is that of the frame being drawn: its ships make it anew.
+    m_screenExtents.clear();
     if (!m_camera)
         return kContinue;
     m_numAddedToRenderList = m_numRemovedFromRenderList = 0;
@@ -205,10 +207,12 @@ void Viewer::prepareForDrawing(Sob& sob) {
         return;
     if (const SobWithMesh* mesh = sob.asSobWithMesh())
         updateScreenProjection(*mesh, *m_camera);
-    if (const Ship* ship = sob.asShip(); ship && ship->getSquadron())
-        extendScreenExtents(*ship);
     const float radius = (viewOf(sob).currentNlips + 1.0f) * sob.getBoundingRadius();
-    sob.setLocalFlags(SobLocalFlag::Culled, !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius));
+    const bool culled = !m_camera->sphereInFrustum(sob.getGeometricCentre(), radius);
+    sob.setLocalFlags(SobLocalFlag::Culled, culled);
+    // A ship outside the view, or behind the eye, whose projection keeps an earlier frame's place, adds nothing.
+    if (const Ship* ship = sob.asShip(); ship && ship->getSquadron() && !culled)
+        extendScreenExtents(*ship);
 }
 
 void Viewer::setListed(Sob& sob, bool listed) {

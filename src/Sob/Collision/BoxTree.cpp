@@ -4,19 +4,12 @@
 
 namespace {
 
-constexpr std::uint32_t kLeafSize = 6;
-/// Every search tests each of the waiting boxes.
-constexpr std::size_t kMostWaiting = 64;
+constexpr std::uint32_t kLeafSize = 10;
 /// How often each box may change, on average, before the grown nodes are made tight again.
 constexpr std::size_t kChangesPerBox = 4;
 
 AABB finiteOrEmpty(const AABB& box) {
     return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty();
-}
-
-bool encloses(const AABB& outer, const AABB& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-           outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
 }
 
 }  // namespace
@@ -39,17 +32,27 @@ void BoxTree::move(Handle handle, const AABB& box) {
         return;
     entry.box = finiteOrEmpty(box);
     ++m_changes;
+    if (!entry.isInLeaf())
+        return;
+    m_findable[entry.place] = findability(entry.box);
     for (std::uint32_t i = entry.leaf; i != None && !encloses(m_nodes[i].box, entry.box); i = m_nodes[i].parent)
         m_nodes[i].box.unite(entry.box);
 }
 
 void BoxTree::erase(Handle handle) {
-    m_entries[handle].box = AABB::empty();
-    m_entries[handle].alive = false;
+    Entry& entry = m_entries[handle];
+    if (entry.isInLeaf())
+        m_findable[entry.place] = kNeverFound;
+    entry.box = AABB::empty();
+    entry.leaf = Erased;
     m_changes += 2 * kChangesPerBox;
     // Only a rebuild frees handles, and a tree that nobody searches must not grow for ever.
     if (m_changes > kChangesPerBox * m_entries.size() + kMostWaiting)
         rebuild();
+}
+
+std::uint8_t BoxTree::findability(const AABB& box) {
+    return box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z ? kFoundInside : kTested;
 }
 
 bool BoxTree::hasDrifted() const {
@@ -65,11 +68,14 @@ void BoxTree::rebuild() {
     for (Handle handle = 0; handle < m_entries.size(); ++handle) {
         const Entry& entry = m_entries[handle];
         const vector3 centre = entry.box.min * 0.5f + entry.box.max * 0.5f;
-        if (entry.alive)
+        if (entry.isAlive()) {
             m_order.push_back({{centre.x, centre.y, centre.z}, handle});
-        else
+            m_entries[handle].leaf = None;
+        } else {
             m_free.push_back(handle);
+        }
     }
+    m_findable.resize(m_order.size());
     if (!m_order.empty())
         build(None, 0, static_cast<std::uint32_t>(m_order.size()));
 }
@@ -81,6 +87,8 @@ std::uint32_t BoxTree::build(std::uint32_t parent, std::uint32_t begin, std::uin
         for (std::uint32_t i = begin; i < end; ++i) {
             Entry& entry = m_entries[m_order[i].handle];
             entry.leaf = index;
+            entry.place = i;
+            m_findable[i] = findability(entry.box);
             m_nodes[index].box.unite(entry.box);
         }
         return index;
@@ -110,31 +118,8 @@ int BoxTree::longestAxis(std::uint32_t begin, std::uint32_t end) const {
 }
 
 void BoxTree::findOverlapping(const AABB& box, std::vector<Handle>& out) {
-    if (m_waiting.size() > kMostWaiting || hasDrifted())
-        rebuild();
     out.clear();
-    if (!m_nodes.empty())
-        search(0, box, out);
-    for (const Handle handle : m_waiting)
-        if (m_entries[handle].box.overlaps(box) && m_entries[handle].alive)
-            out.push_back(handle);
-}
-
-void BoxTree::search(std::uint32_t index, const AABB& box, std::vector<Handle>& out) const {
-    const Node& node = m_nodes[index];
-    if (!node.box.overlaps(box))
-        return;
-    if (!node.isLeaf() && !encloses(box, node.box)) {
-        search(index + 1, box, out);
-        search(node.secondChild, box, out);
-        return;
-    }
-    for (std::uint32_t i = node.begin; i < node.end; ++i) {
-        const Handle handle = m_order[i].handle;
-        const Entry& entry = m_entries[handle];
-        if (entry.box.overlaps(box) && entry.alive)
-            out.push_back(handle);
-    }
+    visitOverlapping(box, [&out](Handle handle) { out.push_back(handle); });
 }
 
 void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
@@ -153,11 +138,11 @@ void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std:
     if (a.isLeaf() && b.isLeaf()) {
         for (std::uint32_t i = a.begin; i < a.end; ++i) {
             const Entry& one = m_entries[m_order[i].handle];
-            if (!one.box.overlaps(b.box) || !one.alive)
+            if (!one.box.overlaps(b.box) || !one.isAlive())
                 continue;
             for (std::uint32_t j = first == second ? i + 1 : b.begin; j < b.end; ++j) {
                 const Entry& other = m_entries[m_order[j].handle];
-                if (one.box.overlaps(other.box) && other.alive)
+                if (one.box.overlaps(other.box) && other.isAlive())
                     out.emplace_back(m_order[i].handle, m_order[j].handle);
             }
         }

@@ -24,15 +24,31 @@ public:
 
     // Both replace the contents of `out`.
     void findOverlapping(const AABB& box, std::vector<Handle>& out);
+    /// Calls `visit(handle)` for each box that findOverlapping() would give, in its order.
+    template <class Visit>
+    void visitOverlapping(const AABB& box, Visit&& visit);
     void findPairs(std::vector<std::pair<Handle, Handle>>& out);
 
 private:
     static constexpr std::uint32_t None = ~0u;
+    /// Every search tests each of the waiting boxes.
+    static constexpr std::size_t kMostWaiting = 64;
+
+    static bool encloses(const AABB& outer, const AABB& inner) {
+        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+               outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
+    }
+
+    /// The leaf of an erased box, until a rebuild frees its handle.
+    static constexpr std::uint32_t Erased = None - 1;
 
     struct Entry {
         AABB box;
         std::uint32_t leaf = None;  // None while it waits for the next rebuild
-        bool alive = true;
+        std::uint32_t place = 0;    // in m_order, while in a leaf
+
+        bool isAlive() const { return leaf != Erased; }
+        bool isInLeaf() const { return leaf < Erased; }
     };
 
     /// Holds m_order[begin] to m_order[end - 1]. Its first child is the next node.
@@ -51,17 +67,64 @@ private:
         Handle handle;
     };
 
+    /// What a search that holds an entry's node whole knows of the entry without reading its box: a box that is
+    /// neither empty nor turned inside out overlaps any box that holds it.
+    static constexpr std::uint8_t kNeverFound = 0;
+    static constexpr std::uint8_t kFoundInside = 1;
+    static constexpr std::uint8_t kTested = 2;
+    static std::uint8_t findability(const AABB& box);
     bool hasDrifted() const;
     void rebuild();
     std::uint32_t build(std::uint32_t parent, std::uint32_t begin, std::uint32_t end);
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
-    void search(std::uint32_t index, const AABB& box, std::vector<Handle>& out) const;
+    template <class Visit>
+    void search(std::uint32_t index, const AABB& box, Visit& visit) const;
     void pairUp(std::uint32_t first, std::uint32_t second, std::vector<std::pair<Handle, Handle>>& out) const;
 
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
     std::vector<Centre> m_order;
+    // By place in m_order, so that a node inside a searched box hands on its boxes without reading them.
+    std::vector<std::uint8_t> m_findable;
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
     std::vector<Handle> m_free;     // erased before the last rebuild
     std::size_t m_changes = 0;      // since the last rebuild
 };
+
+template <class Visit>
+void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
+    if (m_waiting.size() > kMostWaiting || hasDrifted())
+        rebuild();
+    if (!m_nodes.empty())
+        search(0, box, visit);
+    for (const Handle handle : m_waiting)
+        if (m_entries[handle].box.overlaps(box) && m_entries[handle].isAlive())
+            visit(handle);
+}
+
+template <class Visit>
+void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
+    const Node& node = m_nodes[index];
+    if (!node.box.overlaps(box))
+        return;
+    const bool inside = encloses(box, node.box);
+    if (!node.isLeaf() && !inside) {
+        search(index + 1, box, visit);
+        search(node.secondChild, box, visit);
+        return;
+    }
+    // The node's box holds each of its boxes, so inside the searched box every one that is not empty overlaps it.
+    if (inside) {
+        for (std::uint32_t i = node.begin; i < node.end; ++i)
+            if (m_findable[i] == kFoundInside ||
+                (m_findable[i] == kTested && m_entries[m_order[i].handle].box.overlaps(box)))
+                visit(m_order[i].handle);
+        return;
+    }
+    for (std::uint32_t i = node.begin; i < node.end; ++i) {
+        const Handle handle = m_order[i].handle;
+        const Entry& entry = m_entries[handle];
+        if (entry.box.overlaps(box) && entry.isAlive())
+            visit(handle);
+    }
+}

@@ -1,6 +1,7 @@
 #include "Sob/PathFinding/PathFinder.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -107,19 +108,43 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
     for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
-        if (!m_reaches[i].overlaps(segment))
-            continue;
-        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
-        if (obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b))
+        if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b))
             return true;
     }
     return false;
 }
 
+bool PathFinder::isSegmentBlockedByAny(std::span<std::uint32_t> candidates, const vector3& a, const vector3& b) const {
+    const AABB segment = boundsOf(a, b);
+    for (std::uint32_t& i : candidates) {
+        if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b)) {
+            // What blocks one leg tends to block the next, shorter one: it is asked first next time.
+            std::swap(i, candidates.front());
+            return true;
+        }
+    }
+    return false;
+}
+
+bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
+    return obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b);
+}
+
 void PathFinder::smoothPath(std::vector<vector3>& points) const {
+    // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
+    // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
+    // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
+    // blocked does not depend on the order in which the obstacles are asked.
+    std::vector<std::uint32_t> near(m_reaches.size());
+    for (std::uint32_t i = 0; i < near.size(); ++i)
+        near[i] = i;
     for (std::size_t anchor = 0; anchor + 2 < points.size(); ++anchor) {
+        AABB ahead = AABB::empty();
+        for (std::size_t i = anchor; i < points.size(); ++i)
+            ahead.include(points[i]);
+        std::erase_if(near, [&](std::uint32_t i) { return !m_reaches[i].overlaps(ahead); });
         std::size_t farthest = points.size() - 1;
-        while (farthest > anchor + 1 && isSegmentBlocked(points[anchor], points[farthest]))
+        while (farthest > anchor + 1 && isSegmentBlockedByAny(near, points[anchor], points[farthest]))
             --farthest;
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
     }

@@ -2,7 +2,9 @@
 
 #include "Sob/PathFinding/PathFinderObstacle.h"
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 /// Bends a straight move round boxes. The search is greedy, not complete: it goes round the nearest obstacle that the
@@ -45,6 +47,9 @@ private:
     Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const;
     const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
+    /// isSegmentBlocked() among the obstacles at these places only; one that blocks moves to the front.
+    bool isSegmentBlockedByAny(std::span<std::uint32_t> candidates, const vector3& a, const vector3& b) const;
+    static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
     // The obstacles' reaches side by side, so that the many tests that they rule out walk a short array.

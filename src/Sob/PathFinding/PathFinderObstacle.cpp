@@ -1,6 +1,7 @@
 #include "Sob/PathFinding/PathFinderObstacle.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -51,9 +52,13 @@ void PathFinderObstacleOBB::updateReach() {
     constexpr float kSlack = 1.0f;        // m
     const vector3 size = m_box.halfExtents.abs() + m_box.centre.abs();
     const float slack = kSlack + kSlackShare * std::max({size.x, size.y, size.z});
-    m_reach = AABB::fromOBB(m_box);
-    m_reach.min -= vector3::all(slack);
-    m_reach.max += vector3::all(slack);
+    // How far the box reaches along each world axis, from its centre: the corners' reach without making the corners.
+    // Plans make thousands of obstacles a step, most of which no leg comes near.
+    vector3 spread;
+    for (int row = 0; row < 3; ++row)
+        for (int k = 0; k < 3; ++k)
+            spread[row] += std::abs(m_box.axes(row, k)) * std::abs(m_box.halfExtents[k]);
+    m_reach = {m_box.centre - spread - vector3::all(slack), m_box.centre + spread + vector3::all(slack)};
 }
 
 void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {

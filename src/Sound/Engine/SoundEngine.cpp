@@ -4,6 +4,7 @@
 #include "Math/Scalar.h"
 #include "Orvask/FilePath.h"
 #include "Sound/Engine/OggDecoder.h"
+#include "Sound/Engine/StreamReader.h"
 
 #include <AL/al.h>
 #include <AL/alc.h>
@@ -62,9 +63,8 @@ struct SoundEngine::Voice {
     bool loop = false;
     bool undimmed = false;  // music that keeps its level when the rest of the music dips: a movie's own track
     // Streams only.
-    std::unique_ptr<OggDecoder> stream;
+    std::unique_ptr<StreamReader> stream;  // decodes ahead of what the device is given
     std::array<ALuint, kStreamBuffers> buffers{};
-    std::vector<std::int16_t> pcm;
     bool streamEnded = false;
     float streamed = 0.0f;  // seconds in the buffers already played
 };
@@ -360,19 +360,21 @@ SoundChannel SoundEngine::play(const Request& request) {
 }
 
 void SoundEngine::startStream(Voice& voice, std::unique_ptr<OggDecoder> decoder) {
-    voice.stream = std::move(decoder);
-    voice.length = voice.stream->length();
+    voice.length = decoder->length();
     voice.streamEnded = false;
     voice.streamed = 0.0f;
     alSourcei(voice.source, AL_LOOPING, AL_FALSE);
+    // The first buffers are read at once, so that the sound starts with the call; the rest is decoded ahead.
+    std::vector<std::int16_t> pcm;
     for (ALuint buffer : voice.buffers) {
-        voice.pcm.clear();
-        if (!voice.stream->read(voice.pcm, kStreamFrames))
+        pcm.clear();
+        if (!decoder->read(pcm, kStreamFrames))
             break;
-        alBufferData(buffer, formatOf(voice.stream->channels()), voice.pcm.data(),
-                     static_cast<ALsizei>(voice.pcm.size() * sizeof(std::int16_t)), voice.stream->sampleRate());
+        alBufferData(buffer, formatOf(decoder->channels()), pcm.data(),
+                     static_cast<ALsizei>(pcm.size() * sizeof(std::int16_t)), decoder->sampleRate());
         alSourceQueueBuffers(voice.source, 1, &buffer);
     }
+    voice.stream = std::make_unique<StreamReader>(std::move(decoder), voice.loop, kStreamFrames);
 }
 
 bool SoundEngine::feedStream(Voice& voice) {
@@ -388,23 +390,14 @@ bool SoundEngine::feedStream(Voice& voice) {
             static_cast<float>(sizeof(std::int16_t) * voice.stream->channels() * voice.stream->sampleRate());
         if (voice.streamEnded)
             continue;
-        voice.pcm.clear();
-        // A looping track goes on from its first sample in the same buffer, so the loop has no gap.
-        while (voice.pcm.size() < kStreamFrames * voice.stream->channels()) {
-            const std::size_t have = voice.pcm.size() / voice.stream->channels();
-            if (voice.stream->read(voice.pcm, kStreamFrames - have))
-                continue;
-            if (!voice.loop || voice.stream->failed()) {
-                voice.streamEnded = true;
-                break;
-            }
-            voice.stream->rewind();
+        const StreamReader::Piece piece = voice.stream->next();
+        if (piece.rewound)
             voice.streamed = 0.0f;
-        }
-        if (voice.pcm.empty())
+        voice.streamEnded = piece.ended;
+        if (piece.pcm.empty())
             continue;
-        alBufferData(buffer, formatOf(voice.stream->channels()), voice.pcm.data(),
-                     static_cast<ALsizei>(voice.pcm.size() * sizeof(std::int16_t)), voice.stream->sampleRate());
+        alBufferData(buffer, formatOf(voice.stream->channels()), piece.pcm.data(),
+                     static_cast<ALsizei>(piece.pcm.size() * sizeof(std::int16_t)), voice.stream->sampleRate());
         alSourceQueueBuffers(voice.source, 1, &buffer);
     }
     ALint state = 0;

@@ -104,6 +104,7 @@ bool isElementName(std::string_view word) {
 PlayedScript parsePlayedInput(std::string_view text) {
     PlayedScript script;
     double last = 0;
+    std::vector<KeyCode> held;  // by keydown, in the order pressed
     std::int32_t lineNumber = 0;
     const auto fail = [&](std::string_view what) {
         script.events.clear();
@@ -177,6 +178,25 @@ PlayedScript parsePlayedInput(std::string_view text) {
                     fail("no key is named \"" + std::string(args[0]) + "\"");
                     return script;
                 }
+            }
+        } else if (verb == "keydown" || verb == "keyup") {
+            // A key held across the events between, as a hand holds Shift while the pointer moves.
+            const bool down = verb == "keydown";
+            event.kind = down ? PlayedEvent::Kind::KeyDown : PlayedEvent::Kind::KeyUp;
+            parsed = args.size() == 1;
+            if (parsed) {
+                event.text = args[0];
+                const std::optional<KeyCode> key = keyOfName(args[0]);
+                if (!key) {
+                    fail("no key is named \"" + std::string(args[0]) + "\"");
+                    return script;
+                }
+                const auto found = std::ranges::find(held, *key);
+                if (down == (found != held.end())) {
+                    fail("\"" + std::string(args[0]) + (down ? "\" is held already" : "\" is not held"));
+                    return script;
+                }
+                down ? held.push_back(*key) : void(held.erase(found));
             }
         } else if (verb == "type") {
             event.kind = PlayedEvent::Kind::Type;
@@ -296,8 +316,10 @@ bool PlayedInput::play(const PlayedEvent& event) {
         }
         break;
     case PlayedEvent::Kind::Key: {
+        // A modifier that a keydown holds stays held.
         std::vector<KeyCode> modifiers;
         const std::string_view name = withoutModifiers(event.text, &modifiers);
+        std::erase_if(modifiers, [&](KeyCode modifier) { return std::ranges::find(m_held, modifier) != m_held.end(); });
         for (const KeyCode modifier : modifiers) {
             input.injectKey(modifier, KeyEventType::Down);
         }
@@ -307,9 +329,22 @@ bool PlayedInput::play(const PlayedEvent& event) {
         }
         break;
     }
+    case PlayedEvent::Kind::KeyDown: {
+        const KeyCode key = *keyOfName(event.text);
+        m_held.push_back(key);
+        input.injectKey(key, KeyEventType::Down);
+        break;
+    }
+    case PlayedEvent::Kind::KeyUp: {
+        const KeyCode key = *keyOfName(event.text);
+        std::erase(m_held, key);
+        input.injectKey(key, KeyEventType::Up);
+        break;
+    }
     case PlayedEvent::Kind::Type:
         for (const char c : event.text) {
-            const auto [key, shifted] = *keyOfCharacter(c);
+            const auto [key, needsShift] = *keyOfCharacter(c);
+            const bool shifted = needsShift && std::ranges::find(m_held, KeyCode{Key::Shift}) == m_held.end();
             if (shifted) {
                 input.injectKey(Key::Shift, KeyEventType::Down);
             }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Platform/KeyCode.h"
+
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,8 +17,10 @@ struct PlayedEvent {
         DoubleClick,
         Drag,  ///< left button from one point to another
         RightDrag,
-        Wheel,       ///< `count` notches, negative down
-        Key,         ///< a key name as key bindings write it, with SHIFT+ CTRL+ ALT+ prefixes
+        Wheel,    ///< `count` notches, negative down
+        Key,      ///< a key name as key bindings write it, with SHIFT+ CTRL+ ALT+ prefixes
+        KeyDown,  ///< a key pressed and held, until its KeyUp
+        KeyUp,
         Type,        ///< a text typed character by character
         Hover,       ///< the pointer to the centre of a named element
         Screenshot,  ///< to the file `text`
@@ -38,8 +42,9 @@ struct PlayedEvent {
 
 /// A played input file, parsed whole before the run: one event a line, "SECONDS VERB ARGUMENTS", "#" starts a comment.
 /// Verbs: click X Y | click ELEMENT, rclick X Y, dblclick X Y, drag X1 Y1 X2 Y2, rdrag X1 Y1 X2 Y2, wheel N, key NAME,
-/// type TEXT, hover ELEMENT, hover X Y, screenshot FILE, resize WIDTH HEIGHT (pixels), quit. Numbers are read without
-/// the locale; times never go backwards.
+/// keydown NAME, keyup NAME, type TEXT, hover ELEMENT, hover X Y, screenshot FILE, resize WIDTH HEIGHT (pixels), quit.
+/// Numbers are read without the locale; times never go backwards; a key is let go only while held, and pressed again
+/// only once let go.
 struct PlayedScript {
     std::vector<PlayedEvent> events;
     std::string error;  ///< "line N: what" for the first line that does not parse; empty when all parse
@@ -72,4 +77,5 @@ private:
     std::size_t m_next = 0;
     std::string m_failure;
     ScreenshotWriter m_screenshot;
+    std::vector<KeyCode> m_held;  ///< pressed by keydown and not yet let go
 };

@@ -115,6 +115,28 @@ TEST_F(DebugDrawing, WireFramesAreQueuedAsTheirEdges) {
     EXPECT_THAT(outline.back().to, IsNear(vector2(0.5f, 0.7f)));
 }
 
+TEST_F(DebugDrawing, RunsOfFlatShapesAreQueuedAfterWhatCameBeforeAsSingleDrawsWouldBe) {
+    const DebugRender::Line2D first{{0, 0}, {1, 0}, kRed, 2};
+    const DebugRender::Line2D run[] = {{{0, 0}, {0, 1}, kGreen, 1}, {{0, 1}, {1, 1}, kRed, 3}};
+    DebugRender::Draw(first, "flat");
+    DebugRender::DrawLines2D(run, "flat");
+    DebugRender::DrawLines2D({}, "flat");
+    const auto& lines = proxy.records("flat").all<DebugRender::Line2D>();
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].width, 2);
+    EXPECT_THAT(lines[1].to, IsNear(vector2(0, 1)));
+    EXPECT_EQ(lines[2].width, 3);
+    EXPECT_THAT(lines[2].colour, IsNear(kRed));
+    EXPECT_TRUE(proxy.records("").all<DebugRender::Line2D>().empty()) << "only on the display named";
+
+    const DebugRender::Tri2D faces[] = {wholeScreen(kGreen), wholeScreen(kRed)};
+    DebugRender::DrawTris2D(faces);
+    const auto& queued = proxy.records("").all<DebugRender::Tri2D>();
+    ASSERT_EQ(queued.size(), 2u);
+    EXPECT_THAT(queued.back().colour, IsNear(kRed));
+    EXPECT_EQ(showFrame(), kRedPixel) << "the last triangle of the run is drawn last";
+}
+
 TEST_F(DebugDrawing, WorldTextIsPrintedWhereItsPointAppears) {
     ASSERT_TRUE(FontSystem::instance()->loadBitmapFont("default"));
     DebugRender::Draw(DebugRender::Text2D{{0.75f, 0.625f}, "H", kRed, TextJustification::Right});

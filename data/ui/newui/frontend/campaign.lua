@@ -14,12 +14,14 @@ tinsert(briefing, { type = "Frame", name = "frmBriefingRule", style = "Divider",
 addLines(briefing, "lblMissionLine", 0, 46, 426, 14)
 
 CampaignMenu = {
-    size = {0, 0, 800, 600};
+    size = {0, 0, 800, 600},
+    -- Escape leaves the screen as its Back button does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
     { type = "Frame", name = "frmMissions", style = "MenuPanel", position = {40, 112}, size = {260, 380};
         { type = "TextLabel", name = "lblCampaign", position = {0, 0}, size = {236, 30},
           Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "" },
         { type = "Frame", name = "frmMissionsRule", style = "Divider", position = {0, 34}, size = {236, 1}, resizeToParent = 0 },
-        { type = "ListBox", name = "lstMissions", listBoxStyle = "WellList", position = {0, 46}, size = {236, 310} },
+        { type = "ListBox", name = "lstMissions", listBoxStyle = "WellList", position = {0, 46}, size = {234, 310} },
     },
     briefing,
     { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},

@@ -16,9 +16,9 @@ ErrorMessage = {
         },
         { type = "TextButton", name = "btnDontShow", buttonStyle = "ToggleButton", position = {0, 128},
           size = {150, 30}, text = "Do not show again", visible = 0 },
-        { type = "TextButton", name = "btnCancel", buttonStyle = "MenuButton", position = {160, 128}, size = {104, 30},
+        { type = "TextButton", name = "btnCancel", buttonStyle = "MenuButton", position = {158, 128}, size = {104, 30},
           text = "Cancel" },
-        { type = "TextButton", name = "btnOk", buttonStyle = "MenuPrimaryButton", position = {272, 128},
+        { type = "TextButton", name = "btnOk", buttonStyle = "MenuPrimaryButton", position = {270, 128},
           size = {104, 30}, text = "OK" },
     },
 }
@@ -36,9 +36,9 @@ YesNoDialog = {
             { type = "TextLabel", name = "lblQuestionLine3", position = {0, 44}, size = {376, 22},
               Text = {textStyle = "MenuBodyText", vAlign = "Middle"}, text = "" },
         },
-        { type = "TextButton", name = "btnNo", buttonStyle = "MenuButton", position = {160, 108}, size = {104, 30},
+        { type = "TextButton", name = "btnNo", buttonStyle = "MenuButton", position = {158, 108}, size = {104, 30},
           text = "No" },
-        { type = "TextButton", name = "btnYes", buttonStyle = "MenuPrimaryButton", position = {272, 108},
+        { type = "TextButton", name = "btnYes", buttonStyle = "MenuPrimaryButton", position = {270, 108},
           size = {104, 30}, text = "Yes" },
     },
 }

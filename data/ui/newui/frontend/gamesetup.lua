@@ -17,7 +17,7 @@ function slotRow(n, y)
         { type = "TextButton", name = "btnSlotColour" .. n, buttonStyle = "CycleButton", position = {358, y},
           size = {92, 26}, text = "" },
         { type = "TextButton", name = "btnSlotBadge" .. n, buttonStyle = "CycleButton", position = {454, y},
-          size = {62, 26}, text = "" },
+          size = {60, 26}, text = "" },
     }
 end
 
@@ -26,7 +26,7 @@ function optionRow(n, x, y)
         { type = "TextLabel", name = "lblOption" .. n, position = {x, y}, size = {118, 26},
           Text = {textStyle = "MenuLabelText"}, text = "" },
         { type = "TextButton", name = "btnOption" .. n, buttonStyle = "CycleButton", position = {x + 120, y},
-          size = {134, 26}, text = "" },
+          size = {132, 26}, text = "" },
     }
 end
 
@@ -64,12 +64,14 @@ for n = 1, 6 do
 end
 
 GameSetup = {
-    size = {0, 0, 800, 600};
+    size = {0, 0, 800, 600},
+    -- Escape leaves the screen as its Back button does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
     { type = "Frame", name = "frmLevels", style = "MenuPanel", position = {40, 112}, size = {170, 380};
         { type = "TextLabel", name = "lblLevelsTitle", position = {0, 0}, size = {146, 30},
           Text = {textStyle = "MenuHeadingText", hAlign = "Left"}, text = "Levels" },
         { type = "Frame", name = "frmLevelsRule", style = "Divider", position = {0, 34}, size = {146, 1}, resizeToParent = 0 },
-        { type = "ListBox", name = "lstLevels", listBoxStyle = "WellList", position = {0, 46}, size = {146, 310} },
+        { type = "ListBox", name = "lstLevels", listBoxStyle = "WellList", position = {0, 46}, size = {144, 310} },
     },
     slots,
     { type = "TextLabel", name = "lblStatus", position = {210, 504}, size = {380, 36},

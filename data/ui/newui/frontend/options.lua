@@ -8,7 +8,7 @@ function optionRow(caption, button, y)
         { type = "TextLabel", name = "lbl" .. button, position = {0, y}, size = {110, 26},
           Text = {textStyle = "MenuLabelText"}, text = caption },
         { type = "TextButton", name = "btn" .. button, buttonStyle = "CycleButton", position = {114, y},
-          size = {112, 26}, text = "" },
+          size = {110, 26}, text = "" },
     }
 end
 
@@ -19,9 +19,9 @@ function volumeRow(caption, stem, y)
           Text = {textStyle = "MenuLabelText"}, text = caption },
         { type = "TextButton", name = "btn" .. stem .. "Less", buttonStyle = "CycleButton", position = {114, y},
           size = {26, 26}, text = "-" },
-        { type = "TextLabel", name = "lbl" .. stem .. "Volume", position = {142, y}, size = {56, 26},
+        { type = "TextLabel", name = "lbl" .. stem .. "Volume", position = {141, y}, size = {56, 26},
           Text = {textStyle = "MenuValueText"}, text = "" },
-        { type = "TextButton", name = "btn" .. stem .. "More", buttonStyle = "CycleButton", position = {200, y},
+        { type = "TextButton", name = "btn" .. stem .. "More", buttonStyle = "CycleButton", position = {198, y},
           size = {26, 26}, text = "+" },
     }
 end
@@ -64,10 +64,26 @@ addAll(play, optionRow("Order menu", "RightClickMenu", 220))
 local keys = { type = "Frame", name = "frmKeys", style = "MenuPanel", position = {560, 112}, size = {200, 380} }
 tinsert(keys, columnTitle("lblKeysTitle", "Keys"))
 tinsert(keys, { type = "Frame", name = "frmKeysRule", style = "Divider", position = {0, 30}, size = {176, 1}, resizeToParent = 0 })
-tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {176, 316} })
+tinsert(keys, { type = "ListBox", name = "lstKeys", listBoxStyle = "WellList", position = {0, 40}, size = {174, 316} })
 
 OptionsScreen = {
+    size = {0, 0, 800, 600},
+    -- Escape leaves the screen as its Back button does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
+    display, play, keys,
+    { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},
+      text = "Back" },
+    { type = "TextButton", name = "btnApply", buttonStyle = "MenuPrimaryButton", position = {600, 504},
+      size = {160, 36}, text = "Apply" },
+}
+
+-- The same options over a running game, opened from its menu: the battle shows faintly behind them, and the task bar
+-- below waits until they close.
+InGameOptions = {
     size = {0, 0, 800, 600};
+    { type = "Frame", name = "frmVeil", style = "Backdrop", position = {0, 0}, size = {800, 600} },
+    { type = "TextLabel", name = "lblTitle", position = {40, 60}, size = {400, 40},
+      Text = {textStyle = "MenuTitleText", hAlign = "Left"}, text = "Options" },
     display, play, keys,
     { type = "TextButton", name = "btnBack", buttonStyle = "MenuButton", position = {40, 504}, size = {160, 36},
       text = "Back" },

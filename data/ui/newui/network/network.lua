@@ -23,7 +23,9 @@ local button = function(name, x, y, w, text)
 end
 
 ConnectionTypeScreen = {
-    size = {0, 0, 800, 600};
+    size = {0, 0, 800, 600},
+    -- Escape leaves the screen as its Back button does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
     { type = "Frame", name = "frmBackdrop", style = "Backdrop", position = {0, 0}, size = {800, 600} },
     { type = "Frame", name = "frmPanel", style = "Panel", position = {200, 120}, size = {400, 340};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {380, 30},
@@ -43,7 +45,9 @@ ConnectionTypeScreen = {
 }
 
 DirectConnectionScreen = {
-    size = {0, 0, 800, 600};
+    size = {0, 0, 800, 600},
+    -- Escape leaves the screen as its Back button does.
+    Hotkeys = {{1, "MenuSupport_PressButton(\"btnBack\")", INKE_KeyDown, 0, "Back", {ESCKEY}}};
     { type = "Frame", name = "frmBackdrop", style = "Backdrop", position = {0, 0}, size = {800, 600} },
     { type = "Frame", name = "frmPanel", style = "Panel", position = {180, 110}, size = {440, 360};
         { type = "TextLabel", name = "lblTitle", position = {0, 0}, size = {420, 30},

@@ -146,13 +146,18 @@ void DebugPainter::addDisc(const DebugRender::Sphere& sphere) {
 void DebugPainter::paintLines(std::vector<DebugRender::Line2D>& lines) {
     if (lines.empty())
         return;
-    std::ranges::stable_sort(lines, {}, &DebugRender::Line2D::width);
+    // The overlays of a large fleet draw thousands of lines a frame, mostly of one width.
+    if (!std::ranges::is_sorted(lines, {}, &DebugRender::Line2D::width))
+        std::ranges::stable_sort(lines, {}, &DebugRender::Line2D::width);
+    m_batch.reserve(m_batch.size() + 2 * lines.size());
     const ScopedState smooth(m_gl, RenderState::LineSmooth, true);
     const ScopedLineWidth width(m_gl, lines.front().width);
+    float current = m_gl.getLineWidth();
     for (const auto& line : lines) {
-        if (line.width != m_gl.getLineWidth()) {
+        if (line.width != current) {
             flush(Primitive::Lines);
             m_gl.setLineWidth(line.width);
+            current = m_gl.getLineWidth();
         }
         add(line.from, line.colour);
         add(line.to, line.colour);

@@ -19,6 +19,16 @@ void DebugRender::Draw(Record record, std::string_view display) {
         s_proxy->Draw(std::move(record), display);
 }
 
+void DebugRender::DrawLines2D(std::span<const Line2D> lines, std::string_view display) {
+    if (s_proxy && !lines.empty())
+        s_proxy->DrawLines2D(lines, display);
+}
+
+void DebugRender::DrawTris2D(std::span<const Tri2D> triangles, std::string_view display) {
+    if (s_proxy && !triangles.empty())
+        s_proxy->DrawTris2D(triangles, display);
+}
+
 void DebugRender::Clear(std::string_view display) {
     if (s_proxy)
         s_proxy->Clear(display);

@@ -5,6 +5,7 @@
 #include "Objects/Core/TextJustification.h"
 
 #include <array>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -137,6 +138,9 @@ public:
     static void Unregister(DebugRenderProxy* proxy);
 
     static void Draw(Record record, std::string_view display = {});
+    /// Runs of flat lines or triangles, queued as a Draw of each in turn would queue them.
+    static void DrawLines2D(std::span<const Line2D> lines, std::string_view display = {});
+    static void DrawTris2D(std::span<const Tri2D> triangles, std::string_view display = {});
     static void Clear(std::string_view display);
 
     /// Draws the displays that are shown, in the order of their names, through the current camera.
@@ -156,6 +160,14 @@ public:
 class DebugRenderProxy : public Core {
 public:
     virtual void Draw(DebugRender::Record record, std::string_view display) = 0;
+    virtual void DrawLines2D(std::span<const DebugRender::Line2D> lines, std::string_view display) {
+        for (const DebugRender::Line2D& line : lines)
+            Draw(line, display);
+    }
+    virtual void DrawTris2D(std::span<const DebugRender::Tri2D> triangles, std::string_view display) {
+        for (const DebugRender::Tri2D& triangle : triangles)
+            Draw(triangle, display);
+    }
     virtual void Clear(std::string_view display) = 0;
     virtual void Display() = 0;
     virtual void SetDisplay(std::string_view display, bool shown) = 0;

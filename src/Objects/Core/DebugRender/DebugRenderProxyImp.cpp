@@ -10,6 +10,16 @@ void DebugRenderProxyImp::Draw(DebugRender::Record record, std::string_view disp
     records(display).add(std::move(record));
 }
 
+void DebugRenderProxyImp::DrawLines2D(std::span<const DebugRender::Line2D> lines, std::string_view display) {
+    std::vector<DebugRender::Line2D>& queued = records(display).all<DebugRender::Line2D>();
+    queued.insert(queued.end(), lines.begin(), lines.end());
+}
+
+void DebugRenderProxyImp::DrawTris2D(std::span<const DebugRender::Tri2D> triangles, std::string_view display) {
+    std::vector<DebugRender::Tri2D>& queued = records(display).all<DebugRender::Tri2D>();
+    queued.insert(queued.end(), triangles.begin(), triangles.end());
+}
+
 void DebugRenderProxyImp::Clear(std::string_view display) {
     if (const auto found = m_frames.find(display); found != m_frames.end())
         found->second.records.clear();
@@ -53,6 +63,9 @@ std::vector<std::string> DebugRenderProxyImp::List() const {
 }
 
 DebugRenderProxyImp::Frame& DebugRenderProxyImp::frame(std::string_view display) {
+    // Nearly every record goes to the unnamed display, which sorts first.
+    if (display.empty() && !m_frames.empty() && m_frames.begin()->first.empty())
+        return m_frames.begin()->second;
     const auto found = m_frames.find(display);
     return found != m_frames.end() ? found->second : m_frames[std::string(display)];
 }

@@ -10,6 +10,8 @@ public:
     DebugRenderProxyImp();
 
     void Draw(DebugRender::Record record, std::string_view display) override;
+    void DrawLines2D(std::span<const DebugRender::Line2D> lines, std::string_view display) override;
+    void DrawTris2D(std::span<const DebugRender::Tri2D> triangles, std::string_view display) override;
     void Clear(std::string_view display) override;
     void Display() override;
     void SetDisplay(std::string_view display, bool shown) override;

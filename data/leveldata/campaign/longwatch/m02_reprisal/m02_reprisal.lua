@@ -49,5 +49,12 @@ function finish(state, won)
     end
     Objective_SetState(carrierObjective, state)
     Rule_Remove("Rule_Outcome")
-    setMissionComplete(won)
+    -- The commander's last line is heard out before the campaign ends.
+    outcomeWon = won
+    Rule_AddInterval("Rule_Leave", 5)
+end
+
+function Rule_Leave()
+    Rule_Remove("Rule_Leave")
+    setMissionComplete(outcomeWon)
 end

@@ -1,0 +1,80 @@
+#include "CPUPlayer/PlaneGrid.h"
+
+#include "Sim/RandomStream.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+float coordinate(RandomStream& random, float across) {
+    return static_cast<float>(random.randRange(0, 1000000)) / 1000000.0f * across - across / 2.0f;
+}
+
+/// What a walk over every point finds: those whose x and z both lie within reach.
+std::vector<std::uint32_t> walk(const std::vector<vector3>& points, const vector3& centre, float reach) {
+    std::vector<std::uint32_t> near;
+    for (std::uint32_t place = 0; place < points.size(); ++place) {
+        const vector3& point = points[place];
+        const bool finite = std::isfinite(point.x) && std::isfinite(point.z);
+        if (!finite || (std::abs(point.x - centre.x) <= reach && std::abs(point.z - centre.z) <= reach))
+            near.push_back(place);
+    }
+    return near;
+}
+
+}  // namespace
+
+TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* what;
+        float across;    // m, the side of the square the points lie in
+        float cellSize;  // m
+    };
+    const Case cases[] = {
+        {"a crowd in few cells", 20000.0f, 5000.0f},
+        {"more cells than allowed", 60000.0f, 10.0f},
+        {"all in one place", 0.0f, 100.0f},
+        {"a cell size that is not a number", 8000.0f, kNan},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.what);
+        RandomStream random;
+        std::vector<vector3> points;
+        for (int i = 0; i < 3000; ++i)
+            points.push_back(
+                {coordinate(random, test.across), coordinate(random, 700.0f), coordinate(random, test.across)});
+        points[17].x = kNan;  // near everything, as it is in the exact tests the grid stands before
+        points[1200].z = kInfinity;
+        const PlaneGrid grid(points, test.cellSize);
+
+        std::vector<std::uint32_t> found;
+        for (int query = 0; query < 200; ++query) {
+            const vector3 centre{coordinate(random, 1.5f * test.across), 0.0f, coordinate(random, 1.5f * test.across)};
+            const float reach = static_cast<float>(random.randRange(0, 12000));
+            grid.findNear(centre, reach, found);
+            ASSERT_TRUE(std::ranges::is_sorted(found));
+            ASSERT_EQ(std::ranges::adjacent_find(found), found.end());
+            ASSERT_TRUE(std::ranges::includes(found, walk(points, centre, reach))) << "query " << query;
+        }
+        if (test.across > 0.0f) {  // and it leaves out most of what lies far
+            grid.findNear({}, 1.0f, found);
+            EXPECT_LT(found.size(), points.size() / 2);
+        }
+        grid.findNear({kNan, 0.0f, 0.0f}, 10.0f, found);
+        EXPECT_EQ(found.size(), points.size());
+        grid.findNear({}, kInfinity, found);
+        EXPECT_EQ(found.size(), points.size());
+    }
+}
+
+TEST(PlaneGrid, AnEmptyListFindsNothing) {
+    const PlaneGrid grid({}, 100.0f);
+    std::vector<std::uint32_t> found{7};
+    grid.findNear({}, 1000.0f, found);
+    EXPECT_TRUE(found.empty());
+}
