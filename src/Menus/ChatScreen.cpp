@@ -50,8 +50,15 @@ void ChatScreenView::bindElements() {
     if (auto* team = Menus::findElement<NewButton>(*this, "btnTeam"))
         team->clickListeners().add([this](NewButton* button) { m_toTeam = button->isPressed(); });
     Menus::onClick(*this, "btnSend", [this] { send(); });
-    if (auto* field = Menus::findElement<NewTextInput>(*this, "txtChat"))
+    if (auto* field = Menus::findElement<NewTextInput>(*this, "txtChat")) {
         field->addAcceptListener([this](auto&&...) { keyAction(); });
+        // The field takes Escape before the game sees it: the line closes, and what was written goes unsent.
+        field->addCancelListener([this, field](auto&&...) {
+            field->clearText();
+            if (UIScreenManager::instance())
+                UIScreenManager::instance()->hideScreen(this);
+        });
+    }
 }
 
 void ChatScreenView::onShown(bool shown) {

@@ -42,6 +42,7 @@
 #include "Support/Game/TestGame.h"
 #include "UI/InterfaceElement.h"
 #include "UI/UIScreenManager.h"
+#include "UI/Widgets/NewTextInput.h"
 #include "UI/Widgets/NewTextLabel.h"
 #include "Util/WideText.h"
 
@@ -246,6 +247,18 @@ TEST(GameMenus, EventsFlashTheTaskBarAndClearingKeepsTheLinesThatStay) {
     chat->refreshHistory();
     for (const auto& [row, marked] : {std::pair{"chat0", true}, {"chat1", true}, {"chat2", false}})
         EXPECT_EQ(labelText(*chat, row).starts_with(u"[team] "), marked) << row;
+
+    // Escape in the chat line closes it and sends nothing of what was written.
+    UIScreenManager::instance()->showScreen(chat, 0);
+    ASSERT_TRUE(game.app.runFrames(1));
+    auto* field = dynamic_cast<UI::NewTextInput*>(chat->getElement("txtChat"));
+    ASSERT_NE(field, nullptr);
+    field->setText(u"Never mind", false);
+    const std::size_t lines = ChatMsg::i().messages().size();
+    field->onKeyPressed(27, 0);
+    ASSERT_TRUE(game.app.runFrames(1));
+    EXPECT_FALSE(chat->isShown());
+    EXPECT_EQ(ChatMsg::i().messages().size(), lines);
 }
 
 // The task bar's speech button opens the lines spoken so far, and closes them again.
