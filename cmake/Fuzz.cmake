@@ -15,6 +15,7 @@ set(fuzzLibraries
     ScarRecord Game
     Session Game
     Lockstep Game
+    Leaving Game
     ShaderScript Objects
     Definition Game
     WebM Game

@@ -4,10 +4,10 @@
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
 # TARGET is archive, cursor, definition, discovery, download, font, handshake, image, join, keybindings, layout,
-# lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, profile, recording, save, scarrecord, script,
-# session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300. The seeds, from the
-# game's data or made from it, go into a temporary corpus that is removed afterwards; what the run finds is kept in
-# build/fuzz/findings/TARGET/.
+# leaving, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, profile, recording, save,
+# scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300.
+# The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run
+# finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -168,6 +168,12 @@ PY
             >"$corpus/orders"
         printf '\x02\x0A\x00\x6A\x00\x03\x00\x00\x00\x02\x00\x00\x00\x02\x0A\x00\x6B\x00\x03\x00\x00\x00\x80\x00\x00\x00' \
             >"$corpus/handed" ;;
+    leaving)  # a frame and the word that the machine leaves after it; what another holds of the machine that was gone
+        # before the game, and one of its frames handed on; the session telling that the host has left
+        printf '\x00\x04\x00\x80\x00\x00\x00\x00\x06\x00\x6C\x00\x01\x00\x00\x00' >"$corpus/goes"
+        printf '\x00\x0A\x00\x6A\x00\x5A\x5A\x00\x00\x02\x00\x00\x00' >"$corpus/handed"
+        printf '\x00\x0A\x00\x6B\x00\x5A\x5A\x00\x00\x80\x00\x00\x00' >>"$corpus/handed"
+        printf '\x00\x04\x00\x80\x00\x00\x00\x10\x00\x00\x00\x0A\x00\x6A\x00\x5A\x5A\x00\x00\x00\x00\x00\x00' >"$corpus/left" ;;
     model) copy build/fuzz/data '*.vkm' 100 && options+=(-max_len=131072) ;;
     nis) copy build/fuzz/data '*.nis' 64 ;;  # the campaign's cinematics
     state) copy data '*.st' 64 ;;
@@ -288,7 +294,7 @@ esac
 # The targets that talk over the loopback network run in a network of their own, where nothing of theirs can reach
 # another program or machine, when this user may make one.
 private=()
-if [[ $target =~ ^(staging|discovery|download|join)$ ]] && unshare -n true 2>/dev/null; then
+if [[ $target =~ ^(staging|discovery|download|join|leaving)$ ]] && unshare -n true 2>/dev/null; then
     private=(unshare -n sh -c 'ip link set lo up && exec "$@"' sh)
 fi
 
