@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::size_t kPiecesPerThread = 4;
-
 /// One call of forEach(), shared by the threads that work on it.
 struct Loop {
     const std::function<void(std::size_t)>* job = nullptr;
@@ -159,7 +157,7 @@ std::size_t piecesFor(std::size_t count, std::size_t grain) {
     if (threads() == 1)
         return 1;
     const std::size_t most = std::max<std::size_t>(1, count / std::max<std::size_t>(1, grain));
-    return std::min(most, std::size_t{threads()} * kPiecesPerThread);
+    return std::min(most, std::size_t{threads()} * WorkerPool::kPiecesPerThread);
 }
 
 }  // namespace WorkerPool

@@ -13,6 +13,9 @@ namespace WorkerPool {
 
 /// The most threads that a loop may use.
 constexpr unsigned kMostThreads = 64;
+constexpr std::size_t kPiecesPerThread = 4;
+/// The most pieces that forRanges() cuts a loop into.
+constexpr std::size_t kMostPieces = kMostThreads * kPiecesPerThread;
 
 /// Between loops only, from the stepping thread. Counts outside 1 to kMostThreads are brought inside.
 void setThreads(unsigned count);
