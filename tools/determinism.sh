@@ -4,7 +4,8 @@
 #
 # The release build plays and records the match; its checksums are the reference. Then the recording is played back,
 # and the match played again, in the dev, release and asan builds, under other processor features, with memory filled
-# with junk, drawn, after another game in the same process, with saves taken along the way, and loaded from a save.
+# with junk, drawn, after another game in the same process, with saves taken along the way, loaded from a save, and
+# with the step's heavy loops on 1, 2 and 8 threads.
 # Last, two processes play one game between machines and must agree at every frame.
 #
 #     tools/determinism.sh             # all of it, as .ci/run does
@@ -85,6 +86,12 @@ variants=(
     "saved-every-500-played-again 1 release -- --level $LEVEL --steps $STEPS --save-every 500"
     "dev-saved-every-250-played-again 1 dev -- --level $LEVEL --steps $STEPS --save-every 250"
     "loaded-at-half 1-second-half release -- --load $work/half.sav --steps $((STEPS - HALF))"
+    "threads-1 @ release -- --replay $work/match.rec --threads 1"
+    "threads-2 @ release -- --replay $work/match.rec --threads 2"
+    "threads-8 @ release -- --replay $work/match.rec --threads 8"
+    "threads-2-played-again 1 release -- --level $LEVEL --steps $STEPS --threads 2"
+    "threads-8-played-again 1 release -- --level $LEVEL --steps $STEPS --threads 8"
+    "asan-threads-8-played-again 1 asan -- --level $LEVEL --steps $STEPS --threads 8"
 )
 
 runs=()

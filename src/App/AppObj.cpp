@@ -35,6 +35,7 @@
 #include "ScriptAPI/ScriptLibraries.h"
 #include "ScriptView/ScriptLibraryTable.h"
 #include "Scriptory/Scriptory.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/SyncChecker.h"
@@ -47,6 +48,7 @@
 #include "Util/StatMonitor.h"
 #include "Util/Text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <thread>
@@ -234,6 +236,10 @@ bool AppObj::start() {
     }
     Task::resetTimers();
     startPlayedInput();
+    // The step's heavy loops share this many threads; the game plays the same on any number.
+    int simThreads = 1;
+    CmdLine::Get("simThreads", simThreads);
+    WorkerPool::setThreads(static_cast<unsigned>(std::clamp(simThreads, 1, int{WorkerPool::kMostThreads})));
     return true;
 }
 

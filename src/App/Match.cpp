@@ -32,6 +32,7 @@ std::vector<std::string> commandLineOf(const MatchSetup& setup) {
         options.emplace_back("-noRender");
     if (setup.record)
         options.emplace_back("-enablerecord");
+    options.insert(options.end(), {"-simThreads", std::to_string(setup.threads)});
     return options;
 }
 

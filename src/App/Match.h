@@ -16,6 +16,7 @@ struct MatchSetup {
     int seed = 1;     ///< Stands in for the clock wherever something is seeded from it.
     int cpuLevel = 2;
     int syncLevel = 1;
+    int threads = 1;  ///< That the step's heavy loops share; checksums do not depend on it.
     bool record = false;
     std::string script;                                            ///< A mission script in place of the rules' own.
     std::vector<std::pair<std::string, std::string>> gameOptions;  ///< Option and choice, as the rules name them.

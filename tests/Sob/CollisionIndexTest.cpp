@@ -1,4 +1,5 @@
 #include "Math/Intersect.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/RandomStream.h"
 #include "Sob/Collision/BoxTree.h"
 #include "Sob/Collision/CollisionMesh.h"
@@ -228,4 +229,44 @@ TEST(BoxContactFace, TakesTheNearestFaceFromInsideAndEveryCrossedOneFromOutside)
         EXPECT_THAT(boxContactFace(box, point).point, IsNear(contact));
         EXPECT_THAT(boxContactFace(box, point).normal, IsNear(normal));
     }
+}
+
+TEST(BoxTree, FindsThePairsOfACrowdInTheSameOrderOnAnyNumberOfThreads) {
+    RandomStream random;
+    const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
+    // A few thousand boxes in a small space, so that most have neighbours, some of them large, inside out or erased.
+    const auto randomBox = [&]() -> AABB {
+        const vector3 corner{number(200), number(60), number(200)};
+        switch (random.randRange(0, 40)) {
+        case 0: return {corner, corner - vector3(0, number(5), 0)};
+        case 1: return {corner, corner + vector3::all(number(60))};
+        default: return {corner, corner + vector3(number(8), number(8), number(8))};
+        }
+    };
+    BoxTree tree;
+    std::vector<BoxTree::Handle> alive;
+    for (int i = 0; i < 4000; ++i)
+        alive.push_back(tree.insert(randomBox()));
+
+    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> alone;
+    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> shared;
+    for (int round = 0; round < 6; ++round) {
+        WorkerPool::setThreads(1);
+        tree.findPairs(alone);
+        for (const unsigned threads : {2u, 8u}) {
+            WorkerPool::setThreads(threads);
+            tree.findPairs(shared);
+            ASSERT_EQ(shared, alone) << "round " << round << ", " << threads << " threads";
+        }
+        EXPECT_GT(alone.size(), 5000u);
+        for (const BoxTree::Handle handle : alive)
+            if (random.randRange(0, 2) == 0)
+                tree.move(handle, randomBox());
+        for (int i = 0; i < 50; ++i) {
+            const std::size_t at = static_cast<std::size_t>(random.randRange(0, static_cast<int>(alive.size()) - 1));
+            tree.erase(alive[at]);
+            alive[at] = tree.insert(randomBox());
+        }
+    }
+    WorkerPool::setThreads(1);
 }

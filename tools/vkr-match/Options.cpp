@@ -55,6 +55,8 @@ void check(const Options& options) {
         throw std::runtime_error("--pace goes with --host or --join.");
     if (network.relay && network.joinAddress.empty())
         throw std::runtime_error("--relay goes with --join.");
+    if (options.setup.threads < 1 || options.setup.threads > 64)
+        throw std::runtime_error("--threads needs a number from 1 to 64.");
     if (!options.help && options.level.empty() && options.replay.empty() && options.load.empty() &&
         network.joinAddress.empty())
         throw std::runtime_error("There is nothing to play; --help lists the options.");
@@ -72,6 +74,8 @@ Plays a game between computer players as fast as it can, until it is decided.
   --steps N          stop after this many steps of the simulation
   --sync-level L     what a checksum covers: 0 nothing, 1 the ships (default), 2 to 4 everything; for
                      --replay, in place of the recorded level
+  --threads N        how many threads the step's heavy loops share, from 1 (default: everything on the
+                     stepping thread) to 64; the checksums are the same whatever the number
   --record FILE      record the match
   --replay FILE      play a recording, in place of --level
   --load FILE        go on with a saved game, in place of --level
@@ -122,8 +126,10 @@ Options Options::parse(const std::vector<std::string>& words) {
     Options options;
     MatchSetup& setup = options.setup;
     std::string data = defaultDataFolder();
-    const std::map<std::string, int*> numbers{
-        {"--players", &setup.players}, {"--seed", &setup.seed}, {"--sync-level", &setup.syncLevel}};
+    const std::map<std::string, int*> numbers{{"--players", &setup.players},
+                                              {"--seed", &setup.seed},
+                                              {"--sync-level", &setup.syncLevel},
+                                              {"--threads", &setup.threads}};
     const std::map<std::string, std::string*> files{{"--record", &options.record},
                                                     {"--replay", &options.replay},
                                                     {"--load", &options.load},

@@ -1,8 +1,11 @@
-// The sync check's quick hash. It runs every frame of every multiplayer game, and allocates nothing.
+// The sync check's quick hash. It runs every frame of every multiplayer game, and allocates nothing once the list
+// that it shares among the worker pool's threads has grown. Its terms are added as whole numbers, so the sum does not
+// depend on how the threads split them.
 
 #include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Ship/Ship.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/SyncChecker.h"
 #include "Sim/Tuning/ITweak.h"
@@ -11,6 +14,7 @@
 #include <array>
 #include <bit>
 #include <numeric>
+#include <vector>
 
 namespace {
 
@@ -44,26 +48,39 @@ std::uint32_t hashShip(const Sob& ship, std::uint32_t place) {
     return hash;
 }
 
+constexpr std::size_t kTermsPerPiece = 512;
+
+/// term(0) + ... + term(count - 1), on the worker pool's threads.
+template <class Term>
+std::uint32_t sumOf(std::size_t count, const Term& term) {
+    std::array<std::uint32_t, WorkerPool::kMostPieces> sums{};
+    WorkerPool::forRanges(count, kTermsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        std::uint32_t sum = 0;
+        for (std::size_t i = begin; i < end; ++i)
+            sum += term(i);
+        sums[piece] = sum;
+    });
+    return std::accumulate(sums.begin(), sums.end(), std::uint32_t{0});
+}
+
 std::uint32_t hashPlayersShips(const Universe& universe) {
-    std::uint32_t hash = 0;
-    std::uint32_t place = 1;
+    static std::vector<const Sob*> ships;  // in the order that numbers them
+    ships.clear();
     for (const auto& player : universe.getPlayers())
-        for (const Selection* ships : {&player->getSleepingShips(), &player->getOwnedShips()})
-            for (const Sob* sob : *ships)
+        for (const Selection* selection : {&player->getSleepingShips(), &player->getOwnedShips()})
+            for (const Sob* sob : *selection)
                 if (sob->asShip())
-                    hash += hashShip(*sob, place++);
-    return hash;
+                    ships.push_back(sob);
+    return sumOf(ships.size(), [](std::size_t i) { return hashShip(*ships[i], static_cast<std::uint32_t>(i + 1)); });
 }
 
 std::uint32_t hashAwakeSobs(const Universe& universe) {
-    std::uint32_t hash = 0;
-    std::uint32_t before = 0;
-    for (const Sob* sob : universe.getAwakeSobList()) {
-        hash += (sob->getSobID().getId() * before) ^ (before + 1);
-        hash += bitSum(sob->getPosition()) ^ (before + 2);
-        ++before;
-    }
-    return hash;
+    const Selection& awake = universe.getAwakeSobList();
+    return sumOf(awake.size(), [&awake](std::size_t i) {
+        const Sob* sob = awake[i];
+        const auto before = static_cast<std::uint32_t>(i);
+        return ((sob->getSobID().getId() * before) ^ (before + 1)) + (bitSum(sob->getPosition()) ^ (before + 2));
+    });
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/WeaponFire/WeaponFire.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/StepProfile.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
@@ -21,6 +22,9 @@
 #include "Squadron/StrikeGroup.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
+#include <vector>
 
 namespace {
 
@@ -51,6 +55,38 @@ struct Contact {
     Sob* b;
     ContactInfo info;
 };
+
+/// The pairs of the collision index at which the objects touch, in the index's order. The exact tests only read the
+/// objects, so they share the worker pool's threads.
+std::vector<Contact> findContacts(const std::vector<Span::Pair>& pairs, float dt) {
+    constexpr std::size_t kPairsPerPiece = 128;
+    std::vector<std::optional<ContactInfo>> found(pairs.size());
+    WorkerPool::forRanges(pairs.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            found[i] = findContact(*pairs[i].first, *pairs[i].second, dt);
+    });
+    std::vector<Contact> contacts;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (found[i])
+            contacts.push_back({pairs[i].first, pairs[i].second, *found[i]});
+    return contacts;
+}
+
+/// Keeps the pairs whose avoidance capsules meet, in their order.
+void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
+    constexpr std::size_t kPairsPerPiece = 256;
+    std::vector<std::uint8_t> meet(pairs.size());
+    WorkerPool::forRanges(pairs.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            meet[i] =
+                capsuleIntersectsCapsule(pairs[i].first->getAvoidanceCapsule(), pairs[i].second->getAvoidanceCapsule());
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (meet[i])
+            pairs[kept++] = pairs[i];
+    pairs.resize(kept);
+}
 
 }  // namespace
 
@@ -206,10 +242,7 @@ void Universe::resolveCollisions() {
     Stage detection("Collision Detection");
     std::vector<Span::Pair> pairs;
     m_collisionSpace->findPairs(pairs);
-    std::vector<Contact> contacts;
-    for (const auto& [a, b] : pairs)
-        if (const std::optional<ContactInfo> info = findContact(*a, *b, m_timeStep))
-            contacts.push_back({a, b, *info});
+    const std::vector<Contact> contacts = findContacts(pairs, m_timeStep);
     detection.stop();
 
     const Stage response("Collision Response");
@@ -227,9 +260,7 @@ void Universe::resolveAvoidance() {
     Stage detection("Avoidance Detection");
     std::vector<Span::Pair> pairs;
     m_avoidanceSpace->findPairs(pairs);
-    std::erase_if(pairs, [](const Span::Pair& pair) {
-        return !capsuleIntersectsCapsule(pair.first->getAvoidanceCapsule(), pair.second->getAvoidanceCapsule());
-    });
+    keepMeetingCapsules(pairs);
     detection.stop();
 
     const Stage response("Avoidance Response");

@@ -1,5 +1,7 @@
 #include "Sob/Collision/BoxTree.h"
 
+#include "Sim/Parallel/WorkerPool.h"
+
 #include <algorithm>
 
 namespace {
@@ -7,6 +9,8 @@ namespace {
 constexpr std::uint32_t kLeafSize = 10;
 /// How often each box may change, on average, before the grown nodes are made tight again.
 constexpr std::size_t kChangesPerBox = 4;
+/// A piece of the pair search on several threads holds at most this many boxes on its two sides.
+constexpr std::uint32_t kBoxesPerPiece = 256;
 
 AABB finiteOrEmpty(const AABB& box) {
     return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty();
@@ -126,8 +130,50 @@ void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
     if (!m_waiting.empty() || hasDrifted())
         rebuild();
     out.clear();
-    if (!m_nodes.empty())
+    if (m_nodes.empty())
+        return;
+    if (WorkerPool::threads() == 1) {
         pairUp(0, 0, out);
+        return;
+    }
+    // The pieces are cut by the tree alone, and each holds the pairs of one call of pairUp() in its order; joined in
+    // the order of the calls, they are what the whole search gives.
+    m_pairingPieces.clear();
+    cutPairing(0, 0, m_pairingPieces);
+    if (m_piecePairs.size() < m_pairingPieces.size())
+        m_piecePairs.resize(m_pairingPieces.size());
+    WorkerPool::forEach(m_pairingPieces.size(), [this](std::size_t piece) {
+        m_piecePairs[piece].clear();
+        pairUp(m_pairingPieces[piece].first, m_pairingPieces[piece].second, m_piecePairs[piece]);
+    });
+    std::size_t total = 0;
+    for (std::size_t piece = 0; piece < m_pairingPieces.size(); ++piece)
+        total += m_piecePairs[piece].size();
+    out.reserve(total);
+    for (std::size_t piece = 0; piece < m_pairingPieces.size(); ++piece)
+        out.insert(out.end(), m_piecePairs[piece].begin(), m_piecePairs[piece].end());
+}
+
+void BoxTree::cutPairing(std::uint32_t first, std::uint32_t second,
+                         std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) const {
+    const Node& a = m_nodes[first];
+    const Node& b = m_nodes[second];
+    if (!a.box.overlaps(b.box))
+        return;
+    const std::uint32_t boxes = first == second ? a.end - a.begin : (a.end - a.begin) + (b.end - b.begin);
+    if ((a.isLeaf() && b.isLeaf()) || boxes <= kBoxesPerPiece) {
+        out.emplace_back(first, second);
+    } else if (first == second) {
+        cutPairing(first + 1, first + 1, out);
+        cutPairing(a.secondChild, a.secondChild, out);
+        cutPairing(first + 1, a.secondChild, out);
+    } else if (a.end - a.begin > b.end - b.begin) {
+        cutPairing(first + 1, second, out);
+        cutPairing(a.secondChild, second, out);
+    } else {
+        cutPairing(first, second + 1, out);
+        cutPairing(first, b.secondChild, out);
+    }
 }
 
 void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std::pair<Handle, Handle>>& out) const {

@@ -27,6 +27,7 @@ public:
     /// Calls `visit(handle)` for each box that findOverlapping() would give, in its order.
     template <class Visit>
     void visitOverlapping(const AABB& box, Visit&& visit);
+    /// On the worker pool's threads when it has several; the pairs and their order are those of one thread.
     void findPairs(std::vector<std::pair<Handle, Handle>>& out);
 
 private:
@@ -80,6 +81,9 @@ private:
     template <class Visit>
     void search(std::uint32_t index, const AABB& box, Visit& visit) const;
     void pairUp(std::uint32_t first, std::uint32_t second, std::vector<std::pair<Handle, Handle>>& out) const;
+    /// The calls of pairUp() that the one from (first, second) makes, in its order, down to those that hold few boxes.
+    void cutPairing(std::uint32_t first, std::uint32_t second,
+                    std::vector<std::pair<std::uint32_t, std::uint32_t>>& out) const;
 
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
@@ -89,6 +93,9 @@ private:
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
     std::vector<Handle> m_free;     // erased before the last rebuild
     std::size_t m_changes = 0;      // since the last rebuild
+    // Kept for their capacity: the pair search's pieces and what each found.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_pairingPieces;
+    std::vector<std::vector<std::pair<Handle, Handle>>> m_piecePairs;
 };
 
 template <class Visit>

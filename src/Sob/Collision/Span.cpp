@@ -1,8 +1,11 @@
 #include "Sob/Collision/Span.h"
 
 #include "Math/Intersect.h"
+#include "Sim/Parallel/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
+#include <numeric>
 
 namespace Collision {
 
@@ -29,6 +32,9 @@ constexpr int kAxisZ = 2;
 constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
+// The least work of a piece on the worker pool's threads.
+constexpr std::size_t kStopsPerPiece = 1024;
+constexpr std::size_t kPairsPerPiece = 2048;
 
 template <class Item>
 bool sortNearlySorted(Item* first, Item* last) {
@@ -128,14 +134,16 @@ std::int64_t Span::sweep(int axis) {
     Stop* const last = first + m_stops.size();
 
     m_placeInSweep.resize(m_proxies.size());
-    std::int64_t overlapping = 0;
-    for (Stop* stop = first; stop != last; ++stop) {
-        m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
-        const float end = m_tree.getBox(stop->handle).max[axis];
-        const auto startsInside = [end](const Stop& later) { return later.start <= end; };
-        overlapping += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
-    }
-    return overlapping;
+    std::array<std::int64_t, WorkerPool::kMostPieces> overlapping{};
+    WorkerPool::forRanges(m_stops.size(), kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        for (Stop* stop = first + begin; stop != first + end; ++stop) {
+            m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
+            const float reach = m_tree.getBox(stop->handle).max[axis];
+            const auto startsInside = [reach](const Stop& later) { return later.start <= reach; };
+            overlapping[piece] += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
+        }
+    });
+    return std::accumulate(overlapping.begin(), overlapping.end(), std::int64_t{0});
 }
 
 void Span::findPairs(std::vector<Pair>& out) {
@@ -148,13 +156,7 @@ void Span::findPairs(std::vector<Pair>& out) {
     }
 
     m_tree.findPairs(m_overlaps);
-    m_pairPlaces.clear();
-    for (const auto& [a, b] : m_overlaps) {
-        if (!wantToMeet(*m_proxies[a], *m_proxies[b]))
-            continue;
-        const auto [earlier, later] = std::minmax(m_placeInSweep[a], m_placeInSweep[b]);
-        m_pairPlaces.push_back(std::uint64_t{earlier} << kPlaceBits | later);
-    }
+    placePairs();
     std::sort(m_pairPlaces.begin(), m_pairPlaces.end());
 
     const auto userAt = [this](std::uint64_t place) {
@@ -162,6 +164,34 @@ void Span::findPairs(std::vector<Pair>& out) {
     };
     for (const std::uint64_t places : m_pairPlaces)
         out.emplace_back(userAt(places), userAt(places >> kPlaceBits));
+}
+
+void Span::placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const {
+    for (std::size_t i = begin; i < end; ++i) {
+        const auto [a, b] = m_overlaps[i];
+        if (!wantToMeet(*m_proxies[a], *m_proxies[b]))
+            continue;
+        const auto [earlier, later] = std::minmax(m_placeInSweep[a], m_placeInSweep[b]);
+        out.push_back(std::uint64_t{earlier} << kPlaceBits | later);
+    }
+}
+
+void Span::placePairs() {
+    m_pairPlaces.clear();
+    const std::size_t pieces = WorkerPool::piecesFor(m_overlaps.size(), kPairsPerPiece);
+    if (pieces == 1) {
+        placePairs(0, m_overlaps.size(), m_pairPlaces);
+        return;
+    }
+    if (m_piecePlaces.size() < pieces)
+        m_piecePlaces.resize(pieces);
+    WorkerPool::forRanges(m_overlaps.size(), kPairsPerPiece,
+                          [this](std::size_t piece, std::size_t begin, std::size_t end) {
+                              m_piecePlaces[piece].clear();
+                              placePairs(begin, end, m_piecePlaces[piece]);
+                          });
+    for (std::size_t piece = 0; piece < pieces; ++piece)
+        m_pairPlaces.insert(m_pairPlaces.end(), m_piecePlaces[piece].begin(), m_piecePlaces[piece].end());
 }
 
 template <class Test>

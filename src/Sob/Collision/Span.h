@@ -52,6 +52,9 @@ private:
     Stop stopOf(BoxTree::Handle handle, int axis) const;
     std::int64_t sweep(int axis);
     void lineUp(int axis);
+    /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
+    void placePairs();
+    void placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const;
     template <class Test>
     void query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const;
 
@@ -73,6 +76,7 @@ private:
     std::vector<Stop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
+    std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
 };
 
 }  // namespace Collision::Internal

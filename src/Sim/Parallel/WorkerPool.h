@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+
+/// The threads that the step's heavy loops share, the stepping thread among them.
+///
+/// A loop hands out numbered jobs; each job writes only outputs of its own, which the caller joins in the order of the
+/// numbers, so what a loop gives never depends on how many threads ran it, nor on which ran what. Every worker runs
+/// its jobs in the floating-point environment of the thread that started the loop. One thread, the default, runs
+/// every job on the caller's thread in order, as a plain loop would.
+namespace WorkerPool {
+
+/// The most threads that a loop may use.
+constexpr unsigned kMostThreads = 64;
+constexpr std::size_t kPiecesPerThread = 4;
+/// The most pieces that forRanges() cuts a loop into.
+constexpr std::size_t kMostPieces = kMostThreads * kPiecesPerThread;
+
+/// Between loops only, from the stepping thread. Counts outside 1 to kMostThreads are brought inside.
+void setThreads(unsigned count);
+unsigned threads();
+
+/// Calls job(i) for every i below count and returns once all have returned. A job that throws stops the jobs that
+/// have not started, and the first exception is thrown again here. A loop started from inside a job, or while another
+/// thread's loop runs, runs on its caller's thread alone.
+void forEach(std::size_t count, const std::function<void(std::size_t)>& job);
+
+/// How many pieces forRanges() cuts `count` items into: one on one thread, else about four for each thread, of at
+/// least `grain` items, so that a thread held up by other work on the machine leaves little behind.
+std::size_t piecesFor(std::size_t count, std::size_t grain);
+
+/// Calls job(piece, begin, end) for consecutive ranges that cover [0, count), piece counting them from 0. The cut
+/// depends on the number of threads: join the pieces' outputs only in ways that it cannot change, such as appending
+/// them in order or adding integers, never by adding floats.
+template <class Job>
+void forRanges(std::size_t count, std::size_t grain, Job&& job) {
+    const std::size_t pieces = piecesFor(count, grain);
+    forEach(pieces, [&](std::size_t piece) { job(piece, count * piece / pieces, count * (piece + 1) / pieces); });
+}
+
+}  // namespace WorkerPool

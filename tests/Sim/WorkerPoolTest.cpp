@@ -1,0 +1,100 @@
+#include "Sim/Parallel/WorkerPool.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cfenv>
+#include <chrono>
+#include <stdexcept>
+#include <thread>
+#include <vector>
+
+namespace {
+
+/// Sets the pool's threads for one test, and one thread again after it.
+class Threads {
+public:
+    explicit Threads(unsigned count) { WorkerPool::setThreads(count); }
+    Threads(const Threads&) = delete;
+    ~Threads() { WorkerPool::setThreads(1); }
+};
+
+}  // namespace
+
+TEST(WorkerPool, RunsEveryJobOnceOnSeveralThreadsWhateverTheCount) {
+    for (const unsigned threads : {1u, 2u, 8u}) {
+        const Threads pool(threads);
+        EXPECT_EQ(WorkerPool::threads(), threads);
+        for (const std::size_t count : {0u, 1u, 3u, 1000u}) {
+            std::vector<int> runs(count);
+            WorkerPool::forEach(count, [&](std::size_t i) { ++runs[i]; });
+            EXPECT_EQ(runs, std::vector<int>(count, 1)) << threads << " threads, " << count << " jobs";
+        }
+
+        // The cut into ranges may follow the threads, but the ranges always cover every item once, in order.
+        std::vector<std::size_t> covered;
+        std::vector<std::vector<std::size_t>> pieces(WorkerPool::piecesFor(10000, 100));
+        WorkerPool::forRanges(10000, 100, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                pieces[piece].push_back(i);
+        });
+        for (const auto& piece : pieces)
+            covered.insert(covered.end(), piece.begin(), piece.end());
+        ASSERT_EQ(covered.size(), 10000u);
+        for (std::size_t i = 0; i < covered.size(); ++i)
+            ASSERT_EQ(covered[i], i);
+        EXPECT_EQ(pieces.size() > 1, threads > 1);
+    }
+}
+
+TEST(WorkerPool, ReallySharesTheJobsAndKeepsTheCallersRoundingOnEveryThread) {
+    const Threads pool(4);
+    ASSERT_EQ(std::fesetround(FE_UPWARD), 0);
+    std::atomic<int> waiting = 4;
+    std::vector<int> rounding(4);
+    std::vector<std::thread::id> ran(4);
+    // Each job waits for the others, so that they can only end if four threads run them at once.
+    WorkerPool::forEach(4, [&](std::size_t i) {
+        rounding[i] = std::fegetround();
+        ran[i] = std::this_thread::get_id();
+        --waiting;
+        while (waiting > 0)
+            std::this_thread::yield();
+    });
+    std::fesetround(FE_TONEAREST);
+    EXPECT_EQ(rounding, std::vector<int>(4, FE_UPWARD));
+    for (std::size_t i = 1; i < ran.size(); ++i)
+        EXPECT_NE(ran[i], ran[0]);
+
+    // Each loop brings its own caller's rounding.
+    WorkerPool::forEach(4, [&](std::size_t i) { rounding[i] = std::fegetround(); });
+    EXPECT_EQ(rounding, std::vector<int>(4, FE_TONEAREST));
+}
+
+TEST(WorkerPool, ALoopInsideAJobRunsOnItsThreadAndAThrowReachesTheCaller) {
+    const Threads pool(3);
+    std::vector<std::vector<int>> inner(6, std::vector<int>(5));
+    WorkerPool::forEach(6, [&](std::size_t i) {
+        const std::thread::id outer = std::this_thread::get_id();
+        WorkerPool::forEach(5, [&](std::size_t j) {
+            EXPECT_EQ(std::this_thread::get_id(), outer);
+            inner[i][j] = static_cast<int>(j);
+        });
+    });
+    EXPECT_EQ(inner, std::vector<std::vector<int>>(6, {0, 1, 2, 3, 4}));
+
+    std::atomic<int> ran = 0;
+    EXPECT_THROW(WorkerPool::forEach(1000,
+                                     [&](std::size_t i) {
+                                         ++ran;
+                                         std::this_thread::sleep_for(std::chrono::microseconds(100));
+                                         if (i == 10)
+                                             throw std::runtime_error("job 10");
+                                     }),
+                 std::runtime_error);
+    EXPECT_LT(ran.load(), 1000);
+    // The pool still works after it.
+    std::atomic<int> after = 0;
+    WorkerPool::forEach(100, [&](std::size_t) { ++after; });
+    EXPECT_EQ(after.load(), 100);
+}
