@@ -2,6 +2,7 @@
 // machine that holds it.
 
 #include "Net/Lockstep/P2PNetwork.h"
+#include "Tessarel/Discovery.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
 
@@ -23,6 +24,8 @@ namespace {
 /// A port of its own for every test, so that test programs running at once do not meet.
 int freshPort() {
     static int next = 20000 + int(getpid() % 20000) * 2;
+    if (next == Tessarel::kDiscoveryPort)  // where the local network's games are told, not a game's own port
+        ++next;
     return next++;
 }
 
