@@ -193,14 +193,33 @@ TEST_F(Download, ALevelOfAnotherDigestIsNeverKeptEvenWhenItsHeaderNamesTheRightO
 }
 
 TEST_F(Download, AFileThatUnpacksToMoreThanItsShareIsRefused) {
+    // A few kilobytes that unpack past what any level may be, under the very digest that the settings name.
+    const std::string huge(ContentDownload::kMostExpanded + 1, 'x');
+    GameSettings::i()->setLevel(MD5Digest::of(huge), 2);
     download->requestMissing();
     ASSERT_TRUE(until([&] { return !atHost.empty(); }));
-    const Bytes bomb = packed(std::string(4u << 20, 'x'));  // a few kilobytes that unpack to four megabytes
-    send(header(std::uint32_t(bomb.size()), -1, "rocks", digest));
+    const Bytes bomb = packed(huge);
+    send(header(std::uint32_t(bomb.size()), -1, "rocks", MD5Digest::of(huge)));
     for (const Bytes& chunk : chunks(-1, bomb))
         send(chunk);
     ASSERT_TRUE(until([&] { return ownProgress().outstanding == 0; }));
     EXPECT_FALSE(levelHere());
+}
+
+TEST_F(Download, ALevelThatPacksFarTighterThanFiveToOneArrivesWhole) {
+    std::string text = "maxPlayers = 2\nfunction NonDetermChunk() end\nfunction DetermChunk() end\n";
+    for (int row = 0; row < 4000; ++row)
+        text += "-- the field's rows are laid out by the map's own script\n";
+    const Bytes file = packed(text);
+    ASSERT_GT(text.size(), file.size() * 20);
+    GameSettings::i()->setLevel(MD5Digest::of(text), 2);
+    download->requestMissing();
+    ASSERT_TRUE(until([&] { return !atHost.empty(); }));
+    send(header(std::uint32_t(file.size()), -1, "fields", MD5Digest::of(text)));
+    for (const Bytes& chunk : chunks(-1, file))
+        send(chunk);
+    ASSERT_TRUE(until([&] { return levelHere(); }));
+    EXPECT_EQ(GameSettings::i()->getLevelData()->name, "fields");
 }
 
 TEST_F(Download, ADownloadedLevelRunsInTheSandboxOfLevels) {

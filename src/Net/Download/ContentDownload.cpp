@@ -60,12 +60,31 @@ std::optional<std::vector<std::uint8_t>> compress(const std::vector<std::uint8_t
     return packed;
 }
 
+/// Text levels often pack far tighter than five to one, so the room grows as the data needs it, up to the cap.
 std::optional<std::string> expand(const std::vector<std::uint8_t>& packed) {
-    uLongf size = uLongf(std::min(packed.size() * kExpansion, ContentDownload::kMostExpanded));
-    std::string bytes(size, '\0');
-    if (::uncompress(reinterpret_cast<Bytef*>(bytes.data()), &size, packed.data(), uLong(packed.size())) != Z_OK)
-        return std::nullopt;  // damaged, or larger than any honest file
-    bytes.resize(size);
+    z_stream stream{};
+    if (::inflateInit(&stream) != Z_OK)
+        return std::nullopt;
+    std::string bytes(
+        std::clamp(packed.size() * kExpansion, ContentDownload::kChunkData, ContentDownload::kMostExpanded), '\0');
+    stream.next_in = const_cast<Bytef*>(packed.data());
+    stream.avail_in = uInt(packed.size());
+    int result = Z_OK;
+    while (result == Z_OK) {
+        if (stream.total_out == bytes.size()) {
+            if (bytes.size() >= ContentDownload::kMostExpanded)
+                break;  // larger than any honest file
+            bytes.resize(std::min(bytes.size() * 2, ContentDownload::kMostExpanded));
+        }
+        stream.next_out = reinterpret_cast<Bytef*>(bytes.data()) + stream.total_out;
+        stream.avail_out = uInt(bytes.size() - stream.total_out);
+        result = ::inflate(&stream, Z_NO_FLUSH);
+    }
+    const bool whole = result == Z_STREAM_END && stream.avail_in == 0;
+    bytes.resize(stream.total_out);
+    ::inflateEnd(&stream);
+    if (!whole)
+        return std::nullopt;  // damaged, cut short, or larger than any honest file
     return bytes;
 }
 
