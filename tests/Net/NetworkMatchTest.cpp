@@ -2,9 +2,9 @@
 // machine that holds it.
 
 #include "Net/Lockstep/P2PNetwork.h"
-#include "Tessarel/Discovery.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
+#include "Tessarel/Discovery.h"
 
 #include <gmock/gmock.h>
 
@@ -190,7 +190,14 @@ TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     // Killed: it says goodbye to nobody, and the host goes on once the transport gives it up.
     const int other = freshPort();
     launch("host2", "--host " + std::to_string(other) + " --level crossroads --players 3 --steps 150");
-    launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000", "timeout -s KILL 4 ");
+    launch("killed", "--join 127.0.0.1:" + std::to_string(other) + " --steps 100000", withPid("killed"));
+    // Killed a second after the game is set up, however long a busy system takes it to join.
+    const auto joined = std::chrono::steady_clock::now() + 90s;
+    while (log("killed").find("the game is set up") == std::string::npos && std::chrono::steady_clock::now() < joined)
+        std::this_thread::sleep_for(10ms);
+    ASSERT_NE(log("killed").find("the game is set up"), std::string::npos) << log("killed");
+    std::this_thread::sleep_for(1s);
+    ::kill(std::stoi(files.read("run/killed.pid")), SIGKILL);
     EXPECT_NE(finished("killed"), 0);
     ASSERT_EQ(finished("host2", 180s), 0) << log("host2");  // it is waited for a minute first
     EXPECT_EQ(checksums("host2").size(), 150u);
