@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -67,6 +68,19 @@ std::vector<Bytes> chunks(std::int32_t index, const Bytes& data) {
         result.push_back(chunk);
     }
     return result;
+}
+
+std::uint32_t word(const Bytes& bytes, std::size_t at) {
+    return bytes[at] | bytes[at + 1] << 8 | bytes[at + 2] << 16 | std::uint32_t(bytes[at + 3]) << 24;
+}
+
+Bytes unpacked(const Bytes& data, std::size_t size) {
+    Bytes out(size);
+    uLongf length = uLongf(size);
+    if (uncompress(out.data(), &length, data.data(), uLong(data.size())) != Z_OK)
+        return {};
+    out.resize(length);
+    return out;
 }
 
 /// This machine joins a game whose level it lacks; the host is a peer that answers with whatever it likes.
@@ -272,4 +286,84 @@ TEST_F(Download, ABadgeIsWrittenUnderItsPlainNameInThePlayersBadgeFolderWhatever
         send(chunk);
     until([] { return false; }, 150ms);
     EXPECT_EQ(FilePath::ReadTextFile("profiles:badges\\wolf.tga"), "TGA of a wolf");
+}
+
+// What a machine serves holds nothing of its memory: the header is zero past the name and in the empty level record of
+// a badge, and the last chunk is zero past the file's end.
+TEST_F(Download, AServedFileIsZeroPastItsContentsInTheHeaderAndTheLastChunk) {
+    GameSettings& settings = *GameSettings::i();
+    const std::string path = "profiles:badges\\crow.tga";
+    settings.setHumanSlot(1, 2, 1, u"Brannoc", int(guest->getLocalPlayerId()));
+    settings.getPlayerInfo(1)->badge.setFromPath(path);
+    Bytes image;  // noise, which packs to more than one chunk and a short last one
+    for (std::uint32_t seed = 7; image.size() < 400;) {
+        seed = seed * 1103515245u + 12345u;
+        image.push_back(std::uint8_t(seed >> 24));
+    }
+    ASSERT_TRUE(FilePath::WriteFile(path, image));
+
+    Bytes request{ContentDownload::kType, ContentDownload::Request, 0, 0};
+    put(request, 1);
+    put(request, ContentDownload::kBadgeKind);
+    send(request);
+    const auto ofType = [&](ContentDownload::Subtype subtype) {
+        std::vector<Bytes> found;
+        for (const Bytes& bytes : atHost)
+            if (bytes.size() > 1 && bytes[1] == subtype)
+                found.push_back(bytes);
+        return found;
+    };
+    Bytes packed;
+    ASSERT_TRUE(until([&] {
+        const std::vector<Bytes> headers = ofType(ContentDownload::Header);
+        return !headers.empty() &&
+               ofType(ContentDownload::Chunk).size() * ContentDownload::kChunkData >= word(headers[0], 4);
+    }));
+    const Bytes head = ofType(ContentDownload::Header).at(0);
+    ASSERT_EQ(head.size(), ContentDownload::kHeaderBytes);
+    const std::size_t size = word(head, 4);
+    const std::size_t nameEnd = 12 + path.size();
+    EXPECT_EQ(std::string(head.begin() + 12, head.begin() + std::ptrdiff_t(nameEnd)), path);
+    EXPECT_EQ(Bytes(head.begin() + std::ptrdiff_t(nameEnd), head.end()), Bytes(head.size() - nameEnd, 0));
+
+    const std::vector<Bytes> sent = ofType(ContentDownload::Chunk);
+    ASSERT_EQ(sent.size(), 2u);
+    ASSERT_GT(size, ContentDownload::kChunkData);
+    for (const Bytes& chunk : sent) {
+        ASSERT_EQ(chunk.size(), ContentDownload::kChunkBytes);
+        const std::size_t count = std::min(ContentDownload::kChunkData, size - packed.size());
+        packed.insert(packed.end(), chunk.begin() + 8, chunk.begin() + 8 + std::ptrdiff_t(count));
+    }
+    EXPECT_EQ(unpacked(packed, image.size()), image);
+    const std::size_t lastEnd = 8 + size - ContentDownload::kChunkData;
+    EXPECT_EQ(Bytes(sent[1].begin() + std::ptrdiff_t(lastEnd), sent[1].end()),
+              Bytes(ContentDownload::kChunkBytes - lastEnd, 0));
+}
+
+// A host that stays connected but says nothing more of the download is given up on once it has been silent for the
+// limit, and the game does not start without its level. (The limit on the whole download, minutes long, is not
+// waited for here.)
+TEST_F(Download, AHostThatFallsSilentIsGivenUpOnAfterTheSilenceWithoutTheLevel) {
+    std::atomic<bool> running{true};
+    std::thread silentHost([&] {
+        // Its transport answers; past the limit, with a margin, it leaves, which ends a download that waits on.
+        const auto end = std::chrono::steady_clock::now() + ContentDownload::kSilence + 10s;
+        while (running && std::chrono::steady_clock::now() < end) {
+            host->pump();
+            for (Net::SessionEvent event; host->poll(event);) {
+            }
+            std::this_thread::sleep_for(1ms);
+        }
+        host.reset();
+    });
+    const auto started = std::chrono::steady_clock::now();
+    const bool level = download->run();
+    const auto waited = std::chrono::steady_clock::now() - started;
+    running = false;
+    silentHost.join();
+    EXPECT_FALSE(level);
+    EXPECT_FALSE(levelHere());
+    EXPECT_GT(waited, ContentDownload::kSilence - 2s);
+    EXPECT_LT(waited, ContentDownload::kSilence + 5s);
+    EXPECT_TRUE(app.reports.contains("fallen silent"));
 }

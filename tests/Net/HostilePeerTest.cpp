@@ -96,16 +96,18 @@ private:
 
 class HostilePeer : public testing::Test {
 protected:
-    HostilePeer() {
+    explicit HostilePeer(const std::string& level = "duel", int players = 0, bool record = false) {
         files.write("mod/keeper.txt", "");
         files.write("mod/idle.lua", "function OnInit() end");  // nobody wins or loses by the rules
         MatchSetup setup;
+        setup.players = players;
         setup.humans = 2;
+        setup.record = record;
         setup.commandLine = {
             "-datapath",  builtDataFolder().string(), "-noInt3", "-scriptFile", "data:idle.lua", "-moddatapath",
             files / "mod"};
         match.emplace(files.path(), setup);
-        match->prepare("duel");
+        match->prepare(level);
 
         Net::SessionDesc desc;
         desc.name = u"Lantern Reach";
@@ -288,3 +290,35 @@ TEST_P(LeavingPeer, IsPlayedToItsLastFrameWithoutWaitingAndLosesOnlyAGameWithout
 
 INSTANTIATE_TEST_SUITE_P(HostilePeer, LeavingPeer, testing::Bool(),
                          [](const auto& info) { return info.param ? "AfterTheOutcome" : "DuringTheGame"; });
+
+/// The peer's machine plays a computer player in a slot before its person's, as one does that took the computer
+/// players over from a host that has gone.
+class PeerWithAComputerPlayer : public HostilePeer {
+protected:
+    PeerWithAComputerPlayer() : HostilePeer("crossroads", 3, true) {
+        GameSettings& settings = *GameSettings::i();
+        settings.setComputerSlot(1, 2, 1, u"Drone", int(peer->id()), 2);
+        settings.setHumanSlot(2, 1, 2, u"Mallory", int(peer->id()));
+    }
+    std::vector<bool> alive() const { return {player(0).isAlive(), player(1).isAlive(), player(2).isAlive()}; }
+};
+
+// The machine that leaves loses its person's player, not the first slot it holds: the computer player plays on, now
+// for the machines that remain. The recording, which every machine plays alike, replays the same deaths.
+TEST_F(PeerWithAComputerPlayer, LeavingKillsThePlayerOfItsPersonAndSparesItsComputerPlayer) {
+    peer->m_silentFrom = peer->m_leaveAt = 30;
+    start();
+    playTo(60);
+    ASSERT_GE(match->getFrame(), 60);
+    EXPECT_FALSE(P2PNetwork::current()->frames().has(peer->id()));
+    EXPECT_EQ(alive(), (std::vector<bool>{true, true, false}));
+    EXPECT_GT(ships(1), 0u);
+    EXPECT_EQ(ships(2), 0u);
+
+    match->end();
+    match->saveRecording(files / "game.rec");
+    match->replay(files / "game.rec");
+    while (match->step()) {
+    }
+    EXPECT_EQ(alive(), (std::vector<bool>{true, true, false}));
+}
