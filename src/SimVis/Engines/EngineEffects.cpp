@@ -58,21 +58,26 @@ bool showsFlames(const SobWithMesh& sob, const ShipEngineTrails& trails) {
     return trails.getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
-/// In the world, grown with distance as the model is.
-std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const JointNode* joint) {
+/// In the world, grown with distance as the model is: `ship` is the ship's own transform as drawn.
+std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const matrix4& ship, const JointNode* joint) {
     const auto position = getJointPosition(sob, joint, JointSpace::Model);
     const auto orientation = getJointOrientation(sob, joint, JointSpace::Model);
     if (!position || !orientation)
         return std::nullopt;
-    return getRenderTransform(sob) * matrix4::fromMatrix3(*orientation, *position);
+    return ship * matrix4::fromMatrix3(*orientation, *position);
 }
 
+/// Draws back along the nozzle by `withdrawal` and stretches to `length`. The pull and the stretch go to the
+/// renderer as one matrix: each only moves or scales one column, so the product is the same to the bit as the two
+/// applied in turn, and an offset of nothing is left out for the same reason.
 void drawFlame(const BasicMesh& mesh, const matrix4& nozzle, const vector3& offset, float withdrawal, float length) {
     const ScopedMatrix matrix(gl());
-    gl().translate(offset.x, offset.y, offset.z);
+    if (offset != vector3())
+        gl().translate(offset.x, offset.y, offset.z);
     gl().multMatrix(nozzle);
-    gl().translate(0.0f, 0.0f, -withdrawal);
-    gl().scale(1.0f, 1.0f, length);
+    matrix4 stretch = matrix4::fromTranslation({0.0f, 0.0f, -withdrawal});
+    stretch(2, 2) = length;
+    gl().multMatrix(stretch);
     mesh.renderSimple();
 }
 
@@ -89,10 +94,11 @@ void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& tr
     const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
     float time = s_state.glowTime;
     const std::size_t detail = std::min<std::size_t>(viewOf(sob).lod, glow.levels.size() - 1);
+    const matrix4 ship = getRenderTransform(sob);
     std::size_t index = 0;
     for (const auto& [mesh, joint] : glow.levels[detail]) {
         time += 1.0f;
-        const std::optional<matrix4> nozzle = placeNozzle(sob, trails.findGlowJoint(detail, index++, joint));
+        const std::optional<matrix4> nozzle = placeNozzle(sob, ship, trails.findGlowJoint(detail, index++, joint));
         if (!nozzle)
             continue;
         const float range = distance(nozzle->translation(), camera.getEyePosition());
@@ -147,8 +153,9 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
     const float level = trailsOf(sob).getGlowLevel();
     const float scale = viewOf(sob).currentNlips + 1.0f;
     const vector4 colour = burnColour(sob);
+    const matrix4 ship = getRenderTransform(sob);
     for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {
-        const std::optional<matrix4> nozzle = placeNozzle(sob, sob.findJoint(burn.joint));
+        const std::optional<matrix4> nozzle = placeNozzle(sob, ship, sob.findJoint(burn.joint));
         if (!nozzle || burn.curves.empty())
             continue;
         const matrix4 toView = camera.getView() * *nozzle;
