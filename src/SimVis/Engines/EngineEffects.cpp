@@ -67,17 +67,17 @@ std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const matrix4& ship, 
     return ship * matrix4::fromMatrix3(*orientation, *position);
 }
 
-/// Draws back along the nozzle by `withdrawal` and stretches to `length`. The pull and the stretch go to the
-/// renderer as one matrix: each only moves or scales one column, so the product is the same to the bit as the two
-/// applied in turn, and an offset of nothing is left out for the same reason.
-void drawFlame(const BasicMesh& mesh, const matrix4& nozzle, const vector3& offset, float withdrawal, float length) {
-    const ScopedMatrix matrix(gl());
-    if (offset != vector3())
-        gl().translate(offset.x, offset.y, offset.z);
-    gl().multMatrix(nozzle);
+/// Draws the flame from the view's matrix `view`: moved by `offset`, placed at the nozzle, drawn back along it by
+/// `withdrawal` and stretched to `length`. The matrix is made here as the renderer would make it from those steps
+/// one by one, in the same order and by the same products, and handed over whole. The pull and the stretch are one
+/// matrix: each moves or scales one column, so their product is the same to the bit as the two applied in turn, and
+/// an offset of nothing is left out for the same reason.
+void drawFlame(const BasicMesh& mesh, const matrix4& view, const matrix4& nozzle, const vector3& offset,
+               float withdrawal, float length) {
     matrix4 stretch = matrix4::fromTranslation({0.0f, 0.0f, -withdrawal});
     stretch(2, 2) = length;
-    gl().multMatrix(stretch);
+    const matrix4 moved = offset == vector3() ? view : view * matrix4::fromTranslation(offset);
+    gl().loadMatrix(moved * nozzle * stretch);
     mesh.renderSimple();
 }
 
@@ -87,7 +87,7 @@ float flickerAt(const EngineGlowStatic& glow, float time) {
     return glow.flickerMin + wave * (glow.flickerMax - glow.flickerMin);
 }
 
-void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& trails) {
+void drawGlow(const Camera& camera, const matrix4& view, const SobWithMesh& sob, ShipEngineTrails& trails) {
     const EngineGlowStatic& glow = trails.getData().glow;
     const float level = trails.getGlowLevel();
     const float withdrawal = (1.0f - level) * glow.maxTranslation;
@@ -104,7 +104,7 @@ void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& tr
         const float range = distance(nozzle->translation(), camera.getEyePosition());
         if (range >= glow.blurStartDistance) {
             gl().setColour(colour);
-            drawFlame(*mesh, *nozzle, {}, withdrawal, level);
+            drawFlame(*mesh, view, *nozzle, {}, withdrawal, level);
             continue;
         }
 
@@ -116,7 +116,7 @@ void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& tr
         gl().setColour(colour * 0.5f);
         for (const float up : {-0.5f, 0.5f}) {
             for (const float right : {-0.5f, 0.5f})
-                drawFlame(*mesh, *nozzle, (camera.getUp() * up + camera.getRight() * right) * spread, withdrawal,
+                drawFlame(*mesh, view, *nozzle, (camera.getUp() * up + camera.getRight() * right) * spread, withdrawal,
                           length);
         }
     }
@@ -129,11 +129,16 @@ void drawGlows(const Camera& camera) {
         s_state.glowCube->bind();
         Cubemap::eyespaceRenderSetup(gl(), 0, true);
     }
-    for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
-        const SobWithMesh& ship = *sob->asSobWithMesh();
-        ShipEngineTrails& trails = trailsOf(ship);
-        if (showsFlames(ship, trails))
-            drawGlow(camera, ship, trails);
+    {
+        // Each flame loads its own matrix over the view's, which comes back as this ends.
+        const ScopedMatrix flames(gl());
+        const matrix4 view = gl().getMatrix();
+        for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+            const SobWithMesh& ship = *sob->asSobWithMesh();
+            ShipEngineTrails& trails = trailsOf(ship);
+            if (showsFlames(ship, trails))
+                drawGlow(camera, view, ship, trails);
+        }
     }
     Cubemap::eyespaceRenderSetup(gl(), 0, false);
 }
