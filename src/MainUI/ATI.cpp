@@ -113,6 +113,13 @@ void readMeshList(Scriptory& config, const char* key, std::vector<std::unique_pt
     }
 }
 
+/// On its way through hyperspace. Only the jump itself answers to its command type, so the type says as much as the
+/// command's class does, without a search of the class tree for every squadron of every frame.
+bool isJumping(const Squadron& squadron) {
+    const Command* command = squadron.getActiveCommand();
+    return command && command->getType() == HyperSpaceCommandStaticInfo::Type;
+}
+
 std::uint32_t stageBits() {
     return (TacticalOverlay::getSettings() & TOSetting::kStageBits) << TOSetting::kStageBitsShift;
 }
@@ -358,7 +365,7 @@ void ATIRelation::drawSquadron(const Squadron& squadron, std::uint32_t flags, fl
         r.h = clampHeight;
     }
     // A squadron on its way through hyperspace shows no marks.
-    if (dynamic_cast<const HyperSpaceCommand*>(squadron.getActiveCommand()))
+    if (isJumping(squadron))
         return;
     // Kept from one squadron to the next, so that the texts keep their room; every entry is empty as a draw starts.
     static std::array<ATIParameter, ATISlot::Count> p;
@@ -386,7 +393,7 @@ std::optional<std::uint32_t> ATIRelation::subsystemFlags(const SubSystem& subsys
     const Ship* parent = subsystem.getParentShip();
     const Squadron* squadron = parent ? parent->getSquadron() : nullptr;
     // The marks of a ship on its way through hyperspace are hidden, its subsystems' with them.
-    if (squadron && dynamic_cast<const HyperSpaceCommand*>(squadron->getActiveCommand()))
+    if (squadron && isJumping(*squadron))
         return std::nullopt;
     const Player* local = Universe::instance().getLocalPlayer();
     if (parent && local && parent->getVisibility().isSeenBy(local->getIndex()))

@@ -31,9 +31,10 @@ struct State {
 State s_state;
 bool s_castLight = true;
 
+/// The render mode first: most objects of a large battle are drawn as dots, and it rules them out soonest.
 bool showsLights(const Camera& camera, const SobWithMesh& sob) {
-    return !sob.isCulled() && !sob.isHidden() && isSeenByLocalPlayer(sob) &&
-           getRenderMode(sob, camera) == RenderMode::Mesh && (!sob.asShip() || sob.asShip()->canDoAbility(AB_Lights));
+    return !sob.isCulled() && !sob.isHidden() && getRenderMode(sob, camera) == RenderMode::Mesh &&
+           isSeenByLocalPlayer(sob) && (!sob.asShip() || sob.asShip()->canDoAbility(AB_Lights));
 }
 
 void gatherLights(const Camera& camera, const SobWithMesh& sob, const NavLightSet& set) {

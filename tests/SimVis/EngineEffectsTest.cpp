@@ -6,7 +6,9 @@
 #include "Rules/TeamColour.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Engines/EngineTrail.h"
 #include "SimVis/Engines/EngineTrailSystem.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
 #include "SimVis/Graphics/SpriteQuadBatch.h"
@@ -157,6 +159,36 @@ TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {
     TeamColour grey(0);
     grey.setTrailColour({0.5f, 0.5f, 0.5f, 1.0f});
     EXPECT_EQ(getEffectiveTrailColour(grey), vector4(0.5f, 0.5f, 0.5f, 1.0f));
+}
+
+TEST_F(EngineEffects, ATrailIsDrawnWhilePartOfWhatIsLeftOfItIsInView) {
+    start();
+    EngineTrailTweaks tweaks;
+    tweaks.hasShape = true;
+    tweaks.minRadius = tweaks.maxRadius = 0.01f;  // a line from afar
+    EngineTrail trail(tweaks);
+    const vector3 backward{-1, 0, 0};
+    // The eye is at the origin looking down -z, 35 degrees to either side: the nozzle starts 3 km ahead and
+    // flies out to the right of the view.
+    float now = 0.0f;
+    for (int frame = 0; frame <= 10; ++frame, now += 0.1f)
+        trail.addFrame(now, {frame * 500.0f, 0, -3000}, backward, 50.0f);
+    Camera camera;
+    camera.update();
+    camera.updateFrustum();
+    const rndTable& gl = *Core::getTable();
+    const auto draws = [&](const vector3& nozzle) {
+        gl.resetCounters();
+        trail.render(camera, now, nozzle, 50.0f, 1.0f, 1);
+        return gl.getCounter(RenderCounter::ImmediateCalls);
+    };
+    EXPECT_EQ(draws({5000, 0, -3000}), 1u);
+
+    // Out of view it lays frames on until those in view have gone; what is left is out of view too.
+    for (int frame = 1; frame <= 20; ++frame, now += 0.1f)
+        trail.addFrame(now, {5000 + frame * 100.0f, 0, -3000}, backward, 50.0f);
+    EXPECT_EQ(draws({7000, 0, -3000}), 0u);
+    EXPECT_EQ(draws({0, 0, -3000}), 1u);  // the nozzle come back into view draws it again
 }
 
 TEST(TrailHues, GoTheShorterWayRoundTheCircle) {

@@ -58,21 +58,26 @@ bool showsFlames(const SobWithMesh& sob, const ShipEngineTrails& trails) {
     return trails.getGlowLevel() >= kLeastGlow && !sob.isCulled() && isAttachedFxVisible(sob);
 }
 
-/// In the world, grown with distance as the model is.
-std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const JointNode* joint) {
+/// In the world, grown with distance as the model is: `ship` is the ship's own transform as drawn.
+std::optional<matrix4> placeNozzle(const SobWithMesh& sob, const matrix4& ship, const JointNode* joint) {
     const auto position = getJointPosition(sob, joint, JointSpace::Model);
     const auto orientation = getJointOrientation(sob, joint, JointSpace::Model);
     if (!position || !orientation)
         return std::nullopt;
-    return getRenderTransform(sob) * matrix4::fromMatrix3(*orientation, *position);
+    return ship * matrix4::fromMatrix3(*orientation, *position);
 }
 
-void drawFlame(const BasicMesh& mesh, const matrix4& nozzle, const vector3& offset, float withdrawal, float length) {
-    const ScopedMatrix matrix(gl());
-    gl().translate(offset.x, offset.y, offset.z);
-    gl().multMatrix(nozzle);
-    gl().translate(0.0f, 0.0f, -withdrawal);
-    gl().scale(1.0f, 1.0f, length);
+/// Draws the flame from the view's matrix `view`: moved by `offset`, placed at the nozzle, drawn back along it by
+/// `withdrawal` and stretched to `length`. The matrix is made here as the renderer would make it from those steps
+/// one by one, in the same order and by the same products, and handed over whole. The pull and the stretch are one
+/// matrix: each moves or scales one column, so their product is the same to the bit as the two applied in turn, and
+/// an offset of nothing is left out for the same reason.
+void drawFlame(const BasicMesh& mesh, const matrix4& view, const matrix4& nozzle, const vector3& offset,
+               float withdrawal, float length) {
+    matrix4 stretch = matrix4::fromTranslation({0.0f, 0.0f, -withdrawal});
+    stretch(2, 2) = length;
+    const matrix4 moved = offset == vector3() ? view : view * matrix4::fromTranslation(offset);
+    gl().loadMatrix(moved * nozzle * stretch);
     mesh.renderSimple();
 }
 
@@ -82,23 +87,24 @@ float flickerAt(const EngineGlowStatic& glow, float time) {
     return glow.flickerMin + wave * (glow.flickerMax - glow.flickerMin);
 }
 
-void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& trails) {
+void drawGlow(const Camera& camera, const matrix4& view, const SobWithMesh& sob, ShipEngineTrails& trails) {
     const EngineGlowStatic& glow = trails.getData().glow;
     const float level = trails.getGlowLevel();
     const float withdrawal = (1.0f - level) * glow.maxTranslation;
     const vector4 colour(glow.glowColour.xyz(), glow.glowColour.w * level);
     float time = s_state.glowTime;
     const std::size_t detail = std::min<std::size_t>(viewOf(sob).lod, glow.levels.size() - 1);
+    const matrix4 ship = getRenderTransform(sob);
     std::size_t index = 0;
     for (const auto& [mesh, joint] : glow.levels[detail]) {
         time += 1.0f;
-        const std::optional<matrix4> nozzle = placeNozzle(sob, trails.findGlowJoint(detail, index++, joint));
+        const std::optional<matrix4> nozzle = placeNozzle(sob, ship, trails.findGlowJoint(detail, index++, joint));
         if (!nozzle)
             continue;
         const float range = distance(nozzle->translation(), camera.getEyePosition());
         if (range >= glow.blurStartDistance) {
             gl().setColour(colour);
-            drawFlame(*mesh, *nozzle, {}, withdrawal, level);
+            drawFlame(*mesh, view, *nozzle, {}, withdrawal, level);
             continue;
         }
 
@@ -110,7 +116,7 @@ void drawGlow(const Camera& camera, const SobWithMesh& sob, ShipEngineTrails& tr
         gl().setColour(colour * 0.5f);
         for (const float up : {-0.5f, 0.5f}) {
             for (const float right : {-0.5f, 0.5f})
-                drawFlame(*mesh, *nozzle, (camera.getUp() * up + camera.getRight() * right) * spread, withdrawal,
+                drawFlame(*mesh, view, *nozzle, (camera.getUp() * up + camera.getRight() * right) * spread, withdrawal,
                           length);
         }
     }
@@ -123,11 +129,16 @@ void drawGlows(const Camera& camera) {
         s_state.glowCube->bind();
         Cubemap::eyespaceRenderSetup(gl(), 0, true);
     }
-    for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
-        const SobWithMesh& ship = *sob->asSobWithMesh();
-        ShipEngineTrails& trails = trailsOf(ship);
-        if (showsFlames(ship, trails))
-            drawGlow(camera, ship, trails);
+    {
+        // Each flame loads its own matrix over the view's, which comes back as this ends.
+        const ScopedMatrix flames(gl());
+        const matrix4 view = gl().getMatrix();
+        for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
+            const SobWithMesh& ship = *sob->asSobWithMesh();
+            ShipEngineTrails& trails = trailsOf(ship);
+            if (showsFlames(ship, trails))
+                drawGlow(camera, view, ship, trails);
+        }
     }
     Cubemap::eyespaceRenderSetup(gl(), 0, false);
 }
@@ -147,8 +158,9 @@ void gatherBurns(const Camera& camera, const SobWithMesh& sob, float dt) {
     const float level = trailsOf(sob).getGlowLevel();
     const float scale = viewOf(sob).currentNlips + 1.0f;
     const vector4 colour = burnColour(sob);
+    const matrix4 ship = getRenderTransform(sob);
     for (EngineBurnData& burn : sob.getMeshStatic().meshModel->engineData->burns) {
-        const std::optional<matrix4> nozzle = placeNozzle(sob, sob.findJoint(burn.joint));
+        const std::optional<matrix4> nozzle = placeNozzle(sob, ship, sob.findJoint(burn.joint));
         if (!nozzle || burn.curves.empty())
             continue;
         const matrix4 toView = camera.getView() * *nozzle;

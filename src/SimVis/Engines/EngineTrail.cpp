@@ -57,16 +57,27 @@ void EngineTrail::addFrame(float now, const vector3& nozzle, const vector3& forw
     }
     if (emit)
         m_frames.push_front(frame);
-    expire(now);
-
-    m_bounds = AABB::empty();
-    for (const Frame& kept : m_frames)
-        m_bounds.include(kept.position);
+    // A box of corners that are least and greatest values is the same whatever the order its points come in.
+    if (dropOld(now) || !m_boundsCurrent) {
+        m_bounds = AABB::empty();
+        for (const Frame& kept : m_frames)
+            m_bounds.include(kept.position);
+        m_boundsCurrent = true;
+    } else if (emit) {
+        m_bounds.include(frame.position);
+    }
 }
 
 void EngineTrail::expire(float now) {
+    if (dropOld(now))
+        m_boundsCurrent = false;
+}
+
+bool EngineTrail::dropOld(float now) {
     const float cut = now - m_tweaks.lingerTime;
+    bool dropped = false;
     for (; !m_frames.empty() && m_frames.back().time < cut; m_frames.pop_back()) {
+        dropped = true;
         if (m_frames.size() < 2)
             continue;
         Frame& oldest = m_frames.back();
@@ -76,9 +87,10 @@ void EngineTrail::expire(float now) {
             oldest.time = cut;
             oldest.position = newer.position + newer.direction * left;
             newer.distance = left;
-            return;
+            return true;
         }
     }
+    return dropped;
 }
 
 void EngineTrail::render(const Camera& camera, float now, const std::optional<vector3>& head, float speed, float alpha,

@@ -35,6 +35,8 @@ private:
         bool bulge = false;
     };
 
+    /// Whether it dropped or moved any frame.
+    bool dropOld(float now);
     float lifeLeft(const Frame& frame, float now) const { return 1.0f - (now - frame.time) / m_tweaks.lingerTime; }
     void renderRibbon(const vector3& eye, float now, const std::optional<vector3>& head, float speed, float alpha,
                       int count) const;
@@ -43,4 +45,5 @@ private:
     EngineTrailTweaks m_tweaks;  // a copy, since a trail may outlive its type
     std::deque<Frame> m_frames;  // newest first
     AABB m_bounds = AABB::empty();
+    bool m_boundsCurrent = true;  // whether m_bounds holds just the frames kept, as a new frame needs only adding
 };

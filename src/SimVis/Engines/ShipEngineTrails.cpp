@@ -53,9 +53,10 @@ void ShipEngineTrails::update(float renderTime, float period) {
         return;
     m_lastFrameTime = m_now;
     const vector3 forward = getInterpolatedOrientation(m_owner) * vector3::unitZ();
+    const matrix4 ship = getRenderTransform(m_owner);
     for (auto& [joint, trail] : m_nozzles) {
         if (const auto place = getJointPosition(m_owner, joint, JointSpace::Model))
-            trail.addFrame(m_now, getRenderTransform(m_owner) * *place, forward, m_speed);
+            trail.addFrame(m_now, ship * *place, forward, m_speed);
     }
 }
 
@@ -87,6 +88,14 @@ void ShipEngineTrails::createTrails() {
     for (std::size_t index = 0; index < m_data.nozzles.size(); ++index)
         m_nozzles.push_back(
             {m_owner.findJoint(EngineData::nozzleJointName(index)), EngineTrail(m_data.nozzles[index])});
+    // The nozzles are placed at rest, so their spread holds for as long as the trails do.
+    if (m_nozzles.empty())
+        return;
+    AABB box = AABB::empty();
+    for (const Nozzle& nozzle : m_nozzles)
+        box.include(getJointPosition(m_owner, nozzle.joint, JointSpace::Model).value_or(vector3()));
+    const vector3 sides = box.max - box.min;
+    m_nozzleSpread = sides[sides.largestAxis()];
 }
 
 /// Only trails that were on show stay behind to fade.
@@ -107,11 +116,7 @@ bool ShipEngineTrails::isDrawable() const {
 }
 
 bool ShipEngineTrails::areNozzlesIndistinct(const Camera& camera) const {
-    AABB box = AABB::empty();
-    for (const Nozzle& nozzle : m_nozzles)
-        box.include(getJointPosition(m_owner, nozzle.joint, JointSpace::Model).value_or(vector3()));
-    const vector3 sides = box.max - box.min;
-    const float size = sides[sides.largestAxis()] * 2.0f * (viewOf(m_owner).currentNlips + 1.0f);
+    const float size = m_nozzleSpread * 2.0f * (viewOf(m_owner).currentNlips + 1.0f);
     return !m_owner.isCulled() &&
            camera.projectedSizeAt(getInterpolatedPosition(m_owner), size) < EngineTrail::kSmallOnScreen;
 }
@@ -127,9 +132,10 @@ void ShipEngineTrails::render(const Camera& camera, float now) {
     // From afar, the first trail drawn several times over is as bright as all of them.
     const bool merged = areNozzlesIndistinct(camera);
     const int count = merged ? static_cast<int>(m_nozzles.size()) : 1;
+    const matrix4 ship = getRenderTransform(m_owner);
     for (const auto& [joint, trail] : m_nozzles) {
         if (const auto place = getJointPosition(m_owner, joint, JointSpace::Model))
-            trail.render(camera, now, getRenderTransform(m_owner) * *place, m_speed, 1.0f, count);
+            trail.render(camera, now, ship * *place, m_speed, 1.0f, count);
         if (merged)
             break;
     }

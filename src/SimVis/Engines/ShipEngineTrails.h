@@ -58,7 +58,8 @@ private:
 
     const SobWithMesh& m_owner;
     const EngineData& m_data;
-    std::vector<Nozzle> m_nozzles;                                           // while the trails exist
+    std::vector<Nozzle> m_nozzles;  // while the trails exist
+    float m_nozzleSpread = 0.0f;    // the longest side of the box round the nozzles at rest, as the trails were made
     std::vector<std::vector<std::optional<const JointNode*>>> m_glowJoints;  // by level and index, once looked up
     State m_state = State::Automatic;
     bool m_automatic = true;

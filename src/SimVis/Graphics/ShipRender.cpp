@@ -66,18 +66,37 @@ public:
     ~ScopedOverride() { StateBlockManager::i()->clearOverrideBlock(); }
 };
 
-void setShaderValues(SobWithMesh& sob) {
-    StateBlockManager& shaders = *StateBlockManager::i();
+/// The keys of the shader values that every model drawn here sets, looked up by name once for a pass over many.
+struct ShaderKeys {
+    std::uint32_t teamBase = 0;
+    std::uint32_t teamStripe = 0;
+    std::uint32_t badge = 0;
+    std::uint32_t fogColour = 0;
+    std::uint32_t shadowColour = 0;
+    std::uint32_t weight = 0;
+
+    static ShaderKeys find() {
+        StateBlockManager& shaders = *StateBlockManager::i();
+        return {.teamBase = shaders.getVariableKey("$teambase"),
+                .teamStripe = shaders.getVariableKey("$teamstripe"),
+                .badge = shaders.getVariableKey("$badge"),
+                .fogColour = shaders.getVariableKey("$fogColour"),
+                .shadowColour = shaders.getVariableKey("$shadowColour"),
+                .weight = shaders.getVariableKey("$weight")};
+    }
+};
+
+void setShaderValues(SobWithMesh& sob, const ShaderKeys& keys) {
     const MeshInstance& mesh = *sob.getMeshInstance();
     const TeamColour& team = getTeamColour(sob);
     const float throttle = getMainEngineOutput(sob);
     const std::pair<std::uint32_t, StateValue> values[] = {
-        {shaders.getVariableKey("$teambase"), team.getBaseColour()},
-        {shaders.getVariableKey("$teamstripe"), team.getStripeColour()},
-        {shaders.getVariableKey("$badge"), getBadgeTexture(team)},
-        {shaders.getVariableKey("$fogColour"), getFogTint(sob)},
-        {shaders.getVariableKey("$shadowColour"), ShadowManager::i()->getLevelShadowColour()},
-        {shaders.getVariableKey("$weight"), vector4(throttle, throttle, throttle, throttle)},
+        {keys.teamBase, team.getBaseColour()},
+        {keys.teamStripe, team.getStripeColour()},
+        {keys.badge, getBadgeTexture(team)},
+        {keys.fogColour, getFogTint(sob)},
+        {keys.shadowColour, ShadowManager::i()->getLevelShadowColour()},
+        {keys.weight, vector4(throttle, throttle, throttle, throttle)},
     };
     for (unsigned material = 0; material < mesh.getNumBlockInstances(); ++material) {
         StateVariableInstance* variables = mesh.getVariable(material);
@@ -89,20 +108,20 @@ void setShaderValues(SobWithMesh& sob) {
 }
 
 void drawPosed(SobWithMesh& sob, MeshRenderProxy& sink, const matrix4& transform, const Sob& leader,
-               StateBlock_Type set) {
+               const ShaderKeys& keys, StateBlock_Type set) {
     const DetailScaler& scaler = *DetailScaler::instance();
     MeshInstance& mesh = *sob.getMeshInstance();
     mesh.setCurrentBlockSet(set);
-    setShaderValues(sob);
+    setShaderValues(sob, keys);
     viewOf(sob).lastRenderFrame = GameRender::getFrameNumber();
     renderPosed(sob.getMeshAnimation(), {sink, mesh, transform, viewOf(leader).lod, DetailScaler::getOpacity(leader),
                                          scaler.getGoblinFade(leader), getFogTint(sob)});
     mesh.setCurrentBlockSet(StateBlock_Type::Base);
 }
 
-void drawShip(Ship& ship, MeshRenderProxy& sink, StateBlock_Type set = StateBlock_Type::Base) {
+void drawShip(Ship& ship, MeshRenderProxy& sink, const ShaderKeys& keys, StateBlock_Type set = StateBlock_Type::Base) {
     const matrix4 transform = getRenderTransform(ship);
-    drawPosed(ship, sink, transform, ship, set);
+    drawPosed(ship, sink, transform, ship, keys, set);
     for (const auto& hardPoint : ship.getHardPointManager().getHardPoints()) {
         SubSystem* module = hardPoint->getSubSystem();
         if (!module || module->isHidden() || !static_cast<const SubSystemStatic&>(module->getSobStatic()).visible)
@@ -111,13 +130,13 @@ void drawShip(Ship& ship, MeshRenderProxy& sink, StateBlock_Type set = StateBloc
         const matrix3 toShip = ship.getOrientation().transposed();
         const matrix4 mount = matrix4::fromMatrix3(toShip * module->getOrientation(),
                                                    toShip * (module->getPosition() - ship.getPosition()));
-        drawPosed(*module, sink, transform * mount, ship, set);
+        drawPosed(*module, sink, transform * mount, ship, keys, set);
     }
 }
 
 void drawDirectly(Ship& ship, StateBlock_Type set = StateBlock_Type::Base) {
     DirectMeshRender direct;
-    drawShip(ship, direct, set);
+    drawShip(ship, direct, ShaderKeys::find(), set);
 }
 
 /// The plane beyond which a jumping ship has vanished, or has yet to appear.
@@ -320,7 +339,7 @@ const ShipRender::Counts& ShipRender::lastCounts() {
 
 void ShipRender::drawModel(SobWithMesh& sob, MeshRenderProxy& sink) {
     viewOf(sob).lod = DetailScaler::instance()->getLOD(sob);
-    drawPosed(sob, sink, getRenderTransform(sob), sob, StateBlock_Type::Base);
+    drawPosed(sob, sink, getRenderTransform(sob), sob, ShaderKeys::find(), StateBlock_Type::Base);
 }
 
 void ShipRender::drawShips(const Camera& camera) {
@@ -330,6 +349,7 @@ void ShipRender::drawShips(const Camera& camera) {
     BatchMeshRender batch;
     MeshBatcher::Instance()->StartBatch();
     const ATI::RelationColours relations = ATI::getRelationColours();  // the same for every dot of the frame
+    const ShaderKeys keys = ShaderKeys::find();
     for (Sob* sob : Viewer::instance()->getVisibleTypeList(SobType::Ship)) {
         Ship& ship = *sob->asShip();
         const RenderMode mode = getRenderMode(ship, camera);
@@ -345,7 +365,7 @@ void ShipRender::drawShips(const Camera& camera) {
         if (needsOwnDrawing(ship)) {
             alone.push_back(&ship);
         } else {
-            drawShip(ship, batch);
+            drawShip(ship, batch, keys);
             ++s_counts.batched;
         }
     }

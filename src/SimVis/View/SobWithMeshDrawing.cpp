@@ -211,7 +211,7 @@ void updateScreenProjection(const SobWithMesh& sob, const Camera& camera) {
         return;
     SobViewState& view = viewOf(sob);
     SelTarg& target = viewer->makeSelectionTarget(sob);
-    target.project(getInterpolatedPosition(sob), sob.getBoundingRadius(), getInterpolatedOrientation(sob),
+    target.project(view.interpolation.getPosition(), sob.getBoundingRadius(), view.interpolation.getOrientation(),
                    view.currentNlips, camera);
     view.currentNlips = std::max(0.0f, target.depth * nlipsFactor(sob.getSobStatic(), view.distanceToCamera));
     target.radius *= 1.0f + view.currentNlips;
@@ -247,8 +247,9 @@ unsigned getLODForCamera(const SobWithMesh& sob, const Camera& camera) {
 }
 
 matrix4 getRenderTransform(const Sob& sob) {
-    matrix4 transform = matrix4::fromMatrix3(getInterpolatedOrientation(sob), getInterpolatedPosition(sob));
-    transform.scaleAxes(1.0f + viewOf(sob).currentNlips);
+    const SobViewState& view = viewOf(sob);
+    matrix4 transform = matrix4::fromMatrix3(view.interpolation.getOrientation(), view.interpolation.getPosition());
+    transform.scaleAxes(1.0f + view.currentNlips);
     return transform;
 }
 
