@@ -127,6 +127,66 @@ TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
     }
 }
 
+// A target of a wide battle is held by hundreds of target lists, which let go of it in any order while others take
+// it, so that its list is closed up many times over.
+TEST(Selection, AnObjectInHundredsOfSelectionsLeavesThoseLeftInTheOrderThatItJoinedThem) {
+    TestGame game;
+    game.start();
+    RandomStream random;
+    constexpr int kSelections = 400;
+    std::vector<std::pair<Sob*, int>> heard;
+    std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
+    std::vector<std::unique_ptr<Selection>> selections;
+    for (int number = 0; number < kSelections; ++number) {
+        selections.push_back(std::make_unique<Selection>(number % 2 == 0 ? Selection::Ordered : 0u));
+        observers[number].heard = &heard;
+        observers[number].number = number;
+        selections.back()->addObserver(&observers[number]);
+    }
+    Sob* target = SobFactory::add(std::make_unique<Point>("target", vector3(1, 2, 3)));
+    Sob* other = SobFactory::add(std::make_unique<Point>("other", vector3(4, 5, 6)));
+    const std::size_t heldByTheGame = target->getTrackingSelections().size();
+    const std::size_t otherHeldByTheGame = other->getTrackingSelections().size();
+
+    std::vector<int> joined;  // the selections that hold the target, in the order that they took it
+    for (int round = 0; round < 3000; ++round) {
+        const int number = static_cast<int>(random.randRange(0, kSelections - 1));
+        Selection& selection = *selections[number];
+        const auto place = std::ranges::find(joined, number);
+        if (random.randRange(0, 99) < 55) {
+            if (place == joined.end())
+                joined.push_back(number);
+            selection.add(other);  // each also holds another object, before or after the target
+            selection.add(target);
+        } else {
+            ASSERT_EQ(selection.remove(target), place != joined.end()) << "round " << round;
+            ASSERT_FALSE(selection.remove(target)) << "round " << round;  // a second release finds nothing
+            if (place != joined.end())
+                joined.erase(place);
+        }
+        ASSERT_EQ(target->getTrackingSelections().size(), heldByTheGame + joined.size()) << "round " << round;
+    }
+    ASSERT_GT(joined.size(), 100u);
+    for (int number = 0; number < kSelections; ++number)
+        EXPECT_EQ(target->getTrackingSelections().count(selections[number].get()), std::ranges::count(joined, number));
+
+    const auto holdingOther =
+        std::ranges::count_if(selections, [&](const auto& held) { return held->contains(other); });
+    EXPECT_EQ(other->getTrackingSelections().size(), otherHeldByTheGame + static_cast<std::size_t>(holdingOther));
+
+    heard.clear();
+    target->dieNow();
+    game.universe().queueSobRemoval(*target);
+    game.step();
+    std::vector<int> heardOrder;
+    for (const auto& [leaving, number] : heard)
+        if (leaving == target)
+            heardOrder.push_back(number);
+    EXPECT_EQ(heardOrder, joined);
+    for (const auto& selection : selections)
+        EXPECT_FALSE(selection->contains(target));
+}
+
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     for (const bool ordered : {false, true}) {
         Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
