@@ -203,9 +203,17 @@ PY
         gzip -d "$corpus/seed.sav.gz"
         ;;
     scarrecord)
-        # A battle, so that the ships are scarred when it is saved.
-        match --level battle200 --steps 300 --save "$corpus/battle.sav.gz"
+        # A battle, drawn by the renderer that draws nothing, so that the ships are scarred when it is saved: a game that
+        # is not drawn makes no scars, and its section is empty. The target reads that section alone: the rest is cut.
+        match --level battle200 --steps 300 --render-null --save "$corpus/battle.sav.gz"
         gzip -d "$corpus/battle.sav.gz"
+        python3 - "$corpus/battle.sav" <<'PY'
+import sys
+path, tag = sys.argv[1], b"BattleScarManager:"
+data = open(path, "rb").read()
+end = data.index(tag, data.index(tag) + 1) + len(tag)  # the section's closing tag
+open(path, "wb").write(data[:end])
+PY
         ;;
     recording)
         match --steps 300 --record "$corpus/seed.rec"
