@@ -34,7 +34,10 @@ set(fuzzLibraries
     Discovery Tessarel
     Handshake Tessarel
     Download Game
-    Join Game)
+    Join Game
+    Locale Localizer
+    Ini Orvask
+    Persistent Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

@@ -3,9 +3,9 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, cursor, definition, discovery, download, font, handshake, image, join, keybindings, layout,
-# leaving, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, playedinput, profile, recording, save,
-# scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300.
+# TARGET is archive, cursor, definition, discovery, download, font, handshake, image, ini, join, keybindings, layout,
+# leaving, locale, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, persistent, playedinput, profile,
+# recording, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300.
 # The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run
 # finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
@@ -203,9 +203,17 @@ PY
         gzip -d "$corpus/seed.sav.gz"
         ;;
     scarrecord)
-        # A battle, so that the ships are scarred when it is saved.
-        match --level battle200 --steps 300 --save "$corpus/battle.sav.gz"
+        # A battle, drawn by the renderer that draws nothing, so that the ships are scarred when it is saved: a game that
+        # is not drawn makes no scars, and its section is empty. The target reads that section alone: the rest is cut.
+        match --level battle200 --steps 300 --render-null --save "$corpus/battle.sav.gz"
         gzip -d "$corpus/battle.sav.gz"
+        python3 - "$corpus/battle.sav" <<'PY'
+import sys
+path, tag = sys.argv[1], b"BattleScarManager:"
+data = open(path, "rb").read()
+end = data.index(tag, data.index(tag) + 1) + len(tag)  # the section's closing tag
+open(path, "wb").write(data[:end])
+PY
         ;;
     recording)
         match --steps 300 --record "$corpus/seed.rec"
@@ -288,6 +296,24 @@ open(folder + "/asked", "wb").write(record(0, head(1) + struct.pack("<iI", -1, 0
                                     + record(0, head(4) + struct.pack("<II", 3, 9)) + record(0, bytes((0x60, 0))))
 PY
         ;;
+    locale)  # the game's dictionaries, each as the first kind (0) and as the second, in UTF-16 (1)
+        for file in data/locale/*/*.dat; do
+            name=$(basename "$file" .dat)
+            { printf '\0' && cat "$file"; } >"$corpus/$name.dat"
+            { printf '\1' && iconv -f UTF-8 -t UTF-16LE "$file"; } >"$corpus/$name.ucs"
+        done ;;
+    ini)  # the settings as the game leaves them, and with the comments, headings and spacing that a person adds
+        printf 'CurrentProfile = Profile1\n' >"$corpus/local.ini"
+        printf '; chosen at start\r\n[Player]\r\n# the last one\r\n  currentprofile=Tessaly Vorne  \r\nWindowed = 1\r\n' \
+            >"$corpus/edited.ini" ;;
+    persistent)  # the starting fleets, and a carried fleet with groups, modules, docked ships, jobs and research
+        copy data/scripts/startingfleets '*.lua' 16
+        printf '%s\n' 'PersistantData = {' '  RUs = 500,' '  Research = {paused = false, {name = "DefenseFields", progress = 0.5}},' \
+            '  StrikeGroups = {{name = "Screen", Squadrons = {{type = "Kor_Fighter", name = "Left"}, {type = "Kor_Fighter"}}}},' \
+            '  Squadrons = {' '    {type = "Kor_Mothership", name = "Home", size = 1, tactic = 1, hotkey = 8, teamColourHandle = 0,' \
+            '     subsystems = {{index = 0, name = "Sub_Research"}}, shiphold = {{index = 0, type = "Kor_Scout", size = 1}},' \
+            '     buildjobs = {{{name = "Kor_Collector", rusSpent = 100}}}},' \
+            '    {type = "Kor_Scout", name = "Eyes", number = 3, tactic = 2},' '  },' '}' >"$corpus/carried.lua" ;;
     *) echo "No such target: $target" >&2 && exit 2 ;;
 esac
 

@@ -19,9 +19,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
         options.setString("opt_resources", u"High");
         TavernetSessionDesc desc;
         Net::packOptions(options, desc);
-        std::ofstream out(std::string(seeds) + "/published", std::ios::binary);
-        for (int i = 0; i < desc.GetParamCount(); ++i)
-            out << desc.GetName(i) << '\0' << desc.GetValue(i) << '\0';
+        {
+            // Closed before the exit, which would leave the file's buffer unwritten.
+            std::ofstream out(std::string(seeds) + "/published", std::ios::binary);
+            for (int i = 0; i < desc.GetParamCount(); ++i)
+                out << desc.GetName(i) << '\0' << desc.GetValue(i) << '\0';
+        }
         std::exit(0);
     }
     return 0;
