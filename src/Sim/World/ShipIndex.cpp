@@ -2,6 +2,7 @@
 
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>
@@ -13,6 +14,11 @@ namespace {
 constexpr std::uint32_t kBitsPerWord = 64;
 /// Covers the rounding of the callers' own distance tests.
 constexpr float kSlack = 1.0f;
+/// The ships lie apart in memory: a walk over them asks for a ship some places ahead, and for its body, which the
+/// ship points to, a little later, once the ship has come.
+constexpr std::size_t kShipsAhead = 8;
+constexpr std::size_t kBodiesAhead = 4;
+constexpr std::size_t kShipsPerPiece = 512;
 
 AABB boundsOf(const Sob& ship) {
     const float radius = ship.getBoundingRadius() + kSlack;
@@ -107,16 +113,29 @@ void ShipIndex::onOwnerChanged(const Sob& ship) {
     }
 }
 
-// Owners are checked too: a loaded ship may have joined the list before its owner was known.
+// Owners are checked too: a loaded ship may have joined the list before its owner was known. Reading the ships is
+// most of the work and reads each ship alone, so it shares the worker pool's threads; the trees change afterwards, in
+// the list's order, as they would in one walk.
 void ShipIndex::refresh() {
-    for (std::uint32_t place = 0; place < m_entryAt.size(); ++place) {
-        const Sob& ship = *m_ships[place];
+    const std::size_t count = m_entryAt.size();
+    m_found.resize(count);
+    WorkerPool::forRanges(count, kShipsPerPiece, [this](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t place = begin; place < end; ++place) {
+            if (place + kShipsAhead < end)
+                __builtin_prefetch(&m_ships[place + kShipsAhead]->getGeometricCentre());
+            if (place + kBodiesAhead < end)
+                __builtin_prefetch(&m_ships[place + kBodiesAhead]->getPosition());
+            const Sob& ship = *m_ships[place];
+            m_found[place] = {ownerOf(ship), boundsOf(ship)};
+        }
+    });
+    for (std::uint32_t place = 0; place < count; ++place) {
         Entry& entry = m_entryAt[place];
-        if (entry.owner == ownerOf(ship)) {
-            m_trees[entry.owner].move(entry.handle, boundsOf(ship));
+        if (entry.owner == m_found[place].owner) {
+            m_trees[entry.owner].move(entry.handle, m_found[place].bounds);
         } else {
             erase(entry);
-            entry = insert(ship, place);
+            entry = insert(*m_ships[place], place);
         }
     }
     m_stale = false;

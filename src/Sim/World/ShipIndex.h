@@ -64,4 +64,10 @@ private:
     bool m_stale = true;
 
     std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list
+    /// What refresh() read of each ship, by place; kept for its room.
+    struct Found {
+        std::uint32_t owner = 0;
+        AABB bounds = AABB::empty();
+    };
+    std::vector<Found> m_found;
 };

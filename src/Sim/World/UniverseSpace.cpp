@@ -15,6 +15,7 @@
 namespace {
 
 constexpr float kOuterBoundsScale = 1.2f;
+constexpr std::size_t kSobsAhead = 8;
 
 Relation relationOf(const Sob& sob, int playerIndex) {
     if (!sob.getOwner())
@@ -115,7 +116,11 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
 bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly) const {
     const auto collect = [&](const auto& sobs) {
-        for (Sob* sob : sobs) {
+        for (std::size_t i = 0; i < sobs.size(); ++i) {
+            // The objects lie apart in memory, and most are only measured: their centres are asked for early.
+            if (i + kSobsAhead < sobs.size())
+                __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
+            Sob* sob = sobs[i];
             if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
                 continue;
             const Relation relation = relationOf(*sob, playerIndex);

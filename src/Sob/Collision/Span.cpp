@@ -32,6 +32,7 @@ constexpr int kAxisZ = 2;
 constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
+constexpr std::size_t kProxiesAhead = 8;
 // The least work of a piece on the worker pool's threads.
 constexpr std::size_t kStopsPerPiece = 1024;
 constexpr std::size_t kPairsPerPiece = 2048;
@@ -92,11 +93,16 @@ void Span::lineUp(int axis) {
     std::vector<BoxTree::Handle>& order = m_sweptOrder[axis == kAxisX ? 0 : 1];
     m_stops.clear();
     m_lined.assign(m_proxies.size(), 0);
-    for (const BoxTree::Handle handle : order)
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
+        if (i + kProxiesAhead < order.size() && order[i + kProxiesAhead] < m_proxies.size())
+            __builtin_prefetch(m_proxies[order[i + kProxiesAhead]]);
+        const BoxTree::Handle handle = order[i];
         if (handle < m_proxies.size() && m_proxies[handle] && !m_lined[handle]) {
             m_lined[handle] = 1;
             m_stops.push_back(stopOf(handle, axis));
         }
+    }
     const std::size_t kept = m_stops.size();
     for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
         if (m_proxies[handle] && !m_lined[handle])
