@@ -248,8 +248,8 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
 // given waypoints and sent on to attack with the attack disc, and the sensors view opened (its filters are hovered by
 // name, which fails the run when they are not shown) and closed. The research completes, the fighter that the hangar
 // kept is launched from the launch menu, and the loaded game goes on to the win, the result, the statistics and the
-// main menu. Its recording begins with the saved game and, played again, gives the loaded game's checksums from the
-// step it was saved at to the win.
+// main menu, whose Quit leaves the game. Its recording begins with the saved game and, played again, gives the loaded
+// game's checksums from the step it was saved at to the win.
 TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
@@ -267,6 +267,7 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";
+    EXPECT_FALSE(std::filesystem::exists(files / "run/never.ppm")) << "the main menu's Quit left the game";
 
     // The move disc and the sensors view are each drawn over the game; the menu's save is drawn over it too.
     const std::string game = files.read("run/game.ppm"), move = files.read("run/move.ppm");
