@@ -35,6 +35,7 @@ set(fuzzLibraries
     Handshake Tessarel
     Download Game
     Join Game
+    Refusal Game
     Locale Localizer
     Ini Orvask
     Persistent Game)

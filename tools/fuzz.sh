@@ -5,7 +5,8 @@
 #
 # TARGET is archive, cursor, definition, discovery, download, font, handshake, image, ini, join, keybindings, layout,
 # leaving, locale, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, persistent, playedinput, profile,
-# recording, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm; SECONDS defaults to 300.
+# recording, refusal, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm;
+# SECONDS defaults to 300.
 # The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run
 # finds is kept in build/fuzz/findings/TARGET/.
 # A finding is replayed with: build/fuzz/bin/fuzz-TARGET FILE
@@ -160,6 +161,13 @@ PY
     lua) copy data '*.lua' 64 ;;
     script) copy data '*.lua' 64 && copy tests/Scriptory/Programs '*.lua' 64 ;;  # run, under the budget
     session) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-session" ;;
+    refusal)  # the names of a host's content as it sends them back, each in UTF-16 and ended by a zero character; an
+        # input is a second's join, too few for the fuzzer to reach long replies by growing short ones
+        python3 -c 'import sys; sys.stdout.buffer.write("Velkaris2 v0.9\0Sable Reach\0".encode("utf-16-le"))' \
+            >"$corpus/names"
+        python3 -c 'import sys; sys.stdout.buffer.write("".join("Archive %d\0" % n for n in range(400)).encode("utf-16-le"))' \
+            >"$corpus/many"
+        options+=(-len_control=0 -max_len=16384) ;;
     lobby | lobbyoptions) VKR_FUZZ_SEEDS=$corpus "$bin/fuzz-$target" ;;
     lockstep)  # two machines' first frames, the second with an order, a notice that the third has left, and one of
         # its frames handed on

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # A long game between four machines on this one, every link through the test relay, every slot played by a
 # computer player. Midway one joining machine is killed outright; the others must play on in step, and at the end
-# every step's checksum of the machines that were left is compared.
+# every step's checksum of the machines that were left is compared. None may have found itself out of step on the way,
+# the killed one before its end among them.
 #
 #   tools/net-soak.sh [BUILD_DIR]
 #
@@ -86,7 +87,13 @@ done
 grep -h "relay " first.err second.err killed.err 2>/dev/null | sed 's/^vkr-match: /  /'
 echo "  host's frame when the last machine was killed: ${killed_at:-never}"
 grep -ah "plays no more from frame\|dropping machine" host.err first.err second.err 2>/dev/null | sort -u | sed 's/^/  /'
-[[ -s killed.txt ]] && { echo "net-soak: the killed machine finished its game: it was not killed in time" >&2; status=1; }
+# A machine that finds itself out of step with the others stops its game at once, before the kill or after it.
+if grep -aH "is out of sync" host.err first.err second.err killed.err 2>/dev/null | tr -d '\r' | sed 's/^/net-soak: /' >&2; then
+    status=1
+elif [[ -s killed.txt ]]; then
+    echo "net-soak: the killed machine finished its game: it was not killed in time" >&2
+    status=1
+fi
 ((status)) && exit 1
 
 if cmp -s host.txt first.txt && cmp -s host.txt second.txt; then

@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -242,11 +243,13 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
     EXPECT_THAT(asked.errors, HasSubstr("no shown screen has an element named \"btnNo\"")) << asked;
 }
 
-// The whole skirmish again with the fleet in it: the collectors sent to harvest, the game saved and loaded from the
-// in-game menu, and then the rest of the fleet band-boxed, sent off with the move disc and given waypoints, and the
-// sensors view opened and closed. The loaded game goes on to the same win, the result, the statistics and the main
-// menu. Its recording begins with the saved game and, played again, gives the loaded game's checksums from the step it
-// was saved at to the win.
+// The whole skirmish again with the fleet in it: the hangar set to keep what docks, the collectors sent to harvest, the
+// game saved and loaded from the in-game menu, and then the rest of the fleet band-boxed, sent off with the move disc,
+// given waypoints and sent on to attack with the attack disc, and the sensors view opened (its filters are hovered by
+// name, which fails the run when they are not shown) and closed. The research completes, the fighter that the hangar
+// kept is launched from the launch menu, and the loaded game goes on to the win, the result, the statistics and the
+// main menu, whose Quit leaves the game. Its recording begins with the saved game and, played again, gives the loaded
+// game's checksums from the step it was saved at to the win.
 TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish-fleet.txt");
@@ -264,6 +267,7 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     ASSERT_TRUE(result.succeeded()) << result;
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
     EXPECT_THAT(files.read("LogFiles/Velkaris2.log"), HasSubstr("Killing player 1")) << "the loaded game was won";
+    EXPECT_FALSE(std::filesystem::exists(files / "run/never.ppm")) << "the main menu's Quit left the game";
 
     // The move disc and the sensors view are each drawn over the game; the menu's save is drawn over it too.
     const std::string game = files.read("run/game.ppm"), move = files.read("run/move.ppm");
@@ -280,8 +284,23 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
     // After the load the fleet was sent off with the move disc and along waypoints; the collectors sent to harvest
     // before the save unload after it: the replay, which begins at the save, sees both.
-    for (const char* order : {" player=0 type=Move ", " player=0 type=TempWaypointMove "})
+    for (const char* order : {" player=0 type=Move ", " player=0 type=TempWaypointMove ", " player=0 type=Research ",
+                              " player=0 type=Launch "})
         EXPECT_THAT(tally, HasSubstr(order)) << tally;
+    // What the shipyard made before the save comes out of the loaded game; the research was done in it.
+    EXPECT_THAT(tally, HasSubstr("built=KOR_COLLECTOR:1,KOR_FIGHTER:1 researched=PlasmaBombs")) << tally;
+    // The attack disc's order is a move that engages on the way, given to the same ships as the waypoints. The
+    // recording names its rules by the data alias, which must be known to read it here.
+    files.mount("data", files / "overlay", 100);
+    const std::vector<RecordedOrder> orders = recordedOrders(files / "run/game.rec");
+    const auto waypoints = std::find_if(orders.begin(), orders.end(), [](const RecordedOrder& order) {
+        return order.player == 0 && order.type == OrderType::TempWaypointMove;
+    });
+    ASSERT_NE(waypoints, orders.end());
+    EXPECT_TRUE(std::any_of(waypoints, orders.end(), [&](const RecordedOrder& order) {
+        return order.player == 0 && order.type == OrderType::Move && order.attackMove &&
+               order.squadrons == waypoints->squadrons;
+    })) << tally;
     int harvested = 0;
     ASSERT_EQ(std::sscanf(tally.c_str() + tally.find("harvested="), "harvested=%d", &harvested), 1) << tally;
     EXPECT_GT(harvested, 0) << tally;

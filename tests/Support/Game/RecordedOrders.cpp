@@ -1,5 +1,6 @@
 #include "Support/Game/RecordedOrders.h"
 
+#include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/Order.h"
 #include "Net/Orders/OrderBases.h"
 #include "Net/Recorder.h"
@@ -16,6 +17,8 @@ std::vector<RecordedOrder> recordedOrders(const std::string& recording) {
                 orders.push_back({frame, order->getPlayer(), order->getType(), order->getSquadronIds(), {}});
                 if (const auto* aimed = dynamic_cast<const SquadronList2SelectionBase*>(order.get()))
                     orders.back().targets = aimed->getTargetIds();
+                if (const auto* move = dynamic_cast<const MoveOrder*>(order.get()))
+                    orders.back().attackMove = move->isAttackMove();
             }) < 0)
             break;
     return orders;

@@ -14,6 +14,7 @@ struct RecordedOrder {
     OrderType type = OrderType::NoOrder;
     std::vector<std::uint32_t> squadrons;
     std::vector<std::uint32_t> targets;  // object ids, of the orders that aim at a selection (attack, guard...)
+    bool attackMove = false;             // a move that engages what it meets on the way
 };
 
 /// Every order of the recording at the path, in the order they run: what the players of a game played by the tests
