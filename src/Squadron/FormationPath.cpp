@@ -51,10 +51,19 @@ public:
         thread_local std::vector<Ship*> ships;  // kept for its room: plans come many a step
         Universe::instance().findShipsToAvoid(lowestLevel, ships);
         m_finder.reserveObstacles(ships.size());
-        for (const Ship* ship : ships) {  // most lie out of reach, which is the quicker to learn
-            const OBB& box = ship->getWorldOBB();
-            const vector3& sweep = ship->getVelocity();
-            if (isReachable(box, sweep) && !isExempt(*ship))
+        // Most lie out of reach, which is the quicker to learn, but each ship and its body lie a fetch apart: they are
+        // asked for some ships ahead, so that the fetches overlap.
+        constexpr std::size_t kShipsAhead = 16;
+        constexpr std::size_t kBodiesAhead = 8;
+        for (std::size_t i = 0; i < ships.size(); ++i) {
+            if (i + kShipsAhead < ships.size())
+                fetchEarly(*ships[i + kShipsAhead]);
+            if (i + kBodiesAhead < ships.size())
+                __builtin_prefetch(&ships[i + kBodiesAhead]->getVelocity());
+            const Ship& ship = *ships[i];
+            const OBB& box = ship.getWorldOBB();
+            const vector3& sweep = ship.getVelocity();
+            if (isReachable(box, sweep) && !isExempt(ship))
                 m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
         }
     }
@@ -77,6 +86,14 @@ public:
     }
 
 private:
+    /// The ship's world box and, a little after it, the way to its velocity. Only a hint: a wrong guess costs time.
+    static void fetchEarly(const Ship& ship) {
+        constexpr std::size_t kBytes[] = {0, 64, 128, 160};
+        const char* box = reinterpret_cast<const char*>(&ship.getWorldOBB());
+        for (const std::size_t offset : kBytes)
+            __builtin_prefetch(box + offset);
+    }
+
     bool isExempt(const Sob& sob) const {
         return sob.isInHyperspace() || std::ranges::find(m_exempt, &sob) != m_exempt.end() ||
                (sob.asShip() && sob.asShip()->getFormation() == &m_formation);

@@ -52,6 +52,32 @@ TEST(PathFinder, LeavesAClearWayAlone) {
     EXPECT_FALSE(finder.nextPoint({0, 0, -1000}, {0, 0, 1000}));
 }
 
+// Finders on one thread hand their lists on to the next: none may see another's obstacles, whether it lives after it,
+// beside it or is a copy.
+TEST(PathFinder, StartsWithNoObstaclesWhateverCameBefore) {
+    const auto blocked = [] {
+        PathFinder finder;
+        finder.addObstacle(cube({}, 100), {}, {}, 0);
+        return finder;
+    };
+    const vector3 from{-500, 0, 0};
+    const vector3 to{500, 0, 0};
+    for (int round = 0; round < 3; ++round) {
+        const PathFinder before = blocked();
+        ASSERT_TRUE(before.isSegmentBlocked(from, to));
+        {
+            PathFinder finder;
+            EXPECT_FALSE(finder.hasObstacles()) << "round " << round;
+            EXPECT_FALSE(finder.isSegmentBlocked(from, to)) << "round " << round;
+            finder.addObstacle(cube({0, 1000, 0}, 100), {}, {}, 0);
+            const PathFinder copy = finder;
+            EXPECT_FALSE(copy.findPath(from, to).changed) << "round " << round;
+        }
+        EXPECT_TRUE(before.findPath(from, to).changed) << "round " << round;
+        EXPECT_FALSE(PathFinder().hasObstacles()) << "round " << round;
+    }
+}
+
 TEST(PathFinder, MovesEndsThatLieInsideAnObstacle) {
     PathFinder finder(10);
     finder.addObstacle(cube({}, 100), {}, {}, 0);

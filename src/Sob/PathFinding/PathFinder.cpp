@@ -11,7 +11,43 @@ AABB boundsOf(const vector3& a, const vector3& b) {
     return bounds;
 }
 
+// Ships steering round their neighbours and formations planning their moves make thousands of finders a step, each
+// of which would allocate its lists anew as they grow. The lists of a finished finder keep their room for the next one
+// on the same thread.
+template <class T>
+std::vector<std::vector<T>>& sparesOf() {
+    thread_local std::vector<std::vector<T>> spares;
+    return spares;
+}
+
+template <class T>
+std::vector<T> takeSpare() {
+    std::vector<std::vector<T>>& spares = sparesOf<T>();
+    if (spares.empty())
+        return {};
+    std::vector<T> spare = std::move(spares.back());
+    spares.pop_back();
+    return spare;
+}
+
+template <class T>
+void giveBack(std::vector<T>& list) {
+    if (list.capacity() == 0)
+        return;
+    list.clear();
+    sparesOf<T>().push_back(std::move(list));
+}
+
 }  // namespace
+
+PathFinder::PathFinder(float margin, bool smoothing)
+    : m_obstacles(takeSpare<PathFinderObstacleOBB>()), m_reaches(takeSpare<AABB>()), m_margin(margin),
+      m_smoothing(smoothing) {}
+
+PathFinder::~PathFinder() {
+    giveBack(m_obstacles);
+    giveBack(m_reaches);
+}
 
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) const {
     return findPath(start, end, m_obstacles.size());

@@ -18,7 +18,10 @@ public:
     };
 
     /// `margin` is how far detours stay off the obstacles.
-    explicit PathFinder(float margin = 1.0f, bool smoothing = true) : m_margin(margin), m_smoothing(smoothing) {}
+    explicit PathFinder(float margin = 1.0f, bool smoothing = true);
+    ~PathFinder();
+    PathFinder(const PathFinder&) = default;
+    PathFinder& operator=(const PathFinder&) = default;
 
     void addObstacle(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin) {
         m_reaches.push_back(m_obstacles.emplace_back(box, agentHalfSize, sweep, margin).getReach());
