@@ -166,6 +166,15 @@ private:
     void letGoOfShips();
     void disown(Sob& sob) const;
 
+    /// Where a slot faces in the world for the way it faces in the pattern, and the side that it sways to.
+    struct SlotHeading {
+        vector3 patternForward{};
+        vector3 patternUp{};
+        vector3 forward{};
+        vector3 up{};    // leaning into the turn
+        vector3 side{};  // of unit length
+    };
+
     /// What the places of all slots are worked out from. It holds for one step, while nothing moves the formation.
     struct SlotFrame {
         matrix3 orientation{};
@@ -176,6 +185,8 @@ private:
         vector3 toGoal{};      // its direction, while they do
         float maxBank = 0.0f;  // and the lean at full approach
         float approachShare = 0.0f;
+        // The last slot heading worked out, as the slots of a pattern mostly face alike.
+        mutable std::optional<SlotHeading> kept;
     };
 
     void resizeSway();
@@ -183,6 +194,8 @@ private:
     SlotFrame getSlotFrame() const;
     SlotTransform getSlotTransform(std::size_t slot, const SlotFrame& frame) const;
     float getBankAngle(const SlotTransform& place, const SlotFrame& frame) const;
+    const SlotHeading& getSlotHeading(const vector3& patternForward, const vector3& patternUp,
+                                      const SlotFrame& frame) const;
     AABB getOccupiedSlotBounds() const;
 
     void queuePathToGoal();

@@ -12,6 +12,7 @@
 #include "Squadron/FormationPatternManager.h"
 
 #include <algorithm>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -153,15 +154,30 @@ Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const Slo
     if (m_inverted)
         offset.x = -offset.x;
 
-    SlotTransform place{frame.position + axes * offset, axes * pattern.forward, axes * pattern.up};
-    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place, frame));
+    const SlotHeading& heading = getSlotHeading(pattern.forward, pattern.up, frame);
+    SlotTransform place{frame.position + axes * offset, heading.forward, heading.up};
 
     const float period = frame.swayPeriod;
     const float oldShare = period > 0.0f ? m_time[slot] / period : 0.0f;
     place.position += vector3::lerp(m_newoffsets[slot], m_offsets[slot], oldShare) * m_swayFactor;
     const float tilt = lerpFloat(m_newups[slot], m_ups[slot], oldShare) * m_swayFactor;
-    place.up = (place.up - cross(place.up, place.forward).normalized() * tilt).normalized();
+    place.up = (heading.up - heading.side * tilt).normalized();
     return place;
+}
+
+// Compared by bits: 0 and -0 are equal, yet may turn out headings that differ.
+const Formation::SlotHeading& Formation::getSlotHeading(const vector3& patternForward, const vector3& patternUp,
+                                                        const SlotFrame& frame) const {
+    const auto sameBits = [](const vector3& a, const vector3& b) { return std::memcmp(&a, &b, sizeof(vector3)) == 0; };
+    if (frame.kept && sameBits(frame.kept->patternForward, patternForward) &&
+        sameBits(frame.kept->patternUp, patternUp))
+        return *frame.kept;
+    const matrix3& axes = frame.orientation;
+    SlotTransform place{{}, axes * patternForward, axes * patternUp};
+    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place, frame));
+    frame.kept =
+        SlotHeading{patternForward, patternUp, place.forward, place.up, cross(place.up, place.forward).normalized()};
+    return *frame.kept;
 }
 
 float Formation::getBankAngle(const SlotTransform& place, const SlotFrame& frame) const {

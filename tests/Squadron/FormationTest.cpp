@@ -151,6 +151,23 @@ TEST_F(Formations, ALoadedGameKeepsTheFieldsOfItsStart) {
     expectSameAfterLoading(100);
 }
 
+TEST_F(Formations, EachShipTurnsTheWayItsSlotFaces) {
+    game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {1, 0, 0}, {0, 1, 0})"
+                                                  "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({2, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({3, 0, 0}, {-1, 0, 0}, {0, 1, 0})");
+    game.start();
+    Formation& formation = *game.spawn("Kor_Fighter", 0, {}, 4).getFirstFormation();
+    formation.setPattern("pair", true);
+    game.run(10s);
+    for (std::size_t slot = 0; slot < formation.getSlotCount(); ++slot) {
+        const vector3 heading = formation.getSlotShip(slot)->getOrientation().forward();
+        EXPECT_GT(dot(heading, formation.getSlotTransform(slot).forward), 0.95f) << slot;
+    }
+    EXPECT_LT(dot(formation.getSlotTransform(0).forward, formation.getSlotTransform(1).forward), 0.1f);
+    EXPECT_LT(dot(formation.getSlotTransform(2).forward, formation.getSlotTransform(3).forward), 0.1f);
+}
+
 TEST_F(Formations, PatternsComeFromScripts) {
     game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 2, 0}, {0, 0, -1})"
                                                   "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})");
