@@ -163,8 +163,11 @@ public:
     /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
     void keepIf(auto predicate) {
         m_kept.resize(m_sobs.size());
-        for (std::size_t place = 0; place < m_sobs.size(); ++place)
+        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+            if (place + kFetchAhead < m_sobs.size())
+                __builtin_prefetch(m_sobs[place + kFetchAhead]);
             m_kept[place] = predicate(m_sobs[place]);
+        }
         m_order.resize(m_sobs.size());
         for (std::uint32_t place = 0; place < m_order.size(); ++place)
             m_order[place] = place;
