@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -32,6 +33,17 @@ public:
     std::size_t count(const Selection* selection) const;
     bool empty() const { return m_size == 0; }
     std::size_t size() const { return m_size; }
+
+    /// Asks the processor to fetch the memory that remove() with this ticket will look at first, and add() at the end.
+    /// Walking a long selection, whose members' lists lie all over memory, waits for them far less so.
+    void prefetchForRemove(Ticket ticket) const {
+        if (!m_entries.empty())
+            __builtin_prefetch(m_entries.data() + std::min<std::size_t>(ticket, m_entries.size() - 1), 1);
+    }
+    void prefetchForAdd() const {
+        if (m_entries.size() < m_entries.capacity())
+            __builtin_prefetch(m_entries.data() + m_entries.size(), 1);
+    }
 
 private:
     void removeAt(std::size_t place);

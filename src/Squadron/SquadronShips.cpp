@@ -27,6 +27,9 @@ namespace {
 constexpr vector3 Origin;
 constexpr matrix3 kUnturned;
 constexpr float kDefaultHyperspaceTime = 1.0f;
+/// How many targets ahead a long run of additions asks for the tracking lists that it adds to, and twice that for the
+/// targets themselves, where the lists are kept: they lie all over memory.
+constexpr std::size_t kFetchAhead = 4;
 
 /// What a ship that moves only once gives up when it does.
 constexpr AbilityType kAbilitiesLostByMoving[] = {AB_None,       AB_Move,       AB_Guard,  AB_Repair,
@@ -160,8 +163,11 @@ public:
     /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
     void keepIf(auto predicate) {
         m_kept.resize(m_sobs.size());
-        for (std::size_t place = 0; place < m_sobs.size(); ++place)
+        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+            if (place + kFetchAhead < m_sobs.size())
+                __builtin_prefetch(m_sobs[place + kFetchAhead]);
             m_kept[place] = predicate(m_sobs[place]);
+        }
         m_order.resize(m_sobs.size());
         for (std::uint32_t place = 0; place < m_order.size(); ++place)
             m_order[place] = place;
@@ -177,8 +183,13 @@ public:
     void storeInto(Selection& out) const {
         const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
         if (m_startSize == 0) {
-            for (const std::uint32_t place : m_order)
-                out.append(sobAt(place));
+            for (std::size_t place = 0; place < m_order.size(); ++place) {
+                if (place + 2 * kFetchAhead < m_order.size())
+                    __builtin_prefetch(&sobAt(m_order[place + 2 * kFetchAhead])->getTrackingSelections(), 1);
+                if (place + kFetchAhead < m_order.size())
+                    sobAt(m_order[place + kFetchAhead])->getTrackingSelections().prefetchForAdd();
+                out.append(sobAt(m_order[place]));
+            }
             return;
         }
         if (!keepsOrderOfFirstMembers()) {  // the last members moved forward: do it the long way

@@ -14,6 +14,8 @@
 namespace {
 
 constexpr float kFacingBands = 10.0f;
+/// How many targets ahead the ranking asks for where a target is, and twice that for the target itself.
+constexpr std::size_t kFetchAhead = 4;
 
 /// What the ranking needs to know of one target. Lower is better throughout.
 struct Rank {
@@ -83,9 +85,16 @@ bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
 Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
     const AttackCommandStaticInfo& info = AttackCommandStaticInfo::of(attacker);
     Rank best;
-    for (Sob* target : targets)
+    for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
+        // The targets lie all over memory: ask for them, and then for where they are, a few turns ahead.
+        if (place + 2 * kFetchAhead < count)
+            __builtin_prefetch(targets[place + 2 * kFetchAhead]);
+        if (place + kFetchAhead < count)
+            __builtin_prefetch(&targets[place + kFetchAhead]->getPosition());
+        Sob* target = targets[place];
         if (Rank rank = rankOf(*target, attacker, info, preferred); !best.target || isBetter(rank, best, attacker))
             best = rank;
+    }
     return best.target;
 }
 

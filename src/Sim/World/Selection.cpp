@@ -14,6 +14,14 @@ namespace {
 /// Up to this length a plain search is quicker than keeping an index.
 constexpr std::size_t kLongestUnindexed = 32;
 
+/// How many members ahead a long walk that tracks or untracks them asks for their tracking lists, and twice that for
+/// the members themselves, where the lists are kept.
+constexpr std::size_t kFetchAhead = 4;
+
+void prefetchTrackingOf(Sob* sob) {
+    __builtin_prefetch(&sob->getTrackingSelections(), 1);
+}
+
 template <class PositionOf>
 float boundsOf(const Selection& sobs, PositionOf positionOf, vector3* min, vector3* max, vector3* centre) {
     if (sobs.empty())
@@ -304,8 +312,13 @@ void Selection::clear() {
         return;
     }
     if (!hasFlag(Untracked))
-        for (std::size_t place = size(); place-- > 0;)
+        for (std::size_t place = size(); place-- > 0;) {
+            if (place >= 2 * kFetchAhead)
+                prefetchTrackingOf(m_list[place - 2 * kFetchAhead]);
+            if (place >= kFetchAhead && !m_mayRepeat)
+                m_list[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(m_tickets[place - kFetchAhead]);
             untrack(place);
+        }
     m_list.clear();
     m_tickets.clear();
     m_mayRepeat = false;
@@ -321,8 +334,16 @@ void Selection::appendSelection(const Selection& other) {
     const bool copy = empty() && &other != this && m_observers.empty();
     if (copy)
         m_mayRepeat = other.m_mayRepeat;
-    for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i)
+    const bool tracked = !hasFlag(Untracked);
+    for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i) {
+        if (copy && tracked) {
+            if (i + 2 * kFetchAhead < count)
+                prefetchTrackingOf(other[i + 2 * kFetchAhead]);
+            if (i + kFetchAhead < count)
+                other[i + kFetchAhead]->getTrackingSelections().prefetchForAdd();
+        }
         copy ? store(end(), other[i]) : append(other[i]);
+    }
 }
 
 void Selection::removeSelection(const Selection& other) {
