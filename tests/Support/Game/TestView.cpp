@@ -2,6 +2,7 @@
 
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/Camera/GameCamera.h"
 #include "SimVis/View/Interpolator.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "SimVis/View/Viewer.h"
@@ -20,4 +21,14 @@ void viewFrame(Camera& camera, float seconds) {
 
 void viewFrame() {
     viewFrame(CameraCommand::instance()->getCamera());
+}
+
+GameCamera& lookAtTheOrigin(float distance) {
+    GameCamera& view = CameraCommand::instance()->getCamera();
+    CameraState state = view.getState();
+    state.target = {};
+    state.distance = distance;
+    view.setState(state);
+    view.update();
+    return view;
 }
