@@ -20,8 +20,8 @@ vkr_target(Platform SHARED libs/Platform PUBLIC Orvask PRIVATE PkgConfig::SDL2 $
 vkr_target(Tessarel SHARED libs/Tessarel PUBLIC Orvask PRIVATE PkgConfig::Enet)
 
 # The lobby services' layers.
-vkr_target(Quaywell SHARED libs/Quaywell PUBLIC Debug)
-vkr_target(Tavernet SHARED libs/Tavernet PUBLIC Debug)
+vkr_target(Quaywell SHARED libs/Quaywell PUBLIC Util)
+vkr_target(Tavernet SHARED libs/Tavernet PUBLIC Util)
 
 vkr_target(Lumenor SHARED libs/Lumenor OPTIMISED PUBLIC Platform PRIVATE PkgConfig::Epoxy)
 

@@ -28,6 +28,7 @@
 #include "Sob/SobWithMesh.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 
 #include <benchmark/benchmark.h>
 
@@ -43,15 +44,6 @@ namespace {
 
 constexpr int kMostShips = 5000;
 constexpr float kSpacing = 4000.0f;  // apart enough that most shadows stay apart, even far from the camera
-
-/// A camera at a place, looking along -Z.
-class FixedCamera : public Camera {
-public:
-    explicit FixedCamera(const vector3& eye) {
-        m_view = matrix4::fromTranslation(-eye);
-        update();
-    }
-};
 
 /// A fleet spread over a square, at heights above and below the disc's plane, the same on every run.
 std::vector<vector3> spreadFleet(int count) {
@@ -76,20 +68,6 @@ TestGame& game() {
 
 enum class Scene { None, Fleet, Battle };
 Scene s_scene = Scene::None;
-
-/// Lets the view see the world from the game's camera for one frame: the render list and the picking shapes.
-void viewFrame() {
-    Camera& camera = CameraCommand::instance()->getCamera();
-    camera.update();
-    camera.updateFrustum();
-    UniverseInterp::instance()->setCamera(&camera);
-    CameraDistanceTask::instance()->setCamera(&camera);
-    Viewer::instance()->setCamera(&camera);
-    Interpolator::instance().frameRendered(0.05f);
-    UniverseInterp::instance()->execute(0.05f);
-    CameraDistanceTask::instance()->execute(0.05f);
-    Viewer::instance()->execute(0.05f);
-}
 
 /// The game with the largest fleet of lone frigates, their squadrons in order; one for the whole run.
 class Fleet {

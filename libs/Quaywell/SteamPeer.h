@@ -1,34 +1,19 @@
 #pragma once
 
+#include "Util/ServiceDesc.h"
+
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The matchmaking lobby service layer. No such service exists here: every peer is made, answers each question as a
 // service that nobody runs would (no games, no players, no lobby, no name), and raises no events. The game's code
 // above it behaves as it would with a service that does not answer.
 
-/// A hosted game as the service carries it: named text parameters, in the order they were set. A name set again
-/// replaces its value, except "CK_GameTypeOption", of which every one is kept.
-class QuaywellSessionDesc {
-public:
-    void Clear() { m_params.clear(); }
-    void SetParam(const char* name, const char* value);
-    int GetParamCount() const { return int(m_params.size()); }
-    /// Null when the index is out of range.
-    const char* GetName(int index) const;
-    const char* GetValue(int index) const;
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_params;
-};
-
-struct QuaywellPlayerDesc {
-    std::string first;
-    std::string second;
-    std::uint32_t flags = 0;
-};
+/// A hosted game as this service carries it.
+class QuaywellSessionDesc : public ServiceSessionDesc {};
+/// A player as this service describes one.
+struct QuaywellPlayerDesc : ServicePlayerDesc {};
 
 /// What the service tells the game, on the main thread.
 class SteamEvent {

@@ -1,34 +1,19 @@
 #pragma once
 
+#include "Util/ServiceDesc.h"
+
 #include <cstdint>
 #include <string>
-#include <utility>
 #include <vector>
 
 // The room-based lobby service layer. No such service exists here: a peer answers every question as a service that
 // nobody runs would (no games, rooms or players), and a chat connection fails at the next Think with a connect event
 // whose success is 0. Events are raised on the main thread, inside the peer's calls.
 
-/// A hosted game as the service carries it: named text parameters, in the order they were set. A name set again
-/// replaces its value, except "CK_GameTypeOption", of which every one is kept.
-class TavernetSessionDesc {
-public:
-    void Clear() { m_params.clear(); }
-    void SetParam(const char* name, const char* value);
-    int GetParamCount() const { return int(m_params.size()); }
-    /// Null when the index is out of range.
-    const char* GetName(int index) const;
-    const char* GetValue(int index) const;
-
-private:
-    std::vector<std::pair<std::string, std::string>> m_params;
-};
-
-struct TavernetPlayerDesc {
-    std::string first;
-    std::string second;
-    std::uint32_t flags = 0;
-};
+/// A hosted game as this service carries it.
+class TavernetSessionDesc : public ServiceSessionDesc {};
+/// A player as this service describes one.
+struct TavernetPlayerDesc : ServicePlayerDesc {};
 
 struct TavernetRoomDesc {
     std::string name;

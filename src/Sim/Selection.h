@@ -128,6 +128,8 @@ public:
     /// The box around the centres of the members' bounding spheres. Returns half its diagonal; when empty, returns 0
     /// and writes nothing. Any output may be null.
     float getBounds(vector3* min, vector3* max, vector3* centre) const;
+    /// The same around the place that `placeOf` gives for each member.
+    float getBoundsOf(vector3 (*placeOf)(const Sob*), vector3* min, vector3* max, vector3* centre) const;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }

@@ -123,9 +123,7 @@ TEST_F(SavedScars, AScarOfATypeThatIsGoneIsDroppedAndTheOthersKeepTheirPlaces) {
 
 TEST_F(SavedScars, ASectionCutOrGarbledAnywhereIsRefusedOrLoadsWhatIsSound) {
     const std::vector<std::uint8_t> bytes = section();
-    SaveGameData header(SaveStreamKind::Memory, SaveEncoding::Binary);
-    header.beginSave(SaveMode::Full);
-    const std::size_t body = header.stream().getPos() + 3 * sizeof(std::uint32_t);
+    const std::size_t body = sealedHeaderSize(SaveEncoding::Binary);
     const std::size_t stride = std::max<std::size_t>(1, (bytes.size() - body) / 600);
     int refused = 0;
     for (std::size_t at = body; at < bytes.size(); at += stride) {

@@ -5,23 +5,21 @@
 
 #include "App/Match.h"
 #include "Debug/Debug.h"
+#include "Fuzz/FuzzGame.h"
 #include "Fuzz/FuzzSupport.h"
 #include "Script/ObjectDefinitions/DefinitionLoader.h"
-#include "Support/BuildPaths.h"
-#include "Support/TempFolder.h"
 
 #include <array>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace {
 
 constexpr int kSteps = 3;
-const std::string kOverlay = "overlay";  // a mod folder in the user folder, which overrides the starter data
 
 /// The level that every input plays: two fighters of each side, armed, in sight of each other.
 constexpr std::string_view kLevel = R"(maxPlayers = 2
@@ -36,32 +34,11 @@ end
 )";
 
 enum class Kind : std::uint8_t { Level = 0, Ship = 1, Weapon = 2 };
-constexpr std::array<const char*, 3> kFiles{"leveldata/multiplayer/deathmatch/fuzz.level",
-                                            "ship/kor_fighter/kor_fighter.ship", "weapon/autogun/autogun.wepn"};
-
-TempFolder& userFolder() {
-    static TempFolder folder;
-    return folder;
-}
+const std::array<std::string, 3> kFiles{fuzz::kLevelFile, "ship/kor_fighter/kor_fighter.ship",
+                                        "weapon/autogun/autogun.wepn"};
 
 std::string overlayFile(Kind kind) {
-    return userFolder() / (kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)]);
-}
-
-/// Started once, with the level in place so that the application knows it; see FuzzGame.h for why it never stops.
-Match& application() {
-    static Match* const match = [] {
-        userFolder().write(kOverlay + "/keeper.txt", "");
-        userFolder().write(kOverlay + "/" + kFiles[0], kLevel);
-        MatchSetup setup;
-        setup.players = 2;
-        setup.humans = 2;
-        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
-        auto* started = new Match(userFolder().path(), setup);
-        std::atexit([] { std::_Exit(0); });
-        return started;
-    }();
-    return *match;
+    return fuzz::modUserFolder() / (fuzz::kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)]);
 }
 
 /// A definition is read again when its file's time changes, which the clock's seconds are too coarse to show.
@@ -74,7 +51,7 @@ void touch(const std::string& path) {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    application();
+    fuzz::modApplication(kLevel);
     return 0;
 }
 
@@ -84,9 +61,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto kind = static_cast<Kind>(data[0] % kFiles.size());
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    Match& match = application();
+    Match& match = fuzz::modApplication(kLevel);
     try {
-        userFolder().write(kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)], text);
+        fuzz::modUserFolder().write(fuzz::kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)], text);
         if (kind != Kind::Level) {
             touch(overlayFile(kind));
             solReloadChangedDefinitions();
@@ -98,6 +75,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Match::Error&) {
     } catch (const FatalError&) {
     }
-    userFolder().write(kOverlay + "/" + kFiles[0], kLevel);
+    fuzz::modUserFolder().write(fuzz::kOverlay + "/" + fuzz::kLevelFile, kLevel);
     return 0;
 }

@@ -7,6 +7,8 @@
 #include "Support/TempFolder.h"
 
 #include <cstdlib>
+#include <string>
+#include <string_view>
 
 namespace fuzz {
 
@@ -24,6 +26,34 @@ inline Match& application() {
     static TempFolder userFolder;
     static Match* const match = [] {
         auto* started = new Match(userFolder.path(), setup());
+        std::atexit([] { std::_Exit(0); });
+        return started;
+    }();
+    return *match;
+}
+
+/// A mod folder in the user folder of modApplication(), which overrides the built data.
+inline const std::string kOverlay = "overlay";
+/// The level that modApplication() knows as "fuzz", within kOverlay.
+inline const std::string kLevelFile = "leveldata/multiplayer/deathmatch/fuzz.level";
+
+inline TempFolder& modUserFolder() {
+    static TempFolder folder;
+    return folder;
+}
+
+/// The application over the built data and kOverlay, for two people and no computer player, started once with
+/// `level` in place as "fuzz" so that it knows the level; never stopped, as application() is not. The level's text
+/// may be written again between games; `level` counts at the first call alone.
+inline Match& modApplication(std::string_view level) {
+    static Match* const match = [&] {
+        modUserFolder().write(kOverlay + "/keeper.txt", "");
+        modUserFolder().write(kOverlay + "/" + kLevelFile, level);
+        MatchSetup setup;
+        setup.players = 2;
+        setup.humans = 2;
+        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
+        auto* started = new Match(modUserFolder().path(), setup);
         std::atexit([] { std::_Exit(0); });
         return started;
     }();

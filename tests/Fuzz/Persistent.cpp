@@ -6,16 +6,14 @@
 
 #include "App/Match.h"
 #include "Debug/Debug.h"
+#include "Fuzz/FuzzGame.h"
 #include "Fuzz/FuzzSupport.h"
 #include "Orvask/FilePath.h"
 #include "Sim/PersistantData.h"
 #include "Sim/VkrIdentify.h"
-#include "Support/BuildPaths.h"
-#include "Support/TempFolder.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 
@@ -23,7 +21,6 @@ namespace {
 
 constexpr int kMission = 2;
 constexpr int kSteps = 3;
-const std::string kOverlay = "overlay";  // a mod folder in the user folder, which adds the mission's level
 
 /// An empty mission but for the point where the carried fleet arrives.
 constexpr std::string_view kLevel = R"(maxPlayers = 2
@@ -36,43 +33,23 @@ function DetermChunk()
 end
 )";
 
-TempFolder& userFolder() {
-    static TempFolder folder;
-    return folder;
-}
-
-/// Started once, with the level in place so that the application knows it; see FuzzGame.h for why it never stops.
-Match& application() {
-    static Match* const match = [] {
-        userFolder().write(kOverlay + "/keeper.txt", "");
-        userFolder().write(kOverlay + "/leveldata/multiplayer/deathmatch/fuzz.level", kLevel);
-        MatchSetup setup;
-        setup.players = 2;
-        setup.humans = 2;
-        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
-        auto* started = new Match(userFolder().path(), setup);
-        std::atexit([] { std::_Exit(0); });
-        return started;
-    }();
-    return *match;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    application();
+    fuzz::modApplication(kLevel);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    Match& match = application();
-    userFolder().write("campaign/" + PersistantData::fileName(kMission),
-                       std::string_view(reinterpret_cast<const char*>(data), size));
+    Match& match = fuzz::modApplication(kLevel);
+    fuzz::modUserFolder().write("campaign/" + PersistantData::fileName(kMission),
+                                std::string_view(reinterpret_cast<const char*>(data), size));
     try {
         match.start("fuzz");
         // The campaign's folder of fleets, as a campaign mission has it.
-        FilePath::AddAlias("campaign", "fuzz", 0, FilePathHD::Create(userFolder() / "campaign", StreamMode::ReadWrite));
+        FilePath::AddAlias("campaign", "fuzz", 0,
+                           FilePathHD::Create(fuzz::modUserFolder() / "campaign", StreamMode::ReadWrite));
         PersistantData::preloadStatics(kMission);
         PersistantData::loadFleet(kMission, VkrIdentify::getSobId("Kor_Mothership"));
         for (int step = 0; step < kSteps && match.step(); ++step) {

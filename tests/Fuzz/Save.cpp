@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kStepsAfterLoad = 3;
 
-std::size_t headerSize() {
-    SaveGameData header(SaveStreamKind::Memory, SaveEncoding::Binary);
-    header.beginSave(SaveMode::Full);
-    return header.stream().getPos() + 3 * sizeof(std::uint32_t);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -28,7 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    static const std::size_t sealedSize = headerSize();
+    static const std::size_t sealedSize = sealedHeaderSize(SaveEncoding::Binary);
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() >= sealedSize)
         bytes = resealed(bytes, SaveEncoding::Binary);

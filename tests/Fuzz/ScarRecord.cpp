@@ -12,16 +12,6 @@
 #include <cstdint>
 #include <string_view>
 
-namespace {
-
-std::size_t headerSize() {
-    SaveGameData header(SaveStreamKind::Memory, SaveEncoding::Binary);
-    header.beginSave(SaveMode::Full);
-    return header.stream().getPos() + 3 * sizeof(std::uint32_t);
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     fuzz::application();
     return 0;
@@ -29,7 +19,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    static const std::size_t sealedSize = headerSize();
+    static const std::size_t sealedSize = sealedHeaderSize(SaveEncoding::Binary);
     fuzz::application();
     std::vector<std::uint8_t> bytes(data, data + size);
     if (bytes.size() < sealedSize)

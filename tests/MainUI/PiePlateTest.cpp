@@ -9,6 +9,7 @@
 #include "Sob/Sob.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 
 #include <gtest/gtest.h>
 
@@ -19,15 +20,6 @@
 #include <vector>
 
 namespace {
-
-/// A camera at a place, looking along -Z.
-class FixedCamera : public Camera {
-public:
-    explicit FixedCamera(const vector3& eye) {
-        m_view = matrix4::fromTranslation(-eye);
-        update();
-    }
-};
 
 class PiePlateFixture : public testing::Test {
 protected:
@@ -150,17 +142,8 @@ TEST_F(PiePlateFixture, SquadronsDrawnInFullGetAFootCentredOnTheirBoundsAndFarOn
     game.step(1);
     CameraCommand::instance()->useCameraPoint({{0, 0, -4000}, {0, 3000, 8000}});
     Camera& camera = CameraCommand::instance()->getCamera();
-    for (int frame = 0; frame < 3; ++frame) {
-        camera.update();
-        camera.updateFrustum();
-        UniverseInterp::instance()->setCamera(&camera);
-        CameraDistanceTask::instance()->setCamera(&camera);
-        Viewer::instance()->setCamera(&camera);
-        Interpolator::instance().frameRendered(0.05f);
-        UniverseInterp::instance()->execute(0.05f);
-        CameraDistanceTask::instance()->execute(0.05f);
-        Viewer::instance()->execute(0.05f);
-    }
+    for (int frame = 0; frame < 3; ++frame)
+        viewFrame(camera);
     ASSERT_NE(Viewer::instance()->getScreenExtents(far), nullptr) << "the far squadron is on screen too";
     disc->updateCentre();
 

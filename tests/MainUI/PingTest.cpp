@@ -15,6 +15,7 @@
 #include "SimVis/View/Interpolator.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 
 #include <gtest/gtest.h>
 
@@ -26,17 +27,6 @@ Selection shipsOf(Squadron& squadron) {
     Selection ships;
     ships.addSelection(squadron.getShips());
     return ships;
-}
-
-/// Looks at the origin from a few kilometres, so that what stands there is on the screen.
-GameCamera& lookAtTheOrigin() {
-    GameCamera& view = CameraCommand::instance()->getCamera();
-    CameraState state = view.getState();
-    state.target = {};
-    state.distance = 6000.0f;
-    view.setState(state);
-    view.update();
-    return view;
 }
 
 class Pings : public testing::Test {
@@ -180,7 +170,7 @@ TEST_F(Pings, PingsAndPathsComeBackFromASaveAndLeaveTheSyncChecksumAsItWas) {
 TEST_F(Pings, AGroupPingOnTheScreenIsAClickTargetAndAJumpLeavesTheSelection) {
     Squadron& frigates = game.spawn("Kor_Fighter", 0, {0, 0, 0}, 2);
     game.run(1s);
-    const GameCamera& view = lookAtTheOrigin();
+    const GameCamera& view = lookAtTheOrigin(6000.0f);
     pings->addSelectionPing(u"battle", "battle", shipsOf(frigates));
     pings->addOwnerPing(u"one", "objective", frigates.getShips()[0]);
 
@@ -208,7 +198,7 @@ TEST_F(Pings, AFightInTheSweepRaisesABattlePingOverTheEnemies) {
         sendAttackOrder(game.player(player).getOwnedSquadrons(), game.player(1 - player).getOwnedShips(), false, player,
                         true);
     ASSERT_TRUE(game.runUntil([&] { return mine.getShips()[0]->asShip()->isInCombat(); }, 30s));
-    const GameCamera& view = lookAtTheOrigin();
+    const GameCamera& view = lookAtTheOrigin(6000.0f);
     SensorsBlobList& blobs = *MainUI::instance()->blobSet();
     bool pinged = false;
     for (int frame = 0; frame < 60 && !pinged; ++frame) {

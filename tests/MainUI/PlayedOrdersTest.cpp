@@ -63,11 +63,8 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
                                 "6 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    std::vector<OrderType> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.push_back(order.type);
-    EXPECT_THAT(orders, ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
+                ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
 }
 
 // The waypoint keys of the default bindings: T lays a path of waypoints that the ships follow once it is closed, Q
@@ -87,11 +84,7 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
                                 "7.5 quit\n");
     ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    std::vector<OrderType> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.push_back(order.type);
-    EXPECT_THAT(orders, ElementsAre(OrderType::TempWaypointMove));
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), ElementsAre(OrderType::TempWaypointMove));
 }
 
 // On the level of two fleets of about a hundred ships each, seen from behind the player's mothership: the whole fleet
@@ -105,11 +98,7 @@ TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrd
                                 "5 quit\n");
     ASSERT_EQ(runProgram(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
-    std::vector<OrderType> orders;
-    for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
-        if (order.player == 0)
-            orders.push_back(order.type);
-    EXPECT_THAT(orders, ElementsAre(OrderType::Move));
+    EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), ElementsAre(OrderType::Move));
 }
 
 // What a person orders reaches the recording as the orders they meant, and the match tool's replay of it lists them in

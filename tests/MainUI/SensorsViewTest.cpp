@@ -9,6 +9,7 @@
 #include "Sob/Resource/ResourceStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 
 #include <gtest/gtest.h>
 
@@ -103,12 +104,7 @@ TEST_F(SensorsView, NearbyShipsMergeIntoTheLargerBlobAndEqualOnesWithoutProtrusi
     Squadron& big = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0}, 1);
     Squadron& small = game.spawn("Kor_AssaultFrigate", 0, {100, 0, 0}, 1);
     game.run(1s);
-    GameCamera& view = camera->getCamera();
-    CameraState state = view.getState();
-    state.target = {};
-    state.distance = 5000.0f;
-    view.setState(state);
-    view.update();
+    GameCamera& view = lookAtTheOrigin(5000.0f);
     Selection ships;
     ships.addSelection(big.getShips());
     ships.addSelection(small.getShips());
@@ -139,12 +135,7 @@ TEST_F(SensorsView, AnAllysBlobIsMarkedAsSeenByAlliesOnlyWhileTheAllySharesItsVi
     AllianceManager::instance().formAlliance(1, 0);
     Squadron& ally = game.spawn("Kor_AssaultFrigate", 1, {0, 0, 0}, 1);
     game.run(1s);
-    GameCamera& view = camera->getCamera();
-    CameraState state = view.getState();
-    state.target = {};
-    state.distance = 5000.0f;
-    view.setState(state);
-    view.update();
+    GameCamera& view = lookAtTheOrigin(5000.0f);
     const Selection* lists[] = {&ally.getShips()};
     const auto flagsOfBlob = [&] {
         SensorsBlobList blobs;
@@ -189,12 +180,7 @@ TEST(SensorsBlobsOfRocks, ARockGroupsByItsTypesBlobRadius) {
     TestGame game;
     game.start(R"(addAsteroid("Asteroid_3", {0, 0, 0}, 100, 0, 0, 0, 0))");
     game.run(1s);
-    GameCamera& view = CameraCommand::instance()->getCamera();
-    CameraState state = view.getState();
-    state.target = {};
-    state.distance = 20000.0f;
-    view.setState(state);
-    view.update();
+    GameCamera& view = lookAtTheOrigin(20000.0f);
     const Selection& rocks = Universe::instance().getAwakeTypeList(SobType::Asteroid);
     ASSERT_EQ(rocks.size(), 1u);
     const float blobRadius = Resource::from(rocks.front())->getResourceStatic().blobRadius;

@@ -19,6 +19,7 @@
 #include "SimVis/View/Viewer.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 
 #include <gmock/gmock.h>
 
@@ -183,18 +184,6 @@ TEST_F(SquadronMarks, ASquadronOnScreenIsMarkedDrawnThisFrameOnceItsOverlayIsDra
     Squadron& behind = game.spawn("Kor_AssaultFrigate", 0, {0, 0, 12000});
     game.step(1);
     CameraCommand::instance()->useCameraPoint({{0, 0, -4000}, {0, 3000, 8000}});
-    const auto viewFrame = [] {
-        Camera& camera = CameraCommand::instance()->getCamera();
-        camera.update();
-        camera.updateFrustum();
-        UniverseInterp::instance()->setCamera(&camera);
-        CameraDistanceTask::instance()->setCamera(&camera);
-        Viewer::instance()->setCamera(&camera);
-        Interpolator::instance().frameRendered(0.05f);
-        UniverseInterp::instance()->execute(0.05f);
-        CameraDistanceTask::instance()->execute(0.05f);
-        Viewer::instance()->execute(0.05f);
-    };
     for (int frame = 0; frame < 3; ++frame)
         viewFrame();
     const Viewer& viewer = *Viewer::instance();

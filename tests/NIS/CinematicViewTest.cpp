@@ -14,6 +14,7 @@
 #include "SimVis/NavLightSet.h"
 #include "SimVis/View/Viewer.h"
 #include "Sob/Sob.h"
+#include "Support/Game/EventLog.h"
 #include "UI/UIScreenManager.h"
 
 namespace {
@@ -84,22 +85,6 @@ TEST_F(CinematicView, ACinematicEndedWithItsScreensKeptLeavesThemHidden) {
     EXPECT_FALSE(taskbarShown());
 }
 
-/// Hears the cues that the models' animations play.
-class ModelCues final : private GameEventSys::Listener {
-public:
-    ModelCues() { GameEventSys::instance()->addListener(this); }
-    ModelCues(const ModelCues&) = delete;
-    ~ModelCues() { GameEventSys::instance()->removeListener(this); }
-
-    std::vector<std::string> cues;
-
-private:
-    void onEvent(const GameEventSys::Event& event) override {
-        if (const auto* cue = event.as<NDGameEvent_RenderModel>())
-            cues.emplace_back(cue->text);
-    }
-};
-
 /// A ship type "Probe" whose model has the animation "Glow", which plays the cue "glow".
 void writeProbe(TestGame& game) {
     Assets::TriangleGroup plate;
@@ -133,12 +118,12 @@ TEST_F(CinematicView, AnEventStartsTheNamedAnimationOfTheShipsModel) {
     game.start();
     NISManager* cinematics = NISManager::instance();
     ASSERT_NE(cinematics->load("nis/probe"), nullptr);
-    ModelCues heard;
+    EventLog heard(&NDGameEvent_RenderModel::text);  // the cues that the models' animations play
     cinematics->playByName("nis/probe", {}, matrix3::identity());
     ASSERT_TRUE(game.run(0.5s));
-    EXPECT_TRUE(heard.cues.empty());
+    EXPECT_TRUE(heard.values.empty());
     ASSERT_TRUE(game.run(1s));
-    EXPECT_EQ(heard.cues, std::vector<std::string>{"glow"});
+    EXPECT_EQ(heard.values, std::vector<std::string>{"glow"});
 }
 
 }  // namespace

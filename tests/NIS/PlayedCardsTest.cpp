@@ -51,6 +51,13 @@ bool isDarkRed(int r, int g, int b) {
     return r > 90 && r < 170 && g < 30 && b < 30;
 }
 
+/// The mod of the cinematic with its title card, and its script.
+void writeMod(const TempFolder& files) {
+    files.write("mod/Keeper.txt", "");
+    files.write("mod/nis/title.nis", cinematicFile());
+    files.write("mod/nis/title.script", kScript);
+}
+
 /// Runs duel with the mod, starts the cinematic from the console and takes a picture while it plays and one after.
 void playCinematic(const TempFolder& files, const std::string& console) {
     files.write("run/play.txt", "0.5 key TILDEKEY\n"
@@ -70,9 +77,7 @@ void playCinematic(const TempFolder& files, const std::string& console) {
 
 TEST(PlayedCards, ACinematicsTitleCardShowsOverItAndItsDebugViewPlotsItsCurvesOverTheLetterbox) {
     TempFolder files;
-    files.write("mod/Keeper.txt", "");
-    files.write("mod/nis/title.nis", cinematicFile());
-    files.write("mod/nis/title.script", kScript);
+    writeMod(files);
 
     playCinematic(files, "");
     const Screenshot plain(files.read("run/playing.ppm"));
@@ -94,9 +99,7 @@ TEST(PlayedCards, ACinematicsTitleCardShowsOverItAndItsDebugViewPlotsItsCurvesOv
 
 TEST(PlayedCards, TheDebugViewShowsTheClockTheLeadersAxesAndTheOtherCameras) {
     TempFolder files;
-    files.write("mod/Keeper.txt", "");
-    files.write("mod/nis/title.nis", cinematicFile());
-    files.write("mod/nis/title.script", kScript);
+    writeMod(files);
 
     playCinematic(files, "");
     const Screenshot plain(files.read("run/playing.ppm"));

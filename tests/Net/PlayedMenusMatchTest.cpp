@@ -1,23 +1,20 @@
 // Two machines meet through the menus of the real program, as two people would, and play one game.
 
-#include "Net/Session/ContentFingerprint.h"
-#include "Net/Session/Session.h"
-#include "Net/Session/SessionConnector.h"
+#include "Net/PlayedMachines.h"
 #include "Sim/OrderType.h"
-#include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
-#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
-#include <sstream>
+#include <thread>
 
 namespace {
 
@@ -38,14 +35,6 @@ bool waitForFile(const std::filesystem::path& path, std::chrono::seconds within)
         else
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
     return false;
-}
-
-std::vector<std::string> linesOf(const std::string& text) {
-    std::istringstream lines(text);
-    std::vector<std::string> out;
-    for (std::string line; std::getline(lines, line);)
-        out.push_back(line);
-    return out;
 }
 
 std::vector<OrderType> typesOf(const std::vector<RecordedOrder>& orders, int player) {
@@ -70,16 +59,6 @@ std::vector<std::string> replayedChecksums(const TempFolder& files) {
     return linesOf(files.read("checksums.txt"));
 }
 
-std::string freePort() {
-    Net::ContentFingerprint content;
-    Net::SessionDesc desc;
-    desc.name = u"probe";
-    desc.maxPlayers = 2;
-    Net::Session probe(content, desc, Net::PlayerInfo{u"probe", {}}, 0);
-    const std::string address = probe.getLocalHostAddress();
-    return address.substr(address.rfind(':') + 1);
-}
-
 }  // namespace
 
 /// From each first start: a name, the main menu's multiplayer, the connection type and the direct connection; one
@@ -92,16 +71,12 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
-                               "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
-                               "28 screenshot setup.ppm\n28.5 click btnStart\n"
-                               "36 key EKEY\n36.4 rclick 511 309\n36.8 screenshot rock.ppm\n"
-                               "40 key EKEY\n40.4 rclick 478 312\n44 screenshot game.ppm\n46 quit\n");
-    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
-                                    port +
-                                    "\n4.5 click btnJoin\n"
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "20 click txtChat\n20.2 type Ready when you are\n22 key ENTERKEY\n"
+                                   "28 screenshot setup.ppm\n28.5 click btnStart\n"
+                                   "36 key EKEY\n36.4 rclick 511 309\n36.8 screenshot rock.ppm\n"
+                                   "40 key EKEY\n40.4 rclick 478 312\n44 screenshot game.ppm\n46 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
                                     "34 key EKEY\n34.4 key MKEY\n34.8 screenshot disc.ppm\n"
                                     "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
                                     "42 screenshot game.ppm\n"
@@ -150,9 +125,7 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
         for (std::size_t step = 0; step < replayed.size(); ++step)
             ASSERT_EQ(replayed[step], live[step + 1]) << (machine == &host ? "host" : "guest");
     }
-    const std::size_t common = std::min(hostSums.size(), guestSums.size());
-    for (std::size_t frame = 0; frame < common; ++frame)
-        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+    ASSERT_TRUE(agreeWhereBothPlayed(hostSums, guestSums));
 }
 
 /// Before the start each sees the other's changes as they are made: the guest gives its own slot another people,
@@ -162,14 +135,10 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
     const std::string port = freePort();
     TempFolder host;
     TempFolder guest;
-    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n"
-                               "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
-                               "22 screenshot game.ppm\n24 quit\n");
-    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
-                                    port +
-                                    "\n4.5 click btnJoin\n"
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "9 click btnOption1\n13 screenshot setup.ppm\n14 click btnStart\n"
+                                   "22 screenshot game.ppm\n24 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
                                     "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
                                     "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
                                     "28 quit\n");
@@ -192,9 +161,7 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
     const std::vector<std::string> hostSums = replayedChecksums(host);
     const std::vector<std::string> guestSums = replayedChecksums(guest);
     ASSERT_GT(hostSums.size(), 30u);
-    const std::size_t common = std::min(hostSums.size(), guestSums.size());
-    for (std::size_t frame = 0; frame < common; ++frame)
-        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+    ASSERT_TRUE(agreeWhereBothPlayed(hostSums, guestSums));
 }
 
 /// Three machines meet through the menus and play crossroads; one of the guests then stops answering (its process is
@@ -211,17 +178,13 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
     std::string drops;
     for (int tenths = 370; tenths <= 440; tenths += 5)
         drops += std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + " click 664 188\n";
-    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
-                               "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n"
-                               "15 screenshot setup.ppm\n16 click btnStart\n"
-                               "36 screenshot silent.ppm\n" +
+    host.write("run/play.txt", hostsDirectGame("Arlen", "crossroads") +
+                                   "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n"
+                                   "15 screenshot setup.ppm\n16 click btnStart\n"
+                                   "36 screenshot silent.ppm\n" +
                                    drops + "52 screenshot after.ppm\n56 quit\n");
-    const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                             "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
-                             port + "\n4.5 click btnJoin\n";
-    first.write("run/play.txt", "0.5 type Brisa\n" + join + "58 quit\n");
-    silent.write("run/play.txt", "0.5 type Corrin\n" + join + "300 quit\n");
+    first.write("run/play.txt", joinsDirectGame("Brisa", port) + "58 quit\n");
+    silent.write("run/play.txt", joinsDirectGame("Corrin", port) + "300 quit\n");
 
     auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
     std::this_thread::sleep_for(std::chrono::seconds(2));
@@ -258,9 +221,7 @@ TEST(PlayedMenusMatch, AMachineThatGoesSilentIsDroppedFromTheLaggingScreenAndThe
         << "they went on after the drop: " << hostSums.size() << " and " << firstSums.size() << " frames replayed\n"
         << hostLog << "\n"
         << firstLog;
-    const std::size_t common = std::min(hostSums.size(), firstSums.size());
-    for (std::size_t frame = 0; frame < common; ++frame)
-        ASSERT_EQ(hostSums[frame], firstSums[frame]) << "frame " << frame;
+    ASSERT_TRUE(agreeWhereBothPlayed(hostSums, firstSums));
 }
 
 /// Three machines meet in the game setup; the host leaves before the start. The guest that joined first takes over
@@ -271,17 +232,14 @@ TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
     TempFolder host;
     TempFolder first;
     TempFolder second;
-    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_crossroads\n"
-                               "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n11 screenshot setup.ppm\n12 quit\n");
-    const std::string join = "0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                             "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
-                             port + "\n4.5 click btnJoin\n";
+    host.write("run/play.txt",
+               hostsDirectGame("Arlen", "crossroads") +
+                   "3.5 click btnSlotKind3\n3.8 click btnSlotKind3\n11 screenshot setup.ppm\n12 quit\n");
     // Both guests press Start once the host has gone, the second guest first: only the new host's press counts.
     const std::string notice = "10 screenshot before.ppm\n13 click btnOk\n";
-    first.write("run/play.txt", "0.5 type Brisa\n" + join + notice +
+    first.write("run/play.txt", joinsDirectGame("Brisa", port) + notice +
                                     "15.5 screenshot taken.ppm\n16 click btnStart\n34 screenshot game.ppm\n36 quit\n");
-    second.write("run/play.txt", "0.5 type Corrin\n" + join + notice +
+    second.write("run/play.txt", joinsDirectGame("Corrin", port) + notice +
                                      "13.5 click btnStart\n14 screenshot taken.ppm\n34 screenshot game.ppm\n38 quit\n");
 
     auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
@@ -308,9 +266,7 @@ TEST(PlayedMenusMatch, WhenTheHostLeavesTheSetupTheNewHostStartsTheGame) {
     const std::vector<std::string> secondSums = replayedChecksums(second);
     ASSERT_GT(firstSums.size(), 30u);
     ASSERT_GT(secondSums.size(), 30u);
-    const std::size_t common = std::min(firstSums.size(), secondSums.size());
-    for (std::size_t frame = 0; frame < common; ++frame)
-        ASSERT_EQ(firstSums[frame], secondSums[frame]) << "frame " << frame;
+    ASSERT_TRUE(agreeWhereBothPlayed(firstSums, secondSums));
 }
 
 /// The rules of a short game: it ends some seconds in, on every machine alike.
@@ -335,10 +291,8 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
     const auto options = [](const TempFolder& machine) {
         return "-moddatapath '" + (machine / "overlay") + "' -scriptFile data:scripts/shortgame.lua";
     };
-    for (const auto& [machine, name] : {std::pair{&host, "lobby-host.txt"}, std::pair{&guest, "lobby-guest.txt"}}) {
-        std::ifstream file(sourceFolder() / "tests/Net/Played" / name);
-        machine->write("run/play.txt", std::string(std::istreambuf_iterator<char>(file), {}));
-    }
+    host.write("run/play.txt", playedFile("lobby-host.txt"));
+    guest.write("run/play.txt", playedFile("lobby-guest.txt"));
     auto hosting = std::async(std::launch::async, [&] { return runProgram(host, options(host)); });
     std::this_thread::sleep_for(std::chrono::seconds(2));
     const int guestResult = runProgram(guest, options(guest));
@@ -355,29 +309,6 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Chat: Brisa: Once more"));
 }
 
-namespace {
-
-/// Ships lost by each player, as the statistics of the game that the program kept count them.
-std::map<int, int> lossesOf(const TempFolder& files) {
-    std::map<int, int> losses;
-    for (const auto& entry : std::filesystem::directory_iterator(files / "LogFiles")) {
-        const std::string name = entry.path().filename().string();
-        if (!name.starts_with("univstats"))
-            continue;
-        std::istringstream lines(files.read("LogFiles/" + name));
-        for (std::string line; std::getline(lines, line);) {
-            int player = 0;
-            int lost = 0;
-            char type[64] = {};
-            if (std::sscanf(line.c_str(), "dead,%d,%63[^,],%d", &player, type, &lost) == 3)
-                losses[player] += lost;
-        }
-    }
-    return losses;
-}
-
-}  // namespace
-
 /// The short game ends with both fleets alive. The guest goes on past the result and the statistics and leaves; the
 /// host stays on its result screen a while longer, and its game plays on behind it. The guest's leaving is no defeat:
 /// its ships live on at the host, and both machines' statistics count the same losses.
@@ -393,14 +324,12 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
         return "-moddatapath '" + (machine / "overlay") +
                "' -scriptFile data:scripts/shortgame.lua -dumpPlayBalanceStats";
     };
-    host.write("run/play.txt", "0.5 type Arlen\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                               "1.8 click btnContinue\n2.4 click btnHost\n3 click level_duel\n12 click btnStart\n"
-                               "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
-                               "41 screenshot stats.ppm\n41.5 click btnDone\n43 quit\n");
-    guest.write("run/play.txt", "0.5 type Brisa\n0.8 key ENTERKEY\n1.2 click btnMultiplayer\n1.6 click rowDirect\n"
-                                "1.8 click btnContinue\n2.4 click txtAddress\n2.5 type 127.0.0.1:" +
-                                    port +
-                                    "\n4.5 click btnJoin\n25 screenshot result.ppm\n25.5 click btnContinue\n"
+    host.write("run/play.txt", hostsDirectGame("Arlen", "duel") +
+                                   "12 click btnStart\n"
+                                   "27 screenshot result.ppm\n38 screenshot behind.ppm\n40 click btnContinue\n"
+                                   "41 screenshot stats.ppm\n41.5 click btnDone\n43 quit\n");
+    guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
+                                    "25 screenshot result.ppm\n25.5 click btnContinue\n"
                                     "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n");
     auto hosting =
         std::async(std::launch::async, [&] { return runProgram(host, "-port " + port + " " + options(host)); });

@@ -2,11 +2,9 @@
 // statistics: they meet through the menus and chat both ways, build, harvest, research and launch, chat again in the
 // game while one sends its ships at the other's, and end the game allied.
 
-#include "Net/Session/ContentFingerprint.h"
-#include "Net/Session/Session.h"
+#include "Net/PlayedMachines.h"
 #include "Sim/SobID.h"
 #include "Sim/SobType.h"
-#include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
 #include "Support/TempFolder.h"
@@ -14,21 +12,15 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <map>
-#include <sstream>
 #include <thread>
 
 using testing::HasSubstr;
 
 namespace {
-
-std::string played(const std::string& name) {
-    std::ifstream file(sourceFolder() / "tests/Net/Played" / name);
-    return std::string(std::istreambuf_iterator<char>(file), {});
-}
 
 /// Both machines have the level of the played files, where the fleets start a short flight apart.
 int runProgram(const TempFolder& files, const std::string& options) {
@@ -58,29 +50,7 @@ std::pair<std::string, std::vector<std::string>> replay(const TempFolder& files)
                                     .argument(files / "mod")
                                     .run()
                                     .output;
-    std::istringstream lines(files.read("checksums.txt"));
-    std::vector<std::string> sums;
-    for (std::string line; std::getline(lines, line);)
-        sums.push_back(line);
-    return {printed, sums};
-}
-
-/// What the statistics of the game counted: ships of each player lost, from the file of its play balance.
-std::map<int, int> lossesOf(const TempFolder& files) {
-    std::map<int, int> losses;
-    for (const auto& entry : std::filesystem::directory_iterator(files / "LogFiles")) {
-        if (!entry.path().filename().string().starts_with("univstats"))
-            continue;
-        std::istringstream lines(files.read("LogFiles/" + entry.path().filename().string()));
-        for (std::string line; std::getline(lines, line);) {
-            int player = 0;
-            int lost = 0;
-            char type[64] = {};
-            if (std::sscanf(line.c_str(), "dead,%d,%63[^,],%d", &player, type, &lost) == 3)
-                losses[player] += lost;
-        }
-    }
-    return losses;
+    return {printed, linesOf(files.read("checksums.txt"))};
 }
 
 /// The ships that the level starts each player with: a carrier, two frigates, five fighters and two collectors. The
@@ -96,16 +66,6 @@ bool isGuestsShip(std::uint32_t id) {
     return kindOf(id) == SobType::Ship && serial > kShipsOfAFleet && serial <= 2 * kShipsOfAFleet;
 }
 
-std::string freePort() {
-    Net::ContentFingerprint content;
-    Net::SessionDesc desc;
-    desc.name = u"probe";
-    desc.maxPlayers = 2;
-    Net::Session probe(content, desc, Net::PlayerInfo{u"probe", {}}, 0);
-    const std::string address = probe.getLocalHostAddress();
-    return address.substr(address.rfind(':') + 1);
-}
-
 }  // namespace
 
 /// Each says a line in the game's chat; the host sends its collectors to a rock, where they fill up and come back to
@@ -119,10 +79,10 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
     TempFolder guest;
     for (TempFolder* machine : {&host, &guest}) {
         machine->write("mod/keeper.txt", "");
-        machine->write("mod/leveldata/multiplayer/deathmatch/narrows.level", played("narrows.level"));
+        machine->write("mod/leveldata/multiplayer/deathmatch/narrows.level", playedFile("narrows.level"));
     }
-    host.write("run/play.txt", played("skirmish-host.txt"));
-    std::string join = played("skirmish-guest.txt");
+    host.write("run/play.txt", playedFile("skirmish-host.txt"));
+    std::string join = playedFile("skirmish-guest.txt");
     join.replace(join.find("type ADDRESS"), 12, "type 127.0.0.1:" + port);
     guest.write("run/play.txt", join);
 
@@ -194,6 +154,5 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
     EXPECT_GE(harvested, 500) << hostTally;  // at least one collector's load
     ASSERT_GT(hostSums.size(), 300u) << hostTally;
     ASSERT_EQ(guestSums.size(), hostSums.size()) << guestTally;
-    for (std::size_t frame = 0; frame < hostSums.size(); ++frame)
-        ASSERT_EQ(hostSums[frame], guestSums[frame]) << "frame " << frame;
+    ASSERT_TRUE(agreeWhereBothPlayed(hostSums, guestSums));
 }

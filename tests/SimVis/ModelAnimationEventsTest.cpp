@@ -5,6 +5,7 @@
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
 
 #include <gmock/gmock.h>
@@ -12,22 +13,6 @@
 namespace {
 
 using testing::ElementsAre;
-
-/// Collects the "gameEv" values of the model events that are played.
-class ModelCues final : private GameEventSys::Listener {
-public:
-    ModelCues() { GameEventSys::instance()->addListener(this); }
-    ModelCues(const ModelCues&) = delete;
-    ~ModelCues() { GameEventSys::instance()->removeListener(this); }
-
-    std::vector<std::string> cues;
-
-private:
-    void onEvent(const GameEventSys::Event& event) override {
-        if (const auto* cue = event.as<NDGameEvent_RenderModel>())
-            cues.emplace_back(cue->text);
-    }
-};
 
 Assets::ModelData makeModel() {
     Assets::TriangleGroup plate;
@@ -69,27 +54,27 @@ Ship& startWithProbe(TestGame& game) {
 TEST(ModelAnimationEvents, StatesAndScriptsPlayTheModelsAnimations) {
     TestGame game;
     Ship& ship = startWithProbe(game);
-    ModelCues heard;
+    EventLog heard(&NDGameEvent_RenderModel::text);  // the "gameEv" values of the model events played
 
     ship.getMadState()->setState(MadStateID::Open);
-    EXPECT_THAT(heard.cues, ElementsAre("opened", "glow")) << "the state's own animation comes before its script's";
-    heard.cues.clear();
+    EXPECT_THAT(heard.values, ElementsAre("opened", "glow")) << "the state's own animation comes before its script's";
+    heard.values.clear();
     ship.getMadState()->setState(MadStateID::Closed);
-    EXPECT_THAT(heard.cues, ElementsAre("glow")) << "a model without the moment's animation ignores it";
+    EXPECT_THAT(heard.values, ElementsAre("glow")) << "a model without the moment's animation ignores it";
 }
 
 /// Missiles and boarding parties may name a second animation, which a drawn model plays when it lacks the first.
 TEST(ModelAnimationEvents, AnAnimationThatTheModelLacksGivesWayToItsFallback) {
     TestGame game;
     const SobID probe = startWithProbe(game).getSobID();
-    ModelCues heard;
+    EventLog heard(&NDGameEvent_RenderModel::text);
 
     raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Glow"});
     raiseGameEvent(GameEvent_ModelAnimationStopped{nullptr, probe, "Boarding", "Glow"});
     raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Boarding"});
-    EXPECT_THAT(heard.cues, ElementsAre("glow")) << "without a fallback, a missing animation plays nothing";
+    EXPECT_THAT(heard.values, ElementsAre("glow")) << "without a fallback, a missing animation plays nothing";
     raiseGameEvent(GameEvent_ModelAnimationStarted{nullptr, probe, "Boarding", "Glow"});
-    EXPECT_THAT(heard.cues, ElementsAre("glow", "glow")) << "a model that lacks the animation plays the fallback";
+    EXPECT_THAT(heard.values, ElementsAre("glow", "glow")) << "a model that lacks the animation plays the fallback";
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "SimVis/View/UniverseInterp.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
+#include "Support/Game/TestView.h"
 #include "Support/MathMatchers.h"
 
 #include <gtest/gtest.h>
@@ -68,18 +69,10 @@ TEST_F(TheViewer, DrawsNearbyObjectsBetweenStepsAndSleepersNotAtAll) {
 // in the frame being drawn: nothing is kept of where the ship was drawn before, and a ship out of view adds nothing.
 TEST_F(TheViewer, AShipsScreenRectangleIsThatOfTheFrameBeingDrawn) {
     CameraOrbitTarget camera;
-    UniverseInterp::instance()->setCamera(&camera);
-    CameraDistanceTask::instance()->setCamera(&camera);
-    Viewer::instance()->setCamera(&camera);
     const auto drawFrom = [&](const vector3& target, float distance) {
         camera.setTarget(target);
         camera.setDistance(distance);
-        camera.update();
-        camera.updateFrustum();
-        Interpolator::instance().frameRendered(0.05f);
-        UniverseInterp::instance()->execute(0.05f);
-        CameraDistanceTask::instance()->execute(0.05f);
-        Viewer::instance()->execute(0.05f);
+        viewFrame(camera);
     };
     Ship& lone = ship(0, {300, 0, 0});
     game.step(8);

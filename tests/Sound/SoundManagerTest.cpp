@@ -13,6 +13,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <thread>
 
@@ -369,14 +370,13 @@ std::vector<float> leftChannel(const std::string& bytes) {
     return left;
 }
 
-}  // namespace
-
-// A sound stopped at once, or ended by its fade, leaves at the level it had and would click; it fades away instead.
-// The device writes what it hears to a file, which a process of its own must ask for.
-TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
+/// Plays in a process of its own, whose device writes what it hears to a file, and gives the left channel of what
+/// it heard. `play` gives the process's exit code: 0 when all went as it should. The device library picks its driver
+/// and its settings once a process, and the process of its own runs the test again from the start: it takes the
+/// first run's folder from the environment.
+std::vector<float> heardWhile(const std::function<int(SoundManager&)>& play) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder out;
-    // The process of its own runs this test again from the start: it takes the first run's folder from here.
     setenv("VKR_HEARD_FOLDER", out.path().c_str(), 0);
     const std::filesystem::path folder = std::getenv("VKR_HEARD_FOLDER");
     const std::string heard = (folder / "heard.wav").string();
@@ -386,26 +386,36 @@ TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
         {
             setenv("ALSOFT_CONF", settings.c_str(), 1);
             SoundManagerOn sound("wave");
-            const PatchHandle engine("sfx/engine_loop");  // loud and looped: it sounds whenever it is cut
-            const auto hold = [&](int frames) {
-                for (int frame = 0; frame < frames; ++frame) {
-                    sound->update();
-                    std::this_thread::sleep_for(std::chrono::milliseconds(16));
-                }
-            };
-            for (const float fade : {0.0f, 0.1f}) {
-                const SoundChannel channel = sound->play2D(engine, 0.05f);
-                hold(25);
-                sound->stopChannel(channel, fade);
-                if (sound->isChannelPlaying(channel) != (fade > 0.0f))
-                    std::exit(2);  // the channel is free at once; only the sound fades
-                hold(20);
-            }
-            std::exit(0);
+            std::exit(play(*sound));
         },
         testing::ExitedWithCode(0), "");
     unsetenv("VKR_HEARD_FOLDER");
-    const std::vector<float> left = leftChannel(out.read("heard.wav"));
+    return leftChannel(out.read("heard.wav"));
+}
+
+}  // namespace
+
+// A sound stopped at once, or ended by its fade, leaves at the level it had and would click; it fades away instead.
+// The device writes what it hears to a file, which a process of its own must ask for.
+TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
+    const std::vector<float> left = heardWhile([](SoundManager& sound) {
+        const PatchHandle engine("sfx/engine_loop");  // loud and looped: it sounds whenever it is cut
+        const auto hold = [&](int frames) {
+            for (int frame = 0; frame < frames; ++frame) {
+                sound.update();
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+        };
+        for (const float fade : {0.0f, 0.1f}) {
+            const SoundChannel channel = sound.play2D(engine, 0.05f);
+            hold(25);
+            sound.stopChannel(channel, fade);
+            if (sound.isChannelPlaying(channel) != (fade > 0.0f))
+                return 2;  // the channel is free at once; only the sound fades
+            hold(20);
+        }
+        return 0;
+    });
     ASSERT_GT(left.size(), 44100u / 2);
     float loudest = 0.0f, largestStep = 0.0f;
     for (std::size_t index = 1; index < left.size(); ++index) {
@@ -419,29 +429,16 @@ TEST(SoundManager, ASoundCutShortFadesAwayRatherThanStoppingInOneSample) {
 // Music is streamed, its next pieces decoded ahead while the frames go on: what the device hears, through many pieces
 // and past each, is the track as its file decodes, sample for sample, at the level of the channel.
 TEST(SoundManager, StreamedMusicIsHeardAsItsFileDecodes) {
-    GTEST_FLAG_SET(death_test_style, "threadsafe");
-    TempFolder out;
-    setenv("VKR_HEARD_FOLDER", out.path().c_str(), 0);
-    const std::filesystem::path folder = std::getenv("VKR_HEARD_FOLDER");
-    const std::string heard = (folder / "heard.wav").string();
-    const std::string settings = (folder / "device.conf").string();
-    std::ofstream(settings) << "[general]\nfrequency = 44100\nsample-type = float32\n[wave]\nfile = " << heard << "\n";
-    EXPECT_EXIT(
-        {
-            setenv("ALSOFT_CONF", settings.c_str(), 1);
-            SoundManagerOn sound("wave");
-            if (sound->play2D(PatchHandle("music/calm")) == kNoSoundChannel)
-                std::exit(2);
-            for (int frame = 0; frame < 150; ++frame) {
-                sound->update();
-                std::this_thread::sleep_for(std::chrono::milliseconds(16));
-            }
-            std::exit(0);
-        },
-        testing::ExitedWithCode(0), "");
-    unsetenv("VKR_HEARD_FOLDER");
+    const std::vector<float> left = heardWhile([](SoundManager& sound) {
+        if (sound.play2D(PatchHandle("music/calm")) == kNoSoundChannel)
+            return 2;
+        for (int frame = 0; frame < 150; ++frame) {
+            sound.update();
+            std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        return 0;
+    });
 
-    const std::vector<float> left = leftChannel(out.read("heard.wav"));
     std::ifstream file(builtDataFolder() / "sound/music/calm.ogg", std::ios::binary);
     std::string error;
     const std::unique_ptr<OggDecoder> decoder =

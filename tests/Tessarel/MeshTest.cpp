@@ -27,6 +27,26 @@ std::vector<std::pair<PlayerId, std::string>> received(Mesh& mesh) {
     return messages;
 }
 
+/// The guest sends the numbers from 0 to `count`, ordered and to everyone: the host receives them all, in the order
+/// sent, within the time.
+void expectNumbersArriveInOrder(Mesh& host, Mesh& guest, int count, std::chrono::milliseconds within) {
+    for (int i = 0; i < count; ++i) {
+        guest.send(0, bytesOf(std::to_string(i)), Delivery::Ordered, Priority::Normal);
+    }
+    std::vector<std::string> texts;
+    runUntil(
+        [&] {
+            for (auto& [sender, text] : received(host))
+                texts.push_back(text);
+            return texts.size() == std::size_t(count);
+        },
+        within, host, guest);
+    ASSERT_EQ(texts.size(), std::size_t(count));
+    for (int i = 0; i < count; ++i) {
+        EXPECT_EQ(texts[std::size_t(i)], std::to_string(i));
+    }
+}
+
 }  // namespace
 
 TEST(Mesh, ThreeMachinesMeetAndKnowEachSenderByItsConnection) {
@@ -74,21 +94,7 @@ TEST(Mesh, OrderedMessagesOfOnePriorityArriveInTheOrderSent) {
     auto guest = Mesh::join(Loopback::joinConfig(*host, 2, "Brannoc"));
     ASSERT_TRUE(runUntil([&] { return guest->joinState() == JoinState::Joined; }, 5s, *host, *guest));
     Loopback::drain(*host);
-    for (int i = 0; i < 200; ++i) {
-        guest->send(0, bytesOf(std::to_string(i)), Delivery::Ordered, Priority::Normal);
-    }
-    std::vector<std::string> texts;
-    runUntil(
-        [&] {
-            for (auto& [sender, text] : received(*host))
-                texts.push_back(text);
-            return texts.size() == 200;
-        },
-        5s, *host, *guest);
-    ASSERT_EQ(texts.size(), 200u);
-    for (int i = 0; i < 200; ++i) {
-        EXPECT_EQ(texts[i], std::to_string(i));
-    }
+    expectNumbersArriveInOrder(*host, *guest, 200, 5s);
 }
 
 TEST(Mesh, RefusedJoinsSayWhy) {
@@ -276,21 +282,7 @@ TEST(Mesh, ASimulatedBadNetworkDelaysButLosesNothing) {
         },
         10s, *host, *guest));
     EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
-    for (int i = 0; i < 50; ++i) {
-        guest->send(0, bytesOf(std::to_string(i)), Delivery::Ordered, Priority::Normal);
-    }
-    std::vector<std::string> texts;
-    runUntil(
-        [&] {
-            for (auto& [sender, text] : received(*host))
-                texts.push_back(text);
-            return texts.size() == 50;
-        },
-        20s, *host, *guest);
-    ASSERT_EQ(texts.size(), 50u);
-    for (int i = 0; i < 50; ++i) {
-        EXPECT_EQ(texts[i], std::to_string(i));
-    }
+    expectNumbersArriveInOrder(*host, *guest, 50, 20s);
 }
 
 TEST(Address, ReadsHostAndPort) {

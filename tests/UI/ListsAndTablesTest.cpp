@@ -96,15 +96,7 @@ protected:
     }
 
     /// A left click at a canvas point, through the platform's input as a player's would come.
-    void click(int x, int y) {
-        InputInterface& input = *InputInterface::i();
-        input.injectMouseMove(CanvasPointer::toWindow(float(x), float(y)));
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Down);
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Up);
-        game.runFrames(2);
-    }
+    void click(int x, int y) { game.click(CanvasPointer::toWindow(float(x), float(y))); }
 
     static std::unique_ptr<UI::TextListBoxItem> row(const char* name, int height = 20) {
         auto item = std::make_unique<UI::TextListBoxItem>(name);

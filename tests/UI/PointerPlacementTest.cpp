@@ -51,13 +51,7 @@ protected:
     /// A left click over a pixel, as a person's would come; whether the target heard it.
     bool clicksTheTarget(int x, int y) {
         const double before = game.app().getScriptory().GetOr("hits", 0.0);
-        InputInterface& input = *InputInterface::i();
-        input.injectMouseMove(overPixel(x, y));
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Down);
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Up);
-        game.runFrames(2);
+        game.click(overPixel(x, y));
         return game.app().getScriptory().GetOr("hits", 0.0) > before;
     }
 

@@ -99,15 +99,7 @@ protected:
     double global(const char* name) { return game.app().getScriptory().GetOr(name, 0.0); }
 
     /// A left click at a canvas point, through the platform's input as a player's would come.
-    void click(int x, int y) {
-        InputInterface& input = *InputInterface::i();
-        input.injectMouseMove(CanvasPointer::toWindow(float(x), float(y)));
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Down);
-        game.runFrames(1);
-        input.injectKey(Key::LeftMouse, KeyEventType::Up);
-        game.runFrames(2);
-    }
+    void click(int x, int y) { game.click(CanvasPointer::toWindow(float(x), float(y))); }
 
     TestApp game;
     UIScreenManager* manager = nullptr;

@@ -1,7 +1,9 @@
 #include "Net/Lobby/LobbyGamespy.h"
 
 #include "Localizer/Localizer.h"
-#include "Net/Lobby/LobbySteam.h"
+
+#include <algorithm>
+#include <iterator>
 
 namespace {
 
@@ -16,14 +18,7 @@ void LobbyGamespy::Dispatch::queue(std::uint32_t type, std::vector<std::uint8_t>
 }
 
 bool LobbyGamespy::Dispatch::pop(LobbyMessage& out) {
-    if (m_queue.empty()) {
-        out.type = LobbyMessage::None;
-        out.payload.clear();
-        return false;
-    }
-    out = std::move(m_queue.front());
-    m_queue.pop_front();
-    return true;
+    return Net::popLobbyMessage(m_queue, out);
 }
 
 void LobbyGamespy::Dispatch::SessionFound(std::uint32_t id) {
@@ -100,9 +95,8 @@ void LobbyGamespy::Dispatch::Disconnected(const char* reason) {
 }
 
 LobbyGamespy::LobbyGamespy(const std::string& firstIdentity, const std::string& secondIdentity)
-    : m_dispatch(std::make_unique<Dispatch>(*this)), m_peer(std::make_unique<GSPeer>()) {
+    : m_dispatch(std::make_unique<Dispatch>(*this)) {
     m_peer->Initialize(firstIdentity.c_str(), secondIdentity.c_str(), m_dispatch.get());
-    m_status = NotConnected;
 }
 
 LobbyGamespy::~LobbyGamespy() {
@@ -115,50 +109,6 @@ void LobbyGamespy::think() {
 }
 bool LobbyGamespy::pollMessage(LobbyMessage& out) {
     return m_dispatch->pop(out);
-}
-void LobbyGamespy::sessionGetList() {
-    if (m_peer)
-        m_peer->SessionGetList();
-}
-void LobbyGamespy::sessionGetListStop() {
-    if (m_peer)
-        m_peer->SessionGetListStop();
-}
-void LobbyGamespy::sessionJoin(const std::u16string& name) {
-    if (m_peer)
-        m_peer->SessionJoin(Net::lobbyNarrow(name).c_str());
-}
-void LobbyGamespy::sessionHost(const LobbyOptions& options, Net::Session*) {
-    if (!m_peer)
-        return;
-    TavernetSessionDesc desc;
-    Net::packOptions(options, desc);
-    m_peer->SessionHost(desc);
-}
-void LobbyGamespy::sessionCancel() {
-    if (m_peer)
-        m_peer->SessionCancel();
-}
-void LobbyGamespy::sessionChangeSettings(const LobbyOptions& options, Net::Session*) {
-    if (!m_peer)
-        return;
-    TavernetSessionDesc desc;
-    Net::packOptions(options, desc);
-    m_peer->SessionChangeSettings(desc);
-}
-bool LobbyGamespy::sessionGetDesc(std::uint64_t id, LobbyOptions& out) {
-    TavernetSessionDesc desc;
-    if (!m_peer || !m_peer->SessionGetDesc(id, desc))
-        return false;
-    Net::unpackOptions(desc, out);
-    return true;
-}
-void LobbyGamespy::sessionStart() {
-    if (m_peer)
-        m_peer->SessionStart();
-}
-bool LobbyGamespy::sessionUpdate(std::uint64_t id) {
-    return m_peer && m_peer->SessionUpdate(id);
 }
 void LobbyGamespy::roomGetList() {
     if (m_peer)
@@ -184,44 +134,13 @@ bool LobbyGamespy::roomLeave() {
 bool LobbyGamespy::roomLeaveTitle() {
     return m_peer && m_peer->RoomLeaveTitle();
 }
-void LobbyGamespy::playerUpdateList() {
-    if (m_peer)
-        m_peer->PlayerUpdateList();
-}
-void LobbyGamespy::playerGetList(std::vector<std::u16string>& out) {
-    if (!m_peer)
-        return;
-    out.clear();
-    std::vector<std::string> names;
-    m_peer->PlayerGetList(names);
-    for (const std::string& name : names)
-        out.push_back(Net::lobbyWiden(name));
-}
-bool LobbyGamespy::playerGetDesc(const std::u16string& name, LobbyPlayerDesc& out) {
-    TavernetPlayerDesc desc;
-    if (!m_peer || !m_peer->PlayerGetDesc(Net::lobbyNarrow(name).c_str(), desc))
-        return false;
-    out = {Net::lobbyWiden(desc.first), Net::lobbyWiden(desc.second), desc.flags};
-    return true;
-}
-void LobbyGamespy::playerGetName(std::u16string& out) {
-    out = m_peer ? Net::lobbyWiden(m_peer->PlayerGetName()) : unnamedLobbyPlayer();
-}
 void LobbyGamespy::playerSetViewingRoom(int view) {
     if (m_peer)
         m_peer->PlayerSetViewingRoom(view == ChatRoom ? 1 : view == Game ? 2 : 0);
 }
-void LobbyGamespy::playerSetPlaying(bool playing) {
-    if (m_peer)
-        m_peer->PlayerSetPlaying(playing);
-}
 void LobbyGamespy::chatConnect(const std::string& nickname) {
     if (m_peer)
         m_peer->ChatConnect(nickname.c_str());
-}
-void LobbyGamespy::chatDisconnect() {
-    if (m_peer)
-        m_peer->ChatDisconnect();
 }
 void LobbyGamespy::chatMessage(int kind, const std::u16string& target, const std::u16string& text) {
     if (m_peer)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Net/Lobby/LobbyNetwork.h"
+#include "Net/Lobby/LobbyOverPeer.h"
 #include "Tavernet/GSPeer.h"
 
 #include <deque>
@@ -8,7 +8,7 @@
 
 /// The lobby over the room-based Tavernet service: game lists, chat rooms with a title room, player lists and chat.
 /// The service raises its events inside the peer's calls; the dispatch turns each into a queued lobby message.
-class LobbyGamespy final : public LobbyNetwork {
+class LobbyGamespy final : public LobbyOverPeer<GSPeer, TavernetSessionDesc, TavernetPlayerDesc> {
 public:
     class Dispatch final : public GSEvent {
     public:
@@ -42,32 +42,15 @@ public:
 
     void think() override;
     bool pollMessage(LobbyMessage& out) override;
-    void sessionGetList() override;
-    void sessionGetListStop() override;
-    void sessionJoin(const std::u16string& name) override;
-    void sessionHost(const LobbyOptions& options, Net::Session* session) override;
-    void sessionCancel() override;
-    void sessionChangeSettings(const LobbyOptions& options, Net::Session* session) override;
-    bool sessionGetDesc(std::uint64_t id, LobbyOptions& out) override;
-    void sessionStart() override;
-    bool advertisesNewSessions() override { return false; }
-    bool sessionUpdate(std::uint64_t id) override;
     void roomGetList() override;
     bool roomGetDesc(std::uint32_t id, LobbyRoomDesc& out) override;
     bool roomJoinTitle() override;
     bool roomJoin(std::uint32_t index) override;
     bool roomLeave() override;
     bool roomLeaveTitle() override;
-    void playerUpdateList() override;
-    void playerGetList(std::vector<std::u16string>& out) override;
-    bool playerGetDesc(const std::u16string& name, LobbyPlayerDesc& out) override;
-    void playerGetName(std::u16string& out) override;
     /// Room type 1 for 1, 2 for 2, 0 for anything else.
     void playerSetViewingRoom(int view) override;
-    void playerSetPlaying(bool playing) override;
-    int getStatus() override { return m_status; }
     void chatConnect(const std::string& nickname) override;
-    void chatDisconnect() override;
     /// Chat type 1 for kinds 1 and 2, else 0.
     void chatMessage(int kind, const std::u16string& target, const std::u16string& text) override;
     std::uint64_t getLobbyID() override { return 0; }
@@ -77,6 +60,4 @@ public:
 
 private:
     std::unique_ptr<Dispatch> m_dispatch;
-    std::unique_ptr<GSPeer> m_peer;
-    int m_status = NotConnected;
 };

@@ -53,14 +53,7 @@ void LobbyLAN::think() {
 }
 
 bool LobbyLAN::pollMessage(LobbyMessage& out) {
-    if (m_queue.empty()) {
-        out.type = LobbyMessage::None;
-        out.payload.clear();
-        return false;
-    }
-    out = std::move(m_queue.front());
-    m_queue.pop_front();
-    return true;
+    return Net::popLobbyMessage(m_queue, out);
 }
 
 void LobbyLAN::sessionGetList() {

@@ -125,6 +125,19 @@ void queueLobbyMessage(Queue& queue, LobbyMessage message) {
     queue.push_back(std::move(message));
 }
 
+/// Takes the oldest message of a lobby's queue; false, and `out` a message of type None, when there is none.
+template <class Queue>
+bool popLobbyMessage(Queue& queue, LobbyMessage& out) {
+    if (queue.empty()) {
+        out.type = LobbyMessage::None;
+        out.payload.clear();
+        return false;
+    }
+    out = std::move(queue.front());
+    queue.pop_front();
+    return true;
+}
+
 /// The payload writers of lobby messages.
 void putU8(std::vector<std::uint8_t>& payload, std::uint8_t value);
 void putU32(std::vector<std::uint8_t>& payload, std::uint32_t value);

@@ -22,29 +22,6 @@ void prefetchTrackingOf(Sob* sob) {
     __builtin_prefetch(&sob->getTrackingSelections(), 1);
 }
 
-template <class PositionOf>
-float boundsOf(const Selection& sobs, PositionOf positionOf, vector3* min, vector3* max, vector3* centre) {
-    if (sobs.empty())
-        return 0.0f;
-    vector3 low = positionOf(sobs.front());
-    vector3 high = low;
-    for (Sob* sob : sobs) {
-        const vector3 position = positionOf(sob);
-        for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = std::min(low[axis], position[axis]);
-            high[axis] = std::max(high[axis], position[axis]);
-        }
-    }
-    const vector3 middle = (low + high) * 0.5f;
-    if (min)
-        *min = low;
-    if (max)
-        *max = high;
-    if (centre)
-        *centre = middle;
-    return (high - middle).length();
-}
-
 }  // namespace
 
 /// Says whether a long selection holds a sob, and where. It is only ever asked, never walked, so its own order cannot
@@ -439,8 +416,29 @@ vector3 Selection::getAveragePosition() const {
 }
 
 float Selection::getBounds(vector3* min, vector3* max, vector3* centre) const {
-    return boundsOf(
-        *this, [](const Sob* sob) { return sob->getGeometricCentre(); }, min, max, centre);
+    return getBoundsOf([](const Sob* sob) { return sob->getGeometricCentre(); }, min, max, centre);
+}
+
+float Selection::getBoundsOf(vector3 (*placeOf)(const Sob*), vector3* min, vector3* max, vector3* centre) const {
+    if (empty())
+        return 0.0f;
+    vector3 low = placeOf(front());
+    vector3 high = low;
+    for (const Sob* sob : m_list) {
+        const vector3 position = placeOf(sob);
+        for (int axis = 0; axis < 3; ++axis) {
+            low[axis] = std::min(low[axis], position[axis]);
+            high[axis] = std::max(high[axis], position[axis]);
+        }
+    }
+    const vector3 middle = (low + high) * 0.5f;
+    if (min)
+        *min = low;
+    if (max)
+        *max = high;
+    if (centre)
+        *centre = middle;
+    return (high - middle).length();
 }
 
 // Saving

@@ -44,26 +44,8 @@ vector3 getInterpolatedPosition(const FormationCommand& command) {
 }
 
 float getRenderBounds(const Selection& sobs, vector3* min, vector3* max, vector3* centre) {
-    if (sobs.empty())
-        return 0.0f;
     const auto drawnAt = [](const Sob* sob) {
         return sob->isSleeping() ? sob->getPosition() : viewOf(*sob).interpolation.getGeometricPosition();
     };
-    vector3 low = drawnAt(sobs.front());
-    vector3 high = low;
-    for (const Sob* sob : sobs) {
-        const vector3 position = drawnAt(sob);
-        for (int axis = 0; axis < 3; ++axis) {
-            low[axis] = std::min(low[axis], position[axis]);
-            high[axis] = std::max(high[axis], position[axis]);
-        }
-    }
-    const vector3 middle = (low + high) * 0.5f;
-    if (min)
-        *min = low;
-    if (max)
-        *max = high;
-    if (centre)
-        *centre = middle;
-    return (high - middle).length();
+    return sobs.getBoundsOf(drawnAt, min, max, centre);
 }

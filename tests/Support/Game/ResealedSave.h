@@ -3,9 +3,17 @@
 #include "Sim/Save/SaveGameData.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <span>
 #include <vector>
+
+/// Where the body of a whole saved game starts: past its header and the header's words, which resealed() writes.
+inline std::size_t sealedHeaderSize(SaveEncoding encoding) {
+    SaveGameData header(SaveStreamKind::Memory, encoding);
+    header.beginSave(SaveMode::Full);
+    return header.stream().getPos() + 3 * sizeof(std::uint32_t);
+}
 
 /// Gives edited bytes the checksum that they need, as a crafted file would have.
 inline std::vector<std::uint8_t> resealed(const std::vector<std::uint8_t>& bytes, SaveEncoding encoding) {

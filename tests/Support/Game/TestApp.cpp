@@ -1,5 +1,6 @@
 #include "Support/Game/TestApp.h"
 
+#include "Platform/InputInterface.h"
 #include "Support/BuildPaths.h"
 
 #include <cstdlib>
@@ -23,4 +24,14 @@ bool TestApp::start(std::vector<std::string> options, const char* renderDevice) 
                    {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlayMod, "-noInt3", "-noMenus"});
     m_headless.emplace(files.path(), std::move(options), renderDevice);
     return app().start();
+}
+
+void TestApp::click(const MousePoint& at) {
+    InputInterface& input = *InputInterface::i();
+    input.injectMouseMove(at);
+    runFrames(1);
+    input.injectKey(Key::LeftMouse, KeyEventType::Down);
+    runFrames(1);
+    input.injectKey(Key::LeftMouse, KeyEventType::Up);
+    runFrames(2);
 }

@@ -10,6 +10,8 @@
 ///     game.writeData("scripts/tuning.lua", "Nebula = {radiusScale = 2}");
 ///     ASSERT_TRUE(game.start({"-god"})) << game.error();
 ///     game.runFrames(10);
+struct MousePoint;
+
 class TestApp {
 public:
     TestApp();
@@ -25,6 +27,9 @@ public:
     AppObj& app() { return m_headless->app(); }
     HeadlessApp& headless() { return *m_headless; }
     bool runFrames(int count = 1) { return m_headless->runFrames(count); }
+    /// A left click at a point of the window, through the platform's input as a player's would come: the pointer
+    /// moves there, the button goes down and comes up a frame apart, and two frames more let the click take effect.
+    void click(const MousePoint& at);
 
     /// The user folder: "bin/Profiles" and so on.
     TempFolder files;
