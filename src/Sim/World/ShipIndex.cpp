@@ -52,7 +52,7 @@ ShipIndex::~ShipIndex() {
 ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
     const std::uint32_t owner = ownerOf(ship);
     if (owner >= m_trees.size()) {
-        m_trees.resize(owner + 1);
+        m_trees.resize(owner + 1, BoxTree(BoxTree::Upkeep::Refit));  // its searches sort what they find
         m_placeOf.resize(owner + 1);
     }
     const BoxTree::Handle handle = m_trees[owner].insert(boundsOf(ship));
