@@ -168,9 +168,13 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
                     tree.erase(handle);
                 return erased;
             });
-            for (const BoxTree::Handle handle : alive)
-                if (random.randRange(0, 3) == 0)
-                    tree.move(handle, randomBox());
+            for (const BoxTree::Handle handle : alive) {
+                if (random.randRange(0, 3) != 0)
+                    continue;
+                const bool loosely = upkeep == BoxTree::Upkeep::Refit && random.randRange(0, 1) == 0;
+                const AABB box = randomBox();
+                loosely ? tree.moveLoosely(handle, box) : tree.move(handle, box);
+            }
 
             for (const float reach : {5.0f, 30.0f, 70.0f, 200.0f}) {
                 const vector3 centre{number(100), number(100), number(100)};

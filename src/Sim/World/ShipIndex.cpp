@@ -132,7 +132,7 @@ void ShipIndex::refresh() {
     for (std::uint32_t place = 0; place < count; ++place) {
         Entry& entry = m_entryAt[place];
         if (entry.owner == m_found[place].owner) {
-            m_trees[entry.owner].move(entry.handle, m_found[place].bounds);
+            m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
         } else {
             erase(entry);
             entry = insert(*m_ships[place], place);

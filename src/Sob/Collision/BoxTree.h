@@ -25,6 +25,9 @@ public:
     /// A box that is not finite overlaps nothing.
     Handle insert(const AABB& box);
     void move(Handle handle, const AABB& box);
+    /// As move(), for a tree that is refitted and whose boxes mostly change together: the nodes are left as they are
+    /// and tightened round all the boxes at once by the next search.
+    void moveLoosely(Handle handle, const AABB& box);
     void erase(Handle handle);
 
     const AABB& getBox(Handle handle) const { return m_entries[handle].box; }
@@ -105,6 +108,7 @@ private:
     std::size_t m_changes = 0;      // since the last rebuild or refit
     Upkeep m_upkeep = Upkeep::Rebuild;
     std::uint32_t m_refits = 0;  // since the last rebuild
+    bool m_loose = false;        // some box has moved loosely since the nodes were last made tight
     // Kept for their capacity: the pair search's pieces and what each found.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_pairingPieces;
     std::vector<std::vector<std::pair<Handle, Handle>>> m_piecePairs;
