@@ -139,64 +139,74 @@ TEST_F(CollisionIndex, ProxiesMayOutliveTheIndex) {
 }
 
 // Searches wide enough to hold whole branches of the tree, among boxes that are dead, empty or turned inside out.
+// A pair search rebuilds the tree, so a refitted one is only searched for boxes, and refits between its rebuilds.
 TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
-    RandomStream random;
-    const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
-    const auto randomBox = [&]() -> AABB {
-        const vector3 corner{number(100), number(100), number(100)};
-        switch (random.randRange(0, 20)) {
-        case 0: return {corner, corner - vector3(number(5), 0, 0)};  // inside out along one axis
-        case 1: return {vector3::all(std::numeric_limits<float>::infinity()), corner};
-        default: return {corner, corner + vector3(number(10), number(10), number(10))};
-        }
-    };
+    for (const BoxTree::Upkeep upkeep : {BoxTree::Upkeep::Rebuild, BoxTree::Upkeep::Refit}) {
+        SCOPED_TRACE(upkeep == BoxTree::Upkeep::Refit ? "refitted" : "rebuilt");
+        RandomStream random;
+        const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
+        const auto randomBox = [&]() -> AABB {
+            const vector3 corner{number(100), number(100), number(100)};
+            switch (random.randRange(0, 20)) {
+            case 0: return {corner, corner - vector3(number(5), 0, 0)};  // inside out along one axis
+            case 1: return {vector3::all(std::numeric_limits<float>::infinity()), corner};
+            default: return {corner, corner + vector3(number(10), number(10), number(10))};
+            }
+        };
 
-    BoxTree tree;
-    std::vector<BoxTree::Handle> alive;
-    std::vector<BoxTree::Handle> found;
-    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
-    std::size_t foundCount = 0;
-    for (int round = 0; round < 40; ++round) {
-        for (int i = random.randRange(0, round % 5 == 0 ? 150 : 20); i > 0; --i)
-            alive.push_back(tree.insert(randomBox()));
-        std::erase_if(alive, [&](BoxTree::Handle handle) {
-            const bool erased = random.randRange(0, 12) == 0;
-            if (erased)
-                tree.erase(handle);
-            return erased;
-        });
-        for (const BoxTree::Handle handle : alive)
-            if (random.randRange(0, 3) == 0)
-                tree.move(handle, randomBox());
+        BoxTree tree(upkeep);
+        std::vector<BoxTree::Handle> alive;
+        std::vector<BoxTree::Handle> found;
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
+        std::size_t foundCount = 0;
+        for (int round = 0; round < 40; ++round) {
+            for (int i = random.randRange(0, round % 5 == 0 ? 150 : 20); i > 0; --i)
+                alive.push_back(tree.insert(randomBox()));
+            std::erase_if(alive, [&](BoxTree::Handle handle) {
+                const bool erased = random.randRange(0, 12) == 0;
+                if (erased)
+                    tree.erase(handle);
+                return erased;
+            });
+            for (const BoxTree::Handle handle : alive) {
+                if (random.randRange(0, 3) != 0)
+                    continue;
+                const bool loosely = upkeep == BoxTree::Upkeep::Refit && random.randRange(0, 1) == 0;
+                const AABB box = randomBox();
+                loosely ? tree.moveLoosely(handle, box) : tree.move(handle, box);
+            }
 
-        for (const float reach : {5.0f, 30.0f, 70.0f, 200.0f}) {
-            const vector3 centre{number(100), number(100), number(100)};
-            const AABB box{centre - vector3::all(reach), centre + vector3::all(reach)};
-            std::vector<BoxTree::Handle> expected;
-            for (const BoxTree::Handle handle : alive)
-                if (tree.getBox(handle).overlaps(box))
-                    expected.push_back(handle);
-            tree.findOverlapping(box, found);
-            std::ranges::sort(found);
+            for (const float reach : {5.0f, 30.0f, 70.0f, 200.0f}) {
+                const vector3 centre{number(100), number(100), number(100)};
+                const AABB box{centre - vector3::all(reach), centre + vector3::all(reach)};
+                std::vector<BoxTree::Handle> expected;
+                for (const BoxTree::Handle handle : alive)
+                    if (tree.getBox(handle).overlaps(box))
+                        expected.push_back(handle);
+                tree.findOverlapping(box, found);
+                std::ranges::sort(found);
+                std::ranges::sort(expected);
+                ASSERT_EQ(found, expected) << "round " << round << ", reach " << reach;
+                foundCount += found.size();
+            }
+            if (upkeep == BoxTree::Upkeep::Refit)
+                continue;
+
+            std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> expected;
+            for (std::size_t i = 0; i < alive.size(); ++i)
+                for (std::size_t j = i + 1; j < alive.size(); ++j)
+                    if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
+                        expected.push_back(std::minmax(alive[i], alive[j]));
+            tree.findPairs(pairs);
+            for (auto& [a, b] : pairs)
+                if (a > b)
+                    std::swap(a, b);
+            std::ranges::sort(pairs);
             std::ranges::sort(expected);
-            ASSERT_EQ(found, expected) << "round " << round << ", reach " << reach;
-            foundCount += found.size();
+            ASSERT_EQ(pairs, expected) << "round " << round;
         }
-
-        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> expected;
-        for (std::size_t i = 0; i < alive.size(); ++i)
-            for (std::size_t j = i + 1; j < alive.size(); ++j)
-                if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
-                    expected.push_back(std::minmax(alive[i], alive[j]));
-        tree.findPairs(pairs);
-        for (auto& [a, b] : pairs)
-            if (a > b)
-                std::swap(a, b);
-        std::ranges::sort(pairs);
-        std::ranges::sort(expected);
-        ASSERT_EQ(pairs, expected) << "round " << round;
+        EXPECT_GT(foundCount, 10000u);
     }
-    EXPECT_GT(foundCount, 10000u);
 }
 
 TEST(CollisionMesh, FindsWhereASegmentEntersAndLeaves) {

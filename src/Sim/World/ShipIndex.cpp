@@ -52,7 +52,7 @@ ShipIndex::~ShipIndex() {
 ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
     const std::uint32_t owner = ownerOf(ship);
     if (owner >= m_trees.size()) {
-        m_trees.resize(owner + 1);
+        m_trees.resize(owner + 1, BoxTree(BoxTree::Upkeep::Refit));  // its searches sort what they find
         m_placeOf.resize(owner + 1);
     }
     const BoxTree::Handle handle = m_trees[owner].insert(boundsOf(ship));
@@ -132,7 +132,7 @@ void ShipIndex::refresh() {
     for (std::uint32_t place = 0; place < count; ++place) {
         Entry& entry = m_entryAt[place];
         if (entry.owner == m_found[place].owner) {
-            m_trees[entry.owner].move(entry.handle, m_found[place].bounds);
+            m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
         } else {
             erase(entry);
             entry = insert(*m_ships[place], place);

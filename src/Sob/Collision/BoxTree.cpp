@@ -9,6 +9,8 @@ namespace {
 constexpr std::uint32_t kLeafSize = 10;
 /// How often each box may change, on average, before the grown nodes are made tight again.
 constexpr std::size_t kChangesPerBox = 4;
+/// Every such refit of a refitted tree is a rebuild instead, before its groups have spread far enough to slow searches.
+constexpr std::uint32_t kRefitsPerRebuild = 8;
 /// A piece of the pair search on several threads holds at most this many boxes on its two sides.
 constexpr std::uint32_t kBoxesPerPiece = 256;
 
@@ -43,6 +45,15 @@ void BoxTree::move(Handle handle, const AABB& box) {
         m_nodes[i].box.unite(entry.box);
 }
 
+void BoxTree::moveLoosely(Handle handle, const AABB& box) {
+    Entry& entry = m_entries[handle];
+    entry.box = finiteOrEmpty(box);
+    if (entry.isInLeaf()) {
+        m_findable[entry.place] = findability(entry.box);
+        m_loose = true;
+    }
+}
+
 void BoxTree::erase(Handle handle) {
     Entry& entry = m_entries[handle];
     if (entry.isInLeaf())
@@ -63,7 +74,34 @@ bool BoxTree::hasDrifted() const {
     return m_changes > kChangesPerBox * m_order.size() + kMostWaiting;
 }
 
+void BoxTree::tighten() {
+    if (m_waiting.size() > kMostWaiting)
+        rebuild();
+    else if (m_loose || hasDrifted())
+        m_upkeep == Upkeep::Refit && ++m_refits < kRefitsPerRebuild ? refit() : rebuild();
+}
+
+// A node's first child follows it and its second comes later still, so a walk from the last node up meets the
+// children of each node before the node.
+void BoxTree::refit() {
+    m_changes = 0;
+    m_loose = false;
+    for (auto index = static_cast<std::uint32_t>(m_nodes.size()); index-- > 0;) {
+        Node& node = m_nodes[index];
+        if (node.isLeaf()) {
+            node.box = AABB::empty();
+            for (std::uint32_t i = node.begin; i < node.end; ++i)
+                node.box.unite(m_entries[m_order[i].handle].box);
+        } else {
+            node.box = m_nodes[index + 1].box;
+            node.box.unite(m_nodes[node.secondChild].box);
+        }
+    }
+}
+
 void BoxTree::rebuild() {
+    m_refits = 0;
+    m_loose = false;
     m_nodes.clear();
     m_order.clear();
     m_waiting.clear();
@@ -127,7 +165,7 @@ void BoxTree::findOverlapping(const AABB& box, std::vector<Handle>& out) {
 }
 
 void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
-    if (!m_waiting.empty() || hasDrifted())
+    if (!m_waiting.empty() || m_loose || hasDrifted())
         rebuild();
     out.clear();
     if (m_nodes.empty())

@@ -8,16 +8,26 @@
 
 /// Finds which of many moving boxes overlap a box, or each other, without testing them all.
 ///
-/// It is a tree of bounding boxes that only ever grow, rebuilt by the next search once enough has changed. What a
-/// search finds depends on the boxes alone, but the order in which it finds them does not: sort before acting.
+/// It is a tree of bounding boxes that only ever grow, made tight again by the next search once enough has changed.
+/// What a search finds depends on the boxes alone, but the order in which it finds them does not: sort before acting.
 class BoxTree {
 public:
     /// Small numbers, used again after erase(), so that owners can keep their own data in a vector.
     using Handle = std::uint32_t;
 
+    /// How a search makes the grown nodes tight again. Rebuilding groups the boxes anew by where they are; refitting
+    /// keeps the groups and only shrinks the nodes round them, which costs far less but lets a group spread as its
+    /// boxes part, so that a rebuild still comes now and then. Both find the same boxes, in different orders.
+    enum class Upkeep : std::uint8_t { Rebuild, Refit };
+
+    explicit BoxTree(Upkeep upkeep = Upkeep::Rebuild) : m_upkeep(upkeep) {}
+
     /// A box that is not finite overlaps nothing.
     Handle insert(const AABB& box);
     void move(Handle handle, const AABB& box);
+    /// As move(), for a tree that is refitted and whose boxes mostly change together: the nodes are left as they are
+    /// and tightened round all the boxes at once by the next search.
+    void moveLoosely(Handle handle, const AABB& box);
     void erase(Handle handle);
 
     const AABB& getBox(Handle handle) const { return m_entries[handle].box; }
@@ -75,7 +85,10 @@ private:
     static constexpr std::uint8_t kTested = 2;
     static std::uint8_t findability(const AABB& box);
     bool hasDrifted() const;
+    /// Before a search: brings in the waiting boxes once there are many, and tightens the nodes once they have drifted.
+    void tighten();
     void rebuild();
+    void refit();
     std::uint32_t build(std::uint32_t parent, std::uint32_t begin, std::uint32_t end);
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
     template <class Visit>
@@ -92,7 +105,10 @@ private:
     std::vector<std::uint8_t> m_findable;
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
     std::vector<Handle> m_free;     // erased before the last rebuild
-    std::size_t m_changes = 0;      // since the last rebuild
+    std::size_t m_changes = 0;      // since the last rebuild or refit
+    Upkeep m_upkeep = Upkeep::Rebuild;
+    std::uint32_t m_refits = 0;  // since the last rebuild
+    bool m_loose = false;        // some box has moved loosely since the nodes were last made tight
     // Kept for their capacity: the pair search's pieces and what each found.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_pairingPieces;
     std::vector<std::vector<std::pair<Handle, Handle>>> m_piecePairs;
@@ -100,8 +116,7 @@ private:
 
 template <class Visit>
 void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
-    if (m_waiting.size() > kMostWaiting || hasDrifted())
-        rebuild();
+    tighten();
     if (!m_nodes.empty())
         search(0, box, visit);
     for (const Handle handle : m_waiting)
