@@ -33,12 +33,12 @@ namespace {
 
 const std::string kOverlay = "overlay";  // a mod folder in the user folder, which overrides the starter data
 
-/// A type of object whose definition is loaded as a level that places the first one loads it. The types loaded before
-/// go first: each input is a first load, and the run does not grow with the types that the inputs made.
+/// A type of object whose definition is loaded, the first time as a level that places one loads it, and then again as
+/// tuning loads a changed file: a trial first, then in place. The statics that the trials made stay, as the scripts
+/// may still hold them.
 template <SobType Type>
 void loadType(const char* name) {
-    SobStatic::shutdownRegistry();
-    SobStatic::findOrLoad(Type, name);
+    SobStatic::findOrLoad(Type, name, true);
 }
 
 /// One kind of file: where it lies under the data folder, and how the game reads it, by the name or the path that the
