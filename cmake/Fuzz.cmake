@@ -38,7 +38,8 @@ set(fuzzLibraries
     Refusal Game
     Locale Localizer
     Ini Orvask
-    Persistent Game)
+    Persistent Game
+    DataFiles Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

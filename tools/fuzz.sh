@@ -3,7 +3,7 @@
 #
 #   tools/fuzz.sh TARGET [SECONDS] [libFuzzer options]
 #
-# TARGET is archive, cursor, definition, discovery, download, font, handshake, image, ini, join, keybindings, layout,
+# TARGET is archive, cursor, datafiles, definition, discovery, download, font, handshake, image, ini, join, keybindings, layout,
 # leaving, locale, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, persistent, playedinput, profile,
 # recording, refusal, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm;
 # SECONDS defaults to 300.
@@ -156,6 +156,21 @@ folder, kinds = sys.argv[1], {".level": 0, ".ship": 1, ".wepn": 2}
 for number, path in enumerate(sys.argv[2:]):
     kind = kinds[os.path.splitext(path)[1]]
     open("%s/seed%03d" % (folder, number), "wb").write(bytes((kind,)) + open(path, "rb").read())
+PY
+        ;;
+    datafiles)  # the first byte picks the reader, in the order of the target's table; the starter game's files of each
+        python3 - "$corpus" <<'PY'
+import glob, os, sys
+folder = sys.argv[1]
+kinds = ["data/subsystem/*/*.subs", "data/missile/*/*.miss", "data/resource/asteroid/*/*.resource",
+         "data/resource/salvage/*/*.resource", "data/dustcloud/*/*.dustcloud", "data/cloud/*/*.cloud",
+         "data/pebble/*/*.pebble", "data/nebula/*/*.nebula", "data/scripts/weaponfire/*/*.wf",
+         "data/scripts/navlightstyles/*.navs", "data/effect/lensflare/*.flare", "data/ui/tacticalicons/*.ti",
+         "data/leveldata/campaign/*.campaign", "data/scripts/tuning.lua", "data/ui/camera.lua", "data/ui/subtitle.lua"]
+for kind, pattern in enumerate(kinds):
+    for number, path in enumerate(sorted(glob.glob(pattern))):
+        if os.path.getsize(path) < 64 * 1024:
+            open("%s/seed%02d-%03d" % (folder, kind, number), "wb").write(bytes((kind,)) + open(path, "rb").read())
 PY
         ;;
     lua) copy data '*.lua' 64 ;;

@@ -1,18 +1,27 @@
 // The first campaign mission played into the real program as a person plays it, from the first start to the second
 // mission: menus, the opening movie and the mission's cinematic watched through, the fleet's orders from the keyboard
-// and the mouse, the raid beaten, the win heard and seen among the objectives, and the next mission under way.
+// and the mouse, the raid beaten, the win heard and seen among the objectives, and the next mission under way. The
+// first mission's recording, played again, gives the live game's checksums.
 #include "Support/BuildPaths.h"
+#include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
+#include "Support/Replay.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 
 namespace {
 
 using testing::HasSubstr;
+
+/// In the played file the raid is beaten a little after 80 s; by this time the objectives have shown it and closed
+/// again, and the next mission has not loaded.
+constexpr double kAfterTheWin = 88;
 
 /// Whether the top and bottom rows are black: the letterbox's bars.
 bool letterboxed(const Screenshot& shot) {
@@ -21,12 +30,25 @@ bool letterboxed(const Screenshot& shot) {
            shot.count(0, shot.height - 2, shot.width, shot.height - 1, black) == shot.width;
 }
 
+/// The played file's lines up to a time, then a quit.
+std::string playedUntil(const std::string& played, double seconds) {
+    std::string kept;
+    for (const std::string& line : textLines(played)) {
+        double at = 0;
+        if (std::istringstream(line) >> at && at > seconds)
+            break;
+        kept += line + '\n';
+    }
+    return kept + std::to_string(seconds) + " quit\n";
+}
+
 }  // namespace
 
 TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     TempFolder files;
-    std::ifstream played(sourceFolder() / "tests/Game/Played/first-mission.txt");
-    files.write("run/play.txt", std::string(std::istreambuf_iterator<char>(played), {}));
+    std::ifstream file(sourceFolder() / "tests/Game/Played/first-mission.txt");
+    const std::string played(std::istreambuf_iterator<char>(file), {});
+    files.write("run/play.txt", played);
     const ProgramResult result =
         ProgramRun::game(files / "run").arguments("-windowed -w 800 -h 600 -noWarnings").played("play.txt", 10).run();
     ASSERT_TRUE(result.succeeded()) << result;
@@ -56,4 +78,29 @@ TEST(PlayedCampaign, TheFirstMissionIsWonAsAPersonPlaysItAndTheSecondStarts) {
     ASSERT_EQ(next.width, 800);
     EXPECT_NE(next.pixels, result.screenshot("next-loading.ppm").pixels);
     EXPECT_FALSE(letterboxed(next));
+
+    // The first mission once more, recorded, to just after its win: played again, the recording gives the live
+    // game's checksum at every step, and holds the attack-move that the person gave from the keyboard.
+    TempFolder recorded;
+    recorded.write("run/play.txt", playedUntil(played, kAfterTheWin));
+    const ProgramResult won = ProgramRun::game(recorded / "run")
+                                  .arguments("-windowed -w 800 -h 600 -noWarnings")
+                                  .arguments("-recordTo game.rec -checksums live.txt")
+                                  .played("play.txt", 10)
+                                  .run();
+    ASSERT_TRUE(won.succeeded()) << won;
+    const std::string replayed = replayWithMatchTool(recorded.path(), recorded / "run/game.rec",
+                                                     "--checksums '" + (recorded / "replayed.txt") + "'");
+    const std::vector<std::string> live = textLines(recorded.read("run/live.txt"));
+    const std::vector<std::string> again = textLines(recorded.read("replayed.txt"));
+    // The mission's first step comes some 14 s into the run, at ten steps a second: past 700, the raid is beaten.
+    ASSERT_GT(again.size(), 700u) << replayed;
+    ASSERT_GE(live.size(), again.size()) << replayed;
+    EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(again.size())), again);
+    // The recording names the mission's rules by the data alias.
+    recorded.mount("data", builtDataFolder(), 100);
+    const std::vector<RecordedOrder> orders = recordedOrders(recorded / "run/game.rec");
+    EXPECT_TRUE(std::any_of(orders.begin(), orders.end(), [](const RecordedOrder& order) {
+        return order.player == 0 && order.type == OrderType::Move && order.attackMove;
+    })) << replayed;
 }

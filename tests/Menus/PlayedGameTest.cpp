@@ -4,6 +4,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/ProgramRun.h"
+#include "Support/Replay.h"
 #include "Support/TempFolder.h"
 
 #include <gmock/gmock.h>
@@ -27,17 +28,9 @@ int runProgram(const TempFolder& files, const std::string& options) {
         .exitCode;
 }
 
-/// What vkr-match writes when it plays the recording again.
+/// What vkr-match writes when it plays the run's recording again.
 std::string replay(const TempFolder& files, const std::string& options) {
-    return ProgramRun("vkr-match")
-        .workIn(files.path())
-        .argument("--data")
-        .argument(builtDataFolder().string())
-        .argument("--replay")
-        .argument(files / "run/game.rec")
-        .arguments(options)
-        .run()
-        .output;
+    return replayWithMatchTool(files.path(), files / "run/game.rec", options);
 }
 
 /// The run's rules: the computer player is beaten once the local player has researched plasma bombs and has a
@@ -57,20 +50,12 @@ constexpr const char* kWinWhenTheFighterIsOut =
     "    end\n"
     "end\n";
 
-std::vector<std::string> lines(const std::string& text) {
-    std::vector<std::string> result;
-    for (std::size_t start = 0, end; start < text.size(); start = end + 1) {
-        end = std::min(text.find('\n', start), text.size());
-        result.push_back(text.substr(start, end - start));
-    }
-    return result;
-}
-
 }  // namespace
 
 // From an empty user folder to the main menu again in one run: the set-up, the loading screen drawn as its steps go,
-// the build and research menus, the fighter launched, the win, the result and the statistics. The recording, played
-// again, lists what was built and researched and gives the live game's checksum at every step.
+// the build and research menus, the fighter out by itself and the launch menu opened and closed, the win, the result
+// and the statistics. The recording, played again, lists what was built and researched and gives the live game's
+// checksum at every step.
 TEST(PlayedGame, AWholeSkirmishFromTheFirstStartToTheMainMenuAgain) {
     TempFolder files;
     std::ifstream played(sourceFolder() / "tests/Menus/Played/whole-skirmish.txt");
@@ -98,8 +83,8 @@ TEST(PlayedGame, AWholeSkirmishFromTheFirstStartToTheMainMenuAgain) {
     EXPECT_THAT(tally, HasSubstr("built=KOR_COLLECTOR:1,KOR_FIGHTER:1 researched=PlasmaBombs")) << tally;
     EXPECT_THAT(tally, HasSubstr("winner=0")) << tally;
     // The live game goes on behind its result until Continue; the recording ends where the game was decided.
-    const std::vector<std::string> live = lines(files.read("run/live.txt"));
-    const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
+    const std::vector<std::string> live = textLines(files.read("run/live.txt"));
+    const std::vector<std::string> replayed = textLines(files.read("replayed.txt"));
     ASSERT_GT(replayed.size(), 300u) << tally;
     ASSERT_GE(live.size(), replayed.size());
     EXPECT_EQ(std::vector(live.begin(), live.begin() + std::ptrdiff_t(replayed.size())), replayed);
@@ -276,7 +261,7 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     EXPECT_NE(files.read("run/sensors.ppm"), files.read("run/waypoints.ppm"));
     EXPECT_NE(files.read("run/loaded.ppm"), files.read("run/menu.ppm"));
     // The checksums of the loaded game, one line a step, up to the main menu.
-    const std::vector<std::string> live = lines(files.read("run/live.txt"));
+    const std::vector<std::string> live = textLines(files.read("run/live.txt"));
     EXPECT_GT(live.size(), 600u);
 
     const std::string tally = replay(files, "--tally --orders --checksums '" + (files / "replayed.txt") +
@@ -304,7 +289,7 @@ TEST(PlayedGame, AWholeSkirmishWithTheFleetSentOffAndASaveAndLoadMidway) {
     int harvested = 0;
     ASSERT_EQ(std::sscanf(tally.c_str() + tally.find("harvested="), "harvested=%d", &harvested), 1) << tally;
     EXPECT_GT(harvested, 0) << tally;
-    const std::vector<std::string> replayed = lines(files.read("replayed.txt"));
+    const std::vector<std::string> replayed = textLines(files.read("replayed.txt"));
     ASSERT_GT(replayed.size(), 300u) << tally;
     ASSERT_GE(live.size(), replayed.size());
     EXPECT_THAT(replayed.front(), testing::Not(testing::StartsWith("1 "))) << "it begins where the game was saved";
