@@ -9,6 +9,7 @@
 #include "App/Match.h"
 #include "App/Subtitle/SubtitleManager.h"
 #include "Debug/Debug.h"
+#include "Fuzz/FuzzGame.h"
 #include "Fuzz/FuzzSupport.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/Light/LensFlare.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-const std::string kOverlay = "overlay";  // a mod folder in the user folder, which overrides the starter data
+using fuzz::kOverlay;  // a mod folder in the user folder, which overrides the starter data
 
 /// A type of object whose definition is loaded, the first time as a level that places one loads it, and then again as
 /// tuning loads a changed file: a trial first, then in place. The statics that the trials made stay, as the scripts
@@ -83,18 +84,9 @@ TempFolder& userFolder() {
     return folder;
 }
 
-/// Started once, with the overlay in place; see FuzzGame.h for why it never stops.
+/// Started once, with the overlay in place.
 Match& application() {
-    static Match* const match = [] {
-        userFolder().write(kOverlay + "/keeper.txt", "");
-        MatchSetup setup;
-        setup.players = 2;
-        setup.humans = 2;
-        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
-        auto* started = new Match(userFolder().path(), setup);
-        std::atexit([] { std::_Exit(0); });
-        return started;
-    }();
+    static Match* const match = fuzz::startOverOverlay(userFolder());
     return *match;
 }
 

@@ -42,20 +42,25 @@ inline TempFolder& modUserFolder() {
     return folder;
 }
 
-/// The application over the built data and kOverlay, for two people and no computer player, started once with
-/// `level` in place as "fuzz" so that it knows the level; never stopped, as application() is not. The level's text
-/// may be written again between games; `level` counts at the first call alone.
+/// Starts the application over the built data and the mod folder kOverlay of `userFolder`, for two people and no
+/// computer player; it is never stopped, as application() is not. Write what the overlay must hold at the start first.
+inline Match* startOverOverlay(TempFolder& userFolder) {
+    userFolder.write(kOverlay + "/keeper.txt", "");
+    MatchSetup setup;
+    setup.players = 2;
+    setup.humans = 2;
+    setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
+    auto* started = new Match(userFolder.path(), setup);
+    std::atexit([] { std::_Exit(0); });
+    return started;
+}
+
+/// The application over the built data and kOverlay, started once with `level` in place as "fuzz" so that it knows
+/// the level. The level's text may be written again between games; `level` counts at the first call alone.
 inline Match& modApplication(std::string_view level) {
     static Match* const match = [&] {
-        modUserFolder().write(kOverlay + "/keeper.txt", "");
         modUserFolder().write(kOverlay + "/" + kLevelFile, level);
-        MatchSetup setup;
-        setup.players = 2;
-        setup.humans = 2;
-        setup.commandLine = {"-datapath", builtDataFolder().string(), "-moddatapath", kOverlay, "-noInt3"};
-        auto* started = new Match(modUserFolder().path(), setup);
-        std::atexit([] { std::_Exit(0); });
-        return started;
+        return startOverOverlay(modUserFolder());
     }();
     return *match;
 }
