@@ -39,7 +39,8 @@ set(fuzzLibraries
     Locale Localizer
     Ini Orvask
     Persistent Game
-    DataFiles Game)
+    DataFiles Game
+    Production Game)
 
 file(GLOB fuzzSources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/Fuzz/*.cpp)
 foreach(source IN LISTS fuzzSources)

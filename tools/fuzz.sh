@@ -5,7 +5,8 @@
 #
 # TARGET is archive, cursor, datafiles, definition, discovery, download, font, handshake, image, ini, join, keybindings, layout,
 # leaving, locale, lobby, lobbyoptions, lockstep, lua, model, nis, ogg, order, persistent, playedinput, profile,
-# recording, refusal, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet or webm;
+# production, recording, refusal, save, scarrecord, script, session, shaderscript, soundpatch, staging, state, stylesheet
+# or webm;
 # SECONDS defaults to 300.
 # The seeds, from the game's data or made from it, go into a temporary corpus that is removed afterwards; what the run
 # finds is kept in build/fuzz/findings/TARGET/.
@@ -166,11 +167,29 @@ kinds = ["data/subsystem/*/*.subs", "data/missile/*/*.miss", "data/resource/aste
          "data/resource/salvage/*/*.resource", "data/dustcloud/*/*.dustcloud", "data/cloud/*/*.cloud",
          "data/pebble/*/*.pebble", "data/nebula/*/*.nebula", "data/scripts/weaponfire/*/*.wf",
          "data/scripts/navlightstyles/*.navs", "data/effect/lensflare/*.flare", "data/ui/tacticalicons/*.ti",
-         "data/leveldata/campaign/*.campaign", "data/scripts/tuning.lua", "data/ui/camera.lua", "data/ui/subtitle.lua"]
+         "data/leveldata/campaign/*.campaign", "data/scripts/tuning.lua", "data/ui/camera.lua", "data/ui/subtitle.lua",
+         "data/scripts/unitcaps/*.lua", "data/ui/sensorsmanager/sensorsmanager.lua", "data/ui/pings/pings.lua",
+         "data/sound/speech/chatter.lua", "data/ui/newui/uisound.lua", "data/ui/newui/uistringtable.lua",
+         "data/ui/commandicons/commandicons.lua", "data/ui/tacticsicons/tacticsicons.lua", "data/locale/*/fontmap.lua",
+         "data/scripts/attack/*.lua", "data/art/battlescar/*.lua"]
 for kind, pattern in enumerate(kinds):
     for number, path in enumerate(sorted(glob.glob(pattern))):
         if os.path.getsize(path) < 64 * 1024:
             open("%s/seed%02d-%03d" % (folder, kind, number), "wb").write(bytes((kind,)) + open(path, "rb").read())
+PY
+        ;;
+    production)  # the first byte picks the list: 0 build, 1 research; each race's own, and the same with the common
+        # list that it runs written out in its place, where the fuzzer can change it
+        python3 - "$corpus" <<'PY'
+import glob, os, re, sys
+folder, root = sys.argv[1], "data/scripts/building and research"
+for kind, name in enumerate(["build", "research"]):
+    common = open("%s/common%s.lua" % (root, name)).read()
+    for path in sorted(glob.glob("%s/*/%s.lua" % (root, name))):
+        race, text = os.path.basename(os.path.dirname(path)), open(path).read()
+        whole = re.sub(r'^dofilepath\(.*\)$', lambda _: common, text, flags=re.M)
+        for label, body in (("own", text), ("whole", whole)):
+            open("%s/%s-%s-%s" % (folder, name, race, label), "w").write(chr(kind) + body)
 PY
         ;;
     lua) copy data '*.lua' 64 ;;

@@ -1,26 +1,40 @@
 // The data files whose fields the game applies, written by strangers: a sub-system, a missile, a resource, a dust
 // cloud, a cloud, a pebble, a nebula or a weapon fire definition, a navigation light style, a lens flare, a tactical
-// icon, a campaign, the tuning values, the camera's settings or the subtitles' themes and regions, laid over the
-// starter game's own file of that name in the running application and read by the game's reader for it, as the game
-// reads it when a level or the interface first asks. The first byte of an input picks the file and the rest is its
+// icon, a campaign, the tuning values, the camera's settings, the subtitles' themes and regions, the unit caps, the
+// sensors manager's settings, the ping templates, the interface's sounds, its string table, the command and tactics
+// icons, the font map, the battle chatter, an attack style or a battle scar type, laid over the starter game's own
+// file of that name in the running application and read by the game's reader for it, as the game reads it when a
+// level or the interface first asks. The first byte of an input picks the file and the rest is its
 // text. A refusal (a script error, a number out of range, a script past its budget, a fatal report) is the right
 // answer; a crash, a sanitizer's report or a hang is a finding.
 
 #include "App/Match.h"
+#include "App/Render/Fonts.h"
 #include "App/Subtitle/SubtitleManager.h"
+#include "BattleScar/BattleScarManager.h"
+#include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Debug/Debug.h"
 #include "Fuzz/FuzzGame.h"
 #include "Fuzz/FuzzSupport.h"
+#include "MainUI/PingManager.h"
+#include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/Light/LensFlare.h"
 #include "Rules/Campaign.h"
+#include "Rules/Players/FamilyList.h"
+#include "Rules/UnitCaps/UnitCaps.h"
 #include "Sim/SobType.h"
 #include "Sim/Tuning/ITweak.h"
 #include "SimVis/Camera/CameraSettings.h"
+#include "SimVis/Icons/CommandIcons.h"
+#include "SimVis/Icons/TacticsIcons.h"
 #include "SimVis/NavLightManager.h"
 #include "Sob/Static/SobStatic.h"
+#include "Sound/SoundEventHandler.h"
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
+#include "UI/StringTable.h"
+#include "UI/UISoundMap.h"
 
 #include <array>
 #include <cstddef>
@@ -50,7 +64,7 @@ struct Reader {
     void (*read)(const char* name);
 };
 
-constexpr std::array<Reader, 16> kReaders{{
+constexpr std::array<Reader, 27> kReaders{{
     {"subsystem/sub_hangar/sub_hangar.subs", "sub_hangar", loadType<SobType::SubSystem>},
     {"missile/missile_light/missile_light.miss", "missile_light", loadType<SobType::Missile>},
     {"resource/asteroid/asteroid_1/asteroid_1.resource", "asteroid_1", loadType<SobType::Asteroid>},
@@ -77,6 +91,49 @@ constexpr std::array<Reader, 16> kReaders{{
     {"scripts/tuning.lua", "data:scripts/tuning.lua", [](const char* path) { std::make_unique<ITweak>()->load(path); }},
     {"ui/camera.lua", "data:ui/camera.lua", [](const char* path) { CameraSettings().load(path); }},
     {"ui/subtitle.lua", "", [](const char*) { SubtitleManager().readDefinitions({}); }},
+    // A new universe reads the caps into caps of its own.
+    {"scripts/unitcaps/normal.lua", "Data:Scripts\\Unitcaps\\Normal.lua",
+     [](const char* path) { UnitCaps().loadFile(path); }},
+    {"ui/sensorsmanager/sensorsmanager.lua", "",
+     [](const char*) { SensorsManager::loadSettings(SensorsManager::kFile); }},
+    // The game's modules, as a game starts them: the last game's go first.
+    {"ui/pings/pings.lua", "",
+     [](const char*) {
+         PingManager::stopModule();
+         PingManager::startModule();
+     }},
+    {"sound/speech/chatter.lua", "",
+     [](const char*) {
+         SoundEventHandler::shutdown();
+         SoundEventHandler::startup();
+     }},
+    // The interface's tables, as the screen manager starts them: the last ones go first.
+    {"ui/newui/uisound.lua", "",
+     [](const char*) {
+         UISoundMap::shutdown();
+         UISoundMap::startup();
+     }},
+    {"ui/newui/uistringtable.lua", "",
+     [](const char*) {
+         StringTable::shutdown();
+         StringTable::startup();
+     }},
+    {"ui/commandicons/commandicons.lua", "", [](const char*) { CommandIcons::startup(); }},
+    {"ui/tacticsicons/tacticsicons.lua", "", [](const char*) { TacticsIcons::startup(); }},
+    // Read again, and every font loaded again by it, as when the window changes size.
+    {"locale/english/fontmap.lua", "", [](const char*) { fontsFollowScreenSize(); }},
+    // As a ship's definition reads the style that it flies against every family.
+    {"scripts/attack/attackrun.lua", "attackrun",
+     [](const char* name) {
+         AttackCommandStaticInfo(FamilyList::instance().attack.size())
+             .loadAttackStyle(name, AttackCommandStaticInfo::kAllFamilies);
+     }},
+    // A type is kept by name once read, and a name that gave none as missing: a new manager, as a game starts one.
+    {"art/battlescar/default.lua", "default",
+     [](const char* name) {
+         BattleScarManager::startup();
+         BattleScarManager::registerScarType(name);
+     }},
 }};
 
 TempFolder& userFolder() {
@@ -84,9 +141,13 @@ TempFolder& userFolder() {
     return folder;
 }
 
-/// Started once, with the overlay in place.
+/// Started once, with the overlay in place. The mod's folder of texts is found at the start alone: it is there from
+/// the start, as a mod's would be.
 Match& application() {
-    static Match* const match = fuzz::startOverOverlay(userFolder());
+    static Match* const match = [] {
+        userFolder().write(kOverlay + "/locale/english/keeper.txt", "");
+        return fuzz::startOverOverlay(userFolder());
+    }();
     return *match;
 }
 
