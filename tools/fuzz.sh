@@ -171,7 +171,8 @@ kinds = ["data/subsystem/*/*.subs", "data/missile/*/*.miss", "data/resource/aste
          "data/scripts/unitcaps/*.lua", "data/ui/sensorsmanager/sensorsmanager.lua", "data/ui/pings/pings.lua",
          "data/sound/speech/chatter.lua", "data/ui/newui/uisound.lua", "data/ui/newui/uistringtable.lua",
          "data/ui/commandicons/commandicons.lua", "data/ui/tacticsicons/tacticsicons.lua", "data/locale/*/fontmap.lua",
-         "data/scripts/attack/*.lua", "data/art/battlescar/*.lua"]
+         "data/scripts/attack/*.lua", "data/art/battlescar/*.lua",
+         "data/ui/sensorsmanager/blobs.lua"]
 for kind, pattern in enumerate(kinds):
     for number, path in enumerate(sorted(glob.glob(pattern))):
         if os.path.getsize(path) < 64 * 1024:

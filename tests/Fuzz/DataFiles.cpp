@@ -2,9 +2,9 @@
 // cloud, a cloud, a pebble, a nebula or a weapon fire definition, a navigation light style, a lens flare, a tactical
 // icon, a campaign, the tuning values, the camera's settings, the subtitles' themes and regions, the unit caps, the
 // sensors manager's settings, the ping templates, the interface's sounds, its string table, the command and tactics
-// icons, the font map, the battle chatter, an attack style or a battle scar type, laid over the starter game's own
-// file of that name in the running application and read by the game's reader for it, as the game reads it when a
-// level or the interface first asks. The first byte of an input picks the file and the rest is its
+// icons, the font map, the battle chatter, an attack style, a battle scar type or the sensors view's blob styles, laid
+// over the starter game's own file of that name in the running application and read by the game's reader for it, as the
+// game reads it when a level or the interface first asks. The first byte of an input picks the file and the rest is its
 // text. A refusal (a script error, a number out of range, a script past its budget, a fatal report) is the right
 // answer; a crash, a sanitizer's report or a hang is a finding.
 
@@ -17,6 +17,7 @@
 #include "Fuzz/FuzzGame.h"
 #include "Fuzz/FuzzSupport.h"
 #include "MainUI/PingManager.h"
+#include "MainUI/SensorsBlobs.h"
 #include "MainUI/SensorsManager.h"
 #include "MainUI/TacticalOverlay.h"
 #include "Objects/Core/Light/LensFlare.h"
@@ -64,7 +65,7 @@ struct Reader {
     void (*read)(const char* name);
 };
 
-constexpr std::array<Reader, 27> kReaders{{
+constexpr std::array<Reader, 28> kReaders{{
     {"subsystem/sub_hangar/sub_hangar.subs", "sub_hangar", loadType<SobType::SubSystem>},
     {"missile/missile_light/missile_light.miss", "missile_light", loadType<SobType::Missile>},
     {"resource/asteroid/asteroid_1/asteroid_1.resource", "asteroid_1", loadType<SobType::Asteroid>},
@@ -133,6 +134,12 @@ constexpr std::array<Reader, 27> kReaders{{
      [](const char* name) {
          BattleScarManager::startup();
          BattleScarManager::registerScarType(name);
+     }},
+    // The sensors view's blob styles, as a game starts its modules: the last game's go first.
+    {"ui/sensorsmanager/blobs.lua", "",
+     [](const char*) {
+         SensorsBlobs::stopModule();
+         SensorsBlobs::startModule();
      }},
 }};
 
