@@ -56,7 +56,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) 
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())
         return std::nullopt;
-    const Path path = findPath(start, end, 1);
+    const Path path = findPath(start, end, 1, true);
     if (!path.changed)
         return std::nullopt;
     return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
@@ -90,7 +90,8 @@ void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end)
     }
 }
 
-PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const {
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
+                                      bool nextOnly) const {
     Path path;
     vector3 from = start;
     vector3 to = end;
@@ -127,7 +128,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     }
     giveBack(passed);
     if (m_smoothing)
-        smoothPath(path.points);
+        smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints);
     return path;
 }
 
@@ -177,6 +178,11 @@ bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a,
 }
 
 void PathFinder::smoothPath(std::vector<vector3>& points) const {
+    smoothPath(points, kAllPoints);
+}
+
+// The leg from an anchor drops only points after it: the points up to the one after the anchor are settled.
+void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const {
     // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
     // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
     // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
@@ -187,7 +193,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points) const {
     near.resize(m_reaches.size());
     for (std::uint32_t i = 0; i < near.size(); ++i)
         near[i] = i;
-    for (std::size_t anchor = 0; anchor + 2 < points.size(); ++anchor) {
+    for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
         AABB ahead = AABB::empty();
         for (std::size_t i = anchor; i < points.size(); ++i)
             ahead.include(points[i]);
