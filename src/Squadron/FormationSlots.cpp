@@ -267,6 +267,13 @@ void Formation::updateSway(std::size_t slot) {
     }
 }
 
+void Formation::fetchSwayEarly() const {
+    for (const void* sway : {static_cast<const void*>(m_time.data()), static_cast<const void*>(m_offsets.data()),
+                             static_cast<const void*>(m_newoffsets.data()), static_cast<const void*>(m_ups.data()),
+                             static_cast<const void*>(m_newups.data())})
+        __builtin_prefetch(sway);
+}
+
 void Formation::updateShipGoals() {
     if (m_Ships.empty())
         return;
