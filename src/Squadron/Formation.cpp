@@ -161,6 +161,7 @@ bool Formation::update(float dt) {
         return true;
     updateShips(dt);
     if (!m_Ships.empty()) {
+        fetchSwayEarly();
         stayWithShips();
         closeGaps(dt);
         configureController();

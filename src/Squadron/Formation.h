@@ -190,6 +190,8 @@ private:
     };
 
     void resizeSway();
+    /// The slots' sway lies in lists apart, which the rest of the step gives time to fetch before the goals read it.
+    void fetchSwayEarly() const;
     void updateSway(std::size_t slot);
     SlotFrame getSlotFrame() const;
     SlotTransform getSlotTransform(std::size_t slot, const SlotFrame& frame) const;

@@ -267,21 +267,35 @@ void Formation::updateSway(std::size_t slot) {
     }
 }
 
+void Formation::fetchSwayEarly() const {
+    for (const void* sway : {static_cast<const void*>(m_time.data()), static_cast<const void*>(m_offsets.data()),
+                             static_cast<const void*>(m_newoffsets.data()), static_cast<const void*>(m_ups.data()),
+                             static_cast<const void*>(m_newups.data())})
+        __builtin_prefetch(sway);
+}
+
 void Formation::updateShipGoals() {
     if (m_Ships.empty())
         return;
     std::optional<SlotFrame> frame;  // reading the goal refreshes it, so not before a slot needs it
+    // Setting the ships' goals moves nothing: the formation's motion is read once for all of its slots.
+    vector3 velocity;
+    vector3 spin;
     for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
         updateSway(slot);
         Ship* ship = m_shipsFormationPosition[slot];
         if (!ship)
             continue;
-        if (!frame)
+        if (!frame) {
             frame = getSlotFrame();
+            velocity = getVelocity();
+            spin = getAngularVelocity();
+        }
         const SlotTransform place = getSlotTransform(slot, *frame);
         DynamicPoint goal(place.position);
         goal.setOrientation(orientationOf(place));
-        goal.setVelocity(getPointVelocity(m_pattern->getSlots()[slot].offset));
+        // As getPointVelocity() works it out, with the orientation that the frame holds.
+        goal.setVelocity(velocity + cross(spin, frame->orientation * m_pattern->getSlots()[slot].offset));
         ship->setGoal(goal, 0.0f);
         ship->setEnforceMaximumAngles(m_formationController->m_enforceMaximumAngles);
         ship->setPointMode(m_pointShips ? PointToBehaviour::Target : PointToBehaviour::GoalOrientation);

@@ -25,6 +25,35 @@ TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {
     EXPECT_THAT(obstacle.pushOut({10, -90, 20}, 1), IsNear(vector3(10, -101, 20)));
 }
 
+// A leg is blocked when either end lies in the box or it enters it, whichever way the box is turned.
+TEST(PathFinderObstacle, BlocksALegThatEntersOrHasAnEndInside) {
+    const PathFinderObstacleOBB level(cube({}, 100), {}, {}, 0);
+    const PathFinderObstacleOBB turned(cube({500, 0, 0}, 100, matrix3::rotationY(degToRad(45.0f))), {}, {}, 0);
+    struct Leg {
+        const PathFinderObstacleOBB& obstacle;
+        vector3 a, b;
+        bool blocked;
+    };
+    const Leg legs[] = {
+        {level, {-300, 0, 0}, {300, 0, 0}, true},       // through
+        {level, {-300, 0, 0}, {0, 0, 0}, true},         // ends inside
+        {level, {0, 0, 0}, {300, 0, 0}, true},          // starts inside
+        {level, {-50, 0, 0}, {50, 0, 0}, true},         // wholly inside
+        {level, {-300, 150, 0}, {300, 150, 0}, false},  // passes above
+        {level, {-300, 0, 0}, {-150, 0, 0}, false},     // stops short
+        {turned, {500, 0, -300}, {500, 0, 300}, true},
+        {turned, {500 + 130, 0, -300}, {500 + 130, 0, 300}, true},   // within the corner's reach once turned
+        {turned, {500 + 150, 0, -300}, {500 + 150, 0, 300}, false},  // beyond it
+    };
+    for (std::size_t i = 0; i < std::size(legs); ++i) {
+        const Leg& leg = legs[i];
+        const bool exact = leg.obstacle.contains(leg.a) || leg.obstacle.contains(leg.b) ||
+                           leg.obstacle.intersectSegment(leg.a, leg.b).has_value();
+        EXPECT_EQ(leg.obstacle.blocks(leg.a, leg.b), leg.blocked) << "leg " << i;
+        EXPECT_EQ(exact, leg.blocked) << "leg " << i;
+    }
+}
+
 TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     const auto detour = [&](const vector3& from, const vector3& to) {

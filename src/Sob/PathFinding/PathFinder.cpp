@@ -56,7 +56,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) 
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())
         return std::nullopt;
-    const Path path = findPath(start, end, 1);
+    const Path path = findPath(start, end, 1, true);
     if (!path.changed)
         return std::nullopt;
     return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
@@ -90,7 +90,8 @@ void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end)
     }
 }
 
-PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const {
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
+                                      bool nextOnly) const {
     Path path;
     vector3 from = start;
     vector3 to = end;
@@ -107,9 +108,16 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
             path.changed = true;
         }
     }
-    path.points = path.startMoved ? std::vector{start, from, to} : std::vector{start, to};
+    // Room for the start moved out and for one detour round a box, the most that ships steering round their
+    // neighbours ask for, so that the detour does not move the points.
+    constexpr std::size_t kRoomForOneDetour = 6;
+    path.points.reserve(kRoomForOneDetour);
+    path.points.push_back(start);
+    if (path.startMoved)
+        path.points.push_back(from);
+    path.points.push_back(to);
 
-    std::vector<const PathFinderObstacleOBB*> passed;
+    std::vector<const PathFinderObstacleOBB*> passed = takeSpare<const PathFinderObstacleOBB*>();
     while (passed.size() < mostDetours) {
         const PathFinderObstacleOBB* obstacle = findFirstHit(path.points.end()[-2], path.points.back(), passed);
         if (!obstacle)
@@ -118,8 +126,9 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         passed.push_back(obstacle);
         path.changed = true;
     }
+    giveBack(passed);
     if (m_smoothing)
-        smoothPath(path.points);
+        smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints);
     return path;
 }
 
@@ -132,8 +141,10 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
         if (!m_reaches[i].overlaps(segment))
             continue;
         const PathFinderObstacleOBB& obstacle = m_obstacles[i];
+        if (std::ranges::find(ignored, &obstacle) != ignored.end())
+            continue;
         const std::optional<float> hit = obstacle.intersectSegment(a, b);
-        if (hit && *hit < firstDistance && std::ranges::find(ignored, &obstacle) == ignored.end()) {
+        if (hit && *hit < firstDistance) {
             first = &obstacle;
             firstDistance = *hit;
         }
@@ -163,18 +174,26 @@ bool PathFinder::isSegmentBlockedByAny(std::span<std::uint32_t> candidates, cons
 }
 
 bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
-    return obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b);
+    return obstacle.blocks(a, b);
 }
 
 void PathFinder::smoothPath(std::vector<vector3>& points) const {
+    smoothPath(points, kAllPoints);
+}
+
+// The leg from an anchor drops only points after it: the points up to the one after the anchor are settled.
+void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const {
     // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
     // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
     // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
     // blocked does not depend on the order in which the obstacles are asked.
-    std::vector<std::uint32_t> near(m_reaches.size());
+    if (points.size() < 3)
+        return;
+    std::vector<std::uint32_t> near = takeSpare<std::uint32_t>();
+    near.resize(m_reaches.size());
     for (std::uint32_t i = 0; i < near.size(); ++i)
         near[i] = i;
-    for (std::size_t anchor = 0; anchor + 2 < points.size(); ++anchor) {
+    for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
         AABB ahead = AABB::empty();
         for (std::size_t i = anchor; i < points.size(); ++i)
             ahead.include(points[i]);
@@ -184,4 +203,5 @@ void PathFinder::smoothPath(std::vector<vector3>& points) const {
             --farthest;
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
     }
+    giveBack(near);
 }

@@ -47,7 +47,12 @@ public:
     void smoothPath(std::vector<vector3>& points) const;
 
 private:
-    Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours) const;
+    static constexpr std::size_t kAllPoints = ~std::size_t{0};
+
+    /// With `nextOnly`, the points after the one that nextPoint() steers for may be left unsmoothed.
+    Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly = false) const;
+    /// Smooths until the first `settledPoints` points are as they would be at the end.
+    void smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const;
     const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// isSegmentBlocked() among the obstacles at these places only; one that blocks moves to the front.

@@ -115,6 +115,22 @@ std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, c
     return hit ? std::optional(hit->distance) : std::nullopt;
 }
 
+// Each end is brought into the box's frame once for all three tests.
+bool PathFinderObstacleOBB::blocks(const vector3& a, const vector3& b) const {
+    AABB segment{a, a};
+    segment.include(b);
+    if (!mayTouch(segment))
+        return false;
+    const AABB local{-m_box.halfExtents, m_box.halfExtents};
+    const vector3 localA = toLocal(a);
+    if (mayTouch({a, a}) && local.contains(localA))
+        return true;
+    const vector3 localB = toLocal(b);
+    if (mayTouch({b, b}) && local.contains(localB))
+        return true;
+    return intersectLocal(localA, localB).has_value();
+}
+
 void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin) const {
     const vector3 a = toLocal(path[path.size() - 2]);
     const vector3 b = toLocal(path.back());

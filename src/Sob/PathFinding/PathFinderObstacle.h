@@ -22,6 +22,8 @@ public:
     vector3 pushOut(const vector3& point, float margin) const;
     /// How far from `a` the segment enters. One that starts inside never does.
     std::optional<float> intersectSegment(const vector3& a, const vector3& b) const;
+    /// Whether either end is inside or the segment enters: contains(a) || contains(b) || intersectSegment(a, b).
+    bool blocks(const vector3& a, const vector3& b) const;
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
     /// Grows, along its own axes, until it holds the other one too.
