@@ -101,6 +101,9 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
     std::vector<Centre> m_order;
+    // The boxes by place in m_order, so that the searches read the boxes of a node side by side; an erased box is
+    // one that overlaps nothing.
+    std::vector<AABB> m_placed;
     // By place in m_order, so that a node inside a searched box hands on its boxes without reading them.
     std::vector<std::uint8_t> m_findable;
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
@@ -138,15 +141,11 @@ void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
     // The node's box holds each of its boxes, so inside the searched box every one that is not empty overlaps it.
     if (inside) {
         for (std::uint32_t i = node.begin; i < node.end; ++i)
-            if (m_findable[i] == kFoundInside ||
-                (m_findable[i] == kTested && m_entries[m_order[i].handle].box.overlaps(box)))
+            if (m_findable[i] == kFoundInside || (m_findable[i] == kTested && m_placed[i].overlaps(box)))
                 visit(m_order[i].handle);
         return;
     }
-    for (std::uint32_t i = node.begin; i < node.end; ++i) {
-        const Handle handle = m_order[i].handle;
-        const Entry& entry = m_entries[handle];
-        if (entry.box.overlaps(box) && entry.isAlive())
-            visit(handle);
-    }
+    for (std::uint32_t i = node.begin; i < node.end; ++i)
+        if (m_placed[i].overlaps(box))
+            visit(m_order[i].handle);
 }
