@@ -46,8 +46,7 @@ void BoxTree::move(Handle handle, const AABB& box) {
     ++m_changes;
     if (!entry.isInLeaf())
         return;
-    m_findable[entry.place] = findability(entry.box);
-    m_placed[entry.place] = entry.box;
+    m_placed[entry.place] = {entry.box, findability(entry.box)};
     for (std::uint32_t i = entry.leaf; i != None && !encloses(m_nodes[i].box, entry.box); i = m_nodes[i].parent)
         m_nodes[i].box.unite(entry.box);
 }
@@ -56,8 +55,7 @@ void BoxTree::moveLoosely(Handle handle, const AABB& box) {
     Entry& entry = m_entries[handle];
     entry.box = finiteOrEmpty(box);
     if (entry.isInLeaf()) {
-        m_findable[entry.place] = findability(entry.box);
-        m_placed[entry.place] = entry.box;
+        m_placed[entry.place] = {entry.box, findability(entry.box)};
         m_loose = true;
     }
 }
@@ -65,8 +63,7 @@ void BoxTree::moveLoosely(Handle handle, const AABB& box) {
 void BoxTree::erase(Handle handle) {
     Entry& entry = m_entries[handle];
     if (entry.isInLeaf()) {
-        m_findable[entry.place] = kNeverFound;
-        m_placed[entry.place] = kNowhere;
+        m_placed[entry.place] = {kNowhere, kNeverFound};
     }
     entry.box = AABB::empty();
     entry.leaf = Erased;
@@ -101,8 +98,8 @@ void BoxTree::refit() {
         if (node.isLeaf()) {
             node.box = AABB::empty();
             for (std::uint32_t i = node.begin; i < node.end; ++i)
-                if (m_findable[i] != kNeverFound)  // an erased box would hold nothing
-                    node.box.unite(m_placed[i]);
+                if (m_placed[i].findable != kNeverFound)  // an erased box would hold nothing
+                    node.box.unite(m_placed[i].box);
         } else {
             node.box = m_nodes[index + 1].box;
             node.box.unite(m_nodes[node.secondChild].box);
@@ -128,7 +125,6 @@ void BoxTree::rebuild() {
             m_free.push_back(handle);
         }
     }
-    m_findable.resize(m_order.size());
     m_placed.resize(m_order.size());
     if (!m_order.empty())
         build(None, 0, static_cast<std::uint32_t>(m_order.size()));
@@ -142,8 +138,7 @@ std::uint32_t BoxTree::build(std::uint32_t parent, std::uint32_t begin, std::uin
             Entry& entry = m_entries[m_order[i].handle];
             entry.leaf = index;
             entry.place = i;
-            m_findable[i] = findability(entry.box);
-            m_placed[i] = entry.box;
+            m_placed[i] = {entry.box, findability(entry.box)};
             m_nodes[index].box.unite(entry.box);
         }
         return index;
@@ -234,11 +229,11 @@ void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std:
         return;
     if (a.isLeaf() && b.isLeaf()) {
         for (std::uint32_t i = a.begin; i < a.end; ++i) {
-            const AABB& one = m_placed[i];
+            const AABB& one = m_placed[i].box;
             if (!one.overlaps(b.box))
                 continue;
             for (std::uint32_t j = first == second ? i + 1 : b.begin; j < b.end; ++j)
-                if (one.overlaps(m_placed[j]))
+                if (one.overlaps(m_placed[j].box))
                     out.emplace_back(m_order[i].handle, m_order[j].handle);
         }
     } else if (first == second) {
