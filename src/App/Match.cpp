@@ -145,6 +145,7 @@ void Match::replay(const std::string& recordingFile, std::optional<int> syncLeve
 bool Match::enterGame() {
     const TasksHeld held;
     m_syncValue = 0;
+    m_syncValueStale = false;
     return app().step() && GameObj::exists();
 }
 
@@ -156,9 +157,23 @@ bool Match::step() {
         return false;
     if (Recorder::isPlayingBack() && !Recorder::instance()->getLastError().empty())
         throw Error(Recorder::instance()->getLastError());
-    if (getFrame() != before)
-        m_syncValue = SyncChecker::instance()->computeSyncValue();
+    if (getFrame() != before) {
+        SyncChecker::instance()->passFrame();
+        m_syncValueStale = true;
+    }
     return true;
+}
+
+std::uint32_t Match::getSyncValue() const {
+    settleSyncValue();
+    return m_syncValue;
+}
+
+void Match::settleSyncValue() const {
+    if (!std::exchange(m_syncValueStale, false))
+        return;
+    if (SyncChecker* checker = SyncChecker::instance(); checker && GameObj::exists())
+        m_syncValue = checker->currentValue();
 }
 
 bool Match::isOver() const {
@@ -168,11 +183,13 @@ bool Match::isOver() const {
 }
 
 void Match::save(const std::string& file) {
+    settleSyncValue();
     if (!SaveGameIO::instance()->saveGame(file))
         throw Error(SaveGameIO::instance()->getLastError());
 }
 
 void Match::saveScreenshot(const std::string& file) {
+    settleSyncValue();
     if (Universe::exists()) {
         const bool wasPaused = Universe::instance().isPaused();
         Universe::instance().setPaused(true);
@@ -190,6 +207,7 @@ void Match::saveScreenshot(const std::string& file) {
 void Match::end() {
     if (!GameObj::exists())
         return;
+    settleSyncValue();
     const TasksHeld held;
     app().requestState(AppRequest::EndGame);
     app().step();

@@ -59,8 +59,9 @@ public:
     /// The first player still alive in a game that has been decided.
     int getWinner() const;
     int countShips() const;
-    /// What peers would compare after this frame.
-    std::uint32_t getSyncValue() const { return m_syncValue; }
+    /// What peers would compare after this frame. It is worked out when first asked for, as a step that nobody asks
+    /// about need not pay for it.
+    std::uint32_t getSyncValue() const;
 
     AppObj& app() { return m_headless.app(); }
     HeadlessApp& headless() { return m_headless; }
@@ -69,8 +70,11 @@ private:
     void fillSettings(const std::string& levelName);
     /// Has the application serve the request that is waiting, without a step of the game that it replaces.
     bool enterGame();
+    /// Works out the value of the frame that has run, before anything could change the state it describes.
+    void settleSyncValue() const;
 
     MatchSetup m_setup;
     HeadlessApp m_headless;
-    std::uint32_t m_syncValue = 0;
+    mutable std::uint32_t m_syncValue = 0;
+    mutable bool m_syncValueStale = false;  // a frame has run since m_syncValue was worked out
 };

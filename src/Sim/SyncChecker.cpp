@@ -77,8 +77,16 @@ void SyncChecker::reset() {
 }
 
 std::uint32_t SyncChecker::computeSyncValue() {
+    passFrame();
+    return currentValue();
+}
+
+void SyncChecker::passFrame() {
     if (currentFrame() == m_outOfSyncFrame)
         gameRandom().m_syncRandom.next();
+}
+
+std::uint32_t SyncChecker::currentValue() {
     if (m_level == NoChecking)
         return 0;
     return m_level == Minimal ? stateHash() : snapshotChecksum();

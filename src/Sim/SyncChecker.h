@@ -40,8 +40,12 @@ public:
     /// For testing: this machine goes its own way at that frame.
     void setOutOfSyncFrame(int frame) { m_outOfSyncFrame = frame; }
 
-    /// Once a frame, after its orders have run.
+    /// Once a frame, after its orders have run: passFrame(), then currentValue().
     std::uint32_t computeSyncValue();
+    /// Once a frame, whether its value is wanted or not: the frame chosen for testing goes its own way here.
+    void passFrame();
+    /// The value of the state as it stands.
+    std::uint32_t currentValue();
     /// Writes a deterministic save and the kept snapshots of the last three frames under "sync:".
     void dumpSyncFiles() const;
     void reset();

@@ -237,3 +237,36 @@ TEST(SyncCheck, AMachineThatGoesItsOwnWayShowsFromThatFrameOn) {
     for (std::size_t frame = 1; frame < honest.size(); ++frame)
         EXPECT_EQ(honest[frame] == astray[frame], frame < 100) << frame;
 }
+
+TEST(SyncCheck, AFrameHasTheSameValueWhetherItIsAskedForAtOnceOrLater) {
+    // Asked for each frame, or only for every seventh after the frames between have run untold.
+    const auto play = [](int syncLevel, std::vector<std::string> commandLine, int askEvery) {
+        TestGame game;
+        game.setup.syncLevel = syncLevel;
+        game.setup.commandLine = std::move(commandLine);
+        game.start(kField);
+        std::vector<std::uint32_t> bySeventhFrame;
+        while (game.frame() < 105 && game.step()) {
+            if (game.frame() % askEvery != 0)
+                continue;
+            const std::uint32_t value = game.match().getSyncValue();
+            if (game.frame() % 7 == 0)
+                bySeventhFrame.push_back(value);
+        }
+        EXPECT_EQ(game.match().getSyncValue(), bySeventhFrame.back()) << "asked for twice";
+        return bySeventhFrame;
+    };
+    for (const int syncLevel : {1, 3}) {
+        SCOPED_TRACE(syncLevel);
+        const auto eachFrame = play(syncLevel, {}, 1);
+        ASSERT_EQ(eachFrame.size(), 15u);
+        EXPECT_EQ(play(syncLevel, {}, 7), eachFrame);
+        if (syncLevel == 1)
+            continue;  // its quick hash leaves out the random streams, which is where a machine goes astray
+        // The frame that goes its own way does so untold, and shows in the first value asked for after it.
+        const auto astray = play(syncLevel, {"-outOfSync", "100"}, 7);
+        ASSERT_EQ(astray.size(), 15u);
+        for (std::size_t i = 0; i < astray.size(); ++i)
+            EXPECT_EQ(astray[i] == eachFrame[i], 7 * (i + 1) < 100) << "frame " << 7 * (i + 1);
+    }
+}

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <utility>
 #include <vector>
 
@@ -106,7 +107,17 @@ void Universe::onShipOwnerChanged(Ship& ship) {
 bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly) const {
     out.clear();
-    std::vector<Sob*> found;  // the observers of `out` may search too
+    // The observers of `out` may search too, so each search that is under way has a list of its own, kept for its
+    // room.
+    thread_local std::deque<std::vector<Sob*>> buffers;
+    thread_local std::size_t depth = 0;
+    if (depth == buffers.size())
+        buffers.emplace_back();
+    std::vector<Sob*>& found = buffers[depth];
+    const struct Nesting {
+        std::size_t& depth;
+        ~Nesting() { --depth; }
+    } nesting{++depth};
     collectSobsInRadius(found, relations, lists, centre, radius, playerIndex, seenOnly);
     for (Sob* sob : found)
         out.append(sob);
@@ -136,6 +147,7 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
     if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
         thread_local std::vector<Ship*> nearby;  // only while this runs; kept for its room
         m_shipIndex->findNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), nearby);
+        out.reserve(nearby.size());  // most of them are near enough
         collect(nearby);
     }
     if (includes(lists, SobList::SleepingShips))

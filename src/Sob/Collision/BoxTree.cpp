@@ -3,6 +3,7 @@
 #include "Sim/Parallel/WorkerPool.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -13,6 +14,11 @@ constexpr std::size_t kChangesPerBox = 4;
 constexpr std::uint32_t kRefitsPerRebuild = 8;
 /// A piece of the pair search on several threads holds at most this many boxes on its two sides.
 constexpr std::uint32_t kBoxesPerPiece = 256;
+
+/// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
+/// NaN holds.
+constexpr AABB kNowhere{vector3::all(std::numeric_limits<float>::quiet_NaN()),
+                        vector3::all(std::numeric_limits<float>::quiet_NaN())};
 
 AABB finiteOrEmpty(const AABB& box) {
     return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty();
@@ -40,7 +46,7 @@ void BoxTree::move(Handle handle, const AABB& box) {
     ++m_changes;
     if (!entry.isInLeaf())
         return;
-    m_findable[entry.place] = findability(entry.box);
+    m_placed[entry.place] = {entry.box, findability(entry.box)};
     for (std::uint32_t i = entry.leaf; i != None && !encloses(m_nodes[i].box, entry.box); i = m_nodes[i].parent)
         m_nodes[i].box.unite(entry.box);
 }
@@ -49,15 +55,16 @@ void BoxTree::moveLoosely(Handle handle, const AABB& box) {
     Entry& entry = m_entries[handle];
     entry.box = finiteOrEmpty(box);
     if (entry.isInLeaf()) {
-        m_findable[entry.place] = findability(entry.box);
+        m_placed[entry.place] = {entry.box, findability(entry.box)};
         m_loose = true;
     }
 }
 
 void BoxTree::erase(Handle handle) {
     Entry& entry = m_entries[handle];
-    if (entry.isInLeaf())
-        m_findable[entry.place] = kNeverFound;
+    if (entry.isInLeaf()) {
+        m_placed[entry.place] = {kNowhere, kNeverFound};
+    }
     entry.box = AABB::empty();
     entry.leaf = Erased;
     m_changes += 2 * kChangesPerBox;
@@ -91,7 +98,8 @@ void BoxTree::refit() {
         if (node.isLeaf()) {
             node.box = AABB::empty();
             for (std::uint32_t i = node.begin; i < node.end; ++i)
-                node.box.unite(m_entries[m_order[i].handle].box);
+                if (m_placed[i].findable != kNeverFound)  // an erased box would hold nothing
+                    node.box.unite(m_placed[i].box);
         } else {
             node.box = m_nodes[index + 1].box;
             node.box.unite(m_nodes[node.secondChild].box);
@@ -117,7 +125,7 @@ void BoxTree::rebuild() {
             m_free.push_back(handle);
         }
     }
-    m_findable.resize(m_order.size());
+    m_placed.resize(m_order.size());
     if (!m_order.empty())
         build(None, 0, static_cast<std::uint32_t>(m_order.size()));
 }
@@ -130,7 +138,7 @@ std::uint32_t BoxTree::build(std::uint32_t parent, std::uint32_t begin, std::uin
             Entry& entry = m_entries[m_order[i].handle];
             entry.leaf = index;
             entry.place = i;
-            m_findable[i] = findability(entry.box);
+            m_placed[i] = {entry.box, findability(entry.box)};
             m_nodes[index].box.unite(entry.box);
         }
         return index;
@@ -221,14 +229,12 @@ void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std:
         return;
     if (a.isLeaf() && b.isLeaf()) {
         for (std::uint32_t i = a.begin; i < a.end; ++i) {
-            const Entry& one = m_entries[m_order[i].handle];
-            if (!one.box.overlaps(b.box) || !one.isAlive())
+            const AABB& one = m_placed[i].box;
+            if (!one.overlaps(b.box))
                 continue;
-            for (std::uint32_t j = first == second ? i + 1 : b.begin; j < b.end; ++j) {
-                const Entry& other = m_entries[m_order[j].handle];
-                if (one.box.overlaps(other.box) && other.isAlive())
+            for (std::uint32_t j = first == second ? i + 1 : b.begin; j < b.end; ++j)
+                if (one.overlaps(m_placed[j].box))
                     out.emplace_back(m_order[i].handle, m_order[j].handle);
-            }
         }
     } else if (first == second) {
         pairUp(first + 1, first + 1, out);

@@ -101,8 +101,13 @@ private:
     std::vector<Entry> m_entries;
     std::vector<Node> m_nodes;
     std::vector<Centre> m_order;
-    // By place in m_order, so that a node inside a searched box hands on its boxes without reading them.
-    std::vector<std::uint8_t> m_findable;
+    /// A copy of an entry's box with its findability, by its place in m_order, so that the searches read the boxes
+    /// of a node side by side. An erased box is one that overlaps nothing.
+    struct Placed {
+        AABB box;
+        std::uint8_t findable = kNeverFound;
+    };
+    std::vector<Placed> m_placed;
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
     std::vector<Handle> m_free;     // erased before the last rebuild
     std::size_t m_changes = 0;      // since the last rebuild or refit
@@ -138,15 +143,12 @@ void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
     // The node's box holds each of its boxes, so inside the searched box every one that is not empty overlaps it.
     if (inside) {
         for (std::uint32_t i = node.begin; i < node.end; ++i)
-            if (m_findable[i] == kFoundInside ||
-                (m_findable[i] == kTested && m_entries[m_order[i].handle].box.overlaps(box)))
+            if (m_placed[i].findable == kFoundInside ||
+                (m_placed[i].findable == kTested && m_placed[i].box.overlaps(box)))
                 visit(m_order[i].handle);
         return;
     }
-    for (std::uint32_t i = node.begin; i < node.end; ++i) {
-        const Handle handle = m_order[i].handle;
-        const Entry& entry = m_entries[handle];
-        if (entry.box.overlaps(box) && entry.isAlive())
-            visit(handle);
-    }
+    for (std::uint32_t i = node.begin; i < node.end; ++i)
+        if (m_placed[i].box.overlaps(box))
+            visit(m_order[i].handle);
 }

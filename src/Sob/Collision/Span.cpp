@@ -168,6 +168,7 @@ void Span::findPairs(std::vector<Pair>& out) {
     const auto userAt = [this](std::uint64_t place) {
         return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;
     };
+    out.reserve(out.size() + m_pairPlaces.size());
     for (const std::uint64_t places : m_pairPlaces)
         out.emplace_back(userAt(places), userAt(places >> kPlaceBits));
 }
