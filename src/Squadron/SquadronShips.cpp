@@ -320,7 +320,7 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         return;
 
     TargetsInTheMaking targets(out);
-    std::vector<Sob*> nearby;
+    thread_local std::vector<Sob*> nearby;        // only while this runs; kept for its room
     if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
         findNearby(*this, Relation::Enemy, nearby);
         removeUnordered(nearby, [](const Sob* sob) { return sob->getSobType() != SobType::Missile; });
