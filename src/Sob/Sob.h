@@ -183,6 +183,13 @@ public:
 
     Visibility& getVisibility() { return *m_effectiveVisibility; }
     const Visibility& getVisibility() const { return *m_effectiveVisibility; }
+    /// A long walk that judges targets asks for them some turns ahead in two stages: first for the object's flags,
+    /// health and visibility, then, once those are near, for what the players know of it, which lies elsewhere.
+    void prefetchTargetState() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_deterministicFlags);
+    }
+    void prefetchVisibility() const { m_effectiveVisibility->prefetchStates(); }
     /// Makes a part as visible as its whole, which must outlive the arrangement. Null ends it.
     void shareVisibilityOf(Sob* whole) { m_effectiveVisibility = whole ? &whole->m_visibility : &m_visibility; }
     virtual void clearCloakLevels();

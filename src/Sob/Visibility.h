@@ -51,6 +51,9 @@ public:
     /// Drops the cloak of a ship that gives itself away, then hides the object from whoever cannot detect it.
     void updateCloak();
 
+    /// Asks the processor for what getState() reads, ahead of a walk over many objects.
+    void prefetchStates() const { __builtin_prefetch(m_visiblity.data()); }
+
 private:
     std::vector<float> m_cloakLevel;
     std::vector<float> m_detectionLevel;

@@ -164,8 +164,10 @@ public:
     void keepIf(auto predicate) {
         m_kept.resize(m_sobs.size());
         for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+            if (place + 2 * kFetchAhead < m_sobs.size())
+                m_sobs[place + 2 * kFetchAhead]->prefetchTargetState();
             if (place + kFetchAhead < m_sobs.size())
-                __builtin_prefetch(m_sobs[place + kFetchAhead]);
+                m_sobs[place + kFetchAhead]->prefetchVisibility();
             m_kept[place] = predicate(m_sobs[place]);
         }
         m_order.resize(m_sobs.size());
@@ -318,7 +320,7 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         return;
 
     TargetsInTheMaking targets(out);
-    std::vector<Sob*> nearby;
+    thread_local std::vector<Sob*> nearby;        // only while this runs; kept for its room
     if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
         findNearby(*this, Relation::Enemy, nearby);
         removeUnordered(nearby, [](const Sob* sob) { return sob->getSobType() != SobType::Missile; });

@@ -20,6 +20,8 @@ namespace {
 constexpr float kLeastSearchDistance = 200.0f;
 /// The search ends this close to the place, as a share of the visual range.
 constexpr float kSearchSightShare = 0.5f;
+/// How many targets ahead a check of the whole list asks for a target's state, and half that for its visibility.
+constexpr std::ptrdiff_t kJudgedAhead = 8;
 /// The approach aims this far from the target at most, as a share of the attack range.
 constexpr float kApproachRangeShare = 0.9f;
 
@@ -99,7 +101,7 @@ bool AttackCommand::isWithinBreakDistance(const Sob& target) const {
 Sob* AttackCommand::chooseTarget() {
     if (Sob* current = m_CurrentTarget.getLiving(); current && isValidTarget(*current))
         return current;
-    m_targetList.keepIf([&](const Sob* target) { return isValidTarget(*target); });
+    dropInvalidTargets();
     if (m_targetList.empty())
         refillTargets();
 
@@ -110,6 +112,17 @@ Sob* AttackCommand::chooseTarget() {
     else if (m_State != State::Searching)
         m_lastKnownEnemyPos = m_pSquadron->getFirstShip()->getPosition();
     return best;
+}
+
+// As keepIf() would. The targets lie all over memory: each is asked for some turns before it is judged.
+void AttackCommand::dropInvalidTargets() {
+    for (auto position = m_targetList.begin(); position != m_targetList.end();) {
+        if (m_targetList.end() - position > kJudgedAhead)
+            position[kJudgedAhead]->prefetchTargetState();
+        if (m_targetList.end() - position > kJudgedAhead / 2)
+            position[kJudgedAhead / 2]->prefetchVisibility();
+        position = isValidTarget(**position) ? position + 1 : m_targetList.erase(position);
+    }
 }
 
 // More of the same kind if there are any, and else whatever the squadron's tactics would have it attack.

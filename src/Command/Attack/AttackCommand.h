@@ -64,6 +64,7 @@ private:
     bool isWithinBreakDistance(const Sob& target) const;
 
     Sob* chooseTarget();
+    void dropInvalidTargets();
     void refillTargets();
     bool handOverTargets(const Selection& targets);
 

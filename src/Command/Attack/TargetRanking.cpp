@@ -48,8 +48,8 @@ int bandOf(float distance, float bandSize) {
     return bandSize > 0.0f ? toInt(distance / bandSize) : 0;
 }
 
-Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& info, const Sob* preferred) {
-    const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
+Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& info, const Sob* preferred,
+            const ITweak::CombatInfo& tuning) {
     const vector3 toTarget = target.getPosition() - attacker.getPosition();
     const float distance = toTarget.length();
     Rank rank{.target = &target,
@@ -84,6 +84,7 @@ bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
 
 Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
     const AttackCommandStaticInfo& info = AttackCommandStaticInfo::of(attacker);
+    const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
     Rank best;
     for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
         // The targets lie all over memory: ask for them, and then for where they are, a few turns ahead.
@@ -92,7 +93,8 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
         if (place + kFetchAhead < count)
             __builtin_prefetch(&targets[place + kFetchAhead]->getPosition());
         Sob* target = targets[place];
-        if (Rank rank = rankOf(*target, attacker, info, preferred); !best.target || isBetter(rank, best, attacker))
+        if (Rank rank = rankOf(*target, attacker, info, preferred, tuning);
+            !best.target || isBetter(rank, best, attacker))
             best = rank;
     }
     return best.target;

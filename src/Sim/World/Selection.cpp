@@ -144,9 +144,6 @@ Selection::Selection() = default;
 Selection::Selection(std::uint32_t flags) : m_flags(flags) {}
 
 Selection::Selection(std::uint32_t flags, const Selection& other) : m_flags(flags) {
-    m_list.reserve(other.size());
-    if (!hasFlag(Untracked))
-        m_tickets.reserve(other.size());
     appendSelection(other);
 }
 
@@ -231,14 +228,23 @@ void Selection::insertAt(const_iterator position, Sob* sob) {
         store(position, sob);
 }
 
+// Most additions come at the end, where growing the lists is cheaper than an insertion.
 void Selection::store(const_iterator position, Sob* sob) {
     const auto place = position - begin();
+    const bool atEnd = position == end();
     if (m_index)
         m_index->added(sob, static_cast<std::size_t>(place));
-    m_list.insert(position, sob);
+    if (atEnd)
+        m_list.push_back(sob);
+    else
+        m_list.insert(position, sob);
     if (hasFlag(Untracked))
         return;
-    m_tickets.insert(m_tickets.begin() + place, track(sob));
+    const TrackingList::Ticket ticket = track(sob);
+    if (atEnd)
+        m_tickets.push_back(ticket);
+    else
+        m_tickets.insert(m_tickets.begin() + place, ticket);
     announceAdded(sob);
 }
 
@@ -309,9 +315,13 @@ void Selection::addSelection(const Selection& other) {
 void Selection::appendSelection(const Selection& other) {
     // Nobody can add to an empty selection that nobody observes while it is filled, so it repeats what `other` does.
     const bool copy = empty() && &other != this && m_observers.empty();
-    if (copy)
-        m_mayRepeat = other.m_mayRepeat;
     const bool tracked = !hasFlag(Untracked);
+    if (copy) {
+        m_mayRepeat = other.m_mayRepeat;
+        m_list.reserve(other.size());
+        if (tracked)
+            m_tickets.reserve(other.size());
+    }
     for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i) {
         if (copy && tracked) {
             if (i + 2 * kFetchAhead < count)

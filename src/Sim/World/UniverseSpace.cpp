@@ -1,6 +1,7 @@
 // Searching space, and the bounds of the world.
 #include "Math/Intersect.h"
 #include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Sim/World/ShipIndex.h"
@@ -18,13 +19,35 @@ namespace {
 constexpr float kOuterBoundsScale = 1.2f;
 constexpr std::size_t kSobsAhead = 8;
 
-Relation relationOf(const Sob& sob, int playerIndex) {
-    if (!sob.getOwner())
+Relation relationOf(const Player* owner, int playerIndex) {
+    if (!owner)
         return Relation::Enemy;
-    if (sob.getOwnerIndex() == playerIndex)
+    if (owner->getIndex() == playerIndex)
         return Relation::Own;
-    return AllianceManager::areAllied(sob.getOwnerIndex(), playerIndex) ? Relation::Allied : Relation::Enemy;
+    return AllianceManager::areAllied(owner->getIndex(), playerIndex) ? Relation::Allied : Relation::Enemy;
 }
+
+/// Remembers the relation of the last owner asked about: the objects of one search mostly come in runs of an owner,
+/// and the alliances stay as they are while it runs.
+class RelationCache {
+public:
+    explicit RelationCache(int playerIndex) : m_playerIndex(playerIndex) {}
+
+    Relation of(const Player* owner) {
+        if (!m_known || owner != m_owner) {
+            m_owner = owner;
+            m_relation = relationOf(owner, m_playerIndex);
+            m_known = true;
+        }
+        return m_relation;
+    }
+
+private:
+    int m_playerIndex = 0;
+    const Player* m_owner = nullptr;
+    Relation m_relation = Relation::Enemy;
+    bool m_known = false;
+};
 
 /// The owners whose ships stand in one of the relations to the player, as relationOf() would find.
 ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount) {
@@ -126,6 +149,7 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
 
 bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly) const {
+    RelationCache relationTo(playerIndex);
     const auto collect = [&](const auto& sobs) {
         for (std::size_t i = 0; i < sobs.size(); ++i) {
             // The objects lie apart in memory, and most are only measured: their centres are asked for early.
@@ -134,11 +158,11 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
             Sob* sob = sobs[i];
             if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
                 continue;
-            const Relation relation = relationOf(*sob, playerIndex);
+            const Player* owner = sob->getOwner();
+            const Relation relation = relationTo.of(owner);
             if (!includes(relations, relation))
                 continue;
-            if (relation != Relation::Enemy || !seenOnly ||
-                (sob->getOwner() && sob->getVisibility().isSeenBy(playerIndex)))
+            if (relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex)))
                 out.push_back(sob);
         }
     };
