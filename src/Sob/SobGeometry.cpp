@@ -195,12 +195,21 @@ void Sob::updateAvoidanceCapsule() {
     vector3 halfLength;
     halfLength[axis] = model.halfExtents[axis] - core;
 
+    // Nothing moves while the capsule is made, so the motion is read once for both ends.
     const matrix3& orientation = getOrientation();
+    const vector3& velocity = getVelocity();
+    const vector3& spin = getAngularVelocity();
+    const vector3& position = getPosition();
+    const auto pointVelocity = [&](const vector3& localPoint) {
+        return velocity + cross(spin, orientation * localPoint);
+    };
+    const auto toWorld = [&](const vector3& localPoint) { return position + orientation * localPoint; };
+
     const float lookAhead = ITweak::i()->avoidance.capsuleLookAheadTime;
     const vector3 a = model.centre + halfLength;
     const vector3 b = model.centre - halfLength;
-    const vector3 moveA = orientation.toLocal(getPointVelocity(a) * lookAhead);
-    const vector3 moveB = orientation.toLocal(getPointVelocity(b) * lookAhead);
+    const vector3 moveA = orientation.toLocal(pointVelocity(a) * lookAhead);
+    const vector3 moveB = orientation.toLocal(pointVelocity(b) * lookAhead);
 
     // A slow object is wrapped along its length, a fast one along its path.
     const bool slow = 2.0f * square(core) > moveA.lengthSq() + moveB.lengthSq();
@@ -208,7 +217,7 @@ void Sob::updateAvoidanceCapsule() {
     const vector3 end = slow ? b + moveB * 0.5f : (a + moveA + b + moveB) * 0.5f;
     const float radius = girth.length() + (slow ? std::max(moveA.length(), moveB.length()) : core);
 
-    m_avoidanceCapsule = {lineSegment::between(localToWorld(start), localToWorld(end)), radius * kMargin};
+    m_avoidanceCapsule = {lineSegment::between(toWorld(start), toWorld(end)), radius * kMargin};
     if (m_avoidanceProxy)
         m_avoidanceProxy->setBox(AABB::fromCapsule(m_avoidanceCapsule));
 }

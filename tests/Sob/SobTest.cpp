@@ -120,6 +120,38 @@ TEST_F(Sobs, AFastShipsAvoidanceCapsuleLiesAlongItsPath) {
     EXPECT_LT(flyer.getAvoidanceCapsule().segment.delta.length(), 2.0f * flyer.getBoundingRadius());
 }
 
+// The capsule is made in the ship's own frame: a turned, displaced and spinning copy of a ship gets the same capsule,
+// turned and displaced likewise.
+TEST_F(Sobs, ASpinningShipsAvoidanceCapsuleTurnsAndMovesWithIt) {
+    const vector3 velocity{0, 0, 40}, spin{0, 3, 0};
+    const vector3 place{2000, -500, 700};
+    const matrix3 turn = matrix3::fromEuler(0.3f, 1.1f, -0.4f);
+    for (const float speed : {0.0f, 1.0f, 10.0f}) {
+        SCOPED_TRACE(speed);
+        Ship& still = ship("Kor_AssaultFrigate", 0, {}, velocity * speed);
+        still.setAngularVelocity(spin);
+        still.updateAvoidanceCapsule();
+        Ship& turned = ship("Kor_AssaultFrigate", 0, place, turn * (velocity * speed));
+        turned.teleport(place, turn);
+        turned.setAngularVelocity(turn * spin);
+        turned.updateAvoidanceCapsule();
+
+        const capsule& model = still.getAvoidanceCapsule();
+        const capsule& seen = turned.getAvoidanceCapsule();
+        EXPECT_THAT(seen.segment.start, IsNear(place + turn * model.segment.start, 0.05f));
+        EXPECT_THAT(seen.segment.delta, IsNear(turn * model.segment.delta, 0.05f));
+        EXPECT_NEAR(seen.radius, model.radius, 0.01f);
+    }
+    // The spin sweeps the ends of a ship at rest sideways, so its capsule is wider than without it.
+    Ship& spinning = ship("Kor_AssaultFrigate");
+    spinning.setAngularVelocity(spin);
+    spinning.updateAvoidanceCapsule();
+    const float sweptRadius = spinning.getAvoidanceCapsule().radius;
+    spinning.setAngularVelocity({});
+    spinning.updateAvoidanceCapsule();
+    EXPECT_GT(sweptRadius, spinning.getAvoidanceCapsule().radius + 1.0f);
+}
+
 TEST_F(Sobs, InterceptsLeadOnlyFastTargetsAndByAtMostAThousand) {
     const Ship& hunter = ship("Kor_Fighter");
     Ship& prey = ship("Kor_Fighter", 1, {0, 0, 50000}, {5, 0, 0});
