@@ -4,13 +4,6 @@
 
 #include <algorithm>
 
-namespace {
-
-/// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
-constexpr std::size_t kSpareGaps = 16;
-
-}  // namespace
-
 // Closing up only moves entries down. Above is only looked at for a selection that holds the object more than once
 // without knowing it, which may have taken the lower entry already.
 void TrackingList::remove(const Selection* selection, Ticket ticket) {
@@ -51,8 +44,6 @@ void TrackingList::removeAt(std::size_t place) {
         m_entries.pop_back();
     while (!m_entries[m_first])
         ++m_first;
-    if (m_entries.size() - m_size > m_size + kSpareGaps)
-        closeUp();
 }
 
 void TrackingList::closeUp() {

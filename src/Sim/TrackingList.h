@@ -10,14 +10,17 @@ class Selection;
 /// The tracked selections that hold one object, one entry for each membership, in the order in which they took it.
 ///
 /// A dying object leaves them in that order, so removal keeps it. Removal does not shift the list: it leaves a gap,
-/// and the gaps are closed up, in order, once they outnumber the entries. add() returns the entry's place, which a
-/// selection hands back to remove it; the entry is found there at once unless the list has been closed up since,
-/// and otherwise found below it.
+/// and the gaps are closed up, in order, by the next addition once they outnumber the entries. add() returns the
+/// entry's place, which a selection hands back to remove it; the entry is found there at once unless the list has
+/// been closed up since, and otherwise found below it. A run of removals, such as a command's many targets being let
+/// go together, so finds every entry where its ticket says; removals never lengthen the list.
 class TrackingList {
 public:
     using Ticket = std::uint32_t;
 
     Ticket add(Selection* selection) {
+        if (m_entries.size() - m_size > m_size + kSpareGaps)
+            closeUp();
         m_entries.push_back(selection);
         ++m_size;
         return static_cast<Ticket>(m_entries.size() - 1);
@@ -46,6 +49,9 @@ public:
     }
 
 private:
+    /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
+    static constexpr std::size_t kSpareGaps = 16;
+
     void removeAt(std::size_t place);
     void closeUp();
 
