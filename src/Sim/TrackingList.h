@@ -26,7 +26,12 @@ public:
         return static_cast<Ticket>(m_entries.size() - 1);
     }
     /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
-    void remove(const Selection* selection, Ticket ticket);
+    void remove(const Selection* selection, Ticket ticket) {
+        if (ticket < m_entries.size() && m_entries[ticket] == selection)
+            removeAt(ticket);
+        else
+            removeMoved(selection, ticket);
+    }
     /// Removes the selection's latest entry, if it has one.
     void removeLatestOf(const Selection* selection);
 
@@ -52,7 +57,20 @@ private:
     /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
     static constexpr std::size_t kSpareGaps = 16;
 
-    void removeAt(std::size_t place);
+    void removeAt(std::size_t place) {
+        m_entries[place] = nullptr;
+        if (--m_size == 0) {
+            m_entries.clear();
+            m_first = 0;
+            return;
+        }
+        while (!m_entries.back())
+            m_entries.pop_back();
+        while (!m_entries[m_first])
+            ++m_first;
+    }
+    /// For an entry that closing up has moved down since its ticket was given.
+    void removeMoved(const Selection* selection, Ticket ticket);
     void closeUp();
 
     std::vector<Selection*> m_entries;  // null in a gap; the last is never a gap
