@@ -4,17 +4,10 @@
 
 #include <algorithm>
 
-namespace {
-
-/// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
-constexpr std::size_t kSpareGaps = 16;
-
-}  // namespace
-
 // Closing up only moves entries down. Above is only looked at for a selection that holds the object more than once
 // without knowing it, which may have taken the lower entry already.
-void TrackingList::remove(const Selection* selection, Ticket ticket) {
-    const std::size_t start = std::min(std::size_t{ticket} + 1, m_entries.size());
+void TrackingList::removeMoved(const Selection* selection, Ticket ticket) {
+    const std::size_t start = std::min(std::size_t{ticket}, m_entries.size());
     for (std::size_t place = start; place-- > m_first;)
         if (m_entries[place] == selection) {
             removeAt(place);
@@ -38,21 +31,6 @@ void TrackingList::removeLatestOf(const Selection* selection) {
 
 std::size_t TrackingList::count(const Selection* selection) const {
     return static_cast<std::size_t>(std::count(m_entries.begin(), m_entries.end(), selection));
-}
-
-void TrackingList::removeAt(std::size_t place) {
-    m_entries[place] = nullptr;
-    if (--m_size == 0) {
-        m_entries.clear();
-        m_first = 0;
-        return;
-    }
-    while (!m_entries.back())
-        m_entries.pop_back();
-    while (!m_entries[m_first])
-        ++m_first;
-    if (m_entries.size() - m_size > m_size + kSpareGaps)
-        closeUp();
 }
 
 void TrackingList::closeUp() {

@@ -10,20 +10,28 @@ class Selection;
 /// The tracked selections that hold one object, one entry for each membership, in the order in which they took it.
 ///
 /// A dying object leaves them in that order, so removal keeps it. Removal does not shift the list: it leaves a gap,
-/// and the gaps are closed up, in order, once they outnumber the entries. add() returns the entry's place, which a
-/// selection hands back to remove it; the entry is found there at once unless the list has been closed up since,
-/// and otherwise found below it.
+/// and the gaps are closed up, in order, by the next addition once they outnumber the entries. add() returns the
+/// entry's place, which a selection hands back to remove it; the entry is found there at once unless the list has
+/// been closed up since, and otherwise found below it. A run of removals, such as a command's many targets being let
+/// go together, so finds every entry where its ticket says; removals never lengthen the list.
 class TrackingList {
 public:
     using Ticket = std::uint32_t;
 
     Ticket add(Selection* selection) {
+        if (m_entries.size() - m_size > m_size + kSpareGaps)
+            closeUp();
         m_entries.push_back(selection);
         ++m_size;
         return static_cast<Ticket>(m_entries.size() - 1);
     }
     /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
-    void remove(const Selection* selection, Ticket ticket);
+    void remove(const Selection* selection, Ticket ticket) {
+        if (ticket < m_entries.size() && m_entries[ticket] == selection)
+            removeAt(ticket);
+        else
+            removeMoved(selection, ticket);
+    }
     /// Removes the selection's latest entry, if it has one.
     void removeLatestOf(const Selection* selection);
 
@@ -46,7 +54,23 @@ public:
     }
 
 private:
-    void removeAt(std::size_t place);
+    /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
+    static constexpr std::size_t kSpareGaps = 16;
+
+    void removeAt(std::size_t place) {
+        m_entries[place] = nullptr;
+        if (--m_size == 0) {
+            m_entries.clear();
+            m_first = 0;
+            return;
+        }
+        while (!m_entries.back())
+            m_entries.pop_back();
+        while (!m_entries[m_first])
+            ++m_first;
+    }
+    /// For an entry that closing up has moved down since its ticket was given.
+    void removeMoved(const Selection* selection, Ticket ticket);
     void closeUp();
 
     std::vector<Selection*> m_entries;  // null in a gap; the last is never a gap

@@ -187,6 +187,61 @@ TEST(Selection, AnObjectInHundredsOfSelectionsLeavesThoseLeftInTheOrderThatItJoi
         EXPECT_FALSE(selection->contains(target));
 }
 
+// A move order lets go of every target list of an attack at once: the target's list keeps its gaps through the whole
+// run of releases and is closed up by the next join, after which those that still hold it find their entries below.
+TEST(Selection, AnObjectLetGoByMostOfItsSelectionsAtOnceStillLeavesTheRestInOrder) {
+    TestGame game;
+    game.start();
+    RandomStream random;
+    constexpr int kSelections = 300;
+    std::vector<std::pair<Sob*, int>> heard;
+    std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
+    std::vector<std::unique_ptr<Selection>> selections;
+    Sob* target = SobFactory::add(std::make_unique<Point>("target", vector3(1, 2, 3)));
+    std::vector<int> joined;
+    for (int number = 0; number < kSelections; ++number) {
+        selections.push_back(std::make_unique<Selection>());
+        observers[number].heard = &heard;
+        observers[number].number = number;
+        selections.back()->add(target);
+        joined.push_back(number);
+    }
+    const std::size_t heldByTheGame = target->getTrackingSelections().size() - joined.size();
+
+    for (int wave = 0; wave < 4; ++wave) {
+        // Nearly all let go, in any order, without a join between: cleared, as a replaced command's lists are.
+        for (std::size_t left = joined.size(); left > joined.size() / 10 + 1; --left) {
+            const auto place = joined.begin() + random.randRange(0, static_cast<std::uint32_t>(joined.size() - 1));
+            selections[*place]->clear();
+            joined.erase(place);
+        }
+        ASSERT_EQ(target->getTrackingSelections().size(), heldByTheGame + joined.size()) << "wave " << wave;
+        // Then others take it again, and some of those that held it let go of it once more.
+        for (int number = 0; number < kSelections; ++number)
+            if (std::ranges::find(joined, number) == joined.end() && random.randRange(0, 1) == 0) {
+                selections[number]->add(target);
+                joined.push_back(number);
+            }
+        for (int release = 0; release < 10; ++release) {
+            const auto place = joined.begin() + random.randRange(0, static_cast<std::uint32_t>(joined.size() - 1));
+            ASSERT_TRUE(selections[*place]->remove(target)) << "wave " << wave;
+            joined.erase(place);
+        }
+        ASSERT_EQ(target->getTrackingSelections().size(), heldByTheGame + joined.size()) << "wave " << wave;
+    }
+
+    for (int number : joined)
+        selections[number]->addObserver(&observers[number]);
+    target->dieNow();
+    game.universe().queueSobRemoval(*target);
+    game.step();
+    std::vector<int> heardOrder;
+    for (const auto& [leaving, number] : heard)
+        if (leaving == target)
+            heardOrder.push_back(number);
+    EXPECT_EQ(heardOrder, joined);
+}
+
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     for (const bool ordered : {false, true}) {
         Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
