@@ -21,18 +21,6 @@ namespace {
 
 constexpr int kSteps = 3;
 
-/// The level that every input plays: two fighters of each side, armed, in sight of each other.
-constexpr std::string_view kLevel = R"(maxPlayers = 2
-player = {}
-for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
-function NonDetermChunk() end
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {20000, 10000, 20000})
-    addSquadron("one", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
-    addSquadron("two", "Kor_Fighter", {0, 0, 1500}, 1, {0, 180, 0}, 2, 0)
-end
-)";
-
 enum class Kind : std::uint8_t { Level = 0, Ship = 1, Weapon = 2 };
 const std::array<std::string, 3> kFiles{fuzz::kLevelFile, "ship/kor_fighter/kor_fighter.ship",
                                         "weapon/autogun/autogun.wepn"};
@@ -50,8 +38,9 @@ void touch(const std::string& path) {
 
 }  // namespace
 
+// Every input plays the fighters level, two armed fighters of each side in sight of each other.
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    fuzz::modApplication(kLevel);
+    fuzz::modApplication(fuzz::kFightersLevel);
     return 0;
 }
 
@@ -61,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     const auto kind = static_cast<Kind>(data[0] % kFiles.size());
     const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
-    Match& match = fuzz::modApplication(kLevel);
+    Match& match = fuzz::modApplication(fuzz::kFightersLevel);
     try {
         fuzz::modUserFolder().write(fuzz::kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)], text);
         if (kind != Kind::Level) {
@@ -75,6 +64,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     } catch (const Match::Error&) {
     } catch (const FatalError&) {
     }
-    fuzz::modUserFolder().write(fuzz::kOverlay + "/" + fuzz::kLevelFile, kLevel);
+    fuzz::modUserFolder().write(fuzz::kOverlay + "/" + fuzz::kLevelFile, fuzz::kFightersLevel);
     return 0;
 }

@@ -37,6 +37,23 @@ inline const std::string kOverlay = "overlay";
 /// The level that modApplication() knows as "fuzz", within kOverlay.
 inline const std::string kLevelFile = "leveldata/multiplayer/deathmatch/fuzz.level";
 
+/// A level for the targets: two players of the first race, and what `placed` adds to a world 20 km across.
+inline std::string level(std::string_view placed) {
+    return R"(maxPlayers = 2
+player = {}
+for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
+function NonDetermChunk() end
+function DetermChunk()
+    setWorldBoundsInner({0, 0, 0}, {20000, 10000, 20000})
+)" + std::string(placed) +
+           "end\n";
+}
+
+/// Two armed fighters of each side, in sight of each other.
+inline const std::string kFightersLevel = level(R"(    addSquadron("one", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
+    addSquadron("two", "Kor_Fighter", {0, 0, 1500}, 1, {0, 180, 0}, 2, 0)
+)");
+
 inline TempFolder& modUserFolder() {
     static TempFolder folder;
     return folder;

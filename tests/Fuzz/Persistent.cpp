@@ -23,15 +23,8 @@ constexpr int kMission = 2;
 constexpr int kSteps = 3;
 
 /// An empty mission but for the point where the carried fleet arrives.
-constexpr std::string_view kLevel = R"(maxPlayers = 2
-player = {}
-for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
-function NonDetermChunk() end
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {20000, 10000, 20000})
-    addPoint("PlayerStartPoint", {0, 0, 5000}, {0, 0, 0})
-end
-)";
+const std::string kLevel = fuzz::level(R"(    addPoint("PlayerStartPoint", {0, 0, 5000}, {0, 0, 0})
+)");
 
 }  // namespace
 

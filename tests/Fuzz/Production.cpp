@@ -23,18 +23,6 @@
 
 namespace {
 
-/// The level that every input is read in: a fighter of each side, which the lists' requirements look at.
-constexpr std::string_view kLevel = R"(maxPlayers = 2
-player = {}
-for i = 0, 1 do player[i] = {id = i, raceID = Race_Korvessan, resources = 1000} end
-function NonDetermChunk() end
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {20000, 10000, 20000})
-    addSquadron("one", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
-    addSquadron("two", "Kor_Fighter", {0, 0, 1500}, 1, {0, 180, 0}, 1, 0)
-end
-)";
-
 /// One list: its file in the race's folder, and how a player reads it.
 struct List {
     const char* file;
@@ -46,10 +34,10 @@ constexpr std::array<List, 2> kLists{{
     {"research.lua", [](Player& player, const std::string& path) { ResearchManager(player).loadResearchFile(path); }},
 }};
 
-/// The game that runs for the whole run, started once.
+/// The game that runs for the whole run, started once: fighters of each side, which the lists' requirements look at.
 Player& firstPlayer() {
     static Player* const player = [] {
-        Match& match = fuzz::modApplication(kLevel);
+        Match& match = fuzz::modApplication(fuzz::kFightersLevel);
         match.start("fuzz");
         match.step();
         return Universe::instance().getPlayer(0);
