@@ -57,6 +57,13 @@ void loadType(const char* name) {
     SobStatic::findOrLoad(Type, name, true);
 }
 
+/// A module or table that reads its file as it starts, started again as the game does: the last one stops first.
+template <auto Stop, auto Start>
+void restart(const char*) {
+    Stop();
+    Start();
+}
+
 /// One kind of file: where it lies under the data folder, and how the game reads it, by the name or the path that the
 /// game gives its reader.
 struct Reader {
@@ -98,27 +105,11 @@ constexpr std::array<Reader, 28> kReaders{{
     {"ui/sensorsmanager/sensorsmanager.lua", "",
      [](const char*) { SensorsManager::loadSettings(SensorsManager::kFile); }},
     // The game's modules, as a game starts them: the last game's go first.
-    {"ui/pings/pings.lua", "",
-     [](const char*) {
-         PingManager::stopModule();
-         PingManager::startModule();
-     }},
-    {"sound/speech/chatter.lua", "",
-     [](const char*) {
-         SoundEventHandler::shutdown();
-         SoundEventHandler::startup();
-     }},
+    {"ui/pings/pings.lua", "", restart<PingManager::stopModule, PingManager::startModule>},
+    {"sound/speech/chatter.lua", "", restart<SoundEventHandler::shutdown, SoundEventHandler::startup>},
     // The interface's tables, as the screen manager starts them: the last ones go first.
-    {"ui/newui/uisound.lua", "",
-     [](const char*) {
-         UISoundMap::shutdown();
-         UISoundMap::startup();
-     }},
-    {"ui/newui/uistringtable.lua", "",
-     [](const char*) {
-         StringTable::shutdown();
-         StringTable::startup();
-     }},
+    {"ui/newui/uisound.lua", "", restart<UISoundMap::shutdown, UISoundMap::startup>},
+    {"ui/newui/uistringtable.lua", "", restart<StringTable::shutdown, StringTable::startup>},
     {"ui/commandicons/commandicons.lua", "", [](const char*) { CommandIcons::startup(); }},
     {"ui/tacticsicons/tacticsicons.lua", "", [](const char*) { TacticsIcons::startup(); }},
     // Read again, and every font loaded again by it, as when the window changes size.
@@ -136,11 +127,7 @@ constexpr std::array<Reader, 28> kReaders{{
          BattleScarManager::registerScarType(name);
      }},
     // The sensors view's blob styles, as a game starts its modules: the last game's go first.
-    {"ui/sensorsmanager/blobs.lua", "",
-     [](const char*) {
-         SensorsBlobs::stopModule();
-         SensorsBlobs::startModule();
-     }},
+    {"ui/sensorsmanager/blobs.lua", "", restart<SensorsBlobs::stopModule, SensorsBlobs::startModule>},
 }};
 
 TempFolder& userFolder() {
@@ -167,10 +154,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    if (size == 0)
+    const auto input = fuzz::pickFile(data, size, kReaders.size());
+    if (!input)
         return 0;
-    const Reader& reader = kReaders[data[0] % kReaders.size()];
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const Reader& reader = kReaders[input->kind];
+    const std::string_view text = input->text;
     application();
     const std::string path = userFolder() / (kOverlay + "/" + reader.file);
     try {

@@ -46,10 +46,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    if (size == 0)
+    const auto input = fuzz::pickFile(data, size, kFiles.size());
+    if (!input)
         return 0;
-    const auto kind = static_cast<Kind>(data[0] % kFiles.size());
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const auto kind = static_cast<Kind>(input->kind);
+    const std::string_view text = input->text;
     Match& match = fuzz::modApplication(fuzz::kFightersLevel);
     try {
         fuzz::modUserFolder().write(fuzz::kOverlay + "/" + kFiles[static_cast<std::size_t>(kind)], text);

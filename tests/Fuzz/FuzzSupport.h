@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -33,6 +34,19 @@ inline ReportCapture& quietReports() {
 /// Writes the input as a file of the alias "fuzz:", and gives its full path on the machine.
 inline std::string writeInput(std::string_view name, Bytes bytes) {
     return folder().write("fuzz/" + std::string(name), std::vector<std::uint8_t>(bytes.begin(), bytes.end()));
+}
+
+/// An input whose first byte picks one of several kinds of file and whose rest is the file's text.
+struct PickedFile {
+    std::size_t kind;
+    std::string_view text;
+};
+
+/// The kind, below `kinds`, and the text of an input; none for an empty input.
+inline std::optional<PickedFile> pickFile(const std::uint8_t* data, std::size_t size, std::size_t kinds) {
+    if (size == 0)
+        return std::nullopt;
+    return PickedFile{data[0] % kinds, {reinterpret_cast<const char*>(data + 1), size - 1}};
 }
 
 }  // namespace fuzz

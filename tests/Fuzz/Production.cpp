@@ -54,10 +54,11 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static_cast<void>(fuzz::quietReports());
-    if (size == 0)
+    const auto input = fuzz::pickFile(data, size, kLists.size());
+    if (!input)
         return 0;
-    const List& list = kLists[data[0] % kLists.size()];
-    const std::string_view text(reinterpret_cast<const char*>(data + 1), size - 1);
+    const List& list = kLists[input->kind];
+    const std::string_view text = input->text;
     Player& player = firstPlayer();
     // Where the player looks for its race's lists, and the same place in the overlay.
     const std::string race = Race::get(player.getRaceID())->name;

@@ -40,6 +40,37 @@ struct LeavingObserver final : Selection::Observer {
     int number = 0;
 };
 
+/// Selections numbered from 0, each with an observer that writes down the selection's number as an object leaves it,
+/// once watch() has added it. The observers outlive the selections, which tell them when cleared.
+struct WatchedSelections {
+    explicit WatchedSelections(int count, std::uint32_t (*flagsOf)(int number)) : observers(count) {
+        for (int number = 0; number < count; ++number) {
+            observers[number].heard = &heard;
+            observers[number].number = number;
+            selections.push_back(std::make_unique<Selection>(flagsOf(number)));
+        }
+    }
+    void watch(int number) { selections[number]->addObserver(&observers[number]); }
+    /// The numbers of the selections that `sob` was heard leaving, in that order.
+    std::vector<int> leftBy(const Sob* sob) const {
+        std::vector<int> order;
+        for (const auto& [leaving, number] : heard)
+            if (leaving == sob)
+                order.push_back(number);
+        return order;
+    }
+
+    std::vector<std::pair<Sob*, int>> heard;
+    std::vector<LeavingObserver> observers;
+    std::vector<std::unique_ptr<Selection>> selections;
+};
+
+/// Kills `sob` for the game's next step to remove.
+void kill(TestGame& game, Sob& sob) {
+    sob.dieNow();
+    game.universe().queueSobRemoval(sob);
+}
+
 }  // namespace
 
 // Each object's list of the selections that track it, kept as simply as can be: a membership joins at the end, and
@@ -51,16 +82,11 @@ TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
     constexpr int kSelections = 24;
     constexpr int kObjects = 3;
     for (int round = 0; round < 40; ++round) {
-        std::vector<std::pair<Sob*, int>> heard;
-        std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
-        std::vector<std::unique_ptr<Selection>> selections;
-        for (int number = 0; number < kSelections; ++number) {
-            selections.push_back(std::make_unique<Selection>(number % 3 == 0 ? Selection::Ordered : 0u));
-            observers[number].heard = &heard;
-            observers[number].number = number;
+        WatchedSelections watched(kSelections, [](int number) { return number % 3 == 0 ? Selection::Ordered : 0u; });
+        for (int number = 0; number < kSelections; ++number)
             if (number % 4 != 0)  // the others clear without anyone listening
-                selections.back()->addObserver(&observers[number]);
-        }
+                watched.watch(number);
+        const auto& selections = watched.selections;
         std::vector<Sob*> objects;
         std::map<Sob*, std::vector<int>> expected;
         for (int i = 0; i < kObjects; ++i)
@@ -104,22 +130,16 @@ TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
             }
         }
 
-        heard.clear();
-        for (Sob* sob : objects) {
-            sob->dieNow();
-            game.universe().queueSobRemoval(*sob);
-        }
+        watched.heard.clear();
+        for (Sob* sob : objects)
+            kill(game, *sob);
         game.step();
         for (Sob* sob : objects) {
             std::vector<int> order;
             for (std::vector<int>& list = expected[sob]; !list.empty(); leave(sob, order.back()))
                 order.push_back(list.front());
             std::erase_if(order, [](int number) { return number % 4 == 0; });
-            std::vector<int> heardOrder;
-            for (const auto& [leaving, number] : heard)
-                if (leaving == sob)
-                    heardOrder.push_back(number);
-            ASSERT_EQ(heardOrder, order) << "round " << round;
+            ASSERT_EQ(watched.leftBy(sob), order) << "round " << round;
         }
         for (const auto& selection : selections)
             if (!selection->hasFlag(Selection::Untracked))
@@ -134,15 +154,10 @@ TEST(Selection, AnObjectInHundredsOfSelectionsLeavesThoseLeftInTheOrderThatItJoi
     game.start();
     RandomStream random;
     constexpr int kSelections = 400;
-    std::vector<std::pair<Sob*, int>> heard;
-    std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
-    std::vector<std::unique_ptr<Selection>> selections;
-    for (int number = 0; number < kSelections; ++number) {
-        selections.push_back(std::make_unique<Selection>(number % 2 == 0 ? Selection::Ordered : 0u));
-        observers[number].heard = &heard;
-        observers[number].number = number;
-        selections.back()->addObserver(&observers[number]);
-    }
+    WatchedSelections watched(kSelections, [](int number) { return number % 2 == 0 ? Selection::Ordered : 0u; });
+    for (int number = 0; number < kSelections; ++number)
+        watched.watch(number);
+    const auto& selections = watched.selections;
     Sob* target = SobFactory::add(std::make_unique<Point>("target", vector3(1, 2, 3)));
     Sob* other = SobFactory::add(std::make_unique<Point>("other", vector3(4, 5, 6)));
     const std::size_t heldByTheGame = target->getTrackingSelections().size();
@@ -174,15 +189,10 @@ TEST(Selection, AnObjectInHundredsOfSelectionsLeavesThoseLeftInTheOrderThatItJoi
         std::ranges::count_if(selections, [&](const auto& held) { return held->contains(other); });
     EXPECT_EQ(other->getTrackingSelections().size(), otherHeldByTheGame + static_cast<std::size_t>(holdingOther));
 
-    heard.clear();
-    target->dieNow();
-    game.universe().queueSobRemoval(*target);
+    watched.heard.clear();
+    kill(game, *target);
     game.step();
-    std::vector<int> heardOrder;
-    for (const auto& [leaving, number] : heard)
-        if (leaving == target)
-            heardOrder.push_back(number);
-    EXPECT_EQ(heardOrder, joined);
+    EXPECT_EQ(watched.leftBy(target), joined);
     for (const auto& selection : selections)
         EXPECT_FALSE(selection->contains(target));
 }
@@ -194,16 +204,12 @@ TEST(Selection, AnObjectLetGoByMostOfItsSelectionsAtOnceStillLeavesTheRestInOrde
     game.start();
     RandomStream random;
     constexpr int kSelections = 300;
-    std::vector<std::pair<Sob*, int>> heard;
-    std::vector<LeavingObserver> observers(kSelections);  // outlive the selections, which tell them when cleared
-    std::vector<std::unique_ptr<Selection>> selections;
+    WatchedSelections watched(kSelections, [](int) { return 0u; });
+    const auto& selections = watched.selections;
     Sob* target = SobFactory::add(std::make_unique<Point>("target", vector3(1, 2, 3)));
     std::vector<int> joined;
     for (int number = 0; number < kSelections; ++number) {
-        selections.push_back(std::make_unique<Selection>());
-        observers[number].heard = &heard;
-        observers[number].number = number;
-        selections.back()->add(target);
+        selections[number]->add(target);
         joined.push_back(number);
     }
     const std::size_t heldByTheGame = target->getTrackingSelections().size() - joined.size();
@@ -231,15 +237,10 @@ TEST(Selection, AnObjectLetGoByMostOfItsSelectionsAtOnceStillLeavesTheRestInOrde
     }
 
     for (int number : joined)
-        selections[number]->addObserver(&observers[number]);
-    target->dieNow();
-    game.universe().queueSobRemoval(*target);
+        watched.watch(number);
+    kill(game, *target);
     game.step();
-    std::vector<int> heardOrder;
-    for (const auto& [leaving, number] : heard)
-        if (leaving == target)
-            heardOrder.push_back(number);
-    EXPECT_EQ(heardOrder, joined);
+    EXPECT_EQ(watched.leftBy(target), joined);
 }
 
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
