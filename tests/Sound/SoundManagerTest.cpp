@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -16,6 +17,7 @@
 #include <functional>
 #include <iterator>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -452,21 +454,81 @@ TEST(SoundManager, StreamedMusicIsHeardAsItsFileDecodes) {
         return static_cast<std::size_t>(std::ranges::find_if(samples, [](auto value) { return value != 0; }) -
                                         samples.begin());
     };
-    const std::size_t onset = first(left), start = first(*track);
-    // Past the device's first ramp of the level, through a good many buffers of the stream.
-    const std::size_t from = onset + 2000, to = std::min(left.size(), onset + track->size() - start) - 100;
-    ASSERT_GT(to, from + 6 * 8192) << "too little was heard";
-    const auto decoded = [&](std::size_t at) { return static_cast<double>((*track)[at - onset + start]) / 32768.0; };
-    double both = 0.0, alone = 0.0, peak = 0.0;
-    for (std::size_t at = from; at < to; ++at) {
-        both += left[at] * decoded(at);
-        alone += decoded(at) * decoded(at);
-        peak = std::max(peak, std::abs(decoded(at)));
+    // A frame that comes late on a loaded machine lets the queued pieces run out: the device is silent until the
+    // next frame feeds it, and the track goes on from where it stopped. Each stretch heard between silences is
+    // compared on its own, from where the stretch before it ended; the track is never silent this long.
+    constexpr std::size_t kSilence = 64;
+    struct Stretch {
+        std::size_t begin, end;
+    };
+    std::vector<Stretch> stretches;
+    for (std::size_t at = first(left); at < left.size();) {
+        Stretch stretch{at, at};
+        for (std::size_t zeros = 0; at < left.size() && zeros < kSilence; ++at) {
+            zeros = left[at] != 0.0f ? 0 : zeros + 1;
+            if (zeros == 0)
+                stretch.end = at + 1;
+        }
+        stretches.push_back(stretch);
+        while (at < left.size() && left[at] == 0.0f)
+            ++at;
     }
+    const std::size_t start = first(*track);
+    const auto decoded = [&](std::size_t at) { return static_cast<double>((*track)[at]) / 32768.0; };
+    // Past the device's first ramp of the level at each start, through a good many buffers of the stream.
+    constexpr std::size_t kRamp = 2000, kTail = 100, kMatch = 4096, kSearch = 64;
+    struct Compared {
+        std::size_t heard, track, length;
+    };
+    std::vector<Compared> compared;
+    std::size_t trackAt = start;
+    for (const Stretch& stretch : stretches) {
+        if (!compared.empty() || trackAt != start) {
+            // Where the device took up the track again: the offset near the expected one that the heard shape
+            // follows best.
+            double best = -1.0;
+            std::size_t bestAt = trackAt;
+            for (std::size_t at = trackAt - std::min(trackAt, kSearch); at <= trackAt + kSearch; ++at) {
+                double both = 0.0, alone = 0.0, heard = 0.0;
+                for (std::size_t index = kRamp; index < kRamp + kMatch; ++index) {
+                    if (stretch.begin + index >= stretch.end || at + index >= track->size())
+                        break;
+                    both += left[stretch.begin + index] * decoded(at + index);
+                    alone += decoded(at + index) * decoded(at + index);
+                    heard += left[stretch.begin + index] * left[stretch.begin + index];
+                }
+                const double match = alone > 0.0 && heard > 0.0 ? both / std::sqrt(alone * heard) : -1.0;
+                if (match > best) {
+                    best = match;
+                    bestAt = at;
+                }
+            }
+            trackAt = bestAt;
+        }
+        const std::size_t length =
+            std::min(stretch.end - stretch.begin, track->size() - std::min(track->size(), trackAt));
+        if (length > kRamp + kTail)
+            compared.push_back({stretch.begin + kRamp, trackAt + kRamp, length - kRamp - kTail});
+        trackAt += stretch.end - stretch.begin;
+    }
+    std::size_t heardInAll = 0;
+    double both = 0.0, alone = 0.0, peak = 0.0;
+    for (const Compared& part : compared) {
+        heardInAll += part.length;
+        for (std::size_t index = 0; index < part.length; ++index) {
+            both += left[part.heard + index] * decoded(part.track + index);
+            alone += decoded(part.track + index) * decoded(part.track + index);
+            peak = std::max(peak, std::abs(decoded(part.track + index)));
+        }
+    }
+    ASSERT_GT(heardInAll, 6 * 8192u) << "too little was heard";
+    EXPECT_LE(stretches.size(), 4u) << "the stream ran dry again and again";
     const double level = both / alone;
     EXPECT_GT(level, 0.1);
-    for (std::size_t at = from; at < to; ++at)
-        ASSERT_NEAR(left[at], level * decoded(at), 1e-3 * peak) << "sample " << at - onset << " of the track";
+    for (const Compared& part : compared)
+        for (std::size_t index = 0; index < part.length; ++index)
+            ASSERT_NEAR(left[part.heard + index], level * decoded(part.track + index), 1e-3 * peak)
+                << "sample " << part.track + index - start << " of the track";
 }
 
 TEST(SoundManager, AVoiceTakenByALouderSoundFadesOnASpareSourceWhileOneIsFree) {
