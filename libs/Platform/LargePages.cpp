@@ -50,8 +50,10 @@ HeapReport useForHeap() {
         return report;
     void* const start = reinterpret_cast<void*>(heap->begin);
     report.heapBytes = heap->end - heap->begin;
+    if (report.heapBytes < kWorthIt)
+        return report;
     report.marked = madvise(start, report.heapBytes, MADV_HUGEPAGE) == 0;
-    if (report.marked && report.heapBytes >= kWorthGathering)
+    if (report.marked)
         report.gathered = madvise(start, report.heapBytes, kCollapse) == 0;
     return report;
 }

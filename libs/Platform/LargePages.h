@@ -14,13 +14,13 @@ struct HeapReport {
     bool gathered = false;      ///< what the heap held was moved into large pages at once
 };
 
-/// Below this the pages that a step touches fit the processor's page caches nearly as well, and moving the heap into
-/// large pages costs more than it saves.
-inline constexpr std::size_t kWorthGathering = std::size_t{64} << 20;
+/// Below this the pages that a step touches fit the processor's page caches nearly as well: moving the heap into large
+/// pages costs more than it saves, and so does the work the system does to find a large page for each new one.
+inline constexpr std::size_t kWorthIt = std::size_t{64} << 20;
 
-/// Marks the heap as wanting large pages, so that the pages it still has to touch come large, and moves what it holds
-/// into large pages now when it is at least kWorthGathering. Where the system has no large pages, or declines, it
-/// changes nothing and says so.
+/// A heap of at least kWorthIt is marked as wanting large pages, so that the pages it has still to touch come large,
+/// and what it holds is moved into large pages now. A smaller heap is left as it is, and so is any heap where the
+/// system has no large pages or declines.
 HeapReport useForHeap();
 
 }  // namespace Plat::LargePages

@@ -44,7 +44,7 @@ TEST(LargePages, AHeapWorthGatheringMovesIntoLargePagesAndKeepsEveryByte) {
     // Blocks this small come from the heap, not from mappings of their own.
     constexpr std::size_t kBlock = 64 << 10;
     constexpr std::size_t kPage = 4 << 10;
-    constexpr std::size_t kBlocks = (Plat::LargePages::kWorthGathering + (16 << 20)) / kBlock;
+    constexpr std::size_t kBlocks = (Plat::LargePages::kWorthIt + (16 << 20)) / kBlock;
     const auto fillOf = [](std::size_t block) { return static_cast<unsigned char>(block % 251 + 1); };
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     for (std::size_t block = 0; block < kBlocks; ++block) {
@@ -53,7 +53,7 @@ TEST(LargePages, AHeapWorthGatheringMovesIntoLargePagesAndKeepsEveryByte) {
     }
 
     const Plat::LargePages::HeapReport report = Plat::LargePages::useForHeap();
-    ASSERT_GE(report.heapBytes, Plat::LargePages::kWorthGathering);
+    ASSERT_GE(report.heapBytes, Plat::LargePages::kWorthIt);
     if (!report.marked)
         GTEST_SKIP() << "this system keeps no large pages";
     const HeapPages pages = readHeapPages();
