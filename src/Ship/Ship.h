@@ -109,6 +109,8 @@ public:
     ParadeFormation* getParadeFormation() const { return m_paradeFormation.get(); }
     ParadeFormation* getRallyPointParadeFormation() const { return m_rallyPointParadeFormation.get(); }
     CaptureManager* getCaptureManager() const { return m_captureManager.get(); }
+    /// For a long walk that is about to ask ship after ship for its capture manager. Changes nothing.
+    void prefetchCaptureLink() const { __builtin_prefetch(&m_captureManager); }
     RepairManager* getRepairManager() const { return m_repairManager.get(); }
     SalvageManager* getSalvageManager() const { return m_salvageManager.get(); }
     CloakManager* getCloakManager() const { return m_cloakManager.get(); }
@@ -130,6 +132,9 @@ public:
     // The universe calls these two for each awake ship at the start of a step.
     void clearTemporaryAbilities() { m_tempAbilityActive = m_tempAbilityDisabled = {}; }
     void applyAbilityEffects();
+    /// The loop over the awake ships that makes those two calls asks memory early, some ships ahead, for what they
+    /// read and write of the ship. Changes nothing.
+    void fetchAbilitiesEarly() const;
 
     MultiplierContainer& getMultipliers() { return m_multiplierContainer; }
     const MultiplierContainer& getMultipliers() const { return m_multiplierContainer; }

@@ -142,6 +142,17 @@ bool Ship::canDoCommand(OrderType order) const {
     return getCommandStaticInfo(commandFor(order)) != nullptr;
 }
 
+void Ship::fetchAbilitiesEarly() const {
+    prefetchStaticLink();
+    __builtin_prefetch(&m_captureManager);
+    __builtin_prefetch(&m_defenseFieldManager);
+    __builtin_prefetch(&m_abilityActive, 1);
+    __builtin_prefetch(&m_tempAbilityDisabled, 1);
+    __builtin_prefetch(&m_disabledTime);
+    __builtin_prefetch(&m_disabledSteeringTime);
+    m_multiplierContainer.fetchFactorsEarly();
+}
+
 void Ship::applyAbilityEffects() {
     const ShipStatic& type = getShipStatic();
     if (!type.modifierEffects.empty())

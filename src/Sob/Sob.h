@@ -190,6 +190,8 @@ public:
         __builtin_prefetch(&m_deterministicFlags);
     }
     void prefetchVisibility() const { m_effectiveVisibility->prefetchStates(); }
+    /// For a loop over many objects that is about to ask this one for its static.
+    void prefetchStaticLink() const { __builtin_prefetch(&m_sobStatic); }
     /// Makes a part as visible as its whole, which must outlive the arrangement. Null ends it.
     void shareVisibilityOf(Sob* whole) { m_effectiveVisibility = whole ? &whole->m_visibility : &m_visibility; }
     virtual void clearCloakLevels();

@@ -57,9 +57,11 @@ bool isWantedByAllies(const Sob& sob, int playerIndex) {
 }
 
 /// Drops what the predicate holds for as a selection without a kept order does: the last member fills each gap.
-template <class T>
-void removeUnordered(std::vector<T>& sobs, auto predicate) {
+/// Before each question, `fetchAhead` is given the place, to ask memory early for what later questions read.
+template <class T, class Fetch = decltype([](std::size_t) {})>
+void removeUnordered(std::vector<T>& sobs, auto predicate, Fetch fetchAhead = {}) {
     for (std::size_t place = 0; place < sobs.size();) {
+        fetchAhead(place);
         if (predicate(sobs[place])) {
             sobs[place] = sobs.back();
             sobs.pop_back();
@@ -87,7 +89,15 @@ void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>&
     if (!searchRetaliationRange(squadron, relations, out))
         return;
     const int player = squadron.getPlayerIndex();
-    removeUnordered(out, [&](const Sob* sob) { return isWantedByAllies(*sob, player); });
+    // The search has just read the front of each object, which tells a ship; the capture manager lies further on.
+    constexpr std::size_t kCandidatesAhead = 8;
+    const auto fetchAhead = [&out](std::size_t place) {
+        if (place + kCandidatesAhead < out.size())
+            if (const Ship* ship = out[place + kCandidatesAhead]->asShip())
+                ship->prefetchCaptureLink();
+    };
+    removeUnordered(
+        out, [&](const Sob* sob) { return isWantedByAllies(*sob, player); }, fetchAhead);
 }
 
 /// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.

@@ -26,6 +26,7 @@
 #include "Net/Session/GameSession.h"
 #include "Net/Session/Session.h"
 #include "Platform/CmdLine.h"
+#include "Platform/LargePages.h"
 #include "Platform/Steam.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
@@ -210,6 +211,8 @@ std::optional<std::string> GameObj::saveModules(SaveGameData& data, SaveMode mod
 }
 
 void GameObj::enterPlay() {
+    // The world is built, and every step from now on reads it all over.
+    Plat::LargePages::useForHeap();
     createNetwork();
     Recorder::instance()->startRecordingFile();
     FELogic_HideLoadingScreen();

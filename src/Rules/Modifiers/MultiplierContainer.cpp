@@ -4,6 +4,7 @@
 #include "Sim/Tuning/ITweak.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <vector>
 
 namespace {
@@ -26,9 +27,24 @@ MultiplierContainer::~MultiplierContainer() {
     s_containers.pop_back();
 }
 
+// The containers lie in the objects that hold them, far apart, and each reset is soon over: they are asked for some
+// containers ahead.
 void MultiplierContainer::resetAll() {
-    for (MultiplierContainer* container : s_containers)
-        container->resetModifierFactors();
+    constexpr std::size_t ContainersAhead = 8;
+    for (std::size_t i = 0; i < s_containers.size(); ++i) {
+        if (i + ContainersAhead < s_containers.size())
+            s_containers[i + ContainersAhead]->fetchFactorsEarly();
+        s_containers[i]->resetModifierFactors();
+    }
+}
+
+void MultiplierContainer::fetchFactorsEarly() const {
+    constexpr std::size_t CacheLine = 64;
+    const auto* first = reinterpret_cast<const char*>(m_multipliers.data());
+    const auto* last = reinterpret_cast<const char*>(m_multipliers.data() + m_multipliers.size()) - 1;
+    for (const char* place = first; place < last; place += CacheLine)
+        __builtin_prefetch(place, 1);
+    __builtin_prefetch(last, 1);
 }
 
 void MultiplierContainer::applyModifier(MultiplierType type, float factor) {

@@ -23,6 +23,8 @@ public:
     static MultiplierType typeFromName(std::string_view name);
     /// Resets the modifier factors of every container, at the start of a step.
     static void resetAll();
+    /// Asks memory early for the factors, which are soon to be written. Changes nothing.
+    void fetchFactorsEarly() const;
 
     /// The effective factor.
     float get(MultiplierType type) const { return getUpgradeFactor(type) * getModifierFactor(type); }

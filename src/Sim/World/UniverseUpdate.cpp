@@ -137,10 +137,19 @@ void Universe::beginStep() {
 
 void Universe::applyModifiers() {
     MultiplierContainer::resetAll();
-    forEach<Ship>(getAwakeTypeList(SobType::Ship), [](Ship& ship) {
-        ship.clearTemporaryAbilities();
-        ship.applyAbilityEffects();
-    });
+    const Selection& ships = getAwakeTypeList(SobType::Ship);
+    constexpr std::size_t ShipsAhead = 8;
+    const auto fetchAhead = [&ships](std::size_t i) {
+        if (i + ShipsAhead < ships.size())
+            static_cast<const Ship*>(ships[i + ShipsAhead])->fetchAbilitiesEarly();
+    };
+    forEach<Ship>(
+        ships,
+        [](Ship& ship) {
+            ship.clearTemporaryAbilities();
+            ship.applyAbilityEffects();
+        },
+        fetchAhead);
     forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
     NebulaGroupManager::instance().applyModifiers();
 }
