@@ -33,6 +33,20 @@ std::size_t TrackingList::count(const Selection* selection) const {
     return static_cast<std::size_t>(std::count(m_entries.begin(), m_entries.end(), selection));
 }
 
+void TrackingList::trimEnds(std::size_t removed) {
+    if (m_size == 0) {
+        m_entries.clear();
+        m_first = 0;
+        return;
+    }
+    if (removed + 1 == m_entries.size())
+        while (!m_entries.back())
+            m_entries.pop_back();
+    if (removed == m_first)
+        while (!m_entries[m_first])
+            ++m_first;
+}
+
 void TrackingList::closeUp() {
     const auto kept = std::remove(m_entries.begin() + static_cast<std::ptrdiff_t>(m_first), m_entries.end(), nullptr);
     m_entries.erase(std::move(m_entries.begin() + static_cast<std::ptrdiff_t>(m_first), kept, m_entries.begin()),
