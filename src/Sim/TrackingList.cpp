@@ -8,7 +8,14 @@
 // without knowing it, which may have taken the lower entry already.
 void TrackingList::removeMoved(const Selection* selection, Ticket ticket) {
     const std::size_t start = std::min(std::size_t{ticket}, m_entries.size());
-    for (std::size_t place = start; place-- > m_first;)
+    // Closing up may have moved the entry down by hundreds of places: skip down four at a time to the four that hold
+    // it, then take the highest of them as before.
+    std::size_t below = start;
+    for (const Selection* const* entry = m_entries.data(); below >= m_first + 4; below -= 4)
+        if ((entry[below - 1] == selection) | (entry[below - 2] == selection) | (entry[below - 3] == selection) |
+            (entry[below - 4] == selection))
+            break;
+    for (std::size_t place = below; place-- > m_first;)
         if (m_entries[place] == selection) {
             removeAt(place);
             return;
