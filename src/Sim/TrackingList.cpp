@@ -54,9 +54,8 @@ void TrackingList::trimEnds(std::size_t removed) {
             ++m_first;
 }
 
+// Everything before the earliest entry is a gap too, so the entries close up in one pass.
 void TrackingList::closeUp() {
-    const auto kept = std::remove(m_entries.begin() + static_cast<std::ptrdiff_t>(m_first), m_entries.end(), nullptr);
-    m_entries.erase(std::move(m_entries.begin() + static_cast<std::ptrdiff_t>(m_first), kept, m_entries.begin()),
-                    m_entries.end());
+    std::erase(m_entries, nullptr);
     m_first = 0;
 }
