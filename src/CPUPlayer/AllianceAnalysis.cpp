@@ -159,7 +159,9 @@ void AllianceAnalysis::update() {
     ships.reserve(awake.size());
     for (Sob* sob : awake)
         ships.push_back(static_cast<Ship*>(sob));
-    const std::vector<SquadronLeader> leaders = AnalysisArea::leadersAmong(ships);
+    std::vector<SquadronLeader> leaders = AnalysisArea::leadersAmong(ships);
+    // A friendly area counts only the other sides' leaders, so the side's own and its allies' are left out at once.
+    std::erase_if(leaders, [&](const SquadronLeader& leader) { return m_common.isAlly(leader.owner); });
     std::vector<vector3> places;
     places.reserve(leaders.size());
     for (const SquadronLeader& leader : leaders) {

@@ -57,18 +57,15 @@ private:
     /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
     static constexpr std::size_t kSpareGaps = 16;
 
+    /// Only removing the last or the earliest entry leaves a gap at an end, so no other removal reads the ends: in a
+    /// long list they lie in other cache lines than the entry.
     void removeAt(std::size_t place) {
         m_entries[place] = nullptr;
-        if (--m_size == 0) {
-            m_entries.clear();
-            m_first = 0;
-            return;
-        }
-        while (!m_entries.back())
-            m_entries.pop_back();
-        while (!m_entries[m_first])
-            ++m_first;
+        --m_size;
+        if (m_size == 0 || place + 1 == m_entries.size() || place == m_first)
+            trimEnds(place);
     }
+    void trimEnds(std::size_t removed);
     /// For an entry that closing up has moved down since its ticket was given.
     void removeMoved(const Selection* selection, Ticket ticket);
     void closeUp();

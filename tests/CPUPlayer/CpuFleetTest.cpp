@@ -1,6 +1,8 @@
+#include "CPUPlayer/AllianceAnalysis.h"
 #include "CPUPlayer/CpuDebugText.h"
 #include "CPUPlayer/Fleet/AttackState.h"
 #include "CpuTest.h"
+#include "Ship/Ship.h"
 
 namespace {
 
@@ -14,6 +16,26 @@ std::vector<std::int32_t> idsOf(const FleetTargetList& list) {
 }
 
 }  // namespace
+
+// The side's own squadrons stand round its areas as closely as the enemy's, and only the enemy's are gathered.
+TEST_F(CpuFleet, AnAreaOfTheSideGathersTheEnemiesWithinItsSightAndNoneOfItsOwn) {
+    startPassive();
+    Squadron& own = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 0});
+    const Ship& lead = *own.getLeadShip();
+    const float sight = std::min(lead.getVisualRange(), lead.getPrimarySensorRange());
+    ASSERT_GT(sight, 1000.0f);
+    game.spawn("Drk_BeamFrigate", kCpu, {sight / 4, 0, 0});
+    Squadron& ahead = game.spawn("Kor_Corvette", kHuman, {sight / 2, 0, 0});
+    game.spawn("Drk_BeamFrigate", kCpu, {0, 0, -sight / 3});
+    Squadron& aside = game.spawn("Kor_Corvette", kHuman, {0, 0, sight / 2});
+    game.spawn("Kor_Corvette", kHuman, {3 * sight, 0, 0});
+
+    AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
+    analysis.update();
+    const AnalysisArea* area = analysis.areaOf(own);
+    ASSERT_TRUE(area);
+    EXPECT_THAT(area->enemies, testing::UnorderedElementsAre(&ahead, &aside));
+}
 
 TEST_F(CpuFleet, TargetsKeepTheirIdsAndTheOrderThatRemovalsLeave) {
     startPassive();

@@ -294,14 +294,23 @@ void Selection::clear() {
             erase(end() - 1);
         return;
     }
-    if (!hasFlag(Untracked))
+    const bool tracked = !hasFlag(Untracked);
+    if (tracked && m_mayRepeat) {
         for (std::size_t place = size(); place-- > 0;) {
             if (place >= 2 * kFetchAhead)
                 prefetchTrackingOf(m_list[place - 2 * kFetchAhead]);
-            if (place >= kFetchAhead && !m_mayRepeat)
-                m_list[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(m_tickets[place - kFetchAhead]);
             untrack(place);
         }
+    } else if (tracked) {
+        // The common case, a target list let go of as a command ends, in a loop of its own.
+        for (std::size_t place = size(); place-- > 0;) {
+            if (place >= 2 * kFetchAhead)
+                prefetchTrackingOf(m_list[place - 2 * kFetchAhead]);
+            if (place >= kFetchAhead)
+                m_list[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(m_tickets[place - kFetchAhead]);
+            m_list[place]->getTrackingSelections().remove(this, m_tickets[place]);
+        }
+    }
     m_list.clear();
     m_tickets.clear();
     m_mayRepeat = false;
