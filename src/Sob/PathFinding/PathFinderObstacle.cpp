@@ -123,13 +123,13 @@ std::optional<float> PathFinderObstacleOBB::intersectSegmentInReach(const vector
     return hit ? std::optional(hit->distance) : std::nullopt;
 }
 
-// Each end is brought into the box's frame once for all three tests.
 bool PathFinderObstacleOBB::blocks(const vector3& a, const vector3& b) const {
     AABB segment{a, a};
     segment.include(b);
     return mayTouch(segment) && blocksInReach(a, b);
 }
 
+// Each end is brought into the box's frame once for all three tests.
 bool PathFinderObstacleOBB::blocksInReach(const vector3& a, const vector3& b) const {
     const AABB local{-m_box.halfExtents, m_box.halfExtents};
     const vector3 localA = toLocal(a);
