@@ -51,6 +51,17 @@ TEST(PathFinderObstacle, BlocksALegThatEntersOrHasAnEndInside) {
                            leg.obstacle.intersectSegment(leg.a, leg.b).has_value();
         EXPECT_EQ(leg.obstacle.blocks(leg.a, leg.b), leg.blocked) << "leg " << i;
         EXPECT_EQ(exact, leg.blocked) << "leg " << i;
+        // The finder asks the reach once and then the tests that skip it: they must answer alike.
+        AABB bounds{leg.a, leg.a};
+        bounds.include(leg.b);
+        if (leg.obstacle.getReach().overlaps(bounds)) {
+            EXPECT_EQ(leg.obstacle.blocksInReach(leg.a, leg.b), leg.blocked) << "leg " << i;
+            EXPECT_EQ(leg.obstacle.intersectSegmentInReach(leg.a, leg.b), leg.obstacle.intersectSegment(leg.a, leg.b))
+                << "leg " << i;
+            for (const vector3& end : {leg.a, leg.b})
+                if (leg.obstacle.getReach().contains(end))
+                    EXPECT_EQ(leg.obstacle.containsInReach(end), leg.obstacle.contains(end)) << "leg " << i;
+        }
     }
 }
 

@@ -95,15 +95,21 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     Path path;
     vector3 from = start;
     vector3 to = end;
-    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
-        if (!m_reaches[i].contains(from) && !m_reaches[i].contains(to))
+    // An obstacle's reach is what its own containment test asks first: asked once here, it is not asked again.
+    const std::size_t count = m_obstacles.size();
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const AABB* const reaches = m_reaches.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool mayHoldFrom = reaches[i].contains(from);
+        const bool mayHoldTo = reaches[i].contains(to);
+        if (!mayHoldFrom && !mayHoldTo)
             continue;
-        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
-        if (obstacle.contains(from)) {
+        const PathFinderObstacleOBB& obstacle = obstacles[i];
+        if (mayHoldFrom && obstacle.containsInReach(from)) {
             from = obstacle.pushOut(from, m_margin);
             path.changed = path.startMoved = true;
         }
-        if (obstacle.contains(to)) {
+        if (mayHoldTo && obstacle.containsInReach(to)) {
             to = obstacle.pushOut(to, m_margin);
             path.changed = true;
         }
@@ -137,13 +143,16 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
     const AABB segment = boundsOf(a, b);
-    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
-        if (!m_reaches[i].overlaps(segment))
+    const std::size_t count = m_obstacles.size();
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const AABB* const reaches = m_reaches.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!reaches[i].overlaps(segment))
             continue;
-        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
+        const PathFinderObstacleOBB& obstacle = obstacles[i];
         if (std::ranges::find(ignored, &obstacle) != ignored.end())
             continue;
-        const std::optional<float> hit = obstacle.intersectSegment(a, b);
+        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
         if (hit && *hit < firstDistance) {
             first = &obstacle;
             firstDistance = *hit;
@@ -154,7 +163,8 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
-    for (std::size_t i = 0; i < m_obstacles.size(); ++i) {
+    const std::size_t count = m_obstacles.size();
+    for (std::size_t i = 0; i < count; ++i) {
         if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b))
             return true;
     }
@@ -173,8 +183,9 @@ bool PathFinder::isSegmentBlockedByAny(std::span<std::uint32_t> candidates, cons
     return false;
 }
 
+// Both callers have asked the obstacle's reach already.
 bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
-    return obstacle.blocks(a, b);
+    return obstacle.blocksInReach(a, b);
 }
 
 void PathFinder::smoothPath(std::vector<vector3>& points) const {
@@ -190,14 +201,20 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     if (points.size() < 3)
         return;
     std::vector<std::uint32_t> near = takeSpare<std::uint32_t>();
-    near.resize(m_reaches.size());
-    for (std::uint32_t i = 0; i < near.size(); ++i)
-        near[i] = i;
+    AABB all = AABB::empty();
+    for (const vector3& point : points)
+        all.include(point);
+    // The first anchor's obstacles, picked as they are listed.
+    for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
+        if (m_reaches[i].overlaps(all))
+            near.push_back(i);
     for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
-        AABB ahead = AABB::empty();
-        for (std::size_t i = anchor; i < points.size(); ++i)
-            ahead.include(points[i]);
-        std::erase_if(near, [&](std::uint32_t i) { return !m_reaches[i].overlaps(ahead); });
+        if (anchor > 0) {
+            AABB ahead = AABB::empty();
+            for (std::size_t i = anchor; i < points.size(); ++i)
+                ahead.include(points[i]);
+            std::erase_if(near, [&](std::uint32_t i) { return !m_reaches[i].overlaps(ahead); });
+        }
         std::size_t farthest = points.size() - 1;
         while (farthest > anchor + 1 && isSegmentBlockedByAny(near, points[anchor], points[farthest]))
             --farthest;

@@ -71,7 +71,11 @@ void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {
 }
 
 bool PathFinderObstacleOBB::contains(const vector3& point) const {
-    return mayTouch({point, point}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
+    return mayTouch({point, point}) && containsInReach(point);
+}
+
+bool PathFinderObstacleOBB::containsInReach(const vector3& point) const {
+    return AABB{-m_box.halfExtents, m_box.halfExtents}.contains(toLocal(point));
 }
 
 vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const {
@@ -111,16 +115,22 @@ std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, c
     segment.include(b);
     if (!mayTouch(segment))
         return std::nullopt;
+    return intersectSegmentInReach(a, b);
+}
+
+std::optional<float> PathFinderObstacleOBB::intersectSegmentInReach(const vector3& a, const vector3& b) const {
     const std::optional<Hit> hit = intersectLocal(toLocal(a), toLocal(b));
     return hit ? std::optional(hit->distance) : std::nullopt;
 }
 
-// Each end is brought into the box's frame once for all three tests.
 bool PathFinderObstacleOBB::blocks(const vector3& a, const vector3& b) const {
     AABB segment{a, a};
     segment.include(b);
-    if (!mayTouch(segment))
-        return false;
+    return mayTouch(segment) && blocksInReach(a, b);
+}
+
+// Each end is brought into the box's frame once for all three tests.
+bool PathFinderObstacleOBB::blocksInReach(const vector3& a, const vector3& b) const {
     const AABB local{-m_box.halfExtents, m_box.halfExtents};
     const vector3 localA = toLocal(a);
     if (mayTouch({a, a}) && local.contains(localA))

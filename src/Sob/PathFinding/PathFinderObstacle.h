@@ -24,6 +24,10 @@ public:
     std::optional<float> intersectSegment(const vector3& a, const vector3& b) const;
     /// Whether either end is inside or the segment enters: contains(a) || contains(b) || intersectSegment(a, b).
     bool blocks(const vector3& a, const vector3& b) const;
+    /// The same three tests for a point or segment whose bounds are known to meet getReach(), which they skip.
+    bool containsInReach(const vector3& point) const;
+    std::optional<float> intersectSegmentInReach(const vector3& a, const vector3& b) const;
+    bool blocksInReach(const vector3& a, const vector3& b) const;
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
     /// Grows, along its own axes, until it holds the other one too.
