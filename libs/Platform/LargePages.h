@@ -23,4 +23,9 @@ inline constexpr std::size_t kWorthIt = std::size_t{64} << 20;
 /// system has no large pages or declines.
 HeapReport useForHeap();
 
+/// Once useForHeap() has marked the heap, the heap grown since is marked and moved into large pages too, as soon as the
+/// growth fills a large page; heapBytes is then the growth. Cheap enough to ask after every step. Does nothing while no
+/// heap is marked.
+HeapReport useForHeapGrowth();
+
 }  // namespace Plat::LargePages

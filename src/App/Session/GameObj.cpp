@@ -27,6 +27,7 @@
 #include "Net/Orders/PlayerOrders.h"
 #include "Net/Recorder.h"
 #include "Orvask/FilePath.h"
+#include "Platform/LargePages.h"
 #include "Platform/Timer.h"
 #include "Rules/Campaign.h"
 #include "Rules/Players/Player.h"
@@ -176,6 +177,7 @@ void GameObj::runFrame() {
         quit();
     }
     Universe::instance().update();
+    Plat::LargePages::useForHeapGrowth();
     if (SYWatcher* watcher = SYWatcher::instance())
         watcher->update();
     measureUpdateRate();
