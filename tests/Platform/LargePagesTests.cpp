@@ -16,8 +16,9 @@ namespace {
 /// What the process's own map says of its heap.
 struct HeapPages {
     bool found = false;
-    bool markedForLargePages = false;  ///< as the map's last part of the heap says
-    bool everyPartMarked = true;       ///< every part of the heap the map lists is marked
+    std::uintptr_t begin = 0, end = 0;  ///< from the first part of the heap to the end of the last
+    bool markedForLargePages = false;   ///< as the map's last part of the heap says
+    bool everyPartMarked = true;        ///< every part of the heap the map lists is marked
     std::size_t largePageKilobytes = 0;
 };
 
@@ -29,6 +30,13 @@ HeapPages readHeapPages() {
         const bool header = line.find('-') < line.find(' ') && line.find(':') > line.find(' ');
         if (header) {
             inHeap = line.find("[heap]") != std::string::npos;
+            if (inHeap) {
+                std::uintptr_t begin = 0, end = 0;
+                char dash = 0;
+                std::istringstream(line) >> std::hex >> begin >> dash >> end;
+                pages.begin = pages.found ? pages.begin : begin;
+                pages.end = end;
+            }
             pages.found |= inHeap;
         } else if (inHeap && line.starts_with("AnonHugePages:")) {
             std::istringstream(line.substr(line.find(':') + 1)) >> pages.largePageKilobytes;
@@ -46,6 +54,13 @@ constexpr std::size_t kPage = 4 << 10;
 
 unsigned char fillOf(std::size_t block) {
     return static_cast<unsigned char>(block % 251 + 1);
+}
+
+/// Whether the allocator takes blocks of this size from the heap at all; one built to check memory keeps its own.
+bool blocksComeFromTheHeap(const std::vector<std::unique_ptr<unsigned char[]>>& blocks) {
+    const HeapPages pages = readHeapPages();
+    const auto place = reinterpret_cast<std::uintptr_t>(blocks.back().get());
+    return pages.found && place >= pages.begin && place < pages.end;
 }
 
 /// Adds `bytes` of filled heap blocks to `blocks`.
@@ -69,6 +84,8 @@ std::size_t wrongBytes(const std::vector<std::unique_ptr<unsigned char[]>>& bloc
 TEST(LargePages, AHeapWorthGatheringMovesIntoLargePagesAndKeepsEveryByte) {
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     grow(blocks, Plat::LargePages::kWorthIt + (16 << 20));
+    if (!blocksComeFromTheHeap(blocks))
+        GTEST_SKIP() << "this allocator keeps its blocks outside the heap";
 
     const Plat::LargePages::HeapReport report = Plat::LargePages::useForHeap();
     ASSERT_GE(report.heapBytes, Plat::LargePages::kWorthIt);
@@ -86,6 +103,8 @@ TEST(LargePages, AHeapWorthGatheringMovesIntoLargePagesAndKeepsEveryByte) {
 TEST(LargePages, TheHeapGrownAfterMarkingIsMarkedOnceItFillsALargePageAndKeepsEveryByte) {
     std::vector<std::unique_ptr<unsigned char[]>> blocks;
     grow(blocks, Plat::LargePages::kWorthIt + (16 << 20));
+    if (!blocksComeFromTheHeap(blocks))
+        GTEST_SKIP() << "this allocator keeps its blocks outside the heap";
     if (!Plat::LargePages::useForHeap().marked)
         GTEST_SKIP() << "this system keeps no large pages";
     // What is marked already, and growth too small to fill a large page, are left for later.
