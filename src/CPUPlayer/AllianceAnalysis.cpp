@@ -107,9 +107,13 @@ void AnalysisArea::gatherAmong(const CpuCommon& common, bool includeOwnAndAllies
         gatherOne(common, includeOwnAndAllies, leader);
 }
 
-void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader) {
+bool AnalysisArea::reaches(const SquadronLeader& leader) const {
     const float reach = std::min(radius + leader.boundingRadius, kGatherFactor * radius);
-    if (distanceSq(leader.position, centre) >= square(reach))
+    return !(distanceSq(leader.position, centre) >= square(reach));
+}
+
+void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader) {
+    if (!reaches(leader))
         return;
 
     if (!common.isAlly(leader.owner))
@@ -174,10 +178,16 @@ void AllianceAnalysis::update() {
         widest = std::max(widest, kGatherFactor * area.radius);
     const PlaneGrid grid(places, searchReach(widest) / 2.0f);
     std::vector<std::uint32_t> near;
+    // Every leader left is an enemy, so each one in reach is one of the area's enemies. They are gathered in a list
+    // that the areas share, and each area's own list is then made once, at its length.
+    Squadrons reached;
     for (AnalysisArea& area : m_friendlyAreas) {
         grid.findNear(area.centre, searchReach(kGatherFactor * area.radius), near);
+        reached.clear();
         for (const std::uint32_t place : near)
-            area.gatherOne(m_common, false, leaders[place]);
+            if (area.reaches(leaders[place]))
+                reached.push_back(leaders[place].squadron);
+        area.enemies.insert(area.enemies.end(), reached.begin(), reached.end());
         area.summarise();
     }
 

@@ -29,7 +29,10 @@ struct AnalysisArea {
     void gather(const CpuCommon& common, bool includeOwnAndAllies);
     /// The same, when `leaders` are those that leadersAmong() finds among every awake ship, in the awake list's order.
     void gatherAmong(const CpuCommon& common, bool includeOwnAndAllies, std::span<const SquadronLeader> leaders);
-    /// Counts the leader if it is in the sphere or a little outside it.
+    /// Whether the leader is in the sphere or a little outside it: no further out than its own size, nor than a quarter
+    /// of the radius.
+    bool reaches(const SquadronLeader& leader) const;
+    /// Counts the leader if reaches() holds for it.
     void gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader);
     /// The ships that lead a squadron of a player, outside hyperspace, in their order.
     static std::vector<SquadronLeader> leadersAmong(std::span<Ship* const> ships);

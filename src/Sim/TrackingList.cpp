@@ -17,12 +17,12 @@ void TrackingList::removeMoved(const Selection* selection, Ticket ticket) {
             break;
     for (std::size_t place = below; place-- > m_first;)
         if (m_entries[place] == selection) {
-            removeAt(place);
+            removeAt(place, m_entries.size());
             return;
         }
     for (std::size_t place = start; place < m_entries.size(); ++place)
         if (m_entries[place] == selection) {
-            removeAt(place);
+            removeAt(place, m_entries.size());
             return;
         }
     dbAssert(!"a tracked selection is missing from its member's list");
@@ -31,7 +31,7 @@ void TrackingList::removeMoved(const Selection* selection, Ticket ticket) {
 void TrackingList::removeLatestOf(const Selection* selection) {
     for (std::size_t place = m_entries.size(); place-- > m_first;)
         if (m_entries[place] == selection) {
-            removeAt(place);
+            removeAt(place, m_entries.size());
             return;
         }
 }

@@ -27,8 +27,9 @@ public:
     }
     /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
     void remove(const Selection* selection, Ticket ticket) {
-        if (ticket < m_entries.size() && m_entries[ticket] == selection)
-            removeAt(ticket);
+        const std::size_t length = m_entries.size();
+        if (ticket < length && m_entries[ticket] == selection)
+            removeAt(ticket, length);
         else
             removeMoved(selection, ticket);
     }
@@ -58,11 +59,12 @@ private:
     static constexpr std::size_t kSpareGaps = 16;
 
     /// Only removing the last or the earliest entry leaves a gap at an end, so no other removal reads the ends: in a
-    /// long list they lie in other cache lines than the entry.
-    void removeAt(std::size_t place) {
+    /// long list they lie in other cache lines than the entry. `length` is the list's, which the caller has read
+    /// already: after the store the compiler could not know it unchanged.
+    void removeAt(std::size_t place, std::size_t length) {
         m_entries[place] = nullptr;
         --m_size;
-        if (m_size == 0 || place + 1 == m_entries.size() || place == m_first)
+        if (m_size == 0 || place + 1 == length || place == m_first)
             trimEnds(place);
     }
     void trimEnds(std::size_t removed);
