@@ -302,13 +302,16 @@ void Selection::clear() {
             untrack(place);
         }
     } else if (tracked) {
-        // The common case, a target list let go of as a command ends, in a loop of its own.
+        // The common case, a target list let go of as a command ends, in a loop of its own. Removals change only the
+        // members' lists, so our own are read where they lie.
+        Sob* const* const members = m_list.data();
+        const TrackingList::Ticket* const tickets = m_tickets.data();
         for (std::size_t place = size(); place-- > 0;) {
             if (place >= 2 * kFetchAhead)
-                prefetchTrackingOf(m_list[place - 2 * kFetchAhead]);
+                prefetchTrackingOf(members[place - 2 * kFetchAhead]);
             if (place >= kFetchAhead)
-                m_list[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(m_tickets[place - kFetchAhead]);
-            m_list[place]->getTrackingSelections().remove(this, m_tickets[place]);
+                members[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(tickets[place - kFetchAhead]);
+            members[place]->getTrackingSelections().remove(this, tickets[place]);
         }
     }
     m_list.clear();
