@@ -115,7 +115,8 @@ VKR_INLINE bool PathFinder::moveEndsOutOf(std::size_t i, vector3& from, vector3&
 
 // An obstacle's reach is what its own containment test asks first: asked once here, it is not asked again.
 VKR_INLINE void PathFinder::moveEndsOut(vector3& from, vector3& to, Path& path, std::size_t firstObstacle) const {
-    for (std::size_t i = firstObstacle; i < m_obstacles.size(); ++i)
+    const std::size_t count = m_obstacles.size();
+    for (std::size_t i = firstObstacle; i < count; ++i)
         moveEndsOutOf(i, from, to, path);
 }
 
