@@ -128,6 +128,28 @@ TEST(PathFinder, MovesEndsThatLieInsideAnObstacle) {
     EXPECT_THAT(finder.findPath({500, 0, 0}, {90, 0, 0}).points.back(), IsNear(vector3(110, 0, 0)));
 }
 
+// The end lies in the lower box and is moved out over its top, where the box listed before it stands in the way: the
+// leg to the moved end must go round it, though the leg to the end as it was came nowhere near it.
+TEST(PathFinder, GoesRoundWhatStandsBeforeAnEndMovedOut) {
+    const OBB above{{-35, 114, 0}, {}, vector3(15, 8, 5) / 1.2f};
+    PathFinder finder(10);
+    finder.addObstacle(above, {}, {}, 0);
+    finder.addObstacle(cube({}, 100), {}, {}, 0);
+    for (int i = 0; i < 20; ++i)  // far off, as in a crowded battle
+        finder.addObstacle(cube({5000, 0, 300.0f * i}, 100), {}, {}, 0);
+    PathFinder core;
+    core.addObstacle({above.centre, {}, above.halfExtents * 0.99f}, {}, {}, 0);
+    const vector3 start{-1000, 50, 0};
+    const vector3 end{0, 95, 0};
+    ASSERT_TRUE(core.isSegmentBlocked(start, {0, 110, 0}));
+    ASSERT_FALSE(core.isSegmentBlocked(start, end));
+
+    const std::vector<vector3> points = finder.findPath(start, end).points;
+    EXPECT_THAT(points.back(), IsNear(vector3(0, 110, 0)));
+    for (std::size_t i = 1; i < points.size(); ++i)
+        EXPECT_FALSE(core.isSegmentBlocked(points[i - 1], points[i])) << "leg " << i;
+}
+
 TEST(PathFinder, NoPathEntersAnyOfARowOfTurnedBoxes) {
     std::mt19937 random(7);
     const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };

@@ -11,6 +11,11 @@ AABB boundsOf(const vector3& a, const vector3& b) {
     return bounds;
 }
 
+/// Whether the bounds hold the points that they were made of, which they miss when a point is not a number.
+bool holdsItsPoints(const AABB& bounds) {
+    return bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
+}
+
 // Ships steering round their neighbours and formations planning their moves make thousands of finders a step, each
 // of which would allocate its lists anew as they grow. The lists of a finished finder keep their room for the next one
 // on the same thread.
@@ -90,29 +95,66 @@ void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end)
     }
 }
 
+VKR_INLINE bool PathFinder::moveEndsOutOf(std::size_t i, vector3& from, vector3& to, Path& path) const {
+    const bool mayHoldFrom = m_reaches[i].contains(from);
+    const bool mayHoldTo = m_reaches[i].contains(to);
+    if (!mayHoldFrom && !mayHoldTo)
+        return false;
+    const PathFinderObstacleOBB& obstacle = m_obstacles[i];
+    bool moved = false;
+    if (mayHoldFrom && obstacle.containsInReach(from)) {
+        from = obstacle.pushOut(from, m_margin);
+        path.changed = path.startMoved = moved = true;
+    }
+    if (mayHoldTo && obstacle.containsInReach(to)) {
+        to = obstacle.pushOut(to, m_margin);
+        path.changed = moved = true;
+    }
+    return moved;
+}
+
+// An obstacle's reach is what its own containment test asks first: asked once here, it is not asked again.
+VKR_INLINE void PathFinder::moveEndsOut(vector3& from, vector3& to, Path& path, std::size_t firstObstacle) const {
+    const std::size_t count = m_obstacles.size();
+    for (std::size_t i = firstObstacle; i < count; ++i)
+        moveEndsOutOf(i, from, to, path);
+}
+
+// An obstacle that may hold either end reaches into the first leg's bounds, which most reaches miss. The obstacles
+// that meet the bounds are the only ones that the first leg can enter, so long as neither end moves.
+bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
+                                        std::vector<std::uint32_t>& nearFirstLeg) const {
+    const AABB firstLeg = boundsOf(from, to);
+    if (!holdsItsPoints(firstLeg)) {
+        moveEndsOut(from, to, path, 0);
+        return false;
+    }
+    const std::size_t count = m_obstacles.size();
+    const AABB* const reaches = m_reaches.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (!reaches[i].overlaps(firstLeg))
+            continue;
+        nearFirstLeg.push_back(static_cast<std::uint32_t>(i));
+        if (moveEndsOutOf(i, from, to, path)) {
+            moveEndsOut(from, to, path, i + 1);
+            return false;
+        }
+    }
+    return true;
+}
+
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
                                       bool nextOnly) const {
     Path path;
     vector3 from = start;
     vector3 to = end;
-    // An obstacle's reach is what its own containment test asks first: asked once here, it is not asked again.
-    const std::size_t count = m_obstacles.size();
-    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
-    const AABB* const reaches = m_reaches.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        const bool mayHoldFrom = reaches[i].contains(from);
-        const bool mayHoldTo = reaches[i].contains(to);
-        if (!mayHoldFrom && !mayHoldTo)
-            continue;
-        const PathFinderObstacleOBB& obstacle = obstacles[i];
-        if (mayHoldFrom && obstacle.containsInReach(from)) {
-            from = obstacle.pushOut(from, m_margin);
-            path.changed = path.startMoved = true;
-        }
-        if (mayHoldTo && obstacle.containsInReach(to)) {
-            to = obstacle.pushOut(to, m_margin);
-            path.changed = true;
-        }
+    std::vector<std::uint32_t> nearFirstLeg;
+    bool nearFirstLegListed = false;
+    if (m_obstacles.size() >= kWorthListing) {
+        nearFirstLeg = takeSpare<std::uint32_t>();
+        nearFirstLegListed = moveEndsOutListingNear(from, to, path, nearFirstLeg);
+    } else {
+        moveEndsOut(from, to, path, 0);
     }
     // Room for the start moved out and for one detour round a box, the most that ships steering round their
     // neighbours ask for, so that the detour does not move the points.
@@ -125,7 +167,10 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
 
     std::vector<const PathFinderObstacleOBB*> passed = takeSpare<const PathFinderObstacleOBB*>();
     while (passed.size() < mostDetours) {
-        const PathFinderObstacleOBB* obstacle = findFirstHit(path.points.end()[-2], path.points.back(), passed);
+        const vector3& a = path.points.end()[-2];
+        const vector3& b = path.points.back();
+        const PathFinderObstacleOBB* obstacle =
+            passed.empty() && nearFirstLegListed ? findFirstHitAmong(nearFirstLeg, a, b) : findFirstHit(a, b, passed);
         if (!obstacle)
             break;
         obstacle->insertDetour(path.points, m_margin);
@@ -133,6 +178,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         path.changed = true;
     }
     giveBack(passed);
+    giveBack(nearFirstLeg);
     if (m_smoothing)
         smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints);
     return path;
@@ -152,6 +198,21 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
         const PathFinderObstacleOBB& obstacle = obstacles[i];
         if (std::ranges::find(ignored, &obstacle) != ignored.end())
             continue;
+        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
+        if (hit && *hit < firstDistance) {
+            first = &obstacle;
+            firstDistance = *hit;
+        }
+    }
+    return first;
+}
+
+const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
+                                                           const vector3& b) const {
+    const PathFinderObstacleOBB* first = nullptr;
+    float firstDistance = kFloatMax;
+    for (const std::uint32_t i : candidates) {
+        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
         const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
         if (hit && *hit < firstDistance) {
             first = &obstacle;

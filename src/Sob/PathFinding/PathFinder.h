@@ -48,13 +48,25 @@ public:
 
 private:
     static constexpr std::size_t kAllPoints = ~std::size_t{0};
+    /// From this many obstacles on, those near a plan's first leg are listed once instead of walked again.
+    static constexpr std::size_t kWorthListing = 16;
 
     /// With `nextOnly`, the points after the one that nextPoint() steers for may be left unsmoothed.
     Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly = false) const;
+    /// Moves the ends that lie in obstacles out of them, asking the obstacles from this one on.
+    void moveEndsOut(vector3& from, vector3& to, Path& path, std::size_t firstObstacle) const;
+    /// The same, and lists the obstacles whose reaches meet the first leg's bounds. Whether the list holds: it does not
+    /// once an end has moved.
+    bool moveEndsOutListingNear(vector3& from, vector3& to, Path& path, std::vector<std::uint32_t>& nearFirstLeg) const;
+    /// Whether an end moved out of this one.
+    bool moveEndsOutOf(std::size_t obstacle, vector3& from, vector3& to, Path& path) const;
     /// Smooths until the first `settledPoints` points are as they would be at the end.
     void smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const;
     const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
+    /// findFirstHit() among the obstacles at these places, listed in order, whose reaches meet the segment's bounds.
+    const PathFinderObstacleOBB* findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
+                                                   const vector3& b) const;
     /// isSegmentBlocked() among the obstacles at these places only; one that blocks moves to the front.
     bool isSegmentBlockedByAny(std::span<std::uint32_t> candidates, const vector3& a, const vector3& b) const;
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
