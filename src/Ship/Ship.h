@@ -387,6 +387,8 @@ private:
     /// The wreck ship.
     void spawnDustCloudOnDeath() override;
 
+    // First, beside the owner: a search over many ships reads the two together.
+    std::unique_ptr<CaptureManager> m_captureManager;
     Squadron* m_pSquadron = nullptr;
     Formation* m_pFormation = nullptr;
 
@@ -398,7 +400,6 @@ private:
     std::unique_ptr<ShipHold> m_shipHold;
     std::unique_ptr<ParadeFormation> m_paradeFormation;
     std::unique_ptr<ParadeFormation> m_rallyPointParadeFormation;
-    std::unique_ptr<CaptureManager> m_captureManager;
     std::unique_ptr<RepairManager> m_repairManager;
     std::unique_ptr<SalvageManager> m_salvageManager;
     std::unique_ptr<CloakManager> m_cloakManager;

@@ -308,20 +308,23 @@ private:
     template <SobViewField Field>
     void loadView(SaveGameData& data);
 
+    // What the searches over many objects read of each, together at the front beside the table of virtual
+    // functions, so that such a search finds it in one or two lines.
     const vector3* m_bodyPosition = nullptr;  // first, as it is read more often than anything else
-    SobType m_sobType = SobType::Ship;
-    SobID m_sobID;
-    std::string m_sobName;
-    const SobStatic* m_sobStatic = nullptr;  // found again by kind and name after a load
-    std::uint32_t m_deterministicFlags = 0;
-    float m_currentHealth = 100.0f;
-    Visibility m_visibility;
-    Visibility* m_effectiveVisibility = &m_visibility;
-    TrackingList m_trackingSelections;
-
     vector3 m_geometricCentre{};
     float m_boundingRadius = 0.0f;
+    SobType m_sobType = SobType::Ship;
+    std::uint32_t m_deterministicFlags = 0;
+    float m_currentHealth = 100.0f;
     std::uint32_t m_shipIndexPlace = ~0u;
+    Visibility* m_effectiveVisibility = &m_visibility;
+    const SobStatic* m_sobStatic = nullptr;  // found again by kind and name after a load
+
+    SobID m_sobID;
+    std::string m_sobName;
+    Visibility m_visibility;
+    TrackingList m_trackingSelections;
+
     AABB m_worldBox{};
     OBB m_worldOBB{};
     capsule m_avoidanceCapsule{};

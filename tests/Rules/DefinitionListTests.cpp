@@ -71,3 +71,23 @@ TEST(Multipliers, ModifiersAreCappedAndLastOneStepWhileUpgradesStay) {
     EXPECT_EQ(stats.get(MultiplierType::Speed), 4);
     EXPECT_EQ(stats.get(MultiplierType::MaxHealth), 1);
 }
+
+TEST(Multipliers, AModifierAfterStepsWithoutAnyLastsOneStepToo) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    MultiplierContainer stats;
+    MultiplierContainer untouched;
+    MultiplierContainer::resetAll();
+    MultiplierContainer::resetAll();
+
+    stats.applyModifier(MultiplierType::Speed, 0.5f);
+    EXPECT_EQ(stats.get(MultiplierType::Speed), 0.5f);
+    MultiplierContainer::resetAll();
+    EXPECT_EQ(stats.get(MultiplierType::Speed), 1);
+    MultiplierContainer::resetAll();
+    stats.applyModifier(MultiplierType::MaxHealth, 0.25f);
+    untouched.applyModifier(MultiplierType::Speed, 0.5f);
+    MultiplierContainer::resetAll();
+    EXPECT_EQ(stats.get(MultiplierType::MaxHealth), 1);
+    EXPECT_EQ(untouched.get(MultiplierType::Speed), 1);
+}

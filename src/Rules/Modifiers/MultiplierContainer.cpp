@@ -27,13 +27,18 @@ MultiplierContainer::~MultiplierContainer() {
     s_containers.pop_back();
 }
 
+bool MultiplierContainer::load(SaveGameData& data) {
+    m_modified = true;
+    return Saveable::load(data);
+}
+
 // The containers lie in the objects that hold them, far apart, and each reset is soon over: they are asked for some
-// containers ahead.
+// containers ahead, only for the mark, as the factors of nearly all are already 1.
 void MultiplierContainer::resetAll() {
     constexpr std::size_t ContainersAhead = 8;
     for (std::size_t i = 0; i < s_containers.size(); ++i) {
         if (i + ContainersAhead < s_containers.size())
-            s_containers[i + ContainersAhead]->fetchFactorsEarly();
+            __builtin_prefetch(&s_containers[i + ContainersAhead]->m_modified);
         s_containers[i]->resetModifierFactors();
     }
 }
@@ -48,11 +53,15 @@ void MultiplierContainer::fetchFactorsEarly() const {
 }
 
 void MultiplierContainer::applyModifier(MultiplierType type, float factor) {
+    m_modified = true;
     float& modifier = m_multipliers[toIndex(type)].modifier;
     modifier = std::min(modifier * factor, ITweak::i()->multiplierCap[toIndex(type)]);
 }
 
 void MultiplierContainer::resetModifierFactors() {
+    if (!m_modified)
+        return;
     for (Factors& factors : m_multipliers)
         factors.modifier = 1.0f;
+    m_modified = false;
 }

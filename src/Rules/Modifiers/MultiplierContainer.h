@@ -18,6 +18,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool load(SaveGameData& data) override;
 
     /// MultiplierType::None for an unknown name.
     static MultiplierType typeFromName(std::string_view name);
@@ -45,4 +46,7 @@ private:
 
     std::array<Factors, kMultiplierTypeCount> m_multipliers{};
     std::size_t m_registrySlot = 0;  // in the list of all containers
+    // Some modifier factor may differ from 1. Few ships are under any effect, so the reset at the start of each
+    // step leaves the others' factors, four lines of each ship, unwritten.
+    bool m_modified = true;
 };

@@ -66,17 +66,19 @@ private:
     BodyState& current() { return m_current; }
     BodyState& previous() { return m_previous; }
 
+    // The two states lie together, for the question whether the body has moved, which reads nothing else; the
+    // rest follows in as few lines as it fits, as a step reads all of it.
     BodyState m_current{};
     BodyState m_previous{};
-    bool m_currentIsZero = false;  // which of the two places of the saved pair holds the current state
-    vector3 m_pendingAcceleration{};
-    vector3 m_pendingAngularAcceleration{};
+    std::vector<RigidBodyController*> m_controllers;  // in the order of attachment
     vector3 m_stepAcceleration{};
     vector3 m_stepAngularAcceleration{};
-    vector3 m_additionalVelocity{};
-    vector3 m_additionalAngularVelocity{};
-    std::vector<RigidBodyController*> m_controllers;  // in the order of attachment
     bool m_inStep = false;
     bool m_linearDamping = false;
     bool m_angularDamping = false;
+    bool m_currentIsZero = false;  // which of the two places of the saved pair holds the current state
+    vector3 m_pendingAcceleration{};
+    vector3 m_pendingAngularAcceleration{};
+    vector3 m_additionalVelocity{};
+    vector3 m_additionalAngularVelocity{};
 };
