@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace Tessarel {
 
@@ -27,6 +28,12 @@ constexpr std::uint32_t kConnectTimeoutMs = 5000;
 // A member that stops answering is given up only after this long. A machine that loads a level, or that a busy
 // system holds back, services nothing meanwhile; the game shows it lagging long before, and its players can drop it.
 constexpr std::uint32_t kMemberTimeoutMs = 60000;
+// A reliable message waits this long at most, or twice the mean round trip if that is longer, for its acknowledgement
+// before it goes again. The transport's own wait grows with the spread of the round trips it measured and doubles at
+// every loss. A machine that was loading a level, or that a busy system held back, acknowledges at once all that
+// reached it meanwhile: the round trips measured so last seconds, and a frame lost soon after would halt the game for
+// as long, longer still if it is lost again.
+constexpr std::uint32_t kLongestResendWaitMs = 1000;
 // How long a machine that leaves waits for its members to take its leave.
 constexpr std::uint32_t kFarewellMs = 1000;
 constexpr std::size_t kMostPendingLinks = 16;
@@ -34,6 +41,30 @@ constexpr std::size_t kMostPendingLinks = 16;
 std::uint32_t nowMs() {
     using namespace std::chrono;
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+/// Of two times of the transport's millisecond clock, which wraps.
+bool isEarlier(std::uint32_t time, std::uint32_t than) {
+    return std::int32_t(time - than) < 0;
+}
+
+/// Shortens the waits of the reliable messages on their way to that peer to the longest resend wait.
+void boundResendWaits(ENetPeer& peer, std::uint32_t serviceTime) {
+    if (peer.state != ENET_PEER_STATE_CONNECTED)
+        return;
+    const std::uint32_t longest = std::max(kLongestResendWaitMs, 2 * peer.roundTripTime);
+    std::optional<std::uint32_t> earliest;
+    for (ENetListIterator node = enet_list_begin(&peer.sentReliableCommands);
+         node != enet_list_end(&peer.sentReliableCommands); node = enet_list_next(node)) {
+        auto& command = *reinterpret_cast<ENetOutgoingCommand*>(node);
+        command.roundTripTimeout = std::min(command.roundTripTimeout, longest);
+        const std::uint32_t due = command.sentTime + command.roundTripTimeout;
+        if (!earliest || isEarlier(due, *earliest))
+            earliest = due;
+    }
+    // The transport looks at its messages again only at the peer's next timeout, which it set by the old waits.
+    if (earliest && isEarlier(*earliest, peer.nextTimeout))
+        peer.nextTimeout = isEarlier(serviceTime, *earliest) ? *earliest : serviceTime;
 }
 
 /// The message, when it is of that kind and could be read.
@@ -272,6 +303,8 @@ void Mesh::service() {
         }
     }
     enet_host_flush(m_engine->host());
+    for (const auto& [peer, link] : m_links)
+        boundResendWaits(*static_cast<ENetPeer*>(peer), m_engine->host()->serviceTime);
 }
 
 void Mesh::deliverDue() {

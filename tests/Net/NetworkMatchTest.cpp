@@ -168,6 +168,29 @@ TEST_F(NetworkMatch, PacedByTheWallTheGameKeepsItsSetRateThroughABadLink) {
     EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), checksums("guest").begin()));
 }
 
+// The other machine's transport measures the load of one held back as round trips of many seconds, and would wait as
+// long to send again a frame that the bad link loses soon after: the game, paced by the wall, keeps its rate all the
+// same.
+TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGame) {
+    const int port = freshPort();
+    launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace", withPid("host"));
+    launch("guest", "--join 127.0.0.1:" + std::to_string(port) + " --relay 100,50,10 --steps 150 --pace");
+    ASSERT_TRUE(holdBackAt("host", "its level loads", 20s)) << log("host");
+    ASSERT_EQ(finished("host"), 0) << log("host");
+    ASSERT_EQ(finished("guest"), 0) << log("guest");
+    for (const std::string machine : {"host", "guest"}) {
+        std::smatch pace;
+        const std::string text = log(machine);
+        ASSERT_TRUE(std::regex_search(text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+)"))) << text;
+        // Halted for seconds at every lost frame, it ran at under half its rate.
+        EXPECT_GT(std::stod(pace[1]), std::stod(pace[2]) * 0.7) << machine;
+    }
+    const std::vector<std::string> host = checksums("host");
+    ASSERT_EQ(host.size(), 150u);
+    const std::size_t shared = host.size() - P2PNetwork::kSyncDelay - 5;
+    EXPECT_TRUE(std::equal(host.begin(), host.begin() + std::ptrdiff_t(shared), checksums("guest").begin()));
+}
+
 TEST_F(NetworkMatch, WhenOneMachineLeavesOrIsKilledTheOtherGoesOn) {
     const int port = freshPort();
     // A third player, a computer on the host, keeps the game from being decided when one machine goes.
