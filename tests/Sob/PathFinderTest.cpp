@@ -56,6 +56,7 @@ TEST(PathFinderObstacle, BlocksALegThatEntersOrHasAnEndInside) {
         bounds.include(leg.b);
         if (leg.obstacle.getReach().overlaps(bounds)) {
             EXPECT_EQ(leg.obstacle.blocksInReach(leg.a, leg.b), leg.blocked) << "leg " << i;
+            EXPECT_EQ(leg.obstacle.blocksInReach(leg.obstacle.legStartOf(leg.a), leg.b), leg.blocked) << "leg " << i;
             EXPECT_EQ(leg.obstacle.intersectSegmentInReach(leg.a, leg.b), leg.obstacle.intersectSegment(leg.a, leg.b))
                 << "leg " << i;
             for (const vector3& end : {leg.a, leg.b})
@@ -168,6 +169,52 @@ TEST(PathFinder, NoPathEntersAnyOfARowOfTurnedBoxes) {
         for (std::size_t i = 1; i < points.size(); ++i)
             ASSERT_FALSE(cores.isSegmentBlocked(points[i - 1], points[i])) << "trial " << trial << ", leg " << i;
     }
+}
+
+/// From each point kept, the farthest point that a clear leg reaches is the next one kept.
+std::vector<vector3> greedilySmoothed(const PathFinder& finder, const std::vector<vector3>& points) {
+    std::vector<vector3> kept{points.front()};
+    for (std::size_t anchor = 0; anchor + 1 < points.size();) {
+        std::size_t farthest = points.size() - 1;
+        while (farthest > anchor + 1 && finder.isSegmentBlocked(points[anchor], points[farthest]))
+            --farthest;
+        kept.push_back(points[farthest]);
+        anchor = farthest;
+    }
+    return kept;
+}
+
+// The first anchor cannot see past the box, the second can: what the first found must not answer for the second.
+TEST(PathFinder, SmoothingAsksEachAnchorAfresh) {
+    PathFinder finder(10);
+    finder.addObstacle(cube({0, 0, 500}, 100), {}, {}, 0);
+    std::vector<vector3> points{{0, 0, 0}, {200, 0, 300}, {150, 0, 700}, {0, 0, 1000}};
+    ASSERT_TRUE(finder.isSegmentBlocked(points[0], points[2]));
+    ASSERT_FALSE(finder.isSegmentBlocked(points[1], points[3]));
+    finder.smoothPath(points);
+    EXPECT_THAT(points, ElementsAre(vector3(0, 0, 0), vector3(200, 0, 300), vector3(0, 0, 1000)));
+}
+
+// Points among a crowd of turned boxes, some of them inside one, so that legs from one anchor meet different boxes.
+TEST(PathFinder, SmoothingKeepsThePointsThatTheGreedyRuleKeeps) {
+    std::mt19937 random(11);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto anywhere = [&] { return vector3(between(-1000, 1000), between(-300, 300), between(-1000, 1000)); };
+    int shortened = 0;
+    for (int trial = 0; trial < 300; ++trial) {
+        PathFinder finder(10);
+        for (int i = 0; i < 12; ++i)
+            finder.addObstacle(cube(anywhere(), between(50, 250), matrix3::fromEuler(between(0, 3), between(0, 3), 0)),
+                               {}, {}, 0);
+        std::vector<vector3> points;
+        for (int i = 0; i < 7; ++i)
+            points.push_back(anywhere());
+        const std::vector<vector3> expected = greedilySmoothed(finder, points);
+        finder.smoothPath(points);
+        ASSERT_EQ(points, expected) << "trial " << trial;
+        shortened += expected.size() > 2 ? 1 : 0;
+    }
+    EXPECT_GT(shortened, 30);  // the crowd blocks enough legs for anchors to try several
 }
 
 TEST(PathFinder, JoinedObstaclesBlockAllTheyCoverAndTheOthersStay) {

@@ -232,19 +232,26 @@ bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     return false;
 }
 
-bool PathFinder::isSegmentBlockedByAny(std::span<std::uint32_t> candidates, const vector3& a, const vector3& b) const {
+bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
-    for (std::uint32_t& i : candidates) {
-        if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b)) {
+    for (NearAnchor& near : candidates) {
+        if (!m_reaches[near.obstacle].overlaps(segment))
+            continue;
+        const PathFinderObstacleOBB& obstacle = m_obstacles[near.obstacle];
+        if (!near.anchorKnown) {
+            near.anchor = obstacle.legStartOf(a);
+            near.anchorKnown = true;
+        }
+        if (obstacle.blocksInReach(near.anchor, b)) {
             // What blocks one leg tends to block the next, shorter one: it is asked first next time.
-            std::swap(i, candidates.front());
+            std::swap(near, candidates.front());
             return true;
         }
     }
     return false;
 }
 
-// Both callers have asked the obstacle's reach already.
+// The caller has asked the obstacle's reach already.
 bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
     return obstacle.blocksInReach(a, b);
 }
@@ -261,20 +268,24 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     // blocked does not depend on the order in which the obstacles are asked.
     if (points.size() < 3)
         return;
-    std::vector<std::uint32_t> near = takeSpare<std::uint32_t>();
+    // Each obstacle brings the anchor into its own frame at most once, at the first of the anchor's legs that comes
+    // within its reach.
+    std::vector<NearAnchor> near = takeSpare<NearAnchor>();
     AABB all = AABB::empty();
     for (const vector3& point : points)
         all.include(point);
     // The first anchor's obstacles, picked as they are listed.
     for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
         if (m_reaches[i].overlaps(all))
-            near.push_back(i);
+            near.push_back({i});
     for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
         if (anchor > 0) {
             AABB ahead = AABB::empty();
             for (std::size_t i = anchor; i < points.size(); ++i)
                 ahead.include(points[i]);
-            std::erase_if(near, [&](std::uint32_t i) { return !m_reaches[i].overlaps(ahead); });
+            std::erase_if(near, [&](const NearAnchor& n) { return !m_reaches[n.obstacle].overlaps(ahead); });
+            for (NearAnchor& n : near)
+                n.anchorKnown = false;
         }
         std::size_t farthest = points.size() - 1;
         while (farthest > anchor + 1 && isSegmentBlockedByAny(near, points[anchor], points[farthest]))

@@ -67,8 +67,15 @@ private:
     /// findFirstHit() among the obstacles at these places, listed in order, whose reaches meet the segment's bounds.
     const PathFinderObstacleOBB* findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
                                                    const vector3& b) const;
-    /// isSegmentBlocked() among the obstacles at these places only; one that blocks moves to the front.
-    bool isSegmentBlockedByAny(std::span<std::uint32_t> candidates, const vector3& a, const vector3& b) const;
+    /// An obstacle that smoothing asks about the legs from one anchor, and the anchor in its frame once it is needed.
+    struct NearAnchor {
+        std::uint32_t obstacle = 0;
+        bool anchorKnown = false;
+        PathFinderObstacleOBB::LegStart anchor;
+    };
+    /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`; one that blocks moves to the
+    /// front.
+    bool isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const;
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
     std::vector<PathFinderObstacleOBB> m_obstacles;

@@ -131,14 +131,21 @@ bool PathFinderObstacleOBB::blocks(const vector3& a, const vector3& b) const {
 
 // Each end is brought into the box's frame once for all three tests.
 bool PathFinderObstacleOBB::blocksInReach(const vector3& a, const vector3& b) const {
-    const AABB local{-m_box.halfExtents, m_box.halfExtents};
-    const vector3 localA = toLocal(a);
-    if (mayTouch({a, a}) && local.contains(localA))
+    return blocksInReach(legStartOf(a), b);
+}
+
+PathFinderObstacleOBB::LegStart PathFinderObstacleOBB::legStartOf(const vector3& a) const {
+    const vector3 local = toLocal(a);
+    return {local, mayTouch({a, a}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(local)};
+}
+
+bool PathFinderObstacleOBB::blocksInReach(const LegStart& start, const vector3& b) const {
+    if (start.inside)
         return true;
     const vector3 localB = toLocal(b);
-    if (mayTouch({b, b}) && local.contains(localB))
+    if (mayTouch({b, b}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(localB))
         return true;
-    return intersectLocal(localA, localB).has_value();
+    return intersectLocal(start.local, localB).has_value();
 }
 
 void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin) const {

@@ -28,6 +28,15 @@ public:
     bool containsInReach(const vector3& point) const;
     std::optional<float> intersectSegmentInReach(const vector3& a, const vector3& b) const;
     bool blocksInReach(const vector3& a, const vector3& b) const;
+
+    /// A leg's start in the box's frame, worked out once for all the legs tried from it.
+    struct LegStart {
+        vector3 local;
+        bool inside = false;
+    };
+    LegStart legStartOf(const vector3& a) const;
+    /// blocksInReach() from the start that `start` was made of.
+    bool blocksInReach(const LegStart& start, const vector3& b) const;
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
     /// Grows, along its own axes, until it holds the other one too.
