@@ -170,7 +170,7 @@ TEST_F(NetworkMatch, PacedByTheWallTheGameKeepsItsSetRateThroughABadLink) {
 
 // The other machine's transport measures the load of one held back as round trips of many seconds, and would wait as
 // long to send again a frame that the bad link loses soon after: the game, paced by the wall, keeps its rate all the
-// same.
+// same, and no frame waits for seconds.
 TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGame) {
     const int port = freshPort();
     launch("host", "--host " + std::to_string(port) + " --level duel --steps 150 --pace", withPid("host"));
@@ -181,9 +181,13 @@ TEST_F(NetworkMatch, AMachineHeldBackWhileItLoadsThroughABadLinkDoesNotSlowTheGa
     for (const std::string machine : {"host", "guest"}) {
         std::smatch pace;
         const std::string text = log(machine);
-        ASSERT_TRUE(std::regex_search(text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+)"))) << text;
-        // Halted for seconds at every lost frame, it ran at under half its rate.
-        EXPECT_GT(std::stod(pace[1]), std::stod(pace[2]) * 0.7) << machine;
+        ASSERT_TRUE(std::regex_search(
+            text, pace, std::regex("steps_per_second=([0-9.]+) set_rate=([0-9.]+) longest_wait_ms=([0-9]+)")))
+            << text;
+        EXPECT_GT(std::stod(pace[1]), std::stod(pace[2]) * 0.5) << machine;
+        // Halted at a lost frame, the game stood for 7 to 20 s; a frame lost even three times over goes again within
+        // about as many seconds, however busy the machine.
+        EXPECT_LT(std::stod(pace[3]), 5000.0) << machine;
     }
     const std::vector<std::string> host = checksums("host");
     ASSERT_EQ(host.size(), 150u);

@@ -173,6 +173,8 @@ Outcome playBetweenMachines(Match& match, const Options& options) {
     Progress progress;
     const Clock::time_point start = Clock::now();
     Clock::time_point firstStep = start;
+    Clock::time_point lastStep = start;
+    Clock::duration longestWait{};  // between two frames, after the first
     int lastFrame = match.getFrame();
     WallClockPace pace;
     const auto tick = [&] {
@@ -187,10 +189,14 @@ Outcome playBetweenMachines(Match& match, const Options& options) {
             continue;
         }
         lastFrame = match.getFrame();
+        const Clock::time_point now = Clock::now();
         if (++outcome.steps == 1) {
-            firstStep = Clock::now();
+            firstStep = now;
             outcome.timings.firstStep = firstStep - g_launch;
+        } else {
+            longestWait = std::max(longestWait, Clock::duration(now - lastStep));
         }
+        lastStep = now;
         if (!options.checksums.empty())
             outcome.checksums += strFormat("%d %08x\n", match.getFrame(), match.getSyncValue());
         progress.update(match);
@@ -200,9 +206,10 @@ Outcome playBetweenMachines(Match& match, const Options& options) {
     if (options.network.pace) {
         // From the first step to the last: the start, which waits for every machine, is not the game's speed.
         const std::chrono::duration<double> played = Clock::now() - firstStep;
-        outcome.pace = strFormat("pace: steps=%d seconds=%.2f steps_per_second=%.3f set_rate=%.3f\n", outcome.steps - 1,
-                                 played.count(), played.count() > 0.0 ? (outcome.steps - 1) / played.count() : 0.0,
-                                 double(Universe::getUpdateRate()));
+        outcome.pace = strFormat(
+            "pace: steps=%d seconds=%.2f steps_per_second=%.3f set_rate=%.3f longest_wait_ms=%.0f\n", outcome.steps - 1,
+            played.count(), played.count() > 0.0 ? (outcome.steps - 1) / played.count() : 0.0,
+            double(Universe::getUpdateRate()), std::chrono::duration<double, std::milli>(longestWait).count());
     }
     return outcome;
 }

@@ -116,8 +116,9 @@ Plays a game between computer players as fast as it can, until it is decided.
                      second such relay
   --pace             between machines, step at the game's set rate by the clock on the wall, as a player's game
                      does, so that the frame pacer sets the game speed; before the last line:
-                       pace: steps=N seconds=X steps_per_second=X set_rate=X
-                     the steps after the first and the seconds they took, against the set rate
+                       pace: steps=N seconds=X steps_per_second=X set_rate=X longest_wait_ms=X
+                     the steps after the first and the seconds they took, against the set rate, and the
+                     longest time between two of those frames
 
 The last line is: steps=N winner=N ships=N checksum=HEX ms_per_step=X (winner -1 for none)
 )";
