@@ -6,6 +6,13 @@ enable_testing()
 vkr_target(TestSupport STATIC tests/Support EXCLUDE "^tests/Support/(Render|Game)/" PCH Testing
     PUBLIC Orvask GTest::gmock)
 target_include_directories(TestSupport PUBLIC tests)
+if(VKR_LTO)
+    # The test framework comes prebuilt as static archives. When the linker optimises across files, its inline copies
+    # of the same templates as ours make it fail on programs with matchers in more than one file, depending on the
+    # order of the objects. Whatever links the framework is compiled to machine code: the game's libraries that the
+    # tests run are still optimised across files.
+    target_compile_options(TestSupport PUBLIC -fno-lto)
+endif()
 vkr_target(RenderTestSupport STATIC tests/Support/Render PCH Testing PUBLIC TestSupport Objects Assets)
 add_dependencies(RenderTestSupport Lumenor data)
 vkr_target(GameTestSupport STATIC tests/Support/Game PCH Testing PUBLIC RenderTestSupport Game)
