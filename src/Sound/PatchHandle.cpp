@@ -132,6 +132,14 @@ void forgetRefusedSoundPatches() {
     refusedPatches().clear();
 }
 
+std::vector<PatchHandle> loadedSoundPatches() {
+    std::vector<PatchHandle> patches;
+    for (const auto& [key, patch] : loadedPatches())
+        if (std::shared_ptr<const SoundPatch> held = patch.lock())
+            patches.emplace_back(std::move(held));
+    return patches;
+}
+
 void PatchHandle::load(std::string_view name) {
     release();
     if (name.empty())
@@ -173,4 +181,10 @@ const PatchHandle& soundPatch(SoundPatchID id) {
             entry.patch.load(soundPatchName(id));
     }
     return entry.patch;
+}
+
+void loadNamedSoundPatches() {
+    // Ids are handed out one after another, and only an unknown id has no name.
+    for (std::uint32_t index = 1; !soundPatchName(static_cast<SoundPatchID>(index)).empty(); ++index)
+        soundPatch(static_cast<SoundPatchID>(index));
 }

@@ -77,6 +77,9 @@ std::string soundFilePath(std::string_view name, std::string_view extension);
 /// Lets the names of patches that did not load be tried again, as after the data has changed.
 void forgetRefusedSoundPatches();
 
+/// Every patch that some handle holds now.
+std::vector<PatchHandle> loadedSoundPatches();
+
 /// Parses a patch file's text; null, with a trace naming the file, when it is no patch.
 std::shared_ptr<const SoundPatch> parseSoundPatch(std::string_view name, std::string_view text);
 
@@ -84,3 +87,6 @@ enum class SoundPatchID : std::uint32_t;
 
 /// The patch that a definition names, loaded on first use; empty for none and for one that does not load.
 const PatchHandle& soundPatch(SoundPatchID id);
+
+/// Loads, as their first use would, the patches of every name that a definition has given so far.
+void loadNamedSoundPatches();

@@ -28,6 +28,18 @@ constexpr float kCapitalRadius = 120.0f;
 /// What a missile or a mine sounds like as it sets off, unless its type's "fire_sfx" names another sound.
 constexpr std::string_view kMissileLaunch = "sfx/etg/missile_launch";
 constexpr std::string_view kMineLaunch = "sfx/etg/mine_drop";
+constexpr std::string_view kDock = "sfx/dock";
+constexpr std::string_view kLaunch = "sfx/launch";
+constexpr std::string_view kHarvest = "sfx/harvest";
+constexpr std::string_view kHyperspaceIn = "sfx/hyperspace_in";
+constexpr std::string_view kHyperspaceOut = "sfx/hyperspace_out";
+constexpr std::string_view kCapitalExplosion = "sfx/explosion_capital";
+constexpr std::string_view kSmallExplosion = "sfx/explosion_small";
+constexpr std::string_view kObjectiveAlert = "sfx/ui_alert";
+/// Loaded as a game starts, so that the level's samples are decoded with theirs.
+constexpr std::string_view kEventPatches[] = {kMissileLaunch,  kMineLaunch,    kDock,          kLaunch,
+                                              kHarvest,        kHyperspaceIn,  kHyperspaceOut, kCapitalExplosion,
+                                              kSmallExplosion, kObjectiveAlert};
 
 std::unique_ptr<SoundEventHandler> s_instance;
 
@@ -45,12 +57,17 @@ void playAt(const PatchHandle& patch, const Sob* where) {
         sound->play3D(patch, where->getPosition());
 }
 
-void playAt(std::string_view patch, const Sob* where) {
-    static std::map<std::string, PatchHandle, std::less<>> patches;  // loaded once, the miss traced once
+/// The patches that events play by name, loaded once, a miss traced once.
+const PatchHandle& eventPatch(std::string_view patch) {
+    static std::map<std::string, PatchHandle, std::less<>> patches;
     auto found = patches.find(patch);
     if (found == patches.end())
         found = patches.emplace(std::string(patch), PatchHandle(patch)).first;
-    playAt(found->second, where);
+    return found->second;
+}
+
+void playAt(std::string_view patch, const Sob* where) {
+    playAt(eventPatch(patch), where);
 }
 
 const Sob* leadShip(const Squadron* squadron) {
@@ -123,6 +140,9 @@ SoundEventHandler::~SoundEventHandler() {
 
 bool SoundEventHandler::startup() {
     s_instance = std::make_unique<SoundEventHandler>();
+    if (const SoundManager* sound = SoundManager::instance(); sound && sound->hasDevice())
+        for (const std::string_view patch : kEventPatches)
+            eventPatch(patch);
     if (const std::optional<std::string> text = FilePath::ReadTextFile(std::string(kChatterFile)))
         s_instance->loadChatter(kChatterFile, *text);
     else
@@ -224,32 +244,31 @@ void SoundEventHandler::effectsFor(const GameEventSys::Event& event) {
             return playAt(soundPatch(fire->sound), launched->missile);
         return playAt(launched->missile->isMine() ? kMineLaunch : kMissileLaunch, launched->missile);
     }
-    case ShipDocked: return playAt("sfx/dock", event.as<GameEvent_ShipDocked>()->carrier.get());
-    case ShipLaunched: return playAt("sfx/launch", event.as<GameEvent_ShipLaunched>()->carrier.get());
+    case ShipDocked: return playAt(kDock, event.as<GameEvent_ShipDocked>()->carrier.get());
+    case ShipLaunched: return playAt(kLaunch, event.as<GameEvent_ShipLaunched>()->carrier.get());
     case ResourceCollection:
         if (const auto* harvest = event.as<GameEvent_ResourceCollection>();
             harvest->state == GameEvent_ResourceCollection::DroppedOff ||
             harvest->state == GameEvent_ResourceCollection::Full)
-            playAt("sfx/harvest", harvest->ship);
+            playAt(kHarvest, harvest->ship);
         return;
     case HyperspaceStatus: {
         const auto* jump = event.as<GameEvent_HyperspaceStatus>();
         if (jump->status == GameEvent_HyperspaceStatus::Entering ||
             jump->status == GameEvent_HyperspaceStatus::EnteringGate)
-            playAt("sfx/hyperspace_in", leadShip(jump->squadron));
+            playAt(kHyperspaceIn, leadShip(jump->squadron));
         else if (jump->status == GameEvent_HyperspaceStatus::Arrived)
-            playAt("sfx/hyperspace_out", leadShip(jump->squadron));
+            playAt(kHyperspaceOut, leadShip(jump->squadron));
         return;
     }
     case ShipRemoved:
         if (const auto* removed = event.as<GameEvent_ShipRemoved>(); removed->reason == KillReason::Weapon)
-            playAt(removed->ship->getBoundingRadius() >= kCapitalRadius ? "sfx/explosion_capital"
-                                                                        : "sfx/explosion_small",
+            playAt(removed->ship->getBoundingRadius() >= kCapitalRadius ? kCapitalExplosion : kSmallExplosion,
                    removed->ship);
         return;
     case Objectives:
         if (SoundManager* sound = SoundManager::instance())
-            sound->play2D("sfx/ui_alert");
+            sound->play2D(eventPatch(kObjectiveAlert));
         return;
     default: return;
     }

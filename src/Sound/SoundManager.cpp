@@ -471,6 +471,14 @@ void SoundManager::playLevelMusic() {
         startMusic(m_levelMusic ? m_levelMusic : PatchHandle(kCalmMusic), kDefaultFade);
 }
 
+void SoundManager::loadLevelSamples() {
+    if (!m_engine)
+        return;
+    loadNamedSoundPatches();
+    for (const PatchHandle& patch : loadedSoundPatches())
+        m_engine->loadSamples(*patch.get());
+}
+
 void SoundManager::playMusic(const PatchHandle& patch, int slot, float fade) {
     if (patch)
         m_scriptMusic = true;

@@ -129,6 +129,10 @@ public:
     void playDefaultMusic();
     /// Starts the music that the level chose, unless a stream is already playing.
     void playLevelMusic();
+    /// As a level starts, behind its loading screen: loads the patches that the level's definitions name and decodes
+    /// the samples of every effect patch that is loaded, so that the first shots and explosions of a battle read no
+    /// file. A patch that loads later, as a script names it, is decoded at its first playing.
+    void loadLevelSamples();
     /// Music that a script or a screen chose: in a game, the music no longer follows the fighting until the next.
     void playMusic(const PatchHandle& patch, int slot = 0, float fade = kDefaultFade);
     /// Whether the game's music is the battle music.

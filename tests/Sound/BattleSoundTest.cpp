@@ -7,6 +7,7 @@
 #include "Rules/Players/Player.h"
 #include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
+#include "Sim/SoundPatchID.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "Sob/Sob.h"
@@ -19,6 +20,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -51,6 +53,33 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_EQ(speech.text, u"The enemy ship is ours.");
     ASSERT_EQ(speech.lines.size(), 1u);
     EXPECT_GT(speech.lines[0].duration, 1.0f);
+}
+
+// The first shots and explosions of a battle play from memory: their samples were decoded as the level loaded.
+TEST(BattleSound, ALevelsEffectsAreDecodedBeforeItsFirstStep) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    for (int frame = 0; frame < 10 && game.app().getMode() != AppObj::Mode::Game; ++frame)
+        ASSERT_TRUE(game.runFrames(1));
+    ASSERT_EQ(game.app().getMode(), AppObj::Mode::Game);
+    ASSERT_EQ(Universe::instance().getFrameCount(), 0);
+    const SoundEngine* engine = SoundManager::instance()->engine();
+    ASSERT_TRUE(engine);
+    const auto held = [&](const PatchHandle& patch) {
+        return patch && std::ranges::all_of(patch.get()->samples,
+                                            [&](const std::string& sample) { return engine->holdsSample(sample); });
+    };
+    EXPECT_TRUE(held(PatchHandle("sfx/explosion_small")));
+    EXPECT_TRUE(held(PatchHandle("sfx/explosion_capital")));
+    int named = 0;
+    for (std::uint32_t id = 1; !soundPatchName(static_cast<SoundPatchID>(id)).empty(); ++id) {
+        const PatchHandle& patch = soundPatch(static_cast<SoundPatchID>(id));
+        if (!patch || patch.get()->kind != SoundKind::Effect)
+            continue;
+        ++named;
+        EXPECT_TRUE(held(patch)) << patch.get()->name;
+    }
+    EXPECT_GT(named, 0);  // the ships' guns and engines
 }
 
 // The player's own name has no line of its own, so the common line of the end of a game is spoken, with its subtitle.

@@ -1,5 +1,6 @@
 #include "Sound/SoundManager.h"
 #include "Debug/ReportCapture.h"
+#include "Sim/SoundPatchID.h"
 #include "Sound/Engine/OggDecoder.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Support/BuildPaths.h"
@@ -283,6 +284,67 @@ TEST(SoundManager, AMissingPatchOrSampleIsToldOnceAndTheRestPlaysOn) {
     EXPECT_TRUE(reports.contains("patch_nobody_made"));
     EXPECT_TRUE(reports.contains("never_made"));
     EXPECT_NE(sound->play2D(PatchHandle("sfx/interface_click")), kNoSoundChannel);
+}
+
+// As a level loads, the samples of the effect patches that it holds, or that its definitions name, are decoded, so
+// that their first playing reads no file. A patch that loads later is decoded when it first plays, and a sample that
+// is missing or damaged is refused once, whether at the load or at a playing.
+TEST(SoundManager, ALevelsEffectsAreDecodedAsItLoadsAndTheRestWhenFirstPlayed) {
+    TempFolder mod;
+    mod.mount("data", mod.path(), 200);
+    std::ifstream hit(builtDataFolder() / "sound/sfx/hit.ogg", std::ios::binary);
+    const std::vector<std::uint8_t> hitBytes{std::istreambuf_iterator<char>(hit), {}};
+    ASSERT_FALSE(hitBytes.empty());
+    mod.write("sound/sfx/late_copy.ogg", hitBytes);
+    mod.write("sound/sfx/named_copy.ogg", hitBytes);
+    mod.write("sound/sfx/broken.ogg", "no sound at all");
+    mod.write("sound/sfx/late_patch.patch", R"(patch = { kind = "effect", samples = { "sfx/late_copy" } })");
+    mod.write("sound/sfx/level_lost.patch", R"(patch = { kind = "effect", samples = { "sfx/level_never_made" } })");
+    mod.write("sound/sfx/level_broken.patch", R"(patch = { kind = "effect", samples = { "sfx/broken" } })");
+    mod.write("sound/sfx/level_named.patch", R"(patch = { kind = "effect", samples = { "sfx/named_copy" } })");
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    const std::string copy = "data:sound/sfx/late_copy.ogg";
+
+    const PatchHandle shot("sfx/weapon_shot"), lost("sfx/level_lost"), broken("sfx/level_broken");
+    const PatchHandle music("music/calm");
+    ASSERT_TRUE(shot && lost && broken && music);
+    const std::string& shotSample = shot.get()->samples.front();
+    EXPECT_FALSE(engine.holdsSample(shotSample));
+    ReportCapture reports;
+    sound->loadLevelSamples();
+    EXPECT_TRUE(engine.holdsSample(shotSample));
+    EXPECT_FALSE(engine.holdsSample(music.get()->samples.front()));  // streamed as it plays
+    EXPECT_FALSE(engine.holdsSample(copy));                          // no patch of the level names it
+
+    const SoundChannel first = sound->play3D(shot, {0, 0, 100});
+    ASSERT_NE(first, kNoSoundChannel);
+    EXPECT_GT(sound->soundLength(first), 0.0f);
+    for (int time = 0; time < 2; ++time) {
+        EXPECT_EQ(sound->play3D(lost, {0, 0, 100}), kNoSoundChannel);
+        EXPECT_EQ(sound->play3D(broken, {0, 0, 100}), kNoSoundChannel);
+    }
+    EXPECT_EQ(reports.traces.size() + reports.warnings.size(), 2u);
+    EXPECT_TRUE(reports.contains("level_never_made"));
+    EXPECT_TRUE(reports.contains("broken.ogg"));
+
+    // A patch that a script names after the load.
+    const PatchHandle late("sfx/late_patch");
+    ASSERT_TRUE(late);
+    EXPECT_FALSE(engine.holdsSample(copy));
+    const SoundChannel played = sound->play2D(late);
+    ASSERT_NE(played, kNoSoundChannel);
+    EXPECT_TRUE(engine.holdsSample(copy));
+    EXPECT_GT(sound->soundLength(played), 0.0f);
+
+    // A patch that only a definition names, not yet loaded, is loaded and decoded with the level.
+    const std::string named = "data:sound/sfx/named_copy.ogg";
+    sound->loadLevelSamples();
+    EXPECT_FALSE(engine.holdsSample(named));
+    soundPatchID("sfx/level_named");
+    sound->loadLevelSamples();
+    EXPECT_TRUE(engine.holdsSample(named));
 }
 
 // Reloading reads again what was refused: a patch that a modder has since put in place plays.

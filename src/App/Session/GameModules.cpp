@@ -237,7 +237,13 @@ const Module kGameModules[] = {
          return PlayerProfileManager::i()->applyCurrentOptions();
      }},
     {"LoadVornScript", Vorn::startModule, Vorn::stopModule, Vorn::saveModule, Vorn::loadModule},
-    {"Default Level Music", [] { sound().playLevelMusic(); }, fadeMusicOut},
+    // The samples are decoded behind the loading screen, rather than in the step that first plays them.
+    {"Default Level Music",
+     [] {
+         sound().loadLevelSamples();
+         sound().playLevelMusic();
+     },
+     fadeMusicOut},
     {"ResetStateBlockVar", nullptr, [] { StateBlockManager::i()->resetVariables(); }},
     {"Avoidance Boxes", AvoidanceBoxes::start, AvoidanceBoxes::stop, AvoidanceBoxes::saveModule,
      AvoidanceBoxes::loadModule},

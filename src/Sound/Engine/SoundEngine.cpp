@@ -274,6 +274,20 @@ unsigned SoundEngine::bufferOf(const std::string& path, float& length) {
     return buffer;
 }
 
+void SoundEngine::loadSamples(const SoundPatch& patch) {
+    if (patch.kind != SoundKind::Effect)
+        return;
+    for (const std::string& sample : patch.samples) {
+        float length = 0.0f;
+        bufferOf(sample, length);
+    }
+}
+
+bool SoundEngine::holdsSample(const std::string& path) const {
+    const auto found = m_buffers.find(path);
+    return found != m_buffers.end() && found->second.first != 0;
+}
+
 SoundChannel SoundEngine::play(const Request& request) {
     const SoundPatch* patch = request.patch.get();
     if (!patch || request.sample >= patch->samples.size())

@@ -72,6 +72,12 @@ public:
     std::size_t cutVoicesSounding() const;
     /// Drops every decoded sample that no voice plays, and what was refused, so that each is read again.
     void forgetSamples();
+    /// Decodes now the samples of an effect patch that are not held yet, so that its first playing reads no file. A
+    /// sample that is missing or damaged is refused here, and told once, as at a playing. Music and speech are left
+    /// alone: they are streamed as they play.
+    void loadSamples(const SoundPatch& patch);
+    /// Whether the sample is held decoded, ready to play at once.
+    bool holdsSample(const std::string& path) const;
     /// Playing, and fading out towards its end.
     bool isStopping(SoundChannel channel) const;
     bool setPosition(SoundChannel channel, const vector3& position);
