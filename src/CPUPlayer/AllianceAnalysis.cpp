@@ -27,33 +27,45 @@ float searchReach(float reach) {
     return reach * (1.0f + kSlackShare) + kSlack;
 }
 
-void absorb(AnalysisArea& area, AnalysisArea& absorbed) {
-    area.own.insert(area.own.end(), absorbed.own.begin(), absorbed.own.end());
-    absorbed.radius = 0.0f;
-}
-
 /// Where an area is and how large, which is all that merging compares: walking these instead of the areas themselves
-/// reads a few bytes of each instead of its lists.
+/// reads a few bytes of each.
 struct Extent {
     vector3 centre;
     float radius = 0.0f;
 };
 
-/// An area absorbs a smaller one that would lie inside it if it were `factor` times as large.
-void merge(std::vector<AnalysisArea>& areas, float factor) {
+/// Areas of one squadron each, before they merge.
+struct Seeds {
     std::vector<Extent> extents;
-    extents.reserve(areas.size());
-    for (const AnalysisArea& area : areas)
-        extents.push_back({area.centre, area.radius});
-    // Absorbing moves no area and grows none, so the extents stay true once the absorbed are zeroed in both lists.
+    Squadrons squadrons;
+
+    void add(const vector3& centre, float radius, Squadron* squadron) {
+        extents.push_back({centre, radius});
+        squadrons.push_back(squadron);
+    }
+};
+
+/// An area absorbs a smaller one that would lie inside it if it were `factor` times as large, and appends the
+/// absorbed one's squadrons to its own. Gives the areas that are left, in their order.
+std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
+    std::vector<Extent>& extents = seeds.extents;
+    const std::size_t count = extents.size();
+    // Each seed heads a chain of the squadrons it holds, so that absorbing joins two chains rather than copying a list.
+    constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
+    std::vector<std::uint32_t> next(count, kEnd);
+    std::vector<std::uint32_t> last(count);
+    for (std::uint32_t seed = 0; seed < count; ++seed)
+        last[seed] = seed;
+    // Absorbing moves no area and grows none, so the extents stay true once the absorbed are zeroed.
     const auto absorbAt = [&](std::size_t into, std::size_t absorbed) {
-        absorb(areas[into], areas[absorbed]);
+        next[last[into]] = static_cast<std::uint32_t>(absorbed);
+        last[into] = last[absorbed];
         extents[absorbed].radius = 0.0f;
     };
     // No two areas merge beyond the reach of the largest over the smallest, so each looks only at those whose place
     // on the plane lies within that much, in the order of the list as before.
     if (extents.empty())
-        return;
+        return {};
     const auto [smallest, largest] = std::ranges::minmax(extents, {}, &Extent::radius);
     const bool allFinite =
         std::ranges::all_of(extents, [](const Extent& extent) { return std::isfinite(extent.radius); });
@@ -83,7 +95,20 @@ void merge(std::vector<AnalysisArea>& areas, float factor) {
                 absorbAt(first, *second);
         }
     }
-    std::erase_if(areas, [](const AnalysisArea& area) { return area.radius == 0.0f; });
+
+    std::vector<AnalysisArea> areas;
+    areas.reserve(static_cast<std::size_t>(
+        std::ranges::count_if(extents, [](const Extent& extent) { return extent.radius != 0.0f; })));
+    for (std::uint32_t seed = 0; seed < count; ++seed) {
+        if (extents[seed].radius == 0.0f)
+            continue;
+        AnalysisArea& area = areas.emplace_back();
+        area.centre = extents[seed].centre;
+        area.radius = extents[seed].radius;
+        for (std::uint32_t member = seed; member != kEnd; member = next[member])
+            area.own.push_back(seeds.squadrons[member]);
+    }
+    return areas;
 }
 
 void addNew(Squadrons& list, const Squadrons& more) {
@@ -140,22 +165,20 @@ void AnalysisArea::summarise() {
 }
 
 void AllianceAnalysis::update() {
-    m_friendlyAreas.clear();
-    m_enemyAreas.clear();
+    Seeds friendly;
+    Seeds enemy;
     for (const auto& player : Universe::instance().getPlayers()) {
-        const bool friendly = m_common.isAlly(player->getIndex());
+        const bool ours = m_common.isAlly(player->getIndex());
         for (Squadron* squadron : player->getOwnedSquadrons()) {
             const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
             if (!lead)
                 continue;
             const float sight = std::max(std::min(lead->getVisualRange(), lead->getPrimarySensorRange()), kBlindRadius);
-            (friendly ? m_friendlyAreas : m_enemyAreas)
-                .push_back(
-                    {.centre = lead->getPosition(), .radius = friendly ? sight : kEnemyAreaRadius, .own = {squadron}});
+            (ours ? friendly : enemy).add(lead->getPosition(), ours ? sight : kEnemyAreaRadius, squadron);
         }
     }
 
-    merge(m_friendlyAreas, kFriendlyMergeFactor);
+    m_friendlyAreas = merged(std::move(friendly), kFriendlyMergeFactor);
     // Every area would search the ships round it and keep the squadrons' leaders alone; walking the leaders of the
     // whole game once, in the same order, finds the same for a fraction of the reading.
     const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
@@ -168,30 +191,34 @@ void AllianceAnalysis::update() {
     std::erase_if(leaders, [&](const SquadronLeader& leader) { return m_common.isAlly(leader.owner); });
     std::vector<vector3> places;
     places.reserve(leaders.size());
-    for (const SquadronLeader& leader : leaders) {
+    // What each leader's squadron adds to the values of an area that reaches it, read once rather than by every area.
+    std::vector<MilitaryValues> worth(leaders.size());
+    for (std::size_t place = 0; place < leaders.size(); ++place) {
+        const SquadronLeader& leader = leaders[place];
         // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
         places.push_back(std::isfinite(leader.boundingRadius) ? leader.position
                                                               : vector3::all(std::numeric_limits<float>::infinity()));
+        worth[place].add(*leader.squadron);
     }
     float widest = 0.0f;
     for (const AnalysisArea& area : m_friendlyAreas)
         widest = std::max(widest, kGatherFactor * area.radius);
     const PlaneGrid grid(places, searchReach(widest) / 2.0f);
-    std::vector<std::uint32_t> near;
-    // Every leader left is an enemy, so each one in reach is one of the area's enemies. They are gathered in a list
-    // that the areas share, and each area's own list is then made once, at its length.
-    Squadrons reached;
+    std::vector<std::uint32_t> reached;
+    // Every leader left is an enemy, so each one in reach is one of the area's enemies.
     for (AnalysisArea& area : m_friendlyAreas) {
-        grid.findNear(area.centre, searchReach(kGatherFactor * area.radius), near);
-        reached.clear();
-        for (const std::uint32_t place : near)
-            if (area.reaches(leaders[place]))
-                reached.push_back(leaders[place].squadron);
-        area.enemies.insert(area.enemies.end(), reached.begin(), reached.end());
-        area.summarise();
+        grid.findNearWhere(
+            area.centre, searchReach(kGatherFactor * area.radius),
+            [&](std::uint32_t place) { return area.reaches(leaders[place]); }, reached);
+        area.enemies.resize(reached.size());
+        for (std::size_t i = 0; i < reached.size(); ++i) {
+            area.enemies[i] = leaders[reached[i]].squadron;
+            area.enemyValues += worth[reached[i]];
+        }
+        area.ownValues = MilitaryValues::of(area.own);
     }
 
-    merge(m_enemyAreas, kEnemyMergeFactor);
+    m_enemyAreas = merged(std::move(enemy), kEnemyMergeFactor);
     for (AnalysisArea& area : m_enemyAreas)
         area.summarise();
 }

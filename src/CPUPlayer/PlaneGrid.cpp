@@ -8,7 +8,6 @@ namespace {
 
 /// Enough to cut a search to a few cells, few enough to be made anew at every look at the map.
 constexpr std::uint32_t kMostCellsAcross = 128;
-constexpr std::uint32_t kBitsPerWord = 64;
 
 bool isFinite(const vector3& point) {
     return std::isfinite(point.x) && std::isfinite(point.z);
@@ -70,25 +69,17 @@ PlaneGrid::Cell PlaneGrid::cellOf(float x, float z) const {
 
 void PlaneGrid::findNear(const vector3& centre, float reach, std::vector<std::uint32_t>& out) const {
     out.clear();
-    if (!isFinite(centre) || !std::isfinite(reach)) {
+    // The cells' places are marked in a bit for each point and read out in order, which costs less than a sort.
+    clearMarks();
+    if (!visitNear(centre, reach, [&](std::uint32_t place) { mark(place); })) {
         for (std::uint32_t place = 0; place < m_count; ++place)
             out.push_back(place);
         return;
     }
-    // The cells' places are marked in a bit for each point and read out in order, which costs less than a sort.
-    const Cell low = cellOf(centre.x - reach, centre.z - reach);
-    const Cell high = cellOf(centre.x + reach, centre.z + reach);
-    m_marks.assign(m_count / kBitsPerWord + 1, 0);
-    const auto mark = [&](std::uint32_t place) {
-        m_marks[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
-    };
-    for (std::uint32_t z = low.z; z <= high.z; ++z) {
-        const std::size_t row = std::size_t{z} * m_columns;
-        for (std::uint32_t i = m_firstOfCell[row + low.x]; i < m_firstOfCell[row + high.x + 1]; ++i)
-            mark(m_places[i]);
-    }
-    for (const std::uint32_t place : m_strays)
-        mark(place);
+    readMarks(out);
+}
+
+void PlaneGrid::readMarks(std::vector<std::uint32_t>& out) const {
     for (std::size_t word = 0; word < m_marks.size(); ++word)
         for (std::uint64_t bits = m_marks[word]; bits != 0; bits &= bits - 1)
             out.push_back(static_cast<std::uint32_t>(word * kBitsPerWord + std::countr_zero(bits)));

@@ -2,6 +2,7 @@
 
 #include "Math/Vector.h"
 
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -17,6 +18,10 @@ public:
     /// Replaces `out` with the places of at least every point whose x and z each lie within `reach` of the centre's,
     /// and perhaps of a few more, ascending. A point or centre that is not finite is near everything.
     void findNear(const vector3& centre, float reach, std::vector<std::uint32_t>& out) const;
+    /// The same, less the places that `keep` refuses: what a walk over findNear() that tests each would keep, in its
+    /// order, without listing the others first.
+    template <class Keep>
+    void findNearWhere(const vector3& centre, float reach, Keep&& keep, std::vector<std::uint32_t>& out) const;
 
 private:
     struct Cell {
@@ -25,6 +30,15 @@ private:
     };
 
     Cell cellOf(float x, float z) const;
+    /// Calls `visit` for each place that findNear() would give, in no order; false when every place would do.
+    template <class Visit>
+    bool visitNear(const vector3& centre, float reach, Visit&& visit) const;
+    void clearMarks() const { m_marks.assign(m_count / kBitsPerWord + 1, 0); }
+    void mark(std::uint32_t place) const { m_marks[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord; }
+    /// Appends the marked places, ascending.
+    void readMarks(std::vector<std::uint32_t>& out) const;
+
+    static constexpr std::uint32_t kBitsPerWord = 64;
     std::uint32_t columnOf(float offset, std::uint32_t count) const;
 
     float m_minX = 0.0f;
@@ -38,3 +52,37 @@ private:
     std::uint32_t m_count = 0;
     mutable std::vector<std::uint64_t> m_marks;  // only while a search runs: one bit for each place
 };
+
+template <class Visit>
+bool PlaneGrid::visitNear(const vector3& centre, float reach, Visit&& visit) const {
+    if (!std::isfinite(centre.x) || !std::isfinite(centre.z) || !std::isfinite(reach))
+        return false;
+    const Cell low = cellOf(centre.x - reach, centre.z - reach);
+    const Cell high = cellOf(centre.x + reach, centre.z + reach);
+    for (std::uint32_t z = low.z; z <= high.z; ++z) {
+        const std::size_t row = std::size_t{z} * m_columns;
+        for (std::uint32_t i = m_firstOfCell[row + low.x]; i < m_firstOfCell[row + high.x + 1]; ++i)
+            visit(m_places[i]);
+    }
+    for (const std::uint32_t place : m_strays)
+        visit(place);
+    return true;
+}
+
+template <class Keep>
+void PlaneGrid::findNearWhere(const vector3& centre, float reach, Keep&& keep, std::vector<std::uint32_t>& out) const {
+    out.clear();
+    clearMarks();
+    const bool bounded = visitNear(centre, reach, [&](std::uint32_t place) {
+        if (keep(place))
+            mark(place);
+    });
+    if (bounded) {
+        readMarks(out);
+        return;
+    }
+    for (std::uint32_t place = 0; place < m_count; ++place) {
+        if (keep(place))
+            out.push_back(place);
+    }
+}

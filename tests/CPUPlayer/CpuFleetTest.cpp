@@ -37,6 +37,31 @@ TEST_F(CpuFleet, AnAreaOfTheSideGathersTheEnemiesWithinItsSightAndNoneOfItsOwn) 
     EXPECT_THAT(area->enemies, testing::UnorderedElementsAre(&ahead, &aside));
 }
 
+// Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
+// sides; one that stands apart keeps an area of its own.
+TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {
+    startPassive();
+    Squadron& first = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 0});
+    const float sight = std::min(first.getLeadShip()->getVisualRange(), first.getLeadShip()->getPrimarySensorRange());
+    Squadron& second = game.spawn("Drk_BeamFrigate", kCpu, {sight / 10, 0, 0});
+    Squadron& apart = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 4 * sight});
+    Squadron& third = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, -sight / 10});
+    Squadron& raider = game.spawn("Kor_Corvette", kHuman, {20000, 0, 0});
+    Squadron& straggler = game.spawn("Kor_Corvette", kHuman, {60000, 0, 0});
+    Squadron& wingman = game.spawn("Kor_Corvette", kHuman, {21000, 0, 0});
+
+    AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
+    analysis.update();
+    std::vector<Squadrons> friendly;
+    for (const AnalysisArea& area : analysis.getFriendlyAreas())
+        friendly.push_back(area.own);
+    EXPECT_THAT(friendly, testing::ElementsAre(Squadrons{&first, &second, &third}, Squadrons{&apart}));
+    std::vector<Squadrons> enemy;
+    for (const AnalysisArea& area : analysis.getEnemyAreas())
+        enemy.push_back(area.own);
+    EXPECT_THAT(enemy, testing::ElementsAre(Squadrons{&raider, &wingman}, Squadrons{&straggler}));
+}
+
 TEST_F(CpuFleet, TargetsKeepTheirIdsAndTheOrderThatRemovalsLeave) {
     startPassive();
     FleetTargetTracker tracker(cpu().common());

@@ -52,7 +52,14 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
         points[1200].z = kInfinity;
         const PlaneGrid grid(points, test.cellSize);
 
-        std::vector<std::uint32_t> found;
+        // A filtered search keeps what the test keeps of the plain one, in its order.
+        const auto above = [&](std::uint32_t place) { return !(points[place].y < 0.0f); };
+        std::vector<std::uint32_t> found, kept;
+        const auto expectFilteredAlike = [&](const vector3& centre, float reach) {
+            grid.findNearWhere(centre, reach, above, kept);
+            std::erase_if(found, [&](std::uint32_t place) { return !above(place); });
+            EXPECT_EQ(kept, found);
+        };
         for (int query = 0; query < 200; ++query) {
             const vector3 centre{coordinate(random, 1.5f * test.across), 0.0f, coordinate(random, 1.5f * test.across)};
             const float reach = static_cast<float>(random.randRange(0, 12000));
@@ -60,6 +67,7 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
             ASSERT_TRUE(std::ranges::is_sorted(found));
             ASSERT_EQ(std::ranges::adjacent_find(found), found.end());
             ASSERT_TRUE(std::ranges::includes(found, walk(points, centre, reach))) << "query " << query;
+            expectFilteredAlike(centre, reach);
         }
         if (test.across > 0.0f) {  // and it leaves out most of what lies far
             grid.findNear({}, 1.0f, found);
@@ -67,8 +75,10 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
         }
         grid.findNear({kNan, 0.0f, 0.0f}, 10.0f, found);
         EXPECT_EQ(found.size(), points.size());
+        expectFilteredAlike({kNan, 0.0f, 0.0f}, 10.0f);
         grid.findNear({}, kInfinity, found);
         EXPECT_EQ(found.size(), points.size());
+        expectFilteredAlike({}, kInfinity);
     }
 }
 

@@ -204,6 +204,9 @@ MilitaryValues CpuFleetCommand::playerValues(int playerIndex) const {
 // Ordering
 
 void CpuFleetCommand::processMilitary() {
+    // Merging keeps every leader, so the places noted here hold for all the comparisons it makes.
+    for (const auto& group : m_groups)
+        group->notePlace();
     removeGroupsIf([this](FleetGroup& group) { return mergeAway(group); });
     activateGroups();
 
@@ -220,15 +223,14 @@ void CpuFleetCommand::processMilitary() {
 
 // Each group of a fleet asks this of every other, so the tests that need only the two groups' own fields come
 // first, then the distance, and only then those that reach into the partner's leader and state.
-bool CpuFleetCommand::canMerge(const FleetGroup& group, const vector3& place, const FleetGroup& partner) const {
+inline bool CpuFleetCommand::canMerge(const Joiner& joiner, const FleetGroup& partner) const {
     const CpuTuning& tuning = m_common.tuning;
-    return &partner != &group && partner.getKind() == GroupKind::Military && !partner.getSquadrons().empty() &&
-           group.getSquadrons().size() + partner.getSquadrons().size() <= tuning.maxGroupSize &&
-           static_cast<std::uint32_t>(group.getValues().count() + partner.getValues().count()) <=
-               tuning.maxGroupValue &&
-           distanceSq(place, partner.getPosition()) < tuning.dynamicMergeDistSq && !partner.getLeader().isSleeping() &&
-           !partner.getState().isInGate() &&
-           (group.getStateId() == CpuStateID::Idle || group.getStateId() == partner.getStateId());
+    return &partner != &joiner.group && partner.getKind() == GroupKind::Military && !partner.getSquadrons().empty() &&
+           joiner.size + partner.getSquadrons().size() <= tuning.maxGroupSize &&
+           static_cast<std::uint32_t>(joiner.count + partner.getValues().count()) <= tuning.maxGroupValue &&
+           distanceSq(joiner.place, partner.getNotedPlace()) < tuning.dynamicMergeDistSq &&
+           !partner.getLeader().isSleeping() && !partner.getState().isInGate() &&
+           (joiner.state == CpuStateID::Idle || joiner.state == partner.getStateId());
 }
 
 /// An attack that is under way joins only one that does the same, and is not behind it.
@@ -255,9 +257,12 @@ bool CpuFleetCommand::wouldHoldUp(const FleetGroup& group, const FleetGroup& par
 bool CpuFleetCommand::mergeAway(FleetGroup& group) {
     if (group.getKind() != GroupKind::Military || !group.isAwake() || group.getState().isInGate())
         return false;
-    const vector3& place = group.getPosition();
-    const auto partner =
-        std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(group, place, *other); });
+    const Joiner joiner{.group = group,
+                        .place = group.getPosition(),
+                        .size = group.getSquadrons().size(),
+                        .count = group.getValues().count(),
+                        .state = group.getStateId()};
+    const auto partner = std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(joiner, *other); });
     if (partner == m_groups.end() || wouldHoldUp(group, **partner))
         return false;
 

@@ -70,8 +70,15 @@ private:
     void removeGroupsIf(const std::function<bool(FleetGroup&)>& remove);
     void evaluateThreats();
 
-    /// `place` is the group's position.
-    bool canMerge(const FleetGroup& group, const vector3& place, const FleetGroup& partner) const;
+    /// What merging compares of the group that looks for a partner, read once for its walk over all of them.
+    struct Joiner {
+        const FleetGroup& group;
+        vector3 place;
+        std::size_t size = 0;
+        int count = 0;
+        CpuStateID state = CpuStateID::Idle;
+    };
+    bool canMerge(const Joiner& joiner, const FleetGroup& partner) const;
     bool wouldHoldUp(const FleetGroup& group, const FleetGroup& partner) const;
     bool mergeAway(FleetGroup& group);
     void activateGroups();

@@ -56,6 +56,11 @@ const vector3& FleetGroup::getPosition() const {
     return getLeader().getPosition();
 }
 
+void FleetGroup::notePlace() {
+    if (!m_squadrons.empty())
+        m_notedPlace = getPosition();
+}
+
 void FleetGroup::updateValues() {
     m_values = MilitaryValues::of(m_squadrons);
     m_centre = m_squadrons.getAveragePosition();

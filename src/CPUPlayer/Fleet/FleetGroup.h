@@ -40,6 +40,11 @@ public:
     /// There must be one.
     Squadron& getLeader() const { return *m_squadrons[0]; }
     const vector3& getPosition() const;
+    /// The leader's position when notePlace() was last called. Orders move nobody until they are carried out, so
+    /// while a fleet gives them this stays true of a group that keeps its leader, and costs a walk to the leader less.
+    const vector3& getNotedPlace() const { return m_notedPlace; }
+    /// A group without squadrons keeps what it had.
+    void notePlace();
 
     void updateValues();
     const MilitaryValues& getValues() const { return m_values; }
@@ -69,4 +74,5 @@ private:
     // As of the last slow tick.
     MilitaryValues m_values;
     vector3 m_centre;
+    vector3 m_notedPlace;
 };
