@@ -44,10 +44,12 @@ public:
     std::size_t size() const { return m_size; }
 
     /// Asks the processor to fetch the memory that remove() with this ticket will look at first, and add() at the end.
-    /// Walking a long selection, whose members' lists lie all over memory, waits for them far less so.
+    /// Walking a long selection, whose members' lists lie all over memory, waits for them far less so. A ticket past
+    /// the end, which closing up leaves behind, costs a useless fetch at most: a prefetch never faults.
     void prefetchForRemove(Ticket ticket) const {
-        if (!m_entries.empty())
-            __builtin_prefetch(m_entries.data() + std::min<std::size_t>(ticket, m_entries.size() - 1), 1);
+        __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(m_entries.data()) +
+                                                         ticket * sizeof(Selection*)),
+                           1);
     }
     void prefetchForAdd() const {
         if (m_entries.size() < m_entries.capacity())

@@ -243,6 +243,55 @@ TEST(Selection, AnObjectLetGoByMostOfItsSelectionsAtOnceStillLeavesTheRestInOrde
     EXPECT_EQ(watched.leftBy(target), joined);
 }
 
+// A target list let go of whole, of any length, and whether or not its members' lists have been closed up since it
+// took them: every member leaves it, and only it, and still leaves the others in the order that it joined them.
+TEST(Selection, ClearingLetsGoOfEveryMemberWhateverTheLength) {
+    TestGame game;
+    game.start();
+    for (const bool closedUpSince : {false, true}) {
+        for (const std::size_t length : {1u, 3u, 4u, 5u, 8u, 9u, 12u, 16u, 17u, 33u, 70u}) {
+            SCOPED_TRACE(testing::Message() << "length " << length << (closedUpSince ? ", closed up" : ""));
+            WatchedSelections watched(3, [](int) { return 0u; });
+            Selection& before = *watched.selections[0];
+            Selection& cleared = *watched.selections[1];
+            Selection& after = *watched.selections[2];
+            std::vector<Sob*> members;
+            for (std::size_t i = 0; i < length; ++i)
+                members.push_back(SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3))));
+            for (Sob* sob : members)
+                before.add(sob);
+            // Held for a while by many that joined before it, whose leaving has the next join close up the members'
+            // lists, moving its entries down.
+            std::vector<std::unique_ptr<Selection>> passing;
+            for (int i = 0; closedUpSince && i < 40; ++i) {
+                passing.push_back(std::make_unique<Selection>());
+                passing.back()->appendSelection(before);
+            }
+            for (auto sob = members.rbegin(); sob != members.rend(); ++sob)
+                cleared.add(*sob);
+            passing.clear();
+            for (Sob* sob : members)
+                after.add(sob);
+            ASSERT_EQ(cleared.size(), length);
+
+            cleared.clear();
+            for (Sob* sob : members)
+                EXPECT_EQ(sob->getTrackingSelections().count(&cleared), 0u);
+            EXPECT_TRUE(cleared.empty());
+
+            watched.watch(0);
+            watched.watch(2);
+            for (Sob* sob : members)
+                kill(game, *sob);
+            game.step();
+            for (Sob* sob : members)
+                EXPECT_EQ(watched.leftBy(sob), (std::vector<int>{0, 2}));
+            EXPECT_TRUE(before.empty());
+            EXPECT_TRUE(after.empty());
+        }
+    }
+}
+
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     for (const bool ordered : {false, true}) {
         Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));

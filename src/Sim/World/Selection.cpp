@@ -303,16 +303,30 @@ void Selection::clear() {
         }
     } else if (tracked) {
         // The common case, a target list let go of as a command ends, in a loop of its own. Removals change only the
-        // members' lists, so our own are read where they lie.
+        // members' lists, so our own are read where they lie. The walk asks ahead while there are members ahead, and
+        // finishes without asking.
         Sob* const* const members = m_list.data();
         const TrackingList::Ticket* const tickets = m_tickets.data();
-        for (std::size_t place = size(); place-- > 0;) {
-            if (place >= 2 * kFetchAhead)
-                prefetchTrackingOf(members[place - 2 * kFetchAhead]);
-            if (place >= kFetchAhead)
-                members[place - kFetchAhead]->getTrackingSelections().prefetchForRemove(tickets[place - kFetchAhead]);
+        const auto leave = [&](std::size_t place) {
             members[place]->getTrackingSelections().remove(this, tickets[place]);
+        };
+        const auto fetchEntry = [&](std::size_t place) {
+            members[place]->getTrackingSelections().prefetchForRemove(tickets[place]);
+        };
+        std::size_t place = size();
+        while (place > 2 * kFetchAhead) {
+            --place;
+            prefetchTrackingOf(members[place - 2 * kFetchAhead]);
+            fetchEntry(place - kFetchAhead);
+            leave(place);
         }
+        while (place > kFetchAhead) {
+            --place;
+            fetchEntry(place - kFetchAhead);
+            leave(place);
+        }
+        while (place > 0)
+            leave(--place);
     }
     m_list.clear();
     m_tickets.clear();
