@@ -55,12 +55,15 @@ public:
         // asked for some ships ahead, so that the fetches overlap.
         constexpr std::size_t kShipsAhead = 16;
         constexpr std::size_t kBodiesAhead = 8;
-        for (std::size_t i = 0; i < ships.size(); ++i) {
-            if (i + kShipsAhead < ships.size())
-                fetchEarly(*ships[i + kShipsAhead]);
-            if (i + kBodiesAhead < ships.size())
-                __builtin_prefetch(&ships[i + kBodiesAhead]->getVelocity());
-            const Ship& ship = *ships[i];
+        // Read once: adding an obstacle might, for all the compiler knows, change the list.
+        const std::size_t count = ships.size();
+        const Ship* const* const list = ships.data();
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kShipsAhead < count)
+                fetchEarly(*list[i + kShipsAhead]);
+            if (i + kBodiesAhead < count)
+                __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+            const Ship& ship = *list[i];
             const OBB& box = ship.getWorldOBB();
             const vector3& sweep = ship.getVelocity();
             if (isReachable(box, sweep) && !isExempt(ship))
