@@ -50,8 +50,9 @@ VKR_INLINE Lanes absOf(Lanes lanes) {
     return __builtin_elementwise_abs(lanes);
 }
 
-/// The three axes of a box, one to a lane, and each along the lanes. The matrix is read in two runs of four and its
-/// last element; the fourth lanes hold whatever comes with them, and nothing reads those.
+/// A box's axes two ways: `columns[k]` holds axis k along the lanes, `rows[r]` holds component r of each axis, axis k
+/// in lane k. The matrix is read in two runs of four and its last element; the fourth lanes hold whatever comes with
+/// them, and nothing reads those.
 struct AxisLanes {
     explicit AxisLanes(const matrix3& axes) {
         Lanes first;   // elements 0 to 3
@@ -90,8 +91,8 @@ AABB reachOf(const vector3& boxCentre, const AxisLanes& axes, Lanes halfExtents)
     const vector3 size = vectorOf(absOf(halfExtents) + absOf(centre));
     const float slack = kSlack + kSlackShare * std::max({size.x, size.y, size.z});
     // How far the box reaches along each world axis, from its centre: the corners' reach without making the corners.
-    // Along world axis r: |axis 0|[r] * |half extent 0| + |axis 1|[r] * |half extent 1| + |axis 2|[r] * |half extent
-    // 2|.
+    // Along world axis r, the sum over k of |axis k|[r] * |half extent k|. It starts at the first product rather than
+    // at zero: a product of magnitudes is never -0, so adding it to zero would change no bit.
     const Lanes absHalf = absOf(halfExtents);
     const Lanes spread = absOf(axes.columns[0]) * Lanes(absHalf.x) + absOf(axes.columns[1]) * Lanes(absHalf.y) +
                          absOf(axes.columns[2]) * Lanes(absHalf.z);
