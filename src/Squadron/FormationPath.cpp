@@ -55,16 +55,19 @@ public:
         // asked for some ships ahead, so that the fetches overlap.
         constexpr std::size_t kShipsAhead = 16;
         constexpr std::size_t kBodiesAhead = 8;
-        for (std::size_t i = 0; i < ships.size(); ++i) {
-            if (i + kShipsAhead < ships.size())
-                fetchEarly(*ships[i + kShipsAhead]);
-            if (i + kBodiesAhead < ships.size())
-                __builtin_prefetch(&ships[i + kBodiesAhead]->getVelocity());
-            const Ship& ship = *ships[i];
-            const OBB& box = ship.getWorldOBB();
-            const vector3& sweep = ship.getVelocity();
-            if (isReachable(box, sweep) && !isExempt(ship))
-                m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
+        // Read once: adding an obstacle might, for all the compiler knows, change the list.
+        const std::size_t count = ships.size();
+        const Ship* const* const list = ships.data();
+        std::size_t i = 0;
+        for (; i + kShipsAhead < count; ++i) {
+            fetchEarly(*list[i + kShipsAhead]);
+            __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+            addIfAvoided(*list[i]);
+        }
+        for (; i < count; ++i) {
+            if (i + kBodiesAhead < count)
+                __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+            addIfAvoided(*list[i]);
         }
     }
 
@@ -101,6 +104,14 @@ private:
 
     bool isReachable(const OBB& box, const vector3& sweep) const {
         return distance(box.centre, m_start) - box.halfExtents.length() - sweep.length() < m_reach;
+    }
+
+    /// A ship in reach is an obstacle unless the formation may pass through it.
+    VKR_INLINE void addIfAvoided(const Ship& ship) {
+        const OBB& box = ship.getWorldOBB();
+        const vector3& sweep = ship.getVelocity();
+        if (isReachable(box, sweep) && !isExempt(ship))
+            m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
     }
 
     void addIfReachable(const OBB& box, const vector3& sweep) {

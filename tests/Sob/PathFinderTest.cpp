@@ -19,6 +19,96 @@ TEST(PathFinderObstacle, GrowsByTheMoverTheMarginAndTheSweep) {
     EXPECT_THAT(obstacle.getBox().halfExtents, IsNear(vector3(12 + 1 + 5 + 50, 24 + 2 + 5, 36 + 3 + 5)));
 }
 
+// Turned, the box grows along its own axes by the mover's size and the sweep as seen along each of them.
+TEST(PathFinderObstacle, GrowsAlongItsOwnAxesWhenTurned) {
+    const PathFinderObstacleOBB obstacle({{}, matrix3::rotationY(degToRad(90.0f)), {10, 20, 30}}, {1, 2, 3},
+                                         {0, 0, 100}, 5);
+    EXPECT_THAT(obstacle.getBox().centre, IsNear(vector3(0, 0, 50)));
+    EXPECT_THAT(obstacle.getBox().halfExtents, IsNear(vector3(12 + 3 + 5 + 50, 24 + 2 + 5, 36 + 1 + 5)));
+}
+
+/// Random boxes, turned every way, and the movers, sweeps and margins that plans and steering give them.
+struct RandomObstacleInput {
+    OBB box;
+    vector3 agentHalfSize;
+    vector3 sweep;
+    float margin = 0.0f;
+};
+
+std::vector<RandomObstacleInput> randomObstacleInputs(unsigned seed, int count) {
+    std::mt19937 random(seed);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto anyVector = [&](float size) {
+        return vector3(between(-size, size), between(-size, size), between(-size, size));
+    };
+    std::vector<RandomObstacleInput> inputs;
+    for (int i = 0; i < count; ++i) {
+        const matrix3 axes = matrix3::fromEuler(between(-4, 4), between(-4, 4), between(-4, 4));
+        inputs.push_back({{anyVector(1e5f), axes, anyVector(500).abs()},
+                          anyVector(300),
+                          anyVector(400),
+                          i % 2 == 0 ? 0.0f : between(0, 50)});
+    }
+    return inputs;
+}
+
+// Peers must agree to the bit on every obstacle. Each half extent is the sum for its axis written out alone, in this
+// order; the reach is the box's spread along each world axis and the slack, in this order.
+TEST(PathFinderObstacle, WorksOutItsBoxAndReachAsTheSumsForEachAxis) {
+    for (const RandomObstacleInput& in : randomObstacleInputs(5, 500)) {
+        const PathFinderObstacleOBB obstacle(in.box, in.agentHalfSize, in.sweep, in.margin);
+        const OBB& box = obstacle.getBox();
+        vector3 half;
+        for (int k = 0; k < 3; ++k) {
+            const vector3 axis = in.box.axes.column(k);
+            half[k] = 1.2f * in.box.halfExtents[k] + dot(in.agentHalfSize.abs(), axis.abs()) + in.margin +
+                      0.5f * std::abs(dot(axis, in.sweep));
+        }
+        ASSERT_EQ(box.centre, in.box.centre + in.sweep * 0.5f);
+        ASSERT_EQ(box.axes, in.box.axes);
+        ASSERT_EQ(box.halfExtents, half);
+
+        vector3 spread;
+        for (int row = 0; row < 3; ++row)
+            for (int k = 0; k < 3; ++k)
+                spread[row] += std::abs(box.axes(row, k)) * std::abs(box.halfExtents[k]);
+        const vector3 size = box.halfExtents.abs() + box.centre.abs();
+        const float slack = 1.0f + 1e-4f * std::max({size.x, size.y, size.z});
+        const AABB reach{box.centre - spread - vector3::all(slack), box.centre + spread + vector3::all(slack)};
+        ASSERT_EQ(obstacle.getReach(), reach);
+    }
+}
+
+// Whichever way the box is turned, its reach holds every corner, and no more than the slack lies between them and it.
+// An obstacle that has taken in another keeps to this too.
+TEST(PathFinderObstacle, ReachHoldsEveryCornerAndLittleMore) {
+    const std::vector<RandomObstacleInput> inputs = randomObstacleInputs(9, 400);
+    for (std::size_t i = 0; i + 1 < inputs.size(); i += 2) {
+        const RandomObstacleInput& in = inputs[i];
+        const RandomObstacleInput& other = inputs[i + 1];
+        PathFinderObstacleOBB obstacle(in.box, in.agentHalfSize, in.sweep, in.margin);
+        for (const bool joined : {false, true}) {
+            if (joined)
+                obstacle.enclose({{in.box.centre + other.box.centre * 1e-3f, other.box.axes, other.box.halfExtents},
+                                  other.agentHalfSize,
+                                  other.sweep,
+                                  other.margin});
+            AABB corners = AABB::empty();
+            for (const vector3& corner : obstacle.getBox().corners())
+                corners.include(corner);
+            const AABB& reach = obstacle.getReach();
+            const float slack =
+                2.0f + 2e-4f * (obstacle.getBox().centre.abs() + obstacle.getBox().halfExtents).length();
+            for (int axis = 0; axis < 3; ++axis) {
+                ASSERT_LE(reach.min[axis], corners.min[axis]) << "box " << i << ", joined " << joined;
+                ASSERT_GE(reach.max[axis], corners.max[axis]) << "box " << i << ", joined " << joined;
+                ASSERT_GT(reach.min[axis], corners.min[axis] - slack) << "box " << i << ", joined " << joined;
+                ASSERT_LT(reach.max[axis], corners.max[axis] + slack) << "box " << i << ", joined " << joined;
+            }
+        }
+    }
+}
+
 TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     EXPECT_THAT(obstacle.pushOut({}, 1), IsNear(vector3(101, 0, 0)));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -32,33 +33,89 @@ vector3 offEdge(int face, int otherFace, float margin) {
     return (normalOf(face) + normalOf(otherFace)).withLength(margin);
 }
 
+// Plans make thousands of obstacles a step, most of which no leg comes near, so making one is mostly working out its
+// box and reach. Both are worked out three axes at a time: each lane does the very operations, in the very order, that
+// the sum for its axis written out alone would do, so the results are the same to the bit. The fourth lane is unused.
+using Lanes = float __attribute__((ext_vector_type(4)));
+
+VKR_INLINE Lanes lanesOf(const vector3& v) {
+    return Lanes{v.x, v.y, v.z, 0.0f};
+}
+
+VKR_INLINE vector3 vectorOf(Lanes lanes) {
+    return {lanes.x, lanes.y, lanes.z};
+}
+
+VKR_INLINE Lanes absOf(Lanes lanes) {
+    return __builtin_elementwise_abs(lanes);
+}
+
+/// A box's axes two ways: `columns[k]` holds axis k along the lanes, `rows[r]` holds component r of each axis, axis k
+/// in lane k. The matrix is read in two runs of four and its last element; the fourth lanes hold whatever comes with
+/// them, and nothing reads those.
+struct AxisLanes {
+    explicit AxisLanes(const matrix3& axes) {
+        Lanes first;   // elements 0 to 3
+        Lanes second;  // elements 4 to 7
+        std::memcpy(&first, axes.data(), sizeof(first));
+        std::memcpy(&second, axes.data() + 4, sizeof(second));
+        const Lanes last = Lanes(axes[8]);
+        columns[0] = first;
+        columns[1] = __builtin_shufflevector(first, second, 3, 4, 5, -1);
+        columns[2] = __builtin_shufflevector(second, last, 2, 3, 4, -1);
+        rows[0] = __builtin_shufflevector(first, second, 0, 3, 6, -1);
+        rows[1] = __builtin_shufflevector(first, second, 1, 4, 7, -1);
+        rows[2] = __builtin_shufflevector(__builtin_shufflevector(first, second, 2, 5, -1, -1), last, 0, 1, 4, -1);
+    }
+
+    Lanes columns[3];
+    Lanes rows[3];
+};
+
+/// `dot(a, axis k)` in lane k: (a.x * axis.x + a.y * axis.y) + a.z * axis.z, with the axis in the second place.
+VKR_INLINE Lanes dotWithEachAxis(const vector3& a, const Lanes (&rows)[3]) {
+    return Lanes(a.x) * rows[0] + Lanes(a.y) * rows[1] + Lanes(a.z) * rows[2];
+}
+
+/// `dot(axis k, a)` in lane k, with the axis in the first place.
+VKR_INLINE Lanes dotOfEachAxisWith(const Lanes (&rows)[3], const vector3& a) {
+    return rows[0] * Lanes(a.x) + rows[1] * Lanes(a.y) + rows[2] * Lanes(a.z);
+}
+
+// The exact tests below work in the box's frame; a point they call inside can lie beyond the box's corners only by
+// rounding, which the slack covers many times over. So a test that this box rules out answers as the exact one would.
+AABB reachOf(const vector3& boxCentre, const AxisLanes& axes, Lanes halfExtents) {
+    constexpr float kSlackShare = 1e-4f;  // a thousand times the rounding of a float
+    constexpr float kSlack = 1.0f;        // m
+    const Lanes centre = lanesOf(boxCentre);
+    const vector3 size = vectorOf(absOf(halfExtents) + absOf(centre));
+    const float slack = kSlack + kSlackShare * std::max({size.x, size.y, size.z});
+    // How far the box reaches along each world axis, from its centre: the corners' reach without making the corners.
+    // Along world axis r, the sum over k of |axis k|[r] * |half extent k|. It starts at the first product rather than
+    // at zero: a product of magnitudes is never -0, so adding it to zero would change no bit.
+    const Lanes absHalf = absOf(halfExtents);
+    const Lanes spread = absOf(axes.columns[0]) * Lanes(absHalf.x) + absOf(axes.columns[1]) * Lanes(absHalf.y) +
+                         absOf(axes.columns[2]) * Lanes(absHalf.z);
+    return {vectorOf(centre - spread - Lanes(slack)), vectorOf(centre + spread + Lanes(slack))};
+}
+
 }  // namespace
 
 PathFinderObstacleOBB::PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep,
                                              float margin)
     : m_box{box.centre + sweep * 0.5f, box.axes, {}} {
-    for (int k = 0; k < 3; ++k) {
-        const vector3 axis = box.axes.column(k);
-        m_box.halfExtents[k] = kBoxGrowth * box.halfExtents[k] + dot(agentHalfSize.abs(), axis.abs()) + margin +
-                               0.5f * std::abs(dot(axis, sweep));
-    }
-    updateReach();
+    // Along axis k: kBoxGrowth * half extent + dot(|agent half size|, |axis|) + margin + 0.5 * |dot(axis, sweep)|.
+    const AxisLanes axes(box.axes);
+    const Lanes absRows[3] = {absOf(axes.rows[0]), absOf(axes.rows[1]), absOf(axes.rows[2])};
+    const Lanes halfExtents = Lanes(kBoxGrowth) * lanesOf(box.halfExtents) +
+                              dotWithEachAxis(agentHalfSize.abs(), absRows) + Lanes(margin) +
+                              Lanes(0.5f) * absOf(dotOfEachAxisWith(axes.rows, sweep));
+    m_box.halfExtents = vectorOf(halfExtents);
+    m_reach = reachOf(m_box.centre, axes, halfExtents);
 }
 
-// The exact tests below work in the box's frame; a point they call inside can lie beyond the box's corners only by
-// rounding, which the slack covers many times over. So a test that this box rules out answers as the exact one would.
 void PathFinderObstacleOBB::updateReach() {
-    constexpr float kSlackShare = 1e-4f;  // a thousand times the rounding of a float
-    constexpr float kSlack = 1.0f;        // m
-    const vector3 size = m_box.halfExtents.abs() + m_box.centre.abs();
-    const float slack = kSlack + kSlackShare * std::max({size.x, size.y, size.z});
-    // How far the box reaches along each world axis, from its centre: the corners' reach without making the corners.
-    // Plans make thousands of obstacles a step, most of which no leg comes near.
-    vector3 spread;
-    for (int row = 0; row < 3; ++row)
-        for (int k = 0; k < 3; ++k)
-            spread[row] += std::abs(m_box.axes(row, k)) * std::abs(m_box.halfExtents[k]);
-    m_reach = {m_box.centre - spread - vector3::all(slack), m_box.centre + spread + vector3::all(slack)};
+    m_reach = reachOf(m_box.centre, AxisLanes(m_box.axes), lanesOf(m_box.halfExtents));
 }
 
 void PathFinderObstacleOBB::enclose(const PathFinderObstacleOBB& other) {
