@@ -253,8 +253,8 @@ std::vector<vector3> plainPlan(const PathFinder& finder, const std::vector<PathF
 }
 
 // Crowds large enough for the finder to list the obstacles near a plan, with moves through them that go round several
-// and lead beyond the first leg's bounds, some from inside a box or to one; and two boxes that a move meets at the
-// same distance. Each plan is the plain rule's, bit for bit.
+// and lead beyond the first leg's bounds, some from inside a box or to one; moves that graze a box; and two boxes that
+// a move meets at the same distance. Each plan is the plain rule's, bit for bit.
 TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
     constexpr float kMargin = 10.0f;
     struct Crowd {
@@ -279,6 +279,19 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
             crowd.start = crowd.boxes[trial % count].centre;
         if (trial % 7 == 0)
             crowd.end = crowd.boxes[(trial + 3) % count].centre;
+        crowds.push_back(std::move(crowd));
+    }
+    // Far from the origin, where rounding is coarse, legs that graze a turned box's corners.
+    for (int trial = 0; trial < 50; ++trial) {
+        const vector3 centre{between(-1e5f, 1e5f), between(-1e4f, 1e4f), between(-1e5f, 1e5f)};
+        const OBB box{centre,
+                      matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3)),
+                      {between(20, 100), between(20, 700), between(20, 100)}};
+        const vector3 corner = PathFinderObstacleOBB(box, {}, {}, 0).getBox().corners()[trial % 8];
+        const vector3 way = vector3(between(-1, 1), between(-1, 1), between(-1, 1)) * 3000.0f;
+        Crowd crowd{{box}, corner - way, corner + way};
+        for (int i = 0; i < 20; ++i)
+            crowd.boxes.push_back(cube(centre + anywhere() * 4.0f, between(40, 200)));
         crowds.push_back(std::move(crowd));
     }
     Crowd tie{{cube({500, 60, 0}, 100), cube({500, -60, 0}, 100)}, {0, 0, 0}, {1000, 0, 0}};

@@ -1,6 +1,7 @@
 #include "Sob/PathFinding/PathFinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -15,6 +16,48 @@ AABB boundsOf(const vector3& a, const vector3& b) {
 bool holdsItsPoints(const AABB& bounds) {
     return bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
 }
+
+/// A leg made ready to be asked whether it passes through many boxes. Most reaches that meet a slanting leg's bounds
+/// lie beside the leg. A reach has room to spare round its obstacle many times the rounding of this test, so that a leg
+/// that this rules out misses the obstacle, as the exact tests would find.
+class LegThroughBoxes {
+public:
+    LegThroughBoxes(const vector3& a, const vector3& b)
+        : m_from(a), m_perWay(1.0f / (b.x - a.x), 1.0f / (b.y - a.y), 1.0f / (b.z - a.z)),
+          m_finite(isFinite(a) && isFinite(b)) {}
+
+    /// For a box that meets the leg's bounds: whether the leg may pass through it.
+    VKR_INLINE bool mayPassThrough(const AABB& box) const {
+        if (!m_finite)
+            return true;
+        float enter = 0.0f;
+        float leave = 1.0f;
+        narrowToSlab(box.min.x, box.max.x, m_from.x, m_perWay.x, enter, leave);
+        narrowToSlab(box.min.y, box.max.y, m_from.y, m_perWay.y, enter, leave);
+        narrowToSlab(box.min.z, box.max.z, m_from.z, m_perWay.z, enter, leave);
+        return !(enter > leave);
+    }
+
+private:
+    static bool isFinite(const vector3& point) {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    }
+
+    /// Narrows the share of the leg that lies between `low` and `high` along one axis. Along an axis that the leg does
+    /// not move on, or hardly, it stays: the bounds that meet the box hold the leg along that axis.
+    VKR_INLINE static void narrowToSlab(float low, float high, float from, float perWay, float& enter, float& leave) {
+        if (std::isinf(perWay))
+            return;
+        const float toLow = (low - from) * perWay;
+        const float toHigh = (high - from) * perWay;
+        enter = std::max(enter, std::min(toLow, toHigh));
+        leave = std::min(leave, std::max(toLow, toHigh));
+    }
+
+    vector3 m_from{};
+    vector3 m_perWay{};  // per unit of the way along each axis
+    bool m_finite = false;
+};
 
 /// Whether the outer bounds hold the inner ones. Not when either is not a number.
 bool encloses(const AABB& outer, const AABB& inner) {
@@ -221,7 +264,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         const PathFinderObstacleOBB* obstacle = nullptr;
         if (passed.empty() && nearFirstLegListed)
             obstacle = findFirstHitAmong(nearFirstLeg, a, b);
-        else if (holds(nearPlan, boundsOf(a, b)))
+        else if (nearPlan.listed && holds(nearPlan, boundsOf(a, b)))
             obstacle = findFirstHitNear(nearPlan.obstacles, a, b, passed);
         else
             obstacle = findFirstHit(a, b, passed);
@@ -269,7 +312,10 @@ const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::
                                                            const vector3& b) const {
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
+    const LegThroughBoxes leg(a, b);
     for (const std::uint32_t i : candidates) {
+        if (!leg.mayPassThrough(m_reaches[i]))
+            continue;
         const PathFinderObstacleOBB& obstacle = m_obstacles[i];
         const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
         if (hit && *hit < firstDistance) {
@@ -288,8 +334,9 @@ PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector
     const AABB segment = boundsOf(a, b);
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
+    const LegThroughBoxes leg(a, b);
     for (const std::uint32_t i : listed) {
-        if (!reaches[i].overlaps(segment))
+        if (!reaches[i].overlaps(segment) || !leg.mayPassThrough(reaches[i]))
             continue;
         const PathFinderObstacleOBB& obstacle = obstacles[i];
         if (std::ranges::find(ignored, &obstacle) != ignored.end())
