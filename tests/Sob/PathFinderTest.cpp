@@ -307,6 +307,106 @@ TEST(PathFinder, SmoothingKeepsThePointsThatTheGreedyRuleKeeps) {
     EXPECT_GT(shortened, 30);  // the crowd blocks enough legs for anchors to try several
 }
 
+/// The plan by the plain rule, asking every obstacle in the order added: the ends moved out, then the way led round the
+/// nearest obstacle hit and not yet gone round, the first added of equals, then smoothed greedily.
+std::vector<vector3> plainPlan(const PathFinder& finder, const std::vector<PathFinderObstacleOBB>& obstacles,
+                               const vector3& start, const vector3& end, float margin) {
+    vector3 from = start;
+    vector3 to = end;
+    for (const PathFinderObstacleOBB& obstacle : obstacles) {
+        if (obstacle.contains(from))
+            from = obstacle.pushOut(from, margin);
+        if (obstacle.contains(to))
+            to = obstacle.pushOut(to, margin);
+    }
+    std::vector<vector3> points{start};
+    if (from != start)
+        points.push_back(from);
+    points.push_back(to);
+    std::vector<bool> passed(obstacles.size());
+    for (std::size_t detour = 0; detour < obstacles.size(); ++detour) {
+        std::optional<std::size_t> nearest;
+        float nearestDistance = kFloatMax;
+        for (std::size_t i = 0; i < obstacles.size(); ++i) {
+            const std::optional<float> hit = obstacles[i].intersectSegment(points.end()[-2], points.back());
+            if (!passed[i] && hit && *hit < nearestDistance) {
+                nearest = i;
+                nearestDistance = *hit;
+            }
+        }
+        if (!nearest)
+            break;
+        obstacles[*nearest].insertDetour(points, margin);
+        passed[*nearest] = true;
+    }
+    return points.size() < 3 ? points : greedilySmoothed(finder, points);
+}
+
+// Crowds large enough for the finder to list the obstacles near a plan, with moves through them that go round several
+// and lead beyond the first leg's bounds, some from inside a box or to one; moves that graze a box; and two boxes that
+// a move meets at the same distance. Each plan is the plain rule's, bit for bit.
+TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
+    constexpr float kMargin = 10.0f;
+    struct Crowd {
+        std::vector<OBB> boxes;
+        vector3 start;
+        vector3 end;
+    };
+    std::vector<Crowd> crowds;
+    std::mt19937 random(5);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto anywhere = [&] { return vector3(between(-1500, 1500), between(-400, 400), between(-400, 400)); };
+    const auto nearTheAxis = [&](float x) { return vector3(x, between(-20, 20), between(-20, 20)); };
+    for (int trial = 0; trial < 300; ++trial) {
+        // Moves mostly along one axis, whose first leg's bounds are thin and miss most of the crowd.
+        Crowd crowd{{}, nearTheAxis(-2000), nearTheAxis(2000)};
+        const int count = 16 + trial % 40;
+        for (int i = 0; i < count; ++i)
+            crowd.boxes.push_back({anywhere(),
+                                   matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3)),
+                                   {between(20, 100), between(20, 700), between(20, 100)}});
+        if (trial % 5 == 0)
+            crowd.start = crowd.boxes[trial % count].centre;
+        if (trial % 7 == 0)
+            crowd.end = crowd.boxes[(trial + 3) % count].centre;
+        crowds.push_back(std::move(crowd));
+    }
+    // Far from the origin, where rounding is coarse, legs that graze a turned box's corners.
+    for (int trial = 0; trial < 50; ++trial) {
+        const vector3 centre{between(-1e5f, 1e5f), between(-1e4f, 1e4f), between(-1e5f, 1e5f)};
+        const OBB box{centre,
+                      matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3)),
+                      {between(20, 100), between(20, 700), between(20, 100)}};
+        const vector3 corner = PathFinderObstacleOBB(box, {}, {}, 0).getBox().corners()[trial % 8];
+        const vector3 way = vector3(between(-1, 1), between(-1, 1), between(-1, 1)) * 3000.0f;
+        Crowd crowd{{box}, corner - way, corner + way};
+        for (int i = 0; i < 20; ++i)
+            crowd.boxes.push_back(cube(centre + anywhere() * 4.0f, between(40, 200)));
+        crowds.push_back(std::move(crowd));
+    }
+    Crowd tie{{cube({500, 60, 0}, 100), cube({500, -60, 0}, 100)}, {0, 0, 0}, {1000, 0, 0}};
+    for (int i = 0; i < 20; ++i)
+        tie.boxes.push_back(cube({0, 5000, 300.0f * i}, 100));
+    crowds.push_back(tie);
+
+    int wandering = 0;
+    for (std::size_t trial = 0; trial < crowds.size(); ++trial) {
+        const Crowd& crowd = crowds[trial];
+        PathFinder finder(kMargin);
+        std::vector<PathFinderObstacleOBB> obstacles;
+        for (const OBB& box : crowd.boxes) {
+            finder.addObstacle(box, {}, {}, 0);
+            obstacles.emplace_back(box, vector3{}, vector3{}, 0.0f);
+        }
+        const std::vector<vector3> points = finder.findPath(crowd.start, crowd.end).points;
+        ASSERT_EQ(points, plainPlan(finder, obstacles, crowd.start, crowd.end, kMargin)) << "trial " << trial;
+        AABB firstLeg{crowd.start, crowd.start};
+        firstLeg.include(crowd.end);
+        wandering += std::ranges::any_of(points, [&](const vector3& p) { return !firstLeg.contains(p); }) ? 1 : 0;
+    }
+    EXPECT_GT(wandering, 50);
+}
+
 TEST(PathFinder, JoinedObstaclesBlockAllTheyCoverAndTheOthersStay) {
     // The way round the first runs into the second, which is taller: one box holds both, and more than either.
     PathFinder finder(10);

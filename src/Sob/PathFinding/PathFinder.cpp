@@ -1,6 +1,7 @@
 #include "Sob/PathFinding/PathFinder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 namespace {
@@ -14,6 +15,54 @@ AABB boundsOf(const vector3& a, const vector3& b) {
 /// Whether the bounds hold the points that they were made of, which they miss when a point is not a number.
 bool holdsItsPoints(const AABB& bounds) {
     return bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
+}
+
+/// A leg made ready to be asked whether it passes through many boxes. Most reaches that meet a slanting leg's bounds
+/// lie beside the leg. A reach has room to spare round its obstacle many times the rounding of this test, so that a leg
+/// that this rules out misses the obstacle, as the exact tests would find.
+class LegThroughBoxes {
+public:
+    LegThroughBoxes(const vector3& a, const vector3& b)
+        : m_from(a), m_perWay(1.0f / (b.x - a.x), 1.0f / (b.y - a.y), 1.0f / (b.z - a.z)),
+          m_finite(isFinite(a) && isFinite(b)) {}
+
+    /// For a box that meets the leg's bounds: whether the leg may pass through it.
+    VKR_INLINE bool mayPassThrough(const AABB& box) const {
+        if (!m_finite)
+            return true;
+        float enter = 0.0f;
+        float leave = 1.0f;
+        narrowToSlab(box.min.x, box.max.x, m_from.x, m_perWay.x, enter, leave);
+        narrowToSlab(box.min.y, box.max.y, m_from.y, m_perWay.y, enter, leave);
+        narrowToSlab(box.min.z, box.max.z, m_from.z, m_perWay.z, enter, leave);
+        return !(enter > leave);
+    }
+
+private:
+    static bool isFinite(const vector3& point) {
+        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+    }
+
+    /// Narrows the share of the leg that lies between `low` and `high` along one axis. Along an axis that the leg does
+    /// not move on, or hardly, it stays: the bounds that meet the box hold the leg along that axis.
+    VKR_INLINE static void narrowToSlab(float low, float high, float from, float perWay, float& enter, float& leave) {
+        if (std::isinf(perWay))
+            return;
+        const float toLow = (low - from) * perWay;
+        const float toHigh = (high - from) * perWay;
+        enter = std::max(enter, std::min(toLow, toHigh));
+        leave = std::min(leave, std::max(toLow, toHigh));
+    }
+
+    vector3 m_from{};
+    vector3 m_perWay{};  // per unit of the way along each axis
+    bool m_finite = false;
+};
+
+/// Whether the outer bounds hold the inner ones. Not when either is not a number.
+bool encloses(const AABB& outer, const AABB& inner) {
+    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
+           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
 }
 
 // Ships steering round their neighbours and formations planning their moves make thousands of finders a step, each
@@ -143,6 +192,43 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
     return true;
 }
 
+bool PathFinder::listNear(const vector3& from, const vector3& to, std::vector<std::uint32_t>& near) const {
+    const AABB leg = boundsOf(from, to);
+    if (!holdsItsPoints(leg))
+        return false;
+    const std::size_t count = m_obstacles.size();
+    for (std::size_t i = 0; i < count; ++i)
+        if (m_reaches[i].overlaps(leg))
+            near.push_back(static_cast<std::uint32_t>(i));
+    return true;
+}
+
+// A detour leads round an obstacle that the leg before it meets, at most the margin off the obstacle's box, and the
+// legs after it mostly run among the same obstacles. So the bounds of the first leg and of the reaches near it hold
+// most plans' later legs, and the obstacles that meet them are listed once. A leg that strays beyond them asks all.
+void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const vector3& from, const vector3& to,
+                              NearPlan& near) const {
+    AABB bounds = boundsOf(from, to);
+    for (const std::uint32_t i : nearFirstLeg)
+        bounds.unite(m_reaches[i]);
+    bounds = {bounds.min - vector3::all(m_margin), bounds.max + vector3::all(m_margin)};
+    if (!holdsItsPoints(bounds))
+        return;
+    near.obstacles = takeSpare<std::uint32_t>();
+    const std::size_t count = m_obstacles.size();
+    const AABB* const reaches = m_reaches.data();
+    for (std::size_t i = 0; i < count; ++i)
+        if (reaches[i].overlaps(bounds))
+            near.obstacles.push_back(static_cast<std::uint32_t>(i));
+    near.bounds = bounds;
+    near.listed = true;
+}
+
+// An obstacle whose reach meets bounds within the plan's meets the plan's bounds too, and so is listed.
+bool PathFinder::holds(const NearPlan& near, const AABB& bounds) {
+    return near.listed && encloses(near.bounds, bounds);
+}
+
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
                                       bool nextOnly) const {
     Path path;
@@ -153,6 +239,11 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     if (m_obstacles.size() >= kWorthListing) {
         nearFirstLeg = takeSpare<std::uint32_t>();
         nearFirstLegListed = moveEndsOutListingNear(from, to, path, nearFirstLeg);
+        if (!nearFirstLegListed) {
+            // An end moved: the obstacles near the leg between the ends as they are now.
+            nearFirstLeg.clear();
+            nearFirstLegListed = listNear(from, to, nearFirstLeg);
+        }
     } else {
         moveEndsOut(from, to, path, 0);
     }
@@ -166,21 +257,31 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     path.points.push_back(to);
 
     std::vector<const PathFinderObstacleOBB*> passed = takeSpare<const PathFinderObstacleOBB*>();
+    NearPlan nearPlan;
     while (passed.size() < mostDetours) {
         const vector3& a = path.points.end()[-2];
         const vector3& b = path.points.back();
-        const PathFinderObstacleOBB* obstacle =
-            passed.empty() && nearFirstLegListed ? findFirstHitAmong(nearFirstLeg, a, b) : findFirstHit(a, b, passed);
+        const PathFinderObstacleOBB* obstacle = nullptr;
+        if (passed.empty() && nearFirstLegListed)
+            obstacle = findFirstHitAmong(nearFirstLeg, a, b);
+        else if (nearPlan.listed && holds(nearPlan, boundsOf(a, b)))
+            obstacle = findFirstHitNear(nearPlan.obstacles, a, b, passed);
+        else
+            obstacle = findFirstHit(a, b, passed);
         if (!obstacle)
             break;
         obstacle->insertDetour(path.points, m_margin);
         passed.push_back(obstacle);
         path.changed = true;
+        if (nearFirstLegListed && !nearPlan.listed && passed.size() < mostDetours)
+            listNearPlan(nearFirstLeg, from, to, nearPlan);
     }
     giveBack(passed);
     giveBack(nearFirstLeg);
     if (m_smoothing)
-        smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints);
+        smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints,
+                   nearPlan.listed ? &nearPlan : nullptr);
+    giveBack(nearPlan.obstacles);
     return path;
 }
 
@@ -211,8 +312,35 @@ const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::
                                                            const vector3& b) const {
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
+    const LegThroughBoxes leg(a, b);
     for (const std::uint32_t i : candidates) {
+        if (!leg.mayPassThrough(m_reaches[i]))
+            continue;
         const PathFinderObstacleOBB& obstacle = m_obstacles[i];
+        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
+        if (hit && *hit < firstDistance) {
+            first = &obstacle;
+            firstDistance = *hit;
+        }
+    }
+    return first;
+}
+
+const PathFinderObstacleOBB*
+PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a, const vector3& b,
+                             const std::vector<const PathFinderObstacleOBB*>& ignored) const {
+    const PathFinderObstacleOBB* first = nullptr;
+    float firstDistance = kFloatMax;
+    const AABB segment = boundsOf(a, b);
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const AABB* const reaches = m_reaches.data();
+    const LegThroughBoxes leg(a, b);
+    for (const std::uint32_t i : listed) {
+        if (!reaches[i].overlaps(segment) || !leg.mayPassThrough(reaches[i]))
+            continue;
+        const PathFinderObstacleOBB& obstacle = obstacles[i];
+        if (std::ranges::find(ignored, &obstacle) != ignored.end())
+            continue;
         const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
         if (hit && *hit < firstDistance) {
             first = &obstacle;
@@ -261,7 +389,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points) const {
 }
 
 // The leg from an anchor drops only points after it: the points up to the one after the anchor are settled.
-void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const {
+void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan) const {
     // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
     // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
     // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
@@ -275,9 +403,15 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     for (const vector3& point : points)
         all.include(point);
     // The first anchor's obstacles, picked as they are listed.
-    for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
-        if (m_reaches[i].overlaps(all))
-            near.push_back({i});
+    if (nearPlan && holds(*nearPlan, all)) {
+        for (const std::uint32_t i : nearPlan->obstacles)
+            if (m_reaches[i].overlaps(all))
+                near.push_back({i});
+    } else {
+        for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
+            if (m_reaches[i].overlaps(all))
+                near.push_back({i});
+    }
     for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
         if (anchor > 0) {
             AABB ahead = AABB::empty();

@@ -50,6 +50,12 @@ private:
     static constexpr std::size_t kAllPoints = ~std::size_t{0};
     /// From this many obstacles on, those near a plan's first leg are listed once instead of walked again.
     static constexpr std::size_t kWorthListing = 16;
+    /// The obstacles that the legs of one plan after its first detour may meet, listed once for all of them.
+    struct NearPlan {
+        std::vector<std::uint32_t> obstacles;  ///< in order, all whose reaches meet `bounds`
+        AABB bounds = AABB::empty();
+        bool listed = false;
+    };
 
     /// With `nextOnly`, the points after the one that nextPoint() steers for may be left unsmoothed.
     Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly = false) const;
@@ -60,13 +66,25 @@ private:
     bool moveEndsOutListingNear(vector3& from, vector3& to, Path& path, std::vector<std::uint32_t>& nearFirstLeg) const;
     /// Whether an end moved out of this one.
     bool moveEndsOutOf(std::size_t obstacle, vector3& from, vector3& to, Path& path) const;
-    /// Smooths until the first `settledPoints` points are as they would be at the end.
-    void smoothPath(std::vector<vector3>& points, std::size_t settledPoints) const;
+    /// Smooths until the first `settledPoints` points are as they would be at the end, picking its obstacles from the
+    /// plan's list where that holds the points.
+    void smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan = nullptr) const;
     const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// findFirstHit() among the obstacles at these places, listed in order, whose reaches meet the segment's bounds.
     const PathFinderObstacleOBB* findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
                                                    const vector3& b) const;
+    /// Lists the obstacles whose reaches meet the leg's bounds; not when they do not hold its ends.
+    bool listNear(const vector3& from, const vector3& to, std::vector<std::uint32_t>& near) const;
+    /// Lists the obstacles near the first leg's and those obstacles' reaches, where the detours round them lead.
+    void listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const vector3& from, const vector3& to,
+                      NearPlan& near) const;
+    /// The obstacles that a leg or points within these bounds may meet: all of them unless the plan's list holds.
+    static bool holds(const NearPlan& near, const AABB& bounds);
+    /// findFirstHit() asking only the listed obstacles, which hold all that the segment may meet.
+    const PathFinderObstacleOBB* findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a,
+                                                  const vector3& b,
+                                                  const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// An obstacle that smoothing asks about the legs from one anchor, and the anchor in its frame once it is needed.
     struct NearAnchor {
         std::uint32_t obstacle = 0;
