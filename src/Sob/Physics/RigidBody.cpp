@@ -61,8 +61,9 @@ RigidBody::~RigidBody() {
 void RigidBody::update(float dt) {
     m_stepAcceleration = m_stepAngularAcceleration = {};
     m_inStep = true;
+    // The first controller is also the engine's hint, which lies in the body: most bodies have one, and read no list.
     for (std::size_t i = 0; i < m_controllers.size(); ++i)
-        m_controllers[i]->update(dt);
+        (i == 0 ? firstController() : m_controllers[i])->update(dt);
     m_inStep = false;
 
     const BodyState& now = current();

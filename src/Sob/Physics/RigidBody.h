@@ -63,6 +63,10 @@ private:
     void loadStates(SaveGameData& data);
     void saveTurn(SaveGameData& data) const;
     void loadTurn(SaveGameData& data);
+    /// Kept as the step hint by every change to the list, so it is exact.
+    RigidBodyController* firstController() const {
+        return static_cast<RigidBodyController*>(const_cast<void*>(getStepHint()));
+    }
     BodyState& current() { return m_current; }
     BodyState& previous() { return m_previous; }
 
