@@ -32,6 +32,7 @@
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Animation/MeshAnimatorList.h"
+#include "Sob/LatchManager.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/Formation.h"
 #include "Squadron/ParadeFormation.h"
@@ -275,6 +276,11 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(getMadState(), CacheLine);
         fetch(m_hardPointManager.get(), CacheLine);
         fetch(&getMeshAnimation(), 2 * CacheLine);
+        if (const RigidBody* body = getRigidBody())
+            body->fetchMotionEarly();
+        fetchSpatialEntriesEarly();
+        if (const LatchManager* latches = getLatchManager())
+            latches->fetchUpdateEarly();
         break;
     }
 }

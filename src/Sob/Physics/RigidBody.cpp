@@ -4,6 +4,7 @@
 #include "Sob/Physics/BodyController.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -84,6 +85,14 @@ void RigidBody::update(float dt) {
     m_current = next;
     m_currentIsZero = !m_currentIsZero;
     m_pendingAcceleration = m_pendingAngularAcceleration = m_additionalVelocity = m_additionalAngularVelocity = {};
+}
+
+void RigidBody::fetchMotionEarly() const {
+    constexpr std::uintptr_t kLine = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(this);
+    const auto end = reinterpret_cast<std::uintptr_t>(&m_previous + 1);
+    for (std::uintptr_t line = start & ~(kLine - 1); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 bool RigidBody::hasMoved() const {

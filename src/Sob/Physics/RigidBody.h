@@ -32,6 +32,9 @@ public:
     const vector3& getAngularVelocity() const { return getCurrentState().angularVelocity; }
     /// The last step changed the position or the rotation. Never true of a body that is not simulated.
     bool hasMoved() const;
+    /// Asks memory early for what hasMoved() reads, from the start of the body to the end of both states. Changes
+    /// nothing.
+    void fetchMotionEarly() const;
 
     void setPosition(const vector3& position) { current().position = position; }
     void setVelocity(const vector3& velocity) { current().velocity = velocity; }
