@@ -32,7 +32,6 @@
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/MADState.h"
 #include "Sob/Animation/MeshAnimatorList.h"
-#include "Sob/LatchManager.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/Formation.h"
 #include "Squadron/ParadeFormation.h"
@@ -279,8 +278,7 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         if (const RigidBody* body = getRigidBody())
             body->fetchMotionEarly();
         fetchSpatialEntriesEarly();
-        if (const LatchManager* latches = getLatchManager())
-            latches->fetchUpdateEarly();
+        fetchLatchesEarly();
         break;
     }
 }
