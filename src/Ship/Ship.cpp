@@ -38,6 +38,7 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cstdint>
 
 namespace {
 
@@ -260,9 +261,11 @@ bool Ship::update(float dt) {
 
 void Ship::fetchUpdateEarly(UpdateFetch stage) const {
     constexpr std::size_t CacheLine = 64;
+    // From the line that holds the first byte to the one that holds the last: an object need not start a line.
     const auto fetch = [](const void* place, std::size_t bytes) {
-        for (std::size_t offset = 0; offset < bytes; offset += CacheLine)
-            __builtin_prefetch(static_cast<const char*>(place) + offset);
+        const auto start = reinterpret_cast<std::uintptr_t>(place);
+        for (std::uintptr_t line = start & ~std::uintptr_t{CacheLine - 1}; line < start + bytes; line += CacheLine)
+            __builtin_prefetch(reinterpret_cast<const void*>(line));
     };
     switch (stage) {
     case UpdateFetch::Ship: fetch(this, sizeof(Ship)); break;
@@ -272,6 +275,10 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(getMadState(), CacheLine);
         fetch(m_hardPointManager.get(), CacheLine);
         fetch(&getMeshAnimation(), 2 * CacheLine);
+        if (const RigidBody* body = getRigidBody())
+            body->fetchMotionEarly();
+        fetchSpatialEntriesEarly();
+        fetchLatchesEarly();
         break;
     }
 }

@@ -27,6 +27,9 @@ public:
     void offsetLatchPosition(const SobWithMesh& object, const vector3& delta);
     /// Moves the objects along with the host. Called once a step.
     void update();
+    bool holdsAny() const { return !m_latchedSobs.empty(); }
+    /// Asks memory early for what update() reads first. Changes nothing.
+    void fetchUpdateEarly() const { __builtin_prefetch(&m_latchedSobs); }
 
     /// The object has all but reached its place.
     bool isFullyLatched(const SobID& object) const;

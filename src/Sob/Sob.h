@@ -289,6 +289,8 @@ protected:
     Collision::Proxy* getCollisionProxy() const { return m_collisionProxy.get(); }
     /// For an object that has come to rest: shrinks the entries that still cover its last move.
     void settleSpatialEntries();
+    /// Asks memory early for the entries that a move rewrites. Changes nothing.
+    void fetchSpatialEntriesEarly() const;
 
 private:
     static void setBits(std::uint32_t& word, std::uint32_t bits, bool on) { word = on ? word | bits : word & ~bits; }

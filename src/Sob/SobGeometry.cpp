@@ -238,6 +238,15 @@ void Sob::updateSpatialEntries() {
     }
 }
 
+void Sob::fetchSpatialEntriesEarly() const {
+    for (const Collision::Proxy* proxy : {m_collisionProxy.get(), m_avoidanceProxy.get()}) {
+        if (!proxy)
+            continue;
+        __builtin_prefetch(proxy, 1);
+        __builtin_prefetch(reinterpret_cast<const char*>(proxy) + sizeof(Collision::Proxy) - 1, 1);
+    }
+}
+
 void Sob::settleSpatialEntries() {
     if (m_collisionProxy && m_collisionProxy->getBox() != m_worldBox)
         updateSpatialEntries();

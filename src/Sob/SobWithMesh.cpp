@@ -97,11 +97,18 @@ const SobWithMeshStatic& SobWithMesh::getMeshStatic() const {
 
 bool SobWithMesh::update(float dt) {
     const bool result = SobRigidBody::update(dt);
-    if (m_latchManager)
+    if (m_latchManager && m_mayHoldLatched) {
         m_latchManager->update();
+        m_mayHoldLatched = m_latchManager->holdsAny();
+    }
     m_meshAnimation->update(dt);
     raiseGameEvent(GameEvent_EnginesStepped{*this});
     return result;
+}
+
+void SobWithMesh::fetchLatchesEarly() const {
+    if (m_latchManager && m_mayHoldLatched)
+        m_latchManager->fetchUpdateEarly();
 }
 
 void SobWithMesh::removeFromWorld() {
@@ -156,6 +163,7 @@ void SobWithMesh::latch(SobWithMesh& object, const vector3& localPosition, const
     if (!m_latchManager)
         return;
     m_latchManager->latch(object, localPosition, localOrientation, instant);
+    m_mayHoldLatched = true;
     playLatchEvent(object, "LatchStart");
 }
 

@@ -84,6 +84,8 @@ public:
 protected:
     SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner);
     SobWithMesh(SobType type, bool registerNow);
+    /// Asks memory early for what the step reads of the latched objects, if there may be any. Changes nothing.
+    void fetchLatchesEarly() const;
 
     // What a dead object leaves behind, in this order, when its die time runs out.
     virtual void spawnSalvageOnDeath() {}
@@ -99,6 +101,9 @@ private:
     std::unique_ptr<MeshAnimatorList> m_meshAnimation;
     std::unique_ptr<MADState> m_madState;
     std::unique_ptr<LatchManager> m_latchManager;
+    // False only while the latch manager is known to hold nothing, which most of them do for good: the step then
+    // leaves it unread. Only latch() adds to it; a load makes a new object, which starts out true.
+    bool m_mayHoldLatched = true;
 
     float m_navLightPhase = 0.0f;
     std::int32_t m_origTeamColourHandle = -1;

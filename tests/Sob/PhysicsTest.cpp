@@ -93,6 +93,31 @@ TEST(RigidBody, ComesBackFromAFileWithBothStatesWhicheverTookTheLastTurn) {
     }
 }
 
+TEST(RigidBody, ItsControllersSteerInTheOrderOfAttachmentWhicheverLeaves) {
+    std::string order;
+    const auto pilot = [&order](char name) { return Pilot([&order, name](RigidBody&) { order += name; }); };
+    Pilot a = pilot('a'), b = pilot('b'), c = pilot('c');
+    RigidBody body, other;
+    const auto steered = [&] {
+        order.clear();
+        body.update(kStep);
+        return order;
+    };
+    EXPECT_EQ(steered(), "");
+    for (Pilot* each : {&a, &b, &c})
+        body.attachController(*each);
+    EXPECT_EQ(steered(), "abc");
+    body.detachController(a);
+    EXPECT_EQ(steered(), "bc");
+    other.attachController(b);
+    body.attachController(a);
+    EXPECT_EQ(steered(), "ca");
+    body.detachAllControllers();
+    EXPECT_EQ(steered(), "");
+    body.attachController(b);
+    EXPECT_EQ(steered(), "b");
+}
+
 TEST(RigidBody, AControllerMayOutliveIt) {
     Pilot pilot([](RigidBody&) {});
     RigidBody().attachController(pilot);

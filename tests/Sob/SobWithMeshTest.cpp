@@ -72,6 +72,18 @@ TEST_F(MeshObject, LatchedInPlaceItStaysPutAndIsSavedSo) {
     EXPECT_THAT(loaded.getOrientation().forward(), IsNear((turned * turned).forward(), 0.001f));
 }
 
+TEST_F(MeshObject, AHostThatHasCarriedNothingForStepsCarriesWhatLatchesOnLater) {
+    Ship& host = spawn("Kor_GateShip", {100, 0, 0});
+    Asteroid& guest = *Asteroid::spawn("Asteroid_1", {100, 400, 200}, {}, {}, {}, 100, false);
+    game.step(3);
+    host.latchInPlace(guest, true);
+    const vector3 offset = host.getOrientation().toLocal(guest.getPosition() - host.getPosition());
+    host.teleport({900, 0, 0}, host.getOrientation());
+    game.step(2);
+    EXPECT_THAT(host.getOrientation().toLocal(guest.getPosition() - host.getPosition()), IsNear(offset, 0.01f));
+    EXPECT_GT(guest.getPosition().x, 800.0f);
+}
+
 TEST_F(MeshObject, JointsFollowItsPose) {
     Ship& ship = spawn("Kor_Collector");
     ship.teleport({0, 500, 0}, orientationFromHeading({1, 0, 0}));

@@ -20,10 +20,6 @@ float recoilCurve(float progress) {
 AnimJointGun::AnimJointGun(const MeshAnimator& owner, const GunJoint& record, const Weapon& weapon, const Sob& carrier)
     : MeshAnimJoint(owner), m_record(record), m_weapon(weapon), m_carrier(carrier) {}
 
-void AnimJointGun::onStep() {
-    m_sample = m_sample == Sample::ThisStep ? Sample::LastStep : Sample::Older;
-}
-
 matrix3 AnimJointGun::aim(const JointNode& node) const {
     matrix3 rotation = node.getRestRotation();
     if (m_record.flags & GunJoint::Azimuth)
@@ -46,17 +42,13 @@ matrix4 AnimJointGun::current(const JointNode& node) const {
 }
 
 matrix4 AnimJointGun::advance(const JointNode& node, const StepProgress& progress) {
-    if (m_sample != Sample::ThisStep) {
+    if (!m_sampled || m_sampledAt != progress.stepsRun) {
         const quaternion now = quaternion::fromMatrix3(aim(node));
-        m_previous = m_sample == Sample::LastStep ? m_target : now;
+        m_previous = m_sampled && m_sampledAt + 1 == progress.stepsRun ? m_target : now;
         m_target = now;
-        m_sample = Sample::ThisStep;
+        m_sampledAt = progress.stepsRun;
+        m_sampled = true;
     }
     const matrix3 rotation = quaternion::slerp(m_previous, m_target, progress.fraction).toMatrix3();
     return matrix4::fromMatrix3(rotation, node.getRestPosition() + rotation.forward() * recoil(progress));
-}
-
-bool AnimatorGun::update(float dt) {
-    m_joint.onStep();
-    return true;
 }

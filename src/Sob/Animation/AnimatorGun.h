@@ -4,6 +4,8 @@
 #include "Sob/Animation/GunJoint.h"
 #include "Sob/Animation/MeshAnimatorList.h"
 
+#include <cstdint>
+
 class Sob;
 class Weapon;
 
@@ -17,12 +19,8 @@ public:
 
     const GunJoint& getRecord() const { return m_record; }
     const Weapon& getWeapon() const { return m_weapon; }
-    void onStep();
 
 private:
-    /// How recently the orientations to draw between were taken.
-    enum class Sample { ThisStep, LastStep, Older };
-
     matrix3 aim(const JointNode& node) const;
     float recoil(const StepProgress& progress) const;
 
@@ -31,7 +29,10 @@ private:
     const Sob& m_carrier;
     quaternion m_previous;
     quaternion m_target;
-    Sample m_sample = Sample::Older;
+    // The list's count of steps when m_target was taken: the orientations to draw between are those of the last two
+    // steps only when it was taken in the step before.
+    std::uint64_t m_sampledAt = 0;
+    bool m_sampled = false;
 };
 
 /// Has one joint follow a weapon for as long as the object lives. It is not saved: the object makes it again.
@@ -45,7 +46,9 @@ public:
         : m_joint(*this, record, weapon, carrier) {}
 
     void attach(MeshAnimatorList& list) override { list.pushGunAnimator(m_joint, m_joint.getRecord().joint); }
-    bool update(float dt) override;
+    /// The joint samples its weapon's aim as it is drawn.
+    bool update(float dt) override { return true; }
+    bool needsSteps() const override { return false; }
 
 private:
     AnimJointGun m_joint;

@@ -20,6 +20,7 @@ bool isWithin(const JointState& joint, const JointNode* ancestor) {
 void MeshAnimatorList::bind(const JointTree* tree) {
     m_tree = tree;
     m_animators.clear();
+    m_stepped = 0;
     const std::size_t count = tree ? tree->getNodes().size() : 0;
     m_joints.assign(count, {});
     m_jointsByNode.assign(count, nullptr);
@@ -73,6 +74,8 @@ void MeshAnimatorList::removeAt(std::size_t index) {
     // The rest keep their order, so that a loaded game, which adds them oldest first, updates them in the same one.
     const std::unique_ptr<MeshAnimator> animator = std::move(m_animators[index]);
     m_animators.erase(m_animators.begin() + static_cast<std::ptrdiff_t>(index));
+    if (animator->needsSteps())
+        --m_stepped;
     for (JointState& joint : m_joints)
         std::erase_if(joint.animators,
                       [&](const MeshAnimJoint* entry) { return &entry->getOwner() == animator.get(); });
@@ -84,6 +87,9 @@ void MeshAnimatorList::update(float dt) {
     constexpr std::size_t kMaxLateJoiners = 64;
 
     m_lastStep = dt;
+    ++m_stepsRun;
+    if (m_stepped == 0)
+        return;
     m_updating = true;
     std::size_t updatesLeft = m_animators.size() + kMaxLateJoiners;
     for (std::size_t i = 0; i < m_animators.size() && updatesLeft > 0; --updatesLeft) {
@@ -109,7 +115,7 @@ matrix4 MeshAnimatorList::currentMatrix(const JointState& joint) {
 }
 
 void MeshAnimatorList::updateJointMatrices(float renderFraction) {
-    const StepProgress progress{renderFraction, m_lastStep};
+    const StepProgress progress{renderFraction, m_lastStep, m_stepsRun};
     for (JointState& joint : m_joints) {
         const JointNode& node = *joint.node;
         const bool displaced = !joint.animators.empty() || (joint.parent && joint.parent->displaced);

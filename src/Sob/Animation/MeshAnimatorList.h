@@ -7,6 +7,8 @@
 #include "Math/Shapes.h"
 #include "Sob/Animation/JointRayTest.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <span>
@@ -28,6 +30,9 @@ public:
     virtual void attach(MeshAnimatorList& list) {}
     /// Once a step. False takes it out of the list.
     virtual bool update(float dt) = 0;
+    /// False for an animator whose update() does nothing and keeps it. A list that holds only such animators need
+    /// not read them in its step: they lie apart in memory, and every object with guns has some.
+    virtual bool needsSteps() const { return true; }
     /// Asks the next update to return false.
     virtual void stop() {}
     /// Called when it has left the list, just before it is deleted; not when the list itself goes.
@@ -39,7 +44,8 @@ public:
 /// How far drawing has got between two steps of the simulation.
 struct StepProgress {
     float fraction = 0.0f;
-    float step = 0.0f;  ///< In seconds.
+    float step = 0.0f;           ///< In seconds.
+    std::uint64_t stepsRun = 0;  ///< By the list: tells a pose sampled in this step from an older one.
 
     float elapsed() const { return fraction * step; }
 };
@@ -90,6 +96,8 @@ public:
     Animator& addAnimator(std::unique_ptr<Animator> animator) {
         Animator& added = *animator;
         m_animators.push_back(std::move(animator));
+        if (added.needsSteps())
+            ++m_stepped;
         added.attach(*this);
         return added;
     }
@@ -137,6 +145,8 @@ private:
     std::vector<JointState> m_joints;
     std::vector<JointState*> m_jointsByNode;
     std::vector<std::unique_ptr<MeshAnimator>> m_animators;  // oldest first
+    std::size_t m_stepped = 0;                               // of them, those that need steps
+    std::uint64_t m_stepsRun = 0;
     float m_lastStep = 0.0f;
     bool m_updating = false;
     bool m_useHulls = true;

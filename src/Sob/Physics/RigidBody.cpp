@@ -4,6 +4,7 @@
 #include "Sob/Physics/BodyController.h"
 
 #include <array>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -61,8 +62,9 @@ RigidBody::~RigidBody() {
 void RigidBody::update(float dt) {
     m_stepAcceleration = m_stepAngularAcceleration = {};
     m_inStep = true;
+    // The first controller is also the engine's hint, which lies in the body: most bodies have one, and read no list.
     for (std::size_t i = 0; i < m_controllers.size(); ++i)
-        m_controllers[i]->update(dt);
+        (i == 0 ? firstController() : m_controllers[i])->update(dt);
     m_inStep = false;
 
     const BodyState& now = current();
@@ -83,6 +85,14 @@ void RigidBody::update(float dt) {
     m_current = next;
     m_currentIsZero = !m_currentIsZero;
     m_pendingAcceleration = m_pendingAngularAcceleration = m_additionalVelocity = m_additionalAngularVelocity = {};
+}
+
+void RigidBody::fetchMotionEarly() const {
+    constexpr std::uintptr_t kLine = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(this);
+    const auto end = reinterpret_cast<std::uintptr_t>(&m_previous + 1);
+    for (std::uintptr_t line = start & ~(kLine - 1); line < end; line += kLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
 bool RigidBody::hasMoved() const {

@@ -32,6 +32,9 @@ public:
     const vector3& getAngularVelocity() const { return getCurrentState().angularVelocity; }
     /// The last step changed the position or the rotation. Never true of a body that is not simulated.
     bool hasMoved() const;
+    /// Asks memory early for what hasMoved() reads, from the start of the body to the end of both states. Changes
+    /// nothing.
+    void fetchMotionEarly() const;
 
     void setPosition(const vector3& position) { current().position = position; }
     void setVelocity(const vector3& velocity) { current().velocity = velocity; }
@@ -63,6 +66,10 @@ private:
     void loadStates(SaveGameData& data);
     void saveTurn(SaveGameData& data) const;
     void loadTurn(SaveGameData& data);
+    /// Kept as the step hint by every change to the list, so it is exact.
+    RigidBodyController* firstController() const {
+        return static_cast<RigidBodyController*>(const_cast<void*>(getStepHint()));
+    }
     BodyState& current() { return m_current; }
     BodyState& previous() { return m_previous; }
 

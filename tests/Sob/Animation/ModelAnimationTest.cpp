@@ -214,6 +214,44 @@ TEST_F(ModelAnimation, ATurnedTurretIsHitTheSameWhetherOrNotItWasDrawn) {
     EXPECT_EQ(shootDownAt(0.75f * muzzle.x, 0.75f * muzzle.z).nearest.point, unseen.point);
 }
 
+// Drawn once a step, a turning gun is drawn from its last step's aim to this one's; after steps that nobody drew, from
+// this step's aim alone, not from a stale one.
+TEST_F(ModelAnimation, ATurningGunIsDrawnFromItsLastAimOnlyAfterTheStepBefore) {
+    start();
+    Ship& target = *game.spawn("Kor_GateShip", 1, {900, 10, 0}).getFirstShip();
+    const auto barrel = [](const vector3& latitude, const vector3& muzzle) { return (muzzle - latitude).normalized(); };
+    const auto aim = [&] { return barrel(current("Gun_Latitude"), current("Gun_Muzzle")); };
+    const auto drawnAim = [&](float fraction) {
+        joints().updateJointMatrices(fraction);
+        return barrel(drawn("Gun_Latitude").world.translation(), drawn("Gun_Muzzle").world.translation());
+    };
+    const auto step = [&] {
+        ship().fireWeapons(WeaponTargetInfo(&target), {});
+        game.step();
+    };
+    const vector3 atRest = aim();
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            ship().fireWeapons(WeaponTargetInfo(&target), {});
+            return distance(aim(), atRest) > 0.01f;
+        },
+        10s));
+
+    const vector3 first = aim();
+    EXPECT_THAT(drawnAim(1.0f), IsNear(first, 1e-4f));
+    step();
+    const vector3 second = aim();
+    ASSERT_GT(distance(second, first), 0.001f) << "still turning";
+    EXPECT_THAT(drawnAim(0.0f), IsNear(first, 1e-4f));
+    EXPECT_THAT(drawnAim(1.0f), IsNear(second, 1e-4f)) << "drawn twice in one step";
+
+    step();
+    step();
+    const vector3 fourth = aim();
+    ASSERT_GT(distance(fourth, second), 0.001f);
+    EXPECT_THAT(drawnAim(0.0f), IsNear(fourth, 1e-4f));
+}
+
 TEST_F(ModelAnimation, ATrackedGunTellsTheScriptWhenItsShipGoes) {
     start(R"(
         function PROBE_Open_OnSet(ship) trackGunJoint(ship, "Gun_Position", 0, 0) end
