@@ -34,12 +34,6 @@ void MilitaryValues::add(const ShipStatic& type) {
         this->*counter.value += type.*counter.rating;
 }
 
-MilitaryValues& MilitaryValues::operator+=(const MilitaryValues& other) {
-    for (const Counter& counter : kCounters)
-        this->*counter.value += other.*counter.value;
-    return *this;
-}
-
 MilitaryValues MilitaryValues::scaled(float factor) const {
     MilitaryValues result;
     for (const Counter& counter : kCounters)

@@ -19,7 +19,17 @@ struct MilitaryValues {
     /// A squadron counts once however many ships it has left, and not at all while it sleeps.
     void add(const Squadron& squadron);
     void add(const ShipStatic& type);
-    MilitaryValues& operator+=(const MilitaryValues& other);
+    /// Kept beside the members, as it is asked for one area and leader after another.
+    MilitaryValues& operator+=(const MilitaryValues& other) {
+        fighter += other.fighter;
+        corvette += other.corvette;
+        frigate += other.frigate;
+        neutral += other.neutral;
+        antiFighter += other.antiFighter;
+        antiCorvette += other.antiCorvette;
+        antiFrigate += other.antiFrigate;
+        return *this;
+    }
     MilitaryValues scaled(float factor) const;
 
     int count() const { return fighter + corvette + frigate + neutral; }

@@ -21,11 +21,51 @@ int avoidanceLevelOf(const Sob& sob) {
     return sob.getSobStatic().getAvoidanceFamilyEntry().numParam;
 }
 
-/// From this level up, formations go round whole asteroid fields.
-int fieldAvoidanceLevel() {
-    const FamilyList::FamilyKind& families = FamilyList::instance().avoidance;
-    const std::string& name = ITweak::i()->avoidance.familyAvoidanceBoxPriority;
-    return families.contains(name) ? families.find(name).numParam : 0;
+/// The levels that a plan reads from the avoidance families: both are fixed while a game runs, but a new game may
+/// bring other tuning values or another family list, which are asked again then.
+class AvoidanceLevels {
+public:
+    /// Null for a family number that names no family.
+    const Family* lowest(std::int32_t minimalFamily) {
+        refresh();
+        if (minimalFamily != m_minimalFamily) {
+            m_minimalFamily = minimalFamily;
+            m_lowest = m_families->avoidance.get(minimalFamily);
+        }
+        return m_lowest;
+    }
+
+    /// From this level up, formations go round whole asteroid fields.
+    int field() {
+        refresh();
+        return m_field;
+    }
+
+private:
+    void refresh() {
+        const FamilyList& families = FamilyList::instance();
+        const std::string& name = ITweak::i()->avoidance.familyAvoidanceBoxPriority;
+        if (&families == m_families && families.loadNumber() == m_loadNumber && name == m_fieldName)
+            return;
+        m_families = &families;
+        m_loadNumber = families.loadNumber();
+        m_fieldName = name;
+        m_field = families.avoidance.contains(name) ? families.avoidance.find(name).numParam : 0;
+        m_minimalFamily = -1;
+        m_lowest = families.avoidance.get(m_minimalFamily);
+    }
+
+    const FamilyList* m_families = nullptr;
+    std::uint32_t m_loadNumber = 0;
+    std::string m_fieldName;
+    int m_field = 0;
+    std::int32_t m_minimalFamily = -1;
+    const Family* m_lowest = nullptr;
+};
+
+AvoidanceLevels& avoidanceLevels() {
+    thread_local AvoidanceLevels levels;  // one a thread, as the gathering keeps its list
+    return levels;
 }
 
 const Sob* exemptionOf(const Command* command) {
@@ -132,12 +172,13 @@ private:
 std::vector<vector3> planFormationPath(const Formation& formation, float halfWidth, float halfHeight,
                                        std::int32_t minimalFamily, const vector3& start, const vector3& end) {
     PathFinder finder(ITweak::i()->avoidance.extraAvoidanceDistance);
-    const Family* lowest = FamilyList::instance().avoidance.get(minimalFamily);
+    AvoidanceLevels& levels = avoidanceLevels();
+    const Family* lowest = levels.lowest(minimalFamily);
     if (lowest && formation.getFirstShip()) {
         ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
                                   lineSegment::between(start, end));
         gatherer.gatherShips(lowest->numParam);
-        if (avoidanceLevelOf(*formation.getFirstShip()) < fieldAvoidanceLevel())
+        if (avoidanceLevelOf(*formation.getFirstShip()) < levels.field())
             gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
         else
             gatherer.gatherAvoidanceBoxes();

@@ -32,6 +32,7 @@ TEST(Families, AreFoundInAnyCaseAndEndAtTheFirstEntryThatIsNoTable) {
     TestApp game;
     game.writeData("keeper.txt", "");
     ASSERT_TRUE(game.start()) << game.error();
+    const std::uint32_t firstLoad = FamilyList::instance().loadNumber();
     FamilyList::shutdown();
     game.writeData("scripts/familylist.lua", R"(dockFamily = {
         {name = "Small"}, {numParam = 1}, {name = "Large", numParam = 7, stringParam = "Big"}, {name = "small"},
@@ -43,6 +44,7 @@ TEST(Families, AreFoundInAnyCaseAndEndAtTheFirstEntryThatIsNoTable) {
     EXPECT_EQ(dock.find("large").stringParam, u"Big");
     EXPECT_EQ(dock.get(3), nullptr);
     EXPECT_THROW(dock.getIndex("Late"), FatalError);
+    EXPECT_NE(FamilyList::instance().loadNumber(), firstLoad);  // what was worked out from the first is asked again
 }
 
 TEST(Abilities, AreNamedInAnyCase) {

@@ -128,6 +128,32 @@ TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
     EXPECT_LT(distance(frigate.getPosition(), {0, 0, 10000}), 200);
 }
 
+TEST_F(Formations, EachGameGoesRoundFieldsByItsOwnTuning) {
+    // A frigate below the tuned level threads between the rocks, one at or above it keeps out of the whole field.
+    struct Case {
+        const char* priority;
+        bool keepsOut;
+    };
+    for (const Case& c : {Case{"SmallRock", true}, Case{"Capital", false}, Case{"SmallRock", true}}) {
+        game.writeData("scripts/tuning.lua",
+                       std::string("Avoidance = {familyAvoidanceBoxPriority = \"") + c.priority + "\"}");
+        game.start(kAsteroidField);
+        const AABB field = AABB::fromOBB(AvoidanceBoxes::instance().front());
+        Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
+        frigate.move({0, 0, 10000}, false, kByScript);
+        bool entered = false;
+        const bool idle = game.runUntil(
+            [&] {
+                entered = entered || field.contains(frigate.getPosition());
+                return entered || frigate.isDoing(CommandType::Idle);
+            },
+            400s);
+        EXPECT_EQ(entered, !c.keepsOut) << c.priority;
+        if (c.keepsOut)
+            EXPECT_TRUE(idle && distance(frigate.getPosition(), {0, 0, 10000}) < 200) << c.priority;
+    }
+}
+
 TEST_F(Formations, SmallShipsGoRoundSingleAsteroids) {
     game.start(R"(addAsteroid("Asteroid_4", {0, 0, 3000}, 100, 0, 0, 0, 0))");
     Squadron& fighters = game.spawn("Kor_Fighter", 0);

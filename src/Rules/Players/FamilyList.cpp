@@ -11,6 +11,7 @@
 namespace {
 
 std::unique_ptr<FamilyList> s_instance;
+std::uint32_t s_loads = 0;
 
 void readKind(Scriptory& lua, const char* table, FamilyList::FamilyKind& kind) {
     const auto families = lua.Enter(table);
@@ -30,7 +31,7 @@ void readKind(Scriptory& lua, const char* table, FamilyList::FamilyKind& kind) {
 
 }  // namespace
 
-FamilyList::FamilyList() {
+FamilyList::FamilyList() : m_loadNumber(++s_loads) {
     Scriptory lua{{}, Scriptory::kDataBudget};
     lua.LoadFile("data:scripts\\FamilyList.lua");
     readKind(lua, "attackFamily", attack);
@@ -71,13 +72,10 @@ std::int32_t FamilyList::FamilyKind::getIndex(std::string_view name) const {
     return index;
 }
 
-const Family* FamilyList::FamilyKind::get(std::int32_t index) const {
-    return index >= 0 && index < size() ? &m_families[index] : nullptr;
-}
-
 Family& FamilyList::FamilyKind::add(std::string_view name) {
     Family& family = m_families.emplace_back();
     family.name = toUpper(name);
+    m_index.push_back(&family);
     return family;
 }
 
