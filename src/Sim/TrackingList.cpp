@@ -54,8 +54,32 @@ void TrackingList::trimEnds(std::size_t removed) {
             ++m_first;
 }
 
-// Everything before the earliest entry is a gap too, so the entries close up in one pass.
+// Everything before the earliest entry is a gap too, so the entries close up in one pass from there. A list that is
+// closed up is mostly gaps, and these come in runs, as a command lets go of many holders together: whole fours of gaps
+// are passed over at once, and in the other fours every entry is written down and only an entry moves the end on, so
+// that no entry has a branch of its own. Each four is read before any of it is written, and nothing is written above
+// what has been read.
 void TrackingList::closeUp() {
-    std::erase(m_entries, nullptr);
+    Selection** const entries = m_entries.data();
+    const std::size_t length = m_entries.size();
+    std::size_t kept = 0;
+    std::size_t place = m_first;
+    for (; place + 4 <= length; place += 4) {
+        Selection* const four[4] = {entries[place], entries[place + 1], entries[place + 2], entries[place + 3]};
+        if (!(reinterpret_cast<std::uintptr_t>(four[0]) | reinterpret_cast<std::uintptr_t>(four[1]) |
+              reinterpret_cast<std::uintptr_t>(four[2]) | reinterpret_cast<std::uintptr_t>(four[3])))
+            continue;
+        for (Selection* const entry : four) {
+            entries[kept] = entry;
+            kept += entry != nullptr;
+        }
+    }
+    for (; place < length; ++place) {
+        Selection* const entry = entries[place];
+        entries[kept] = entry;
+        kept += entry != nullptr;
+    }
+    dbAssert(kept == m_size);
+    m_entries.resize(kept);
     m_first = 0;
 }

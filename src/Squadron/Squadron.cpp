@@ -230,6 +230,11 @@ void Squadron::setNumFormations(unsigned count) {
 
     const std::string_view pattern = count == 1 && hasShips() ? getFormationPatternName() : kSplitPattern;
     discardFormations();
+    if (count == 1) {  // the usual regrouping after a move order: one formation of every ship, as they stand
+        if (hasShips())
+            m_Formations.push_back(makeFormation(pattern, m_Ships, *this, *m_Ships.front()));
+        return;
+    }
     const auto formUp = [&](std::size_t first, std::size_t end) {
         Selection ships(Selection::Untracked);
         for (std::size_t i = first; i < end; ++i)

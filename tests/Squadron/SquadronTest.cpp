@@ -42,6 +42,9 @@ TEST_F(Squadrons, SplitPeelOffAndRegroup) {
     EXPECT_THAT(formationSizes(fighters), ElementsAre(2, 2, 1));
     fighters.setNumFormations(9);
     EXPECT_THAT(formationSizes(fighters), ElementsAre(1, 1, 1, 1, 1));
+    fighters.setNumFormations(1);  // back together, in the squadron's order
+    EXPECT_THAT(formationSizes(fighters), ElementsAre(5));
+    EXPECT_EQ(fighters.getFirstFormation()->getShips().snapshot(), fighters.getShips().snapshot());
     game.step();
 
     fighters.regroupAt(*fighters.getFirstFormation());
