@@ -362,10 +362,12 @@ bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
 
 bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
+    const AABB* const reaches = m_reaches.data();
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     for (NearAnchor& near : candidates) {
-        if (!m_reaches[near.obstacle].overlaps(segment))
+        if (!reaches[near.obstacle].overlaps(segment))
             continue;
-        const PathFinderObstacleOBB& obstacle = m_obstacles[near.obstacle];
+        const PathFinderObstacleOBB& obstacle = obstacles[near.obstacle];
         if (!near.anchorKnown) {
             near.anchor = obstacle.legStartOf(a);
             near.anchorKnown = true;

@@ -196,15 +196,6 @@ PathFinderObstacleOBB::LegStart PathFinderObstacleOBB::legStartOf(const vector3&
     return {local, mayTouch({a, a}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(local)};
 }
 
-bool PathFinderObstacleOBB::blocksInReach(const LegStart& start, const vector3& b) const {
-    if (start.inside)
-        return true;
-    const vector3 localB = toLocal(b);
-    if (mayTouch({b, b}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(localB))
-        return true;
-    return intersectLocal(start.local, localB).has_value();
-}
-
 void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin) const {
     const vector3 a = toLocal(path[path.size() - 2]);
     const vector3 b = toLocal(path.back());

@@ -35,8 +35,15 @@ public:
         bool inside = false;
     };
     LegStart legStartOf(const vector3& a) const;
-    /// blocksInReach() from the start that `start` was made of.
-    bool blocksInReach(const LegStart& start, const vector3& b) const;
+    /// blocksInReach() from the start that `start` was made of. Smoothing asks it for many legs in a row.
+    VKR_INLINE bool blocksInReach(const LegStart& start, const vector3& b) const {
+        if (start.inside)
+            return true;
+        const vector3 localB = toLocal(b);
+        if (mayTouch({b, b}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(localB))
+            return true;
+        return intersectLocal(start.local, localB).has_value();
+    }
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
     /// Grows, along its own axes, until it holds the other one too.
