@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <ranges>
 
 namespace {
 
@@ -285,69 +286,62 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     return path;
 }
 
-const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const vector3& b,
-                                                      const std::vector<const PathFinderObstacleOBB*>& ignored) const {
+namespace {
+
+/// The obstacle at one of these places that the segment enters first, asking only those that `mayHit` lets through,
+/// in the order of the places; on a tie the first asked.
+template <class Places, class MayHit>
+const PathFinderObstacleOBB* firstHitAmong(const PathFinderObstacleOBB* obstacles, const Places& places,
+                                           const vector3& a, const vector3& b, MayHit&& mayHit) {
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
-    const AABB segment = boundsOf(a, b);
-    const std::size_t count = m_obstacles.size();
-    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
-    const AABB* const reaches = m_reaches.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!reaches[i].overlaps(segment))
+    for (const std::uint32_t i : places) {
+        if (!mayHit(i))
             continue;
-        const PathFinderObstacleOBB& obstacle = obstacles[i];
-        if (std::ranges::find(ignored, &obstacle) != ignored.end())
-            continue;
-        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
+        const std::optional<float> hit = obstacles[i].intersectSegmentInReach(a, b);
         if (hit && *hit < firstDistance) {
-            first = &obstacle;
+            first = &obstacles[i];
             firstDistance = *hit;
         }
     }
     return first;
 }
 
+bool isIgnored(const std::vector<const PathFinderObstacleOBB*>& ignored, const PathFinderObstacleOBB& obstacle) {
+    return std::ranges::find(ignored, &obstacle) != ignored.end();
+}
+
+}  // namespace
+
+const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const vector3& b,
+                                                      const std::vector<const PathFinderObstacleOBB*>& ignored) const {
+    const AABB segment = boundsOf(a, b);
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const AABB* const reaches = m_reaches.data();
+    const auto places = std::views::iota(std::uint32_t{0}, static_cast<std::uint32_t>(m_obstacles.size()));
+    return firstHitAmong(obstacles, places, a, b, [&](std::uint32_t i) {
+        return reaches[i].overlaps(segment) && !isIgnored(ignored, obstacles[i]);
+    });
+}
+
 const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
                                                            const vector3& b) const {
-    const PathFinderObstacleOBB* first = nullptr;
-    float firstDistance = kFloatMax;
     const LegThroughBoxes leg(a, b);
-    for (const std::uint32_t i : candidates) {
-        if (!leg.mayPassThrough(m_reaches[i]))
-            continue;
-        const PathFinderObstacleOBB& obstacle = m_obstacles[i];
-        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
-        if (hit && *hit < firstDistance) {
-            first = &obstacle;
-            firstDistance = *hit;
-        }
-    }
-    return first;
+    const AABB* const reaches = m_reaches.data();
+    return firstHitAmong(m_obstacles.data(), candidates, a, b,
+                         [&](std::uint32_t i) { return leg.mayPassThrough(reaches[i]); });
 }
 
 const PathFinderObstacleOBB*
 PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a, const vector3& b,
                              const std::vector<const PathFinderObstacleOBB*>& ignored) const {
-    const PathFinderObstacleOBB* first = nullptr;
-    float firstDistance = kFloatMax;
     const AABB segment = boundsOf(a, b);
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
     const LegThroughBoxes leg(a, b);
-    for (const std::uint32_t i : listed) {
-        if (!reaches[i].overlaps(segment) || !leg.mayPassThrough(reaches[i]))
-            continue;
-        const PathFinderObstacleOBB& obstacle = obstacles[i];
-        if (std::ranges::find(ignored, &obstacle) != ignored.end())
-            continue;
-        const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
-        if (hit && *hit < firstDistance) {
-            first = &obstacle;
-            firstDistance = *hit;
-        }
-    }
-    return first;
+    return firstHitAmong(obstacles, listed, a, b, [&](std::uint32_t i) {
+        return reaches[i].overlaps(segment) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
+    });
 }
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
