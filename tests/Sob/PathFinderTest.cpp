@@ -308,9 +308,16 @@ TEST(PathFinder, SmoothingKeepsThePointsThatTheGreedyRuleKeeps) {
 }
 
 /// The plan by the plain rule, asking every obstacle in the order added: the ends moved out, then the way led round the
-/// nearest obstacle hit and not yet gone round, the first added of equals, then smoothed greedily.
-std::vector<vector3> plainPlan(const PathFinder& finder, const std::vector<PathFinderObstacleOBB>& obstacles,
-                               const vector3& start, const vector3& end, float margin) {
+/// nearest obstacle hit and not yet gone round, the first added of equals, at most `mostDetours` times, then smoothed
+/// greedily.
+struct PlainPlan {
+    std::vector<vector3> points;
+    bool changed = false;
+    bool startMoved = false;
+};
+
+PlainPlan plainPlan(const PathFinder& finder, const std::vector<PathFinderObstacleOBB>& obstacles, const vector3& start,
+                    const vector3& end, float margin, std::size_t mostDetours) {
     vector3 from = start;
     vector3 to = end;
     for (const PathFinderObstacleOBB& obstacle : obstacles) {
@@ -319,16 +326,16 @@ std::vector<vector3> plainPlan(const PathFinder& finder, const std::vector<PathF
         if (obstacle.contains(to))
             to = obstacle.pushOut(to, margin);
     }
-    std::vector<vector3> points{start};
-    if (from != start)
-        points.push_back(from);
-    points.push_back(to);
+    PlainPlan plan{{start}, from != start || to != end, from != start};
+    if (plan.startMoved)
+        plan.points.push_back(from);
+    plan.points.push_back(to);
     std::vector<bool> passed(obstacles.size());
-    for (std::size_t detour = 0; detour < obstacles.size(); ++detour) {
+    for (std::size_t detour = 0; detour < std::min(obstacles.size(), mostDetours); ++detour) {
         std::optional<std::size_t> nearest;
         float nearestDistance = kFloatMax;
         for (std::size_t i = 0; i < obstacles.size(); ++i) {
-            const std::optional<float> hit = obstacles[i].intersectSegment(points.end()[-2], points.back());
+            const std::optional<float> hit = obstacles[i].intersectSegment(plan.points.end()[-2], plan.points.back());
             if (!passed[i] && hit && *hit < nearestDistance) {
                 nearest = i;
                 nearestDistance = *hit;
@@ -336,15 +343,19 @@ std::vector<vector3> plainPlan(const PathFinder& finder, const std::vector<PathF
         }
         if (!nearest)
             break;
-        obstacles[*nearest].insertDetour(points, margin);
+        obstacles[*nearest].insertDetour(plan.points, margin);
         passed[*nearest] = true;
+        plan.changed = true;
     }
-    return points.size() < 3 ? points : greedilySmoothed(finder, points);
+    if (plan.points.size() >= 3)
+        plan.points = greedilySmoothed(finder, plan.points);
+    return plan;
 }
 
 // Crowds large enough for the finder to list the obstacles near a plan, with moves through them that go round several
 // and lead beyond the first leg's bounds, some from inside a box or to one; moves that graze a box; and two boxes that
-// a move meets at the same distance. Each plan is the plain rule's, bit for bit.
+// a move meets at the same distance. Each plan, and each point that steering makes for, is the plain rule's, bit for
+// bit.
 TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
     constexpr float kMargin = 10.0f;
     struct Crowd {
@@ -389,6 +400,7 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
         tie.boxes.push_back(cube({0, 5000, 300.0f * i}, 100));
     crowds.push_back(tie);
 
+    constexpr std::size_t kAll = ~std::size_t{0};
     int wandering = 0;
     for (std::size_t trial = 0; trial < crowds.size(); ++trial) {
         const Crowd& crowd = crowds[trial];
@@ -399,7 +411,16 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
             obstacles.emplace_back(box, vector3{}, vector3{}, 0.0f);
         }
         const std::vector<vector3> points = finder.findPath(crowd.start, crowd.end).points;
-        ASSERT_EQ(points, plainPlan(finder, obstacles, crowd.start, crowd.end, kMargin)) << "trial " << trial;
+        ASSERT_EQ(points, plainPlan(finder, obstacles, crowd.start, crowd.end, kMargin, kAll).points)
+            << "trial " << trial;
+        // Steering goes round the nearest obstacle only, and smooths no farther than the point it steers for.
+        const PlainPlan steering = plainPlan(finder, obstacles, crowd.start, crowd.end, kMargin, 1);
+        const std::optional<vector3> next = finder.nextPoint(crowd.start, crowd.end);
+        ASSERT_EQ(next.has_value(), steering.changed) << "trial " << trial;
+        if (next)
+            ASSERT_EQ(*next,
+                      steering.points[std::min<std::size_t>(steering.startMoved ? 2 : 1, steering.points.size() - 1)])
+                << "trial " << trial;
         AABB firstLeg{crowd.start, crowd.start};
         firstLeg.include(crowd.end);
         wandering += std::ranges::any_of(points, [&](const vector3& p) { return !firstLeg.contains(p); }) ? 1 : 0;

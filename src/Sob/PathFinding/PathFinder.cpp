@@ -1,6 +1,7 @@
 #include "Sob/PathFinding/PathFinder.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <ranges>
@@ -11,6 +12,12 @@ AABB boundsOf(const vector3& a, const vector3& b) {
     AABB bounds{a, a};
     bounds.include(b);
     return bounds;
+}
+
+bool sameBits(const vector3& a, const vector3& b) {
+    return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
+           std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
+           std::bit_cast<std::uint32_t>(a.z) == std::bit_cast<std::uint32_t>(b.z);
 }
 
 /// Whether the bounds hold the points that they were made of, which they miss when a point is not a number.
@@ -259,6 +266,8 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
 
     std::vector<const PathFinderObstacleOBB*> passed = takeSpare<const PathFinderObstacleOBB*>();
     NearPlan nearPlan;
+    // The start was moved out of an obstacle that holds it.
+    KnownBlocked known{path.startMoved};
     while (passed.size() < mostDetours) {
         const vector3& a = path.points.end()[-2];
         const vector3& b = path.points.back();
@@ -271,7 +280,14 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
             obstacle = findFirstHit(a, b, passed);
         if (!obstacle)
             break;
+        // The leg that the obstacle blocks ends where the path does, unless the detour cuts the path short.
+        const std::size_t blockedLeg = path.points.size() - 2;
+        const vector3 end = path.points.back();
         obstacle->insertDetour(path.points, m_margin);
+        if (sameBits(path.points.back(), end))
+            known.markToEnd(blockedLeg);
+        else
+            known.toEnd = 0;
         passed.push_back(obstacle);
         path.changed = true;
         if (nearFirstLegListed && !nearPlan.listed && passed.size() < mostDetours)
@@ -281,7 +297,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     giveBack(nearFirstLeg);
     if (m_smoothing)
         smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints,
-                   nearPlan.listed ? &nearPlan : nullptr);
+                   nearPlan.listed ? &nearPlan : nullptr, known);
     giveBack(nearPlan.obstacles);
     return path;
 }
@@ -381,23 +397,27 @@ bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a,
 }
 
 void PathFinder::smoothPath(std::vector<vector3>& points) const {
-    smoothPath(points, kAllPoints);
+    smoothPath(points, kAllPoints, nullptr, KnownBlocked{});
 }
 
 // The leg from an anchor drops only points after it: the points up to the one after the anchor are settled.
-void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan) const {
+void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan,
+                            const KnownBlocked& known) const {
     // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
     // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
     // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
     // blocked does not depend on the order in which the obstacles are asked.
-    if (points.size() < 3)
+    // A start inside an obstacle blocks every leg from it: the first anchor keeps all the points, and smoothing begins
+    // at the next.
+    const std::size_t firstAnchor = known.fromStart ? 1 : 0;
+    if (points.size() < firstAnchor + 3 || firstAnchor + 1 >= settledPoints)
         return;
     // Each obstacle brings the anchor into its own frame at most once, at the first of the anchor's legs that comes
     // within its reach.
     std::vector<NearAnchor> near = takeSpare<NearAnchor>();
     AABB all = AABB::empty();
-    for (const vector3& point : points)
-        all.include(point);
+    for (std::size_t i = firstAnchor; i < points.size(); ++i)
+        all.include(points[i]);
     // The first anchor's obstacles, picked as they are listed.
     if (nearPlan && holds(*nearPlan, all)) {
         for (const std::uint32_t i : nearPlan->obstacles)
@@ -408,8 +428,10 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             if (m_reaches[i].overlaps(all))
                 near.push_back({i});
     }
-    for (std::size_t anchor = 0; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
-        if (anchor > 0) {
+    // The points after an anchor are the ones that were at their places plus this many.
+    std::size_t dropped = 0;
+    for (std::size_t anchor = firstAnchor; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
+        if (anchor > firstAnchor) {
             AABB ahead = AABB::empty();
             for (std::size_t i = anchor; i < points.size(); ++i)
                 ahead.include(points[i]);
@@ -417,10 +439,15 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             for (NearAnchor& n : near)
                 n.anchorKnown = false;
         }
+        // The obstacles that the search found in the way of a leg to the end are among those asked here, and would
+        // block it again: it is not asked.
         std::size_t farthest = points.size() - 1;
+        if (known.isBlockedToEnd(anchor + dropped))
+            --farthest;
         while (farthest > anchor + 1 && isSegmentBlockedByAny(near, points[anchor], points[farthest]))
             --farthest;
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
+        dropped += farthest - (anchor + 1);
     }
     giveBack(near);
 }

@@ -66,9 +66,25 @@ private:
     bool moveEndsOutListingNear(vector3& from, vector3& to, Path& path, std::vector<std::uint32_t>& nearFirstLeg) const;
     /// Whether an end moved out of this one.
     bool moveEndsOutOf(std::size_t obstacle, vector3& from, vector3& to, Path& path) const;
+    /// Legs that the search found blocked on its way, which smoothing need not ask again.
+    struct KnownBlocked {
+        /// The path's first point lies inside an obstacle, which every leg from it meets.
+        bool fromStart = false;
+        /// Bit i: the leg from point i to the last point enters an obstacle. Points from kMarkedPoints on are not
+        /// marked.
+        std::uint64_t toEnd = 0;
+
+        static constexpr std::size_t kMarkedPoints = 64;
+        void markToEnd(std::size_t point) {
+            if (point < kMarkedPoints)
+                toEnd |= std::uint64_t{1} << point;
+        }
+        bool isBlockedToEnd(std::size_t point) const { return point < kMarkedPoints && (toEnd >> point & 1) != 0; }
+    };
     /// Smooths until the first `settledPoints` points are as they would be at the end, picking its obstacles from the
     /// plan's list where that holds the points.
-    void smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan = nullptr) const;
+    void smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan,
+                    const KnownBlocked& known) const;
     const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// findFirstHit() among the obstacles at these places, listed in order, whose reaches meet the segment's bounds.
