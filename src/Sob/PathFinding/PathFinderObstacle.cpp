@@ -148,8 +148,8 @@ vector3 PathFinderObstacleOBB::pushOut(const vector3& point, float margin) const
     return toWorld(local);
 }
 
-std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(const vector3& a,
-                                                                                const vector3& b) const {
+VKR_INLINE std::optional<PathFinderObstacleOBB::FaceCrossing>
+PathFinderObstacleOBB::firstFaceCrossing(const vector3& a, const vector3& b) const {
     const vector3& half = m_box.halfExtents;
     const vector3 way = b - a;
     for (int face = 0; face < kFaceCount; ++face) {
@@ -162,9 +162,23 @@ std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(
         const int u = (axis + 1) % 3;
         const int v = (axis + 2) % 3;
         if (std::abs(crossing[u]) <= half[u] && std::abs(crossing[v]) <= half[v])
-            return outside <= closing ? std::optional(Hit{face, distance(a, crossing)}) : std::nullopt;
+            return FaceCrossing{face, crossing, outside <= closing};
     }
     return std::nullopt;
+}
+
+std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::intersectLocal(const vector3& a,
+                                                                                const vector3& b) const {
+    const std::optional<FaceCrossing> crossing = firstFaceCrossing(a, b);
+    if (!crossing || !crossing->withinSegment)
+        return std::nullopt;
+    return Hit{crossing->face, distance(a, crossing->point)};
+}
+
+// Smoothing asks only whether its legs enter, many times for each obstacle.
+bool PathFinderObstacleOBB::entersLocal(const vector3& a, const vector3& b) const {
+    const std::optional<FaceCrossing> crossing = firstFaceCrossing(a, b);
+    return crossing && crossing->withinSegment;
 }
 
 std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, const vector3& b) const {

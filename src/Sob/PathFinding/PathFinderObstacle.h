@@ -42,7 +42,7 @@ public:
         const vector3 localB = toLocal(b);
         if (mayTouch({b, b}) && AABB{-m_box.halfExtents, m_box.halfExtents}.contains(localB))
             return true;
-        return intersectLocal(start.local, localB).has_value();
+        return entersLocal(start.local, localB);
     }
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
@@ -65,6 +65,16 @@ private:
     vector3 toLocal(const vector3& point) const { return m_box.axes.toLocal(point - m_box.centre); }
     vector3 toWorld(const vector3& local) const { return m_box.centre + m_box.axes * local; }
     std::optional<Hit> intersectLocal(const vector3& a, const vector3& b) const;
+    /// intersectLocal().has_value(), without the distance.
+    bool entersLocal(const vector3& a, const vector3& b) const;
+    /// The first face whose side the segment's line meets from outside, where it does, and whether that lies within
+    /// the segment: what both tests above ask.
+    struct FaceCrossing {
+        int face = 0;
+        vector3 point{};
+        bool withinSegment = false;
+    };
+    std::optional<FaceCrossing> firstFaceCrossing(const vector3& a, const vector3& b) const;
     vector3 edgeMiddle(int face, int otherFace) const;
     /// Whether a point or segment in this world box may touch the box at all: most in a crowd cannot.
     bool mayTouch(const AABB& bounds) const { return m_reach.overlaps(bounds); }
