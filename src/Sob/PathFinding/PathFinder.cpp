@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <ranges>
 
 namespace {
@@ -31,39 +32,44 @@ bool holdsItsPoints(const AABB& bounds) {
 class LegThroughBoxes {
 public:
     LegThroughBoxes(const vector3& a, const vector3& b)
-        : m_from(a), m_perWay(1.0f / (b.x - a.x), 1.0f / (b.y - a.y), 1.0f / (b.z - a.z)),
-          m_finite(isFinite(a) && isFinite(b)) {}
+        : m_from(lanesOf(a)), m_perWay{1.0f / (b.x - a.x), 1.0f / (b.y - a.y), 1.0f / (b.z - a.z), 0.0f},
+          m_finite(isFinite(a) && isFinite(b)) {
+        // Along an axis that the leg does not move on, or hardly, the share stays: the bounds that meet the box hold
+        // the leg along that axis.
+        for (int axis = 0; axis < 3; ++axis)
+            m_alongAxis[axis] = std::isinf(m_perWay[axis]) ? 0 : -1;
+    }
 
-    /// For a box that meets the leg's bounds: whether the leg may pass through it.
+    /// For a box that meets the leg's bounds: whether the leg may pass through it. The share of the leg between the
+    /// box's faces along each axis is worked out for the three axes at once, each lane as it would be alone; the shares
+    /// are then narrowed in the axes' order.
     VKR_INLINE bool mayPassThrough(const AABB& box) const {
         if (!m_finite)
             return true;
-        float enter = 0.0f;
-        float leave = 1.0f;
-        narrowToSlab(box.min.x, box.max.x, m_from.x, m_perWay.x, enter, leave);
-        narrowToSlab(box.min.y, box.max.y, m_from.y, m_perWay.y, enter, leave);
-        narrowToSlab(box.min.z, box.max.z, m_from.z, m_perWay.z, enter, leave);
+        const Lanes toLow = (lanesOf(box.min) - m_from) * m_perWay;
+        const Lanes toHigh = (lanesOf(box.max) - m_from) * m_perWay;
+        // std::min and std::max of the two, lane by lane; an axis that the leg does not move on narrows nothing.
+        const Lanes nearer = m_alongAxis ? (toHigh < toLow ? toHigh : toLow) : Lanes(-kInfinity);
+        const Lanes farther = m_alongAxis ? (toLow < toHigh ? toHigh : toLow) : Lanes(kInfinity);
+        const float enter = std::max(std::max(std::max(0.0f, nearer.x), nearer.y), nearer.z);
+        const float leave = std::min(std::min(std::min(1.0f, farther.x), farther.y), farther.z);
         return !(enter > leave);
     }
 
 private:
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    VKR_INLINE static Lanes lanesOf(const vector3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
+
     static bool isFinite(const vector3& point) {
         return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
     }
 
-    /// Narrows the share of the leg that lies between `low` and `high` along one axis. Along an axis that the leg does
-    /// not move on, or hardly, it stays: the bounds that meet the box hold the leg along that axis.
-    VKR_INLINE static void narrowToSlab(float low, float high, float from, float perWay, float& enter, float& leave) {
-        if (std::isinf(perWay))
-            return;
-        const float toLow = (low - from) * perWay;
-        const float toHigh = (high - from) * perWay;
-        enter = std::max(enter, std::min(toLow, toHigh));
-        leave = std::min(leave, std::max(toLow, toHigh));
-    }
-
-    vector3 m_from{};
-    vector3 m_perWay{};  // per unit of the way along each axis
+    Lanes m_from{};
+    Lanes m_perWay{};        // per unit of the way along each axis
+    LaneMask m_alongAxis{};  // all ones where the leg moves along the axis
     bool m_finite = false;
 };
 
@@ -391,6 +397,23 @@ bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const v
     return false;
 }
 
+// Most of an anchor's obstacles stay for the next: they are kept in one pass that also forgets the old anchor.
+void PathFinder::keepMeeting(std::vector<NearAnchor>& near, const AABB bounds) const {
+    const AABB* const reaches = m_reaches.data();
+    NearAnchor* const entries = near.data();
+    const std::size_t count = near.size();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::uint32_t obstacle = entries[i].obstacle;
+        if (reaches[obstacle].overlaps(bounds)) {
+            entries[kept].obstacle = obstacle;
+            entries[kept].anchorKnown = false;
+            ++kept;
+        }
+    }
+    near.resize(kept);
+}
+
 // The caller has asked the obstacle's reach already.
 bool PathFinder::blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
     return obstacle.blocksInReach(a, b);
@@ -435,9 +458,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             AABB ahead = AABB::empty();
             for (std::size_t i = anchor; i < points.size(); ++i)
                 ahead.include(points[i]);
-            std::erase_if(near, [&](const NearAnchor& n) { return !m_reaches[n.obstacle].overlaps(ahead); });
-            for (NearAnchor& n : near)
-                n.anchorKnown = false;
+            keepMeeting(near, ahead);
         }
         // The obstacles that the search found in the way of a leg to the end are among those asked here, and would
         // block it again: it is not asked.

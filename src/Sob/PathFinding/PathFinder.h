@@ -110,6 +110,8 @@ private:
     /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`; one that blocks moves to the
     /// front.
     bool isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const;
+    /// Keeps, in their order, the obstacles whose reaches meet the bounds, none of them with its anchor known.
+    void keepMeeting(std::vector<NearAnchor>& near, AABB bounds) const;
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
