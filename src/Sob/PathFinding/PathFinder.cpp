@@ -376,7 +376,8 @@ bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     return false;
 }
 
-bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const {
+bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::uint32_t anchorNumber, const vector3& a,
+                                       const vector3& b) const {
     const AABB segment = boundsOf(a, b);
     const AABB* const reaches = m_reaches.data();
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
@@ -384,9 +385,9 @@ bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const v
         if (!reaches[near.obstacle].overlaps(segment))
             continue;
         const PathFinderObstacleOBB& obstacle = obstacles[near.obstacle];
-        if (!near.anchorKnown) {
+        if (near.anchorNumber != anchorNumber) {
             near.anchor = obstacle.legStartOf(a);
-            near.anchorKnown = true;
+            near.anchorNumber = anchorNumber;
         }
         if (obstacle.blocksInReach(near.anchor, b)) {
             // What blocks one leg tends to block the next, shorter one: it is asked first next time.
@@ -395,23 +396,6 @@ bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, const v
         }
     }
     return false;
-}
-
-// Most of an anchor's obstacles stay for the next: they are kept in one pass that also forgets the old anchor.
-void PathFinder::keepMeeting(std::vector<NearAnchor>& near, const AABB bounds) const {
-    const AABB* const reaches = m_reaches.data();
-    NearAnchor* const entries = near.data();
-    const std::size_t count = near.size();
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < count; ++i) {
-        const std::uint32_t obstacle = entries[i].obstacle;
-        if (reaches[obstacle].overlaps(bounds)) {
-            entries[kept].obstacle = obstacle;
-            entries[kept].anchorKnown = false;
-            ++kept;
-        }
-    }
-    near.resize(kept);
 }
 
 // The caller has asked the obstacle's reach already.
@@ -426,10 +410,10 @@ void PathFinder::smoothPath(std::vector<vector3>& points) const {
 // The leg from an anchor drops only points after it: the points up to the one after the anchor are settled.
 void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan,
                             const KnownBlocked& known) const {
-    // Every leg tried from an anchor lies within the bounds of the points from the anchor on, so the obstacles whose
-    // reach misses those bounds are ruled out once for all of the anchor's legs instead of once for each. The points
-    // after the next anchor are some of those after this one, so its obstacles are some of these. Whether a leg is
-    // blocked does not depend on the order in which the obstacles are asked.
+    // Every leg tried lies within the bounds of the points from the first anchor on, so the obstacles whose reach
+    // misses those bounds are ruled out once for all the legs instead of once for each. Those that a later anchor's
+    // legs cannot meet stay: asking their reaches again costs less than picking the obstacles anew for each anchor.
+    // Whether a leg is blocked does not depend on the order in which the obstacles are asked.
     // A start inside an obstacle blocks every leg from it: the first anchor keeps all the points, and smoothing begins
     // at the next.
     const std::size_t firstAnchor = known.fromStart ? 1 : 0;
@@ -454,18 +438,13 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     // The points after an anchor are the ones that were at their places plus this many.
     std::size_t dropped = 0;
     for (std::size_t anchor = firstAnchor; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
-        if (anchor > firstAnchor) {
-            AABB ahead = AABB::empty();
-            for (std::size_t i = anchor; i < points.size(); ++i)
-                ahead.include(points[i]);
-            keepMeeting(near, ahead);
-        }
         // The obstacles that the search found in the way of a leg to the end are among those asked here, and would
         // block it again: it is not asked.
         std::size_t farthest = points.size() - 1;
         if (known.isBlockedToEnd(anchor + dropped))
             --farthest;
-        while (farthest > anchor + 1 && isSegmentBlockedByAny(near, points[anchor], points[farthest]))
+        const auto anchorNumber = static_cast<std::uint32_t>(anchor + 1);
+        while (farthest > anchor + 1 && isSegmentBlockedByAny(near, anchorNumber, points[anchor], points[farthest]))
             --farthest;
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
         dropped += farthest - (anchor + 1);

@@ -101,17 +101,16 @@ private:
     const PathFinderObstacleOBB* findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a,
                                                   const vector3& b,
                                                   const std::vector<const PathFinderObstacleOBB*>& ignored) const;
-    /// An obstacle that smoothing asks about the legs from one anchor, and the anchor in its frame once it is needed.
+    /// An obstacle that smoothing asks about the legs from its anchors, and an anchor in its frame once it is needed.
     struct NearAnchor {
         std::uint32_t obstacle = 0;
-        bool anchorKnown = false;
+        std::uint32_t anchorNumber = 0;  ///< of the anchor that `anchor` was made of; anchors count from 1
         PathFinderObstacleOBB::LegStart anchor;
     };
-    /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`; one that blocks moves to the
-    /// front.
-    bool isSegmentBlockedByAny(std::span<NearAnchor> candidates, const vector3& a, const vector3& b) const;
-    /// Keeps, in their order, the obstacles whose reaches meet the bounds, none of them with its anchor known.
-    void keepMeeting(std::vector<NearAnchor>& near, AABB bounds) const;
+    /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`, whose number tells whether an
+    /// obstacle has it in its frame already; one that blocks moves to the front.
+    bool isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::uint32_t anchorNumber, const vector3& a,
+                               const vector3& b) const;
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
