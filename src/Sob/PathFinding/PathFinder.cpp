@@ -435,7 +435,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             if (m_reaches[i].overlaps(all))
                 near.push_back({i});
     }
-    // The points after an anchor are the ones that were at their places plus this many.
+    // Each point from the anchor on stood this many places further on before smoothing.
     std::size_t dropped = 0;
     for (std::size_t anchor = firstAnchor; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
         // The obstacles that the search found in the way of a leg to the end are among those asked here, and would
