@@ -196,9 +196,9 @@ public:
     /// position or geometric centre is within `radius` plus the ship's own bounding radius, and may return more, so
     /// the caller keeps its own test and gets just what the plain walk would give.
     void findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const;
-    /// Replaces `out` with the awake ships whose avoidance family has a number of at least `lowestLevel`, in the order
-    /// of the awake list: what a path may have to go round.
-    void findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const;
+    /// The awake ships whose avoidance family has a number of at least `lowestLevel`, in the order of the awake list:
+    /// what a path may have to go round. Good until a ship joins or leaves the awake list.
+    std::span<Ship* const> findShipsToAvoid(int lowestLevel) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);
     void onShipOwnerChanged(Ship& ship);

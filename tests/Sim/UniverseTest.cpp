@@ -150,15 +150,18 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
                     expected);
             ASSERT_EQ(found.snapshot(), expected.snapshot()) << "round " << round;
         }
+        // An answer stays good while other levels are asked.
+        const std::span<Ship* const> first = universe().findShipsToAvoid(0);
+        const std::vector<Ship*> firstCopy(first.begin(), first.end());
         for (const int lowest : {0, 4, 6, 9}) {
-            std::vector<Ship*> avoided;
-            universe().findShipsToAvoid(lowest, avoided);
+            const std::span<Ship* const> avoided = universe().findShipsToAvoid(lowest);
             std::vector<Sob*> large;
             for (Sob* sob : universe().getAwakeTypeList(SobType::Ship))
                 if (sob->getSobStatic().getAvoidanceFamilyEntry().numParam >= lowest)
                     large.push_back(sob);
             ASSERT_EQ(std::vector<Sob*>(avoided.begin(), avoided.end()), large) << "round " << round;
         }
+        ASSERT_EQ(std::vector<Ship*>(first.begin(), first.end()), firstCopy) << "round " << round;
     }
 }
 

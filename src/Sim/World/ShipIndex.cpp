@@ -165,20 +165,19 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
             out.push_back(static_cast<Ship*>(m_ships[word * kBitsPerWord + std::countr_zero(bits)]));
 }
 
-void ShipIndex::findAvoidable(int lowestLevel, std::vector<Ship*>& out) {
+std::span<Ship* const> ShipIndex::findAvoidable(int lowestLevel) {
     if (std::exchange(m_avoidanceStale, false)) {
         for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
             m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
         m_avoidable.clear();
     }
-    out.clear();
     if (const auto known = std::ranges::find(m_avoidable, lowestLevel, &decltype(m_avoidable)::value_type::first);
-        known != m_avoidable.end()) {
-        out.assign(known->second.begin(), known->second.end());
-        return;
-    }
+        known != m_avoidable.end())
+        return known->second;
+    std::vector<Ship*> found;
     for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
         if (m_avoidanceAt[place] >= lowestLevel)
-            out.push_back(static_cast<Ship*>(m_ships[place]));
-    m_avoidable.emplace_back(lowestLevel, out);
+            found.push_back(static_cast<Ship*>(m_ships[place]));
+    // Moving a vector keeps its elements where they are, so the answers given before stay good.
+    return m_avoidable.emplace_back(lowestLevel, std::move(found)).second;
 }

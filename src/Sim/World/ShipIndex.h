@@ -4,6 +4,7 @@
 #include "Sob/Collision/BoxTree.h"
 
 #include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -37,7 +38,7 @@ public:
     /// See Universe::findShipsNear(); only the ships of the owners given.
     void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out);
     /// See Universe::findShipsToAvoid().
-    void findAvoidable(int lowestLevel, std::vector<Ship*>& out);
+    std::span<Ship* const> findAvoidable(int lowestLevel);
 
 private:
     struct Entry {

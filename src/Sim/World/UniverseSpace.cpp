@@ -110,11 +110,10 @@ void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Sh
         out.clear();
 }
 
-void Universe::findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const {
+std::span<Ship* const> Universe::findShipsToAvoid(int lowestLevel) const {
     if (m_shipIndex)
-        m_shipIndex->findAvoidable(lowestLevel, out);
-    else
-        out.clear();
+        return m_shipIndex->findAvoidable(lowestLevel);
+    return {};
 }
 
 void Universe::onShipMoved(Ship& ship) {
