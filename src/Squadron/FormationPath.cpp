@@ -89,8 +89,8 @@ public:
           m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        // Good for the whole plan: adding obstacles wakes and removes no ship.
-        const std::span<Ship* const> ships = Universe::instance().findShipsToAvoid(lowestLevel);
+        // Good for the whole plan: adding obstacles wakes, moves and removes no ship.
+        const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
         m_finder.reserveObstacles(ships.size());
         // Most lie out of reach, which is the quicker to learn, but each ship and its body lie a fetch apart: they are
         // asked for some ships ahead, so that the fetches overlap.

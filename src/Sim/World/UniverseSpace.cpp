@@ -116,6 +116,17 @@ std::span<Ship* const> Universe::findShipsToAvoid(int lowestLevel) const {
     return {};
 }
 
+std::span<Ship* const> Universe::findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const {
+    if (m_shipIndex)
+        return m_shipIndex->findAvoidableNear(lowestLevel, centre, reach);
+    return {};
+}
+
+void Universe::onShipSpeedChanged(Ship& ship) {
+    if (m_shipIndex)
+        m_shipIndex->onShipSpeedChanged(ship);
+}
+
 void Universe::onShipMoved(Ship& ship) {
     if (m_shipIndex)
         m_shipIndex->onShipMoved(ship);
