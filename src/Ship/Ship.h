@@ -146,6 +146,7 @@ public:
     bool isMoving() const override;
     bool isRotating() const override;
     void onTransformChanged() override;
+    void setVelocity(const vector3& velocity) override;
     void addAngularVelocity(const vector3& angularVelocity);
     bool isPointInBox(const vector3& point, float halfSize) const;
 

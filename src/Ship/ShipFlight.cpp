@@ -192,6 +192,12 @@ void Ship::onTransformChanged() {
         Universe::instance().onShipMoved(*this);
 }
 
+void Ship::setVelocity(const vector3& velocity) {
+    SobWithMesh::setVelocity(velocity);
+    if (Universe::exists())
+        Universe::instance().onShipSpeedChanged(*this);
+}
+
 void Ship::addAngularVelocity(const vector3& angularVelocity) {
     setAngularVelocity(getAngularVelocity() + angularVelocity);
 }

@@ -196,12 +196,18 @@ public:
     /// position or geometric centre is within `radius` plus the ship's own bounding radius, and may return more, so
     /// the caller keeps its own test and gets just what the plain walk would give.
     void findShipsNear(const vector3& centre, float radius, std::vector<Ship*>& out) const;
-    /// Replaces `out` with the awake ships whose avoidance family has a number of at least `lowestLevel`, in the order
-    /// of the awake list: what a path may have to go round.
-    void findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const;
+    /// The awake ships whose avoidance family has a number of at least `lowestLevel`, in the order of the awake list:
+    /// what a path may have to go round. Good until a ship joins or leaves the awake list.
+    std::span<Ship* const> findShipsToAvoid(int lowestLevel) const;
+    /// Those of findShipsToAvoid() that may pass distance(world box centre, `centre`) - |half extents| - |velocity| <
+    /// `reach`: every one that does, and maybe more, in the same order, so that the caller keeps its own test. Good
+    /// until the next call.
+    std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);
     void onShipOwnerChanged(Ship& ship);
+    /// Keeps findShipsToAvoidNear() right when a ship's velocity is set between physics steps.
+    void onShipSpeedChanged(Ship& ship);
 
     /// Replaces `out` with the objects whose geometric centre is closer than `radius`, list by list in list order.
     /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 
 namespace {
 
@@ -88,14 +89,13 @@ public:
           m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        thread_local std::vector<Ship*> ships;  // kept for its room: plans come many a step
-        Universe::instance().findShipsToAvoid(lowestLevel, ships);
+        // Good for the whole plan: adding obstacles wakes, moves and removes no ship.
+        const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
         m_finder.reserveObstacles(ships.size());
         // Most lie out of reach, which is the quicker to learn, but each ship and its body lie a fetch apart: they are
         // asked for some ships ahead, so that the fetches overlap.
         constexpr std::size_t kShipsAhead = 16;
         constexpr std::size_t kBodiesAhead = 8;
-        // Read once: adding an obstacle might, for all the compiler knows, change the list.
         const std::size_t count = ships.size();
         const Ship* const* const list = ships.data();
         std::size_t i = 0;

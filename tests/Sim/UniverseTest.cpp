@@ -16,6 +16,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+#include <limits>
+#include <span>
+
 using testing::ElementsAre;
 
 namespace {
@@ -150,16 +156,103 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
                     expected);
             ASSERT_EQ(found.snapshot(), expected.snapshot()) << "round " << round;
         }
+        // An answer stays good while other levels are asked.
+        const std::span<Ship* const> first = universe().findShipsToAvoid(0);
+        const std::vector<Ship*> firstCopy(first.begin(), first.end());
         for (const int lowest : {0, 4, 6, 9}) {
-            std::vector<Ship*> avoided;
-            universe().findShipsToAvoid(lowest, avoided);
+            const std::span<Ship* const> avoided = universe().findShipsToAvoid(lowest);
             std::vector<Sob*> large;
             for (Sob* sob : universe().getAwakeTypeList(SobType::Ship))
                 if (sob->getSobStatic().getAvoidanceFamilyEntry().numParam >= lowest)
                     large.push_back(sob);
             ASSERT_EQ(std::vector<Sob*>(avoided.begin(), avoided.end()), large) << "round " << round;
         }
+        ASSERT_EQ(std::vector<Ship*>(first.begin(), first.end()), firstCopy) << "round " << round;
     }
+}
+
+namespace {
+
+// What a formation's plan asks of the ships that it may have to go round.
+bool reaches(const Ship& ship, const vector3& centre, float reach) {
+    const OBB& box = ship.getWorldOBB();
+    return distance(box.centre, centre) - box.halfExtents.length() - ship.getVelocity().length() < reach;
+}
+
+}  // namespace
+
+// The reaches asked lie just beyond where the nearest ships pass, so that a bound that left out a ship's size or
+// speed, or missed a pose or speed set since the last step, would lose one.
+TEST_F(Universes, ShipsToAvoidNearAPlanAreEveryOneThatReachesItInTheListsOrder) {
+    constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 160; ++i)
+        ships.push_back(&ship(i % 2, randomPlace(6000), kTypes[i % 4]));
+    game.step();
+    const auto pick = [this](std::span<Ship* const> list) -> Ship& {
+        return *list[random.randRange(0, static_cast<std::uint32_t>(list.size() - 1))];
+    };
+    const auto passingReach = [](const Ship& ship, const vector3& centre) {
+        const OBB& box = ship.getWorldOBB();
+        return distance(box.centre, centre) - box.halfExtents.length() - ship.getVelocity().length();
+    };
+    const auto reachingOf = [](std::span<Ship* const> list, const vector3& centre, float reach) {
+        std::vector<Ship*> reaching;
+        std::ranges::copy_if(list, std::back_inserter(reaching),
+                             [&](const Ship* candidate) { return reaches(*candidate, centre, reach); });
+        return reaching;
+    };
+    int asked = 0;
+    int searched = 0;
+    for (int round = 0; round < 40; ++round) {
+        if (round % 5 == 4)
+            game.step();
+        // Poses and speeds set between steps, one of them faster than ships fly.
+        for (int i = 0; i < 8; ++i) {
+            pick(ships).setPosition(randomPlace(6000));
+            pick(ships).setVelocity(randomPlace(i == 0 && round % 2 == 0 ? 1500.0f : 300.0f));
+        }
+        const vector3 centre = randomPlace(4000);
+        const std::span<Ship* const> all = universe().findShipsToAvoid(0);
+        ASSERT_GE(all.size(), 100u);
+        std::vector<float> passing;
+        for (const Ship* candidate : all)
+            passing.push_back(passingReach(*candidate, centre));
+        std::ranges::sort(passing);
+        std::vector<float> tried{random.getFloat(0.0f, 2000.0f)};
+        for (std::size_t i = 0; i < 6; ++i)
+            tried.push_back(std::nextafter(passing[i], std::numeric_limits<float>::infinity()));
+        for (const float reach : tried) {
+            const std::vector<Ship*> expected = reachingOf(universe().findShipsToAvoid(0), centre, reach);
+            const std::span<Ship* const> candidates = universe().findShipsToAvoidNear(0, centre, reach);
+            ++asked;
+            searched += candidates.size() < all.size() ? 1 : 0;
+            ASSERT_EQ(reachingOf(candidates, centre, reach), expected) << "round " << round << ", reach " << reach;
+        }
+        if (round % 5 != 3)
+            continue;
+        // After the searches of a step, a large ship near the plan flies off faster than any ship so far: only its
+        // size and its new speed bring it into reach.
+        float farthest = 0.0f;
+        float largest = 0.0f;
+        for (const Ship* candidate : all) {
+            const float size = candidate->getWorldOBB().halfExtents.length();
+            farthest = std::max(farthest, size + candidate->getVelocity().length());
+            largest = std::max(largest, size);
+        }
+        Ship* fast = nullptr;
+        for (Ship* candidate : all)
+            if (candidate->getWorldOBB().halfExtents.length() > largest / 2 &&
+                (!fast || passingReach(*candidate, centre) < passingReach(*fast, centre)))
+                fast = candidate;
+        fast->setVelocity({0, 0, farthest + 1000.0f});
+        const float reach = std::nextafter(passingReach(*fast, centre), std::numeric_limits<float>::infinity());
+        const std::span<Ship* const> candidates = universe().findShipsToAvoidNear(0, centre, reach);
+        EXPECT_LT(candidates.size(), all.size()) << "round " << round;
+        ASSERT_EQ(reachingOf(candidates, centre, reach), reachingOf(all, centre, reach)) << "round " << round;
+        fast->setVelocity({});
+    }
+    EXPECT_GT(searched, asked / 2);  // the search leaves out ships, or it would prove nothing
 }
 
 TEST_F(Universes, AClearPositionTouchesNothingEvenBetweenTwoShips) {

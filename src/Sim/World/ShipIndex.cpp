@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <utility>
 
 namespace {
@@ -19,6 +20,16 @@ constexpr float kSlack = 1.0f;
 constexpr std::size_t kShipsAhead = 8;
 constexpr std::size_t kBodiesAhead = 4;
 constexpr std::size_t kShipsPerPiece = 512;
+/// A list of ships to go round gets its tree once it is this long and has been asked this often since it was made:
+/// a tree costs about as much to make as several walks over the list, and a list lasts only until a ship comes or
+/// goes, which in a battle is often.
+constexpr std::size_t kFewestToSearch = 64;
+constexpr std::uint32_t kAsksBeforeSearch = 16;
+/// A search that would cover more of the space where a list's ships lie walks the list instead: the tree costs
+/// about as much for each ship found as the walk for each ship.
+constexpr float kLargestShareToSearch = 0.5f;
+/// Covers the rounding of a plan's reach test and of the search box's corners, far beyond what it needs.
+constexpr float kReachSlackShare = 1.0f / 1024.0f;
 
 AABB boundsOf(const Sob& ship) {
     const float radius = ship.getBoundingRadius() + kSlack;
@@ -37,6 +48,33 @@ std::uint32_t ownerOf(const Sob& ship) {
 
 std::int32_t avoidanceLevelOf(const Sob& ship) {
     return ship.getSobStatic().getAvoidanceFamilyEntry().numParam;
+}
+
+AABB pointBox(const vector3& point) {
+    return {point, point};
+}
+
+/// How far the ship's box, swept by its velocity, reaches beyond the box's centre.
+float farthestReachOf(const Sob& ship) {
+    return ship.getWorldOBB().halfExtents.length() + ship.getVelocity().length();
+}
+
+/// The share of the box `bounds` that lies in `box`, by volume; along an axis on which `bounds` is flat, all or
+/// nothing.
+float shareOfBoundsIn(const AABB& bounds, const AABB& box) {
+    float share = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        const float extent = bounds.max[axis] - bounds.min[axis];
+        const float inside = std::min(bounds.max[axis], box.max[axis]) - std::max(bounds.min[axis], box.min[axis]);
+        share *= extent > 0.0f ? std::clamp(inside / extent, 0.0f, 1.0f) : (inside >= 0.0f ? 1.0f : 0.0f);
+    }
+    return share;
+}
+
+/// A bound that is not a number stays so: it means that no bound is known.
+void raise(float& bound, float reach) {
+    if (!(reach <= bound) && !std::isnan(bound))
+        bound = reach;
 }
 
 }  // namespace
@@ -78,7 +116,7 @@ void ShipIndex::sobAdded(Sob* sob) {
     m_entryAt.push_back(insert(*sob, place));
     m_avoidanceAt.push_back(0);
     m_avoidanceStale = true;  // a loaded ship may not know its type yet
-    m_avoidable.clear();
+    forgetAvoidable();
 }
 
 // As in the list itself, the last one fills the gap.
@@ -96,14 +134,40 @@ void ShipIndex::sobRemoved(Sob* sob) {
     }
     m_entryAt.pop_back();
     m_avoidanceAt.pop_back();
-    m_avoidable.clear();
+    forgetAvoidable();
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
-    if (m_stale)
+    if (m_stale && m_freshAvoidable == 0)
         return;
-    if (const Entry* entry = entryOf(ship))
-        m_trees[entry->owner].move(entry->handle, boundsOf(ship));
+    if (const Entry* entry = entryOf(ship)) {
+        if (!m_stale)
+            m_trees[entry->owner].move(entry->handle, boundsOf(ship));
+        if (m_freshAvoidable != 0)
+            noteAvoidableChange(ship, ship.getShipIndexPlace(), true);
+    }
+}
+
+void ShipIndex::onShipSpeedChanged(const Sob& ship) {
+    if (m_freshAvoidable != 0 && entryOf(ship))
+        noteAvoidableChange(ship, ship.getShipIndexPlace(), false);
+}
+
+// A ship's box has the size of its type, and its velocity changes between physics steps only where it is set: a
+// move changes only the centre, a new speed only the bound.
+void ShipIndex::noteAvoidableChange(const Sob& ship, std::uint32_t place, bool moved) {
+    if (m_avoidanceAt[place] < m_lowestSearched)
+        return;
+    const float farthest = moved ? 0.0f : farthestReachOf(ship);
+    for (Avoidable& list : m_avoidable) {
+        if (list.motion != m_motion || list.rankAt[place] == kNoRank)
+            continue;
+        if (moved) {
+            list.centres.move(list.rankAt[place], pointBox(ship.getWorldOBB().centre));
+            list.centreBounds.include(ship.getWorldOBB().centre);
+        } else
+            raise(list.farthest, farthest);
+    }
 }
 
 void ShipIndex::onOwnerChanged(const Sob& ship) {
@@ -165,20 +229,91 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
             out.push_back(static_cast<Ship*>(m_ships[word * kBitsPerWord + std::countr_zero(bits)]));
 }
 
-void ShipIndex::findAvoidable(int lowestLevel, std::vector<Ship*>& out) {
+void ShipIndex::forgetAvoidable() {
+    m_avoidable.clear();
+    m_lowestSearched = kNoneSearched;
+    m_freshAvoidable = 0;
+}
+
+ShipIndex::Avoidable& ShipIndex::avoidable(int lowestLevel) {
     if (std::exchange(m_avoidanceStale, false)) {
         for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
             m_avoidanceAt[place] = avoidanceLevelOf(*m_ships[place]);
-        m_avoidable.clear();
+        forgetAvoidable();
     }
-    out.clear();
-    if (const auto known = std::ranges::find(m_avoidable, lowestLevel, &decltype(m_avoidable)::value_type::first);
-        known != m_avoidable.end()) {
-        out.assign(known->second.begin(), known->second.end());
-        return;
-    }
+    if (const auto known = std::ranges::find(m_avoidable, lowestLevel, &Avoidable::lowestLevel);
+        known != m_avoidable.end())
+        return *known;
+    Avoidable& list = m_avoidable.emplace_back();
+    list.lowestLevel = lowestLevel;
     for (std::size_t place = 0; place < m_avoidanceAt.size(); ++place)
         if (m_avoidanceAt[place] >= lowestLevel)
-            out.push_back(static_cast<Ship*>(m_ships[place]));
-    m_avoidable.emplace_back(lowestLevel, out);
+            list.ships.push_back(static_cast<Ship*>(m_ships[place]));
+    return list;
+}
+
+std::span<Ship* const> ShipIndex::findAvoidable(int lowestLevel) {
+    return avoidable(lowestLevel).ships;
+}
+
+void ShipIndex::makeSearchable(Avoidable& list) {
+    list.rankAt.assign(m_entryAt.size(), kNoRank);
+    for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
+        list.rankAt[list.ships[rank]->getShipIndexPlace()] = rank;
+        list.centres.insert(pointBox(list.ships[rank]->getWorldOBB().centre));
+    }
+    list.searchable = true;
+    m_lowestSearched = std::min(m_lowestSearched, list.lowestLevel);
+}
+
+// The ships are read as they are now; from then on until the next physics step, every pose and speed that is set
+// reaches the list.
+void ShipIndex::readAgain(Avoidable& list) {
+    list.farthest = 0.0f;
+    list.centreBounds = AABB::empty();
+    for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
+        const Ship& ship = *list.ships[rank];
+        const vector3& centre = ship.getWorldOBB().centre;
+        list.centres.moveLoosely(rank, pointBox(centre));
+        list.centreBounds.include(centre);
+        raise(list.farthest, farthestReachOf(ship));
+    }
+    list.motion = m_motion;
+    ++m_freshAvoidable;
+}
+
+// A ship passes a plan's test when distance(box centre, centre) - |half extents| - |velocity| < reach, so its box
+// centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
+// in any order; a bit for each rank puts them back in the list's.
+std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach) {
+    Avoidable& list = avoidable(lowestLevel);
+    if (list.ships.size() < kFewestToSearch || (!list.searchable && ++list.asked < kAsksBeforeSearch))
+        return list.ships;
+    if (!list.searchable)
+        makeSearchable(list);
+    if (list.motion != m_motion)
+        readAgain(list);
+    const float radius = reach + list.farthest;
+    const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
+    const float slack = (farthestCoordinate + radius) * kReachSlackShare + kSlack;
+    if (!std::isfinite(radius + slack))
+        return list.ships;
+    const AABB searched = AABB::fromSphere(centre, radius + slack);
+    if (shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch)
+        return list.ships;
+    m_foundPlaces.assign(list.ships.size() / kBitsPerWord + 1, 0);
+    std::uint64_t* const foundRanks = m_foundPlaces.data();
+    list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
+        foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
+    });
+    std::size_t found = 0;
+    for (const std::uint64_t bits : m_foundPlaces)
+        found += static_cast<std::size_t>(std::popcount(bits));
+    m_near.resize(found);
+    Ship** const near = m_near.data();
+    std::size_t next = 0;
+    for (std::size_t word = 0; word < m_foundPlaces.size(); ++word)
+        for (std::uint64_t bits = m_foundPlaces[word]; bits != 0; bits &= bits - 1)
+            near[next++] = list.ships[word * kBitsPerWord + std::countr_zero(bits)];
+    return m_near;
 }

@@ -4,6 +4,8 @@
 #include "Sob/Collision/BoxTree.h"
 
 #include <cstdint>
+#include <limits>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -30,14 +32,22 @@ public:
     ShipIndex& operator=(const ShipIndex&) = delete;
 
     /// Any of the ships may have moved.
-    void invalidate() { m_stale = true; }
+    void invalidate() {
+        m_stale = true;
+        ++m_motion;
+        m_freshAvoidable = 0;
+    }
     void onShipMoved(const Sob& ship);
     void onOwnerChanged(const Sob& ship);
 
     /// See Universe::findShipsNear(); only the ships of the owners given.
     void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out);
     /// See Universe::findShipsToAvoid().
-    void findAvoidable(int lowestLevel, std::vector<Ship*>& out);
+    std::span<Ship* const> findAvoidable(int lowestLevel);
+    /// See Universe::findShipsToAvoidNear(). Good until the next call.
+    std::span<Ship* const> findAvoidableNear(int lowestLevel, const vector3& centre, float reach);
+    /// Any speed may have changed since the last physics step.
+    void onShipSpeedChanged(const Sob& ship);
 
 private:
     struct Entry {
@@ -59,8 +69,36 @@ private:
     std::vector<Entry> m_entryAt;                       // by place in the list
     std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families
     bool m_avoidanceStale = true;                       // types do not change, but ships come
-    // The answers of findAvoidable() by lowest level, good until a ship comes or goes: plans come many a step.
-    std::vector<std::pair<int, std::vector<Ship*>>> m_avoidable;
+    /// The ships to go round from one lowest level up, in the list's order, good until a ship comes or goes: plans
+    /// come many a step. A list asked often also gets a tree of its ships' box centres, and a bound on how far a
+    /// ship's swept box reaches beyond its centre, so that a plan need not walk the ships that lie far away.
+    struct Avoidable {
+        int lowestLevel = 0;
+        std::vector<Ship*> ships;
+        std::uint32_t asked = 0;
+        bool searchable = false;
+        // Only while searchable:
+        std::vector<std::uint32_t> rankAt;        // by place; kNoRank for a ship below the level
+        BoxTree centres{BoxTree::Upkeep::Refit};  // filled once in rank order, so that its handles are the ranks
+        // Only while `motion` is the index's:
+        /// At least |half extents| + |velocity| of every ship; not a number if unknown.
+        float farthest = 0.0f;
+        AABB centreBounds = AABB::empty();  // holds every centre in the tree; only a guide to the search's worth
+        std::uint64_t motion = 0;           // the physics step whose poses and speeds the list holds, plus one
+    };
+    static constexpr std::uint32_t kNoRank = ~0u;
+    void forgetAvoidable();
+    Avoidable& avoidable(int lowestLevel);
+    void makeSearchable(Avoidable& list);
+    void readAgain(Avoidable& list);
+    /// Keeps the lists read since the last physics step right when a ship's pose or speed is set.
+    void noteAvoidableChange(const Sob& ship, std::uint32_t place, bool moved);
+    static constexpr int kNoneSearched = std::numeric_limits<int>::max();
+    std::vector<Avoidable> m_avoidable;    // moving one leaves its ships where they are, for the answers given
+    int m_lowestSearched = kNoneSearched;  // the lowest level of the searchable lists
+    std::vector<Ship*> m_near;             // the answer of findAvoidableNear(), kept for its room
+    std::uint64_t m_motion = 1;            // physics steps so far, plus one: a new list holds none
+    std::uint32_t m_freshAvoidable = 0;    // lists read since the last physics step
     bool m_stale = true;
 
     std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list

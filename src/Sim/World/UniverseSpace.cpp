@@ -110,11 +110,21 @@ void Universe::findShipsNear(const vector3& centre, float radius, std::vector<Sh
         out.clear();
 }
 
-void Universe::findShipsToAvoid(int lowestLevel, std::vector<Ship*>& out) const {
+std::span<Ship* const> Universe::findShipsToAvoid(int lowestLevel) const {
     if (m_shipIndex)
-        m_shipIndex->findAvoidable(lowestLevel, out);
-    else
-        out.clear();
+        return m_shipIndex->findAvoidable(lowestLevel);
+    return {};
+}
+
+std::span<Ship* const> Universe::findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const {
+    if (m_shipIndex)
+        return m_shipIndex->findAvoidableNear(lowestLevel, centre, reach);
+    return {};
+}
+
+void Universe::onShipSpeedChanged(Ship& ship) {
+    if (m_shipIndex)
+        m_shipIndex->onShipSpeedChanged(ship);
 }
 
 void Universe::onShipMoved(Ship& ship) {
