@@ -280,10 +280,10 @@ void Formation::fetchSwayEarly() const {
 void Formation::fetchUpdateEarly(UpdateFetch stage) const {
     constexpr std::size_t CacheLine = 64;
     switch (stage) {
-    case UpdateFetch::Formation: prefetchLines(this, sizeof(Formation)); break;
+    case UpdateFetch::Formation: prefetchObject(this); break;
     case UpdateFetch::Parts:
         if (m_formationController)
-            prefetchLines(m_formationController.get(), sizeof(FormationController));
+            prefetchObject(m_formationController.get());
         if (m_pCommand)
             prefetchLines(m_pCommand.get(), 2 * CacheLine);
         if (!m_Ships.empty())

@@ -147,7 +147,7 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
     const std::size_t ships = std::min(m_Ships.size(), ShipsFetched);
     const Formation* formation = m_Formations.empty() ? nullptr : m_Formations.front().get();
     switch (stage) {
-    case UpdateFetch::Squadron: prefetchLines(this, sizeof(Squadron)); break;
+    case UpdateFetch::Squadron: prefetchObject(this); break;
     case UpdateFetch::Lists:
         if (ships > 0)
             prefetchLines(std::to_address(m_Ships.begin()), ships * sizeof(Sob*));
@@ -162,7 +162,7 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
         if (formation)
             formation->fetchUpdateEarly(Formation::UpdateFetch::Formation);
         for (std::size_t i = 0; i < ships; ++i)
-            static_cast<const Ship*>(m_Ships[i])->fetchUpdateEarly(Ship::UpdateFetch::Ship);
+            prefetchObject(static_cast<const Ship*>(m_Ships[i]));  // as Ship::fetchUpdateEarly() does, without a loop
         break;
     case UpdateFetch::Parts:
         if (formation)
