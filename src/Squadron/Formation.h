@@ -44,6 +44,9 @@ public:
     void postLoad() override;
 
     bool update(float dt) override;
+    /// Asks memory early for what update() reads: the formation, then, once it has come, its parts. Changes nothing.
+    enum class UpdateFetch { Formation, Parts };
+    void fetchUpdateEarly(UpdateFetch stage) const;
     void setSleeping(bool sleeping) override;
     void removeFromWorld() override;
     /// Lets go of the ships before the squadron discards the formation. An update that is under way ends early.

@@ -3,16 +3,19 @@
 
 #include "Debug/Debug.h"
 #include "Math/Rotation.h"
+#include "Memory/Prefetch.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
+#include "Sob/Physics/RigidBody.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationPatternManager.h"
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -272,6 +275,25 @@ void Formation::fetchSwayEarly() const {
                              static_cast<const void*>(m_newoffsets.data()), static_cast<const void*>(m_ups.data()),
                              static_cast<const void*>(m_newups.data())})
         __builtin_prefetch(sway);
+}
+
+void Formation::fetchUpdateEarly(UpdateFetch stage) const {
+    constexpr std::size_t CacheLine = 64;
+    switch (stage) {
+    case UpdateFetch::Formation: prefetchObject(this); break;
+    case UpdateFetch::Parts:
+        if (m_formationController)
+            prefetchObject(m_formationController.get());
+        if (m_pCommand)
+            prefetchLines(m_pCommand.get(), 2 * CacheLine);
+        if (!m_Ships.empty())
+            __builtin_prefetch(std::to_address(m_Ships.begin()));
+        __builtin_prefetch(m_shipsFormationPosition.data());
+        fetchSwayEarly();
+        if (const RigidBody* body = getRigidBody())
+            body->fetchMotionEarly();
+        break;
+    }
 }
 
 void Formation::updateShipGoals() {

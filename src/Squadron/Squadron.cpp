@@ -6,6 +6,7 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
 #include "Command/IdleCommand.h"
 #include "Debug/Debug.h"
+#include "Memory/Prefetch.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -18,6 +19,7 @@
 #include "Squadron/StrikeGroup.h"
 
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -136,6 +138,42 @@ void Squadron::update(float dt) {
         updateCommand(dt);
     m_updating = false;
     std::exchange(m_discarded, {});
+}
+
+void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
+    constexpr std::size_t CacheLine = 64;
+    // The formation's update asks for each of its ships two ahead and for its parts one ahead: not for the first two.
+    constexpr std::size_t ShipsFetched = 2;
+    const std::size_t ships = std::min(m_Ships.size(), ShipsFetched);
+    const Formation* formation = m_Formations.empty() ? nullptr : m_Formations.front().get();
+    switch (stage) {
+    case UpdateFetch::Squadron: prefetchObject(this); break;
+    case UpdateFetch::Lists:
+        if (ships > 0)
+            prefetchLines(std::to_address(m_Ships.begin()), ships * sizeof(Sob*));
+        if (formation)
+            __builtin_prefetch(m_Formations.data());
+        if (m_pActiveCommand)
+            prefetchLines(m_pActiveCommand.get(), 2 * CacheLine);
+        if (!m_everSpottedByPlayer.empty())
+            __builtin_prefetch(m_everSpottedByPlayer.data());
+        break;
+    case UpdateFetch::Members:
+        if (formation)
+            formation->fetchUpdateEarly(Formation::UpdateFetch::Formation);
+        for (std::size_t i = 0; i < ships; ++i)
+            prefetchObject(static_cast<const Ship*>(m_Ships[i]));  // as Ship::fetchUpdateEarly() does, without a loop
+        break;
+    case UpdateFetch::Parts:
+        if (formation)
+            formation->fetchUpdateEarly(Formation::UpdateFetch::Parts);
+        if (ships > 0) {
+            const auto* first = static_cast<const Ship*>(m_Ships.front());
+            first->fetchUpdateEarly(Ship::UpdateFetch::Parts);
+            first->prefetchVisibility();
+        }
+        break;
+    }
 }
 
 void Squadron::discard(std::unique_ptr<SaveObject> object) {

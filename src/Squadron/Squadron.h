@@ -71,6 +71,13 @@ public:
 
     /// One step: spotting, world bounds, the hyperspace test, the formations with their ships, then the command.
     void update(float dt);
+    /// A squadron's update reads along chains of pointers: from the squadron to its lists, from them to its formation,
+    /// command and ships, and from those to their parts. A caller that knows which squadrons come next asks for one
+    /// link of each chain at a time, the stages in order a squadron apart, so that each stage reads what the one before
+    /// brought in. Changes nothing.
+    enum class UpdateFetch { Squadron, Lists, Members, Parts };
+    static constexpr int UpdateFetchStages = 4;
+    void fetchUpdateEarly(UpdateFetch stage) const;
 
     /// Frees a command, attack style, formation command or formation of this squadron. It may be the very code that is
     /// running, so during the squadron's update it is kept until the update ends; at other times it goes at once.

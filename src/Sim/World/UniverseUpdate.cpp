@@ -22,6 +22,7 @@
 #include "Squadron/StrikeGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -234,7 +235,23 @@ void Universe::updateStrikeGroups() {
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
     std::vector<Squadron*> emptied;
+    // The squadrons to come, nearest first, each asked for one stage further than the one after it. An update may add
+    // squadrons, always at the end, and removes none until all are done.
+    constexpr int Stages = Squadron::UpdateFetchStages;
+    std::array<const Squadron*, Stages> ahead{};
+    auto scout = m_squadronIDMap.begin();
+    const auto scoutNext = [&]() -> const Squadron* {
+        return scout == m_squadronIDMap.end() ? nullptr : (scout++)->second.get();
+    };
+    scoutNext();  // the first is updated at once
+    for (const Squadron*& next : ahead)
+        next = scoutNext();
     for (const auto& [id, squadron] : m_squadronIDMap) {
+        for (int place = 0; place < Stages; ++place)
+            if (ahead[place])
+                ahead[place]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(Stages - 1 - place));
+        std::shift_left(ahead.begin(), ahead.end(), 1);
+        ahead.back() = scoutNext();
         squadron->update(m_timeStep);
         if (!squadron->hasShips())
             emptied.push_back(squadron.get());
