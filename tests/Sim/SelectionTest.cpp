@@ -325,6 +325,24 @@ TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
             list.removeLatestOf(selection);
         }
         EXPECT_TRUE(list.empty());
+        held.clear();
+
+        // Emptied by tickets in any order, the last entry taken wherever it was, the list starts afresh.
+        for (int i = 0; i < 40; ++i) {
+            Selection* selection = madeUp(next++);
+            held.emplace_back(selection, list.add(selection));
+        }
+        while (!held.empty()) {
+            const auto place = held.begin() + random.randRange(0, static_cast<std::uint32_t>(held.size() - 1));
+            list.remove(place->first, place->second);
+            held.erase(place);
+        }
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(list.front(), nullptr);
+        Selection* fresh = madeUp(next++);
+        list.add(fresh);
+        EXPECT_EQ(list.front(), fresh);
+        EXPECT_EQ(list.size(), 1u);
     }
 }
 
