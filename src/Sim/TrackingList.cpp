@@ -8,10 +8,25 @@
 // without knowing it, which may have taken the lower entry already.
 void TrackingList::removeMoved(const Selection* selection, Ticket ticket) {
     const std::size_t start = std::min(std::size_t{ticket}, m_entries.size());
-    // Closing up may have moved the entry down by hundreds of places: skip down four at a time to the four that hold
-    // it, then take the highest of them as before.
+    // Closing up may have moved the entry down by hundreds of places: skip down eight at a time to the eight that may
+    // hold it, then four at a time to the four that hold it, then take the highest of them as before. The first skip
+    // compares the addresses' low halves only, which tell nearly all selections apart at half the work; an eight that
+    // only looks like it is passed over by the exact skip that follows.
     std::size_t below = start;
-    for (const Selection* const* entry = m_entries.data(); below >= m_first + 4; below -= 4)
+    const Selection* const* const entry = m_entries.data();
+    const auto lowHalf = [](const Selection* held) {
+        return static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(held));
+    };
+    const std::uint32_t wanted = lowHalf(selection);
+    while (below >= m_first + 8) {
+        bool maybe = false;
+        for (std::size_t i = 1; i <= 8; ++i)
+            maybe |= lowHalf(entry[below - i]) == wanted;
+        if (maybe)
+            break;
+        below -= 8;
+    }
+    for (; below >= m_first + 4; below -= 4)
         if ((entry[below - 1] == selection) | (entry[below - 2] == selection) | (entry[below - 3] == selection) |
             (entry[below - 4] == selection))
             break;

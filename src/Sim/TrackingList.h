@@ -61,15 +61,16 @@ private:
     static constexpr std::size_t kSpareGaps = 16;
 
     /// Only removing the last or the earliest entry leaves a gap at an end, so no other removal reads the ends: in a
-    /// long list they lie in other cache lines than the entry. `length` is the list's, which the caller has read
-    /// already: after the store the compiler could not know it unchanged.
+    /// long list they lie in other cache lines than the entry. The only entry is the earliest too. `length` is the
+    /// list's, which the caller has read already: after the store the compiler could not know it unchanged.
     void removeAt(std::size_t place, std::size_t length) {
         m_entries[place] = nullptr;
         --m_size;
-        if (m_size == 0 || place + 1 == length || place == m_first)
+        if (place + 1 == length || place == m_first)
             trimEnds(place);
     }
-    void trimEnds(std::size_t removed);
+    /// Out of line, so that an ordinary removal only counts the entry off and keeps nothing for it.
+    [[gnu::noinline]] void trimEnds(std::size_t removed);
     /// For an entry that closing up has moved down since its ticket was given.
     void removeMoved(const Selection* selection, Ticket ticket);
     void closeUp();

@@ -292,6 +292,60 @@ TEST(Selection, ClearingLetsGoOfEveryMemberWhateverTheLength) {
     }
 }
 
+// A tracking list only ever compares the selections that it holds, so made-up addresses will do, and they can be made
+// to look alike: many share the low half of their address and differ only in the high half. Each holds the object
+// once; entries are taken at random, by a ticket that closing up has often made stale, and more join in between. The
+// list must always take the selection's own entry, and keep the rest in the order that they joined.
+TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
+    RandomStream random;
+    const auto madeUp = [](std::uint64_t number) {
+        // Eight low halves only, each shared by many selections.
+        return reinterpret_cast<Selection*>(((number / 8 + 1) << 32) | (0x1000 + (number % 8) * 16));
+    };
+    for (const std::uint32_t joinShare : {55u, 70u, 85u}) {
+        SCOPED_TRACE(testing::Message() << "joins " << joinShare << "%");
+        TrackingList list;
+        std::vector<std::pair<Selection*, TrackingList::Ticket>> held;  // in the order that they joined
+        std::uint64_t next = 0;
+        for (int step = 0; step < 6000; ++step) {
+            if (held.empty() || random.randRange(0, 99) < joinShare) {
+                Selection* selection = madeUp(next++);
+                held.emplace_back(selection, list.add(selection));
+            } else {
+                const auto place = held.begin() + random.randRange(0, static_cast<std::uint32_t>(held.size() - 1));
+                list.remove(place->first, place->second);
+                ASSERT_EQ(list.count(place->first), 0u) << "step " << step;
+                held.erase(place);
+            }
+            ASSERT_EQ(list.size(), held.size()) << "step " << step;
+        }
+        ASSERT_GT(held.size(), 20u);
+        for (const auto& [selection, ticket] : held) {
+            ASSERT_EQ(list.front(), selection);
+            list.removeLatestOf(selection);
+        }
+        EXPECT_TRUE(list.empty());
+        held.clear();
+
+        // Emptied by tickets in any order, the last entry taken wherever it was, the list starts afresh.
+        for (int i = 0; i < 40; ++i) {
+            Selection* selection = madeUp(next++);
+            held.emplace_back(selection, list.add(selection));
+        }
+        while (!held.empty()) {
+            const auto place = held.begin() + random.randRange(0, static_cast<std::uint32_t>(held.size() - 1));
+            list.remove(place->first, place->second);
+            held.erase(place);
+        }
+        EXPECT_TRUE(list.empty());
+        EXPECT_EQ(list.front(), nullptr);
+        Selection* fresh = madeUp(next++);
+        list.add(fresh);
+        EXPECT_EQ(list.front(), fresh);
+        EXPECT_EQ(list.size(), 1u);
+    }
+}
+
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     for (const bool ordered : {false, true}) {
         Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
