@@ -92,6 +92,7 @@ void Weapon::bind() {
     m_slaveDriver = find(m_owner, m_slot->slaveDriverIndex);
     m_fireOffsetFrom = m_slaveDriver ? find(m_owner, m_slot->fireOffsetIndex) : nullptr;
     m_dataBound = true;
+    m_atRest = false;
 }
 
 // The owner and the mount
@@ -235,13 +236,15 @@ bool Weapon::canTarget(const WeaponTargetInfo& target) {
 
 bool Weapon::update(float dt) {
     updateTimers(dt);
-    Sob* target = m_ActualTarget.getLivingSob();
-    if (!std::exchange(m_bLockedOn, false) || !target) {
-        if (m_moveToHomeTimer <= 0.0f)
-            moveToHome();
+    // Only a locked weapon looks for its target, which lies outside the first line.
+    Sob* target = std::exchange(m_bLockedOn, false) ? m_ActualTarget.getLivingSob() : nullptr;
+    if (!target) {
+        if (m_moveToHomeTimer <= 0.0f && !m_atRest)
+            m_atRest = moveToHome();
         return false;
     }
 
+    m_atRest = false;
     m_moveToHomeTimer = kReturnHomeDelay;
     trackTarget();
     if (!m_isTargeted || !overlaps(getFireModeMask(), m_static->activation) || !canFireAt(m_ActualTarget))
