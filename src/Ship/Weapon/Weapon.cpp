@@ -262,7 +262,8 @@ void Weapon::updateTimers(float dt) {
     if (m_timeTillNextFire >= -kIdleTime)
         return;
     m_timeTillNextFire = 0.0f;
-    if (!m_slaveDriver && m_pauseBeforeFiring <= 0.0f && m_static->activation != WeaponActivation::Dropped) {
+    // The pause, in the first line, is asked first.
+    if (m_pauseBeforeFiring <= 0.0f && !m_slaveDriver && m_static->activation != WeaponActivation::Dropped) {
         const float longest = std::min(m_static->fireTime, ITweak::i()->combatInfo.maxWeaponOffsetTime);
         m_pauseBeforeFiring = gameRandom().m_randyWeapon.getFloat(0.0f, longest);
     }
