@@ -9,6 +9,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponAnimatedTurret.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
@@ -107,8 +108,8 @@ void Ship::updateWeapons(float dt) {
 }
 
 void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
-    constexpr std::size_t CacheLine = 64;
-    constexpr std::size_t WeaponLines = 4;
+    constexpr std::size_t WeaponLines = 4;  // the largest kind, which starts a line
+    static_assert(sizeof(WeaponAnimatedTurret) <= WeaponLines * kWeaponLine);
     switch (stage) {
     case WeaponFetch::Lists:
         __builtin_prefetch(&m_weapons);
@@ -121,7 +122,7 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
     case WeaponFetch::Weapons:
         for (const auto& weapon : m_weapons)
             for (std::size_t line = 0; line < WeaponLines; ++line)
-                __builtin_prefetch(reinterpret_cast<const char*>(weapon.get()) + line * CacheLine);
+                __builtin_prefetch(reinterpret_cast<const char*>(weapon.get()) + line * kWeaponLine);
         __builtin_prefetch(m_hardPointManager->getHardPoints().data());
         break;
     }

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 namespace {
 
 float damageTo(const Ship& hulk) {
@@ -160,6 +162,21 @@ TEST(Turrets, TurnToFireAreBlockedOnlyByFriendsAndGoHomeWhenIdle) {
     EXPECT_NE(game.weapon().getAzimuth(), 0);
     game.run(4s);
     EXPECT_EQ(game.weapon().getAzimuth(), 0);
+}
+
+TEST(Turrets, ThatCameToRestTurnAgainForTheNextTargetAndThenGoHomeAgain) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .fireTime = 0.5f});
+    const float z = game.weapon().getMountWorldPosition().z;
+    Ship& first = game.hulk(z, 1, 900);
+    Ship& second = game.hulk(z, 1, -900);
+    for (const Ship* target : {&first, &second, &first}) {
+        EXPECT_GT(game.aimAt(*target, 4s), 0);
+        EXPECT_NEAR(std::abs(game.weapon().getAzimuth()), kHalfPi, 0.05f);
+        game.run(8s);
+        EXPECT_EQ(game.weapon().getAzimuth(), 0);
+        EXPECT_EQ(game.weapon().getDeclination(), 0);
+    }
 }
 
 TEST(Turrets, TakeAnyEnemyInRangeWhenTheirTargetIsNot) {

@@ -92,6 +92,7 @@ void Weapon::bind() {
     m_slaveDriver = find(m_owner, m_slot->slaveDriverIndex);
     m_fireOffsetFrom = m_slaveDriver ? find(m_owner, m_slot->fireOffsetIndex) : nullptr;
     m_dataBound = true;
+    m_atRest = false;
 }
 
 // The owner and the mount
@@ -235,13 +236,15 @@ bool Weapon::canTarget(const WeaponTargetInfo& target) {
 
 bool Weapon::update(float dt) {
     updateTimers(dt);
-    Sob* target = m_ActualTarget.getLivingSob();
-    if (!std::exchange(m_bLockedOn, false) || !target) {
-        if (m_moveToHomeTimer <= 0.0f)
-            moveToHome();
+    // Only a locked weapon looks for its target, which lies outside the first line.
+    Sob* target = std::exchange(m_bLockedOn, false) ? m_ActualTarget.getLivingSob() : nullptr;
+    if (!target) {
+        if (m_moveToHomeTimer <= 0.0f && !m_atRest)
+            m_atRest = moveToHome();
         return false;
     }
 
+    m_atRest = false;
     m_moveToHomeTimer = kReturnHomeDelay;
     trackTarget();
     if (!m_isTargeted || !overlaps(getFireModeMask(), m_static->activation) || !canFireAt(m_ActualTarget))
@@ -259,7 +262,8 @@ void Weapon::updateTimers(float dt) {
     if (m_timeTillNextFire >= -kIdleTime)
         return;
     m_timeTillNextFire = 0.0f;
-    if (!m_slaveDriver && m_pauseBeforeFiring <= 0.0f && m_static->activation != WeaponActivation::Dropped) {
+    // The pause, in the first line, is asked first.
+    if (m_pauseBeforeFiring <= 0.0f && !m_slaveDriver && m_static->activation != WeaponActivation::Dropped) {
         const float longest = std::min(m_static->fireTime, ITweak::i()->combatInfo.maxWeaponOffsetTime);
         m_pauseBeforeFiring = gameRandom().m_randyWeapon.getFloat(0.0f, longest);
     }

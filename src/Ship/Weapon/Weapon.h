@@ -5,6 +5,7 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/Save/SaveObject.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Player;
@@ -14,6 +15,9 @@ class Sob;
 class SobWithMesh;
 class WeaponSlotStatic;
 class WeaponStatic;
+
+/// The cache line that a weapon's first bytes fill, in bytes.
+inline constexpr std::size_t kWeaponLine = 64;
 
 /// Where a shot leaves a weapon, in world space.
 struct FireFrame {
@@ -27,7 +31,10 @@ struct FireFrame {
 /// A lock lasts one step: whoever wants the weapon to fight calls acquireTarget() before every update(). A slave has no
 /// target of its own; it copies the mount before it, and fires a little after that one. Subclasses differ in how they
 /// aim.
-class Weapon : public SaveObject {
+///
+/// Every weapon is visited at every step, and most of them only count down their timers: those lie in the object's
+/// first cache line, with the virtual table, the lock and whether it rests, so that an idle weapon reads no other line.
+class alignas(kWeaponLine) Weapon : public SaveObject {
 public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -88,7 +95,9 @@ protected:
     virtual bool canReach(const WeaponTargetInfo& target) = 0;
     /// Aims for this step, and says so through setTargeted().
     virtual void trackTarget() = 0;
-    virtual void moveToHome() {}
+    /// Turns back towards rest, and returns whether it has come to rest: until it aims again, further calls would
+    /// change nothing.
+    virtual bool moveToHome() { return true; }
     virtual void computeTargetPoint(WeaponTargetInfo& target) const {}
     virtual void copyFrom(const Weapon& driver);
 
@@ -115,24 +124,27 @@ private:
     void announceAttackOn(Sob& target) const;
     Sob* fire(const WeaponTargetInfo& target, const vector3& launchPoint);
 
-    SobWithMesh* m_owner = nullptr;
-    std::int32_t m_weaponIndex = 0;
-    const WeaponSlotStatic* m_slot = nullptr;
-    const WeaponStatic* m_static = nullptr;
-    Weapon* m_slaveDriver = nullptr;
-    Weapon* m_fireOffsetFrom = nullptr;
-
+    // First, in the base's last bytes and beside the virtual table: what every step reads.
+    bool m_bLockedOn = false;
+    // What moveToHome() last said, since the weapon last aimed. Not saved: a loaded weapon works it out again.
+    bool m_atRest = false;
     // Seconds.
     float m_timeTillNextFire = 0.0f;
     float m_pauseBeforeFiring = 0.0f;  // keeps weapons that find a target together from firing together
     float m_burstTimer = 0.0f;
     float m_moveToHomeTimer = 0.0f;
+
+    SobWithMesh* m_owner = nullptr;
+    std::int32_t m_weaponIndex = 0;
     BurstState m_burstState = BurstState::NotStarted;
+    const WeaponSlotStatic* m_slot = nullptr;
+    const WeaponStatic* m_static = nullptr;
+    Weapon* m_slaveDriver = nullptr;
+    Weapon* m_fireOffsetFrom = nullptr;
 
     WeaponTargetInfo m_ActualTarget;
     bool m_enabled = true;
     bool m_useVelocityPred = false;
     bool m_dataBound = false;
     bool m_isTargeted = false;
-    bool m_bLockedOn = false;
 };

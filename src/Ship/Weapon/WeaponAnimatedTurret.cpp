@@ -10,6 +10,8 @@
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
 
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -24,6 +26,10 @@ matrix3 azimuthRotation(float angle) {
 matrix3 declinationRotation(float angle) {
     const float sin = Math::sin(angle), cos = Math::cos(angle);
     return matrix3::fromColumns(vector3::unitX(), {0.0f, cos, -sin}, {0.0f, sin, cos});
+}
+
+bool sameBits(float a, float b) {
+    return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
 /// For an angle that is less than a turn outside (-pi, pi].
@@ -116,10 +122,15 @@ bool WeaponAnimatedTurret::isPointingAt(const Ship& ship) const {
                                 {muzzle.position, muzzle.direction * getStatic().weaponFireRange});
 }
 
-void WeaponAnimatedTurret::moveToHome() {
+// The turn home depends on nothing but the angles, so once it leaves them as they were, it always will. A slave follows
+// its driver, and never rests.
+bool WeaponAnimatedTurret::moveToHome() {
     stopTurningSound();
-    if (!copyFromSlaveDriver())
-        turnTowards({}, kReturnHomeRate);
+    if (copyFromSlaveDriver())
+        return false;
+    const Angles before{m_azimuthOffset, m_declinationOffset};
+    turnTowards({}, kReturnHomeRate);
+    return sameBits(m_azimuthOffset, before.azimuth) && sameBits(m_declinationOffset, before.declination);
 }
 
 void WeaponAnimatedTurret::copyFrom(const Weapon& driver) {

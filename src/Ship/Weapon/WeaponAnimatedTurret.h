@@ -27,7 +27,7 @@ private:
     FireFrame getLocalFireFrame() const override;
     bool canReach(const WeaponTargetInfo& target) override;
     void trackTarget() override;
-    void moveToHome() override;
+    bool moveToHome() override;
     void computeTargetPoint(WeaponTargetInfo& target) const override;
     void copyFrom(const Weapon& driver) override;
 

@@ -2,6 +2,7 @@
 
 #include "Math/Shapes.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Sob;
@@ -12,8 +13,14 @@ namespace Internal {
 class Span;
 }
 
+/// The cache line, in bytes.
+inline constexpr std::size_t kProxyLine = 64;
+
 /// One object's box in a spatial index. Destroying it takes the box out; it may also outlive the index.
-class Proxy final {
+///
+/// Every moving object sets its box at every step: a proxy fills one cache line, and starts it, so that it is one line
+/// to write and not two.
+class alignas(kProxyLine) Proxy final {
 public:
     static constexpr std::uint32_t Everything = ~0u;
 

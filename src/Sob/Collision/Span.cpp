@@ -9,6 +9,8 @@
 
 namespace Collision {
 
+static_assert(sizeof(Proxy) == kProxyLine, "a proxy that grows takes two lines");
+
 Proxy::~Proxy() {
     if (!m_owner)
         return;

@@ -3,10 +3,14 @@
 #include "Sob/Physics/BodyState.h"
 #include "Sob/Physics/PhysicsObject.h"
 
+#include <cstddef>
 #include <vector>
 
 class RigidBodyController;
 struct matrix3;
+
+/// The cache line, in bytes.
+inline constexpr std::size_t kBodyLine = 64;
 
 /// A position and a rotation driven by accelerations; the body has no mass of its own.
 ///
@@ -14,7 +18,10 @@ struct matrix3;
 /// state only. The current state stays in one place for the body's life, so that the object that it moves can read
 /// its position without asking; files keep the two states in the order in which they took turns, told by
 /// `m_currentIsZero`.
-class RigidBody final : public PhysicsObject {
+///
+/// A step reads and writes the whole body, which fills whole cache lines when it starts one: an exact multiple of their
+/// size, it then shares none with another object and takes no line more than it must.
+class alignas(kBodyLine) RigidBody final : public PhysicsObject {
 public:
     explicit RigidBody(bool registerNow = true);
     ~RigidBody() override;
