@@ -21,11 +21,11 @@ std::vector<PointGrid::Index> walk(const std::vector<vector3>& points, const std
     return found;
 }
 
-std::vector<PointGrid::Index> search(const PointGrid& grid, const AABB& box) {
-    std::vector<PointGrid::Index> found{99};  // replaced, not added to
-    grid.findInside(box, found);
-    std::ranges::sort(found);
-    return found;
+std::vector<PointGrid::Index> search(PointGrid& grid, const AABB& box) {
+    const std::span<PointGrid::Index> found = grid.findInside(box);
+    std::vector<PointGrid::Index> sorted(found.begin(), found.end());
+    std::ranges::sort(sorted);
+    return sorted;
 }
 
 class PointGrids : public testing::Test {

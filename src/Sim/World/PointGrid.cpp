@@ -8,6 +8,11 @@ namespace {
 /// Cells along the longer side of the points' spread: a search over a sensor's reach reads a few dozen of them.
 constexpr std::uint32_t kCellsAlongLongerSide = 16;
 
+/// 1 when the value lies from `low` to `high`, found without a branch.
+std::size_t between(float low, float value, float high) {
+    return static_cast<std::size_t>(low <= value) & static_cast<std::size_t>(high >= value);
+}
+
 }  // namespace
 
 PointGrid::PointGrid(std::span<const vector3> points) {
@@ -53,6 +58,7 @@ PointGrid::PointGrid(std::span<const vector3> points) {
     m_points.resize(m_cellBegin[cells]);
     m_indices.resize(m_cellBegin[cells]);
     m_cellEnd.assign(m_cellBegin.begin(), m_cellBegin.end() - 1);
+    m_found.resize(m_points.size());
     for (Index index = 0; index < count; ++index) {
         if (!points[index].isFinite())
             continue;
@@ -72,11 +78,10 @@ void PointGrid::erase(Index index) {
     m_placeOf[m_indices[place]] = place;
 }
 
-void PointGrid::findInside(const AABB& box, std::vector<Index>& out) const {
-    out.clear();
+std::span<PointGrid::Index> PointGrid::findInside(const AABB& box) {
     // Such a box contains no point, and one that is not a number in any way cannot be placed on the grid.
     if (!(box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z))
-        return;
+        return {};
     // Rounding keeps the order of places, so a point that the box contains lies in a cell between these, and every
     // point of a cell strictly between them lies within the box's x and z.
     const std::uint32_t lowColumn = columnOf(box.min.x);
@@ -84,6 +89,10 @@ void PointGrid::findInside(const AABB& box, std::vector<Index>& out) const {
     const std::uint32_t lowRow = rowOf(box.min.z);
     const std::uint32_t highRow = rowOf(box.max.z);
     const bool holdsEveryHeight = box.min.y <= m_minY && box.max.y >= m_maxY;
+    // Each point is written out and kept or not by the test, rather than tested and then written: near the box's
+    // edges the test goes either way too often to be guessed.
+    Index* const found = m_found.data();
+    std::size_t count = 0;
     for (std::uint32_t row = lowRow; row <= highRow; ++row) {
         const std::size_t first = std::size_t{row} * m_columns;
         const bool innerRow = row > lowRow && row < highRow;
@@ -91,18 +100,24 @@ void PointGrid::findInside(const AABB& box, std::vector<Index>& out) const {
             const std::uint32_t begin = m_cellBegin[first + column];
             const std::uint32_t end = m_cellEnd[first + column];
             if (!innerRow || column == lowColumn || column == highColumn) {
-                for (std::uint32_t place = begin; place < end; ++place)
-                    if (box.contains(m_points[place]))
-                        out.push_back(m_indices[place]);
+                for (std::uint32_t place = begin; place < end; ++place) {
+                    const vector3& point = m_points[place];
+                    found[count] = m_indices[place];
+                    count += between(box.min.x, point.x, box.max.x) & between(box.min.y, point.y, box.max.y) &
+                             between(box.min.z, point.z, box.max.z);
+                }
             } else if (holdsEveryHeight) {
-                out.insert(out.end(), m_indices.begin() + begin, m_indices.begin() + end);
+                std::copy(m_indices.begin() + begin, m_indices.begin() + end, found + count);
+                count += end - begin;
             } else {
-                for (std::uint32_t place = begin; place < end; ++place)
-                    if (box.min.y <= m_points[place].y && box.max.y >= m_points[place].y)
-                        out.push_back(m_indices[place]);
+                for (std::uint32_t place = begin; place < end; ++place) {
+                    found[count] = m_indices[place];
+                    count += between(box.min.y, m_points[place].y, box.max.y);
+                }
             }
         }
     }
+    return {found, count};
 }
 
 std::uint32_t PointGrid::columnOf(float x) const {

@@ -17,13 +17,13 @@ public:
     /// A point's index is its place in the list the grid was made from.
     using Index = std::uint32_t;
 
-    PointGrid() = default;
+    PointGrid() : PointGrid(std::span<const vector3>{}) {}
     explicit PointGrid(std::span<const vector3> points);
 
     /// Takes the point out of every later search. It must be one that a search can still find.
     void erase(Index index);
-    /// Replaces `out` with the indices of the points left that `box` contains.
-    void findInside(const AABB& box, std::vector<Index>& out) const;
+    /// The indices of the points left that `box` contains, good until the next search.
+    std::span<Index> findInside(const AABB& box);
 
 private:
     std::uint32_t columnOf(float x) const;
@@ -45,4 +45,5 @@ private:
     std::vector<std::uint32_t> m_cellEnd;    // by cell: one past its last place left
     std::vector<std::uint32_t> m_cellOf;     // by index
     std::vector<std::uint32_t> m_placeOf;    // by index: its place
+    std::vector<Index> m_found;              // room for every point, for what a search finds
 };

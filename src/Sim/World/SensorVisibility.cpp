@@ -136,12 +136,12 @@ private:
 
     void scan(const Sensor& sensor) {
         const float reach = std::max(sensor.sensorReach, sensor.visualRange);
-        m_unseen.findInside(AABB::fromSphere(sensor.position, reach), m_nearby);
+        const std::span<PointGrid::Index> nearby = m_unseen.findInside(AABB::fromSphere(sensor.position, reach));
         // A ship and its subsystems share one record, so under a cloak it matters which of them is looked at first.
         // Without one, each candidate's outcome depends on its own place alone, and the record ends the same.
         if (m_anyCloaked)
-            std::ranges::sort(m_nearby);
-        for (const PointGrid::Index index : m_nearby) {
+            std::ranges::sort(nearby);
+        for (const PointGrid::Index index : nearby) {
             const Candidate& candidate = m_candidates[index];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
             if (rangeSq < square(reach) && spots(sensor, candidate, rangeSq)) {
@@ -177,7 +177,6 @@ private:
     PointGrid m_unseen;
     std::size_t m_unseenCount = 0;
     bool m_anyCloaked = false;
-    std::vector<PointGrid::Index> m_nearby;
 };
 
 }  // namespace
