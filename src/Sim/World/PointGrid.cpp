@@ -8,11 +8,6 @@ namespace {
 /// Cells along the longer side of the points' spread: a search over a sensor's reach reads a few dozen of them.
 constexpr std::uint32_t kCellsAlongLongerSide = 16;
 
-/// 1 when the value lies from `low` to `high`, found without a branch.
-std::size_t between(float low, float value, float high) {
-    return static_cast<std::size_t>(low <= value) & static_cast<std::size_t>(high >= value);
-}
-
 }  // namespace
 
 PointGrid::PointGrid(std::span<const vector3> points) {
@@ -25,8 +20,6 @@ PointGrid::PointGrid(std::span<const vector3> points) {
             continue;
         m_minX = any ? std::min(m_minX, point.x) : point.x;
         m_minZ = any ? std::min(m_minZ, point.z) : point.z;
-        m_minY = any ? std::min(m_minY, point.y) : point.y;
-        m_maxY = any ? std::max(m_maxY, point.y) : point.y;
         maxX = any ? std::max(maxX, point.x) : point.x;
         maxZ = any ? std::max(maxZ, point.z) : point.z;
         any = true;
@@ -82,40 +75,18 @@ std::span<PointGrid::Index> PointGrid::findInside(const AABB& box) {
     // Such a box contains no point, and one that is not a number in any way cannot be placed on the grid.
     if (!(box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z))
         return {};
-    // Rounding keeps the order of places, so a point that the box contains lies in a cell between these, and every
-    // point of a cell strictly between them lies within the box's x and z.
+    // Rounding keeps the order of places, so a point that the box contains lies in a cell between these.
     const std::uint32_t lowColumn = columnOf(box.min.x);
     const std::uint32_t highColumn = columnOf(box.max.x);
-    const std::uint32_t lowRow = rowOf(box.min.z);
     const std::uint32_t highRow = rowOf(box.max.z);
-    const bool holdsEveryHeight = box.min.y <= m_minY && box.max.y >= m_maxY;
-    // Each point is written out and kept or not by the test, rather than tested and then written: near the box's
-    // edges the test goes either way too often to be guessed.
     Index* const found = m_found.data();
     std::size_t count = 0;
-    for (std::uint32_t row = lowRow; row <= highRow; ++row) {
+    for (std::uint32_t row = rowOf(box.min.z); row <= highRow; ++row) {
         const std::size_t first = std::size_t{row} * m_columns;
-        const bool innerRow = row > lowRow && row < highRow;
-        for (std::uint32_t column = lowColumn; column <= highColumn; ++column) {
-            const std::uint32_t begin = m_cellBegin[first + column];
-            const std::uint32_t end = m_cellEnd[first + column];
-            if (!innerRow || column == lowColumn || column == highColumn) {
-                for (std::uint32_t place = begin; place < end; ++place) {
-                    const vector3& point = m_points[place];
-                    found[count] = m_indices[place];
-                    count += between(box.min.x, point.x, box.max.x) & between(box.min.y, point.y, box.max.y) &
-                             between(box.min.z, point.z, box.max.z);
-                }
-            } else if (holdsEveryHeight) {
-                std::copy(m_indices.begin() + begin, m_indices.begin() + end, found + count);
-                count += end - begin;
-            } else {
-                for (std::uint32_t place = begin; place < end; ++place) {
-                    found[count] = m_indices[place];
-                    count += between(box.min.y, m_points[place].y, box.max.y);
-                }
-            }
-        }
+        for (std::size_t cell = first + lowColumn; cell <= first + highColumn; ++cell)
+            for (std::uint32_t place = m_cellBegin[cell]; place < m_cellEnd[cell]; ++place)
+                if (box.contains(m_points[place]))
+                    found[count++] = m_indices[place];
     }
     return {found, count};
 }

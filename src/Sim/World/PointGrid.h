@@ -33,8 +33,6 @@ private:
 
     float m_minX = 0.0f;
     float m_minZ = 0.0f;
-    float m_minY = 0.0f;
-    float m_maxY = 0.0f;
     float m_cellSize = 1.0f;
     std::uint32_t m_columns = 1;
     std::uint32_t m_rows = 1;
