@@ -20,6 +20,7 @@
 #include <cmath>
 #include <iterator>
 #include <limits>
+#include <map>
 #include <span>
 
 using testing::ElementsAre;
@@ -290,6 +291,35 @@ TEST_F(Universes, SensorsGiveSightThenAContactThenNothing) {
     EXPECT_EQ(sense(enemy), VisibilityState::Unknown);
     enemy.setPosition({visual - 1, 0, 0});
     EXPECT_EQ(sense(enemy), VisibilityState::Seen);
+}
+
+TEST_F(Universes, EveryOneOfACrowdIsKnownAsTheBestPlacedSensorMakesItOut) {
+    // Watchers far apart, each with enemies round it at every distance, so that the pass searches a wide map.
+    std::vector<const Ship*> watchers;
+    for (int i = 0; i < 6; ++i)
+        watchers.push_back(&ship(0, randomPlace(20000), "Kor_Scout"));
+    const float secondary = watchers.front()->getSecondarySensorRange();
+    std::vector<const Ship*> enemies;
+    for (int i = 0; i < 90; ++i)
+        enemies.push_back(&ship(1, watchers[i % watchers.size()]->getPosition() + randomPlace(1.5f * secondary)));
+    SensorVisibility::requestUpdateAll();
+    SensorVisibility::update(true);
+
+    std::map<VisibilityState, int> counts;
+    for (const Ship* enemy : enemies) {
+        VisibilityState expected = VisibilityState::Unknown;
+        for (const Ship* watcher : watchers) {
+            const float rangeSq = distanceSq(enemy->getPosition(), watcher->getPosition());
+            if (rangeSq < square(watcher->getVisualRange()) || rangeSq < square(watcher->getPrimarySensorRange()))
+                expected = VisibilityState::Seen;
+            else if (rangeSq < square(watcher->getSecondarySensorRange()))
+                expected = std::max(expected, VisibilityState::Sensed);
+        }
+        EXPECT_EQ(enemy->getVisibility().getState(0), expected)
+            << enemy->getPosition().x << " " << enemy->getPosition().z;
+        ++counts[expected];
+    }
+    EXPECT_EQ(counts.size(), 3u);
 }
 
 TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {

@@ -7,7 +7,7 @@
 #include "Ship/Abilities/SensorPingManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
-#include "Sob/Collision/BoxTree.h"
+#include "Sim/World/PointGrid.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 
@@ -70,6 +70,7 @@ public:
             if (isCandidate(*sob))
                 addCandidate(*sob);
         }
+        m_unseen = PointGrid(m_places);
         for (const auto& watcher : m_universe.getPlayers())
             if (watcher->isAlive() && sharesVision(watcher.get()))
                 scanFrom(*watcher);
@@ -119,10 +120,9 @@ private:
         return (sobTypeMask(sob.getSobType()) & kSought) != 0 && !sob.getVisibility().isSeenBy(m_index);
     }
 
-    // A fresh tree numbers its boxes from 0, so a handle is the candidate's index.
     void addCandidate(Sob& sob) {
         m_candidates.emplace_back(sob);
-        m_unseen.insert({sob.getPosition(), sob.getPosition()});
+        m_places.push_back(m_candidates.back().position);
         ++m_unseenCount;
         m_anyCloaked |= sob.asSubSystem() && sob.getVisibility().isCloaked();
     }
@@ -136,16 +136,17 @@ private:
 
     void scan(const Sensor& sensor) {
         const float reach = std::max(sensor.sensorReach, sensor.visualRange);
-        m_unseen.findOverlapping(AABB::fromSphere(sensor.position, reach), m_nearby);
+        const std::span<PointGrid::Index> nearby = m_unseen.findInside(AABB::fromSphere(sensor.position, reach));
         // A ship and its subsystems share one record, so under a cloak it matters which of them is looked at first.
+        // Without one, each candidate's outcome depends on its own place alone, and the record ends the same.
         if (m_anyCloaked)
-            std::ranges::sort(m_nearby);
-        for (const BoxTree::Handle handle : m_nearby) {
-            const Candidate& candidate = m_candidates[handle];
+            std::ranges::sort(nearby);
+        for (const PointGrid::Index index : nearby) {
+            const Candidate& candidate = m_candidates[index];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
             if (rangeSq < square(reach) && spots(sensor, candidate, rangeSq)) {
                 candidate.visibility->markVisibleTo(m_index);
-                m_unseen.erase(handle);
+                m_unseen.erase(index);
                 --m_unseenCount;
             }
         }
@@ -171,11 +172,11 @@ private:
     const Universe& m_universe;
     const Player& m_player;
     int m_index;
-    std::vector<Candidate> m_candidates;
-    BoxTree m_unseen;
+    std::vector<Candidate> m_candidates;  // by index in m_unseen
+    std::vector<vector3> m_places;        // of the candidates
+    PointGrid m_unseen;
     std::size_t m_unseenCount = 0;
     bool m_anyCloaked = false;
-    std::vector<BoxTree::Handle> m_nearby;
 };
 
 }  // namespace

@@ -1,0 +1,105 @@
+#include "Sim/World/PointGrid.h"
+#include "Sim/RandomStream.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+constexpr float kInfinity = std::numeric_limits<float>::infinity();
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+constexpr float kMax = std::numeric_limits<float>::max();
+
+/// What a search of the grid must give: every finite point left that the box contains, as a plain walk finds them.
+std::vector<PointGrid::Index> walk(const std::vector<vector3>& points, const std::vector<bool>& left, const AABB& box) {
+    std::vector<PointGrid::Index> found;
+    for (PointGrid::Index index = 0; index < points.size(); ++index)
+        if (left[index] && points[index].isFinite() && box.contains(points[index]))
+            found.push_back(index);
+    return found;
+}
+
+std::vector<PointGrid::Index> search(PointGrid& grid, const AABB& box) {
+    const std::span<PointGrid::Index> found = grid.findInside(box);
+    std::vector<PointGrid::Index> sorted(found.begin(), found.end());
+    std::ranges::sort(sorted);
+    return sorted;
+}
+
+class PointGrids : public testing::Test {
+protected:
+    // Whole numbers, so that points often share a place or lie on the edge of a box or a cell.
+    float number(int most) {
+        return static_cast<float>(random.randRange(0, 2 * static_cast<std::uint32_t>(most))) - static_cast<float>(most);
+    }
+    vector3 point(int most) { return {number(most), number(most), number(most)}; }
+
+    /// Boxes of every size round points of the spread, and those that hold all, nothing or cannot be placed.
+    std::vector<AABB> boxes(int most) {
+        std::vector<AABB> made{{vector3::all(-kInfinity), vector3::all(kInfinity)},
+                               {vector3::all(-kMax), vector3::all(kMax)},
+                               AABB::empty(),
+                               {{kNaN, 0, 0}, {kInfinity, kInfinity, kInfinity}},
+                               {vector3::all(-kInfinity), {kInfinity, kInfinity, kNaN}},
+                               {{1, 0, 0}, {0, 1, 1}}};
+        for (int i = 0; i < 40; ++i) {
+            const vector3 centre = point(2 * most);
+            const float reach = static_cast<float>(random.randRange(0, most));
+            made.push_back(AABB::fromSphere(centre, reach));
+        }
+        return made;
+    }
+
+    /// Searches with every box, takes out about a fifth of the points left, and again until none is left.
+    void expectExactSearches(const std::vector<vector3>& points, int most) {
+        PointGrid grid(points);
+        std::vector<bool> left(points.size(), true);
+        for (;;) {
+            const std::vector<PointGrid::Index> all =
+                walk(points, left, {vector3::all(-kInfinity), vector3::all(kInfinity)});
+            for (const AABB& box : boxes(most))
+                ASSERT_EQ(search(grid, box), walk(points, left, box)) << all.size() << " left";
+            if (all.empty())
+                return;
+            for (const PointGrid::Index index : all)
+                if (random.randRange(0, 4) == 0 || all.size() < 4) {
+                    grid.erase(index);
+                    left[index] = false;
+                }
+        }
+    }
+
+    RandomStream random;
+};
+
+}  // namespace
+
+TEST_F(PointGrids, FindExactlyThePointsLeftInABox) {
+    for (const int most : {1, 10, 5000}) {
+        std::vector<vector3> points;
+        for (int i = 0; i < 300; ++i)
+            points.push_back(point(most));
+        SCOPED_TRACE(most);
+        expectExactSearches(points, most);
+    }
+}
+
+TEST_F(PointGrids, KeepEveryPointOfAnOddSpread) {
+    const struct {
+        const char* name;
+        std::vector<vector3> points;
+    } spreads[] = {
+        {"none", {}},
+        {"one place", std::vector<vector3>(20, {3, -2, 7})},
+        {"a line along z", {{0, 0, -9}, {0, 5, 0}, {0, -5, 3}, {0, 0, 9}}},
+        {"too wide for a float", {{-kMax, 0, 0}, {kMax, 0, kMax}, {0, 0, 0}, {kMax, kMax, -kMax}}},
+        {"far from the rest", {{1, 1, 1}, {2, 2, 2}, {1e30f, 0, 1e30f}, {-3, 0, 4}}},
+        {"not finite", {{kNaN, 0, 0}, {1, 2, 3}, {0, kInfinity, 0}, {-1, -2, -3}, {0, 0, -kInfinity}}},
+    };
+    for (const auto& spread : spreads) {
+        SCOPED_TRACE(spread.name);
+        expectExactSearches(spread.points, 10);
+    }
+}
