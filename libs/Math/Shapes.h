@@ -3,6 +3,7 @@
 
 #include "Math/Matrix.h"
 
+#include <algorithm>
 #include <array>
 
 /// The points start + t * delta for t from 0 to 1: a ray, a shot or one step of a motion.
@@ -84,3 +85,28 @@ struct AABB {
     }
     constexpr void include(const vector3& point) { unite({point, point}); }
 };
+
+/// The least and greatest x and z of the points that `counts` accepts, where a grid across the map's plane starts and
+/// ends; all 0 when it accepts none.
+struct PlaneSpread {
+    float minX = 0.0f;
+    float minZ = 0.0f;
+    float maxX = 0.0f;
+    float maxZ = 0.0f;
+};
+
+template <class Points, class Counts>
+constexpr PlaneSpread planeSpreadOf(const Points& points, Counts&& counts) {
+    PlaneSpread spread;
+    bool any = false;
+    for (const vector3& point : points) {
+        if (!counts(point))
+            continue;
+        spread.minX = any ? std::min(spread.minX, point.x) : point.x;
+        spread.minZ = any ? std::min(spread.minZ, point.z) : point.z;
+        spread.maxX = any ? std::max(spread.maxX, point.x) : point.x;
+        spread.maxZ = any ? std::max(spread.maxZ, point.z) : point.z;
+        any = true;
+    }
+    return spread;
+}

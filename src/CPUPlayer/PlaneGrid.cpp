@@ -1,5 +1,7 @@
 #include "CPUPlayer/PlaneGrid.h"
 
+#include "Math/Shapes.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -17,18 +19,11 @@ bool isFinite(const vector3& point) {
 
 PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
     : m_count(static_cast<std::uint32_t>(points.size())) {
-    float maxX = 0.0f;
-    float maxZ = 0.0f;
-    bool any = false;
-    for (const vector3& point : points) {
-        if (!isFinite(point))
-            continue;
-        m_minX = any ? std::min(m_minX, point.x) : point.x;
-        m_minZ = any ? std::min(m_minZ, point.z) : point.z;
-        maxX = any ? std::max(maxX, point.x) : point.x;
-        maxZ = any ? std::max(maxZ, point.z) : point.z;
-        any = true;
-    }
+    const PlaneSpread spread = planeSpreadOf(points, isFinite);
+    m_minX = spread.minX;
+    m_minZ = spread.minZ;
+    const float maxX = spread.maxX;
+    const float maxZ = spread.maxZ;
     const float widest = std::max(maxX - m_minX, maxZ - m_minZ);
     m_cellSize = std::max({std::isfinite(cellSize) ? cellSize : 0.0f, widest / kMostCellsAcross, 1.0f});
     m_columns = columnOf(maxX - m_minX, kMostCellsAcross) + 1;

@@ -12,18 +12,11 @@ constexpr std::uint32_t kCellsAlongLongerSide = 16;
 
 PointGrid::PointGrid(std::span<const vector3> points) {
     const auto count = static_cast<std::uint32_t>(points.size());
-    float maxX = 0.0f;
-    float maxZ = 0.0f;
-    bool any = false;
-    for (const vector3& point : points) {
-        if (!point.isFinite())
-            continue;
-        m_minX = any ? std::min(m_minX, point.x) : point.x;
-        m_minZ = any ? std::min(m_minZ, point.z) : point.z;
-        maxX = any ? std::max(maxX, point.x) : point.x;
-        maxZ = any ? std::max(maxZ, point.z) : point.z;
-        any = true;
-    }
+    const PlaneSpread spread = planeSpreadOf(points, [](const vector3& point) { return point.isFinite(); });
+    m_minX = spread.minX;
+    m_minZ = spread.minZ;
+    const float maxX = spread.maxX;
+    const float maxZ = spread.maxZ;
     // A spread too wide for a float, or none at all, makes one cell.
     const float cellSize = std::max(maxX - m_minX, maxZ - m_minZ) / kCellsAlongLongerSide;
     if (std::isfinite(cellSize) && cellSize > 0.0f) {
