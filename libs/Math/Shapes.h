@@ -5,6 +5,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
 
 /// The points start + t * delta for t from 0 to 1: a ray, a shot or one step of a motion.
 struct lineSegment {
@@ -84,6 +87,28 @@ struct AABB {
         max.maxComponents(b.max);
     }
     constexpr void include(const vector3& point) { unite({point, point}); }
+};
+
+/// Square cells across the map's plane (x and z), row after row from a corner; what lies off them falls into their
+/// edge cells.
+struct PlaneCells {
+    float minX = 0.0f;
+    float minZ = 0.0f;
+    float size = 1.0f;
+    std::uint32_t columns = 1;
+    std::uint32_t rows = 1;
+
+    constexpr std::size_t count() const { return std::size_t{columns} * rows; }
+    std::uint32_t columnOf(float x) const { return lineOf(x - minX, columns - 1); }
+    std::uint32_t rowOf(float z) const { return lineOf(z - minZ, rows - 1); }
+    /// The row or column for an offset from the corner, never past `last`.
+    std::uint32_t lineOf(float offset, std::uint32_t last) const {
+        // Clamped before the cast.
+        const float line = std::floor(offset / size);
+        if (!(line > 0.0f))
+            return 0;
+        return line >= static_cast<float>(last) ? last : static_cast<std::uint32_t>(line);
+    }
 };
 
 /// The least and greatest x and z of the points that `counts` accepts, where a grid across the map's plane starts and

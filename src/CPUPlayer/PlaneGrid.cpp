@@ -1,7 +1,5 @@
 #include "CPUPlayer/PlaneGrid.h"
 
-#include "Math/Shapes.h"
-
 #include <algorithm>
 #include <bit>
 #include <cmath>
@@ -20,25 +18,23 @@ bool isFinite(const vector3& point) {
 PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
     : m_count(static_cast<std::uint32_t>(points.size())) {
     const PlaneSpread spread = planeSpreadOf(points, isFinite);
-    m_minX = spread.minX;
-    m_minZ = spread.minZ;
-    const float maxX = spread.maxX;
-    const float maxZ = spread.maxZ;
-    const float widest = std::max(maxX - m_minX, maxZ - m_minZ);
-    m_cellSize = std::max({std::isfinite(cellSize) ? cellSize : 0.0f, widest / kMostCellsAcross, 1.0f});
-    m_columns = columnOf(maxX - m_minX, kMostCellsAcross) + 1;
-    m_rows = columnOf(maxZ - m_minZ, kMostCellsAcross) + 1;
+    m_cells.minX = spread.minX;
+    m_cells.minZ = spread.minZ;
+    const float widest = std::max(spread.maxX - spread.minX, spread.maxZ - spread.minZ);
+    m_cells.size = std::max({std::isfinite(cellSize) ? cellSize : 0.0f, widest / kMostCellsAcross, 1.0f});
+    m_cells.columns = m_cells.lineOf(spread.maxX - spread.minX, kMostCellsAcross - 1) + 1;
+    m_cells.rows = m_cells.lineOf(spread.maxZ - spread.minZ, kMostCellsAcross - 1) + 1;
 
     // Counting sort: each cell's places stay ascending.
     std::vector<std::uint32_t> cells(points.size());
-    m_firstOfCell.assign(std::size_t{m_columns} * m_rows + 1, 0);
+    m_firstOfCell.assign(m_cells.count() + 1, 0);
     for (std::uint32_t place = 0; place < m_count; ++place) {
         if (!isFinite(points[place])) {
             m_strays.push_back(place);
             continue;
         }
         const Cell cell = cellOf(points[place].x, points[place].z);
-        cells[place] = cell.z * m_columns + cell.x;
+        cells[place] = cell.z * m_cells.columns + cell.x;
         ++m_firstOfCell[cells[place] + 1];
     }
     for (std::size_t cell = 1; cell < m_firstOfCell.size(); ++cell)
@@ -50,16 +46,8 @@ PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
             m_places[next[cells[place]]++] = place;
 }
 
-std::uint32_t PlaneGrid::columnOf(float offset, std::uint32_t count) const {
-    // Clamped before the cast; what lies off the grid falls into its edge cells, which are searched for it.
-    const float column = std::floor(offset / m_cellSize);
-    if (!(column > 0.0f))
-        return 0;
-    return column >= static_cast<float>(count - 1) ? count - 1 : static_cast<std::uint32_t>(column);
-}
-
 PlaneGrid::Cell PlaneGrid::cellOf(float x, float z) const {
-    return {columnOf(x - m_minX, m_columns), columnOf(z - m_minZ, m_rows)};
+    return {m_cells.columnOf(x), m_cells.rowOf(z)};
 }
 
 void PlaneGrid::findNear(const vector3& centre, float reach, std::vector<std::uint32_t>& out) const {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Math/Vector.h"
+#include "Math/Shapes.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,13 +39,8 @@ private:
     void readMarks(std::vector<std::uint32_t>& out) const;
 
     static constexpr std::uint32_t kBitsPerWord = 64;
-    std::uint32_t columnOf(float offset, std::uint32_t count) const;
 
-    float m_minX = 0.0f;
-    float m_minZ = 0.0f;
-    float m_cellSize = 1.0f;
-    std::uint32_t m_columns = 1;
-    std::uint32_t m_rows = 1;
+    PlaneCells m_cells;
     std::vector<std::uint32_t> m_firstOfCell;  // by cell, row after row, and one past the last
     std::vector<std::uint32_t> m_places;       // cell after cell, each ascending
     std::vector<std::uint32_t> m_strays;       // the points that are not finite
@@ -60,7 +55,7 @@ bool PlaneGrid::visitNear(const vector3& centre, float reach, Visit&& visit) con
     const Cell low = cellOf(centre.x - reach, centre.z - reach);
     const Cell high = cellOf(centre.x + reach, centre.z + reach);
     for (std::uint32_t z = low.z; z <= high.z; ++z) {
-        const std::size_t row = std::size_t{z} * m_columns;
+        const std::size_t row = std::size_t{z} * m_cells.columns;
         for (std::uint32_t i = m_firstOfCell[row + low.x]; i < m_firstOfCell[row + high.x + 1]; ++i)
             visit(m_places[i]);
     }

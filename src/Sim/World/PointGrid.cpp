@@ -13,30 +13,24 @@ constexpr std::uint32_t kCellsAlongLongerSide = 16;
 PointGrid::PointGrid(std::span<const vector3> points) {
     const auto count = static_cast<std::uint32_t>(points.size());
     const PlaneSpread spread = planeSpreadOf(points, [](const vector3& point) { return point.isFinite(); });
-    m_minX = spread.minX;
-    m_minZ = spread.minZ;
-    const float maxX = spread.maxX;
-    const float maxZ = spread.maxZ;
+    m_cells.minX = spread.minX;
+    m_cells.minZ = spread.minZ;
     // A spread too wide for a float, or none at all, makes one cell.
-    const float cellSize = std::max(maxX - m_minX, maxZ - m_minZ) / kCellsAlongLongerSide;
+    const float cellSize = std::max(spread.maxX - spread.minX, spread.maxZ - spread.minZ) / kCellsAlongLongerSide;
     if (std::isfinite(cellSize) && cellSize > 0.0f) {
-        m_cellSize = cellSize;
-        m_columns = lineOf(maxX - m_minX, kCellsAlongLongerSide - 1) + 1;
-        m_rows = lineOf(maxZ - m_minZ, kCellsAlongLongerSide - 1) + 1;
-    } else {
-        m_cellSize = 1.0f;
-        m_columns = 1;
-        m_rows = 1;
+        m_cells.size = cellSize;
+        m_cells.columns = m_cells.lineOf(spread.maxX - spread.minX, kCellsAlongLongerSide - 1) + 1;
+        m_cells.rows = m_cells.lineOf(spread.maxZ - spread.minZ, kCellsAlongLongerSide - 1) + 1;
     }
 
-    const std::size_t cells = std::size_t{m_columns} * m_rows;
+    const std::size_t cells = m_cells.count();
     m_cellOf.assign(count, 0);
     m_placeOf.assign(count, 0);
     m_cellBegin.assign(cells + 1, 0);
     for (Index index = 0; index < count; ++index) {
         if (!points[index].isFinite())
             continue;
-        m_cellOf[index] = rowOf(points[index].z) * m_columns + columnOf(points[index].x);
+        m_cellOf[index] = m_cells.rowOf(points[index].z) * m_cells.columns + m_cells.columnOf(points[index].x);
         ++m_cellBegin[m_cellOf[index] + 1];
     }
     for (std::size_t cell = 1; cell <= cells; ++cell)
@@ -69,33 +63,17 @@ std::span<PointGrid::Index> PointGrid::findInside(const AABB& box) {
     if (!(box.min.x <= box.max.x && box.min.y <= box.max.y && box.min.z <= box.max.z))
         return {};
     // Rounding keeps the order of places, so a point that the box contains lies in a cell between these.
-    const std::uint32_t lowColumn = columnOf(box.min.x);
-    const std::uint32_t highColumn = columnOf(box.max.x);
-    const std::uint32_t highRow = rowOf(box.max.z);
+    const std::uint32_t lowColumn = m_cells.columnOf(box.min.x);
+    const std::uint32_t highColumn = m_cells.columnOf(box.max.x);
+    const std::uint32_t highRow = m_cells.rowOf(box.max.z);
     Index* const found = m_found.data();
     std::size_t count = 0;
-    for (std::uint32_t row = rowOf(box.min.z); row <= highRow; ++row) {
-        const std::size_t first = std::size_t{row} * m_columns;
+    for (std::uint32_t row = m_cells.rowOf(box.min.z); row <= highRow; ++row) {
+        const std::size_t first = std::size_t{row} * m_cells.columns;
         for (std::size_t cell = first + lowColumn; cell <= first + highColumn; ++cell)
             for (std::uint32_t place = m_cellBegin[cell]; place < m_cellEnd[cell]; ++place)
                 if (box.contains(m_points[place]))
                     found[count++] = m_indices[place];
     }
     return {found, count};
-}
-
-std::uint32_t PointGrid::columnOf(float x) const {
-    return lineOf(x - m_minX, m_columns - 1);
-}
-
-std::uint32_t PointGrid::rowOf(float z) const {
-    return lineOf(z - m_minZ, m_rows - 1);
-}
-
-std::uint32_t PointGrid::lineOf(float offset, std::uint32_t last) const {
-    // Clamped before the cast: what lies off the grid falls into its edge cells.
-    const float line = std::floor(offset / m_cellSize);
-    if (!(line > 0.0f))
-        return 0;
-    return line >= static_cast<float>(last) ? last : static_cast<std::uint32_t>(line);
 }

@@ -26,16 +26,7 @@ public:
     std::span<Index> findInside(const AABB& box);
 
 private:
-    std::uint32_t columnOf(float x) const;
-    std::uint32_t rowOf(float z) const;
-    /// The cell's row or column for an offset from the grid's corner, clamped to the grid; never past `last`.
-    std::uint32_t lineOf(float offset, std::uint32_t last) const;
-
-    float m_minX = 0.0f;
-    float m_minZ = 0.0f;
-    float m_cellSize = 1.0f;
-    std::uint32_t m_columns = 1;
-    std::uint32_t m_rows = 1;
+    PlaneCells m_cells;
     // The points left and their indices, side by side: cell after cell, row after row.
     std::vector<vector3> m_points;
     std::vector<Index> m_indices;
