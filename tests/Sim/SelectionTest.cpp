@@ -380,6 +380,86 @@ TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
     }
 }
 
+// A long selection holding some members twice, asked in bursts of every length between its changes: once, as a dying
+// member asks each selection that holds it, or often enough to be worth indexing. Wherever it is asked it answers as a
+// plain search of its list would, the earliest of two equal members included.
+TEST(Selection, FindsWhatAPlainSearchFindsHoweverOftenAsked) {
+    for (const bool ordered : {false, true}) {
+        for (const int burst : {1, 2, 5, 40}) {
+            SCOPED_TRACE(testing::Message() << (ordered ? "ordered" : "unordered") << ", bursts of " << burst);
+            Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
+            std::vector<Sob*> plain;
+            RandomStream random;
+            const auto check = [&](Sob* sob) {
+                const auto expected = std::ranges::find(plain, sob) - plain.begin();
+                ASSERT_EQ(selection.find(sob) - selection.begin(), expected);
+                ASSERT_EQ(selection.contains(sob), expected != static_cast<std::ptrdiff_t>(plain.size()));
+            };
+            for (int change = 0; change < 1500; ++change) {
+                Sob* sob = address(random.randRange(0, 90));
+                const std::uint32_t action = random.randRange(0, 99);
+                if (action == 0) {
+                    selection.clear();
+                    plain.clear();
+                } else if (action < 30) {
+                    selection.append(sob);  // a member that may already be here
+                    plain.push_back(sob);
+                } else if (action < 60) {
+                    const auto place = static_cast<std::ptrdiff_t>(random.randRange(0, plain.size()));
+                    if (std::ranges::find(plain, sob) == plain.end())
+                        plain.insert(plain.begin() + place, sob);
+                    selection.insertAt(selection.begin() + place, sob);
+                } else if (!plain.empty()) {
+                    const auto place = random.randRange(0, static_cast<std::uint32_t>(plain.size() - 1));
+                    selection.erase(selection.begin() + place);
+                    if (!ordered)
+                        plain[place] = plain.back();
+                    plain.erase(ordered ? plain.begin() + place : plain.end() - 1);
+                }
+                ASSERT_EQ(selection.snapshot(), plain) << "change " << change;
+                for (int ask = 0; ask < burst; ++ask)
+                    ASSERT_NO_FATAL_FAILURE(check(address(random.randRange(0, 90)))) << "change " << change;
+            }
+        }
+    }
+}
+
+// Once a long selection has been searched it knows whether an appended member is already there, however few searches
+// it has had, so its entries in the member's list are let go of as in the first test: the latest first.
+TEST(Selection, ALongSelectionSearchedOnceKnowsOfAMemberAppendedTwice) {
+    TestGame game;
+    game.start();
+    for (const int searches : {1, 2, 100}) {
+        SCOPED_TRACE(testing::Message() << searches << " searches");
+        WatchedSelections watched(2, [](int) { return 0u; });
+        Selection& twice = *watched.selections[0];
+        Selection& other = *watched.selections[1];
+        Sob* member = SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3)));
+        std::vector<Sob*> rest;
+        for (int i = 0; i < 40; ++i) {
+            rest.push_back(SobFactory::add(std::make_unique<Point>("rest", vector3(1, 2, 3))));
+            twice.append(rest.back());
+        }
+        twice.append(member);
+        for (int i = 0; i < searches; ++i)
+            ASSERT_TRUE(twice.contains(rest[static_cast<std::size_t>(i) % rest.size()]));
+        other.add(member);
+        twice.append(member);  // here twice now, after the other took it
+        ASSERT_TRUE(twice.remove(member));
+        ASSERT_TRUE(twice.contains(member));
+
+        watched.watch(0);
+        watched.watch(1);
+        kill(game, *member);
+        game.step();
+        EXPECT_EQ(watched.leftBy(member), (std::vector<int>{0, 1}));
+        for (Sob* sob : rest)
+            kill(game, *sob);
+        game.step();
+        EXPECT_TRUE(twice.empty());
+    }
+}
+
 TEST(Selection, FilterVisitsEveryMemberOnceAndHugeOnesStayQuick) {
     constexpr std::size_t kCount = 200000;  // minutes, if searches were linear
     Selection selection(Selection::Untracked);

@@ -28,13 +28,19 @@ void prefetchTrackingOf(Sob* sob) {
 /// reach the game.
 ///
 /// Target lists of hundreds of ships are indexed and dropped many times a step, so the entries lie in one open table
-/// (linear probing, kept at most half full) rather than in a node each.
+/// (linear probing, kept at most half full) rather than in a node each. Many are asked only once or twice before they
+/// are dropped, such as by a dying ship leaving each selection that holds it, so the table is filled only once plain
+/// searches of the list have cost about as much: until then the selection searches its list and tells us how far.
+/// Either way the answer is the same, as the list alone decides it.
 class Selection::Index {
 public:
-    explicit Index(const std::vector<Sob*>& list) {
-        m_slots.resize(std::bit_ceil(std::max<std::size_t>(2 * list.size(), kFewestSlots)));
-        for (std::size_t i = 0; i < list.size(); ++i)
-            added(list[i], i);
+    bool built() const { return !m_slots.empty(); }
+
+    /// A plain search has read `read` members of `list`; fills the table once such reads add up to enough.
+    void searched(const std::vector<Sob*>& list, std::size_t read) {
+        m_read += read;
+        if (m_read > kSearchesBeforeBuilding * list.size())
+            build(list);
     }
 
     bool contains(const Sob* sob) const { return m_slots[slotOf(sob)].sob == sob; }
@@ -74,6 +80,15 @@ private:
     };
 
     static constexpr std::size_t kFewestSlots = 64;
+    /// In whole lists: reading a member costs a small part of what entering it in the table does, and most selections
+    /// that are searched at all are dropped after a few searches, so the table waits until this many have been read.
+    static constexpr std::size_t kSearchesBeforeBuilding = 16;
+
+    void build(const std::vector<Sob*>& list) {
+        m_slots.resize(std::bit_ceil(std::max<std::size_t>(2 * list.size(), kFewestSlots)));
+        for (std::size_t i = 0; i < list.size(); ++i)
+            added(list[i], i);
+    }
 
     std::size_t home(const Sob* sob) const {
         // Objects lie at least 16 bytes apart; the multiplier spreads what is left over the table.
@@ -126,8 +141,9 @@ private:
         --m_used;
     }
 
-    std::vector<Slot> m_slots;
+    std::vector<Slot> m_slots;  // empty until built
     std::size_t m_used = 0;
+    std::size_t m_read = 0;  // members read by plain searches before the table was built
 };
 
 const SaveTable Selection::s_fields{
@@ -163,21 +179,27 @@ Selection::~Selection() {
 
 // Searching
 
+// Once made, the index stays until the selection is emptied, whether or not its table has been built yet: a long
+// selection that has been searched knows, from then on, whether an appended member is already here.
 const Selection::Index* Selection::index() const {
     if (!m_index && m_list.size() > kLongestUnindexed)
-        m_index = std::make_unique<Index>(m_list);
+        m_index = std::make_unique<Index>();
     return m_index.get();
 }
 
 Selection::const_iterator Selection::find(const Sob* sob) const {
-    if (const Index* lookup = index())
+    const Index* lookup = index();
+    if (lookup && lookup->built())
         return begin() + static_cast<std::ptrdiff_t>(lookup->find(m_list, sob));
-    return std::find(begin(), end(), sob);
+    const auto found = std::find(begin(), end(), sob);
+    if (lookup)
+        m_index->searched(m_list, static_cast<std::size_t>(found - begin()) + (found != end() ? 1 : 0));
+    return found;
 }
 
 bool Selection::contains(const Sob* sob) const {
     const Index* lookup = index();
-    return lookup ? lookup->contains(sob) : find(sob) != end();
+    return lookup && lookup->built() ? lookup->contains(sob) : find(sob) != end();
 }
 
 bool Selection::allOfType(SobType type) const {
@@ -219,7 +241,7 @@ bool Selection::mayAlreadyHold(const Sob* sob) const {
     if (empty())
         return false;
     if (m_index)
-        return m_index->contains(sob);
+        return contains(sob);
     return size() <= kLongestUnindexed && std::ranges::find(m_list, sob) != m_list.end();
 }
 
@@ -232,7 +254,7 @@ void Selection::insertAt(const_iterator position, Sob* sob) {
 void Selection::store(const_iterator position, Sob* sob) {
     const auto place = position - begin();
     const bool atEnd = position == end();
-    if (m_index)
+    if (m_index && m_index->built())
         m_index->added(sob, static_cast<std::size_t>(place));
     if (atEnd)
         m_list.push_back(sob);
@@ -261,6 +283,7 @@ Selection::const_iterator Selection::erase(const_iterator position) {
         return position;
     const auto place = static_cast<std::size_t>(position - begin());
     Sob* sob = *position;
+    Index* const lookup = m_index && m_index->built() ? m_index.get() : nullptr;
     const bool tracked = !hasFlag(Untracked);
     if (tracked)
         untrack(place);
@@ -270,16 +293,16 @@ Selection::const_iterator Selection::erase(const_iterator position) {
             m_tickets.erase(m_tickets.begin() + static_cast<std::ptrdiff_t>(place));
     } else {
         m_list[place] = m_list.back();
-        if (m_index)
-            m_index->moved(m_list[place], place);
+        if (lookup)
+            lookup->moved(m_list[place], place);
         m_list.pop_back();
         if (tracked) {
             m_tickets[place] = m_tickets.back();
             m_tickets.pop_back();
         }
     }
-    if (m_index)
-        m_index->removed(sob);
+    if (lookup)
+        lookup->removed(sob);
     if (empty())
         m_mayRepeat = false;
     announceRemoved(sob);
