@@ -196,7 +196,9 @@ float Formation::getExtent() const {
     if (getSlotCount() == 0 || m_Ships.empty())
         return 0.0f;
     const Ship* last = m_shipsFormationPosition.back();
-    const float span = distance(getSlotTransform(0).position, getSlotTransform(getSlotCount() - 1).position);
+    const SlotFrame frame = getSlotFrame();
+    const float span =
+        distance(getSlotTransform(0, frame).position, getSlotTransform(getSlotCount() - 1, frame).position);
     return 2.0f * (span + (last ? last->getBoundingRadius() : 0.0f));
 }
 
