@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,8 +76,10 @@ void Formation::assignShipsToSlots(bool reassign) {
     if (reassign || m_Ships.empty()) {
         m_shipsFormationPosition.clear();
         std::vector<Sob*> free = m_Ships.snapshot();
+        // Filling the slots moves nothing, so they all stand in one frame.
+        const std::optional<SlotFrame> frame = free.empty() ? std::nullopt : std::optional(getSlotFrame());
         while (!free.empty() && getSlotCount() < m_pattern->getSlots().size()) {
-            const vector3 place = getSlotTransform(getSlotCount()).position;
+            const vector3 place = getSlotTransform(getSlotCount(), *frame).position;
             const auto nearest = std::ranges::min_element(
                 free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
             m_shipsFormationPosition.push_back((*nearest)->asShip());
