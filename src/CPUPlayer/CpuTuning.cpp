@@ -2,6 +2,8 @@
 
 #include "Scriptory/Scriptory.h"
 
+#include <vector>
+
 namespace {
 
 void forEachGlobal(auto& tuning, auto visit) {
@@ -33,11 +35,20 @@ void CpuTuning::publish(Scriptory& lua) const {
     forEachGlobal(*this, [&](const char* name, auto value) { lua.SetNumber(name, value); });
 }
 
+// The script's functions read the tuning at every call, so the names are made into keys once.
 void CpuTuning::read(const Scriptory& lua) {
-    forEachGlobal(*this, [&]<class Value>(const char* name, Value& value) {
+    static const std::vector<LuaKey> keys = [] {
+        std::vector<LuaKey> names;
+        CpuTuning tuning;
+        forEachGlobal(tuning, [&](const char* name, auto&) { names.emplace_back(name); });
+        return names;
+    }();
+    std::size_t next = 0;
+    forEachGlobal(*this, [&]<class Value>(const char*, Value& value) {
+        const LuaKey& key = keys[next++];
         if constexpr (std::is_same_v<Value, bool>)
-            value = lua.IsTrue(name);
+            value = lua.IsTrue(key);
         else
-            lua.Get(name, value);
+            lua.Get(key, value);
     });
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Sim/Selection.h"
 #include "Sob/SobRigidBody.h"
@@ -25,7 +26,9 @@ enum class FormationCommandKind;
 ///
 /// The body steers through a queue of goals, and every step each ship is given its slot in the pattern as its own
 /// goal. The formation also updates its ships. Its squadron owns it, and replaces its formations whenever it regroups.
-class Formation final : public SobRigidBody, private Selection::Observer {
+/// A move order regroups hundreds of squadrons at once, and a formation is too large for the allocator's quick sizes,
+/// so formations come from a pool of their own.
+class Formation final : public SobRigidBody, private Selection::Observer, public Pooled<Formation, 64> {
 public:
     /// Where a slot is and how it faces, in world space.
     struct SlotTransform {

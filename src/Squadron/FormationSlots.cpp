@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -75,8 +76,10 @@ void Formation::assignShipsToSlots(bool reassign) {
     if (reassign || m_Ships.empty()) {
         m_shipsFormationPosition.clear();
         std::vector<Sob*> free = m_Ships.snapshot();
+        // Filling the slots moves nothing, so they all stand in one frame.
+        const std::optional<SlotFrame> frame = free.empty() ? std::nullopt : std::optional(getSlotFrame());
         while (!free.empty() && getSlotCount() < m_pattern->getSlots().size()) {
-            const vector3 place = getSlotTransform(getSlotCount()).position;
+            const vector3 place = getSlotTransform(getSlotCount(), *frame).position;
             const auto nearest = std::ranges::min_element(
                 free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
             m_shipsFormationPosition.push_back((*nearest)->asShip());
@@ -196,7 +199,9 @@ float Formation::getExtent() const {
     if (getSlotCount() == 0 || m_Ships.empty())
         return 0.0f;
     const Ship* last = m_shipsFormationPosition.back();
-    const float span = distance(getSlotTransform(0).position, getSlotTransform(getSlotCount() - 1).position);
+    const SlotFrame frame = getSlotFrame();
+    const float span =
+        distance(getSlotTransform(0, frame).position, getSlotTransform(getSlotCount() - 1, frame).position);
     return 2.0f * (span + (last ? last->getBoundingRadius() : 0.0f));
 }
 

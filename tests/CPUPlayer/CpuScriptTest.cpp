@@ -65,6 +65,26 @@ TEST_F(CpuScript, ChoosesAmongTheMostWantedThatCanBeBuilt) {
     EXPECT_EQ(ask("FindHighDemandShip() + HighestPriorityShip()"), -1000);
 }
 
+TEST_F(CpuScript, ReadsEachTuningGlobalByItsOwnName) {
+    startPassive();
+    const CpuTuning before = cpu().common().refreshTuning();
+    run("cp_processMilitary = nil cp_researchDemandRange = 3.5 cpNumCollectorsPerLatchPoint = 2 "
+        "cp_maxGroupSize = 21.9 cp_overrideChooseEnemy = 2 cp_attackPercent = 'all of them'");
+    const CpuTuning& tuning = cpu().common().refreshTuning();
+    EXPECT_FALSE(tuning.processMilitary);  // nil is off
+    EXPECT_EQ(tuning.processResource, before.processResource);
+    EXPECT_EQ(tuning.researchDemandRange, 3.5f);
+    EXPECT_EQ(tuning.subSystemDemandRange, before.subSystemDemandRange);
+    EXPECT_EQ(tuning.collectorsPerLatchPoint, 2.0f);
+    EXPECT_EQ(tuning.maxGroupSize, 21u);
+    EXPECT_EQ(tuning.overrideChooseEnemy, 2);
+    EXPECT_EQ(tuning.attackPercent, before.attackPercent);  // a text keeps the last number
+
+    run("cp_processMilitary = 1 cp_researchDemandRange = 0.25");
+    EXPECT_TRUE(cpu().common().refreshTuning().processMilitary);
+    EXPECT_EQ(cpu().common().refreshTuning().researchDemandRange, 0.25f);
+}
+
 TEST_F(CpuScript, BuildsResearchesAndGivesThingsUpByOrders) {
     startPassive();
     game.spawn("Drk_Mothership", kCpu);
