@@ -121,13 +121,16 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) 
     return findPath(start, end, m_obstacles.size());
 }
 
+// Every ship steering round its neighbours asks this every step: the points' storage is kept for the next.
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())
         return std::nullopt;
-    const Path path = findPath(start, end, 1, true);
-    if (!path.changed)
-        return std::nullopt;
-    return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
+    Path path = findPath(start, end, 1, true, takeSpare<vector3>());
+    std::optional<vector3> next;
+    if (path.changed)
+        next = path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
+    giveBack(path.points);
+    return next;
 }
 
 void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end) {
@@ -243,9 +246,11 @@ bool PathFinder::holds(const NearPlan& near, const AABB& bounds) {
     return near.listed && encloses(near.bounds, bounds);
 }
 
-PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
-                                      bool nextOnly) const {
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly,
+                                      std::vector<vector3> room) const {
     Path path;
+    path.points = std::move(room);
+    path.points.clear();
     vector3 from = start;
     vector3 to = end;
     std::vector<std::uint32_t> nearFirstLeg;
