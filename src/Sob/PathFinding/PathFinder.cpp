@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ranges>
 
@@ -71,6 +72,36 @@ private:
     Lanes m_perWay{};        // per unit of the way along each axis
     LaneMask m_alongAxis{};  // all ones where the leg moves along the axis
     bool m_finite = false;
+};
+
+/// Bounds made ready to be asked whether many reaches meet them, three axes at a time: the answer is
+/// AABB::overlaps()'s, also where a value is not a number, which meets nothing. A reach is read in two runs of four
+/// from its start and from its third value; the lane that each run has beyond its three compares with an infinity,
+/// which every number passes. Of the obstacles listed near a plan, many meet a leg's bounds along the first axes, so
+/// that asking all six at once asks less than asking them one by one; of all a finder's obstacles, most miss along
+/// the first, and those are asked one by one.
+class BoundsTest {
+public:
+    explicit BoundsTest(const AABB& bounds)
+        : m_max{bounds.max.x, bounds.max.y, bounds.max.z, kInfinity}, m_min{-kInfinity, bounds.min.x, bounds.min.y,
+                                                                            bounds.min.z} {}
+
+    VKR_INLINE bool meets(const AABB& reach) const {
+        static_assert(sizeof(AABB) == 6 * sizeof(float));
+        const char* const bytes = reinterpret_cast<const char*>(&reach);
+        Lanes low;   // min.x, min.y, min.z, max.x
+        Lanes high;  // min.z, max.x, max.y, max.z
+        std::memcpy(&low, bytes, sizeof(low));
+        std::memcpy(&high, bytes + 2 * sizeof(float), sizeof(high));
+        return __builtin_reduce_and((low <= m_max) & (high >= m_min)) != 0;
+    }
+
+private:
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Lanes m_max;
+    Lanes m_min;
 };
 
 /// Whether the outer bounds hold the inner ones. Not when either is not a number.
@@ -366,8 +397,9 @@ PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
     const LegThroughBoxes leg(a, b);
+    const BoundsTest meetsSegment(segment);
     return firstHitAmong(obstacles, listed, a, b, [&](std::uint32_t i) {
-        return reaches[i].overlaps(segment) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
+        return meetsSegment.meets(reaches[i]) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
     });
 }
 
@@ -386,8 +418,9 @@ bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::ui
     const AABB segment = boundsOf(a, b);
     const AABB* const reaches = m_reaches.data();
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const BoundsTest meetsSegment(segment);
     for (NearAnchor& near : candidates) {
-        if (!reaches[near.obstacle].overlaps(segment))
+        if (!meetsSegment.meets(reaches[near.obstacle]))
             continue;
         const PathFinderObstacleOBB& obstacle = obstacles[near.obstacle];
         if (near.anchorNumber != anchorNumber) {
@@ -431,13 +464,14 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     for (std::size_t i = firstAnchor; i < points.size(); ++i)
         all.include(points[i]);
     // The first anchor's obstacles, picked as they are listed.
+    const BoundsTest meetsAll(all);
     if (nearPlan && holds(*nearPlan, all)) {
         for (const std::uint32_t i : nearPlan->obstacles)
-            if (m_reaches[i].overlaps(all))
+            if (meetsAll.meets(m_reaches[i]))
                 near.push_back({i});
     } else {
         for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
-            if (m_reaches[i].overlaps(all))
+            if (meetsAll.meets(m_reaches[i]))
                 near.push_back({i});
     }
     // Each point from the anchor on stood this many places further on before smoothing.
