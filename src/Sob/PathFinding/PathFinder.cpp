@@ -4,6 +4,7 @@
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <ranges>
 
@@ -73,6 +74,36 @@ private:
     bool m_finite = false;
 };
 
+/// Bounds made ready to be asked whether many reaches meet them, three axes at a time: the answer is
+/// AABB::overlaps()'s, also where a value is not a number, which meets nothing. A reach is read in two runs of four
+/// from its start and from its third value; the lane that each run has beyond its three compares with an infinity,
+/// which every number passes. Of the obstacles listed near a plan, many meet a leg's bounds along the first axes, so
+/// that asking all six at once asks less than asking them one by one; of all a finder's obstacles, most miss along
+/// the first, and those are asked one by one.
+class BoundsTest {
+public:
+    explicit BoundsTest(const AABB& bounds)
+        : m_max{bounds.max.x, bounds.max.y, bounds.max.z, kInfinity}, m_min{-kInfinity, bounds.min.x, bounds.min.y,
+                                                                            bounds.min.z} {}
+
+    VKR_INLINE bool meets(const AABB& reach) const {
+        static_assert(sizeof(AABB) == 6 * sizeof(float));
+        const char* const bytes = reinterpret_cast<const char*>(&reach);
+        Lanes low;   // min.x, min.y, min.z, max.x
+        Lanes high;  // min.z, max.x, max.y, max.z
+        std::memcpy(&low, bytes, sizeof(low));
+        std::memcpy(&high, bytes + 2 * sizeof(float), sizeof(high));
+        return __builtin_reduce_and((low <= m_max) & (high >= m_min)) != 0;
+    }
+
+private:
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
+
+    Lanes m_max;
+    Lanes m_min;
+};
+
 /// Whether the outer bounds hold the inner ones. Not when either is not a number.
 bool encloses(const AABB& outer, const AABB& inner) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
@@ -121,13 +152,16 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) 
     return findPath(start, end, m_obstacles.size());
 }
 
+// Every ship steering round its neighbours asks this every step: the points' storage is kept for the next.
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())
         return std::nullopt;
-    const Path path = findPath(start, end, 1, true);
-    if (!path.changed)
-        return std::nullopt;
-    return path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
+    Path path = findPath(start, end, 1, true, takeSpare<vector3>());
+    std::optional<vector3> next;
+    if (path.changed)
+        next = path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
+    giveBack(path.points);
+    return next;
 }
 
 void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end) {
@@ -243,9 +277,11 @@ bool PathFinder::holds(const NearPlan& near, const AABB& bounds) {
     return near.listed && encloses(near.bounds, bounds);
 }
 
-PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours,
-                                      bool nextOnly) const {
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly,
+                                      std::vector<vector3> room) const {
     Path path;
+    path.points = std::move(room);
+    path.points.clear();
     vector3 from = start;
     vector3 to = end;
     std::vector<std::uint32_t> nearFirstLeg;
@@ -361,8 +397,9 @@ PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
     const LegThroughBoxes leg(a, b);
+    const BoundsTest meetsSegment(segment);
     return firstHitAmong(obstacles, listed, a, b, [&](std::uint32_t i) {
-        return reaches[i].overlaps(segment) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
+        return meetsSegment.meets(reaches[i]) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
     });
 }
 
@@ -381,8 +418,9 @@ bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::ui
     const AABB segment = boundsOf(a, b);
     const AABB* const reaches = m_reaches.data();
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const BoundsTest meetsSegment(segment);
     for (NearAnchor& near : candidates) {
-        if (!reaches[near.obstacle].overlaps(segment))
+        if (!meetsSegment.meets(reaches[near.obstacle]))
             continue;
         const PathFinderObstacleOBB& obstacle = obstacles[near.obstacle];
         if (near.anchorNumber != anchorNumber) {
@@ -426,13 +464,14 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     for (std::size_t i = firstAnchor; i < points.size(); ++i)
         all.include(points[i]);
     // The first anchor's obstacles, picked as they are listed.
+    const BoundsTest meetsAll(all);
     if (nearPlan && holds(*nearPlan, all)) {
         for (const std::uint32_t i : nearPlan->obstacles)
-            if (m_reaches[i].overlaps(all))
+            if (meetsAll.meets(m_reaches[i]))
                 near.push_back({i});
     } else {
         for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
-            if (m_reaches[i].overlaps(all))
+            if (meetsAll.meets(m_reaches[i]))
                 near.push_back({i});
     }
     // Each point from the anchor on stood this many places further on before smoothing.

@@ -58,7 +58,9 @@ private:
     };
 
     /// With `nextOnly`, the points after the one that nextPoint() steers for may be left unsmoothed.
-    Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly = false) const;
+    /// The path's points are kept in `room`, whose storage may come from an earlier path.
+    Path findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly = false,
+                  std::vector<vector3> room = {}) const;
     /// Moves the ends that lie in obstacles out of them, asking the obstacles from this one on.
     void moveEndsOut(vector3& from, vector3& to, Path& path, std::size_t firstObstacle) const;
     /// The same, and lists the obstacles whose reaches meet the first leg's bounds. Whether the list holds: it does not
