@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <numeric>
 
 namespace Collision {
@@ -35,6 +36,11 @@ constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
 constexpr std::size_t kProxiesAhead = 8;
+constexpr std::uint32_t kSignBit = 0x8000'0000u;
+// A float's 32 bits in three digits.
+constexpr int kRadixBits = 11;
+constexpr int kRadixPasses = 3;
+constexpr std::uint32_t kRadixBuckets = 1u << kRadixBits;
 // The least work of a piece on the worker pool's threads.
 constexpr std::size_t kStopsPerPiece = 1024;
 constexpr std::size_t kPairsPerPiece = 2048;
@@ -55,6 +61,55 @@ bool sortNearlySorted(Item* first, Item* last) {
         *place = moving;
     }
     return true;
+}
+
+/// The start's place in the order of floats as an unsigned number, with both zeros at one place: equal starts, and
+/// only those, get equal keys.
+inline std::uint32_t orderKeyOf(float start) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(start + 0.0f);
+    return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
+}
+
+/// Sorts by start with a stable radix sort, then puts each run of equal starts in the items' own order. Far quicker
+/// than a comparison sort on many items that lie out of place by some hundreds, as a sweep of ships that went far
+/// since it was last swept along the axis does; the order is the same wherever no two items compare equal.
+template <class Item>
+void sortByStart(Item* first, Item* last, std::vector<Item>& spare) {
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    if (count < 2)
+        return;
+    std::array<std::array<std::uint32_t, kRadixBuckets>, kRadixPasses> counts{};
+    for (const Item* item = first; item != last; ++item) {
+        const std::uint32_t key = orderKeyOf(item->start);
+        for (int pass = 0; pass < kRadixPasses; ++pass)
+            ++counts[pass][key >> (pass * kRadixBits) & (kRadixBuckets - 1)];
+    }
+    spare.resize(count);
+    Item* from = first;
+    Item* to = spare.data();
+    for (int pass = 0; pass < kRadixPasses; ++pass) {
+        std::array<std::uint32_t, kRadixBuckets>& places = counts[pass];
+        // A digit that every item shares moves nothing.
+        if (places[orderKeyOf(from->start) >> (pass * kRadixBits) & (kRadixBuckets - 1)] == count)
+            continue;
+        std::uint32_t place = 0;
+        for (std::uint32_t& bucket : places)
+            place += std::exchange(bucket, place);
+        for (const Item* item = from; item != from + count; ++item)
+            to[places[orderKeyOf(item->start) >> (pass * kRadixBits) & (kRadixBuckets - 1)]++] = *item;
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + count, first);
+    for (Item* run = first; run != last;) {
+        const std::uint32_t key = orderKeyOf(run->start);
+        Item* runEnd = run + 1;
+        while (runEnd != last && orderKeyOf(runEnd->start) == key)
+            ++runEnd;
+        if (runEnd - run > 1)
+            std::sort(run, runEnd);
+        run = runEnd;
+    }
 }
 
 bool wantToMeet(const Proxy& a, const Proxy& b) {
@@ -114,7 +169,7 @@ void Span::lineUp(int axis) {
     Stop* const middle = first + kept;
     Stop* const last = first + m_stops.size();
     if (!sortNearlySorted(first, middle))
-        std::sort(first, middle);
+        sortByStart(first, middle, m_merged);
     if (middle != last) {
         std::sort(middle, last);
         m_merged.resize(m_stops.size());
