@@ -49,7 +49,20 @@ private:
         }
     };
 
+    /// A box's place in the sweep of pairs: its start and rank in one number that orders as the stop does, for any
+    /// start that is a number.
+    struct SweptStop {
+        std::uint64_t order = 0;
+        float start = 0.0f;
+        BoxTree::Handle handle = 0;
+
+        bool operator<(const SweptStop& other) const { return order < other.order; }
+    };
+
     Stop stopOf(BoxTree::Handle handle, int axis) const;
+    SweptStop sweptStopOf(BoxTree::Handle handle, int axis) const;
+    /// Sorts the stops in the order of their handles, as the plain sort does, into m_stops.
+    void lineUpPlainly(int axis);
     std::int64_t sweep(int axis);
     void lineUp(int axis);
     /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
@@ -67,13 +80,15 @@ private:
 
     // Kept for their capacity.
     mutable std::vector<BoxTree::Handle> m_found;
-    mutable std::vector<Stop> m_stops;
+    mutable std::vector<Stop> m_foundStops;
+    std::vector<Stop> m_plainStops;
+    std::vector<SweptStop> m_stops;
     std::vector<std::uint32_t> m_placeInSweep;  // by handle
     // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
     // in a step.
     std::vector<BoxTree::Handle> m_sweptOrder[2];
     std::vector<std::uint8_t> m_lined;  // by handle
-    std::vector<Stop> m_merged;
+    std::vector<SweptStop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
     std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
