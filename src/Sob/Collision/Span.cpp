@@ -17,6 +17,7 @@ Proxy::~Proxy() {
     if (!m_owner)
         return;
     m_owner->m_proxies[m_handle] = nullptr;
+    --m_owner->m_liveProxies;
     m_owner->m_tree.erase(m_handle);
 }
 
@@ -143,6 +144,7 @@ std::unique_ptr<Proxy> Span::createProxy(const AABB& box, Sob* user) {
     if (proxy->m_handle >= m_proxies.size())
         m_proxies.resize(proxy->m_handle + 1);
     m_proxies[proxy->m_handle] = proxy.get();
+    ++m_liveProxies;
     return proxy;
 }
 
@@ -150,8 +152,9 @@ Span::Stop Span::stopOf(BoxTree::Handle handle, int axis) const {
     return {m_tree.getBox(handle).min[axis], m_proxies[handle]->rank, handle};
 }
 
-Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle, int axis) const {
-    const float start = m_tree.getBox(handle).min[axis];
+template <int Axis>
+Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle) const {
+    const float start = m_tree.getBox(handle).min[Axis];
     const std::uint32_t turnedRank = ~m_proxies[handle]->rank;
     return {std::uint64_t{orderKeyOf(start)} << kStartShift | turnedRank, start, handle};
 }
@@ -159,32 +162,50 @@ Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle, int axis) const {
 // Sorts the boxes along the axis into m_stops, starting from the order of the last sweep along it. As no two boxes
 // compare equal, there is only one sorted order, however it is reached; where two do, or a start is not a number
 // (which compares equal to every start), the plain sort of the boxes in the order of their handles decides.
-void Span::lineUp(int axis) {
-    std::vector<BoxTree::Handle>& order = m_sweptOrder[axis == kAxisX ? 0 : 1];
-    m_stops.clear();
-    m_lined.assign(m_proxies.size(), 0);
-    bool allNumbers = true;
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
-        if (i + kProxiesAhead < order.size() && order[i + kProxiesAhead] < m_proxies.size())
-            __builtin_prefetch(m_proxies[order[i + kProxiesAhead]]);
-        const BoxTree::Handle handle = order[i];
-        if (handle < m_proxies.size() && m_proxies[handle] && !m_lined[handle]) {
-            m_lined[handle] = 1;
-            m_stops.push_back(sweptStopOf(handle, axis));
-            allNumbers &= !std::isnan(m_stops.back().start);
-        }
+template <int Axis>
+void Span::lineUp() {
+    std::vector<BoxTree::Handle>& order = m_sweptOrder[Axis == kAxisX ? 0 : 1];
+    const std::size_t handles = m_proxies.size();
+    if (++m_lineUps == 0) {
+        std::ranges::fill(m_linedIn, 0);
+        m_lineUps = 1;
     }
-    const std::size_t kept = m_stops.size();
-    for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
-        if (m_proxies[handle] && !m_lined[handle]) {
-            m_stops.push_back(sweptStopOf(handle, axis));
-            allNumbers &= !std::isnan(m_stops.back().start);
-        }
+    const std::uint32_t lineUp = m_lineUps;
+    m_linedIn.resize(handles);
+    m_stops.resize(m_liveProxies);  // one stop for each
+
+    Proxy* const* const proxies = m_proxies.data();
+    std::uint32_t* const linedIn = m_linedIn.data();
+    const BoxTree::Handle* const swept = order.data();
+    const std::size_t sweptCount = order.size();
+    SweptStop* const first = m_stops.data();
+    SweptStop* next = first;
+    bool allNumbers = true;
+    const auto take = [&](BoxTree::Handle handle) {
+        linedIn[handle] = lineUp;
+        *next = sweptStopOf<Axis>(handle);
+        allNumbers &= !std::isnan(next->start);
+        ++next;
+    };
+    for (std::size_t i = 0; i < sweptCount; ++i) {
+        // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
+        if (i + kProxiesAhead < sweptCount && swept[i + kProxiesAhead] < handles)
+            __builtin_prefetch(proxies[swept[i + kProxiesAhead]]);
+        const BoxTree::Handle handle = swept[i];
+        if (handle < handles && proxies[handle] && linedIn[handle] != lineUp)
+            take(handle);
+    }
+    const std::size_t kept = static_cast<std::size_t>(next - first);
+    // Only boxes made since the last sweep along the axis are left.
+    if (kept < m_liveProxies)
+        for (BoxTree::Handle handle = 0; handle < handles; ++handle)
+            if (proxies[handle] && linedIn[handle] != lineUp)
+                take(handle);
+    m_stops.resize(static_cast<std::size_t>(next - first));
+
     if (!allNumbers) {
-        lineUpPlainly(axis);
+        lineUpPlainly<Axis>();
     } else {
-        SweptStop* const first = m_stops.data();
         SweptStop* const middle = first + kept;
         SweptStop* const last = first + m_stops.size();
         if (!sortNearlySorted(first, middle))
@@ -197,28 +218,30 @@ void Span::lineUp(int axis) {
         }
         const auto tied = [](const SweptStop& a, const SweptStop& b) { return a.order == b.order; };
         if (std::adjacent_find(m_stops.begin(), m_stops.end(), tied) != m_stops.end())
-            lineUpPlainly(axis);
+            lineUpPlainly<Axis>();
     }
 
-    order.clear();
-    for (const SweptStop& stop : m_stops)
-        order.push_back(stop.handle);
+    order.resize(m_stops.size());
+    for (std::size_t i = 0; i < m_stops.size(); ++i)
+        order[i] = m_stops[i].handle;
 }
 
-void Span::lineUpPlainly(int axis) {
+template <int Axis>
+void Span::lineUpPlainly() {
     m_plainStops.clear();
     for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
         if (m_proxies[handle])
-            m_plainStops.push_back(stopOf(handle, axis));
+            m_plainStops.push_back(stopOf(handle, Axis));
     std::sort(m_plainStops.begin(), m_plainStops.end());
     m_stops.clear();
     for (const Stop& stop : m_plainStops)
-        m_stops.push_back(sweptStopOf(stop.handle, axis));
+        m_stops.push_back(sweptStopOf<Axis>(stop.handle));
 }
 
 // Lines the boxes up along the axis and returns how many pairs of them overlap on it.
-std::int64_t Span::sweep(int axis) {
-    lineUp(axis);
+template <int Axis>
+std::int64_t Span::sweep() {
+    lineUp<Axis>();
     SweptStop* const first = m_stops.data();
     SweptStop* const last = first + m_stops.size();
 
@@ -227,7 +250,7 @@ std::int64_t Span::sweep(int axis) {
     WorkerPool::forRanges(m_stops.size(), kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
         for (SweptStop* stop = first + begin; stop != first + end; ++stop) {
             m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
-            const float reach = m_tree.getBox(stop->handle).max[axis];
+            const float reach = m_tree.getBox(stop->handle).max[Axis];
             const auto startsInside = [reach](const SweptStop& later) { return later.start <= reach; };
             overlapping[piece] += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
         }
@@ -237,10 +260,10 @@ std::int64_t Span::sweep(int axis) {
 
 void Span::findPairs(std::vector<Pair>& out) {
     if (m_zSweepTests < m_xSweepTests) {
-        m_zSweepTests = sweep(kAxisZ);
+        m_zSweepTests = sweep<kAxisZ>();
         --m_xSweepTests;
     } else {
-        m_xSweepTests = sweep(kAxisX);
+        m_xSweepTests = sweep<kAxisX>();
         --m_zSweepTests;
     }
 

@@ -60,11 +60,15 @@ private:
     };
 
     Stop stopOf(BoxTree::Handle handle, int axis) const;
-    SweptStop sweptStopOf(BoxTree::Handle handle, int axis) const;
+    template <int Axis>
+    SweptStop sweptStopOf(BoxTree::Handle handle) const;
     /// Sorts the stops in the order of their handles, as the plain sort does, into m_stops.
-    void lineUpPlainly(int axis);
-    std::int64_t sweep(int axis);
-    void lineUp(int axis);
+    template <int Axis>
+    void lineUpPlainly();
+    template <int Axis>
+    std::int64_t sweep();
+    template <int Axis>
+    void lineUp();
     /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
     void placePairs();
     void placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const;
@@ -74,6 +78,7 @@ private:
     mutable BoxTree m_tree;
     std::vector<Proxy*> m_proxies;  // by handle; null where unused
     std::uint32_t m_proxiesMade = 0;
+    std::size_t m_liveProxies = 0;
     // How many boxes overlapped along the axis when it was last swept, less one for each search since.
     std::int64_t m_xSweepTests = 0;
     std::int64_t m_zSweepTests = 0;
@@ -87,7 +92,10 @@ private:
     // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
     // in a step.
     std::vector<BoxTree::Handle> m_sweptOrder[2];
-    std::vector<std::uint8_t> m_lined;  // by handle
+    // By handle: the number of the last line-up that took the box. Whole words, so that marking one cannot
+    // change any other member as far as the compiler knows.
+    std::vector<std::uint32_t> m_linedIn;
+    std::uint32_t m_lineUps = 0;
     std::vector<SweptStop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
