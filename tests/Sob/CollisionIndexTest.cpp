@@ -122,6 +122,54 @@ TEST_F(CollisionIndex, AnswersLikeAPlainSweepWhileBoxesComeMoveAndGo) {
     EXPECT_GT(pairCount, 1000u);
 }
 
+// Every box holds one shared corner, so every two meet and the pairs spell out the whole sweep. The sweep starts
+// from the last order along its axis, which the boxes have left: most have moved a little, a quarter far, some are
+// new, starts repeat (both zeros among them) and some boxes share a rank, as the boxes of one object may. Whatever
+// way the index sorts, it must end in the order that the plain sort of the boxes in the order they were made gives.
+TEST_F(CollisionIndex, SweepsInThePlainSortsOrderAfterBoxesMoveLittleOrFar) {
+    const vector3 shared = vector3::all(1000.0f);
+    const auto startNear = [&](float start) {
+        const float moved = start + static_cast<float>(static_cast<int>(random.randRange(0, 6)) - 3);
+        return random.randRange(0, 3) == 0 ? number(400) - 200.0f : moved;
+    };
+    for (int i = 0; i < 500; ++i)
+        add({{number(400) - 200.0f, 0.0f, number(400) - 200.0f}, shared});
+
+    int tests[3] = {};
+    for (int round = 0; round < 12; ++round) {
+        for (int i = round % 3 == 0 ? 40 : 0; i > 0; --i)
+            add({{number(400) - 200.0f, 0.0f, number(400) - 200.0f}, shared});
+        for (const auto& proxy : proxies) {
+            const AABB& box = proxy->getBox();
+            proxy->setBox({{startNear(box.min.x), 0.0f, startNear(box.min.z)}, shared});
+            if (random.randRange(0, 40) == 0)
+                proxy->setBox({{-0.0f, 0.0f, box.min.z}, shared});
+        }
+        if (round % 4 == 3)
+            for (int i = 0; i < 30; ++i) {
+                const std::uint32_t rank = proxies[random.randRange(0, 499)]->rank;
+                proxies[random.randRange(0, 499)]->rank = rank;
+            }
+
+        const int axis = tests[2] < tests[0] ? 2 : 0;
+        std::vector<const Proxy*> order;
+        for (const auto& proxy : proxies)
+            order.push_back(proxy.get());
+        std::sort(order.begin(), order.end(), [axis](const Proxy* a, const Proxy* b) {
+            const float startA = a->getBox().min[axis];
+            const float startB = b->getBox().min[axis];
+            return startA != startB ? startA < startB : a->rank > b->rank;
+        });
+        tests[axis] = static_cast<int>(order.size() * (order.size() - 1) / 2);
+        --tests[2 - axis];
+        std::vector<Span::Pair> expected;
+        for (std::size_t earlier = 0; earlier < order.size(); ++earlier)
+            for (std::size_t later = earlier + 1; later < order.size(); ++later)
+                expected.emplace_back(order[later]->getUser(), order[earlier]->getUser());
+        ASSERT_EQ(pairs(), expected) << "round " << round << " along " << (axis == 0 ? "X" : "Z");
+    }
+}
+
 TEST_F(CollisionIndex, ABoxThatIsNotFiniteMeetsNothingUntilItIsAgain) {
     const AABB unit{{0, 0, 0}, {1, 1, 1}};
     const Proxy& still = add(unit);

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cmath>
 #include <numeric>
 
 namespace Collision {
@@ -15,6 +17,7 @@ Proxy::~Proxy() {
     if (!m_owner)
         return;
     m_owner->m_proxies[m_handle] = nullptr;
+    --m_owner->m_liveProxies;
     m_owner->m_tree.erase(m_handle);
 }
 
@@ -35,6 +38,13 @@ constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
 constexpr std::size_t kProxiesAhead = 8;
+constexpr std::uint32_t kSignBit = 0x8000'0000u;
+// A swept stop's order holds its start's key above its rank, turned so that the higher rank orders first.
+constexpr int kStartShift = 32;
+// A float's 32 bits in three digits.
+constexpr int kRadixBits = 11;
+constexpr int kRadixPasses = 3;
+constexpr std::uint32_t kRadixBuckets = 1u << kRadixBits;
 // The least work of a piece on the worker pool's threads.
 constexpr std::size_t kStopsPerPiece = 1024;
 constexpr std::size_t kPairsPerPiece = 2048;
@@ -55,6 +65,59 @@ bool sortNearlySorted(Item* first, Item* last) {
         *place = moving;
     }
     return true;
+}
+
+/// The start's place in the order of floats as an unsigned number, with both zeros at one place: equal starts, and
+/// only those, get equal keys.
+inline std::uint32_t orderKeyOf(float start) {
+    const std::uint32_t bits = std::bit_cast<std::uint32_t>(start);
+    if (bits == kSignBit)
+        return kSignBit;
+    return (bits & kSignBit) != 0 ? ~bits : bits | kSignBit;
+}
+
+inline std::uint32_t digitOf(std::uint64_t order, int pass) {
+    return static_cast<std::uint32_t>(order >> (kStartShift + pass * kRadixBits)) & (kRadixBuckets - 1);
+}
+
+/// Sorts by start with a stable radix sort, then each run of equal starts by the whole order. Far quicker than a
+/// comparison sort on many items that lie out of place by some hundreds, as a sweep of ships that went far since it
+/// was last swept along the axis does.
+template <class Item>
+void sortByStart(Item* first, Item* last, std::vector<Item>& spare) {
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    if (count < 2)
+        return;
+    std::array<std::array<std::uint32_t, kRadixBuckets>, kRadixPasses> counts{};
+    for (const Item* item = first; item != last; ++item)
+        for (int pass = 0; pass < kRadixPasses; ++pass)
+            ++counts[pass][digitOf(item->order, pass)];
+    spare.resize(count);
+    Item* from = first;
+    Item* to = spare.data();
+    for (int pass = 0; pass < kRadixPasses; ++pass) {
+        std::array<std::uint32_t, kRadixBuckets>& places = counts[pass];
+        // A digit that every item shares moves nothing.
+        if (places[digitOf(from->order, pass)] == count)
+            continue;
+        std::uint32_t place = 0;
+        for (std::uint32_t& bucket : places)
+            place += std::exchange(bucket, place);
+        for (const Item* item = from; item != from + count; ++item)
+            to[places[digitOf(item->order, pass)]++] = *item;
+        std::swap(from, to);
+    }
+    if (from != first)
+        std::copy(from, from + count, first);
+    for (Item* run = first; run != last;) {
+        const std::uint64_t start = run->order >> kStartShift;
+        Item* runEnd = run + 1;
+        while (runEnd != last && runEnd->order >> kStartShift == start)
+            ++runEnd;
+        if (runEnd - run > 1)
+            std::sort(run, runEnd);
+        run = runEnd;
+    }
 }
 
 bool wantToMeet(const Proxy& a, const Proxy& b) {
@@ -81,6 +144,7 @@ std::unique_ptr<Proxy> Span::createProxy(const AABB& box, Sob* user) {
     if (proxy->m_handle >= m_proxies.size())
         m_proxies.resize(proxy->m_handle + 1);
     m_proxies[proxy->m_handle] = proxy.get();
+    ++m_liveProxies;
     return proxy;
 }
 
@@ -88,66 +152,106 @@ Span::Stop Span::stopOf(BoxTree::Handle handle, int axis) const {
     return {m_tree.getBox(handle).min[axis], m_proxies[handle]->rank, handle};
 }
 
+template <int Axis>
+Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle) const {
+    const float start = m_tree.getBox(handle).min[Axis];
+    const std::uint32_t turnedRank = ~m_proxies[handle]->rank;
+    return {std::uint64_t{orderKeyOf(start)} << kStartShift | turnedRank, start, handle};
+}
+
 // Sorts the boxes along the axis into m_stops, starting from the order of the last sweep along it. As no two boxes
-// compare equal, there is only one sorted order, however it is reached; where two do, the plain sort of the boxes
-// in the order of their handles decides.
-void Span::lineUp(int axis) {
-    std::vector<BoxTree::Handle>& order = m_sweptOrder[axis == kAxisX ? 0 : 1];
-    m_stops.clear();
-    m_lined.assign(m_proxies.size(), 0);
-    for (std::size_t i = 0; i < order.size(); ++i) {
+// compare equal, there is only one sorted order, however it is reached; where two do, or a start is not a number
+// (which compares equal to every start), the plain sort of the boxes in the order of their handles decides.
+template <int Axis>
+void Span::lineUp() {
+    std::vector<BoxTree::Handle>& order = m_sweptOrder[Axis == kAxisX ? 0 : 1];
+    const std::size_t handles = m_proxies.size();
+    if (++m_lineUps == 0) {
+        std::ranges::fill(m_linedIn, 0);
+        m_lineUps = 1;
+    }
+    const std::uint32_t lineUp = m_lineUps;
+    m_linedIn.resize(handles);
+    m_stops.resize(m_liveProxies);  // one stop for each
+
+    Proxy* const* const proxies = m_proxies.data();
+    std::uint32_t* const linedIn = m_linedIn.data();
+    const BoxTree::Handle* const swept = order.data();
+    const std::size_t sweptCount = order.size();
+    SweptStop* const first = m_stops.data();
+    SweptStop* next = first;
+    bool allNumbers = true;
+    const auto take = [&](BoxTree::Handle handle) {
+        linedIn[handle] = lineUp;
+        *next = sweptStopOf<Axis>(handle);
+        allNumbers &= !std::isnan(next->start);
+        ++next;
+    };
+    for (std::size_t i = 0; i < sweptCount; ++i) {
         // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
-        if (i + kProxiesAhead < order.size() && order[i + kProxiesAhead] < m_proxies.size())
-            __builtin_prefetch(m_proxies[order[i + kProxiesAhead]]);
-        const BoxTree::Handle handle = order[i];
-        if (handle < m_proxies.size() && m_proxies[handle] && !m_lined[handle]) {
-            m_lined[handle] = 1;
-            m_stops.push_back(stopOf(handle, axis));
+        if (i + kProxiesAhead < sweptCount && swept[i + kProxiesAhead] < handles)
+            __builtin_prefetch(proxies[swept[i + kProxiesAhead]]);
+        const BoxTree::Handle handle = swept[i];
+        if (handle < handles && proxies[handle] && linedIn[handle] != lineUp)
+            take(handle);
+    }
+    const std::size_t kept = static_cast<std::size_t>(next - first);
+    // Only boxes made since the last sweep along the axis are left.
+    if (kept < m_liveProxies)
+        for (BoxTree::Handle handle = 0; handle < handles; ++handle)
+            if (proxies[handle] && linedIn[handle] != lineUp)
+                take(handle);
+    m_stops.resize(static_cast<std::size_t>(next - first));
+
+    if (!allNumbers) {
+        lineUpPlainly<Axis>();
+    } else {
+        SweptStop* const middle = first + kept;
+        SweptStop* const last = first + m_stops.size();
+        if (!sortNearlySorted(first, middle))
+            sortByStart(first, middle, m_merged);
+        if (middle != last) {
+            std::sort(middle, last);
+            m_merged.resize(m_stops.size());
+            std::merge(first, middle, middle, last, m_merged.data());
+            m_stops.swap(m_merged);
         }
+        const auto tied = [](const SweptStop& a, const SweptStop& b) { return a.order == b.order; };
+        if (std::adjacent_find(m_stops.begin(), m_stops.end(), tied) != m_stops.end())
+            lineUpPlainly<Axis>();
     }
-    const std::size_t kept = m_stops.size();
+
+    order.resize(m_stops.size());
+    for (std::size_t i = 0; i < m_stops.size(); ++i)
+        order[i] = m_stops[i].handle;
+}
+
+template <int Axis>
+void Span::lineUpPlainly() {
+    m_plainStops.clear();
     for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
-        if (m_proxies[handle] && !m_lined[handle])
-            m_stops.push_back(stopOf(handle, axis));
-
-    Stop* const first = m_stops.data();
-    Stop* const middle = first + kept;
-    Stop* const last = first + m_stops.size();
-    if (!sortNearlySorted(first, middle))
-        std::sort(first, middle);
-    if (middle != last) {
-        std::sort(middle, last);
-        m_merged.resize(m_stops.size());
-        std::merge(first, middle, middle, last, m_merged.data());
-        m_stops.swap(m_merged);
-    }
-    if (std::adjacent_find(m_stops.begin(), m_stops.end(), [](const Stop& a, const Stop& b) { return !(a < b); }) !=
-        m_stops.end()) {
-        m_stops.clear();
-        for (BoxTree::Handle handle = 0; handle < m_proxies.size(); ++handle)
-            if (m_proxies[handle])
-                m_stops.push_back(stopOf(handle, axis));
-        std::sort(m_stops.begin(), m_stops.end());
-    }
-
-    order.clear();
-    for (const Stop& stop : m_stops)
-        order.push_back(stop.handle);
+        if (m_proxies[handle])
+            m_plainStops.push_back(stopOf(handle, Axis));
+    std::sort(m_plainStops.begin(), m_plainStops.end());
+    m_stops.clear();
+    for (const Stop& stop : m_plainStops)
+        m_stops.push_back(sweptStopOf<Axis>(stop.handle));
 }
 
 // Lines the boxes up along the axis and returns how many pairs of them overlap on it.
-std::int64_t Span::sweep(int axis) {
-    lineUp(axis);
-    Stop* const first = m_stops.data();
-    Stop* const last = first + m_stops.size();
+template <int Axis>
+std::int64_t Span::sweep() {
+    lineUp<Axis>();
+    SweptStop* const first = m_stops.data();
+    SweptStop* const last = first + m_stops.size();
 
     m_placeInSweep.resize(m_proxies.size());
     std::array<std::int64_t, WorkerPool::kMostPieces> overlapping{};
     WorkerPool::forRanges(m_stops.size(), kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
-        for (Stop* stop = first + begin; stop != first + end; ++stop) {
+        for (SweptStop* stop = first + begin; stop != first + end; ++stop) {
             m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
-            const float reach = m_tree.getBox(stop->handle).max[axis];
-            const auto startsInside = [reach](const Stop& later) { return later.start <= reach; };
+            const float reach = m_tree.getBox(stop->handle).max[Axis];
+            const auto startsInside = [reach](const SweptStop& later) { return later.start <= reach; };
             overlapping[piece] += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
         }
     });
@@ -156,10 +260,10 @@ std::int64_t Span::sweep(int axis) {
 
 void Span::findPairs(std::vector<Pair>& out) {
     if (m_zSweepTests < m_xSweepTests) {
-        m_zSweepTests = sweep(kAxisZ);
+        m_zSweepTests = sweep<kAxisZ>();
         --m_xSweepTests;
     } else {
-        m_xSweepTests = sweep(kAxisX);
+        m_xSweepTests = sweep<kAxisX>();
         --m_zSweepTests;
     }
 
@@ -206,12 +310,12 @@ void Span::placePairs() {
 template <class Test>
 void Span::query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const {
     m_tree.findOverlapping(bounds, m_found);
-    m_stops.clear();
+    m_foundStops.clear();
     for (const BoxTree::Handle handle : m_found)
         if ((m_proxies[handle]->category & categories) != 0 && test(m_tree.getBox(handle)))
-            m_stops.push_back(stopOf(handle, kAxisX));
-    std::sort(m_stops.begin(), m_stops.end());
-    for (const Stop& stop : m_stops)
+            m_foundStops.push_back(stopOf(handle, kAxisX));
+    std::sort(m_foundStops.begin(), m_foundStops.end());
+    for (const Stop& stop : m_foundStops)
         out.push_back(m_proxies[stop.handle]->m_user);
 }
 

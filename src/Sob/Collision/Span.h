@@ -49,9 +49,26 @@ private:
         }
     };
 
+    /// A box's place in the sweep of pairs: its start and rank in one number that orders as the stop does, for any
+    /// start that is a number.
+    struct SweptStop {
+        std::uint64_t order = 0;
+        float start = 0.0f;
+        BoxTree::Handle handle = 0;
+
+        bool operator<(const SweptStop& other) const { return order < other.order; }
+    };
+
     Stop stopOf(BoxTree::Handle handle, int axis) const;
-    std::int64_t sweep(int axis);
-    void lineUp(int axis);
+    template <int Axis>
+    SweptStop sweptStopOf(BoxTree::Handle handle) const;
+    /// Sorts the stops in the order of their handles, as the plain sort does, into m_stops.
+    template <int Axis>
+    void lineUpPlainly();
+    template <int Axis>
+    std::int64_t sweep();
+    template <int Axis>
+    void lineUp();
     /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
     void placePairs();
     void placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const;
@@ -61,19 +78,25 @@ private:
     mutable BoxTree m_tree;
     std::vector<Proxy*> m_proxies;  // by handle; null where unused
     std::uint32_t m_proxiesMade = 0;
+    std::size_t m_liveProxies = 0;
     // How many boxes overlapped along the axis when it was last swept, less one for each search since.
     std::int64_t m_xSweepTests = 0;
     std::int64_t m_zSweepTests = 0;
 
     // Kept for their capacity.
     mutable std::vector<BoxTree::Handle> m_found;
-    mutable std::vector<Stop> m_stops;
+    mutable std::vector<Stop> m_foundStops;
+    std::vector<Stop> m_plainStops;
+    std::vector<SweptStop> m_stops;
     std::vector<std::uint32_t> m_placeInSweep;  // by handle
     // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
     // in a step.
     std::vector<BoxTree::Handle> m_sweptOrder[2];
-    std::vector<std::uint8_t> m_lined;  // by handle
-    std::vector<Stop> m_merged;
+    // By handle: the number of the last line-up that took the box. Whole words, so that marking one cannot
+    // change any other member as far as the compiler knows.
+    std::vector<std::uint32_t> m_linedIn;
+    std::uint32_t m_lineUps = 0;
+    std::vector<SweptStop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
     std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
