@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cfenv>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <exception>
@@ -37,7 +38,25 @@ struct Loop {
 
 thread_local bool t_insideLoop = false;
 
-/// The helpers sleep until a loop is posted; the caller works on it too, then waits for those that joined it.
+/// How long a helper that has run out of work keeps looking for the next loop before it sleeps. A step's loops come in
+/// runs some tens of microseconds apart, and waking a sleeping thread costs about that much again.
+constexpr auto kLookingTime = std::chrono::microseconds(250);
+/// Between two readings of the clock while a helper looks.
+constexpr unsigned kLooksPerReading = 64;
+/// A caller whose helpers still run their last jobs lets other threads have its core after this many looks.
+constexpr unsigned kLooksBeforeYielding = 1024;
+
+void pause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#else
+    std::this_thread::yield();
+#endif
+}
+
+/// A loop is posted by opening it and counting a new generation; helpers look for a new generation for a while, then
+/// sleep until one comes. Each helper counts itself in before it reads the loop and out once it is done with it, so
+/// the caller, having closed the loop, knows when no thread can reach it any more.
 class Pool {
 public:
     ~Pool() { resize(1); }
@@ -46,11 +65,8 @@ public:
 
     void resize(unsigned count) {
         const std::lock_guard busy(m_busy);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_stopping = true;
-        }
-        m_posted.notify_all();
+        m_stopping = true;
+        wakeSleepers();
         m_helpers.clear();  // joins them
         m_stopping = false;
         m_threads = count;
@@ -71,61 +87,76 @@ public:
         loop.job = &job;
         loop.count = count;
         std::fegetenv(&loop.environment);
-        {
-            const std::lock_guard lock(m_mutex);
-            m_loop = &loop;
-            ++m_generation;
-        }
-        m_posted.notify_all();
+        m_loop = &loop;
+        m_open = true;
+        ++m_generation;
+        if (m_sleeping > 0)
+            wakeSleepers();
         t_insideLoop = true;
         loop.work();
         t_insideLoop = false;
-        {
-            std::unique_lock lock(m_mutex);
-            m_finished.wait(lock, [this] { return m_working == 0; });
-            m_loop = nullptr;
-        }
+        // Every job has been taken; those that helpers took may still run.
+        m_open = false;
+        for (unsigned looks = 0; m_inside != 0; ++looks)
+            looks < kLooksBeforeYielding ? pause() : std::this_thread::yield();
+        m_loop = nullptr;
         if (loop.failure)
             std::rethrow_exception(loop.failure);
     }
 
 private:
+    void wakeSleepers() {
+        // Taken so that no helper is between testing the generation and falling asleep.
+        { const std::lock_guard lock(m_mutex); }
+        m_posted.notify_all();
+    }
+
+    /// Returns once a loop newer than `seen` is posted, or the helpers are stopping.
+    void awaitPost(std::uint64_t seen) {
+        const auto stopLooking = std::chrono::steady_clock::now() + kLookingTime;
+        for (unsigned looks = 1;; ++looks) {
+            if (m_generation != seen || m_stopping)
+                return;
+            pause();
+            if (looks % kLooksPerReading == 0 && std::chrono::steady_clock::now() > stopLooking)
+                break;
+        }
+        std::unique_lock lock(m_mutex);
+        ++m_sleeping;
+        m_posted.wait(lock, [&] { return m_generation != seen || m_stopping; });
+        --m_sleeping;
+    }
+
     void serve(std::uint64_t seen) {
         t_insideLoop = true;
         for (;;) {
-            Loop* loop = nullptr;
-            {
-                std::unique_lock lock(m_mutex);
-                m_posted.wait(lock, [&] { return m_stopping || m_generation != seen; });
-                if (m_stopping)
-                    return;
-                seen = m_generation;
-                loop = m_loop;
-                if (!loop)
-                    continue;  // it ended before this thread woke
-                ++m_working;
+            awaitPost(seen);
+            if (m_stopping)
+                return;
+            seen = m_generation;
+            ++m_inside;
+            // A loop that closed before this thread came is left alone.
+            if (m_open) {
+                Loop* const loop = m_loop;
+                std::fenv_t own;
+                std::fegetenv(&own);
+                std::fesetenv(&loop->environment);
+                loop->work();
+                std::fesetenv(&own);
             }
-            std::fenv_t own;
-            std::fegetenv(&own);
-            std::fesetenv(&loop->environment);
-            loop->work();
-            std::fesetenv(&own);
-            {
-                const std::lock_guard lock(m_mutex);
-                --m_working;
-            }
-            m_finished.notify_one();
+            --m_inside;
         }
     }
 
     std::mutex m_busy;  // held by the loop that runs, and while the helpers change
     std::mutex m_mutex;
     std::condition_variable m_posted;
-    std::condition_variable m_finished;
-    Loop* m_loop = nullptr;
-    std::uint64_t m_generation = 0;
-    unsigned m_working = 0;
-    bool m_stopping = false;
+    std::atomic<Loop*> m_loop = nullptr;
+    std::atomic<bool> m_open = false;
+    std::atomic<std::uint64_t> m_generation = 0;
+    std::atomic<unsigned> m_inside = 0;    // helpers that may read the loop
+    std::atomic<unsigned> m_sleeping = 0;  // helpers that wait on m_posted
+    std::atomic<bool> m_stopping = false;
     unsigned m_threads = 1;
     std::vector<std::jthread> m_helpers;
 };
