@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <deque>
 #include <limits>
+#include <string>
 
 using Collision::Proxy;
 using Collision::Internal::Span;
@@ -325,6 +326,93 @@ TEST(BoxTree, FindsThePairsOfACrowdInTheSameOrderOnAnyNumberOfThreads) {
             tree.erase(alive[at]);
             alive[at] = tree.insert(randomBox());
         }
+    }
+    WorkerPool::setThreads(1);
+}
+
+namespace {
+
+/// Boxes in a long thin slab, as a battle is, so that the halving axis changes from level to level, and crowded.
+std::vector<AABB> slabOf(int count) {
+    RandomStream random;
+    const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
+    std::vector<AABB> boxes;
+    for (int i = 0; i < count; ++i) {
+        const vector3 corner{number(count / 4 + 50), number(40), number(120)};
+        boxes.push_back({corner, corner + vector3(number(12), number(12), number(12))});
+    }
+    return boxes;
+}
+
+BoxTree::Layout layoutOf(const std::vector<AABB>& boxes,
+                         std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>>& pairs) {
+    BoxTree tree;
+    for (const AABB& box : boxes)
+        tree.insert(box);
+    tree.findPairs(pairs);
+    return tree.layout();
+}
+
+/// Walked from the root, every node is reached once, each child names its parent, and the leaves hold every box once,
+/// in order.
+void expectWellFormed(const BoxTree::Layout& layout, std::size_t boxes) {
+    const std::size_t nodes = layout.boxes.size();
+    ASSERT_EQ(layout.links.size(), 4 * nodes + boxes);
+    std::vector<std::uint32_t> reached;
+    std::uint32_t covered = 0;
+    std::vector<std::uint32_t> toVisit{0};
+    while (!toVisit.empty()) {
+        const std::uint32_t node = toVisit.back();
+        toVisit.pop_back();
+        ASSERT_LT(node, nodes);
+        reached.push_back(node);
+        const std::uint32_t* link = &layout.links[4 * node];  // parent, second child, begin, end
+        if (link[1] == ~0u) {
+            EXPECT_EQ(link[2], covered) << "leaf " << node;
+            EXPECT_LE(link[3] - link[2], 10u) << "leaf " << node;
+            covered = link[3];
+            continue;
+        }
+        ASSERT_LT(link[1], nodes);
+        EXPECT_EQ(layout.links[4 * (node + 1)], node);
+        EXPECT_EQ(layout.links[4 * link[1]], node);
+        toVisit.push_back(link[1]);
+        toVisit.push_back(node + 1);
+    }
+    EXPECT_EQ(covered, boxes);
+    std::ranges::sort(reached);
+    EXPECT_EQ(std::ranges::adjacent_find(reached), reached.end());
+    EXPECT_EQ(reached.size(), nodes);
+}
+
+}  // namespace
+
+TEST(BoxTree, LaysEveryNumberOfBoxesIntoTheNodesItCountedForThem) {
+    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
+    for (int count = 1; count <= 700; ++count) {
+        SCOPED_TRACE(std::to_string(count) + " boxes");
+        expectWellFormed(layoutOf(slabOf(count), pairs), static_cast<std::size_t>(count));
+    }
+}
+
+TEST(BoxTree, BuildsTheSameNodesAndPairsOnAnyNumberOfThreads) {
+    // Counts on either side of the leaf size and of the size of the subtrees built at once, odd ones whose halves
+    // differ by a box at many levels, and crowds large enough to be cut several levels deep.
+    for (const int count : {1, 11, 43, 511, 513, 1025, 3001, 4097, 9999}) {
+        const std::vector<AABB> boxes = slabOf(count);
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> alone;
+        WorkerPool::setThreads(1);
+        const BoxTree::Layout one = layoutOf(boxes, alone);
+        for (const unsigned threads : {2u, 3u, 8u}) {
+            WorkerPool::setThreads(threads);
+            std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> shared;
+            EXPECT_EQ(layoutOf(boxes, shared), one) << count << " boxes, " << threads << " threads";
+            EXPECT_EQ(shared, alone) << count << " boxes, " << threads << " threads";
+        }
+        SCOPED_TRACE(std::to_string(count) + " boxes");
+        expectWellFormed(one, boxes.size());
+        if (count > 1000)
+            EXPECT_GT(alone.size(), static_cast<std::size_t>(count) / 4);
     }
     WorkerPool::setThreads(1);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <tuple>
 
 namespace {
 
@@ -14,6 +15,9 @@ constexpr std::size_t kChangesPerBox = 4;
 constexpr std::uint32_t kRefitsPerRebuild = 8;
 /// A piece of the pair search on several threads holds at most this many boxes on its two sides.
 constexpr std::uint32_t kBoxesPerPiece = 256;
+/// On several threads, a rebuild cuts the top of the tree into subtrees of at most this many boxes, or fewer so that
+/// each thread gets a few, and builds them at once.
+constexpr std::uint32_t kBoxesPerSubtree = 512;
 
 /// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
 /// NaN holds.
@@ -126,35 +130,97 @@ void BoxTree::rebuild() {
         }
     }
     m_placed.resize(m_order.size());
-    if (!m_order.empty())
-        build(None, 0, static_cast<std::uint32_t>(m_order.size()));
+    if (m_order.empty())
+        return;
+
+    // The top of the tree is cut a level at a time, each level's ranges at once, down to subtrees that are then built
+    // at once. Each range is halved as the one-thread build would and knows where its nodes go, so the nodes and the
+    // order of the boxes come out the same.
+    const auto boxes = static_cast<std::uint32_t>(m_order.size());
+    const std::size_t pieces = std::size_t{WorkerPool::threads()} * WorkerPool::kPiecesPerThread;
+    const std::uint32_t largest =
+        WorkerPool::threads() == 1 ? boxes : std::max(kBoxesPerSubtree, static_cast<std::uint32_t>(boxes / pieces));
+    m_nodes.resize(nodesFor(boxes).first);
+    m_subtrees.clear();
+    m_cutNodes.clear();
+    m_halves.assign(1, {0, None, 0, boxes});
+    for (;;) {
+        m_cutting.clear();
+        for (const Range& range : m_halves)
+            (range.end - range.begin <= largest ? m_subtrees : m_cutting).push_back(range);
+        if (m_cutting.empty())
+            break;
+        m_halves.resize(2 * m_cutting.size());
+        WorkerPool::forEach(m_cutting.size(), [this](std::size_t i) {
+            std::tie(m_halves[2 * i], m_halves[2 * i + 1]) = cut(m_cutting[i]);
+        });
+        for (const Range& range : m_cutting)
+            m_cutNodes.push_back(range.node);
+    }
+    WorkerPool::forEach(m_subtrees.size(), [this](std::size_t i) { build(m_subtrees[i]); });
+    // A deeper level's nodes were cut later, so their boxes are known before their parents'.
+    for (auto node = m_cutNodes.rbegin(); node != m_cutNodes.rend(); ++node) {
+        Node& cutNode = m_nodes[*node];
+        cutNode.box = m_nodes[*node + 1].box;
+        cutNode.box.unite(m_nodes[cutNode.secondChild].box);
+    }
 }
 
-std::uint32_t BoxTree::build(std::uint32_t parent, std::uint32_t begin, std::uint32_t end) {
-    const auto index = static_cast<std::uint32_t>(m_nodes.size());
-    m_nodes.push_back({AABB::empty(), parent, None, begin, end});
-    if (end - begin <= kLeafSize) {
-        for (std::uint32_t i = begin; i < end; ++i) {
-            Entry& entry = m_entries[m_order[i].handle];
-            entry.leaf = index;
-            entry.place = i;
-            m_placed[i] = {entry.box, findability(entry.box)};
-            m_nodes[index].box.unite(entry.box);
-        }
-        return index;
-    }
+// A subtree of n boxes is one node with the subtrees of n / 2 and n - n / 2 boxes below it: of h and h, or h and
+// h + 1 boxes for n = 2h and n = 2h + 1; of h and h + 1, or h + 1 and h + 1 for n + 1. So both counts follow from those
+// of h and h + 1.
+std::pair<std::uint32_t, std::uint32_t> BoxTree::nodesFor(std::uint32_t boxes) {
+    if (boxes <= kLeafSize)
+        return {1, boxes + 1 <= kLeafSize ? 1 : 3};
+    const auto [half, halfAndOne] = nodesFor(boxes / 2);
+    if (boxes % 2 == 0)
+        return {1 + 2 * half, 1 + half + halfAndOne};
+    return {1 + half + halfAndOne, 1 + 2 * halfAndOne};
+}
 
+std::pair<BoxTree::Range, BoxTree::Range> BoxTree::cut(const Range& range) {
+    const auto [begin, end] = std::pair(range.begin, range.end);
     const std::uint32_t middle = begin + (end - begin) / 2;
     const int axis = longestAxis(begin, end);
     std::nth_element(m_order.data() + begin, m_order.data() + middle, m_order.data() + end,
                      [axis](const Centre& a, const Centre& b) { return a.along[axis] < b.along[axis]; });
-    const std::uint32_t first = build(index, begin, middle);
-    const std::uint32_t second = build(index, middle, end);
+    const std::uint32_t second = range.node + 1 + nodesFor(middle - begin).first;
+    m_nodes[range.node] = {AABB::empty(), range.parent, second, begin, end};
+    return {{range.node + 1, range.node, begin, middle}, {second, range.node, middle, end}};
+}
+
+std::uint32_t BoxTree::build(const Range& range) {
+    const std::uint32_t index = range.node;
+    if (range.end - range.begin <= kLeafSize) {
+        Node& leaf = m_nodes[index];
+        leaf = {AABB::empty(), range.parent, None, range.begin, range.end};
+        for (std::uint32_t i = range.begin; i < range.end; ++i) {
+            Entry& entry = m_entries[m_order[i].handle];
+            entry.leaf = index;
+            entry.place = i;
+            m_placed[i] = {entry.box, findability(entry.box)};
+            leaf.box.unite(entry.box);
+        }
+        return index + 1;
+    }
+    const auto [first, second] = cut(range);
+    build(first);  // ends where the second begins
+    const std::uint32_t next = build(second);
     Node& node = m_nodes[index];
-    node.secondChild = second;
-    node.box = m_nodes[first].box;
-    node.box.unite(m_nodes[second].box);
-    return index;
+    node.box = m_nodes[first.node].box;
+    node.box.unite(m_nodes[second.node].box);
+    return next;
+}
+
+BoxTree::Layout BoxTree::layout() const {
+    Layout layout;
+    for (const Node& node : m_nodes) {
+        layout.boxes.push_back(node.box);
+        layout.links.insert(layout.links.end(), {node.parent, node.secondChild, node.begin, node.end});
+    }
+    for (const Centre& centre : m_order)
+        layout.links.push_back(centre.handle);
+    return layout;
 }
 
 int BoxTree::longestAxis(std::uint32_t begin, std::uint32_t end) const {

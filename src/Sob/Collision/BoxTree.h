@@ -40,6 +40,16 @@ public:
     /// On the worker pool's threads when it has several; the pairs and their order are those of one thread.
     void findPairs(std::vector<std::pair<Handle, Handle>>& out);
 
+    /// How the nodes lie: each node's box, links and range, and the boxes in the order of the leaves. Trees of equal
+    /// layouts find the same boxes in the same order.
+    struct Layout {
+        std::vector<AABB> boxes;
+        std::vector<std::uint32_t> links;
+
+        bool operator==(const Layout&) const = default;
+    };
+    Layout layout() const;
+
 private:
     static constexpr std::uint32_t None = ~0u;
     /// Every search tests each of the waiting boxes.
@@ -87,9 +97,22 @@ private:
     bool hasDrifted() const;
     /// Before a search: brings in the waiting boxes once there are many, and tightens the nodes once they have drifted.
     void tighten();
+    /// The boxes m_order[begin] to m_order[end - 1], to be held by the node `node` and those after it.
+    struct Range {
+        std::uint32_t node = 0;
+        std::uint32_t parent = None;
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+    };
+    /// How many nodes a subtree of `boxes` boxes has, and one of a box more: a node halves its boxes, so the count
+    /// depends on the number alone.
+    static std::pair<std::uint32_t, std::uint32_t> nodesFor(std::uint32_t boxes);
     void rebuild();
     void refit();
-    std::uint32_t build(std::uint32_t parent, std::uint32_t begin, std::uint32_t end);
+    /// Makes the node that holds the range and halves it as build() would, leaving the halves to be built.
+    std::pair<Range, Range> cut(const Range& range);
+    /// Builds the subtree of the range and returns the node after it.
+    std::uint32_t build(const Range& range);
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
     template <class Visit>
     void search(std::uint32_t index, const AABB& box, Visit& visit) const;
@@ -114,7 +137,12 @@ private:
     Upkeep m_upkeep = Upkeep::Rebuild;
     std::uint32_t m_refits = 0;  // since the last rebuild
     bool m_loose = false;        // some box has moved loosely since the nodes were last made tight
-    // Kept for their capacity: the pair search's pieces and what each found.
+    // Kept for their capacity: the rebuild's ranges still to cut, those cut at the last level, the nodes cut and the
+    // subtrees to build; the pair search's pieces and what each found.
+    std::vector<Range> m_cutting;
+    std::vector<Range> m_halves;
+    std::vector<std::uint32_t> m_cutNodes;
+    std::vector<Range> m_subtrees;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_pairingPieces;
     std::vector<std::vector<std::pair<Handle, Handle>>> m_piecePairs;
 };
