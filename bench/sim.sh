@@ -1,17 +1,24 @@
 #!/bin/sh
-# The simulation half of `make bench`: plays the battle levels and the duel with vkr-match, each on one core, and
-# prints the tables that docs/performance.md keeps. Saving and loading battle1000 are measured in runs of their own
-# on up to four cores, as a save packs its pieces on several threads.
+# The simulation half of `make bench`: plays the battle levels and the duel with vkr-match, each on one core unless
+# THREADS says otherwise, and prints the tables that docs/performance.md keeps. Saving and loading battle1000 are
+# measured in runs of their own on up to four cores, as a save packs its pieces on several threads.
 #
 # Usage: bench/sim.sh [BUILD_FOLDER] (default build/release). CORE (default the last), SAVE_CORES (default the four
 # last, or all of them on a smaller machine) and SIM_STEPS (default 300, the steps measured of each battle) may be set
 # in the environment, and RUNS (default 3): each battle is played that many times and the quickest run
-# counts, as other work on the machine only ever slows a run down.
+# counts, as other work on the machine only ever slows a run down. THREADS (default 1) plays the battles with that many
+# simulation threads, on the cores that CORE names, which may then be a range such as 10-13 (by default the last
+# THREADS cores).
 set -eu
 
 build=${1:-build/release}
 match="$build/bin/vkr-match"
-core=${CORE:-$(($(nproc) - 1))}
+threads=${THREADS:-1}
+if [ "$threads" -gt 1 ]; then
+    core=${CORE:-$(($(nproc) > threads ? $(nproc) - threads : 0))-$(($(nproc) - 1))}
+else
+    core=${CORE:-$(($(nproc) - 1))}
+fi
 save_cores=${SAVE_CORES:-$(($(nproc) > 4 ? $(nproc) - 4 : 0))-$(($(nproc) - 1))}
 steps=${SIM_STEPS:-300}
 runs=${RUNS:-3}
@@ -28,7 +35,7 @@ play() {
     level=$1 count=$2 times=$3
     best=
     for run in $(seq "$times"); do
-        taskset -c "$core" "$match" --level "$level" --steps "$count" --timings >"$scratch/run.out"
+        taskset -c "$core" "$match" --level "$level" --steps "$count" --threads "$threads" --timings >"$scratch/run.out"
         mean=$(field step_mean_ms "$scratch/run.out")
         if [ -z "$best" ] || awk "BEGIN { exit !($mean < $best) }"; then
             best=$mean
@@ -37,7 +44,12 @@ play() {
     done
 }
 
-echo "Simulation, $steps steps on core $core of $(nproc), the quickest of $runs runs, saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
+if [ "$threads" -gt 1 ]; then
+    where="$threads threads on cores $core of $(nproc)"
+else
+    where="core $core of $(nproc)"
+fi
+echo "Simulation, $steps steps on $where, the quickest of $runs runs, saving and loading on cores $save_cores, $(date -u +%Y-%m-%d)"
 echo
 echo "| level | ships | ships left | ms a step | slowest step, ms | slowest / mean | processor ms a step | processor, slowest | µs a ship | a ship, times battle1000 | max RSS, MB | checksum |"
 echo "|---|---:|---:|---:|---:|---:|---:|---:|---:|---:|---:|---|"
