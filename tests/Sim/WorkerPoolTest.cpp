@@ -98,3 +98,26 @@ TEST(WorkerPool, ALoopInsideAJobRunsOnItsThreadAndAThrowReachesTheCaller) {
     WorkerPool::forEach(100, [&](std::size_t) { ++after; });
     EXPECT_EQ(after.load(), 100);
 }
+
+TEST(WorkerPool, HelpersStillLookingOrFallenAsleepAllJoinTheNextLoop) {
+    using namespace std::chrono_literals;
+    const Threads pool(4);
+    // Loops that come at once, about when the helpers stop looking for the next one, and long after they sleep.
+    for (const auto pause : {0us, 200us, 250us, 300us, 5000us}) {
+        for (int round = 0; round < 10; ++round) {
+            std::this_thread::sleep_for(pause);
+            // Each job waits for the others, so that they can only meet if four threads run them at once.
+            std::atomic<int> waiting = 4;
+            std::atomic<bool> met = true;
+            WorkerPool::forEach(4, [&](std::size_t) {
+                --waiting;
+                const auto giveUp = std::chrono::steady_clock::now() + 5s;
+                while (waiting > 0 && std::chrono::steady_clock::now() < giveUp)
+                    std::this_thread::yield();
+                if (waiting > 0)
+                    met = false;
+            });
+            ASSERT_TRUE(met) << "after " << pause.count() << " microseconds, round " << round;
+        }
+    }
+}

@@ -157,7 +157,10 @@ void BoxTree::rebuild() {
         for (const Range& range : m_cutting)
             m_cutNodes.push_back(range.node);
     }
-    WorkerPool::forEach(m_subtrees.size(), [this](std::size_t i) { build(m_subtrees[i]); });
+    WorkerPool::forEach(m_subtrees.size(), [this](std::size_t i) {
+        const Range& subtree = m_subtrees[i];
+        build(subtree.node, subtree.parent, subtree.begin, subtree.end);
+    });
     // A deeper level's nodes were cut later, so their boxes are known before their parents'.
     for (auto node = m_cutNodes.rbegin(); node != m_cutNodes.rend(); ++node) {
         Node& cutNode = m_nodes[*node];
@@ -178,37 +181,40 @@ std::pair<std::uint32_t, std::uint32_t> BoxTree::nodesFor(std::uint32_t boxes) {
     return {1 + half + halfAndOne, 1 + 2 * halfAndOne};
 }
 
-std::pair<BoxTree::Range, BoxTree::Range> BoxTree::cut(const Range& range) {
-    const auto [begin, end] = std::pair(range.begin, range.end);
+std::uint32_t BoxTree::halve(std::uint32_t begin, std::uint32_t end) {
     const std::uint32_t middle = begin + (end - begin) / 2;
     const int axis = longestAxis(begin, end);
     std::nth_element(m_order.data() + begin, m_order.data() + middle, m_order.data() + end,
                      [axis](const Centre& a, const Centre& b) { return a.along[axis] < b.along[axis]; });
-    const std::uint32_t second = range.node + 1 + nodesFor(middle - begin).first;
-    m_nodes[range.node] = {AABB::empty(), range.parent, second, begin, end};
-    return {{range.node + 1, range.node, begin, middle}, {second, range.node, middle, end}};
+    return middle;
 }
 
-std::uint32_t BoxTree::build(const Range& range) {
-    const std::uint32_t index = range.node;
-    if (range.end - range.begin <= kLeafSize) {
-        Node& leaf = m_nodes[index];
-        leaf = {AABB::empty(), range.parent, None, range.begin, range.end};
-        for (std::uint32_t i = range.begin; i < range.end; ++i) {
+std::pair<BoxTree::Range, BoxTree::Range> BoxTree::cut(const Range& range) {
+    const std::uint32_t middle = halve(range.begin, range.end);
+    const std::uint32_t second = range.node + 1 + nodesFor(middle - range.begin).first;
+    m_nodes[range.node] = {AABB::empty(), range.parent, second, range.begin, range.end};
+    return {{range.node + 1, range.node, range.begin, middle}, {second, range.node, middle, range.end}};
+}
+
+std::uint32_t BoxTree::build(std::uint32_t index, std::uint32_t parent, std::uint32_t begin, std::uint32_t end) {
+    Node& node = m_nodes[index];
+    node = {AABB::empty(), parent, None, begin, end};
+    if (end - begin <= kLeafSize) {
+        for (std::uint32_t i = begin; i < end; ++i) {
             Entry& entry = m_entries[m_order[i].handle];
             entry.leaf = index;
             entry.place = i;
             m_placed[i] = {entry.box, findability(entry.box)};
-            leaf.box.unite(entry.box);
+            node.box.unite(entry.box);
         }
         return index + 1;
     }
-    const auto [first, second] = cut(range);
-    build(first);  // ends where the second begins
-    const std::uint32_t next = build(second);
-    Node& node = m_nodes[index];
-    node.box = m_nodes[first.node].box;
-    node.box.unite(m_nodes[second.node].box);
+    const std::uint32_t middle = halve(begin, end);
+    const std::uint32_t second = build(index + 1, index, begin, middle);
+    const std::uint32_t next = build(second, index, middle, end);
+    node.secondChild = second;
+    node.box = m_nodes[index + 1].box;
+    node.box.unite(m_nodes[second].box);
     return next;
 }
 

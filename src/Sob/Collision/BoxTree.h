@@ -109,10 +109,12 @@ private:
     static std::pair<std::uint32_t, std::uint32_t> nodesFor(std::uint32_t boxes);
     void rebuild();
     void refit();
+    /// Puts the half of the boxes nearer the start of their longest spread first, and returns where the other begins.
+    std::uint32_t halve(std::uint32_t begin, std::uint32_t end);
     /// Makes the node that holds the range and halves it as build() would, leaving the halves to be built.
     std::pair<Range, Range> cut(const Range& range);
-    /// Builds the subtree of the range and returns the node after it.
-    std::uint32_t build(const Range& range);
+    /// Builds the subtree of the boxes from the node `index` on, and returns the node after it.
+    std::uint32_t build(std::uint32_t index, std::uint32_t parent, std::uint32_t begin, std::uint32_t end);
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
     template <class Visit>
     void search(std::uint32_t index, const AABB& box, Visit& visit) const;
