@@ -79,18 +79,45 @@ void Bullet::findHits() {
     Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);
 
     std::optional<Hit> nearest;
-    for (Sob* sob : nearby) {
-        if (shouldIgnore(*sob))
-            continue;
-        // The flight as the object saw it, since it is tested where it is now.
-        const vector3 start = flight.start + (sob->getPosition() - sob->getPreviousPosition());
-        const std::optional<Hit> hit = intersect(*sob, lineSegment::between(start, getPosition()));
-        if (!hit || (nearest && hit->fraction >= nearest->fraction))
-            continue;
-        if (const DefenseField* field = DefenseField::from(sob); !field || !field->letsPass(*this, getPlayerIndex()))
-            nearest = hit;
-    }
+    for (Sob* sob : nearby)
+        if (!shouldIgnore(*sob))
+            keepNearer(nearest, intersect(*sob, seenBy(*sob, flight)));
+    strikeNearest(nearest);
+}
 
+WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out) {
+    const lineSegment flight = lineSegment::between(getPreviousPosition(), getPosition());
+    if (flight.delta.lengthSq() <= kLeastFlightSq)
+        return Lookout::Nothing;
+    std::vector<Sob*>& nearby = scratchList();
+    Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);
+    for (Sob* sob : nearby)
+        if (!shouldIgnore(*sob))
+            addProbe(out, *sob, seenBy(*sob, flight));
+    return Lookout::Probed;
+}
+
+void Bullet::strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
+    std::optional<Hit> nearest;
+    for (const std::optional<Hit>& hit : found)
+        keepNearer(nearest, hit);
+    strikeNearest(nearest);
+}
+
+// The flight as the object saw it, since it is tested where it is now.
+lineSegment Bullet::seenBy(const Sob& sob, const lineSegment& flight) const {
+    return lineSegment::between(flight.start + (sob.getPosition() - sob.getPreviousPosition()), getPosition());
+}
+
+// Of hits as near, the first found counts. A field that lets the bullet pass is no hit.
+void Bullet::keepNearer(std::optional<Hit>& nearest, const std::optional<Hit>& hit) const {
+    if (!hit || (nearest && hit->fraction >= nearest->fraction))
+        return;
+    if (const DefenseField* field = DefenseField::from(hit->sob); !field || !field->letsPass(*this, getPlayerIndex()))
+        nearest = hit;
+}
+
+void Bullet::strikeNearest(const std::optional<Hit>& nearest) {
     if (nearest && strike(*nearest)) {
         kill(KillReason::Unspecified);
     } else if (nearest && DefenseField::from(nearest->sob)) {

@@ -66,24 +66,56 @@ bool InstantHit::advance() {
     return true;
 }
 
+bool InstantHit::isShining() const {
+    return !(getDamageScale() == 0.0f || square(getDefinition().weaponFireRange) <= kLeastLengthSq);
+}
+
+lineSegment InstantHit::getBeam() const {
+    return {getPosition(), getHeading() * getDefinition().weaponFireRange};
+}
+
 void InstantHit::findHits() {
-    const float range = getDefinition().weaponFireRange;
-    if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
+    if (!isShining())
         return;
     raiseGameEvent(GameEvent_BeamShown{nullptr, this});
 
-    const lineSegment beam{getPosition(), getHeading() * range};
+    const lineSegment beam = getBeam();
     std::vector<Sob*>& nearby = scratchList();
     Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
     std::map<float, Hit> hits;  // by distance
     for (Sob* sob : nearby)
         if (const std::optional<Hit> hit = shouldIgnore(*sob) ? std::nullopt : intersect(*sob, beam))
             hits[distance(beam.start, hit->point)] = *hit;
+    strikeInOrder(hits);
+}
 
+WeaponFire::Lookout InstantHit::probe(std::vector<Probe>& out) {
+    if (!isShining())
+        return Lookout::Nothing;
+    const lineSegment beam = getBeam();
+    std::vector<Sob*>& nearby = scratchList();
+    Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
+    for (Sob* sob : nearby)
+        if (!shouldIgnore(*sob))
+            addProbe(out, *sob, beam);
+    return Lookout::Probed;
+}
+
+void InstantHit::strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
+    raiseGameEvent(GameEvent_BeamShown{nullptr, this});
+    std::map<float, Hit> hits;
+    for (const std::optional<Hit>& hit : found)
+        if (hit)
+            hits[distance(getPosition(), hit->point)] = *hit;
+    strikeInOrder(hits);
+}
+
+void InstantHit::strikeInOrder(const std::map<float, Hit>& hits) {
     for (const auto& [length, hit] : hits)
         if (!strike(hit))
             return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + kDrawnPenetration, 1.0f});
-    raiseGameEvent(GameEvent_BeamLength{nullptr, this, range, ITweak::i()->fxInfo.beamFadePercentage});
+    raiseGameEvent(
+        GameEvent_BeamLength{nullptr, this, getDefinition().weaponFireRange, ITweak::i()->fxInfo.beamFadePercentage});
 }
 
 bool InstantHit::strike(const Hit& hit) {
