@@ -79,12 +79,26 @@ void Bullet::findHits() {
     Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);
 
     std::optional<Hit> nearest;
-    for (Sob* sob : nearby)
-        if (!shouldIgnore(*sob))
-            keepNearer(nearest, intersect(*sob, seenBy(*sob, flight)));
-    strikeNearest(nearest);
+    for (Sob* sob : nearby) {
+        if (shouldIgnore(*sob))
+            continue;
+        // The flight as the object saw it, since it is tested where it is now.
+        const vector3 start = flight.start + (sob->getPosition() - sob->getPreviousPosition());
+        const std::optional<Hit> hit = intersect(*sob, lineSegment::between(start, getPosition()));
+        if (!hit || (nearest && hit->fraction >= nearest->fraction))
+            continue;
+        if (const DefenseField* field = DefenseField::from(sob); !field || !field->letsPass(*this, getPlayerIndex()))
+            nearest = hit;
+    }
+
+    if (nearest && strike(*nearest)) {
+        kill(KillReason::Unspecified);
+    } else if (nearest && DefenseField::from(nearest->sob)) {
+        findHits();  // it has got through, and may reach what the field protects within this step
+    }
 }
 
+// The same as findHits(), with the tests made ahead.
 WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out) {
     const lineSegment flight = lineSegment::between(getPreviousPosition(), getPosition());
     if (flight.delta.lengthSq() <= kLeastFlightSq)
@@ -99,30 +113,24 @@ WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out) {
 
 void Bullet::strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
     std::optional<Hit> nearest;
-    for (const std::optional<Hit>& hit : found)
-        keepNearer(nearest, hit);
-    strikeNearest(nearest);
+    for (const std::optional<Hit>& hit : found) {
+        if (!hit || (nearest && hit->fraction >= nearest->fraction))
+            continue;
+        if (const DefenseField* field = DefenseField::from(hit->sob);
+            !field || !field->letsPass(*this, getPlayerIndex()))
+            nearest = hit;
+    }
+
+    if (nearest && strike(*nearest)) {
+        kill(KillReason::Unspecified);
+    } else if (nearest && DefenseField::from(nearest->sob)) {
+        findHits();  // what it has got through has changed what it would find
+    }
 }
 
 // The flight as the object saw it, since it is tested where it is now.
 lineSegment Bullet::seenBy(const Sob& sob, const lineSegment& flight) const {
     return lineSegment::between(flight.start + (sob.getPosition() - sob.getPreviousPosition()), getPosition());
-}
-
-// Of hits as near, the first found counts. A field that lets the bullet pass is no hit.
-void Bullet::keepNearer(std::optional<Hit>& nearest, const std::optional<Hit>& hit) const {
-    if (!hit || (nearest && hit->fraction >= nearest->fraction))
-        return;
-    if (const DefenseField* field = DefenseField::from(hit->sob); !field || !field->letsPass(*this, getPlayerIndex()))
-        nearest = hit;
-}
-
-void Bullet::strikeNearest(const std::optional<Hit>& nearest) {
-    if (nearest && strike(*nearest)) {
-        kill(KillReason::Unspecified);
-    } else if (nearest && DefenseField::from(nearest->sob)) {
-        findHits();  // it has got through, and may reach what the field protects within this step
-    }
 }
 
 bool Bullet::strike(const Hit& hit) {

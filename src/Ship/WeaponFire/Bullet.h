@@ -21,8 +21,6 @@ private:
     Lookout probe(std::vector<Probe>& out) override;
     void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) override;
     lineSegment seenBy(const Sob& sob, const lineSegment& flight) const;
-    void keepNearer(std::optional<Hit>& nearest, const std::optional<Hit>& hit) const;
-    void strikeNearest(const std::optional<Hit>& nearest);
 
     // Each returns whether the bullet is spent.
     bool burstIfPast(const Sob* target);

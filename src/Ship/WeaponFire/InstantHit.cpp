@@ -66,33 +66,32 @@ bool InstantHit::advance() {
     return true;
 }
 
-bool InstantHit::isShining() const {
-    return !(getDamageScale() == 0.0f || square(getDefinition().weaponFireRange) <= kLeastLengthSq);
-}
-
-lineSegment InstantHit::getBeam() const {
-    return {getPosition(), getHeading() * getDefinition().weaponFireRange};
-}
-
 void InstantHit::findHits() {
-    if (!isShining())
+    const float range = getDefinition().weaponFireRange;
+    if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
         return;
     raiseGameEvent(GameEvent_BeamShown{nullptr, this});
 
-    const lineSegment beam = getBeam();
+    const lineSegment beam{getPosition(), getHeading() * range};
     std::vector<Sob*>& nearby = scratchList();
     Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
     std::map<float, Hit> hits;  // by distance
     for (Sob* sob : nearby)
         if (const std::optional<Hit> hit = shouldIgnore(*sob) ? std::nullopt : intersect(*sob, beam))
             hits[distance(beam.start, hit->point)] = *hit;
-    strikeInOrder(hits);
+
+    for (const auto& [length, hit] : hits)
+        if (!strike(hit))
+            return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + kDrawnPenetration, 1.0f});
+    raiseGameEvent(GameEvent_BeamLength{nullptr, this, range, ITweak::i()->fxInfo.beamFadePercentage});
 }
 
+// The same as findHits(), with the tests made ahead.
 WeaponFire::Lookout InstantHit::probe(std::vector<Probe>& out) {
-    if (!isShining())
+    const float range = getDefinition().weaponFireRange;
+    if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
         return Lookout::Nothing;
-    const lineSegment beam = getBeam();
+    const lineSegment beam{getPosition(), getHeading() * range};
     std::vector<Sob*>& nearby = scratchList();
     Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
     for (Sob* sob : nearby)
@@ -107,10 +106,7 @@ void InstantHit::strikeProbed(std::span<const Probe> probes, std::span<const std
     for (const std::optional<Hit>& hit : found)
         if (hit)
             hits[distance(getPosition(), hit->point)] = *hit;
-    strikeInOrder(hits);
-}
 
-void InstantHit::strikeInOrder(const std::map<float, Hit>& hits) {
     for (const auto& [length, hit] : hits)
         if (!strike(hit))
             return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + kDrawnPenetration, 1.0f});

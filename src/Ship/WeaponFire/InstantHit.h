@@ -4,8 +4,6 @@
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 
-#include <map>
-
 /// A beam. It stays on its weapon's muzzle, charges up, and then deals a share of its results in every step to what
 /// lies along it, passing through clouds and weak targets.
 class InstantHit final : public WeaponFire, public Pooled<InstantHit, 500> {
@@ -26,10 +24,6 @@ private:
     void findHits() override;
     Lookout probe(std::vector<Probe>& out) override;
     void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) override;
-    /// Whether it deals a share of its results in this step.
-    bool isShining() const;
-    lineSegment getBeam() const;
-    void strikeInOrder(const std::map<float, Hit>& hits);
     float getDamageScale() const override;
     bool shouldIgnore(const Sob& sob) const override;
 
