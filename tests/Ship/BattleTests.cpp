@@ -5,6 +5,7 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -116,5 +117,27 @@ TEST(Battles, AMeleeThatIsLoadedAtEveryStepRunsOnAsItWouldHave) {
         game.saveAndLoad();
         game.step();
         ASSERT_EQ(game.checksum(), unbroken[step]) << "step " << step;
+    }
+}
+
+TEST(Battles, AMeleePlaysTheSameOnAnyNumberOfThreads) {
+    constexpr int Steps = 100;
+    const auto play = [](unsigned threads) {
+        TestGame game;
+        startMelee(game);
+        WorkerPool::setThreads(threads);  // the game set its own number as it started
+        std::vector<std::uint32_t> checksums;
+        for (int step = 0; step < Steps; ++step) {
+            game.step();
+            checksums.push_back(game.checksum());
+        }
+        WorkerPool::setThreads(1);
+        return checksums;
+    };
+    const std::vector<std::uint32_t> alone = play(1);
+    for (const unsigned threads : {2u, 5u}) {
+        const std::vector<std::uint32_t> shared = play(threads);
+        for (int step = 0; step < Steps; ++step)
+            ASSERT_EQ(shared[step], alone[step]) << threads << " threads, step " << step;
     }
 }

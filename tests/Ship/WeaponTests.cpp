@@ -1,10 +1,13 @@
 #include "Debug/Debug.h"
 #include "Rules/Subsystems/SubSystem.h"
+#include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
+#include "Sob/Environment/DefenseField.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/FiringRange.h"
@@ -24,6 +27,14 @@ void turn(Ship& ship, const vector3& heading) {
     ship.getFormation()->placeShipsInSlots();
     ship.getSquadron()->stopFormations();
 }
+
+/// Steps the game's heavy loops on this many threads while it lives. A game sets its own number as it starts.
+struct Threads {
+    explicit Threads(unsigned count) { WorkerPool::setThreads(count); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+    ~Threads() { WorkerPool::setThreads(1); }
+};
 
 }  // namespace
 
@@ -267,4 +278,53 @@ TEST(Bullets, ShootMissilesDown) {
         },
         3s));
     EXPECT_EQ(damageTo(game.gunship()), 0);
+}
+
+// A shot's hits are looked for ahead of its turn on several threads; what a hit changes must still reach every search
+// and strike that follows it in the step.
+TEST(Bullets, ThatGetThroughAFieldStrikeTheShipInsideInTheSameStepOnAnyNumberOfThreads) {
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        FiringRange game;
+        // In one step it flies from outside the field to beyond the ship.
+        const std::string results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 50, 50)
+                                       setPenetration(nil, 100, 1))";
+        game.start({.speed = 20000, .range = 2000, .results = results},
+                   R"(addAbility(ship, "DefenseFieldAbility", 1, 0, 900, 250, 30, 1, 0.3, 100, "defense_field"))");
+        const Threads pool(threads);
+        Ship& guarded = game.hulk(1500);
+        guarded.getDefenseFieldManager()->activate();
+        game.step();
+        const DefenseField* field = guarded.getDefenseFieldManager()->getField();
+        ASSERT_TRUE(field);
+        ASSERT_GT(distance(field->getPosition(), game.weapon().getFireFrame().position), field->getBoundingRadius());
+
+        game.fireAt(guarded);
+        game.run(0.5s);
+        EXPECT_NEAR(damageTo(guarded), 50, 0.01f);
+        EXPECT_EQ(game.count(SobType::WeaponFire), 0u);
+    }
+}
+
+TEST(Beams, PassThroughAShipThatEarlierBeamsOfTheSameStepWeakenedOnAnyNumberOfThreads) {
+    const auto play = [](unsigned threads) {
+        FiringRange game;
+        game.start({.shot = "InstantHit",
+                    .look = "Ion_Beam",
+                    .speed = 0,
+                    .range = 2000,
+                    .lifetime = 3,
+                    .fireTime = 0.2f,
+                    .blowThroughHealth = 900,
+                    .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 30, 30))"});
+        const Threads pool(threads);
+        Ship& front = game.hulk(400);
+        Ship& behind = game.hulk(800);
+        game.aimAt(front, 6s);
+        return std::pair(front.getHealth(), behind.getHealth());
+    };
+    const auto [front, behind] = play(1);
+    EXPECT_LT(front, 900);
+    EXPECT_LT(behind, FiringRange::kHulkHealth);
+    EXPECT_EQ(play(4), std::pair(front, behind));
 }

@@ -98,6 +98,41 @@ void Bullet::findHits() {
     }
 }
 
+// The same as findHits(), with the tests made ahead.
+WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out) {
+    const lineSegment flight = lineSegment::between(getPreviousPosition(), getPosition());
+    if (flight.delta.lengthSq() <= kLeastFlightSq)
+        return Lookout::Nothing;
+    std::vector<Sob*>& nearby = scratchList();
+    Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);
+    for (Sob* sob : nearby)
+        if (!shouldIgnore(*sob))
+            addProbe(out, *sob, seenBy(*sob, flight));
+    return Lookout::Probed;
+}
+
+void Bullet::strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
+    std::optional<Hit> nearest;
+    for (const std::optional<Hit>& hit : found) {
+        if (!hit || (nearest && hit->fraction >= nearest->fraction))
+            continue;
+        if (const DefenseField* field = DefenseField::from(hit->sob);
+            !field || !field->letsPass(*this, getPlayerIndex()))
+            nearest = hit;
+    }
+
+    if (nearest && strike(*nearest)) {
+        kill(KillReason::Unspecified);
+    } else if (nearest && DefenseField::from(nearest->sob)) {
+        findHits();  // what it has got through has changed what it would find
+    }
+}
+
+// The flight as the object saw it, since it is tested where it is now.
+lineSegment Bullet::seenBy(const Sob& sob, const lineSegment& flight) const {
+    return lineSegment::between(flight.start + (sob.getPosition() - sob.getPreviousPosition()), getPosition());
+}
+
 bool Bullet::strike(const Hit& hit) {
     if (DefenseField* field = DefenseField::from(hit.sob))
         return field->stopsWeaponFire(*this, hit.point);

@@ -18,6 +18,9 @@ private:
     float launch(const vector3& direction) override;
     bool advance() override;
     void findHits() override;
+    Lookout probe(std::vector<Probe>& out) override;
+    void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) override;
+    lineSegment seenBy(const Sob& sob, const lineSegment& flight) const;
 
     // Each returns whether the bullet is spent.
     bool burstIfPast(const Sob* target);

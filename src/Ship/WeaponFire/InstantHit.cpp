@@ -86,6 +86,34 @@ void InstantHit::findHits() {
     raiseGameEvent(GameEvent_BeamLength{nullptr, this, range, ITweak::i()->fxInfo.beamFadePercentage});
 }
 
+// The same as findHits(), with the tests made ahead.
+WeaponFire::Lookout InstantHit::probe(std::vector<Probe>& out) {
+    const float range = getDefinition().weaponFireRange;
+    if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
+        return Lookout::Nothing;
+    const lineSegment beam{getPosition(), getHeading() * range};
+    std::vector<Sob*>& nearby = scratchList();
+    Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
+    for (Sob* sob : nearby)
+        if (!shouldIgnore(*sob))
+            addProbe(out, *sob, beam);
+    return Lookout::Probed;
+}
+
+void InstantHit::strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
+    raiseGameEvent(GameEvent_BeamShown{nullptr, this});
+    std::map<float, Hit> hits;
+    for (const std::optional<Hit>& hit : found)
+        if (hit)
+            hits[distance(getPosition(), hit->point)] = *hit;
+
+    for (const auto& [length, hit] : hits)
+        if (!strike(hit))
+            return raiseGameEvent(GameEvent_BeamLength{nullptr, this, length + kDrawnPenetration, 1.0f});
+    raiseGameEvent(
+        GameEvent_BeamLength{nullptr, this, getDefinition().weaponFireRange, ITweak::i()->fxInfo.beamFadePercentage});
+}
+
 bool InstantHit::strike(const Hit& hit) {
     if (DefenseField* field = DefenseField::from(hit.sob))
         return !field->stopsWeaponFire(*this, hit.point);

@@ -140,6 +140,15 @@ void WeaponFire::collide() {
         findHits();
 }
 
+WeaponFire::Lookout WeaponFire::probe(std::vector<Probe>& out) {
+    return Lookout::AtTurn;
+}
+
+void WeaponFire::collideProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
+    if (!isDead())
+        strikeProbed(probes, found);
+}
+
 const WeaponFireStatic& WeaponFire::getWeaponFireStatic() const {
     return static_cast<const WeaponFireStatic&>(getSobStatic());
 }
@@ -207,6 +216,12 @@ std::optional<WeaponFire::Hit> WeaponFire::intersect(Sob& sob, const lineSegment
         return std::nullopt;
     const vector3& point = crossings.points[0];
     return Hit{&sob, point, vector3::unitY(), distance(point, line.start) / line.delta.length()};
+}
+
+void WeaponFire::addProbe(std::vector<Probe>& out, Sob& sob, const lineSegment& line) {
+    if (sob.asSobWithMesh())
+        sob.getOrientation();  // a body's frame is worked out and kept at its first reading after a turn
+    out.push_back({&sob, line});
 }
 
 vector3 WeaponFire::drawAimError() {

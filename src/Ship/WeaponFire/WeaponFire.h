@@ -3,6 +3,8 @@
 #include "Sob/SobZeroMassBody.h"
 
 #include <optional>
+#include <span>
+#include <vector>
 
 class Weapon;
 class WeaponFireStatic;
@@ -30,6 +32,36 @@ public:
     /// Looks for hits; the universe calls it once a step.
     void collide();
 
+    /// Where a shot's line meets an object.
+    struct Hit {
+        Sob* sob = nullptr;
+        vector3 point{};
+        vector3 normal{};
+        float fraction = 0.0f;  // of the line
+    };
+    /// One object that a shot's line may meet, and the line as that object sees it.
+    struct Probe {
+        Sob* sob = nullptr;
+        lineSegment line{};
+    };
+    enum class Lookout : std::uint8_t {
+        Nothing,  ///< it can hit nothing in this step
+        AtTurn,   ///< it looks for its hits only at its turn, as collide() does
+        Probed,   ///< its probes hold everything that it would test
+    };
+
+    // collide() in three parts, so that the exact tests of many shots can run on several threads. Applying a hit
+    // changes health, shields, timers, velocities, target lists, random streams and what a defence field has let
+    // through, and may start new shots, which have no collision entries; it never moves, reshapes, adds or removes
+    // anything that a shot can meet. So the objects that a shot's line meets, and where, are the same before the first
+    // hit of a step as at the shot's own turn, and only what follows from them is left to the turn.
+    /// On the stepping thread, before any shot of the step has struck: appends what the shot will test.
+    virtual Lookout probe(std::vector<Probe>& out);
+    /// Any thread: reads only the probe's object.
+    static std::optional<Hit> test(const Probe& probe) { return intersect(*probe.sob, probe.line); }
+    /// At the shot's turn, with each of its probes' results: strikes as collide() would have.
+    void collideProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found);
+
     const WeaponStatic& getDefinition() const { return *m_definition; }
     const WeaponFireStatic& getWeaponFireStatic() const;
     /// The death that its victims play.
@@ -44,14 +76,6 @@ public:
     Weapon* getFiringWeapon() const;
 
 protected:
-    /// Where a shot's line meets an object.
-    struct Hit {
-        Sob* sob = nullptr;
-        vector3 point{};
-        vector3 normal{};
-        float fraction = 0.0f;  // of the line
-    };
-
     WeaponFire(WeaponFireType type, std::string_view typeName, const Sob* owner);
     explicit WeaponFire(WeaponFireType type);
 
@@ -60,6 +84,8 @@ protected:
     /// One step of a shot that has time left. Returns whether it goes on.
     virtual bool advance() = 0;
     virtual void findHits() = 0;
+    /// findHits() after probe() and test(). Only the kinds whose probe() can answer Probed need it.
+    virtual void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {}
     virtual float getDamageScale() const { return m_globalDamageMultiplier; }
     virtual bool shouldIgnore(const Sob& sob) const;
 
@@ -69,6 +95,9 @@ protected:
 
     /// Fields are only hit from outside; a line that starts in a dust cloud hits it there.
     static std::optional<Hit> intersect(Sob& sob, const lineSegment& line);
+    /// For probe(). Reads what the test needs that a first reading would write, so that tests on other threads only
+    /// read.
+    static void addProbe(std::vector<Probe>& out, Sob& sob, const lineSegment& line);
     /// An error of 0.01 to 0.02 on each axis, to add to a direction.
     static vector3 drawAimError();
     /// Emptied for each use; shots look for hits one after the other.

@@ -25,6 +25,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace {
@@ -87,6 +88,47 @@ void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
         if (meet[i])
             pairs[kept++] = pairs[i];
     pairs.resize(kept);
+}
+
+/// Every shot looks for its hits in the order of the list, as collide() would. What a shot's line may meet, and where,
+/// is worked out for all shots before the first strikes, the exact tests sharing the worker pool's threads; what that
+/// leads to (which hit counts, the damage, the random draws and the events) follows at each shot's turn.
+void collideAll(const std::vector<Sob*>& sobs) {
+    struct Turn {
+        WeaponFire* shot;
+        WeaponFire::Lookout lookout;
+        std::size_t first;
+        std::size_t end;
+    };
+    std::vector<Turn> turns;
+    turns.reserve(sobs.size());
+    std::vector<WeaponFire::Probe> probes;
+    for (Sob* sob : sobs) {
+        WeaponFire* shot = sob->asWeaponFire();
+        const std::size_t first = probes.size();
+        const WeaponFire::Lookout lookout = shot->isDead() ? WeaponFire::Lookout::Nothing : shot->probe(probes);
+        turns.push_back({shot, lookout, first, probes.size()});
+    }
+
+    constexpr std::size_t kProbesPerPiece = 8;
+    std::vector<std::optional<WeaponFire::Hit>> found(probes.size());
+    WorkerPool::forRanges(probes.size(), kProbesPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            found[i] = WeaponFire::test(probes[i]);
+    });
+
+    const std::span<const WeaponFire::Probe> allProbes(probes);
+    const std::span<const std::optional<WeaponFire::Hit>> allFound(found);
+    for (const Turn& turn : turns) {
+        const std::size_t count = turn.end - turn.first;
+        switch (turn.lookout) {
+        case WeaponFire::Lookout::Nothing: break;
+        case WeaponFire::Lookout::AtTurn: turn.shot->collide(); break;
+        case WeaponFire::Lookout::Probed:
+            turn.shot->collideProbed(allProbes.subspan(turn.first, count), allFound.subspan(turn.first, count));
+            break;
+        }
+    }
 }
 
 }  // namespace
@@ -278,7 +320,10 @@ void Universe::resolveCollisions() {
 
 void Universe::resolveWeaponFireHits() {
     const Stage stage("WeaponFire Detection");
-    for (Sob* fire : getAwakeTypeList(SobType::WeaponFire).snapshot())
+    const std::vector<Sob*> shots = getAwakeTypeList(SobType::WeaponFire).snapshot();
+    if (WorkerPool::threads() > 1)
+        return collideAll(shots);
+    for (Sob* fire : shots)
         fire->asWeaponFire()->collide();
 }
 
