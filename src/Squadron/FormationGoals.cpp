@@ -58,7 +58,7 @@ void Formation::setGoal(const FormationTargetInfo& goal) {
     m_newGoal = true;
 }
 
-// A plan is made every few seconds, so its goals take the nodes of the last one's.
+// A plan is made every few seconds, so its goals take the nodes of the last one's, which are the first spare ones.
 FormationTargetInfo& Formation::queueGoal(const FormationTargetInfo& goal) {
     if (m_spareGoals.empty())
         return m_formationGoals.emplace_back(goal);
@@ -67,7 +67,7 @@ FormationTargetInfo& Formation::queueGoal(const FormationTargetInfo& goal) {
 }
 
 void Formation::dropGoals() {
-    m_spareGoals.splice(m_spareGoals.end(), m_formationGoals);
+    m_spareGoals.splice(m_spareGoals.begin(), m_formationGoals);
 }
 
 void Formation::queuePathToGoal() {
@@ -111,7 +111,7 @@ void Formation::processGoals(float dt) {
         m_pointShips = goal.m_pointToTargetState != PointToState::None;
     }
     if (!m_formationGoals.empty() && m_formationController->isAtGoal(false, tuning.pathFollowRadiusSqr)) {
-        m_spareGoals.splice(m_spareGoals.end(), m_formationGoals, m_formationGoals.begin());
+        m_formationGoals.pop_front();
         m_newGoal = true;
     }
 }
