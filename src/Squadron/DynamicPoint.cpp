@@ -158,6 +158,22 @@ void DynamicPoint::setPoint(const vector3& position) {
     m_Position = position;
 }
 
+void DynamicPoint::setFixed(const vector3& position, const matrix3& orientation, const vector3& velocity) {
+    m_Type = Type::Point;
+    m_Position = position;
+    m_Offset = {};
+    m_orientation = orientation;
+    m_velocity = velocity;
+    m_SobID = {};
+    m_SobIDForTracking = {};
+    m_squadronID = 0;
+    m_OffsetInBodySpace = true;
+    m_forceZeroVelocity = false;
+    m_positionCache = {};
+    m_velocityCache = {};
+    invalidateCaches();
+}
+
 void DynamicPoint::setSob(const Sob* sob) {
     follow(Type::Sob, sob, nullptr);
 }

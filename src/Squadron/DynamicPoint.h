@@ -35,6 +35,8 @@ public:
     const vector3& getVelocity() const;
 
     void setPoint(const vector3& position);
+    /// Becomes what a fresh fixed point given these three would be, last answers included, without building one.
+    void setFixed(const vector3& position, const matrix3& orientation, const vector3& velocity);
     void setSob(const Sob* sob);
     /// The point at which `sob` would intercept `trackingSob`.
     void setSobPair(const Sob* sob, const Sob* trackingSob);

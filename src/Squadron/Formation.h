@@ -207,6 +207,10 @@ private:
     AABB getOccupiedSlotBounds() const;
 
     void queuePathToGoal();
+    /// Appends a copy of the goal, on a spare node if there is one.
+    FormationTargetInfo& queueGoal(const FormationTargetInfo& goal);
+    /// Empties the queue into the spare nodes.
+    void dropGoals();
     void maneuverTowards(const vector3& point);
     void holdPose(const std::optional<vector3>& position, const std::optional<matrix3>& orientation,
                   bool replaceOriginalGoal);
@@ -233,6 +237,7 @@ private:
 
     FormationTargetInfo m_originalGoal;               // as given, before path finding
     std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
+    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
     float m_pathRecalculateTime = 0.0f;               // seconds since the path was found
     bool m_newGoal = false;                           // the controller has yet to be given the front goal
     bool m_pointShips = false;

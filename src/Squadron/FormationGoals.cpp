@@ -47,15 +47,27 @@ void relocate(DynamicPoint& point, const vector3& position) {
 void Formation::setGoal(const FormationTargetInfo& goal) {
     if (&goal != &m_originalGoal)
         m_originalGoal = goal;
-    m_formationGoals.clear();
+    dropGoals();
     if (!m_originalGoal.m_doPathFinding)
-        m_formationGoals.push_back(m_originalGoal);
+        queueGoal(m_originalGoal);
     else if (getLeadShip())
         queuePathToGoal();
     else
         return;
     m_pathRecalculateTime = 0.0f;
     m_newGoal = true;
+}
+
+// A plan is made every few seconds, so its goals take the nodes of the last one's, which are the first spare ones.
+FormationTargetInfo& Formation::queueGoal(const FormationTargetInfo& goal) {
+    if (m_spareGoals.empty())
+        return m_formationGoals.emplace_back(goal);
+    m_formationGoals.splice(m_formationGoals.end(), m_spareGoals, m_spareGoals.begin());
+    return m_formationGoals.back() = goal;
+}
+
+void Formation::dropGoals() {
+    m_spareGoals.splice(m_spareGoals.begin(), m_formationGoals);
 }
 
 void Formation::queuePathToGoal() {
@@ -70,10 +82,10 @@ void Formation::queuePathToGoal() {
                           getLeadShip()->getShipStatic().MinimalFamilyToFindPathAround, getPosition(), end);
 
     for (std::size_t i = 1; i < path.size(); ++i) {
-        FormationTargetInfo& goal = m_formationGoals.emplace_back(m_originalGoal);
+        FormationTargetInfo& goal = queueGoal(m_originalGoal);
         if (i + 1 < path.size()) {
             goal.m_matchGoalHeading = false;
-            goal.m_position = DynamicPoint(path[i]);
+            goal.m_position.setFixed(path[i], matrix3{}, vector3{});
         } else if (path[i] != end) {
             relocate(goal.m_position, path[i]);
             // A point inside an obstacle: the move is over where the path stops beside it.
@@ -112,7 +124,7 @@ void Formation::stopAtCurrentPosition() {
     m_originalGoal.m_position.setPoint(getPosition());
     m_originalGoal.m_matchGoalHeading = false;
     m_originalGoal.m_followStrikeGroup = false;
-    m_formationGoals.clear();
+    dropGoals();
     m_newGoal = false;
 }
 

@@ -4,6 +4,7 @@
 #include "Debug/Debug.h"
 #include "Math/Rotation.h"
 #include "Memory/Prefetch.h"
+#include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/GameRandomStreams.h"
@@ -319,11 +320,12 @@ void Formation::updateShipGoals() {
             spin = getAngularVelocity();
         }
         const SlotTransform place = getSlotTransform(slot, *frame);
-        DynamicPoint goal(place.position);
-        goal.setOrientation(orientationOf(place));
         // As getPointVelocity() works it out, with the orientation that the frame holds.
-        goal.setVelocity(velocity + cross(spin, frame->orientation * m_pattern->getSlots()[slot].offset));
-        ship->setGoal(goal, 0.0f);
+        const vector3 slotVelocity = velocity + cross(spin, frame->orientation * m_pattern->getSlots()[slot].offset);
+        if (ShipController* controller = ship->getController()) {
+            controller->setMaxSpeed(0.0f);
+            controller->setFixedGoal(place.position, orientationOf(place), slotVelocity);
+        }
         ship->setEnforceMaximumAngles(m_formationController->m_enforceMaximumAngles);
         ship->setPointMode(m_pointShips ? PointToBehaviour::Target : PointToBehaviour::GoalOrientation);
         if (m_pointShips)

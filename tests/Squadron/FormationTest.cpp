@@ -1,6 +1,7 @@
 #include "Squadron/Formation.h"
 
 #include "Debug/Debug.h"
+#include "Sim/Save/SaveGameData.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationPatternManager.h"
@@ -213,6 +214,40 @@ TEST_F(Formations, PatternsComeFromScripts) {
     EXPECT_THROW(patterns.find("empty"), FatalError);
     game.expectReport("Cannot find formation script missing.lua in ship Kor_Fighter!");
     EXPECT_THROW(formation.setPattern("missing", true), FatalError);
+}
+
+TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
+    // A slot's goal is set in place each step; what a save holds of it must be what a new point would hold.
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
+    game.step();
+    const auto saved = [](const DynamicPoint& point) {
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        data.beginSave(SaveMode::Full);
+        EXPECT_TRUE(point.save(data, SaveMode::Full));
+        data.finishSave();
+        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+    };
+    const vector3 position(-40, 50, 60);
+    const matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
+    const vector3 velocity(0, 0, 7);
+    DynamicPoint fresh(position);
+    fresh.setOrientation(orientation);
+    fresh.setVelocity(velocity);
+
+    DynamicPoint followed;
+    followed.setSquadron(fighters);
+    followed.setSobPair(fighters.getFirstShip(), fighters.getFirstShip());
+    followed.setOffset({5, 6, 7});
+    followed.setOffsetInBodySpace(false);
+    followed.setForceZeroVelocity(true);
+    followed.getPosition();  // leaves last answers behind
+    followed.getVelocity();
+    followed.setFixed(position, orientation, velocity);
+    EXPECT_EQ(saved(followed), saved(fresh));
+    EXPECT_EQ(followed.getPosition(), position);
+    EXPECT_EQ(followed.getVelocity(), velocity);
+    EXPECT_EQ(followed.getOrientation(), orientation);
 }
 
 }  // namespace

@@ -23,6 +23,10 @@ public:
 
     const DynamicPoint& getGoal() const { return m_finalGoal; }
     void setGoal(const DynamicPoint& goal) { m_finalGoal = goal; }
+    /// As setGoal() with a fixed point of that orientation and velocity.
+    void setFixedGoal(const vector3& position, const matrix3& orientation, const vector3& velocity) {
+        m_finalGoal.setFixed(position, orientation, velocity);
+    }
     float getPositionEpsilonSqr() const { return m_positionEpsilonSqr; }
     void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
     bool getStopAtGoal() const { return m_stopAtGoal; }
