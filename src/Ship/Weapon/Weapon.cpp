@@ -236,7 +236,7 @@ bool Weapon::canTarget(const WeaponTargetInfo& target) {
 
 bool Weapon::update(float dt) {
     updateTimers(dt);
-    // Only a locked weapon looks for its target, which lies outside the first line.
+    // Only a locked weapon looks for its target, which lies outside the line of the timers.
     Sob* target = std::exchange(m_bLockedOn, false) ? m_ActualTarget.getLivingSob() : nullptr;
     if (!target) {
         if (m_moveToHomeTimer <= 0.0f && !m_atRest)
@@ -262,7 +262,6 @@ void Weapon::updateTimers(float dt) {
     if (m_timeTillNextFire >= -kIdleTime)
         return;
     m_timeTillNextFire = 0.0f;
-    // The pause, in the first line, is asked first.
     if (m_pauseBeforeFiring <= 0.0f && !m_slaveDriver && m_static->activation != WeaponActivation::Dropped) {
         const float longest = std::min(m_static->fireTime, ITweak::i()->combatInfo.maxWeaponOffsetTime);
         m_pauseBeforeFiring = gameRandom().m_randyWeapon.getFloat(0.0f, longest);

@@ -32,8 +32,10 @@ struct FireFrame {
 /// target of its own; it copies the mount before it, and fires a little after that one. Subclasses differ in how they
 /// aim.
 ///
-/// Every weapon is visited at every step, and most of them only count down their timers: those lie in the object's
-/// first cache line, with the virtual table, the lock and whether it rests, so that an idle weapon reads no other line.
+/// Every weapon is visited at every step, and most of them only count down their timers and now and then draw a new
+/// pause: all that this reads (the lock, whether it rests, the timers, the definition and the driver) fills the
+/// object's second cache line, so that an idle weapon reads that line alone. The first holds the virtual table with
+/// the rest of the base, which an idle weapon does not need.
 class alignas(kWeaponLine) Weapon : public SaveObject {
 public:
     static const SaveTable s_fields;
@@ -124,8 +126,13 @@ private:
     void announceAttackOn(Sob& target) const;
     Sob* fire(const WeaponTargetInfo& target, const vector3& launchPoint);
 
-    // First, in the base's last bytes and beside the virtual table: what every step reads.
-    bool m_bLockedOn = false;
+    // In the first line, after the base: what only an aiming or firing weapon reads.
+    SobWithMesh* m_owner = nullptr;
+    std::int32_t m_weaponIndex = 0;
+    BurstState m_burstState = BurstState::NotStarted;
+
+    // The second line: what every step reads.
+    alignas(kWeaponLine) bool m_bLockedOn = false;
     // What moveToHome() last said, since the weapon last aimed. Not saved: a loaded weapon works it out again.
     bool m_atRest = false;
     // Seconds.
@@ -133,13 +140,9 @@ private:
     float m_pauseBeforeFiring = 0.0f;  // keeps weapons that find a target together from firing together
     float m_burstTimer = 0.0f;
     float m_moveToHomeTimer = 0.0f;
-
-    SobWithMesh* m_owner = nullptr;
-    std::int32_t m_weaponIndex = 0;
-    BurstState m_burstState = BurstState::NotStarted;
-    const WeaponSlotStatic* m_slot = nullptr;
     const WeaponStatic* m_static = nullptr;
     Weapon* m_slaveDriver = nullptr;
+    const WeaponSlotStatic* m_slot = nullptr;
     Weapon* m_fireOffsetFrom = nullptr;
 
     WeaponTargetInfo m_ActualTarget;

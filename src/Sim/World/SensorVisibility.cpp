@@ -65,6 +65,9 @@ public:
         for (Sob* sob : m_universe.getAwakeSobList())
             sob->getVisibility().resetForPlayer(m_index);
         renewCloaks();
+        // Room for every object at once: growing the lists would copy the candidates into new memory again and again.
+        m_candidates.reserve(m_universe.getAwakeSobList().size());
+        m_places.reserve(m_candidates.capacity());
         for (Sob* sob : m_universe.getAwakeSobList()) {
             markIfKnown(*sob);
             if (isCandidate(*sob))
