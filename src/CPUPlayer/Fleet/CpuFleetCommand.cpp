@@ -5,6 +5,7 @@
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/Fleet/AttackState.h"
 #include "CPUPlayer/Fleet/GroupOrders.h"
+#include "CPUPlayer/Fleet/MergeFinder.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
@@ -207,7 +208,7 @@ void CpuFleetCommand::processMilitary() {
     // Merging keeps every leader, so the places noted here hold for all the comparisons it makes.
     for (const auto& group : m_groups)
         group->notePlace();
-    removeGroupsIf([this](FleetGroup& group) { return mergeAway(group); });
+    mergeGroups();
     activateGroups();
 
     for (const auto& group : m_groups) {
@@ -223,7 +224,7 @@ void CpuFleetCommand::processMilitary() {
 
 // Each group of a fleet asks this of every other, so the tests that need only the two groups' own fields come
 // first, then the distance, and only then those that reach into the partner's leader and state.
-inline bool CpuFleetCommand::canMerge(const Joiner& joiner, const FleetGroup& partner) const {
+VKR_INLINE bool CpuFleetCommand::canMerge(const Joiner& joiner, const FleetGroup& partner) const {
     const CpuTuning& tuning = m_common.tuning;
     return &partner != &joiner.group && partner.getKind() == GroupKind::Military && !partner.getSquadrons().empty() &&
            joiner.size + partner.getSquadrons().size() <= tuning.maxGroupSize &&
@@ -253,8 +254,40 @@ bool CpuFleetCommand::wouldHoldUp(const FleetGroup& group, const FleetGroup& par
                           distance(group.getPosition(), target->getPosition());
 }
 
+// The groups are walked as removeGroupsIf() walks them, a group that merges away leaving its place to the last. The
+// finder follows the list, so that each group finds the partner that a walk over the whole list would.
+void CpuFleetCommand::mergeGroups() {
+    // Up to a thousand groups of a side cost less to walk than to index: the walk stops at the first partner, which
+    // comes soon until many groups are full.
+    constexpr std::size_t kFewestToIndex = 1024;
+    if (m_groups.size() < kFewestToIndex) {
+        removeGroupsIf([this](FleetGroup& group) { return mergeAway(group, nullptr); });
+        return;
+    }
+    std::vector<MergeFinder::Group> groups;
+    groups.reserve(m_groups.size());
+    for (const auto& group : m_groups)
+        groups.push_back({.place = group->getNotedPlace(),
+                          .size = static_cast<std::uint32_t>(group->getSquadrons().size()),
+                          .count = group->getValues().count(),
+                          .mayBeJoined = group->getKind() == GroupKind::Military && !group->getSquadrons().empty()});
+    const CpuTuning& tuning = m_common.tuning;
+    MergeFinder finder(
+        groups,
+        {.reachSq = tuning.dynamicMergeDistSq, .mostSize = tuning.maxGroupSize, .mostCount = tuning.maxGroupValue});
+    for (std::uint32_t i = 0; i < m_groups.size();) {
+        if (mergeAway(*m_groups[i], &finder)) {
+            std::swap(m_groups[i], m_groups.back());
+            m_groups.pop_back();
+            finder.removeAt(i);
+        } else {
+            ++i;
+        }
+    }
+}
+
 /// Returns whether the group has given its squadrons to another.
-bool CpuFleetCommand::mergeAway(FleetGroup& group) {
+bool CpuFleetCommand::mergeAway(FleetGroup& group, MergeFinder* finder) {
     if (group.getKind() != GroupKind::Military || !group.isAwake() || group.getState().isInGate())
         return false;
     const Joiner joiner{.group = group,
@@ -262,13 +295,25 @@ bool CpuFleetCommand::mergeAway(FleetGroup& group) {
                         .size = group.getSquadrons().size(),
                         .count = group.getValues().count(),
                         .state = group.getStateId()};
-    const auto partner = std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(joiner, *other); });
-    if (partner == m_groups.end() || wouldHoldUp(group, **partner))
+    // The finder passes over only groups that canMerge() refuses.
+    std::optional<std::uint32_t> found;
+    if (finder) {
+        found = finder->findFirst(joiner.place, joiner.size, joiner.count,
+                                  [&](std::uint32_t place) { return canMerge(joiner, *m_groups[place]); });
+    } else if (const auto partner =
+                   std::ranges::find_if(m_groups, [&](const auto& other) { return canMerge(joiner, *other); });
+               partner != m_groups.end()) {
+        found = static_cast<std::uint32_t>(partner - m_groups.begin());
+    }
+    if (!found || wouldHoldUp(group, *m_groups[*found]))
         return false;
 
+    FleetGroup& partner = *m_groups[*found];
     for (Squadron* squadron : group.getSquadrons())
-        (*partner)->addSquadron(*squadron);
-    (*partner)->updateValues();
+        partner.addSquadron(*squadron);
+    partner.updateValues();
+    if (finder)
+        finder->update(*found, static_cast<std::uint32_t>(partner.getSquadrons().size()), partner.getValues().count());
     return true;
 }
 

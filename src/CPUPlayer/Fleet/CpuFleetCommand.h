@@ -7,6 +7,7 @@
 #include <map>
 
 class LuaLibrary;
+class MergeFinder;
 
 /// The military side of a computer player. Every squadron that can fight or scout starts as a group of its own; groups
 /// that meet merge; one that is large enough defends, until the script asks for an attack.
@@ -80,7 +81,10 @@ private:
     };
     bool canMerge(const Joiner& joiner, const FleetGroup& partner) const;
     bool wouldHoldUp(const FleetGroup& group, const FleetGroup& partner) const;
-    bool mergeAway(FleetGroup& group);
+    /// Lets each group that can give its squadrons to another do so, and drops it.
+    void mergeGroups();
+    /// Returns whether the group has given its squadrons to another, found by the finder if there is one.
+    bool mergeAway(FleetGroup& group, MergeFinder* finder);
     void activateGroups();
     void sendAttackQuota();
     void splitOffStragglers(FleetGroup& group);
