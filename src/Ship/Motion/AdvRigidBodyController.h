@@ -3,6 +3,7 @@
 #include "Math/Matrix.h"
 #include "Sob/Physics/BodyController.h"
 
+#include <cstddef>
 #include <limits>
 
 /// What all steering shares. A subclass turns its goal into six wished speeds; this class then accelerates the body
@@ -15,6 +16,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     void update(float dt) override;
+    std::size_t getStepBytes() const override { return sizeof(AdvRigidBodyController); }
 
     /// A disabled controller lets the body drift.
     bool isEnabled() const { return m_enabled; }
