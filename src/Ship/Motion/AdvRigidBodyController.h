@@ -67,7 +67,13 @@ protected:
     float m_descendPitch = 0.0f;
     float m_maxBankingAmount = 0.0f;
 
-    matrix3 m_orientation{};  // the body's, at the start of the latest step
+private:
+    // Beside the limits, which the ship sets in every step, rather than among what only the step itself reads.
+    bool m_enabled = true;
+
+protected:
+    bool m_skipSpeedClamp = false;  // of the current step only
+    matrix3 m_orientation{};        // the body's, at the start of the latest step
 
     // Of the current step only.
     float m_wishForwardBackwardSpeed = 0.0f;
@@ -79,7 +85,6 @@ protected:
     float m_mainEngineAccelMultiplier = 1.0f;
     float m_thrusterAccelMultiplier = 1.0f;
     float m_rotationAccelMultiplier = 1.0f;
-    bool m_skipSpeedClamp = false;
 
 private:
     void resetWishes();
@@ -94,7 +99,6 @@ private:
         float cosineFor(float angle);
     };
 
-    bool m_enabled = true;
     mutable WithinLimit m_pitchWithin;
     mutable WithinLimit m_bankWithin;
     float m_mainEngineUsage = 0.0f;

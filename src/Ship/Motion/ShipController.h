@@ -98,23 +98,23 @@ private:
     /// Returns whether the point is finished.
     bool flyManeuverPoint(const FlightManeuverPoint& point);
 
-    // What every step reads and the squadron stage sets lies first, beside the steering of the base class, then what a
-    // manoeuvre reads as well, so that a ship's steering fills as few cache lines as it can; what only pointing at a
-    // target reads comes last.
+    // What every step reads lies first, beside the steering of the base class, and what the squadron stage reads and
+    // sets as well before the rest, then what a manoeuvre reads, so that a ship's steering fills as few cache lines as
+    // it can; what only pointing at a target reads comes last.
     PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
     MovementState m_movementState = MovementState::ToGoal;
     float m_positionEpsilonSqr = 25.0f;
     float m_thrusterUsage = 0.0f;
     float m_maxSpeed = 0.0f;
-    std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
     bool m_useMaxSpeed = false;
     bool m_enforceMaximumAngles = true;
     bool m_flightManeuverFinished = false;
-    bool m_stopAtGoal = true;
-    bool m_flyStraighToTarget = true;
     DynamicPoint m_finalGoal;
     std::vector<Obstacle> m_obstacles;
     vector3 m_avoidExtent{};
+    std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
+    bool m_stopAtGoal = true;
+    bool m_flyStraighToTarget = true;
     FlightManeuverID m_flightManeuverID = kNoFlightManeuver;
     std::int32_t m_flightManeuverCurrentPoint = 0;
     float m_flightManeuverTimeCurrentPoint = 0.0f;
