@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <utility>
 
 namespace {
 
@@ -91,6 +92,49 @@ TEST(RigidBody, ComesBackFromAFileWithBothStatesWhicheverTookTheLastTurn) {
         loaded.update(kStep);
         EXPECT_EQ(loaded.getPreviousState().position, body.getPosition()) << "it goes on from the current state";
     }
+}
+
+TEST(RigidBody, PushesGivenOutsideAStepSurviveAFileAndExtraMotionFromAControllerCountsAtOnce) {
+    const auto bytesOf = [](const RigidBody& body) {
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        data.beginSave(SaveMode::Full);
+        body.save(data, SaveMode::Full);
+        data.finishSave();
+        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+    };
+    const auto sameState = [](const BodyState& a, const BodyState& b) {
+        return a.position == b.position && a.velocity == b.velocity && a.rotation == b.rotation &&
+               a.angularVelocity == b.angularVelocity && a.acceleration == b.acceleration &&
+               a.angularAcceleration == b.angularAcceleration;
+    };
+    RigidBody body(false);
+    body.addAcceleration({10, 0, -0.0f});
+    body.addAngularAcceleration({0, 0.5f, 0});
+    body.setAdditionalVelocity({0, 20, 0});
+    body.setAdditionalAngularVelocity({0, 0, 0.25f});
+    const std::vector<std::uint8_t> bytes = bytesOf(body);
+    SaveGameData data(bytes, SaveEncoding::Binary);
+    RigidBody loaded(false);
+    loaded.load(data);
+    for (int step = 1; step <= 2; ++step) {
+        body.update(kStep);
+        loaded.update(kStep);
+        EXPECT_TRUE(sameState(loaded.getCurrentState(), body.getCurrentState())) << "after step " << step;
+    }
+    EXPECT_THAT(body.getPosition(), IsNear(vector3(0.2f, 2, 0)));
+    EXPECT_THAT(body.getAngularVelocity(), IsNear(vector3(0, 0.05f, 0)));
+
+    RigidBody steered;
+    bool pushed = false;
+    Pilot pusher([&pushed](RigidBody& own) {
+        if (!std::exchange(pushed, true))
+            own.setAdditionalVelocity({0, 0, 30});
+    });
+    steered.attachController(pusher);
+    steered.update(kStep);
+    EXPECT_THAT(steered.getPosition(), IsNear(vector3(0, 0, 3)));
+    steered.update(kStep);
+    EXPECT_THAT(steered.getPosition(), IsNear(vector3(0, 0, 3))) << "for one step only";
 }
 
 TEST(RigidBody, ItsControllersSteerInTheOrderOfAttachmentWhicheverLeaves) {

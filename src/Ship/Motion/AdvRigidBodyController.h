@@ -3,6 +3,7 @@
 #include "Math/Matrix.h"
 #include "Sob/Physics/BodyController.h"
 
+#include <cstddef>
 #include <limits>
 
 /// What all steering shares. A subclass turns its goal into six wished speeds; this class then accelerates the body
@@ -15,6 +16,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     void update(float dt) override;
+    std::size_t getStepBytes() const override { return sizeof(AdvRigidBodyController); }
 
     /// A disabled controller lets the body drift.
     bool isEnabled() const { return m_enabled; }
@@ -65,7 +67,13 @@ protected:
     float m_descendPitch = 0.0f;
     float m_maxBankingAmount = 0.0f;
 
-    matrix3 m_orientation{};  // the body's, at the start of the latest step
+private:
+    // Beside the limits, which the ship sets in every step, rather than among what only the step itself reads.
+    bool m_enabled = true;
+
+protected:
+    bool m_skipSpeedClamp = false;  // of the current step only
+    matrix3 m_orientation{};        // the body's, at the start of the latest step
 
     // Of the current step only.
     float m_wishForwardBackwardSpeed = 0.0f;
@@ -77,7 +85,6 @@ protected:
     float m_mainEngineAccelMultiplier = 1.0f;
     float m_thrusterAccelMultiplier = 1.0f;
     float m_rotationAccelMultiplier = 1.0f;
-    bool m_skipSpeedClamp = false;
 
 private:
     void resetWishes();
@@ -92,7 +99,6 @@ private:
         float cosineFor(float angle);
     };
 
-    bool m_enabled = true;
     mutable WithinLimit m_pitchWithin;
     mutable WithinLimit m_bankWithin;
     float m_mainEngineUsage = 0.0f;

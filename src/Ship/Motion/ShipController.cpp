@@ -9,6 +9,7 @@
 #include "Sob/Sob.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -71,6 +72,13 @@ void ShipController::postLoad() {
     AdvRigidBodyController::postLoad();
     if (isFlyingManeuver())
         saveCheck(FlightManeuverManager::instance().isValidManeuverId(m_flightManeuverID), "flight manoeuvre");
+}
+
+std::size_t ShipController::getStepBytes() const {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    return offsetof(ShipController, m_pointToTarget);
+#pragma clang diagnostic pop
 }
 
 void ShipController::computeWishes(float dt) {

@@ -4,8 +4,10 @@
 #include "Ship/Motion/AdvRigidBodyController.h"
 #include "Ship/Motion/FlightManeuverID.h"
 #include "Ship/Motion/PointToBehaviour.h"
+#include "Sob/Physics/RigidBody.h"
 #include "Squadron/DynamicPoint.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -13,13 +15,17 @@
 struct FlightManeuverPoint;
 
 /// Steers a ship to a goal and its orientation, round the obstacles it has been told of, or through a manoeuvre.
-class ShipController : public AdvRigidBodyController {
+///
+/// It starts a cache line, so that what a step reads of it, which lies first, fills as few lines as it can.
+class alignas(kBodyLine) ShipController : public AdvRigidBodyController {
 public:
     enum class MovementState : std::int32_t { ToGoal = 0, FlightManeuver = 1 };  // saved by value
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
     void postLoad() override;
+    /// Up to the members that only pointing at a target reads.
+    std::size_t getStepBytes() const override;
 
     const DynamicPoint& getGoal() const { return m_finalGoal; }
     void setGoal(const DynamicPoint& goal) { m_finalGoal = goal; }
@@ -92,29 +98,31 @@ private:
     /// Returns whether the point is finished.
     bool flyManeuverPoint(const FlightManeuverPoint& point);
 
-    DynamicPoint m_finalGoal;
+    // What every step reads lies first, beside the steering of the base class, and what the squadron stage reads and
+    // sets as well before the rest, then what a manoeuvre reads, so that a ship's steering fills as few cache lines as
+    // it can; what only pointing at a target reads comes last.
     PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
-    DynamicPoint m_pointToTarget;
-    float m_angleToTarget = 0.0f;
+    MovementState m_movementState = MovementState::ToGoal;
     float m_positionEpsilonSqr = 25.0f;
-    float m_forwardEpsilon = 0.1f;
-    float m_upEpsilon = 0.1f;
     float m_thrusterUsage = 0.0f;
     float m_maxSpeed = 0.0f;
     bool m_useMaxSpeed = false;
+    bool m_enforceMaximumAngles = true;
+    bool m_flightManeuverFinished = false;
+    DynamicPoint m_finalGoal;
+    std::vector<Obstacle> m_obstacles;
+    vector3 m_avoidExtent{};
+    std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
     bool m_stopAtGoal = true;
     bool m_flyStraighToTarget = true;
-    bool m_enforceMaximumAngles = true;
-
-    MovementState m_movementState = MovementState::ToGoal;
-    bool m_flightManeuverFinished = false;
     FlightManeuverID m_flightManeuverID = kNoFlightManeuver;
     std::int32_t m_flightManeuverCurrentPoint = 0;
     float m_flightManeuverTimeCurrentPoint = 0.0f;
     float m_flightManeuverPreDelay = 0.0f;
     matrix3 m_flightManeuverSpace{};  // the ship's orientation when the manoeuvre began
 
-    std::vector<Obstacle> m_obstacles;
-    vector3 m_avoidExtent{};
-    std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
+    DynamicPoint m_pointToTarget;
+    float m_angleToTarget = 0.0f;
+    float m_forwardEpsilon = 0.1f;
+    float m_upEpsilon = 0.1f;
 };

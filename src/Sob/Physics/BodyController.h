@@ -2,6 +2,8 @@
 
 #include "Sim/Save/SaveObject.h"
 
+#include <cstddef>
+
 class PointMass;
 class RigidBody;
 
@@ -16,11 +18,15 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     virtual void update(float dt) = 0;
+    /// How much of the controller its update reads, from its start, for the engine to fetch ahead.
+    virtual std::size_t getStepBytes() const { return kDefaultStepBytes; }
 
     /// Null while detached.
     RigidBody* getRigidBody() const { return m_rigidBody; }
 
 protected:
+    static constexpr std::size_t kDefaultStepBytes = 128;
+
     RigidBodyController() : SaveObject(true) {}
 
 private:

@@ -12,24 +12,17 @@ namespace {
 std::unique_ptr<PhysicsEngine> s_instance;
 
 // The objects lie apart in memory, and a step is soon over, so they are fetched a few objects ahead, and what their
-// steps read outside themselves a little later, once the object itself has arrived. A step reads the whole of a
-// rigid body, the kind that nearly all objects have, wherever in its lines the allocator has put it.
+// steps read outside themselves a little later, once the object itself has arrived. A plain step reads the first
+// lines of a rigid body, the kind that nearly all objects have, wherever in its lines the allocator has put it.
 constexpr std::size_t kCacheLine = 64;
-constexpr std::size_t kObjectBytes = sizeof(RigidBody);
-constexpr std::size_t kHintLines = 2;
+constexpr std::size_t kObjectBytes = RigidBody::kStepBytes;
 constexpr std::size_t kObjectsAhead = 8;
 constexpr std::size_t kHintsAhead = 4;
 
-void fetchEarly(const void* place, std::size_t lines) {
-    const auto* bytes = static_cast<const char*>(place);
-    for (std::size_t line = 0; line < lines; ++line)
-        __builtin_prefetch(bytes + line * kCacheLine);
-}
-
-// Every line that holds a part of the object.
-void fetchObjectEarly(const void* object) {
-    const auto start = reinterpret_cast<std::uintptr_t>(object);
-    for (std::uintptr_t line = start & ~(kCacheLine - 1); line < start + kObjectBytes; line += kCacheLine)
+// Every line that holds a part of the first `bytes` from `place`.
+void fetchEarly(const void* place, std::size_t bytes) {
+    const auto start = reinterpret_cast<std::uintptr_t>(place);
+    for (std::uintptr_t line = start & ~(kCacheLine - 1); line < start + bytes; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
 }
 
@@ -83,7 +76,7 @@ bool PhysicsEngine::contains(const PhysicsObject& object) const {
 void PhysicsEngine::add(PhysicsObject& object) {
     if (contains(object))
         return;
-    object.m_engineSlot = m_deterministicObjects.size();
+    object.m_engineSlot = static_cast<std::uint32_t>(m_deterministicObjects.size());
     m_deterministicObjects.push_back(&object);
 }
 
@@ -100,10 +93,12 @@ void PhysicsEngine::step(float dt) {
     // The list is read afresh for each object, as a step may end objects.
     for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i) {
         if (i + kObjectsAhead < m_deterministicObjects.size())
-            fetchObjectEarly(m_deterministicObjects[i + kObjectsAhead]);
-        if (i + kHintsAhead < m_deterministicObjects.size())
-            if (const void* hint = m_deterministicObjects[i + kHintsAhead]->getStepHint())
-                fetchEarly(hint, kHintLines);
+            fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
+        if (i + kHintsAhead < m_deterministicObjects.size()) {
+            const PhysicsObject& ahead = *m_deterministicObjects[i + kHintsAhead];
+            if (const void* hint = ahead.getStepHint())
+                fetchEarly(hint, ahead.getStepHintBytes());
+        }
         if (PhysicsObject& object = *m_deterministicObjects[i]; object.isSimulationEnabled())
             object.update(dt);
     }

@@ -3,6 +3,7 @@
 #include "Sim/Save/SaveObject.h"
 
 #include <cstddef>
+#include <cstdint>
 
 /// Something that the physics engine steps. Its space object owns it and hands it to the engine.
 class PhysicsObject : public SaveObject {
@@ -23,15 +24,21 @@ public:
     /// What the step reads first outside the object, so that the engine can fetch it from memory in time. Only a
     /// hint: it may be null, or even out of date.
     const void* getStepHint() const { return m_stepHint; }
+    /// How much of it the step reads, from its start.
+    std::size_t getStepHintBytes() const { return m_stepHintBytes; }
 
 protected:
     explicit PhysicsObject(bool registerNow) : SaveObject(registerNow) {}
-    void setStepHint(const void* hint) { m_stepHint = hint; }
+    void setStepHint(const void* hint, std::size_t bytes) {
+        m_stepHint = hint;
+        m_stepHintBytes = static_cast<std::uint32_t>(bytes);
+    }
 
 private:
     friend class PhysicsEngine;
 
     bool m_simulationEnabled = true;
-    std::size_t m_engineSlot = 0;  // where the engine lists it, so that removal needs no search
+    std::uint32_t m_engineSlot = 0;  // where the engine lists it, so that removal needs no search
+    std::uint32_t m_stepHintBytes = 0;
     const void* m_stepHint = nullptr;
 };

@@ -4,6 +4,7 @@
 #include "Sob/Physics/BodyController.h"
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <utility>
 
@@ -21,6 +22,26 @@ vector3 accelerated(const vector3& velocity, const vector3& acceleration, float 
 }
 
 }  // namespace
+
+/// What a body was given outside its step for its next one; all positive zeros when it was given nothing.
+struct RigidBody::ExtraMotion {
+    vector3 acceleration{};
+    vector3 angularAcceleration{};
+    vector3 velocity{};
+    vector3 angularVelocity{};
+};
+
+BodyState RigidBody::stepped(const BodyState& now, const vector3& stepAcceleration,
+                             const vector3& stepAngularAcceleration, const ExtraMotion& extra, float dt) {
+    BodyState next;
+    next.acceleration = extra.acceleration + stepAcceleration;
+    next.angularAcceleration = extra.angularAcceleration + stepAngularAcceleration;
+    next.velocity = accelerated(now.velocity, next.acceleration, dt, kRestSpeedSq);
+    next.position = now.position + next.velocity * dt + extra.velocity * dt;
+    next.angularVelocity = accelerated(now.angularVelocity, next.angularAcceleration, dt, kRestAngularSpeedSq);
+    next.rotation = turnedBy(now.rotation, next.angularVelocity + extra.angularVelocity, dt);
+    return next;
+}
 
 const SaveTable RigidBodyController::s_fields{
     "RigidBodyController",
@@ -60,11 +81,18 @@ RigidBody::~RigidBody() {
 }
 
 void RigidBody::update(float dt) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(RigidBody, m_hasExtraMotion) < kStepBytes, "a plain step reads only its first lines");
+#pragma clang diagnostic pop
     m_stepAcceleration = m_stepAngularAcceleration = {};
     m_inStep = true;
     // The first controller is also the engine's hint, which lies in the body: most bodies have one, and read no list.
-    for (std::size_t i = 0; i < m_controllers.size(); ++i)
-        (i == 0 ? firstController() : m_controllers[i])->update(dt);
+    if (RigidBodyController* first = firstController()) {
+        first->update(dt);
+        for (std::size_t i = 1; m_hasOtherControllers && i < m_controllers.size(); ++i)
+            m_controllers[i]->update(dt);
+    }
     m_inStep = false;
 
     const BodyState& now = current();
@@ -73,18 +101,27 @@ void RigidBody::update(float dt) {
     if (m_angularDamping && m_stepAngularAcceleration.isZero())
         m_stepAngularAcceleration = now.angularVelocity * -kDamping;
 
-    BodyState next;
-    next.acceleration = m_pendingAcceleration + m_stepAcceleration;
-    next.angularAcceleration = m_pendingAngularAcceleration + m_stepAngularAcceleration;
-    next.velocity = accelerated(now.velocity, next.acceleration, dt, kRestSpeedSq);
-    next.position = now.position + next.velocity * dt + m_additionalVelocity * dt;
-    next.angularVelocity = accelerated(now.angularVelocity, next.angularAcceleration, dt, kRestAngularSpeedSq);
-    next.rotation = turnedBy(now.rotation, next.angularVelocity + m_additionalAngularVelocity, dt);
-
+    // Without extra motion the same sums are made with the zeros that the body would hold.
+    const BodyState next = m_hasExtraMotion
+                               ? stepped(now, m_stepAcceleration, m_stepAngularAcceleration, takeExtraMotion(), dt)
+                               : stepped(now, m_stepAcceleration, m_stepAngularAcceleration, ExtraMotion{}, dt);
     m_previous = m_current;
     m_current = next;
     m_currentIsZero = !m_currentIsZero;
+}
+
+// Out of line, so that a plain step does not read the line that holds them.
+[[gnu::noinline]] RigidBody::ExtraMotion RigidBody::takeExtraMotion() {
+    const ExtraMotion extra{m_pendingAcceleration, m_pendingAngularAcceleration, m_additionalVelocity,
+                            m_additionalAngularVelocity};
     m_pendingAcceleration = m_pendingAngularAcceleration = m_additionalVelocity = m_additionalAngularVelocity = {};
+    m_hasExtraMotion = false;
+    return extra;
+}
+
+bool RigidBody::load(SaveGameData& data) {
+    m_hasExtraMotion = true;
+    return PhysicsObject::load(data);
 }
 
 void RigidBody::fetchMotionEarly() const {
@@ -105,11 +142,21 @@ void RigidBody::setRotationFromMatrix(const matrix3& orientation) {
 }
 
 void RigidBody::addAcceleration(const vector3& acceleration) {
-    (m_inStep ? m_stepAcceleration : m_pendingAcceleration) += acceleration;
+    if (m_inStep) {
+        m_stepAcceleration += acceleration;
+    } else {
+        m_pendingAcceleration += acceleration;
+        m_hasExtraMotion = true;
+    }
 }
 
 void RigidBody::addAngularAcceleration(const vector3& acceleration) {
-    (m_inStep ? m_stepAngularAcceleration : m_pendingAngularAcceleration) += acceleration;
+    if (m_inStep) {
+        m_stepAngularAcceleration += acceleration;
+    } else {
+        m_pendingAngularAcceleration += acceleration;
+        m_hasExtraMotion = true;
+    }
 }
 
 void RigidBody::attachController(RigidBodyController& controller) {
@@ -117,20 +164,26 @@ void RigidBody::attachController(RigidBodyController& controller) {
         controller.m_rigidBody->detachController(controller);
     m_controllers.push_back(&controller);
     controller.m_rigidBody = this;
-    setStepHint(m_controllers.front());
+    noteControllers();
 }
 
 void RigidBody::detachController(RigidBodyController& controller) {
     if (std::erase(m_controllers, &controller) > 0)
         controller.m_rigidBody = nullptr;
-    setStepHint(m_controllers.empty() ? nullptr : m_controllers.front());
+    noteControllers();
 }
 
 void RigidBody::detachAllControllers() {
     for (RigidBodyController* controller : m_controllers)
         controller->m_rigidBody = nullptr;
     m_controllers.clear();
-    setStepHint(nullptr);
+    noteControllers();
+}
+
+void RigidBody::noteControllers() {
+    const RigidBodyController* first = m_controllers.empty() ? nullptr : m_controllers.front();
+    setStepHint(first, first ? first->getStepBytes() : 0);
+    m_hasOtherControllers = m_controllers.size() > 1;
 }
 
 // Written as the pair that takes turns, whichever place holds the current state, so that files stay as they were.

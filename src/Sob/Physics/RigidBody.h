@@ -19,15 +19,21 @@ inline constexpr std::size_t kBodyLine = 64;
 /// its position without asking; files keep the two states in the order in which they took turns, told by
 /// `m_currentIsZero`.
 ///
-/// A step reads and writes the whole body, which fills whole cache lines when it starts one: an exact multiple of their
-/// size, it then shares none with another object and takes no line more than it must.
+/// The body starts a cache line and fills whole lines, so that it shares none with another object. A step reads and
+/// writes its first `kStepBytes` only, unless the body has more than one controller or has been given a push or an
+/// extra motion outside a step: those wait in the last line, which a plain step leaves alone.
 class alignas(kBodyLine) RigidBody final : public PhysicsObject {
 public:
+    /// What a plain step reads and writes, from the start of the body.
+    static constexpr std::size_t kStepBytes = 4 * kBodyLine;
+
     explicit RigidBody(bool registerNow = true);
     ~RigidBody() override;
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    /// A loaded body may carry pushes and extra motion for its next step.
+    bool load(SaveGameData& data) override;
 
     void update(float dt) override;
 
@@ -54,8 +60,14 @@ public:
     void addAcceleration(const vector3& acceleration);
     void addAngularAcceleration(const vector3& acceleration);
     /// Extra motion for one step, which leaves the velocity as it is.
-    void setAdditionalVelocity(const vector3& velocity) { m_additionalVelocity = velocity; }
-    void setAdditionalAngularVelocity(const vector3& velocity) { m_additionalAngularVelocity = velocity; }
+    void setAdditionalVelocity(const vector3& velocity) {
+        m_additionalVelocity = velocity;
+        m_hasExtraMotion = true;
+    }
+    void setAdditionalAngularVelocity(const vector3& velocity) {
+        m_additionalAngularVelocity = velocity;
+        m_hasExtraMotion = true;
+    }
     /// A damped body slows down in every step in which no controller drives it.
     void setDamping(bool linear, bool angular) {
         m_linearDamping = linear;
@@ -77,20 +89,33 @@ private:
     RigidBodyController* firstController() const {
         return static_cast<RigidBodyController*>(const_cast<void*>(getStepHint()));
     }
+    /// Sets the step hint and what it says about the list.
+    void noteControllers();
     BodyState& current() { return m_current; }
     BodyState& previous() { return m_previous; }
 
-    // The two states lie together, for the question whether the body has moved, which reads nothing else; the
-    // rest follows in as few lines as it fits, as a step reads all of it.
+    /// The pushes and extra motion given outside a step for the next one.
+    struct ExtraMotion;
+    /// Hands them over and clears them.
+    ExtraMotion takeExtraMotion();
+    /// The state one step after `now`.
+    static BodyState stepped(const BodyState& now, const vector3& stepAcceleration,
+                             const vector3& stepAngularAcceleration, const ExtraMotion& extra, float dt);
+
+    // The two states lie together, for the question whether the body has moved, which reads nothing else; what a plain
+    // step reads follows them, within the first `kStepBytes`, and the rest after it.
     BodyState m_current{};
     BodyState m_previous{};
-    std::vector<RigidBodyController*> m_controllers;  // in the order of attachment
     vector3 m_stepAcceleration{};
     vector3 m_stepAngularAcceleration{};
     bool m_inStep = false;
     bool m_linearDamping = false;
     bool m_angularDamping = false;
-    bool m_currentIsZero = false;  // which of the two places of the saved pair holds the current state
+    bool m_currentIsZero = false;        // which of the two places of the saved pair holds the current state
+    bool m_hasOtherControllers = false;  // more than one in the list
+    // False only while the four below are all positive zeros, which a plain step neither reads nor writes.
+    bool m_hasExtraMotion = false;
+    std::vector<RigidBodyController*> m_controllers;  // in the order of attachment
     vector3 m_pendingAcceleration{};
     vector3 m_pendingAngularAcceleration{};
     vector3 m_additionalVelocity{};
