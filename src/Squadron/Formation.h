@@ -235,15 +235,16 @@ private:
     std::vector<float> m_newups;
     float m_swayFactor = 0.0f;
 
-    FormationTargetInfo m_originalGoal;               // as given, before path finding
-    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
-    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
-    float m_pathRecalculateTime = 0.0f;               // seconds since the path was found
-    bool m_newGoal = false;                           // the controller has yet to be given the front goal
+    // The step reads the end of the original goal, the flags after it and the queue's ends, which share a line.
+    FormationTargetInfo m_originalGoal;  // as given, before path finding
+    float m_pathRecalculateTime = 0.0f;  // seconds since the path was found
+    bool m_newGoal = false;              // the controller has yet to be given the front goal
     bool m_pointShips = false;
     bool m_flightManeuverInProgress = false;
-
     bool m_circleStrafing = false;
+    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
+    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
+
     float m_circlestrafeRadius = 0.0f;
     float m_circlestrafeHeight = 0.0f;
     float m_circleStrafeAngle = 0.0f;
