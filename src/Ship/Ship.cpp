@@ -116,8 +116,9 @@ const SaveTable Ship::s_fields{
 
 Ship::Ship(std::string_view typeName, Player* owner)
     : SobWithMesh(SobType::Ship, typeName, true, owner), m_hardPointManager(std::make_unique<HardPointManager>(*this)),
+      m_abilityActive(getShipStatic().abilities),
       m_modifierTargets(std::make_unique<ModifierTargetCache>(getShipStatic().modifierEffects.size())),
-      m_abilityActive(getShipStatic().abilities), m_nbRestrictedHardpoints(getShipStatic().nbRestrictedHardpoints) {
+      m_nbRestrictedHardpoints(getShipStatic().nbRestrictedHardpoints) {
     getRigidBody()->setDamping(true, true);
     createController();
     createWeapons();
@@ -268,7 +269,17 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
             __builtin_prefetch(reinterpret_cast<const void*>(line));
     };
     switch (stage) {
-    case UpdateFetch::Ship: fetch(this, sizeof(Ship)); break;
+    case UpdateFetch::Ship: {
+        // The lines that the step of the ship and of its formation read: not its name and visibility, its weapons,
+        // the factors it does not read, or the seldom read members at its end.
+        const auto* first = reinterpret_cast<const char*>(this);
+        fetch(first, reinterpret_cast<const char*>(&getSobName()) - first);
+        const auto* geometry = reinterpret_cast<const char*>(&getWorldBox());
+        fetch(geometry, reinterpret_cast<const char*>(&m_tempAbilityDisabled + 1) - geometry);
+        for (MultiplierType type : {MultiplierType::Speed, MultiplierType::MaxShield, MultiplierType::MaxSpeed})
+            m_multiplierContainer.fetchFactorEarly(type);
+        break;
+    }
     case UpdateFetch::Parts:
         fetch(m_firedAtPlayerTime.data(), CacheLine);
         fetch(m_shipController.get(), 2 * CacheLine);

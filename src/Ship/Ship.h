@@ -51,7 +51,7 @@ enum class Relation : std::uint32_t;
 /// A ship belongs to a player and a squadron, and is updated by the formation that it flies in. What it can do comes
 /// from its type: every part (controller, hold, build queue, ability managers) may be absent, and whatever uses a
 /// missing part does nothing or answers 0. Stats are those of the type, scaled by the ship's multipliers.
-class Ship final : public SobWithMesh {
+class alignas(64) Ship final : public SobWithMesh {
 public:
     /// Made by SobFactory.
     Ship(std::string_view typeName, Player* owner);
@@ -388,57 +388,70 @@ private:
     /// The wreck ship.
     void spawnDustCloudOnDeath() override;
 
+    // The members are laid out for the step, whose loops read the ship from memory at ten thousand ships: a ship
+    // starts a cache line, and what one stage reads lies in as few lines as it can. Members that let go of something
+    // as they are destroyed keep their order, since that order reaches the lists they leave.
+
     // First, beside the owner: a search over many ships reads the two together.
     std::unique_ptr<CaptureManager> m_captureManager;
     Squadron* m_pSquadron = nullptr;
-    Formation* m_pFormation = nullptr;
 
+    // What update() reads every step: the parts it asks, the timers, shields and abilities.
+    Formation* m_pFormation = nullptr;
     std::unique_ptr<ShipController> m_shipController;
-    std::vector<std::unique_ptr<Weapon>> m_weapons;
-    std::unique_ptr<HardPointManager> m_hardPointManager;    // never null
-    std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
+    std::unique_ptr<HardPointManager> m_hardPointManager;  // never null
     std::unique_ptr<BuildQueue> m_buildQueue;
     std::unique_ptr<ShipHold> m_shipHold;
-    std::unique_ptr<ParadeFormation> m_paradeFormation;
-    std::unique_ptr<ParadeFormation> m_rallyPointParadeFormation;
     std::unique_ptr<RepairManager> m_repairManager;
     std::unique_ptr<SalvageManager> m_salvageManager;
     std::unique_ptr<CloakManager> m_cloakManager;
     std::unique_ptr<DefenseFieldManager> m_defenseFieldManager;
-    std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
     std::unique_ptr<SensorPingManager> m_sensorPingManager;
-
-    AbilityFlags m_abilityActive{};
-    AbilityFlags m_tempAbilityActive{};
-    AbilityFlags m_tempAbilityDisabled{};
-    MultiplierContainer m_multiplierContainer;
-
+    std::vector<float> m_firedAtPlayerTime;  // seconds left, by player index
     std::array<float, kShieldTypeCount> m_shields{};
-    Selection m_shipsAttacking;
-    float m_recentHealthChanges = 0.0f;  // since the damage was last assessed
-    float m_damageDone = 0.0f;
-    std::int32_t m_numberOfBlockedShots = 0;
-    bool m_weaponsFiredLastTurn = false;
-    bool m_doingSpecialDeath = false;
-
     // Seconds left.
     std::array<float, kShieldTypeCount> m_shieldDamageTimers{};
-    float m_shipsAttackingUpdateTime = 0.0f;
-    std::vector<float> m_firedAtPlayerTime;  // by player index
     float m_recentlyFiredTime = 0.0f;
-    float m_disabledTime = 0.0f;
-    float m_disabledSteeringTime = 0.0f;
     float m_sensorsHiddenTime = 0.0f;
     float m_radiationTime = 0.0f;
     float m_inChargedDustCloudTime = 0.0f;
+    float m_disabledSteeringTime = 0.0f;
+    float m_disabledTime = 0.0f;
+    float m_shipsAttackingUpdateTime = 0.0f;
+    float m_damageDone = 0.0f;
+    // The speed and top speed factors that the controller's limits were last worked out from, and whether they were:
+    // the limits follow from these and the type alone, so while the factors stay, the step leaves the controller's
+    // lines unwritten. Not saved: a loaded ship works its limits out again.
+    std::uint32_t m_limitsSpeedFactorBits = 0;
+    std::uint32_t m_limitsTopSpeedFactorBits = 0;
+    AbilityFlags m_abilityActive{};
+    AbilityFlags m_tempAbilityActive{};
+    AbilityFlags m_tempAbilityDisabled{};
+    bool m_controllerLimitsSet = false;
 
-    FixedRU m_resources = 0;
-    std::int32_t m_lastResourceTypeCollected = 0;
-    float m_collectorIdleTime = 0.0f;
-    std::uint8_t m_latchPathID = 0;
-    bool m_overrideDock = false;
+    // The weapons' stage reads these with the hardpoints.
+    std::vector<std::unique_ptr<Weapon>> m_weapons;
+    std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
+    std::int32_t m_numberOfBlockedShots = 0;
+    bool m_weaponsFiredLastTurn = false;
+    bool m_doingSpecialDeath = false;
     bool m_frozen = false;
     bool m_fowVisible = false;
+
+    // Placed so that the factors the step reads (speed, shields and top speed) fill two lines, not three.
+    MultiplierContainer m_multiplierContainer;
+
+    // Seldom read.
+    Selection m_shipsAttacking;
+    float m_recentHealthChanges = 0.0f;  // since the damage was last assessed
+    float m_collectorIdleTime = 0.0f;
+    std::unique_ptr<ParadeFormation> m_paradeFormation;
+    std::unique_ptr<ParadeFormation> m_rallyPointParadeFormation;
+    std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
+    FixedRU m_resources = 0;
+    std::int32_t m_lastResourceTypeCollected = 0;
+    std::uint8_t m_latchPathID = 0;
+    bool m_overrideDock = false;
 
     std::int32_t m_displayedHotkeyGroup = 0;
     std::int32_t m_nbRestrictedHardpoints = 0;

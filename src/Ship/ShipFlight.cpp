@@ -13,6 +13,8 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 
 namespace {
 
@@ -91,6 +93,13 @@ void Ship::updateControllerLimits() {
             body->syncPreviousState();
         return;
     }
+    const auto speedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::Speed));
+    const auto topSpeedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::MaxSpeed));
+    if (m_controllerLimitsSet && speedBits == m_limitsSpeedFactorBits && topSpeedBits == m_limitsTopSpeedFactorBits)
+        return;  // nothing else sets them, so they are what they would be set to
+    m_controllerLimitsSet = true;
+    m_limitsSpeedFactorBits = speedBits;
+    m_limitsTopSpeedFactorBits = topSpeedBits;
     m_shipController->setThrusterLimits(getThrusterAccel(), getThrusterBrake(), getThrusterMaxSpeed());
     m_shipController->setMainEngineLimits(getMainEngineAccel(), getMainEngineBrake(), getMaxSpeed());
     m_shipController->setRotationLimits(getRotationAccel(), getRotationBrake(), getRotationMaxSpeed());

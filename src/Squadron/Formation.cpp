@@ -35,6 +35,26 @@ void rideWith(SobRigidBody& sob, const Sob& other) {
 
 }  // namespace
 
+template <auto Part, std::size_t Index>
+void Formation::saveSwayPart(SaveGameData& data) const {
+    std::vector<std::remove_cvref_t<decltype(SlotSway{}.*Part)>> values;
+    values.reserve(m_sway.size());
+    for (const SlotSway& sway : m_sway)
+        values.push_back(sway.*Part);
+    data.write(values);
+}
+
+template <auto Part, std::size_t Index>
+void Formation::loadSwayPart(SaveGameData& data) {
+    std::vector<std::remove_cvref_t<decltype(SlotSway{}.*Part)>> values;
+    data.read(values);
+    if (values.size() > m_sway.size())
+        m_sway.resize(values.size());
+    for (std::size_t slot = 0; slot < values.size(); ++slot)
+        m_sway[slot].*Part = values[slot];
+    std::get<Index>(m_swayPartsLoaded) = static_cast<std::uint32_t>(values.size());
+}
+
 const SaveTable Formation::s_fields{
     "Formation",
     SobRigidBody::s_fields,
@@ -52,11 +72,16 @@ const SaveTable Formation::s_fields{
      saveField<&Formation::m_circleStrafeTarget>("m_circleStrafeTarget", Deterministic),
      saveField<&Formation::m_circleStrafeAdder>("m_circleStrafeAdder", Deterministic),
      saveField<&Formation::m_circleStrafeCurrent>("m_circleStrafeCurrent", Deterministic),
-     saveField<&Formation::m_time>("m_time", Deterministic),
-     saveField<&Formation::m_offsets>("m_offsets", Deterministic),
-     saveField<&Formation::m_newoffsets>("m_newoffsets", Deterministic),
-     saveField<&Formation::m_ups>("m_ups", Deterministic),
-     saveField<&Formation::m_newups>("m_newups", Deterministic),
+     saveCustom<&Formation::saveSwayPart<&SlotSway::time, 0>, &Formation::loadSwayPart<&SlotSway::time, 0>>(
+         "m_time", Deterministic),
+     saveCustom<&Formation::saveSwayPart<&SlotSway::offset, 1>, &Formation::loadSwayPart<&SlotSway::offset, 1>>(
+         "m_offsets", Deterministic),
+     saveCustom<&Formation::saveSwayPart<&SlotSway::newOffset, 2>, &Formation::loadSwayPart<&SlotSway::newOffset, 2>>(
+         "m_newoffsets", Deterministic),
+     saveCustom<&Formation::saveSwayPart<&SlotSway::up, 3>, &Formation::loadSwayPart<&SlotSway::up, 3>>("m_ups",
+                                                                                                        Deterministic),
+     saveCustom<&Formation::saveSwayPart<&SlotSway::newUp, 4>, &Formation::loadSwayPart<&SlotSway::newUp, 4>>(
+         "m_newups", Deterministic),
      saveField<&Formation::m_newGoal>("m_newGoal", Deterministic),
      saveField<&Formation::m_currentReinitializeTime>("m_currentReinitializeTime", Deterministic),
      saveField<&Formation::m_swayFactor>("m_swayFactor", Deterministic),
@@ -102,9 +127,10 @@ void Formation::postLoad() {
     saveCheck(getRigidBody() && m_formationController->getRigidBody() == getRigidBody(), "the body of a formation");
 
     const std::size_t slots = m_pattern->getSlots().size();
-    for (const std::size_t size : {m_time.size(), m_offsets.size(), m_newoffsets.size(), m_ups.size(), m_newups.size()})
-        saveCheck(size == slots, "the sway of a formation");
-    saveCheck(std::ranges::all_of(m_time, [](float time) { return time >= 0.0f; }), "the sway of a formation");
+    for (const std::uint32_t size : m_swayPartsLoaded)
+        saveCheck(size == slots && m_sway.size() == slots, "the sway of a formation");
+    saveCheck(std::ranges::all_of(m_sway, [](const SlotSway& sway) { return sway.time >= 0.0f; }),
+              "the sway of a formation");
 
     saveCheck(m_Ships.allOfType(SobType::Ship) && getSlotCount() <= slots, "the ships of a formation");
     for (const Ship* ship : m_shipsFormationPosition)

@@ -7,7 +7,9 @@
 #include "Squadron/DynamicPoint.h"
 #include "Squadron/FormationTargetInfo.h"
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <list>
 #include <memory>
 #include <optional>
@@ -227,27 +229,37 @@ private:
     float m_currentReinitializeTime = 0.0f;       // seconds until a gap is closed; 0 when there is none
     bool m_inverted = false;                      // the pattern is mirrored left to right
 
-    // Each slot sways from one random offset and tilt to the next.
-    std::vector<float> m_time;
-    std::vector<vector3> m_offsets;
-    std::vector<vector3> m_newoffsets;
-    std::vector<float> m_ups;
-    std::vector<float> m_newups;
+    // Each slot sways from one random offset and tilt to the next. The step reads all of a slot's sway, so it lies
+    // in one record; a save holds it as five lists, one a part, as it always has.
+    struct SlotSway {
+        float time = 0.0f;  // seconds until the next offset
+        vector3 offset;
+        vector3 newOffset;
+        float up = 0.0f;
+        float newUp = 0.0f;
+    };
+    std::vector<SlotSway> m_sway;
     float m_swayFactor = 0.0f;
+    template <auto Part, std::size_t Index>
+    void saveSwayPart(SaveGameData& data) const;
+    template <auto Part, std::size_t Index>
+    void loadSwayPart(SaveGameData& data);
 
-    FormationTargetInfo m_originalGoal;               // as given, before path finding
-    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
-    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
-    float m_pathRecalculateTime = 0.0f;               // seconds since the path was found
-    bool m_newGoal = false;                           // the controller has yet to be given the front goal
+    // The step reads the end of the original goal, the flags after it and the queue's ends, which share a line.
+    FormationTargetInfo m_originalGoal;  // as given, before path finding
+    float m_pathRecalculateTime = 0.0f;  // seconds since the path was found
+    bool m_newGoal = false;              // the controller has yet to be given the front goal
     bool m_pointShips = false;
     bool m_flightManeuverInProgress = false;
-
     bool m_circleStrafing = false;
+    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
+    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
+
     float m_circlestrafeRadius = 0.0f;
     float m_circlestrafeHeight = 0.0f;
     float m_circleStrafeAngle = 0.0f;
     DynamicPoint m_circleStrafeTarget;
     quaternion m_circleStrafeAdder{};
     quaternion m_circleStrafeCurrent{};
+    std::array<std::uint32_t, 5> m_swayPartsLoaded{};  // the length of each part that a load read; not saved
 };

@@ -165,9 +165,10 @@ Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const Slo
     SlotTransform place{frame.position + axes * offset, heading.forward, heading.up};
 
     const float period = frame.swayPeriod;
-    const float oldShare = period > 0.0f ? m_time[slot] / period : 0.0f;
-    place.position += vector3::lerp(m_newoffsets[slot], m_offsets[slot], oldShare) * m_swayFactor;
-    const float tilt = lerpFloat(m_newups[slot], m_ups[slot], oldShare) * m_swayFactor;
+    const SlotSway& sway = m_sway[slot];
+    const float oldShare = period > 0.0f ? sway.time / period : 0.0f;
+    place.position += vector3::lerp(sway.newOffset, sway.offset, oldShare) * m_swayFactor;
+    const float tilt = lerpFloat(sway.newUp, sway.up, oldShare) * m_swayFactor;
     place.up = (heading.up - heading.side * tilt).normalized();
     return place;
 }
@@ -236,16 +237,12 @@ AABB Formation::getBoundingBox() const {
 // The timers are staggered, so that the slots do not all change course at once.
 void Formation::resizeSway() {
     const std::size_t count = m_pattern->getSlots().size();
-    if (m_offsets.size() == count)
+    if (m_sway.size() == count)
         return;
-    m_offsets.resize(count);
-    m_newoffsets.resize(count);
-    m_ups.resize(count);
-    m_newups.resize(count);
-    m_time.resize(count);
+    m_sway.resize(count);
     const float period = m_Ships.empty() ? 0.0f : swayPeriodOf(getFirstShip()->getShipStatic());
     for (std::size_t slot = 0; slot < count; ++slot)
-        m_time[slot] = period / static_cast<float>(count) * static_cast<float>(slot);
+        m_sway[slot].time = period / static_cast<float>(count) * static_cast<float>(slot);
 }
 
 // From the type's bobbing at rest to the full sway at full speed.
@@ -262,25 +259,27 @@ void Formation::updateSway(std::size_t slot) {
     const float period = swayPeriodOf(type);
     if (period == 0.0f)
         return;
-    for (m_time[slot] -= Universe::instance().getTimeStep(); m_time[slot] < 0.0f; m_time[slot] += period) {
+    SlotSway& sway = m_sway[slot];
+    for (sway.time -= Universe::instance().getTimeStep(); sway.time < 0.0f; sway.time += period) {
         vector3 next;
         next.x = randomSway(type.swayOffsetRandomX);
         next.y = randomSway(type.swayOffsetRandomY);
         next.z = randomSway(type.swayOffsetRandomZ);
-        m_offsets[slot] = std::exchange(m_newoffsets[slot], next);
+        sway.offset = std::exchange(sway.newOffset, next);
 
-        const float drift = next.x - m_offsets[slot].x;
+        const float drift = next.x - sway.offset.x;
         const float tilt =
             type.swayOffsetRandomX == 0.0f ? 0.0f : drift * type.swayRotateFactor / type.swayOffsetRandomX;
-        m_ups[slot] = std::exchange(m_newups[slot], tilt);
+        sway.up = std::exchange(sway.newUp, tilt);
     }
 }
 
 void Formation::fetchSwayEarly() const {
-    for (const void* sway : {static_cast<const void*>(m_time.data()), static_cast<const void*>(m_offsets.data()),
-                             static_cast<const void*>(m_newoffsets.data()), static_cast<const void*>(m_ups.data()),
-                             static_cast<const void*>(m_newups.data())})
-        __builtin_prefetch(sway);
+    // The first line and the last: the walk over the slots runs ahead of itself in between.
+    if (!m_sway.empty()) {
+        __builtin_prefetch(m_sway.data());
+        __builtin_prefetch(&m_sway.back());
+    }
 }
 
 void Formation::fetchUpdateEarly(UpdateFetch stage) const {

@@ -162,7 +162,7 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
         if (formation)
             formation->fetchUpdateEarly(Formation::UpdateFetch::Formation);
         for (std::size_t i = 0; i < ships; ++i)
-            prefetchObject(static_cast<const Ship*>(m_Ships[i]));  // as Ship::fetchUpdateEarly() does, without a loop
+            static_cast<const Ship*>(m_Ships[i])->fetchUpdateEarly(Ship::UpdateFetch::Ship);
         break;
     case UpdateFetch::Parts:
         if (formation)

@@ -1,5 +1,6 @@
 #include "Rules/Players/Player.h"
 #include "Ship/GodFlag.h"
+#include "Ship/Motion/ShipController.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"
 
@@ -87,6 +88,40 @@ TEST_F(ShipTest, RemembersEnemyAttackersAndTellsWhereTheyAre) {
     EXPECT_TRUE(ship.hasFiredAtPlayerRecently(1));
     EXPECT_FALSE(ship.hasFiredAtPlayerRecently(-1) || ship.hasFiredAtPlayerRecently(0) ||
                  ship.hasFiredAtPlayerRecently(40));
+}
+
+TEST_F(ShipTest, TheEnginesFollowTheSpeedFactorsStepByStep) {
+    game.start();
+    Ship& ship = spawnShip("Kor_Scout", 0);
+    const ShipController& controller = *ship.getController();
+    const auto expectLimitsOfNow = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(controller.getMainEngineMaxSpeed(), ship.getMaxSpeed());
+        EXPECT_EQ(controller.getThrusterMaxSpeed(), ship.getThrusterMaxSpeed());
+        EXPECT_EQ(controller.getRotationMaxSpeed(), ship.getRotationMaxSpeed());
+    };
+    game.step();
+    expectLimitsOfNow("at first");
+    const float firstSpeed = ship.getMaxSpeed();
+
+    // Each factor alone, and back to where it started: the limits are worked out again whenever one differs from
+    // what they were last worked out from.
+    const struct {
+        MultiplierType type;
+        float factor;
+    } changes[] = {{MultiplierType::Speed, 1.5f},
+                   {MultiplierType::MaxSpeed, 0.5f},
+                   {MultiplierType::Speed, 1.0f},
+                   {MultiplierType::MaxSpeed, 1.0f}};
+    for (const auto& change : changes) {
+        ship.getMultipliers().setUpgradeFactor(change.type, change.factor);
+        game.step();
+        expectLimitsOfNow(change.type == MultiplierType::Speed ? "speed" : "top speed");
+    }
+    EXPECT_EQ(controller.getMainEngineMaxSpeed(), firstSpeed);
+    ship.getMultipliers().setUpgradeFactor(MultiplierType::MaxSpeed, 2.0f);
+    game.step();
+    EXPECT_EQ(controller.getMainEngineMaxSpeed(), 2.0f * firstSpeed);
 }
 
 TEST_F(ShipTest, AShieldRechargesInItsTime) {

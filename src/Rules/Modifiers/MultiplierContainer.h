@@ -26,6 +26,8 @@ public:
     static void resetAll();
     /// Asks memory early for the factors, which are soon to be written. Changes nothing.
     void fetchFactorsEarly() const;
+    /// Asks memory early for the line that holds the factors of that type, which are soon to be read. Changes nothing.
+    void fetchFactorEarly(MultiplierType type) const { __builtin_prefetch(&m_multipliers[toIndex(type)]); }
 
     /// The effective factor.
     float get(MultiplierType type) const { return getUpgradeFactor(type) * getModifierFactor(type); }
