@@ -8,8 +8,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -23,6 +25,15 @@ public:
 private:
     std::function<void(RigidBody&)> m_steer;
 };
+
+/// The body as a save file writes it.
+std::vector<std::uint8_t> bytesOf(const RigidBody& body) {
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    data.beginSave(SaveMode::Full);
+    body.save(data, SaveMode::Full);
+    data.finishSave();
+    return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+}
 
 }  // namespace
 
@@ -67,13 +78,6 @@ TEST(RigidBody, TurnsAboutItsOwnAxes) {
 }
 
 TEST(RigidBody, ComesBackFromAFileWithBothStatesWhicheverTookTheLastTurn) {
-    const auto bytesOf = [](const RigidBody& body) {
-        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
-        data.beginSave(SaveMode::Full);
-        body.save(data, SaveMode::Full);
-        data.finishSave();
-        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
-    };
     RigidBody body(false);
     body.setAngularVelocity({0, 0.5f, 0});
     for (int step = 1; step <= 2; ++step) {
@@ -95,13 +99,6 @@ TEST(RigidBody, ComesBackFromAFileWithBothStatesWhicheverTookTheLastTurn) {
 }
 
 TEST(RigidBody, PushesGivenOutsideAStepSurviveAFileAndExtraMotionFromAControllerCountsAtOnce) {
-    const auto bytesOf = [](const RigidBody& body) {
-        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
-        data.beginSave(SaveMode::Full);
-        body.save(data, SaveMode::Full);
-        data.finishSave();
-        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
-    };
     const auto sameState = [](const BodyState& a, const BodyState& b) {
         return a.position == b.position && a.velocity == b.velocity && a.rotation == b.rotation &&
                a.angularVelocity == b.angularVelocity && a.acceleration == b.acceleration &&
