@@ -103,9 +103,10 @@ struct PlaneCells {
     std::uint32_t rowOf(float z) const { return lineOf(z - minZ, rows - 1); }
     /// The row or column for an offset from the corner, never past `last`.
     std::uint32_t lineOf(float offset, std::uint32_t last) const {
-        // Clamped before the cast.
-        const float line = std::floor(offset / size);
-        if (!(line > 0.0f))
+        // Clamped before the cast. From one cell on, the cast cuts off what floor() would, and `last` is a whole
+        // number, so the line reaches it exactly when the quotient does: no rounding is called for.
+        const float line = offset / size;
+        if (!(line >= 1.0f))
             return 0;
         return line >= static_cast<float>(last) ? last : static_cast<std::uint32_t>(line);
     }

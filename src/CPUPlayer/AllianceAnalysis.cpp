@@ -8,7 +8,9 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace {
@@ -111,6 +113,65 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
     return areas;
 }
 
+/// The leaders' places and sizes in a grid's cell order, a list for each, so that whether an area reaches them is
+/// asked of four side by side, with the operations of AnalysisArea::reaches() in its order in each lane. Each list
+/// has room for three more, which are read but never kept.
+class LeaderLanes {
+public:
+    LeaderLanes(std::span<const SquadronLeader> leaders, std::span<const std::uint32_t> order) {
+        for (std::vector<float>* lane : {&m_x, &m_y, &m_z, &m_size})
+            lane->resize(order.size() + kLanes - 1);
+        for (std::size_t i = 0; i < order.size(); ++i) {
+            const SquadronLeader& leader = leaders[order[i]];
+            m_x[i] = leader.position.x;
+            m_y[i] = leader.position.y;
+            m_z[i] = leader.position.z;
+            m_size[i] = leader.boundingRadius;
+        }
+    }
+
+    /// Calls keepAt(i) for each i from `first` up to `end` whose leader the area reaches.
+    template <class KeepAt>
+    void keepReached(const AnalysisArea& area, std::uint32_t first, std::uint32_t end, KeepAt&& keepAt) const {
+        const Lanes radius = area.radius;
+        const Lanes widest = kGatherFactor * area.radius;
+        const Lanes x = area.centre.x;
+        const Lanes y = area.centre.y;
+        const Lanes z = area.centre.z;
+        for (std::uint32_t i = first; i < end; i += kLanes) {
+            // std::min(radius + size, widest): the widest where it is the less, the sum otherwise, also for a NaN.
+            const Lanes sum = radius + load(m_size, i);
+            const LaneMask widestIsLess = widest < sum;
+            const Lanes reach = __builtin_bit_cast(Lanes, (widestIsLess & __builtin_bit_cast(LaneMask, widest)) |
+                                                              (~widestIsLess & __builtin_bit_cast(LaneMask, sum)));
+            const Lanes dx = load(m_x, i) - x;
+            const Lanes dy = load(m_y, i) - y;
+            const Lanes dz = load(m_z, i) - z;
+            const Lanes distanceSq = dx * dx + dy * dy + dz * dz;
+            const LaneMask reached = ~(distanceSq >= reach * reach);
+            unsigned bits =
+                static_cast<unsigned>((reached[0] & 1) | (reached[1] & 2) | (reached[2] & 4) | (reached[3] & 8));
+            if (end - i < kLanes)
+                bits &= (1u << (end - i)) - 1;
+            for (; bits != 0; bits &= bits - 1)
+                keepAt(i + static_cast<std::uint32_t>(std::countr_zero(bits)));
+        }
+    }
+
+private:
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
+    static constexpr std::uint32_t kLanes = 4;
+
+    static Lanes load(const std::vector<float>& lane, std::uint32_t i) {
+        Lanes four;
+        std::memcpy(&four, lane.data() + i, sizeof(four));
+        return four;
+    }
+
+    std::vector<float> m_x, m_y, m_z, m_size;
+};
+
 void addNew(Squadrons& list, const Squadrons& more) {
     for (Squadron* squadron : more) {
         if (std::ranges::find(list, squadron) == list.end())
@@ -204,11 +265,13 @@ void AllianceAnalysis::update() {
     for (const AnalysisArea& area : m_friendlyAreas)
         widest = std::max(widest, kGatherFactor * area.radius);
     const PlaneGrid grid(places, searchReach(widest) / 2.0f);
+    const LeaderLanes lanes(leaders, grid.cellOrder());
     std::vector<std::uint32_t> reached;
     // Every leader left is an enemy, so each one in reach is one of the area's enemies.
     for (AnalysisArea& area : m_friendlyAreas) {
-        grid.findNearWhere(
+        grid.findNearWhereInRuns(
             area.centre, searchReach(kGatherFactor * area.radius),
+            [&](std::uint32_t first, std::uint32_t end, auto&& keepAt) { lanes.keepReached(area, first, end, keepAt); },
             [&](std::uint32_t place) { return area.reaches(leaders[place]); }, reached);
         area.enemies.resize(reached.size());
         for (std::size_t i = 0; i < reached.size(); ++i) {

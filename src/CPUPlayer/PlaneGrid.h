@@ -22,6 +22,16 @@ public:
     /// order, without listing the others first.
     template <class Keep>
     void findNearWhere(const vector3& centre, float reach, Keep&& keep, std::vector<std::uint32_t>& out) const;
+    /// The same, where `keepRun(first, end, keepAt)` tests the points at cellOrder()[first] up to cellOrder()[end] at
+    /// once and calls keepAt(i) for each i that it keeps, as `keep` would keep cellOrder()[i]; `keep` itself is asked
+    /// only of the points that are not finite, and of every point when the search is not bounded.
+    template <class KeepRun, class Keep>
+    void findNearWhereInRuns(const vector3& centre, float reach, KeepRun&& keepRun, Keep&& keep,
+                             std::vector<std::uint32_t>& out) const;
+
+    /// The places of the finite points, cell after cell, each cell's ascending. A search reads each row of cells it
+    /// covers as one run of these, so what a caller lays out in this order it can test side by side.
+    std::span<const std::uint32_t> cellOrder() const { return m_places; }
 
 private:
     struct Cell {
@@ -33,10 +43,16 @@ private:
     /// Calls `visit` for each place that findNear() would give, in no order; false when every place would do.
     template <class Visit>
     bool visitNear(const vector3& centre, float reach, Visit&& visit) const;
+    /// The same, giving each row's finite places as a run of cellOrder(), `visitRun(first, end)`.
+    template <class VisitRun, class Visit>
+    bool visitRunsNear(const vector3& centre, float reach, VisitRun&& visitRun, Visit&& visitStray) const;
     void clearMarks() const { m_marks.assign(m_count / kBitsPerWord + 1, 0); }
     void mark(std::uint32_t place) const { m_marks[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord; }
     /// Appends the marked places, ascending.
     void readMarks(std::vector<std::uint32_t>& out) const;
+    /// The places marked by a bounded search, or else every place that `keep` keeps.
+    template <class Keep>
+    void readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& out) const;
 
     static constexpr std::uint32_t kBitsPerWord = 64;
 
@@ -48,20 +64,42 @@ private:
     mutable std::vector<std::uint64_t> m_marks;  // only while a search runs: one bit for each place
 };
 
-template <class Visit>
-bool PlaneGrid::visitNear(const vector3& centre, float reach, Visit&& visit) const {
+template <class VisitRun, class Visit>
+bool PlaneGrid::visitRunsNear(const vector3& centre, float reach, VisitRun&& visitRun, Visit&& visitStray) const {
     if (!std::isfinite(centre.x) || !std::isfinite(centre.z) || !std::isfinite(reach))
         return false;
     const Cell low = cellOf(centre.x - reach, centre.z - reach);
     const Cell high = cellOf(centre.x + reach, centre.z + reach);
     for (std::uint32_t z = low.z; z <= high.z; ++z) {
         const std::size_t row = std::size_t{z} * m_cells.columns;
-        for (std::uint32_t i = m_firstOfCell[row + low.x]; i < m_firstOfCell[row + high.x + 1]; ++i)
-            visit(m_places[i]);
+        visitRun(m_firstOfCell[row + low.x], m_firstOfCell[row + high.x + 1]);
     }
     for (const std::uint32_t place : m_strays)
-        visit(place);
+        visitStray(place);
     return true;
+}
+
+template <class Visit>
+bool PlaneGrid::visitNear(const vector3& centre, float reach, Visit&& visit) const {
+    return visitRunsNear(
+        centre, reach,
+        [&](std::uint32_t first, std::uint32_t end) {
+            for (std::uint32_t i = first; i < end; ++i)
+                visit(m_places[i]);
+        },
+        visit);
+}
+
+template <class Keep>
+void PlaneGrid::readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& out) const {
+    if (bounded) {
+        readMarks(out);
+        return;
+    }
+    for (std::uint32_t place = 0; place < m_count; ++place) {
+        if (keep(place))
+            out.push_back(place);
+    }
 }
 
 template <class Keep>
@@ -72,12 +110,20 @@ void PlaneGrid::findNearWhere(const vector3& centre, float reach, Keep&& keep, s
         if (keep(place))
             mark(place);
     });
-    if (bounded) {
-        readMarks(out);
-        return;
-    }
-    for (std::uint32_t place = 0; place < m_count; ++place) {
-        if (keep(place))
-            out.push_back(place);
-    }
+    readFound(bounded, keep, out);
+}
+
+template <class KeepRun, class Keep>
+void PlaneGrid::findNearWhereInRuns(const vector3& centre, float reach, KeepRun&& keepRun, Keep&& keep,
+                                    std::vector<std::uint32_t>& out) const {
+    out.clear();
+    clearMarks();
+    const auto keepAt = [&](std::uint32_t i) { mark(m_places[i]); };
+    const bool bounded = visitRunsNear(
+        centre, reach, [&](std::uint32_t first, std::uint32_t end) { keepRun(first, end, keepAt); },
+        [&](std::uint32_t place) {
+            if (keep(place))
+                mark(place);
+        });
+    readFound(bounded, keep, out);
 }

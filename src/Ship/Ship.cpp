@@ -53,6 +53,11 @@ bool countDown(float& seconds, float dt) {
     return seconds == 0.0f;
 }
 
+bool hasHardPointsForWeapons(const ShipStatic& type) {
+    return std::ranges::any_of(type.hardpoints,
+                               [](const auto& hardPoint) { return hardPoint->type == SubSystemType::Type::Weapon; });
+}
+
 bool looksFull(const ShipStatic& type, FixedRU cargo) {
     const auto* info = type.getCommandInfo<ResourceCommandStaticInfo>();
     return info && static_cast<float>(toWholeRU(cargo)) > kLooksFullShare * static_cast<float>(info->capacity);
@@ -123,6 +128,8 @@ Ship::Ship(std::string_view typeName, Player* owner)
     createController();
     createWeapons();
     m_hardPointManager->createHardPoints();
+    m_hasHardPoints = !getShipStatic().hardpoints.empty();
+    m_weaponHardPoints = hasHardPointsForWeapons(getShipStatic());
     createOptionalParts();
     for (ShieldType type : {ShieldType::Bullet, ShieldType::EMP})
         m_shields[toIndex(type)] = getMaxShield(type);
@@ -171,6 +178,8 @@ void Ship::postLoad() {
     if (isRetired())
         return;
     saveCheck(m_weapons.size() == getShipStatic().weaponSlots->slots.size(), "number of weapons");
+    m_hasHardPoints = !getShipStatic().hardpoints.empty();
+    m_weaponHardPoints = hasHardPointsForWeapons(getShipStatic());
     saveCheck(!m_shipHold || (getShipStatic().shipHoldStatic && m_shipHold->getShip() == this), "ship hold");
     createGunAnimators();
     for (const auto& weapon : m_weapons)
@@ -284,7 +293,8 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(m_firedAtPlayerTime.data(), CacheLine);
         fetch(m_shipController.get(), 2 * CacheLine);
         fetch(getMadState(), CacheLine);
-        fetch(m_hardPointManager.get(), CacheLine);
+        if (m_hasHardPoints)
+            fetch(m_hardPointManager.get(), CacheLine);
         fetch(&getMeshAnimation(), 2 * CacheLine);
         if (const RigidBody* body = getRigidBody())
             body->fetchMotionEarly();
@@ -313,8 +323,11 @@ void Ship::updateTimers(float dt) {
 }
 
 void Ship::updateCollectorIdleTime(float dt) {
+    // Only a collector reads its command here: the command lies in the squadron, which other ships need not read.
+    if (!canDoAbility(AB_Harvest))
+        return;
     const Command* command = getActiveCommand();
-    if (!command || !canDoAbility(AB_Harvest))
+    if (!command)
         return;
     const CommandType type = command->getType();
     const bool idle = type == CommandType::Idle || type == CommandType::Parade || type == CommandType::RallyParade;
@@ -357,7 +370,8 @@ void Ship::updateManagers(float dt) {
         m_defenseFieldManager->update();
     if (m_sensorPingManager)
         m_sensorPingManager->update(dt);
-    m_hardPointManager->update(dt);
+    if (m_hasHardPoints)
+        m_hardPointManager->update(dt);
 }
 
 bool Ship::isInAnimationState(MadStateID state) const {

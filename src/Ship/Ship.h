@@ -213,6 +213,9 @@ public:
     // Weapons. Those of mounted weapon subsystems count too, except in getWeapons() and getWeaponByIndex().
 
     const std::vector<std::unique_ptr<Weapon>>& getWeapons() const { return m_weapons; }
+    /// Whether any of the type's hardpoints takes a weapon subsystem. When none does, nothing that a hardpoint holds
+    /// can fire, and the weapons' stage need not read the hardpoints.
+    bool hasWeaponHardPoints() const { return m_weaponHardPoints; }
     Weapon* getWeaponByIndex(int weaponIndex) const;
     /// Called by the universe once a step.
     void updateWeapons(float dt);
@@ -392,7 +395,9 @@ private:
     // starts a cache line, and what one stage reads lies in as few lines as it can. Members that let go of something
     // as they are destroyed keep their order, since that order reaches the lists they leave.
 
-    // First, beside the owner: a search over many ships reads the two together.
+    // First, beside the owner: a search over many ships reads the two together, and avoidance asks another ship
+    // whether it is frozen and of which squadron it is.
+    bool m_frozen = false;
     std::unique_ptr<CaptureManager> m_captureManager;
     Squadron* m_pSquadron = nullptr;
 
@@ -428,14 +433,18 @@ private:
     AbilityFlags m_tempAbilityActive{};
     AbilityFlags m_tempAbilityDisabled{};
     bool m_controllerLimitsSet = false;
+    // Whether the type has hardpoints, set as they are made or loaded: most have none, and their step leaves the
+    // hardpoint manager unread. True until then.
+    bool m_hasHardPoints = true;
 
-    // The weapons' stage reads these with the hardpoints.
+    // The weapons' stage reads these, and the hardpoints only where the type has some that take weapons.
     std::vector<std::unique_ptr<Weapon>> m_weapons;
     std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
     std::int32_t m_numberOfBlockedShots = 0;
     bool m_weaponsFiredLastTurn = false;
     bool m_doingSpecialDeath = false;
-    bool m_frozen = false;
+    // Set from the type as the hardpoints are made or loaded; true until then, which only costs a walk of the list.
+    bool m_weaponHardPoints = true;
     bool m_fowVisible = false;
 
     // Placed so that the factors the step reads (speed, shields and top speed) fill two lines, not three.

@@ -39,6 +39,8 @@ enum class Weapons { All, Working };
 void forEachWeapon(const Ship& ship, Weapons which, auto visit) {
     for (const auto& weapon : ship.getWeapons())
         visit(*weapon);
+    if (!ship.hasWeaponHardPoints())
+        return;
     for (const auto& hardPoint : ship.getHardPointManager().getHardPoints()) {
         const SubSystem* subSystem = hardPoint->getSubSystem();
         if (!subSystem || hardPoint->getStatic().type != SubSystemType::Type::Weapon)
@@ -117,13 +119,15 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
         break;
     case WeaponFetch::Parts:
         __builtin_prefetch(m_weapons.data());
-        __builtin_prefetch(&m_hardPointManager->getHardPoints());
+        if (m_weaponHardPoints)
+            __builtin_prefetch(&m_hardPointManager->getHardPoints());
         break;
     case WeaponFetch::Weapons:
         for (const auto& weapon : m_weapons)
             for (std::size_t line = 0; line < WeaponLines; ++line)
                 __builtin_prefetch(reinterpret_cast<const char*>(weapon.get()) + line * kWeaponLine);
-        __builtin_prefetch(m_hardPointManager->getHardPoints().data());
+        if (m_weaponHardPoints)
+            __builtin_prefetch(m_hardPointManager->getHardPoints().data());
         break;
     }
 }

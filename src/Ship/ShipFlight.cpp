@@ -93,10 +93,15 @@ void Ship::updateControllerLimits() {
             body->syncPreviousState();
         return;
     }
+    // Nothing else sets the limits, so while no factor has been written they are what they would be set to; the top
+    // speed factor lies in a line of its own, which this spares.
+    if (m_controllerLimitsSet && !m_multiplierContainer.changedSinceSeen())
+        return;
+    m_multiplierContainer.markSeen();
     const auto speedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::Speed));
     const auto topSpeedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::MaxSpeed));
     if (m_controllerLimitsSet && speedBits == m_limitsSpeedFactorBits && topSpeedBits == m_limitsTopSpeedFactorBits)
-        return;  // nothing else sets them, so they are what they would be set to
+        return;
     m_controllerLimitsSet = true;
     m_limitsSpeedFactorBits = speedBits;
     m_limitsTopSpeedFactorBits = topSpeedBits;

@@ -27,11 +27,18 @@ public:
     }
     /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
     void remove(const Selection* selection, Ticket ticket) {
-        const std::size_t length = m_entries.size();
-        if (ticket < length && m_entries[ticket] == selection)
-            removeAt(ticket, length);
-        else
+        // In bytes, so that neither the length nor the entry's place needs working out from the other.
+        const auto first = reinterpret_cast<std::uintptr_t>(m_entries.data());
+        const auto end = reinterpret_cast<std::uintptr_t>(m_entries.data() + m_entries.size());
+        const std::uintptr_t entry = first + std::uintptr_t{ticket} * sizeof(Selection*);
+        if (entry < end && *reinterpret_cast<Selection* const*>(entry) == selection) {
+            *reinterpret_cast<Selection**>(entry) = nullptr;
+            --m_size;
+            if (entry + sizeof(Selection*) == end || ticket == m_first)
+                trimEnds(ticket);
+        } else {
             removeMoved(selection, ticket);
+        }
     }
     /// Removes the selection's latest entry, if it has one.
     void removeLatestOf(const Selection* selection);

@@ -7,6 +7,7 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
+#include "Sob/PathFinding/ObstacleMemory.h"
 #include "Sob/PathFinding/PathFinder.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Formation.h"
@@ -81,12 +82,19 @@ std::array<const Sob*, 3> findExemptions(const Formation& formation) {
             carrier ? exemptionOf(carrier->getActiveCommand()) : nullptr};
 }
 
+// In a step of move orders most plans go round ships that earlier plans of the step went round.
+ObstacleMemory& obstacleMemory() {
+    thread_local ObstacleMemory memory;
+    return memory;
+}
+
 /// Gathers what one formation may run into on one move.
 class ObstacleGatherer {
 public:
     ObstacleGatherer(PathFinder& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move)
-        : m_finder(finder), m_formation(formation), m_exempt(findExemptions(formation)), m_halfSize(halfSize),
-          m_start(move.start), m_reach(move.delta.length() + halfSize.length()) {}
+        : m_finder(finder), m_memory(obstacleMemory().forMover(halfSize, 0.0f)), m_formation(formation),
+          m_exempt(findExemptions(formation)), m_halfSize(halfSize), m_start(move.start),
+          m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
         // Good for the whole plan: adding obstacles wakes, moves and removes no ship.
@@ -150,8 +158,14 @@ private:
     VKR_INLINE void addIfAvoided(const Ship& ship) {
         const OBB& box = ship.getWorldOBB();
         const vector3& sweep = ship.getVelocity();
-        if (isReachable(box, sweep) && !isExempt(ship))
-            m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
+        if (isReachable(box, sweep) && !isExemptShip(ship))
+            m_finder.addObstacle(m_memory.obstacleOf(&ship, box, sweep));
+    }
+
+    /// isExempt() for a ship, which is its own asShip().
+    bool isExemptShip(const Ship& ship) const {
+        return ship.isInHyperspace() || std::ranges::find(m_exempt, &ship) != m_exempt.end() ||
+               ship.getFormation() == &m_formation;
     }
 
     void addIfReachable(const OBB& box, const vector3& sweep) {
@@ -160,6 +174,7 @@ private:
     }
 
     PathFinder& m_finder;
+    ObstacleMemory::ForMover m_memory;
     const Formation& m_formation;
     std::array<const Sob*, 3> m_exempt;
     vector3 m_halfSize;

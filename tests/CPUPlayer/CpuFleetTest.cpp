@@ -37,6 +37,36 @@ TEST_F(CpuFleet, AnAreaOfTheSideGathersTheEnemiesWithinItsSightAndNoneOfItsOwn) 
     EXPECT_THAT(area->enemies, testing::UnorderedElementsAre(&ahead, &aside));
 }
 
+// Enemies all round the edge of an area's reach, a few at each distance, are gathered exactly as the area's own test
+// of one leader says, in the order of the awake list, however the grid's rows cut them into runs.
+TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
+    startPassive();
+    Squadron& own = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 0});
+    const Ship& lead = *own.getLeadShip();
+    const float sight = std::min(lead.getVisualRange(), lead.getPrimarySensorRange());
+    for (int i = 0; i < 47; ++i) {
+        const float angle = 0.37f * static_cast<float>(i);
+        const float distance = sight * (1.0f + 0.3f * static_cast<float>(i % 7) / 6.0f - 0.02f);
+        game.spawn("Kor_Corvette", kHuman,
+                   {distance * std::cos(angle), static_cast<float>(i % 3) * 50.0f, distance * std::sin(angle)});
+    }
+
+    AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
+    analysis.update();
+    const AnalysisArea* area = analysis.areaOf(own);
+    ASSERT_TRUE(area);
+    std::vector<Ship*> ships;
+    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship))
+        ships.push_back(static_cast<Ship*>(sob));
+    Squadrons expected;
+    for (const SquadronLeader& leader : AnalysisArea::leadersAmong(ships))
+        if (leader.owner == kHuman && area->reaches(leader))
+            expected.push_back(leader.squadron);
+    EXPECT_GT(expected.size(), 5u);
+    EXPECT_LT(expected.size(), 40u);
+    EXPECT_EQ(area->enemies, expected);
+}
+
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
 // sides; one that stands apart keeps an area of its own.
 TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {

@@ -55,10 +55,21 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
         // A filtered search keeps what the test keeps of the plain one, in its order.
         const auto above = [&](std::uint32_t place) { return !(points[place].y < 0.0f); };
         std::vector<std::uint32_t> found, kept;
+        // A search that tests whole runs of the cell order keeps the same, whatever runs it is handed.
+        std::vector<std::uint32_t> keptInRuns;
+        const auto keepRun = [&](std::uint32_t first, std::uint32_t end, auto&& keepAt) {
+            ASSERT_LE(first, end);
+            ASSERT_LE(end, grid.cellOrder().size());
+            for (std::uint32_t i = first; i < end; ++i)
+                if (above(grid.cellOrder()[i]))
+                    keepAt(i);
+        };
         const auto expectFilteredAlike = [&](const vector3& centre, float reach) {
             grid.findNearWhere(centre, reach, above, kept);
             std::erase_if(found, [&](std::uint32_t place) { return !above(place); });
             EXPECT_EQ(kept, found);
+            grid.findNearWhereInRuns(centre, reach, keepRun, above, keptInRuns);
+            EXPECT_EQ(keptInRuns, found);
         };
         for (int query = 0; query < 200; ++query) {
             const vector3 centre{coordinate(random, 1.5f * test.across), 0.0f, coordinate(random, 1.5f * test.across)};

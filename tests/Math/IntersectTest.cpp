@@ -2,6 +2,8 @@
 
 #include "Support/MathMatchers.h"
 
+#include <cmath>
+#include <limits>
 #include <random>
 
 namespace {
@@ -133,5 +135,30 @@ TEST_F(RandomShapes, NoSampledPointIsCloserThanTheClosestApproach) {
         }
         EXPECT_LE(lines.distanceSq, sampledLines + 1e-3f) << i;
         EXPECT_LE(toFace.distanceSq, sampledFace + 1e-3f) << i;
+    }
+}
+
+// A grid's row or column for an offset is the whole number of cells in it, held between the first and the last, as
+// rounding the quotient down would give, also for offsets that are not numbers, infinite, negative or on a boundary.
+TEST(PlaneCells, AnOffsetFallsInTheLineThatRoundingDownGives) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    const auto roundedDown = [](const PlaneCells& cells, float offset, std::uint32_t last) -> std::uint32_t {
+        const float line = std::floor(offset / cells.size);
+        if (!(line > 0.0f))
+            return 0;
+        return line >= static_cast<float>(last) ? last : static_cast<std::uint32_t>(line);
+    };
+    for (const float size : {1.0f, 0.3f, 2500.0f, 1e-3f}) {
+        PlaneCells cells;
+        cells.size = size;
+        for (const std::uint32_t last : {0u, 1u, 127u, 1u << 25}) {
+            for (const float cellsIn : {-kInfinity, -3.5f, -1.0f, -0.0f, 0.0f, 1e-7f, 0.999f, 1.0f, 1.0001f, 2.5f,
+                                        126.0f, 126.99f, 127.0f, 127.5f, 3e7f, 1e30f, kInfinity, kNan}) {
+                const float offset = cellsIn * size;
+                EXPECT_EQ(cells.lineOf(offset, last), roundedDown(cells, offset, last))
+                    << "offset " << offset << ", size " << size << ", last " << last;
+            }
+        }
     }
 }

@@ -93,3 +93,33 @@ TEST(Multipliers, AModifierAfterStepsWithoutAnyLastsOneStepToo) {
     EXPECT_EQ(stats.get(MultiplierType::MaxHealth), 1);
     EXPECT_EQ(untouched.get(MultiplierType::Speed), 1);
 }
+
+// What is worked out from the factors is worked out again only after a change, so no way of writing one may go unseen.
+TEST(Multipliers, EveryWriteOfAFactorIsSeen) {
+    TestApp game;
+    ASSERT_TRUE(game.start()) << game.error();
+    MultiplierContainer stats;
+    EXPECT_TRUE(stats.changedSinceSeen());
+    const struct {
+        const char* write;
+        void (*apply)(MultiplierContainer&);
+    } writes[] = {
+        {"upgrade", [](MultiplierContainer& m) { m.setUpgradeFactor(MultiplierType::MaxSpeed, 2); }},
+        {"modifier", [](MultiplierContainer& m) { m.applyModifier(MultiplierType::MaxSpeed, 0.5f); }},
+        {"reset of a modifier seen before",
+         [](MultiplierContainer& m) {
+             m.applyModifier(MultiplierType::MaxSpeed, 0.5f);
+             m.markSeen();
+             MultiplierContainer::resetAll();
+         }},
+    };
+    for (const auto& write : writes) {
+        SCOPED_TRACE(write.write);
+        MultiplierContainer::resetAll();
+        stats.markSeen();
+        MultiplierContainer::resetAll();
+        EXPECT_FALSE(stats.changedSinceSeen());
+        write.apply(stats);
+        EXPECT_TRUE(stats.changedSinceSeen());
+    }
+}

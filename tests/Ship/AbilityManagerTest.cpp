@@ -4,6 +4,7 @@
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Abilities/SensorPingManager.h"
+#include "Ship/Motion/ShipController.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Support/Game/FlightTest.h"
 
@@ -126,10 +127,14 @@ TEST_F(Abilities, BoardersTakeAShipFasterTogetherAndLoseAllWhenTheyLeave) {
     game.step(60);
     EXPECT_NEAR(capture.getProgress(), 0.6f, 0.001f);
     EXPECT_FLOAT_EQ(target.getMaxSpeed(), fullSpeed / 2);
+    // The engines follow the slowdown, and are freed at the step after it ends.
+    const ShipController& engines = *target.getController();
+    EXPECT_EQ(engines.getMainEngineMaxSpeed(), target.getMaxSpeed());
     EXPECT_FALSE(target.canDoAbility(AB_Hyperspace));
     capture.unregisterShip(first);
     game.step();
     EXPECT_EQ(capture.getProgress(), 0);
+    EXPECT_EQ(engines.getMainEngineMaxSpeed(), fullSpeed);
 
     for (int boarder = 0; boarder < 4; ++boarder)
         EXPECT_TRUE(board(target).isLatched());

@@ -123,6 +123,26 @@ TEST_F(CollisionIndex, AnswersLikeAPlainSweepWhileBoxesComeMoveAndGo) {
     EXPECT_GT(pairCount, 1000u);
 }
 
+// Thousands of boxes, each meeting a few others, give the thousands of pairs a step of a wide battle has, every box
+// with a short run of later partners; the pair tree finds them in its own order, which the index must turn into the
+// sweep's order as it does for a few pairs.
+TEST_F(CollisionIndex, OrdersTheThousandsOfPairsOfAWideCrowdAsThePlainSweep) {
+    for (int i = 0; i < 3000; ++i) {
+        Proxy& proxy = add(randomBox());
+        proxy.collidesWith = random.randRange(0, 3) == 0 ? 0u : 1u;
+    }
+    std::size_t pairCount = 0;
+    for (int round = 0; round < 4; ++round) {
+        for (const auto& proxy : proxies)
+            if (random.randRange(0, 3) == 0)
+                proxy->setBox(randomBox());
+        const std::vector<Span::Pair> expected = expectedPairs();
+        ASSERT_EQ(pairs(), expected) << "round " << round;
+        pairCount += expected.size();
+    }
+    EXPECT_GT(pairCount, 4 * 3000u);
+}
+
 // Every box holds one shared corner, so every two meet and the pairs spell out the whole sweep. The sweep starts
 // from the last order along its axis, which the boxes have left: most have moved a little, a quarter far, some are
 // new, starts repeat (both zeros among them) and some boxes share a rank, as the boxes of one object may. Whatever

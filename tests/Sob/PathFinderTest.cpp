@@ -1,7 +1,12 @@
 #include "Sob/PathFinding/PathFinder.h"
 
+#include "Sob/PathFinding/ObstacleMemory.h"
+
 #include "Support/MathMatchers.h"
 
+#include <cmath>
+#include <cstring>
+#include <limits>
 #include <random>
 
 namespace {
@@ -106,6 +111,46 @@ TEST(PathFinderObstacle, ReachHoldsEveryCornerAndLittleMore) {
                 ASSERT_LT(reach.max[axis], corners.max[axis] + slack) << "box " << i << ", joined " << joined;
             }
         }
+    }
+}
+
+template <class T>
+bool sameBits(const T& a, const T& b) {
+    return std::memcmp(&a, &b, sizeof(T)) == 0;
+}
+
+// A remembered obstacle is the one that its inputs make, to the bit, whatever was asked before. Each variant differs
+// from the first in one input by one bit or one sign of zero, or holds a value that is not a number; variants of the
+// box, sweep and margin share a place in the table for each owner, and two owners ask in turn.
+TEST(ObstacleMemory, GivesTheObstacleThatItsInputsMake) {
+    const RandomObstacleInput first = randomObstacleInputs(7, 1).front();
+    const auto nudged = [](float value) { return std::nextafter(value, std::numeric_limits<float>::infinity()); };
+    std::vector<RandomObstacleInput> variants(10, first);
+    variants[1].box.centre.x = nudged(first.box.centre.x);
+    variants[2].box.axes = {};
+    variants[3].box.axes = {};
+    variants[3].box.axes(2, 1) = -0.0f;
+    variants[4].box.halfExtents.y = nudged(first.box.halfExtents.y);
+    variants[5].sweep.z = nudged(first.sweep.z);
+    variants[6].sweep = {0.0f, -0.0f, 0.0f};
+    variants[7].agentHalfSize.x = nudged(first.agentHalfSize.x);
+    variants[8].margin = nudged(first.margin);
+    variants[9].sweep.x = std::numeric_limits<float>::quiet_NaN();
+    for (const RandomObstacleInput& random : randomObstacleInputs(8, 20))
+        variants.push_back(random);
+
+    ObstacleMemory memory;
+    const int owners[2] = {};
+    std::mt19937 picks(11);
+    for (int ask = 0; ask < 4000; ++ask) {
+        const std::size_t pick = picks() % variants.size();
+        const RandomObstacleInput& in = variants[pick];
+        const int* const owner = &owners[picks() % 2];
+        const PathFinderObstacleOBB& remembered =
+            memory.forMover(in.agentHalfSize, in.margin).obstacleOf(owner, in.box, in.sweep);
+        const PathFinderObstacleOBB made(in.box, in.agentHalfSize, in.sweep, in.margin);
+        ASSERT_TRUE(sameBits(remembered.getBox(), made.getBox())) << "ask " << ask << ", variant " << pick;
+        ASSERT_TRUE(sameBits(remembered.getReach(), made.getReach())) << "ask " << ask << ", variant " << pick;
     }
 }
 

@@ -35,10 +35,18 @@ public:
     float getModifierFactor(MultiplierType type) const { return m_multipliers[toIndex(type)].modifier; }
 
     /// Replaces the factor: upgrades do not stack.
-    void setUpgradeFactor(MultiplierType type, float factor) { m_multipliers[toIndex(type)].upgrade = factor; }
+    void setUpgradeFactor(MultiplierType type, float factor) {
+        m_changed = true;
+        m_multipliers[toIndex(type)].upgrade = factor;
+    }
     /// Multiplies the modifier factor and holds it to the type's cap, so the order of effects can matter.
     void applyModifier(MultiplierType type, float factor);
     void resetModifierFactors();
+
+    /// Whether some factor may have been written since the last call to markSeen(), or since the container was made
+    /// or loaded. Lets one who works something out from a few factors skip reading them while none has changed.
+    bool changedSinceSeen() const { return m_changed; }
+    void markSeen() { m_changed = false; }
 
 private:
     struct Factors {
@@ -51,4 +59,7 @@ private:
     // Some modifier factor may differ from 1. Few ships are under any effect, so the reset at the start of each
     // step leaves the others' factors, four lines of each ship, unwritten.
     bool m_modified = true;
+    // Some factor may have been written since markSeen(). Beside the mark above, which every step's reset reads, so
+    // that asking spares the line of the factors asked about.
+    bool m_changed = true;
 };

@@ -66,12 +66,6 @@ protected:
     float m_maxStopDistance = 0.0f;
     float m_descendPitch = 0.0f;
     float m_maxBankingAmount = 0.0f;
-
-private:
-    // Beside the limits, which the ship sets in every step, rather than among what only the step itself reads.
-    bool m_enabled = true;
-
-protected:
     bool m_skipSpeedClamp = false;  // of the current step only
     matrix3 m_orientation{};        // the body's, at the start of the latest step
 
@@ -104,4 +98,7 @@ private:
     float m_mainEngineUsage = 0.0f;
     float m_yawUsage = 0.0f;
     float m_pitchUsage = 0.0f;
+    // Last, beside where a subclass keeps what it steers by: the ship sets it in every step and then asks the
+    // subclass how it flies, while the limits above are written only when they change.
+    bool m_enabled = true;
 };

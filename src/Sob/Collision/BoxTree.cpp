@@ -10,7 +10,7 @@ namespace {
 
 constexpr std::uint32_t kLeafSize = 10;
 /// How often each box may change, on average, before the grown nodes are made tight again.
-constexpr std::size_t kChangesPerBox = 4;
+constexpr std::size_t kChangesPerBox = 8;
 /// Every such refit of a refitted tree is a rebuild instead, before its groups have spread far enough to slow searches.
 constexpr std::uint32_t kRefitsPerRebuild = 8;
 /// A piece of the pair search on several threads holds at most this many boxes on its two sides.

@@ -120,6 +120,50 @@ void sortByStart(Item* first, Item* last, std::vector<Item>& spare) {
     }
 }
 
+// Pairs from this many on, and from half as many as there are boxes, are sorted by counting; fewer by comparison.
+constexpr std::size_t kPairsForCountingSort = 512;
+/// A run of pairs longer than this is sorted by comparison, not by inserting one pair after another.
+constexpr std::uint32_t kLongestInsertedRun = 32;
+
+/// Sorts the pairs' places (the earlier place above the later) as a comparison sort would: counted into the runs of
+/// their earlier places, then each short run by the later place. A box meets only a few others, so the cost does not
+/// grow with the logarithm of the number of pairs, as a wider battle's several thousands a step make it.
+void sortPairPlaces(std::vector<std::uint64_t>& places, std::size_t stops, std::vector<std::uint32_t>& runBegin,
+                    std::vector<std::uint64_t>& spare) {
+    const std::size_t count = places.size();
+    if (count < kPairsForCountingSort || 2 * count < stops) {
+        std::sort(places.begin(), places.end());
+        return;
+    }
+    runBegin.assign(stops + 1, 0);
+    for (const std::uint64_t pair : places)
+        ++runBegin[(pair >> kPlaceBits) + 1];
+    for (std::size_t place = 1; place <= stops; ++place)
+        runBegin[place] += runBegin[place - 1];
+    spare.resize(count);
+    for (const std::uint64_t pair : places)
+        spare[runBegin[pair >> kPlaceBits]++] = pair;
+    // Each run now ends where the next one began.
+    std::uint32_t begin = 0;
+    for (std::size_t place = 0; place < stops; ++place) {
+        const std::uint32_t end = runBegin[place];
+        if (end - begin > kLongestInsertedRun) {  // a crowd in which every box meets every other
+            std::sort(spare.begin() + begin, spare.begin() + end);
+            begin = end;
+            continue;
+        }
+        for (std::uint32_t next = begin + 1; next < end; ++next) {
+            const std::uint64_t moving = spare[next];
+            std::uint32_t at = next;
+            for (; at != begin && moving < spare[at - 1]; --at)
+                spare[at] = spare[at - 1];
+            spare[at] = moving;
+        }
+        begin = end;
+    }
+    places.swap(spare);
+}
+
 bool wantToMeet(const Proxy& a, const Proxy& b) {
     if (a.group != 0 && a.group == b.group)
         return false;
@@ -269,7 +313,7 @@ void Span::findPairs(std::vector<Pair>& out) {
 
     m_tree.findPairs(m_overlaps);
     placePairs();
-    std::sort(m_pairPlaces.begin(), m_pairPlaces.end());
+    sortPairPlaces(m_pairPlaces, m_stops.size(), m_pairRunBegin, m_pairSpare);
 
     const auto userAt = [this](std::uint64_t place) {
         return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;

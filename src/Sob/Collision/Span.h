@@ -99,6 +99,8 @@ private:
     std::vector<SweptStop> m_merged;
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
+    std::vector<std::uint32_t> m_pairRunBegin;  // room to sort m_pairPlaces: where each earlier place's pairs begin
+    std::vector<std::uint64_t> m_pairSpare;
     std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
 };
 

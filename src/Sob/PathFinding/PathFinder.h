@@ -26,6 +26,10 @@ public:
     void addObstacle(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin) {
         m_reaches.push_back(m_obstacles.emplace_back(box, agentHalfSize, sweep, margin).getReach());
     }
+    /// One made before, of the same box, size, sweep and margin.
+    void addObstacle(const PathFinderObstacleOBB& obstacle) {
+        m_reaches.push_back(m_obstacles.emplace_back(obstacle).getReach());
+    }
     /// Room for `count` obstacles in all, so that adding them does not move the ones already added.
     void reserveObstacles(std::size_t count) {
         m_obstacles.reserve(count);
