@@ -1,4 +1,5 @@
 #include "Orvask/FilePath.h"
+#include "Platform/LargePages.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
 #include "Rules/Production/ResearchData.h"
@@ -34,6 +35,18 @@ TEST(StartingFleets, EveryLevelGivesEachPlayerAFleetThatLaunches) {
         EXPECT_GT(game.player(0).getOwnedShips().size(), 10u);
         EXPECT_GT(game.player(1).getOwnedShips().size(), 10u);
     }
+}
+
+/// The fleets are the most of a great battle's memory: they move into large pages with the rest of the world as the
+/// game starts, so that the first step finds no growth of the heap to gather.
+TEST(StartingFleets, AreInTheHeapMovedIntoLargePagesBeforeTheFirstStep) {
+    TestGame game;
+    game.setup.players = 0;
+    game.setup.humans = 0;
+    game.setup.script.clear();
+    game.startLevel("battle4000");
+    EXPECT_GT(game.player(0).getOwnedShips().size(), 500u);
+    EXPECT_EQ(Plat::LargePages::useForHeapGrowth().heapBytes, 0u);
 }
 
 /// The levels that give each side collectors of their own beside a field, with the starting fleet on top: the

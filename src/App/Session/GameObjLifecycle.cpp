@@ -140,6 +140,12 @@ void runAutoexec(const char* option, std::string path) {
     AppObj::i()->getScriptory().LoadFile(path);
 }
 
+/// The world is built, fleets and all, and every step from now on reads it all over. What the heap holds by now moves
+/// into large pages here, before the first step, which would otherwise gather the fleets' memory as the heap's growth.
+void useLargePagesForTheWorld() {
+    Plat::LargePages::useForHeap();
+}
+
 }  // namespace
 
 const SaveTable GameObj::s_fields{"GameObj",
@@ -183,6 +189,7 @@ bool GameObj::start() {
     placeStartingFleets();
     MainUI::restoreControlGroups();
     g_game->startTasks();
+    useLargePagesForTheWorld();
     guard.keepGame();
     return true;
 }
@@ -199,6 +206,7 @@ std::optional<std::string> GameObj::loadFromSave(SaveGameData& data) {
     g_game->enterPlay();
     MainUI::restoreControlGroups();
     g_game->startTasks();
+    useLargePagesForTheWorld();
     guard.keepGame();
     return std::nullopt;
 }
@@ -211,8 +219,6 @@ std::optional<std::string> GameObj::saveModules(SaveGameData& data, SaveMode mod
 }
 
 void GameObj::enterPlay() {
-    // The world is built, and every step from now on reads it all over.
-    Plat::LargePages::useForHeap();
     createNetwork();
     Recorder::instance()->startRecordingFile();
     FELogic_HideLoadingScreen();
