@@ -92,6 +92,8 @@ protected:
     SobWithMesh(SobType type, bool registerNow);
     /// Asks memory early for what the step reads of the latched objects, if there may be any. Changes nothing.
     void fetchLatchesEarly() const;
+    /// Whether the step may read the animation: false while it is known to hold nothing to step.
+    bool mayStepMeshAnimation() const { return m_meshAnimationMaySteps; }
 
     // What a dead object leaves behind, in this order, when its die time runs out.
     virtual void spawnSalvageOnDeath() {}
