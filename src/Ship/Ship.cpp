@@ -295,7 +295,8 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(getMadState(), CacheLine);
         if (m_hasHardPoints)
             fetch(m_hardPointManager.get(), CacheLine);
-        fetch(&getMeshAnimation(), 2 * CacheLine);
+        if (mayStepMeshAnimation())
+            fetch(&getMeshAnimation(), 2 * CacheLine);
         if (const RigidBody* body = getRigidBody())
             body->fetchMotionEarly();
         fetchSpatialEntriesEarly();

@@ -101,9 +101,22 @@ bool SobWithMesh::update(float dt) {
         m_latchManager->update();
         m_mayHoldLatched = m_latchManager->holdsAny();
     }
-    m_meshAnimation->update(dt);
+    ++m_meshAnimationSteps;
+    if (m_meshAnimationMaySteps)
+        m_meshAnimationMaySteps = m_meshAnimation->update(dt);
     raiseGameEvent(GameEvent_EnginesStepped{*this});
     return result;
+}
+
+MeshAnimator& SobWithMesh::addSteppedMeshAnimator(std::unique_ptr<MeshAnimator> animator) {
+    m_meshAnimationMaySteps = true;
+    return m_meshAnimation->addAnimator(std::move(animator));
+}
+
+void SobWithMesh::updateJointMatrices(float renderFraction) const {
+    // Every object steps by the universe's time step, which stays as it is for the universe's life.
+    const float step = m_meshAnimationSteps > 0 ? Universe::instance().getTimeStep() : 0.0f;
+    m_meshAnimation->updateJointMatrices({renderFraction, step, m_meshAnimationSteps});
 }
 
 void SobWithMesh::fetchLatchesEarly() const {

@@ -11,6 +11,7 @@
 class JointNode;
 class LatchManager;
 class MADState;
+class MeshAnimator;
 class MeshAnimatorList;
 class SobWithMeshStatic;
 enum class MadEvent : std::int32_t;
@@ -59,6 +60,11 @@ public:
     // Joints and their animation, which advance with the simulation
 
     MeshAnimatorList& getMeshAnimation() const { return *m_meshAnimation; }
+    /// For animators that need steps (see MeshAnimator::needsSteps()): the object's step passes over its animation
+    /// while it is known to hold none.
+    MeshAnimator& addSteppedMeshAnimator(std::unique_ptr<MeshAnimator> animator);
+    /// The drawn pose of the joints, once a frame, with the fraction of the step that has passed.
+    void updateJointMatrices(float renderFraction) const;
     MADState* getMadState() const { return m_madState.get(); }
     /// False when the type has no animation of that name.
     bool startMadAnimation(std::string_view name);
@@ -86,6 +92,8 @@ protected:
     SobWithMesh(SobType type, bool registerNow);
     /// Asks memory early for what the step reads of the latched objects, if there may be any. Changes nothing.
     void fetchLatchesEarly() const;
+    /// Whether the step may read the animation: false while it is known to hold nothing to step.
+    bool mayStepMeshAnimation() const { return m_meshAnimationMaySteps; }
 
     // What a dead object leaves behind, in this order, when its die time runs out.
     virtual void spawnSalvageOnDeath() {}
@@ -98,12 +106,18 @@ private:
 
     Player* m_playerOwner = nullptr;
     float m_sobDieTime = -1.0f;
+    // How many steps the animation has had: the drawn pose tells by it a pose sampled in this step from an older one.
+    // It lies here, in a line that the step reads anyway, and not in the animation, which most objects' steps then need
+    // not read at all.
+    std::uint32_t m_meshAnimationSteps = 0;
     std::unique_ptr<MeshAnimatorList> m_meshAnimation;
     std::unique_ptr<MADState> m_madState;
     std::unique_ptr<LatchManager> m_latchManager;
     // False only while the latch manager is known to hold nothing, which most of them do for good: the step then
     // leaves it unread. Only latch() adds to it; a load makes a new object, which starts out true.
     bool m_mayHoldLatched = true;
+    // False only while the animation is known to hold no animator that needs steps; addSteppedMeshAnimator() sets it.
+    bool m_meshAnimationMaySteps = true;
 
     float m_navLightPhase = 0.0f;
     std::int32_t m_origTeamColourHandle = -1;

@@ -86,8 +86,7 @@ void updateMeshJoints() {
     for (const SobType type : {SobType::Ship, SobType::SubSystem, SobType::Missile}) {
         for (Sob* sob : visible(type)) {
             if (!sob->isCulled())
-                sob->asSobWithMesh()->getMeshAnimation().updateJointMatrices(
-                    Interpolator::instance().getSimulationFraction());
+                sob->asSobWithMesh()->updateJointMatrices(Interpolator::instance().getSimulationFraction());
         }
     }
 }

@@ -141,7 +141,9 @@ AnimatorMad* MADState::start(std::string_view name, MadStarter starter) {
 AnimatorMad* MADState::addPlayer(const MadAnimation& animation, const MadPlayback& playback) {
     auto player =
         std::make_unique<AnimatorMad>(animation, playback, *m_owner, std::bind_front(&MADState::onPlayerEvent, this));
-    return m_animators.emplace_back(&m_owner->getMeshAnimation().addAnimator(std::move(player)));
+    AnimatorMad& added = *player;
+    m_owner->addSteppedMeshAnimator(std::move(player));
+    return m_animators.emplace_back(&added);
 }
 
 void MADState::onPlayerEvent(AnimatorMad& player, MadEvent event) {

@@ -82,14 +82,12 @@ void MeshAnimatorList::removeAt(std::size_t index) {
     animator->onRemoved();
 }
 
-void MeshAnimatorList::update(float dt) {
+bool MeshAnimatorList::update(float dt) {
     // A clip shorter than a step that its script starts again as it ends would never let the step finish.
     constexpr std::size_t kMaxLateJoiners = 64;
 
-    m_lastStep = dt;
-    ++m_stepsRun;
     if (m_stepped == 0)
-        return;
+        return false;
     m_updating = true;
     std::size_t updatesLeft = m_animators.size() + kMaxLateJoiners;
     for (std::size_t i = 0; i < m_animators.size() && updatesLeft > 0; --updatesLeft) {
@@ -99,6 +97,7 @@ void MeshAnimatorList::update(float dt) {
             removeAt(i);
     }
     m_updating = false;
+    return m_stepped != 0;
 }
 
 std::optional<matrix4> MeshAnimatorList::getJointMatrix(const JointNode* node) const {
@@ -114,8 +113,7 @@ matrix4 MeshAnimatorList::currentMatrix(const JointState& joint) {
     return joint.parent ? currentMatrix(*joint.parent) * local : local;
 }
 
-void MeshAnimatorList::updateJointMatrices(float renderFraction) {
-    const StepProgress progress{renderFraction, m_lastStep, m_stepsRun};
+void MeshAnimatorList::updateJointMatrices(const StepProgress& progress) {
     for (JointState& joint : m_joints) {
         const JointNode& node = *joint.node;
         const bool displaced = !joint.animators.empty() || (joint.parent && joint.parent->displaced);

@@ -31,7 +31,8 @@ public:
     /// Once a step. False takes it out of the list.
     virtual bool update(float dt) = 0;
     /// False for an animator whose update() does nothing and keeps it. A list that holds only such animators need
-    /// not read them in its step: they lie apart in memory, and every object with guns has some.
+    /// not read them in its step: they lie apart in memory, and every object with guns has some. An object's animators
+    /// that do need steps join through SobWithMesh::addSteppedMeshAnimator(), so that its step knows to read them.
     virtual bool needsSteps() const { return true; }
     /// Asks the next update to return false.
     virtual void stop() {}
@@ -45,7 +46,7 @@ public:
 struct StepProgress {
     float fraction = 0.0f;
     float step = 0.0f;           ///< In seconds.
-    std::uint64_t stepsRun = 0;  ///< By the list: tells a pose sampled in this step from an older one.
+    std::uint64_t stepsRun = 0;  ///< By the object: tells a pose sampled in this step from an older one.
 
     float elapsed() const { return fraction * step; }
 };
@@ -108,8 +109,9 @@ public:
     /// The same, but beneath the animators that overrule guns.
     bool pushGunAnimator(MeshAnimJoint& animator, const JointNode* node);
 
-    /// Once a step. Animators that join meanwhile are updated too.
-    void update(float dt);
+    /// Once a step. Animators that join meanwhile are updated too. Returns whether any left need steps: while none
+    /// do, further calls would change nothing.
+    bool update(float dt);
 
     // The current pose
 
@@ -125,8 +127,8 @@ public:
 
     // The drawn pose
 
-    /// Once a frame, with the fraction of the step that has passed. It costs nothing for joints at rest.
-    void updateJointMatrices(float renderFraction);
+    /// Once a frame, with how far drawing has got since the object's last step. It costs nothing for joints at rest.
+    void updateJointMatrices(const StepProgress& progress);
     /// Null when the joint is null or of another tree.
     const JointState* findJointState(const JointNode* node) const;
     /// Each joint followed by its descendants.
@@ -146,8 +148,6 @@ private:
     std::vector<JointState*> m_jointsByNode;
     std::vector<std::unique_ptr<MeshAnimator>> m_animators;  // oldest first
     std::size_t m_stepped = 0;                               // of them, those that need steps
-    std::uint64_t m_stepsRun = 0;
-    float m_lastStep = 0.0f;
     bool m_updating = false;
     bool m_useHulls = true;
 };

@@ -4,6 +4,7 @@
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/Selection.h"
+#include "Sim/Universe.h"
 #include "Sob/Animation/AnimatorGun.h"
 #include "Sob/Animation/AnimatorMad.h"
 #include "Sob/Animation/JointTree.h"
@@ -68,6 +69,9 @@ protected:
     MeshAnimatorList& joints() { return ship().getMeshAnimation(); }
     vector3 current(const char* joint) { return joints().getJointMatrix(ship().findJoint(joint))->translation(); }
     const JointState& drawn(const char* joint) { return *joints().findJointState(ship().findJoint(joint)); }
+
+    /// Drawn halfway through the half second that ramPositions() steps the clips by.
+    void drawHalfwayThroughHalfASecond() { joints().updateJointMatrices({.fraction = 0.5f, .step = 0.5f}); }
 
     /// Where the ram is after each half second.
     std::vector<float> ramPositions(int count) {
@@ -149,18 +153,30 @@ TEST_F(ModelAnimation, AClipPausesShortOfItsTimeAndIsDrawnBetweenSteps) {
     states().setState(Open);
     EXPECT_THAT(ramPositions(4), IsPath({0.5, 1, 1, 1}));
     EXPECT_TRUE(states().isStateSet(NIS00));
-    joints().updateJointMatrices(0.5f);
+    drawHalfwayThroughHalfASecond();
     EXPECT_NEAR(drawn("Tip").world.translation().x, 1, 0.001f);
 
     states().setState(Closed);
     EXPECT_THAT(ramPositions(2), IsPath({1.5, 2}));
-    joints().updateJointMatrices(0.5f);
+    drawHalfwayThroughHalfASecond();
     EXPECT_NEAR(drawn("Tip").world.translation().x, 2.25f, 0.001f);
 
     states().setState(Docked);
     EXPECT_TRUE(states().isStateSet(NIS01)) << "stopped at its end, it counts as finished";
-    joints().updateJointMatrices(0.5f);
+    drawHalfwayThroughHalfASecond();
     EXPECT_EQ(drawn("Tip").world.translation(), vector3(0, -20, 5));
+}
+
+// A ship's step passes over an animation that holds nothing to step, but not over a clip that starts later.
+TEST_F(ModelAnimation, AClipStartedAfterIdleStepsPlaysWithTheGameAndIsDrawnBetweenItsSteps) {
+    start();
+    game.step(3);
+    ASSERT_TRUE(ship().startMadAnimation("Slide"));
+    game.step(4);
+    const float step = Universe::instance().getTimeStep();
+    EXPECT_NEAR(current("Tip").x, 4 * step, 0.001f);
+    ship().updateJointMatrices(0.5f);
+    EXPECT_NEAR(drawn("Tip").world.translation().x, 4.5f * step, 0.001f);
 }
 
 TEST_F(ModelAnimation, AParameterClipFollowsTheTurnAlsoAfterALoad) {
@@ -207,7 +223,7 @@ TEST_F(ModelAnimation, ATurnedTurretIsHitTheSameWhetherOrNotItWasDrawn) {
     EXPECT_NEAR(unseen.point.y, 111, 1);
     EXPECT_EQ(shootDownAt(0, 15).nearest.fraction, kFloatMax);
 
-    joints().updateJointMatrices(0.9f);
+    ship().updateJointMatrices(0.9f);
     EXPECT_LT(drawn("Gun_Muzzle").world.translation().x, muzzle.x - 0.01f) << "recoil";
     EXPECT_EQ(shootDownAt(0.75f * muzzle.x, 0.75f * muzzle.z).nearest.point, unseen.point);
     game.saveAndLoad();
@@ -222,7 +238,7 @@ TEST_F(ModelAnimation, ATurningGunIsDrawnFromItsLastAimOnlyAfterTheStepBefore) {
     const auto barrel = [](const vector3& latitude, const vector3& muzzle) { return (muzzle - latitude).normalized(); };
     const auto aim = [&] { return barrel(current("Gun_Latitude"), current("Gun_Muzzle")); };
     const auto drawnAim = [&](float fraction) {
-        joints().updateJointMatrices(fraction);
+        ship().updateJointMatrices(fraction);
         return barrel(drawn("Gun_Latitude").world.translation(), drawn("Gun_Muzzle").world.translation());
     };
     const auto step = [&] {
