@@ -2,6 +2,7 @@
 #include "Squadron/Squadron.h"
 
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "Math/Scalar.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Players/Race.h"
@@ -37,8 +38,9 @@ constexpr AbilityType kAbilitiesLostByMoving[] = {AB_None,       AB_Move,       
                                                   AB_Dock,       AB_Hyperspace, AB_Parade, AB_HyperspaceViaGate,
                                                   AB_SensorPing, AB_Retire,     AB_Salvage};
 
-/// Allies are capturing it, or it is the far end of their gate.
-bool isWantedByAllies(const Sob& sob, int playerIndex) {
+/// Allies are capturing it, or it is the far end of their gate. `gatesMayExist` is
+/// FormHyperspaceGateCommand::anyExist(), which a long run of questions with nothing between them asks once.
+VKR_INLINE bool isWantedByAllies(const Sob& sob, int playerIndex, bool gatesMayExist) {
     const Ship* ship = sob.asSubSystem() ? sob.asSubSystem()->getParentShip() : sob.asShip();
     if (!ship)
         return false;
@@ -48,7 +50,7 @@ bool isWantedByAllies(const Sob& sob, int playerIndex) {
     if (const CaptureManager* capture = ship->getCaptureManager();
         capture && capture->getRegisteredShips().any(isAllied))
         return true;
-    if (!FormHyperspaceGateCommand::anyExist())
+    if (!gatesMayExist)
         return false;
     const auto* gate =
         static_cast<const FormHyperspaceGateCommand*>(ship->getCommandOfType(CommandType::FormHyperspaceGate));
@@ -96,8 +98,9 @@ void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>&
             if (const Ship* ship = out[place + kCandidatesAhead]->asShip())
                 ship->prefetchCaptureLink();
     };
+    const bool gates = FormHyperspaceGateCommand::anyExist();
     removeUnordered(
-        out, [&](const Sob* sob) { return isWantedByAllies(*sob, player); }, fetchAhead);
+        out, [&](const Sob* sob) { return isWantedByAllies(*sob, player, gates); }, fetchAhead);
 }
 
 /// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.
@@ -321,7 +324,8 @@ void Squadron::collectNearby(Selection& out, Relation relations) const {
     if (!searchRetaliationRange(*this, relations, out))
         return;
     const int player = getPlayerIndex();
-    out.removeIf([&](const Sob* sob) { return isWantedByAllies(*sob, player); });
+    // The selection's observers hear of each removal, so each question asks afresh.
+    out.removeIf([&](const Sob* sob) { return isWantedByAllies(*sob, player, FormHyperspaceGateCommand::anyExist()); });
 }
 
 void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const {

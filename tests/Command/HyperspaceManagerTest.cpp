@@ -1,7 +1,9 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
 
 #include "Rules/Players/Player.h"
+#include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "Sob/Volume.h"
@@ -82,4 +84,51 @@ TEST_F(Jumps, AParkedSquadronWaitsAndIsForgottenWhenItDies) {
     game.player(0).killPlayer();
     game.step(3);
     EXPECT_EQ(manager().countShipsInHyperspace(), 0);
+}
+
+TEST_F(Jumps, OnlyAnAwakeHostileFieldWhoseReachHoldsTheSquadronForbidsAJump) {
+    start();
+    ASSERT_TRUE(game.runUntil([&] { return jumper().canHyperspace(); }, 10s));
+    Squadron& hostile = game.spawn("Drk_Destroyer", 1, {0, 0, 20000});
+    const vector3 friendly = game.spawn("Kor_Destroyer", 0, {-20000, 0, 0}).getPosition();
+    Squadron& asking = game.spawn("Kor_Collector", 0, {0, 0, 10000});
+    Ship& ship = *asking.getFirstShip();
+    const float reach = hostile.getFirstShip()->getShipStatic().hyperspaceInhibitorStatic->radius;
+    ASSERT_GT(reach, 100.0f);
+
+    // Each place is asked at once, as ships move within a step.
+    struct Case {
+        vector3 at;
+        bool allowed;
+    };
+    const vector3 hostileAt{0, 0, 20000};
+    const Case cases[] = {
+        {hostileAt - vector3(0, 0, reach + 10), true},  {hostileAt - vector3(0, 0, reach - 10), false},
+        {hostileAt + vector3(reach - 10, 0, 0), false}, {hostileAt + vector3(0, reach + 10, 0), true},
+        {friendly + vector3(0, 0, reach - 10), true},   {friendly + vector3(reach + 10, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        ship.setPosition(c.at);
+        EXPECT_EQ(manager().canJump(asking), c.allowed) << c.at.x << ' ' << c.at.y << ' ' << c.at.z;
+    }
+
+    ship.setPosition({0, 0, 20000});
+    EXPECT_FALSE(manager().canJump(asking));
+    hostile.getFirstShip()->setPosition({0, 0, 20000 + reach + 10});
+    EXPECT_TRUE(manager().canJump(asking));
+    hostile.getFirstShip()->setPosition({0, 0, 20000 + reach - 10});
+    EXPECT_FALSE(manager().canJump(asking));
+    hostile.putToSleep();
+    EXPECT_TRUE(manager().canJump(asking));
+    hostile.wakeUp();
+    EXPECT_FALSE(manager().canJump(asking));
+    game.saveAndLoad();
+    EXPECT_FALSE(manager().canJump(game.squadron("Kor_Collector")));
+
+    Sphere* volume = SobFactory::add(std::make_unique<Sphere>("volume", vector3(30000, 0, 0), 1000.0f));
+    volume->setHyperspaceState(true);
+    game.squadron("Kor_Collector").getFirstShip()->setPosition({30500, 0, 0});
+    EXPECT_FALSE(manager().canJump(game.squadron("Kor_Collector")));
+    game.squadron("Kor_Collector").getFirstShip()->setPosition({31500, 0, 0});
+    EXPECT_TRUE(manager().canJump(game.squadron("Kor_Collector")));
 }

@@ -2,6 +2,7 @@
 
 #include "Command/CommandSummary.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
+#include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Sim/Tuning/ITweak.h"
@@ -10,8 +11,10 @@
 
 namespace {
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
+using testing::Not;
 using Squadrons = FlightTest;
 
 std::vector<std::size_t> formationSizes(const Squadron& squadron) {
@@ -206,6 +209,32 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
                     EXPECT_EQ(sob->getTrackingSelections().count(&targets), 0u);
         }
     }
+}
+
+// The searches ask whether allies want a find once for every find, and the sifted and the plain searches agree.
+TEST_F(Squadrons, RetaliationPassesOverWhatAlliesAreCapturing) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Squadron& prey = game.spawn("Drk_Refinery", 1, {0, 0, 2000});
+    prey.setTactics(TacticsType::Passive);
+    Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0, {0, 0, 1000});
+    game.run(2s);
+    Sob* target = prey.getFirstShip();
+    const auto nearby = [&] {
+        Selection found(Selection::Untracked);
+        fighters.collectNearby(found, Relation::Enemy);
+        return found.snapshot();
+    };
+    ASSERT_THAT(retaliationTargets(fighters, TacticsType::Aggressive), Contains(target));
+    ASSERT_THAT(nearby(), Contains(target));
+
+    SquadronList boarders;
+    boarders.add(&boarder);
+    sendCaptureOrder(boarders, target->getSobID(), 0, true);
+    ASSERT_TRUE(game.runUntil([&] { return boarder.getFirstShip()->isLatched(); }, 90s));
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Aggressive), Not(Contains(target)));
+    EXPECT_THAT(nearby(), Not(Contains(target)));
 }
 
 // Searches skip asking each find for its gate while no squadron anywhere forms one, so the count must hold.

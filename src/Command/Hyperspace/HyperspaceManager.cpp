@@ -182,19 +182,26 @@ void HyperspaceManager::removeInhibitor(const SobID& sob) {
     m_handlesStale |= m_inhibitors.erase(sob.getId()) > 0;
 }
 
-std::vector<std::pair<std::uint32_t, SobID>>& HyperspaceManager::inhibitorHandles() const {
+std::vector<HyperspaceManager::InhibitorHandle>& HyperspaceManager::inhibitorHandles() const {
     if (std::exchange(m_handlesStale, false) || m_inhibitorHandles.size() != m_inhibitors.size()) {
         m_inhibitorHandles.clear();
         for (const std::uint32_t id : m_inhibitors)
-            m_inhibitorHandles.emplace_back(id, SobID(id));
+            m_inhibitorHandles.push_back({.id = id, .sob = SobID(id)});
     }
     return m_inhibitorHandles;
 }
 
-const Sob* HyperspaceManager::inhibitorOf(std::pair<std::uint32_t, SobID>& entry) {
-    if (entry.second.isEmpty())
-        entry.second = SobID(entry.first);
-    return entry.second.get();
+const Sob* HyperspaceManager::findInhibitor(InhibitorHandle& entry) {
+    if (entry.sob.isEmpty())
+        entry.sob = SobID(entry.id);
+    const Sob* sob = entry.sob.get();
+    if (sob) {
+        entry.known = true;
+        const Ship* ship = sob->asVolume() ? nullptr : sob->asShip();
+        entry.field = ship ? ship->getShipStatic().hyperspaceInhibitorStatic.get() : nullptr;
+        entry.ship = entry.field ? ship : nullptr;
+    }
+    return sob;
 }
 
 std::optional<vector3> HyperspaceManager::findStop(const vector3& start, const vector3& step,
@@ -214,11 +221,19 @@ bool HyperspaceManager::canJump(const Squadron& squadron) const {
     const Player* player = squadron.getPlayer();
     if (!player || !player->canHyperspace())
         return false;
-    // Any one inhibitor is enough to say no, so this asks no further, unlike findStop().
+    // Any one inhibitor is enough to say no, so this asks no further, unlike findStop(). A ship's field holds the
+    // squadron only within its reach, whatever else crossInhibitor() asks, so the reach is measured first: most fields
+    // lie far off.
     const vector3& at = squadron.getPosition();
-    for (auto& entry : inhibitorHandles())
-        if (const Sob* inhibitor = inhibitorOf(entry); inhibitor && crossInhibitor(*inhibitor, {at, {}}, player))
+    for (auto& entry : inhibitorHandles()) {
+        const Sob* inhibitor = inhibitorOf(entry);
+        if (!inhibitor)
+            continue;
+        if (entry.ship && !(distanceSq(at, entry.ship->getPosition()) < square(entry.field->radius)))
+            continue;
+        if (crossInhibitor(*inhibitor, {at, {}}, player))
             return false;
+    }
     return true;
 }
 

@@ -13,6 +13,8 @@
 
 class Player;
 class Selection;
+class Ship;
+struct HyperspaceInhibitorStatic;
 class SobID;
 class Squadron;
 
@@ -74,14 +76,25 @@ private:
     void removeGroupsOf(const Squadron& squadron);
     /// Returns whether the group goes on.
     bool advance(HyperspaceGroup& group, Squadron& squadron, float dt);
+    /// An inhibitor as the tests find it. An id always names the same object, so what it is needs finding once.
+    struct InhibitorHandle {
+        std::uint32_t id = 0;
+        SobID sob;
+        bool known = false;          // what it is has been found
+        const Ship* ship = nullptr;  // a ship with a field of its own, whose reach can be measured first
+        const HyperspaceInhibitorStatic* field = nullptr;  // that ship's, which its type holds for the game
+    };
     /// The inhibitors, in the order of their ids; looked up again after the list changed.
-    std::vector<std::pair<std::uint32_t, SobID>>& inhibitorHandles() const;
+    std::vector<InhibitorHandle>& inhibitorHandles() const;
     /// The inhibitor of that id, or null; an id that named nothing when it was looked up is looked up again, as a
     /// loaded game binds its objects after its lists.
-    static const Sob* inhibitorOf(std::pair<std::uint32_t, SobID>& entry);
+    static const Sob* inhibitorOf(InhibitorHandle& entry) {
+        return entry.known ? entry.sob.get() : findInhibitor(entry);
+    }
+    static const Sob* findInhibitor(InhibitorHandle& entry);
 
-    std::vector<HyperspaceGroup> m_shipsInHyperspace;                         // in the order of leaving
-    std::set<std::uint32_t> m_inhibitors;                                     // by sob id
-    mutable std::vector<std::pair<std::uint32_t, SobID>> m_inhibitorHandles;  // spares each test the id searches
+    std::vector<HyperspaceGroup> m_shipsInHyperspace;         // in the order of leaving
+    std::set<std::uint32_t> m_inhibitors;                     // by sob id
+    mutable std::vector<InhibitorHandle> m_inhibitorHandles;  // spares each test the id searches
     mutable bool m_handlesStale = true;
 };

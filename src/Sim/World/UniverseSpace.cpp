@@ -165,7 +165,7 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
             // The objects lie apart in memory, and most are only measured: their centres are asked for early.
             if (i + kSobsAhead < sobs.size())
                 __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
-            Sob* sob = sobs[i];
+            auto* const sob = sobs[i];  // a ship of the index tells its owner without a virtual call
             if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
                 continue;
             const Player* owner = sob->getOwner();
