@@ -428,11 +428,14 @@ bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint
         return true;
     const BoundsLanes meetsSegment(segment);
     const LegThroughBoxes leg(a, b);
-    const std::vector<ReachBlocks::Block>& blocks = candidates.reaches.blocks();
-    for (std::size_t block = 0; block < blocks.size(); ++block) {
+    const ReachBlocks::Block* const blocks = candidates.reaches.blocks().data();
+    const std::size_t blockCount = candidates.reaches.blocks().size();
+    const std::size_t lastBlock = last / ReachBlocks::kLanes;
+    const unsigned allButLast = ~(1u << (last % ReachBlocks::kLanes));
+    for (std::size_t block = 0; block < blockCount; ++block) {
         unsigned lanes = meetsSegment.meeting(blocks[block]);
-        if (block == last / ReachBlocks::kLanes)
-            lanes &= ~(1u << (last % ReachBlocks::kLanes));
+        if (block == lastBlock)
+            lanes &= allButLast;
         if (lanes == 0)
             continue;
         lanes &= leg.mayPassThroughEach(blocks[block]);
@@ -475,12 +478,15 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     for (std::size_t i = firstAnchor; i < points.size(); ++i)
         all.include(points[i]);
     // The first anchor's obstacles, picked as they are listed.
-    const BoundsTest meetsAll(all);
     if (nearPlan && holds(*nearPlan, all)) {
-        for (const std::uint32_t i : nearPlan->obstacles)
-            if (meetsAll.meets(m_reaches[i]))
-                near.near.push_back({i});
+        const BoundsLanes meetsAllFour(all);
+        const std::vector<ReachBlocks::Block>& blocks = nearPlan->reaches.blocks();
+        for (std::size_t block = 0; block < blocks.size(); ++block)
+            for (unsigned lanes = meetsAllFour.meeting(blocks[block]); lanes != 0; lanes &= lanes - 1)
+                near.near.push_back({nearPlan->obstacles[block * ReachBlocks::kLanes +
+                                                         static_cast<std::size_t>(std::countr_zero(lanes))]});
     } else {
+        const BoundsTest meetsAll(all);
         for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
             if (meetsAll.meets(m_reaches[i]))
                 near.near.push_back({i});

@@ -52,9 +52,13 @@ public:
         return std::move(m_blocks);
     }
 
-    /// Bit k of a mask stands for lane k.
-    static unsigned bitsOf(LaneMask mask) {
+    /// Bit k of a mask stands for lane k. A comparison's lanes are all ones or all zeros, so their sign bits tell them.
+    VKR_INLINE static unsigned bitsOf(LaneMask mask) {
+#if defined(__SSE__)
+        return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, mask)));
+#else
         return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
     }
 
 private:
