@@ -154,6 +154,87 @@ TEST(ObstacleMemory, GivesTheObstacleThatItsInputsMake) {
     }
 }
 
+// The tests that rule out most obstacles ask four reaches at once; each answer must be the one that the reach asked
+// alone gets, for reaches and legs that touch, that do not move along an axis, that are points, that lie far off or
+// that hold values that are not numbers, and in the lanes past the last reach, which meet nothing.
+TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    std::mt19937 random(3);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto somewhere = [&](float size) {
+        return vector3(between(-size, size), between(-size, size), between(-size, size));
+    };
+    const auto boxAround = [](const vector3& centre, const vector3& half) {
+        return AABB{centre - half, centre + half};
+    };
+
+    std::vector<AABB> reaches;
+    for (int i = 0; i < 300; ++i)
+        reaches.push_back(boxAround(somewhere(1000), somewhere(300).abs()));
+    reaches.push_back({{0, 0, 0}, {0, 0, 0}});
+    reaches.push_back({{-0.0f, 0, 0}, {0, -0.0f, 0}});
+    reaches.push_back({{kNaN, 0, 0}, {10, 10, 10}});
+    reaches.push_back({{0, 0, 0}, {10, 10, kNaN}});
+    reaches.push_back({{-kInfinity, 0, 0}, {kInfinity, 10, 10}});
+    reaches.push_back({{100, 100, 100}, {-100, -100, -100}});
+    reaches.push_back({{1e30f, 0, 0}, {2e30f, 1, 1}});
+
+    struct Leg {
+        vector3 a;
+        vector3 b;
+    };
+    std::vector<Leg> legs;
+    for (int i = 0; i < 200; ++i)
+        legs.push_back({somewhere(1500), somewhere(1500)});
+    for (int i = 0; i < 40; ++i) {
+        // Along one axis or in one plane, and ending on a reach's corner or face.
+        const vector3 a = somewhere(1500);
+        vector3 b = a;
+        b[i % 3] += between(-2000, 2000);
+        if (i % 2 == 0)
+            b[(i + 1) % 3] += between(-2000, 2000);
+        legs.push_back({a, b});
+        const AABB& reach = reaches[static_cast<std::size_t>(i)];
+        legs.push_back({a, i % 4 == 0 ? reach.min : vector3(reach.max.x, reach.min.y, a.z)});
+    }
+    const vector3 point = somewhere(500);
+    legs.push_back({point, point});
+    legs.push_back({{kNaN, 0, 0}, {10, 10, 10}});
+    legs.push_back({{0, 0, 0}, {kInfinity, 10, 10}});
+    legs.push_back({{0, 0, 0}, {0, -0.0f, 3e38f}});
+    legs.push_back({{-3e38f, 0, 0}, {3e38f, 1, 0}});
+
+    for (const std::size_t count : {std::size_t{1}, std::size_t{6}, reaches.size()}) {
+        ReachBlocks blocks;
+        for (std::size_t i = 0; i < count; ++i)
+            blocks.push(reaches[i]);
+        ASSERT_EQ(blocks.size(), count);
+        ASSERT_EQ(blocks.blocks().size(), (count + 3) / 4);
+        for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+            AABB bounds{legs[leg].a, legs[leg].a};
+            bounds.include(legs[leg].b);
+            const BoundsLanes meetsBounds(bounds);
+            const LegThroughBoxes through(legs[leg].a, legs[leg].b);
+            for (std::size_t block = 0; block < blocks.blocks().size(); ++block) {
+                const unsigned meeting = meetsBounds.meeting(blocks.blocks()[block]);
+                const unsigned passing = through.mayPassThroughEach(blocks.blocks()[block]);
+                for (std::size_t lane = 0; lane < 4; ++lane) {
+                    const std::size_t i = block * 4 + lane;
+                    const bool meets = (meeting >> lane & 1) != 0;
+                    if (i >= count) {
+                        ASSERT_FALSE(meets) << "leg " << leg << ", lane " << lane << " past " << count;
+                        continue;
+                    }
+                    ASSERT_EQ(meets, reaches[i].overlaps(bounds)) << "leg " << leg << ", reach " << i;
+                    ASSERT_EQ((passing >> lane & 1) != 0, through.mayPassThrough(reaches[i]))
+                        << "leg " << leg << ", reach " << i;
+                }
+            }
+        }
+    }
+}
+
 TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     EXPECT_THAT(obstacle.pushOut({}, 1), IsNear(vector3(101, 0, 0)));

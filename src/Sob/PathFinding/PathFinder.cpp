@@ -27,53 +27,6 @@ bool holdsItsPoints(const AABB& bounds) {
     return bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
 }
 
-/// A leg made ready to be asked whether it passes through many boxes. Most reaches that meet a slanting leg's bounds
-/// lie beside the leg. A reach has room to spare round its obstacle many times the rounding of this test, so that a leg
-/// that this rules out misses the obstacle, as the exact tests would find.
-class LegThroughBoxes {
-public:
-    LegThroughBoxes(const vector3& a, const vector3& b)
-        : m_from(lanesOf(a)), m_perWay{1.0f / (b.x - a.x), 1.0f / (b.y - a.y), 1.0f / (b.z - a.z), 0.0f},
-          m_finite(isFinite(a) && isFinite(b)) {
-        // Along an axis that the leg does not move on, or hardly, the share stays: the bounds that meet the box hold
-        // the leg along that axis.
-        for (int axis = 0; axis < 3; ++axis)
-            m_alongAxis[axis] = std::isinf(m_perWay[axis]) ? 0 : -1;
-    }
-
-    /// For a box that meets the leg's bounds: whether the leg may pass through it. The share of the leg between the
-    /// box's faces along each axis is worked out for the three axes at once, each lane as it would be alone; the shares
-    /// are then narrowed in the axes' order.
-    VKR_INLINE bool mayPassThrough(const AABB& box) const {
-        if (!m_finite)
-            return true;
-        const Lanes toLow = (lanesOf(box.min) - m_from) * m_perWay;
-        const Lanes toHigh = (lanesOf(box.max) - m_from) * m_perWay;
-        // std::min and std::max of the two, lane by lane; an axis that the leg does not move on narrows nothing.
-        const Lanes nearer = m_alongAxis ? (toHigh < toLow ? toHigh : toLow) : Lanes(-kInfinity);
-        const Lanes farther = m_alongAxis ? (toLow < toHigh ? toHigh : toLow) : Lanes(kInfinity);
-        const float enter = std::max(std::max(std::max(0.0f, nearer.x), nearer.y), nearer.z);
-        const float leave = std::min(std::min(std::min(1.0f, farther.x), farther.y), farther.z);
-        return !(enter > leave);
-    }
-
-private:
-    using Lanes = float __attribute__((ext_vector_type(4)));
-    using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
-    static constexpr float kInfinity = std::numeric_limits<float>::infinity();
-
-    VKR_INLINE static Lanes lanesOf(const vector3& v) { return Lanes{v.x, v.y, v.z, 0.0f}; }
-
-    static bool isFinite(const vector3& point) {
-        return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
-    }
-
-    Lanes m_from{};
-    Lanes m_perWay{};        // per unit of the way along each axis
-    LaneMask m_alongAxis{};  // all ones where the leg moves along the axis
-    bool m_finite = false;
-};
-
 /// Bounds made ready to be asked whether many reaches meet them, three axes at a time: the answer is
 /// AABB::overlaps()'s, also where a value is not a number, which meets nothing. A reach is read in two runs of four
 /// from its start and from its third value; the lane that each run has beyond its three compares with an infinity,
@@ -263,11 +216,15 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
     if (!holdsItsPoints(bounds))
         return;
     near.obstacles = takeSpare<std::uint32_t>();
+    near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
     const std::size_t count = m_obstacles.size();
     const AABB* const reaches = m_reaches.data();
-    for (std::size_t i = 0; i < count; ++i)
-        if (reaches[i].overlaps(bounds))
+    for (std::size_t i = 0; i < count; ++i) {
+        if (reaches[i].overlaps(bounds)) {
             near.obstacles.push_back(static_cast<std::uint32_t>(i));
+            near.reaches.push(reaches[i]);
+        }
+    }
     near.bounds = bounds;
     near.listed = true;
 }
@@ -317,7 +274,7 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         if (passed.empty() && nearFirstLegListed)
             obstacle = findFirstHitAmong(nearFirstLeg, a, b);
         else if (nearPlan.listed && holds(nearPlan, boundsOf(a, b)))
-            obstacle = findFirstHitNear(nearPlan.obstacles, a, b, passed);
+            obstacle = findFirstHitNear(nearPlan, a, b, passed);
         else
             obstacle = findFirstHit(a, b, passed);
         if (!obstacle)
@@ -340,7 +297,11 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     if (m_smoothing)
         smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints,
                    nearPlan.listed ? &nearPlan : nullptr, known);
-    giveBack(nearPlan.obstacles);
+    if (nearPlan.listed) {
+        giveBack(nearPlan.obstacles);
+        std::vector<ReachBlocks::Block> nearReaches = nearPlan.reaches.release();
+        giveBack(nearReaches);
+    }
     return path;
 }
 
@@ -390,17 +351,36 @@ const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::
                          [&](std::uint32_t i) { return leg.mayPassThrough(reaches[i]); });
 }
 
+// The reaches are asked four at a time, and the obstacles that they let through are asked in the list's order, as
+// firstHitAmong() would.
 const PathFinderObstacleOBB*
-PathFinder::findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a, const vector3& b,
+PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vector3& b,
                              const std::vector<const PathFinderObstacleOBB*>& ignored) const {
-    const AABB segment = boundsOf(a, b);
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
-    const AABB* const reaches = m_reaches.data();
     const LegThroughBoxes leg(a, b);
-    const BoundsTest meetsSegment(segment);
-    return firstHitAmong(obstacles, listed, a, b, [&](std::uint32_t i) {
-        return meetsSegment.meets(reaches[i]) && leg.mayPassThrough(reaches[i]) && !isIgnored(ignored, obstacles[i]);
-    });
+    const BoundsLanes meetsSegment(boundsOf(a, b));
+    const PathFinderObstacleOBB* first = nullptr;
+    float firstDistance = kFloatMax;
+    const std::vector<ReachBlocks::Block>& blocks = listed.reaches.blocks();
+    const std::uint32_t* const places = listed.obstacles.data();
+    for (std::size_t block = 0; block < blocks.size(); ++block) {
+        unsigned lanes = meetsSegment.meeting(blocks[block]);
+        if (lanes == 0)
+            continue;
+        lanes &= leg.mayPassThroughEach(blocks[block]);
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const PathFinderObstacleOBB& obstacle =
+                obstacles[places[block * ReachBlocks::kLanes + static_cast<std::size_t>(std::countr_zero(lanes))]];
+            if (isIgnored(ignored, obstacle))
+                continue;
+            const std::optional<float> hit = obstacle.intersectSegmentInReach(a, b);
+            if (hit && *hit < firstDistance) {
+                first = &obstacle;
+                firstDistance = *hit;
+            }
+        }
+    }
+    return first;
 }
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
@@ -413,24 +393,58 @@ bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     return false;
 }
 
-bool PathFinder::isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::uint32_t anchorNumber, const vector3& a,
+VKR_INLINE bool PathFinder::blocksLegFrom(NearAnchor& candidate, const PathFinderObstacleOBB& obstacle,
+                                          std::uint32_t anchorNumber, const vector3& a, const vector3& b) {
+    if (candidate.anchorNumber != anchorNumber) {
+        candidate.anchor = obstacle.legStartOf(a);
+        candidate.anchorNumber = anchorNumber;
+    }
+    return obstacle.blocksInReach(candidate.anchor, b);
+}
+
+// Whether a leg is blocked does not depend on the order in which the obstacles are asked. Of the reaches that meet
+// the leg's bounds, those that the leg passes beside are ruled out four at a time before the exact tests; a leg with an
+// end inside an obstacle passes through its reach, so the test rules out none that the exact ones would find.
+bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                        const vector3& b) const {
     const AABB segment = boundsOf(a, b);
-    const AABB* const reaches = m_reaches.data();
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
-    const BoundsTest meetsSegment(segment);
-    for (NearAnchor& near : candidates) {
-        if (!meetsSegment.meets(reaches[near.obstacle]))
-            continue;
-        const PathFinderObstacleOBB& obstacle = obstacles[near.obstacle];
-        if (near.anchorNumber != anchorNumber) {
-            near.anchor = obstacle.legStartOf(a);
-            near.anchorNumber = anchorNumber;
+    NearAnchor* const near = candidates.near.data();
+    if (candidates.reaches.size() == 0) {
+        // Too few to be worth asking four at a time: one that blocks moves to the front.
+        const BoundsTest meetsSegment(segment);
+        for (NearAnchor& candidate : candidates.near) {
+            if (meetsSegment.meets(m_reaches[candidate.obstacle]) &&
+                blocksLegFrom(candidate, obstacles[candidate.obstacle], anchorNumber, a, b)) {
+                std::swap(candidate, candidates.near.front());
+                return true;
+            }
         }
-        if (obstacle.blocksInReach(near.anchor, b)) {
-            // What blocks one leg tends to block the next, shorter one: it is asked first next time.
-            std::swap(near, candidates.front());
-            return true;
+        return false;
+    }
+    const std::size_t last = candidates.lastBlocking;
+    if (m_reaches[near[last].obstacle].overlaps(segment) &&
+        blocksLegFrom(near[last], obstacles[near[last].obstacle], anchorNumber, a, b))
+        return true;
+    const BoundsLanes meetsSegment(segment);
+    const LegThroughBoxes leg(a, b);
+    const ReachBlocks::Block* const blocks = candidates.reaches.blocks().data();
+    const std::size_t blockCount = candidates.reaches.blocks().size();
+    const std::size_t lastBlock = last / ReachBlocks::kLanes;
+    const unsigned allButLast = ~(1u << (last % ReachBlocks::kLanes));
+    for (std::size_t block = 0; block < blockCount; ++block) {
+        unsigned lanes = meetsSegment.meeting(blocks[block]);
+        if (block == lastBlock)
+            lanes &= allButLast;
+        if (lanes == 0)
+            continue;
+        lanes &= leg.mayPassThroughEach(blocks[block]);
+        for (; lanes != 0; lanes &= lanes - 1) {
+            const std::size_t place = block * ReachBlocks::kLanes + static_cast<std::size_t>(std::countr_zero(lanes));
+            if (blocksLegFrom(near[place], obstacles[near[place].obstacle], anchorNumber, a, b)) {
+                candidates.lastBlocking = place;
+                return true;
+            }
         }
     }
     return false;
@@ -459,20 +473,28 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
         return;
     // Each obstacle brings the anchor into its own frame at most once, at the first of the anchor's legs that comes
     // within its reach.
-    std::vector<NearAnchor> near = takeSpare<NearAnchor>();
+    SmoothingObstacles near{takeSpare<NearAnchor>()};
     AABB all = AABB::empty();
     for (std::size_t i = firstAnchor; i < points.size(); ++i)
         all.include(points[i]);
     // The first anchor's obstacles, picked as they are listed.
-    const BoundsTest meetsAll(all);
     if (nearPlan && holds(*nearPlan, all)) {
-        for (const std::uint32_t i : nearPlan->obstacles)
-            if (meetsAll.meets(m_reaches[i]))
-                near.push_back({i});
+        const BoundsLanes meetsAllFour(all);
+        const std::vector<ReachBlocks::Block>& blocks = nearPlan->reaches.blocks();
+        for (std::size_t block = 0; block < blocks.size(); ++block)
+            for (unsigned lanes = meetsAllFour.meeting(blocks[block]); lanes != 0; lanes &= lanes - 1)
+                near.near.push_back({nearPlan->obstacles[block * ReachBlocks::kLanes +
+                                                         static_cast<std::size_t>(std::countr_zero(lanes))]});
     } else {
+        const BoundsTest meetsAll(all);
         for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
             if (meetsAll.meets(m_reaches[i]))
-                near.push_back({i});
+                near.near.push_back({i});
+    }
+    if (near.near.size() >= kWorthBlocks) {
+        near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
+        for (const NearAnchor& candidate : near.near)
+            near.reaches.push(m_reaches[candidate.obstacle]);
     }
     // Each point from the anchor on stood this many places further on before smoothing.
     std::size_t dropped = 0;
@@ -488,5 +510,9 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
         dropped += farthest - (anchor + 1);
     }
-    giveBack(near);
+    giveBack(near.near);
+    if (near.reaches.size() != 0) {
+        std::vector<ReachBlocks::Block> reaches = near.reaches.release();
+        giveBack(reaches);
+    }
 }

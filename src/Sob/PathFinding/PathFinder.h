@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Sob/PathFinding/PathFinderObstacle.h"
+#include "Sob/PathFinding/ReachBlocks.h"
 
 #include <cstdint>
 #include <optional>
@@ -57,6 +58,7 @@ private:
     /// The obstacles that the legs of one plan after its first detour may meet, listed once for all of them.
     struct NearPlan {
         std::vector<std::uint32_t> obstacles;  ///< in order, all whose reaches meet `bounds`
+        ReachBlocks reaches;                   ///< theirs, in the same order
         AABB bounds = AABB::empty();
         bool listed = false;
     };
@@ -104,8 +106,7 @@ private:
     /// The obstacles that a leg or points within these bounds may meet: all of them unless the plan's list holds.
     static bool holds(const NearPlan& near, const AABB& bounds);
     /// findFirstHit() asking only the listed obstacles, which hold all that the segment may meet.
-    const PathFinderObstacleOBB* findFirstHitNear(std::span<const std::uint32_t> listed, const vector3& a,
-                                                  const vector3& b,
+    const PathFinderObstacleOBB* findFirstHitNear(const NearPlan& listed, const vector3& a, const vector3& b,
                                                   const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// An obstacle that smoothing asks about the legs from its anchors, and an anchor in its frame once it is needed.
     struct NearAnchor {
@@ -113,10 +114,23 @@ private:
         std::uint32_t anchorNumber = 0;  ///< of the anchor that `anchor` was made of; anchors count from 1
         PathFinderObstacleOBB::LegStart anchor;
     };
+    /// From this many obstacles on, smoothing asks their reaches four at a time.
+    static constexpr std::size_t kWorthBlocks = 8;
+    /// The obstacles that smoothing asks, their reaches in the same order where there are enough of them, and the place
+    /// among them of the one that blocked the last leg, which tends to block the next, shorter one too.
+    struct SmoothingObstacles {
+        std::vector<NearAnchor> near;
+        ReachBlocks reaches;
+        std::size_t lastBlocking = 0;
+    };
     /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`, whose number tells whether an
-    /// obstacle has it in its frame already; one that blocks moves to the front.
-    bool isSegmentBlockedByAny(std::span<NearAnchor> candidates, std::uint32_t anchorNumber, const vector3& a,
+    /// obstacle has it in its frame already. The one that blocked the last leg is asked first.
+    bool isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                const vector3& b) const;
+    /// Whether the obstacle blocks the leg from the anchor numbered `anchorNumber`, `a`, to `b`, bringing the anchor
+    /// into its frame unless the candidate has it there already.
+    static bool blocksLegFrom(NearAnchor& candidate, const PathFinderObstacleOBB& obstacle, std::uint32_t anchorNumber,
+                              const vector3& a, const vector3& b);
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
     std::vector<PathFinderObstacleOBB> m_obstacles;
