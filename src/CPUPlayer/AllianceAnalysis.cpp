@@ -41,6 +41,11 @@ struct Seeds {
     std::vector<Extent> extents;
     Squadrons squadrons;
 
+    void reserve(std::size_t count) {
+        extents.reserve(count);
+        squadrons.reserve(count);
+    }
+
     void add(const vector3& centre, float radius, Squadron* squadron) {
         extents.push_back({centre, radius});
         squadrons.push_back(squadron);
@@ -56,12 +61,14 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
     constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
     std::vector<std::uint32_t> next(count, kEnd);
     std::vector<std::uint32_t> last(count);
+    std::vector<std::uint32_t> length(count, 1);  // of each chain, so that its area's list is made at its size
     for (std::uint32_t seed = 0; seed < count; ++seed)
         last[seed] = seed;
     // Absorbing moves no area and grows none, so the extents stay true once the absorbed are zeroed.
     const auto absorbAt = [&](std::size_t into, std::size_t absorbed) {
         next[last[into]] = static_cast<std::uint32_t>(absorbed);
         last[into] = last[absorbed];
+        length[into] += length[absorbed];
         extents[absorbed].radius = 0.0f;
     };
     // No two areas merge beyond the reach of the largest over the smallest, so each looks only at those whose place
@@ -107,6 +114,7 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
         AnalysisArea& area = areas.emplace_back();
         area.centre = extents[seed].centre;
         area.radius = extents[seed].radius;
+        area.own.reserve(length[seed]);
         for (std::uint32_t member = seed; member != kEnd; member = next[member])
             area.own.push_back(seeds.squadrons[member]);
     }
@@ -210,6 +218,7 @@ void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, 
 
 std::vector<SquadronLeader> AnalysisArea::leadersAmong(std::span<Ship* const> ships) {
     std::vector<SquadronLeader> leaders;
+    leaders.reserve(ships.size());
     for (Ship* ship : ships) {
         Squadron* squadron = ship->getSquadron();
         if (!squadron || squadron->getFirstShip() != ship || ship->isInHyperspace() ||
@@ -228,6 +237,11 @@ void AnalysisArea::summarise() {
 void AllianceAnalysis::update() {
     Seeds friendly;
     Seeds enemy;
+    std::size_t squadrons = 0;
+    for (const auto& player : Universe::instance().getPlayers())
+        squadrons += player->getOwnedSquadrons().size();
+    friendly.reserve(squadrons);
+    enemy.reserve(squadrons);
     for (const auto& player : Universe::instance().getPlayers()) {
         const bool ours = m_common.isAlly(player->getIndex());
         for (Squadron* squadron : player->getOwnedSquadrons()) {

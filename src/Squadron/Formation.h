@@ -203,6 +203,10 @@ private:
     void updateSway(std::size_t slot);
     SlotFrame getSlotFrame() const;
     SlotTransform getSlotTransform(std::size_t slot, const SlotFrame& frame) const;
+    /// The position of getSlotTransform(), without the heading, which a size alone does not need.
+    vector3 getSlotPosition(std::size_t slot, const SlotFrame& frame, float swayShare) const;
+    /// The weight of the slot's old sway offset and tilt against the new ones: the share of its period still to run.
+    float getSwayShare(std::size_t slot, const SlotFrame& frame) const;
     float getBankAngle(const SlotTransform& place, const SlotFrame& frame) const;
     const SlotHeading& getSlotHeading(const vector3& patternForward, const vector3& patternUp,
                                       const SlotFrame& frame) const;

@@ -154,20 +154,29 @@ Formation::SlotTransform Formation::getSlotTransform(std::size_t slot) const {
     return getSlotTransform(slot, getSlotFrame());
 }
 
-Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const SlotFrame& frame) const {
-    const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
-    const matrix3& axes = frame.orientation;
-    vector3 offset = pattern.offset * frame.spacing;
+// Inlined, as the slots of every formation are placed each step.
+VKR_INLINE vector3 Formation::getSlotPosition(std::size_t slot, const SlotFrame& frame, float swayShare) const {
+    vector3 offset = m_pattern->getSlots()[slot].offset * frame.spacing;
     if (m_inverted)
         offset.x = -offset.x;
-
-    const SlotHeading& heading = getSlotHeading(pattern.forward, pattern.up, frame);
-    SlotTransform place{frame.position + axes * offset, heading.forward, heading.up};
-
-    const float period = frame.swayPeriod;
+    vector3 position = frame.position + frame.orientation * offset;
     const SlotSway& sway = m_sway[slot];
-    const float oldShare = period > 0.0f ? sway.time / period : 0.0f;
-    place.position += vector3::lerp(sway.newOffset, sway.offset, oldShare) * m_swayFactor;
+    position += vector3::lerp(sway.newOffset, sway.offset, swayShare) * m_swayFactor;
+    return position;
+}
+
+VKR_INLINE float Formation::getSwayShare(std::size_t slot, const SlotFrame& frame) const {
+    const float period = frame.swayPeriod;
+    return period > 0.0f ? m_sway[slot].time / period : 0.0f;
+}
+
+Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const SlotFrame& frame) const {
+    const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
+    const SlotHeading& heading = getSlotHeading(pattern.forward, pattern.up, frame);
+    const float oldShare = getSwayShare(slot, frame);
+    SlotTransform place{getSlotPosition(slot, frame, oldShare), heading.forward, heading.up};
+
+    const SlotSway& sway = m_sway[slot];
     const float tilt = lerpFloat(sway.newUp, sway.up, oldShare) * m_swayFactor;
     place.up = (heading.up - heading.side * tilt).normalized();
     return place;
@@ -202,8 +211,9 @@ float Formation::getExtent() const {
         return 0.0f;
     const Ship* last = m_shipsFormationPosition.back();
     const SlotFrame frame = getSlotFrame();
-    const float span =
-        distance(getSlotTransform(0, frame).position, getSlotTransform(getSlotCount() - 1, frame).position);
+    const std::size_t lastSlot = getSlotCount() - 1;
+    const float span = distance(getSlotPosition(0, frame, getSwayShare(0, frame)),
+                                getSlotPosition(lastSlot, frame, getSwayShare(lastSlot, frame)));
     return 2.0f * (span + (last ? last->getBoundingRadius() : 0.0f));
 }
 

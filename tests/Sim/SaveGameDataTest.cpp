@@ -348,15 +348,21 @@ TEST_F(SaveTables, AClassThatALoadCouldNotRecreateFailsTheSave) {
 }
 
 // The sync check's quick hash reads a copy of the object list; it must answer as a walk over the list would.
+namespace {
+
+std::uint32_t hashOfAWalkOverTheList() {
+    std::uint32_t hash = 0;
+    std::uint32_t place = 1;
+    for (const SaveObject& object : saveObjectList)
+        if (object.isDeterministic() && !object.isListedLate())
+            hash += object.saveTable().nameHash() ^ place++;
+    return hash;
+}
+
+}  // namespace
+
 TEST(SaveObjects, TheHashOfClassesInOrderIsThatOfAWalkOverTheList) {
-    const auto walk = [] {
-        std::uint32_t hash = 0;
-        std::uint32_t place = 1;
-        for (const SaveObject& object : saveObjectList)
-            if (object.isDeterministic() && !object.isListedLate())
-                hash += object.saveTable().nameHash() ^ place++;
-        return hash;
-    };
+    const auto walk = hashOfAWalkOverTheList;
     std::vector<std::unique_ptr<Thing>> things;
     RandomStream random;
     for (int step = 0; step < 20000; ++step) {
@@ -378,4 +384,27 @@ TEST(SaveObjects, TheHashOfClassesInOrderIsThatOfAWalkOverTheList) {
     }
     things.clear();
     EXPECT_EQ(SaveObject::hashClassesInOrder(), walk());
+}
+
+// The copy grows and closes its gaps in blocks of its own; a battle makes and ends objects by the thousand in a step.
+TEST(SaveObjects, TheHashFollowsTheListAcrossThousandsMadeAndEndedAtOnce) {
+    std::vector<std::unique_ptr<Thing>> things;
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 2500; ++i)
+            things.push_back(i % 3 ? std::make_unique<Thing>() : std::make_unique<Sparkle>());
+        ASSERT_EQ(SaveObject::hashClassesInOrder(), hashOfAWalkOverTheList()) << "round " << round << ", grown";
+        for (std::size_t i = 0; i < things.size(); ++i) {
+            if (i % 5 == 0)
+                things[i]->moveToEndOfList();
+            else if (i % 5 != 1)
+                things[i].reset();
+        }
+        std::erase(things, nullptr);
+        ASSERT_EQ(SaveObject::hashClassesInOrder(), hashOfAWalkOverTheList()) << "round " << round << ", thinned";
+    }
+    while (things.size() > 1) {
+        things.pop_back();
+        things.erase(things.begin());
+    }
+    EXPECT_EQ(SaveObject::hashClassesInOrder(), hashOfAWalkOverTheList());
 }

@@ -195,6 +195,20 @@ TEST_F(Formations, EachShipTurnsTheWayItsSlotFaces) {
     EXPECT_LT(dot(formation.getSlotTransform(2).forward, formation.getSlotTransform(3).forward), 0.1f);
 }
 
+// A formation's size is read from its outer slots' places, sway and lean into the turn included, as the ships fly.
+TEST_F(Formations, TheExtentSpansTheOuterSlotsAsTheyAreNowPlaced) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 5);
+    fighters.move({4000, 800, -3000}, false, kByScript);
+    const Formation& formation = *fighters.getFirstFormation();
+    const std::size_t last = formation.getSlotCount() - 1;
+    for (int step = 0; step < 200; ++step) {
+        ASSERT_TRUE(game.step());
+        const float span = distance(formation.getSlotTransform(0).position, formation.getSlotTransform(last).position);
+        ASSERT_EQ(formation.getExtent(), 2.0f * (span + formation.getSlotShip(last)->getBoundingRadius())) << step;
+    }
+}
+
 TEST_F(Formations, PatternsComeFromScripts) {
     game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 2, 0}, {0, 0, -1})"
                                                   "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})");

@@ -2,6 +2,8 @@
 
 #include "Sim/Save/SaveTable.h"
 
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -21,18 +23,60 @@ struct CopiedObject {
 /// Gaps are closed once they are at least this many, and half of the copy.
 constexpr std::size_t kFewestGapsToClose = 1024;
 
+/// The copy of the list, in blocks that stay where they are: a battle registers objects by the thousand in one step,
+/// and a copy in one piece would move everything it holds each time it doubled.
+class ListCopy {
+public:
+    std::size_t size() const { return m_size; }
+    CopiedObject& operator[](std::size_t place) { return m_blocks[place / kBlockSize][place % kBlockSize]; }
+
+    void push_back(const CopiedObject& entry) {
+        if (m_size == m_blocks.size() * kBlockSize)
+            m_blocks.push_back(std::make_unique<CopiedObject[]>(kBlockSize));
+        (*this)[m_size++] = entry;
+    }
+
+    /// Keeps the blocks for the objects to come.
+    void clear() { m_size = 0; }
+
+    /// Drops the entries of objects that have left, keeping the order of the rest, and calls `moved(object, place)`
+    /// for each with its new place.
+    template <class Moved>
+    void closeGaps(Moved&& moved) {
+        std::size_t kept = 0;
+        for (std::size_t place = 0; place < m_size; ++place) {
+            const CopiedObject entry = (*this)[place];
+            if (!entry.object)
+                continue;
+            moved(*entry.object, static_cast<std::uint32_t>(kept));
+            (*this)[kept++] = entry;
+        }
+        m_size = kept;
+    }
+
+    template <class Visit>
+    void forEach(Visit&& visit) {
+        for (std::size_t first = 0; first < m_size; first += kBlockSize) {
+            CopiedObject* const block = m_blocks[first / kBlockSize].get();
+            const std::size_t count = std::min(kBlockSize, m_size - first);
+            for (std::size_t i = 0; i < count; ++i)
+                visit(block[i]);
+        }
+    }
+
+private:
+    static constexpr std::size_t kBlockSize = 1024;  // 16 KiB
+
+    std::vector<std::unique_ptr<CopiedObject[]>> m_blocks;
+    std::size_t m_size = 0;
+};
+
 /// Never destroyed, as objects may leave the list at the very end of the program.
-std::vector<CopiedObject>& listCopy() {
-    static auto* copy = new std::vector<CopiedObject>;
+ListCopy& listCopy() {
+    static auto* copy = new ListCopy;
     return *copy;
 }
 std::size_t g_gaps = 0;
-
-void closeGaps() {
-    std::vector<CopiedObject>& copy = listCopy();
-    std::erase_if(copy, [](const CopiedObject& entry) { return !entry.object; });
-    g_gaps = 0;
-}
 
 }  // namespace
 
@@ -67,15 +111,14 @@ void SaveObject::unregisterObject() {
     if (!m_registered)
         return;
     m_registered = false;
-    std::vector<CopiedObject>& copy = listCopy();
+    ListCopy& copy = listCopy();
     copy[m_copyPlace] = {};
     if (++g_gaps == copy.size()) {
         copy.clear();
         g_gaps = 0;
     } else if (g_gaps >= kFewestGapsToClose && 2 * g_gaps > copy.size()) {
-        closeGaps();
-        for (std::size_t place = 0; place < copy.size(); ++place)
-            copy[place].object->m_copyPlace = static_cast<std::uint32_t>(place);
+        copy.closeGaps([](SaveObject& object, std::uint32_t place) { object.m_copyPlace = place; });
+        g_gaps = 0;
     }
     (m_previousObject ? m_previousObject->m_nextObject : g_firstObject) = m_nextObject;
     (m_nextObject ? m_nextObject->m_previousObject : g_lastObject) = m_previousObject;
@@ -95,9 +138,9 @@ void SaveObject::withdrawRegistration() {
 std::uint32_t SaveObject::hashClassesInOrder() {
     std::uint32_t hash = 0;
     std::uint32_t place = 1;
-    for (CopiedObject& entry : listCopy()) {
+    listCopy().forEach([&](CopiedObject& entry) {
         if (!entry.object)
-            continue;
+            return;
         if (entry.counted == CopiedObject::Counted::NotAskedYet) {
             const bool counted = entry.object->isDeterministic() && !entry.object->isListedLate();
             entry.counted = counted ? CopiedObject::Counted::Yes : CopiedObject::Counted::No;
@@ -105,6 +148,6 @@ std::uint32_t SaveObject::hashClassesInOrder() {
         }
         if (entry.counted == CopiedObject::Counted::Yes)
             hash += entry.nameHash ^ place++;
-    }
+    });
     return hash;
 }
