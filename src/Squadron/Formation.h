@@ -18,6 +18,7 @@
 #include <vector>
 
 class FormationCommand;
+class SharedSelection;
 class FormationController;
 class FormationPattern;
 class Squadron;
@@ -126,7 +127,8 @@ public:
     FormationCommand* getCommand() const { return m_pCommand.get(); }
     bool isDoing(FormationCommandKind kind) const;
     void setMoveCommand(const FormationTargetInfo& goal);
-    void setAttackCommand(const Selection& targets);
+    /// The formation shares the list until it or its attack changes it.
+    void setAttackCommand(const SharedSelection& targets);
     void setDockCommand(const SobID& carrier, int dockPathIndex);
     void setLaunchCommand(const SobID& carrier, int launchPathIndex);
     void setLatchCommand(const SobID& latchWith, const vector3& point, const matrix3& rotation, bool salvage);

@@ -125,6 +125,57 @@ TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
     EXPECT_TRUE(scouts.any([&](const Sob* scout) { return scout->getPosition() == bombers.getCommandDestination(); }));
 }
 
+// The attack hands its list to each formation and on to each formation's style, which share it until one of them
+// changes it. A save writes each as a list of its own, and the game goes on from the load as it would have.
+TEST(Attacking, FormationsAndTheirStylesShareTheTargetListYetSaveAndLoadItAsTheirOwn) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Selection targets = spawnPrey(game, "Drk_Scout", {0, 0, 3000}).getShips();
+    targets.addSelection(spawnPrey(game, "Drk_Scout", {600, 0, 3200}).getShips());
+    sendAttackOrder(only(fighters), targets, false, 0, true);
+    const auto holders = [&] {
+        Squadron& squadron = game.squadron("Kor_Fighter");
+        std::vector<const Selection*> lists{
+            &static_cast<const AttackCommand*>(squadron.getActiveCommand())->getTargets()};
+        for (const auto& formation : squadron.getFormations()) {
+            const auto* attack = dynamic_cast<const FormationAttackCommand*>(formation->getCommand());
+            if (attack && attack->getAttackStyle()) {
+                lists.push_back(&attack->getTargets());
+                lists.push_back(&attack->getAttackStyle()->getTargets());
+            }
+        }
+        return lists;
+    };
+    const auto idsOf = [](const std::vector<const Selection*>& lists) {
+        std::vector<std::vector<std::uint32_t>> ids;
+        for (const Selection* list : lists) {
+            ids.emplace_back();
+            for (const Sob* sob : *list)
+                ids.back().push_back(sob->getSobID().getId());
+        }
+        return ids;
+    };
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            return fighters.isDoing(CommandType::Attack) &&
+                   holders().size() == 1 + 2 * fighters.getFormations().size() && fighters.getFormations().size() > 1;
+        },
+        60s));
+    const std::vector<const Selection*> before = holders();
+    EXPECT_GT(std::ranges::count(before, before.front()), 2);  // one list held by the attack, its formations, styles
+
+    const std::string state = game.stateText();
+    const auto ids = idsOf(before);
+    game.saveAndLoad();
+    EXPECT_TRUE(SameState(state, game.stateText()));
+    const std::vector<const Selection*> after = holders();
+    EXPECT_EQ(idsOf(after), ids);
+    EXPECT_EQ(std::ranges::count(after, after.front()), 1);
+    expectToSurviveASave(game);
+}
+
 TEST(Attacking, OfTwoLikeTargetsAsFarAwayTheOneAheadIsChosenInEitherOrder) {
     TestGame game;
     game.start();

@@ -77,7 +77,7 @@ Sob* AttackCommand::chooseBestTarget(const Squadron& squadron, const Selection& 
     return squadron.hasShips() ? findBestTarget(*squadron.getFirstShip(), targets) : nullptr;
 }
 
-void AttackCommand::attackInMicroFormations(Squadron& squadron, int shipsEach, const Selection& targets) {
+void AttackCommand::attackInMicroFormations(Squadron& squadron, int shipsEach, const SharedSelection& targets) {
     while (Formation* formation = peelOffMicroFormation(squadron, shipsEach))
         formation->setAttackCommand(targets);
     squadron.getFirstFormation()->setAttackCommand(targets);
@@ -105,7 +105,7 @@ Sob* AttackCommand::chooseTarget() {
     if (m_targetList.empty())
         refillTargets();
 
-    Sob* best = chooseBestTarget(*m_pSquadron, m_targetList);
+    Sob* best = chooseBestTarget(*m_pSquadron, m_targetList.get());
     m_CurrentTarget = SobID::of(best);
     if (best)
         m_lastValidTargetsAttackFamilyID = attackFamilyOf(*best);
@@ -116,30 +116,36 @@ Sob* AttackCommand::chooseTarget() {
 
 // As keepIf() would. The targets lie all over memory: each is asked for some turns before it is judged.
 void AttackCommand::dropInvalidTargets() {
-    for (auto position = m_targetList.begin(); position != m_targetList.end();) {
-        if (m_targetList.end() - position > kJudgedAhead)
-            position[kJudgedAhead]->prefetchTargetState();
-        if (m_targetList.end() - position > kJudgedAhead / 2)
-            position[kJudgedAhead / 2]->prefetchVisibility();
-        position = isValidTarget(**position) ? position + 1 : m_targetList.erase(position);
-    }
+    m_targetList.change([&](Selection& targets) {
+        for (auto position = targets.begin(); position != targets.end();) {
+            if (targets.end() - position > kJudgedAhead)
+                position[kJudgedAhead]->prefetchTargetState();
+            if (targets.end() - position > kJudgedAhead / 2)
+                position[kJudgedAhead / 2]->prefetchVisibility();
+            position = isValidTarget(**position) ? position + 1 : targets.erase(position);
+        }
+    });
 }
 
 // More of the same kind if there are any, and else whatever the squadron's tactics would have it attack.
 void AttackCommand::refillTargets() {
-    if (!m_retaliating) {
-        m_pSquadron->getRetaliationTargets(m_targetList, TacticsType::Aggressive);
-        m_targetList.keepIf(
-            [&](const Sob* target) { return attackFamilyOf(*target) == m_lastValidTargetsAttackFamilyID; });
-    }
-    if (m_targetList.empty()) {
-        m_pSquadron->getRetaliationTargets(m_targetList);
-        m_retaliating = true;
-    }
+    m_targetList.change([&](Selection& targets) {
+        if (!m_retaliating) {
+            m_pSquadron->getRetaliationTargets(targets, TacticsType::Aggressive);
+            targets.keepIf(
+                [&](const Sob* target) { return attackFamilyOf(*target) == m_lastValidTargetsAttackFamilyID; });
+        }
+        if (targets.empty()) {
+            m_pSquadron->getRetaliationTargets(targets);
+            m_retaliating = true;
+        }
+    });
 }
 
 void AttackCommand::dropShipsOwnedBy(const Player& player) {
-    m_targetList.removeIf([&](const Sob* target) { return target->asShip() && target->getOwner() == &player; });
+    m_targetList.change([&](Selection& targets) {
+        targets.removeIf([&](const Sob* target) { return target->asShip() && target->getOwner() == &player; });
+    });
     if (const Ship* current = m_CurrentTarget.getShip(); current && current->getOwner() == &player)
         m_CurrentTarget.clear();
 }
@@ -159,7 +165,7 @@ bool AttackCommand::acceptReplacement(CommandType newType, Command* newCommand) 
     return false;
 }
 
-bool AttackCommand::handOverTargets(const Selection& targets) {
+bool AttackCommand::handOverTargets(const SharedSelection& targets) {
     bool anyAttacking = false;
     for (const auto& formation : m_pSquadron->getFormations()) {
         if (FormationAttackCommand* attack = attackOf(*formation)) {
@@ -168,7 +174,7 @@ bool AttackCommand::handOverTargets(const Selection& targets) {
                 return false;
         }
     }
-    return anyAttacking || (m_CurrentTarget.get() && targets.contains(m_CurrentTarget.get()));
+    return anyAttacking || (m_CurrentTarget.get() && targets.get().contains(m_CurrentTarget.get()));
 }
 
 // The fight

@@ -3,6 +3,7 @@
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
 #include "Sim/Selection.h"
+#include "Sim/SharedSelection.h"
 #include "Sim/SobID.h"
 
 class Player;
@@ -22,7 +23,7 @@ public:
     /// The one that the squadron would go for first.
     static Sob* chooseBestTarget(const Squadron& squadron, const Selection& targets);
     /// Peels formations of that many ships off the squadron and has each, and the rest, attack.
-    static void attackInMicroFormations(Squadron& squadron, int shipsEach, const Selection& targets);
+    static void attackInMicroFormations(Squadron& squadron, int shipsEach, const SharedSelection& targets);
 
     CommandType getType() const override { return CommandType::Attack; }
     const char* getNameKey() const override { return "COMMAND_Attack"; }
@@ -37,7 +38,7 @@ public:
     vector3 getDestination() const override;
     ShownGoal getShownDestination() const override;
 
-    const Selection& getTargets() const { return m_targetList; }
+    const Selection& getTargets() const { return m_targetList.get(); }
     /// The target that it has closed on; null while it is still on its way.
     const Sob* getEngagedTarget() const { return m_State == State::Attacking ? m_CurrentTarget.get() : nullptr; }
     bool isRetaliating() const { return m_retaliating; }
@@ -66,7 +67,7 @@ private:
     Sob* chooseTarget();
     void dropInvalidTargets();
     void refillTargets();
-    bool handOverTargets(const Selection& targets);
+    bool handOverTargets(const SharedSelection& targets);
 
     State chooseApproach(const Sob& target);
     State approach(const Sob& target, bool targetChanged);
@@ -76,7 +77,7 @@ private:
     /// Without a target. False when the attack is over.
     bool search();
 
-    Selection m_targetList;
+    SharedSelection m_targetList;  // which the formations and their styles share until one of them changes it
     vector3 m_lastKnownEnemyPos{};
     SobID m_CurrentTarget;
     float m_Time = 0.0f;  // until the next formation peels off

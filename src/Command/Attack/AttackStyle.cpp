@@ -83,9 +83,9 @@ const SaveTable AttackStyle::s_fields{
      saveField<&AttackStyle::m_targetAttackFamily>("m_targetAttackFamily", Deterministic)}};
 
 std::unique_ptr<AttackStyle> AttackStyle::create(FormationAttackCommand& parent, Formation& attackers,
-                                                 const Selection& targets) {
+                                                 const SharedSelection& targets) {
     const Ship* lead = attackers.getLeadShip();
-    const Sob* best = lead ? findBestTarget(*lead, targets) : nullptr;
+    const Sob* best = lead ? findBestTarget(*lead, targets.get()) : nullptr;
     if (!best)
         return nullptr;
     const AttackCommand* command = attackCommandOf(attackers);
@@ -150,7 +150,7 @@ AttackStyle::Result AttackStyle::update(float dt) {
         return result;
     const bool goOn = finishUpdate(dt);
     if (firesWeapons() && getCurrentTarget())
-        m_pAttackers->checkShipTargets(m_CurrentTarget, m_Targets);
+        m_pAttackers->checkShipTargets(m_CurrentTarget, m_Targets.get());
     return goOn ? Result::GoOn : Result::ManeuverOver;
 }
 
@@ -173,8 +173,8 @@ Sob* AttackStyle::getTargetShip() const {
     return target && target->asSubSystem() ? target->asSubSystem()->getParentShip() : target;
 }
 
-bool AttackStyle::acceptTargets(const Selection& targets) {
-    if (!getCurrentTarget() || !targets.contains(getCurrentTarget()))
+bool AttackStyle::acceptTargets(const SharedSelection& targets) {
+    if (!getCurrentTarget() || !targets.get().contains(getCurrentTarget()))
         return false;
     m_Targets = targets;
     return true;
@@ -185,7 +185,9 @@ void AttackStyle::rescanTargets() {
     if (!isScanDue(*m_pAttackers->getFirstShip(), ITweak::i()->timingInfo.combatScanForRetaliationTargetsTiming))
         return;
     if (const AttackCommand* command = attackCommandOf(*m_pAttackers); command && command->isRetaliating())
-        m_pAttackers->getSquadron()->getRetaliationTargets(m_Targets, TacticsType::Aggressive);
+        m_Targets.change([&](Selection& targets) {
+            m_pAttackers->getSquadron()->getRetaliationTargets(targets, TacticsType::Aggressive);
+        });
 }
 
 void AttackStyle::setTarget(const Sob& target) {
@@ -205,7 +207,7 @@ void AttackStyle::aimAfresh() {
 
 void AttackStyle::pickNewTarget() {
     const Sob* current = getCurrentTarget();
-    const Sob* best = findBestTarget(*m_pAttackers->getFirstShip(), m_Targets, current);
+    const Sob* best = findBestTarget(*m_pAttackers->getFirstShip(), m_Targets.get(), current);
     if (!best || best->isDead()) {
         m_CurrentTarget = {};
     } else if (best != current) {
@@ -218,7 +220,7 @@ void AttackStyle::updateCurrentTarget() {
     const Command* command = m_pAttackers->getSquadron()->getActiveCommand();
     const auto isValid = [&](const Sob* sob) { return sob && command && command->isValidTarget(*sob); };
     if (!isValid(getCurrentTarget())) {
-        m_Targets.keepIf(isValid);
+        m_Targets.change([&](Selection& targets) { targets.keepIf(isValid); });
         pickNewTarget();
     }
     const Sob* target = getCurrentTarget();

@@ -4,7 +4,7 @@
 #include "Math/Vector.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
 #include "Sim/Save/SaveObject.h"
-#include "Sim/Selection.h"
+#include "Sim/SharedSelection.h"
 
 #include <memory>
 
@@ -27,7 +27,7 @@ public:
 
     /// Null when the formation has no style for its best target.
     static std::unique_ptr<AttackStyle> create(FormationAttackCommand& parent, Formation& attackers,
-                                               const Selection& targets);
+                                               const SharedSelection& targets);
     /// With the style's defaults; null for a value that names none.
     static std::unique_ptr<AttackStyleStatic> createStatic(AttackStyleType type);
 
@@ -39,9 +39,10 @@ public:
     virtual bool handleMoveRequest(const vector3& point) { return false; }
     virtual bool canHandleMoveRequest() const { return false; }
     /// Takes them in place of its own, if the current target is among them.
-    bool acceptTargets(const Selection& targets);
+    bool acceptTargets(const SharedSelection& targets);
 
-    const Selection& getTargets() const { return m_Targets; }
+    const Selection& getTargets() const { return m_Targets.get(); }
+    const SharedSelection& getSharedTargets() const { return m_Targets; }
     Sob* getCurrentTarget() const { return m_CurrentTarget.getSob(); }
     /// What the formation does not steer round: the current target, or the ship that it is a subsystem of.
     virtual Sob* getTargetShip() const;
@@ -96,7 +97,7 @@ private:
     void moveRoundTarget(const AttackAction& action);
     void processAction();
 
-    Selection m_Targets;
+    SharedSelection m_Targets;
     float m_nLastRecordedHealth = 0.0f;
     AttackActionType m_currentActionType = AttackActionType::NoAction;
     std::int32_t m_targetAttackFamily = 0;

@@ -12,7 +12,7 @@ const SaveTable FormationAttackCommand::s_fields{
      saveField<&FormationAttackCommand::m_pAttackStyle>("m_pAttackStyle", Deterministic),
      saveField<&FormationAttackCommand::m_firstTime>("m_firstTime", Deterministic)}};
 
-FormationAttackCommand::FormationAttackCommand(Formation& formation, const Selection& targets)
+FormationAttackCommand::FormationAttackCommand(Formation& formation, const SharedSelection& targets)
     : FormationCommand(formation), m_targetList(targets) {
     formation.stopAtCurrentPosition();
 }
@@ -31,7 +31,7 @@ bool FormationAttackCommand::update(float dt) {
     switch (m_pAttackStyle->update(dt)) {
     case AttackStyle::Result::EndAttack: return true;
     case AttackStyle::Result::ManeuverOver:
-        m_targetList = m_pAttackStyle->getTargets();
+        m_targetList = m_pAttackStyle->getSharedTargets();
         getSquadron()->discard(std::move(m_pAttackStyle));
         break;
     case AttackStyle::Result::GoOn: break;
@@ -40,7 +40,7 @@ bool FormationAttackCommand::update(float dt) {
     return false;
 }
 
-bool FormationAttackCommand::setTargets(const Selection& targets) {
+bool FormationAttackCommand::setTargets(const SharedSelection& targets) {
     if (!m_pAttackStyle || !m_pAttackStyle->acceptTargets(targets))
         return false;
     m_targetList = targets;

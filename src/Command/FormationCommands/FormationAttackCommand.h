@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Sim/Selection.h"
+#include "Sim/SharedSelection.h"
 
 #include <memory>
 
@@ -10,7 +10,7 @@ class AttackStyle;
 /// Has a formation fight its targets, with one attack style after another.
 class FormationAttackCommand final : public FormationCommand {
 public:
-    FormationAttackCommand(Formation& formation, const Selection& targets);
+    FormationAttackCommand(Formation& formation, const SharedSelection& targets);
     FormationAttackCommand();
     ~FormationAttackCommand() override;
 
@@ -25,9 +25,9 @@ public:
     bool handleMoveRequest(const vector3& point) override;
     bool canHandleMoveRequest() const override;
 
-    const Selection& getTargets() const { return m_targetList; }
+    const Selection& getTargets() const { return m_targetList.get(); }
     /// False, with nothing changed, unless a style is running and takes them.
-    bool setTargets(const Selection& targets);
+    bool setTargets(const SharedSelection& targets);
     /// Null between two styles.
     AttackStyle* getAttackStyle() const { return m_pAttackStyle.get(); }
     /// No style has been run yet.
@@ -36,7 +36,7 @@ public:
 private:
     Sob* getCurrentTarget() const;
 
-    Selection m_targetList;
+    SharedSelection m_targetList;
     std::unique_ptr<AttackStyle> m_pAttackStyle;
     bool m_firstTime = true;
 };

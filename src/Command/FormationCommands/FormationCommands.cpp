@@ -45,7 +45,7 @@ void Formation::setMoveCommand(const FormationTargetInfo& goal) {
     startCommand<FormationMoveCommand>(goal);
 }
 
-void Formation::setAttackCommand(const Selection& targets) {
+void Formation::setAttackCommand(const SharedSelection& targets) {
     startCommand<FormationAttackCommand>(targets);
 }
 

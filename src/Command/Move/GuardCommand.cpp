@@ -88,7 +88,7 @@ bool GuardCommand::tryToAttack() {
     if (targets.empty())
         return false;
     const int shipsEach = AttackCommandStaticInfo::of(*m_pSquadron->getFirstShip()).numberOfShipsInMicroFormations;
-    AttackCommand::attackInMicroFormations(*m_pSquadron, shipsEach, targets);
+    AttackCommand::attackInMicroFormations(*m_pSquadron, shipsEach, SharedSelection(targets));
     m_State = State::Attacking;
     return true;
 }
@@ -101,7 +101,7 @@ bool GuardCommand::shouldReturn(const Sob& guarded) const {
 }
 
 void GuardCommand::updateAttackTargets() {
-    const Selection targets = scanForTargets();
+    const SharedSelection targets(scanForTargets());
     if (targets.empty())
         return;
     for (const auto& formation : m_pSquadron->getFormations())
