@@ -280,13 +280,11 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
     switch (stage) {
     case UpdateFetch::Ship: {
         // The lines that the step of the ship and of its formation read: not its name and visibility, its weapons,
-        // the factors it does not read, or the seldom read members at its end.
+        // the factors, which it reads only after one has been written, or the seldom read members at its end.
         const auto* first = reinterpret_cast<const char*>(this);
         fetch(first, reinterpret_cast<const char*>(&getSobName()) - first);
         const auto* geometry = reinterpret_cast<const char*>(&getWorldBox());
-        fetch(geometry, reinterpret_cast<const char*>(&m_tempAbilityDisabled + 1) - geometry);
-        for (MultiplierType type : {MultiplierType::Speed, MultiplierType::MaxShield, MultiplierType::MaxSpeed})
-            m_multiplierContainer.fetchFactorEarly(type);
+        fetch(geometry, reinterpret_cast<const char*>(&m_shieldRechargeFactor + 1) - geometry);
         break;
     }
     case UpdateFetch::Parts:
@@ -340,12 +338,18 @@ void Ship::updateCollectorIdleTime(float dt) {
 }
 
 void Ship::updateShields(float dt) {
+    if (m_multiplierContainer.changedSinceSeen(MultiplierContainer::Reader::Shields)) {
+        m_multiplierContainer.markSeen(MultiplierContainer::Reader::Shields);
+        m_shieldFactor = getMultiplier(MultiplierType::MaxShield);
+        m_shieldRechargeFactor = getMultiplier(MultiplierType::ShieldRegenerationRate);
+    }
+    const ShipStatic& shipType = getShipStatic();
     for (ShieldType type : {ShieldType::Bullet, ShieldType::EMP}) {
         float& shield = m_shields[toIndex(type)];
-        const float maximum = getMaxShield(type);
-        const float rechargeTime = getShipStatic().shieldRechargeTime[toIndex(type)];
+        const float maximum = shipType.shieldMax[toIndex(type)] * m_shieldFactor;  // as getMaxShield() gives it
+        const float rechargeTime = shipType.shieldRechargeTime[toIndex(type)];
         if (rechargeTime > 0.0f && maximum > 0.0f) {
-            const float gain = maximum * dt / rechargeTime * getMultiplier(MultiplierType::ShieldRegenerationRate);
+            const float gain = maximum * dt / rechargeTime * m_shieldRechargeFactor;
             shield = clampRef(shield + gain, 0.0f, maximum);
         }
         if (shield >= maximum)

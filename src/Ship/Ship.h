@@ -398,6 +398,9 @@ private:
     // First, beside the owner: a search over many ships reads the two together, and avoidance asks another ship
     // whether it is frozen and of which squadron it is.
     bool m_frozen = false;
+    // Seldom read, in what would be a gap.
+    std::uint8_t m_latchPathID = 0;
+    bool m_overrideDock = false;
     std::unique_ptr<CaptureManager> m_captureManager;
     Squadron* m_pSquadron = nullptr;
 
@@ -424,18 +427,18 @@ private:
     float m_disabledTime = 0.0f;
     float m_shipsAttackingUpdateTime = 0.0f;
     float m_damageDone = 0.0f;
-    // The speed and top speed factors that the controller's limits were last worked out from, and whether they were:
-    // the limits follow from these and the type alone, so while the factors stay, the step leaves the controller's
-    // lines unwritten. Not saved: a loaded ship works its limits out again.
-    std::uint32_t m_limitsSpeedFactorBits = 0;
-    std::uint32_t m_limitsTopSpeedFactorBits = 0;
     AbilityFlags m_abilityActive{};
     AbilityFlags m_tempAbilityActive{};
     AbilityFlags m_tempAbilityDisabled{};
+    // Whether the controller's limits have been worked out; the factors they were worked out from lie at the end.
     bool m_controllerLimitsSet = false;
     // Whether the type has hardpoints, set as they are made or loaded: most have none, and their step leaves the
     // hardpoint manager unread. True until then.
     bool m_hasHardPoints = true;
+    // The top shield and shield recharge factors as the step last read them, kept while no factor is written: they
+    // lie in a line that the step does not otherwise read. Not saved: a loaded ship reads them at its first step.
+    float m_shieldFactor = 1.0f;
+    float m_shieldRechargeFactor = 1.0f;
 
     // The weapons' stage reads these, and the hardpoints only where the type has some that take weapons.
     std::vector<std::unique_ptr<Weapon>> m_weapons;
@@ -447,7 +450,7 @@ private:
     bool m_weaponHardPoints = true;
     bool m_fowVisible = false;
 
-    // Placed so that the factors the step reads (speed, shields and top speed) fill two lines, not three.
+    // The step reads no factor while none is written: what it works out from them is kept above.
     MultiplierContainer m_multiplierContainer;
 
     // Seldom read.
@@ -459,9 +462,12 @@ private:
     std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
     FixedRU m_resources = 0;
     std::int32_t m_lastResourceTypeCollected = 0;
-    std::uint8_t m_latchPathID = 0;
-    bool m_overrideDock = false;
 
     std::int32_t m_displayedHotkeyGroup = 0;
     std::int32_t m_nbRestrictedHardpoints = 0;
+    // The speed and top speed factors that the controller's limits were last worked out from: the limits follow from
+    // these and the type alone, so while the factors stay, the step leaves the controller's lines unwritten. Read
+    // only once some factor has been written. Not saved: a loaded ship works its limits out again.
+    std::uint32_t m_limitsSpeedFactorBits = 0;
+    std::uint32_t m_limitsTopSpeedFactorBits = 0;
 };

@@ -95,9 +95,9 @@ void Ship::updateControllerLimits() {
     }
     // Nothing else sets the limits, so while no factor has been written they are what they would be set to; the top
     // speed factor lies in a line of its own, which this spares.
-    if (m_controllerLimitsSet && !m_multiplierContainer.changedSinceSeen())
+    if (m_controllerLimitsSet && !m_multiplierContainer.changedSinceSeen(MultiplierContainer::Reader::ControllerLimits))
         return;
-    m_multiplierContainer.markSeen();
+    m_multiplierContainer.markSeen(MultiplierContainer::Reader::ControllerLimits);
     const auto speedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::Speed));
     const auto topSpeedBits = std::bit_cast<std::uint32_t>(getMultiplier(MultiplierType::MaxSpeed));
     if (m_controllerLimitsSet && speedBits == m_limitsSpeedFactorBits && topSpeedBits == m_limitsTopSpeedFactorBits)

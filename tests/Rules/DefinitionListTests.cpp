@@ -94,32 +94,46 @@ TEST(Multipliers, AModifierAfterStepsWithoutAnyLastsOneStepToo) {
     EXPECT_EQ(untouched.get(MultiplierType::Speed), 1);
 }
 
-// What is worked out from the factors is worked out again only after a change, so no way of writing one may go unseen.
-TEST(Multipliers, EveryWriteOfAFactorIsSeen) {
+// What is worked out from the factors is worked out again only after a change, so no way of writing one may go unseen,
+// and each reader's mark is its own.
+TEST(Multipliers, EveryWriteOfAFactorIsSeenByEveryReader) {
     TestApp game;
     ASSERT_TRUE(game.start()) << game.error();
+    using Reader = MultiplierContainer::Reader;
+    static constexpr Reader kReaders[] = {Reader::ControllerLimits, Reader::Shields};
     MultiplierContainer stats;
-    EXPECT_TRUE(stats.changedSinceSeen());
+    for (Reader reader : kReaders)
+        EXPECT_TRUE(stats.changedSinceSeen(reader));
     const struct {
         const char* write;
         void (*apply)(MultiplierContainer&);
     } writes[] = {
         {"upgrade", [](MultiplierContainer& m) { m.setUpgradeFactor(MultiplierType::MaxSpeed, 2); }},
-        {"modifier", [](MultiplierContainer& m) { m.applyModifier(MultiplierType::MaxSpeed, 0.5f); }},
+        {"modifier", [](MultiplierContainer& m) { m.applyModifier(MultiplierType::MaxShield, 0.5f); }},
         {"reset of a modifier seen before",
          [](MultiplierContainer& m) {
              m.applyModifier(MultiplierType::MaxSpeed, 0.5f);
-             m.markSeen();
+             for (Reader reader : kReaders)
+                 m.markSeen(reader);
              MultiplierContainer::resetAll();
          }},
     };
     for (const auto& write : writes) {
-        SCOPED_TRACE(write.write);
-        MultiplierContainer::resetAll();
-        stats.markSeen();
-        MultiplierContainer::resetAll();
-        EXPECT_FALSE(stats.changedSinceSeen());
-        write.apply(stats);
-        EXPECT_TRUE(stats.changedSinceSeen());
+        for (Reader reader : kReaders) {
+            SCOPED_TRACE(testing::Message() << write.write << ", reader " << static_cast<int>(reader));
+            MultiplierContainer::resetAll();
+            stats.markSeen(reader);
+            MultiplierContainer::resetAll();
+            EXPECT_FALSE(stats.changedSinceSeen(reader));
+            write.apply(stats);
+            EXPECT_TRUE(stats.changedSinceSeen(reader));
+        }
     }
+
+    for (Reader reader : kReaders)
+        stats.markSeen(reader);
+    stats.setUpgradeFactor(MultiplierType::MaxShield, 2);
+    stats.markSeen(Reader::ControllerLimits);
+    EXPECT_FALSE(stats.changedSinceSeen(Reader::ControllerLimits));
+    EXPECT_TRUE(stats.changedSinceSeen(Reader::Shields));
 }

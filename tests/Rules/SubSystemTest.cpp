@@ -93,6 +93,29 @@ TEST_F(SubSystems, RecyclingRefundsOnceAndFreesTheHardpointAfterItsAnimation) {
     EXPECT_EQ(carrier().getHealth(), carrier().getMaxHealth());
 }
 
+// The ship's step keeps the recharge factor while no factor is written, so a modifier must reach the shield from the
+// step it starts and leave it once its subsystem is gone.
+TEST_F(SubSystems, AShieldRechargesFasterOnlyWhileARelayIsNear) {
+    Ship& ship = carrier();
+    const float full = ship.getMaxShield(ShieldType::Bullet);
+    ASSERT_GT(full, 0);
+    const auto gainOfAStep = [&] {
+        ship.damageShield(ShieldType::Bullet, 2 * full);
+        game.step();
+        return ship.getShield(ShieldType::Bullet);
+    };
+    const float plain = gainOfAStep();
+    ASSERT_GT(plain, 0);
+    SubSystem& relay = mount("Sub_Field");
+    ASSERT_TRUE(game.runUntil([&] { return ship.getMultiplier(MultiplierType::ShieldRegenerationRate) != 1.0f; }, 20s));
+    EXPECT_EQ(gainOfAStep(), plain * 1.5f);
+    EXPECT_EQ(gainOfAStep(), plain * 1.5f);
+
+    relay.applyDamage(relay.getHealth() + 1000.0f);
+    ASSERT_TRUE(game.runUntil([&] { return ship.getMultiplier(MultiplierType::ShieldRegenerationRate) == 1.0f; }, 5s));
+    EXPECT_EQ(gainOfAStep(), plain);
+}
+
 TEST_F(SubSystems, AModifierReachesFriendsInItsRadiusAndOutlivesThem) {
     const auto spawn = [&](int player, float x) {
         return game.spawn("Kor_Collector", player, {x, 0, 0}).getFirstShip();

@@ -140,6 +140,62 @@ TEST_F(ShipTest, AShieldRechargesInItsTime) {
     EXPECT_FALSE(ship.isShieldRecentlyHit(ShieldType::Bullet));
 }
 
+// The step keeps the shield factors while no factor is written, so the shield must follow each change at the next
+// step: held to a lowered top at once, recharging towards a raised one at the rate its factor gives. A loaded ship
+// must read them afresh.
+TEST_F(ShipTest, AShieldFollowsItsFactorsStepByStep) {
+    game.start();
+    Ship* ship = &spawnShip("Kor_Carrier", 0);
+    game.step();
+    const float full = ship->getMaxShield(ShieldType::Bullet);
+    ASSERT_GT(full, 0);
+    ASSERT_EQ(ship->getShield(ShieldType::Bullet), full);
+    const struct {
+        float factor;
+        bool lowered;
+    } changes[] = {{0.5f, true}, {0.25f, true}, {2.0f, false}, {0.125f, true}};
+    for (const auto& [factor, lowered] : changes) {
+        SCOPED_TRACE(factor);
+        const float before = ship->getShield(ShieldType::Bullet);
+        ship->getMultipliers().setUpgradeFactor(MultiplierType::MaxShield, factor);
+        game.step();
+        EXPECT_EQ(ship->getMaxShield(ShieldType::Bullet), full * factor);
+        if (lowered)
+            EXPECT_EQ(ship->getShield(ShieldType::Bullet), full * factor);
+        else
+            EXPECT_GT(ship->getShield(ShieldType::Bullet), before);
+        game.step();
+    }
+
+    // From empty, one step's gain at each recharge factor; a shield that does not recharge stays as it is.
+    ship->getMultipliers().setUpgradeFactor(MultiplierType::MaxShield, 0.5f);
+    const auto gainOfAStep = [&] {
+        ship->damageShield(ShieldType::Bullet, 2 * full);
+        game.step();
+        return ship->getShield(ShieldType::Bullet);
+    };
+    const float plain = gainOfAStep();
+    ASSERT_GT(plain, 0);
+    ship->getMultipliers().setUpgradeFactor(MultiplierType::ShieldRegenerationRate, 2.0f);
+    EXPECT_EQ(gainOfAStep(), plain * 2.0f);
+    ship->getMultipliers().setUpgradeFactor(MultiplierType::ShieldRegenerationRate, 0.0f);
+    EXPECT_EQ(gainOfAStep(), 0);
+
+    // Loaded part full with no recharge, it stays as it is; loaded full at a lowered top, it stays at that top.
+    const auto reload = [&] {
+        game.step();
+        game.saveAndLoad();
+        ship = game.squadron("Kor_Carrier").getFirstShip();
+        game.step(3);
+        return ship->getShield(ShieldType::Bullet);
+    };
+    ship->damageShield(ShieldType::Bullet, -full / 4);
+    EXPECT_EQ(reload(), full / 4);
+    ship->getMultipliers().setUpgradeFactor(MultiplierType::ShieldRegenerationRate, 1.0f);
+    ship->damageShield(ShieldType::Bullet, -full);
+    EXPECT_EQ(reload(), full * 0.5f);
+}
+
 TEST_F(ShipTest, AttackersAimAtTheSideThatFacesThem) {
     game.start();
     const Ship& ship = spawnShip("Kor_Carrier", 0);

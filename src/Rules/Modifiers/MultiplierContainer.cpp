@@ -29,7 +29,7 @@ MultiplierContainer::~MultiplierContainer() {
 
 bool MultiplierContainer::load(SaveGameData& data) {
     m_modified = true;
-    m_changed = true;
+    m_unseen = kAllReaders;
     return Saveable::load(data);
 }
 
@@ -55,7 +55,7 @@ void MultiplierContainer::fetchFactorsEarly() const {
 
 void MultiplierContainer::applyModifier(MultiplierType type, float factor) {
     m_modified = true;
-    m_changed = true;
+    m_unseen = kAllReaders;
     float& modifier = m_multipliers[toIndex(type)].modifier;
     modifier = std::min(modifier * factor, ITweak::i()->multiplierCap[toIndex(type)]);
 }
@@ -66,5 +66,5 @@ void MultiplierContainer::resetModifierFactors() {
     for (Factors& factors : m_multipliers)
         factors.modifier = 1.0f;
     m_modified = false;
-    m_changed = true;
+    m_unseen = kAllReaders;
 }

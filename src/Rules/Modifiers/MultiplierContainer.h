@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string_view>
 
 /// The factors that scale one ship's stats. Each stat has two: the upgrade factor, which research and scripts set and
@@ -26,8 +27,6 @@ public:
     static void resetAll();
     /// Asks memory early for the factors, which are soon to be written. Changes nothing.
     void fetchFactorsEarly() const;
-    /// Asks memory early for the line that holds the factors of that type, which are soon to be read. Changes nothing.
-    void fetchFactorEarly(MultiplierType type) const { __builtin_prefetch(&m_multipliers[toIndex(type)]); }
 
     /// The effective factor.
     float get(MultiplierType type) const { return getUpgradeFactor(type) * getModifierFactor(type); }
@@ -36,17 +35,20 @@ public:
 
     /// Replaces the factor: upgrades do not stack.
     void setUpgradeFactor(MultiplierType type, float factor) {
-        m_changed = true;
+        m_unseen = kAllReaders;
         m_multipliers[toIndex(type)].upgrade = factor;
     }
     /// Multiplies the modifier factor and holds it to the type's cap, so the order of effects can matter.
     void applyModifier(MultiplierType type, float factor);
     void resetModifierFactors();
 
-    /// Whether some factor may have been written since the last call to markSeen(), or since the container was made
-    /// or loaded. Lets one who works something out from a few factors skip reading them while none has changed.
-    bool changedSinceSeen() const { return m_changed; }
-    void markSeen() { m_changed = false; }
+    /// Those who work something out from a few factors and keep it while none has changed, each marking on its own
+    /// what it has seen.
+    enum class Reader : std::uint8_t { ControllerLimits = 1, Shields = 2 };
+    /// Whether some factor may have been written since the reader's last call to markSeen(), or since the container
+    /// was made or loaded. Lets the reader skip reading the factors while none has changed.
+    bool changedSinceSeen(Reader reader) const { return (m_unseen & static_cast<std::uint8_t>(reader)) != 0; }
+    void markSeen(Reader reader) { m_unseen &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(reader)); }
 
 private:
     struct Factors {
@@ -59,7 +61,8 @@ private:
     // Some modifier factor may differ from 1. Few ships are under any effect, so the reset at the start of each
     // step leaves the others' factors, four lines of each ship, unwritten.
     bool m_modified = true;
-    // Some factor may have been written since markSeen(). Beside the mark above, which every step's reset reads, so
-    // that asking spares the line of the factors asked about.
-    bool m_changed = true;
+    // For each reader, some factor may have been written since its markSeen(). Beside the mark above, which every
+    // step's reset reads, so that asking spares the line of the factors asked about.
+    static constexpr std::uint8_t kAllReaders = 0xff;
+    std::uint8_t m_unseen = kAllReaders;
 };
