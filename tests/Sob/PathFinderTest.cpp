@@ -4,10 +4,28 @@
 
 #include "Support/MathMatchers.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <limits>
 #include <random>
+#include <utility>
+
+/// Asks a finder's search for the first hit among all its obstacles, listed as they would be near a plan.
+struct PathFinderProbe {
+    static const PathFinderObstacleOBB* firstHitNear(const PathFinder& finder, const vector3& a, const vector3& b,
+                                                     const std::vector<const PathFinderObstacleOBB*>& ignored) {
+        PathFinder::NearPlan all;
+        for (std::uint32_t i = 0; i < finder.m_obstacles.size(); ++i) {
+            all.obstacles.push_back(i);
+            all.reaches.push(finder.m_reaches[i]);
+        }
+        all.listed = true;
+        return finder.findFirstHitNear(all, a, b, ignored);
+    }
+    static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
+};
 
 namespace {
 
@@ -552,6 +570,133 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
         wandering += std::ranges::any_of(points, [&](const vector3& p) { return !firstLeg.contains(p); }) ? 1 : 0;
     }
     EXPECT_GT(wandering, 50);
+}
+
+// The search that asks the listed obstacles' reaches four at a time, and from its first hit on asks only about the
+// part of the segment before it, finds the obstacle that asking each in turn finds: the nearest hit, the first listed
+// of equals. Crowds of turned boxes, near the origin and far from it, rows whose hits lie a hair apart or at the same
+// distance, boxes listed twice, and segments that are points, short, along an axis, from inside a box, enormous or
+// hold values that are not numbers.
+TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    std::mt19937 random(17);
+    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    const auto somewhere = [&](float size) {
+        return vector3(between(-size, size), between(-size, size), between(-size, size));
+    };
+    const auto turned = [&] { return matrix3::fromEuler(between(-4, 4), between(-4, 4), between(-4, 4)); };
+    struct Case {
+        std::vector<OBB> boxes;
+        std::vector<std::pair<vector3, vector3>> segments;
+    };
+    std::vector<Case> cases;
+    for (const float offset : {0.0f, 1e4f, 3e5f, 1e7f}) {
+        for (int crowd = 0; crowd < 30; ++crowd) {
+            Case c;
+            const vector3 centre = somewhere(offset);
+            const int count = 5 + crowd * 3;
+            for (int i = 0; i < count; ++i)
+                c.boxes.push_back({centre + somewhere(1500), turned(), somewhere(200).abs() + vector3::all(1)});
+            for (int i = 0; i < 40; ++i)
+                c.segments.emplace_back(centre + somewhere(2500), centre + somewhere(2500));
+            // From inside a box, and to a box's corner.
+            c.segments.emplace_back(c.boxes[0].centre, centre + somewhere(2500));
+            c.segments.emplace_back(centre + somewhere(2500), c.boxes[1].corners()[crowd % 8]);
+            cases.push_back(std::move(c));
+        }
+    }
+    // Walls across a segment, of boxes that overlap, each a hair nearer or farther than the last, or as near, in either
+    // order, met from near and from far; some boxes listed twice.
+    for (const float step : {0.0f, 1e-3f, 0.1f, 2.0f}) {
+        for (const float offset : {0.0f, 1e5f}) {
+            Case c;
+            const vector3 origin = vector3(offset, -offset, offset * 0.5f);
+            for (int i = 0; i < 24; ++i) {
+                const float x = 500.0f + step * static_cast<float>(i % 2 == 0 ? i : -i);
+                c.boxes.push_back({origin + vector3(x, 0, 12.0f * static_cast<float>(i - 12)), {}, {50, 50, 20}});
+            }
+            c.boxes.push_back(c.boxes[5]);
+            c.boxes.push_back(c.boxes[0]);
+            for (int i = 0; i < 30; ++i) {
+                const float from = i % 3 == 0 ? -2e4f : 0.0f;
+                const vector3 to = origin + vector3(2000, between(-20, 20), between(-150, 150));
+                c.segments.emplace_back(origin + vector3(from, between(-20, 20), between(-150, 150)), to);
+                const float z = 10.0f * static_cast<float>(i - 15);
+                c.segments.emplace_back(origin + vector3(1000 - step, 0, z), origin + vector3(step, 0, z));
+            }
+            cases.push_back(std::move(c));
+        }
+    }
+    // Segments that are points, hardly longer, along an axis, enormous, or not numbers, among boxes round the origin.
+    {
+        Case c;
+        for (int i = 0; i < 40; ++i)
+            c.boxes.push_back({somewhere(300), i % 3 == 0 ? matrix3{} : turned(), somewhere(80).abs()});
+        const vector3 point = somewhere(300);
+        const std::pair<vector3, vector3> odd[] = {
+            {point, point},
+            {point, point + vector3(1e-4f, 0, 0)},
+            {point, point + vector3(2e-3f, -1e-3f, 1e-3f)},
+            {{-1000, 1, 2}, {1000, 1, 2}},
+            {{3, -1000, 4}, {3, 1000, 4}},
+            {{-3e38f, 0, 0}, {3e38f, 1, 0}},
+            {{-1e30f, -1e30f, 0}, {1e30f, 1e30f, 1}},
+            {{-1000, 0, 0}, {kInfinity, 0, 0}},
+            {{kNaN, 0, 0}, {1000, 0, 0}},
+            {{-1000, 0, 0}, {1000, kNaN, 0}},
+            {{-1000, 0.0f, 0}, {1000, -0.0f, 0}},
+        };
+        for (const auto& segment : odd)
+            c.segments.push_back(segment);
+        for (int i = 0; i < 100; ++i) {
+            vector3 a = somewhere(600);
+            vector3 b = a;
+            b[i % 3] += between(-1500, 1500);
+            c.segments.emplace_back(a, b);
+        }
+        cases.push_back(std::move(c));
+    }
+
+    int hits = 0;
+    int nearerLater = 0;
+    for (std::size_t number = 0; number < cases.size(); ++number) {
+        const Case& c = cases[number];
+        PathFinder finder(10);
+        for (const OBB& box : c.boxes)
+            finder.addObstacle(box, {}, {}, 0);
+        const std::vector<PathFinderObstacleOBB>& obstacles = PathFinderProbe::obstacles(finder);
+        for (std::size_t segment = 0; segment < c.segments.size(); ++segment) {
+            const auto& [a, b] = c.segments[segment];
+            for (const bool ignoring : {false, true}) {
+                std::vector<const PathFinderObstacleOBB*> ignored;
+                if (ignoring)
+                    for (std::size_t i = segment % 3; i < obstacles.size(); i += 3)
+                        ignored.push_back(&obstacles[i]);
+                const PathFinderObstacleOBB* nearest = nullptr;
+                const PathFinderObstacleOBB* firstListed = nullptr;
+                float nearestDistance = kFloatMax;
+                for (const PathFinderObstacleOBB& obstacle : obstacles) {
+                    const std::optional<float> hit = obstacle.intersectSegment(a, b);
+                    if (!hit || std::ranges::find(ignored, &obstacle) != ignored.end())
+                        continue;
+                    if (!firstListed)
+                        firstListed = &obstacle;
+                    if (*hit < nearestDistance) {
+                        nearest = &obstacle;
+                        nearestDistance = *hit;
+                    }
+                }
+                ASSERT_EQ(PathFinderProbe::firstHitNear(finder, a, b, ignored), nearest)
+                    << "case " << number << ", segment " << segment << ", ignoring " << ignoring;
+                hits += nearest ? 1 : 0;
+                nearerLater += nearest != firstListed ? 1 : 0;
+            }
+        }
+    }
+    // Many hits are nearer than one listed before them, which the search must not rule out.
+    EXPECT_GT(hits, 2000);
+    EXPECT_GT(nearerLater, 150);
 }
 
 TEST(PathFinder, JoinedObstaclesBlockAllTheyCoverAndTheOthersStay) {

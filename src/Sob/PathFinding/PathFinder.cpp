@@ -16,6 +16,10 @@ AABB boundsOf(const vector3& a, const vector3& b) {
     return bounds;
 }
 
+bool isFinite(const vector3& point) {
+    return std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+}
+
 bool sameBits(const vector3& a, const vector3& b) {
     return std::bit_cast<std::uint32_t>(a.x) == std::bit_cast<std::uint32_t>(b.x) &&
            std::bit_cast<std::uint32_t>(a.y) == std::bit_cast<std::uint32_t>(b.y) &&
@@ -330,6 +334,40 @@ bool isIgnored(const std::vector<const PathFinderObstacleOBB*>& ignored, const P
     return std::ranges::find(ignored, &obstacle) != ignored.end();
 }
 
+/// The first share of a segment, and the bounds of that part, beyond which it cannot enter a box sooner than a hit
+/// found this far from its start.
+struct ShareBeforeHit {
+    float share = 1.0f;
+    AABB bounds;
+};
+
+// Only an obstacle that the segment enters sooner than the hit can come first: one entered as soon comes later in the
+// list and loses the tie. Such an obstacle's box holds a point of the segment at most that far from its start, up to
+// the rounding of the distances and of the box's frame, a few millionths of the distance and of the box's size (the
+// box's axes are turned ones, as its reach presumes). Its reach holds the box with a metre and a ten-thousandth of the
+// box's size to spare, so that the segment enters the reach before that point, and the tests of the reach find where
+// within a few parts in ten million. A thousandth more than the hit's share covers all of this many times over, also
+// where the part's bounds are rounded: no reach of an obstacle entered sooner is ruled out. Ends that are not numbers
+// or lie far apart, and short segments, whose lengths rounding may spoil, are asked whole.
+std::optional<ShareBeforeHit> shareBeforeHit(const vector3& a, const vector3& b, const AABB& whole, float distance) {
+    constexpr float kBeyondHit = 1.0f + 1.0f / 1024.0f;
+    constexpr float kShortest = 1e-3f;  // m
+    if (!isFinite(a) || !isFinite(b))
+        return std::nullopt;
+    const vector3 way = b - a;
+    const float length = way.length();
+    if (!(length >= kShortest && length <= kFloatMax))
+        return std::nullopt;
+    const float share = distance * kBeyondHit / length;
+    if (!(share < 1.0f))
+        return std::nullopt;
+    // Within the whole segment's bounds, so that no reach that they miss is asked.
+    AABB bounds = boundsOf(a, a + way * share);
+    bounds.min.maxComponents(whole.min);
+    bounds.max.minComponents(whole.max);
+    return ShareBeforeHit{share, bounds};
+}
+
 }  // namespace
 
 const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const vector3& b,
@@ -352,13 +390,15 @@ const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::
 }
 
 // The reaches are asked four at a time, and the obstacles that they let through are asked in the list's order, as
-// firstHitAmong() would.
+// firstHitAmong() would. Once one is hit, only one that the segment enters sooner can come first: from then on the
+// reaches are asked about the part of the segment that holds all such obstacles' hits.
 const PathFinderObstacleOBB*
 PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vector3& b,
                              const std::vector<const PathFinderObstacleOBB*>& ignored) const {
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
-    const LegThroughBoxes leg(a, b);
-    const BoundsLanes meetsSegment(boundsOf(a, b));
+    const AABB whole = boundsOf(a, b);
+    LegThroughBoxes leg(a, b);
+    BoundsLanes meetsSegment(whole);
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
     const std::vector<ReachBlocks::Block>& blocks = listed.reaches.blocks();
@@ -377,6 +417,10 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
             if (hit && *hit < firstDistance) {
                 first = &obstacle;
                 firstDistance = *hit;
+                if (const std::optional<ShareBeforeHit> part = shareBeforeHit(a, b, whole, firstDistance)) {
+                    leg.keepFirst(part->share);
+                    meetsSegment = BoundsLanes(part->bounds);
+                }
             }
         }
     }

@@ -52,6 +52,8 @@ public:
     void smoothPath(std::vector<vector3>& points) const;
 
 private:
+    friend struct PathFinderProbe;  // tests ask the search's parts directly
+
     static constexpr std::size_t kAllPoints = ~std::size_t{0};
     /// From this many obstacles on, those near a plan's first leg are listed once instead of walked again.
     static constexpr std::size_t kWorthListing = 16;

@@ -132,7 +132,7 @@ public:
             return 0xF;
         // std::max(e, n) is (e < n ? n : e), and std::min(l, f) is (f < l ? f : l).
         Lanes enter = Lanes(0.0f);
-        Lanes leave = Lanes(1.0f);
+        Lanes leave = Lanes(m_share);
         for (int axis = 0; axis < 3; ++axis) {
             if (m_alongAxis[axis] == 0)
                 continue;  // nearer is -infinity and farther infinity, which change neither
@@ -148,6 +148,11 @@ public:
         return ReachBlocks::bitsOf(~(enter > leave));
     }
 
+    /// From now on, mayPassThroughEach() asks about the leg's first `share` only, a number from 0 to 1. The shares
+    /// worked out for each box are the whole leg's, which this narrows further: every box that it rules in, the whole
+    /// leg rules in too.
+    void keepFirst(float share) { m_share = share; }
+
 private:
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
@@ -160,5 +165,6 @@ private:
     Lanes m_from{};
     Lanes m_perWay{};        // per unit of the way along each axis
     LaneMask m_alongAxis{};  // all ones where the leg moves along the axis
+    float m_share = 1.0f;    // of the leg that mayPassThroughEach() asks about
     bool m_finite = false;
 };
