@@ -24,6 +24,16 @@ struct PathFinderProbe {
         all.listed = true;
         return finder.findFirstHitNear(all, a, b, ignored);
     }
+    /// The same among the obstacles whose reaches meet the segment's bounds, as near a plan's first leg.
+    static const PathFinderObstacleOBB* firstHitAmong(const PathFinder& finder, const vector3& a, const vector3& b) {
+        AABB bounds{a, a};
+        bounds.include(b);
+        std::vector<std::uint32_t> candidates;
+        for (std::uint32_t i = 0; i < finder.m_obstacles.size(); ++i)
+            if (finder.m_reaches[i].overlaps(bounds))
+                candidates.push_back(i);
+        return finder.findFirstHitAmong(candidates, a, b);
+    }
     static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
 };
 
@@ -572,10 +582,10 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
     EXPECT_GT(wandering, 50);
 }
 
-// The search that asks the listed obstacles' reaches four at a time, and from its first hit on asks only about the
-// part of the segment before it, finds the obstacle that asking each in turn finds: the nearest hit, the first listed
-// of equals. Crowds of turned boxes, near the origin and far from it, rows whose hits lie a hair apart or at the same
-// distance, boxes listed twice, and segments that are points, short, along an axis, from inside a box, enormous or
+// The searches among the obstacles listed near a plan or its first leg, which from their first hit on ask only about
+// the part of the segment before it, find the obstacle that asking each in turn finds: the nearest hit, the first
+// listed of equals. Crowds of turned boxes, near the origin and far from it, rows whose hits lie a hair apart or at the
+// same distance, boxes listed twice, and segments that are points, short, along an axis, from inside a box, enormous or
 // hold values that are not numbers.
 TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
@@ -689,6 +699,9 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
                 }
                 ASSERT_EQ(PathFinderProbe::firstHitNear(finder, a, b, ignored), nearest)
                     << "case " << number << ", segment " << segment << ", ignoring " << ignoring;
+                if (!ignoring)
+                    ASSERT_EQ(PathFinderProbe::firstHitAmong(finder, a, b), nearest)
+                        << "case " << number << ", segment " << segment;
                 hits += nearest ? 1 : 0;
                 nearerLater += nearest != firstListed ? 1 : 0;
             }

@@ -334,13 +334,7 @@ bool isIgnored(const std::vector<const PathFinderObstacleOBB*>& ignored, const P
     return std::ranges::find(ignored, &obstacle) != ignored.end();
 }
 
-/// The first share of a segment, and the bounds of that part, beyond which it cannot enter a box sooner than a hit
-/// found this far from its start.
-struct ShareBeforeHit {
-    float share = 1.0f;
-    AABB bounds;
-};
-
+// The first share of a segment beyond which it cannot enter a box sooner than a hit found this far from its start.
 // Only an obstacle that the segment enters sooner than the hit can come first: one entered as soon comes later in the
 // list and loses the tie. Such an obstacle's box holds a point of the segment at most that far from its start, up to
 // the rounding of the distances and of the box's frame, a few millionths of the distance and of the box's size (the
@@ -349,7 +343,7 @@ struct ShareBeforeHit {
 // within a few parts in ten million. A thousandth more than the hit's share covers all of this many times over, also
 // where the part's bounds are rounded: no reach of an obstacle entered sooner is ruled out. Ends that are not numbers
 // or lie far apart, and short segments, whose lengths rounding may spoil, are asked whole.
-std::optional<ShareBeforeHit> shareBeforeHit(const vector3& a, const vector3& b, const AABB& whole, float distance) {
+std::optional<float> shareBeforeHit(const vector3& a, const vector3& b, float distance) {
     constexpr float kBeyondHit = 1.0f + 1.0f / 1024.0f;
     constexpr float kShortest = 1e-3f;  // m
     if (!isFinite(a) || !isFinite(b))
@@ -361,11 +355,23 @@ std::optional<ShareBeforeHit> shareBeforeHit(const vector3& a, const vector3& b,
     const float share = distance * kBeyondHit / length;
     if (!(share < 1.0f))
         return std::nullopt;
-    // Within the whole segment's bounds, so that no reach that they miss is asked.
-    AABB bounds = boundsOf(a, a + way * share);
+    return share;
+}
+
+/// That share of the segment, and its bounds within the whole segment's, so that no reach that these miss is asked.
+struct PartBeforeHit {
+    float share = 1.0f;
+    AABB bounds;
+};
+
+std::optional<PartBeforeHit> partBeforeHit(const vector3& a, const vector3& b, const AABB& whole, float distance) {
+    const std::optional<float> share = shareBeforeHit(a, b, distance);
+    if (!share)
+        return std::nullopt;
+    AABB bounds = boundsOf(a, a + (b - a) * *share);
     bounds.min.maxComponents(whole.min);
     bounds.max.minComponents(whole.max);
-    return ShareBeforeHit{share, bounds};
+    return PartBeforeHit{*share, bounds};
 }
 
 }  // namespace
@@ -381,12 +387,26 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
     });
 }
 
+// As firstHitAmong() would, and once one is hit, the later reaches are asked about the part of the segment before it.
 const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
                                                            const vector3& b) const {
-    const LegThroughBoxes leg(a, b);
+    LegThroughBoxes leg(a, b);
     const AABB* const reaches = m_reaches.data();
-    return firstHitAmong(m_obstacles.data(), candidates, a, b,
-                         [&](std::uint32_t i) { return leg.mayPassThrough(reaches[i]); });
+    const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
+    const PathFinderObstacleOBB* first = nullptr;
+    float firstDistance = kFloatMax;
+    for (const std::uint32_t i : candidates) {
+        if (!leg.mayPassThrough(reaches[i]))
+            continue;
+        const std::optional<float> hit = obstacles[i].intersectSegmentInReach(a, b);
+        if (hit && *hit < firstDistance) {
+            first = &obstacles[i];
+            firstDistance = *hit;
+            if (const std::optional<float> share = shareBeforeHit(a, b, firstDistance))
+                leg.keepFirst(*share);
+        }
+    }
+    return first;
 }
 
 // The reaches are asked four at a time, and the obstacles that they let through are asked in the list's order, as
@@ -417,7 +437,7 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
             if (hit && *hit < firstDistance) {
                 first = &obstacle;
                 firstDistance = *hit;
-                if (const std::optional<ShareBeforeHit> part = shareBeforeHit(a, b, whole, firstDistance)) {
+                if (const std::optional<PartBeforeHit> part = partBeforeHit(a, b, whole, firstDistance)) {
                     leg.keepFirst(part->share);
                     meetsSegment = BoundsLanes(part->bounds);
                 }

@@ -121,7 +121,7 @@ public:
         const Lanes nearer = m_alongAxis ? (toHigh < toLow ? toHigh : toLow) : Lanes(-kInfinity);
         const Lanes farther = m_alongAxis ? (toLow < toHigh ? toHigh : toLow) : Lanes(kInfinity);
         const float enter = std::max(std::max(std::max(0.0f, nearer.x), nearer.y), nearer.z);
-        const float leave = std::min(std::min(std::min(1.0f, farther.x), farther.y), farther.z);
+        const float leave = std::min(std::min(std::min(m_share, farther.x), farther.y), farther.z);
         return !(enter > leave);
     }
 
@@ -148,9 +148,9 @@ public:
         return ReachBlocks::bitsOf(~(enter > leave));
     }
 
-    /// From now on, mayPassThroughEach() asks about the leg's first `share` only, a number from 0 to 1. The shares
-    /// worked out for each box are the whole leg's, which this narrows further: every box that it rules in, the whole
-    /// leg rules in too.
+    /// From now on, the tests ask about the leg's first `share` only, a number from 0 to 1. The shares worked out for
+    /// each box are the whole leg's, which this narrows further: every box that it rules in, the whole leg rules in
+    /// too.
     void keepFirst(float share) { m_share = share; }
 
 private:
@@ -165,6 +165,6 @@ private:
     Lanes m_from{};
     Lanes m_perWay{};        // per unit of the way along each axis
     LaneMask m_alongAxis{};  // all ones where the leg moves along the axis
-    float m_share = 1.0f;    // of the leg that mayPassThroughEach() asks about
+    float m_share = 1.0f;    // of the leg that the tests ask about
     bool m_finite = false;
 };
