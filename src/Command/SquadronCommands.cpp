@@ -208,9 +208,12 @@ void Squadron::moveWithHeading(const vector3& point, const vector3& heading, boo
 
 void Squadron::moveVia(const vector3& subDestination, const vector3& point, const vector3& heading, bool attackMove,
                        CommandOrigin origin) {
-    moveWithHeading(point, heading, attackMove, origin);
-    if (auto* command = dynamic_cast<MoveCommand*>(getActiveCommand()))
+    move(point, attackMove, origin);
+    // As moveWithHeading() would, with the command looked up once.
+    if (auto* command = dynamic_cast<MoveCommand*>(getActiveCommand())) {
+        command->setHeading(heading);
         command->setSubDestination(subDestination);
+    }
 }
 
 void Squadron::moveToSob(const SobID& target, const vector3& offset, CommandOrigin origin) {
