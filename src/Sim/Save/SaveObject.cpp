@@ -41,15 +41,40 @@ public:
 
     /// Drops the entries of objects that have left, keeping the order of the rest, and calls `moved(object, place)`
     /// for each with its new place.
+    /// Block by block: the copy holds every object of a large battle, and this comes in the middle of a step. The
+    /// entries before the first gap stay where they are, and so are neither written nor told. Out of line, so that an
+    /// ordinary removal keeps nothing for it.
     template <class Moved>
-    void closeGaps(Moved&& moved) {
+    [[gnu::noinline]] void closeGaps(Moved&& moved) {
         std::size_t kept = 0;
-        for (std::size_t place = 0; place < m_size; ++place) {
-            const CopiedObject entry = (*this)[place];
-            if (!entry.object)
-                continue;
-            moved(*entry.object, static_cast<std::uint32_t>(kept));
-            (*this)[kept++] = entry;
+        CopiedObject* to = nullptr;  // where the entry at `kept` goes, once the first gap is behind
+        std::size_t room = 0;        // entries left from `to` to the end of its block
+        for (std::size_t first = 0; first < m_size; first += kBlockSize) {
+            const CopiedObject* const block = m_blocks[first / kBlockSize].get();
+            const std::size_t count = std::min(kBlockSize, m_size - first);
+            std::size_t i = 0;
+            if (!to) {
+                while (i < count && block[i].object)
+                    ++i;
+                kept += i;
+                if (i == count)
+                    continue;
+                to = &(*this)[kept];
+                room = kBlockSize - kept % kBlockSize;
+            }
+            for (; i < count; ++i) {
+                const CopiedObject entry = block[i];
+                if (!entry.object)
+                    continue;
+                if (room == 0) {
+                    to = m_blocks[kept / kBlockSize].get();
+                    room = kBlockSize;
+                }
+                moved(*entry.object, static_cast<std::uint32_t>(kept));
+                *to++ = entry;
+                --room;
+                ++kept;
+            }
         }
         m_size = kept;
     }
