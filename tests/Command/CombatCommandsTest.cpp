@@ -108,8 +108,17 @@ TEST(Attacking, PrefersItsFamilyAndMergesASecondOrderOnTheSameTarget) {
     Squadron& bombers = game.spawn("Kor_Bomber", 0);
     Selection targets = spawnPrey(game, "Drk_Scout", {0, 0, 4200}).getShips();
     const Selection scouts = targets;
-    targets.addSelection(spawnPrey(game, "Drk_BoardingFrigate", {2000, 0, 4500}).getShips());
+    const Selection frigates = spawnPrey(game, "Drk_BoardingFrigate", {2000, 0, 4500}).getShips();
+    targets.addSelection(frigates);
     EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), targets.back());
+    Selection takingTurns;  // the kinds alternate in the list, the nearer kind last
+    for (std::size_t i = 0; i < std::max(scouts.size(), frigates.size()); ++i) {
+        if (i < frigates.size())
+            takingTurns.add(frigates[i]);
+        if (i < scouts.size())
+            takingTurns.add(scouts[i]);
+    }
+    EXPECT_TRUE(frigates.contains(AttackCommand::chooseBestTarget(bombers, takingTurns)));
 
     sendAttackOrder(only(bombers), targets, false, 0, true);
     game.step(2);

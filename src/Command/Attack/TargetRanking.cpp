@@ -48,14 +48,34 @@ int bandOf(float distance, float bandSize) {
     return bandSize > 0.0f ? toInt(distance / bandSize) : 0;
 }
 
-Rank rankOf(Sob& target, const Ship& attacker, const AttackCommandStaticInfo& info, const Sob* preferred,
+/// The attacker's priority for each kind of target, asked of its table once for each run of targets of one type:
+/// a target list mostly holds many of each.
+class Priorities {
+public:
+    explicit Priorities(const AttackCommandStaticInfo& info) : m_info(info) {}
+
+    float of(const Sob& target) {
+        if (const SobStatic* type = &target.getSobStatic(); type != m_type) {
+            m_type = type;
+            m_priority = m_info.getPriority(attackFamilyOf(target));
+        }
+        return m_priority;
+    }
+
+private:
+    const AttackCommandStaticInfo& m_info;
+    const SobStatic* m_type = nullptr;
+    float m_priority = 0.0f;
+};
+
+Rank rankOf(Sob& target, const Ship& attacker, Priorities& priorities, const Sob* preferred,
             const ITweak::CombatInfo& tuning) {
     const vector3 toTarget = target.getPosition() - attacker.getPosition();
     const float distance = toTarget.length();
     Rank rank{.target = &target,
               .beingCaptured = isBeingCapturedByFriend(target, attacker),
-              .priorityBand = toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) +
-                                    info.getPriority(attackFamilyOf(target))),
+              .priorityBand =
+                  toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target)),
               .notPreferred = &target != preferred,
               .distanceBand = bandOf(distance, tuning.distanceBandSize),
               .distance = distance,
@@ -83,7 +103,7 @@ bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
 }  // namespace
 
 Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
-    const AttackCommandStaticInfo& info = AttackCommandStaticInfo::of(attacker);
+    Priorities priorities(AttackCommandStaticInfo::of(attacker));
     const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
     Rank best;
     for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
@@ -93,7 +113,7 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
         if (place + kFetchAhead < count)
             __builtin_prefetch(&targets[place + kFetchAhead]->getPosition());
         Sob* target = targets[place];
-        if (Rank rank = rankOf(*target, attacker, info, preferred, tuning);
+        if (Rank rank = rankOf(*target, attacker, priorities, preferred, tuning);
             !best.target || isBetter(rank, best, attacker))
             best = rank;
     }
