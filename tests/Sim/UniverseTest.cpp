@@ -172,6 +172,53 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
     }
 }
 
+// The searches share their marks of what they found: a mark left over from one, or one lost when the list
+// shrinks, would show in the next answers, which must hold each ship once, in the awake list's order.
+TEST_F(Universes, EachSearchAnswersAfreshWhateverWasAskedBefore) {
+    std::vector<Squadron*> squadrons;
+    for (int i = 0; i < 200; ++i)
+        squadrons.push_back(&game.spawn(i % 5 ? "Kor_Fighter" : "Kor_Destroyer", i % 2, randomPlace(5000)));
+    game.step();
+    const auto near = [this](const vector3& centre, float radius) {
+        std::vector<Ship*> found;
+        universe().findShipsNear(centre, radius, found);
+        return found;
+    };
+    const auto avoidNear = [this](const vector3& centre, float reach) {
+        const std::span<Ship* const> found = universe().findShipsToAvoidNear(0, centre, reach);
+        return std::vector<Ship*>(found.begin(), found.end());
+    };
+    const auto inAwakeOrder = [this](const std::vector<Ship*>& found) {
+        const std::vector<Sob*> awake = universe().getAwakeTypeList(SobType::Ship).snapshot();
+        auto position = awake.begin();
+        for (const Ship* ship : found) {
+            position = std::find(position, awake.end(), ship);
+            if (position == awake.end())
+                return false;
+            ++position;
+        }
+        return true;
+    };
+    for (int round = 0; round < 24; ++round) {
+        if (round % 6 == 5) {
+            squadrons[random.randRange(0, 199)]->putToSleep();  // the list shrinks, its last ship takes the place
+            game.step();
+        }
+        const vector3 small = randomPlace(5000);
+        const vector3 large = randomPlace(2000);
+        const std::vector<Ship*> first = near(small, 800);
+        const std::vector<Ship*> firstAvoided = avoidNear(small, 400);
+        ASSERT_TRUE(inAwakeOrder(first)) << "round " << round;
+        ASSERT_TRUE(inAwakeOrder(firstAvoided)) << "round " << round;
+        const std::vector<Ship*> wide = near(large, 6000);
+        EXPECT_GT(wide.size(), first.size() + 64) << "round " << round;  // it marks in many words
+        ASSERT_TRUE(inAwakeOrder(wide)) << "round " << round;
+        avoidNear(large, 3000);
+        ASSERT_EQ(near(small, 800), first) << "round " << round;
+        ASSERT_EQ(avoidNear(small, 400), firstAvoided) << "round " << round;
+    }
+}
+
 namespace {
 
 // What a formation's plan asks of the ships that it may have to go round.

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -69,6 +70,29 @@ float shareOfBoundsIn(const AABB& bounds, const AABB& box) {
         share *= extent > 0.0f ? std::clamp(inside / extent, 0.0f, 1.0f) : (inside >= 0.0f ? 1.0f : 0.0f);
     }
     return share;
+}
+
+/// Room for a bit for each of `count` places, all clear: the searches clear what they set as they read it, so that
+/// none has to clear the bits of the whole list first.
+std::uint64_t* clearMarks(std::vector<std::uint64_t>& marks, std::size_t count) {
+    const std::size_t words = count / kBitsPerWord + 1;
+    if (marks.size() < words)
+        marks.resize(words, 0);
+    return marks.data();
+}
+
+/// Calls `take` with each place marked below `count`, from the lowest, and clears the marks.
+template <typename Take>
+void takeMarked(std::uint64_t* marks, std::size_t count, Take&& take) {
+    const std::size_t words = count / kBitsPerWord + 1;
+    for (std::size_t word = 0; word < words; ++word) {
+        std::uint64_t bits = marks[word];
+        if (bits == 0)
+            continue;
+        marks[word] = 0;
+        for (; bits != 0; bits &= bits - 1)
+            take(word * kBitsPerWord + static_cast<std::size_t>(std::countr_zero(bits)));
+    }
 }
 
 /// A bound that is not a number stays so: it means that no bound is known.
@@ -209,24 +233,28 @@ void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std
     if (m_stale)
         refresh();
     const AABB reach = AABB::fromSphere(centre, radius);
-    m_foundPlaces.assign(m_entryAt.size() / kBitsPerWord + 1, 0);
+    const std::size_t count = m_entryAt.size();
+    std::uint64_t* const foundPlaces = clearMarks(m_foundPlaces, count);
     std::size_t found = 0;
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
         if ((owners >> owner & 1) == 0 && owner != kOtherOwners)
             continue;
         const std::uint32_t* const placeOf = m_placeOf[owner].data();
-        std::uint64_t* const foundPlaces = m_foundPlaces.data();
         m_trees[owner].visitOverlapping(reach, [&found, placeOf, foundPlaces](BoxTree::Handle handle) {
             const std::uint32_t place = placeOf[handle];
             foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
             ++found;
         });
     }
-    out.clear();
-    out.reserve(found);
-    for (std::size_t word = 0; word < m_foundPlaces.size(); ++word)
-        for (std::uint64_t bits = m_foundPlaces[word]; bits != 0; bits &= bits - 1)
-            out.push_back(static_cast<Ship*>(m_ships[word * kBitsPerWord + std::countr_zero(bits)]));
+    // The room for each box found, of which the marks keep each ship once.
+    out.resize(found);
+    if (found == 0)
+        return;
+    Ship** const first = out.data();
+    Ship** next = first;
+    Sob* const* const ships = std::to_address(m_ships.begin());
+    takeMarked(foundPlaces, count, [&next, ships](std::size_t place) { *next++ = static_cast<Ship*>(ships[place]); });
+    out.resize(static_cast<std::size_t>(next - first));
 }
 
 void ShipIndex::forgetAvoidable() {
@@ -301,19 +329,18 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
     const AABB searched = AABB::fromSphere(centre, radius + slack);
     if (shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch)
         return list.ships;
-    m_foundPlaces.assign(list.ships.size() / kBitsPerWord + 1, 0);
-    std::uint64_t* const foundRanks = m_foundPlaces.data();
-    list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
-        foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
-    });
+    const std::size_t count = list.ships.size();
+    std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
     std::size_t found = 0;
-    for (const std::uint64_t bits : m_foundPlaces)
-        found += static_cast<std::size_t>(std::popcount(bits));
+    list.centres.visitOverlapping(searched, [foundRanks, &found](BoxTree::Handle rank) {
+        foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
+        ++found;
+    });
     m_near.resize(found);
-    Ship** const near = m_near.data();
-    std::size_t next = 0;
-    for (std::size_t word = 0; word < m_foundPlaces.size(); ++word)
-        for (std::uint64_t bits = m_foundPlaces[word]; bits != 0; bits &= bits - 1)
-            near[next++] = list.ships[word * kBitsPerWord + std::countr_zero(bits)];
+    Ship** const first = m_near.data();
+    Ship** next = first;
+    Ship* const* const ships = list.ships.data();
+    takeMarked(foundRanks, count, [&next, ships](std::size_t rank) { *next++ = ships[rank]; });
+    m_near.resize(static_cast<std::size_t>(next - first));
     return m_near;
 }

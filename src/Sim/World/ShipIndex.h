@@ -101,7 +101,7 @@ private:
     std::uint32_t m_freshAvoidable = 0;    // lists read since the last physics step
     bool m_stale = true;
 
-    std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list
+    std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list; clear between searches
     /// What refresh() read of each ship, by place; kept for its room.
     struct Found {
         std::uint32_t owner = 0;
