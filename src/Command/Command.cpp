@@ -59,13 +59,19 @@ const BaseCommandStaticInfo* Command::getStaticInfo() const {
 bool Command::isValidTarget(const Sob& sob) const {
     if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
         return false;
-    // An order may name anything, also what has no attack family at all.
-    if (sob.getSobStatic().AttackFamily == kNoFamily || sob.getSobStatic().getAttackFamilyEntry().numParam == 0)
+    // An order may name anything, also what has no attack family at all, or one that the family list lacks.
+    const std::int32_t attackFamily = sob.getSobStatic().AttackFamily;
+    if (attackFamily == kNoFamily)
+        return false;
+    if (const Family* family = FamilyList::instance().attack.get(attackFamily); !family || family->numParam == 0)
         return false;
     const int player = getPlayerIndex();
     if (m_commandOrigin != CommandOrigin::Script && !sob.getVisibility().isSeenBy(player))
         return false;
-    return isForcedAttack() || !sob.getOwner() || !AllianceManager::areAllied(sob.getOwnerIndex(), player);
+    if (isForcedAttack())
+        return true;
+    const Player* owner = sob.getOwner();
+    return !owner || !AllianceManager::areAllied(owner->getIndex(), player);
 }
 
 bool Command::mayMoveWithoutStopping() const {

@@ -214,6 +214,26 @@ TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {
     EXPECT_LT(bombers.getPosition().length(), 100.0f);
 }
 
+// What has no owner is fair game, as is an enemy that is seen; one's own ships are not.
+TEST(Attacking, ATargetIsALivingShipInSightThatIsNotOnesOwnEvenWithoutAnOwner) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Ship& enemy = *game.spawn("Drk_Collector", 1, {0, 300, 300}).getFirstShip();
+    Ship& own = *game.spawn("Kor_Collector", 0, {0, 300, -300}).getFirstShip();
+    Ship& ownerless = *game.spawn("Drk_Collector", 1, {300, 300, 0}).getFirstShip();
+    ownerless.setOwner(nullptr);
+    ASSERT_TRUE(game.run(2s));
+    ASSERT_TRUE(fighters.getActiveCommand());
+    const Command& command = *fighters.getActiveCommand();
+    EXPECT_TRUE(command.isValidTarget(enemy));
+    EXPECT_FALSE(command.isValidTarget(own));
+    EXPECT_TRUE(command.isValidTarget(ownerless));
+    enemy.setHealth(0.0f);
+    EXPECT_FALSE(command.isValidTarget(enemy));
+}
+
 TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
     for (const char* type : {"Kor_BeamFrigate", "Kor_BoardingFrigate"}) {
         TestGame game;
