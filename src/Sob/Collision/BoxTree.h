@@ -54,6 +54,8 @@ private:
     static constexpr std::uint32_t None = ~0u;
     /// Every search tests each of the waiting boxes.
     static constexpr std::size_t kMostWaiting = 64;
+    /// Room for the second children that a search has still to visit.
+    static constexpr std::uint32_t kMostWaitingNodes = 48;
 
     static bool encloses(const AABB& outer, const AABB& inner) {
         return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
@@ -161,24 +163,41 @@ void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
 
 template <class Visit>
 void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
-    const Node& node = m_nodes[index];
-    if (!node.box.overlaps(box))
-        return;
-    const bool inside = encloses(box, node.box);
-    if (!node.isLeaf() && !inside) {
-        search(index + 1, box, visit);
-        search(node.secondChild, box, visit);
-        return;
+    // The nodes in the order of a walk that takes each first child before its second: the second children still to
+    // come wait on a stack. A node halves its boxes, so the stack never holds more than the tree's depth, which is far
+    // below its room; a deeper one would go on with a walk of its own.
+    std::uint32_t waiting[kMostWaitingNodes];
+    std::uint32_t waitingCount = 0;
+    for (;;) {
+        const Node& node = m_nodes[index];
+        if (node.box.overlaps(box)) {
+            const bool inside = encloses(box, node.box);
+            if (!node.isLeaf() && !inside) {
+                if (waitingCount < kMostWaitingNodes)
+                    waiting[waitingCount++] = node.secondChild;
+                else {
+                    search(index + 1, box, visit);
+                    index = node.secondChild;
+                    continue;
+                }
+                ++index;
+                continue;
+            }
+            // The node's box holds each of its boxes, so inside the searched box every one that is not empty
+            // overlaps it.
+            if (inside) {
+                for (std::uint32_t i = node.begin; i < node.end; ++i)
+                    if (m_placed[i].findable == kFoundInside ||
+                        (m_placed[i].findable == kTested && m_placed[i].box.overlaps(box)))
+                        visit(m_order[i].handle);
+            } else {
+                for (std::uint32_t i = node.begin; i < node.end; ++i)
+                    if (m_placed[i].box.overlaps(box))
+                        visit(m_order[i].handle);
+            }
+        }
+        if (waitingCount == 0)
+            return;
+        index = waiting[--waitingCount];
     }
-    // The node's box holds each of its boxes, so inside the searched box every one that is not empty overlaps it.
-    if (inside) {
-        for (std::uint32_t i = node.begin; i < node.end; ++i)
-            if (m_placed[i].findable == kFoundInside ||
-                (m_placed[i].findable == kTested && m_placed[i].box.overlaps(box)))
-                visit(m_order[i].handle);
-        return;
-    }
-    for (std::uint32_t i = node.begin; i < node.end; ++i)
-        if (m_placed[i].box.overlaps(box))
-            visit(m_order[i].handle);
 }
