@@ -56,22 +56,37 @@ const BaseCommandStaticInfo* Command::getStaticInfo() const {
     return ship ? ship->getCommandStaticInfo(getType()) : nullptr;
 }
 
+Command::TargetTest Command::getTargetTest() const {
+    return {
+        .player = getPlayerIndex(), .seenOnly = m_commandOrigin != CommandOrigin::Script, .forced = isForcedAttack()};
+}
+
 bool Command::isValidTarget(const Sob& sob) const {
+    return isTargetable(sob) && passes(sob, getTargetTest());
+}
+
+bool Command::isValidTarget(const Sob& sob, const TargetTest& test) {
+    return isTargetable(sob) && passes(sob, test);
+}
+
+bool Command::isTargetable(const Sob& sob) {
     if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
         return false;
     // An order may name anything, also what has no attack family at all, or one that the family list lacks.
     const std::int32_t attackFamily = sob.getSobStatic().AttackFamily;
     if (attackFamily == kNoFamily)
         return false;
-    if (const Family* family = FamilyList::instance().attack.get(attackFamily); !family || family->numParam == 0)
+    const Family* family = FamilyList::instance().attack.get(attackFamily);
+    return family && family->numParam != 0;
+}
+
+bool Command::passes(const Sob& sob, const TargetTest& test) {
+    if (test.seenOnly && !sob.getVisibility().isSeenBy(test.player))
         return false;
-    const int player = getPlayerIndex();
-    if (m_commandOrigin != CommandOrigin::Script && !sob.getVisibility().isSeenBy(player))
-        return false;
-    if (isForcedAttack())
+    if (test.forced)
         return true;
     const Player* owner = sob.getOwner();
-    return !owner || !AllianceManager::areAllied(owner->getIndex(), player);
+    return !owner || !AllianceManager::areAllied(owner->getIndex(), test.player);
 }
 
 bool Command::mayMoveWithoutStopping() const {

@@ -61,8 +61,16 @@ public:
     /// The ship type's tuning of this kind of command; null when the squadron has no ships.
     const BaseCommandStaticInfo* getStaticInfo() const;
 
+    /// What isValidTarget() asks of the command itself, read once for a long run of targets while nothing changes.
+    struct TargetTest {
+        int player = -1;
+        bool seenOnly = true;  // what a script names needs not be in sight
+        bool forced = false;
+    };
+    TargetTest getTargetTest() const;
     /// Whether the squadron may shoot at the object: one that is there, alive, seen and not a friend's.
     bool isValidTarget(const Sob& sob) const;
+    static bool isValidTarget(const Sob& sob, const TargetTest& test);
     /// Friends are valid targets too.
     virtual bool isForcedAttack() const { return false; }
 
@@ -81,4 +89,7 @@ protected:
 
 private:
     bool mayMoveWithoutStopping() const;
+    /// The part of isValidTarget() that asks nothing of the command.
+    static bool isTargetable(const Sob& sob);
+    static bool passes(const Sob& sob, const TargetTest& test);
 };

@@ -354,7 +354,8 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;
     case RetaliationMode::Never: break;
     }
-    targets.keepIf([&](const Sob* sob) { return m_pActiveCommand->isValidTarget(*sob); });
+    const Command::TargetTest test = m_pActiveCommand->getTargetTest();
+    targets.keepIf([&test](const Sob* sob) { return Command::isValidTarget(*sob, test); });
     targets.storeInto(out);
 }
 
