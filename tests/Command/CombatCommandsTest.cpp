@@ -202,6 +202,29 @@ TEST(Attacking, OfTwoLikeTargetsAsFarAwayTheOneAheadIsChosenInEitherOrder) {
     }
 }
 
+// The frigate outranks the scout on family and distance alike, so only its health can put it behind.
+TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
+    TestGame game;
+    game.start();
+    Squadron& bombers = game.spawn("Kor_Bomber", 0);
+    bombers.setTactics(TacticsType::Passive);
+    const vector3 from = bombers.getFirstShip()->getPosition();
+    Sob* frigate = spawnPrey(game, "Drk_BoardingFrigate", from + vector3(0, 0, 2500), 1).getFirstShip();
+    Sob* scout = spawnPrey(game, "Drk_Scout", from + vector3(0, 0, 4000), 1).getFirstShip();
+    const float health = frigate->getHealth();
+    for (const bool frigateDead : {false, true}) {
+        frigate->setHealthSilently(frigateDead ? 0.0f : health);
+        for (Sob* first : {frigate, scout}) {
+            Selection targets;
+            targets.add(first);
+            targets.add(first == frigate ? scout : frigate);
+            EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), frigateDead ? scout : frigate)
+                << "frigate dead " << frigateDead << ", frigate first " << (first == frigate);
+        }
+    }
+    frigate->setHealthSilently(health);
+}
+
 TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {
     TestGame game;
     game.start(R"(addSphere("Home", {0, 0, 3000}, 500))");

@@ -68,22 +68,36 @@ private:
     float m_priority = 0.0f;
 };
 
-Rank rankOf(Sob& target, const Ship& attacker, Priorities& priorities, const Sob* preferred,
-            const ITweak::CombatInfo& tuning) {
-    const vector3 toTarget = target.getPosition() - attacker.getPosition();
+/// The parts of the rank that weigh most, which are all that most targets need to be turned down.
+Rank leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, Priorities& priorities,
+                   const ITweak::CombatInfo& tuning) {
+    const vector3 toTarget = target.getPosition() - from;
     const float distance = toTarget.length();
-    Rank rank{.target = &target,
-              .beingCaptured = isBeingCapturedByFriend(target, attacker),
-              .priorityBand =
-                  toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target)),
-              .notPreferred = &target != preferred,
-              .distanceBand = bandOf(distance, tuning.distanceBandSize),
-              .distance = distance,
-              .toTarget = toTarget};
-    if (const Ship* ship = target.asShip())
+    return {.target = &target,
+            .beingCaptured = isBeingCapturedByFriend(target, attacker),
+            .priorityBand =
+                toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target)),
+            .distance = distance,
+            .toTarget = toTarget};
+}
+
+void completeRank(Rank& rank, const Sob* preferred, const ITweak::CombatInfo& tuning) {
+    rank.notPreferred = rank.target != preferred;
+    rank.distanceBand = bandOf(rank.distance, tuning.distanceBandSize);
+    if (const Ship* ship = rank.target->asShip())
         rank.attackerBand =
             -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
-    return rank;
+}
+
+/// False where isBetter() is bound to be: for a dead target against any, and for a living one that already loses to a
+/// living best on its leading parts.
+bool mayBeat(const Sob& target, const Rank& best) {
+    return !best.target || target.getHealth() > 0.0f;
+}
+
+bool mayBeat(const Rank& leading, const Rank& best) {
+    return !best.target || best.target->getHealth() <= 0.0f ||
+           std::tuple(leading.beingCaptured, leading.priorityBand) <= std::tuple(best.beingCaptured, best.priorityBand);
 }
 
 // Not transitive, as only ships have attackers: the order of the scan matters.
@@ -105,6 +119,7 @@ bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
 Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
     Priorities priorities(AttackCommandStaticInfo::of(attacker));
     const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
+    const vector3 from = attacker.getPosition();
     Rank best;
     for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
         // The targets lie all over memory: ask for them, and then for where they are, a few turns ahead.
@@ -112,9 +127,14 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
             __builtin_prefetch(targets[place + 2 * kFetchAhead]);
         if (place + kFetchAhead < count)
             __builtin_prefetch(&targets[place + kFetchAhead]->getPosition());
-        Sob* target = targets[place];
-        if (Rank rank = rankOf(*target, attacker, priorities, preferred, tuning);
-            !best.target || isBetter(rank, best, attacker))
+        Sob& target = *targets[place];
+        if (!mayBeat(target, best))
+            continue;
+        Rank rank = leadingRankOf(target, attacker, from, priorities, tuning);
+        if (!mayBeat(rank, best))
+            continue;
+        completeRank(rank, preferred, tuning);
+        if (!best.target || isBetter(rank, best, attacker))
             best = rank;
     }
     return best.target;
