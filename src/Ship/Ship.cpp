@@ -175,6 +175,7 @@ void Ship::createOptionalParts() {
 
 void Ship::postLoad() {
     SobWithMesh::postLoad();
+    listWeaponsInLine();
     if (isRetired())
         return;
     saveCheck(m_weapons.size() == getShipStatic().weaponSlots->slots.size(), "number of weapons");
@@ -206,6 +207,7 @@ void Ship::shutDownParts() {
 
 void Ship::cleanUp() {
     m_weapons.clear();
+    listWeaponsInLine();
     m_hardPointManager->releaseSubSystems();
     m_shipController.reset();
     m_buildQueue.reset();

@@ -213,6 +213,18 @@ public:
     // Weapons. Those of mounted weapon subsystems count too, except in getWeapons() and getWeaponByIndex().
 
     const std::vector<std::unique_ptr<Weapon>>& getWeapons() const { return m_weapons; }
+    /// Visits getWeapons() in their order. Where there are few, reads them from a line that the ship keeps, not the
+    /// list's own.
+    void forEachOwnWeapon(auto visit) const {
+        const std::size_t count = m_weapons.size();
+        if (count > kWeaponsInLine) {
+            for (const auto& weapon : m_weapons)
+                visit(*weapon);
+            return;
+        }
+        for (std::size_t i = 0; i < count; ++i)
+            visit(*m_weaponsInLine[i]);
+    }
     /// Whether any of the type's hardpoints takes a weapon subsystem. When none does, nothing that a hardpoint holds
     /// can fire, and the weapons' stage need not read the hardpoints.
     bool hasWeaponHardPoints() const { return m_weaponHardPoints; }
@@ -358,6 +370,8 @@ public:
 private:
     void createController();
     void createWeapons();
+    /// Copies the list of weapons into the ship's line, after the list has changed.
+    void listWeaponsInLine();
     void createGunAnimators();
     void createOptionalParts();
     /// Lets go of what the parts hold in the world: docked ships, the cloak, the defense field.
@@ -449,12 +463,13 @@ private:
     // Set from the type as the hardpoints are made or loaded; true until then, which only costs a walk of the list.
     bool m_weaponHardPoints = true;
     bool m_fowVisible = false;
+    // The weapons, while they are no more than this line holds, so that the weapons' stage reads them from here and
+    // not from the list's own line; null past the last, and all null where there are more.
+    static constexpr std::size_t kWeaponsInLine = 3;
+    std::array<Weapon*, kWeaponsInLine> m_weaponsInLine{};
 
-    // The step reads no factor while none is written: what it works out from them is kept above.
-    MultiplierContainer m_multiplierContainer;
-
-    // Seldom read.
-    Selection m_shipsAttacking;
+    // Seldom read: what fills the line up to where the factors lie in it, so that they and what follows share lines
+    // as they would without the weapons above.
     float m_recentHealthChanges = 0.0f;  // since the damage was last assessed
     float m_collectorIdleTime = 0.0f;
     std::unique_ptr<ParadeFormation> m_paradeFormation;
@@ -462,6 +477,12 @@ private:
     std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
     FixedRU m_resources = 0;
     std::int32_t m_lastResourceTypeCollected = 0;
+
+    // The step reads no factor while none is written: what it works out from them is kept above.
+    MultiplierContainer m_multiplierContainer;
+
+    // Seldom read.
+    Selection m_shipsAttacking;
 
     std::int32_t m_displayedHotkeyGroup = 0;
     std::int32_t m_nbRestrictedHardpoints = 0;

@@ -37,8 +37,7 @@ enum class Weapons { All, Working };
 
 /// Visits the ship's own weapons, then those of the subsystems on its weapon hardpoints.
 void forEachWeapon(const Ship& ship, Weapons which, auto visit) {
-    for (const auto& weapon : ship.getWeapons())
-        visit(*weapon);
+    ship.forEachOwnWeapon(visit);
     if (!ship.hasWeaponHardPoints())
         return;
     for (const auto& hardPoint : ship.getHardPointManager().getHardPoints()) {
@@ -90,7 +89,14 @@ vector3 nearestFaceNormal(const vector3& point, const vector3& min, const vector
 void Ship::createWeapons() {
     for (const auto& slot : getShipStatic().weaponSlots->slots)
         m_weapons.push_back(slot->weapon->createWeapon(*this, static_cast<std::int32_t>(m_weapons.size())));
+    listWeaponsInLine();
     createGunAnimators();
+}
+
+void Ship::listWeaponsInLine() {
+    m_weaponsInLine = {};
+    if (m_weapons.size() <= kWeaponsInLine)
+        std::ranges::transform(m_weapons, m_weaponsInLine.begin(), &std::unique_ptr<Weapon>::get);
 }
 
 void Ship::createGunAnimators() {
@@ -118,14 +124,16 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
         __builtin_prefetch(&m_hardPointManager);
         break;
     case WeaponFetch::Parts:
-        __builtin_prefetch(m_weapons.data());
+        if (m_weapons.size() > kWeaponsInLine)
+            __builtin_prefetch(m_weapons.data());
         if (m_weaponHardPoints)
             __builtin_prefetch(&m_hardPointManager->getHardPoints());
         break;
     case WeaponFetch::Weapons:
-        for (const auto& weapon : m_weapons)
+        forEachOwnWeapon([](const Weapon& weapon) {
             for (std::size_t line = 0; line < WeaponLines; ++line)
-                __builtin_prefetch(reinterpret_cast<const char*>(weapon.get()) + line * kWeaponLine);
+                __builtin_prefetch(reinterpret_cast<const char*>(&weapon) + line * kWeaponLine);
+        });
         if (m_weaponHardPoints)
             __builtin_prefetch(m_hardPointManager->getHardPoints().data());
         break;
