@@ -164,6 +164,7 @@ void Formation::disown(Sob& sob) const {
 }
 
 void Formation::sobRemoved(Sob* sob) {
+    m_controllerLimitsSet = false;  // the first ship may be another now
     if (const ITweak* tuning = ITweak::i())
         m_currentReinitializeTime = tuning->formation.slotReassignmentDelay;
     std::ranges::replace(m_shipsFormationPosition, sob->asShip(), nullptr);
@@ -234,7 +235,7 @@ void Formation::closeGaps(float dt) {
 
 // The formation is slower than its ships, so that they can catch up with their slots.
 void Formation::configureController() {
-    const Ship* ship = getFirstShip();
+    Ship* ship = getFirstShip();
     if (!ship)
         return;
     const ShipStatic& type = ship->getShipStatic();
@@ -243,12 +244,20 @@ void Formation::configureController() {
 
     controller.setEnabled(ship->getController() && !isSleeping());
     controller.m_thrusterUsage = ship->getController() ? ship->getController()->getThrusterUsage() : 0.0f;
-    controller.setMainEngineLimits(ship->getMainEngineAccel(), ship->getMainEngineBrake(),
-                                   ship->getMaxSpeed() * tuning.velocityMultiplier);
-    controller.setThrusterLimits(ship->getThrusterAccel(), ship->getThrusterBrake(),
-                                 ship->getThrusterMaxSpeed() * tuning.velocityMultiplier);
-    controller.setRotationLimits(ship->getRotationAccel(), ship->getRotationBrake(),
-                                 ship->getRotationMaxSpeed() * tuning.turnVelocityMultiplier);
+    // The limits follow from the first ship's type and its speed and top speed factors alone, and nothing else sets
+    // them: while the same ship comes first and none of its factors is written, they stay as they are, and its
+    // factors, which lie in a line of their own, are left unread.
+    MultiplierContainer& factors = ship->getMultipliers();
+    if (!m_controllerLimitsSet || factors.changedSinceSeen(MultiplierContainer::Reader::FormationLimits)) {
+        factors.markSeen(MultiplierContainer::Reader::FormationLimits);
+        m_controllerLimitsSet = true;
+        controller.setMainEngineLimits(ship->getMainEngineAccel(), ship->getMainEngineBrake(),
+                                       ship->getMaxSpeed() * tuning.velocityMultiplier);
+        controller.setThrusterLimits(ship->getThrusterAccel(), ship->getThrusterBrake(),
+                                     ship->getThrusterMaxSpeed() * tuning.velocityMultiplier);
+        controller.setRotationLimits(ship->getRotationAccel(), ship->getRotationBrake(),
+                                     ship->getRotationMaxSpeed() * tuning.turnVelocityMultiplier);
+    }
     controller.setMaxBankingAmount(type.maxBankingAmount);
     controller.setDescendPitch(type.descendPitch);
     controller.m_cosAccelerationAngle = type.accelerationAngle;

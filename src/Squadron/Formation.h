@@ -157,7 +157,7 @@ public:
     bool anyShipFiredLastTurn() const;
 
 private:
-    void sobAdded(Sob* sob) override {}
+    void sobAdded(Sob* sob) override { m_controllerLimitsSet = false; }  // the first ship may be another now
     void sobRemoved(Sob* sob) override;
 
     // The stages of update(), in order.
@@ -228,6 +228,10 @@ private:
     std::unique_ptr<FormationController> m_formationController;
     std::unique_ptr<FormationCommand> m_pCommand;
     bool m_disbanded = false;
+    // Whether the controller's limits have been set from the first ship since the ships last changed, a ship joining
+    // or leaving; the first ship's factors tell whether they have changed since. Not saved: a loaded formation sets
+    // them again.
+    bool m_controllerLimitsSet = false;
 
     std::string m_patternName;
     const FormationPattern* m_pattern = nullptr;

@@ -100,7 +100,7 @@ TEST(Multipliers, EveryWriteOfAFactorIsSeenByEveryReader) {
     TestApp game;
     ASSERT_TRUE(game.start()) << game.error();
     using Reader = MultiplierContainer::Reader;
-    static constexpr Reader kReaders[] = {Reader::ControllerLimits, Reader::Shields};
+    static constexpr Reader kReaders[] = {Reader::ControllerLimits, Reader::Shields, Reader::FormationLimits};
     MultiplierContainer stats;
     for (Reader reader : kReaders)
         EXPECT_TRUE(stats.changedSinceSeen(reader));

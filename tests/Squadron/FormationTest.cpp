@@ -1,7 +1,9 @@
 #include "Squadron/Formation.h"
 
 #include "Debug/Debug.h"
+#include "Ship/Ship.h"
 #include "Sim/Save/SaveGameData.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationPatternManager.h"
@@ -51,6 +53,45 @@ TEST_F(Formations, AShipThatIsDeletedInItsFormationLeavesItAndItsSquadron) {
     EXPECT_EQ(formation.getSlotShip(1), nullptr);
     EXPECT_EQ(fighters.getShipCount(), 2u);
     EXPECT_TRUE(game.step());
+}
+
+// The formation keeps its limits while its first ship and that ship's factors stay, so they must follow a factor
+// written at the next step, a new first ship as the old one leaves, and a load.
+TEST_F(Formations, TheTopSpeedFollowsTheFirstShipAndItsFactors) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
+    const Formation* formation = fighters.getFirstFormation();
+    const auto expected = [&] {
+        return formation->getFirstShip()->getMaxSpeed() * ITweak::i()->formation.velocityMultiplier;
+    };
+    game.step();
+    const float plain = formation->getController()->getMainEngineMaxSpeed();
+    ASSERT_GT(plain, 0);
+    EXPECT_EQ(plain, expected());
+
+    formation->getFirstShip()->getMultipliers().setUpgradeFactor(MultiplierType::MaxSpeed, 2.0f);
+    Ship* second =
+        formation->getSlotShip(1) != formation->getFirstShip() ? formation->getSlotShip(1) : formation->getSlotShip(2);
+    second->getMultipliers().setUpgradeFactor(MultiplierType::Speed, 0.5f);
+    game.step();
+    EXPECT_EQ(formation->getController()->getMainEngineMaxSpeed(), expected());
+    EXPECT_FLOAT_EQ(formation->getController()->getMainEngineMaxSpeed(), 2 * plain);
+    game.step();
+    EXPECT_FLOAT_EQ(formation->getController()->getMainEngineMaxSpeed(), 2 * plain);
+
+    delete formation->getFirstShip();
+    second->getMultipliers().setUpgradeFactor(MultiplierType::MaxSpeed, 3.0f);
+    while (formation->getFirstShip() != second)
+        delete formation->getFirstShip();
+    game.step();
+    EXPECT_EQ(formation->getController()->getMainEngineMaxSpeed(), expected());
+    EXPECT_FLOAT_EQ(formation->getController()->getMainEngineMaxSpeed(), 1.5f * plain);
+
+    game.saveAndLoad();
+    formation = game.squadron("Kor_Fighter").getFirstFormation();
+    formation->getFirstShip()->getMultipliers().setUpgradeFactor(MultiplierType::MaxSpeed, 1.0f);
+    game.step();
+    EXPECT_FLOAT_EQ(formation->getController()->getMainEngineMaxSpeed(), 0.5f * plain);
 }
 
 TEST_F(Formations, ADeadShipsSlotClosesAfterFiveSeconds) {

@@ -44,7 +44,7 @@ public:
 
     /// Those who work something out from a few factors and keep it while none has changed, each marking on its own
     /// what it has seen.
-    enum class Reader : std::uint8_t { ControllerLimits = 1, Shields = 2 };
+    enum class Reader : std::uint8_t { ControllerLimits = 1, Shields = 2, FormationLimits = 4 };
     /// Whether some factor may have been written since the reader's last call to markSeen(), or since the container
     /// was made or loaded. Lets the reader skip reading the factors while none has changed.
     bool changedSinceSeen(Reader reader) const { return (m_unseen & static_cast<std::uint8_t>(reader)) != 0; }
