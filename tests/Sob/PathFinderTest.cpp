@@ -32,7 +32,7 @@ struct PathFinderProbe {
         for (std::uint32_t i = 0; i < finder.m_obstacles.size(); ++i)
             if (finder.m_reaches[i].overlaps(bounds))
                 candidates.push_back(i);
-        return finder.findFirstHitAmong(candidates, a, b);
+        return finder.findFirstHitAmong(candidates, a, b).obstacle;
     }
     static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
 };
@@ -312,9 +312,16 @@ TEST(PathFinderObstacle, BlocksALegThatEntersOrHasAnEndInside) {
 
 TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
+    // The search hands on where it found the segment entering: the detour from there is the same to the bit.
     const auto detour = [&](const vector3& from, const vector3& to) {
         std::vector path{from, to};
         obstacle.insertDetour(path, 0);
+        if (const std::optional<PathFinderObstacleOBB::Hit> hit = obstacle.hitInReach(from, to)) {
+            std::vector fromHit{from, to};
+            obstacle.insertDetour(fromHit, 0, *hit);
+            EXPECT_TRUE(fromHit.size() == path.size() &&
+                        std::memcmp(fromHit.data(), path.data(), path.size() * sizeof(vector3)) == 0);
+        }
         return std::vector(path.begin() + 1, path.end());
     };
     const auto at = [](float x, float y, float z) { return IsNear(vector3(x, y, z), 0.01f); };

@@ -125,10 +125,11 @@ void PathFinder::joinObstaclesInTheWay(const vector3& start, const vector3& end)
     while (m_obstacles.size() > 1) {
         const std::vector<vector3> straight = findPath(start, end, 0).points;
         std::vector<vector3> way(straight.end() - 2, straight.end());
-        const PathFinderObstacleOBB* nearest = findFirstHit(way.front(), way.back(), {});
+        const FirstHit first = findFirstHit(way.front(), way.back(), {});
+        const PathFinderObstacleOBB* const nearest = first.obstacle;
         if (!nearest)
             return;
-        nearest->insertDetour(way, m_margin);
+        nearest->insertDetour(way, m_margin, *first.hit);
         const auto neighbour = std::ranges::find_if(m_obstacles, [&](const PathFinderObstacleOBB& other) {
             const auto isInside = [&](const vector3& point) { return other.contains(point); };
             return &other != nearest && std::any_of(way.begin() + 1, way.end() - 1, isInside);
@@ -274,19 +275,23 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     while (passed.size() < mostDetours) {
         const vector3& a = path.points.end()[-2];
         const vector3& b = path.points.back();
-        const PathFinderObstacleOBB* obstacle = nullptr;
+        FirstHit first;
         if (passed.empty() && nearFirstLegListed)
-            obstacle = findFirstHitAmong(nearFirstLeg, a, b);
+            first = findFirstHitAmong(nearFirstLeg, a, b);
         else if (nearPlan.listed && holds(nearPlan, boundsOf(a, b)))
-            obstacle = findFirstHitNear(nearPlan, a, b, passed);
+            first.obstacle = findFirstHitNear(nearPlan, a, b, passed);
         else
-            obstacle = findFirstHit(a, b, passed);
+            first = findFirstHit(a, b, passed);
+        const PathFinderObstacleOBB* const obstacle = first.obstacle;
         if (!obstacle)
             break;
         // The leg that the obstacle blocks ends where the path does, unless the detour cuts the path short.
         const std::size_t blockedLeg = path.points.size() - 2;
         const vector3 end = path.points.back();
-        obstacle->insertDetour(path.points, m_margin);
+        if (first.hit)
+            obstacle->insertDetour(path.points, m_margin, *first.hit);
+        else
+            obstacle->insertDetour(path.points, m_margin);
         if (sameBits(path.points.back(), end))
             known.markToEnd(blockedLeg);
         else
@@ -314,20 +319,20 @@ namespace {
 /// The obstacle at one of these places that the segment enters first, asking only those that `mayHit` lets through,
 /// in the order of the places; on a tie the first asked.
 template <class Places, class MayHit>
-const PathFinderObstacleOBB* firstHitAmong(const PathFinderObstacleOBB* obstacles, const Places& places,
-                                           const vector3& a, const vector3& b, MayHit&& mayHit) {
+PathFinder::FirstHit firstHitAmong(const PathFinderObstacleOBB* obstacles, const Places& places, const vector3& a,
+                                   const vector3& b, MayHit&& mayHit) {
     const PathFinderObstacleOBB* first = nullptr;
-    float firstDistance = kFloatMax;
+    PathFinderObstacleOBB::Hit firstHit{0, kFloatMax};
     for (const std::uint32_t i : places) {
         if (!mayHit(i))
             continue;
-        const std::optional<float> hit = obstacles[i].intersectSegmentInReach(a, b);
-        if (hit && *hit < firstDistance) {
+        const std::optional<PathFinderObstacleOBB::Hit> hit = obstacles[i].hitInReach(a, b);
+        if (hit && hit->distance < firstHit.distance) {
             first = &obstacles[i];
-            firstDistance = *hit;
+            firstHit = *hit;
         }
     }
-    return first;
+    return first ? PathFinder::FirstHit{first, firstHit} : PathFinder::FirstHit{};
 }
 
 bool isIgnored(const std::vector<const PathFinderObstacleOBB*>& ignored, const PathFinderObstacleOBB& obstacle) {
@@ -376,8 +381,8 @@ std::optional<PartBeforeHit> partBeforeHit(const vector3& a, const vector3& b, c
 
 }  // namespace
 
-const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const vector3& b,
-                                                      const std::vector<const PathFinderObstacleOBB*>& ignored) const {
+PathFinder::FirstHit PathFinder::findFirstHit(const vector3& a, const vector3& b,
+                                              const std::vector<const PathFinderObstacleOBB*>& ignored) const {
     const AABB segment = boundsOf(a, b);
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
@@ -388,25 +393,27 @@ const PathFinderObstacleOBB* PathFinder::findFirstHit(const vector3& a, const ve
 }
 
 // As firstHitAmong() would, and once one is hit, the later reaches are asked about the part of the segment before it.
-const PathFinderObstacleOBB* PathFinder::findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
-                                                           const vector3& b) const {
+PathFinder::FirstHit PathFinder::findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
+                                                   const vector3& b) const {
     LegThroughBoxes leg(a, b);
     const AABB* const reaches = m_reaches.data();
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const PathFinderObstacleOBB* first = nullptr;
+    int firstFace = 0;
     float firstDistance = kFloatMax;
     for (const std::uint32_t i : candidates) {
         if (!leg.mayPassThrough(reaches[i]))
             continue;
-        const std::optional<float> hit = obstacles[i].intersectSegmentInReach(a, b);
-        if (hit && *hit < firstDistance) {
+        const std::optional<PathFinderObstacleOBB::Hit> hit = obstacles[i].hitInReach(a, b);
+        if (hit && hit->distance < firstDistance) {
             first = &obstacles[i];
-            firstDistance = *hit;
+            firstFace = hit->face;
+            firstDistance = hit->distance;
             if (const std::optional<float> share = shareBeforeHit(a, b, firstDistance))
                 leg.keepFirst(*share);
         }
     }
-    return first;
+    return first ? FirstHit{first, PathFinderObstacleOBB::Hit{firstFace, firstDistance}} : FirstHit{};
 }
 
 // The reaches are asked four at a time, and the obstacles that they let through are asked in the list's order, as

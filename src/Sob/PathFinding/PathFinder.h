@@ -17,6 +17,11 @@ public:
         bool changed = false;         ///< It is not the straight line.
         bool startMoved = false;      ///< The start lay in an obstacle, and the next point is the way out.
     };
+    /// The obstacle that a leg enters first, if any, and where, so that the detour need not work it out again.
+    struct FirstHit {
+        const PathFinderObstacleOBB* obstacle = nullptr;
+        std::optional<PathFinderObstacleOBB::Hit> hit;  ///< where the search kept it
+    };
 
     /// `margin` is how far detours stay off the obstacles.
     explicit PathFinder(float margin = 1.0f, bool smoothing = true);
@@ -95,11 +100,10 @@ private:
     /// plan's list where that holds the points.
     void smoothPath(std::vector<vector3>& points, std::size_t settledPoints, const NearPlan* nearPlan,
                     const KnownBlocked& known) const;
-    const PathFinderObstacleOBB* findFirstHit(const vector3& a, const vector3& b,
-                                              const std::vector<const PathFinderObstacleOBB*>& ignored) const;
+    FirstHit findFirstHit(const vector3& a, const vector3& b,
+                          const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// findFirstHit() among the obstacles at these places, listed in order, whose reaches meet the segment's bounds.
-    const PathFinderObstacleOBB* findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a,
-                                                   const vector3& b) const;
+    FirstHit findFirstHitAmong(std::span<const std::uint32_t> candidates, const vector3& a, const vector3& b) const;
     /// Lists the obstacles whose reaches meet the leg's bounds; not when they do not hold its ends.
     bool listNear(const vector3& from, const vector3& to, std::vector<std::uint32_t>& near) const;
     /// Lists the obstacles near the first leg's and those obstacles' reaches, where the detours round them lead.
@@ -108,6 +112,8 @@ private:
     /// The obstacles that a leg or points within these bounds may meet: all of them unless the plan's list holds.
     static bool holds(const NearPlan& near, const AABB& bounds);
     /// findFirstHit() asking only the listed obstacles, which hold all that the segment may meet.
+    /// It keeps only the distance of the hit: keeping its face too costs its loop more than the detour's working the
+    /// hit out again.
     const PathFinderObstacleOBB* findFirstHitNear(const NearPlan& listed, const vector3& a, const vector3& b,
                                                   const std::vector<const PathFinderObstacleOBB*>& ignored) const;
     /// An obstacle that smoothing asks about the legs from its anchors, and an anchor in its frame once it is needed.

@@ -190,8 +190,12 @@ std::optional<float> PathFinderObstacleOBB::intersectSegment(const vector3& a, c
 }
 
 std::optional<float> PathFinderObstacleOBB::intersectSegmentInReach(const vector3& a, const vector3& b) const {
-    const std::optional<Hit> hit = intersectLocal(toLocal(a), toLocal(b));
+    const std::optional<Hit> hit = hitInReach(a, b);
     return hit ? std::optional(hit->distance) : std::nullopt;
+}
+
+std::optional<PathFinderObstacleOBB::Hit> PathFinderObstacleOBB::hitInReach(const vector3& a, const vector3& b) const {
+    return intersectLocal(toLocal(a), toLocal(b));
 }
 
 bool PathFinderObstacleOBB::blocks(const vector3& a, const vector3& b) const {
@@ -213,17 +217,25 @@ PathFinderObstacleOBB::LegStart PathFinderObstacleOBB::legStartOf(const vector3&
 void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin) const {
     const vector3 a = toLocal(path[path.size() - 2]);
     const vector3 b = toLocal(path.back());
+    if (const std::optional<Hit> in = intersectLocal(a, b))
+        insertDetourLocal(path, margin, a, b, *in);
+}
+
+// The search has found where the segment enters: that is not worked out again.
+void PathFinderObstacleOBB::insertDetour(std::vector<vector3>& path, float margin, const Hit& in) const {
+    insertDetourLocal(path, margin, toLocal(path[path.size() - 2]), toLocal(path.back()), in);
+}
+
+void PathFinderObstacleOBB::insertDetourLocal(std::vector<vector3>& path, float margin, const vector3& a,
+                                              const vector3& b, const Hit& in) const {
     const vector3 direction = (b - a).normalized();
-    const std::optional<Hit> in = intersectLocal(a, b);
-    if (!in)
-        return;
-    const Crossing entry{in->face, a + direction * in->distance};
+    const Crossing entry{in.face, a + direction * in.distance};
     const std::optional<Hit> out = intersectLocal(b, a);
     if (!out) {
         path.back() = toWorld(entry.point);
         return;
     }
-    if (out->face == in->face)
+    if (out->face == in.face)
         return;
     const Crossing exit{out->face, b - direction * out->distance};
 

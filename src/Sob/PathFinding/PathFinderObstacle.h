@@ -24,9 +24,16 @@ public:
     std::optional<float> intersectSegment(const vector3& a, const vector3& b) const;
     /// Whether either end is inside or the segment enters: contains(a) || contains(b) || intersectSegment(a, b).
     bool blocks(const vector3& a, const vector3& b) const;
+    /// Where a segment enters: through which face, and how far from its start.
+    struct Hit {
+        int face = 0;
+        float distance = 0.0f;
+    };
     /// The same three tests for a point or segment whose bounds are known to meet getReach(), which they skip.
     bool containsInReach(const vector3& point) const;
     std::optional<float> intersectSegmentInReach(const vector3& a, const vector3& b) const;
+    /// intersectSegmentInReach() with the face that the segment enters through.
+    std::optional<Hit> hitInReach(const vector3& a, const vector3& b) const;
     bool blocksInReach(const vector3& a, const vector3& b) const;
 
     /// A leg's start in the box's frame, worked out once for all the legs tried from it.
@@ -46,15 +53,12 @@ public:
     }
     /// Leads the path's last segment round the box, `margin` off its edges. One that ends inside is cut short.
     void insertDetour(std::vector<vector3>& path, float margin) const;
+    /// The same for a last segment that enters as `in`, which hitInReach() found for it.
+    void insertDetour(std::vector<vector3>& path, float margin, const Hit& in) const;
     /// Grows, along its own axes, until it holds the other one too.
     void enclose(const PathFinderObstacleOBB& other);
 
 private:
-    struct Hit {
-        int face = 0;
-        float distance = 0.0f;
-    };
-
     /// Where a detour meets a face.
     struct Crossing {
         int face = 0;
@@ -65,6 +69,9 @@ private:
     vector3 toLocal(const vector3& point) const { return m_box.axes.toLocal(point - m_box.centre); }
     vector3 toWorld(const vector3& local) const { return m_box.centre + m_box.axes * local; }
     std::optional<Hit> intersectLocal(const vector3& a, const vector3& b) const;
+    /// insertDetour() for the last segment, from `a` to `b` in the box's frame, which enters as `in`.
+    void insertDetourLocal(std::vector<vector3>& path, float margin, const vector3& a, const vector3& b,
+                           const Hit& in) const;
     /// intersectLocal().has_value(), without the distance.
     bool entersLocal(const vector3& a, const vector3& b) const;
     /// The first face whose side the segment's line meets from outside, where it does, and whether that lies within
