@@ -41,6 +41,23 @@ namespace {
 
 using testing::ElementsAre;
 
+/// Numbers and places drawn from a seeded stream, in a fixed order, for tests over many random cases.
+class RandomDraws {
+public:
+    explicit RandomDraws(unsigned seed) : m_random(seed) {}
+    float between(float low, float high) { return std::uniform_real_distribution(low, high)(m_random); }
+    /// A point in the cube of that half size round the origin, its coordinates drawn x first.
+    vector3 somewhere(float size) {
+        const float x = between(-size, size);
+        const float y = between(-size, size);
+        const float z = between(-size, size);
+        return {x, y, z};
+    }
+
+private:
+    std::mt19937 m_random;
+};
+
 /// The box that, enlarged by a fifth, makes an obstacle of this half size.
 OBB cube(const vector3& centre, float halfSize, const matrix3& axes = {}) {
     return {centre, axes, vector3::all(halfSize / 1.2f)};
@@ -69,18 +86,14 @@ struct RandomObstacleInput {
 };
 
 std::vector<RandomObstacleInput> randomObstacleInputs(unsigned seed, int count) {
-    std::mt19937 random(seed);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto anyVector = [&](float size) {
-        return vector3(between(-size, size), between(-size, size), between(-size, size));
-    };
+    RandomDraws draws(seed);
     std::vector<RandomObstacleInput> inputs;
     for (int i = 0; i < count; ++i) {
-        const matrix3 axes = matrix3::fromEuler(between(-4, 4), between(-4, 4), between(-4, 4));
-        inputs.push_back({{anyVector(1e5f), axes, anyVector(500).abs()},
-                          anyVector(300),
-                          anyVector(400),
-                          i % 2 == 0 ? 0.0f : between(0, 50)});
+        const matrix3 axes = matrix3::fromEuler(draws.between(-4, 4), draws.between(-4, 4), draws.between(-4, 4));
+        inputs.push_back({{draws.somewhere(1e5f), axes, draws.somewhere(500).abs()},
+                          draws.somewhere(300),
+                          draws.somewhere(400),
+                          i % 2 == 0 ? 0.0f : draws.between(0, 50)});
     }
     return inputs;
 }
@@ -188,18 +201,14 @@ TEST(ObstacleMemory, GivesTheObstacleThatItsInputsMake) {
 TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    std::mt19937 random(3);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto somewhere = [&](float size) {
-        return vector3(between(-size, size), between(-size, size), between(-size, size));
-    };
+    RandomDraws draws(3);
     const auto boxAround = [](const vector3& centre, const vector3& half) {
         return AABB{centre - half, centre + half};
     };
 
     std::vector<AABB> reaches;
     for (int i = 0; i < 300; ++i)
-        reaches.push_back(boxAround(somewhere(1000), somewhere(300).abs()));
+        reaches.push_back(boxAround(draws.somewhere(1000), draws.somewhere(300).abs()));
     reaches.push_back({{0, 0, 0}, {0, 0, 0}});
     reaches.push_back({{-0.0f, 0, 0}, {0, -0.0f, 0}});
     reaches.push_back({{kNaN, 0, 0}, {10, 10, 10}});
@@ -214,19 +223,19 @@ TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
     };
     std::vector<Leg> legs;
     for (int i = 0; i < 200; ++i)
-        legs.push_back({somewhere(1500), somewhere(1500)});
+        legs.push_back({draws.somewhere(1500), draws.somewhere(1500)});
     for (int i = 0; i < 40; ++i) {
         // Along one axis or in one plane, and ending on a reach's corner or face.
-        const vector3 a = somewhere(1500);
+        const vector3 a = draws.somewhere(1500);
         vector3 b = a;
-        b[i % 3] += between(-2000, 2000);
+        b[i % 3] += draws.between(-2000, 2000);
         if (i % 2 == 0)
-            b[(i + 1) % 3] += between(-2000, 2000);
+            b[(i + 1) % 3] += draws.between(-2000, 2000);
         legs.push_back({a, b});
         const AABB& reach = reaches[static_cast<std::size_t>(i)];
         legs.push_back({a, i % 4 == 0 ? reach.min : vector3(reach.max.x, reach.min.y, a.z)});
     }
-    const vector3 point = somewhere(500);
+    const vector3 point = draws.somewhere(500);
     legs.push_back({point, point});
     legs.push_back({{kNaN, 0, 0}, {10, 10, 10}});
     legs.push_back({{0, 0, 0}, {kInfinity, 10, 10}});
@@ -403,14 +412,13 @@ TEST(PathFinder, GoesRoundWhatStandsBeforeAnEndMovedOut) {
 }
 
 TEST(PathFinder, NoPathEntersAnyOfARowOfTurnedBoxes) {
-    std::mt19937 random(7);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
+    RandomDraws draws(7);
     for (int trial = 0; trial < 200; ++trial) {
         PathFinder finder(10);
         PathFinder cores;  // a little smaller, as paths touch the surface
         for (float z : {1000.0f, 2000.0f, 3000.0f}) {
-            const vector3 centre{between(-50, 50), between(-50, 50), z};
-            const matrix3 axes = matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3));
+            const vector3 centre{draws.between(-50, 50), draws.between(-50, 50), z};
+            const matrix3 axes = matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), draws.between(0, 3));
             finder.addObstacle(cube(centre, 150, axes), {}, {}, 0);
             cores.addObstacle(cube(centre, 149, axes), {}, {}, 0);
         }
@@ -448,14 +456,16 @@ TEST(PathFinder, SmoothingAsksEachAnchorAfresh) {
 
 // Points among a crowd of turned boxes, some of them inside one, so that legs from one anchor meet different boxes.
 TEST(PathFinder, SmoothingKeepsThePointsThatTheGreedyRuleKeeps) {
-    std::mt19937 random(11);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto anywhere = [&] { return vector3(between(-1000, 1000), between(-300, 300), between(-1000, 1000)); };
+    RandomDraws draws(11);
+    const auto anywhere = [&] {
+        return vector3(draws.between(-1000, 1000), draws.between(-300, 300), draws.between(-1000, 1000));
+    };
     int shortened = 0;
     for (int trial = 0; trial < 300; ++trial) {
         PathFinder finder(10);
         for (int i = 0; i < 12; ++i)
-            finder.addObstacle(cube(anywhere(), between(50, 250), matrix3::fromEuler(between(0, 3), between(0, 3), 0)),
+            finder.addObstacle(cube(anywhere(), draws.between(50, 250),
+                                    matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), 0)),
                                {}, {}, 0);
         std::vector<vector3> points;
         for (int i = 0; i < 7; ++i)
@@ -525,18 +535,19 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
         vector3 end;
     };
     std::vector<Crowd> crowds;
-    std::mt19937 random(5);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto anywhere = [&] { return vector3(between(-1500, 1500), between(-400, 400), between(-400, 400)); };
-    const auto nearTheAxis = [&](float x) { return vector3(x, between(-20, 20), between(-20, 20)); };
+    RandomDraws draws(5);
+    const auto anywhere = [&] {
+        return vector3(draws.between(-1500, 1500), draws.between(-400, 400), draws.between(-400, 400));
+    };
+    const auto nearTheAxis = [&](float x) { return vector3(x, draws.between(-20, 20), draws.between(-20, 20)); };
     for (int trial = 0; trial < 300; ++trial) {
         // Moves mostly along one axis, whose first leg's bounds are thin and miss most of the crowd.
         Crowd crowd{{}, nearTheAxis(-2000), nearTheAxis(2000)};
         const int count = 16 + trial % 40;
         for (int i = 0; i < count; ++i)
             crowd.boxes.push_back({anywhere(),
-                                   matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3)),
-                                   {between(20, 100), between(20, 700), between(20, 100)}});
+                                   matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), draws.between(0, 3)),
+                                   {draws.between(20, 100), draws.between(20, 700), draws.between(20, 100)}});
         if (trial % 5 == 0)
             crowd.start = crowd.boxes[trial % count].centre;
         if (trial % 7 == 0)
@@ -545,15 +556,15 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
     }
     // Far from the origin, where rounding is coarse, legs that graze a turned box's corners.
     for (int trial = 0; trial < 50; ++trial) {
-        const vector3 centre{between(-1e5f, 1e5f), between(-1e4f, 1e4f), between(-1e5f, 1e5f)};
+        const vector3 centre{draws.between(-1e5f, 1e5f), draws.between(-1e4f, 1e4f), draws.between(-1e5f, 1e5f)};
         const OBB box{centre,
-                      matrix3::fromEuler(between(0, 3), between(0, 3), between(0, 3)),
-                      {between(20, 100), between(20, 700), between(20, 100)}};
+                      matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), draws.between(0, 3)),
+                      {draws.between(20, 100), draws.between(20, 700), draws.between(20, 100)}};
         const vector3 corner = PathFinderObstacleOBB(box, {}, {}, 0).getBox().corners()[trial % 8];
-        const vector3 way = vector3(between(-1, 1), between(-1, 1), between(-1, 1)) * 3000.0f;
+        const vector3 way = vector3(draws.between(-1, 1), draws.between(-1, 1), draws.between(-1, 1)) * 3000.0f;
         Crowd crowd{{box}, corner - way, corner + way};
         for (int i = 0; i < 20; ++i)
-            crowd.boxes.push_back(cube(centre + anywhere() * 4.0f, between(40, 200)));
+            crowd.boxes.push_back(cube(centre + anywhere() * 4.0f, draws.between(40, 200)));
         crowds.push_back(std::move(crowd));
     }
     Crowd tie{{cube({500, 60, 0}, 100), cube({500, -60, 0}, 100)}, {0, 0, 0}, {1000, 0, 0}};
@@ -597,12 +608,10 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
 TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();
-    std::mt19937 random(17);
-    const auto between = [&](float low, float high) { return std::uniform_real_distribution(low, high)(random); };
-    const auto somewhere = [&](float size) {
-        return vector3(between(-size, size), between(-size, size), between(-size, size));
+    RandomDraws draws(17);
+    const auto turned = [&] {
+        return matrix3::fromEuler(draws.between(-4, 4), draws.between(-4, 4), draws.between(-4, 4));
     };
-    const auto turned = [&] { return matrix3::fromEuler(between(-4, 4), between(-4, 4), between(-4, 4)); };
     struct Case {
         std::vector<OBB> boxes;
         std::vector<std::pair<vector3, vector3>> segments;
@@ -611,15 +620,16 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
     for (const float offset : {0.0f, 1e4f, 3e5f, 1e7f}) {
         for (int crowd = 0; crowd < 30; ++crowd) {
             Case c;
-            const vector3 centre = somewhere(offset);
+            const vector3 centre = draws.somewhere(offset);
             const int count = 5 + crowd * 3;
             for (int i = 0; i < count; ++i)
-                c.boxes.push_back({centre + somewhere(1500), turned(), somewhere(200).abs() + vector3::all(1)});
+                c.boxes.push_back(
+                    {centre + draws.somewhere(1500), turned(), draws.somewhere(200).abs() + vector3::all(1)});
             for (int i = 0; i < 40; ++i)
-                c.segments.emplace_back(centre + somewhere(2500), centre + somewhere(2500));
+                c.segments.emplace_back(centre + draws.somewhere(2500), centre + draws.somewhere(2500));
             // From inside a box, and to a box's corner.
-            c.segments.emplace_back(c.boxes[0].centre, centre + somewhere(2500));
-            c.segments.emplace_back(centre + somewhere(2500), c.boxes[1].corners()[crowd % 8]);
+            c.segments.emplace_back(c.boxes[0].centre, centre + draws.somewhere(2500));
+            c.segments.emplace_back(centre + draws.somewhere(2500), c.boxes[1].corners()[crowd % 8]);
             cases.push_back(std::move(c));
         }
     }
@@ -637,8 +647,8 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
             c.boxes.push_back(c.boxes[0]);
             for (int i = 0; i < 30; ++i) {
                 const float from = i % 3 == 0 ? -2e4f : 0.0f;
-                const vector3 to = origin + vector3(2000, between(-20, 20), between(-150, 150));
-                c.segments.emplace_back(origin + vector3(from, between(-20, 20), between(-150, 150)), to);
+                const vector3 to = origin + vector3(2000, draws.between(-20, 20), draws.between(-150, 150));
+                c.segments.emplace_back(origin + vector3(from, draws.between(-20, 20), draws.between(-150, 150)), to);
                 const float z = 10.0f * static_cast<float>(i - 15);
                 c.segments.emplace_back(origin + vector3(1000 - step, 0, z), origin + vector3(step, 0, z));
             }
@@ -649,8 +659,8 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
     {
         Case c;
         for (int i = 0; i < 40; ++i)
-            c.boxes.push_back({somewhere(300), i % 3 == 0 ? matrix3{} : turned(), somewhere(80).abs()});
-        const vector3 point = somewhere(300);
+            c.boxes.push_back({draws.somewhere(300), i % 3 == 0 ? matrix3{} : turned(), draws.somewhere(80).abs()});
+        const vector3 point = draws.somewhere(300);
         const std::pair<vector3, vector3> odd[] = {
             {point, point},
             {point, point + vector3(1e-4f, 0, 0)},
@@ -667,9 +677,9 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
         for (const auto& segment : odd)
             c.segments.push_back(segment);
         for (int i = 0; i < 100; ++i) {
-            vector3 a = somewhere(600);
+            vector3 a = draws.somewhere(600);
             vector3 b = a;
-            b[i % 3] += between(-1500, 1500);
+            b[i % 3] += draws.between(-1500, 1500);
             c.segments.emplace_back(a, b);
         }
         cases.push_back(std::move(c));
