@@ -13,6 +13,10 @@
 #include <cstring>
 #include <limits>
 
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
+
 namespace {
 
 constexpr float kGatherFactor = 1.25f;
@@ -138,7 +142,7 @@ public:
         }
     }
 
-    /// Calls keepAt(i) for each i from `first` up to `end` whose leader the area reaches.
+    /// Calls keepAt(i) for each i from `first` up to `end` whose leader the area reaches, ascending.
     template <class KeepAt>
     void keepReached(const AnalysisArea& area, std::uint32_t first, std::uint32_t end, KeepAt&& keepAt) const {
         const Lanes radius = area.radius;
@@ -146,7 +150,7 @@ public:
         const Lanes x = area.centre.x;
         const Lanes y = area.centre.y;
         const Lanes z = area.centre.z;
-        for (std::uint32_t i = first; i < end; i += kLanes) {
+        const auto reachedAt = [&](std::uint32_t i) {
             // std::min(radius + size, widest): the widest where it is the less, the sum otherwise, also for a NaN.
             const Lanes sum = radius + load(m_size, i);
             const LaneMask widestIsLess = widest < sum;
@@ -156,20 +160,32 @@ public:
             const Lanes dy = load(m_y, i) - y;
             const Lanes dz = load(m_z, i) - z;
             const Lanes distanceSq = dx * dx + dy * dy + dz * dz;
-            const LaneMask reached = ~(distanceSq >= reach * reach);
-            unsigned bits =
-                static_cast<unsigned>((reached[0] & 1) | (reached[1] & 2) | (reached[2] & 4) | (reached[3] & 8));
-            if (end - i < kLanes)
-                bits &= (1u << (end - i)) - 1;
+            return bitsOf(~(distanceSq >= reach * reach));
+        };
+        const auto keepBits = [&](std::uint32_t i, unsigned bits) {
             for (; bits != 0; bits &= bits - 1)
                 keepAt(i + static_cast<std::uint32_t>(std::countr_zero(bits)));
-        }
+        };
+        std::uint32_t i = first;
+        for (; end - i >= kLanes; i += kLanes)
+            keepBits(i, reachedAt(i));
+        if (i < end)
+            keepBits(i, reachedAt(i) & ((1u << (end - i)) - 1));
     }
 
 private:
     using Lanes = float __attribute__((ext_vector_type(4)));
     using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
     static constexpr std::uint32_t kLanes = 4;
+
+    /// Bit n for lane n.
+    static unsigned bitsOf(LaneMask mask) {
+#if defined(__SSE__)
+        return static_cast<unsigned>(_mm_movemask_ps(__builtin_bit_cast(__m128, mask)));
+#else
+        return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+    }
 
     static Lanes load(const std::vector<float>& lane, std::uint32_t i) {
         Lanes four;
@@ -179,6 +195,22 @@ private:
 
     std::vector<float> m_x, m_y, m_z, m_size;
 };
+
+/// Military values side by side, so that summing them is one addition or two.
+using Counts = std::int32_t __attribute__((ext_vector_type(8)));
+static_assert(sizeof(MilitaryValues) == 7 * sizeof(std::int32_t) && sizeof(MilitaryValues) < sizeof(Counts));
+
+/// Through a reference, as passing a vector this wide by value is done one way or another by different builds.
+void setCounts(Counts& counts, const MilitaryValues& values) {
+    counts = Counts{};
+    std::memcpy(&counts, &values, sizeof(values));
+}
+
+MilitaryValues valuesOf(const Counts& counts) {
+    MilitaryValues values;
+    std::memcpy(&values, &counts, sizeof(values));
+    return values;
+}
 
 void addNew(Squadrons& list, const Squadrons& more) {
     for (Squadron* squadron : more) {
@@ -234,6 +266,36 @@ void AnalysisArea::summarise() {
     enemyValues = MilitaryValues::of(enemies);
 }
 
+/// Every area would search the ships round it and keep the squadrons' leaders alone; walking the leaders of the whole
+/// game once, in the same order, finds the same for a fraction of the reading. A friendly area counts only the other
+/// sides' leaders, so the side's own and its allies' are left out at once.
+struct AllianceAnalysis::Sighted {
+    Sighted(std::vector<SquadronLeader> others, std::span<const vector3> places, float widest)
+        : leaders(std::move(others)), grid(places, searchReach(widest) / 2.0f), lanes(leaders, grid.cellOrder()) {
+        // What each leader's squadron adds to the values of an area that reaches it, read once rather than by every
+        // area, and laid out as the lanes are too.
+        worth.reserve(leaders.size());
+        for (const SquadronLeader& leader : leaders) {
+            MilitaryValues values;
+            values.add(*leader.squadron);
+            setCounts(worth.emplace_back(), values);
+        }
+        worthInCellOrder.reserve(grid.cellOrder().size());
+        for (const std::uint32_t place : grid.cellOrder())
+            worthInCellOrder.push_back(worth[place]);
+    }
+
+    std::vector<SquadronLeader> leaders;
+    PlaneGrid grid;
+    LeaderLanes lanes;
+    std::vector<Counts> worth;             // by place
+    std::vector<Counts> worthInCellOrder;  // as the grid's cellOrder() has them
+};
+
+AllianceAnalysis::AllianceAnalysis(CpuCommon& common) : m_common(common) {}
+
+AllianceAnalysis::~AllianceAnalysis() = default;
+
 void AllianceAnalysis::update() {
     Seeds friendly;
     Seeds enemy;
@@ -254,44 +316,41 @@ void AllianceAnalysis::update() {
     }
 
     m_friendlyAreas = merged(std::move(friendly), kFriendlyMergeFactor);
-    // Every area would search the ships round it and keep the squadrons' leaders alone; walking the leaders of the
-    // whole game once, in the same order, finds the same for a fraction of the reading.
+    m_listed.assign(m_friendlyAreas.size(), false);
     const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
     std::vector<Ship*> ships;
     ships.reserve(awake.size());
     for (Sob* sob : awake)
         ships.push_back(static_cast<Ship*>(sob));
     std::vector<SquadronLeader> leaders = AnalysisArea::leadersAmong(ships);
-    // A friendly area counts only the other sides' leaders, so the side's own and its allies' are left out at once.
     std::erase_if(leaders, [&](const SquadronLeader& leader) { return m_common.isAlly(leader.owner); });
     std::vector<vector3> places;
     places.reserve(leaders.size());
-    // What each leader's squadron adds to the values of an area that reaches it, read once rather than by every area.
-    std::vector<MilitaryValues> worth(leaders.size());
-    for (std::size_t place = 0; place < leaders.size(); ++place) {
-        const SquadronLeader& leader = leaders[place];
+    for (const SquadronLeader& leader : leaders) {
         // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
         places.push_back(std::isfinite(leader.boundingRadius) ? leader.position
                                                               : vector3::all(std::numeric_limits<float>::infinity()));
-        worth[place].add(*leader.squadron);
     }
     float widest = 0.0f;
     for (const AnalysisArea& area : m_friendlyAreas)
         widest = std::max(widest, kGatherFactor * area.radius);
-    const PlaneGrid grid(places, searchReach(widest) / 2.0f);
-    const LeaderLanes lanes(leaders, grid.cellOrder());
-    std::vector<std::uint32_t> reached;
-    // Every leader left is an enemy, so each one in reach is one of the area's enemies.
+    m_sighted = std::make_unique<Sighted>(std::move(leaders), places, widest);
+    // Every leader left is an enemy, so each one in reach adds to the area's enemies' values. Which they are is
+    // listed only when asked for, as few areas ever are.
+    const Sighted& sighted = *m_sighted;
     for (AnalysisArea& area : m_friendlyAreas) {
-        grid.findNearWhereInRuns(
+        Counts values{};
+        sighted.grid.visitEachNear(
             area.centre, searchReach(kGatherFactor * area.radius),
-            [&](std::uint32_t first, std::uint32_t end, auto&& keepAt) { lanes.keepReached(area, first, end, keepAt); },
-            [&](std::uint32_t place) { return area.reaches(leaders[place]); }, reached);
-        area.enemies.resize(reached.size());
-        for (std::size_t i = 0; i < reached.size(); ++i) {
-            area.enemies[i] = leaders[reached[i]].squadron;
-            area.enemyValues += worth[reached[i]];
-        }
+            [&](std::uint32_t first, std::uint32_t end) {
+                sighted.lanes.keepReached(area, first, end,
+                                          [&](std::uint32_t i) { values += sighted.worthInCellOrder[i]; });
+            },
+            [&](std::uint32_t place) {
+                if (area.reaches(sighted.leaders[place]))
+                    values += sighted.worth[place];
+            });
+        area.enemyValues = valuesOf(values);
         area.ownValues = MilitaryValues::of(area.own);
     }
 
@@ -300,13 +359,34 @@ void AllianceAnalysis::update() {
         area.summarise();
 }
 
-const AnalysisArea* AllianceAnalysis::areaOf(const Squadron& squadron) const {
-    const auto found = std::ranges::find_if(
-        m_friendlyAreas, [&](const AnalysisArea& area) { return std::ranges::count(area.own, &squadron) > 0; });
-    return found != m_friendlyAreas.end() ? &*found : nullptr;
+void AllianceAnalysis::listEnemies(std::size_t index) {
+    if (m_listed[index])
+        return;
+    m_listed[index] = true;
+    AnalysisArea& area = m_friendlyAreas[index];
+    const Sighted& sighted = *m_sighted;
+    std::vector<std::uint32_t> reached;
+    sighted.grid.findNearWhereInRuns(
+        area.centre, searchReach(kGatherFactor * area.radius),
+        [&](std::uint32_t first, std::uint32_t end, auto&& keepAt) {
+            sighted.lanes.keepReached(area, first, end, keepAt);
+        },
+        [&](std::uint32_t place) { return area.reaches(sighted.leaders[place]); }, reached);
+    area.enemies.resize(reached.size());
+    for (std::size_t i = 0; i < reached.size(); ++i)
+        area.enemies[i] = sighted.leaders[reached[i]].squadron;
 }
 
-AnalysisArea AllianceAnalysis::enemiesNear(const SquadronList& squadrons) const {
+const AnalysisArea* AllianceAnalysis::areaOf(const Squadron& squadron) {
+    const auto found = std::ranges::find_if(
+        m_friendlyAreas, [&](const AnalysisArea& area) { return std::ranges::count(area.own, &squadron) > 0; });
+    if (found == m_friendlyAreas.end())
+        return nullptr;
+    listEnemies(static_cast<std::size_t>(found - m_friendlyAreas.begin()));
+    return &*found;
+}
+
+AnalysisArea AllianceAnalysis::enemiesNear(const SquadronList& squadrons) {
     AnalysisArea all;
     for (const Squadron* squadron : squadrons) {
         if (const AnalysisArea* area = areaOf(*squadron)) {

@@ -3,6 +3,7 @@
 #include "Math/Vector.h"
 #include "Rules/MilitaryValues.h"
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -49,22 +50,31 @@ struct AnalysisArea {
 /// The map as a computer player sees it: where its side is, where the enemy's is, and where they meet.
 class AllianceAnalysis {
 public:
-    explicit AllianceAnalysis(CpuCommon& common) : m_common(common) {}
+    explicit AllianceAnalysis(CpuCommon& common);
+    ~AllianceAnalysis();
 
     void update();
 
-    /// Round the squadrons of the player and its allies, as far as they see.
+    /// Round the squadrons of the player and its allies, as far as they see. Their enemies' values count all the
+    /// enemies in reach, but the enemies themselves are listed only in an area that areaOf() has given.
     const std::vector<AnalysisArea>& getFriendlyAreas() const { return m_friendlyAreas; }
     /// Round the enemies' squadrons, which these areas list as their "own".
     const std::vector<AnalysisArea>& getEnemyAreas() const { return m_enemyAreas; }
 
-    /// The first friendly area that holds the squadron, or null.
-    const AnalysisArea* areaOf(const Squadron& squadron) const;
+    /// The first friendly area that holds the squadron, with its enemies listed, or null.
+    const AnalysisArea* areaOf(const Squadron& squadron);
     /// The squadrons of all friendly areas that hold any of these, each once. Nothing else of the result is filled.
-    AnalysisArea enemiesNear(const SquadronList& squadrons) const;
+    AnalysisArea enemiesNear(const SquadronList& squadrons);
 
 private:
+    /// The enemies' leaders as update() found them, for listing an area's enemies when they are asked for.
+    struct Sighted;
+
+    void listEnemies(std::size_t index);
+
     CpuCommon& m_common;
     std::vector<AnalysisArea> m_friendlyAreas;
+    std::vector<bool> m_listed;  // for each friendly area, whether its enemies are
+    std::unique_ptr<Sighted> m_sighted;
     std::vector<AnalysisArea> m_enemyAreas;
 };

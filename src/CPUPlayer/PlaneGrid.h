@@ -29,6 +29,12 @@ public:
     void findNearWhereInRuns(const vector3& centre, float reach, KeepRun&& keepRun, Keep&& keep,
                              std::vector<std::uint32_t>& out) const;
 
+    /// Calls `visitRun(first, end)` for the points at cellOrder()[first] up to cellOrder()[end], and `visit(place)`
+    /// for the points that are not finite, so that between them they meet each point that findNear() would give
+    /// once, in no order; `visit` meets every point when the search is not bounded.
+    template <class VisitRun, class Visit>
+    void visitEachNear(const vector3& centre, float reach, VisitRun&& visitRun, Visit&& visit) const;
+
     /// The places of the finite points, cell after cell, each cell's ascending. A search reads each row of cells it
     /// covers as one run of these, so what a caller lays out in this order it can test side by side.
     std::span<const std::uint32_t> cellOrder() const { return m_places; }
@@ -77,6 +83,14 @@ bool PlaneGrid::visitRunsNear(const vector3& centre, float reach, VisitRun&& vis
     for (const std::uint32_t place : m_strays)
         visitStray(place);
     return true;
+}
+
+template <class VisitRun, class Visit>
+void PlaneGrid::visitEachNear(const vector3& centre, float reach, VisitRun&& visitRun, Visit&& visit) const {
+    if (visitRunsNear(centre, reach, visitRun, visit))
+        return;
+    for (std::uint32_t place = 0; place < m_count; ++place)
+        visit(place);
 }
 
 template <class Visit>

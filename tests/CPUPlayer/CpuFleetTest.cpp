@@ -38,7 +38,8 @@ TEST_F(CpuFleet, AnAreaOfTheSideGathersTheEnemiesWithinItsSightAndNoneOfItsOwn) 
 }
 
 // Enemies all round the edge of an area's reach, a few at each distance, are gathered exactly as the area's own test
-// of one leader says, in the order of the awake list, however the grid's rows cut them into runs.
+// of one leader says, in the order of the awake list, however the grid's rows cut them into runs; the area's values
+// are those of the very same enemies, of several kinds, though they are summed before anyone asks which they are.
 TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     startPassive();
     Squadron& own = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 0});
@@ -47,12 +48,14 @@ TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     for (int i = 0; i < 47; ++i) {
         const float angle = 0.37f * static_cast<float>(i);
         const float distance = sight * (1.0f + 0.3f * static_cast<float>(i % 7) / 6.0f - 0.02f);
-        game.spawn("Kor_Corvette", kHuman,
+        constexpr const char* kKinds[] = {"Kor_Corvette", "Kor_Fighter", "Kor_AssaultFrigate", "Kor_Destroyer"};
+        game.spawn(kKinds[i % 4], kHuman,
                    {distance * std::cos(angle), static_cast<float>(i % 3) * 50.0f, distance * std::sin(angle)});
     }
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
     analysis.update();
+    const MilitaryValues counted = analysis.getFriendlyAreas().at(0).enemyValues;
     const AnalysisArea* area = analysis.areaOf(own);
     ASSERT_TRUE(area);
     std::vector<Ship*> ships;
@@ -65,6 +68,14 @@ TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     EXPECT_GT(expected.size(), 5u);
     EXPECT_LT(expected.size(), 40u);
     EXPECT_EQ(area->enemies, expected);
+    const MilitaryValues values = MilitaryValues::of(expected);
+    const auto fieldsOf = [](const MilitaryValues& v) {
+        return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
+    };
+    EXPECT_EQ(fieldsOf(counted), fieldsOf(values));
+    EXPECT_EQ(fieldsOf(area->enemyValues), fieldsOf(values));
+    EXPECT_GT(values.fighter, 0);
+    EXPECT_GT(values.frigate, 0);
 }
 
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
