@@ -90,22 +90,27 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
     for (const Extent& extent : extents)
         centres.push_back(extent.centre);
     const PlaneGrid grid(centres, most / 2.0f);
+    // Whether an area merges with a later one. Absorbing zeroes the absorbed one alone, so until the first is absorbed
+    // itself, the answers for its later ones are the same asked all at once as one after another.
+    const auto merge = [&](std::size_t first, std::uint32_t second) {
+        const Extent& one = extents[first];
+        const Extent& other = extents[second];
+        const float reach = std::max(one.radius, other.radius) * factor - std::min(one.radius, other.radius);
+        return !(other.radius == 0.0f || square(reach) <= distanceSq(one.centre, other.centre));
+    };
     std::vector<std::uint32_t> near;
     for (std::size_t first = 0; first < extents.size(); ++first) {
         if (extents[first].radius == 0.0f)
             continue;
-        grid.findNear(extents[first].centre, most, near);
-        for (auto second = std::ranges::upper_bound(near, first); second != near.end() && extents[first].radius != 0.0f;
-             ++second) {
-            const Extent& one = extents[first];
-            const Extent& other = extents[*second];
-            const float reach = std::max(one.radius, other.radius) * factor - std::min(one.radius, other.radius);
-            if (other.radius == 0.0f || square(reach) <= distanceSq(one.centre, other.centre))
-                continue;
-            if (other.radius > one.radius)
-                absorbAt(*second, first);
-            else
-                absorbAt(first, *second);
+        grid.findNearWhere(
+            extents[first].centre, most, [&](std::uint32_t second) { return second > first && merge(first, second); },
+            near);
+        for (const std::uint32_t second : near) {
+            if (extents[second].radius > extents[first].radius) {
+                absorbAt(second, first);
+                break;
+            }
+            absorbAt(first, second);
         }
     }
 
