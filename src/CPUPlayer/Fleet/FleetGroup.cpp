@@ -17,6 +17,12 @@ bool isHeadedFor(const Squadron& squadron, CommandType type, const vector3& poin
     return command && distance(command->getDestination(), point) <= radius;
 }
 
+/// Neither near the point nor on its way there; one that is fighting on its way has stopped.
+bool isAway(const Squadron& member, const vector3& point, float radius, bool attacking) {
+    return distance(member.getPosition(), point) > radius && !isHeadedFor(member, CommandType::Move, point, radius) &&
+           (attacking || !isHeadedFor(member, CommandType::AttackMove, point, radius));
+}
+
 }  // namespace
 
 FleetGroup::FleetGroup(CpuCommon& common, GroupKind kind, bool active)
@@ -101,16 +107,12 @@ float FleetGroup::spreadAround(const vector3& point) const {
 
 SquadronList FleetGroup::toGather(const vector3& point, float radius) const {
     return filtered(m_squadrons, [&](const Squadron& member) {
-        const bool coming = isHeadedFor(member, CommandType::Move, point, radius) ||
-                            (isHeadedFor(member, CommandType::AttackMove, point, radius) &&
-                             !member.getCommandOfType(CommandType::Attack));
-        return distance(member.getPosition(), point) > radius && !coming;
+        return isAway(member, point, radius, member.getCommandOfType(CommandType::Attack) != nullptr);
     });
 }
 
 SquadronList FleetGroup::toRegroup(const vector3& point, float radius) const {
-    const SquadronList away = toGather(point, radius);
     return filtered(m_squadrons, [&](const Squadron& member) {
-        return member.getCommandOfType(CommandType::Attack) || away.contains(&member);
+        return member.getCommandOfType(CommandType::Attack) || isAway(member, point, radius, false);
     });
 }
