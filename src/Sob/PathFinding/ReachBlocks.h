@@ -74,17 +74,21 @@ private:
 class BoundsLanes {
 public:
     using Lanes = ReachBlocks::Lanes;
+    using LaneMask = ReachBlocks::LaneMask;
 
     explicit BoundsLanes(const AABB& bounds)
         : m_min{Lanes(bounds.min.x), Lanes(bounds.min.y), Lanes(bounds.min.z)}, m_max{Lanes(bounds.max.x),
                                                                                       Lanes(bounds.max.y),
                                                                                       Lanes(bounds.max.z)} {}
 
-    /// Bit k: the reach in lane k meets the bounds.
+    /// Bit k: the reach in lane k meets the bounds. Most blocks that a leg's bounds miss lie beside them across the
+    /// map's plane, along x or z, and those are ruled out before the height is asked.
     VKR_INLINE unsigned meeting(const ReachBlocks::Block& block) const {
-        return ReachBlocks::bitsOf((block.min[0] <= m_max[0]) & (block.max[0] >= m_min[0]) &
-                                   (block.min[1] <= m_max[1]) & (block.max[1] >= m_min[1]) &
-                                   (block.min[2] <= m_max[2]) & (block.max[2] >= m_min[2]));
+        const LaneMask alongXZ = (block.min[0] <= m_max[0]) & (block.max[0] >= m_min[0]) & (block.min[2] <= m_max[2]) &
+                                 (block.max[2] >= m_min[2]);
+        if (ReachBlocks::bitsOf(alongXZ) == 0)
+            return 0;
+        return ReachBlocks::bitsOf(alongXZ & (block.min[1] <= m_max[1]) & (block.max[1] >= m_min[1]));
     }
 
 private:
