@@ -253,15 +253,22 @@ void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, 
         own.push_back(leader.squadron);
 }
 
+bool AnalysisArea::leads(const Ship& ship) {
+    const Squadron* squadron = ship.getSquadron();
+    return squadron && squadron->getFirstShip() == &ship && !ship.isInHyperspace() &&
+           ship.getOwnerIndex() != Player::kNeutralIndex;
+}
+
+SquadronLeader AnalysisArea::leaderOf(Ship& ship) {
+    return {ship.getPosition(), ship.getBoundingRadius(), ship.getOwnerIndex(), ship.getSquadron()};
+}
+
 std::vector<SquadronLeader> AnalysisArea::leadersAmong(std::span<Ship* const> ships) {
     std::vector<SquadronLeader> leaders;
     leaders.reserve(ships.size());
     for (Ship* ship : ships) {
-        Squadron* squadron = ship->getSquadron();
-        if (!squadron || squadron->getFirstShip() != ship || ship->isInHyperspace() ||
-            ship->getOwnerIndex() == Player::kNeutralIndex)
-            continue;
-        leaders.push_back({ship->getPosition(), ship->getBoundingRadius(), ship->getOwnerIndex(), squadron});
+        if (leads(*ship))
+            leaders.push_back(leaderOf(*ship));
     }
     return leaders;
 }
@@ -322,13 +329,25 @@ void AllianceAnalysis::update() {
 
     m_friendlyAreas = merged(std::move(friendly), kFriendlyMergeFactor);
     m_listed.assign(m_friendlyAreas.size(), false);
+    // The leaders that leadersAmong() finds among every awake ship, in the awake list's order, less the side's own
+    // and its allies'. Whether a player is an ally is asked once for each.
+    std::vector<bool> allied(Universe::instance().getPlayers().size());
+    for (std::size_t player = 0; player < allied.size(); ++player)
+        allied[player] = m_common.isAlly(static_cast<int>(player));
     const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
-    std::vector<Ship*> ships;
-    ships.reserve(awake.size());
-    for (Sob* sob : awake)
-        ships.push_back(static_cast<Ship*>(sob));
-    std::vector<SquadronLeader> leaders = AnalysisArea::leadersAmong(ships);
-    std::erase_if(leaders, [&](const SquadronLeader& leader) { return m_common.isAlly(leader.owner); });
+    std::vector<SquadronLeader> leaders;
+    leaders.reserve(awake.size());
+    for (Sob* sob : awake) {
+        Ship& ship = *static_cast<Ship*>(sob);
+        if (!AnalysisArea::leads(ship))
+            continue;
+        const int owner = ship.getOwnerIndex();
+        const bool ally = owner >= 0 && static_cast<std::size_t>(owner) < allied.size()
+                              ? allied[static_cast<std::size_t>(owner)]
+                              : m_common.isAlly(owner);
+        if (!ally)
+            leaders.push_back(AnalysisArea::leaderOf(ship));
+    }
     std::vector<vector3> places;
     places.reserve(leaders.size());
     for (const SquadronLeader& leader : leaders) {

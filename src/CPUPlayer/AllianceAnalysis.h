@@ -37,6 +37,10 @@ struct AnalysisArea {
     void gatherOne(const CpuCommon& common, bool includeOwnAndAllies, const SquadronLeader& leader);
     /// The ships that lead a squadron of a player, outside hyperspace, in their order.
     static std::vector<SquadronLeader> leadersAmong(std::span<Ship* const> ships);
+    /// Whether leadersAmong() keeps the ship.
+    static bool leads(const Ship& ship);
+    /// What leadersAmong() keeps of a ship that leads.
+    static SquadronLeader leaderOf(Ship& ship);
     void summarise();
 
     vector3 centre;
