@@ -424,7 +424,8 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
                              const std::vector<const PathFinderObstacleOBB*>& ignored) const {
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB whole = boundsOf(a, b);
-    LegThroughBoxes leg(a, b);
+    // Made at the first block that meets the segment's bounds, which many segments' bounds meet none of.
+    std::optional<LegThroughBoxes> leg;
     BoundsLanes meetsSegment(whole);
     const PathFinderObstacleOBB* first = nullptr;
     float firstDistance = kFloatMax;
@@ -434,7 +435,9 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
         unsigned lanes = meetsSegment.meeting(blocks[block]);
         if (lanes == 0)
             continue;
-        lanes &= leg.mayPassThroughEach(blocks[block]);
+        if (!leg)
+            leg.emplace(a, b);
+        lanes &= leg->mayPassThroughEach(blocks[block]);
         for (; lanes != 0; lanes &= lanes - 1) {
             const PathFinderObstacleOBB& obstacle =
                 obstacles[places[block * ReachBlocks::kLanes + static_cast<std::size_t>(std::countr_zero(lanes))]];
@@ -445,7 +448,7 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
                 first = &obstacle;
                 firstDistance = *hit;
                 if (const std::optional<PartBeforeHit> part = partBeforeHit(a, b, whole, firstDistance)) {
-                    leg.keepFirst(part->share);
+                    leg->keepFirst(part->share);
                     meetsSegment = BoundsLanes(part->bounds);
                 }
             }
