@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +65,22 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
                 if (above(grid.cellOrder()[i]))
                     keepAt(i);
         };
+        // A visit of runs and strays meets what the plain search finds, each once.
+        std::vector<std::uint32_t> met;
+        const auto expectMetOnce = [&](const vector3& centre, float reach) {
+            met.clear();
+            grid.visitEachNear(
+                centre, reach,
+                [&](std::uint32_t first, std::uint32_t end) {
+                    for (std::uint32_t i = first; i < end; ++i)
+                        met.push_back(grid.cellOrder()[i]);
+                },
+                [&](std::uint32_t place) { met.push_back(place); });
+            std::ranges::sort(met);
+            EXPECT_EQ(met, found);
+        };
         const auto expectFilteredAlike = [&](const vector3& centre, float reach) {
+            expectMetOnce(centre, reach);
             grid.findNearWhere(centre, reach, above, kept);
             std::erase_if(found, [&](std::uint32_t place) { return !above(place); });
             EXPECT_EQ(kept, found);
