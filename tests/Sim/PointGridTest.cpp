@@ -55,6 +55,9 @@ protected:
     /// Searches with every box, takes out about a fifth of the points left, and again until none is left.
     void expectExactSearches(const std::vector<vector3>& points, int most) {
         PointGrid grid(points);
+        expectExactSearches(grid, points, most);
+    }
+    void expectExactSearches(PointGrid& grid, const std::vector<vector3>& points, int most) {
         std::vector<bool> left(points.size(), true);
         for (;;) {
             const std::vector<PointGrid::Index> all =
@@ -101,5 +104,22 @@ TEST_F(PointGrids, KeepEveryPointOfAnOddSpread) {
     for (const auto& spread : spreads) {
         SCOPED_TRACE(spread.name);
         expectExactSearches(spread.points, 10);
+    }
+}
+
+TEST_F(PointGrids, SearchAsANewGridOnceRebuilt) {
+    // Each spread follows one that left the grid other cells, other sizes and points erased.
+    const std::vector<std::pair<int, std::size_t>> spreads{{5000, 300}, {10, 40},    {1, 0},
+                                                           {1, 25},     {5000, 500}, {10, 7}};
+    PointGrid grid;
+    for (const auto& [most, count] : spreads) {
+        std::vector<vector3> points;
+        for (std::size_t i = 0; i < count; ++i)
+            points.push_back(point(most));
+        if (count == 7)
+            points[3] = {kNaN, 0, 0};
+        SCOPED_TRACE(testing::Message() << most << " " << count);
+        grid.rebuild(points);
+        expectExactSearches(grid, points, most);
     }
 }

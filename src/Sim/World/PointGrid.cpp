@@ -11,7 +11,12 @@ constexpr std::uint32_t kCellsAlongLongerSide = 16;
 }  // namespace
 
 PointGrid::PointGrid(std::span<const vector3> points) {
+    rebuild(points);
+}
+
+void PointGrid::rebuild(std::span<const vector3> points) {
     const auto count = static_cast<std::uint32_t>(points.size());
+    m_cells = {};
     const PlaneSpread spread = planeSpreadOf(points, [](const vector3& point) { return point.isFinite(); });
     m_cells.minX = spread.minX;
     m_cells.minZ = spread.minZ;

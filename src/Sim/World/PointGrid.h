@@ -20,6 +20,9 @@ public:
     PointGrid() : PointGrid(std::span<const vector3>{}) {}
     explicit PointGrid(std::span<const vector3> points);
 
+    /// Becomes the grid of `points`, as a new one would, in the room that the lists already have.
+    void rebuild(std::span<const vector3> points);
+
     /// Takes the point out of every later search. It must be one that a search can still find.
     void erase(Index index);
     /// The indices of the points left that `box` contains, good until the next search.

@@ -55,11 +55,28 @@ struct Candidate {
     bool hiddenFromSensors = false;
 };
 
+/// The lists that a pass fills, kept from pass to pass with their room. Taken anew, they would be large blocks asked
+/// of the allocator on every pass, which is slow just after a step that gave much memory back.
+struct PassLists {
+    std::vector<Candidate> candidates;  // by index in unseen
+    std::vector<vector3> places;        // of the candidates
+    PointGrid unseen;
+};
+
+PassLists& passLists() {
+    static PassLists lists;
+    return lists;
+}
+
 /// One player's pass.
 class SensorPass {
 public:
-    SensorPass(const Universe& universe, const Player& player)
-        : m_universe(universe), m_player(player), m_index(player.getIndex()) {}
+    SensorPass(const Universe& universe, const Player& player, PassLists& lists)
+        : m_universe(universe), m_player(player), m_index(player.getIndex()), m_candidates(lists.candidates),
+          m_places(lists.places), m_unseen(lists.unseen) {
+        m_candidates.clear();
+        m_places.clear();
+    }
 
     void run() {
         for (Sob* sob : m_universe.getAwakeSobList())
@@ -73,7 +90,7 @@ public:
             if (isCandidate(*sob))
                 addCandidate(*sob);
         }
-        m_unseen = PointGrid(m_places);
+        m_unseen.rebuild(m_places);
         for (const auto& watcher : m_universe.getPlayers())
             if (watcher->isAlive() && sharesVision(watcher.get()))
                 scanFrom(*watcher);
@@ -175,9 +192,9 @@ private:
     const Universe& m_universe;
     const Player& m_player;
     int m_index;
-    std::vector<Candidate> m_candidates;  // by index in m_unseen
-    std::vector<vector3> m_places;        // of the candidates
-    PointGrid m_unseen;
+    std::vector<Candidate>& m_candidates;
+    std::vector<vector3>& m_places;
+    PointGrid& m_unseen;
     std::size_t m_unseenCount = 0;
     bool m_anyCloaked = false;
 };
@@ -208,5 +225,5 @@ void SensorVisibility::requestUpdateAll() {
 void SensorVisibility::updatePlayer(int playerIndex) {
     const Universe& universe = Universe::instance();
     if (const Player* player = universe.getPlayer(playerIndex))
-        SensorPass(universe, *player).run();
+        SensorPass(universe, *player, passLists()).run();
 }
