@@ -143,6 +143,8 @@ private:
     void announceAdded(Sob* sob);
     void announceRemoved(Sob* sob);
     bool mayAlreadyHold(const Sob* sob) const;
+    TrackingList::Holder* holder();
+    void letGoOfAll();
     TrackingList::Ticket track(Sob* sob);
     void untrack(std::size_t place);
     void untrackAll();
@@ -153,6 +155,7 @@ private:
 
     std::vector<Sob*> m_list;
     std::vector<TrackingList::Ticket> m_tickets;  // by place, while tracked: each member's entry in its tracking list
+    TrackingList::Holder* m_holder = nullptr;     // what our entries name; made by the first that we track
     std::uint32_t m_flags = 0;
     bool m_mayRepeat = false;  // a member may be here more than once; until emptied, its tickets are not used
     std::vector<Observer*> m_observers;

@@ -14,48 +14,65 @@ class Selection;
 /// entry's place, which a selection hands back to remove it; the entry is found there at once unless the list has
 /// been closed up since, and otherwise found below it. A run of removals, such as a command's many targets being let
 /// go together, so finds every entry where its ticket says; removals never lengthen the list.
+///
+/// An entry names its selection through the selection's Holder. A long selection that lets go of all its members at
+/// once, with nobody to tell, leaves its entries where they are and only marks its holder let go: those entries then
+/// count for nobody, and the lists drop them as they close up or as their object leaves the world. Closing up also
+/// comes once a list has doubled since it was last closed up, so that entries let go of never pile up.
 class TrackingList {
 public:
     using Ticket = std::uint32_t;
 
-    Ticket add(Selection* selection) {
-        if (m_entries.size() - m_size > m_size + kSpareGaps)
+    /// What a selection's entries name. Only the holder of a live selection is ever added, removed or searched for.
+    struct Holder {
+        Selection* selection;       // null once let go of
+        std::size_t lingering = 0;  // the entries left behind once let go of; the last one dropped frees the holder
+    };
+
+    TrackingList() = default;
+    TrackingList(const TrackingList&) = delete;
+    TrackingList& operator=(const TrackingList&) = delete;
+    ~TrackingList();
+
+    Ticket add(Holder* selection) {
+        if (m_entries.size() - m_size > m_size + kSpareGaps || m_entries.size() > 2 * m_keptAtCloseUp + kSpareGaps)
             closeUp();
         m_entries.push_back(selection);
         ++m_size;
         return static_cast<Ticket>(m_entries.size() - 1);
     }
     /// Removes the entry of a selection that holds the object once. The ticket is the one add() gave for it.
-    void remove(const Selection* selection, Ticket ticket) {
+    void remove(const Holder* selection, Ticket ticket) {
         // In bytes, so that neither the length nor the entry's place needs working out from the other.
         const auto first = reinterpret_cast<std::uintptr_t>(m_entries.data());
         const auto end = reinterpret_cast<std::uintptr_t>(m_entries.data() + m_entries.size());
-        const std::uintptr_t entry = first + std::uintptr_t{ticket} * sizeof(Selection*);
-        if (entry < end && *reinterpret_cast<Selection* const*>(entry) == selection) {
-            *reinterpret_cast<Selection**>(entry) = nullptr;
+        const std::uintptr_t entry = first + std::uintptr_t{ticket} * sizeof(Holder*);
+        if (entry < end && *reinterpret_cast<Holder* const*>(entry) == selection) {
+            *reinterpret_cast<Holder**>(entry) = nullptr;
             --m_size;
-            if (entry + sizeof(Selection*) == end || ticket == m_first)
+            if (entry + sizeof(Holder*) == end || ticket == m_first)
                 trimEnds(ticket);
         } else {
             removeMoved(selection, ticket);
         }
     }
     /// Removes the selection's latest entry, if it has one.
-    void removeLatestOf(const Selection* selection);
+    void removeLatestOf(const Holder* selection);
 
-    /// The earliest entry; null when there is none.
-    Selection* front() const { return m_first < m_entries.size() ? m_entries[m_first] : nullptr; }
+    /// The selection of the earliest entry that counts; null when there is none. Drops the entries let go of before it.
+    Selection* front();
     /// How many entries the selection has.
     std::size_t count(const Selection* selection) const;
-    bool empty() const { return m_size == 0; }
-    std::size_t size() const { return m_size; }
+    /// The entries that count.
+    std::size_t size() const;
+    bool empty() const { return size() == 0; }
 
     /// Asks the processor to fetch the memory that remove() with this ticket will look at first, and add() at the end.
     /// Walking a long selection, whose members' lists lie all over memory, waits for them far less so. A ticket past
     /// the end, which closing up leaves behind, costs a useless fetch at most: a prefetch never faults.
     void prefetchForRemove(Ticket ticket) const {
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(m_entries.data()) +
-                                                         ticket * sizeof(Selection*)),
+                                                         ticket * sizeof(Holder*)),
                            1);
     }
     void prefetchForAdd() const {
@@ -79,10 +96,15 @@ private:
     /// Out of line, so that an ordinary removal only counts the entry off and keeps nothing for it.
     [[gnu::noinline]] void trimEnds(std::size_t removed);
     /// For an entry that closing up has moved down since its ticket was given.
-    void removeMoved(const Selection* selection, Ticket ticket);
+    void removeMoved(const Holder* selection, Ticket ticket);
     void closeUp();
+    static void drop(Holder* letGo) {
+        if (--letGo->lingering == 0)
+            delete letGo;
+    }
 
-    std::vector<Selection*> m_entries;  // null in a gap; the last is never a gap
-    std::size_t m_first = 0;            // nor any before it
-    std::size_t m_size = 0;
+    std::vector<Holder*> m_entries;   // null in a gap; the last is never a gap
+    std::size_t m_first = 0;          // nor any before it
+    std::size_t m_size = 0;           // entries that are not gaps, whether they count or not
+    std::size_t m_keptAtCloseUp = 0;  // entries left by the last closing up
 };

@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <new>
+
+#include <sys/mman.h>
 
 namespace {
 
@@ -292,45 +295,57 @@ TEST(Selection, ClearingLetsGoOfEveryMemberWhateverTheLength) {
     }
 }
 
-// A tracking list only ever compares the selections that it holds, so made-up addresses will do, and they can be made
-// to look alike: many share the low half of their address and differ only in the high half. Each holds the object
-// once; entries are taken at random, by a ticket that closing up has often made stale, and more join in between. The
-// list must always take the selection's own entry, and keep the rest in the order that they joined.
+// A tracking list only ever compares the holders of its entries and reads whose they are, so made-up selections will
+// do, and the holders can be placed so that their addresses look alike: many share the low half of their address and
+// differ only in the high half. Each holds the object once; entries are taken at random, by a ticket that closing up
+// has often made stale, and more join in between. The list must always take the selection's own entry, and keep the
+// rest in the order that they joined.
 TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
     RandomStream random;
-    const auto madeUp = [](std::uint64_t number) {
+    // A high half for each eight holders, in a stretch of addresses of which only the pages holding them are mapped.
+    constexpr std::size_t kHighHalves = 800;
+    constexpr std::size_t kPage = 4096;
+    static_assert(8 * sizeof(TrackingList::Holder) <= kPage);
+    void* const stretch =
+        mmap(nullptr, kHighHalves << 32, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(stretch, MAP_FAILED);
+    const auto madeUp = [&](std::uint64_t number) {
         // Eight low halves only, each shared by many selections.
-        return reinterpret_cast<Selection*>(((number / 8 + 1) << 32) | (0x1000 + (number % 8) * 16));
+        char* const page = static_cast<char*>(stretch) + ((number / 8) << 32) + kPage;
+        EXPECT_LT(number / 8, kHighHalves);
+        EXPECT_EQ(mprotect(page, kPage, PROT_READ | PROT_WRITE), 0);
+        auto* const selection = reinterpret_cast<Selection*>(std::uintptr_t{16} * (number + 1));
+        return new (page + (number % 8) * sizeof(TrackingList::Holder)) TrackingList::Holder{selection};
     };
     for (const std::uint32_t joinShare : {55u, 70u, 85u}) {
         SCOPED_TRACE(testing::Message() << "joins " << joinShare << "%");
         TrackingList list;
-        std::vector<std::pair<Selection*, TrackingList::Ticket>> held;  // in the order that they joined
+        std::vector<std::pair<TrackingList::Holder*, TrackingList::Ticket>> held;  // in the order that they joined
         std::uint64_t next = 0;
         for (int step = 0; step < 6000; ++step) {
             if (held.empty() || random.randRange(0, 99) < joinShare) {
-                Selection* selection = madeUp(next++);
-                held.emplace_back(selection, list.add(selection));
+                TrackingList::Holder* holder = madeUp(next++);
+                held.emplace_back(holder, list.add(holder));
             } else {
                 const auto place = held.begin() + random.randRange(0, static_cast<std::uint32_t>(held.size() - 1));
                 list.remove(place->first, place->second);
-                ASSERT_EQ(list.count(place->first), 0u) << "step " << step;
+                ASSERT_EQ(list.count(place->first->selection), 0u) << "step " << step;
                 held.erase(place);
             }
             ASSERT_EQ(list.size(), held.size()) << "step " << step;
         }
         ASSERT_GT(held.size(), 20u);
-        for (const auto& [selection, ticket] : held) {
-            ASSERT_EQ(list.front(), selection);
-            list.removeLatestOf(selection);
+        for (const auto& [holder, ticket] : held) {
+            ASSERT_EQ(list.front(), holder->selection);
+            list.removeLatestOf(holder);
         }
         EXPECT_TRUE(list.empty());
         held.clear();
 
         // Emptied by tickets in any order, the last entry taken wherever it was, the list starts afresh.
         for (int i = 0; i < 40; ++i) {
-            Selection* selection = madeUp(next++);
-            held.emplace_back(selection, list.add(selection));
+            TrackingList::Holder* holder = madeUp(next++);
+            held.emplace_back(holder, list.add(holder));
         }
         while (!held.empty()) {
             const auto place = held.begin() + random.randRange(0, static_cast<std::uint32_t>(held.size() - 1));
@@ -339,11 +354,80 @@ TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
         }
         EXPECT_TRUE(list.empty());
         EXPECT_EQ(list.front(), nullptr);
-        Selection* fresh = madeUp(next++);
+        TrackingList::Holder* fresh = madeUp(next++);
         list.add(fresh);
-        EXPECT_EQ(list.front(), fresh);
+        EXPECT_EQ(list.front(), fresh->selection);
         EXPECT_EQ(list.size(), 1u);
+        list.removeLatestOf(fresh);
     }
+    munmap(stretch, kHighHalves << 32);
+}
+
+// Long target lists are let go of whole and taken up again, over and over, while others hold the same objects: their
+// members' lists fill with entries that count for nobody, which they drop as they close up or as their object dies.
+// Whatever is left behind, each object counts each selection that holds it once and leaves them in the order that it
+// joined them.
+TEST(Selection, ObjectsOfLongListsLetGoOfOverAndOverLeaveTheRestInOrder) {
+    TestGame game;
+    game.start();
+    RandomStream random;
+    constexpr int kSelections = 12;
+    WatchedSelections watched(kSelections, [](int number) { return number % 3 == 0 ? Selection::Ordered : 0u; });
+    const auto& selections = watched.selections;
+    std::vector<Sob*> members;
+    for (int i = 0; i < 40; ++i)
+        members.push_back(SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3))));
+    std::vector<std::vector<int>> joined(members.size());  // for each member, the selections that hold it, in order
+    const auto leave = [&](int number) {
+        for (auto& holders : joined)
+            std::erase(holders, number);
+    };
+    for (int round = 0; round < 300; ++round) {
+        const int number = static_cast<int>(random.randRange(0, kSelections - 1));
+        Selection& selection = *selections[number];
+        const std::uint32_t action = random.randRange(0, 9);
+        if (action < 4) {
+            // Cleared whole, long or short, then taken up again, some members twice.
+            selection.clear();
+            leave(number);
+            const std::size_t length = random.randRange(1, static_cast<std::uint32_t>(members.size()));
+            for (std::size_t i = 0; i < length; ++i) {
+                const std::size_t member = random.randRange(0, static_cast<std::uint32_t>(members.size() - 1));
+                if (action == 0 && !selection.empty())
+                    selection.append(selection.back());  // a member held twice is still left once
+                if (selection.contains(members[member]))
+                    continue;
+                selection.add(members[member]);
+                joined[member].push_back(number);
+            }
+        } else if (action < 8) {
+            const std::size_t member = random.randRange(0, static_cast<std::uint32_t>(members.size() - 1));
+            // A member held twice keeps its earlier place.
+            if (selection.remove(members[member]) && !selection.contains(members[member]))
+                std::erase(joined[member], number);
+        } else {
+            selection.clear();
+            leave(number);
+        }
+        for (std::size_t member = 0; member < members.size(); ++member)
+            for (int other = 0; other < kSelections; ++other)
+                ASSERT_EQ(members[member]->getTrackingSelections().count(selections[other].get()),
+                          static_cast<std::size_t>(std::ranges::count(selections[other]->snapshot(), members[member])))
+                    << "round " << round;
+    }
+
+    for (int number = 0; number < kSelections; ++number)
+        watched.watch(number);
+    for (Sob* sob : members)
+        kill(game, *sob);
+    game.step();
+    for (std::size_t member = 0; member < members.size(); ++member) {
+        std::vector<int> left = watched.leftBy(members[member]);
+        left.erase(std::unique(left.begin(), left.end()), left.end());  // each place of a member held twice
+        EXPECT_EQ(left, joined[member]) << "member " << member;
+    }
+    for (const auto& selection : selections)
+        EXPECT_TRUE(selection->empty());
 }
 
 TEST(Selection, BehavesAsAPlainListWhateverItsLength) {

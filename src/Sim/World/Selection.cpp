@@ -14,6 +14,10 @@ namespace {
 /// Up to this length a plain search is quicker than keeping an index.
 constexpr std::size_t kLongestUnindexed = 32;
 
+/// From this length a selection that is cleared with nobody to tell leaves its members' entries behind, let go of,
+/// rather than taking each out of its member's list.
+constexpr std::size_t kShortestLetGo = 16;
+
 /// How many members ahead a long walk that tracks or untracks them asks for their tracking lists, and twice that for
 /// the members themselves, where the lists are kept.
 constexpr std::size_t kFetchAhead = 4;
@@ -175,6 +179,7 @@ Selection& Selection::operator=(const Selection& other) {
 
 Selection::~Selection() {
     clear();
+    delete m_holder;  // none of our entries is left
 }
 
 // Searching
@@ -309,7 +314,8 @@ Selection::const_iterator Selection::erase(const_iterator position) {
     return begin() + static_cast<std::ptrdiff_t>(std::min(place, size()));
 }
 
-// From the back, in the order that observers have always heard. Where nobody listens, the members just leave.
+// From the back, in the order that observers have always heard. Where nobody listens, the members just leave, and
+// those of a long list leave their entries behind.
 void Selection::clear() {
     m_index.reset();
     if (!m_observers.empty()) {
@@ -318,20 +324,22 @@ void Selection::clear() {
         return;
     }
     const bool tracked = !hasFlag(Untracked);
-    if (tracked && m_mayRepeat) {
+    if (tracked && size() >= kShortestLetGo) {
+        letGoOfAll();
+    } else if (tracked && m_mayRepeat) {
         for (std::size_t place = size(); place-- > 0;) {
             if (place >= 2 * kFetchAhead)
                 prefetchTrackingOf(m_list[place - 2 * kFetchAhead]);
             untrack(place);
         }
     } else if (tracked) {
-        // The common case, a target list let go of as a command ends, in a loop of its own. Removals change only the
-        // members' lists, so our own are read where they lie. The walk asks ahead while there are members ahead, and
-        // finishes without asking.
+        // The common case of a short list, in a loop of its own. Removals change only the members' lists, so our own
+        // are read where they lie. The walk asks ahead while there are members ahead, and finishes without asking.
         Sob* const* const members = m_list.data();
         const TrackingList::Ticket* const tickets = m_tickets.data();
+        const TrackingList::Holder* const ours = m_holder;
         const auto leave = [&](std::size_t place) {
-            members[place]->getTrackingSelections().remove(this, tickets[place]);
+            members[place]->getTrackingSelections().remove(ours, tickets[place]);
         };
         const auto fetchEntry = [&](std::size_t place) {
             members[place]->getTrackingSelections().prefetchForRemove(tickets[place]);
@@ -395,8 +403,23 @@ void Selection::setFromSquadrons(const SquadronList& squadrons) {
 
 // Tracking and observers
 
+TrackingList::Holder* Selection::holder() {
+    if (!m_holder)
+        m_holder = new TrackingList::Holder{this};
+    return m_holder;
+}
+
+// Each member holds one entry of ours for each place that it has here. They stay where they are, so that the members'
+// lists, whose other entries keep their places, leave the others in the same order; the next that we track is named
+// by a new holder.
+void Selection::letGoOfAll() {
+    m_holder->selection = nullptr;
+    m_holder->lingering = size();
+    m_holder = nullptr;
+}
+
 TrackingList::Ticket Selection::track(Sob* sob) {
-    return sob->getTrackingSelections().add(this);
+    return sob->getTrackingSelections().add(holder());
 }
 
 // Keeps the order: a dying sob leaves its selections in it, and the interface's must not reshuffle the simulation's.
@@ -405,9 +428,9 @@ TrackingList::Ticket Selection::track(Sob* sob) {
 void Selection::untrack(std::size_t place) {
     TrackingList& trackers = m_list[place]->getTrackingSelections();
     if (m_mayRepeat)
-        trackers.removeLatestOf(this);
+        trackers.removeLatestOf(m_holder);
     else
-        trackers.remove(this, m_tickets[place]);
+        trackers.remove(m_holder, m_tickets[place]);
 }
 
 void Selection::untrackAll() {
