@@ -20,11 +20,19 @@ struct CopiedObject {
     Counted counted = Counted::NotAskedYet;
 };
 
-/// Gaps are closed once they are at least this many, and half of the copy.
+/// Gaps start being closed once they are at least this many, and half of the copy.
 constexpr std::size_t kFewestGapsToClose = 1024;
+/// How many entries each registration and each removal moves on while the gaps are being closed. The copy holds every
+/// object of a large battle: closed up at once, it would weigh on the one step in which commands let go of many, while
+/// a few at a time spread it over the steps that follow, each of which registers and removes hundreds.
+constexpr std::size_t kEntriesClosedEachTime = 4;
 
 /// The copy of the list, in blocks that stay where they are: a battle registers objects by the thousand in one step,
 /// and a copy in one piece would move everything it holds each time it doubled.
+///
+/// Gaps are closed a little at a time, in order: the entries before `m_read` have been moved down to before `m_write`,
+/// everything between the two is a gap, and the rest is still to come. So the copy keeps the order of the list all the
+/// while, and each entry's place is told to its object as it moves.
 class ListCopy {
 public:
     std::size_t size() const { return m_size; }
@@ -37,46 +45,38 @@ public:
     }
 
     /// Keeps the blocks for the objects to come.
-    void clear() { m_size = 0; }
+    void clear() {
+        m_size = 0;
+        m_closing = false;
+    }
 
-    /// Drops the entries of objects that have left, keeping the order of the rest, and calls `moved(object, place)`
-    /// for each with its new place.
-    /// Block by block: the copy holds every object of a large battle, and this comes in the middle of a step. The
-    /// entries before the first gap stay where they are, and so are neither written nor told. Out of line, so that an
-    /// ordinary removal keeps nothing for it.
+    bool closingGaps() const { return m_closing; }
+    void startClosingGaps() {
+        m_closing = true;
+        m_read = m_write = 0;
+    }
+
+    /// Moves the next `count` entries down, calling `moved(object, place)` for each with its new place. Returns how
+    /// many gaps the copy has lost, which is none until the last entry has been moved.
     template <class Moved>
-    [[gnu::noinline]] void closeGaps(Moved&& moved) {
-        std::size_t kept = 0;
-        CopiedObject* to = nullptr;  // where the entry at `kept` goes, once the first gap is behind
-        std::size_t room = 0;        // entries left from `to` to the end of its block
-        for (std::size_t first = 0; first < m_size; first += kBlockSize) {
-            const CopiedObject* const block = m_blocks[first / kBlockSize].get();
-            const std::size_t count = std::min(kBlockSize, m_size - first);
-            std::size_t i = 0;
-            if (!to) {
-                while (i < count && block[i].object)
-                    ++i;
-                kept += i;
-                if (i == count)
-                    continue;
-                to = &(*this)[kept];
-                room = kBlockSize - kept % kBlockSize;
+    std::size_t closeSomeGaps(std::size_t count, Moved&& moved) {
+        for (const std::size_t end = std::min(m_size, m_read + count); m_read < end; ++m_read) {
+            CopiedObject& entry = (*this)[m_read];
+            if (!entry.object)
+                continue;
+            if (m_write != m_read) {
+                moved(*entry.object, static_cast<std::uint32_t>(m_write));
+                (*this)[m_write] = entry;
+                entry = {};
             }
-            for (; i < count; ++i) {
-                const CopiedObject entry = block[i];
-                if (!entry.object)
-                    continue;
-                if (room == 0) {
-                    to = m_blocks[kept / kBlockSize].get();
-                    room = kBlockSize;
-                }
-                moved(*entry.object, static_cast<std::uint32_t>(kept));
-                *to++ = entry;
-                --room;
-                ++kept;
-            }
+            ++m_write;
         }
-        m_size = kept;
+        if (m_read < m_size)
+            return 0;
+        const std::size_t dropped = m_size - m_write;
+        m_size = m_write;
+        m_closing = false;
+        return dropped;
     }
 
     template <class Visit>
@@ -94,6 +94,9 @@ private:
 
     std::vector<std::unique_ptr<CopiedObject[]>> m_blocks;
     std::size_t m_size = 0;
+    bool m_closing = false;
+    std::size_t m_read = 0;   // while closing: the next entry to move
+    std::size_t m_write = 0;  // and where it goes
 };
 
 /// Never destroyed, as objects may leave the list at the very end of the program.
@@ -102,6 +105,10 @@ ListCopy& listCopy() {
     return *copy;
 }
 std::size_t g_gaps = 0;
+
+void closeSomeGaps(ListCopy& copy, auto moved) {
+    g_gaps -= copy.closeSomeGaps(kEntriesClosedEachTime, moved);
+}
 
 }  // namespace
 
@@ -125,8 +132,11 @@ void SaveObject::registerObject() {
     if (m_registered)
         return;
     m_registered = true;
-    m_copyPlace = static_cast<std::uint32_t>(listCopy().size());
-    listCopy().push_back({this});
+    ListCopy& copy = listCopy();
+    m_copyPlace = static_cast<std::uint32_t>(copy.size());
+    copy.push_back({this});
+    if (copy.closingGaps())
+        closeSomeGaps(copy, [](SaveObject& object, std::uint32_t place) { object.m_copyPlace = place; });
     m_previousObject = g_lastObject;
     (g_lastObject ? g_lastObject->m_nextObject : g_firstObject) = this;
     g_lastObject = this;
@@ -141,9 +151,10 @@ void SaveObject::unregisterObject() {
     if (++g_gaps == copy.size()) {
         copy.clear();
         g_gaps = 0;
-    } else if (g_gaps >= kFewestGapsToClose && 2 * g_gaps > copy.size()) {
-        copy.closeGaps([](SaveObject& object, std::uint32_t place) { object.m_copyPlace = place; });
-        g_gaps = 0;
+    } else if (copy.closingGaps() || (g_gaps >= kFewestGapsToClose && 2 * g_gaps > copy.size())) {
+        if (!copy.closingGaps())
+            copy.startClosingGaps();
+        closeSomeGaps(copy, [](SaveObject& object, std::uint32_t place) { object.m_copyPlace = place; });
     }
     (m_previousObject ? m_previousObject->m_nextObject : g_firstObject) = m_nextObject;
     (m_nextObject ? m_nextObject->m_previousObject : g_lastObject) = m_previousObject;
