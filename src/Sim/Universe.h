@@ -199,9 +199,8 @@ public:
     /// The awake ships whose avoidance family has a number of at least `lowestLevel`, in the order of the awake list:
     /// what a path may have to go round. Good until a ship joins or leaves the awake list.
     std::span<Ship* const> findShipsToAvoid(int lowestLevel) const;
-    /// Those of findShipsToAvoid() that may pass distance(world box centre, `centre`) - |half extents| - |velocity| <
-    /// `reach`: every one that does, and maybe more, in the same order, so that the caller keeps its own test. Good
-    /// until the next call.
+    /// Those of findShipsToAvoid() that pass distance(world box centre, `centre`) - |half extents| - |velocity| <
+    /// `reach`, worked out in that order, as they are now, in the same order. Good until the next call.
     std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);

@@ -97,22 +97,17 @@ public:
           m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        // Good for the whole plan: adding obstacles wakes, moves and removes no ship.
+        // Good for the whole plan: adding obstacles wakes, moves and removes no ship. The ships in reach are few, and
+        // each ship and its body lie a fetch apart: they are asked for some ships ahead, so that the fetches overlap.
         const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
         m_finder.reserveObstacles(ships.size());
-        // Most lie out of reach, which is the quicker to learn, but each ship and its body lie a fetch apart: they are
-        // asked for some ships ahead, so that the fetches overlap.
-        constexpr std::size_t kShipsAhead = 16;
-        constexpr std::size_t kBodiesAhead = 8;
+        constexpr std::size_t kShipsAhead = 4;
+        constexpr std::size_t kBodiesAhead = 2;
         const std::size_t count = ships.size();
         const Ship* const* const list = ships.data();
-        std::size_t i = 0;
-        for (; i + kShipsAhead < count; ++i) {
-            fetchEarly(*list[i + kShipsAhead]);
-            __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
-            addIfAvoided(*list[i]);
-        }
-        for (; i < count; ++i) {
+        for (std::size_t i = 0; i < count; ++i) {
+            if (i + kShipsAhead < count)
+                fetchEarly(*list[i + kShipsAhead]);
             if (i + kBodiesAhead < count)
                 __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
             addIfAvoided(*list[i]);
@@ -156,10 +151,8 @@ private:
 
     /// A ship in reach is an obstacle unless the formation may pass through it.
     VKR_INLINE void addIfAvoided(const Ship& ship) {
-        const OBB& box = ship.getWorldOBB();
-        const vector3& sweep = ship.getVelocity();
-        if (isReachable(box, sweep) && !isExemptShip(ship))
-            m_finder.addObstacle(m_memory.obstacleOf(&ship, box, sweep));
+        if (!isExemptShip(ship))
+            m_finder.addObstacle(m_memory.obstacleOf(&ship, ship.getWorldOBB(), ship.getVelocity()));
     }
 
     /// isExempt() for a ship, which is its own asShip().

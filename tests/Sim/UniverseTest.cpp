@@ -230,8 +230,9 @@ bool reaches(const Ship& ship, const vector3& centre, float reach) {
 }  // namespace
 
 // The reaches asked lie just beyond where the nearest ships pass, so that a bound that left out a ship's size or
-// speed, or missed a pose or speed set since the last step, would lose one.
-TEST_F(Universes, ShipsToAvoidNearAPlanAreEveryOneThatReachesItInTheListsOrder) {
+// speed, or a size, centre or speed kept from before a pose or speed was set, or before a ship came or went, since the
+// last step, would lose one or keep one too many.
+TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
     constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
     std::vector<Ship*> ships;
     for (int i = 0; i < 160; ++i)
@@ -252,9 +253,20 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreEveryOneThatReachesItInTheListsOrder) 
     };
     int asked = 0;
     int searched = 0;
+    std::vector<Squadron*> sleeping;
     for (int round = 0; round < 40; ++round) {
         if (round % 5 == 4)
             game.step();
+        // Ships leave and come back between steps, which a list made before would not know.
+        if (round % 7 == 6) {
+            Squadron& squadron = *pick(universe().findShipsToAvoid(0)).getSquadron();
+            squadron.putToSleep();
+            ASSERT_EQ(std::ranges::count(universe().findShipsToAvoid(0), squadron.getFirstShip()), 0);
+            sleeping.push_back(&squadron);
+        } else if (round % 7 == 2 && !sleeping.empty()) {
+            sleeping.back()->wakeUp();
+            sleeping.pop_back();
+        }
         // Poses and speeds set between steps, one of them faster than ships fly.
         for (int i = 0; i < 8; ++i) {
             pick(ships).setPosition(randomPlace(6000));
@@ -272,10 +284,11 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreEveryOneThatReachesItInTheListsOrder) 
             tried.push_back(std::nextafter(passing[i], std::numeric_limits<float>::infinity()));
         for (const float reach : tried) {
             const std::vector<Ship*> expected = reachingOf(universe().findShipsToAvoid(0), centre, reach);
-            const std::span<Ship* const> candidates = universe().findShipsToAvoidNear(0, centre, reach);
+            const std::span<Ship* const> found = universe().findShipsToAvoidNear(0, centre, reach);
             ++asked;
-            searched += candidates.size() < all.size() ? 1 : 0;
-            ASSERT_EQ(reachingOf(candidates, centre, reach), expected) << "round " << round << ", reach " << reach;
+            searched += found.size() < all.size() ? 1 : 0;
+            ASSERT_EQ(std::vector<Ship*>(found.begin(), found.end()), expected)
+                << "round " << round << ", reach " << reach;
         }
         if (round % 5 != 3)
             continue;
@@ -295,9 +308,9 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreEveryOneThatReachesItInTheListsOrder) 
                 fast = candidate;
         fast->setVelocity({0, 0, farthest + 1000.0f});
         const float reach = std::nextafter(passingReach(*fast, centre), std::numeric_limits<float>::infinity());
-        const std::span<Ship* const> candidates = universe().findShipsToAvoidNear(0, centre, reach);
-        EXPECT_LT(candidates.size(), all.size()) << "round " << round;
-        ASSERT_EQ(reachingOf(candidates, centre, reach), reachingOf(all, centre, reach)) << "round " << round;
+        const std::span<Ship* const> found = universe().findShipsToAvoidNear(0, centre, reach);
+        EXPECT_LT(found.size(), all.size()) << "round " << round;
+        ASSERT_EQ(std::vector<Ship*>(found.begin(), found.end()), reachingOf(all, centre, reach)) << "round " << round;
         fast->setVelocity({});
     }
     EXPECT_GT(searched, asked / 2);  // the search leaves out ships, or it would prove nothing

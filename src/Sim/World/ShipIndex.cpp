@@ -55,9 +55,9 @@ AABB pointBox(const vector3& point) {
     return {point, point};
 }
 
-/// How far the ship's box, swept by its velocity, reaches beyond the box's centre.
-float farthestReachOf(const Sob& ship) {
-    return ship.getWorldOBB().halfExtents.length() + ship.getVelocity().length();
+/// A plan's test: whether the box, swept by `speed`, may reach within `reach` of `centre`.
+VKR_INLINE bool reaches(const vector3& boxCentre, float extent, float speed, const vector3& centre, float reach) {
+    return distance(boxCentre, centre) - extent - speed < reach;
 }
 
 /// The share of the box `bounds` that lies in `box`, by volume; along an axis on which `bounds` is flat, all or
@@ -177,20 +177,27 @@ void ShipIndex::onShipSpeedChanged(const Sob& ship) {
         noteAvoidableChange(ship, ship.getShipIndexPlace(), false);
 }
 
-// A ship's box has the size of its type, and its velocity changes between physics steps only where it is set: a
-// move changes only the centre, a new speed only the bound.
+// A ship's velocity changes between physics steps only where it is set, and its box only where its pose is: a move
+// changes the centre, and the size with it if a type's box were ever to change, a new speed only the speed.
 void ShipIndex::noteAvoidableChange(const Sob& ship, std::uint32_t place, bool moved) {
     if (m_avoidanceAt[place] < m_lowestSearched)
         return;
-    const float farthest = moved ? 0.0f : farthestReachOf(ship);
+    const OBB& box = ship.getWorldOBB();
+    const float extent = moved ? box.halfExtents.length() : 0.0f;
+    const float speed = moved ? 0.0f : ship.getVelocity().length();
     for (Avoidable& list : m_avoidable) {
         if (list.motion != m_motion || list.rankAt[place] == kNoRank)
             continue;
+        const std::uint32_t rank = list.rankAt[place];
+        Reach& known = list.reachAt[rank];
         if (moved) {
-            list.centres.move(list.rankAt[place], pointBox(ship.getWorldOBB().centre));
-            list.centreBounds.include(ship.getWorldOBB().centre);
+            list.centres.move(rank, pointBox(box.centre));
+            list.centreBounds.include(box.centre);
+            known.centre = box.centre;
+            known.extent = extent;
         } else
-            raise(list.farthest, farthest);
+            known.speed = speed;
+        raise(list.farthest, known.extent + known.speed);
     }
 }
 
@@ -299,12 +306,15 @@ void ShipIndex::makeSearchable(Avoidable& list) {
 void ShipIndex::readAgain(Avoidable& list) {
     list.farthest = 0.0f;
     list.centreBounds = AABB::empty();
+    list.reachAt.resize(list.ships.size());
     for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
         const Ship& ship = *list.ships[rank];
-        const vector3& centre = ship.getWorldOBB().centre;
-        list.centres.moveLoosely(rank, pointBox(centre));
-        list.centreBounds.include(centre);
-        raise(list.farthest, farthestReachOf(ship));
+        const OBB& box = ship.getWorldOBB();
+        Reach& known = list.reachAt[rank];
+        known = {box.centre, box.halfExtents.length(), ship.getVelocity().length()};
+        list.centres.moveLoosely(rank, pointBox(box.centre));
+        list.centreBounds.include(box.centre);
+        raise(list.farthest, known.extent + known.speed);
     }
     list.motion = m_motion;
     ++m_freshAvoidable;
@@ -312,35 +322,48 @@ void ShipIndex::readAgain(Avoidable& list) {
 
 // A ship passes a plan's test when distance(box centre, centre) - |half extents| - |velocity| < reach, so its box
 // centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
-// in any order; a bit for each rank puts them back in the list's.
+// in any order; a bit for each rank puts them back in the list's. A list that has its tree tests what it keeps of
+// each ship, which holds the very values that the ship would give.
 std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach) {
     Avoidable& list = avoidable(lowestLevel);
-    if (list.ships.size() < kFewestToSearch || (!list.searchable && ++list.asked < kAsksBeforeSearch))
-        return list.ships;
+    const std::size_t count = list.ships.size();
+    Ship* const* const ships = list.ships.data();
+    if (m_near.size() < count)
+        m_near.resize(count);
+    Ship** const first = m_near.data();
+    Ship** next = first;
+    if (count < kFewestToSearch || (!list.searchable && ++list.asked < kAsksBeforeSearch)) {
+        for (std::size_t rank = 0; rank < count; ++rank) {
+            const Ship& ship = *ships[rank];
+            const OBB& box = ship.getWorldOBB();
+            if (reaches(box.centre, box.halfExtents.length(), ship.getVelocity().length(), centre, reach))
+                *next++ = ships[rank];
+        }
+        return {first, next};
+    }
     if (!list.searchable)
         makeSearchable(list);
     if (list.motion != m_motion)
         readAgain(list);
+    const Reach* const known = list.reachAt.data();
+    const auto take = [&next, ships, known, &centre, reach](std::size_t rank) {
+        const Reach& ship = known[rank];
+        if (reaches(ship.centre, ship.extent, ship.speed, centre, reach))
+            *next++ = ships[rank];
+    };
     const float radius = reach + list.farthest;
     const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
     const float slack = (farthestCoordinate + radius) * kReachSlackShare + kSlack;
-    if (!std::isfinite(radius + slack))
-        return list.ships;
     const AABB searched = AABB::fromSphere(centre, radius + slack);
-    if (shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch)
-        return list.ships;
-    const std::size_t count = list.ships.size();
-    std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
-    std::size_t found = 0;
-    list.centres.visitOverlapping(searched, [foundRanks, &found](BoxTree::Handle rank) {
-        foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
-        ++found;
-    });
-    m_near.resize(found);
-    Ship** const first = m_near.data();
-    Ship** next = first;
-    Ship* const* const ships = list.ships.data();
-    takeMarked(foundRanks, count, [&next, ships](std::size_t rank) { *next++ = ships[rank]; });
-    m_near.resize(static_cast<std::size_t>(next - first));
-    return m_near;
+    if (!std::isfinite(radius + slack) || shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
+        for (std::size_t rank = 0; rank < count; ++rank)
+            take(rank);
+    } else {
+        std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
+        list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
+            foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
+        });
+        takeMarked(foundRanks, count, take);
+    }
+    return {first, next};
 }

@@ -69,9 +69,16 @@ private:
     std::vector<Entry> m_entryAt;                       // by place in the list
     std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families
     bool m_avoidanceStale = true;                       // types do not change, but ships come
+    /// What a plan's reach test reads of a ship.
+    struct Reach {
+        vector3 centre;       // of its world box
+        float extent = 0.0f;  // |half extents|
+        float speed = 0.0f;   // |velocity|
+    };
     /// The ships to go round from one lowest level up, in the list's order, good until a ship comes or goes: plans
-    /// come many a step. A list asked often also gets a tree of its ships' box centres, and a bound on how far a
-    /// ship's swept box reaches beyond its centre, so that a plan need not walk the ships that lie far away.
+    /// come many a step. A list asked often also gets a tree of its ships' box centres, a bound on how far a ship's
+    /// swept box reaches beyond its centre, so that a plan need not walk the ships that lie far away, and what the
+    /// test reads of each ship, side by side, so that a plan need not read the ships that it leaves out.
     struct Avoidable {
         int lowestLevel = 0;
         std::vector<Ship*> ships;
@@ -84,6 +91,7 @@ private:
         /// At least |half extents| + |velocity| of every ship; not a number if unknown.
         float farthest = 0.0f;
         AABB centreBounds = AABB::empty();  // holds every centre in the tree; only a guide to the search's worth
+        std::vector<Reach> reachAt;         // by rank
         std::uint64_t motion = 0;           // the physics step whose poses and speeds the list holds, plus one
     };
     static constexpr std::uint32_t kNoRank = ~0u;
@@ -96,7 +104,7 @@ private:
     static constexpr int kNoneSearched = std::numeric_limits<int>::max();
     std::vector<Avoidable> m_avoidable;    // moving one leaves its ships where they are, for the answers given
     int m_lowestSearched = kNoneSearched;  // the lowest level of the searchable lists
-    std::vector<Ship*> m_near;             // the answer of findAvoidableNear(), kept for its room
+    std::vector<Ship*> m_near;             // room for the answer of findAvoidableNear(), which it holds at its start
     std::uint64_t m_motion = 1;            // physics steps so far, plus one: a new list holds none
     std::uint32_t m_freshAvoidable = 0;    // lists read since the last physics step
     bool m_stale = true;
