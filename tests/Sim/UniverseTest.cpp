@@ -280,7 +280,10 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
             passing.push_back(passingReach(*candidate, centre));
         std::ranges::sort(passing);
         std::vector<float> tried{random.getFloat(0.0f, 2000.0f)};
-        for (std::size_t i = 0; i < 6; ++i)
+        // Most ships lie within the larger reaches, which the index answers from what it keeps of every ship.
+        const std::size_t n = passing.size();
+        for (const std::size_t i : {std::size_t{0}, std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{4},
+                                    std::size_t{5}, n / 2, n - 3})
             tried.push_back(std::nextafter(passing[i], std::numeric_limits<float>::infinity()));
         for (const float reach : tried) {
             const std::vector<Ship*> expected = reachingOf(universe().findShipsToAvoid(0), centre, reach);

@@ -60,6 +60,39 @@ VKR_INLINE bool reaches(const vector3& boxCentre, float extent, float speed, con
     return distance(boxCentre, centre) - extent - speed < reach;
 }
 
+using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
+constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
+
+VKR_INLINE unsigned ShipIndex::reachingLanes(const ReachBlock& block, const vector3& centre, float reach) {
+    const Lanes x = block.centre[0] - centre.x;
+    const Lanes y = block.centre[1] - centre.y;
+    const Lanes z = block.centre[2] - centre.z;
+    const Lanes lengthSq = x * x + y * y + z * z;
+#if defined(__SSE__)
+    const Lanes length = __builtin_ia32_sqrtps(lengthSq);
+#else
+    const Lanes length{__builtin_sqrtf(lengthSq[0]), __builtin_sqrtf(lengthSq[1]), __builtin_sqrtf(lengthSq[2]),
+                       __builtin_sqrtf(lengthSq[3])};
+#endif
+    const LaneMask reaching = length - block.extent - block.speed < reach;
+#if defined(__SSE__)
+    return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, reaching)));
+#else
+    return static_cast<unsigned>((reaching[0] & 1) | (reaching[1] & 2) | (reaching[2] & 4) | (reaching[3] & 8));
+#endif
+}
+
+void ShipIndex::setLane(ReachBlock& block, std::uint32_t lane, const vector3& centre, float extent, float speed) {
+    for (int axis = 0; axis < 3; ++axis)
+        block.centre[axis][lane] = centre[axis];
+    block.extent[lane] = extent;
+    block.speed[lane] = speed;
+}
+
+namespace {
+
 /// The share of the box `bounds` that lies in `box`, by volume; along an axis on which `bounds` is flat, all or
 /// nothing.
 float shareOfBoundsIn(const AABB& bounds, const AABB& box) {
@@ -189,15 +222,15 @@ void ShipIndex::noteAvoidableChange(const Sob& ship, std::uint32_t place, bool m
         if (list.motion != m_motion || list.rankAt[place] == kNoRank)
             continue;
         const std::uint32_t rank = list.rankAt[place];
-        Reach& known = list.reachAt[rank];
+        ReachBlock& known = list.reaches[rank / kLanes];
+        const std::uint32_t lane = rank % kLanes;
         if (moved) {
             list.centres.move(rank, pointBox(box.centre));
             list.centreBounds.include(box.centre);
-            known.centre = box.centre;
-            known.extent = extent;
+            setLane(known, lane, box.centre, extent, known.speed[lane]);
         } else
-            known.speed = speed;
-        raise(list.farthest, known.extent + known.speed);
+            known.speed[lane] = speed;
+        raise(list.farthest, known.extent[lane] + known.speed[lane]);
     }
 }
 
@@ -306,15 +339,17 @@ void ShipIndex::makeSearchable(Avoidable& list) {
 void ShipIndex::readAgain(Avoidable& list) {
     list.farthest = 0.0f;
     list.centreBounds = AABB::empty();
-    list.reachAt.resize(list.ships.size());
+    list.reaches.assign((list.ships.size() + kLanes - 1) / kLanes,
+                        {{Lanes(kNaN), Lanes(kNaN), Lanes(kNaN)}, Lanes(kNaN), Lanes(kNaN)});
     for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
         const Ship& ship = *list.ships[rank];
         const OBB& box = ship.getWorldOBB();
-        Reach& known = list.reachAt[rank];
-        known = {box.centre, box.halfExtents.length(), ship.getVelocity().length()};
+        const float extent = box.halfExtents.length();
+        const float speed = ship.getVelocity().length();
+        setLane(list.reaches[rank / kLanes], rank % kLanes, box.centre, extent, speed);
         list.centres.moveLoosely(rank, pointBox(box.centre));
         list.centreBounds.include(box.centre);
-        raise(list.farthest, known.extent + known.speed);
+        raise(list.farthest, extent + speed);
     }
     list.motion = m_motion;
     ++m_freshAvoidable;
@@ -345,25 +380,28 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
         makeSearchable(list);
     if (list.motion != m_motion)
         readAgain(list);
-    const Reach* const known = list.reachAt.data();
-    const auto take = [&next, ships, known, &centre, reach](std::size_t rank) {
-        const Reach& ship = known[rank];
-        if (reaches(ship.centre, ship.extent, ship.speed, centre, reach))
-            *next++ = ships[rank];
-    };
+    const ReachBlock* const known = list.reaches.data();
     const float radius = reach + list.farthest;
     const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
     const float slack = (farthestCoordinate + radius) * kReachSlackShare + kSlack;
     const AABB searched = AABB::fromSphere(centre, radius + slack);
     if (!std::isfinite(radius + slack) || shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
-        for (std::size_t rank = 0; rank < count; ++rank)
-            take(rank);
+        const std::size_t blocks = list.reaches.size();
+        for (std::size_t block = 0; block < blocks; ++block)
+            for (unsigned lanes = reachingLanes(known[block], centre, reach); lanes != 0; lanes &= lanes - 1)
+                *next++ = ships[block * kLanes + static_cast<std::size_t>(std::countr_zero(lanes))];
     } else {
         std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
         list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
             foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
         });
-        takeMarked(foundRanks, count, take);
+        takeMarked(foundRanks, count, [&next, ships, known, &centre, reach](std::size_t rank) {
+            const ReachBlock& block = known[rank / kLanes];
+            const std::size_t lane = rank % kLanes;
+            const vector3 boxCentre{block.centre[0][lane], block.centre[1][lane], block.centre[2][lane]};
+            if (reaches(boxCentre, block.extent[lane], block.speed[lane], centre, reach))
+                *next++ = ships[rank];
+        });
     }
     return {first, next};
 }

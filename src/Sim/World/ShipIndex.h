@@ -69,12 +69,19 @@ private:
     std::vector<Entry> m_entryAt;                       // by place in the list
     std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families
     bool m_avoidanceStale = true;                       // types do not change, but ships come
-    /// What a plan's reach test reads of a ship.
-    struct Reach {
-        vector3 centre;       // of its world box
-        float extent = 0.0f;  // |half extents|
-        float speed = 0.0f;   // |velocity|
+    /// What a plan's reach test reads of four ships side by side, so that a walk tests four at once. The lanes past
+    /// the last ship hold values that are not numbers, which reach nothing.
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    static constexpr std::size_t kLanes = 4;
+    struct ReachBlock {
+        Lanes centre[3];  // of the world boxes, along x, y, z
+        Lanes extent;     // |half extents|
+        Lanes speed;      // |velocity|
     };
+    /// Bit k stands for lane k: whether distance(box centre, `centre`) - |half extents| - |velocity| < `reach`, each
+    /// lane doing the operations of that test in its order.
+    static unsigned reachingLanes(const ReachBlock& block, const vector3& centre, float reach);
+    static void setLane(ReachBlock& block, std::uint32_t lane, const vector3& centre, float extent, float speed);
     /// The ships to go round from one lowest level up, in the list's order, good until a ship comes or goes: plans
     /// come many a step. A list asked often also gets a tree of its ships' box centres, a bound on how far a ship's
     /// swept box reaches beyond its centre, so that a plan need not walk the ships that lie far away, and what the
@@ -91,7 +98,7 @@ private:
         /// At least |half extents| + |velocity| of every ship; not a number if unknown.
         float farthest = 0.0f;
         AABB centreBounds = AABB::empty();  // holds every centre in the tree; only a guide to the search's worth
-        std::vector<Reach> reachAt;         // by rank
+        std::vector<ReachBlock> reaches;    // by rank / kLanes, in lane rank % kLanes
         std::uint64_t motion = 0;           // the physics step whose poses and speeds the list holds, plus one
     };
     static constexpr std::uint32_t kNoRank = ~0u;
