@@ -97,20 +97,28 @@ public:
           m_reach(move.delta.length() + halfSize.length()) {}
 
     void gatherShips(int lowestLevel) {
-        // Good for the whole plan: adding obstacles wakes, moves and removes no ship. The ships in reach are few, and
-        // each ship and its body lie a fetch apart: they are asked for some ships ahead, so that the fetches overlap.
+        // Good for the whole plan: adding obstacles wakes, moves and removes no ship. Each ship, its body and the place
+        // of its remembered obstacle lie a fetch apart: they are asked for some ships ahead, so that the fetches
+        // overlap.
         const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
         m_finder.reserveObstacles(ships.size());
         constexpr std::size_t kShipsAhead = 4;
         constexpr std::size_t kBodiesAhead = 2;
+        constexpr std::size_t kPlaces = 8;  // more than kShipsAhead, and a power of two
         const std::size_t count = ships.size();
         const Ship* const* const list = ships.data();
+        std::array<ObstacleMemory::ForMover::Place, kPlaces> places;
+        for (std::size_t i = 0; i < std::min(count, kShipsAhead); ++i)
+            places[i] = m_memory.placeOf(list[i]);
         for (std::size_t i = 0; i < count; ++i) {
-            if (i + kShipsAhead < count)
-                fetchEarly(*list[i + kShipsAhead]);
+            if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
+                fetchEarly(*list[ahead]);
+                places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
+                ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
+            }
             if (i + kBodiesAhead < count)
                 __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
-            addIfAvoided(*list[i]);
+            addIfAvoided(*list[i], places[i % kPlaces]);
         }
     }
 
@@ -150,9 +158,9 @@ private:
     }
 
     /// A ship in reach is an obstacle unless the formation may pass through it.
-    VKR_INLINE void addIfAvoided(const Ship& ship) {
+    VKR_INLINE void addIfAvoided(const Ship& ship, ObstacleMemory::ForMover::Place place) {
         if (!isExemptShip(ship))
-            m_finder.addObstacle(m_memory.obstacleOf(&ship, ship.getWorldOBB(), ship.getVelocity()));
+            m_finder.addObstacle(m_memory.obstacleAt(place, &ship, ship.getWorldOBB(), ship.getVelocity()));
     }
 
     /// isExempt() for a ship, which is its own asShip().

@@ -32,11 +32,39 @@ public:
     /// The obstacles for one mover and margin.
     class ForMover {
     public:
+        /// Where the obstacle of an owner is remembered, for this mover.
+        class Place {
+        public:
+            Place() = default;
+
+        private:
+            friend class ForMover;
+            explicit Place(Entry* entry) : m_entry(entry) {}
+            Entry* m_entry = nullptr;
+        };
+
+        VKR_INLINE Place placeOf(const void* owner) const {
+            const std::uint64_t key = reinterpret_cast<std::uintptr_t>(owner) ^ m_moverKey;
+            return Place(&m_entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceBits)]);
+        }
+
+        /// Asks for the place ahead of obstacleAt(), so that the fetches of several overlap. Only a hint.
+        VKR_INLINE static void fetchEarly(Place place) {
+            const char* const entry = reinterpret_cast<const char*>(place.m_entry);
+            __builtin_prefetch(entry);
+            __builtin_prefetch(entry + 64);
+            __builtin_prefetch(entry + 128);
+        }
+
         /// PathFinderObstacleOBB(box, agentHalfSize, sweep, margin), for a box that belongs to `owner`. Good until the
         /// next call.
         VKR_INLINE const PathFinderObstacleOBB& obstacleOf(const void* owner, const OBB& box, const vector3& sweep) {
-            const std::uint64_t key = reinterpret_cast<std::uintptr_t>(owner) ^ m_moverKey;
-            Entry& entry = m_entries[(key * 0x9E3779B97F4A7C15ull) >> (64 - kPlaceBits)];
+            return obstacleAt(placeOf(owner), owner, box, sweep);
+        }
+        /// obstacleOf(), for the owner's place.
+        VKR_INLINE const PathFinderObstacleOBB& obstacleAt(Place place, const void* owner, const OBB& box,
+                                                           const vector3& sweep) {
+            Entry& entry = *place.m_entry;
             const Words sweepWords = wordsOf(sweep);
             if (entry.owner != owner || !isMadeOf(entry, box, sweepWords)) {
                 entry.owner = owner;
@@ -50,6 +78,7 @@ public:
 
     private:
         friend class ObstacleMemory;
+
         ForMover(Entry* entries, const vector3& agentHalfSize, float margin)
             : m_entries(entries),
               m_mover(wordsOf(agentHalfSize) | Words{0, 0, 0, std::bit_cast<std::uint32_t>(margin)}),
