@@ -51,6 +51,14 @@ std::int32_t avoidanceLevelOf(const Sob& ship) {
     return ship.getSobStatic().getAvoidanceFamilyEntry().numParam;
 }
 
+/// The ship's world box and, a little after it, the way to its velocity. Only a hint: a wrong guess costs time.
+void fetchBoxEarly(const Sob& ship) {
+    constexpr std::size_t kBytes[] = {0, 64, 128, 160};
+    const char* const box = reinterpret_cast<const char*>(&ship.getWorldOBB());
+    for (const std::size_t offset : kBytes)
+        __builtin_prefetch(box + offset);
+}
+
 AABB pointBox(const vector3& point) {
     return {point, point};
 }
@@ -341,7 +349,12 @@ void ShipIndex::readAgain(Avoidable& list) {
     list.centreBounds = AABB::empty();
     list.reaches.assign((list.ships.size() + kLanes - 1) / kLanes,
                         {{Lanes(kNaN), Lanes(kNaN), Lanes(kNaN)}, Lanes(kNaN), Lanes(kNaN)});
-    for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
+    const std::size_t count = list.ships.size();
+    for (std::uint32_t rank = 0; rank < count; ++rank) {
+        if (rank + kShipsAhead < count)
+            fetchBoxEarly(*list.ships[rank + kShipsAhead]);
+        if (rank + kBodiesAhead < count)
+            __builtin_prefetch(&list.ships[rank + kBodiesAhead]->getVelocity());
         const Ship& ship = *list.ships[rank];
         const OBB& box = ship.getWorldOBB();
         const float extent = box.halfExtents.length();
@@ -369,6 +382,10 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
     Ship** next = first;
     if (count < kFewestToSearch || (!list.searchable && ++list.asked < kAsksBeforeSearch)) {
         for (std::size_t rank = 0; rank < count; ++rank) {
+            if (rank + kShipsAhead < count)
+                fetchBoxEarly(*ships[rank + kShipsAhead]);
+            if (rank + kBodiesAhead < count)
+                __builtin_prefetch(&ships[rank + kBodiesAhead]->getVelocity());
             const Ship& ship = *ships[rank];
             const OBB& box = ship.getWorldOBB();
             if (reaches(box.centre, box.halfExtents.length(), ship.getVelocity().length(), centre, reach))
