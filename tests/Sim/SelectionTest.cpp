@@ -8,8 +8,11 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
+#include <memory>
 #include <new>
+#include <vector>
 
 #include <sys/mman.h>
 
@@ -367,6 +370,30 @@ TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
 // members' lists fill with entries that count for nobody, which they drop as they close up or as their object dies.
 // Whatever is left behind, each object counts each selection that holds it once and leaves them in the order that it
 // joined them.
+// Entries let go of are dropped as a list closes up, so a list that goes on taking new entries stays bounded.
+TEST(TrackingList, EntriesLetGoOfAreDroppedAsTheListClosesUp) {
+    TrackingList list;
+    auto* letGo = new TrackingList::Holder{nullptr};
+    constexpr std::size_t kLeftBehind = 8;
+    for (std::size_t i = 0; i < kLeftBehind; ++i)
+        list.add(letGo);
+    letGo->lingering = kLeftBehind + 1;  // one more than this list holds, so that it outlives the list's dropping
+    std::vector<std::unique_ptr<TrackingList::Holder>> live;
+    auto* const made = reinterpret_cast<Selection*>(std::uintptr_t{0x1000});
+    for (int i = 0; i < 200; ++i) {
+        live.push_back(std::make_unique<TrackingList::Holder>(TrackingList::Holder{made}));
+        const TrackingList::Ticket ticket = list.add(live.back().get());
+        list.remove(live.back().get(), ticket);  // leaves a gap at the end, trimmed at once
+        list.add(live.back().get());
+    }
+    EXPECT_EQ(list.size(), live.size());
+    EXPECT_EQ(letGo->lingering, 1u) << "entries let go of stay in a list that has grown many times over";
+    for (const auto& holder : live)
+        list.removeLatestOf(holder.get());
+    EXPECT_TRUE(list.empty());
+    delete letGo;
+}
+
 TEST(Selection, ObjectsOfLongListsLetGoOfOverAndOverLeaveTheRestInOrder) {
     TestGame game;
     game.start();
