@@ -12,8 +12,8 @@
 
 /// Obstacles' reaches four to a block, each of their six bounds for the four side by side, so that the tests that rule
 /// out most obstacles of a leg ask four reaches at once. The lanes past the last reach hold values that are not
-/// numbers, which meet nothing. Every lane does the operations that the test of one reach does, in the same order, so
-/// that each answer is that test's, to the bit.
+/// numbers, which meet nothing. Every lane does the arithmetic that the test of one reach does, in the same order, and
+/// makes the same comparisons, so that each answer is that test's, to the bit.
 class ReachBlocks {
 public:
     using Lanes = float __attribute__((ext_vector_type(4)));
