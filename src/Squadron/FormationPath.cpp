@@ -37,11 +37,8 @@ public:
         return m_lowest;
     }
 
-    /// From this level up, formations go round whole asteroid fields.
-    int field() {
-        refresh();
-        return m_field;
-    }
+    /// From this level up, formations go round whole asteroid fields. As lowest() last found it.
+    int field() const { return m_field; }
 
 private:
     void refresh() {
@@ -187,7 +184,9 @@ private:
 
 std::vector<vector3> planFormationPath(const Formation& formation, float halfWidth, float halfHeight,
                                        std::int32_t minimalFamily, const vector3& start, const vector3& end) {
-    PathFinder finder(ITweak::i()->avoidance.extraAvoidanceDistance);
+    // Hundreds of plans a step: the finder's lists keep their room from one plan to the next.
+    thread_local PathFinder finder;
+    finder.restart(ITweak::i()->avoidance.extraAvoidanceDistance);
     AvoidanceLevels& levels = avoidanceLevels();
     const Family* lowest = levels.lowest(minimalFamily);
     if (lowest && formation.getFirstShip()) {

@@ -45,6 +45,11 @@ public:
         m_obstacles.clear();
         m_reaches.clear();
     }
+    /// Starts afresh with no obstacles and this margin, keeping the room of the lists for the next plan.
+    void restart(float margin) {
+        clearObstacles();
+        m_margin = margin;
+    }
     bool hasObstacles() const { return !m_obstacles.empty(); }
 
     Path findPath(const vector3& start, const vector3& end) const;
