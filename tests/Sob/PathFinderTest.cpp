@@ -379,6 +379,26 @@ TEST(PathFinder, StartsWithNoObstaclesWhateverCameBefore) {
     }
 }
 
+// A finder kept for the next plan starts it as a new one would: without the last plan's obstacles, whose reaches
+// would still block, and with the new margin, which the moved end shows.
+TEST(PathFinder, ARestartedFinderPlansAsANewOne) {
+    const vector3 from{90, 0, 0};
+    const vector3 to{500, 0, 0};
+    PathFinder finder(10);
+    for (int i = 0; i < 20; ++i)
+        finder.addObstacle(cube({300, 0, 50.0f * i}, 100), {}, {}, 0);
+    ASSERT_TRUE(finder.findPath(from, to).changed);
+    finder.restart(30);
+    EXPECT_FALSE(finder.hasObstacles());
+    EXPECT_FALSE(finder.isSegmentBlocked(from, to));
+    PathFinder fresh(30);
+    for (PathFinder* each : {&finder, &fresh})
+        each->addObstacle(cube({}, 100), {}, {}, 0);
+    const PathFinder::Path path = finder.findPath(from, to);
+    EXPECT_THAT(path.points, ElementsAre(from, IsNear(vector3(130, 0, 0)), to));
+    EXPECT_EQ(path.points, fresh.findPath(from, to).points);
+}
+
 TEST(PathFinder, MovesEndsThatLieInsideAnObstacle) {
     PathFinder finder(10);
     finder.addObstacle(cube({}, 100), {}, {}, 0);
