@@ -9,6 +9,7 @@
 #include "Support/BuildPaths.h"
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"
+#include "Util/Text.h"
 
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,30 @@ TEST_F(StaticRegistry, OnlyShipNamesIgnoreCase) {
 
     ASSERT_TRUE(game.start());
     EXPECT_TRUE(SobStatic::getAll().empty());
+}
+
+TEST_F(StaticRegistry, NamesThatBeginAlikeAreToldApartAndListedInTheirOrder) {
+    const std::vector<std::string> names = {"PAIR_B", "PAI", "PAIR", "PAIRS"};
+    for (const std::string& name : names)
+        writeShip(name, "");
+    std::vector<const SobStatic*> loaded;
+    for (const std::string& name : names) {
+        loaded.push_back(SobStatic::findOrLoad(SobType::Ship, name));
+        ASSERT_TRUE(loaded.back()) << name;
+        EXPECT_EQ(loaded.back()->name, name);
+    }
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        EXPECT_EQ(SobStatic::findOrLoad(SobType::Ship, toLower(names[i])), loaded[i]) << names[i];
+        EXPECT_EQ(SobStatic::findInTypes(names[i], sobTypeMask(SobType::Ship)), loaded[i]) << names[i];
+    }
+    EXPECT_FALSE(SobStatic::findInTypes("PA", sobTypeMask(SobType::Ship)));
+    EXPECT_FALSE(SobStatic::findInTypes("PAIR", sobTypeMask(SobType::SubSystem)));
+
+    std::vector<std::string> listed;
+    for (const SobStatic* type : SobStatic::getAll())
+        if (type->name.starts_with("PA"))
+            listed.push_back(type->name);
+    EXPECT_THAT(listed, ElementsAre("PAI", "PAIR", "PAIRS", "PAIR_B"));
 }
 
 TEST_F(StaticRegistry, ANameCannotLeadOutOfItsFolder) {

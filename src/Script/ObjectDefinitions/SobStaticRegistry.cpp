@@ -13,7 +13,10 @@
 #include "Sob/Static/SobStatic.h"
 #include "Util/Text.h"
 
+#include <algorithm>
 #include <array>
+#include <map>
+#include <string_view>
 
 namespace {
 
@@ -76,8 +79,35 @@ constexpr std::array<StaticKind, kSobTypeCount> kKinds{{
     defined<CloudStatic, solLoadCloudDefinition>("Cloud", "CLOUD ERROR: Could not load non deterministic cloud"),
 }};
 
+/// A key as SobStatic::makeKey() would make it, in its two parts, so that looking a type up builds no string.
+struct KeyParts {
+    std::string_view folder;
+    std::string_view name;
+};
+
+/// Negative, zero or positive as `key` sorts before, with or after the key that `parts` make, as std::string does.
+int compareKey(std::string_view key, const KeyParts& parts) {
+    for (const std::string_view part : {parts.folder, std::string_view("\\"), parts.name}) {
+        const std::size_t common = std::min(key.size(), part.size());
+        if (const int order = key.substr(0, common).compare(part.substr(0, common)); order != 0)
+            return order;
+        if (key.size() < part.size())
+            return -1;
+        key.remove_prefix(common);
+    }
+    return key.empty() ? 0 : 1;
+}
+
+/// The order of the keys themselves, which may also be met by their parts.
+struct KeyOrder {
+    using is_transparent = void;
+    bool operator()(const std::string& one, const std::string& other) const { return one < other; }
+    bool operator()(const std::string& key, const KeyParts& parts) const { return compareKey(key, parts) < 0; }
+    bool operator()(const KeyParts& parts, const std::string& key) const { return compareKey(key, parts) > 0; }
+};
+
 struct Registry {
-    std::map<std::string, std::unique_ptr<SobStatic>> statics;
+    std::map<std::string, std::unique_ptr<SobStatic>, KeyOrder> statics;
     std::vector<std::unique_ptr<SobStatic>> discarded;  // the globals of their scripts may still point to them
 } s_registry;
 
@@ -86,7 +116,7 @@ bool hasIdentifier(SobType type) {
 }
 
 SobStatic* findLoaded(SobType type, std::string_view name) {
-    const auto found = s_registry.statics.find(SobStatic::makeKey(type, name));
+    const auto found = s_registry.statics.find(KeyParts{kKinds[toIndex(type)].folder, name});
     return found != s_registry.statics.end() ? found->second.get() : nullptr;
 }
 
@@ -144,10 +174,16 @@ SobStatic* SobStatic::findOrLoad(SobType type, std::string_view name, bool reloa
     if (toIndex(type) >= kSobTypeCount)
         return nullptr;
 
-    const std::string storedName = hasIdentifier(type) ? toUpper(name) : std::string(name);
+    // The names of types with an identifier are kept in capitals, as they are mostly asked for.
+    std::string upper;
+    std::string_view storedName = name;
+    if (hasIdentifier(type) && std::ranges::any_of(name, [](char c) { return asciiUpper(c) != c; })) {
+        upper = toUpper(name);
+        storedName = upper;
+    }
     SobStatic* loaded = findLoaded(type, storedName);
     if (!loaded)
-        return loadNew(type, storedName);
+        return loadNew(type, std::string(storedName));
     return !reload || loadAgain(*loaded) ? loaded : nullptr;
 }
 
