@@ -50,22 +50,51 @@ struct Seeds {
         squadrons.reserve(count);
     }
 
+    void clear() {
+        extents.clear();
+        squadrons.clear();
+    }
+
     void add(const vector3& centre, float radius, Squadron* squadron) {
         extents.push_back({centre, radius});
         squadrons.push_back(squadron);
     }
 };
 
+/// What merging works in, kept from one look at the map to the next.
+struct MergeRoom {
+    std::vector<std::uint32_t> next;
+    std::vector<std::uint32_t> last;
+    std::vector<std::uint32_t> length;
+    std::vector<vector3> centres;
+    std::vector<std::uint32_t> near;
+    PlaneGrid grid;
+};
+
+/// Makes the area as a fresh one would be, keeping the room of its lists.
+void empty(AnalysisArea& area) {
+    area.centre = {};
+    area.radius = 0.0f;
+    area.own.clear();
+    area.enemies.clear();
+    area.ownValues = {};
+    area.enemyValues = {};
+}
+
 /// An area absorbs a smaller one that would lie inside it if it were `factor` times as large, and appends the
-/// absorbed one's squadrons to its own. Gives the areas that are left, in their order.
-std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
+/// absorbed one's squadrons to its own. Replaces `areas` with the areas that are left, in their order, reusing the
+/// lists of those that were there. The seeds' radii are spent.
+void merge(Seeds& seeds, float factor, MergeRoom& room, std::vector<AnalysisArea>& areas) {
     std::vector<Extent>& extents = seeds.extents;
     const std::size_t count = extents.size();
     // Each seed heads a chain of the squadrons it holds, so that absorbing joins two chains rather than copying a list.
     constexpr std::uint32_t kEnd = std::numeric_limits<std::uint32_t>::max();
-    std::vector<std::uint32_t> next(count, kEnd);
-    std::vector<std::uint32_t> last(count);
-    std::vector<std::uint32_t> length(count, 1);  // of each chain, so that its area's list is made at its size
+    std::vector<std::uint32_t>& next = room.next;
+    std::vector<std::uint32_t>& last = room.last;
+    std::vector<std::uint32_t>& length = room.length;  // of each chain, so that its area's list is made at its size
+    next.assign(count, kEnd);
+    last.resize(count);
+    length.assign(count, 1);
     for (std::uint32_t seed = 0; seed < count; ++seed)
         last[seed] = seed;
     // Absorbing moves no area and grows none, so the extents stay true once the absorbed are zeroed.
@@ -77,19 +106,22 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
     };
     // No two areas merge beyond the reach of the largest over the smallest, so each looks only at those whose place
     // on the plane lies within that much, in the order of the list as before.
-    if (extents.empty())
-        return {};
+    if (extents.empty()) {
+        areas.clear();
+        return;
+    }
     const auto [smallest, largest] = std::ranges::minmax(extents, {}, &Extent::radius);
     const bool allFinite =
         std::ranges::all_of(extents, [](const Extent& extent) { return std::isfinite(extent.radius); });
     // A radius that is not a number merges with everything, so then every area is near every other.
     const float most =
         allFinite ? searchReach(largest.radius * factor - smallest.radius) : std::numeric_limits<float>::infinity();
-    std::vector<vector3> centres;
-    centres.reserve(extents.size());
+    std::vector<vector3>& centres = room.centres;
+    centres.clear();
     for (const Extent& extent : extents)
         centres.push_back(extent.centre);
-    const PlaneGrid grid(centres, most / 2.0f);
+    PlaneGrid& grid = room.grid;
+    grid.assign(centres, most / 2.0f);
     // Whether an area merges with a later one. Absorbing zeroes the absorbed one alone, so until the first is absorbed
     // itself, the answers for its later ones are the same asked all at once as one after another.
     const auto merge = [&](std::size_t first, std::uint32_t second) {
@@ -98,7 +130,7 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
         const float reach = std::max(one.radius, other.radius) * factor - std::min(one.radius, other.radius);
         return !(other.radius == 0.0f || square(reach) <= distanceSq(one.centre, other.centre));
     };
-    std::vector<std::uint32_t> near;
+    std::vector<std::uint32_t>& near = room.near;
     for (std::size_t first = 0; first < extents.size(); ++first) {
         if (extents[first].radius == 0.0f)
             continue;
@@ -114,20 +146,20 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
         }
     }
 
-    std::vector<AnalysisArea> areas;
-    areas.reserve(static_cast<std::size_t>(
+    areas.resize(static_cast<std::size_t>(
         std::ranges::count_if(extents, [](const Extent& extent) { return extent.radius != 0.0f; })));
+    std::size_t made = 0;
     for (std::uint32_t seed = 0; seed < count; ++seed) {
         if (extents[seed].radius == 0.0f)
             continue;
-        AnalysisArea& area = areas.emplace_back();
+        AnalysisArea& area = areas[made++];
+        empty(area);
         area.centre = extents[seed].centre;
         area.radius = extents[seed].radius;
         area.own.reserve(length[seed]);
         for (std::uint32_t member = seed; member != kEnd; member = next[member])
             area.own.push_back(seeds.squadrons[member]);
     }
-    return areas;
 }
 
 /// The leaders' places and sizes in a grid's cell order, a list for each, so that whether an area reaches them is
@@ -135,9 +167,10 @@ std::vector<AnalysisArea> merged(Seeds seeds, float factor) {
 /// has room for three more, which are read but never kept.
 class LeaderLanes {
 public:
-    LeaderLanes(std::span<const SquadronLeader> leaders, std::span<const std::uint32_t> order) {
+    /// Lays out the leaders in `order`; the room past them holds zeros.
+    void assign(std::span<const SquadronLeader> leaders, std::span<const std::uint32_t> order) {
         for (std::vector<float>* lane : {&m_x, &m_y, &m_z, &m_size})
-            lane->resize(order.size() + kLanes - 1);
+            lane->assign(order.size() + kLanes - 1, 0.0f);
         for (std::size_t i = 0; i < order.size(); ++i) {
             const SquadronLeader& leader = leaders[order[i]];
             m_x[i] = leader.position.x;
@@ -282,17 +315,19 @@ void AnalysisArea::summarise() {
 /// game once, in the same order, finds the same for a fraction of the reading. A friendly area counts only the other
 /// sides' leaders, so the side's own and its allies' are left out at once.
 struct AllianceAnalysis::Sighted {
-    Sighted(std::vector<SquadronLeader> others, std::span<const vector3> places, float widest)
-        : leaders(std::move(others)), grid(places, searchReach(widest) / 2.0f), lanes(leaders, grid.cellOrder()) {
+    /// Lays out `leaders` as they now are. Everything is kept from one look at the map to the next, and only refilled.
+    void assign(std::span<const vector3> places, float widest) {
+        grid.assign(places, searchReach(widest) / 2.0f);
+        lanes.assign(leaders, grid.cellOrder());
         // What each leader's squadron adds to the values of an area that reaches it, read once rather than by every
         // area, and laid out as the lanes are too.
-        worth.reserve(leaders.size());
+        worth.clear();
+        worthInCellOrder.clear();
         for (const SquadronLeader& leader : leaders) {
             MilitaryValues values;
             values.add(*leader.squadron);
             setCounts(worth.emplace_back(), values);
         }
-        worthInCellOrder.reserve(grid.cellOrder().size());
         for (const std::uint32_t place : grid.cellOrder())
             worthInCellOrder.push_back(worth[place]);
     }
@@ -302,15 +337,25 @@ struct AllianceAnalysis::Sighted {
     LeaderLanes lanes;
     std::vector<Counts> worth;             // by place
     std::vector<Counts> worthInCellOrder;  // as the grid's cellOrder() has them
+
+    // Only while update() runs.
+    Seeds friendly;
+    Seeds enemy;
+    MergeRoom room;
+    std::vector<bool> allied;
+    std::vector<vector3> places;
 };
 
-AllianceAnalysis::AllianceAnalysis(CpuCommon& common) : m_common(common) {}
+AllianceAnalysis::AllianceAnalysis(CpuCommon& common) : m_common(common), m_sighted(std::make_unique<Sighted>()) {}
 
 AllianceAnalysis::~AllianceAnalysis() = default;
 
 void AllianceAnalysis::update() {
-    Seeds friendly;
-    Seeds enemy;
+    Sighted& sighted = *m_sighted;
+    Seeds& friendly = sighted.friendly;
+    Seeds& enemy = sighted.enemy;
+    friendly.clear();
+    enemy.clear();
     std::size_t squadrons = 0;
     for (const auto& player : Universe::instance().getPlayers())
         squadrons += player->getOwnedSquadrons().size();
@@ -327,16 +372,17 @@ void AllianceAnalysis::update() {
         }
     }
 
-    m_friendlyAreas = merged(std::move(friendly), kFriendlyMergeFactor);
+    merge(friendly, kFriendlyMergeFactor, sighted.room, m_friendlyAreas);
     m_listed.assign(m_friendlyAreas.size(), false);
     // The leaders that leadersAmong() finds among every awake ship, in the awake list's order, less the side's own
     // and its allies'. Whether a player is an ally is asked once for each.
-    std::vector<bool> allied(Universe::instance().getPlayers().size());
+    std::vector<bool>& allied = sighted.allied;
+    allied.assign(Universe::instance().getPlayers().size(), false);
     for (std::size_t player = 0; player < allied.size(); ++player)
         allied[player] = m_common.isAlly(static_cast<int>(player));
     const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
-    std::vector<SquadronLeader> leaders;
-    leaders.reserve(awake.size());
+    std::vector<SquadronLeader>& leaders = sighted.leaders;
+    leaders.clear();
     for (Sob* sob : awake) {
         Ship& ship = *static_cast<Ship*>(sob);
         if (!AnalysisArea::leads(ship))
@@ -348,8 +394,8 @@ void AllianceAnalysis::update() {
         if (!ally)
             leaders.push_back(AnalysisArea::leaderOf(ship));
     }
-    std::vector<vector3> places;
-    places.reserve(leaders.size());
+    std::vector<vector3>& places = sighted.places;
+    places.clear();
     for (const SquadronLeader& leader : leaders) {
         // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
         places.push_back(std::isfinite(leader.boundingRadius) ? leader.position
@@ -358,10 +404,9 @@ void AllianceAnalysis::update() {
     float widest = 0.0f;
     for (const AnalysisArea& area : m_friendlyAreas)
         widest = std::max(widest, kGatherFactor * area.radius);
-    m_sighted = std::make_unique<Sighted>(std::move(leaders), places, widest);
+    sighted.assign(places, widest);
     // Every leader left is an enemy, so each one in reach adds to the area's enemies' values. Which they are is
     // listed only when asked for, as few areas ever are.
-    const Sighted& sighted = *m_sighted;
     for (AnalysisArea& area : m_friendlyAreas) {
         Counts values{};
         sighted.grid.visitEachNear(
@@ -378,7 +423,7 @@ void AllianceAnalysis::update() {
         area.ownValues = MilitaryValues::of(area.own);
     }
 
-    m_enemyAreas = merged(std::move(enemy), kEnemyMergeFactor);
+    merge(enemy, kEnemyMergeFactor, sighted.room, m_enemyAreas);
     for (AnalysisArea& area : m_enemyAreas)
         area.summarise();
 }

@@ -15,8 +15,13 @@ bool isFinite(const vector3& point) {
 
 }  // namespace
 
-PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
-    : m_count(static_cast<std::uint32_t>(points.size())) {
+PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize) {
+    assign(points, cellSize);
+}
+
+void PlaneGrid::assign(std::span<const vector3> points, float cellSize) {
+    m_count = static_cast<std::uint32_t>(points.size());
+    m_cells = {};
     const PlaneSpread spread = planeSpreadOf(points, isFinite);
     m_cells.minX = spread.minX;
     m_cells.minZ = spread.minZ;
@@ -26,7 +31,9 @@ PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
     m_cells.rows = m_cells.lineOf(spread.maxZ - spread.minZ, kMostCellsAcross - 1) + 1;
 
     // Counting sort: each cell's places stay ascending.
-    std::vector<std::uint32_t> cells(points.size());
+    std::vector<std::uint32_t>& cells = m_cellOfPlace;
+    cells.assign(points.size(), 0);
+    m_strays.clear();
     m_firstOfCell.assign(m_cells.count() + 1, 0);
     for (std::uint32_t place = 0; place < m_count; ++place) {
         if (!isFinite(points[place])) {
@@ -40,7 +47,8 @@ PlaneGrid::PlaneGrid(std::span<const vector3> points, float cellSize)
     for (std::size_t cell = 1; cell < m_firstOfCell.size(); ++cell)
         m_firstOfCell[cell] += m_firstOfCell[cell - 1];
     m_places.resize(m_count - m_strays.size());
-    std::vector<std::uint32_t> next(m_firstOfCell.begin(), m_firstOfCell.end() - 1);
+    std::vector<std::uint32_t>& next = m_nextInCell;
+    next.assign(m_firstOfCell.begin(), m_firstOfCell.end() - 1);
     for (std::uint32_t place = 0; place < m_count; ++place)
         if (isFinite(points[place]))
             m_places[next[cells[place]]++] = place;

@@ -14,6 +14,12 @@ class PlaneGrid {
 public:
     /// `cellSize` in metres; a larger battle gets larger cells rather than more than a bounded number of them.
     PlaneGrid(std::span<const vector3> points, float cellSize);
+    /// Holds no points.
+    PlaneGrid() = default;
+
+    /// Becomes what PlaneGrid(points, cellSize) would be, keeping the room it has, so that a grid made anew at every
+    /// look at the map takes no memory after the first.
+    void assign(std::span<const vector3> points, float cellSize);
 
     /// Replaces `out` with the places of at least every point whose x and z each lie within `reach` of the centre's,
     /// and perhaps of a few more, ascending. A point or centre that is not finite is near everything.
@@ -67,6 +73,8 @@ private:
     std::vector<std::uint32_t> m_places;       // cell after cell, each ascending
     std::vector<std::uint32_t> m_strays;       // the points that are not finite
     std::uint32_t m_count = 0;
+    std::vector<std::uint32_t> m_cellOfPlace;    // only while assign() runs
+    std::vector<std::uint32_t> m_nextInCell;     // likewise
     mutable std::vector<std::uint64_t> m_marks;  // only while a search runs: one bit for each place
 };
 

@@ -115,3 +115,30 @@ TEST(PlaneGrid, AnEmptyListFindsNothing) {
     grid.findNear({}, 1000.0f, found);
     EXPECT_TRUE(found.empty());
 }
+
+TEST(PlaneGrid, AGridRefilledFindsWhatAFreshOneFinds) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    RandomStream random;
+    const auto scatter = [&](int count, float across) {
+        std::vector<vector3> points;
+        for (int i = 0; i < count; ++i)
+            points.push_back({coordinate(random, across), 0.0f, coordinate(random, across)});
+        return points;
+    };
+    // From many points over a wide map with strays, to few in a small one without, and back to an empty list.
+    std::vector<vector3> before = scatter(2000, 50000.0f);
+    before[3].z = kNan;
+    const std::vector<vector3> lists[] = {scatter(40, 3000.0f), {}};
+    PlaneGrid grid(before, 500.0f);
+    for (const std::vector<vector3>& points : lists) {
+        grid.assign(points, 200.0f);
+        const PlaneGrid fresh(points, 200.0f);
+        EXPECT_TRUE(std::ranges::equal(grid.cellOrder(), fresh.cellOrder()));
+        std::vector<std::uint32_t> found, expected;
+        for (const vector3& centre : {vector3{}, vector3{1000.0f, 0.0f, -500.0f}, vector3{kNan, 0.0f, 0.0f}}) {
+            grid.findNear(centre, 400.0f, found);
+            fresh.findNear(centre, 400.0f, expected);
+            EXPECT_EQ(found, expected);
+        }
+    }
+}
