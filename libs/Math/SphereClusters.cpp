@@ -1,6 +1,7 @@
 #include "Math/SphereClusters.h"
 
 #include <algorithm>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -17,16 +18,23 @@ bool overlap(const vector4& a, const vector4& b) {
 
 }  // namespace
 
-std::vector<std::vector<std::size_t>> clusterSpheres(std::span<const vector4> spheres, const vector3& reference) {
+SphereClusters sortIntoClusters(std::span<const vector4> spheres, const vector3& reference) {
     std::vector<Entry> entries;
+    entries.reserve(spheres.size());
     for (std::size_t i = 0; i < spheres.size(); ++i)
         entries.push_back({i, distance(reference, spheres[i].xyz()) - spheres[i].w});
     std::ranges::stable_sort(entries, {}, &Entry::nearDistance);
 
-    std::vector<std::vector<std::size_t>> clusters;  // of indices into `entries`, until the end
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    // Each cluster is a chain of indices into `entries`, headed by the entry it began with, so that joining two
+    // appends one chain to the other rather than copying a list. A cluster that has joined another is left empty.
+    constexpr std::size_t kEnd = std::numeric_limits<std::size_t>::max();
+    const std::size_t count = entries.size();
+    std::vector<std::size_t> next(count, kEnd);
+    std::vector<std::size_t> last(count);
+    std::vector<std::size_t> length(count, 1);
+    for (std::size_t i = 0; i < count; ++i) {
         entries[i].cluster = i;
-        clusters.push_back({i});
+        last[i] = i;
     }
 
     for (auto a = entries.begin(); a != entries.end(); ++a) {
@@ -34,16 +42,37 @@ std::vector<std::vector<std::size_t>> clusterSpheres(std::span<const vector4> sp
         for (auto b = a + 1; b != entries.end() && b->nearDistance <= farDistance; ++b) {
             if (b->cluster == a->cluster || !overlap(spheres[a->sphere], spheres[b->sphere]))
                 continue;
-            for (const std::size_t member : std::exchange(clusters[b->cluster], {})) {
-                entries[member].cluster = a->cluster;
-                clusters[a->cluster].push_back(member);
-            }
+            const std::size_t into = a->cluster;
+            const std::size_t joining = b->cluster;
+            for (std::size_t member = joining; member != kEnd; member = next[member])
+                entries[member].cluster = into;
+            next[last[into]] = joining;
+            last[into] = last[joining];
+            length[into] += std::exchange(length[joining], 0);
         }
     }
 
-    std::erase_if(clusters, [](const auto& cluster) { return cluster.empty(); });
-    for (auto& cluster : clusters)
-        for (std::size_t& member : cluster)
-            member = entries[member].sphere;
+    SphereClusters clusters;
+    clusters.members.reserve(count);
+    clusters.ends.reserve(
+        static_cast<std::size_t>(std::ranges::count_if(length, [](std::size_t n) { return n != 0; })));
+    for (std::size_t head = 0; head < count; ++head) {
+        if (length[head] == 0)
+            continue;
+        for (std::size_t member = head; member != kEnd; member = next[member])
+            clusters.members.push_back(entries[member].sphere);
+        clusters.ends.push_back(clusters.members.size());
+    }
+    return clusters;
+}
+
+std::vector<std::vector<std::size_t>> clusterSpheres(std::span<const vector4> spheres, const vector3& reference) {
+    const SphereClusters sorted = sortIntoClusters(spheres, reference);
+    std::vector<std::vector<std::size_t>> clusters;
+    clusters.reserve(sorted.size());
+    for (std::size_t cluster = 0; cluster < sorted.size(); ++cluster) {
+        const std::span<const std::size_t> members = sorted[cluster];
+        clusters.emplace_back(members.begin(), members.end());
+    }
     return clusters;
 }

@@ -33,7 +33,8 @@ std::vector<GroupMoveRecord> layoutGroupMove(const SquadronList& squadrons, cons
                                              DestinationFormation::Alignment alignment) {
     const auto slots = computeDestinations(squadrons, destination, heading, vector3::unitY(), alignment);
     std::vector<GroupMoveRecord> records;
-    for (const std::vector<Squadron*>& group : findProximityGroups(reference, squadrons)) {
+    records.reserve(slots.size());
+    for (const std::span<Squadron* const> group : findProximityGroups(reference, squadrons)) {
         const std::size_t first = records.size();
         for (const auto& [squadron, slot] : slots) {
             if (std::ranges::find(group, squadron) == group.end())

@@ -5,6 +5,8 @@
 #include "Squadron/Squadron.h"
 #include "Squadron/SquadronList.h"
 
+#include <utility>
+
 namespace {
 
 /// A squadron's neighbourhood, in extents of its first formation.
@@ -12,7 +14,7 @@ constexpr float kNeighbourhoodRadius = 2.5f;
 
 }  // namespace
 
-std::vector<std::vector<Squadron*>> findProximityGroups(const vector3& reference, const SquadronList& squadrons) {
+ProximityGroups findProximityGroups(const vector3& reference, const SquadronList& squadrons) {
     std::vector<vector4> spheres;
     spheres.reserve(squadrons.size());
     for (const Squadron* squadron : squadrons) {
@@ -20,14 +22,11 @@ std::vector<std::vector<Squadron*>> findProximityGroups(const vector3& reference
         spheres.push_back(formation ? vector4(formation->getPosition(), kNeighbourhoodRadius * formation->getExtent())
                                     : vector4());
     }
-    const std::vector<std::vector<std::size_t>> clusters = clusterSpheres(spheres, reference);
-    std::vector<std::vector<Squadron*>> groups;
-    groups.reserve(clusters.size());
-    for (const auto& cluster : clusters) {
-        std::vector<Squadron*>& group = groups.emplace_back();
-        group.reserve(cluster.size());
-        for (const std::size_t index : cluster)
-            group.push_back(squadrons[index]);
-    }
+    SphereClusters clusters = sortIntoClusters(spheres, reference);
+    ProximityGroups groups;
+    groups.m_squadrons.reserve(clusters.members.size());
+    for (const std::size_t index : clusters.members)
+        groups.m_squadrons.push_back(squadrons[index]);
+    groups.m_ends = std::move(clusters.ends);
     return groups;
 }

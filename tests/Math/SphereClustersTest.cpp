@@ -16,6 +16,10 @@ TEST(SphereClusters, OverlapsChainAndTouchingDoesNot) {
     // The first two are apart, and the third, which is swept last, joins them.
     EXPECT_EQ(cluster({{100, 12, 0, 10}, {101, -12, 0, 10}, {110, 0, 0, 10}, {900, 0, 0, 10}}),
               (Clusters{{1, 0, 2}, {3}}));
+    // Two pairs form apart, and the sweep then meets an overlap between them: the pair it reached second follows the
+    // other, each in its own order.
+    EXPECT_EQ(cluster({{60, 250, 0, 100}, {240, 280, 0, 90}, {270, 220, 0, 80}, {210, 110, 0, 50}, {900, 0, 0, 10}}),
+              (Clusters{{3, 2, 0, 1}, {4}}));
 }
 
 }  // namespace

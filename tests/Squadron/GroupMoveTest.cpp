@@ -90,6 +90,26 @@ TEST_F(GroupMove, WallsHoldFifteenOfOneFamilyWithTheHeaviestAtTheRear) {
     EXPECT_TRUE(layOut({}).empty());
 }
 
+TEST_F(GroupMove, FamiliesInterleavedInTheListKeepToTheirWallsAndRowsRunLeftToRight) {
+    game.start();
+    SquadronList list;
+    const float places[] = {900, -1800, 300, 2400, -600, 1500, -2700, 0};
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        list.add(&game.spawn(i % 2 == 0 ? "Kor_Fighter" : "Kor_Corvette", 0, {places[i], 0, 0}));
+    const auto slots = layOut(list);
+    ASSERT_EQ(slots.size(), list.size());
+    for (std::size_t i = 0; i < slots.size(); ++i) {
+        for (std::size_t j = i + 1; j < slots.size(); ++j) {
+            const bool sameFamily = (slots[i].squadron->getShipStatic() == slots[j].squadron->getShipStatic());
+            EXPECT_EQ(sameFamily, slots[i].position.z == slots[j].position.z) << i << " " << j;
+            if (slots[i].position.z == slots[j].position.z && slots[i].position.y == slots[j].position.y)
+                EXPECT_EQ(slots[i].position.x < slots[j].position.x,
+                          slots[i].squadron->getPosition().x < slots[j].squadron->getPosition().x)
+                    << i << " " << j;
+        }
+    }
+}
+
 TEST_F(GroupMove, EachClusterHasCorridorsOfItsOwn) {
     game.start();
     SquadronList list = spawnAbreast("Kor_Fighter", 2, -20000);

@@ -28,7 +28,7 @@ constexpr CommandOrigin kByPlayer = CommandOrigin::Player;
 void forEachInCluster(const SquadronList& squadrons, const auto& command) {
     if (squadrons.empty())
         return;
-    for (const std::vector<Squadron*>& cluster : findProximityGroups(squadrons.getAveragePosition(), squadrons)) {
+    for (const std::span<Squadron* const> cluster : findProximityGroups(squadrons.getAveragePosition(), squadrons)) {
         vector3 centre{};
         for (const Squadron* squadron : cluster)
             centre += squadron->getPosition();
