@@ -3,11 +3,16 @@
 #include "Orvask/ByteReader.h"
 
 #include <string_view>
+#include <utility>
 
 /// Collects little-endian fields in memory, in the forms that ByteReader reads.
 class ByteWriter {
 public:
     const std::vector<std::uint8_t>& bytes() const { return m_bytes; }
+    /// Hands the bytes over, leaving the writer empty.
+    std::vector<std::uint8_t> take() { return std::exchange(m_bytes, {}); }
+    /// Empties the writer, keeping its room for what is written next.
+    void clear() { m_bytes.clear(); }
     std::size_t size() const { return m_bytes.size(); }
 
     void write(const void* buffer, std::size_t count, std::size_t elementSize);

@@ -57,6 +57,8 @@ public:
     void add(Squadron* squadron);
     /// Appends it without looking.
     void pushBack(Squadron* squadron);
+    /// Makes room for that many, so that a list filled at once grows once.
+    void reserve(std::size_t count) { m_list.reserve(count); }
     void addList(const SquadronList& other);
     /// Adds the squadron of each ship in the selection.
     void addSquadronsOfShips(const Selection& sobs);

@@ -126,6 +126,7 @@ SquadronList listOf(Squadron& squadron) {
 
 SquadronList filtered(const SquadronList& squadrons, const std::function<bool(const Squadron&)>& keep) {
     SquadronList kept;
+    kept.reserve(squadrons.size());
     for (Squadron* squadron : squadrons) {
         if (keep(*squadron))
             kept.pushBack(squadron);

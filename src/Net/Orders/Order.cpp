@@ -32,5 +32,5 @@ void Order::write(ByteWriter& writer) const {
 std::vector<std::uint8_t> Order::toBytes() const {
     ByteWriter writer;
     write(writer);
-    return writer.bytes();
+    return writer.take();
 }

@@ -111,6 +111,7 @@ Selection OrderedSelection::resolve() const {
 }
 
 OrderedSquadrons::OrderedSquadrons(const SquadronList& squadrons) {
+    m_ids.reserve(squadrons.size());
     for (const Squadron* squadron : squadrons)
         m_ids.push_back(static_cast<std::uint32_t>(squadron->getID()));
 }
@@ -123,6 +124,7 @@ void OrderedSquadrons::write(ByteWriter& writer) const {
 
 SquadronList OrderedSquadrons::resolve() const {
     SquadronList squadrons;
+    squadrons.reserve(m_ids.size());
     for (const std::uint32_t id : m_ids)
         if (Squadron* squadron = Universe::instance().findSquadronByID(static_cast<std::int32_t>(id)))
             squadrons.add(squadron);

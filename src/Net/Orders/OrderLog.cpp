@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Net/FrameOrders.h"
+#include "Orvask/ByteWriter.h"
 #include "Orvask/LogFile.h"
 #include "Sim/Universe.h"
 
@@ -27,12 +28,14 @@ int currentFrame() {
     return Universe::exists() ? Universe::instance().getFrameCount() : 0;
 }
 
-std::string describe(const Order& order) {
-    std::string line =
-        strFormat("   Player %d, Order %02X: (", order.getPlayer(), static_cast<unsigned>(order.getType()));
+/// Appends the order's line to `line`; the order's bytes are written in `writer`, which keeps its room for the next.
+void describe(const Order& order, ByteWriter& writer, std::string& line) {
+    line += strFormat("   Player %d, Order %02X: (", order.getPlayer(), static_cast<unsigned>(order.getType()));
     // An order for a large fleet runs to thousands of bytes, so they are written by hand rather than formatted.
     constexpr std::string_view kDigits = "0123456789ABCDEF";
-    const std::vector<std::uint8_t> bytes = order.toBytes();
+    writer.clear();
+    order.write(writer);
+    const std::vector<std::uint8_t>& bytes = writer.bytes();
     line.reserve(line.size() + 3 * bytes.size() + 3);
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         if (i == kOrderHeaderSize)
@@ -41,7 +44,6 @@ std::string describe(const Order& order) {
         line += kDigits[bytes[i] & 0x0F];
     }
     line += ")\n";
-    return line;
 }
 
 }  // namespace
@@ -55,8 +57,9 @@ void OrderLog::frameExecuted(const FrameOrders& frame) {
     if (!log.IsOpen() || frame.getOrders().empty())
         return;
     std::string text = strFormat("Frame number %d:\n", currentFrame());
+    ByteWriter writer;
     for (const auto& order : frame.getOrders())
-        text += describe(*order);
+        describe(*order, writer, text);
     log.puts(text);
 }
 

@@ -59,6 +59,7 @@ bool OrderValidator::obeys(const Squadron& squadron, int orderPlayer) {
 
 SquadronList OrderValidator::keepOwn(const SquadronList& squadrons, int orderPlayer) {
     SquadronList own;
+    own.reserve(squadrons.size());
     for (Squadron* squadron : squadrons)
         if (obeys(*squadron, orderPlayer))
             own.pushBack(squadron);
