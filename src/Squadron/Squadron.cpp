@@ -19,7 +19,9 @@
 #include "Squadron/StrikeGroup.h"
 
 #include <algorithm>
+#include <array>
 #include <memory>
+#include <span>
 #include <utility>
 
 namespace {
@@ -239,9 +241,16 @@ void Squadron::updateFormations(float dt) {
     };
     if (m_Formations.size() == 1)
         return updateOne(*m_Formations.front());
-    std::vector<Formation*> formations;
-    for (const auto& formation : m_Formations)
-        formations.push_back(formation.get());
+    // A copy of the list is walked, which for a squadron of few formations, as most are, stays on the stack.
+    constexpr std::size_t kFewFormations = 16;
+    std::array<Formation*, kFewFormations> few{};
+    std::vector<Formation*> many;
+    std::span<Formation*> formations = std::span(few).first(std::min(m_Formations.size(), kFewFormations));
+    if (m_Formations.size() > kFewFormations) {
+        many.resize(m_Formations.size());
+        formations = many;
+    }
+    std::ranges::transform(m_Formations, formations.begin(), [](const auto& formation) { return formation.get(); });
     for (Formation* formation : formations)
         updateOne(*formation);
 }
