@@ -8,12 +8,16 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
+#include "Sob/Static/SobStatic.h"
 #include "Squadron/DynamicPoint.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
 
 #include <gtest/gtest.h>
+
+#include <map>
+#include <vector>
 
 TEST(Players, OnlyHardComputersGetABonusAndOnlyOnWhatTheyGather) {
     TestGame game;
@@ -62,6 +66,39 @@ TEST(Players, AKilledPlayerLosesEveryShip) {
     game.step(2);
     EXPECT_FALSE(game.player(1).isAlive());
     EXPECT_TRUE(game.universe().getSquadrons().empty());
+}
+
+TEST(Players, TheSquadronCountsFollowEveryTypeAwakeOrAsleepAsTheyComeAndGo) {
+    TestGame game;
+    game.start();
+    Player& player = game.player(0);
+    const auto expectCounts = [&](const char* when) {
+        std::map<int, int> byFamily;
+        std::map<int, int> byShipType;
+        for (const SquadronList* squadrons : {&player.getOwnedSquadrons(), &player.getSleepingSquadrons()}) {
+            for (const Squadron* squadron : *squadrons) {
+                const SobStatic* type = SobStatic::findOrLoadById(SobType::Ship, squadron->getTypeKey());
+                ++byFamily[type->getUnitCapsFamily()];
+                ++byShipType[type->getUnitCapsShipType()];
+            }
+        }
+        for (const auto& [family, count] : byFamily)
+            EXPECT_EQ(player.countSquadrons(family, kNoFamily).ofFamily, count) << when << ", family " << family;
+        for (const auto& [shipType, count] : byShipType)
+            EXPECT_EQ(player.countSquadrons(kNoFamily, shipType).ofShipType, count) << when << ", type " << shipType;
+        return byFamily.size();
+    };
+    // Types in runs and mixed, so that each is met again after another.
+    std::vector<Squadron*> squadrons;
+    for (const char* type : {"Kor_Scout", "Kor_Scout", "Kor_Fighter", "Kor_Scout", "Kor_Carrier", "Kor_Fighter"})
+        squadrons.push_back(&game.spawn(type, 0, {static_cast<float>(squadrons.size()) * 800.0f, 0, 0}));
+    squadrons[4]->putToSleep();
+    EXPECT_GE(expectCounts("spawned"), 2u);
+
+    squadrons[0]->setHealth(0.0f);
+    squadrons[2]->setHealth(0.0f);
+    game.step(5);
+    expectCounts("after losses");
 }
 
 TEST(Alliances, TakeAnOfferFromEachSideAndEndForBoth) {

@@ -2,7 +2,9 @@
 
 #include "Squadron/SquadronList.h"
 
+#include <cstdint>
 #include <map>
+#include <vector>
 
 /// Counts one player's squadrons by unit-caps family and ship type, anew only after the lists have changed.
 class SquadronCensus final : private SquadronList::Observer {
@@ -22,9 +24,18 @@ private:
     int count(const std::map<int, int>& counts, int index);
     void recount();
 
+    /// A type key met in a recount, with what its type counts as and how many squadrons have it.
+    struct TypeTally {
+        std::uint32_t typeKey;
+        int family;
+        int shipType;
+        int squadrons;
+    };
+
     SquadronList& m_awake;
     SquadronList& m_sleeping;
     std::map<int, int> m_byFamily;
     std::map<int, int> m_byShipType;
+    std::vector<TypeTally> m_tallies;  ///< Kept between recounts for its storage alone.
     bool m_stale = true;
 };
