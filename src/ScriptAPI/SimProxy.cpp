@@ -142,10 +142,7 @@ bool SimProxy::isResearchDone(std::uint32_t researchId) const {
 }
 
 unsigned SimProxy::numSquadrons(std::uint32_t shipTypeId) const {
-    const auto count = [&](const SquadronList& list) {
-        return std::ranges::count(list, shipTypeId, &Squadron::getTypeKey);
-    };
-    return static_cast<unsigned>(count(m_player.getOwnedSquadrons()) + count(m_player.getSleepingSquadrons()));
+    return static_cast<unsigned>(m_player.countSquadronsOfTypeKey(shipTypeId));
 }
 
 unsigned SimProxy::numSquadronsQueued(std::uint32_t shipTypeId) const {

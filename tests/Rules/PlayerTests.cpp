@@ -8,6 +8,7 @@
 #include "Sim/SOBGroupManager.h"
 #include "Sim/Setup/GameSettings.h"
 #include "Sim/Universe.h"
+#include "Sim/VkrIdentify.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/DynamicPoint.h"
 #include "Squadron/Squadron.h"
@@ -68,37 +69,44 @@ TEST(Players, AKilledPlayerLosesEveryShip) {
     EXPECT_TRUE(game.universe().getSquadrons().empty());
 }
 
-TEST(Players, TheSquadronCountsFollowEveryTypeAwakeOrAsleepAsTheyComeAndGo) {
+TEST(Players, TheSquadronCountsFollowEveryTypeAwakeOrAsleepAsTheyComeAndGoAndAfterALoad) {
     TestGame game;
     game.start();
-    Player& player = game.player(0);
     const auto expectCounts = [&](const char* when) {
+        const Player& player = game.player(0);
         std::map<int, int> byFamily;
         std::map<int, int> byShipType;
+        std::map<std::uint32_t, int> byTypeKey;
         for (const SquadronList* squadrons : {&player.getOwnedSquadrons(), &player.getSleepingSquadrons()}) {
             for (const Squadron* squadron : *squadrons) {
                 const SobStatic* type = SobStatic::findOrLoadById(SobType::Ship, squadron->getTypeKey());
                 ++byFamily[type->getUnitCapsFamily()];
                 ++byShipType[type->getUnitCapsShipType()];
+                ++byTypeKey[squadron->getTypeKey()];
             }
         }
         for (const auto& [family, count] : byFamily)
             EXPECT_EQ(player.countSquadrons(family, kNoFamily).ofFamily, count) << when << ", family " << family;
         for (const auto& [shipType, count] : byShipType)
             EXPECT_EQ(player.countSquadrons(kNoFamily, shipType).ofShipType, count) << when << ", type " << shipType;
-        return byFamily.size();
+        for (const auto& [typeKey, count] : byTypeKey)
+            EXPECT_EQ(player.countSquadronsOfTypeKey(typeKey), count) << when << ", key " << typeKey;
+        EXPECT_EQ(player.countSquadronsOfTypeKey(VkrIdentify::hash("Kor_Nothing")), 0) << when;
+        return byTypeKey.size();
     };
     // Types in runs and mixed, so that each is met again after another.
     std::vector<Squadron*> squadrons;
     for (const char* type : {"Kor_Scout", "Kor_Scout", "Kor_Fighter", "Kor_Scout", "Kor_Carrier", "Kor_Fighter"})
         squadrons.push_back(&game.spawn(type, 0, {static_cast<float>(squadrons.size()) * 800.0f, 0, 0}));
     squadrons[4]->putToSleep();
-    EXPECT_GE(expectCounts("spawned"), 2u);
+    EXPECT_EQ(expectCounts("spawned"), 3u);
 
     squadrons[0]->setHealth(0.0f);
     squadrons[2]->setHealth(0.0f);
     game.step(5);
-    expectCounts("after losses");
+    EXPECT_EQ(expectCounts("after losses"), 3u);
+    game.saveAndLoad();
+    EXPECT_EQ(expectCounts("loaded"), 3u);
 }
 
 TEST(Alliances, TakeAnOfferFromEachSideAndEndForBoth) {

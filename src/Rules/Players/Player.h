@@ -128,6 +128,8 @@ public:
     // Unit caps count squadrons, awake or not, by unit-caps family and ship type.
     SquadronCounts countSquadrons(int family, int shipType) const;
     int countSquadronsOfFamily(int family) const;
+    /// Its squadrons, awake or not, of the ship type that the key names.
+    int countSquadronsOfTypeKey(std::uint32_t typeKey) const { return m_census.countOfTypeKey(typeKey); }
     int getUnitCapsRemaining(int family, int shipType) const;
 
     // Subsystems, research and building

@@ -17,6 +17,8 @@ public:
 
     int countOfFamily(int family) { return count(m_byFamily, family); }
     int countOfShipType(int shipType) { return count(m_byShipType, shipType); }
+    /// Every squadron of the type key, also one whose key names no type.
+    int countOfTypeKey(std::uint32_t typeKey);
 
 private:
     void squadronAdded(Squadron* squadron) override { m_stale = true; }
@@ -24,12 +26,14 @@ private:
     int count(const std::map<int, int>& counts, int index);
     void recount();
 
-    /// A type key met in a recount, with what its type counts as and how many squadrons have it.
+    /// A type key met in a recount: how many squadrons have it, and how many of them count by its type, once found.
     struct TypeTally {
-        std::uint32_t typeKey;
-        int family;
-        int shipType;
-        int squadrons;
+        std::uint32_t typeKey = 0;
+        int squadrons = 0;
+        bool typed = false;
+        int family = 0;
+        int shipType = 0;
+        int typedSquadrons = 0;
     };
 
     SquadronList& m_awake;
