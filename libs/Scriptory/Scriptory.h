@@ -215,7 +215,7 @@ public:
     std::string GetOr(const LuaKey& key, const char* fallback) const { return GetOr(key, std::string(fallback)); }
 
     /// For what a script's test left behind, where nil is an answer: false for nil and for 0.
-    bool IsTrue(const LuaKey& key) const { return GetOr(key, DoesExist(key)); }
+    bool IsTrue(const LuaKey& key) const;
 
     bool GetInt(const LuaKey& key, int& out) const { return Get(key, out); }
     bool GetFloat(const LuaKey& key, float& out) const { return Get(key, out); }

@@ -258,6 +258,15 @@ bool Scriptory::Get(const LuaKey& key, bool& out) const {
     return pop(m_lua, out);
 }
 
+// A number is true unless 0; any other value that is there is true. No lookup in a script's state has effects, so one
+// serves for both questions.
+bool Scriptory::IsTrue(const LuaKey& key) const {
+    pushEntry(key);
+    bool isTrue = !lua_isnil(m_lua, -1);
+    pop(m_lua, isTrue);
+    return isTrue;
+}
+
 bool Scriptory::Get(const LuaKey& key, std::string& out) const {
     pushEntry(key);
     return pop(m_lua, out);

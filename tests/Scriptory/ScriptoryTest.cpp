@@ -51,6 +51,23 @@ TEST_F(ScriptoryTest, ReadsLeaveTheDefaultForWhatIsMissingOrOfAnotherType) {
     EXPECT_TRUE(lua.IsTrue("t"));
 }
 
+TEST_F(ScriptoryTest, ATestIsTrueForAnyValueButNilAndZeroAlsoInATableOrThroughSwitchedGlobals) {
+    lua.RunString("zero, one, half, text, empty, list = 0, 1, 0.5, '0', '', {} t = {zero = 0, text = 'x'}");
+    const std::pair<const char*, bool> cases[] = {{"zero", false}, {"one", true},  {"half", true},    {"text", true},
+                                                  {"empty", true}, {"list", true}, {"missing", false}};
+    for (const auto& [name, isTrue] : cases)
+        EXPECT_EQ(lua.IsTrue(name), isTrue) << name;
+    {
+        const auto table = lua.Enter("t");
+        EXPECT_FALSE(lua.IsTrue("zero"));
+        EXPECT_TRUE(lua.IsTrue("text"));
+        EXPECT_FALSE(lua.IsTrue("one"));
+    }
+    ASSERT_TRUE(lua.RunString("local own = {one = 1} globals(own) zero = 1"));
+    EXPECT_TRUE(lua.IsTrue("zero"));
+    EXPECT_TRUE(lua.IsTrue("one"));
+}
+
 TEST_F(ScriptoryTest, EachEnteredTableHasItsOwnSortedWalk) {
     lua.RunString("t = {b = {x = 1}, a = 1, [10] = 1, [2] = {y = 1}}");
     const auto table = lua.Enter("t");

@@ -73,8 +73,16 @@ int print(lua_State* lua) {
 
 // Globals
 
+// A name that is a text already is the key as it stands, which spares making it again; one with a zero in it is
+// looked up as far as the zero, as the language always did.
 int getGlobal(lua_State* lua) {
-    lua_getglobal(lua, checkText(lua, 1).data());
+    const std::string_view name = checkText(lua, 1);
+    if (name.find('\0') != std::string_view::npos) {
+        lua_getglobal(lua, name.data());
+        return 1;
+    }
+    lua_pushvalue(lua, 1);
+    lua_gettable(lua, LUA_GLOBALSINDEX);
     return 1;
 }
 

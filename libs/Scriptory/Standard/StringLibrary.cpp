@@ -2,6 +2,7 @@
 #include "Util/Text.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <climits>
 #include <cmath>
@@ -32,7 +33,13 @@ int lower(lua_State* lua) {
 }
 
 int upper(lua_State* lua) {
-    return returnText(lua, toUpper(checkText(lua, 1)));
+    const std::string_view text = checkText(lua, 1);
+    constexpr std::size_t kShort = 64;  // names, mostly: made on the stack
+    if (text.size() > kShort)
+        return returnText(lua, toUpper(text));
+    std::array<char, kShort> upper;
+    std::ranges::transform(text, upper.begin(), asciiUpper);
+    return returnText(lua, {upper.data(), text.size()});
 }
 
 int substring(lua_State* lua) {
