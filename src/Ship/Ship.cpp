@@ -284,7 +284,7 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         // The lines that the step of the ship and of its formation read: not its name and visibility, its weapons,
         // the factors, which it reads only after one has been written, or the seldom read members at its end.
         const auto* first = reinterpret_cast<const char*>(this);
-        fetch(first, reinterpret_cast<const char*>(&getSobName()) - first);
+        fetch(first, reinterpret_cast<const char*>(&getSobID() + 1) - first);
         const auto* geometry = reinterpret_cast<const char*>(&getWorldBox());
         fetch(geometry, reinterpret_cast<const char*>(&m_shieldRechargeFactor + 1) - geometry);
         break;

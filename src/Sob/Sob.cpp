@@ -18,6 +18,7 @@
 #include "Sob/Volume.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace {
 
@@ -84,6 +85,10 @@ Sob::Sob(SobType type, std::string_view staticName, bool registerNow)
 }
 
 Sob::Sob(SobType type, bool registerNow) : SaveObject(registerNow), m_sobType(type) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    static_assert(offsetof(Sob, m_visibility) % 64 == 0, "an object's visibility starts a line of a ship");
+#pragma clang diagnostic pop
     m_sobVis = createVisual(*this, true);
 }
 

@@ -323,8 +323,9 @@ private:
     const SobStatic* m_sobStatic = nullptr;  // found again by kind and name after a load
 
     SobID m_sobID;
-    std::string m_sobName;
+    // Starts a line, so that what the fog of war and the target checks read of it fills that line alone.
     Visibility m_visibility;
+    std::string m_sobName;
     TrackingList m_trackingSelections;
 
     AABB m_worldBox{};
