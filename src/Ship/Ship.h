@@ -474,16 +474,18 @@ private:
     float m_collectorIdleTime = 0.0f;
     std::unique_ptr<ParadeFormation> m_paradeFormation;
     std::unique_ptr<ParadeFormation> m_rallyPointParadeFormation;
-    std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
     FixedRU m_resources = 0;
     std::int32_t m_lastResourceTypeCollected = 0;
 
     // The step reads no factor while none is written: what it works out from them is kept above.
     MultiplierContainer m_multiplierContainer;
 
-    // Seldom read.
+    // Its list's first and last lie in the line of the factors' marks, which the step reads anyway: a squadron's
+    // retaliation search reads them for each of its ships.
     Selection m_shipsAttacking;
 
+    // Seldom read.
+    std::unique_ptr<HyperspaceInhibitorManager> m_hyperspaceInhibitorManager;
     std::int32_t m_displayedHotkeyGroup = 0;
     std::int32_t m_nbRestrictedHardpoints = 0;
     // The speed and top speed factors that the controller's limits were last worked out from: the limits follow from
