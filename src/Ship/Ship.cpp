@@ -27,6 +27,8 @@
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Save/SaveValue.h"
+#include "Sim/Setup/GameSettings.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sim/ViewEvents.h"
@@ -38,7 +40,10 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
 
 namespace {
 
@@ -107,7 +112,7 @@ const SaveTable Ship::s_fields{
         saveField<&Ship::m_radiationTime>("m_radiationTime", Deterministic),
         saveField<&Ship::m_inChargedDustCloudTime>("m_inChargedDustCloudTime", Deterministic),
         saveField<&Ship::m_multiplierContainer>("m_multiplierContainer", Deterministic | PostLoad),
-        saveField<&Ship::m_firedAtPlayerTime>("m_firedAtPlayerTime", Deterministic),
+        saveCustom<&Ship::saveFiredAtPlayerTimes, &Ship::loadFiredAtPlayerTimes>("m_firedAtPlayerTime", Deterministic),
         saveField<&Ship::m_disabledTime>("m_disabledTime", Deterministic),
         saveField<&Ship::m_displayedHotkeyGroup>("m_displayedHotkeyGroup"),
         saveField<&Ship::m_nbRestrictedHardpoints>("m_nbRestrictedHardpoints"),
@@ -117,6 +122,20 @@ const SaveTable Ship::s_fields{
         saveField<&Ship::m_collectorIdleTime>("m_collectorIdleTime", Deterministic),
     }};
 
+void Ship::saveFiredAtPlayerTimes(SaveGameData& data) const {
+    static_assert(GameSettings::kMaxPlayers <= kFiredAtPlayerSlots, "a slot for every player");
+    data.write(std::vector<float>(m_firedAtPlayerTime.begin(), m_firedAtPlayerTime.begin() + m_firedAtPlayerCount));
+}
+
+void Ship::loadFiredAtPlayerTimes(SaveGameData& data) {
+    std::vector<float> times;
+    data.read(times);
+    saveCheck(times.size() <= kFiredAtPlayerSlots, "times since a ship fired at players");
+    m_firedAtPlayerTime = {};
+    std::ranges::copy(times, m_firedAtPlayerTime.begin());
+    m_firedAtPlayerCount = static_cast<std::uint8_t>(times.size());
+}
+
 // Life cycle
 
 Ship::Ship(std::string_view typeName, Player* owner)
@@ -124,6 +143,15 @@ Ship::Ship(std::string_view typeName, Player* owner)
       m_abilityActive(getShipStatic().abilities),
       m_modifierTargets(std::make_unique<ModifierTargetCache>(getShipStatic().modifierEffects.size())),
       m_nbRestrictedHardpoints(getShipStatic().nbRestrictedHardpoints) {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    // The attackers' list, its first and last after the table of functions, and the factors' marks at the end of
+    // their container share a line.
+    constexpr std::size_t kLine = 64;
+    constexpr std::size_t kAttackers = offsetof(Ship, m_shipsAttacking);
+    static_assert((kAttackers + 3 * sizeof(void*) - 1) / kLine == (kAttackers - 1) / kLine,
+                  "the attackers' list shares the line of the factors' marks");
+#pragma clang diagnostic pop
     getRigidBody()->setDamping(true, true);
     createController();
     createWeapons();
@@ -290,7 +318,6 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         break;
     }
     case UpdateFetch::Parts:
-        fetch(m_firedAtPlayerTime.data(), CacheLine);
         fetch(m_shipController.get(), 2 * CacheLine);
         fetch(getMadState(), CacheLine);
         if (m_hasHardPoints)
@@ -319,7 +346,7 @@ void Ship::updateTimers(float dt) {
     if (countDown(m_shipsAttackingUpdateTime, dt))
         m_shipsAttacking.clear();
     updateCollectorIdleTime(dt);
-    for (float& seconds : m_firedAtPlayerTime)
+    for (float& seconds : std::span(m_firedAtPlayerTime.data(), m_firedAtPlayerCount))
         countDown(seconds, dt);
 }
 

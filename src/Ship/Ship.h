@@ -368,6 +368,10 @@ public:
     void setRestrictedHardpointCount(std::int32_t count) { m_nbRestrictedHardpoints = count; }
 
 private:
+    // Saved as the list they were held in.
+    void saveFiredAtPlayerTimes(SaveGameData& data) const;
+    void loadFiredAtPlayerTimes(SaveGameData& data);
+
     void createController();
     void createWeapons();
     /// Copies the list of weapons into the ship's line, after the list has changed.
@@ -415,6 +419,7 @@ private:
     // Seldom read, in what would be a gap.
     std::uint8_t m_latchPathID = 0;
     bool m_overrideDock = false;
+    std::uint8_t m_firedAtPlayerCount = 0;  // of the slots below in use
     std::unique_ptr<CaptureManager> m_captureManager;
     Squadron* m_pSquadron = nullptr;
 
@@ -429,7 +434,9 @@ private:
     std::unique_ptr<CloakManager> m_cloakManager;
     std::unique_ptr<DefenseFieldManager> m_defenseFieldManager;
     std::unique_ptr<SensorPingManager> m_sensorPingManager;
-    std::vector<float> m_firedAtPlayerTime;  // seconds left, by player index
+    // Seconds left, by player index: in the ship, so that the step counting them down reads no line of their own.
+    static constexpr std::size_t kFiredAtPlayerSlots = 6;  // the game's most players
+    std::array<float, kFiredAtPlayerSlots> m_firedAtPlayerTime{};
     std::array<float, kShieldTypeCount> m_shields{};
     // Seconds left.
     std::array<float, kShieldTypeCount> m_shieldDamageTimers{};

@@ -324,13 +324,13 @@ void Ship::setFiredAtPlayer(int playerIndex) {
     m_recentlyFiredTime = ITweak::i()->ship.battleTimeOutTime;
     if (playerIndex < 0 || playerIndex >= Universe::instance().getPlayerCount())
         return;
-    if (playerIndex >= std::ssize(m_firedAtPlayerTime))
-        m_firedAtPlayerTime.resize(playerIndex + 1);
+    // The slots past the count stay at 0, as a list grown to this player would start them.
+    m_firedAtPlayerCount = std::max(m_firedAtPlayerCount, static_cast<std::uint8_t>(playerIndex + 1));
     m_firedAtPlayerTime[playerIndex] = m_recentlyFiredTime;
 }
 
 bool Ship::hasFiredAtPlayerRecently(int playerIndex) const {
-    return playerIndex >= 0 && playerIndex < std::ssize(m_firedAtPlayerTime) && m_firedAtPlayerTime[playerIndex] > 0.0f;
+    return playerIndex >= 0 && playerIndex < m_firedAtPlayerCount && m_firedAtPlayerTime[playerIndex] > 0.0f;
 }
 
 bool Ship::isTargetOf(const Ship& attacker) const {
