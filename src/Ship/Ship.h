@@ -460,11 +460,10 @@ private:
     // lie in a line that the step does not otherwise read. Not saved: a loaded ship reads them at its first step.
     float m_shieldFactor = 1.0f;
     float m_shieldRechargeFactor = 1.0f;
+    std::int32_t m_numberOfBlockedShots = 0;
 
     // The weapons' stage reads these, and the hardpoints only where the type has some that take weapons.
     std::vector<std::unique_ptr<Weapon>> m_weapons;
-    std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
-    std::int32_t m_numberOfBlockedShots = 0;
     bool m_weaponsFiredLastTurn = false;
     bool m_doingSpecialDeath = false;
     // Set from the type as the hardpoints are made or loaded; true until then, which only costs a walk of the list.
@@ -474,6 +473,8 @@ private:
     // not from the list's own line; null past the last, and all null where there are more.
     static constexpr std::size_t kWeaponsInLine = 3;
     std::array<Weapon*, kWeaponsInLine> m_weaponsInLine{};
+    // Read by the modifier stage only where the type has effects, after the weapons so that these fill one line.
+    std::unique_ptr<ModifierTargetCache> m_modifierTargets;  // never null
 
     // Seldom read: what fills the line up to where the factors lie in it, so that they and what follows share lines
     // as they would without the weapons above.
