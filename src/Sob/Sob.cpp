@@ -88,6 +88,9 @@ Sob::Sob(SobType type, bool registerNow) : SaveObject(registerNow), m_sobType(ty
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
     static_assert(offsetof(Sob, m_visibility) % 64 == 0, "an object's visibility starts a line of a ship");
+    static_assert(offsetof(Sob, m_worldBox) % 64 == 0 &&
+                      offsetof(Sob, m_avoidanceProxy) + sizeof(void*) <= offsetof(Sob, m_worldBox) + 128,
+                  "an object's moving geometry and its entries fill two lines of a ship");
 #pragma clang diagnostic pop
     m_sobVis = createVisual(*this, true);
 }

@@ -327,14 +327,16 @@ private:
     Visibility m_visibility;
     std::string m_sobName;
     TrackingList m_trackingSelections;
+    std::uint32_t m_localFlags = 0;
+    [[maybe_unused]] std::uint32_t m_spare = 0;  // up to the line start below
 
+    // What the step moves and the collision and avoidance entries it sets fill two lines of a ship of their own.
     AABB m_worldBox{};
     OBB m_worldOBB{};
     capsule m_avoidanceCapsule{};
     std::unique_ptr<Collision::Proxy> m_collisionProxy;
     std::unique_ptr<Collision::Proxy> m_avoidanceProxy;
 
-    std::uint32_t m_localFlags = 0;
     std::unique_ptr<MeshInstance> m_meshInstance;
     std::unique_ptr<SobVis> m_sobVis;
     bool m_bAlwaysInRenderList = false;
