@@ -90,6 +90,25 @@ TEST_F(ShipTest, RemembersEnemyAttackersAndTellsWhereTheyAre) {
                  ship.hasFiredAtPlayerRecently(40));
 }
 
+TEST_F(ShipTest, TimesSinceFiringAtEachPlayerCountDownAndLastThroughALoad) {
+    game.start();
+    spawnShip("Kor_Carrier", 0);
+    Ship* ship = game.squadron("Kor_Carrier").getFirstShip();
+    ship->setFiredAtPlayer(1);  // the slot before it stays unset
+    EXPECT_FALSE(ship->hasFiredAtPlayerRecently(0));
+    game.step();
+    ship->setFiredAtPlayer(0);  // a step later
+    game.saveAndLoad();
+    ship = game.squadron("Kor_Carrier").getFirstShip();
+    EXPECT_TRUE(ship->hasFiredAtPlayerRecently(0) && ship->hasFiredAtPlayerRecently(1));
+    EXPECT_FALSE(ship->hasFiredAtPlayerRecently(2));
+
+    ASSERT_TRUE(game.runUntil([&] { return !ship->hasFiredAtPlayerRecently(1); }, 60s));
+    EXPECT_TRUE(ship->hasFiredAtPlayerRecently(0));
+    game.step();
+    EXPECT_FALSE(ship->hasFiredAtPlayerRecently(0));
+}
+
 TEST_F(ShipTest, TheEnginesFollowTheSpeedFactorsStepByStep) {
     game.start();
     Ship& ship = spawnShip("Kor_Scout", 0);
