@@ -258,8 +258,8 @@ bool Scriptory::Get(const LuaKey& key, bool& out) const {
     return pop(m_lua, out);
 }
 
-// A number is true unless 0; any other value that is there is true. No lookup in a script's state has effects, so one
-// serves for both questions.
+// A number is true unless 0; any other value that is there is true. Asking twice gave the same value twice, so one
+// lookup serves for both questions.
 bool Scriptory::IsTrue(const LuaKey& key) const {
     pushEntry(key);
     bool isTrue = !lua_isnil(m_lua, -1);
