@@ -15,7 +15,7 @@ public:
     /// `cellSize` in metres; a larger battle gets larger cells rather than more than a bounded number of them.
     PlaneGrid(std::span<const vector3> points, float cellSize);
     /// Holds no points.
-    PlaneGrid() = default;
+    PlaneGrid() : PlaneGrid({}, 1.0f) {}
 
     /// Becomes what PlaneGrid(points, cellSize) would be, keeping the room it has, so that a grid made anew at every
     /// look at the map takes no memory after the first.

@@ -110,10 +110,11 @@ TEST(PlaneGrid, FindsAtLeastWhatAWalkFindsInTheListsOrder) {
 }
 
 TEST(PlaneGrid, AnEmptyListFindsNothing) {
-    const PlaneGrid grid({}, 100.0f);
-    std::vector<std::uint32_t> found{7};
-    grid.findNear({}, 1000.0f, found);
-    EXPECT_TRUE(found.empty());
+    for (const PlaneGrid& grid : {PlaneGrid({}, 100.0f), PlaneGrid()}) {
+        std::vector<std::uint32_t> found{7};
+        grid.findNear({}, 1000.0f, found);
+        EXPECT_TRUE(found.empty());
+    }
 }
 
 TEST(PlaneGrid, AGridRefilledFindsWhatAFreshOneFinds) {
