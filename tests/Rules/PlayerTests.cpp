@@ -79,10 +79,12 @@ TEST(Players, TheSquadronCountsFollowEveryTypeAwakeOrAsleepAsTheyComeAndGoAndAft
         std::map<std::uint32_t, int> byTypeKey;
         for (const SquadronList* squadrons : {&player.getOwnedSquadrons(), &player.getSleepingSquadrons()}) {
             for (const Squadron* squadron : *squadrons) {
+                ++byTypeKey[squadron->getTypeKey()];
                 const SobStatic* type = SobStatic::findOrLoadById(SobType::Ship, squadron->getTypeKey());
+                if (!type)
+                    continue;
                 ++byFamily[type->getUnitCapsFamily()];
                 ++byShipType[type->getUnitCapsShipType()];
-                ++byTypeKey[squadron->getTypeKey()];
             }
         }
         for (const auto& [family, count] : byFamily)
@@ -100,10 +102,23 @@ TEST(Players, TheSquadronCountsFollowEveryTypeAwakeOrAsleepAsTheyComeAndGoAndAft
         squadrons.push_back(&game.spawn(type, 0, {static_cast<float>(squadrons.size()) * 800.0f, 0, 0}));
     squadrons[4]->putToSleep();
     EXPECT_EQ(expectCounts("spawned"), 3u);
+    {
+        // A squadron without ships keeps a key that names no type; it counts by that key alone.
+        Squadron keyless;
+        Player& player = game.player(0);
+        player.getSleepingSquadrons().add(&keyless);
+        EXPECT_EQ(player.countSquadronsOfTypeKey(keyless.getTypeKey()), 1);
+        EXPECT_EQ(expectCounts("with a keyless squadron"), 4u);
+    }
+    EXPECT_EQ(expectCounts("keyless squadron gone"), 3u);
 
+    const std::uint32_t scout = squadrons[0]->getTypeKey();
+    const std::uint32_t fighter = squadrons[2]->getTypeKey();
     squadrons[0]->setHealth(0.0f);
     squadrons[2]->setHealth(0.0f);
-    game.step(5);
+    const Player& player = game.player(0);
+    EXPECT_TRUE(game.runUntil([&] { return player.countSquadronsOfTypeKey(fighter) == 1; }, 10s));
+    EXPECT_EQ(player.countSquadronsOfTypeKey(scout), 2) << "a lost scout is gone";
     EXPECT_EQ(expectCounts("after losses"), 3u);
     game.saveAndLoad();
     EXPECT_EQ(expectCounts("loaded"), 3u);
