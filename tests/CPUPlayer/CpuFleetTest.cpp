@@ -103,6 +103,64 @@ TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {
     EXPECT_THAT(enemy, testing::ElementsAre(Squadrons{&raider, &wingman}, Squadrons{&straggler}));
 }
 
+// A second look, after squadrons have left, finds what a first look would: nothing of the lists, grids and areas it
+// keeps between looks lingers, though the first listed the enemies of every area.
+TEST_F(CpuFleet, ALookAfterTheWorldChangedFindsTheAreasThatAFirstLookWould) {
+    startPassive();
+    std::vector<Squadron*> own;
+    std::vector<Squadron*> enemies;
+    for (int i = 0; i < 8; ++i) {
+        const float x = 30000.0f * static_cast<float>(i);
+        own.push_back(&game.spawn("Drk_BeamFrigate", kCpu, {x, 0, 0}));
+        enemies.push_back(&game.spawn(i % 2 ? "Kor_Corvette" : "Kor_Fighter", kHuman, {x + 1000.0f, 0, 500.0f}));
+        enemies.push_back(&game.spawn("Kor_AssaultFrigate", kHuman, {x - 800.0f, 200.0f, -600.0f}));
+    }
+    AllianceAnalysis& kept = *cpu().common().allianceAnalysis;
+    kept.update();
+    for (const Squadron* squadron : own)
+        ASSERT_TRUE(kept.areaOf(*squadron));
+    ASSERT_EQ(kept.getFriendlyAreas().size(), own.size());
+    for (std::size_t i = 0; i < own.size(); ++i) {
+        EXPECT_FALSE(kept.getFriendlyAreas()[i].enemies.empty()) << i;
+        if (i % 3 != 1)
+            own[i]->putToSleep();
+    }
+    for (std::size_t i = 0; i < enemies.size(); i += 3)
+        enemies[i]->putToSleep();
+
+    kept.update();
+    AllianceAnalysis fresh(cpu().common());
+    fresh.update();
+    const auto fieldsOf = [](const MilitaryValues& v) {
+        return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
+    };
+    const auto expectSame = [&](const std::vector<AnalysisArea>& got, const std::vector<AnalysisArea>& want,
+                                const char* side) {
+        ASSERT_EQ(got.size(), want.size()) << side;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].centre.x, want[i].centre.x) << side << i;
+            EXPECT_EQ(got[i].centre.y, want[i].centre.y) << side << i;
+            EXPECT_EQ(got[i].centre.z, want[i].centre.z) << side << i;
+            EXPECT_EQ(got[i].radius, want[i].radius) << side << i;
+            EXPECT_EQ(got[i].own, want[i].own) << side << i;
+            EXPECT_EQ(got[i].enemies, want[i].enemies) << side << i;
+            EXPECT_EQ(fieldsOf(got[i].ownValues), fieldsOf(want[i].ownValues)) << side << i;
+            EXPECT_EQ(fieldsOf(got[i].enemyValues), fieldsOf(want[i].enemyValues)) << side << i;
+        }
+    };
+    EXPECT_EQ(kept.getFriendlyAreas().size(), 3u);
+    expectSame(kept.getFriendlyAreas(), fresh.getFriendlyAreas(), "friendly ");
+    expectSame(kept.getEnemyAreas(), fresh.getEnemyAreas(), "enemy ");
+    for (std::size_t i = 1; i < own.size(); i += 3) {
+        const AnalysisArea* got = kept.areaOf(*own[i]);
+        const AnalysisArea* want = fresh.areaOf(*own[i]);
+        ASSERT_TRUE(got && want) << i;
+        EXPECT_EQ(got->enemies, want->enemies) << i;
+        EXPECT_FALSE(got->enemies.empty()) << i;
+    }
+    expectSame(kept.getFriendlyAreas(), fresh.getFriendlyAreas(), "listed friendly ");
+}
+
 TEST_F(CpuFleet, TargetsKeepTheirIdsAndTheOrderThatRemovalsLeave) {
     startPassive();
     FleetTargetTracker tracker(cpu().common());
