@@ -8,12 +8,16 @@
 
 #include <gmock/gmock.h>
 
+#include <arpa/inet.h>
 #include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
+#include <netinet/in.h>
 #include <regex>
 #include <sstream>
+#include <stdexcept>
+#include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
 
@@ -22,11 +26,33 @@ using namespace std::chrono_literals;
 namespace {
 
 /// A port of its own for every test, so that test programs running at once do not meet.
+/// Whether nothing on this machine holds the UDP port now.
+bool isFree(int port) {
+    const int probe = socket(AF_INET, SOCK_DGRAM, 0);
+    if (probe < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_port = htons(static_cast<std::uint16_t>(port));
+    const bool bound = bind(probe, reinterpret_cast<const sockaddr*>(&address), sizeof(address)) == 0;
+    close(probe);
+    return bound;
+}
+
+/// A port to host a game on: one that is free, below the ports that the system hands out to outgoing links (other
+/// programs on the machine, and the relays of the games under test, take those at any moment).
 int freshPort() {
-    static int next = 20000 + int(getpid() % 20000) * 2;
-    if (next == Tessarel::kDiscoveryPort)  // where the local network's games are told, not a game's own port
-        ++next;
-    return next++;
+    constexpr int kFirst = 20000;
+    constexpr int kLast = 32000;
+    static int next = kFirst + int(getpid() % ((kLast - kFirst) / 2)) * 2;
+    for (int tried = 0; tried <= kLast - kFirst; ++tried) {
+        const int port = next;
+        next = next < kLast ? next + 1 : kFirst;
+        if (port != Tessarel::kDiscoveryPort && isFree(port))
+            return port;
+    }
+    throw std::runtime_error("No free port to host a game on.");
 }
 
 std::vector<std::string> lines(const std::string& text) {
