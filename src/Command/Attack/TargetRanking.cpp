@@ -68,17 +68,22 @@ private:
     float m_priority = 0.0f;
 };
 
-/// The parts of the rank that weigh most, which are all that most targets need to be turned down.
-Rank leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, Priorities& priorities,
-                   const ITweak::CombatInfo& tuning) {
+/// The parts of the rank that weigh most, which are all that most targets need to be turned down. Null where the
+/// priority alone turns the target down: against a living best that is not being captured, a worse band loses
+/// whether or not the target is being captured, and finding that out reads the target's capture manager.
+std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, Priorities& priorities,
+                                  const ITweak::CombatInfo& tuning, const Rank& best) {
     const vector3 toTarget = target.getPosition() - from;
     const float distance = toTarget.length();
-    return {.target = &target,
-            .beingCaptured = isBeingCapturedByFriend(target, attacker),
-            .priorityBand =
-                toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target)),
-            .distance = distance,
-            .toTarget = toTarget};
+    const int priorityBand =
+        toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target));
+    if (best.target && !best.beingCaptured && priorityBand > best.priorityBand && best.target->getHealth() > 0.0f)
+        return std::nullopt;
+    return Rank{.target = &target,
+                .beingCaptured = isBeingCapturedByFriend(target, attacker),
+                .priorityBand = priorityBand,
+                .distance = distance,
+                .toTarget = toTarget};
 }
 
 void completeRank(Rank& rank, const Sob* preferred, const ITweak::CombatInfo& tuning) {
@@ -130,9 +135,10 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
         Sob& target = *targets[place];
         if (!mayBeat(target, best))
             continue;
-        Rank rank = leadingRankOf(target, attacker, from, priorities, tuning);
-        if (!mayBeat(rank, best))
+        std::optional<Rank> leading = leadingRankOf(target, attacker, from, priorities, tuning, best);
+        if (!leading || !mayBeat(*leading, best))
             continue;
+        Rank& rank = *leading;
         completeRank(rank, preferred, tuning);
         if (!best.target || isBetter(rank, best, attacker))
             best = rank;
