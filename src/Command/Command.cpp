@@ -70,23 +70,56 @@ bool Command::isValidTarget(const Sob& sob, const TargetTest& test) {
 }
 
 bool Command::isTargetable(const Sob& sob) {
-    if (sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace())
-        return false;
+    return isPresent(sob) && hasTargetFamily(sob.getSobStatic());
+}
+
+bool Command::isPresent(const Sob& sob) {
+    return !(sob.isDead() || sob.getHealth() <= 0.0f || sob.isSleeping() || sob.isInHyperspace());
+}
+
+bool Command::hasTargetFamily(const SobStatic& type) {
     // An order may name anything, also what has no attack family at all, or one that the family list lacks.
-    const std::int32_t attackFamily = sob.getSobStatic().AttackFamily;
+    const std::int32_t attackFamily = type.AttackFamily;
     if (attackFamily == kNoFamily)
         return false;
     const Family* family = FamilyList::instance().attack.get(attackFamily);
     return family && family->numParam != 0;
 }
 
-bool Command::passes(const Sob& sob, const TargetTest& test) {
+namespace {
+
+/// passes(), with `isFriend` answering for an owner whether it is allied with the test's player.
+bool passesWith(const Sob& sob, const Command::TargetTest& test, auto isFriend) {
     if (test.seenOnly && !sob.getVisibility().isSeenBy(test.player))
         return false;
     if (test.forced)
         return true;
     const Player* owner = sob.getOwner();
-    return !owner || !AllianceManager::areAllied(owner->getIndex(), test.player);
+    return !owner || !isFriend(*owner);
+}
+
+}  // namespace
+
+bool Command::passes(const Sob& sob, const TargetTest& test) {
+    return passesWith(
+        sob, test, [&test](const Player& owner) { return AllianceManager::areAllied(owner.getIndex(), test.player); });
+}
+
+bool Command::TargetJudge::operator()(const Sob& sob) {
+    if (!isPresent(sob))
+        return false;
+    if (const SobStatic* type = &sob.getSobStatic(); type != m_type) {
+        m_type = type;
+        m_typeHasFamily = hasTargetFamily(*type);
+    }
+    return m_typeHasFamily && passesWith(sob, m_test, [this](const Player& owner) {
+               if (!m_known || &owner != m_owner) {
+                   m_owner = &owner;
+                   m_ownerIsFriend = AllianceManager::areAllied(owner.getIndex(), m_test.player);
+                   m_known = true;
+               }
+               return m_ownerIsFriend;
+           });
 }
 
 bool Command::mayMoveWithoutStopping() const {

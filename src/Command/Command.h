@@ -7,7 +7,9 @@
 #include "Sim/Save/SaveObject.h"
 
 class BaseCommandStaticInfo;
+class Player;
 class Sob;
+class SobStatic;
 class Squadron;
 
 /// What a squadron is doing: a small state machine that steers the squadron's formations until it is complete.
@@ -71,6 +73,22 @@ public:
     /// Whether the squadron may shoot at the object: one that is there, alive, seen and not a friend's.
     bool isValidTarget(const Sob& sob) const;
     static bool isValidTarget(const Sob& sob, const TargetTest& test);
+    /// isValidTarget() with one test for a long run of targets. It asks the family list once for each run of targets
+    /// of one type, and whether an owner is a friend once for each run of one owner, as the targets of a search
+    /// mostly come: the families and alliances stay as they are while a run is judged.
+    class TargetJudge {
+    public:
+        explicit TargetJudge(const TargetTest& test) : m_test(test) {}
+        bool operator()(const Sob& sob);
+
+    private:
+        TargetTest m_test;
+        const SobStatic* m_type = nullptr;
+        bool m_typeHasFamily = false;
+        const Player* m_owner = nullptr;
+        bool m_ownerIsFriend = false;
+        bool m_known = false;
+    };
     /// Friends are valid targets too.
     virtual bool isForcedAttack() const { return false; }
 
@@ -91,5 +109,8 @@ private:
     bool mayMoveWithoutStopping() const;
     /// The part of isValidTarget() that asks nothing of the command.
     static bool isTargetable(const Sob& sob);
+    /// The parts of isTargetable() that ask of the object, and of its type.
+    static bool isPresent(const Sob& sob);
+    static bool hasTargetFamily(const SobStatic& type);
     static bool passes(const Sob& sob, const TargetTest& test);
 };

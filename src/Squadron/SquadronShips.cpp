@@ -354,8 +354,8 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;
     case RetaliationMode::Never: break;
     }
-    const Command::TargetTest test = m_pActiveCommand->getTargetTest();
-    targets.keepIf([&test](const Sob* sob) { return Command::isValidTarget(*sob, test); });
+    Command::TargetJudge isValid(m_pActiveCommand->getTargetTest());
+    targets.keepIf([&isValid](const Sob* sob) { return isValid(*sob); });
     targets.storeInto(out);
 }
 

@@ -3,6 +3,7 @@
 #include "Command/Attack/MineFields.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
@@ -255,6 +256,48 @@ TEST(Attacking, ATargetIsALivingShipInSightThatIsNotOnesOwnEvenWithoutAnOwner) {
     EXPECT_TRUE(command.isValidTarget(ownerless));
     enemy.setHealth(0.0f);
     EXPECT_FALSE(command.isValidTarget(enemy));
+}
+
+// A judge of a long run remembers the last owner and type it met: whichever of them take turns, and after an alliance
+// has changed, it must answer as the plain question does.
+TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Ship& enemy = *game.spawn("Drk_Collector", 1, {0, 300, 300}).getFirstShip();
+    Ship& otherType = *game.spawn("Drk_Scout", 1, {-300, 300, 300}).getFirstShip();
+    Ship& own = *game.spawn("Kor_Collector", 0, {0, 300, -300}).getFirstShip();
+    Ship& ownOfEnemyType = *game.spawn("Drk_Collector", 0, {0, -300, -300}).getFirstShip();
+    Ship& ownerless = *game.spawn("Drk_Collector", 1, {300, 300, 0}).getFirstShip();
+    Ship& dead = *game.spawn("Drk_Collector", 1, {-300, 300, 0}).getFirstShip();
+    ownerless.setOwner(nullptr);
+    ASSERT_TRUE(game.run(2s));
+    dead.setHealth(0.0f);
+    ASSERT_TRUE(fighters.getActiveCommand());
+    const Command& command = *fighters.getActiveCommand();
+    const std::vector<const Sob*> run = {&enemy, &otherType, &own, &enemy,     &ownOfEnemyType, &ownerless, &dead,
+                                         &dead,  &own,       &own, &otherType, &ownerless,      &enemy};
+    const auto judged = [&] {
+        Command::TargetJudge judge(command.getTargetTest());
+        std::vector<bool> answers;
+        for (const Sob* sob : run)
+            answers.push_back(judge(*sob));
+        return answers;
+    };
+    const auto asked = [&] {
+        std::vector<bool> answers;
+        for (const Sob* sob : run)
+            answers.push_back(command.isValidTarget(*sob));
+        return answers;
+    };
+    EXPECT_EQ(judged(), asked());
+    EXPECT_EQ(std::ranges::count(asked(), true), 7);
+    AllianceManager::instance().formAlliance(0, 1);
+    AllianceManager::instance().formAlliance(1, 0);
+    ASSERT_TRUE(AllianceManager::areAllied(0, 1));
+    EXPECT_EQ(judged(), asked());
+    EXPECT_EQ(std::ranges::count(asked(), true), 2);  // what has no owner
 }
 
 TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
