@@ -77,9 +77,10 @@ void Formation::queuePathToGoal() {
     };
     const vector3 extents = getBoundingExtents();
     const vector3 end = m_originalGoal.m_position.getPosition();
-    const std::vector<vector3> path =
-        planFormationPath(*this, widen(std::max(extents.x, extents.z)), widen(extents.y),
-                          getLeadShip()->getShipStatic().MinimalFamilyToFindPathAround, getPosition(), end);
+    // Hundreds of plans in a step of move orders: the points' room is kept for the next.
+    thread_local std::vector<vector3> path;
+    planFormationPath(*this, widen(std::max(extents.x, extents.z)), widen(extents.y),
+                      getLeadShip()->getShipStatic().MinimalFamilyToFindPathAround, getPosition(), end, path);
 
     for (std::size_t i = 1; i < path.size(); ++i) {
         FormationTargetInfo& goal = queueGoal(m_originalGoal);

@@ -182,8 +182,8 @@ private:
 
 }  // namespace
 
-std::vector<vector3> planFormationPath(const Formation& formation, float halfWidth, float halfHeight,
-                                       std::int32_t minimalFamily, const vector3& start, const vector3& end) {
+void planFormationPath(const Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
+                       const vector3& start, const vector3& end, std::vector<vector3>& path) {
     // Hundreds of plans a step: the finder's lists keep their room from one plan to the next.
     thread_local PathFinder finder;
     finder.restart(ITweak::i()->avoidance.extraAvoidanceDistance);
@@ -198,5 +198,5 @@ std::vector<vector3> planFormationPath(const Formation& formation, float halfWid
         else
             gatherer.gatherAvoidanceBoxes();
     }
-    return finder.findPath(start, end).points;
+    path = finder.findPath(start, end, std::move(path)).points;
 }

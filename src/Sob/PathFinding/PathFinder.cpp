@@ -109,6 +109,10 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) 
     return findPath(start, end, m_obstacles.size());
 }
 
+PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::vector<vector3> room) const {
+    return findPath(start, end, m_obstacles.size(), false, std::move(room));
+}
+
 // Every ship steering round its neighbours asks this every step: the points' storage is kept for the next.
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())

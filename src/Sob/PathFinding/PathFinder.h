@@ -53,6 +53,8 @@ public:
     bool hasObstacles() const { return !m_obstacles.empty(); }
 
     Path findPath(const vector3& start, const vector3& end) const;
+    /// The same, with the points kept in `room`, whose storage may come from an earlier path.
+    Path findPath(const vector3& start, const vector3& end, std::vector<vector3> room) const;
     /// The point to steer for to get round the nearest obstacle; nothing when the way is clear.
     std::optional<vector3> nextPoint(const vector3& start, const vector3& end) const;
     /// Where the way round the nearest obstacle leads into its neighbour, makes one obstacle of the two, and so on.
