@@ -108,10 +108,16 @@ class SobSet {
 public:
     explicit SobSet(std::size_t expected) : m_slots(std::bit_ceil(std::max<std::size_t>(expected * 2, 64)), nullptr) {}
 
+    /// Room for `count` members in all, so that adding them rehashes the set no more than once.
+    void reserve(std::size_t count) {
+        if (2 * count > m_slots.size())
+            rehash(std::bit_ceil(2 * count));
+    }
+
     /// False for one already there.
     bool insert(const Sob* sob) {
         if (2 * (m_size + 1) > m_slots.size())
-            grow();
+            rehash(m_slots.size() * 2);
         for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1)) {
             if (m_slots[slot] == sob)
                 return false;
@@ -135,8 +141,8 @@ private:
         return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
     }
 
-    void grow() {
-        std::vector<const Sob*> old(m_slots.size() * 2, nullptr);
+    void rehash(std::size_t slots) {
+        std::vector<const Sob*> old(slots, nullptr);
         old.swap(m_slots);
         m_size = 0;
         for (const Sob* sob : old)
@@ -167,6 +173,8 @@ public:
         for (Sob* sob : sobs)
             add(sob);
     }
+    /// Makes room for this many more, so that adding them rehashes the set no more than once.
+    void expect(std::size_t count) { m_seen.reserve(m_sobs.size() + count); }
     void addAttackersOf(const auto& sobs) {
         for (const Sob* sob : sobs)
             if (const Ship* ship = sob->asShip())
@@ -343,6 +351,7 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     switch (Tactics::getRetaliationMode(tactics)) {
     case RetaliationMode::NearbyEnemies:
         findNearby(*this, Relation::Enemy, nearby);
+        targets.expect(nearby.size());
         targets.add(nearby);
         targets.addAttackersOf(m_Ships);
         break;
