@@ -259,10 +259,10 @@ TEST(Attacking, ATargetIsALivingShipInSightThatIsNotOnesOwnEvenWithoutAnOwner) {
 }
 
 // A judge of a long run remembers the last owner and type it met: whichever of them take turns, and after an alliance
-// has changed, it must answer as the plain question does.
+// has changed, it must answer as the plain question does. A rock in sight is of a family that no one may attack.
 TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
     TestGame game;
-    game.start();
+    game.start(R"(addAsteroid("Asteroid_2", {300, -300, 0}, 100, 0, 0, 0, 0))");
     Squadron& fighters = game.spawn("Kor_Fighter", 0);
     fighters.setTactics(TacticsType::Passive);
     Ship& enemy = *game.spawn("Drk_Collector", 1, {0, 300, 300}).getFirstShip();
@@ -272,12 +272,14 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
     Ship& ownerless = *game.spawn("Drk_Collector", 1, {300, 300, 0}).getFirstShip();
     Ship& dead = *game.spawn("Drk_Collector", 1, {-300, 300, 0}).getFirstShip();
     ownerless.setOwner(nullptr);
+    const Sob& rock = *game.universe().getAwakeTypeList(SobType::Asteroid).front();
     ASSERT_TRUE(game.run(2s));
     dead.setHealth(0.0f);
     ASSERT_TRUE(fighters.getActiveCommand());
     const Command& command = *fighters.getActiveCommand();
-    const std::vector<const Sob*> run = {&enemy, &otherType, &own, &enemy,     &ownOfEnemyType, &ownerless, &dead,
-                                         &dead,  &own,       &own, &otherType, &ownerless,      &enemy};
+    const std::vector<const Sob*> run = {&enemy,     &otherType, &own,       &enemy, &ownOfEnemyType,
+                                         &ownerless, &rock,      &dead,      &dead,  &own,
+                                         &own,       &otherType, &ownerless, &rock,  &enemy};
     const auto judged = [&] {
         Command::TargetJudge judge(command.getTargetTest());
         std::vector<bool> answers;
