@@ -1,6 +1,10 @@
 #include "Rules/Players/Player.h"
 #include "Ship/GodFlag.h"
 #include "Ship/Motion/ShipController.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveTable.h"
+#include "Sim/Save/SaveValue.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Resource/Resource.h"
 #include "Support/Game/FlightTest.h"
 
@@ -107,6 +111,31 @@ TEST_F(ShipTest, TimesSinceFiringAtEachPlayerCountDownAndLastThroughALoad) {
     EXPECT_TRUE(ship->hasFiredAtPlayerRecently(0));
     game.step();
     EXPECT_FALSE(ship->hasFiredAtPlayerRecently(0));
+}
+
+// Saved files hold the times as the list of players up to the last one fired at that they were once kept in.
+TEST_F(ShipTest, TimesSinceFiringAtEachPlayerAreSavedAsTheListOfThePlayersUpToTheLastFiredAt) {
+    game.start();
+    Ship& ship = spawnShip("Kor_Scout", 0);
+    const SaveFieldDesc* field = Ship::s_fields.findField("m_firedAtPlayerTime", nullptr);
+    ASSERT_TRUE(field);
+    const auto bytesOf = [](const auto& write) {
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        data.beginSave(SaveMode::Full);
+        write(data);
+        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+    };
+    const auto expectSavedAs = [&](const std::vector<float>& times) {
+        EXPECT_EQ(bytesOf([&](SaveGameData& data) { field->save(ship, data); }),
+                  bytesOf([&](SaveGameData& data) { data.write(times); }))
+            << times.size();
+    };
+    const float timeOut = ITweak::i()->ship.battleTimeOutTime;
+    expectSavedAs({});
+    ship.setFiredAtPlayer(1);
+    expectSavedAs({0.0f, timeOut});
+    ship.setFiredAtPlayer(0);
+    expectSavedAs({timeOut, timeOut});
 }
 
 TEST_F(ShipTest, TheEnginesFollowTheSpeedFactorsStepByStep) {

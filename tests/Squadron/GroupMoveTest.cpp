@@ -110,6 +110,22 @@ TEST_F(GroupMove, FamiliesInterleavedInTheListKeepToTheirWallsAndRowsRunLeftToRi
     }
 }
 
+// Squadrons level with each other across the heading keep the order of the list among themselves, in a full row and in
+// the row after it.
+TEST_F(GroupMove, SquadronsLevelInARowKeepTheirOrderInTheList) {
+    game.start();
+    SquadronList list;
+    const float places[] = {600, -600, 600, -600, 0, 300, 300};
+    for (std::size_t i = 0; i < std::size(places); ++i)
+        list.add(&game.spawn("Kor_Fighter", 0, {places[i], 0, 2000.0f * static_cast<float>(i)}));
+    for (const auto& [one, other] : {std::pair(0, 2), std::pair(1, 3), std::pair(5, 6)})
+        ASSERT_EQ(list[one]->getPosition().x, list[other]->getPosition().x) << one << " " << other;
+    std::vector<const Squadron*> order;
+    for (const Destination& slot : layOut(list))
+        order.push_back(slot.squadron);
+    EXPECT_THAT(order, testing::ElementsAre(list[1], list[3], list[4], list[0], list[2], list[5], list[6]));
+}
+
 TEST_F(GroupMove, EachClusterHasCorridorsOfItsOwn) {
     game.start();
     SquadronList list = spawnAbreast("Kor_Fighter", 2, -20000);
