@@ -25,7 +25,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-/// A port of its own for every test, so that test programs running at once do not meet.
 /// Whether nothing on this machine holds the UDP port now.
 bool isFree(int port) {
     const int probe = socket(AF_INET, SOCK_DGRAM, 0);
@@ -40,8 +39,9 @@ bool isFree(int port) {
     return bound;
 }
 
-/// A port to host a game on: one that is free, below the ports that the system hands out to outgoing links (other
-/// programs on the machine, and the relays of the games under test, take those at any moment).
+/// A port of its own for every test to host a game on, so that test programs running at once do not meet: one that is
+/// free, below the ports that the system hands out to outgoing links (other programs on the machine, and the relays of
+/// the games under test, take those at any moment).
 int freshPort() {
     constexpr int kFirst = 20000;
     constexpr int kLast = 32000;

@@ -6,7 +6,7 @@
 #include <map>
 #include <vector>
 
-/// Counts one player's squadrons by unit-caps family and ship type, anew only after the lists have changed.
+/// Counts one player's squadrons by unit-caps family, ship type and type key, anew only after the lists have changed.
 class SquadronCensus final : private SquadronList::Observer {
 public:
     /// The lists must outlive the census.
@@ -40,6 +40,6 @@ private:
     SquadronList& m_sleeping;
     std::map<int, int> m_byFamily;
     std::map<int, int> m_byShipType;
-    std::vector<TypeTally> m_tallies;  ///< Kept between recounts for its storage alone.
+    std::vector<TypeTally> m_tallies;  ///< As the last recount left them; kept for their storage too.
     bool m_stale = true;
 };
