@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 class Sob;
@@ -70,6 +71,8 @@ public:
     void add(Sob* sob);
     /// For a sob that is known not to be a member.
     void append(Sob* sob);
+    /// For sobs that are distinct and of which none is a member.
+    void appendDistinct(std::span<Sob* const> sobs);
     void insertAt(const_iterator position, Sob* sob);
     bool remove(const Sob* sob);
     /// Returns the position to examine next.

@@ -239,6 +239,17 @@ void Selection::append(Sob* sob) {
     store(end(), sob);
 }
 
+// Without observers nobody can add while these are stored, so none of them can already be here.
+void Selection::appendDistinct(std::span<Sob* const> sobs) {
+    if (!m_observers.empty()) {
+        for (Sob* sob : sobs)
+            append(sob);
+        return;
+    }
+    for (Sob* sob : sobs)
+        store(end(), sob);
+}
+
 // Only as far as it is cheap to know: a long selection without an index takes the caller at its word. Should the word
 // be broken, the member's tracking list still stays whole, only the order in which it leaves its selections may
 // differ.

@@ -152,8 +152,7 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
         ~Nesting() { --depth; }
     } nesting{++depth};
     collectSobsInRadius(found, relations, lists, centre, radius, playerIndex, seenOnly);
-    for (Sob* sob : found)
-        out.append(sob);
+    out.appendDistinct(found);  // each object is in one list, and once in it
     return !out.empty();
 }
 
