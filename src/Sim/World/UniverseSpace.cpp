@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -159,13 +160,18 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
 bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly) const {
     RelationCache relationTo(playerIndex);
-    const auto collect = [&](const auto& sobs) {
+    const auto collect = [&](const auto& list) {
+        // Copied, so that the test of each object reads nothing but the object, whatever the calls for those that
+        // pass may touch.
+        const std::span sobs(list.begin(), list.end());
+        const vector3 here = centre;
+        const float reachSq = square(radius);
         for (std::size_t i = 0; i < sobs.size(); ++i) {
             // The objects lie apart in memory, and most are only measured: their centres are asked for early.
             if (i + kSobsAhead < sobs.size())
                 __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
             auto* const sob = sobs[i];  // a ship of the index tells its owner without a virtual call
-            if (!(distanceSq(sob->getGeometricCentre(), centre) < square(radius)))
+            if (!(distanceSq(sob->getGeometricCentre(), here) < reachSq))
                 continue;
             const Player* owner = sob->getOwner();
             const Relation relation = relationTo.of(owner);
