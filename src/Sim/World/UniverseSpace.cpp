@@ -166,20 +166,26 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
         const std::span sobs(list.begin(), list.end());
         const vector3 here = centre;
         const float reachSq = square(radius);
-        for (std::size_t i = 0; i < sobs.size(); ++i) {
-            // The objects lie apart in memory, and most are only measured: their centres are asked for early.
-            if (i + kSobsAhead < sobs.size())
-                __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
-            auto* const sob = sobs[i];  // a ship of the index tells its owner without a virtual call
+        // Written out in both walks below. A ship of the index tells its owner without a virtual call.
+        const auto consider = [&](auto* const sob) __attribute__((always_inline)) {
             if (!(distanceSq(sob->getGeometricCentre(), here) < reachSq))
-                continue;
+                return;
             const Player* owner = sob->getOwner();
             const Relation relation = relationTo.of(owner);
             if (!includes(relations, relation))
-                continue;
+                return;
             if (relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex)))
                 out.push_back(sob);
+        };
+        // The objects lie apart in memory, and most are only measured: their centres are asked for early, while
+        // there are objects ahead.
+        std::size_t i = 0;
+        for (; i + kSobsAhead < sobs.size(); ++i) {
+            __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
+            consider(sobs[i]);
         }
+        for (; i < sobs.size(); ++i)
+            consider(sobs[i]);
     };
 
     out.clear();
