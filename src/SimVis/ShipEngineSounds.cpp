@@ -37,6 +37,21 @@ ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
     return visual ? &visual->getEngineSounds() : nullptr;
 }
 
+/// The entry of the type's patch list for each slot; null where it names none. Found once an upkeep, in one walk of
+/// the list, for every slot's use: the list is the type's, and a reload of the type fills it anew.
+using SlotPatches = std::array<const ShipPatch*, ShipVis::EngineSounds::kSlotCount>;
+
+SlotPatches slotPatches(const Ship& ship) {
+    SlotPatches entries{};
+    for (const auto& [slot, entry] : ship.getSobStatic().shipPatchList) {
+        if (slot >= static_cast<std::int32_t>(entries.size()))
+            break;
+        if (slot >= 0)
+            entries[static_cast<std::size_t>(slot)] = &entry;
+    }
+    return entries;
+}
+
 vector3 soundPlace(const Ship& ship, const ShipPatch& entry, int boundJoint) {
     const JointTree* joints = ship.getSobStatic().getJointTree();
     const int jointIndex = entry.jointIndex >= 0 ? entry.jointIndex : boundJoint;
@@ -49,30 +64,26 @@ vector3 soundPlace(const Ship& ship, const ShipPatch& entry, int boundJoint) {
 }
 
 /// Where the slot's sound is heard: its joint, or the ship's centre.
-vector3 soundPlace(const Ship& ship, const ShipVis::EngineSounds& engine, int slot) {
-    const auto& patches = ship.getSobStatic().shipPatchList;
-    const auto entry = patches.find(slot);
-    return entry == patches.end() ? ship.getPosition() : soundPlace(ship, entry->second, engine.joints[slot]);
+vector3 soundPlace(const Ship& ship, const ShipVis::EngineSounds& engine, const SlotPatches& entries, int slot) {
+    const ShipPatch* entry = entries[static_cast<std::size_t>(slot)];
+    return entry ? soundPlace(ship, *entry, engine.joints[slot]) : ship.getPosition();
 }
 
 void followShip(const Ship& ship, SoundEntityHandle sound, const vector3& place) {
-    SoundManager& sounds = *SoundManager::instance();
-    sounds.setWorldSoundPosition(sound, place);
-    sounds.setWorldSoundVelocity(sound, ship.getVelocity());
-    sounds.setWorldSoundHeading(sound, ship.getOrientation().forward());
+    SoundManager::instance()->setWorldSoundMotion(sound, place, ship.getVelocity(), ship.getOrientation().forward());
 }
 
 /// Gives the handle of the sound that it started, if any.
-SoundEntityHandle startEngineSound(const Ship& ship, ShipVis::EngineSounds& engine, int slot) {
-    const auto& patches = ship.getSobStatic().shipPatchList;
-    const auto entry = patches.find(slot);
-    if (entry == patches.end())
+SoundEntityHandle startEngineSound(const Ship& ship, ShipVis::EngineSounds& engine, const SlotPatches& entries,
+                                   int slot) {
+    const ShipPatch* entry = entries[static_cast<std::size_t>(slot)];
+    if (!entry)
         return {};
-    const PatchHandle& patch = soundPatch(entry->second.patch);
+    const PatchHandle& patch = soundPatch(entry->patch);
     if (!patch)
         return {};
     const SoundEntityHandle sound =
-        SoundManager::instance()->addWorldSound(patch, soundPlace(ship, entry->second, engine.joints[slot]));
+        SoundManager::instance()->addWorldSound(patch, soundPlace(ship, *entry, engine.joints[slot]));
     if (sound)
         engine.playing[slot] = sound;
     return sound;
@@ -84,19 +95,20 @@ void stopEngineSound(ShipVis::EngineSounds& engine, int slot) {
 }
 
 /// Moves a playing sound with the ship, or stops it while the ship is not seen.
-void keepUp(const Ship& ship, ShipVis::EngineSounds& engine, int slot, bool hidden) {
+void keepUp(const Ship& ship, ShipVis::EngineSounds& engine, const SlotPatches& entries, int slot, bool hidden) {
     if (hidden)
         stopEngineSound(engine, slot);
     else
-        followShip(ship, engine.playing[slot], soundPlace(ship, engine, slot));
+        followShip(ship, engine.playing[slot], soundPlace(ship, engine, entries, slot));
 }
 
 }  // namespace
 
 void startEngineSounds(const Ship& ship) {
     if (ShipVis::EngineSounds* engine = engineSoundsOf(ship)) {
+        const SlotPatches entries = slotPatches(ship);
         for (const int slot : kSteadySlots)
-            startEngineSound(ship, *engine, slot);
+            startEngineSound(ship, *engine, entries, slot);
     }
 }
 
@@ -105,6 +117,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
     if (!engine)
         return;
     const bool hidden = !isSeenByLocalPlayer(ship);
+    const SlotPatches entries = slotPatches(ship);
     if (ship.getController()) {
         const float main = getMainEngineOutput(ship);
         const float yaw = std::abs(getYawEngineOutput(ship));
@@ -126,11 +139,11 @@ void updateEngineSounds(const Ship& ship, float dt) {
             engine->quietTime = 0.0f;
             for (const int slot : kRunningSlots) {
                 if (engine->playing[slot]) {
-                    keepUp(ship, *engine, slot, hidden);
+                    keepUp(ship, *engine, entries, slot, hidden);
                 } else if (ranFor + dt > kSoundDelay) {
                     if (!hidden) {
-                        if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
-                            followShip(ship, sound, soundPlace(ship, *engine, slot));
+                        if (const SoundEntityHandle sound = startEngineSound(ship, *engine, entries, slot))
+                            followShip(ship, sound, soundPlace(ship, *engine, entries, slot));
                     }
                     engine->runTime = 0.0f;
                 } else if (slot == kRunningSlots.back()) {
@@ -141,10 +154,10 @@ void updateEngineSounds(const Ship& ship, float dt) {
     }
     for (const int slot : kSteadySlots) {
         if (engine->playing[slot]) {
-            keepUp(ship, *engine, slot, hidden);
+            keepUp(ship, *engine, entries, slot, hidden);
         } else if (!hidden) {
-            if (const SoundEntityHandle sound = startEngineSound(ship, *engine, slot))
-                followShip(ship, sound, soundPlace(ship, *engine, slot));
+            if (const SoundEntityHandle sound = startEngineSound(ship, *engine, entries, slot))
+                followShip(ship, sound, soundPlace(ship, *engine, entries, slot));
         }
     }
 }

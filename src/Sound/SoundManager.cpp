@@ -376,6 +376,21 @@ void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& 
     }
 }
 
+void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
+                                       const vector3& heading) {
+    const auto found = m_worldSounds.find(sound.id);
+    if (found == m_worldSounds.end())
+        return;
+    WorldSound& kept = found->second;
+    kept.position = position;
+    kept.velocity = velocity;
+    kept.pitch = enginePitch(velocity.length());
+    kept.heading = heading;
+    // The engine is told in the order of the three setters.
+    if (m_engine)
+        m_engine->setMotion(kept.channel, position, velocity, kept.pitch, heading);
+}
+
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
     if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
         found->second.paused = paused;

@@ -93,6 +93,9 @@ public:
     void setWorldSoundPosition(SoundEntityHandle sound, const vector3& position);
     void setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity);
     void setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading);
+    /// The three above at once, for a sound that follows a moving object every step: the sound is found once.
+    void setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
+                             const vector3& heading);
     void setWorldSoundPaused(SoundEntityHandle sound, bool paused);
 
     // Speech.

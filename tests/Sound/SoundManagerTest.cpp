@@ -105,6 +105,55 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
 }
 
+// A sound that follows a ship is told where it is, how it moves and which way it faces in one call. It sounds as one
+// told the same in three calls, both at once and when it comes back into hearing on a new voice from what it was
+// last told.
+TEST(SoundManager, AWorldSoundMovedInOneCallSoundsAsOneMovedInThree) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const auto level = [&] {
+        for (int frame = 0; frame < 20; ++frame) {  // past its fade-in
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            sound->update();
+        }
+        float heard = -1.0f;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+            if (engine.isPositioned(channel))
+                heard = engine.gain(channel);
+        return heard;
+    };
+    // The level as moved, and again once its voice was taken and given back.
+    const auto levelsMoved = [&](bool inOneCall, const vector3& heading) {
+        const SoundEntityHandle hum = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {0, 0, 3000});
+        const vector3 place{400, 0, 900}, velocity{0, 0, 120};
+        if (inOneCall) {
+            sound->setWorldSoundMotion(hum, place, velocity, heading);
+        } else {
+            sound->setWorldSoundPosition(hum, place);
+            sound->setWorldSoundVelocity(hum, velocity);
+            sound->setWorldSoundHeading(hum, heading);
+        }
+        const float moved = level();
+        sound->setOtherSoundsEnabled(false);
+        level();
+        sound->setOtherSoundsEnabled(true);
+        const std::pair levels{moved, level()};
+        sound->removeWorldSound(hum);
+        level();
+        return levels;
+    };
+    const auto inThree = levelsMoved(false, {0, 0, -5});  // facing the ear: the softest of its cone
+    ASSERT_GT(inThree.first, 0.0f);
+    EXPECT_FLOAT_EQ(inThree.second, inThree.first);
+    EXPECT_LT(inThree.first, levelsMoved(false, {0, 0, 5}).first);
+    const auto inOne = levelsMoved(true, {0, 0, -5});
+    EXPECT_FLOAT_EQ(inOne.first, inThree.first);
+    EXPECT_FLOAT_EQ(inOne.second, inThree.second);
+    sound->setWorldSoundMotion({}, {}, {}, {});  // a stale handle is ignored
+}
+
 // An engine is loudest from behind, where its exhaust points, softer from the side and softest from ahead; a patch
 // without cones sounds the same whichever way it faces.
 TEST(SoundManager, AWorldSoundFacesTheWayItsHeadingPoints) {

@@ -138,7 +138,8 @@ std::optional<vector3> getJointPosition(const SobWithMesh& sob, const JointNode*
         return std::nullopt;
     if (space == JointSpace::Model)
         return joint->getPosition();
-    return getInterpolatedOrientation(sob) * joint->getPosition() + getInterpolatedPosition(sob);
+    const InterpolSobData& drawn = getInterpolData(sob);  // the view's record of the object is found once
+    return drawn.getOrientation() * joint->getPosition() + drawn.getPosition();
 }
 
 std::optional<matrix3> getJointOrientation(const SobWithMesh& sob, const JointNode* joint, JointSpace space) {

@@ -644,6 +644,24 @@ void SoundEngine::setPitch(SoundChannel channel, float pitch) {
         alSourcef(voice->source, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
 }
 
+void SoundEngine::setMotion(SoundChannel channel, const vector3& position, const vector3& velocity, float pitch,
+                            const vector3& heading) {
+    Voice* voice = voiceOf(channel);
+    if (!voice)
+        return;
+    voice->position = position;
+    if (voice->positioned) {
+        alSource3f(voice->source, AL_POSITION, position.x, position.y, position.z);
+        alSource3f(voice->source, AL_VELOCITY, velocity.x, velocity.y, velocity.z);
+    }
+    alSourcef(voice->source, AL_PITCH, std::clamp(pitch, 0.5f, 2.0f));
+    if (!voice->positioned)
+        return;
+    const float length = heading.length();
+    voice->heading = length > 0.0f ? heading * (1.0f / length) : vector3{};
+    applyGain(*voice);
+}
+
 void SoundEngine::setVolume(SoundChannel channel, float volume) {
     if (Voice* voice = voiceOf(channel)) {
         voice->volume = std::clamp(volume, 0.0f, 1.0f);

@@ -86,6 +86,9 @@ public:
     void setHeading(SoundChannel channel, const vector3& heading);
     /// 1 plays as recorded; held within 0.5 to 2.
     void setPitch(SoundChannel channel, float pitch);
+    /// As setPosition, setVelocity, setPitch and setHeading one after the other, with the channel found once.
+    void setMotion(SoundChannel channel, const vector3& position, const vector3& velocity, float pitch,
+                   const vector3& heading);
     void setVolume(SoundChannel channel, float volume);
     void setChannelPaused(SoundChannel channel, bool paused);
     void stop(SoundChannel channel, float fade);
