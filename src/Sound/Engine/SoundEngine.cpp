@@ -167,10 +167,12 @@ SoundEngine::Voice* SoundEngine::voiceOf(SoundChannel channel) const {
 float SoundEngine::loudness(const Voice& voice) const {
     if (!voice.positioned)
         return 1.0f;
-    const SoundPatch& patch = *voice.patch.get();
-    const float loud =
-        VoicePicker::loudnessAt((voice.position - m_listener).length(), patch.minDistance, patch.maxDistance);
-    return (voice.forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud) * coneGain(voice);
+    return loudnessAt(*voice.patch.get(), voice.position, voice.forced) * coneGain(voice);
+}
+
+float SoundEngine::loudnessAt(const SoundPatch& patch, const vector3& position, bool forced) const {
+    const float loud = VoicePicker::loudnessAt((position - m_listener).length(), patch.minDistance, patch.maxDistance);
+    return forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
 }
 
 float SoundEngine::coneGain(const Voice& voice) const {
@@ -295,11 +297,6 @@ SoundChannel SoundEngine::play(const Request& request) {
     const std::string& sample = patch->samples[request.sample];
     const bool streamed = patch->kind != SoundKind::Effect;
 
-    Voice probe;
-    probe.patch = request.patch;
-    probe.positioned = request.positioned;
-    probe.position = request.position;
-    probe.forced = request.forced;
     std::size_t index = 0;
     float audible = 0.0f;
     if (streamed) {
@@ -313,7 +310,9 @@ SoundChannel SoundEngine::play(const Request& request) {
                     ((first.generation == 0 || (second.generation != 0 && first.fade <= second.fade)) ? 0 : 1);
         }
     } else {
-        audible = VoicePicker::audibility(loudness(probe) * patch->volume * request.volume, patch->priority);
+        // A new sound faces nowhere yet, so its cones leave it as loud as its distance makes it.
+        const float loud = request.positioned ? loudnessAt(*patch, request.position, request.forced) : 1.0f;
+        audible = VoicePicker::audibility(loud * patch->volume * request.volume, patch->priority);
         const auto picked = m_picker.pick(audible, patch, patch->maxVoices);
         if (!picked)
             return kNoSoundChannel;

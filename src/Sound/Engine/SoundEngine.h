@@ -111,6 +111,8 @@ private:
     SoundEngine();
     Voice* voiceOf(SoundChannel channel) const;
     float loudness(const Voice& voice) const;
+    /// A positioned sound's loudness by its distance alone, before its cones.
+    float loudnessAt(const SoundPatch& patch, const vector3& position, bool forced) const;
     float coneGain(const Voice& voice) const;
     void applyGain(Voice& voice);
     void movePauseFade(Voice& voice, float elapsed);
