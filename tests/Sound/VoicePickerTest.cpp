@@ -52,3 +52,50 @@ TEST(VoicePicker, APatchAtItsLimitReplacesOnlyItsOwnQuieterSound) {
     EXPECT_FALSE(picker.pick(0.0f, &explosion, 2));  // silent sounds take nothing
     EXPECT_GT(VoicePicker::audibility(0.5f, 90), VoicePicker::audibility(0.5f, 10));
 }
+
+// Sounds without a voice ask again every frame, for patches in turn, while voices are taken, freed and grow louder
+// or softer between the asks: each answer is the one that a picker which has never been asked before gives.
+TEST(VoicePicker, AnswersFollowEveryChangeOfTheVoices) {
+    constexpr std::size_t Voices = 6;
+    VoicePicker picker(Voices);
+    std::vector<std::pair<float, const void*>> voices(Voices);  // what the picker was told, with no memory of asks
+    int patches[6] = {};
+    unsigned state = 12345;
+    const auto draw = [&](unsigned range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    int answered = 0;
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t voice = draw(Voices);
+        const float level = static_cast<float>(draw(100)) / 100.0f;
+        switch (draw(3)) {
+        case 0:
+            voices[voice] = {level, &patches[draw(3)]};
+            picker.assign(voice, level, voices[voice].second);
+            break;
+        case 1:
+            voices[voice] = {};
+            picker.free(voice);
+            break;
+        default:
+            if (voices[voice].second) {
+                voices[voice].first = level;
+                picker.setAudibility(voice, level);
+            }
+        }
+        VoicePicker fresh(Voices);
+        for (std::size_t index = 0; index < Voices; ++index)
+            if (voices[index].second)
+                fresh.assign(index, voices[index].first, voices[index].second);
+        for (int ask = 0; ask < 12; ++ask) {
+            const void* patch = &patches[draw(6)];
+            const float audible = static_cast<float>(draw(100)) / 100.0f;
+            const int limit = 1 + static_cast<int>(draw(3));
+            const auto answer = picker.pick(audible, patch, limit);
+            EXPECT_EQ(answer, fresh.pick(audible, patch, limit)) << "round " << round << " ask " << ask;
+            answered += answer.has_value();
+        }
+    }
+    EXPECT_GT(answered, 400);  // the voices are neither all free nor all out of reach
+}

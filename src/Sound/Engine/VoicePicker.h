@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <optional>
 #include <vector>
@@ -24,7 +25,10 @@ public:
     std::optional<std::size_t> pick(float audibility, const void* patch, int patchVoices) const;
     void assign(std::size_t voice, float audibility, const void* patch);
     void free(std::size_t voice);
-    void setAudibility(std::size_t voice, float audibility) { m_voices[voice].audibility = audibility; }
+    void setAudibility(std::size_t voice, float audibility) {
+        m_voices[voice].audibility = audibility;
+        ++m_changes;
+    }
 
     std::size_t size() const { return m_voices.size(); }
     bool isBusy(std::size_t voice) const { return m_voices[voice].patch != nullptr; }
@@ -35,5 +39,21 @@ private:
         float audibility = 0.0f;
         const void* patch = nullptr;  // identity only; null for a free voice
     };
+    /// What a pick for a patch learns from the voices, whatever the new sound's audibility. Every sound that lost
+    /// its voice asks again each frame, and between their asks the voices seldom change: the surveys of the last few
+    /// patches asked for are kept while the voices stay as they were.
+    struct Survey {
+        const void* patch = nullptr;
+        std::size_t changes = 0;  // of the voices when it was made
+        int samePatch = 0;
+        std::optional<std::size_t> free;
+        std::optional<std::size_t> weakest;
+        std::optional<std::size_t> weakestOfPatch;
+    };
+    const Survey& surveyFor(const void* patch) const;
+
     std::vector<Voice> m_voices;
+    std::size_t m_changes = 1;  // counts every change of the voices; 0 is no survey's
+    mutable std::array<Survey, 4> m_surveys;
+    mutable std::size_t m_nextSurvey = 0;  // the one to replace
 };
