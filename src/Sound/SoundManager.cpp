@@ -399,6 +399,11 @@ void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
     }
 }
 
+std::optional<vector3> SoundManager::getWorldSoundPosition(SoundEntityHandle sound) const {
+    const auto found = m_worldSounds.find(sound.id);
+    return found == m_worldSounds.end() ? std::nullopt : std::optional(found->second.position);
+}
+
 SoundChannel SoundManager::startSpeech(std::string_view path) {
     if (!m_engine || !m_speechEnabled || path.empty())
         return kNoSoundChannel;

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -97,6 +98,8 @@ public:
     void setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
                              const vector3& heading);
     void setWorldSoundPaused(SoundEntityHandle sound, bool paused);
+    /// Where the sound was last placed; nothing for a stale handle. For tests.
+    std::optional<vector3> getWorldSoundPosition(SoundEntityHandle sound) const;
 
     // Speech.
     /// Plays the patch as a spoken line, without a position.

@@ -5,11 +5,14 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "Rules/Players/Player.h"
+#include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
 #include "Sim/SoundPatchID.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/CameraCommand.h"
+#include "SimVis/ShipVis.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Sob.h"
 #include "Sound/Engine/SoundEngine.h"
 #include "Sound/SoundEventHandler.h"
@@ -24,6 +27,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <thread>
 
 TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
@@ -53,6 +57,39 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_EQ(speech.text, u"The enemy ship is ours.");
     ASSERT_EQ(speech.lines.size(), 1u);
     EXPECT_GT(speech.lines[0].duration, 1.0f);
+}
+
+// A ship's running engines are heard from its first nozzle, wherever the ship flies, as it is drawn.
+TEST(BattleSound, EngineSoundsGoWithTheirShips) {
+    TestApp game;
+    ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
+    const SoundManager& sound = *SoundManager::instance();
+    int followed = 0;
+    float farthest = 0.0f;  // that a ship flew while its sound was followed
+    std::map<const Ship*, vector3> firstHeard;
+    for (int frame = 0; frame < 400; ++frame) {
+        ASSERT_TRUE(game.runFrames(1));
+        if (game.app().getMode() != AppObj::Mode::Game)
+            continue;
+        for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship)) {
+            const Ship& ship = static_cast<const Ship&>(*sob);
+            auto* visual = static_cast<ShipVis*>(ship.getSobVis());
+            const SoundEntityHandle engine = visual ? visual->getEngineSounds().playing[0] : SoundEntityHandle{};
+            const std::optional<vector3> heard = sound.getWorldSoundPosition(engine);
+            if (!heard)
+                continue;
+            const JointNode* nozzle = ship.findJoint("EngineNozzle1");
+            ASSERT_TRUE(nozzle);
+            const vector3 drawn = getJointPosition(ship, nozzle, JointSpace::World).value();
+            // The sound was placed within the step; the picture may have moved on by a step since.
+            EXPECT_LT((*heard - drawn).length(), ship.getVelocity().length() * 0.25f + 1.0f) << frame;
+            ++followed;
+            const vector3 first = firstHeard.emplace(&ship, *heard).first->second;
+            farthest = std::max(farthest, (*heard - first).length());
+        }
+    }
+    EXPECT_GT(followed, 100);
+    EXPECT_GT(farthest, 100.0f);
 }
 
 // The first shots and explosions of a battle play from memory: their samples were decoded as the level loaded.
