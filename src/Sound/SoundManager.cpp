@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -180,8 +181,8 @@ void SoundManager::update() {
         }
     }
     // A world sound that lost its voice, to louder ones or to distance, asks again as it comes back into hearing.
-    for (auto& [id, sound] : m_worldSounds) {
-        if (sound.paused || !m_otherSoundsEnabled || m_engine->isPlaying(sound.channel))
+    for (WorldSound& sound : m_worldSounds) {
+        if (sound.removed || sound.paused || !m_otherSoundsEnabled || m_engine->isPlaying(sound.channel))
             continue;
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         m_engine->setVelocity(sound.channel, sound.velocity);
@@ -231,7 +232,7 @@ void SoundManager::setMusicEnabled(bool enabled) {
 void SoundManager::stopAllSounds() {
     if (m_engine)
         m_engine->stopAll();
-    for (auto& [id, sound] : m_worldSounds)
+    for (WorldSound& sound : m_worldSounds)
         sound.channel = kNoSoundChannel;
     m_speech = kNoSoundChannel;
     m_queueDelay = -1.0f;
@@ -329,7 +330,8 @@ SoundEntityHandle SoundManager::addWorldSound(const PatchHandle& patch, const ve
     if (!m_engine || !patch)
         return {};
     const std::uint32_t id = m_nextWorldSound++;
-    WorldSound& sound = m_worldSounds[id];
+    m_worldSoundIds.push_back(id);
+    WorldSound& sound = m_worldSounds.emplace_back();
     sound.patch = patch;
     sound.position = position;
     // Under a movie it waits, silent, for the other sounds to come back.
@@ -338,50 +340,88 @@ SoundEntityHandle SoundManager::addWorldSound(const PatchHandle& patch, const ve
     return {id};
 }
 
+SoundManager::WorldSound* SoundManager::findWorldSound(SoundEntityHandle sound) {
+    return const_cast<WorldSound*>(std::as_const(*this).findWorldSound(sound));
+}
+
+const SoundManager::WorldSound* SoundManager::findWorldSound(SoundEntityHandle sound) const {
+    const std::vector<std::uint32_t>& ids = m_worldSoundIds;
+    if (ids.empty() || sound.id < ids.front() || sound.id > ids.back())
+        return nullptr;
+    // Ids only grow: a sound lies no further into the list than its id is from the first one's, and
+    // no nearer than that less the ids between them that are gone. While few went, that leaves few to search.
+    const std::size_t offset = sound.id - ids.front();
+    const std::size_t gone = std::size_t{ids.back() - ids.front()} + 1 - ids.size();
+    const auto first = ids.begin() + static_cast<std::ptrdiff_t>(offset > gone ? offset - gone : 0);
+    const auto last = ids.begin() + static_cast<std::ptrdiff_t>(std::min(offset, ids.size() - 1) + 1);
+    const auto at = std::lower_bound(first, last, sound.id);
+    if (at == last || *at != sound.id)
+        return nullptr;
+    const WorldSound& found = m_worldSounds[static_cast<std::size_t>(at - ids.begin())];
+    return found.removed ? nullptr : &found;
+}
+
 void SoundManager::removeWorldSound(SoundEntityHandle sound) {
-    const auto found = m_worldSounds.find(sound.id);
-    if (found == m_worldSounds.end())
+    WorldSound* found = findWorldSound(sound);
+    if (!found)
         return;
-    stopChannel(found->second.channel, kShortFade);
-    m_worldSounds.erase(found);
+    stopChannel(found->channel, kShortFade);
+    *found = {};
+    found->removed = true;
+    // The gaps are swept out once they are half the list, in one pass that keeps the order.
+    if (++m_removedWorldSounds * 2 <= m_worldSounds.size())
+        return;
+    std::size_t kept = 0;
+    for (std::size_t index = 0; index < m_worldSounds.size(); ++index) {
+        if (m_worldSounds[index].removed)
+            continue;
+        if (kept != index) {
+            m_worldSoundIds[kept] = m_worldSoundIds[index];
+            m_worldSounds[kept] = std::move(m_worldSounds[index]);
+        }
+        ++kept;
+    }
+    m_worldSoundIds.resize(kept);
+    m_worldSounds.resize(kept);
+    m_removedWorldSounds = 0;
 }
 
 bool SoundManager::isWorldSoundValid(SoundEntityHandle sound) const {
-    return m_worldSounds.contains(sound.id);
+    return findWorldSound(sound) != nullptr;
 }
 
 void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3& position) {
-    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
-        found->second.position = position;
-        updateChannelPosition(found->second.channel, position);
+    if (WorldSound* found = findWorldSound(sound)) {
+        found->position = position;
+        updateChannelPosition(found->channel, position);
     }
 }
 
 void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {
-    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
-        found->second.velocity = velocity;
-        found->second.pitch = enginePitch(velocity.length());
+    if (WorldSound* found = findWorldSound(sound)) {
+        found->velocity = velocity;
+        found->pitch = enginePitch(velocity.length());
         if (m_engine) {
-            m_engine->setVelocity(found->second.channel, velocity);
-            m_engine->setPitch(found->second.channel, found->second.pitch);
+            m_engine->setVelocity(found->channel, velocity);
+            m_engine->setPitch(found->channel, found->pitch);
         }
     }
 }
 
 void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& heading) {
-    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
-        found->second.heading = heading;
+    if (WorldSound* found = findWorldSound(sound)) {
+        found->heading = heading;
         if (m_engine)
-            m_engine->setHeading(found->second.channel, heading);
+            m_engine->setHeading(found->channel, heading);
     }
 }
 
 void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
                                        const vector3& heading) {
-    const auto found = m_worldSounds.find(sound.id);
-    if (found == m_worldSounds.end())
+    WorldSound* found = findWorldSound(sound);
+    if (!found)
         return;
-    WorldSound& kept = found->second;
+    WorldSound& kept = *found;
     kept.position = position;
     kept.velocity = velocity;
     kept.pitch = enginePitch(velocity.length());
@@ -392,16 +432,16 @@ void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& p
 }
 
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
-    if (const auto found = m_worldSounds.find(sound.id); found != m_worldSounds.end()) {
-        found->second.paused = paused;
+    if (WorldSound* found = findWorldSound(sound)) {
+        found->paused = paused;
         if (m_engine)
-            m_engine->setChannelPaused(found->second.channel, paused);
+            m_engine->setChannelPaused(found->channel, paused);
     }
 }
 
 std::optional<vector3> SoundManager::getWorldSoundPosition(SoundEntityHandle sound) const {
-    const auto found = m_worldSounds.find(sound.id);
-    return found == m_worldSounds.end() ? std::nullopt : std::optional(found->second.position);
+    const WorldSound* found = findWorldSound(sound);
+    return found ? std::optional(found->position) : std::nullopt;
 }
 
 SoundChannel SoundManager::startSpeech(std::string_view path) {

@@ -161,8 +161,11 @@ private:
         vector3 heading;
         float pitch = 1.0f;
         bool paused = false;
+        bool removed = false;  // a gap in the list, until the gaps are swept out
         SoundChannel channel = kNoSoundChannel;
     };
+    WorldSound* findWorldSound(SoundEntityHandle sound);
+    const WorldSound* findWorldSound(SoundEntityHandle sound) const;
 
     SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
                        bool loop = false);
@@ -176,7 +179,11 @@ private:
     std::unique_ptr<SoundEngine> m_engine;
     // Sound has its own random numbers: drawing from the game's would change the simulation.
     RandomStream m_random;
-    std::map<std::uint32_t, WorldSound> m_worldSounds;
+    // The world sounds in the order they were added, which is the order of their ids, with their ids apart: sounds
+    // that follow ships are found every step, and a search of the ids alone reads little memory.
+    std::vector<std::uint32_t> m_worldSoundIds;
+    std::vector<WorldSound> m_worldSounds;
+    std::size_t m_removedWorldSounds = 0;
     std::uint32_t m_nextWorldSound = 1;
     SoundChannel m_speech = kNoSoundChannel;
     PatchHandle m_queuedMusic;

@@ -105,6 +105,45 @@ TEST(SoundManager, WorldSoundsLoopAndFollowTheirOwner) {
     EXPECT_FALSE(sound->isWorldSoundValid(engine));
 }
 
+// Sounds come and go in any order, as ships are built and die: each handle finds its own sound until it is removed,
+// and none after, however many went before it.
+TEST(SoundManager, EachWorldSoundIsFoundByItsHandleUntilItIsRemoved) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    const PatchHandle hum("sfx/engine_loop");
+    std::vector<std::pair<SoundEntityHandle, float>> kept, removed;  // with where each was placed
+    const auto add = [&](int count) {
+        for (int index = 0; index < count; ++index) {
+            const float x = static_cast<float>(kept.size() + removed.size()) * 10.0f;
+            kept.emplace_back(sound->addWorldSound(hum, {x, 0, 1e6f}), x);
+            ASSERT_TRUE(kept.back().first);
+        }
+    };
+    const auto check = [&](const char* when) {
+        for (const auto& [handle, x] : kept) {
+            EXPECT_TRUE(sound->isWorldSoundValid(handle)) << when;
+            EXPECT_EQ(sound->getWorldSoundPosition(handle), vector3(x, 0, 1e6f)) << when;
+        }
+        for (const auto& [handle, x] : removed) {
+            EXPECT_FALSE(sound->isWorldSoundValid(handle)) << when;
+            sound->setWorldSoundMotion(handle, {}, {}, {});  // ignored
+        }
+    };
+    add(40);
+    for (const std::size_t step : {3u, 2u, 1u}) {  // a few from everywhere, then every other, then all but two
+        for (std::size_t index = kept.size() - 1; index > 1; index -= std::min(step, index - 1)) {
+            sound->removeWorldSound(kept[index].first);
+            removed.push_back(kept[index]);
+            kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(index));
+            check("as they go");
+        }
+        add(12);
+        check("after new ones");
+    }
+    sound->removeWorldSound(removed.front().first);  // twice: nothing happens
+    check("at the end");
+}
+
 // A sound that follows a ship is told where it is, how it moves and which way it faces in one call. It sounds as one
 // told the same in three calls, both at once and when it comes back into hearing on a new voice from what it was
 // last told.
