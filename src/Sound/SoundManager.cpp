@@ -141,7 +141,7 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
     if (!m_engine || !data)
         return kNoSoundChannel;
     SoundEngine::Request request;
-    request.patch = patch;
+    request.patch = &patch;
     request.positioned = positioned;
     request.position = position;
     request.forced = forced;
@@ -185,6 +185,8 @@ void SoundManager::update() {
         if (sound.removed || sound.paused || !m_otherSoundsEnabled || m_engine->isPlaying(sound.channel))
             continue;
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
+        if (sound.channel == kNoSoundChannel)
+            continue;  // still out of hearing, or outdone by louder sounds
         m_engine->setVelocity(sound.channel, sound.velocity);
         m_engine->setPitch(sound.channel, sound.pitch);
         m_engine->setHeading(sound.channel, sound.heading);

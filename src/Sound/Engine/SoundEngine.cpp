@@ -291,7 +291,7 @@ bool SoundEngine::holdsSample(const std::string& path) const {
 }
 
 SoundChannel SoundEngine::play(const Request& request) {
-    const SoundPatch* patch = request.patch.get();
+    const SoundPatch* patch = request.patch ? request.patch->get() : nullptr;
     if (!patch || request.sample >= patch->samples.size())
         return kNoSoundChannel;
     const std::string& sample = patch->samples[request.sample];
@@ -323,7 +323,7 @@ SoundChannel SoundEngine::play(const Request& request) {
     if (!streamed)
         m_picker.assign(index, audible, patch);
 
-    voice.patch = request.patch;
+    voice.patch = *request.patch;
     voice.sample = sample;
     voice.positioned = request.positioned;
     voice.position = request.position;

@@ -32,8 +32,8 @@ public:
     static constexpr float kSpeedOfSound = 4000.0f;
 
     struct Request {
-        PatchHandle patch;
-        std::size_t sample = 0;  // index into the patch's samples
+        const PatchHandle* patch = nullptr;  // the caller's, held for the call; the voice keeps a handle of its own
+        std::size_t sample = 0;              // index into the patch's samples
         bool positioned = false;
         vector3 position;
         bool forced = false;
