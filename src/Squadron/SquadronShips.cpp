@@ -85,11 +85,8 @@ bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& 
     return true;
 }
 
-/// As Squadron::collectNearby() leaves an untracked selection without a kept order, cheaper.
-void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
-    out.clear();
-    if (!searchRetaliationRange(squadron, relations, out))
-        return;
+/// Drops what allies want, as Squadron::collectNearby() does, from a list without a kept order.
+void dropWantedByAllies(const Squadron& squadron, std::vector<Sob*>& out) {
     const int player = squadron.getPlayerIndex();
     // The search has just read the front of each object, which tells a ship; the capture manager lies further on.
     constexpr std::size_t kCandidatesAhead = 8;
@@ -101,6 +98,26 @@ void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>&
     const bool gates = FormHyperspaceGateCommand::anyExist();
     removeUnordered(
         out, [&](const Sob* sob) { return isWantedByAllies(*sob, player, gates); }, fetchAhead);
+}
+
+/// As Squadron::collectNearby() leaves an untracked selection without a kept order, cheaper.
+void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
+    out.clear();
+    if (searchRetaliationRange(squadron, relations, out))
+        dropWantedByAllies(squadron, out);
+}
+
+/// Whether any of them is a ship with attackers.
+bool anyAttacked(const std::vector<Sob*>& sobs) {
+    constexpr std::size_t kAhead = 8;
+    for (std::size_t place = 0; place < sobs.size(); ++place) {
+        if (place + kAhead < sobs.size())
+            if (const Ship* ahead = sobs[place + kAhead]->asShip())
+                __builtin_prefetch(&ahead->getAttackers());
+        if (const Ship* ship = sobs[place]->asShip(); ship && ship->isUnderAttack())
+            return true;
+    }
+    return false;
 }
 
 /// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.
@@ -357,8 +374,13 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         break;
     case RetaliationMode::AttackersOfFriends:
         targets.addAttackersOf(m_Ships);
-        findNearby(*this, Relation::Friendly, nearby);
-        targets.addAttackersOf(nearby);
+        // Only the attackers of the friends found count: when none of them has any, it matters not which of them
+        // allies want, and asking that reads a further line of each.
+        nearby.clear();
+        if (searchRetaliationRange(*this, Relation::Friendly, nearby) && anyAttacked(nearby)) {
+            dropWantedByAllies(*this, nearby);
+            targets.addAttackersOf(nearby);
+        }
         break;
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;
     case RetaliationMode::Never: break;

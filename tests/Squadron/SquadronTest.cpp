@@ -211,6 +211,51 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
     }
 }
 
+// Defending, a squadron skips asking what allies want of the friends near while none of them is under attack; once
+// any is, wherever it lies among them, the finds must be what the plain search gives, a friend that allies want left
+// out.
+TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    std::vector<Ship*> friends;
+    std::vector<Ship*> enemies;
+    for (int i = 0; i < 12; ++i) {
+        const float along = 300.0f * static_cast<float>(i - 6);
+        friends.push_back(game.spawn("Kor_Collector", 0, {along, 0, 600}).getFirstShip());
+        Squadron& enemy = game.spawn("Drk_Collector", 1, {along, 0, 1500});
+        enemy.setTactics(TacticsType::Passive);
+        enemies.push_back(enemy.getFirstShip());
+    }
+    game.run(2s);
+    ASSERT_TRUE(fighters.getActiveCommand());
+
+    const auto plainly = [&] {
+        Selection out(Selection::Untracked);
+        for (const Sob* ship : fighters.getShips())
+            out.addSelection(ship->asShip()->getAttackers());
+        Selection nearby(Selection::Untracked);
+        fighters.collectNearby(nearby, Relation::Friendly);
+        for (const Sob* sob : nearby)
+            if (const Ship* ship = sob->asShip())
+                out.addSelection(ship->getAttackers());
+        out.keepIf([&](const Sob* sob) { return fighters.getActiveCommand()->isValidTarget(*sob); });
+        return out.snapshot();
+    };
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
+    for (const std::size_t i : {11u, 0u, 5u}) {  // one at a time, at either end and between
+        friends[i]->onAttackedBy(*enemies[i]);
+        EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), Contains(enemies[i])) << i;
+        EXPECT_EQ(retaliationTargets(fighters, TacticsType::Defensive), plainly()) << i;
+    }
+
+    for (Ship* ship : friends)
+        ship->forgetAttackers();
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
+    fighters.getFirstShip()->onAttackedBy(*enemies[7]);  // its own attackers, with no friend attacked
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), ElementsAre(enemies[7]));
+}
+
 // The searches ask whether allies want a find once for every find, and the sifted and the plain searches agree.
 TEST_F(Squadrons, RetaliationPassesOverWhatAlliesAreCapturing) {
     game.start();
