@@ -177,21 +177,30 @@ class TargetsInTheMaking {
 public:
     explicit TargetsInTheMaking(const Selection& start)
         : m_sobs(start.begin(), start.end()), m_startSize(start.size()), m_ordered(start.hasFlag(Selection::Ordered)),
-          m_seen(start.size() + 128) {
-        for (const Sob* sob : m_sobs)
-            m_seen.insert(sob);
-    }
+          m_seen(0) {}
 
     void add(Sob* sob) {
-        if (m_seen.insert(sob))
+        if (m_seenFrom < m_sobs.size())
+            catchUpSeen(1);
+        if (m_seen.insert(sob)) {
             m_sobs.push_back(sob);
+            ++m_seenFrom;
+        }
     }
     void add(const auto& sobs) {
         for (Sob* sob : sobs)
             add(sob);
     }
-    /// Makes room for this many more, so that adding them rehashes the set no more than once.
-    void expect(std::size_t count) { m_seen.reserve(m_sobs.size() + count); }
+    /// Adds a list in which nothing comes twice. Into an empty list it goes as it is: which of them were met need not
+    /// be known before something else is added, and often nothing is.
+    void addDistinct(const std::vector<Sob*>& sobs) {
+        if (m_sobs.empty()) {
+            m_sobs.assign(sobs.begin(), sobs.end());
+            return;
+        }
+        catchUpSeen(sobs.size());
+        add(sobs);
+    }
     void addAttackersOf(const auto& sobs) {
         for (const Sob* sob : sobs)
             if (const Ship* ship = sob->asShip())
@@ -261,6 +270,13 @@ public:
     }
 
 private:
+    /// Has the set take in all that were added without it, with room for `more`, so that it rehashes no more than once.
+    void catchUpSeen(std::size_t more) {
+        m_seen.reserve(m_sobs.size() + more + 128);
+        for (; m_seenFrom < m_sobs.size(); ++m_seenFrom)
+            m_seen.insert(m_sobs[m_seenFrom]);
+    }
+
     /// Whether the first members that stay come in the order they had.
     bool keepsOrderOfFirstMembers() const {
         std::uint32_t last = 0;
@@ -279,7 +295,8 @@ private:
     std::vector<std::uint32_t> m_order;  // places in m_sobs, in the order they are left
     std::size_t m_startSize = 0;
     bool m_ordered = false;
-    SobSet m_seen;
+    SobSet m_seen;  // of the first m_seenFrom members
+    std::size_t m_seenFrom = 0;
 };
 
 }  // namespace
@@ -363,13 +380,12 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
         findNearby(*this, Relation::Enemy, nearby);
         removeUnordered(nearby, [](const Sob* sob) { return sob->getSobType() != SobType::Missile; });
-        targets.add(nearby);
+        targets.addDistinct(nearby);
     }
     switch (Tactics::getRetaliationMode(tactics)) {
     case RetaliationMode::NearbyEnemies:
         findNearby(*this, Relation::Enemy, nearby);
-        targets.expect(nearby.size());
-        targets.add(nearby);
+        targets.addDistinct(nearby);
         targets.addAttackersOf(m_Ships);
         break;
     case RetaliationMode::AttackersOfFriends:
