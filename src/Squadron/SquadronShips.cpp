@@ -209,12 +209,23 @@ public:
 
     /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
     void keepIf(auto predicate) {
-        m_kept.resize(m_sobs.size());
-        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+        const auto fetchAhead = [this](std::size_t place) {
             if (place + 2 * kFetchAhead < m_sobs.size())
                 m_sobs[place + 2 * kFetchAhead]->prefetchTargetState();
             if (place + kFetchAhead < m_sobs.size())
                 m_sobs[place + kFetchAhead]->prefetchVisibility();
+        };
+        if (m_startSize == 0) {  // nothing was there to keep its place: the list itself is sifted
+            const auto dropped = [&](const Sob* sob) { return !predicate(sob); };
+            if (m_ordered)
+                std::erase_if(m_sobs, dropped);
+            else
+                removeUnordered(m_sobs, dropped, fetchAhead);
+            return;
+        }
+        m_kept.resize(m_sobs.size());
+        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
+            fetchAhead(place);
             m_kept[place] = predicate(m_sobs[place]);
         }
         m_order.resize(m_sobs.size());
@@ -230,17 +241,11 @@ public:
     /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was. Its observers hear
     /// of what joins it and what leaves it, but need not hear of a find that is dropped at once.
     void storeInto(Selection& out) const {
-        const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
-        if (m_startSize == 0) {
-            for (std::size_t place = 0; place < m_order.size(); ++place) {
-                if (place + 2 * kFetchAhead < m_order.size())
-                    __builtin_prefetch(&sobAt(m_order[place + 2 * kFetchAhead])->getTrackingSelections(), 1);
-                if (place + kFetchAhead < m_order.size())
-                    sobAt(m_order[place + kFetchAhead])->getTrackingSelections().prefetchForAdd();
-                out.append(sobAt(m_order[place]));
-            }
+        if (m_startSize == 0) {  // `out` is as empty as it was, and the finds are distinct
+            out.appendDistinct(m_sobs);
             return;
         }
+        const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
         if (!keepsOrderOfFirstMembers()) {  // the last members moved forward: do it the long way
             SobSet dropped(m_sobs.size() - m_order.size());
             for (std::size_t place = 0; place < m_sobs.size(); ++place)

@@ -167,6 +167,8 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
     ASSERT_TRUE(fighters.getActiveCommand());
     enemies[3]->onAttackedBy(*fighters.getFirstShip());
     fighters.getFirstShip()->onAttackedBy(*enemies[5]);
+    for (const std::size_t dead : {0u, 17u, 47u})  // found but not to be attacked: their places are filled
+        enemies[dead]->setHealthSilently(0.0f);
 
     const auto plainly = [&](Selection& out) {
         Selection nearby(Selection::Untracked);

@@ -246,8 +246,21 @@ void Selection::appendDistinct(std::span<Sob* const> sobs) {
             append(sob);
         return;
     }
-    for (Sob* sob : sobs)
-        store(end(), sob);
+    const std::size_t count = sobs.size();
+    m_list.reserve(size() + count);
+    if (hasFlag(Untracked)) {
+        for (Sob* sob : sobs)
+            store(end(), sob);
+        return;
+    }
+    m_tickets.reserve(size() + count);
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + 2 * kFetchAhead < count)
+            prefetchTrackingOf(sobs[i + 2 * kFetchAhead]);
+        if (i + kFetchAhead < count)
+            sobs[i + kFetchAhead]->getTrackingSelections().prefetchForAdd();
+        store(end(), sobs[i]);
+    }
 }
 
 // Only as far as it is cheap to know: a long selection without an index takes the caller at its word. Should the word
