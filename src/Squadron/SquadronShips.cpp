@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <bit>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -107,13 +108,25 @@ void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>&
         dropWantedByAllies(squadron, out);
 }
 
+/// Asks memory early, in a walk that reads ships' attackers, for where the attackers of the ship some places ahead are
+/// listed, and, for a walk that reads the lists themselves, then for each list that is not empty. The fronts of the
+/// objects, which tell whether they are ships, have just been read by the search that found them.
+template <bool kReadsLists>
+VKR_INLINE void prefetchAttackersAhead(const auto& sobs, std::size_t place) {
+    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kListAhead = kReadsLists ? 2 * kAhead : kAhead;
+    if (place + kListAhead < sobs.size())
+        if (const Ship* ahead = sobs[place + kListAhead]->asShip())
+            __builtin_prefetch(&ahead->getAttackers());
+    if (kReadsLists && place + kAhead < sobs.size())
+        if (const Ship* ahead = sobs[place + kAhead]->asShip(); ahead && ahead->isUnderAttack())
+            __builtin_prefetch(std::to_address(ahead->getAttackers().begin()));
+}
+
 /// Whether any of them is a ship with attackers.
 bool anyAttacked(const std::vector<Sob*>& sobs) {
-    constexpr std::size_t kAhead = 8;
     for (std::size_t place = 0; place < sobs.size(); ++place) {
-        if (place + kAhead < sobs.size())
-            if (const Ship* ahead = sobs[place + kAhead]->asShip())
-                __builtin_prefetch(&ahead->getAttackers());
+        prefetchAttackersAhead<false>(sobs, place);
         if (const Ship* ship = sobs[place]->asShip(); ship && ship->isUnderAttack())
             return true;
     }
@@ -201,10 +214,13 @@ public:
         catchUpSeen(sobs.size());
         add(sobs);
     }
+    /// Most of them have none, but each list lies in its own ship: they are asked for a few ships ahead.
     void addAttackersOf(const auto& sobs) {
-        for (const Sob* sob : sobs)
-            if (const Ship* ship = sob->asShip())
+        for (std::size_t place = 0, count = sobs.size(); place < count; ++place) {
+            prefetchAttackersAhead<true>(sobs, place);
+            if (const Ship* ship = sobs[place]->asShip())
                 add(ship->getAttackers());
+        }
     }
 
     /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
