@@ -258,6 +258,48 @@ TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), ElementsAre(enemies[7]));
 }
 
+// A minelayer also clears mines: it searches for them first and then for everything, so the second search meets the
+// mines again, and each find must still be listed once, as adding them one by one would.
+TEST_F(Squadrons, AMinelayerListsTheMinesItFindsOnce) {
+    game.start();
+    Squadron& layer = game.spawn("Kor_Minelayer", 0);
+    layer.setTactics(TacticsType::Passive);
+    Ship& enemyLayer = *game.spawn("Drk_Minelayer", 1, {0, 0, 1500}).getFirstShip();
+    enemyLayer.getSquadron()->setTactics(TacticsType::Passive);
+    std::vector<Sob*> mines;
+    for (int i = 0; i < 6; ++i)
+        enemyLayer.dropMines({300.0f * static_cast<float>(i - 3), 0, 900}, mines);
+    ASSERT_FALSE(mines.empty());
+    for (std::size_t i = 0; i < mines.size(); ++i)
+        mines[i]->setPosition({150.0f * static_cast<float>(i) - 600.0f, 200, 900});
+    Squadron& enemy = game.spawn("Drk_Collector", 1, {0, 0, 2500});
+    enemy.setTactics(TacticsType::Passive);
+    game.run(2s);
+    ASSERT_TRUE(layer.getActiveCommand());
+    ASSERT_TRUE(layer.getFirstShip()->canDoAbility(AB_Mine));
+
+    const auto plainly = [&] {
+        Selection found(Selection::Untracked);
+        layer.collectNearby(found, Relation::Enemy);
+        Selection out(Selection::Untracked);
+        out.addSelection(found);
+        out.removeIf([](const Sob* sob) { return sob->getSobType() != SobType::Missile; });
+        out.addSelection(found);
+        for (const Sob* ship : layer.getShips())
+            out.addSelection(ship->asShip()->getAttackers());
+        out.keepIf([&](const Sob* sob) { return layer.getActiveCommand()->isValidTarget(*sob); });
+        return out.snapshot();
+    };
+    for (const bool attacked : {false, true}) {
+        if (attacked)
+            layer.getFirstShip()->onAttackedBy(*enemy.getFirstShip());
+        const std::vector<Sob*> targets = retaliationTargets(layer, TacticsType::Aggressive);
+        EXPECT_EQ(targets, plainly()) << attacked;
+        EXPECT_THAT(targets, Contains(mines.front())) << attacked;
+        EXPECT_EQ(std::ranges::count(targets, enemy.getFirstShip()), 1) << attacked;
+    }
+}
+
 // The searches ask whether allies want a find once for every find, and the sifted and the plain searches agree.
 TEST_F(Squadrons, RetaliationPassesOverWhatAlliesAreCapturing) {
     game.start();
