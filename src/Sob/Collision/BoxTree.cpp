@@ -24,10 +24,6 @@ constexpr std::uint32_t kBoxesPerSubtree = 512;
 constexpr AABB kNowhere{vector3::all(std::numeric_limits<float>::quiet_NaN()),
                         vector3::all(std::numeric_limits<float>::quiet_NaN())};
 
-AABB finiteOrEmpty(const AABB& box) {
-    return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty();
-}
-
 }  // namespace
 
 BoxTree::Handle BoxTree::insert(const AABB& box) {
@@ -37,7 +33,7 @@ BoxTree::Handle BoxTree::insert(const AABB& box) {
     }
     const Handle handle = m_free.back();
     m_free.pop_back();
-    m_entries[handle] = {finiteOrEmpty(box)};
+    m_entries[handle] = {heldBox(box)};
     m_waiting.push_back(handle);
     return handle;
 }
@@ -46,7 +42,7 @@ void BoxTree::move(Handle handle, const AABB& box) {
     Entry& entry = m_entries[handle];
     if (entry.box == box)
         return;
-    entry.box = finiteOrEmpty(box);
+    entry.box = heldBox(box);
     ++m_changes;
     if (!entry.isInLeaf())
         return;
@@ -57,7 +53,7 @@ void BoxTree::move(Handle handle, const AABB& box) {
 
 void BoxTree::moveLoosely(Handle handle, const AABB& box) {
     Entry& entry = m_entries[handle];
-    entry.box = finiteOrEmpty(box);
+    entry.box = heldBox(box);
     if (entry.isInLeaf()) {
         m_placed[entry.place] = {entry.box, findability(entry.box)};
         m_loose = true;

@@ -22,7 +22,9 @@ public:
 
     explicit BoxTree(Upkeep upkeep = Upkeep::Rebuild) : m_upkeep(upkeep) {}
 
-    /// A box that is not finite overlaps nothing.
+    /// A box that is not finite overlaps nothing: the tree holds an empty one in its place.
+    static AABB heldBox(const AABB& box) { return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty(); }
+
     Handle insert(const AABB& box);
     void move(Handle handle, const AABB& box);
     /// As move(), for a tree that is refitted and whose boxes mostly change together: the nodes are left as they are

@@ -193,12 +193,14 @@ std::unique_ptr<Proxy> Span::createProxy(const AABB& box, Sob* user) {
 }
 
 Span::Stop Span::stopOf(BoxTree::Handle handle, int axis) const {
-    return {m_tree.getBox(handle).min[axis], m_proxies[handle]->rank, handle};
+    return {boxOf(handle).min[axis], m_proxies[handle]->rank, handle};
 }
 
 template <int Axis>
-Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle) const {
-    const float start = m_tree.getBox(handle).min[Axis];
+Span::SweptStop Span::sweptStopOf(BoxTree::Handle handle) {
+    const AABB box = boxOf(handle);
+    m_sweptEnd[handle] = box.max[Axis];
+    const float start = box.min[Axis];
     const std::uint32_t turnedRank = ~m_proxies[handle]->rank;
     return {std::uint64_t{orderKeyOf(start)} << kStartShift | turnedRank, start, handle};
 }
@@ -216,6 +218,7 @@ void Span::lineUp() {
     }
     const std::uint32_t lineUp = m_lineUps;
     m_linedIn.resize(handles);
+    m_sweptEnd.resize(handles);
     m_stops.resize(m_liveProxies);  // one stop for each
 
     Proxy* const* const proxies = m_proxies.data();
@@ -294,7 +297,7 @@ std::int64_t Span::sweep() {
     WorkerPool::forRanges(m_stops.size(), kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
         for (SweptStop* stop = first + begin; stop != first + end; ++stop) {
             m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
-            const float reach = m_tree.getBox(stop->handle).max[Axis];
+            const float reach = m_sweptEnd[stop->handle];
             const auto startsInside = [reach](const SweptStop& later) { return later.start <= reach; };
             overlapping[piece] += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
         }
@@ -356,7 +359,7 @@ void Span::query(const AABB& bounds, std::uint32_t categories, Test test, std::v
     m_tree.findOverlapping(bounds, m_found);
     m_foundStops.clear();
     for (const BoxTree::Handle handle : m_found)
-        if ((m_proxies[handle]->category & categories) != 0 && test(m_tree.getBox(handle)))
+        if ((m_proxies[handle]->category & categories) != 0 && test(boxOf(handle)))
             m_foundStops.push_back(stopOf(handle, kAxisX));
     std::sort(m_foundStops.begin(), m_foundStops.end());
     for (const Stop& stop : m_foundStops)

@@ -59,9 +59,12 @@ private:
         bool operator<(const SweptStop& other) const { return order < other.order; }
     };
 
+    /// The box that the tree holds for the handle, read from its proxy, whose rank a sweep reads too.
+    AABB boxOf(BoxTree::Handle handle) const { return BoxTree::heldBox(m_proxies[handle]->m_box); }
     Stop stopOf(BoxTree::Handle handle, int axis) const;
+    /// Also notes where the box ends along the axis, for the sweep that follows.
     template <int Axis>
-    SweptStop sweptStopOf(BoxTree::Handle handle) const;
+    SweptStop sweptStopOf(BoxTree::Handle handle);
     /// Sorts the stops in the order of their handles, as the plain sort does, into m_stops.
     template <int Axis>
     void lineUpPlainly();
@@ -89,6 +92,7 @@ private:
     std::vector<Stop> m_plainStops;
     std::vector<SweptStop> m_stops;
     std::vector<std::uint32_t> m_placeInSweep;  // by handle
+    std::vector<float> m_sweptEnd;              // by handle: where the box ends along the axis of the last sweep
     // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
     // in a step.
     std::vector<BoxTree::Handle> m_sweptOrder[2];
