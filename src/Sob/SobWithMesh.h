@@ -42,6 +42,11 @@ public:
     // Owner
 
     Player* getOwner() const final { return m_playerOwner; }
+    /// Asks memory early for what getOwner() reads, through the table of functions too. Changes nothing.
+    void fetchOwnerEarly() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_playerOwner);
+    }
     virtual void setOwner(Player* owner) { m_playerOwner = owner; }
     /// False when either side has no player.
     bool isAlliedWith(const Player* player) const;

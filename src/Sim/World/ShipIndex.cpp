@@ -257,8 +257,11 @@ void ShipIndex::refresh() {
     m_found.resize(count);
     WorkerPool::forRanges(count, kShipsPerPiece, [this](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t place = begin; place < end; ++place) {
-            if (place + kShipsAhead < end)
-                __builtin_prefetch(&m_ships[place + kShipsAhead]->getGeometricCentre());
+            if (place + kShipsAhead < end) {
+                const Ship& ahead = static_cast<const Ship&>(*m_ships[place + kShipsAhead]);
+                __builtin_prefetch(&ahead.getGeometricCentre());
+                ahead.fetchOwnerEarly();
+            }
             if (place + kBodiesAhead < end)
                 __builtin_prefetch(&m_ships[place + kBodiesAhead]->getPosition());
             const Sob& ship = *m_ships[place];
