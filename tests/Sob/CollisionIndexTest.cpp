@@ -407,6 +407,22 @@ void expectWellFormed(const BoxTree::Layout& layout, std::size_t boxes) {
 
 }  // namespace
 
+TEST(BoxTree, HoldsAnEmptyBoxForOneWithAnyCoordinateThatIsNotFinite) {
+    using Limits = std::numeric_limits<float>;
+    const AABB finite{{-1.0f, 2.0f, -0.0f}, {3.0f, 5.0f, 0.0f}};
+    for (const float bad : {Limits::infinity(), -Limits::infinity(), Limits::quiet_NaN(), -Limits::quiet_NaN()})
+        for (int coordinate = 0; coordinate < 6; ++coordinate) {
+            AABB box = finite;
+            (coordinate < 3 ? box.min : box.max)[coordinate % 3] = bad;
+            EXPECT_TRUE(BoxTree::heldBox(box) == AABB::empty()) << bad << " at " << coordinate;
+        }
+    // Finite boxes are held as they are, those turned inside out or at the ends of the range too.
+    for (const AABB& box : {finite, AABB{{Limits::max(), 0.0f, 0.0f}, {-Limits::max(), 0.0f, 0.0f}},
+                            AABB{vector3::all(-Limits::denorm_min()), vector3::all(Limits::denorm_min())},
+                            AABB{vector3::all(-Limits::max()), vector3::all(Limits::max())}, AABB::empty()})
+        EXPECT_TRUE(BoxTree::heldBox(box) == box);
+}
+
 TEST(BoxTree, LaysEveryNumberOfBoxesIntoTheNodesItCountedForThem) {
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
     for (int count = 1; count <= 700; ++count) {
