@@ -59,7 +59,8 @@ private:
         bool operator<(const SweptStop& other) const { return order < other.order; }
     };
 
-    /// The box that the tree holds for the handle, read from its proxy, whose rank a sweep reads too.
+    /// The box that the tree holds for the handle, read from its proxy, whose rank a sweep reads too. The two may
+    /// differ in the sign of a zero, as the tree keeps a box that compares equal; no test here tells them apart.
     AABB boxOf(BoxTree::Handle handle) const { return BoxTree::heldBox(m_proxies[handle]->m_box); }
     Stop stopOf(BoxTree::Handle handle, int axis) const;
     /// Also notes where the box ends along the axis, for the sweep that follows.
