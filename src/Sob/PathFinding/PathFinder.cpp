@@ -508,14 +508,12 @@ bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint
     const LegThroughBoxes leg(a, b);
     const ReachBlocks::Block* const blocks = candidates.reaches.blocks().data();
     const std::size_t blockCount = candidates.reaches.blocks().size();
-    const std::size_t lastBlock = last / ReachBlocks::kLanes;
-    const unsigned allButLast = ~(1u << (last % ReachBlocks::kLanes));
-    for (std::size_t block = 0; block < blockCount; ++block) {
-        unsigned lanes = meetsSegment.meeting(blocks[block]);
-        if (block == lastBlock)
-            lanes &= allButLast;
+    // The blocks are asked in order, the one that holds the obstacle asked first without it: the walks before and
+    // after that block ask nothing more of each block than its lanes.
+    const auto blocksIn = [&](std::size_t block, unsigned askedLanes) __attribute__((always_inline)) {
+        unsigned lanes = meetsSegment.meeting(blocks[block]) & askedLanes;
         if (lanes == 0)
-            continue;
+            return false;
         lanes &= leg.mayPassThroughEach(blocks[block]);
         for (; lanes != 0; lanes &= lanes - 1) {
             const std::size_t place = block * ReachBlocks::kLanes + static_cast<std::size_t>(std::countr_zero(lanes));
@@ -524,7 +522,17 @@ bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint
                 return true;
             }
         }
-    }
+        return false;
+    };
+    const std::size_t lastBlock = last / ReachBlocks::kLanes;
+    for (std::size_t block = 0; block < lastBlock; ++block)
+        if (blocksIn(block, ~0u))
+            return true;
+    if (blocksIn(lastBlock, ~(1u << (last % ReachBlocks::kLanes))))
+        return true;
+    for (std::size_t block = lastBlock + 1; block < blockCount; ++block)
+        if (blocksIn(block, ~0u))
+            return true;
     return false;
 }
 
