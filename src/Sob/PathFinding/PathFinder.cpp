@@ -61,6 +61,14 @@ private:
     Lanes m_min;
 };
 
+/// The first of the reaches from `next` on to `end` that overlaps the bounds, or `end`. Kept apart from what the walk
+/// does with what it finds, so that the walk past the many that miss carries nothing else along.
+VKR_INLINE const AABB* findOverlapping(const AABB* next, const AABB* const end, const AABB& bounds) {
+    while (next != end && !next->overlaps(bounds))
+        ++next;
+    return next;
+}
+
 /// Whether the outer bounds hold the inner ones. Not when either is not a number.
 bool encloses(const AABB& outer, const AABB& inner) {
     return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
@@ -188,11 +196,11 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
         moveEndsOut(from, to, path, 0);
         return false;
     }
-    const std::size_t count = m_obstacles.size();
     const AABB* const reaches = m_reaches.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (!reaches[i].overlaps(firstLeg))
-            continue;
+    const AABB* const end = reaches + m_reaches.size();
+    for (const AABB* near = findOverlapping(reaches, end, firstLeg); near != end;
+         near = findOverlapping(near + 1, end, firstLeg)) {
+        const auto i = static_cast<std::size_t>(near - reaches);
         nearFirstLeg.push_back(static_cast<std::uint32_t>(i));
         if (moveEndsOutOf(i, from, to, path)) {
             moveEndsOut(from, to, path, i + 1);
