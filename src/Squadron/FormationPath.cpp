@@ -98,7 +98,6 @@ public:
         // of its remembered obstacle lie a fetch apart: they are asked for some ships ahead, so that the fetches
         // overlap.
         const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
-        m_finder.reserveObstacles(ships.size());
         constexpr std::size_t kShipsAhead = 4;
         constexpr std::size_t kBodiesAhead = 2;
         constexpr std::size_t kPlaces = 8;  // more than kShipsAhead, and a power of two
@@ -107,16 +106,17 @@ public:
         std::array<ObstacleMemory::ForMover::Place, kPlaces> places;
         for (std::size_t i = 0; i < std::min(count, kShipsAhead); ++i)
             places[i] = m_memory.placeOf(list[i]);
-        for (std::size_t i = 0; i < count; ++i) {
-            if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
-                fetchEarly(*list[ahead]);
-                places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
-                ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
-            }
-            if (i + kBodiesAhead < count)
-                __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
-            addIfAvoided(*list[i], places[i % kPlaces]);
-        }
+        m_finder.addObstacles(
+            count, [&](std::size_t i) __attribute__((always_inline)) {
+                if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
+                    fetchEarly(*list[ahead]);
+                    places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
+                    ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
+                }
+                if (i + kBodiesAhead < count)
+                    __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+                return obstacleIfAvoided(*list[i], places[i % kPlaces]);
+            });
     }
 
     void gatherSobs(SobType type, int lowestLevel) {
@@ -154,10 +154,11 @@ private:
         return distance(box.centre, m_start) - box.halfExtents.length() - sweep.length() < m_reach;
     }
 
-    /// A ship in reach is an obstacle unless the formation may pass through it.
-    VKR_INLINE void addIfAvoided(const Ship& ship, ObstacleMemory::ForMover::Place place) {
-        if (!isExemptShip(ship))
-            m_finder.addObstacle(m_memory.obstacleAt(place, &ship, ship.getWorldOBB(), ship.getVelocity()));
+    /// A ship in reach is an obstacle unless the formation may pass through it. Good until the next call.
+    VKR_INLINE const PathFinderObstacleOBB* obstacleIfAvoided(const Ship& ship, ObstacleMemory::ForMover::Place place) {
+        if (isExemptShip(ship))
+            return nullptr;
+        return &m_memory.obstacleAt(place, &ship, ship.getWorldOBB(), ship.getVelocity());
     }
 
     /// isExempt() for a ship, which is its own asShip().

@@ -399,6 +399,40 @@ TEST(PathFinder, ARestartedFinderPlansAsANewOne) {
     EXPECT_EQ(path.points, fresh.findPath(from, to).points);
 }
 
+// A plan adds the obstacles it gathered in turns, some of which give none, after any it holds already, in room made for
+// them at once: the same list, in the same order, as adding each alone, and so the same paths.
+TEST(PathFinder, ObstaclesAddedInTurnsAreThoseAddedOneByOne) {
+    RandomDraws draws(23);
+    std::vector<PathFinderObstacleOBB> made;
+    for (int i = 0; i < 60; ++i)
+        made.emplace_back(OBB{draws.somewhere(1500), matrix3::fromEuler(draws.between(0, 3), 0, draws.between(0, 3)),
+                              draws.somewhere(150).abs() + vector3::all(10)},
+                          vector3(20, 10, 20), draws.somewhere(50), 0.0f);
+    for (const std::size_t before : {0, 1, 7}) {
+        PathFinder inTurns(10);
+        PathFinder oneByOne(10);
+        for (std::size_t i = 0; i < before; ++i)
+            for (PathFinder* each : {&inTurns, &oneByOne})
+                each->addObstacle(cube(vector3(0, 2000, 300.0f * static_cast<float>(i)), 100), {}, {}, 0);
+        const auto given = [&](std::size_t turn) { return turn % 3 == 1 ? nullptr : &made[turn]; };
+        inTurns.addObstacles(made.size(), given);
+        for (std::size_t turn = 0; turn < made.size(); ++turn)
+            if (given(turn))
+                oneByOne.addObstacle(*given(turn));
+        const std::vector<PathFinderObstacleOBB>& got = PathFinderProbe::obstacles(inTurns);
+        const std::vector<PathFinderObstacleOBB>& wanted = PathFinderProbe::obstacles(oneByOne);
+        ASSERT_EQ(got.size(), before + 40);
+        ASSERT_EQ(got.size(), wanted.size());
+        for (std::size_t i = 0; i < got.size(); ++i)
+            ASSERT_EQ(std::memcmp(&got[i], &wanted[i], sizeof(PathFinderObstacleOBB)), 0) << "obstacle " << i;
+        for (int trial = 0; trial < 20; ++trial) {
+            const vector3 from = draws.somewhere(2500);
+            const vector3 to = draws.somewhere(2500);
+            ASSERT_EQ(inTurns.findPath(from, to).points, oneByOne.findPath(from, to).points) << "trial " << trial;
+        }
+    }
+}
+
 TEST(PathFinder, MovesEndsThatLieInsideAnObstacle) {
     PathFinder finder(10);
     finder.addObstacle(cube({}, 100), {}, {}, 0);
@@ -621,10 +655,10 @@ TEST(PathFinder, PlansThroughACrowdAreThePlainRules) {
 }
 
 // The searches among the obstacles listed near a plan or its first leg, which from their first hit on ask only about
-// the part of the segment before it, find the obstacle that asking each in turn finds: the nearest hit, the first
-// listed of equals. Crowds of turned boxes, near the origin and far from it, rows whose hits lie a hair apart or at the
-// same distance, boxes listed twice, and segments that are points, short, along an axis, from inside a box, enormous or
-// hold values that are not numbers.
+// the part of the segment before it, and the search among all of them find the obstacle that asking each in turn finds:
+// the nearest hit, the first listed of equals. Crowds of turned boxes, near the origin and far from it, rows whose hits
+// lie a hair apart or at the same distance, boxes listed twice, and segments that are points, short, along an axis,
+// from inside a box, enormous or hold values that are not numbers.
 TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
     constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
     constexpr float kInfinity = std::numeric_limits<float>::infinity();

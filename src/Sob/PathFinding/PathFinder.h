@@ -36,6 +36,20 @@ public:
     void addObstacle(const PathFinderObstacleOBB& obstacle) {
         m_reaches.push_back(m_obstacles.emplace_back(obstacle).getReach());
     }
+    /// Adds obstacles made before: `next(turn)`, for each of `turns` turns from 0 on, gives one or null, and adds none
+    /// itself. Each turn adds at most one, in room made for all of them at first, so that adding one asks nothing
+    /// about the room.
+    template <class Next>
+    VKR_INLINE void addObstacles(std::size_t turns, Next&& next) {
+        reserveObstacles(m_obstacles.size() + turns);
+        for (std::size_t turn = 0; turn < turns; ++turn) {
+            if (const PathFinderObstacleOBB* const obstacle = next(turn)) {
+                if (m_obstacles.size() == m_obstacles.capacity() || m_reaches.size() == m_reaches.capacity())
+                    __builtin_unreachable();
+                m_reaches.push_back(m_obstacles.emplace_back(*obstacle).getReach());
+            }
+        }
+    }
     /// Room for `count` obstacles in all, so that adding them does not move the ones already added.
     void reserveObstacles(std::size_t count) {
         m_obstacles.reserve(count);
