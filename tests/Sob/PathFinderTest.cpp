@@ -34,6 +34,11 @@ struct PathFinderProbe {
                 candidates.push_back(i);
         return finder.findFirstHitAmong(candidates, a, b).obstacle;
     }
+    /// The same among all the finder's obstacles, as after a leg that strays from the plan's list.
+    static const PathFinderObstacleOBB* firstHit(const PathFinder& finder, const vector3& a, const vector3& b,
+                                                 const std::vector<const PathFinderObstacleOBB*>& ignored) {
+        return finder.findFirstHit(a, b, ignored).obstacle;
+    }
     static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
 };
 
@@ -769,6 +774,8 @@ TEST(PathFinder, FirstHitAmongTheListedIsTheNearest) {
                     }
                 }
                 ASSERT_EQ(PathFinderProbe::firstHitNear(finder, a, b, ignored), nearest)
+                    << "case " << number << ", segment " << segment << ", ignoring " << ignoring;
+                ASSERT_EQ(PathFinderProbe::firstHit(finder, a, b, ignored), nearest)
                     << "case " << number << ", segment " << segment << ", ignoring " << ignoring;
                 if (!ignoring)
                     ASSERT_EQ(PathFinderProbe::firstHitAmong(finder, a, b), nearest)
