@@ -3,6 +3,7 @@
 #include "Sob/PathFinding/PathFinderObstacle.h"
 #include "Sob/PathFinding/ReachBlocks.h"
 
+#include <cassert>
 #include <cstdint>
 #include <optional>
 #include <span>
@@ -44,7 +45,10 @@ public:
         reserveObstacles(m_obstacles.size() + turns);
         for (std::size_t turn = 0; turn < turns; ++turn) {
             if (const PathFinderObstacleOBB* const obstacle = next(turn)) {
-                if (m_obstacles.size() == m_obstacles.capacity() || m_reaches.size() == m_reaches.capacity())
+                const bool full =
+                    m_obstacles.size() == m_obstacles.capacity() || m_reaches.size() == m_reaches.capacity();
+                assert(!full && "a turn added an obstacle of its own");
+                if (full)
                     __builtin_unreachable();
                 m_reaches.push_back(m_obstacles.emplace_back(*obstacle).getReach());
             }
