@@ -33,9 +33,10 @@ private:
     // The points left and their indices, side by side: cell after cell, row after row.
     std::vector<vector3> m_points;
     std::vector<Index> m_indices;
-    std::vector<std::uint32_t> m_cellBegin;  // by cell: its first place
-    std::vector<std::uint32_t> m_cellEnd;    // by cell: one past its last place left
-    std::vector<std::uint32_t> m_cellOf;     // by index
-    std::vector<std::uint32_t> m_placeOf;    // by index: its place
-    std::vector<Index> m_found;              // room for every point, for what a search finds
+    std::vector<std::uint32_t> m_cellBegin;    // by cell: its first place
+    std::vector<std::uint32_t> m_cellEnd;      // by cell: one past its last place left
+    std::vector<std::uint32_t> m_cellOf;       // by index
+    std::vector<std::uint32_t> m_placeOf;      // by index: its place
+    std::vector<std::uint32_t> m_filledInRow;  // by row: a bit for each of its cells that holds a point left
+    std::vector<Index> m_found;                // room for every point, for what a search finds
 };
