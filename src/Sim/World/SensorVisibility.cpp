@@ -60,6 +60,7 @@ struct Candidate {
 struct PassLists {
     std::vector<Candidate> candidates;  // by index in unseen
     std::vector<vector3> places;        // of the candidates
+    std::vector<bool> sharing;          // by player: whether it shares its vision with the pass's player
     PointGrid unseen;
 };
 
@@ -73,9 +74,13 @@ class SensorPass {
 public:
     SensorPass(const Universe& universe, const Player& player, PassLists& lists)
         : m_universe(universe), m_player(player), m_index(player.getIndex()), m_candidates(lists.candidates),
-          m_places(lists.places), m_unseen(lists.unseen) {
+          m_places(lists.places), m_sharing(lists.sharing), m_unseen(lists.unseen) {
         m_candidates.clear();
         m_places.clear();
+        // Asked of every ship's owner, and no alliance changes during a pass.
+        m_sharing.assign(static_cast<std::size_t>(universe.getPlayerCount()), false);
+        for (std::size_t other = 0; other < m_sharing.size(); ++other)
+            m_sharing[other] = AllianceManager::isSharingVision(static_cast<int>(other), m_index);
     }
 
     void run() {
@@ -98,7 +103,12 @@ public:
 
 private:
     bool sharesVision(const Player* other) const {
-        return other && AllianceManager::isSharingVision(other->getIndex(), m_index);
+        if (!other)
+            return false;
+        const int index = other->getIndex();
+        return index >= 0 && static_cast<std::size_t>(index) < m_sharing.size()
+                   ? m_sharing[static_cast<std::size_t>(index)]
+                   : AllianceManager::isSharingVision(index, m_index);
     }
 
     void renewCloaks() const {
@@ -194,6 +204,7 @@ private:
     int m_index;
     std::vector<Candidate>& m_candidates;
     std::vector<vector3>& m_places;
+    std::vector<bool>& m_sharing;
     PointGrid& m_unseen;
     std::size_t m_unseenCount = 0;
     bool m_anyCloaked = false;
