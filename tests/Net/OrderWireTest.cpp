@@ -111,3 +111,22 @@ TEST(FrameOrders, RunsAndLogsTheOrdersBeforeAnUnknownOne) {
                                                  "   Player 2, Order 3C: (78A0-000001620000000000)\n");
     EXPECT_TRUE(files.read("log/RecordedGame.log").starts_with("Framenr: 0, PlayerNr: 2, OrderType:60\n"));
 }
+
+TEST(FrameOrders, LogsEachOrdersPlayerAndTypeAsBefore) {
+    // The heads of the lines read "%d" and "%02X" as printf gave them, for types of one digit and of more.
+    TempFolder files{"log"};
+    OrderLog::shutdown();
+    FrameOrders frame(1);
+    const std::pair<int, int> heads[] = {{0, 1}, {3, 0x0F}, {7, 0x10}, {5, 0xABC}};
+    for (const auto& [player, type] : heads)
+        frame.add(std::make_unique<NoteOrder>(player, u"", std::vector<vector3>(), static_cast<OrderType>(type)));
+    OrderLog::frameExecuted(frame);
+    OrderLog::shutdown();
+    std::string headsRead;
+    const std::string log = files.read("log/FrameOrders.log");
+    for (std::size_t line = log.find('\n'); line != std::string::npos && line + 1 < log.size();
+         line = log.find('\n', line + 1))
+        headsRead += log.substr(line + 1, log.find('(', line) - line - 1) + "|";
+    EXPECT_EQ(headsRead, "   Player 0, Order 01: |   Player 3, Order 0F: |   Player 7, Order 10: |"
+                         "   Player 5, Order ABC: |");
+}

@@ -6,6 +6,7 @@
 #include "Orvask/LogFile.h"
 #include "Sim/Universe.h"
 
+#include <charconv>
 #include <optional>
 #include <string_view>
 
@@ -28,9 +29,25 @@ int currentFrame() {
     return Universe::exists() ? Universe::instance().getFrameCount() : 0;
 }
 
+/// Appends the number as printf's "%d", or as "%02X" in `base` 16.
+template <class Number>
+void appendNumber(std::string& line, Number number, int base) {
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof(digits), number, base).ptr;
+    if (base == 16 && end - digits < 2)
+        line += '0';
+    for (const char* digit = digits; digit != end; ++digit)
+        line += *digit >= 'a' ? static_cast<char>(*digit - 'a' + 'A') : *digit;
+}
+
 /// Appends the order's line to `line`; the order's bytes are written in `writer`, which keeps its room for the next.
 void describe(const Order& order, ByteWriter& writer, std::string& line) {
-    line += strFormat("   Player %d, Order %02X: (", order.getPlayer(), static_cast<unsigned>(order.getType()));
+    // A frame of a large battle logs a hundred orders: formatting their heads by printf would cost more than the rest.
+    line += "   Player ";
+    appendNumber(line, order.getPlayer(), 10);
+    line += ", Order ";
+    appendNumber(line, static_cast<unsigned>(order.getType()), 16);
+    line += ": (";
     // An order for a large fleet runs to thousands of bytes, so they are written by hand rather than formatted.
     constexpr std::string_view kDigits = "0123456789ABCDEF";
     writer.clear();
