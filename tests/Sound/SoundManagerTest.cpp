@@ -42,6 +42,21 @@ private:
     TempFolder m_files;
 };
 
+/// The level of the one positioned effect playing, once the sound manager has run long enough for it to fade in; -1
+/// if none plays.
+float positionedLevelAfterFadeIn(SoundManager& sound) {
+    for (int frame = 0; frame < 20; ++frame) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        sound.update();
+    }
+    const SoundEngine& engine = *sound.engine();
+    float level = -1.0f;
+    for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+        if (engine.isPositioned(channel))
+            level = engine.gain(channel);
+    return level;
+}
+
 }  // namespace
 
 // The device library picks its drivers once a process, so the run without one is a process of its own.
@@ -150,19 +165,8 @@ TEST(SoundManager, EachWorldSoundIsFoundByItsHandleUntilItIsRemoved) {
 TEST(SoundManager, AWorldSoundMovedInOneCallSoundsAsOneMovedInThree) {
     SoundManagerOn sound("null");
     ASSERT_TRUE(sound->hasDevice());
-    SoundEngine& engine = *sound->engine();
     sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
-    const auto level = [&] {
-        for (int frame = 0; frame < 20; ++frame) {  // past its fade-in
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            sound->update();
-        }
-        float heard = -1.0f;
-        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
-            if (engine.isPositioned(channel))
-                heard = engine.gain(channel);
-        return heard;
-    };
+    const auto level = [&] { return positionedLevelAfterFadeIn(*sound); };
     // The level as moved, and again once its voice was taken and given back.
     const auto levelsMoved = [&](bool inOneCall, const vector3& heading) {
         const SoundEntityHandle hum = sound->addWorldSound(PatchHandle("sfx/engine_loop"), {0, 0, 3000});
@@ -198,19 +202,11 @@ TEST(SoundManager, AWorldSoundMovedInOneCallSoundsAsOneMovedInThree) {
 TEST(SoundManager, AWorldSoundFacesTheWayItsHeadingPoints) {
     SoundManagerOn sound("null");
     ASSERT_TRUE(sound->hasDevice());
-    SoundEngine& engine = *sound->engine();
     sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
     const auto levelFacing = [&](const char* patch, const vector3& heading) {
         const SoundEntityHandle hum = sound->addWorldSound(PatchHandle(patch), {0, 0, 300});
         sound->setWorldSoundHeading(hum, heading);
-        for (int frame = 0; frame < 20; ++frame) {  // past its fade-in
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            sound->update();
-        }
-        float level = -1.0f;
-        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
-            if (engine.isPositioned(channel))
-                level = engine.gain(channel);
+        const float level = positionedLevelAfterFadeIn(*sound);
         sound->removeWorldSound(hum);
         sound->update();
         return level;
