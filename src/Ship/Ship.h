@@ -71,6 +71,17 @@ public:
     /// the ship some ships ahead, and for the parts a little later, once the ship has come. Changes nothing.
     enum class UpdateFetch { Ship, Parts };
     void fetchUpdateEarly(UpdateFetch stage) const;
+    /// What a plan that may have to go round the ship reads of it: whether it is in hyperspace, its formation, its
+    /// world box and the way to its velocity. A plan's walk over many ships asks memory for these some ships ahead,
+    /// so that the fetches overlap. Changes nothing.
+    void fetchAsObstacleEarly() const {
+        fetchFlagsEarly();
+        __builtin_prefetch(&m_pFormation);
+        const char* const box = reinterpret_cast<const char*>(&getWorldOBB());
+        __builtin_prefetch(box);
+        __builtin_prefetch(box + sizeof(OBB) - 1);
+        __builtin_prefetch(&m_body);
+    }
     void setSleeping(bool sleeping) override;
     void setInHyperspace(bool inHyperspace) override;
     void removeFromWorld() override;

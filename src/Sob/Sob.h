@@ -138,6 +138,9 @@ public:
     bool isInvulnerable() const { return hasFlag(SobFlag::Invulnerable); }
     bool hasQuietDeath() const { return hasFlag(SobFlag::QuietDeath); }
     bool isSleeping() const { return hasFlag(SobFlag::Sleeping); }
+    /// Asks memory early for the line of the flags above, for a walk over many objects that reads them. Changes
+    /// nothing.
+    void fetchFlagsEarly() const { __builtin_prefetch(&m_deterministicFlags); }
     void setDead(bool on) { setFlag(SobFlag::Dead, on); }
     void setNewborn(bool on) { setFlag(SobFlag::Newborn, on); }
     void setRetired(bool on) { setFlag(SobFlag::Retired, on); }

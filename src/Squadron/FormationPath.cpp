@@ -109,7 +109,7 @@ public:
         m_finder.addObstacles(
             count, [&](std::size_t i) __attribute__((always_inline)) {
                 if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
-                    fetchEarly(*list[ahead]);
+                    list[ahead]->fetchAsObstacleEarly();
                     places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
                     ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
                 }
@@ -137,14 +137,6 @@ public:
     }
 
 private:
-    /// The ship's world box and, a little after it, the way to its velocity. Only a hint: a wrong guess costs time.
-    static void fetchEarly(const Ship& ship) {
-        constexpr std::size_t kBytes[] = {0, 64, 128, 160};
-        const char* box = reinterpret_cast<const char*>(&ship.getWorldOBB());
-        for (const std::size_t offset : kBytes)
-            __builtin_prefetch(box + offset);
-    }
-
     bool isExempt(const Sob& sob) const {
         return sob.isInHyperspace() || std::ranges::find(m_exempt, &sob) != m_exempt.end() ||
                (sob.asShip() && sob.asShip()->getFormation() == &m_formation);

@@ -6,6 +6,7 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Squadron/FormationController.h"
+#include "Squadron/FormationPath.h"
 #include "Squadron/FormationPatternManager.h"
 #include "Support/Game/FlightTest.h"
 
@@ -168,6 +169,25 @@ TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
     for (const vector3& position : trackUntilIdle(frigate, 400s))
         ASSERT_FALSE(field.contains(position)) << testing::PrintToString(position);
     EXPECT_LT(distance(frigate.getPosition(), {0, 0, 10000}), 200);
+}
+
+TEST_F(Formations, APlanGoesRoundOtherShipsButNotItsOwnOrThoseInHyperspace) {
+    // The carrier's own hull holds the start of its plans: were it an obstacle, every plan would begin by leaving it.
+    game.start();
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    Ship& other = *game.spawn("Kor_Carrier", 1, {0, 0, 3000}).getFirstShip();
+    game.step();
+    const Formation& formation = *carrier.getFormation();
+    const auto plan = [&](const vector3& end) {
+        std::vector<vector3> path;
+        planFormationPath(formation, 100, 100, carrier.getShipStatic().MinimalFamilyToFindPathAround,
+                          formation.getPosition(), end, path);
+        return path;
+    };
+    EXPECT_EQ(plan({3000, 0, 0}).size(), 2u);
+    EXPECT_GT(plan({0, 0, 6000}).size(), 2u);
+    other.setInHyperspace(true);
+    EXPECT_EQ(plan({0, 0, 6000}).size(), 2u);
 }
 
 TEST_F(Formations, EachGameGoesRoundFieldsByItsOwnTuning) {
