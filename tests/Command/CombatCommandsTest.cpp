@@ -226,6 +226,33 @@ TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
     frigate->setHealthSilently(health);
 }
 
+// A bomber ranks frigates before scouts, a band of priority for each 2 km. The far frigate and the second scout lose to
+// the near scout on the band alone, yet the middle frigate beats it: a loss tells of its own family, and only of
+// targets at least as far. In every order of the list the middle frigate is chosen.
+TEST(Attacking, ATargetThatLosesOnDistanceSpeaksOnlyForItsFamilyAndForThoseFurther) {
+    TestGame game;
+    game.start();
+    Squadron& bombers = game.spawn("Kor_Bomber", 0);
+    bombers.setTactics(TacticsType::Passive);
+    const vector3 from = bombers.getFirstShip()->getPosition();
+    const auto preyAt = [&](const char* type, float distance) {
+        return spawnPrey(game, type, from + vector3(0, 0, distance), 1).getFirstShip();
+    };
+    Sob* nearScout = preyAt("Drk_Scout", 1000);
+    Sob* scout = preyAt("Drk_Scout", 3000);
+    Sob* farFrigate = preyAt("Drk_BoardingFrigate", 16000);
+    Sob* frigate = preyAt("Drk_BoardingFrigate", 10000);
+    std::vector<Sob*> order{nearScout, scout, farFrigate, frigate};
+    std::ranges::sort(order);
+    do {
+        Selection targets;
+        for (Sob* target : order)
+            targets.add(target);
+        EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), frigate)
+            << "frigate at place " << std::ranges::find(order, frigate) - order.begin();
+    } while (std::ranges::next_permutation(order).found);
+}
+
 TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {
     TestGame game;
     game.start(R"(addSphere("Home", {0, 0, 3000}, 500))");

@@ -8,6 +8,10 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/Static/SobStatic.h"
 
+#include <array>
+#include <bitset>
+#include <cmath>
+#include <limits>
 #include <optional>
 #include <tuple>
 
@@ -48,37 +52,70 @@ int bandOf(float distance, float bandSize) {
     return bandSize > 0.0f ? toInt(distance / bandSize) : 0;
 }
 
-/// The attacker's priority for each kind of target, asked of its table once for each run of targets of one type:
-/// a target list mostly holds many of each.
-class Priorities {
+/// What one search has learnt of each attack family: the attacker's priority for it, asked of its table once, and the
+/// nearest that a target of the family lost to the best on the priority band alone. For one family the band never
+/// falls as the distance grows, as every step from the squared distance to the band keeps the order, so a target of
+/// the family at least that far loses too while the best's band is what it was, and its band need not be worked out.
+class FamilyNotes {
 public:
-    explicit Priorities(const AttackCommandStaticInfo& info) : m_info(info) {}
+    struct Note {
+        float priority = 0.0f;
+        int lostTo = 0;                                            ///< the best's band that the note holds against
+        float lostAtSq = std::numeric_limits<float>::quiet_NaN();  ///< m^2; none while not a number
 
-    float of(const Sob& target) {
-        if (const SobStatic* type = &target.getSobStatic(); type != m_type) {
-            m_type = type;
-            m_priority = m_info.getPriority(attackFamilyOf(target));
+        bool loses(int bestBand, float distanceSq) const { return bestBand == lostTo && distanceSq >= lostAtSq; }
+
+        void noteLoss(int bestBand, float distanceSq) {
+            if (bestBand != lostTo || !(distanceSq >= lostAtSq)) {
+                lostTo = bestBand;
+                lostAtSq = distanceSq;
+            }
         }
-        return m_priority;
+    };
+
+    explicit FamilyNotes(const AttackCommandStaticInfo& info) : m_info(info) {}
+
+    Note& of(const Sob& target) {
+        const std::int32_t family = attackFamilyOf(target);
+        if (family < 0 || family >= kNoted) {
+            m_other = Note{.priority = m_info.getPriority(family)};  // holds for this target alone
+            return m_other;
+        }
+        const auto index = static_cast<std::size_t>(family);
+        if (!m_known[index]) {
+            m_known[index] = true;
+            m_notes[index] = Note{.priority = m_info.getPriority(family)};
+        }
+        return m_notes[index];
     }
 
 private:
+    static constexpr std::int32_t kNoted = 16;  // the game has fewer families; any others are asked each time
+
     const AttackCommandStaticInfo& m_info;
-    const SobStatic* m_type = nullptr;
-    float m_priority = 0.0f;
+    std::bitset<kNoted> m_known;
+    std::array<Note, kNoted> m_notes;
+    Note m_other;
 };
 
 /// The parts of the rank that weigh most, which are all that most targets need to be turned down. Null where the
 /// priority alone turns the target down: against a living best that is not being captured, a worse band loses
 /// whether or not the target is being captured, and finding that out reads the target's capture manager.
-std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, Priorities& priorities,
+std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, FamilyNotes& notes,
                                   const ITweak::CombatInfo& tuning, const Rank& best) {
     const vector3 toTarget = target.getPosition() - from;
-    const float distance = toTarget.length();
-    const int priorityBand =
-        toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + priorities.of(target));
-    if (best.target && !best.beingCaptured && priorityBand > best.priorityBand && best.target->getHealth() > 0.0f)
+    const float distanceSq = toTarget.lengthSq();
+    FamilyNotes::Note& family = notes.of(target);
+    const bool bestHolds = best.target && !best.beingCaptured && best.target->getHealth() > 0.0f;
+    if (bestHolds && family.loses(best.priorityBand, distanceSq))
         return std::nullopt;
+    const float distance = std::sqrt(distanceSq);
+    const int priorityBand =
+        toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + family.priority);
+    if (bestHolds && priorityBand > best.priorityBand) {
+        family.noteLoss(best.priorityBand, distanceSq);
+        return std::nullopt;
+    }
     return Rank{.target = &target,
                 .beingCaptured = isBeingCapturedByFriend(target, attacker),
                 .priorityBand = priorityBand,
@@ -122,7 +159,7 @@ bool isBetter(Rank& a, Rank& b, const Ship& attacker) {
 }  // namespace
 
 Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* preferred) {
-    Priorities priorities(AttackCommandStaticInfo::of(attacker));
+    FamilyNotes notes(AttackCommandStaticInfo::of(attacker));
     const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
     const vector3 from = attacker.getPosition();
     Rank best;
@@ -135,7 +172,7 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
         Sob& target = *targets[place];
         if (!mayBeat(target, best))
             continue;
-        std::optional<Rank> leading = leadingRankOf(target, attacker, from, priorities, tuning, best);
+        std::optional<Rank> leading = leadingRankOf(target, attacker, from, notes, tuning, best);
         if (!leading || !mayBeat(*leading, best))
             continue;
         Rank& rank = *leading;
