@@ -329,6 +329,42 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
     EXPECT_EQ(std::ranges::count(asked(), true), 2);  // what has no owner
 }
 
+// Once its target is gone from space, the attack and its style each drop from their lists what is no longer a target,
+// and keep the rest in their order. Those that leave stay in the world and on every list until the lists are judged.
+TEST(Attacking, ATargetGoneTakesFromTheListsJustTheTargetsThatAreNoLongerValid) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Selection targets;
+    float x = -1200.0f;
+    for (const char* type : {"Drk_Collector", "Drk_Scout", "Drk_Collector", "Drk_Scout", "Drk_Collector"})
+        targets.add(spawnPrey(game, type, {x += 400.0f, 0, 2500}, 1).getFirstShip());
+    sendAttackOrder(only(fighters), targets, false, 0, true);
+    const auto attack = [&] { return dynamic_cast<const AttackCommand*>(fighters.getActiveCommand()); };
+    ASSERT_TRUE(game.runUntil(
+        [&] {
+            return attack() && attack()->getEngagedTarget() && styleOf(fighters) &&
+                   styleOf(fighters)->getCurrentTarget();
+        },
+        60s));
+    ASSERT_EQ(attack()->getTargets().size(), targets.size());
+    Selection kept;  // neither side's current target
+    for (Sob* target : targets) {
+        const bool current = target == attack()->getEngagedTarget() || target == styleOf(fighters)->getCurrentTarget();
+        if (!current && kept.size() < 2)
+            kept.add(target);
+        else
+            target->setInHyperspace(true);
+    }
+    game.step(2);
+
+    ASSERT_TRUE(attack());
+    EXPECT_TRUE(attack()->getTargets().equals(kept));
+    ASSERT_TRUE(styleOf(fighters));
+    EXPECT_TRUE(styleOf(fighters)->getTargets().equals(kept));
+}
+
 TEST(Attacking, ABigShipMovesOnRequestWhileItFiresUntilItLeavesTheFight) {
     for (const char* type : {"Kor_BeamFrigate", "Kor_BoardingFrigate"}) {
         TestGame game;

@@ -117,12 +117,13 @@ Sob* AttackCommand::chooseTarget() {
 // As keepIf() would. The targets lie all over memory: each is asked for some turns before it is judged.
 void AttackCommand::dropInvalidTargets() {
     m_targetList.change([&](Selection& targets) {
+        TargetJudge isValid(getTargetTest());
         for (auto position = targets.begin(); position != targets.end();) {
             if (targets.end() - position > kJudgedAhead)
                 position[kJudgedAhead]->prefetchTargetState();
             if (targets.end() - position > kJudgedAhead / 2)
                 position[kJudgedAhead / 2]->prefetchVisibility();
-            position = isValidTarget(**position) ? position + 1 : targets.erase(position);
+            position = isValid(**position) ? position + 1 : targets.erase(position);
         }
     });
 }

@@ -20,6 +20,8 @@
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
 
+#include <optional>
+
 namespace {
 
 /// The timer stops once it is below this.
@@ -220,7 +222,12 @@ void AttackStyle::updateCurrentTarget() {
     const Command* command = m_pAttackers->getSquadron()->getActiveCommand();
     const auto isValid = [&](const Sob* sob) { return sob && command && command->isValidTarget(*sob); };
     if (!isValid(getCurrentTarget())) {
-        m_Targets.change([&](Selection& targets) { targets.keepIf(isValid); });
+        m_Targets.change([&](Selection& targets) {
+            std::optional<Command::TargetJudge> judge;
+            if (command)
+                judge.emplace(command->getTargetTest());
+            targets.keepIf([&judge](const Sob* sob) { return sob && judge && (*judge)(*sob); });
+        });
         pickNewTarget();
     }
     const Sob* target = getCurrentTarget();
