@@ -318,7 +318,20 @@ void Formation::updateShipGoals() {
     // Setting the ships' goals moves nothing: the formation's motion is read once for all of its slots.
     vector3 velocity;
     vector3 spin;
+    // The commands' searches since the ships' own updates have mostly pushed their steering out of the caches, and
+    // each goal set writes several lines of it: the goals of the first slots are asked for at once, and then each a
+    // few slots ahead.
+    constexpr std::size_t GoalsAhead = 4;
+    const auto fetchGoal = [this](std::size_t slot) {
+        if (slot < getSlotCount())
+            if (const Ship* ship = m_shipsFormationPosition[slot])
+                if (const ShipController* controller = ship->getController())
+                    controller->fetchGoalEarly();
+    };
+    for (std::size_t slot = 0; slot < GoalsAhead; ++slot)
+        fetchGoal(slot);
     for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
+        fetchGoal(slot + GoalsAhead);
         updateSway(slot);
         Ship* ship = m_shipsFormationPosition[slot];
         if (!ship)

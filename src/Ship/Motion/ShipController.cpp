@@ -1,6 +1,7 @@
 #include "Ship/Motion/ShipController.h"
 
 #include "Math/Rotation.h"
+#include "Memory/Prefetch.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
@@ -79,6 +80,11 @@ std::size_t ShipController::getStepBytes() const {
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
     return offsetof(ShipController, m_pointToTarget);
 #pragma clang diagnostic pop
+}
+
+void ShipController::fetchGoalEarly() const {
+    const auto* first = reinterpret_cast<const char*>(&m_maxSpeed);
+    prefetchLines(first, static_cast<std::size_t>(reinterpret_cast<const char*>(&m_finalGoal + 1) - first));
 }
 
 void ShipController::computeWishes(float dt) {

@@ -33,6 +33,9 @@ public:
     void setFixedGoal(const vector3& position, const matrix3& orientation, const vector3& velocity) {
         m_finalGoal.setFixed(position, orientation, velocity);
     }
+    /// Asks memory early for the lines that setFixedGoal() and setMaxSpeed() write, ahead of a walk that sets the goals
+    /// of many ships.
+    void fetchGoalEarly() const;
     float getPositionEpsilonSqr() const { return m_positionEpsilonSqr; }
     void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
     bool getStopAtGoal() const { return m_stopAtGoal; }
