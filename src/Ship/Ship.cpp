@@ -318,7 +318,8 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         break;
     }
     case UpdateFetch::Parts:
-        fetch(m_shipController.get(), 2 * CacheLine);
+        if (m_shipController)
+            m_shipController->fetchStateEarly();
         fetch(getMadState(), CacheLine);
         if (m_hasHardPoints)
             fetch(m_hardPointManager.get(), CacheLine);

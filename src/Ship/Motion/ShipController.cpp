@@ -82,6 +82,12 @@ std::size_t ShipController::getStepBytes() const {
 #pragma clang diagnostic pop
 }
 
+void ShipController::fetchStateEarly() const {
+    const auto* first = reinterpret_cast<const char*>(this);
+    prefetchLines(first,
+                  static_cast<std::size_t>(reinterpret_cast<const char*>(&m_flightManeuverFinished + 1) - first));
+}
+
 void ShipController::fetchGoalEarly() const {
     const auto* first = reinterpret_cast<const char*>(&m_maxSpeed);
     prefetchLines(first, static_cast<std::size_t>(reinterpret_cast<const char*>(&m_finalGoal + 1) - first));

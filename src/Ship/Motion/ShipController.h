@@ -33,6 +33,9 @@ public:
     void setFixedGoal(const vector3& position, const matrix3& orientation, const vector3& velocity) {
         m_finalGoal.setFixed(position, orientation, velocity);
     }
+    /// Asks memory early for the lines that a ship's update reads first: those of the base class and of the state of
+    /// the movement.
+    void fetchStateEarly() const;
     /// Asks memory early for the lines that setFixedGoal() and setMaxSpeed() write, ahead of a walk that sets the goals
     /// of many ships.
     void fetchGoalEarly() const;
