@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class SubSystems : public testing::Test {
@@ -52,6 +54,39 @@ TEST_F(SubSystems, TheyFollowSleepAndLeaveWithTheirShip) {
     game.step(2);
     EXPECT_TRUE(awake.empty());
     EXPECT_FALSE(has(0, "Engine"));
+}
+
+// The module takes its hardpoint's pose as its ship flies, is set down elsewhere, turns where it is or rests, and its
+// box and centre lie where that pose puts them, not where an earlier one did.
+TEST_F(SubSystems, AModulesShapesFollowItsPoseWhereverItsShipGoes) {
+    const auto expectShapedWhereItIs = [this](const char* when) {
+        const SubSystem& module = engine();
+        EXPECT_THAT(module.getPosition(),
+                    IsNear(carrier().localToWorld(module.getHardPoint()->getStatic().position), 0.01f))
+            << when;
+        EXPECT_THAT(module.getWorldOBB().centre, IsNear(module.localToWorld(module.getModelOBB().centre), 0.01f))
+            << when;
+        EXPECT_THAT(module.getWorldBox().centre(), IsNear(module.getWorldOBB().centre, 0.01f)) << when;
+    };
+    const struct {
+        const char* when;
+        std::function<void()> move;
+    } cases[] = {
+        {"flying",
+         [this] {
+             squadron().move({6000, 0, 2000}, false, CommandOrigin::Script);
+         }},
+        {"set down", [this] { carrier().setPosition(carrier().getPosition() + vector3(0, 3000, 0)); }},
+        {"turned", [this] { carrier().setOrientation(matrix3::rotationY(1.0f)); }},
+        {"resting", [] {}},
+    };
+    for (const auto& c : cases) {
+        c.move();
+        game.step();
+        expectShapedWhereItIs(c.when);
+        game.step(30);
+        expectShapedWhereItIs(c.when);
+    }
 }
 
 TEST_F(SubSystems, AKnockedOutEngineSlowsItsShipAndRecoversUnderANewOwner) {

@@ -12,6 +12,7 @@
 #include "Sim/VkrIdentify.h"
 #include "Sob/Animation/AnimatorGun.h"
 #include "Sob/Animation/MADState.h"
+#include "Sob/Physics/RigidBody.h"
 #include "Util/Text.h"
 
 namespace {
@@ -177,10 +178,16 @@ void SubSystem::recover(float dt) {
     announce(*this, GameEvent_SubSystemEvent::Reactivated);
 }
 
+// The step that follows shapes the module anew whenever its body has moved since the physics step, as it has after
+// most moves along with the ship: shaping it here as well would only do the same work twice.
 void SubSystem::followHardPoint() {
     const vector3 position = m_hardPoint->getWorldPosition();
-    if (position != getPosition() || isRotating())
-        setPositionAndOrientation(position, m_hardPoint->getWorldOrientation());
+    if (!m_body || !(position != getPosition() || isRotating()))
+        return;
+    m_body->setPosition(position);
+    m_body->setRotationFromMatrix(m_hardPoint->getWorldOrientation());
+    if (!m_body->hasMoved())
+        onTransformChanged();
 }
 
 void SubSystem::applyModifiers() {
