@@ -319,6 +319,56 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
     EXPECT_GT(searched, asked / 2);  // the search leaves out ships, or it would prove nothing
 }
 
+// Ships leave one at a time, between steps and between the plans of one step, and the ship that fills the gap takes
+// its rank among the rest: in the lists of every level, long ones that search their trees and what they keep of each
+// ship, and short ones that are walked, with ships of higher and lower levels on either side. A walk over the awake
+// ships says what each list and each search must hold.
+TEST_F(Universes, ShipsToAvoidKeepTheListsOrderAsShipsLeave) {
+    constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout", "Kor_Fighter"};
+    for (int i = 0; i < 200; ++i)
+        game.spawn(kTypes[i % 5], i % 2, randomPlace(5000), 1);
+    game.step();
+    const Selection& awake = universe().getAwakeTypeList(SobType::Ship);
+    const auto levelOf = [](const Sob& sob) { return sob.getSobStatic().getAvoidanceFamilyEntry().numParam; };
+    std::vector<int> levels;
+    for (const Sob* sob : awake)
+        levels.push_back(levelOf(*sob));
+    std::ranges::sort(levels);
+    levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
+    ASSERT_GE(levels.size(), 3u);
+    levels.push_back(levels.back() + 1);  // a list of no ships
+    const auto check = [&](int round) {
+        const vector3 centre = randomPlace(4000);
+        const float reach = random.getFloat(200.0f, 3000.0f);
+        for (const int lowest : levels) {
+            std::vector<Ship*> expected;
+            for (Sob* sob : awake)
+                if (levelOf(*sob) >= lowest)
+                    expected.push_back(sob->asShip());
+            const std::span<Ship* const> list = universe().findShipsToAvoid(lowest);
+            ASSERT_EQ(std::vector<Ship*>(list.begin(), list.end()), expected) << "round " << round << ", " << lowest;
+            std::vector<Ship*> reaching;
+            std::ranges::copy_if(expected, std::back_inserter(reaching),
+                                 [&](const Ship* candidate) { return reaches(*candidate, centre, reach); });
+            const std::span<Ship* const> found = universe().findShipsToAvoidNear(lowest, centre, reach);
+            ASSERT_EQ(std::vector<Ship*>(found.begin(), found.end()), reaching) << "round " << round << ", " << lowest;
+        }
+    };
+    for (int round = -20; round < 0; ++round)  // the long lists are asked often enough to search their trees
+        check(round);
+    for (int round = 0; round < 90; ++round) {
+        if (round % 10 == 9)
+            game.step();
+        const std::size_t count = awake.size();
+        const std::size_t place = round % 3 == 0   ? count - 1
+                                  : round % 3 == 1 ? 0
+                                                   : random.randRange(1, static_cast<std::uint32_t>(count - 2));
+        awake[place]->asShip()->getSquadron()->putToSleep();
+        ASSERT_EQ(awake.size(), count - 1);
+        check(round);
+    }
+}
+
 TEST_F(Universes, AClearPositionTouchesNothingEvenBetweenTwoShips) {
     ship(0, {-150, 0, 0}, "Kor_Destroyer");
     ship(0, {150, 0, 0}, "Kor_Destroyer");

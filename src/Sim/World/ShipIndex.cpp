@@ -187,9 +187,10 @@ void ShipIndex::sobAdded(Sob* sob) {
 // As in the list itself, the last one fills the gap.
 void ShipIndex::sobRemoved(Sob* sob) {
     const std::uint32_t place = sob->getShipIndexPlace();
+    const auto last = static_cast<std::uint32_t>(m_entryAt.size() - 1);
+    keepAvoidable(place, last);
     sob->setShipIndexPlace(~0u);
     erase(m_entryAt[place]);
-    const auto last = static_cast<std::uint32_t>(m_entryAt.size() - 1);
     if (place != last) {
         const Entry moved = m_entryAt[last];
         m_entryAt[place] = moved;
@@ -199,7 +200,6 @@ void ShipIndex::sobRemoved(Sob* sob) {
     }
     m_entryAt.pop_back();
     m_avoidanceAt.pop_back();
-    forgetAvoidable();
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
@@ -333,6 +333,31 @@ ShipIndex::Avoidable& ShipIndex::avoidable(int lowestLevel) {
 
 std::span<Ship* const> ShipIndex::findAvoidable(int lowestLevel) {
     return avoidable(lowestLevel).ships;
+}
+
+// The lists keep the order of the places: the ship that fills the gap takes its rank too, among the ships before and
+// after it. What they kept for their searches holds ranks, so it is forgotten and made again as they are asked.
+void ShipIndex::keepAvoidable(std::uint32_t place, std::uint32_t last) {
+    for (Avoidable& list : m_avoidable) {
+        std::vector<Ship*>& ships = list.ships;
+        const bool leaves = m_avoidanceAt[place] >= list.lowestLevel;
+        const bool fills = place != last && m_avoidanceAt[last] >= list.lowestLevel;
+        const auto rank =
+            leaves || fills ? std::ranges::lower_bound(ships, place, {}, &Ship::getShipIndexPlace) : ships.end();
+        if (leaves && fills) {
+            *rank = ships.back();
+            ships.pop_back();
+        } else if (leaves) {
+            ships.erase(rank);
+        } else if (fills) {
+            Ship* const filler = ships.back();
+            ships.pop_back();
+            ships.insert(rank, filler);
+        }
+        list = Avoidable{.lowestLevel = list.lowestLevel, .ships = std::move(ships)};
+    }
+    m_lowestSearched = kNoneSearched;
+    m_freshAvoidable = 0;
 }
 
 void ShipIndex::makeSearchable(Avoidable& list) {

@@ -82,10 +82,11 @@ private:
     /// lane doing the operations of that test in its order.
     static unsigned reachingLanes(const ReachBlock& block, const vector3& centre, float reach);
     static void setLane(ReachBlock& block, std::uint32_t lane, const vector3& centre, float extent, float speed);
-    /// The ships to go round from one lowest level up, in the list's order, good until a ship comes or goes: plans
-    /// come many a step. A list asked often also gets a tree of its ships' box centres, a bound on how far a ship's
-    /// swept box reaches beyond its centre, so that a plan need not walk the ships that lie far away, and what the
-    /// test reads of each ship, side by side, so that a plan need not read the ships that it leaves out.
+    /// The ships to go round from one lowest level up, in the list's order, made when first asked after a ship came
+    /// and kept as ships go: plans come many a step. A list asked often also gets a tree of its ships' box centres,
+    /// a bound on how far a ship's swept box reaches beyond its centre, so that a plan need not walk the ships that lie
+    /// far away, and what the test reads of each ship, side by side, so that a plan need not read the ships that it
+    /// leaves out.
     struct Avoidable {
         int lowestLevel = 0;
         std::vector<Ship*> ships;
@@ -103,6 +104,8 @@ private:
     };
     static constexpr std::uint32_t kNoRank = ~0u;
     void forgetAvoidable();
+    /// Takes the ship at `place` out of the lists, as the ship at `last` fills its place.
+    void keepAvoidable(std::uint32_t place, std::uint32_t last);
     Avoidable& avoidable(int lowestLevel);
     void makeSearchable(Avoidable& list);
     void readAgain(Avoidable& list);
