@@ -56,8 +56,8 @@ TEST_F(SubSystems, TheyFollowSleepAndLeaveWithTheirShip) {
     EXPECT_FALSE(has(0, "Engine"));
 }
 
-// The module takes its hardpoint's pose as its ship flies, is set down elsewhere, turns where it is or rests, and its
-// box and centre lie where that pose puts them, not where an earlier one did.
+// The module takes its hardpoint's pose as its ship flies, is set down elsewhere, turns where it is or rests, also when
+// its own body is held fast, and its box and centre lie where that pose puts them, not where an earlier one did.
 TEST_F(SubSystems, AModulesShapesFollowItsPoseWhereverItsShipGoes) {
     const auto expectShapedWhereItIs = [this](const char* when) {
         const SubSystem& module = engine();
@@ -79,6 +79,12 @@ TEST_F(SubSystems, AModulesShapesFollowItsPoseWhereverItsShipGoes) {
         {"set down", [this] { carrier().setPosition(carrier().getPosition() + vector3(0, 3000, 0)); }},
         {"turned", [this] { carrier().setOrientation(matrix3::rotationY(1.0f)); }},
         {"resting", [] {}},
+        {"held fast",  // a body held fast is not simulated, so it never counts as moved
+         [this] {
+             engine().latchTo(carrier().getSobID());
+             carrier().setPosition(carrier().getPosition() + vector3(2000, 0, 0));
+             carrier().setOrientation(matrix3::rotationY(2.0f));
+         }},
     };
     for (const auto& c : cases) {
         c.move();
