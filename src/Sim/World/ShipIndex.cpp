@@ -350,9 +350,11 @@ void ShipIndex::keepAvoidable(std::uint32_t place, std::uint32_t last) {
         } else if (leaves) {
             ships.erase(rank);
         } else if (fills) {
+            // The filler may be the ship found: go by the rank's index, as popping it ends the iterator.
+            const auto at = rank - ships.begin();
             Ship* const filler = ships.back();
             ships.pop_back();
-            ships.insert(rank, filler);
+            ships.insert(ships.begin() + at, filler);
         }
         list = Avoidable{.lowestLevel = list.lowestLevel, .ships = std::move(ships)};
     }
