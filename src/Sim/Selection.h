@@ -83,6 +83,10 @@ public:
     void appendSelection(const Selection& other);
     void removeSelection(const Selection& other);
     void setFromSquadrons(const SquadronList& squadrons);
+    /// Leaves the members of `other`, in its order, as clear() and then appendSelection() would. Where nobody observes,
+    /// the members that stay keep their tracking entries, so a scan that finds much the same as the last one costs
+    /// little.
+    void replaceWith(const Selection& other);
 
     /// For the observers, becoming untracked is the removal of every member, and becoming tracked its addition.
     void setFlag(Flag flag);
@@ -91,6 +95,7 @@ public:
 
     void addObserver(Observer* observer);
     void removeObserver(Observer* observer);
+    bool isObserved() const { return !m_observers.empty(); }
 
     bool all(auto predicate) const { return std::all_of(begin(), end(), predicate); }
     bool any(auto predicate) const { return std::any_of(begin(), end(), predicate); }
@@ -149,6 +154,9 @@ private:
     TrackingList::Holder* holder();
     void letGoOfAll();
     TrackingList::Ticket track(Sob* sob);
+    void trackFrom(std::size_t first);
+    void indexFrom(std::size_t first);
+    bool keepEntriesOfStaying(const Selection& other);
     void untrack(std::size_t place);
     void untrackAll();
     void saveMembers(SaveGameData& data) const;

@@ -49,6 +49,14 @@ void TrackingList::removeMoved(const Holder* selection, Ticket ticket) {
     dbAssert(!"a tracked selection is missing from its member's list");
 }
 
+TrackingList::Ticket TrackingList::addAfterMakingRoom(Holder* selection) {
+    if (mustCloseUp())
+        closeUp();
+    m_entries.push_back(selection);
+    ++m_size;
+    return static_cast<Ticket>(m_entries.size() - 1);
+}
+
 void TrackingList::removeLatestOf(const Holder* selection) {
     for (std::size_t place = m_entries.size(); place-- > m_first;)
         if (m_entries[place] == selection) {

@@ -34,9 +34,10 @@ public:
     TrackingList& operator=(const TrackingList&) = delete;
     ~TrackingList();
 
-    Ticket add(Holder* selection) {
-        if (m_entries.size() - m_size > m_size + kSpareGaps || m_entries.size() > 2 * m_keptAtCloseUp + kSpareGaps)
-            closeUp();
+    /// Made in place wherever it is called: a long selection takes hundreds of entries at once.
+    [[gnu::always_inline]] Ticket add(Holder* selection) {
+        if (mustCloseUp() || m_entries.size() == m_entries.capacity()) [[unlikely]]
+            return addAfterMakingRoom(selection);
         m_entries.push_back(selection);
         ++m_size;
         return static_cast<Ticket>(m_entries.size() - 1);
@@ -93,6 +94,11 @@ private:
         if (place + 1 == length || place == m_first)
             trimEnds(place);
     }
+    bool mustCloseUp() const {
+        return m_entries.size() - m_size > m_size + kSpareGaps || m_entries.size() > 2 * m_keptAtCloseUp + kSpareGaps;
+    }
+    /// Out of line, so that an ordinary addition, which has room, is a few instructions.
+    [[gnu::noinline]] Ticket addAfterMakingRoom(Holder* selection);
     /// Out of line, so that an ordinary removal only counts the entry off and keeps nothing for it.
     [[gnu::noinline]] void trimEnds(std::size_t removed);
     /// For an entry that closing up has moved down since its ticket was given.

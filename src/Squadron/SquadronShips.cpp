@@ -262,6 +262,15 @@ public:
             return;
         }
         const auto sobAt = [&](std::uint32_t place) { return m_sobs[place]; };
+        // Nobody hears of the steps and no entry is kept, so the result is set down at once; a start that held a member
+        // twice is left to the steps, which know it may.
+        if (out.hasFlag(Selection::Untracked) && !out.isObserved() && startKnownDistinct()) {
+            std::vector<Sob*> left(m_order.size());
+            std::ranges::transform(m_order, left.begin(), sobAt);
+            out.clear();
+            out.appendDistinct(left);
+            return;
+        }
         if (!keepsOrderOfFirstMembers()) {  // the last members moved forward: do it the long way
             SobSet dropped(m_sobs.size() - m_order.size());
             for (std::size_t place = 0; place < m_sobs.size(); ++place)
@@ -295,8 +304,11 @@ private:
     void catchUpSeen(std::size_t more) {
         m_seen.reserve(m_sobs.size() + more + 128);
         for (; m_seenFrom < m_sobs.size(); ++m_seenFrom)
-            m_seen.insert(m_sobs[m_seenFrom]);
+            if (!m_seen.insert(m_sobs[m_seenFrom]))
+                m_repeats = true;
     }
+
+    bool startKnownDistinct() const { return m_seenFrom >= m_startSize && !m_repeats; }
 
     /// Whether the first members that stay come in the order they had.
     bool keepsOrderOfFirstMembers() const {
@@ -318,6 +330,7 @@ private:
     bool m_ordered = false;
     SobSet m_seen;  // of the first m_seenFrom members
     std::size_t m_seenFrom = 0;
+    bool m_repeats = false;  // the set met one of them twice
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -69,6 +70,16 @@ struct WatchedSelections {
     std::vector<std::pair<Sob*, int>> heard;
     std::vector<LeavingObserver> observers;
     std::vector<std::unique_ptr<Selection>> selections;
+};
+
+/// Hears whether the refilled list still held each object as it left the observed one.
+struct RefilledObserver final : Selection::Observer {
+    explicit RefilledObserver(const Selection* refilled) : refilled(refilled) {}
+    void sobAdded(Sob*) override {}
+    void sobRemoved(Sob* sob) override { stillHeld[sob] = refilled->contains(sob); }
+
+    const Selection* refilled = nullptr;
+    std::map<Sob*, bool> stillHeld;
 };
 
 /// Kills `sob` for the game's next step to remove.
@@ -611,4 +622,121 @@ TEST(Selection, UntrackedTellsOfRemovalsOnlyAndAnObserverMayLeave) {
     EXPECT_EQ(second.added, 0);
     EXPECT_EQ(first.removed, 1);
     EXPECT_EQ(second.removed, 2);
+}
+
+// A scan refills its list with what it finds, mostly what it found last time. The list must come out as clearing it and
+// appending the finds would leave it, whatever the lengths and flags. A member that stays keeps its entry, so that
+// dying it leaves the list before those that took it since; one that leaves is dropped from its tracking list; and a
+// member that dies later, whether it stayed, joined or had left, leaves the refilled list as it leaves the plain one.
+// Finds that repeat one are stored the long way.
+TEST(Selection, ARefillEndsAsClearingAndAppendingWouldAndKeepsTheEntriesOfThoseThatStay) {
+    TestGame game;
+    game.start();
+    const auto span = [](std::size_t from, std::size_t to) {
+        std::vector<std::size_t> numbers;
+        for (std::size_t number = from; number < to; ++number)
+            numbers.push_back(number);
+        return numbers;
+    };
+    std::vector<std::size_t> reversed = span(0, 40);
+    std::ranges::reverse(reversed);
+    struct Case {
+        const char* what;
+        std::vector<std::size_t> before, found;
+    };
+    const Case cases[] = {
+        {"the same, long", span(0, 40), span(0, 40)},
+        {"the same, short", {4, 1, 7}, {4, 1, 7}},
+        {"the same in another order", span(0, 40), reversed},
+        {"some leave, some join", span(0, 40), span(6, 46)},
+        {"a few swapped about, short", {1, 2, 3, 4, 5}, {5, 2, 9, 4}},
+        {"none stays", span(0, 20), span(20, 40)},
+        {"all leave", span(0, 20), {}},
+        {"from empty", {}, span(0, 20)},
+        {"one found twice", span(0, 20), {3, 30, 3, 4}},
+    };
+    for (const std::uint32_t flags : {0u, std::uint32_t{Selection::Ordered}, std::uint32_t{Selection::Untracked}}) {
+        for (const Case& test : cases) {
+            SCOPED_TRACE(testing::Message() << test.what << ", flags " << flags);
+            std::vector<Sob*> sobs;
+            for (int i = 0; i < 50; ++i)
+                sobs.push_back(SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3))));
+            Selection refilled(flags);
+            Selection plain(flags);
+            Selection later;  // takes the members after both
+            for (const std::size_t number : test.before)
+                refilled.add(sobs[number]);
+            plain.appendSelection(refilled);
+            later.appendSelection(refilled);
+            Selection found(Selection::Untracked);
+            for (const std::size_t number : test.found)
+                found.append(sobs[number]);
+
+            refilled.replaceWith(found);
+            plain.clear();
+            plain.appendSelection(found);
+            EXPECT_EQ(refilled.snapshot(), plain.snapshot());
+            const bool tracked = (flags & Selection::Untracked) == 0;
+            std::vector<std::size_t> distinct = test.found;
+            std::ranges::sort(distinct);
+            const bool findsEachOnce = std::ranges::adjacent_find(distinct) == distinct.end();
+            for (Sob* sob : sobs) {
+                const auto count = static_cast<std::size_t>(std::ranges::count(refilled, sob));
+                EXPECT_EQ(sob->getTrackingSelections().count(&refilled), tracked ? count : 0u);
+            }
+
+            // One that stayed, one that joined, one that left, as far as the case has them.
+            std::vector<std::size_t> dying;
+            for (const std::size_t number : {3u, 30u, 45u, 0u, 19u})
+                if (std::ranges::count(test.before, number) + std::ranges::count(test.found, number) > 0)
+                    dying.push_back(number);
+            // As a member that stayed leaves `later`, it has left the refilled list already.
+            RefilledObserver refilledFirst{&refilled};
+            later.addObserver(&refilledFirst);
+            for (const std::size_t number : dying)
+                kill(game, *sobs[number]);
+            game.step();
+            later.removeObserver(&refilledFirst);
+            for (const std::size_t number : dying)
+                if (tracked && findsEachOnce && std::ranges::count(test.before, number) > 0 &&
+                    std::ranges::count(test.found, number) > 0)
+                    EXPECT_EQ(refilledFirst.stillHeld[sobs[number]], false) << "member " << number;
+            EXPECT_EQ(refilled.snapshot(), plain.snapshot());
+            for (const std::size_t number : dying) {
+                const bool found = std::ranges::count(test.found, number) > 0;  // an untracked list keeps the dead
+                EXPECT_EQ(plain.contains(sobs[number]), !tracked && found);
+                EXPECT_FALSE(later.contains(sobs[number]));
+            }
+        }
+    }
+}
+
+// Those who listen hear a refill as the clearing and appending that it stands for.
+TEST(Selection, AnObservedRefillTellsOfEveryRemovalAndAddition) {
+    Selection refilled;
+    Selection untracked(Selection::Untracked);
+    CountingObserver heard, heardUntracked;
+    refilled.addObserver(&heard);
+    untracked.addObserver(&heardUntracked);
+    TestGame game;
+    game.start();
+    std::vector<Sob*> sobs;
+    for (int i = 0; i < 30; ++i)
+        sobs.push_back(SobFactory::add(std::make_unique<Point>("member", vector3(1, 2, 3))));
+    Selection found(Selection::Untracked);
+    for (int i = 0; i < 20; ++i) {
+        refilled.add(sobs[i]);
+        untracked.add(sobs[i]);
+        found.append(sobs[i + 10]);
+    }
+    refilled.replaceWith(found);
+    untracked.replaceWith(found);
+    EXPECT_EQ(refilled.snapshot(), found.snapshot());
+    EXPECT_EQ(untracked.snapshot(), found.snapshot());
+    EXPECT_EQ(heard.removed, 20);
+    EXPECT_EQ(heard.added, 40);
+    EXPECT_EQ(heardUntracked.removed, 20);
+    EXPECT_EQ(heardUntracked.added, 0);
+    refilled.removeObserver(&heard);
+    untracked.removeObserver(&heardUntracked);
 }

@@ -189,7 +189,8 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
         {ownShip},
         allFound,
     };
-    for (const std::uint32_t flags : {0u, std::uint32_t{Selection::Ordered}, std::uint32_t{Selection::Untracked}}) {
+    for (const std::uint32_t flags : {0u, std::uint32_t{Selection::Ordered}, std::uint32_t{Selection::Untracked},
+                                      std::uint32_t{Selection::Ordered | Selection::Untracked}}) {
         for (const std::vector<Sob*>& start : starts) {
             Selection expected(flags);
             Selection targets(flags);

@@ -60,8 +60,9 @@ bool FormationMoveCommand::update(float dt) {
         return true;
     Squadron& squadron = *getSquadron();
     if (isScanDue(*lead, ITweak::i()->timingInfo.moveScanningForRetaliationTargetsTiming)) {
-        m_Targets.clear();
-        squadron.getRetaliationTargets(m_Targets);
+        Selection found(Selection::Untracked);
+        squadron.getRetaliationTargets(found);
+        m_Targets.replaceWith(found);
     }
     if (!m_Targets.empty()) {
         if (shouldLeaveGroupToFight(*lead)) {

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <utility>
 
 namespace {
 
@@ -25,6 +26,54 @@ constexpr std::size_t kFetchAhead = 4;
 void prefetchTrackingOf(Sob* sob) {
     __builtin_prefetch(&sob->getTrackingSelections(), 1);
 }
+
+/// Where each member of a list stands, for a refill that hands on the entries of those that stay. It is only ever
+/// asked, so its layout cannot reach the game.
+class Places {
+public:
+    static constexpr std::size_t kNone = SIZE_MAX;
+
+    explicit Places(const std::vector<Sob*>& list)
+        : m_slots(std::bit_ceil(std::max<std::size_t>(2 * list.size(), kFewestSlots))) {
+        for (std::size_t place = 0; place < list.size(); ++place) {
+            Slot& slot = m_slots[slotOf(list[place])];
+            if (slot.sob)
+                m_distinct = false;
+            else
+                slot = {list[place], place};
+        }
+    }
+
+    bool distinct() const { return m_distinct; }
+
+    /// Where `sob` stands, told once; kNone for a sob that is not in the list or whose place has been told.
+    std::size_t take(const Sob* sob) {
+        Slot& slot = m_slots[slotOf(sob)];
+        return slot.sob == sob ? std::exchange(slot.place, kNone) : kNone;
+    }
+
+private:
+    struct Slot {
+        const Sob* sob = nullptr;  // null when free
+        std::size_t place = kNone;
+    };
+
+    static constexpr std::size_t kFewestSlots = 16;
+
+    /// The slot that holds the sob, or the free one where it would go.
+    std::size_t slotOf(const Sob* sob) const {
+        const std::size_t mask = m_slots.size() - 1;
+        // Objects lie at least 16 bytes apart; the multiplier spreads what is left over the table.
+        const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(sob)) >> 4;
+        std::size_t slot = static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+        while (m_slots[slot].sob && m_slots[slot].sob != sob)
+            slot = (slot + 1) & mask;
+        return slot;
+    }
+
+    std::vector<Slot> m_slots;
+    bool m_distinct = true;
+};
 
 }  // namespace
 
@@ -246,21 +295,11 @@ void Selection::appendDistinct(std::span<Sob* const> sobs) {
             append(sob);
         return;
     }
-    const std::size_t count = sobs.size();
-    m_list.reserve(size() + count);
-    if (hasFlag(Untracked)) {
-        for (Sob* sob : sobs)
-            store(end(), sob);
-        return;
-    }
-    m_tickets.reserve(size() + count);
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + 2 * kFetchAhead < count)
-            prefetchTrackingOf(sobs[i + 2 * kFetchAhead]);
-        if (i + kFetchAhead < count)
-            sobs[i + kFetchAhead]->getTrackingSelections().prefetchForAdd();
-        store(end(), sobs[i]);
-    }
+    const std::size_t first = size();
+    m_list.insert(m_list.end(), sobs.begin(), sobs.end());
+    indexFrom(first);
+    if (!hasFlag(Untracked))
+        trackFrom(first);
 }
 
 // Only as far as it is cheap to know: a long selection without an index takes the caller at its word. Should the word
@@ -395,23 +434,16 @@ void Selection::addSelection(const Selection& other) {
 
 void Selection::appendSelection(const Selection& other) {
     // Nobody can add to an empty selection that nobody observes while it is filled, so it repeats what `other` does.
-    const bool copy = empty() && &other != this && m_observers.empty();
-    const bool tracked = !hasFlag(Untracked);
-    if (copy) {
+    if (empty() && &other != this && m_observers.empty()) {
         m_mayRepeat = other.m_mayRepeat;
-        m_list.reserve(other.size());
-        if (tracked)
-            m_tickets.reserve(other.size());
+        m_list.assign(other.begin(), other.end());
+        indexFrom(0);
+        if (!hasFlag(Untracked))
+            trackFrom(0);
+        return;
     }
-    for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i) {
-        if (copy && tracked) {
-            if (i + 2 * kFetchAhead < count)
-                prefetchTrackingOf(other[i + 2 * kFetchAhead]);
-            if (i + kFetchAhead < count)
-                other[i + kFetchAhead]->getTrackingSelections().prefetchForAdd();
-        }
-        copy ? store(end(), other[i]) : append(other[i]);
-    }
+    for (std::size_t i = 0, count = other.size(); i < std::min(count, other.size()); ++i)
+        append(other[i]);
 }
 
 void Selection::removeSelection(const Selection& other) {
@@ -423,6 +455,46 @@ void Selection::setFromSquadrons(const SquadronList& squadrons) {
     clear();
     for (const Squadron* squadron : squadrons)
         addSelection(squadron->getShips());
+}
+
+void Selection::replaceWith(const Selection& other) {
+    if (&other == this || keepEntriesOfStaying(other))
+        return;
+    clear();
+    appendSelection(other);
+}
+
+// Only where clearing and appending would tell nobody and leave each member here once. Those that leave drop their
+// entries and those that join take new ones at the ends of their lists, as they would have; those that stay keep their
+// entries where they are, in place of new ones at the ends. The index goes, as clearing would have it.
+bool Selection::keepEntriesOfStaying(const Selection& other) {
+    if (!m_observers.empty() || hasFlag(Untracked) || m_mayRepeat || other.m_mayRepeat || empty() || other.empty())
+        return false;
+    m_index.reset();
+    if (m_list == other.m_list)
+        return true;
+    Places places(m_list);
+    if (!places.distinct())
+        return false;
+    std::vector<TrackingList::Ticket> tickets(other.size());
+    std::vector<std::size_t> joining;
+    for (std::size_t place = 0; place < other.size(); ++place) {
+        const std::size_t was = places.take(other[place]);
+        if (was == Places::kNone) {
+            joining.push_back(place);
+        } else {
+            tickets[place] = m_tickets[was];
+            m_list[was] = nullptr;  // stays
+        }
+    }
+    for (std::size_t place = 0; place < size(); ++place)
+        if (m_list[place])
+            untrack(place);
+    m_list.assign(other.begin(), other.end());
+    for (const std::size_t place : joining)
+        tickets[place] = track(m_list[place]);
+    m_tickets = std::move(tickets);
+    return true;
 }
 
 // Tracking and observers
@@ -444,6 +516,27 @@ void Selection::letGoOfAll() {
 
 TrackingList::Ticket Selection::track(Sob* sob) {
     return sob->getTrackingSelections().add(holder());
+}
+
+// For members just appended with nobody to tell, each taking a new entry at the end of its list.
+void Selection::trackFrom(std::size_t first) {
+    TrackingList::Holder* const ours = holder();
+    Sob* const* const members = m_list.data();
+    const std::size_t count = size();
+    m_tickets.reserve(count);
+    for (std::size_t place = first; place < count; ++place) {
+        if (place + 2 * kFetchAhead < count)
+            prefetchTrackingOf(members[place + 2 * kFetchAhead]);
+        if (place + kFetchAhead < count)
+            members[place + kFetchAhead]->getTrackingSelections().prefetchForAdd();
+        m_tickets.push_back(members[place]->getTrackingSelections().add(ours));
+    }
+}
+
+void Selection::indexFrom(std::size_t first) {
+    if (m_index && m_index->built())
+        for (std::size_t place = first; place < size(); ++place)
+            m_index->added(m_list[place], place);
 }
 
 // Keeps the order: a dying sob leaves its selections in it, and the interface's must not reshuffle the simulation's.
