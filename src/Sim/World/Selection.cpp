@@ -521,15 +521,16 @@ TrackingList::Ticket Selection::track(Sob* sob) {
 // For members just appended with nobody to tell, each taking a new entry at the end of its list.
 void Selection::trackFrom(std::size_t first) {
     TrackingList::Holder* const ours = holder();
-    Sob* const* const members = m_list.data();
     const std::size_t count = size();
-    m_tickets.reserve(count);
+    m_tickets.resize(count);
+    Sob* const* const members = m_list.data();
+    TrackingList::Ticket* const tickets = m_tickets.data();
     for (std::size_t place = first; place < count; ++place) {
         if (place + 2 * kFetchAhead < count)
             prefetchTrackingOf(members[place + 2 * kFetchAhead]);
         if (place + kFetchAhead < count)
             members[place + kFetchAhead]->getTrackingSelections().prefetchForAdd();
-        m_tickets.push_back(members[place]->getTrackingSelections().add(ours));
+        tickets[place] = members[place]->getTrackingSelections().add(ours);
     }
 }
 
