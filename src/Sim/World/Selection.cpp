@@ -104,7 +104,7 @@ public:
             return list.size();
         // Ordered removals shift members down without telling us, so the search goes down from where it was.
         if (slot.entry.count == 1)
-            for (std::size_t i = std::min(slot.entry.lastKnownPosition + 1, list.size()); i-- > 0;)
+            for (std::size_t i = std::min(std::size_t{slot.entry.lastKnownPosition} + 1, list.size()); i-- > 0;)
                 if (list[i] == sob)
                     return i;
         return static_cast<std::size_t>(std::ranges::find(list, sob) - list.begin());
@@ -112,10 +112,12 @@ public:
 
     void added(const Sob* sob, std::size_t position) {
         Entry& entry = entryOf(sob);
-        entry = {position, entry.count + 1};
+        entry = {static_cast<std::uint32_t>(position), entry.count + 1};
     }
 
-    void moved(const Sob* sob, std::size_t position) { entryOf(sob).lastKnownPosition = position; }
+    void moved(const Sob* sob, std::size_t position) {
+        entryOf(sob).lastKnownPosition = static_cast<std::uint32_t>(position);
+    }
 
     void removed(const Sob* sob) {
         if (--entryOf(sob).count == 0)
@@ -123,14 +125,17 @@ public:
     }
 
 private:
+    // Thousands of long target lists keep a table each, mostly a half to three quarters empty: a slot takes two words,
+    // not three. No selection comes near four thousand million members.
     struct Entry {
-        std::size_t lastKnownPosition = 0;
-        std::size_t count = 0;  // append() does not refuse a member
+        std::uint32_t lastKnownPosition = 0;
+        std::uint32_t count = 0;  // append() does not refuse a member
     };
     struct Slot {
         const Sob* sob = nullptr;  // null when free
         Entry entry;
     };
+    static_assert(sizeof(Slot) == 2 * sizeof(void*));
 
     static constexpr std::size_t kFewestSlots = 64;
     /// In whole lists: reading a member costs a small part of what entering it in the table does, and most selections
