@@ -18,7 +18,8 @@ class Selection;
 /// An entry names its selection through the selection's Holder. A long selection that lets go of all its members at
 /// once, with nobody to tell, leaves its entries where they are and only marks its holder let go: those entries then
 /// count for nobody, and the lists drop them as they close up or as their object leaves the world. Closing up also
-/// comes once a list has doubled since it was last closed up, so that entries let go of never pile up.
+/// comes once a list has grown by half since it was last closed up, so that entries let go of never pile up: a ship
+/// that stays in many target lists while others take it up and let it go holds at most half as many of them again.
 class TrackingList {
 public:
     using Ticket = std::uint32_t;
@@ -95,7 +96,8 @@ private:
             trimEnds(place);
     }
     bool mustCloseUp() const {
-        return m_entries.size() - m_size > m_size + kSpareGaps || m_entries.size() > 2 * m_keptAtCloseUp + kSpareGaps;
+        return m_entries.size() - m_size > m_size + kSpareGaps ||
+               2 * m_entries.size() > 3 * m_keptAtCloseUp + 2 * kSpareGaps;
     }
     /// Out of line, so that an ordinary addition, which has room, is a few instructions.
     [[gnu::noinline]] Ticket addAfterMakingRoom(Holder* selection);

@@ -405,6 +405,38 @@ TEST(TrackingList, EntriesLetGoOfAreDroppedAsTheListClosesUp) {
     delete letGo;
 }
 
+// An object that stays in the same selections while others take it up and let it go, as a ship does in the target
+// lists of the attacks on it, keeps no more of their entries than half of those that count, and a few.
+TEST(TrackingList, AListThatKeepsItsEntriesHoldsFewOfThoseLetGoOf) {
+    constexpr std::size_t kCounting = 200;
+    constexpr std::size_t kMostLeftBehind = kCounting / 2 + 17;
+    std::vector<std::unique_ptr<TrackingList::Holder>> holders;  // outlive the list
+    const auto makeHolder = [&](std::uintptr_t selection) {
+        holders.push_back(std::make_unique<TrackingList::Holder>(
+            TrackingList::Holder{reinterpret_cast<Selection*>(selection * alignof(Selection))}));
+        return holders.back().get();
+    };
+    TrackingList list;
+    for (std::uintptr_t number = 1; number <= kCounting; ++number)
+        list.add(makeHolder(number));
+    const Selection* const first = list.front();
+    std::vector<TrackingList::Holder*> letGo;
+    std::size_t mostLeftBehind = 0;
+    for (std::uintptr_t number = kCounting + 1; number <= 20 * kCounting; ++number) {
+        TrackingList::Holder* holder = makeHolder(number);
+        list.add(holder);
+        holder->selection = nullptr;
+        holder->lingering = 2;  // one more than this list holds, so that the list's dropping leaves it to us
+        letGo.push_back(holder);
+        const auto leftBehind = static_cast<std::size_t>(
+            std::ranges::count_if(letGo, [](const TrackingList::Holder* held) { return held->lingering == 2; }));
+        mostLeftBehind = std::max(mostLeftBehind, leftBehind);
+    }
+    EXPECT_LE(mostLeftBehind, kMostLeftBehind);
+    EXPECT_EQ(list.size(), kCounting);
+    EXPECT_EQ(list.front(), first);
+}
+
 TEST(Selection, ObjectsOfLongListsLetGoOfOverAndOverLeaveTheRestInOrder) {
     TestGame game;
     game.start();
