@@ -525,8 +525,10 @@ TrackingList::Ticket Selection::track(Sob* sob) {
 
 // For members just appended with nobody to tell, each taking a new entry at the end of its list.
 void Selection::trackFrom(std::size_t first) {
-    TrackingList::Holder* const ours = holder();
     const std::size_t count = size();
+    if (first >= count)
+        return;  // nothing taken: no holder is made for an empty copy
+    TrackingList::Holder* const ours = holder();
     m_tickets.resize(count);
     Sob* const* const members = m_list.data();
     TrackingList::Ticket* const tickets = m_tickets.data();
