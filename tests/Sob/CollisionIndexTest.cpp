@@ -278,6 +278,75 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
     }
 }
 
+// The moves are only noted until the tree is read. A tree that makes each move at once, as reading a box after it
+// does, must find the same boxes in the same order, with boxes moved twice, moved to where they were, moved while
+// waiting to join a leaf, erased or moved loosely after a move.
+TEST(BoxTree, FindsTheSameBoxesInTheSameOrderAsATreeThatMakesEachMoveAtOnce) {
+    for (const BoxTree::Upkeep upkeep : {BoxTree::Upkeep::Rebuild, BoxTree::Upkeep::Refit}) {
+        SCOPED_TRACE(upkeep == BoxTree::Upkeep::Refit ? "refitted" : "rebuilt");
+        RandomStream random;
+        const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
+        const auto randomBox = [&]() -> AABB {
+            const vector3 corner{number(100), number(100), number(100)};
+            return {corner, corner + vector3(number(10), number(10), number(10))};
+        };
+        BoxTree together(upkeep);
+        BoxTree atOnce(upkeep);
+        std::vector<BoxTree::Handle> alive;
+        std::vector<BoxTree::Handle> found;
+        std::vector<BoxTree::Handle> foundAtOnce;
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairsAtOnce;
+        std::size_t foundCount = 0;
+        for (int round = 0; round < 60; ++round) {
+            for (int i = random.randRange(0, round % 7 == 0 ? 120 : 10); i > 0; --i) {
+                const AABB box = randomBox();
+                alive.push_back(together.insert(box));
+                ASSERT_EQ(atOnce.insert(box), alive.back());
+            }
+            for (int sweep = 0; sweep < 2; ++sweep)
+                for (const BoxTree::Handle handle : alive) {
+                    const int kind = random.randRange(0, 9);
+                    if (kind > 5)
+                        continue;
+                    const AABB box = kind == 0 ? atOnce.getBox(handle) : randomBox();
+                    if (kind == 1 && upkeep == BoxTree::Upkeep::Refit) {
+                        together.moveLoosely(handle, box);
+                        atOnce.moveLoosely(handle, box);
+                        continue;
+                    }
+                    together.move(handle, box);
+                    atOnce.move(handle, box);
+                    atOnce.getBox(handle);
+                }
+            std::erase_if(alive, [&](BoxTree::Handle handle) {
+                const bool erased = random.randRange(0, 15) == 0;
+                if (erased) {
+                    together.erase(handle);
+                    atOnce.erase(handle);
+                }
+                return erased;
+            });
+
+            for (const float reach : {5.0f, 30.0f, 200.0f}) {
+                const vector3 centre{number(100), number(100), number(100)};
+                const AABB box{centre - vector3::all(reach), centre + vector3::all(reach)};
+                together.findOverlapping(box, found);
+                atOnce.findOverlapping(box, foundAtOnce);
+                ASSERT_EQ(found, foundAtOnce) << "round " << round << ", reach " << reach;
+                foundCount += found.size();
+            }
+            if (upkeep == BoxTree::Upkeep::Rebuild) {
+                together.findPairs(pairs);
+                atOnce.findPairs(pairsAtOnce);
+                ASSERT_EQ(pairs, pairsAtOnce) << "round " << round;
+            }
+            ASSERT_EQ(together.layout().links, atOnce.layout().links) << "round " << round;
+        }
+        EXPECT_GT(foundCount, 5000u);
+    }
+}
+
 TEST(CollisionMesh, FindsWhereASegmentEntersAndLeaves) {
     // Two triangles that face away from each other, and two that are damaged.
     const CollisionMesh hull({{-1, -1, -1}, {0, 1, -1}, {1, -1, -1}, {-1, -1, 1}, {1, -1, 1}, {0, 1, 1}},

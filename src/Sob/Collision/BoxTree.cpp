@@ -38,20 +38,45 @@ BoxTree::Handle BoxTree::insert(const AABB& box) {
     return handle;
 }
 
-void BoxTree::move(Handle handle, const AABB& box) {
-    Entry& entry = m_entries[handle];
-    if (entry.box == box)
+// A node only grows to hold a box, and stops where it holds it already: its box comes out the same in any order of
+// the moves, but for the boxes that a handle held before its last move, which it holds still. The searches give the
+// same boxes in the same order either way, as each box is tested where it lies in the leaves.
+void BoxTree::makeMoves() {
+    constexpr std::size_t kEntriesAhead = 8;
+    constexpr std::size_t kLeavesAhead = 4;
+    const std::size_t count = m_moved.size();
+    if (count == 0)
         return;
-    entry.box = heldBox(box);
-    ++m_changes;
-    if (!entry.isInLeaf())
-        return;
-    m_placed[entry.place] = {entry.box, findability(entry.box)};
-    for (std::uint32_t i = entry.leaf; i != None && !encloses(m_nodes[i].box, entry.box); i = m_nodes[i].parent)
-        m_nodes[i].box.unite(entry.box);
+    const Move* const moves = m_moved.data();
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kEntriesAhead < count)
+            __builtin_prefetch(&m_entries[moves[i + kEntriesAhead].handle], 1);
+        if (i + kLeavesAhead < count) {
+            // Only a guess: the entry may still be on its way, or change before its move.
+            const Entry& ahead = m_entries[moves[i + kLeavesAhead].handle];
+            if (ahead.isInLeaf()) {
+                __builtin_prefetch(&m_placed[ahead.place], 1);
+                __builtin_prefetch(&m_nodes[ahead.leaf], 1);
+            }
+        }
+        Entry& entry = m_entries[moves[i].handle];
+        const AABB& box = moves[i].box;
+        if (entry.box == box)
+            continue;
+        entry.box = heldBox(box);
+        ++m_changes;
+        if (!entry.isInLeaf())
+            continue;
+        m_placed[entry.place] = {entry.box, findability(entry.box)};
+        for (std::uint32_t node = entry.leaf; node != None && !encloses(m_nodes[node].box, entry.box);
+             node = m_nodes[node].parent)
+            m_nodes[node].box.unite(entry.box);
+    }
+    m_moved.clear();
 }
 
 void BoxTree::moveLoosely(Handle handle, const AABB& box) {
+    makeMoves();
     Entry& entry = m_entries[handle];
     entry.box = heldBox(box);
     if (entry.isInLeaf()) {
@@ -61,6 +86,7 @@ void BoxTree::moveLoosely(Handle handle, const AABB& box) {
 }
 
 void BoxTree::erase(Handle handle) {
+    makeMoves();
     Entry& entry = m_entries[handle];
     if (entry.isInLeaf()) {
         m_placed[entry.place] = {kNowhere, kNeverFound};
@@ -214,7 +240,8 @@ std::uint32_t BoxTree::build(std::uint32_t index, std::uint32_t parent, std::uin
     return next;
 }
 
-BoxTree::Layout BoxTree::layout() const {
+BoxTree::Layout BoxTree::layout() {
+    makeMoves();
     Layout layout;
     for (const Node& node : m_nodes) {
         layout.boxes.push_back(node.box);
@@ -241,6 +268,7 @@ void BoxTree::findOverlapping(const AABB& box, std::vector<Handle>& out) {
 }
 
 void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
+    makeMoves();
     if (!m_waiting.empty() || m_loose || hasDrifted())
         rebuild();
     out.clear();

@@ -26,13 +26,24 @@ public:
     static AABB heldBox(const AABB& box) { return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty(); }
 
     Handle insert(const AABB& box);
-    void move(Handle handle, const AABB& box);
+    /// Only notes the move: the moves are made together before the tree is next read, in a walk that asks memory for
+    /// each entry, leaf and copy a few moves ahead, as a caller that moves the boxes in its own order finds them far
+    /// apart.
+    void move(Handle handle, const AABB& box) {
+        m_moved.push_back({box, handle});
+        // A tree that nobody reads must not grow for ever.
+        if (m_moved.size() > 2 * m_entries.size() + kMostWaiting)
+            makeMoves();
+    }
     /// As move(), for a tree that is refitted and whose boxes mostly change together: the nodes are left as they are
     /// and tightened round all the boxes at once by the next search.
     void moveLoosely(Handle handle, const AABB& box);
     void erase(Handle handle);
 
-    const AABB& getBox(Handle handle) const { return m_entries[handle].box; }
+    const AABB& getBox(Handle handle) {
+        makeMoves();
+        return m_entries[handle].box;
+    }
 
     // Both replace the contents of `out`.
     void findOverlapping(const AABB& box, std::vector<Handle>& out);
@@ -50,7 +61,7 @@ public:
 
         bool operator==(const Layout&) const = default;
     };
-    Layout layout() const;
+    Layout layout();
 
 private:
     static constexpr std::uint32_t None = ~0u;
@@ -99,6 +110,8 @@ private:
     static constexpr std::uint8_t kTested = 2;
     static std::uint8_t findability(const AABB& box);
     bool hasDrifted() const;
+    /// Makes the moves noted since the tree was last read, in their order.
+    void makeMoves();
     /// Before a search: brings in the waiting boxes once there are many, and tightens the nodes once they have drifted.
     void tighten();
     /// The boxes m_order[begin] to m_order[end - 1], to be held by the node `node` and those after it.
@@ -138,8 +151,13 @@ private:
     };
     std::vector<Placed> m_placed;
     std::vector<Handle> m_waiting;  // inserted since the last rebuild
-    std::vector<Handle> m_free;     // erased before the last rebuild
-    std::size_t m_changes = 0;      // since the last rebuild or refit
+    struct Move {
+        AABB box;
+        Handle handle;
+    };
+    std::vector<Move> m_moved;   // noted by move(), not made yet
+    std::vector<Handle> m_free;  // erased before the last rebuild
+    std::size_t m_changes = 0;   // since the last rebuild or refit
     Upkeep m_upkeep = Upkeep::Rebuild;
     std::uint32_t m_refits = 0;  // since the last rebuild
     bool m_loose = false;        // some box has moved loosely since the nodes were last made tight
@@ -155,6 +173,7 @@ private:
 
 template <class Visit>
 void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
+    makeMoves();
     tighten();
     if (!m_nodes.empty())
         search(0, box, visit);
