@@ -47,36 +47,42 @@ void BoxTree::makeMoves() {
     const std::size_t count = m_moved.size();
     if (count == 0)
         return;
+    // Held apart from the members, which the stores of boxes might otherwise change as far as the compiler knows.
     const Move* const moves = m_moved.data();
+    Entry* const entries = m_entries.data();
+    Placed* const placed = m_placed.data();
+    Node* const nodes = m_nodes.data();
+    std::size_t changes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kEntriesAhead < count)
-            __builtin_prefetch(&m_entries[moves[i + kEntriesAhead].handle], 1);
+            __builtin_prefetch(&entries[moves[i + kEntriesAhead].handle], 1);
         if (i + kLeavesAhead < count) {
             // Only a guess: the entry may still be on its way, or change before its move.
-            const Entry& ahead = m_entries[moves[i + kLeavesAhead].handle];
+            const Entry& ahead = entries[moves[i + kLeavesAhead].handle];
             if (ahead.isInLeaf()) {
-                __builtin_prefetch(&m_placed[ahead.place], 1);
-                __builtin_prefetch(&m_nodes[ahead.leaf], 1);
+                __builtin_prefetch(&placed[ahead.place], 1);
+                __builtin_prefetch(&nodes[ahead.leaf], 1);
             }
         }
-        Entry& entry = m_entries[moves[i].handle];
+        Entry& entry = entries[moves[i].handle];
         const AABB& box = moves[i].box;
         if (entry.box == box)
             continue;
-        entry.box = heldBox(box);
-        ++m_changes;
+        const AABB held = heldBox(box);
+        entry.box = held;
+        ++changes;
         if (!entry.isInLeaf())
             continue;
-        m_placed[entry.place] = {entry.box, findability(entry.box)};
-        for (std::uint32_t node = entry.leaf; node != None && !encloses(m_nodes[node].box, entry.box);
-             node = m_nodes[node].parent)
-            m_nodes[node].box.unite(entry.box);
+        placed[entry.place] = {held, findability(held)};
+        for (std::uint32_t node = entry.leaf; node != None && !encloses(nodes[node].box, held);
+             node = nodes[node].parent)
+            nodes[node].box.unite(held);
     }
+    m_changes += changes;
     m_moved.clear();
 }
 
-void BoxTree::moveLoosely(Handle handle, const AABB& box) {
-    makeMoves();
+void BoxTree::moveNowLoosely(Handle handle, const AABB& box) {
     Entry& entry = m_entries[handle];
     entry.box = heldBox(box);
     if (entry.isInLeaf()) {

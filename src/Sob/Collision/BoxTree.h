@@ -37,7 +37,11 @@ public:
     }
     /// As move(), for a tree that is refitted and whose boxes mostly change together: the nodes are left as they are
     /// and tightened round all the boxes at once by the next search.
-    void moveLoosely(Handle handle, const AABB& box);
+    void moveLoosely(Handle handle, const AABB& box) {
+        if (!m_moved.empty())
+            makeMoves();
+        moveNowLoosely(handle, box);
+    }
     void erase(Handle handle);
 
     const AABB& getBox(Handle handle) {
@@ -112,6 +116,7 @@ private:
     bool hasDrifted() const;
     /// Makes the moves noted since the tree was last read, in their order.
     void makeMoves();
+    void moveNowLoosely(Handle handle, const AABB& box);
     /// Before a search: brings in the waiting boxes once there are many, and tightens the nodes once they have drifted.
     void tighten();
     /// The boxes m_order[begin] to m_order[end - 1], to be held by the node `node` and those after it.
