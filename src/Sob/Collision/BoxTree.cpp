@@ -43,7 +43,6 @@ BoxTree::Handle BoxTree::insert(const AABB& box) {
 // same boxes in the same order either way, as each box is tested where it lies in the leaves.
 void BoxTree::makeMoves() {
     constexpr std::size_t kEntriesAhead = 8;
-    constexpr std::size_t kLeavesAhead = 4;
     const std::size_t count = m_moved.size();
     if (count == 0)
         return;
@@ -56,14 +55,6 @@ void BoxTree::makeMoves() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kEntriesAhead < count)
             __builtin_prefetch(&entries[moves[i + kEntriesAhead].handle], 1);
-        if (i + kLeavesAhead < count) {
-            // Only a guess: the entry may still be on its way, or change before its move.
-            const Entry& ahead = entries[moves[i + kLeavesAhead].handle];
-            if (ahead.isInLeaf()) {
-                __builtin_prefetch(&placed[ahead.place], 1);
-                __builtin_prefetch(&nodes[ahead.leaf], 1);
-            }
-        }
         Entry& entry = entries[moves[i].handle];
         const AABB& box = moves[i].box;
         if (entry.box == box)

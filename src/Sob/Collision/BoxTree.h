@@ -26,9 +26,9 @@ public:
     static AABB heldBox(const AABB& box) { return box.min.isFinite() && box.max.isFinite() ? box : AABB::empty(); }
 
     Handle insert(const AABB& box);
-    /// Only notes the move: the moves are made together before the tree is next read, in a walk that asks memory for
-    /// each entry, leaf and copy a few moves ahead, as a caller that moves the boxes in its own order finds them far
-    /// apart.
+    /// Only notes the move: the moves are made together before the tree is next read, in a short walk that asks
+    /// memory for each entry a few moves ahead and has many of the leaves and copies on their way at once, where a
+    /// caller that moves the boxes in its own order, among much other work, would wait for each in turn.
     void move(Handle handle, const AABB& box) {
         m_moved.push_back({box, handle});
         // A tree that nobody reads must not grow for ever.
