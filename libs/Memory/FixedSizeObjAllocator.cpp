@@ -1,5 +1,7 @@
 #include "Memory/FixedSizeObjAllocator.h"
 
+#include <algorithm>
+
 // Free slots are marked, so that the address sanitizer still catches the use of a freed object.
 #if __has_feature(address_sanitizer)
 #include <sanitizer/asan_interface.h>
@@ -12,11 +14,16 @@ namespace {
 
 constexpr std::size_t kSlotGranularity = 8;
 
+std::size_t slotGranularity(std::size_t alignment) {
+    return std::max(alignment, kSlotGranularity);
+}
+
 }  // namespace
 
-SlotPool::SlotPool(std::size_t objectSize, std::size_t slotsPerBlock)
-    : m_slotSize((objectSize + kSlotGranularity - 1) / kSlotGranularity * kSlotGranularity),
-      m_slotsPerBlock(slotsPerBlock) {}
+SlotPool::SlotPool(std::size_t objectSize, std::size_t slotsPerBlock, std::size_t alignment)
+    : m_slotSize((objectSize + slotGranularity(alignment) - 1) / slotGranularity(alignment) *
+                 slotGranularity(alignment)),
+      m_slotsPerBlock(slotsPerBlock), m_alignment(std::align_val_t{std::max(alignment, alignof(std::max_align_t))}) {}
 
 void* SlotPool::allocate() {
     if (m_freeSlots.empty() && !grow())
@@ -37,7 +44,9 @@ void SlotPool::free(void* slot) noexcept {
 bool SlotPool::grow() {
     try {
         m_freeSlots.reserve(capacity() + m_slotsPerBlock);
-        m_blocks.push_back(std::make_unique_for_overwrite<std::byte[]>(m_slotSize * m_slotsPerBlock));
+        m_blocks.reserve(m_blocks.size() + 1);
+        m_blocks.emplace_back(static_cast<std::byte*>(::operator new[](m_slotSize* m_slotsPerBlock, m_alignment)),
+                              BlockDelete{m_alignment});
     } catch (const std::bad_alloc&) {
         return false;
     }

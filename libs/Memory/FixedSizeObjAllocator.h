@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <memory>
 #include <new>
@@ -7,9 +8,12 @@
 
 /// Hands out slots of one size from blocks that are kept until the pool goes. For the few kinds of object that a battle
 /// makes and drops by the thousand. Not for use by several threads.
+///
+/// Each slot starts at a multiple of `alignment`, a power of two, so that a class that starts a cache line gets one;
+/// and at least of 8, as slots are multiples of 8 bytes.
 class SlotPool {
 public:
-    SlotPool(std::size_t objectSize, std::size_t slotsPerBlock);
+    SlotPool(std::size_t objectSize, std::size_t slotsPerBlock, std::size_t alignment = 1);
     SlotPool(const SlotPool&) = delete;
     SlotPool& operator=(const SlotPool&) = delete;
 
@@ -23,9 +27,16 @@ public:
 private:
     bool grow();
 
+    /// Gives a block back with the alignment that it was taken with.
+    struct BlockDelete {
+        std::align_val_t alignment{};
+        void operator()(std::byte* block) const noexcept { ::operator delete[](block, alignment); }
+    };
+
     std::size_t m_slotSize;
     std::size_t m_slotsPerBlock;
-    std::vector<std::unique_ptr<std::byte[]>> m_blocks;
+    std::align_val_t m_alignment;
+    std::vector<std::unique_ptr<std::byte[], BlockDelete>> m_blocks;
     std::vector<void*> m_freeSlots;
 };
 
@@ -33,7 +44,7 @@ private:
 template <class T, std::size_t N>
 class FixedSizeObjAllocator : public SlotPool {
 public:
-    FixedSizeObjAllocator() : SlotPool(sizeof(T), N) { static_assert(alignof(T) <= alignof(std::max_align_t)); }
+    FixedSizeObjAllocator() : SlotPool(sizeof(T), N, alignof(T)) {}
 };
 
 /// Derive T from this and its new and delete, and so std::make_unique, use a pool:
@@ -53,6 +64,22 @@ public:
     static void operator delete(void* object, std::size_t size) noexcept {
         if (size != sizeof(T))
             ::operator delete(object);
+        else
+            pool().free(object);
+    }
+
+    // A class that asks for more than the usual alignment is made and dropped through these.
+    static void* operator new(std::size_t size, std::align_val_t alignment) {
+        if (size != sizeof(T) || alignment != std::align_val_t{alignof(T)})
+            return ::operator new(size, alignment);
+        if (void* slot = pool().allocate())
+            return slot;
+        throw std::bad_alloc();
+    }
+
+    static void operator delete(void* object, std::size_t size, std::align_val_t alignment) noexcept {
+        if (size != sizeof(T) || alignment != std::align_val_t{alignof(T)})
+            ::operator delete(object, alignment);
         else
             pool().free(object);
     }

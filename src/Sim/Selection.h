@@ -67,6 +67,8 @@ public:
     const_iterator find(const Sob* sob) const;
     bool contains(const Sob* sob) const;
 
+    /// Makes room for that many members in all, so that adding up to them allocates nothing.
+    void reserve(std::size_t members);
     /// Does nothing for a member.
     void add(Sob* sob);
     /// For a sob that is known not to be a member.

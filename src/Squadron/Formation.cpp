@@ -99,6 +99,7 @@ Formation::Formation(std::string_view patternName, const Selection& ships, Squad
     : SobRigidBody(SobType::Formation, patternName, true), m_pParentSquadron(&parent),
       m_formationController(std::make_unique<FormationController>()) {
     getRigidBody()->attachController(*m_formationController);
+    m_Ships.reserve(ships.size());
     for (Sob* ship : ships) {
         if (ship->isRetired())
             dbFatalf("Trying to create a formation with zombie ships! Ship: %s, Formation: %s",

@@ -283,6 +283,12 @@ bool Selection::equals(const Selection& other) const {
 
 // Adding and removing
 
+void Selection::reserve(std::size_t members) {
+    m_list.reserve(members);
+    if (!hasFlag(Untracked))
+        m_tickets.reserve(members);
+}
+
 void Selection::add(Sob* sob) {
     insertAt(end(), sob);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Sob/Physics/BodyState.h"
 #include "Sob/Physics/PhysicsObject.h"
 
@@ -22,7 +23,10 @@ inline constexpr std::size_t kBodyLine = 64;
 /// The body starts a cache line and fills whole lines, so that it shares none with another object. A step reads and
 /// writes its first `kStepBytes` only, unless the body has more than one controller or has been given a push or an
 /// extra motion outside a step: those wait in the last line, which a plain step leaves alone.
-class alignas(kBodyLine) RigidBody final : public PhysicsObject {
+///
+/// Every regrouping of a squadron makes bodies for its new formations and drops those of the old, so bodies come from a
+/// pool of their own, which gives the line-aligned memory without the general allocator's slow aligned path.
+class alignas(kBodyLine) RigidBody final : public PhysicsObject, public Pooled<RigidBody, 256> {
 public:
     /// What a plain step reads and writes, from the start of the body.
     static constexpr std::size_t kStepBytes = 4 * kBodyLine;
