@@ -268,11 +268,15 @@ void Squadron::discardFormations() {
     }
 }
 
-void Squadron::setNumFormations(unsigned count) {
+bool Squadron::wouldRegroupInto(unsigned count) const {
     std::size_t shipsInFormations = 0;
     for (const auto& formation : m_Formations)
         shipsInFormations += formation->getShips().size();
-    if (count == 0 || (count == m_Formations.size() && shipsInFormations == m_Ships.size()))
+    return count != 0 && (count != m_Formations.size() || shipsInFormations != m_Ships.size());
+}
+
+void Squadron::setNumFormations(unsigned count) {
+    if (!wouldRegroupInto(count))
         return;
 
     const std::string_view pattern = count == 1 && hasShips() ? getFormationPatternName() : kSplitPattern;

@@ -185,6 +185,8 @@ public:
     Formation* getFirstFormation() const;
     /// Splits the ships into that many equal formations, and one more for any that are left over.
     void setNumFormations(unsigned count);
+    /// Whether setNumFormations(count) would replace the formations, rather than keep them as they are.
+    bool wouldRegroupInto(unsigned count) const;
     /// Moves ships into a new formation and returns it; null when that would empty the old one.
     Formation* peelOff(Formation& formation, unsigned count, PeelOffType type);
     /// Gathers the ships into one formation at the object's pose.

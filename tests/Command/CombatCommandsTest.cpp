@@ -503,3 +503,37 @@ TEST(MineLaying, FieldsAreWalkedBackAndForthAndSharedOut) {
     EXPECT_THAT(layMineSphere({}, 1500, 1, 1), ElementsAre(SizeIs(12)));
     EXPECT_EQ(layMineSphere({}, 2000, 100, 1), layMineSphere({}, 2000, -1, 1));
 }
+
+// An attack that ends regroups the squadron: fighters broken up into pairs gather into one formation of every ship, in
+// the squadron's order; a squadron that is one formation already keeps it. Either way the move takes that formation.
+TEST(Attacking, AMoveOrderGathersTheBrokenUpFightersIntoOneFormationAndKeepsAWholeOne) {
+    for (const int ships : {0, 1}) {  // a whole squadron, and a lone fighter
+        TestGame game;
+        game.start();
+        Squadron& attackers = game.spawn("Kor_Fighter", 0, {}, ships);
+        Squadron& prey = spawnPrey(game, "Drk_Collector", {0, 0, 2500});
+        prey.getFirstShip()->setInvulnerable(true);
+        sendAttackOrder(only(attackers), prey.getShips(), false, 0, true);
+        const bool brokenUp = attackers.getShipCount() > 1;
+        ASSERT_TRUE(game.runUntil(
+            [&] {
+                return attackers.isDoing(CommandType::Attack) && styleOf(attackers) &&
+                       (!brokenUp || attackers.getFormations().size() > 1);
+            },
+            60s))
+            << ships;
+        const std::uint32_t before = attackers.getFirstFormation()->getSobID().getId();  // a freed slot is reused
+
+        const vector3 away{0, 0, -6000};
+        sendMoveOrder(only(attackers), away, attackers.getPosition(), 0, false, true);
+        ASSERT_TRUE(game.runUntil([&] { return attackers.isDoing(CommandType::Move); }, 10s)) << ships;
+        ASSERT_THAT(attackers.getFormations(), SizeIs(1)) << ships;
+        const Formation& formation = *attackers.getFirstFormation();
+        EXPECT_TRUE(formation.getShips().equals(attackers.getShips())) << ships;
+        for (const Sob* ship : attackers.getShips())
+            EXPECT_EQ(ship->asShip()->getFormation(), &formation) << ships;
+        EXPECT_EQ(formation.getSobID().getId() == before, !brokenUp) << ships;
+        EXPECT_TRUE(formation.isDoing(FormationCommandKind::Move)) << ships;
+        EXPECT_TRUE(game.runUntil([&] { return distance(attackers.getPosition(), away) < 500; }, 120s)) << ships;
+    }
+}

@@ -285,10 +285,19 @@ void AttackCommand::kamikaze() {
         formation->setAttackCommand(m_targetList);
 }
 
+// Formations that the squadron is about to replace drop their commands as usual, but need not stop first: nothing
+// reads where a discarded formation was bound.
 void AttackCommand::release() {
-    Command::release();
-    if (m_pSquadron->hasShips())
-        m_pSquadron->setNumFormations(1);
+    if (!m_pSquadron->hasShips() || !m_pSquadron->wouldRegroupInto(1)) {
+        Command::release();
+        if (m_pSquadron->hasShips())
+            m_pSquadron->setNumFormations(1);
+        return;
+    }
+    if (isActive())
+        for (const auto& formation : m_pSquadron->getFormations())
+            formation->dropCommand();
+    m_pSquadron->setNumFormations(1);
 }
 
 void AttackCommand::reset() {
