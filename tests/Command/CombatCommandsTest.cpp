@@ -203,15 +203,29 @@ TEST(Attacking, OfTwoLikeTargetsAsFarAwayTheOneAheadIsChosenInEitherOrder) {
     }
 }
 
-// The frigate outranks the scout on family and distance alike, so only its health can put it behind.
-TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
-    TestGame game;
+namespace {
+
+// A game started with a squadron of bombers that holds its fire, for the targets they would choose.
+Squadron& startWithPassiveBombers(TestGame& game) {
     game.start();
     Squadron& bombers = game.spawn("Kor_Bomber", 0);
     bombers.setTactics(TacticsType::Passive);
-    const vector3 from = bombers.getFirstShip()->getPosition();
-    Sob* frigate = spawnPrey(game, "Drk_BoardingFrigate", from + vector3(0, 0, 2500), 1).getFirstShip();
-    Sob* scout = spawnPrey(game, "Drk_Scout", from + vector3(0, 0, 4000), 1).getFirstShip();
+    return bombers;
+}
+
+// One enemy ship of the type, the distance ahead of the bombers along z.
+Sob* preyAhead(TestGame& game, Squadron& bombers, const char* type, float distance) {
+    return spawnPrey(game, type, bombers.getFirstShip()->getPosition() + vector3(0, 0, distance), 1).getFirstShip();
+}
+
+}  // namespace
+
+// The frigate outranks the scout on family and distance alike, so only its health can put it behind.
+TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
+    TestGame game;
+    Squadron& bombers = startWithPassiveBombers(game);
+    Sob* frigate = preyAhead(game, bombers, "Drk_BoardingFrigate", 2500);
+    Sob* scout = preyAhead(game, bombers, "Drk_Scout", 4000);
     const float health = frigate->getHealth();
     for (const bool frigateDead : {false, true}) {
         frigate->setHealthSilently(frigateDead ? 0.0f : health);
@@ -231,13 +245,8 @@ TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
 // targets at least as far. In every order of the list the middle frigate is chosen.
 TEST(Attacking, ATargetThatLosesOnDistanceSpeaksOnlyForItsFamilyAndForThoseFurther) {
     TestGame game;
-    game.start();
-    Squadron& bombers = game.spawn("Kor_Bomber", 0);
-    bombers.setTactics(TacticsType::Passive);
-    const vector3 from = bombers.getFirstShip()->getPosition();
-    const auto preyAt = [&](const char* type, float distance) {
-        return spawnPrey(game, type, from + vector3(0, 0, distance), 1).getFirstShip();
-    };
+    Squadron& bombers = startWithPassiveBombers(game);
+    const auto preyAt = [&](const char* type, float distance) { return preyAhead(game, bombers, type, distance); };
     Sob* nearScout = preyAt("Drk_Scout", 1000);
     Sob* scout = preyAt("Drk_Scout", 3000);
     Sob* farFrigate = preyAt("Drk_BoardingFrigate", 16000);

@@ -207,19 +207,32 @@ TEST_F(CollisionIndex, ProxiesMayOutliveTheIndex) {
     EXPECT_EQ(proxy.getBox().max.x, 2.0f);
 }
 
+namespace {
+
+// Boxes at random in a cube 100 across, each up to 10 along each axis, for trees tested against every box.
+struct RandomBoxes {
+    RandomStream random;
+    float number(int most) { return static_cast<float>(random.randRange(0, most)); }
+    vector3 corner() { return {number(100), number(100), number(100)}; }
+    AABB from(const vector3& corner) { return {corner, corner + vector3(number(10), number(10), number(10))}; }
+};
+
+}  // namespace
+
 // Searches wide enough to hold whole branches of the tree, among boxes that are dead, empty or turned inside out.
 // A pair search rebuilds the tree, so a refitted one is only searched for boxes, and refits between its rebuilds.
 TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
     for (const BoxTree::Upkeep upkeep : {BoxTree::Upkeep::Rebuild, BoxTree::Upkeep::Refit}) {
         SCOPED_TRACE(upkeep == BoxTree::Upkeep::Refit ? "refitted" : "rebuilt");
-        RandomStream random;
-        const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
+        RandomBoxes boxes;
+        RandomStream& random = boxes.random;
+        const auto number = [&](int most) { return boxes.number(most); };
         const auto randomBox = [&]() -> AABB {
-            const vector3 corner{number(100), number(100), number(100)};
+            const vector3 corner = boxes.corner();
             switch (random.randRange(0, 20)) {
             case 0: return {corner, corner - vector3(number(5), 0, 0)};  // inside out along one axis
             case 1: return {vector3::all(std::numeric_limits<float>::infinity()), corner};
-            default: return {corner, corner + vector3(number(10), number(10), number(10))};
+            default: return boxes.from(corner);
             }
         };
 
@@ -284,12 +297,10 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
 TEST(BoxTree, FindsTheSameBoxesInTheSameOrderAsATreeThatMakesEachMoveAtOnce) {
     for (const BoxTree::Upkeep upkeep : {BoxTree::Upkeep::Rebuild, BoxTree::Upkeep::Refit}) {
         SCOPED_TRACE(upkeep == BoxTree::Upkeep::Refit ? "refitted" : "rebuilt");
-        RandomStream random;
-        const auto number = [&](int most) { return static_cast<float>(random.randRange(0, most)); };
-        const auto randomBox = [&]() -> AABB {
-            const vector3 corner{number(100), number(100), number(100)};
-            return {corner, corner + vector3(number(10), number(10), number(10))};
-        };
+        RandomBoxes boxes;
+        RandomStream& random = boxes.random;
+        const auto number = [&](int most) { return boxes.number(most); };
+        const auto randomBox = [&] { return boxes.from(boxes.corner()); };
         BoxTree together(upkeep);
         BoxTree atOnce(upkeep);
         std::vector<BoxTree::Handle> alive;
