@@ -82,6 +82,13 @@ public:
         __builtin_prefetch(box + sizeof(OBB) - 1);
         __builtin_prefetch(&m_body);
     }
+    /// What the avoidance of a pair that holds the ship reads of it: first its members (flags, latch, frozen,
+    /// squadron, formation, steering, world box and the way to its motion), then, once those have come, what they
+    /// point to (the motion, the squadron's and the formation's commands and the steering's obstacles), and last the
+    /// formation's position. A loop over many pairs asks memory for the members some pairs ahead and for the rest a
+    /// little later, stage by stage. Changes nothing.
+    enum class AvoidanceFetch { Members, Parts, FormationPlace };
+    void fetchAvoidanceEarly(AvoidanceFetch stage) const;
     void setSleeping(bool sleeping) override;
     void setInHyperspace(bool inHyperspace) override;
     void removeFromWorld() override;

@@ -1,6 +1,7 @@
 // Ship: steering, speeds, and the choice of what to steer round.
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
+#include "Memory/Prefetch.h"
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Ship.h"
@@ -265,6 +266,33 @@ float Ship::getRotationBrake() const {
 void Ship::avoid(const Sob& other) {
     if (m_shipController)
         m_shipController->avoid(other);
+}
+
+void Ship::fetchAvoidanceEarly(AvoidanceFetch stage) const {
+    if (stage == AvoidanceFetch::Members) {
+        fetchFlagsEarly();
+        fetchLatchedEarly();
+        __builtin_prefetch(&m_frozen);
+        __builtin_prefetch(&m_pSquadron);
+        __builtin_prefetch(&m_pFormation);
+        __builtin_prefetch(&m_shipController);
+        prefetchObject(&getWorldOBB());
+        __builtin_prefetch(&m_body);
+        return;
+    }
+    if (stage == AvoidanceFetch::FormationPlace) {
+        if (m_pFormation)
+            __builtin_prefetch(&m_pFormation->getPosition());
+        return;
+    }
+    if (const RigidBody* body = getRigidBody())
+        body->fetchMotionEarly();
+    if (m_pSquadron)
+        m_pSquadron->fetchAvoidanceEarly();
+    if (m_pFormation)
+        m_pFormation->fetchAvoidanceEarly();
+    if (m_shipController)
+        m_shipController->fetchObstaclesEarly();
 }
 
 bool Ship::shouldAvoid(const Sob& other) const {

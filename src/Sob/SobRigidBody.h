@@ -32,6 +32,8 @@ public:
     void latchTo(const SobID& object);
     void unlatch();
     bool isLatched() const { return m_bLatched; }
+    /// Asks memory early for what isLatched() reads. Changes nothing.
+    void fetchLatchedEarly() const { __builtin_prefetch(&m_bLatched); }
     Sob* getLatchedObject() const { return m_latchedObjectID.get(); }
 
 protected:

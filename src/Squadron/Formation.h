@@ -53,6 +53,12 @@ public:
     /// Asks memory early for what update() reads: the formation, then, once it has come, its parts. Changes nothing.
     enum class UpdateFetch { Formation, Parts };
     void fetchUpdateEarly(UpdateFetch stage) const;
+    /// Asks memory early for what the avoidance of its ships reads of it: the way to its position, and its command.
+    /// Changes nothing.
+    void fetchAvoidanceEarly() const {
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_pCommand);
+    }
     void setSleeping(bool sleeping) override;
     void removeFromWorld() override;
     /// Lets go of the ships before the squadron discards the formation. An update that is under way ends early.

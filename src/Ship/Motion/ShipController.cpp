@@ -93,6 +93,11 @@ void ShipController::fetchGoalEarly() const {
     prefetchLines(first, static_cast<std::size_t>(reinterpret_cast<const char*>(&m_finalGoal + 1) - first));
 }
 
+void ShipController::fetchObstaclesEarly() const {
+    __builtin_prefetch(this);
+    prefetchLines(&m_obstacles, sizeof(m_obstacles) + sizeof(m_avoidExtent));
+}
+
 void ShipController::computeWishes(float dt) {
     m_flightManeuverFinished = false;
     if (m_movementState == MovementState::ToGoal)

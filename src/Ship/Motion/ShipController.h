@@ -39,6 +39,8 @@ public:
     /// Asks memory early for the lines that setFixedGoal() and setMaxSpeed() write, ahead of a walk that sets the goals
     /// of many ships.
     void fetchGoalEarly() const;
+    /// Asks memory early for what avoid() reads of the steering. Changes nothing.
+    void fetchObstaclesEarly() const;
     float getPositionEpsilonSqr() const { return m_positionEpsilonSqr; }
     void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
     bool getStopAtGoal() const { return m_stopAtGoal; }

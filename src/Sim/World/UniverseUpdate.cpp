@@ -34,6 +34,15 @@ using Collision::Internal::Span;
 using StepProfile::Stage;
 
 constexpr float kMicrosecondsPerSecond = 1e6f;
+/// How many pairs ahead the avoidance response asks memory for an object, a ship's members, their parts and its
+/// formation's position.
+constexpr std::size_t kPairsAhead = 8;
+constexpr std::size_t kMembersAhead = 5;
+constexpr std::size_t kPartsAhead = 3;
+constexpr std::size_t kFormationPlaceAhead = 1;
+/// Holds the ships of a pair from its members' stage to its last; a power of two.
+constexpr std::size_t kShipPairsKept = 8;
+static_assert(kShipPairsKept > kMembersAhead - kFormationPlaceAhead);
 
 /// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
 /// `fetchAhead` is given the index, to ask memory early for what later visits read.
@@ -334,9 +343,35 @@ void Universe::resolveAvoidance() {
     keepMeetingCapsules(pairs);
     detection.stop();
 
+    // The objects of the pairs lie apart in memory: each is asked for some pairs ahead, a ship's members a little
+    // later, once the object has come, and what they point to later still. Which objects are ships is known from the
+    // members' stage on, kept in a ring until the last stage has passed.
     const Stage response("Avoidance Response");
-    for (const auto& [a, b] : pairs)
-        avoidanceResponse(*a, *b);
+    using ShipPair = std::array<const Ship*, 2>;
+    std::array<ShipPair, kShipPairsKept> ships{};
+    const std::size_t count = pairs.size();
+    const auto fetchShips = [&ships](std::size_t pair, Ship::AvoidanceFetch stage) {
+        for (const Ship* ship : ships[pair % kShipPairsKept])
+            if (ship)
+                ship->fetchAvoidanceEarly(stage);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPairsAhead < count)
+            for (const Sob* sob : {pairs[i + kPairsAhead].first, pairs[i + kPairsAhead].second}) {
+                __builtin_prefetch(sob);
+                sob->fetchFlagsEarly();
+            }
+        if (i + kMembersAhead < count) {
+            const Span::Pair& pair = pairs[i + kMembersAhead];
+            ships[(i + kMembersAhead) % kShipPairsKept] = {pair.first->asShip(), pair.second->asShip()};
+            fetchShips(i + kMembersAhead, Ship::AvoidanceFetch::Members);
+        }
+        if (i + kPartsAhead < count)
+            fetchShips(i + kPartsAhead, Ship::AvoidanceFetch::Parts);
+        if (i + kFormationPlaceAhead < count)
+            fetchShips(i + kFormationPlaceAhead, Ship::AvoidanceFetch::FormationPlace);
+        avoidanceResponse(*pairs[i].first, *pairs[i].second);
+    }
 }
 
 // An object that leaves may take others with it, so the queue can grow meanwhile.
