@@ -12,6 +12,7 @@
 #include <cmath>
 #include <deque>
 #include <span>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -177,11 +178,18 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
             if (relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex)))
                 out.push_back(sob);
         };
-        // The objects lie apart in memory, and most are only measured: their centres are asked for early, while
-        // there are objects ahead.
+        // The objects lie apart in memory: their centres, which may straddle two lines, are asked for early while
+        // there are objects ahead, and so is a ship's owner, as most ships of the index are near enough to be asked.
+        const auto fetchEarly = [](const auto* const sob) __attribute__((always_inline)) {
+            const vector3& at = sob->getGeometricCentre();
+            __builtin_prefetch(&at.x);
+            __builtin_prefetch(&at.z);
+            if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*sob)>, Ship>)
+                sob->fetchOwnerEarly();
+        };
         std::size_t i = 0;
         for (; i + kSobsAhead < sobs.size(); ++i) {
-            __builtin_prefetch(&sobs[i + kSobsAhead]->getGeometricCentre());
+            fetchEarly(sobs[i + kSobsAhead]);
             consider(sobs[i]);
         }
         for (; i < sobs.size(); ++i)
