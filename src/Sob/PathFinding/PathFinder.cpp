@@ -488,18 +488,31 @@ VKR_INLINE bool PathFinder::blocksLegFrom(NearAnchor& candidate, const PathFinde
     return obstacle.blocksInReach(candidate.anchor, b);
 }
 
+// Most legs that smoothing asks about are blocked by the obstacle that blocked the last one, which is asked first here;
+// the others are asked apart, so that the many legs that it blocks cost no more than its test.
+VKR_INLINE bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber,
+                                                  const vector3& a, const vector3& b) const {
+    if (candidates.near.empty())
+        return false;
+    const AABB segment = boundsOf(a, b);
+    NearAnchor& first = candidates.near[candidates.reaches.size() == 0 ? 0 : candidates.lastBlocking];
+    if (m_reaches[first.obstacle].overlaps(segment) &&
+        blocksLegFrom(first, m_obstacles[first.obstacle], anchorNumber, a, b))
+        return true;
+    return isSegmentBlockedByOthers(candidates, anchorNumber, a, b, segment);
+}
+
 // Whether a leg is blocked does not depend on the order in which the obstacles are asked. Of the reaches that meet
 // the leg's bounds, those that the leg passes beside are ruled out four at a time before the exact tests; a leg with an
 // end inside an obstacle passes through its reach, so the test rules out none that the exact ones would find.
-bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
-                                       const vector3& b) const {
-    const AABB segment = boundsOf(a, b);
+bool PathFinder::isSegmentBlockedByOthers(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
+                                          const vector3& b, const AABB& segment) const {
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     NearAnchor* const near = candidates.near.data();
     if (candidates.reaches.size() == 0) {
-        // Too few to be worth asking four at a time: one that blocks moves to the front.
+        // Too few to be worth asking four at a time: one that blocks moves to the front, which was asked first.
         const BoundsTest meetsSegment(segment);
-        for (NearAnchor& candidate : candidates.near) {
+        for (NearAnchor& candidate : std::span(candidates.near).subspan(1)) {
             if (meetsSegment.meets(m_reaches[candidate.obstacle]) &&
                 blocksLegFrom(candidate, obstacles[candidate.obstacle], anchorNumber, a, b)) {
                 std::swap(candidate, candidates.near.front());
@@ -509,9 +522,6 @@ bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint
         return false;
     }
     const std::size_t last = candidates.lastBlocking;
-    if (m_reaches[near[last].obstacle].overlaps(segment) &&
-        blocksLegFrom(near[last], obstacles[near[last].obstacle], anchorNumber, a, b))
-        return true;
     const BoundsLanes meetsSegment(segment);
     const LegThroughBoxes leg(a, b);
     const ReachBlocks::Block* const blocks = candidates.reaches.blocks().data();

@@ -160,6 +160,9 @@ private:
     /// obstacle has it in its frame already. The one that blocked the last leg is asked first.
     bool isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                const vector3& b) const;
+    /// The same for the other candidates, once the one asked first does not block the leg, whose bounds these are.
+    bool isSegmentBlockedByOthers(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
+                                  const vector3& b, const AABB& segment) const;
     /// Whether the obstacle blocks the leg from the anchor numbered `anchorNumber`, `a`, to `b`, bringing the anchor
     /// into its frame unless the candidate has it there already.
     static bool blocksLegFrom(NearAnchor& candidate, const PathFinderObstacleOBB& obstacle, std::uint32_t anchorNumber,
