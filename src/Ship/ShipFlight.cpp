@@ -1,7 +1,6 @@
 // Ship: steering, speeds, and the choice of what to steer round.
 #include "Command/Command.h"
 #include "Command/FormationCommands/FormationCommand.h"
-#include "Memory/Prefetch.h"
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Motion/MissileController.h"
 #include "Ship/Ship.h"
@@ -270,14 +269,11 @@ void Ship::avoid(const Sob& other) {
 
 void Ship::fetchAvoidanceEarly(AvoidanceFetch stage) const {
     if (stage == AvoidanceFetch::Members) {
-        fetchFlagsEarly();
+        fetchAsObstacleEarly();
         fetchLatchedEarly();
         __builtin_prefetch(&m_frozen);
         __builtin_prefetch(&m_pSquadron);
-        __builtin_prefetch(&m_pFormation);
         __builtin_prefetch(&m_shipController);
-        prefetchObject(&getWorldOBB());
-        __builtin_prefetch(&m_body);
         return;
     }
     if (stage == AvoidanceFetch::FormationPlace) {
