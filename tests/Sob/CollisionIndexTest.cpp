@@ -220,7 +220,7 @@ struct RandomBoxes {
 }  // namespace
 
 // Searches wide enough to hold whole branches of the tree, among boxes that are dead, empty or turned inside out.
-// A pair search rebuilds the tree, so a refitted one is only searched for boxes, and refits between its rebuilds.
+// A pair search may rebuild the tree, so a refitted one is only searched for boxes, and refits between its rebuilds.
 TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
     for (const BoxTree::Upkeep upkeep : {BoxTree::Upkeep::Rebuild, BoxTree::Upkeep::Refit}) {
         SCOPED_TRACE(upkeep == BoxTree::Upkeep::Refit ? "refitted" : "rebuilt");
@@ -289,6 +289,69 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
         }
         EXPECT_GT(foundCount, 10000u);
     }
+}
+
+// The projectiles of a step join a tree of thousands of boxes: a few new boxes are paired with the leaves and with each
+// other without building the leaves anew, also when they move, turn empty, inside out or not finite, or are erased
+// before they ever join a leaf. Many new ones are built in.
+TEST(BoxTree, PairsAFewNewBoxesWithoutBuildingItsLeavesAnew) {
+    RandomBoxes boxes;
+    RandomStream& random = boxes.random;
+    const auto randomBox = [&]() -> AABB {
+        const vector3 corner = boxes.corner();
+        switch (random.randRange(0, 12)) {
+        case 0: return {corner, corner - vector3(0, 0, boxes.number(5))};
+        case 1: return {corner, vector3::all(std::numeric_limits<float>::quiet_NaN())};
+        case 2: return {corner, corner + vector3::all(boxes.number(60))};
+        default: return boxes.from(corner);
+        }
+    };
+    constexpr BoxTree::Handle kBuilt = 2000;  // the boxes built into the leaves; new ones get later handles
+    BoxTree tree;
+    std::vector<BoxTree::Handle> alive;
+    for (BoxTree::Handle i = 0; i < kBuilt; ++i)
+        alive.push_back(tree.insert(boxes.from(boxes.corner())));
+    std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
+    tree.findPairs(pairs);
+    const std::vector<std::uint32_t> builtLinks = tree.layout().links;
+
+    std::size_t newPairs = 0;
+    int waiting = 0;
+    for (int round = 0; round < 12; ++round) {
+        const int added = round == 11 ? 80 : random.randRange(1, 5);
+        for (int i = 0; i < added; ++i)
+            alive.push_back(tree.insert(randomBox()));
+        waiting += added;
+        for (std::size_t i = alive.size() - static_cast<std::size_t>(added); i < alive.size(); ++i)
+            if (random.randRange(0, 3) == 0)
+                tree.move(alive[i], randomBox());
+        std::erase_if(alive, [&](BoxTree::Handle handle) {
+            const bool erased = random.randRange(0, 40) == 0;
+            if (erased)
+                tree.erase(handle);
+            return erased;
+        });
+
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> expected;
+        for (std::size_t i = 0; i < alive.size(); ++i)
+            for (std::size_t j = i + 1; j < alive.size(); ++j)
+                if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
+                    expected.push_back(std::minmax(alive[i], alive[j]));
+        tree.findPairs(pairs);
+        for (auto& [a, b] : pairs)
+            if (a > b)
+                std::swap(a, b);
+        newPairs += pairs.size() - std::ranges::count_if(pairs, [&](const auto& pair) { return pair.second < kBuilt; });
+        std::ranges::sort(pairs);
+        std::ranges::sort(expected);
+        ASSERT_EQ(pairs, expected) << "round " << round;
+        const std::vector<std::uint32_t> links = tree.layout().links;
+        if (waiting <= 64)
+            ASSERT_EQ(links, builtLinks) << "round " << round << ", " << waiting << " new boxes";
+        else
+            EXPECT_NE(links, builtLinks) << waiting << " new boxes";
+    }
+    EXPECT_GT(newPairs, 200u);
 }
 
 // The moves are only noted until the tree is read. A tree that makes each move at once, as reading a box after it

@@ -266,11 +266,17 @@ void BoxTree::findOverlapping(const AABB& box, std::vector<Handle>& out) {
 
 void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
     makeMoves();
-    if (!m_waiting.empty() || m_loose || hasDrifted())
+    // A few new boxes are paired by searches, as the queries take them, so that the projectiles fired in a step do not
+    // cost a rebuild of all the boxes at the next pair search; boxes that outnumber those in the leaves are built in.
+    if (m_waiting.size() > std::min(kMostWaiting, m_order.size()) || m_loose || hasDrifted())
         rebuild();
     out.clear();
-    if (m_nodes.empty())
-        return;
+    if (!m_nodes.empty())
+        pairUpLeaves(out);
+    pairUpWaiting(out);
+}
+
+void BoxTree::pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out) {
     if (WorkerPool::threads() == 1) {
         pairUp(0, 0, out);
         return;
@@ -291,6 +297,21 @@ void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
     out.reserve(total);
     for (std::size_t piece = 0; piece < m_pairingPieces.size(); ++piece)
         out.insert(out.end(), m_piecePairs[piece].begin(), m_piecePairs[piece].end());
+}
+
+void BoxTree::pairUpWaiting(std::vector<std::pair<Handle, Handle>>& out) const {
+    for (std::size_t i = 0; i < m_waiting.size(); ++i) {
+        const Handle handle = m_waiting[i];
+        const Entry& entry = m_entries[handle];
+        if (!entry.isAlive())
+            continue;
+        const auto pairWith = [handle, &out](Handle other) { out.emplace_back(handle, other); };
+        if (!m_nodes.empty())
+            search(0, entry.box, pairWith);
+        for (std::size_t j = i + 1; j < m_waiting.size(); ++j)
+            if (entry.box.overlaps(m_entries[m_waiting[j]].box) && m_entries[m_waiting[j]].isAlive())
+                pairWith(m_waiting[j]);
+    }
 }
 
 void BoxTree::cutPairing(std::uint32_t first, std::uint32_t second,
@@ -321,13 +342,29 @@ void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std:
     if (!a.box.overlaps(b.box))
         return;
     if (a.isLeaf() && b.isLeaf()) {
+        if (first == second) {
+            for (std::uint32_t i = a.begin; i < a.end; ++i)
+                for (std::uint32_t j = i + 1; j < a.end; ++j)
+                    if (m_placed[i].box.overlaps(m_placed[j].box))
+                        out.emplace_back(m_order[i].handle, m_order[j].handle);
+            return;
+        }
+        // A box that misses the other leaf's box misses every box in it: each side is tested only against the boxes
+        // of the other that meet its leaf, in their order.
+        std::uint32_t near[kLeafSize];
+        std::uint32_t nearCount = 0;
+        for (std::uint32_t j = b.begin; j < b.end; ++j)
+            if (m_placed[j].box.overlaps(a.box))
+                near[nearCount++] = j;
+        if (nearCount == 0)
+            return;
         for (std::uint32_t i = a.begin; i < a.end; ++i) {
             const AABB& one = m_placed[i].box;
             if (!one.overlaps(b.box))
                 continue;
-            for (std::uint32_t j = first == second ? i + 1 : b.begin; j < b.end; ++j)
-                if (one.overlaps(m_placed[j].box))
-                    out.emplace_back(m_order[i].handle, m_order[j].handle);
+            for (std::uint32_t k = 0; k < nearCount; ++k)
+                if (one.overlaps(m_placed[near[k]].box))
+                    out.emplace_back(m_order[i].handle, m_order[near[k]].handle);
         }
     } else if (first == second) {
         pairUp(first + 1, first + 1, out);

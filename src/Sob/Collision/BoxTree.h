@@ -140,6 +140,9 @@ private:
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
     template <class Visit>
     void search(std::uint32_t index, const AABB& box, Visit& visit) const;
+    /// The pairs of the boxes in the leaves, then those of each waiting box with the leaves and the later waiting ones.
+    void pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out);
+    void pairUpWaiting(std::vector<std::pair<Handle, Handle>>& out) const;
     void pairUp(std::uint32_t first, std::uint32_t second, std::vector<std::pair<Handle, Handle>>& out) const;
     /// The calls of pairUp() that the one from (first, second) makes, in its order, down to those that hold few boxes.
     void cutPairing(std::uint32_t first, std::uint32_t second,
