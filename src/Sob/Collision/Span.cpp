@@ -164,6 +164,28 @@ void sortPairPlaces(std::vector<std::uint64_t>& places, std::size_t stops, std::
     places.swap(spare);
 }
 
+/// Where the items that are inside, which come first, end: found by strides that double from `near`, as the boxes
+/// of a sweep end near where the one before ended, so that the items read lie close together and not across the
+/// whole sweep. The same place as a binary search over all of them.
+template <class Item, class Inside>
+Item* firstBeyond(Item* first, Item* last, Item* near, Inside inside) {
+    std::size_t stride = 1;
+    if (near != last && inside(*near)) {
+        first = near + 1;
+        while (static_cast<std::size_t>(last - first) > stride && inside(first[stride - 1])) {
+            first += stride;
+            stride *= 2;
+        }
+        return std::partition_point(first, first + std::min(stride, static_cast<std::size_t>(last - first)), inside);
+    }
+    last = near;
+    while (static_cast<std::size_t>(last - first) > stride && !inside(last[-static_cast<std::ptrdiff_t>(stride)])) {
+        last -= stride;
+        stride *= 2;
+    }
+    return std::partition_point(last - std::min(stride, static_cast<std::size_t>(last - first)), last, inside);
+}
+
 bool wantToMeet(const Proxy& a, const Proxy& b) {
     if (a.group != 0 && a.group == b.group)
         return false;
@@ -250,6 +272,7 @@ void Span::lineUp() {
                 take(handle);
     m_stops.resize(static_cast<std::size_t>(next - first));
 
+    m_startsInOrder = allNumbers;
     if (!allNumbers) {
         lineUpPlainly<Axis>();
     } else {
@@ -294,12 +317,16 @@ std::int64_t Span::sweep() {
 
     m_placeInSweep.resize(m_proxies.size());
     std::array<std::int64_t, WorkerPool::kMostPieces> overlapping{};
+    const bool inOrder = m_startsInOrder;
     WorkerPool::forRanges(m_stops.size(), kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        SweptStop* beyond = first + begin;  // the first stop beyond the last box's end
         for (SweptStop* stop = first + begin; stop != first + end; ++stop) {
             m_placeInSweep[stop->handle] = static_cast<std::uint32_t>(stop - first);
             const float reach = m_sweptEnd[stop->handle];
             const auto startsInside = [reach](const SweptStop& later) { return later.start <= reach; };
-            overlapping[piece] += std::partition_point(stop + 1, last, startsInside) - (stop + 1);
+            beyond = inOrder ? firstBeyond(stop + 1, last, std::max(beyond, stop + 1), startsInside)
+                             : std::partition_point(stop + 1, last, startsInside);
+            overlapping[piece] += beyond - (stop + 1);
         }
     });
     return std::accumulate(overlapping.begin(), overlapping.end(), std::int64_t{0});

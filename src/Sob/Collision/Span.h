@@ -94,6 +94,7 @@ private:
     std::vector<SweptStop> m_stops;
     std::vector<std::uint32_t> m_placeInSweep;  // by handle
     std::vector<float> m_sweptEnd;              // by handle: where the box ends along the axis of the last sweep
+    bool m_startsInOrder = false;               // the last line-up's starts are all numbers, so they ascend
     // The handles in the order of the last sweep along X and along Z, where the next one starts: boxes move little
     // in a step.
     std::vector<BoxTree::Handle> m_sweptOrder[2];
