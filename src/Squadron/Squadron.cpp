@@ -145,15 +145,19 @@ void Squadron::update(float dt) {
 void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
     constexpr std::size_t CacheLine = 64;
     // The formation's update asks for each of its ships two ahead and for its parts one ahead: not for the first two.
-    constexpr std::size_t ShipsFetched = 2;
-    const std::size_t ships = std::min(m_Ships.size(), ShipsFetched);
-    const Formation* formation = m_Formations.empty() ? nullptr : m_Formations.front().get();
+    static constexpr std::size_t ShipsFetched = 2;
+    // Read only in the stages after the first: until the squadron's own lines have come, each read would wait for them,
+    // and reading the formation waits for its list too.
+    const auto ships = [this] { return std::min(m_Ships.size(), ShipsFetched); };
+    const auto formation = [this]() -> const Formation* {
+        return m_Formations.empty() ? nullptr : m_Formations.front().get();
+    };
     switch (stage) {
     case UpdateFetch::Squadron: prefetchObject(this); break;
     case UpdateFetch::Lists:
-        if (ships > 0)
-            prefetchLines(std::to_address(m_Ships.begin()), ships * sizeof(Sob*));
-        if (formation)
+        if (const std::size_t count = ships(); count > 0)
+            prefetchLines(std::to_address(m_Ships.begin()), count * sizeof(Sob*));
+        if (!m_Formations.empty())
             __builtin_prefetch(m_Formations.data());
         if (m_pActiveCommand)
             prefetchLines(m_pActiveCommand.get(), 2 * CacheLine);
@@ -161,15 +165,15 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
             __builtin_prefetch(m_everSpottedByPlayer.data());
         break;
     case UpdateFetch::Members:
-        if (formation)
-            formation->fetchUpdateEarly(Formation::UpdateFetch::Formation);
-        for (std::size_t i = 0; i < ships; ++i)
+        if (const Formation* first = formation())
+            first->fetchUpdateEarly(Formation::UpdateFetch::Formation);
+        for (std::size_t i = 0, count = ships(); i < count; ++i)
             static_cast<const Ship*>(m_Ships[i])->fetchUpdateEarly(Ship::UpdateFetch::Ship);
         break;
     case UpdateFetch::Parts:
-        if (formation)
-            formation->fetchUpdateEarly(Formation::UpdateFetch::Parts);
-        if (ships > 0) {
+        if (const Formation* first = formation())
+            first->fetchUpdateEarly(Formation::UpdateFetch::Parts);
+        if (!m_Ships.empty()) {
             const auto* first = static_cast<const Ship*>(m_Ships.front());
             first->fetchUpdateEarly(Ship::UpdateFetch::Parts);
             first->prefetchVisibility();

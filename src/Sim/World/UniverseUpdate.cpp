@@ -286,10 +286,12 @@ void Universe::updateStrikeGroups() {
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
     std::vector<Squadron*> emptied;
-    // The squadrons to come, nearest first, each asked for one stage further than the one after it. An update may add
-    // squadrons, always at the end, and removes none until all are done.
+    // The squadrons to come, nearest first, each asked for the next stage every second squadron: many updates are
+    // short, and one alone is not always time enough for a stage's lines to come. An update may add squadrons, always
+    // at the end, and removes none until all are done.
     constexpr int Stages = Squadron::UpdateFetchStages;
-    std::array<const Squadron*, Stages> ahead{};
+    constexpr int Spacing = 2;
+    std::array<const Squadron*, Stages * Spacing> ahead{};
     auto scout = m_squadronIDMap.begin();
     const auto scoutNext = [&]() -> const Squadron* {
         return scout == m_squadronIDMap.end() ? nullptr : (scout++)->second.get();
@@ -298,9 +300,9 @@ void Universe::updateSquadrons() {
     for (const Squadron*& next : ahead)
         next = scoutNext();
     for (const auto& [id, squadron] : m_squadronIDMap) {
-        for (int place = 0; place < Stages; ++place)
-            if (ahead[place])
-                ahead[place]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(Stages - 1 - place));
+        for (int stage = 0; stage < Stages; ++stage)
+            if (const Squadron* next = ahead[(Stages - stage) * Spacing - 1])
+                next->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
         std::shift_left(ahead.begin(), ahead.end(), 1);
         ahead.back() = scoutNext();
         squadron->update(m_timeStep);
