@@ -323,6 +323,11 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         fetch(getMadState(), CacheLine);
         if (m_hasHardPoints)
             fetch(m_hardPointManager.get(), CacheLine);
+        // Most ships can be repaired or captured: each step asks the manager whether anyone is latched on.
+        if (m_repairManager)
+            m_repairManager->fetchRegisteredEarly();
+        if (m_captureManager)
+            m_captureManager->fetchCaptureEarly();
         if (mayStepMeshAnimation())
             fetch(&getMeshAnimation(), 2 * CacheLine);
         if (const RigidBody* body = getRigidBody())

@@ -151,8 +151,10 @@ public:
     void clearTemporaryAbilities() { m_tempAbilityActive = m_tempAbilityDisabled = {}; }
     void applyAbilityEffects();
     /// The loop over the awake ships that makes those two calls asks memory early, some ships ahead, for what they
-    /// read and write of the ship. Changes nothing.
-    void fetchAbilitiesEarly() const;
+    /// read and write of the ship, and a little later, once the ship has come, for its type's effects and the
+    /// managers that it holds. Changes nothing.
+    enum class AbilityFetch { Ship, Parts };
+    void fetchAbilitiesEarly(AbilityFetch stage) const;
 
     MultiplierContainer& getMultipliers() { return m_multiplierContainer; }
     const MultiplierContainer& getMultipliers() const { return m_multiplierContainer; }

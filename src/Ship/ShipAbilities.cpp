@@ -142,15 +142,30 @@ bool Ship::canDoCommand(OrderType order) const {
     return getCommandStaticInfo(commandFor(order)) != nullptr;
 }
 
-void Ship::fetchAbilitiesEarly() const {
-    prefetchStaticLink();
-    __builtin_prefetch(&m_captureManager);
-    __builtin_prefetch(&m_defenseFieldManager);
-    __builtin_prefetch(&m_abilityActive, 1);
-    __builtin_prefetch(&m_tempAbilityDisabled, 1);
-    __builtin_prefetch(&m_disabledTime);
-    __builtin_prefetch(&m_disabledSteeringTime);
-    m_multiplierContainer.fetchFactorsEarly();
+void Ship::fetchAbilitiesEarly(AbilityFetch stage) const {
+    switch (stage) {
+    case AbilityFetch::Ship:
+        prefetchStaticLink();
+        __builtin_prefetch(&m_captureManager);
+        __builtin_prefetch(&m_repairManager);
+        __builtin_prefetch(&m_defenseFieldManager);
+        __builtin_prefetch(&m_abilityActive, 1);
+        __builtin_prefetch(&m_tempAbilityDisabled, 1);
+        __builtin_prefetch(&m_disabledTime);
+        __builtin_prefetch(&m_disabledSteeringTime);
+        m_multiplierContainer.fetchFactorsEarly();
+        break;
+    case AbilityFetch::Parts: {
+        const ShipStatic& type = getShipStatic();
+        __builtin_prefetch(&type.modifierEffects);
+        __builtin_prefetch(&type.defenseFieldShieldStatic);
+        if (m_captureManager)
+            m_captureManager->fetchCaptureEarly();
+        if (m_repairManager)
+            m_repairManager->fetchRegisteredEarly();
+        break;
+    }
+    }
 }
 
 void Ship::applyAbilityEffects() {

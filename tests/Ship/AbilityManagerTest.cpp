@@ -3,8 +3,10 @@
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Abilities/CloakManager.h"
 #include "Ship/Abilities/DefenseFieldManager.h"
+#include "Ship/Abilities/RepairManager.h"
 #include "Ship/Abilities/SensorPingManager.h"
 #include "Ship/Motion/ShipController.h"
+#include "Sim/Tuning/ITweak.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Support/Game/FlightTest.h"
 
@@ -144,6 +146,25 @@ TEST_F(Abilities, BoardersTakeAShipFasterTogetherAndLoseAllWhenTheyLeave) {
     game.step();
     EXPECT_EQ(target.getOwnerIndex(), 1);
     EXPECT_TRUE(capture.getRegisteredShips().empty());
+}
+
+TEST_F(Abilities, AShipIsSlowedOnlyWhileItIsHurtAndARepairerHoldsOn) {
+    Ship& patient = startWith(R"(addAbility(ship, "CanBeRepaired"))");
+    RepairManager& repair = *patient.getRepairManager();
+    const float fullSpeed = patient.getMaxSpeed();
+    Ship& repairer = *game.spawn("Kor_Collector", 0, {0, 400, 0}).getFirstShip();
+    ASSERT_TRUE(repair.registerShip(repairer));
+    patient.latch(repairer, repair.getLatchPoint(repairer)->position + vector3{0, 300, 0}, {}, true);
+    game.step();
+    EXPECT_EQ(patient.getMaxSpeed(), fullSpeed);
+
+    patient.setHealth(patient.getMaxHealth() / 2);
+    game.step();
+    EXPECT_FLOAT_EQ(patient.getMaxSpeed(), fullSpeed * ITweak::i()->repairInfo.slowDownFactor);
+
+    repair.unregisterShip(repairer);
+    game.step();
+    EXPECT_EQ(patient.getMaxSpeed(), fullSpeed);
 }
 
 TEST_F(Abilities, ACaptureThatMayNotChangeTheOwnerDisablesInstead) {

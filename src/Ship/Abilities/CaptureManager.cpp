@@ -134,6 +134,10 @@ void CaptureManager::transferTo(Player& player) {
 }
 
 void CaptureManager::applyRestrictions() {
+    // With no boarders the ship is not held either: only a disabling capture leaves anything to apply, and most ships
+    // have neither, known without looking up the ship.
+    if (getRegisteredShips().empty() && !(m_disabledTime > 0.0f))
+        return;
     Ship* target = getManagedShip();
     if (!target || !target->getShipStatic().captureStatic)
         return;

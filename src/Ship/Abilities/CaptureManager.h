@@ -19,6 +19,11 @@ public:
     void update(float dt) override;
     /// Slows the ship and takes abilities from it, for this step.
     void applyRestrictions();
+    /// The same as fetchRegisteredEarly, and the state of the capture. Changes nothing.
+    void fetchCaptureEarly() const {
+        fetchRegisteredEarly();
+        __builtin_prefetch(&m_captureProgess);
+    }
     void transferTo(Player& player);
     void reset();
 

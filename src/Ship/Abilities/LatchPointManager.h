@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Memory/Prefetch.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
 #include "Sim/SobID.h"
@@ -31,6 +32,13 @@ public:
     /// Null for a ship that has no place.
     const LatchPoint* getLatchPoint(const Ship& ship) const;
     const Selection& getRegisteredShips() const { return m_registeredShips; }
+    /// Loops over many ships ask memory early for what the manager's step and modifiers read first, and for most
+    /// ships all they read: the ship it serves and whether any ship is latched on or coming. Changes nothing.
+    void fetchRegisteredEarly() const {
+        constexpr std::size_t ListHead = 4 * sizeof(void*);  // a selection opens with its list
+        const auto* first = reinterpret_cast<const char*>(&m_managedShip);
+        prefetchLines(first, reinterpret_cast<const char*>(&m_registeredShips) + ListHead - first);
+    }
     /// Sends every registered ship away.
     void releaseAll();
 

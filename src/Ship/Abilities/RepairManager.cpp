@@ -33,8 +33,10 @@ void RepairManager::update(float dt) {
 }
 
 void RepairManager::applySlowDown() {
+    if (getRegisteredShips().empty())
+        return;  // the usual case, known without looking up the patient
     Ship* patient = getManagedShip();
-    if (patient && !getRegisteredShips().empty() && patient->getHealth() < patient->getMaxHealth())
+    if (patient && patient->getHealth() < patient->getMaxHealth())
         patient->getMultipliers().applyModifier(MultiplierType::MaxSpeed, ITweak::i()->repairInfo.slowDownFactor);
 }
 

@@ -191,9 +191,12 @@ void Universe::applyModifiers() {
     MultiplierContainer::resetAll();
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     constexpr std::size_t ShipsAhead = 8;
+    constexpr std::size_t PartsAhead = 4;
     const auto fetchAhead = [&ships](std::size_t i) {
         if (i + ShipsAhead < ships.size())
-            static_cast<const Ship*>(ships[i + ShipsAhead])->fetchAbilitiesEarly();
+            static_cast<const Ship*>(ships[i + ShipsAhead])->fetchAbilitiesEarly(Ship::AbilityFetch::Ship);
+        if (i + PartsAhead < ships.size())
+            static_cast<const Ship*>(ships[i + PartsAhead])->fetchAbilitiesEarly(Ship::AbilityFetch::Parts);
     };
     forEach<Ship>(
         ships,
