@@ -11,6 +11,7 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -81,6 +82,10 @@ void CaptureManager::update(float dt) {
     if (m_disabledTime > 0.0f)
         m_disabledTime -= dt;
     LatchPointManager::update(dt);
+    // No one is boarding and nothing is left to lose, as for most ships: known without looking up the ship. A negative
+    // zero still goes the long way, which makes it a plain zero.
+    if (getRegisteredShips().empty() && m_captureProgess == 0.0f && !std::signbit(m_captureProgess))
+        return;
     Ship* target = getManagedShip();
     if (!target || !target->getShipStatic().captureStatic)
         return;
