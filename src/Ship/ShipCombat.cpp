@@ -113,6 +113,7 @@ void Ship::updateWeapons(float dt) {
     bool fired = false;
     forEachWeapon(*this, Weapons::Working, [&](Weapon& weapon) { fired |= weapon.update(dt); });
     m_weaponsFiredLastTurn = fired;
+    m_weaponsAimed = false;
 }
 
 void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
@@ -130,7 +131,12 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
             __builtin_prefetch(&m_hardPointManager->getHardPoints());
         break;
     case WeaponFetch::Weapons:
-        forEachOwnWeapon([](const Weapon& weapon) {
+        // An idle weapon reads the line of its timers alone, which leaves memory free for the lines that others read.
+        forEachOwnWeapon([aimed = m_weaponsAimed](const Weapon& weapon) {
+            if (!aimed) {
+                __builtin_prefetch(weapon.getStepLine());
+                return;
+            }
             for (std::size_t line = 0; line < WeaponLines; ++line)
                 __builtin_prefetch(reinterpret_cast<const char*>(&weapon) + line * kWeaponLine);
         });
@@ -143,6 +149,7 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
 void Ship::fireWeapons(const WeaponTargetInfo& target, const Selection& candidates) {
     if (!canDoAbility(AB_Targeting))
         return;
+    m_weaponsAimed = true;
     const Sob* sob = target.getSob();
     if (sob && sob->getOwner() && distance(getPosition(), sob->getPosition()) <= getMaxWeaponRange())
         setFiredAtPlayer(sob->getOwnerIndex());

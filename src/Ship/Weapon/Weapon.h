@@ -69,6 +69,8 @@ public:
     bool usesVelocityPrediction() const { return m_useVelocityPred; }
     const WeaponTargetInfo& getTarget() const { return m_ActualTarget; }
     bool isTargeted() const { return m_isTargeted; }
+    /// The cache line that every step reads, for a loop that asks memory for it early.
+    const void* getStepLine() const { return &m_bLockedOn; }
     /// Jumps to the definition's fireTime with each shot, and counts down from there.
     float getTimeTillNextFire() const { return m_timeTillNextFire; }
 
