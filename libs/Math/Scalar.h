@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <limits>
 #include <numbers>
+#include <type_traits>
 
 /// For the one-line operations of the hot paths: inlined even in unoptimised builds.
 #define VKR_INLINE [[gnu::always_inline]] inline
@@ -90,6 +91,11 @@ constexpr float fastInvSqrt(float x) {
 template <std::integral Int = int, std::floating_point Real>
 constexpr Int toInt(Real value) {
     using Limits = std::numeric_limits<Int>;
+    // What lies nearer to zero than the top fits: the top either is exact or has rounded up to the power of two past
+    // it, and its negative is no lower than the bottom. A single test lets the usual values through; NaN fails it.
+    if constexpr (std::is_signed_v<Int>)
+        if (std::abs(value) < static_cast<Real>(Limits::max()))
+            return static_cast<Int>(value);
     if (value != value)
         return 0;
     if (value <= static_cast<Real>(Limits::min()))

@@ -13,6 +13,38 @@ TEST(Scalar, CastsToIntegersAreDefinedForEveryValue) {
     EXPECT_EQ(roundToInt(-2.5f), -3);
 }
 
+// Values at and either side of each limit, where a cast that is taken too far or stops too short shows.
+TEST(Scalar, CastsNearTheLimitsKeepWhatFitsAndClampTheRest) {
+    struct Case {
+        std::int64_t got;
+        std::int64_t expected;
+    };
+    const Case cases[] = {
+        {toInt(2147483520.0f), 2147483520},  // the largest float below 2^31
+        {toInt(-2147483648.0f), INT32_MIN},
+        {toInt(-2147483904.0f), INT32_MIN},
+        {toInt(-0.0f), 0},
+        {toInt(std::numeric_limits<float>::infinity()), INT32_MAX},
+        {toInt(-std::numeric_limits<float>::quiet_NaN()), 0},
+        {toInt(2147483646.9), 2147483646},
+        {toInt(2147483647.0), INT32_MAX},
+        {toInt(2147483647.5), INT32_MAX},
+        {toInt(-2147483648.5), INT32_MIN},
+        {toInt<std::int8_t>(126.9f), 126},
+        {toInt<std::int8_t>(127.0f), 127},
+        {toInt<std::int8_t>(-128.0f), -128},
+        {toInt<std::int8_t>(-127.9f), -127},
+        {toInt<std::int8_t>(-200.0f), -128},
+        {toInt<std::int64_t>(9223371487098961920.0f), 9223371487098961920},  // the largest float below 2^63
+        {toInt<std::int64_t>(9223372036854775808.0f), INT64_MAX},
+        {toInt<std::int64_t>(-9223372036854775808.0), INT64_MIN},
+        {toInt<std::uint8_t>(255.5f), 255},
+        {toInt<std::uint8_t>(-0.5f), 0},
+    };
+    for (std::size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(cases[i].got, cases[i].expected) << "case " << i;
+}
+
 TEST(Scalar, TranscendentalsAreAccurate) {
     for (float x = 0.05f; x < 1.0f; x += 0.1f) {
         EXPECT_FLOAT_EQ(Math::sin(x * 100), std::sin(x * 100));
