@@ -26,6 +26,10 @@ public:
     explicit SobID(std::uint32_t id);
     /// The handle of an object; an empty one for null.
     static SobID of(const Sob* sob);
+    /// Like of(), but the handle shares the object's record without holding it, so that making and dropping it counts
+    /// nothing up or down in that record. Only for a look that ends while the object's own handle is sure to last;
+    /// never kept.
+    static SobID borrowed(const Sob* sob);
 
     /// Game module "SobID": the serials start again, and stopping also forgets every id.
     static bool startModule();

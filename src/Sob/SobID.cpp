@@ -32,6 +32,16 @@ SobID SobID::of(const Sob* sob) {
     return sob ? sob->getSobID() : SobID();
 }
 
+SobID SobID::borrowed(const Sob* sob) {
+    SobID handle;
+    if (sob) {
+        const SobID& own = sob->getSobID();
+        handle.m_shared = std::shared_ptr<SobIDShared>(std::shared_ptr<SobIDShared>(), own.m_shared.get());
+        handle.m_id = own.m_id;
+    }
+    return handle;
+}
+
 bool SobID::startModule() {
     s_lastSerials = {};
     return true;

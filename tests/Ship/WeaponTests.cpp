@@ -201,6 +201,27 @@ TEST(Turrets, TakeAnyEnemyInRangeWhenTheirTargetIsNot) {
     EXPECT_TRUE(friendly.getAttackers().empty());
 }
 
+// The pick comes from a walk over candidates that only looks at each: the weapon must still hold a handle of its own,
+// which reads as nothing once the pick has left the world.
+TEST(Turrets, HoldTheEnemyThatTheyPickedThemselvesUntilItHasGone) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .fireTime = 0.5f, .picksOwnTargets = true});
+    Ship& distant = game.hulk(3000);
+    Ship& close = game.hulk(0, 1, -700);
+    game.aimAt(distant, 6s);
+    ASSERT_EQ(game.weapon().getTarget().getSob(), &close);
+    const std::uint32_t pickedId = close.getSobID().getId();
+
+    close.applyDamage(Sob::kInstantKillDamage);
+    ASSERT_TRUE(game.runUntil([&] { return !SobID(pickedId).get(); }, 30s));
+    game.run(1s);
+    game.hulk(0, 1, 700);  // new objects, whose records might take the memory of a record that nobody held
+    const WeaponTargetInfo& held = game.weapon().getTarget();
+    EXPECT_EQ(held.getSobID().getId(), pickedId);
+    EXPECT_EQ(held.getSob(), nullptr);
+    EXPECT_EQ(held.getTargetPosition(), vector3{});
+}
+
 TEST(Turrets, LimitsThatCrossAreFatal) {
     FiringRange game;
     EXPECT_THROW(game.start({.mount = "AnimatedTurret", .results = "setAngles(nil, 0, 40, -40, 0, 0)"}), FatalError);

@@ -179,7 +179,7 @@ bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candida
         WeaponTargetInfo aimed = wanted;
         computeTargetPoint(aimed);
         if (canTarget(aimed)) {
-            m_ActualTarget = aimed;
+            m_ActualTarget = std::move(aimed);
             return true;
         }
     }
@@ -215,12 +215,14 @@ bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidat
     return takeFirstInReach(enemies, primary);
 }
 
+// The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:
+// they are tested through borrowed handles, and only the one taken gets a handle of the weapon's own.
 bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
     for (const Sob* sob : sobs) {
         if (sob == except.get())
             continue;
-        if (const WeaponTargetInfo candidate(sob); canTarget(candidate)) {
-            m_ActualTarget = candidate;
+        if (canTarget(WeaponTargetInfo::borrowing(sob))) {
+            m_ActualTarget = WeaponTargetInfo(sob);
             return true;
         }
     }

@@ -23,6 +23,15 @@ WeaponTargetInfo::WeaponTargetInfo(const Sob* sob, const vector3& localPoint, co
         set(sob, localPoint, localNormal, rangeTarget);
 }
 
+WeaponTargetInfo WeaponTargetInfo::borrowing(const Sob* sob) {
+    WeaponTargetInfo target;
+    if (sob) {
+        target.m_sobID = SobID::borrowed(sob);
+        target.m_rangeTarget = sob->getPosition();
+    }
+    return target;
+}
+
 void WeaponTargetInfo::set(const Sob* sob, const vector3& localPoint, const vector3& localNormal,
                            const vector3& rangeTarget) {
     m_sobID = SobID::of(sob);

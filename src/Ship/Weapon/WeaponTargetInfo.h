@@ -15,6 +15,8 @@ public:
     /// The object's origin; no target for null.
     explicit WeaponTargetInfo(const Sob* sob);
     WeaponTargetInfo(const Sob* sob, const vector3& localPoint, const vector3& localNormal, const vector3& rangeTarget);
+    /// Like WeaponTargetInfo(sob), with a borrowed handle (SobID::borrowed()): for testing candidates, never kept.
+    static WeaponTargetInfo borrowing(const Sob* sob);
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
