@@ -18,13 +18,11 @@ namespace {
 
 constexpr float kReturnHomeRate = 0.5f;
 
-matrix3 azimuthRotation(float angle) {
-    const float sin = Math::sin(angle), cos = Math::cos(angle);
+matrix3 azimuthRotation(float sin, float cos) {
     return matrix3::fromColumns({cos, 0.0f, sin}, vector3::unitY(), {-sin, 0.0f, cos});
 }
 
-matrix3 declinationRotation(float angle) {
-    const float sin = Math::sin(angle), cos = Math::cos(angle);
+matrix3 declinationRotation(float sin, float cos) {
     return matrix3::fromColumns(vector3::unitX(), {0.0f, cos, -sin}, {0.0f, sin, cos});
 }
 
@@ -52,6 +50,16 @@ void checkLimits(const std::string& weapon, const char* axis, float min, float m
 
 }  // namespace
 
+const WeaponAnimatedTurret::SineCosine& WeaponAnimatedTurret::SineCosine::of(float angle) {
+    if (!known || !sameBits(angle, this->angle)) {
+        known = true;
+        this->angle = angle;
+        sin = Math::sin(angle);
+        cos = Math::cos(angle);
+    }
+    return *this;
+}
+
 const SaveTable WeaponAnimatedTurret::s_fields{
     "WeaponAnimatedTurret",
     Weapon::s_fields,
@@ -72,8 +80,10 @@ void WeaponAnimatedTurret::bind() {
 }
 
 FireFrame WeaponAnimatedTurret::getLocalFireFrame() const {
-    const matrix3 base = azimuthRotation(m_azimuthOffset);
-    const matrix3 barrel = declinationRotation(m_declinationOffset);
+    const SineCosine& azimuth = m_azimuthTrig.of(m_azimuthOffset);
+    const SineCosine& declination = m_declinationTrig.of(m_declinationOffset);
+    const matrix3 base = azimuthRotation(azimuth.sin, azimuth.cos);
+    const matrix3 barrel = declinationRotation(declination.sin, declination.cos);
     return {base * (barrel * getSlot().muzzleOffset + getSlot().latitudeOffset), base * barrel.forward(),
             base * barrel.up()};
 }
@@ -82,7 +92,8 @@ WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const Weapon
     const vector3 point = toMountLocal(target.getAimPoint(*this));
     const vector3 bearing = vector3(point.x, 0.0f, point.z).normalized();
     const float azimuth = -Math::atan2(bearing.x, bearing.z);
-    const vector3 fromPivot = (point - azimuthRotation(azimuth) * getSlot().latitudeOffset).normalized();
+    const SineCosine& turn = m_azimuthTrig.of(azimuth);
+    const vector3 fromPivot = (point - azimuthRotation(turn.sin, turn.cos) * getSlot().latitudeOffset).normalized();
     const float elevation = safeAcos(dot(fromPivot, bearing));
     return {azimuth, fromPivot.y < 0.0f ? -elevation : elevation};
 }

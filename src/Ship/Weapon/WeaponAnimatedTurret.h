@@ -40,9 +40,23 @@ private:
     void playTurningSound(const Ship& target);
     void stopTurningSound();
 
+    /// The sine and cosine of the angle last asked for. A turret at rest or on its mark asks for those of the same
+    /// angles step after step, and each costs far more than the arithmetic that uses it.
+    struct SineCosine {
+        float angle = 0.0f;
+        float sin = 0.0f;
+        float cos = 0.0f;
+        bool known = false;
+
+        const SineCosine& of(float angle);
+    };
+
     float m_azimuthOffset = 0.0f;
     float m_declinationOffset = 0.0f;
     bool m_bThreeSixty = false;
+    // Not saved: worked out again as asked. Written by const members, which only the serial stages of the step call.
+    mutable SineCosine m_azimuthTrig;
+    mutable SineCosine m_declinationTrig;
     // The id of the carrier under which the view was told that it turns, 0 when it was not; only for show, and so
     // not saved.
     std::uint32_t m_turningToldFor = 0;
