@@ -253,8 +253,9 @@ public:
     void updateWeapons(float dt);
     /// What updateWeapons() reads lies along a chain of pointers. A loop over many ships asks memory for it early, a
     /// stage at a time, each stage some ships after the one before, as each reads only what the one before fetched.
-    /// Changes nothing.
-    enum class WeaponFetch { Lists, Parts, Weapons };
+    /// Changes nothing. The last stage asks for all of each weapon either where the ship has aimed them this step or,
+    /// as WeaponsToAim, for a loop that aims them.
+    enum class WeaponFetch { Lists, Parts, Weapons, WeaponsToAim };
     void fetchWeaponsEarly(WeaponFetch stage) const;
     /// Points the weapons at the target; those that cannot reach it pick from the candidates.
     void fireWeapons(const WeaponTargetInfo& target, const Selection& candidates);

@@ -131,9 +131,10 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
             __builtin_prefetch(&m_hardPointManager->getHardPoints());
         break;
     case WeaponFetch::Weapons:
+    case WeaponFetch::WeaponsToAim:
         // An idle weapon reads the line of its timers alone, which leaves memory free for the lines that others read.
-        forEachOwnWeapon([aimed = m_weaponsAimed](const Weapon& weapon) {
-            if (!aimed) {
+        forEachOwnWeapon([whole = stage == WeaponFetch::WeaponsToAim || m_weaponsAimed](const Weapon& weapon) {
+            if (!whole) {
                 __builtin_prefetch(weapon.getStepLine());
                 return;
             }

@@ -293,9 +293,21 @@ void Formation::latchShipsTo(SobWithMesh& other, bool latch) {
 
 // Weapons
 
+// The ships and their weapons lie apart in memory, so those of the next ones are asked for early.
 void Formation::checkShipTargets(const WeaponTargetInfo& target, const Selection& candidates) {
-    for (Sob* sob : m_Ships)
-        sob->asShip()->fireWeapons(target, candidates);
+    constexpr std::size_t ListsAhead = 3;
+    constexpr std::size_t PartsAhead = 2;
+    constexpr std::size_t WeaponsAhead = 1;
+    const auto fetchAhead = [this](std::size_t i, std::size_t ahead, Ship::WeaponFetch stage) {
+        if (i + ahead < m_Ships.size())
+            static_cast<const Ship*>(m_Ships[i + ahead])->fetchWeaponsEarly(stage);
+    };
+    for (std::size_t i = 0; i < m_Ships.size(); ++i) {
+        fetchAhead(i, ListsAhead, Ship::WeaponFetch::Lists);
+        fetchAhead(i, PartsAhead, Ship::WeaponFetch::Parts);
+        fetchAhead(i, WeaponsAhead, Ship::WeaponFetch::WeaponsToAim);
+        m_Ships[i]->asShip()->fireWeapons(target, candidates);
+    }
 }
 
 void Formation::resetShipWeapons() {
