@@ -490,9 +490,10 @@ private:
     // Set from the type as the hardpoints are made or loaded; true until then, which only costs a walk of the list.
     bool m_weaponHardPoints = true;
     bool m_fowVisible = false;
-    // Whether fireWeapons() has run since the weapons' last step. Only then can a weapon be locked on and read more
-    // than the line of its timers, so the weapons' stage asks memory for the rest of it only then. Not saved: it
-    // decides nothing but what is fetched early.
+    // Whether fireWeapons() has run since the weapons' last step. Mostly only then is a weapon locked on and reads more
+    // than the line of its timers (a loaded lock, a lock copied from a driver and a turret's turn home read more too),
+    // so the weapons' stage asks memory for the rest of it only then. Not saved: it decides nothing but what is
+    // fetched early.
     bool m_weaponsAimed = false;
     // The weapons, while they are no more than this line holds, so that the weapons' stage reads them from here and
     // not from the list's own line; null past the last, and all null where there are more.

@@ -132,7 +132,8 @@ void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
         break;
     case WeaponFetch::Weapons:
     case WeaponFetch::WeaponsToAim:
-        // An idle weapon reads the line of its timers alone, which leaves memory free for the lines that others read.
+        // A weapon that was not aimed mostly reads the line of its timers alone, which leaves memory free for the
+        // lines that others read.
         forEachOwnWeapon([whole = stage == WeaponFetch::WeaponsToAim || m_weaponsAimed](const Weapon& weapon) {
             if (!whole) {
                 __builtin_prefetch(weapon.getStepLine());
