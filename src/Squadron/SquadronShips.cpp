@@ -134,38 +134,53 @@ bool anyAttacked(const std::vector<Sob*>& sobs) {
 }
 
 /// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.
+///
+/// It knows which of its slots are taken, so that emptying it costs what filling it did, whatever the room it has kept.
 class SobSet {
 public:
-    explicit SobSet(std::size_t expected) : m_slots(std::bit_ceil(std::max<std::size_t>(expected * 2, 64)), nullptr) {}
+    /// Takes no room until the first member comes.
+    SobSet() = default;
+    explicit SobSet(std::size_t expected) { reserve(expected); }
 
     /// Room for `count` members in all, so that adding them rehashes the set no more than once.
     void reserve(std::size_t count) {
         if (2 * count > m_slots.size())
-            rehash(std::bit_ceil(2 * count));
+            rehash(std::bit_ceil(std::max(2 * count, kFewestSlots)));
     }
 
     /// False for one already there.
     bool insert(const Sob* sob) {
         if (2 * (m_size + 1) > m_slots.size())
-            rehash(m_slots.size() * 2);
+            rehash(std::max(2 * m_slots.size(), kFewestSlots));
         for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1)) {
             if (m_slots[slot] == sob)
                 return false;
             if (!m_slots[slot]) {
                 m_slots[slot] = sob;
-                ++m_size;
+                m_taken[m_size++] = static_cast<std::uint32_t>(slot);
                 return true;
             }
         }
     }
 
     bool contains(const Sob* sob) const {
+        if (m_slots.empty())
+            return false;
         for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1))
             if (m_slots[slot] == sob || !m_slots[slot])
                 return m_slots[slot] == sob;
     }
 
+    /// Forgets every member and keeps the room.
+    void clear() {
+        for (std::size_t member = 0; member < m_size; ++member)
+            m_slots[m_taken[member]] = nullptr;
+        m_size = 0;
+    }
+
 private:
+    static constexpr std::size_t kFewestSlots = 64;
+
     std::size_t slotOf(const Sob* sob) const {
         const auto bits = reinterpret_cast<std::uintptr_t>(sob);
         return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
@@ -174,23 +189,62 @@ private:
     void rehash(std::size_t slots) {
         std::vector<const Sob*> old(slots, nullptr);
         old.swap(m_slots);
+        m_taken.resize(slots / 2);
         m_size = 0;
         for (const Sob* sob : old)
             if (sob)
                 insert(sob);
     }
 
-    std::vector<const Sob*> m_slots;
+    std::vector<const Sob*> m_slots;     // a power of two of them, at most half taken; none until the first member
+    std::vector<std::uint32_t> m_taken;  // the first m_size are the slots that hold members; room for as many as fit
     std::size_t m_size = 0;
+};
+
+/// What TargetsInTheMaking works in. Every squadron that fights asks for its targets again and again: each thread keeps
+/// one of these from call to call, for the room it has grown.
+struct TargetsWorkspace {
+    std::vector<Sob*> sobs;
+    std::vector<bool> kept;
+    std::vector<std::uint32_t> order;
+    SobSet seen;
+};
+
+/// Lends the thread's workspace for the length of a call. Should an observer of the selection being filled ask again
+/// meanwhile, that call works in room of its own.
+class BorrowedWorkspace {
+public:
+    BorrowedWorkspace() : m_lent(!s_out) { s_out = true; }
+    BorrowedWorkspace(const BorrowedWorkspace&) = delete;
+    BorrowedWorkspace& operator=(const BorrowedWorkspace&) = delete;
+    ~BorrowedWorkspace() {
+        if (m_lent)
+            s_out = false;
+    }
+
+    TargetsWorkspace& get() { return m_lent ? s_kept : m_own; }
+
+private:
+    static inline thread_local TargetsWorkspace s_kept;
+    static inline thread_local bool s_out = false;
+
+    bool m_lent = false;
+    TargetsWorkspace m_own;
 };
 
 /// What a selection would hold after a run of add() and a keepIf(), worked out aside and stored in it once: adding to a
 /// tracked selection one at a time and dropping members again costs far more than the result.
 class TargetsInTheMaking {
 public:
-    explicit TargetsInTheMaking(const Selection& start)
-        : m_sobs(start.begin(), start.end()), m_startSize(start.size()), m_ordered(start.hasFlag(Selection::Ordered)),
-          m_seen(0) {}
+    /// Whatever `room` held is forgotten.
+    TargetsInTheMaking(const Selection& start, TargetsWorkspace& room)
+        : m_sobs(room.sobs), m_kept(room.kept), m_order(room.order), m_startSize(start.size()),
+          m_ordered(start.hasFlag(Selection::Ordered)), m_seen(room.seen) {
+        m_sobs.assign(start.begin(), start.end());
+        m_kept.clear();
+        m_order.clear();
+        m_seen.clear();
+    }
 
     void add(Sob* sob) {
         if (m_seenFrom < m_sobs.size())
@@ -323,12 +377,12 @@ private:
         return true;
     }
 
-    std::vector<Sob*> m_sobs;            // as they were added
-    std::vector<bool> m_kept;            // by place in m_sobs
-    std::vector<std::uint32_t> m_order;  // places in m_sobs, in the order they are left
+    std::vector<Sob*>& m_sobs;            // as they were added
+    std::vector<bool>& m_kept;            // by place in m_sobs
+    std::vector<std::uint32_t>& m_order;  // places in m_sobs, in the order they are left
     std::size_t m_startSize = 0;
     bool m_ordered = false;
-    SobSet m_seen;  // of the first m_seenFrom members
+    SobSet& m_seen;  // of the first m_seenFrom members
     std::size_t m_seenFrom = 0;
     bool m_repeats = false;  // the set met one of them twice
 };
@@ -409,7 +463,8 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         m_Ships.any([](const Sob* sob) { return sob->getVisibility().isCloaked(); }))
         return;
 
-    TargetsInTheMaking targets(out);
+    BorrowedWorkspace room;
+    TargetsInTheMaking targets(out, room.get());
     thread_local std::vector<Sob*> nearby;        // only while this runs; kept for its room
     if (getFirstShip()->canDoAbility(AB_Mine)) {  // minelayers also clear mines
         findNearby(*this, Relation::Enemy, nearby);

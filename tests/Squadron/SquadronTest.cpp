@@ -214,6 +214,56 @@ TEST_F(Squadrons, RetaliationTargetsJoinAListAsAddingThemOneByOneWould) {
     }
 }
 
+// The finds are worked out in room that each thread keeps from call to call. A list that is heard as it fills may have
+// a listener that asks for another squadron's targets meanwhile: both must come out as if each had been asked alone.
+TEST_F(Squadrons, RetaliationTargetsAskedWhileAnotherListFillsComeOutAsAskedAlone) {
+    game.start();
+    Squadron& near = game.spawn("Kor_Fighter", 0);
+    Squadron& far = game.spawn("Kor_Fighter", 0, {6000, 0, 0});
+    for (Squadron* fighters : {&near, &far})
+        fighters->setTactics(TacticsType::Passive);
+    for (int i = 0; i < 40; ++i) {
+        const float along = 250.0f * static_cast<float>(i);
+        game.spawn("Drk_Collector", 1, {along, 300, 600}).setTactics(TacticsType::Passive);
+    }
+    game.run(2s);
+    ASSERT_TRUE(near.getActiveCommand());
+    ASSERT_TRUE(far.getActiveCommand());
+    const std::vector<Sob*> nearAlone = retaliationTargets(near, TacticsType::Aggressive);
+    const std::vector<Sob*> farAlone = retaliationTargets(far, TacticsType::Aggressive);
+    ASSERT_GT(nearAlone.size(), 16u);
+    ASSERT_FALSE(farAlone.empty());
+    ASSERT_NE(nearAlone, farAlone);
+
+    struct AsksMeanwhile final : Selection::Observer {
+        const Squadron& other;
+        std::vector<std::vector<Sob*>> heard;
+        explicit AsksMeanwhile(const Squadron& asked) : other(asked) {}
+        void sobAdded(Sob*) override { heard.push_back(retaliationTargets(other, TacticsType::Aggressive)); }
+        void sobRemoved(Sob*) override {}
+    } listener(far);
+    for (const bool startFull : {false, true}) {
+        Selection alone;
+        Selection heardFilling;
+        if (startFull)  // the finds then join members that were there, the long way
+            for (Sob* sob : farAlone) {
+                alone.add(sob);
+                heardFilling.add(sob);
+            }
+        near.getRetaliationTargets(alone, TacticsType::Aggressive);
+        listener.heard.clear();
+        heardFilling.addObserver(&listener);
+        near.getRetaliationTargets(heardFilling, TacticsType::Aggressive);
+        heardFilling.removeObserver(&listener);
+        EXPECT_EQ(heardFilling.snapshot(), alone.snapshot()) << startFull;
+        if (!startFull)
+            EXPECT_EQ(heardFilling.snapshot(), nearAlone);
+        EXPECT_FALSE(listener.heard.empty()) << startFull;
+        for (const std::vector<Sob*>& heard : listener.heard)
+            EXPECT_EQ(heard, farAlone) << startFull;
+    }
+}
+
 // Defending, a squadron skips asking what allies want of the friends near while none of them is under attack; once
 // any is, wherever it lies among them, the finds must be what the plain search gives, a friend that allies want left
 // out.
