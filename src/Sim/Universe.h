@@ -382,6 +382,9 @@ private:
     std::vector<std::unique_ptr<WeaponFireEvent>> m_weaponFireEvents;
 
     SquadronMap m_squadronIDMap;
+    // The same squadrons in the same order, for the step's walk, which then reads no tree. A loaded game fills only the
+    // map, so the walk takes the list afresh from it whenever the two differ in length.
+    std::vector<Squadron*> m_squadronsInOrder;
     std::int32_t m_curSquadronID = 0;
     StrikeGroupMap m_strikeGroups;
     std::int32_t m_curStrikeGroupID = 0;

@@ -137,6 +137,7 @@ Universe::~Universe() {
 
 void Universe::deleteSquadrons() {
     std::exchange(m_strikeGroups, {});
+    m_squadronsInOrder.clear();
     // Their commands are not released: that would touch ships, which a refused load leaves half made.
     for (auto& [id, squadron] : std::exchange(m_squadronIDMap, {}))
         squadron.reset();
@@ -307,6 +308,7 @@ WeaponFireEvent* Universe::findWeaponFireEvent(const SobID& shooter, const SobID
 
 Squadron& Universe::addSquadron(std::unique_ptr<Squadron> squadron) {
     squadron->setID(++m_curSquadronID);
+    m_squadronsInOrder.push_back(squadron.get());  // numbers only grow, so it comes last in the map too
     return *(m_squadronIDMap[m_curSquadronID] = std::move(squadron));
 }
 

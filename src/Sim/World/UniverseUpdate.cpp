@@ -289,33 +289,31 @@ void Universe::updateStrikeGroups() {
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
     std::vector<Squadron*> emptied;
-    // The squadrons to come, nearest first, each asked for the next stage every second squadron: many updates are
-    // short, and one alone is not always time enough for a stage's lines to come. An update may add squadrons, always
-    // at the end, and removes none until all are done.
-    constexpr int Stages = Squadron::UpdateFetchStages;
-    constexpr int Spacing = 2;
-    std::array<const Squadron*, Stages * Spacing> ahead{};
-    auto scout = m_squadronIDMap.begin();
-    const auto scoutNext = [&]() -> const Squadron* {
-        return scout == m_squadronIDMap.end() ? nullptr : (scout++)->second.get();
-    };
-    scoutNext();  // the first is updated at once
-    for (const Squadron*& next : ahead)
-        next = scoutNext();
-    for (const auto& [id, squadron] : m_squadronIDMap) {
-        for (int stage = 0; stage < Stages; ++stage)
-            if (const Squadron* next = ahead[(Stages - stage) * Spacing - 1])
-                next->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
-        std::shift_left(ahead.begin(), ahead.end(), 1);
-        ahead.back() = scoutNext();
+    if (m_squadronsInOrder.size() != m_squadronIDMap.size()) {
+        m_squadronsInOrder.clear();
+        for (const auto& [id, squadron] : m_squadronIDMap)
+            m_squadronsInOrder.push_back(squadron.get());
+    }
+    // In the order of their numbers. An update may add squadrons, always at the end, and removes none until all are
+    // done. The squadrons to come are each asked for the next stage every second squadron: many updates are short,
+    // and one alone is not always time enough for a stage's lines to come.
+    constexpr std::size_t Stages = Squadron::UpdateFetchStages;
+    constexpr std::size_t Spacing = 2;
+    const std::vector<Squadron*>& squadrons = m_squadronsInOrder;
+    for (std::size_t place = 0; place < squadrons.size(); ++place) {
+        for (std::size_t stage = 0; stage < Stages; ++stage)
+            if (const std::size_t next = place + (Stages - stage) * Spacing; next < squadrons.size())
+                squadrons[next]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
+        Squadron* squadron = squadrons[place];
         squadron->update(m_timeStep);
         if (!squadron->hasShips())
-            emptied.push_back(squadron.get());
+            emptied.push_back(squadron);
     }
     for (Squadron* squadron : emptied) {
         if (squadron->hasShips())
             continue;  // a later squadron's update has refilled it
         squadron->deleteAllCommands();
+        std::erase(m_squadronsInOrder, squadron);
         m_squadronIDMap.extract(squadron->getID());
     }
 }
