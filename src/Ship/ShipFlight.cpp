@@ -24,6 +24,12 @@ constexpr float kRestingSpinSquared = 0.01f;
 /// Stands for a definition's acceleration or braking time of 0.
 constexpr float kShortestRampTime = 0.001f;
 
+/// The priority of the type's avoidance family, as its family entry holds it: 0 for a type that names none.
+int avoidancePriority(const FamilyList::FamilyKind& families, const SobStatic& type) {
+    const Family* family = families.get(type.getAvoidanceFamily());
+    return family ? family->numParam : 0;
+}
+
 std::unique_ptr<ShipController> makeController(std::string_view type) {
     if (type == "Ship")
         return std::make_unique<ShipController>();
@@ -304,11 +310,13 @@ bool Ship::shouldAvoid(const Sob& other) const {
     if ((!strayed && isResting(*this) && isResting(other)) || isExemptFromAvoidance(other))
         return false;
 
-    const int otherPriority = other.getSobStatic().getAvoidanceFamilyEntry().numParam;
-    if (otherPriority < getSobStatic().getAvoidanceFamilyEntry().numParam)
+    // The family list is looked up once for the three families that decide.
+    const FamilyList::FamilyKind& families = FamilyList::instance().avoidance;
+    const int otherPriority = avoidancePriority(families, other.getSobStatic());
+    if (otherPriority < avoidancePriority(families, getSobStatic()))
         return false;
     // What is big enough is left to the formation's path, while the ship keeps to a formation that is following one.
-    const Family* pathFindFamily = FamilyList::instance().avoidance.get(getShipStatic().MinimalFamilyToFindPathAround);
+    const Family* pathFindFamily = families.get(getShipStatic().MinimalFamilyToFindPathAround);
     return strayed || (pathFindFamily && otherPriority < pathFindFamily->numParam) || m_pFormation->isAtGoal(false);
 }
 

@@ -184,4 +184,32 @@ TEST_F(Motion, FightersSteerRoundAFrigateEvenAcrossASave) {
     EXPECT_EQ(fighter.getHealth(), fighter.getMaxHealth());
 }
 
+TEST_F(Motion, AShipUnderWaySteersRoundItsOwnFamilyOrBiggerButLeavesToItsPathWhatThatGoesRound) {
+    struct Case {
+        const char* mover;
+        const char* other;
+        bool avoids;
+    };
+    const Case cases[] = {
+        {"Kor_Fighter", "Kor_AssaultFrigate", true},          // a bigger family
+        {"Kor_Fighter", "Kor_Fighter", true},                 // its own family, in another squadron
+        {"Kor_AssaultFrigate", "Kor_Fighter", false},         // a smaller family
+        {"Kor_AssaultFrigate", "Kor_AssaultFrigate", false},  // its path goes round that, while it is on its way
+    };
+    // Each pair far from the others, all under way at once.
+    game.start();
+    std::vector<std::pair<Squadron*, const Ship*>> pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const vector3 start{5000.0f * static_cast<float>(i), 0, 0};
+        Squadron& mover = game.spawn(cases[i].mover, 0, start);
+        pairs.emplace_back(&mover, game.spawn(cases[i].other, 0, start + vector3{0, 0, 2000}).getFirstShip());
+        mover.move(start + vector3{0, 0, 4000}, false, kByPlayer);
+    }
+    game.run(2s);
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        SCOPED_TRACE(std::string(cases[i].mover) + " meets " + cases[i].other);
+        EXPECT_EQ(pairs[i].first->getFirstShip()->shouldAvoid(*pairs[i].second), cases[i].avoids);
+    }
+}
+
 }  // namespace
