@@ -334,6 +334,9 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
             body->fetchMotionEarly();
         fetchSpatialEntriesEarly();
         fetchLatchesEarly();
+        // The timers are what the update reads first. Their line was asked for with the ship, among many, and is
+        // asked for again here, which costs nothing where it has come.
+        __builtin_prefetch(&m_recentlyFiredTime);
         break;
     }
 }

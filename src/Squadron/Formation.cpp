@@ -4,6 +4,7 @@
 
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Debug/Debug.h"
+#include "Memory/Prefetch.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -189,7 +190,6 @@ bool Formation::update(float dt) {
         return true;
     updateShips(dt);
     if (!m_Ships.empty()) {
-        fetchSwayEarly();
         stayWithShips();
         closeGaps(dt);
         configureController();
@@ -208,7 +208,24 @@ bool Formation::update(float dt) {
 void Formation::updateShips(float dt) {
     constexpr std::size_t ShipsAhead = 2;
     constexpr std::size_t PartsAhead = 1;
+    // All that the ships' updates read pushes the formation's own lines out of the caches, though the squadron asked
+    // for them: what the rest of the formation's step reads of itself is asked for again as the last ship's update
+    // begins.
+    const auto fetchRestOfStepEarly = [this] {
+        constexpr std::size_t CacheLine = 64;
+        __builtin_prefetch(&m_controllerLimitsSet);
+        __builtin_prefetch(&m_currentReinitializeTime);
+        __builtin_prefetch(&m_circleStrafing);
+        if (m_formationController)
+            prefetchObject(m_formationController.get());
+        if (m_pCommand)
+            prefetchLines(m_pCommand.get(), 2 * CacheLine);
+        __builtin_prefetch(m_shipsFormationPosition.data());
+        fetchSwayEarly();
+    };
     for (std::size_t i = 0; i < m_Ships.size(); ++i) {
+        if (i + 1 == m_Ships.size())
+            fetchRestOfStepEarly();
         if (i + ShipsAhead < m_Ships.size())
             static_cast<const Ship*>(m_Ships[i + ShipsAhead])->fetchUpdateEarly(Ship::UpdateFetch::Ship);
         if (i + PartsAhead < m_Ships.size())
