@@ -383,8 +383,24 @@ void AllianceAnalysis::update() {
     const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
     std::vector<SquadronLeader>& leaders = sighted.leaders;
     leaders.clear();
-    for (Sob* sob : awake) {
-        Ship& ship = *static_cast<Ship*>(sob);
+    // The ships lie apart in memory, and whether one leads is read through its squadron: each ship's link to its
+    // squadron is asked for some ships ahead, then the squadron's list of ships, then the first entry of that list.
+    constexpr std::size_t LinkAhead = 8;
+    constexpr std::size_t ListAhead = 4;
+    constexpr std::size_t FirstAhead = 2;
+    const auto shipAt = [&awake](std::size_t place) { return static_cast<const Ship*>(awake[place]); };
+    for (std::size_t place = 0; place < awake.size(); ++place) {
+        if (place + LinkAhead < awake.size())
+            shipAt(place + LinkAhead)->prefetchSquadronLink();
+        if (place + ListAhead < awake.size()) {
+            shipAt(place + ListAhead)->fetchFlagsEarly();
+            if (const Squadron* squadron = shipAt(place + ListAhead)->getSquadron())
+                __builtin_prefetch(&squadron->getShips());
+        }
+        if (place + FirstAhead < awake.size())
+            if (const Squadron* squadron = shipAt(place + FirstAhead)->getSquadron(); squadron && squadron->hasShips())
+                __builtin_prefetch(std::to_address(squadron->getShips().begin()));
+        Ship& ship = *static_cast<Ship*>(awake[place]);
         if (!AnalysisArea::leads(ship))
             continue;
         const int owner = ship.getOwnerIndex();

@@ -98,6 +98,8 @@ public:
     // Squadron and command
 
     Squadron* getSquadron() const { return m_pSquadron; }
+    /// For a long walk that is about to ask ship after ship for its squadron. Changes nothing.
+    void prefetchSquadronLink() const { __builtin_prefetch(&m_pSquadron); }
     void setSquadron(Squadron* squadron) { m_pSquadron = squadron; }
     Formation* getFormation() const { return m_pFormation; }
     void setFormation(Formation* formation) { m_pFormation = formation; }
