@@ -217,6 +217,29 @@ struct RandomBoxes {
     AABB from(const vector3& corner) { return {corner, corner + vector3(number(10), number(10), number(10))}; }
 };
 
+using HandlePairs = std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>>;
+
+// The pairs among the boxes alive that overlap, found by testing every two, each lower handle first, in order.
+HandlePairs pairsOfEveryTwo(BoxTree& tree, const std::vector<BoxTree::Handle>& alive) {
+    HandlePairs pairs;
+    for (std::size_t i = 0; i < alive.size(); ++i)
+        for (std::size_t j = i + 1; j < alive.size(); ++j)
+            if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
+                pairs.push_back(std::minmax(alive[i], alive[j]));
+    std::ranges::sort(pairs);
+    return pairs;
+}
+
+// The tree's pairs, each lower handle first, in order.
+HandlePairs pairsOfTheTree(BoxTree& tree, HandlePairs& pairs) {
+    tree.findPairs(pairs);
+    for (auto& [a, b] : pairs)
+        if (a > b)
+            std::swap(a, b);
+    std::ranges::sort(pairs);
+    return pairs;
+}
+
 }  // namespace
 
 // Searches wide enough to hold whole branches of the tree, among boxes that are dead, empty or turned inside out.
@@ -274,18 +297,7 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
             if (upkeep == BoxTree::Upkeep::Refit)
                 continue;
 
-            std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> expected;
-            for (std::size_t i = 0; i < alive.size(); ++i)
-                for (std::size_t j = i + 1; j < alive.size(); ++j)
-                    if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
-                        expected.push_back(std::minmax(alive[i], alive[j]));
-            tree.findPairs(pairs);
-            for (auto& [a, b] : pairs)
-                if (a > b)
-                    std::swap(a, b);
-            std::ranges::sort(pairs);
-            std::ranges::sort(expected);
-            ASSERT_EQ(pairs, expected) << "round " << round;
+            ASSERT_EQ(pairsOfTheTree(tree, pairs), pairsOfEveryTwo(tree, alive)) << "round " << round;
         }
         EXPECT_GT(foundCount, 10000u);
     }
@@ -332,19 +344,8 @@ TEST(BoxTree, PairsAFewNewBoxesWithoutBuildingItsLeavesAnew) {
             return erased;
         });
 
-        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> expected;
-        for (std::size_t i = 0; i < alive.size(); ++i)
-            for (std::size_t j = i + 1; j < alive.size(); ++j)
-                if (tree.getBox(alive[i]).overlaps(tree.getBox(alive[j])))
-                    expected.push_back(std::minmax(alive[i], alive[j]));
-        tree.findPairs(pairs);
-        for (auto& [a, b] : pairs)
-            if (a > b)
-                std::swap(a, b);
+        ASSERT_EQ(pairsOfTheTree(tree, pairs), pairsOfEveryTwo(tree, alive)) << "round " << round;
         newPairs += pairs.size() - std::ranges::count_if(pairs, [&](const auto& pair) { return pair.second < kBuilt; });
-        std::ranges::sort(pairs);
-        std::ranges::sort(expected);
-        ASSERT_EQ(pairs, expected) << "round " << round;
         const std::vector<std::uint32_t> links = tree.layout().links;
         if (waiting <= 64)
             ASSERT_EQ(links, builtLinks) << "round " << round << ", " << waiting << " new boxes";
