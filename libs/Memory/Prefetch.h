@@ -29,3 +29,17 @@ void prefetchObject(const T* object) {
     if (start % CacheLine + sizeof(T) > AlignedLines * CacheLine)
         __builtin_prefetch(first + AlignedLines * CacheLine);
 }
+
+/// The same for `Bytes` from `place`, a number known when compiling: one instruction a line and one for the last line,
+/// which the strides pass over when the bytes do not start a line. No loop and no test.
+template <std::size_t Bytes>
+void prefetchSpan(const void* place) {
+    static_assert(Bytes > 0);
+    constexpr std::size_t CacheLine = 64;
+    const auto* first = static_cast<const char*>(place);
+    const auto fetch = [first]<std::size_t... Line>(std::index_sequence<Line...>) {
+        (__builtin_prefetch(first + Line * CacheLine), ...);
+    };
+    fetch(std::make_index_sequence<(Bytes + CacheLine - 1) / CacheLine>{});
+    __builtin_prefetch(first + Bytes - 1);
+}

@@ -294,9 +294,33 @@ void Formation::fetchSwayEarly() const {
 
 void Formation::fetchUpdateEarly(UpdateFetch stage) const {
     constexpr std::size_t CacheLine = 64;
+    // Not the whole formation: the lines of the next stage's reads come first, then the body's own, then the goal that
+    // the commands compare with and the queue. The rest of the goal and the circle strafe are read only while the
+    // ships point at a target or the formation circles, which the next stage knows.
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t Parts = offsetof(Formation, m_pParentSquadron);
+    constexpr std::size_t PartsBytes = offsetof(Formation, m_swayFactor) + sizeof(m_swayFactor) - Parts;
+    constexpr std::size_t Goal = offsetof(Formation, m_originalGoal);
+    constexpr std::size_t GoalBytes = offsetof(FormationTargetInfo, m_pointToTarget);
+    constexpr std::size_t GoalEnd = Goal + offsetof(FormationTargetInfo, m_angleToTarget);
+    constexpr std::size_t GoalEndBytes = offsetof(Formation, m_formationGoals) + sizeof(m_formationGoals) - GoalEnd;
+    constexpr std::size_t Strafe = offsetof(Formation, m_circlestrafeRadius);
+    constexpr std::size_t StrafeBytes = offsetof(Formation, m_circleStrafeCurrent) + sizeof(quaternion) - Strafe;
+#pragma clang diagnostic pop
+    const auto* start = reinterpret_cast<const char*>(this);
     switch (stage) {
-    case UpdateFetch::Formation: prefetchObject(this); break;
+    case UpdateFetch::Formation:
+        prefetchSpan<PartsBytes>(start + Parts);
+        prefetchSpan<Parts>(start);
+        prefetchSpan<GoalBytes>(start + Goal);
+        prefetchSpan<GoalEndBytes>(start + GoalEnd);
+        break;
     case UpdateFetch::Parts:
+        if (m_pointShips)
+            prefetchObject(&m_originalGoal.m_pointToTarget);
+        if (m_circleStrafing)
+            prefetchSpan<StrafeBytes>(start + Strafe);
         if (m_formationController)
             prefetchObject(m_formationController.get());
         if (m_pCommand)
