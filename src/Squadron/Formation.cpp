@@ -217,7 +217,7 @@ void Formation::updateShips(float dt) {
         __builtin_prefetch(&m_currentReinitializeTime);
         __builtin_prefetch(&m_circleStrafing);
         if (m_formationController)
-            prefetchObject(m_formationController.get());
+            m_formationController->fetchEarly();
         if (m_pCommand)
             prefetchLines(m_pCommand.get(), 2 * CacheLine);
         __builtin_prefetch(m_shipsFormationPosition.data());

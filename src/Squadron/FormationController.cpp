@@ -1,6 +1,7 @@
 #include "Squadron/FormationController.h"
 
 #include "Math/Rotation.h"
+#include "Memory/Prefetch.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/Physics/RigidBody.h"
@@ -94,6 +95,17 @@ void FormationController::holdHere() {
     m_forceBehaviour = ApproachBehaviour::ByDistance;
     m_slowDownAtGoal = true;
     m_useMinSpeed = false;
+}
+
+void FormationController::fetchEarly() const {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t Target = offsetof(FormationController, m_target);
+    constexpr std::size_t Rest = offsetof(FormationController, m_angleToTarget);
+#pragma clang diagnostic pop
+    const auto* start = reinterpret_cast<const char*>(this);
+    prefetchSpan<Target>(start);
+    prefetchSpan<sizeof(FormationController) - Rest>(start + Rest);
 }
 
 bool FormationController::isAt(const DynamicPoint& point, bool checkOrientation, float distanceSquared) const {

@@ -31,6 +31,9 @@ public:
         return distanceSquared != 0.0f ? distanceSquared : m_positionEpsilonSqr;
     }
     bool isOrientedAs(const matrix3& orientation) const;
+    /// Asks memory early for what a formation's step reads of the controller: all of it but the point that it faces,
+    /// which only its own step in the physics reads. Changes nothing.
+    void fetchEarly() const;
     /// 1 outside the stop distance, and falling to 0 at the goal.
     float getApproachShare(float range) const { return range < m_maxStopDistance ? range / m_maxStopDistance : 1.0f; }
 

@@ -322,7 +322,7 @@ void Formation::fetchUpdateEarly(UpdateFetch stage) const {
         if (m_circleStrafing)
             prefetchSpan<StrafeBytes>(start + Strafe);
         if (m_formationController)
-            prefetchObject(m_formationController.get());
+            m_formationController->fetchEarly();
         if (m_pCommand)
             prefetchLines(m_pCommand.get(), 2 * CacheLine);
         if (!m_Ships.empty())
