@@ -6,6 +6,7 @@
 #include "Command/Hyperspace/HyperspaceManager.h"
 #include "Command/Latch/ResourceCommand.h"
 #include "Command/RetireCommand.h"
+#include "Memory/Prefetch.h"
 #include "Rules/Modifiers/ModifierTargetCache.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/BuildQueue.h"
@@ -320,16 +321,16 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
     case UpdateFetch::Parts:
         if (m_shipController)
             m_shipController->fetchStateEarly();
-        fetch(getMadState(), CacheLine);
+        prefetchSpan<CacheLine>(getMadState());
         if (m_hasHardPoints)
-            fetch(m_hardPointManager.get(), CacheLine);
+            prefetchSpan<CacheLine>(m_hardPointManager.get());
         // Most ships can be repaired or captured: each step asks the manager whether anyone is latched on.
         if (m_repairManager)
             m_repairManager->fetchRegisteredEarly();
         if (m_captureManager)
             m_captureManager->fetchCaptureEarly();
         if (mayStepMeshAnimation())
-            fetch(&getMeshAnimation(), 2 * CacheLine);
+            prefetchSpan<2 * CacheLine>(&getMeshAnimation());
         if (const RigidBody* body = getRigidBody())
             body->fetchMotionEarly();
         fetchSpatialEntriesEarly();

@@ -219,7 +219,7 @@ void Formation::updateShips(float dt) {
         if (m_formationController)
             m_formationController->fetchEarly();
         if (m_pCommand)
-            prefetchLines(m_pCommand.get(), 2 * CacheLine);
+            prefetchSpan<2 * CacheLine>(m_pCommand.get());
         __builtin_prefetch(m_shipsFormationPosition.data());
         fetchSwayEarly();
     };

@@ -324,7 +324,7 @@ void Formation::fetchUpdateEarly(UpdateFetch stage) const {
         if (m_formationController)
             m_formationController->fetchEarly();
         if (m_pCommand)
-            prefetchLines(m_pCommand.get(), 2 * CacheLine);
+            prefetchSpan<2 * CacheLine>(m_pCommand.get());
         if (!m_Ships.empty())
             __builtin_prefetch(std::to_address(m_Ships.begin()));
         __builtin_prefetch(m_shipsFormationPosition.data());

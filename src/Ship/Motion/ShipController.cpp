@@ -83,14 +83,20 @@ std::size_t ShipController::getStepBytes() const {
 }
 
 void ShipController::fetchStateEarly() const {
-    const auto* first = reinterpret_cast<const char*>(this);
-    prefetchLines(first,
-                  static_cast<std::size_t>(reinterpret_cast<const char*>(&m_flightManeuverFinished + 1) - first));
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t Bytes = offsetof(ShipController, m_flightManeuverFinished) + sizeof(m_flightManeuverFinished);
+#pragma clang diagnostic pop
+    prefetchSpan<Bytes>(this);
 }
 
 void ShipController::fetchGoalEarly() const {
-    const auto* first = reinterpret_cast<const char*>(&m_maxSpeed);
-    prefetchLines(first, static_cast<std::size_t>(reinterpret_cast<const char*>(&m_finalGoal + 1) - first));
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t First = offsetof(ShipController, m_maxSpeed);
+    constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal) + sizeof(m_finalGoal) - First;
+#pragma clang diagnostic pop
+    prefetchSpan<Bytes>(reinterpret_cast<const char*>(this) + First);
 }
 
 void ShipController::fetchObstaclesEarly() const {

@@ -1,5 +1,6 @@
 #include "Sob/Physics/RigidBody.h"
 
+#include "Memory/Prefetch.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Physics/BodyController.h"
 
@@ -125,11 +126,11 @@ bool RigidBody::load(SaveGameData& data) {
 }
 
 void RigidBody::fetchMotionEarly() const {
-    constexpr std::uintptr_t kLine = 64;
-    const auto start = reinterpret_cast<std::uintptr_t>(this);
-    const auto end = reinterpret_cast<std::uintptr_t>(&m_previous + 1);
-    for (std::uintptr_t line = start & ~(kLine - 1); line < end; line += kLine)
-        __builtin_prefetch(reinterpret_cast<const void*>(line));
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    constexpr std::size_t kMotionBytes = offsetof(RigidBody, m_previous) + sizeof(BodyState);
+#pragma clang diagnostic pop
+    prefetchSpan<kMotionBytes>(this);
 }
 
 bool RigidBody::hasMoved() const {
