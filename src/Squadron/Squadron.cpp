@@ -155,12 +155,15 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
     switch (stage) {
     case UpdateFetch::Squadron: prefetchObject(this); break;
     case UpdateFetch::Lists:
-        if (const std::size_t count = ships(); count > 0)
-            prefetchLines(std::to_address(m_Ships.begin()), count * sizeof(Sob*));
+        if (const std::size_t count = ships(); count > 0) {
+            // The first and the last: at most two pointers, on one line or two.
+            __builtin_prefetch(std::to_address(m_Ships.begin()));
+            __builtin_prefetch(std::to_address(m_Ships.begin()) + (count - 1));
+        }
         if (!m_Formations.empty())
             __builtin_prefetch(m_Formations.data());
         if (m_pActiveCommand)
-            prefetchLines(m_pActiveCommand.get(), 2 * CacheLine);
+            prefetchSpan<2 * CacheLine>(m_pActiveCommand.get());
         if (!m_everSpottedByPlayer.empty())
             __builtin_prefetch(m_everSpottedByPlayer.data());
         break;
