@@ -40,6 +40,21 @@ struct Rank {
     }
 };
 
+/// The best target so far, with what the search asks of it at every target. Nothing that the search reads changes
+/// while it runs, so what it knows of the best holds until another takes its place.
+struct Best {
+    Rank rank;
+    bool dead = false;   ///< its health is at most nothing
+    bool holds = false;  ///< its health is above nothing and no friend captures it: a worse priority band loses to it
+
+    void take(const Rank& better) {
+        rank = better;
+        const float health = rank.target->getHealth();
+        dead = health <= 0.0f;
+        holds = health > 0.0f && !rank.beingCaptured;  // neither, for a health that is not a number
+    }
+};
+
 bool isBeingCapturedByFriend(const Sob& target, const Ship& attacker) {
     const Ship* ship = target.asSubSystem() ? target.asSubSystem()->getParentShip() : target.asShip();
     const CaptureManager* capture = ship ? ship->getCaptureManager() : nullptr;
@@ -102,18 +117,18 @@ private:
 /// priority alone turns the target down: against a living best that is not being captured, a worse band loses
 /// whether or not the target is being captured, and finding that out reads the target's capture manager.
 std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, FamilyNotes& notes,
-                                  const ITweak::CombatInfo& tuning, const Rank& best) {
+                                  const ITweak::CombatInfo& tuning, const Best& best) {
     const vector3 toTarget = target.getPosition() - from;
     const float distanceSq = toTarget.lengthSq();
     FamilyNotes::Note& family = notes.of(target);
-    const bool bestHolds = best.target && !best.beingCaptured && best.target->getHealth() > 0.0f;
-    if (bestHolds && family.loses(best.priorityBand, distanceSq))
+    const bool bestHolds = best.holds;
+    if (bestHolds && family.loses(best.rank.priorityBand, distanceSq))
         return std::nullopt;
     const float distance = std::sqrt(distanceSq);
     const int priorityBand =
         toInt(static_cast<float>(bandOf(distance, tuning.priorityDistanceBandSize)) + family.priority);
-    if (bestHolds && priorityBand > best.priorityBand) {
-        family.noteLoss(best.priorityBand, distanceSq);
+    if (bestHolds && priorityBand > best.rank.priorityBand) {
+        family.noteLoss(best.rank.priorityBand, distanceSq);
         return std::nullopt;
     }
     return Rank{.target = &target,
@@ -133,13 +148,14 @@ void completeRank(Rank& rank, const Sob* preferred, const ITweak::CombatInfo& tu
 
 /// False where isBetter() is bound to be: for a dead target against any, and for a living one that already loses to a
 /// living best on its leading parts.
-bool mayBeat(const Sob& target, const Rank& best) {
-    return !best.target || target.getHealth() > 0.0f;
+bool mayBeat(const Sob& target, const Best& best) {
+    return !best.rank.target || target.getHealth() > 0.0f;
 }
 
-bool mayBeat(const Rank& leading, const Rank& best) {
-    return !best.target || best.target->getHealth() <= 0.0f ||
-           std::tuple(leading.beingCaptured, leading.priorityBand) <= std::tuple(best.beingCaptured, best.priorityBand);
+bool mayBeat(const Rank& leading, const Best& best) {
+    return !best.rank.target || best.dead ||
+           std::tuple(leading.beingCaptured, leading.priorityBand) <=
+               std::tuple(best.rank.beingCaptured, best.rank.priorityBand);
 }
 
 // Not transitive, as only ships have attackers: the order of the scan matters.
@@ -162,7 +178,7 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
     FamilyNotes notes(AttackCommandStaticInfo::of(attacker));
     const ITweak::CombatInfo& tuning = ITweak::i()->combatInfo;
     const vector3 from = attacker.getPosition();
-    Rank best;
+    Best best;
     for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
         // The targets lie all over memory: ask for them, and then for where they are, a few turns ahead.
         if (place + 2 * kFetchAhead < count)
@@ -177,10 +193,10 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
             continue;
         Rank& rank = *leading;
         completeRank(rank, preferred, tuning);
-        if (!best.target || isBetter(rank, best, attacker))
-            best = rank;
+        if (!best.rank.target || isBetter(rank, best.rank, attacker))
+            best.take(rank);
     }
-    return best.target;
+    return best.rank.target;
 }
 
 std::int32_t attackFamilyOf(const Sob& sob) {
