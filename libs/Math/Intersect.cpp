@@ -2,7 +2,6 @@
 
 namespace {
 
-constexpr float kParallelToTriangle = 1e-6f;
 constexpr float kParallelSegments = 1e-5f;
 
 /// The stretch of a segment that is left as planes cut it down.
@@ -62,28 +61,6 @@ float closestAlong(const lineSegment& segment, const vector3& point) {
 }
 
 }  // namespace
-
-std::optional<SegmentHit> segmentIntersectsTriangle(const lineSegment& segment, const triangle& face) {
-    const vector3 p = cross(segment.delta, face.edge2);
-    const float determinant = dot(face.edge1, p);
-    if (std::abs(determinant) < kParallelToTriangle)
-        return std::nullopt;
-
-    const vector3 offset = segment.start - face.corner;
-    const float u = dot(offset, p) / determinant;
-    if (u < 0.0f || u > 1.0f)
-        return std::nullopt;
-
-    const vector3 q = cross(offset, face.edge1);
-    const float v = dot(segment.delta, q) / determinant;
-    if (v < 0.0f || u + v > 1.0f)
-        return std::nullopt;
-
-    const float t = dot(face.edge2, q) / determinant;
-    if (t >= 0.0f && t <= 1.0f)
-        return SegmentHit{t, segment.pointAt(t)};
-    return std::nullopt;
-}
 
 SurfaceCrossings segmentIntersectsSphere(const lineSegment& segment, const vector4& sphere) {
     const vector3 offset = segment.start - sphere.xyz();

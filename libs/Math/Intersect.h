@@ -4,6 +4,7 @@
 #include "Math/Shapes.h"
 
 #include <array>
+#include <cmath>
 #include <optional>
 
 /// A place on a segment.
@@ -28,8 +29,32 @@ struct ClosestApproach {
     float t = 0.0f;
 };
 
-/// Hits either face, but never when the segment lies in the triangle's plane.
-std::optional<SegmentHit> segmentIntersectsTriangle(const lineSegment& segment, const triangle& face);
+/// Below this size the determinant of a segment and a triangle counts the segment as lying in the triangle's plane.
+inline constexpr float kParallelToTriangle = 1e-6f;
+
+/// Hits either face, but never when the segment lies in the triangle's plane. Inline, as hulls test it for hundreds of
+/// triangles at a time.
+inline std::optional<SegmentHit> segmentIntersectsTriangle(const lineSegment& segment, const triangle& face) {
+    const vector3 p = cross(segment.delta, face.edge2);
+    const float determinant = dot(face.edge1, p);
+    if (std::abs(determinant) < kParallelToTriangle)
+        return std::nullopt;
+
+    const vector3 offset = segment.start - face.corner;
+    const float u = dot(offset, p) / determinant;
+    if (u < 0.0f || u > 1.0f)
+        return std::nullopt;
+
+    const vector3 q = cross(offset, face.edge1);
+    const float v = dot(segment.delta, q) / determinant;
+    if (v < 0.0f || u + v > 1.0f)
+        return std::nullopt;
+
+    const float t = dot(face.edge2, q) / determinant;
+    if (t >= 0.0f && t <= 1.0f)
+        return SegmentHit{t, segment.pointAt(t)};
+    return std::nullopt;
+}
 
 /// A segment that starts inside always gives the point where its line leaves, even beyond its end.
 SurfaceCrossings segmentIntersectsSphere(const lineSegment& segment, const vector4& sphere);

@@ -29,7 +29,8 @@ bool CollisionMesh::nearestHit(const lineSegment& segment, MeshHit& result) cons
     return replaced;
 }
 
-bool CollisionMesh::nearestAndFarthestHit(const lineSegment& segment, MeshHitPair& result) const {
+bool CollisionMesh::nearestAndFarthestHit(const lineSegment& asked, MeshHitPair& result) const {
+    const lineSegment segment = asked;  // held apart from the result, which the loop writes
     bool replaced = false;
     for (const triangle& face : m_triangles) {
         const auto hit = segmentIntersectsTriangle(segment, face);
