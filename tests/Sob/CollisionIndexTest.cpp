@@ -10,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <deque>
 #include <limits>
 #include <string>
@@ -439,6 +441,78 @@ TEST(CollisionMesh, FindsWhereASegmentEntersAndLeaves) {
     MeshHit hit{.t = 0.1f};
     EXPECT_FALSE(hull.nearestHit(lineSegment::between({0, 0, -5}, {0, 0, 5}), hit));
     EXPECT_EQ(hit.t, 0.1f);
+}
+
+/// What a hull finds when it asks each triangle in turn, the earlier of equal hits kept.
+MeshHitPair hitsOneByOne(const CollisionMesh& hull, const lineSegment& segment) {
+    MeshHitPair result;
+    for (const triangle& face : hull.getTriangles()) {
+        const auto hit = segmentIntersectsTriangle(segment, face);
+        if (!hit)
+            continue;
+        const vector3 facing = cross(face.edge1, face.edge2);
+        const auto describe = [&](const vector3& normal) {
+            return MeshHit{hit->point, normal.normalized(), distanceSq(hit->point, segment.start), hit->t};
+        };
+        if (hit->t < result.nearest.t)
+            result.nearest = describe(facing);
+        if (hit->t > result.farthest.t)
+            result.farthest = describe(-facing);
+    }
+    return result;
+}
+
+std::vector<std::uint32_t> bitsOf(const MeshHitPair& hits) {
+    std::vector<std::uint32_t> bits;
+    for (const MeshHit& hit : {hits.nearest, hits.farthest})
+        for (const float value :
+             {hit.point.x, hit.point.y, hit.point.z, hit.normal.x, hit.normal.y, hit.normal.z, hit.distanceSq, hit.t})
+            bits.push_back(std::bit_cast<std::uint32_t>(value));
+    return bits;
+}
+
+TEST(CollisionMesh, FindsTheSameBitsAsAskingEachTriangleInTurn) {
+    // A closed box of 12 triangles, with the first face listed twice, so that equal hits fall in different lanes, and
+    // hulls of 1 to 13 of those triangles, so that the last four are full, partly filled or a single triangle.
+    const std::vector<vector3> corners{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
+                                       {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
+    const std::vector<std::uint16_t> faces{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7,
+                                           6, 3, 6, 2, 0, 4, 7, 0, 7, 3, 1, 2, 6, 1, 6, 5, 0, 2, 1};
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    std::vector<lineSegment> segments{
+        lineSegment::between({0, 0, -5}, {0, 0, 5}),                   // through two faces
+        lineSegment::between({0, 0, 0}, {0, 0, 5}),                    // from inside
+        lineSegment::between({0, 0, -5}, {0, 0, -1}),                  // ending on a face
+        lineSegment::between({0, 0, -1}, {0, 0, -5}),                  // starting on one
+        lineSegment::between({-5, -5, -5}, {5, 5, 5}),                 // through two corners, where triangles meet
+        lineSegment::between({0, -5, 0}, {0, 5, 0}),                   // along the diagonal of two faces
+        lineSegment::between({-5, -1, 0}, {5, -1, 0}),                 // in the plane of a face
+        lineSegment::between({-5, -1, 0}, {5, -1.000001f, 0}),         // all but in it
+        lineSegment::between({3, 3, 3}, {4, 4, 5}),                    // missing
+        lineSegment::between({0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}),  // a point
+        lineSegment::between({0, 0, -5}, {0, 0, inf}),
+        lineSegment::between({0, 0, nan}, {0, 0, 5}),
+        {{0, 0, -5}, {0, 0, -0.0f}},
+    };
+    RandomStream random;
+    random.seed(7);
+    const auto coordinate = [&] { return random.getFloat(-3.0f, 3.0f); };
+    for (int i = 0; i < 300; ++i)
+        segments.push_back(lineSegment::between({coordinate(), coordinate(), coordinate()},
+                                                {coordinate(), coordinate(), coordinate()}));
+
+    for (std::size_t triangles = 1; triangles <= faces.size() / 3; ++triangles) {
+        const CollisionMesh hull(corners, {faces.begin(), faces.begin() + 3 * triangles}, {});
+        ASSERT_EQ(hull.getTriangles().size(), triangles);
+        for (std::size_t i = 0; i < segments.size(); ++i) {
+            MeshHitPair hits;
+            const bool any = hull.nearestAndFarthestHit(segments[i], hits);
+            const MeshHitPair expected = hitsOneByOne(hull, segments[i]);
+            EXPECT_EQ(any, expected.farthest.t != -kFloatMax) << triangles << " triangles, segment " << i;
+            EXPECT_EQ(bitsOf(hits), bitsOf(expected)) << triangles << " triangles, segment " << i;
+        }
+    }
 }
 
 TEST(BoxContactFace, TakesTheNearestFaceFromInsideAndEveryCrossedOneFromOutside) {

@@ -3,6 +3,8 @@
 #include "Math/Intersect.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <utility>
 
 namespace {
@@ -20,6 +22,52 @@ CollisionMesh::CollisionMesh(std::vector<vector3> vertices, std::vector<std::uin
         if (std::max({a, b, c}) < m_vertices.size())
             m_triangles.push_back(triangle::fromCorners(m_vertices[a], m_vertices[b], m_vertices[c]));
     }
+    m_blocks.resize((m_triangles.size() + kLanes - 1) / kLanes, Block{});
+    for (std::size_t i = 0; i < m_triangles.size(); ++i) {
+        Block& block = m_blocks[i / kLanes];
+        const std::size_t lane = i % kLanes;
+        const triangle& face = m_triangles[i];
+        for (int axis = 0; axis < 3; ++axis) {
+            block.corner[axis][lane] = face.corner[axis];
+            block.edge1[axis][lane] = face.edge1[axis];
+            block.edge2[axis][lane] = face.edge2[axis];
+        }
+    }
+}
+
+// segmentIntersectsTriangle() with four lanes: what it works out before it gives up is the same in every lane, and a
+// lane hits only where each of its tests would have let it through. An empty lane's determinant is nothing, or not a
+// number, and neither hits.
+unsigned CollisionMesh::hitLanes(const Block& block, const lineSegment& segment, Lanes& t) {
+    using Mask = std::int32_t __attribute__((ext_vector_type(4)));
+    const vector3& d = segment.delta;
+    const Lanes* const e1 = block.edge1;
+    const Lanes* const e2 = block.edge2;
+    // p = cross(delta, edge2), determinant = dot(edge1, p)
+    const Lanes px = d.y * e2[2] - d.z * e2[1];
+    const Lanes py = d.z * e2[0] - d.x * e2[2];
+    const Lanes pz = d.x * e2[1] - d.y * e2[0];
+    const Lanes determinant = e1[0] * px + e1[1] * py + e1[2] * pz;
+    // |determinant| < kParallelToTriangle, as negation is exact and a value that is not a number fails both
+    const Mask parallel = (determinant > -kParallelToTriangle) & (determinant < kParallelToTriangle);
+    // offset = start - corner, u = dot(offset, p) / determinant
+    const Lanes ox = segment.start.x - block.corner[0];
+    const Lanes oy = segment.start.y - block.corner[1];
+    const Lanes oz = segment.start.z - block.corner[2];
+    const Lanes u = (ox * px + oy * py + oz * pz) / determinant;
+    // q = cross(offset, edge1), v = dot(delta, q) / determinant, t = dot(edge2, q) / determinant
+    const Lanes qx = oy * e1[2] - oz * e1[1];
+    const Lanes qy = oz * e1[0] - ox * e1[2];
+    const Lanes qz = ox * e1[1] - oy * e1[0];
+    const Lanes v = (d.x * qx + d.y * qy + d.z * qz) / determinant;
+    t = (e2[0] * qx + e2[1] * qy + e2[2] * qz) / determinant;
+    const Mask outside = (u < 0.0f) | (u > 1.0f) | (v < 0.0f) | (u + v > 1.0f);
+    const Mask hit = ~parallel & ~outside & (t >= 0.0f) & (t <= 1.0f);
+#if defined(__SSE__)
+    return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, hit)));
+#else
+    return static_cast<unsigned>((hit[0] & 1) | (hit[1] & 2) | (hit[2] & 4) | (hit[3] & 8));
+#endif
 }
 
 bool CollisionMesh::nearestHit(const lineSegment& segment, MeshHit& result) const {
@@ -32,18 +80,21 @@ bool CollisionMesh::nearestHit(const lineSegment& segment, MeshHit& result) cons
 bool CollisionMesh::nearestAndFarthestHit(const lineSegment& asked, MeshHitPair& result) const {
     const lineSegment segment = asked;  // held apart from the result, which the loop writes
     bool replaced = false;
-    for (const triangle& face : m_triangles) {
-        const auto hit = segmentIntersectsTriangle(segment, face);
-        if (!hit)
-            continue;
-        const vector3 facing = cross(face.edge1, face.edge2);
-        if (hit->t < result.nearest.t) {
-            result.nearest = describe(*hit, segment, facing);
-            replaced = true;
-        }
-        if (hit->t > result.farthest.t) {
-            result.farthest = describe(*hit, segment, -facing);
-            replaced = true;
+    for (std::size_t first = 0; first < m_triangles.size(); first += kLanes) {
+        Lanes along;
+        for (unsigned lanes = hitLanes(m_blocks[first / kLanes], segment, along); lanes != 0; lanes &= lanes - 1) {
+            const auto lane = static_cast<unsigned>(std::countr_zero(lanes));
+            const triangle& face = m_triangles[first + lane];
+            const SegmentHit hit{along[lane], segment.pointAt(along[lane])};
+            const vector3 facing = cross(face.edge1, face.edge2);
+            if (hit.t < result.nearest.t) {
+                result.nearest = describe(hit, segment, facing);
+                replaced = true;
+            }
+            if (hit.t > result.farthest.t) {
+                result.farthest = describe(hit, segment, -facing);
+                replaced = true;
+            }
         }
     }
     return replaced;

@@ -37,8 +37,21 @@ public:
     const OBB& getBox() const { return m_box; }
 
 private:
+    /// Four triangles side by side, so that a segment is tested against four at once: each lane does the operations of
+    /// segmentIntersectsTriangle() in its order, and so finds what it would. Lanes past the last triangle are empty.
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    static constexpr std::size_t kLanes = 4;
+    struct Block {
+        Lanes corner[3];  // along x, y, z
+        Lanes edge1[3];
+        Lanes edge2[3];
+    };
+    /// Bit k for lane k: whether the segment meets that triangle, with where along it in `t`.
+    static unsigned hitLanes(const Block& block, const lineSegment& segment, Lanes& t);
+
     std::vector<vector3> m_vertices;
     std::vector<std::uint16_t> m_indices;
     std::vector<triangle> m_triangles;
+    std::vector<Block> m_blocks;  // m_triangles[i] in lane i % kLanes of block i / kLanes
     OBB m_box;
 };
