@@ -59,12 +59,15 @@ bool MeshAnimatorList::testJoints(const matrix3& rotation, const vector3& positi
                                   bool through, JointHitRecord& record) const {
     const Frame object{rotation, position};
     const lineSegment inObject = object.toLocal(segment);
+    // Joints with shapes often hang from a moving joint with a shape of its own, whose pose is worked out once.
+    thread_local std::vector<std::optional<matrix4>> poses;
+    poses.assign(m_joints.size(), std::nullopt);
     bool anyHit = false;
     for (const JointState& joint : m_joints) {
         const JointNode& node = *joint.node;
         if (!hasShape(node))
             continue;
-        const matrix4 pose = currentMatrix(joint);
+        const matrix4& pose = currentMatrix(joint, poses);
         const Frame frame{pose.getMatrix3(), pose.translation()};
         const lineSegment inJoint = frame.toLocal(inObject);
         const CollisionMesh* hull = m_useHulls ? node.getCollisionMesh() : nullptr;

@@ -113,6 +113,22 @@ matrix4 MeshAnimatorList::currentMatrix(const JointState& joint) {
     return joint.parent ? currentMatrix(*joint.parent) * local : local;
 }
 
+const matrix4& MeshAnimatorList::currentMatrix(const JointState& joint,
+                                               std::vector<std::optional<matrix4>>& poses) const {
+    std::optional<matrix4>& pose = poses[static_cast<std::size_t>(&joint - m_joints.data())];
+    if (!pose) {
+        const JointNode& node = *joint.node;
+        if (!isMoved(joint)) {
+            pose = node.getBindWorld();
+        } else {
+            const matrix4 local =
+                joint.animators.empty() ? node.getRestMatrix() : joint.animators.back()->current(node);
+            pose = joint.parent ? currentMatrix(*joint.parent, poses) * local : local;
+        }
+    }
+    return *pose;
+}
+
 void MeshAnimatorList::updateJointMatrices(const StepProgress& progress) {
     for (JointState& joint : m_joints) {
         const JointNode& node = *joint.node;

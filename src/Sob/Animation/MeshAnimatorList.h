@@ -139,6 +139,9 @@ public:
 private:
     JointState* stateOf(const JointNode* node) { return const_cast<JointState*>(findJointState(node)); }
     static matrix4 currentMatrix(const JointState& joint);
+    /// The same, for a joint of this list, keeping each pose worked out in `poses` (by the joint's place, empty where
+    /// not known yet) for the joints that share its ancestors.
+    const matrix4& currentMatrix(const JointState& joint, std::vector<std::optional<matrix4>>& poses) const;
     void removeAt(std::size_t index);
     bool testJoints(const matrix3& rotation, const vector3& position, const lineSegment& segment, bool through,
                     JointHitRecord& record) const;
