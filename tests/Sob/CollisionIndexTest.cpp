@@ -472,8 +472,9 @@ std::vector<std::uint32_t> bitsOf(const MeshHitPair& hits) {
 }
 
 TEST(CollisionMesh, FindsTheSameBitsAsAskingEachTriangleInTurn) {
-    // A closed box of 12 triangles, with the first face listed twice, so that equal hits fall in different lanes, and
-    // hulls of 1 to 13 of those triangles, so that the last four are full, partly filled or a single triangle.
+    // A closed box of 12 triangles, with the first face listed twice, and hulls of 1 to 13 of those triangles from each
+    // of the first four, so that the last four are full, partly filled or a single triangle, and so that triangles of
+    // two faces that a segment meets at the same place share four in some hulls and not in others.
     const std::vector<vector3> corners{{-1, -1, -1}, {1, -1, -1}, {1, 1, -1}, {-1, 1, -1},
                                        {-1, -1, 1},  {1, -1, 1},  {1, 1, 1},  {-1, 1, 1}};
     const std::vector<std::uint16_t> faces{0, 2, 1, 0, 3, 2, 4, 5, 6, 4, 6, 7, 0, 1, 5, 0, 5, 4, 3, 7,
@@ -487,6 +488,7 @@ TEST(CollisionMesh, FindsTheSameBitsAsAskingEachTriangleInTurn) {
         lineSegment::between({0, 0, -1}, {0, 0, -5}),                  // starting on one
         lineSegment::between({-5, -5, -5}, {5, 5, 5}),                 // through two corners, where triangles meet
         lineSegment::between({0, -5, 0}, {0, 5, 0}),                   // along the diagonal of two faces
+        lineSegment::between({0, -5, -3}, {0, 3, 5}),                  // touching the edge of two faces
         lineSegment::between({-5, -1, 0}, {5, -1, 0}),                 // in the plane of a face
         lineSegment::between({-5, -1, 0}, {5, -1.000001f, 0}),         // all but in it
         lineSegment::between({3, 3, 3}, {4, 4, 5}),                    // missing
@@ -502,15 +504,20 @@ TEST(CollisionMesh, FindsTheSameBitsAsAskingEachTriangleInTurn) {
         segments.push_back(lineSegment::between({coordinate(), coordinate(), coordinate()},
                                                 {coordinate(), coordinate(), coordinate()}));
 
-    for (std::size_t triangles = 1; triangles <= faces.size() / 3; ++triangles) {
-        const CollisionMesh hull(corners, {faces.begin(), faces.begin() + 3 * triangles}, {});
-        ASSERT_EQ(hull.getTriangles().size(), triangles);
-        for (std::size_t i = 0; i < segments.size(); ++i) {
-            MeshHitPair hits;
-            const bool any = hull.nearestAndFarthestHit(segments[i], hits);
-            const MeshHitPair expected = hitsOneByOne(hull, segments[i]);
-            EXPECT_EQ(any, expected.farthest.t != -kFloatMax) << triangles << " triangles, segment " << i;
-            EXPECT_EQ(bitsOf(hits), bitsOf(expected)) << triangles << " triangles, segment " << i;
+    for (std::size_t first = 0; first < 4; ++first) {
+        for (std::size_t triangles = 1; first + triangles <= faces.size() / 3; ++triangles) {
+            const auto from = faces.begin() + static_cast<std::ptrdiff_t>(3 * first);
+            const CollisionMesh hull(corners, {from, from + static_cast<std::ptrdiff_t>(3 * triangles)}, {});
+            ASSERT_EQ(hull.getTriangles().size(), triangles);
+            for (std::size_t i = 0; i < segments.size(); ++i) {
+                MeshHitPair hits;
+                const bool any = hull.nearestAndFarthestHit(segments[i], hits);
+                const MeshHitPair expected = hitsOneByOne(hull, segments[i]);
+                EXPECT_EQ(any, expected.farthest.t != -kFloatMax)
+                    << triangles << " triangles from " << first << ", segment " << i;
+                EXPECT_EQ(bitsOf(hits), bitsOf(expected))
+                    << triangles << " triangles from " << first << ", segment " << i;
+            }
         }
     }
 }
