@@ -32,8 +32,8 @@ struct ClosestApproach {
 /// Below this size the determinant of a segment and a triangle counts the segment as lying in the triangle's plane.
 inline constexpr float kParallelToTriangle = 1e-6f;
 
-/// Hits either face, but never when the segment lies in the triangle's plane. Inline, as hulls test it for hundreds of
-/// triangles at a time.
+/// Hits either face, but never when the segment lies in the triangle's plane. Hulls test four triangles at a time with
+/// these operations in this order, and so must find what this finds.
 inline std::optional<SegmentHit> segmentIntersectsTriangle(const lineSegment& segment, const triangle& face) {
     const vector3 p = cross(segment.delta, face.edge2);
     const float determinant = dot(face.edge1, p);
