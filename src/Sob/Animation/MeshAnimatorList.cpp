@@ -11,6 +11,12 @@ bool isMoved(const JointState& joint) {
     return !joint.animators.empty() || (joint.parent && isMoved(*joint.parent));
 }
 
+/// The current pose of a moved joint relative to its parent.
+matrix4 currentLocal(const JointState& joint) {
+    const JointNode& node = *joint.node;
+    return joint.animators.empty() ? node.getRestMatrix() : joint.animators.back()->current(node);
+}
+
 bool isWithin(const JointState& joint, const JointNode* ancestor) {
     return joint.node == ancestor || (joint.parent && isWithin(*joint.parent, ancestor));
 }
@@ -106,10 +112,9 @@ std::optional<matrix4> MeshAnimatorList::getJointMatrix(const JointNode* node) c
 }
 
 matrix4 MeshAnimatorList::currentMatrix(const JointState& joint) {
-    const JointNode& node = *joint.node;
     if (!isMoved(joint))
-        return node.getBindWorld();
-    const matrix4 local = joint.animators.empty() ? node.getRestMatrix() : joint.animators.back()->current(node);
+        return joint.node->getBindWorld();
+    const matrix4 local = currentLocal(joint);
     return joint.parent ? currentMatrix(*joint.parent) * local : local;
 }
 
@@ -117,12 +122,10 @@ const matrix4& MeshAnimatorList::currentMatrix(const JointState& joint,
                                                std::vector<std::optional<matrix4>>& poses) const {
     std::optional<matrix4>& pose = poses[static_cast<std::size_t>(&joint - m_joints.data())];
     if (!pose) {
-        const JointNode& node = *joint.node;
         if (!isMoved(joint)) {
-            pose = node.getBindWorld();
+            pose = joint.node->getBindWorld();
         } else {
-            const matrix4 local =
-                joint.animators.empty() ? node.getRestMatrix() : joint.animators.back()->current(node);
+            const matrix4 local = currentLocal(joint);
             pose = joint.parent ? currentMatrix(*joint.parent, poses) * local : local;
         }
     }
