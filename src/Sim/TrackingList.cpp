@@ -52,6 +52,8 @@ void TrackingList::removeMoved(const Holder* selection, Ticket ticket) {
 TrackingList::Ticket TrackingList::addAfterMakingRoom(Holder* selection) {
     if (mustCloseUp())
         closeUp();
+    if (m_entries.size() == m_entries.capacity())
+        m_entries.reserve(std::max(kFirstRoom, 2 * m_entries.capacity()));
     m_entries.push_back(selection);
     ++m_size;
     return static_cast<Ticket>(m_entries.size() - 1);

@@ -85,6 +85,10 @@ public:
 private:
     /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
     static constexpr std::size_t kSpareGaps = 16;
+    /// The room that a list takes at its first entry. Nearly every object joins several lists at once (those of the
+    /// world and its kind, then its squadron's and formation's, then the target lists of the attacks on it), and a
+    /// list that doubled its room from nothing went to the allocator at its first, second, third, fifth and ninth.
+    static constexpr std::size_t kFirstRoom = 16;
 
     /// Only removing the last or the earliest entry leaves a gap at an end, so no other removal reads the ends: in a
     /// long list they lie in other cache lines than the entry. The only entry is the earliest too. `length` is the
