@@ -71,16 +71,14 @@ public:
 
     /// Asks the processor to fetch the memory that remove() with this ticket will look at first, and add() at the end.
     /// Walking a long selection, whose members' lists lie all over memory, waits for them far less so. A ticket past
-    /// the end, which closing up leaves behind, costs a useless fetch at most: a prefetch never faults.
+    /// the end, which closing up leaves behind, and the end of a list without room, which is about to move, cost a
+    /// useless fetch at most: a prefetch never faults.
     void prefetchForRemove(Ticket ticket) const {
         __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(m_entries.data()) +
                                                          ticket * sizeof(Holder*)),
                            1);
     }
-    void prefetchForAdd() const {
-        if (m_entries.size() < m_entries.capacity())
-            __builtin_prefetch(m_entries.data() + m_entries.size(), 1);
-    }
+    void prefetchForAdd() const { __builtin_prefetch(m_entries.data() + m_entries.size(), 1); }
 
 private:
     /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.
