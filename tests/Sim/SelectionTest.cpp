@@ -536,43 +536,52 @@ TEST(Selection, BehavesAsAPlainListWhateverItsLength) {
 
 // A long selection holding some members twice, asked in bursts of every length between its changes: once, as a dying
 // member asks each selection that holds it, or often enough to be worth indexing. Wherever it is asked it answers as a
-// plain search of its list would, the earliest of two equal members included.
+// plain search of its list would, the earliest of two equal members included, also among members whose addresses look
+// alike: made up to share eight low halves and differ in the high half, as the search passes over members by the low
+// half alone.
 TEST(Selection, FindsWhatAPlainSearchFindsHoweverOftenAsked) {
-    for (const bool ordered : {false, true}) {
-        for (const int burst : {1, 2, 5, 40}) {
-            SCOPED_TRACE(testing::Message() << (ordered ? "ordered" : "unordered") << ", bursts of " << burst);
-            Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
-            std::vector<Sob*> plain;
-            RandomStream random;
-            const auto check = [&](Sob* sob) {
-                const auto expected = std::ranges::find(plain, sob) - plain.begin();
-                ASSERT_EQ(selection.find(sob) - selection.begin(), expected);
-                ASSERT_EQ(selection.contains(sob), expected != static_cast<std::ptrdiff_t>(plain.size()));
-            };
-            for (int change = 0; change < 1500; ++change) {
-                Sob* sob = address(random.randRange(0, 90));
-                const std::uint32_t action = random.randRange(0, 99);
-                if (action == 0) {
-                    selection.clear();
-                    plain.clear();
-                } else if (action < 30) {
-                    selection.append(sob);  // a member that may already be here
-                    plain.push_back(sob);
-                } else if (action < 60) {
-                    const auto place = static_cast<std::ptrdiff_t>(random.randRange(0, plain.size()));
-                    if (std::ranges::find(plain, sob) == plain.end())
-                        plain.insert(plain.begin() + place, sob);
-                    selection.insertAt(selection.begin() + place, sob);
-                } else if (!plain.empty()) {
-                    const auto place = random.randRange(0, static_cast<std::uint32_t>(plain.size() - 1));
-                    selection.erase(selection.begin() + place);
-                    if (!ordered)
-                        plain[place] = plain.back();
-                    plain.erase(ordered ? plain.begin() + place : plain.end() - 1);
+    const auto lookingAlike = [](std::size_t number) {
+        return reinterpret_cast<Sob*>((std::uintptr_t{number / 8 + 1} << 32) | std::uintptr_t{number % 8 + 1} * 16);
+    };
+    for (const bool alike : {false, true}) {
+        for (const bool ordered : {false, true}) {
+            for (const int burst : {1, 2, 5, 40}) {
+                SCOPED_TRACE(testing::Message() << (ordered ? "ordered" : "unordered") << ", bursts of " << burst
+                                                << (alike ? ", looking alike" : ""));
+                const auto member = [&](std::size_t number) { return alike ? lookingAlike(number) : address(number); };
+                Selection selection(Selection::Untracked | (ordered ? Selection::Ordered : 0u));
+                std::vector<Sob*> plain;
+                RandomStream random;
+                const auto check = [&](Sob* sob) {
+                    const auto expected = std::ranges::find(plain, sob) - plain.begin();
+                    ASSERT_EQ(selection.find(sob) - selection.begin(), expected);
+                    ASSERT_EQ(selection.contains(sob), expected != static_cast<std::ptrdiff_t>(plain.size()));
+                };
+                for (int change = 0; change < 1500; ++change) {
+                    Sob* sob = member(random.randRange(0, 90));
+                    const std::uint32_t action = random.randRange(0, 99);
+                    if (action == 0) {
+                        selection.clear();
+                        plain.clear();
+                    } else if (action < 30) {
+                        selection.append(sob);  // a member that may already be here
+                        plain.push_back(sob);
+                    } else if (action < 60) {
+                        const auto place = static_cast<std::ptrdiff_t>(random.randRange(0, plain.size()));
+                        if (std::ranges::find(plain, sob) == plain.end())
+                            plain.insert(plain.begin() + place, sob);
+                        selection.insertAt(selection.begin() + place, sob);
+                    } else if (!plain.empty()) {
+                        const auto place = random.randRange(0, static_cast<std::uint32_t>(plain.size() - 1));
+                        selection.erase(selection.begin() + place);
+                        if (!ordered)
+                            plain[place] = plain.back();
+                        plain.erase(ordered ? plain.begin() + place : plain.end() - 1);
+                    }
+                    ASSERT_EQ(selection.snapshot(), plain) << "change " << change;
+                    for (int ask = 0; ask < burst; ++ask)
+                        ASSERT_NO_FATAL_FAILURE(check(member(random.randRange(0, 90)))) << "change " << change;
                 }
-                ASSERT_EQ(selection.snapshot(), plain) << "change " << change;
-                for (int ask = 0; ask < burst; ++ask)
-                    ASSERT_NO_FATAL_FAILURE(check(address(random.randRange(0, 90)))) << "change " << change;
             }
         }
     }

@@ -8,6 +8,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace {
@@ -25,6 +26,36 @@ constexpr std::size_t kFetchAhead = 4;
 
 void prefetchTrackingOf(Sob* sob) {
     __builtin_prefetch(&sob->getTrackingSelections(), 1);
+}
+
+/// The first place in `list` that holds `sob`, or its length. A long list is read sixteen members at a time, comparing
+/// the low halves of their addresses (the first of each member's two words, as the processor stores them) with the
+/// sob's at once, and a run in which none matches is passed over: a dying object searches each target list that holds
+/// it, often hundreds long. From a run that holds the sob, or only looks like it, the search goes on member by member.
+std::size_t placeOf(const std::vector<Sob*>& list, const Sob* sob) {
+    using EightMembers = std::uint32_t __attribute__((ext_vector_type(16)));
+    using EightHalves = std::uint32_t __attribute__((ext_vector_type(8)));
+    constexpr std::size_t kEight = 8;
+    constexpr std::size_t kRun = 2 * kEight;
+    static_assert(sizeof(EightMembers) == kEight * sizeof(Sob*));
+    Sob* const* const members = list.data();
+    const std::size_t length = list.size();
+    const auto wanted = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sob));
+    std::size_t place = 0;
+    for (; place + kRun <= length; place += kRun) {
+        EightMembers first;
+        EightMembers second;
+        std::memcpy(&first, members + place, sizeof(first));
+        std::memcpy(&second, members + place + kEight, sizeof(second));
+        const EightHalves firstHalves = __builtin_shufflevector(first, first, 0, 2, 4, 6, 8, 10, 12, 14);
+        const EightHalves secondHalves = __builtin_shufflevector(second, second, 0, 2, 4, 6, 8, 10, 12, 14);
+        if (__builtin_reduce_or((firstHalves == wanted) | (secondHalves == wanted)) != 0)
+            break;
+    }
+    for (; place < length; ++place)
+        if (members[place] == sob)
+            return place;
+    return length;
 }
 
 /// Where each member of a list stands, for a refill that hands on the entries of those that stay. It is only ever
@@ -250,7 +281,7 @@ Selection::const_iterator Selection::find(const Sob* sob) const {
     const Index* lookup = index();
     if (lookup && lookup->built())
         return begin() + static_cast<std::ptrdiff_t>(lookup->find(m_list, sob));
-    const auto found = std::find(begin(), end(), sob);
+    const auto found = begin() + static_cast<std::ptrdiff_t>(placeOf(m_list, sob));
     if (lookup)
         m_index->searched(m_list, static_cast<std::size_t>(found - begin()) + (found != end() ? 1 : 0));
     return found;
