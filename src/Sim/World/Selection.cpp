@@ -38,6 +38,7 @@ std::size_t placeOf(const std::vector<Sob*>& list, const Sob* sob) {
     constexpr std::size_t kEight = 8;
     constexpr std::size_t kRun = 2 * kEight;
     static_assert(sizeof(EightMembers) == kEight * sizeof(Sob*));
+    static_assert(std::endian::native == std::endian::little, "the first half of an address is its low half");
     Sob* const* const members = list.data();
     const std::size_t length = list.size();
     const auto wanted = static_cast<std::uint32_t>(reinterpret_cast<std::uintptr_t>(sob));
