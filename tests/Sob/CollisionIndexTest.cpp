@@ -104,6 +104,13 @@ TEST_F(CollisionIndex, AnswersLikeAPlainSweepWhileBoxesComeMoveAndGo) {
         for (const auto& proxy : proxies)
             if (random.randRange(0, 2) == 0)
                 proxy->setBox(randomBox());
+        // Owners change what a proxy is and wants, and its group, long after it was made.
+        for (const auto& proxy : proxies)
+            if (random.randRange(0, 9) == 0) {
+                proxy->category = 1u << random.randRange(0, 2);
+                proxy->collidesWith = random.randRange(0, 7);
+                proxy->group = random.randRange(0, 3);
+            }
 
         const lineSegment segment = lineSegment::between(point(100), point(100));
         std::vector<Sob*> found;
