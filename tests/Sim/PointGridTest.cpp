@@ -12,17 +12,22 @@ constexpr float kInfinity = std::numeric_limits<float>::infinity();
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 constexpr float kMax = std::numeric_limits<float>::max();
 
-/// What a search of the grid must give: every finite point left that the box contains, as a plain walk finds them.
-std::vector<PointGrid::Index> walk(const std::vector<vector3>& points, const std::vector<bool>& left, const AABB& box) {
+enum class Group { Kept, Aside, Erased };
+
+/// What a search of the grid must give: every finite point left that the box of its group contains, as a plain walk
+/// finds them.
+std::vector<PointGrid::Index> walk(const std::vector<vector3>& points, const std::vector<Group>& groups,
+                                   const AABB& box, const AABB& asideBox) {
     std::vector<PointGrid::Index> found;
     for (PointGrid::Index index = 0; index < points.size(); ++index)
-        if (left[index] && points[index].isFinite() && box.contains(points[index]))
+        if (groups[index] != Group::Erased && points[index].isFinite() &&
+            (groups[index] == Group::Aside ? asideBox : box).contains(points[index]))
             found.push_back(index);
     return found;
 }
 
-std::vector<PointGrid::Index> search(PointGrid& grid, const AABB& box) {
-    const std::span<PointGrid::Index> found = grid.findInside(box);
+std::vector<PointGrid::Index> search(PointGrid& grid, const AABB& box, const AABB& asideBox) {
+    const std::span<PointGrid::Index> found = grid.findInside(box, asideBox);
     std::vector<PointGrid::Index> sorted(found.begin(), found.end());
     std::ranges::sort(sorted);
     return sorted;
@@ -52,25 +57,36 @@ protected:
         return made;
     }
 
-    /// Searches with every box, takes out about a fifth of the points left, and again until none is left.
+    /// Searches with every box, and with each box and the next for the points set aside, then takes out about a fifth
+    /// of the points left and sets aside about a fifth (some of them again), and again until none is left.
     void expectExactSearches(const std::vector<vector3>& points, int most) {
         PointGrid grid(points);
         expectExactSearches(grid, points, most);
     }
     void expectExactSearches(PointGrid& grid, const std::vector<vector3>& points, int most) {
-        std::vector<bool> left(points.size(), true);
+        std::vector<Group> groups(points.size(), Group::Kept);
+        const AABB everywhere{vector3::all(-kInfinity), vector3::all(kInfinity)};
         for (;;) {
-            const std::vector<PointGrid::Index> all =
-                walk(points, left, {vector3::all(-kInfinity), vector3::all(kInfinity)});
-            for (const AABB& box : boxes(most))
-                ASSERT_EQ(search(grid, box), walk(points, left, box)) << all.size() << " left";
+            const std::vector<PointGrid::Index> all = walk(points, groups, everywhere, everywhere);
+            const std::vector<AABB> made = boxes(most);
+            for (std::size_t i = 0; i < made.size(); ++i) {
+                const AABB& box = made[i];
+                const AABB& next = made[(i + 1) % made.size()];
+                ASSERT_EQ(search(grid, box, box), walk(points, groups, box, box)) << all.size() << " left";
+                ASSERT_EQ(search(grid, box, next), walk(points, groups, box, next)) << all.size() << " left";
+            }
             if (all.empty())
                 return;
-            for (const PointGrid::Index index : all)
-                if (random.randRange(0, 4) == 0 || all.size() < 4) {
+            for (const PointGrid::Index index : all) {
+                const std::uint32_t roll = random.randRange(0, 9);
+                if (roll < 2 || all.size() < 4) {
                     grid.erase(index);
-                    left[index] = false;
+                    groups[index] = Group::Erased;
+                } else if (roll < 4) {
+                    grid.setAside(index);
+                    groups[index] = Group::Aside;
                 }
+            }
         }
     }
 

@@ -407,32 +407,37 @@ TEST_F(Universes, SensorsGiveSightThenAContactThenNothing) {
 }
 
 TEST_F(Universes, EveryOneOfACrowdIsKnownAsTheBestPlacedSensorMakesItOut) {
-    // Watchers far apart, each with enemies round it at every distance, so that the pass searches a wide map.
+    // Watchers far apart, each with enemies round it at every distance, so that the pass searches a wide map; then
+    // more of them close together, so that a contact of one watcher is often seen by another after it.
     std::vector<const Ship*> watchers;
-    for (int i = 0; i < 6; ++i)
-        watchers.push_back(&ship(0, randomPlace(20000), "Kor_Scout"));
-    const float secondary = watchers.front()->getSecondarySensorRange();
     std::vector<const Ship*> enemies;
-    for (int i = 0; i < 90; ++i)
-        enemies.push_back(&ship(1, watchers[i % watchers.size()]->getPosition() + randomPlace(1.5f * secondary)));
-    SensorVisibility::requestUpdateAll();
-    SensorVisibility::update(true);
+    for (const float spread : {20000.0f, 4000.0f}) {
+        SCOPED_TRACE(spread);
+        const std::size_t first = watchers.size();
+        for (int i = 0; i < 6; ++i)
+            watchers.push_back(&ship(0, randomPlace(spread), "Kor_Scout"));
+        const float secondary = watchers.front()->getSecondarySensorRange();
+        for (int i = 0; i < 90; ++i)
+            enemies.push_back(&ship(1, watchers[first + i % 6]->getPosition() + randomPlace(1.5f * secondary)));
+        SensorVisibility::requestUpdateAll();
+        SensorVisibility::update(true);
 
-    std::map<VisibilityState, int> counts;
-    for (const Ship* enemy : enemies) {
-        VisibilityState expected = VisibilityState::Unknown;
-        for (const Ship* watcher : watchers) {
-            const float rangeSq = distanceSq(enemy->getPosition(), watcher->getPosition());
-            if (rangeSq < square(watcher->getVisualRange()) || rangeSq < square(watcher->getPrimarySensorRange()))
-                expected = VisibilityState::Seen;
-            else if (rangeSq < square(watcher->getSecondarySensorRange()))
-                expected = std::max(expected, VisibilityState::Sensed);
+        std::map<VisibilityState, int> counts;
+        for (const Ship* enemy : enemies) {
+            VisibilityState expected = VisibilityState::Unknown;
+            for (const Ship* watcher : watchers) {
+                const float rangeSq = distanceSq(enemy->getPosition(), watcher->getPosition());
+                if (rangeSq < square(watcher->getVisualRange()) || rangeSq < square(watcher->getPrimarySensorRange()))
+                    expected = VisibilityState::Seen;
+                else if (rangeSq < square(watcher->getSecondarySensorRange()))
+                    expected = std::max(expected, VisibilityState::Sensed);
+            }
+            EXPECT_EQ(enemy->getVisibility().getState(0), expected)
+                << enemy->getPosition().x << " " << enemy->getPosition().z;
+            ++counts[expected];
         }
-        EXPECT_EQ(enemy->getVisibility().getState(0), expected)
-            << enemy->getPosition().x << " " << enemy->getPosition().z;
-        ++counts[expected];
+        EXPECT_EQ(counts.size(), 3u);
     }
-    EXPECT_EQ(counts.size(), 3u);
 }
 
 TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {

@@ -12,6 +12,7 @@
 #include "Squadron/Squadron.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 #include <vector>
 
@@ -19,6 +20,9 @@ namespace {
 
 /// Every player has one pass in this many frames.
 constexpr int kFramesPerRound = 8;
+/// What a contact's search reach is widened by, for each metre of the reach and of the sensor's largest coordinate:
+/// far more than the float rounding of a box's edge and of a distance, a few parts in ten million.
+constexpr float kContactReachMargin = 0x1p-12f;
 
 bool s_updateAll = false;
 
@@ -26,9 +30,12 @@ bool s_updateAll = false;
 struct Sensor {
     explicit Sensor(const Ship& ship)
         : position(ship.getPosition()), visualRange(ship.getVisualRange()), primaryRange(ship.getPrimarySensorRange()),
-          secondaryRange(ship.getSecondarySensorRange()), sensorReach(ship.getEffectiveSensorRange()),
-          detection(ship.getDetectionStrength()) {
-        if (const SensorPingManager* ping = ship.getSensorPingManager(); ping && ping->isPinging())
+          secondaryRange(ship.getSecondarySensorRange()), detection(ship.getDetectionStrength()) {
+        const SensorPingManager* ping = ship.getSensorPingManager();
+        const bool pinging = ping && ping->isPinging();
+        // What Ship::getEffectiveSensorRange() gives, from the ranges already asked for.
+        sensorReach = std::max({primaryRange, secondaryRange, pinging ? ping->getPingRadius() : 0.0f});
+        if (pinging)
             primaryRange = std::max(primaryRange, ping->getPingRadius());
     }
 
@@ -36,8 +43,8 @@ struct Sensor {
     float visualRange;
     float primaryRange;
     float secondaryRange;
-    float sensorReach;
     float detection;
+    float sensorReach = 0.0f;
 };
 
 /// An object that the player does not see yet.
@@ -53,6 +60,7 @@ struct Candidate {
     vector3 position;
     float signature = 1.0f;  // scales the range at which sensors pick it up
     bool hiddenFromSensors = false;
+    bool contact = false;  // known to the player already, so that only a nearer look can still change it
 };
 
 /// The lists that a pass fills, kept from pass to pass with their room. Taken anew, they would be large blocks asked
@@ -96,6 +104,9 @@ public:
                 addCandidate(*sob);
         }
         m_unseen.rebuild(m_places);
+        for (PointGrid::Index index = 0; index < m_candidates.size(); ++index)
+            if (m_candidates[index].contact && m_places[index].isFinite())
+                m_unseen.setAside(index);
         for (const auto& watcher : m_universe.getPlayers())
             if (watcher->isAlive() && sharesVision(watcher.get()))
                 scanFrom(*watcher);
@@ -151,9 +162,10 @@ private:
     }
 
     void addCandidate(Sob& sob) {
-        m_candidates.emplace_back(sob);
+        m_candidates.emplace_back(sob).contact = sob.getVisibility().isKnownTo(m_index);
         m_places.push_back(m_candidates.back().position);
         ++m_unseenCount;
+        m_strongestSignature = std::max(m_strongestSignature, std::fabs(m_candidates.back().signature));
         m_anyCloaked |= sob.asSubSystem() && sob.getVisibility().isCloaked();
     }
 
@@ -164,20 +176,48 @@ private:
                     scan(Sensor(*lead));
     }
 
+    /// How far from the sensor a contact may lie that the sensor can still change: only sight, or the primary
+    /// sensors on the strongest signature, can still see or detect it, and sensing it again changes nothing.
+    float contactChanges(const Sensor& sensor) const {
+        const float sight = std::fabs(sensor.visualRange);
+        return sensor.sensorReach != 0.0f ? std::max(sight, m_strongestSignature * std::fabs(sensor.primaryRange))
+                                          : sight;
+    }
+
+    /// The reach of the search for contacts: what they can still change, widened well past what the rounding of the
+    /// search's box and of the distances could ask.
+    static float contactReach(const Sensor& sensor, float changes, float reach) {
+        const vector3 place = sensor.position.abs();
+        const float widened =
+            std::max(changes, 1.0f) + (changes + std::max({place.x, place.y, place.z})) * kContactReachMargin;
+        // Past the full reach, or not a number, the contacts are sought as far as the rest.
+        return widened < reach ? widened : reach;
+    }
+
     void scan(const Sensor& sensor) {
         const float reach = std::max(sensor.sensorReach, sensor.visualRange);
-        const std::span<PointGrid::Index> nearby = m_unseen.findInside(AABB::fromSphere(sensor.position, reach));
+        const float changes = contactChanges(sensor);
+        const float changesSq = square(changes);
+        const std::span<PointGrid::Index> nearby =
+            m_unseen.findInside(AABB::fromSphere(sensor.position, reach),
+                                AABB::fromSphere(sensor.position, contactReach(sensor, changes, reach)));
         // A ship and its subsystems share one record, so under a cloak it matters which of them is looked at first.
         // Without one, each candidate's outcome depends on its own place alone, and the record ends the same.
         if (m_anyCloaked)
             std::ranges::sort(nearby);
         for (const PointGrid::Index index : nearby) {
-            const Candidate& candidate = m_candidates[index];
+            Candidate& candidate = m_candidates[index];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
-            if (rangeSq < square(reach) && spots(sensor, candidate, rangeSq)) {
+            // A contact outside what the sensor can change is not looked at.
+            if (!(rangeSq < square(reach)) || (candidate.contact && rangeSq >= changesSq))
+                continue;
+            if (spots(sensor, candidate, rangeSq)) {
                 candidate.visibility->markVisibleTo(m_index);
                 m_unseen.erase(index);
                 --m_unseenCount;
+            } else if (!candidate.contact && candidate.visibility->isKnownTo(m_index)) {
+                candidate.contact = true;
+                m_unseen.setAside(index);
             }
         }
     }
@@ -207,6 +247,7 @@ private:
     std::vector<bool>& m_sharing;
     PointGrid& m_unseen;
     std::size_t m_unseenCount = 0;
+    float m_strongestSignature = 0.0f;  // of the candidates, as large a number whatever its sign
     bool m_anyCloaked = false;
 };
 
