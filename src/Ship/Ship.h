@@ -308,6 +308,8 @@ public:
     float getSecondarySensorRange() const;
     /// The greatest of the two and the radius of a running ping.
     float getEffectiveSensorRange() const;
+    /// The same for ranges already asked for and the ship's ping manager, which may be null.
+    static float effectiveSensorRange(float primaryRange, float secondaryRange, const SensorPingManager* ping);
     float getDetectionStrength() const;
     float getSensorPingCost() const;
     /// Scripts can have a ship shown through the fog of war.

@@ -206,9 +206,12 @@ float Ship::getSecondarySensorRange() const {
 }
 
 float Ship::getEffectiveSensorRange() const {
-    const bool pinging = m_sensorPingManager && m_sensorPingManager->isPinging();
-    return std::max(
-        {getPrimarySensorRange(), getSecondarySensorRange(), pinging ? m_sensorPingManager->getPingRadius() : 0.0f});
+    return effectiveSensorRange(getPrimarySensorRange(), getSecondarySensorRange(), m_sensorPingManager.get());
+}
+
+float Ship::effectiveSensorRange(float primaryRange, float secondaryRange, const SensorPingManager* ping) {
+    const bool pinging = ping && ping->isPinging();
+    return std::max({primaryRange, secondaryRange, pinging ? ping->getPingRadius() : 0.0f});
 }
 
 float Ship::getDetectionStrength() const {

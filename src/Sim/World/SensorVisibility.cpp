@@ -32,10 +32,8 @@ struct Sensor {
         : position(ship.getPosition()), visualRange(ship.getVisualRange()), primaryRange(ship.getPrimarySensorRange()),
           secondaryRange(ship.getSecondarySensorRange()), detection(ship.getDetectionStrength()) {
         const SensorPingManager* ping = ship.getSensorPingManager();
-        const bool pinging = ping && ping->isPinging();
-        // What Ship::getEffectiveSensorRange() gives, from the ranges already asked for.
-        sensorReach = std::max({primaryRange, secondaryRange, pinging ? ping->getPingRadius() : 0.0f});
-        if (pinging)
+        sensorReach = Ship::effectiveSensorRange(primaryRange, secondaryRange, ping);
+        if (ping && ping->isPinging())
             primaryRange = std::max(primaryRange, ping->getPingRadius());
     }
 
