@@ -440,6 +440,28 @@ TEST_F(Universes, EveryOneOfACrowdIsKnownAsTheBestPlacedSensorMakesItOut) {
     }
 }
 
+TEST_F(Universes, AContactWithAStrongSignatureIsSeenByALaterSensorAsFarAsItsSignatureCarries) {
+    // The first watcher leaves both enemies contacts; the second sees the one whose signature carries to it, and
+    // gives the other only a contact, however wide the map.
+    const Ship& first = ship(0, {}, "Kor_Scout");
+    const float visual = first.getVisualRange();
+    const float primary = first.getPrimarySensorRange();
+    const float secondary = first.getSecondarySensorRange();
+    ASSERT_TRUE(visual < primary && primary < secondary);
+    const float signature = (primary + secondary) / (2 * primary);
+    const vector3 near{(signature * primary + secondary) / 2, 0, 0};
+    ship(0, near + vector3{(primary + signature * primary) / 2, 0, 0}, "Kor_Scout");
+    ship(0, {-20 * secondary, 0, 20 * secondary}, "Kor_Scout");
+
+    Ship& loud = ship(1, near + vector3{0, 0, 1});
+    loud.getMultipliers().setUpgradeFactor(MultiplierType::SensorDistortion, signature);
+    ASSERT_EQ(loud.getMultiplier(MultiplierType::SensorDistortion), signature);
+    Ship& quiet = ship(1, near - vector3{0, 0, 1});
+
+    EXPECT_EQ(sense(loud), VisibilityState::Seen);
+    EXPECT_EQ(quiet.getVisibility().getState(0), VisibilityState::Sensed);
+}
+
 TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {
     const float detection = ship(0, {}, "Kor_Scout").getDetectionStrength();
     Ship& enemy = ship(1, {100, 0, 0});
