@@ -22,6 +22,11 @@ vector3 accelerated(const vector3& velocity, const vector3& acceleration, float 
     return result.lengthSq() < restSpeedSq ? vector3{} : result;
 }
 
+/// Keeps each float of `v` in a register of its own, so that the compiler does not pair them with other floats.
+void heldApart(vector3& v) {
+    asm("" : "+x"(v.x), "+x"(v.y), "+x"(v.z));
+}
+
 }  // namespace
 
 /// What a body was given outside its step for its next one; all positive zeros when it was given nothing.
@@ -96,16 +101,21 @@ void RigidBody::update(float dt) {
     }
     m_inStep = false;
 
+    // The controllers have only just written the sums, a float or two at a time, and the flags beside them: wider loads
+    // that span those stores would wait for them to reach the cache. With the turning sums held in registers of their
+    // own, the compiler no longer pairs them with the linear ones, and reads each sum as it was written, once.
+    vector3 acceleration = m_stepAcceleration;
+    vector3 angularAcceleration = m_stepAngularAcceleration;
+    heldApart(angularAcceleration);
     const BodyState& now = current();
-    if (m_linearDamping && m_stepAcceleration.isZero())
-        m_stepAcceleration = now.velocity * -kDamping;
-    if (m_angularDamping && m_stepAngularAcceleration.isZero())
-        m_stepAngularAcceleration = now.angularVelocity * -kDamping;
+    if (m_linearDamping && acceleration.isZero())
+        acceleration = now.velocity * -kDamping;
+    if (m_angularDamping && angularAcceleration.isZero())
+        angularAcceleration = now.angularVelocity * -kDamping;
 
     // Without extra motion the same sums are made with the zeros that the body would hold.
-    const BodyState next = m_hasExtraMotion
-                               ? stepped(now, m_stepAcceleration, m_stepAngularAcceleration, takeExtraMotion(), dt)
-                               : stepped(now, m_stepAcceleration, m_stepAngularAcceleration, ExtraMotion{}, dt);
+    const BodyState next = m_hasExtraMotion ? stepped(now, acceleration, angularAcceleration, takeExtraMotion(), dt)
+                                            : stepped(now, acceleration, angularAcceleration, ExtraMotion{}, dt);
     m_previous = m_current;
     m_current = next;
     m_currentIsZero = !m_currentIsZero;
