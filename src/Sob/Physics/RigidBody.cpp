@@ -23,8 +23,10 @@ vector3 accelerated(const vector3& velocity, const vector3& acceleration, float 
 }
 
 /// Keeps each float of `v` in a register of its own, so that the compiler does not pair them with other floats.
-void heldApart(vector3& v) {
+void heldApart([[maybe_unused]] vector3& v) {
+#if defined(__x86_64__)
     asm("" : "+x"(v.x), "+x"(v.y), "+x"(v.z));
+#endif
 }
 
 }  // namespace
