@@ -372,8 +372,10 @@ PingManager* PingManager::instance() {
 
 PingManager::PingManager() {
     ATIKeywords::add(kKeywords);
+    // Told only of the two kinds that make pings: every ship raises events of its own kinds every step.
     if (GameEventSys* events = GameEventSys::instance())
-        events->addListener(this);
+        events->addListener(
+            this, GameEventSys::Interest::of({GameEventKind::SquadronJumped, GameEventKind::BuildUnitComplete}));
 }
 
 PingManager::~PingManager() {

@@ -8,6 +8,7 @@
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
+#include "Sim/GameEvents.h"
 #include "Sim/Universe.h"
 #include "Sim/WaypointManager.h"
 #include "Sim/World/UniverseClientData.h"
@@ -188,6 +189,24 @@ TEST_F(Pings, AGroupPingOnTheScreenIsAClickTargetAndAJumpLeavesTheSelection) {
     ASSERT_EQ(selection.getSelected().size(), 2u);
     Universe::instance().getHyperspaceManager().park(frigates);
     EXPECT_TRUE(selection.getSelected().empty()) << "ships that jump leave the selection";
+}
+
+// The news of a finished build comes to the manager among all the game's events; only the local player's is pinged.
+TEST_F(Pings, AShipBuiltForTheLocalPlayerIsPingedAtItsBuilder) {
+    Ship& yard = *game.spawn("Kor_AssaultFrigate", 0, {0, 0, 0}).getShips()[0]->asShip();
+    Squadron& built = game.spawn("Kor_Fighter", 0, {500, 0, 0});
+    Player& local = *Universe::instance().getLocalPlayer();
+    Player& other = game.player(local.getIndex() == 0 ? 1 : 0);
+    const int before = pings->lastID();
+    raiseGameEvent(GameEvent_BuildUnitComplete{&other, &yard, &built});
+    EXPECT_EQ(pings->lastID(), before) << "another player's new ship";
+
+    raiseGameEvent(GameEvent_BuildUnitComplete{&local, &yard, &built});
+    ASSERT_EQ(pings->lastID(), before + 1);
+    const PingBase& ping = *pings->getPing(before + 1);
+    EXPECT_EQ(ping.getTemplate(), pings->lookupTemplate("newShip"));
+    ASSERT_EQ(ping.kind(), PingBase::Kind::Owner);
+    EXPECT_EQ(static_cast<const PingOwner&>(ping).getOwner(), &yard);
 }
 
 TEST_F(Pings, AFightInTheSweepRaisesABattlePingOverTheEnemies) {
