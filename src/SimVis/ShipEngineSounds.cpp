@@ -22,6 +22,23 @@ constexpr float kRunningOutput = 0.1f;  // engines at or below it are not runnin
 constexpr float kQuietOutput = 0.05f;   // and below it they are quiet
 constexpr float kSoundDelay = 0.25f;    // of running before the running sounds start, and of quiet before they stop
 
+enum class EngineState { Running, Idle, Quiet };
+
+/// Running while any engine works above kRunningOutput, quiet while all are below kQuietOutput. The turning engines
+/// are asked only when the main engine leaves it open: a ship that flies mostly runs its main engine.
+EngineState engineState(const Ship& ship) {
+    const float main = getMainEngineOutput(ship);
+    if (!(main <= kRunningOutput))
+        return EngineState::Running;
+    const float yaw = std::abs(getYawEngineOutput(ship));
+    if (!(yaw < kRunningOutput))
+        return EngineState::Running;
+    const float pitch = std::abs(getPitchEngineOutput(ship));
+    if (!(pitch < kRunningOutput))
+        return EngineState::Running;
+    return main < kQuietOutput && yaw < kQuietOutput && pitch < kQuietOutput ? EngineState::Quiet : EngineState::Idle;
+}
+
 /// Whether engine sounds are worth keeping up: the game is drawn, or there is a device to hear them on.
 bool areEnginesHeard() {
     const SoundManager* sounds = SoundManager::instance();
@@ -94,6 +111,12 @@ void stopEngineSound(ShipVis::EngineSounds& engine, int slot) {
         SoundManager::instance()->removeWorldSound(sound);
 }
 
+/// Starts the slot's sound where the ship is and moves it with the ship at once, if the slot names one that loads.
+void startFollowing(const Ship& ship, ShipVis::EngineSounds& engine, const SlotPatches& entries, int slot) {
+    if (const SoundEntityHandle sound = startEngineSound(ship, engine, entries, slot))
+        followShip(ship, sound, soundPlace(ship, engine, entries, slot));
+}
+
 /// Moves a playing sound with the ship, or stops it while the ship is not seen.
 void keepUp(const Ship& ship, ShipVis::EngineSounds& engine, const SlotPatches& entries, int slot, bool hidden) {
     if (hidden)
@@ -119,21 +142,19 @@ void updateEngineSounds(const Ship& ship, float dt) {
     const bool hidden = !isSeenByLocalPlayer(ship);
     const SlotPatches entries = slotPatches(ship);
     if (ship.getController()) {
-        const float main = getMainEngineOutput(ship);
-        const float yaw = std::abs(getYawEngineOutput(ship));
-        const float pitch = std::abs(getPitchEngineOutput(ship));
-        if (main <= kRunningOutput && yaw < kRunningOutput && pitch < kRunningOutput) {
-            if (main < kQuietOutput && yaw < kQuietOutput && pitch < kQuietOutput) {
-                engine->runTime = 0.0f;
-                if (engine->quietTime + dt > kSoundDelay) {
-                    for (const int slot : kRunningSlots)
-                        stopEngineSound(*engine, slot);
-                    engine->quietTime = 0.0f;
-                } else {
-                    engine->quietTime += dt;
-                }
+        switch (engineState(ship)) {
+        case EngineState::Quiet:
+            engine->runTime = 0.0f;
+            if (engine->quietTime + dt > kSoundDelay) {
+                for (const int slot : kRunningSlots)
+                    stopEngineSound(*engine, slot);
+                engine->quietTime = 0.0f;
+            } else {
+                engine->quietTime += dt;
             }
-        } else {
+            break;
+        case EngineState::Idle: break;
+        case EngineState::Running: {
             // Every slot compares the same run time, so that the running sounds start together.
             const float ranFor = engine->runTime;
             engine->quietTime = 0.0f;
@@ -141,24 +162,23 @@ void updateEngineSounds(const Ship& ship, float dt) {
                 if (engine->playing[slot]) {
                     keepUp(ship, *engine, entries, slot, hidden);
                 } else if (ranFor + dt > kSoundDelay) {
-                    if (!hidden) {
-                        if (const SoundEntityHandle sound = startEngineSound(ship, *engine, entries, slot))
-                            followShip(ship, sound, soundPlace(ship, *engine, entries, slot));
-                    }
+                    if (!hidden && entries[static_cast<std::size_t>(slot)])
+                        startFollowing(ship, *engine, entries, slot);
                     engine->runTime = 0.0f;
                 } else if (slot == kRunningSlots.back()) {
                     engine->runTime = ranFor + dt;
                 }
             }
+            break;
+        }
         }
     }
+    // Most types name no steady sound: a slot with neither a sound nor an entry has nothing to do.
     for (const int slot : kSteadySlots) {
-        if (engine->playing[slot]) {
+        if (engine->playing[slot])
             keepUp(ship, *engine, entries, slot, hidden);
-        } else if (!hidden) {
-            if (const SoundEntityHandle sound = startEngineSound(ship, *engine, entries, slot))
-                followShip(ship, sound, soundPlace(ship, *engine, entries, slot));
-        }
+        else if (!hidden && entries[static_cast<std::size_t>(slot)])
+            startFollowing(ship, *engine, entries, slot);
     }
 }
 
