@@ -188,7 +188,7 @@ void SoundManager::update() {
         if (sound.channel == kNoSoundChannel)
             continue;  // still out of hearing, or outdone by louder sounds
         m_engine->setVelocity(sound.channel, sound.velocity);
-        m_engine->setPitch(sound.channel, sound.pitch);
+        m_engine->setPitch(sound.channel, pitchOf(sound));
         m_engine->setHeading(sound.channel, sound.heading);
     }
 }
@@ -402,10 +402,10 @@ void SoundManager::setWorldSoundPosition(SoundEntityHandle sound, const vector3&
 void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3& velocity) {
     if (WorldSound* found = findWorldSound(sound)) {
         found->velocity = velocity;
-        found->pitch = enginePitch(velocity.length());
+        found->moving = true;
         if (m_engine) {
             m_engine->setVelocity(found->channel, velocity);
-            m_engine->setPitch(found->channel, found->pitch);
+            m_engine->setPitch(found->channel, pitchOf(*found));
         }
     }
 }
@@ -426,11 +426,12 @@ void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& p
     WorldSound& kept = *found;
     kept.position = position;
     kept.velocity = velocity;
-    kept.pitch = enginePitch(velocity.length());
+    kept.moving = true;
     kept.heading = heading;
-    // The engine is told in the order of the three setters.
-    if (m_engine)
-        m_engine->setMotion(kept.channel, position, velocity, kept.pitch, heading);
+    // The engine is told in the order of the three setters. A sound that has not found a voice has nothing to tell
+    // it: the frame gives it its place and pitch when it does.
+    if (m_engine && kept.channel != kNoSoundChannel)
+        m_engine->setMotion(kept.channel, position, velocity, pitchOf(kept), heading);
 }
 
 void SoundManager::setWorldSoundPaused(SoundEntityHandle sound, bool paused) {
@@ -472,6 +473,10 @@ SoundChannel SoundManager::playPatch(const PatchHandle& patch) {
 
 std::string SoundManager::getSubtitle() const {
     return isChannelPlaying(m_speech) ? m_subtitle : std::string();
+}
+
+float SoundManager::pitchOf(const WorldSound& sound) {
+    return sound.moving ? enginePitch(sound.velocity.length()) : 1.0f;
 }
 
 float SoundManager::enginePitch(float speed) {

@@ -153,18 +153,22 @@ public:
     SoundEngine* engine() const { return m_engine.get(); }
 
 private:
-    struct WorldSound {
+    // A line of memory each: the sounds that follow ships are moved every step, mostly in the order of the list.
+    struct alignas(64) WorldSound {
         PatchHandle patch;
         vector3 position;
         vector3 velocity;
         vector3 heading;
-        float pitch = 1.0f;
+        SoundChannel channel = kNoSoundChannel;
         bool paused = false;
         bool removed = false;  // a gap in the list, until the gaps are swept out
-        SoundChannel channel = kNoSoundChannel;
+        bool moving = false;   // given a velocity: its pitch follows its speed from then on
     };
     WorldSound* findWorldSound(SoundEntityHandle sound);
     const WorldSound* findWorldSound(SoundEntityHandle sound) const;
+    /// 1 until the sound is given a velocity, then enginePitch() of its speed. Worked out only for a sound with a
+    /// voice: most sounds that follow ships have none.
+    static float pitchOf(const WorldSound& sound);
 
     SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
                        bool loop = false);

@@ -197,6 +197,55 @@ TEST(SoundManager, AWorldSoundMovedInOneCallSoundsAsOneMovedInThree) {
     sound->setWorldSoundMotion({}, {}, {}, {});  // a stale handle is ignored
 }
 
+// A sound that follows a ship is told its speed every step, mostly while it has no voice. When it comes into hearing
+// on a new voice it plays at the pitch of the speed it was last given, or as recorded if it was never given one; with
+// its voice, a new speed is heard at once.
+TEST(SoundManager, AWorldSoundComingIntoHearingPlaysAtThePitchOfItsLastSpeed) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    const SoundEngine& engine = *sound->engine();
+    sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+    const vector3 away{0, 0, 1e6f}, near{0, 0, 500}, ahead{0, 0, 1};
+    const auto voices = [&] {
+        std::vector<SoundChannel> positioned;
+        for (SoundChannel channel : engine.channelsOf(SoundKind::Effect))
+            if (engine.isPositioned(channel))
+                positioned.push_back(channel);
+        return positioned;
+    };
+    const struct {
+        const char* moved;
+        std::function<void(SoundEntityHandle)> move;
+        float pitch;
+    } cases[] = {
+        {"never", [](SoundEntityHandle) {}, 1.0f},
+        {"in one call",
+         [&](SoundEntityHandle hum) {
+             sound->setWorldSoundMotion(hum, away, {0, 0, 250}, ahead);
+         },
+         SoundManager::enginePitch(250.0f)},
+        {"by its velocity",
+         [&](SoundEntityHandle hum) {
+             sound->setWorldSoundVelocity(hum, {0, 250, 0});
+         },
+         SoundManager::enginePitch(250.0f)},
+    };
+    for (const auto& c : cases) {
+        const SoundEntityHandle hum = sound->addWorldSound(PatchHandle("sfx/engine_loop"), away);
+        c.move(hum);
+        sound->update();
+        EXPECT_TRUE(voices().empty()) << c.moved << ": out of hearing";
+        sound->setWorldSoundPosition(hum, near);
+        sound->update();
+        ASSERT_EQ(voices().size(), 1u) << c.moved;
+        EXPECT_EQ(engine.pitch(voices().front()), c.pitch) << c.moved;
+        sound->setWorldSoundMotion(hum, near, {}, ahead);
+        EXPECT_EQ(engine.pitch(voices().front()), SoundManager::enginePitch(0.0f)) << c.moved;
+        sound->removeWorldSound(hum);
+        sound->stopAllSounds();
+    }
+}
+
 // An engine is loudest from behind, where its exhaust points, softer from the side and softest from ahead; a patch
 // without cones sounds the same whichever way it faces.
 TEST(SoundManager, AWorldSoundFacesTheWayItsHeadingPoints) {

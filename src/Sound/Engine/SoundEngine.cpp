@@ -217,6 +217,14 @@ float SoundEngine::gain(SoundChannel channel) const {
     return level;
 }
 
+float SoundEngine::pitch(SoundChannel channel) const {
+    const Voice* voice = voiceOf(channel);
+    ALfloat value = 0.0f;
+    if (voice)
+        alGetSourcef(voice->source, AL_PITCH, &value);
+    return value;
+}
+
 void SoundEngine::setUndimmed(SoundChannel channel) {
     if (Voice* voice = voiceOf(channel)) {
         voice->undimmed = true;

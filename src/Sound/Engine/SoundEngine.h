@@ -98,6 +98,8 @@ public:
     float time(SoundChannel channel) const;
     /// The level the device is given for the channel now, after distance, fades and volumes; 0 for a stale channel.
     float gain(SoundChannel channel) const;
+    /// The pitch the device is given for the channel; 0 for a stale channel.
+    float pitch(SoundChannel channel) const;
     /// The channels playing a patch of that kind.
     std::vector<SoundChannel> channelsOf(SoundKind kind) const;
     /// The audibility that won each effect voice its place: for tests and the benchmark.
