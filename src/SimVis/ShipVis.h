@@ -31,8 +31,9 @@ public:
     /// Scars of that kind at random points of the hull; answers how many were made.
     int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
-    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h).
-    struct EngineSounds {
+    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h): one line of memory, read
+    /// for every ship in every step.
+    struct alignas(64) EngineSounds {
         static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
 
         std::array<SoundEntityHandle, kSlotCount> playing;  ///< Empty where nothing plays.

@@ -39,16 +39,17 @@ public:
 private:
     void takeNewState(const Sob& sob, bool blending);
 
+    // The drawn pose first, together: the sounds that follow a ship's joints read it every step, drawn or not.
+    vector3 m_interpolPosition{};
+    matrix3 m_interpolCoordSys{};
     vector3 m_oldPosition{};
     vector3 m_newPosition{};
-    vector3 m_interpolPosition{};
     vector3 m_oldGeometricPosition{};
     vector3 m_newGeometricPosition{};
     vector3 m_interpolGeometricPosition{};
     float m_geometricRadius = 0.0f;
     quaternion m_oldCoordSys{};
     quaternion m_newCoordSys{};
-    matrix3 m_interpolCoordSys{};
     float m_oldSimulationTime = -1.0f;  // negative, so that the first update finds a new step
     bool m_bCloseEnough = false;
     bool m_brandNew = true;

@@ -13,8 +13,9 @@
 
 class Sob;
 
-/// The view's record of one object. It belongs to this machine: nothing in it reaches the simulation.
-struct SobViewState {
+/// The view's record of one object. It belongs to this machine: nothing in it reaches the simulation. Records start
+/// lines of memory, so that the drawn pose at their start is one line.
+struct alignas(64) SobViewState {
     InterpolSobData interpolation;  ///< The two latest poses, and their blend for the frame being drawn.
     float distanceToCamera = 0.0f;  ///< From the eye to the geometric centre, as the frame's camera measured it.
     float currentNlips = 0.0f;      ///< The size boost of a distant object: it is drawn 1 + this times as large.
