@@ -60,11 +60,17 @@ using SlotPatches = std::array<const ShipPatch*, ShipVis::EngineSounds::kSlotCou
 
 SlotPatches slotPatches(const Ship& ship) {
     SlotPatches entries{};
-    for (const auto& [slot, entry] : ship.getSobStatic().shipPatchList) {
+    const auto& list = ship.getSobStatic().shipPatchList;
+    // The walk stops on the last entry rather than stepping past it, which is a call: most types name one slot.
+    auto at = list.begin();
+    for (std::size_t left = list.size(); left > 0; --left) {
+        const auto& [slot, entry] = *at;
         if (slot >= static_cast<std::int32_t>(entries.size()))
             break;
         if (slot >= 0)
             entries[static_cast<std::size_t>(slot)] = &entry;
+        if (left > 1)
+            ++at;
     }
     return entries;
 }
