@@ -403,7 +403,8 @@ void SoundManager::setWorldSoundVelocity(SoundEntityHandle sound, const vector3&
     if (WorldSound* found = findWorldSound(sound)) {
         found->velocity = velocity;
         found->moving = true;
-        if (m_engine) {
+        // As in setWorldSoundMotion(): a sound without a voice gets its pitch when it finds one.
+        if (m_engine && found->channel != kNoSoundChannel) {
             m_engine->setVelocity(found->channel, velocity);
             m_engine->setPitch(found->channel, pitchOf(*found));
         }

@@ -198,8 +198,8 @@ TEST(SoundManager, AWorldSoundMovedInOneCallSoundsAsOneMovedInThree) {
 }
 
 // A sound that follows a ship is told its speed every step, mostly while it has no voice. When it comes into hearing
-// on a new voice it plays at the pitch of the speed it was last given, or as recorded if it was never given one; with
-// its voice, a new speed is heard at once.
+// on a new voice, for the first time or after losing one, it plays at the pitch of the speed it was last given, or as
+// recorded if it was never given one; with its voice, a new speed is heard at once.
 TEST(SoundManager, AWorldSoundComingIntoHearingPlaysAtThePitchOfItsLastSpeed) {
     SoundManagerOn sound("null");
     ASSERT_TRUE(sound->hasDevice());
@@ -227,6 +227,14 @@ TEST(SoundManager, AWorldSoundComingIntoHearingPlaysAtThePitchOfItsLastSpeed) {
         {"by its velocity",
          [&](SoundEntityHandle hum) {
              sound->setWorldSoundVelocity(hum, {0, 250, 0});
+         },
+         SoundManager::enginePitch(250.0f)},
+        {"after losing its voice",
+         [&](SoundEntityHandle hum) {
+             sound->setWorldSoundMotion(hum, near, {0, 0, 100}, ahead);
+             sound->update();
+             sound->stopAllSounds();
+             sound->setWorldSoundMotion(hum, away, {0, 0, 250}, ahead);
          },
          SoundManager::enginePitch(250.0f)},
     };
