@@ -209,20 +209,19 @@ void SoundEngine::applyGain(Voice& voice) {
     alSourcef(voice.source, AL_GAIN, std::clamp(gain, 0.0f, 1.0f));
 }
 
+float SoundEngine::sourceValue(SoundChannel channel, int property) const {
+    ALfloat value = 0.0f;
+    if (const Voice* voice = voiceOf(channel))
+        alGetSourcef(voice->source, property, &value);
+    return value;
+}
+
 float SoundEngine::gain(SoundChannel channel) const {
-    const Voice* voice = voiceOf(channel);
-    ALfloat level = 0.0f;
-    if (voice)
-        alGetSourcef(voice->source, AL_GAIN, &level);
-    return level;
+    return sourceValue(channel, AL_GAIN);
 }
 
 float SoundEngine::pitch(SoundChannel channel) const {
-    const Voice* voice = voiceOf(channel);
-    ALfloat value = 0.0f;
-    if (voice)
-        alGetSourcef(voice->source, AL_PITCH, &value);
-    return value;
+    return sourceValue(channel, AL_PITCH);
 }
 
 void SoundEngine::setUndimmed(SoundChannel channel) {

@@ -112,6 +112,8 @@ private:
 
     SoundEngine();
     Voice* voiceOf(SoundChannel channel) const;
+    /// A float property of the channel's source as the device holds it; 0 for a stale channel.
+    float sourceValue(SoundChannel channel, int property) const;
     float loudness(const Voice& voice) const;
     /// A positioned sound's loudness by its distance alone, before its cones.
     float loudnessAt(const SoundPatch& patch, const vector3& position, bool forced) const;
