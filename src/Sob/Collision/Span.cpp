@@ -383,11 +383,12 @@ void Span::placePairs() {
 
 template <class Test>
 void Span::query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const {
-    m_tree.findOverlapping(bounds, m_found);
+    // Each box is judged as the tree finds it, so the found ones are not listed first and read again.
     m_foundStops.clear();
-    for (const BoxTree::Handle handle : m_found)
+    m_tree.visitOverlapping(bounds, [&](BoxTree::Handle handle) {
         if ((m_proxies[handle]->category & categories) != 0 && test(boxOf(handle)))
             m_foundStops.push_back(stopOf(handle, kAxisX));
+    });
     std::sort(m_foundStops.begin(), m_foundStops.end());
     for (const Stop& stop : m_foundStops)
         out.push_back(m_proxies[stop.handle]->m_user);

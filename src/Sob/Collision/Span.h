@@ -88,7 +88,6 @@ private:
     std::int64_t m_zSweepTests = 0;
 
     // Kept for their capacity.
-    mutable std::vector<BoxTree::Handle> m_found;
     mutable std::vector<Stop> m_foundStops;
     std::vector<Stop> m_plainStops;
     std::vector<SweptStop> m_stops;
