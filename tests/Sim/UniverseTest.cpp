@@ -54,6 +54,17 @@ protected:
             universe().tickPauseWithSpeed();
         }
     }
+    struct SensorRanges {
+        float visual = 0;
+        float primary = 0;
+        float secondary = 0;
+    };
+    /// A scout of player 0 at the centre, and its sensor ranges, which the sensor tests rely on lying in this order.
+    void placeScout(SensorRanges& ranges) {
+        const Ship& scout = ship(0, {}, "Kor_Scout");
+        ranges = {scout.getVisualRange(), scout.getPrimarySensorRange(), scout.getSecondarySensorRange()};
+        ASSERT_TRUE(ranges.visual < ranges.primary && ranges.primary < ranges.secondary);
+    }
     static VisibilityState sense(const Sob& sob) {
         SensorVisibility::requestUpdateAll();
         SensorVisibility::update(true);
@@ -380,11 +391,9 @@ TEST_F(Universes, AClearPositionTouchesNothingEvenBetweenTwoShips) {
 }
 
 TEST_F(Universes, SensorsGiveSightThenAContactThenNothing) {
-    const Ship& watcher = ship(0, {}, "Kor_Scout");
-    const float visual = watcher.getVisualRange();
-    const float primary = watcher.getPrimarySensorRange();
-    const float secondary = watcher.getSecondarySensorRange();
-    ASSERT_TRUE(visual < primary && primary < secondary);
+    SensorRanges ranges;
+    ASSERT_NO_FATAL_FAILURE(placeScout(ranges));
+    const auto [visual, primary, secondary] = ranges;
 
     Ship& enemy = ship(1, {primary - 1, 0, 0});
     EXPECT_EQ(sense(enemy), VisibilityState::Seen);
@@ -443,11 +452,9 @@ TEST_F(Universes, EveryOneOfACrowdIsKnownAsTheBestPlacedSensorMakesItOut) {
 TEST_F(Universes, AContactWithAStrongSignatureIsSeenByALaterSensorAsFarAsItsSignatureCarries) {
     // The first watcher leaves both enemies contacts; the second sees the one whose signature carries to it, and
     // gives the other only a contact, however wide the map.
-    const Ship& first = ship(0, {}, "Kor_Scout");
-    const float visual = first.getVisualRange();
-    const float primary = first.getPrimarySensorRange();
-    const float secondary = first.getSecondarySensorRange();
-    ASSERT_TRUE(visual < primary && primary < secondary);
+    SensorRanges ranges;
+    ASSERT_NO_FATAL_FAILURE(placeScout(ranges));
+    const auto [visual, primary, secondary] = ranges;
     const float signature = (primary + secondary) / (2 * primary);
     const vector3 near{(signature * primary + secondary) / 2, 0, 0};
     ship(0, near + vector3{(primary + signature * primary) / 2, 0, 0}, "Kor_Scout");
