@@ -250,6 +250,11 @@ MilitaryValues valuesOf(const Counts& counts) {
     return values;
 }
 
+/// How far round it a squadron of the side sees, by its lead ship.
+float sightOf(const Ship& lead) {
+    return std::max(std::min(lead.getVisualRange(), lead.getPrimarySensorRange()), kBlindRadius);
+}
+
 void addNew(Squadrons& list, const Squadrons& more) {
     for (Squadron* squadron : more) {
         if (std::ranges::find(list, squadron) == list.end())
@@ -288,7 +293,7 @@ void AnalysisArea::gatherOne(const CpuCommon& common, bool includeOwnAndAllies, 
 
 bool AnalysisArea::leads(const Ship& ship) {
     const Squadron* squadron = ship.getSquadron();
-    return squadron && squadron->getFirstShip() == &ship && !ship.isInHyperspace() &&
+    return squadron && squadron->isFirstShip(ship) && !ship.isInHyperspace() &&
            ship.getOwnerIndex() != Player::kNeutralIndex;
 }
 
@@ -367,8 +372,8 @@ void AllianceAnalysis::update() {
             const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
             if (!lead)
                 continue;
-            const float sight = std::max(std::min(lead->getVisualRange(), lead->getPrimarySensorRange()), kBlindRadius);
-            (ours ? friendly : enemy).add(lead->getPosition(), ours ? sight : kEnemyAreaRadius, squadron);
+            // An enemy's area has a size of its own, so only the side's ships are asked how far they see.
+            (ours ? friendly : enemy).add(lead->getPosition(), ours ? sightOf(*lead) : kEnemyAreaRadius, squadron);
         }
     }
 

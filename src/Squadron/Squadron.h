@@ -112,6 +112,8 @@ public:
     std::size_t getShipCount() const { return m_Ships.size(); }
     Ship* getShip(std::size_t index) const;
     Ship* getFirstShip() const;
+    /// Whether getFirstShip() is this ship, told without reading the first ship itself.
+    bool isFirstShip(const Ship& ship) const;
     /// The ship in the lowest slot of the first formation that has one.
     Ship* getLeadShip() const;
     /// Adds a ship and gathers the squadron into one formation.

@@ -399,6 +399,10 @@ Ship* Squadron::getFirstShip() const {
     return getShip(0);
 }
 
+bool Squadron::isFirstShip(const Ship& ship) const {
+    return hasShips() && m_Ships.front() == &ship;
+}
+
 Ship* Squadron::getLeadShip() const {
     for (const auto& formation : m_Formations)
         if (Ship* ship = formation->getLeadShip())

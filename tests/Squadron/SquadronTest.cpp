@@ -60,6 +60,15 @@ TEST_F(Squadrons, SplitPeelOffAndRegroup) {
     expectSameAfterLoading(60);
 }
 
+TEST_F(Squadrons, OnlyTheFirstOfItsOwnShipsIsItsFirstShip) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
+    const Ship& scout = *game.spawn("Kor_Scout", 0, {1000, 0, 0}).getFirstShip();
+    for (const Sob* ship : fighters.getShips())
+        EXPECT_EQ(fighters.isFirstShip(*ship->asShip()), ship == fighters.getFirstShip());
+    EXPECT_FALSE(fighters.isFirstShip(scout));
+}
+
 TEST_F(Squadrons, OneThatLosesItsLastShipLeavesEveryListAndIsForgotten) {
     game.start();
     const int id = game.spawn("Kor_Fighter", 0, {}, 2).getID();
