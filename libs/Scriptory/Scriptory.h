@@ -48,6 +48,15 @@ public:
     static constexpr std::uint64_t kDataBudget = 10'000'000;
     static constexpr std::uint64_t kNoBudget = 0;
 
+    /// The name of an entry, as a text that the state keeps from KeepName() on, so that reading the entry again and
+    /// again does not make the text anew each time.
+    class KeptName {
+    private:
+        friend Scriptory;
+        explicit KeptName(int reference) : m_reference(reference) {}
+        int m_reference = kNoRef;
+    };
+
     struct Entry {
         std::string key;
         LuaType type = LuaType::Nil;
@@ -198,8 +207,12 @@ public:
     bool Get(const LuaKey& key, std::vector<float>& out) const;
     bool Get(const LuaKey& key, std::vector<int>& out) const;
     bool Get(const LuaKey& key, std::vector<std::string>& out) const;
-    template <LuaBinding::Integer T>
-    bool Get(const LuaKey& key, T& out) const {
+    /// Read as by the same names given as LuaKey.
+    bool Get(KeptName name, double& out) const;
+    bool Get(KeptName name, float& out) const;
+    template <class Key, LuaBinding::Integer T>
+    requires std::is_convertible_v<const Key&, const LuaKey&> || std::is_same_v<Key, KeptName>
+    bool Get(const Key& key, T& out) const {
         double number = 0;
         if (!Get(key, number))
             return false;
@@ -216,6 +229,10 @@ public:
 
     /// For what a script's test left behind, where nil is an answer: false for nil and for 0.
     bool IsTrue(const LuaKey& key) const;
+    bool IsTrue(KeptName name) const;
+    /// Kept for the state's life: made once for a name that is read often, never at each read. A text that names an
+    /// index is kept as the text, so it is meant for names of words.
+    KeptName KeepName(std::string_view name);
 
     bool GetInt(const LuaKey& key, int& out) const { return Get(key, out); }
     bool GetFloat(const LuaKey& key, float& out) const { return Get(key, out); }
@@ -277,6 +294,7 @@ private:
     bool callPushed(int argumentCount);
     void keep(LuaBinding::Function function);
     void pushEntry(const LuaKey& key) const;
+    void pushEntry(KeptName name) const;
     void popIntoEntry(const LuaKey& key);
     void popIntoCurrentTable();
     bool writeSaved(std::string_view text);

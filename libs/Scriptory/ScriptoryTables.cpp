@@ -74,6 +74,13 @@ bool pop(lua_State* lua, T& out) {
     return found;
 }
 
+/// Whether the value on top of the stack is there and, if a number, not 0; popped.
+bool popIsTrue(lua_State* lua) {
+    bool isTrue = !lua_isnil(lua, -1);
+    pop(lua, isTrue);
+    return isTrue;
+}
+
 template <class T>
 std::size_t popArray(lua_State* lua, std::span<T> out) {
     std::vector<T> values;
@@ -108,6 +115,18 @@ void Scriptory::pushEntry(const LuaKey& key) const {
     pushKey(m_lua, key.text());
     lua_gettable(m_lua, -2);
     lua_remove(m_lua, -2);
+}
+
+void Scriptory::pushEntry(KeptName name) const {
+    lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_private->levels.back().table);
+    lua_rawgeti(m_lua, LUA_REGISTRYINDEX, name.m_reference);
+    lua_gettable(m_lua, -2);
+    lua_remove(m_lua, -2);
+}
+
+Scriptory::KeptName Scriptory::KeepName(std::string_view name) {
+    luaPushText(m_lua, name);
+    return KeptName(luaL_ref(m_lua, LUA_REGISTRYINDEX));
 }
 
 void Scriptory::popIntoEntry(const LuaKey& key) {
@@ -253,6 +272,16 @@ bool Scriptory::Get(const LuaKey& key, float& out) const {
     return pop(m_lua, out);
 }
 
+bool Scriptory::Get(KeptName name, double& out) const {
+    pushEntry(name);
+    return pop(m_lua, out);
+}
+
+bool Scriptory::Get(KeptName name, float& out) const {
+    pushEntry(name);
+    return pop(m_lua, out);
+}
+
 bool Scriptory::Get(const LuaKey& key, bool& out) const {
     pushEntry(key);
     return pop(m_lua, out);
@@ -262,9 +291,12 @@ bool Scriptory::Get(const LuaKey& key, bool& out) const {
 // lookup serves for both questions.
 bool Scriptory::IsTrue(const LuaKey& key) const {
     pushEntry(key);
-    bool isTrue = !lua_isnil(m_lua, -1);
-    pop(m_lua, isTrue);
-    return isTrue;
+    return popIsTrue(m_lua);
+}
+
+bool Scriptory::IsTrue(KeptName name) const {
+    pushEntry(name);
+    return popIsTrue(m_lua);
 }
 
 bool Scriptory::Get(const LuaKey& key, std::string& out) const {

@@ -39,7 +39,7 @@ public:
 
     /// Call it when the script may have run.
     const CpuTuning& refreshTuning() {
-        tuning.read(lua);
+        tuning.read(lua, m_tuningNames);
         return tuning;
     }
 
@@ -72,6 +72,7 @@ private:
     void saveComponents(SaveGameData& data) const;
     void loadComponents(SaveGameData& data);
 
+    std::vector<Scriptory::KeptName> m_tuningNames = CpuTuning::keepNames(lua);
     LogFile m_log;
     LuaLibrary m_functions;
     LuaLibrary m_sideFunctions;  // of the simulation's proxy

@@ -35,20 +35,20 @@ void CpuTuning::publish(Scriptory& lua) const {
     forEachGlobal(*this, [&](const char* name, auto value) { lua.SetNumber(name, value); });
 }
 
-// The script's functions read the tuning at every call, so the names are made into keys once.
-void CpuTuning::read(const Scriptory& lua) {
-    static const std::vector<LuaKey> keys = [] {
-        std::vector<LuaKey> names;
-        CpuTuning tuning;
-        forEachGlobal(tuning, [&](const char* name, auto&) { names.emplace_back(name); });
-        return names;
-    }();
+std::vector<Scriptory::KeptName> CpuTuning::keepNames(Scriptory& lua) {
+    std::vector<Scriptory::KeptName> names;
+    CpuTuning tuning;
+    forEachGlobal(tuning, [&](const char* name, auto&) { names.push_back(lua.KeepName(name)); });
+    return names;
+}
+
+void CpuTuning::read(const Scriptory& lua, std::span<const Scriptory::KeptName> names) {
     std::size_t next = 0;
     forEachGlobal(*this, [&]<class Value>(const char*, Value& value) {
-        const LuaKey& key = keys[next++];
+        const Scriptory::KeptName name = names[next++];
         if constexpr (std::is_same_v<Value, bool>)
-            value = lua.IsTrue(key);
+            value = lua.IsTrue(name);
         else
-            lua.Get(key, value);
+            lua.Get(name, value);
     });
 }

@@ -1,15 +1,20 @@
 #pragma once
 
-#include <cstdint>
+#include "Scriptory/Scriptory.h"
 
-class Scriptory;
+#include <cstdint>
+#include <span>
+#include <vector>
 
 /// The globals through which a computer player's script steers the program. The script's state holds them, and saves
 /// them with its other globals; this is a copy that is refreshed whenever the script may have run.
 struct CpuTuning {
     void publish(Scriptory& lua) const;
+    /// The names of the globals, kept by the state, as read() takes them. The script's functions read the tuning at
+    /// every call, so the names are kept once for each state.
+    static std::vector<Scriptory::KeptName> keepNames(Scriptory& lua);
     /// A global that is no number keeps its last value; for a switch, nil is off.
-    void read(const Scriptory& lua);
+    void read(const Scriptory& lua, std::span<const Scriptory::KeptName> names);
 
     bool processResource = true;
     bool processMilitary = true;

@@ -68,6 +68,44 @@ TEST_F(ScriptoryTest, ATestIsTrueForAnyValueButNilAndZeroAlsoInATableOrThroughSw
     EXPECT_TRUE(lua.IsTrue("one"));
 }
 
+TEST_F(ScriptoryTest, AKeptNameReadsWhatItsTextReadsWhereverAndWhateverTheEntryNowHolds) {
+    const char* const names[] = {"zero", "half", "big", "negative", "text", "number_text", "list", "missing"};
+    std::vector<Scriptory::KeptName> kept;
+    for (const char* name : names)
+        kept.push_back(lua.KeepName(name));
+    const auto expectSameReads = [&](const std::string& where) {
+        for (std::size_t i = 0; i < kept.size(); ++i) {
+            double byText = 0.25, byKept = 0.25;
+            float floatByText = 0.5f, floatByKept = 0.5f;
+            std::int32_t intByText = 7, intByKept = 7;
+            std::uint32_t unsignedByText = 9, unsignedByKept = 9;
+            EXPECT_EQ(lua.Get(kept[i], byKept), lua.Get(names[i], byText)) << where << names[i];
+            EXPECT_EQ(lua.Get(kept[i], floatByKept), lua.Get(names[i], floatByText)) << where << names[i];
+            EXPECT_EQ(lua.Get(kept[i], intByKept), lua.Get(names[i], intByText)) << where << names[i];
+            EXPECT_EQ(lua.Get(kept[i], unsignedByKept), lua.Get(names[i], unsignedByText)) << where << names[i];
+            EXPECT_EQ(byKept, byText) << where << names[i];
+            EXPECT_EQ(floatByKept, floatByText) << where << names[i];
+            EXPECT_EQ(intByKept, intByText) << where << names[i];
+            EXPECT_EQ(unsignedByKept, unsignedByText) << where << names[i];
+            EXPECT_EQ(lua.IsTrue(kept[i]), lua.IsTrue(names[i])) << where << names[i];
+        }
+    };
+    ASSERT_TRUE(lua.RunString("zero, half, big, negative, text, number_text, list = 0, 0.5, 3e9, -2.75, 'x', '12', {}"
+                              "t = {zero = 1, half = 'half', missing = 4}"));
+    expectSameReads("globals: ");
+    {
+        const auto table = lua.Enter("t");
+        expectSameReads("table: ");
+    }
+    ASSERT_TRUE(lua.RunString("zero, text, missing = 2, nil, 0"));
+    expectSameReads("changed: ");
+    ASSERT_TRUE(lua.RunString("local own = {half = 1.5, list = 0} globals(own)"));
+    expectSameReads("switched globals: ");
+    float half = 0.0f;
+    EXPECT_TRUE(lua.Get(kept[1], half));
+    EXPECT_EQ(half, 1.5f);
+}
+
 TEST_F(ScriptoryTest, EachEnteredTableHasItsOwnSortedWalk) {
     lua.RunString("t = {b = {x = 1}, a = 1, [10] = 1, [2] = {y = 1}}");
     const auto table = lua.Enter("t");
