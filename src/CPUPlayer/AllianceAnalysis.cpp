@@ -156,9 +156,10 @@ void merge(Seeds& seeds, float factor, MergeRoom& room, std::vector<AnalysisArea
         empty(area);
         area.centre = extents[seed].centre;
         area.radius = extents[seed].radius;
-        area.own.reserve(length[seed]);
+        area.own.resize(length[seed]);
+        std::size_t filled = 0;
         for (std::uint32_t member = seed; member != kEnd; member = next[member])
-            area.own.push_back(seeds.squadrons[member]);
+            area.own[filled++] = seeds.squadrons[member];
     }
 }
 
