@@ -33,6 +33,22 @@ float searchReach(float reach) {
     return reach * (1.0f + kSlackShare) + kSlack;
 }
 
+/// Military values side by side, so that summing them is one addition or two.
+using Counts = std::int32_t __attribute__((ext_vector_type(8)));
+static_assert(sizeof(MilitaryValues) == 7 * sizeof(std::int32_t) && sizeof(MilitaryValues) < sizeof(Counts));
+
+/// Through a reference, as passing a vector this wide by value is done one way or another by different builds.
+void setCounts(Counts& counts, const MilitaryValues& values) {
+    counts = Counts{};
+    std::memcpy(&counts, &values, sizeof(values));
+}
+
+MilitaryValues valuesOf(const Counts& counts) {
+    MilitaryValues values;
+    std::memcpy(&values, &counts, sizeof(values));
+    return values;
+}
+
 /// Where an area is and how large, which is all that merging compares: walking these instead of the areas themselves
 /// reads a few bytes of each.
 struct Extent {
@@ -44,20 +60,27 @@ struct Extent {
 struct Seeds {
     std::vector<Extent> extents;
     Squadrons squadrons;
+    /// What each squadron adds to the values of the area that holds it, read while the squadron is at hand.
+    std::vector<Counts> worth;
 
     void reserve(std::size_t count) {
         extents.reserve(count);
         squadrons.reserve(count);
+        worth.reserve(count);
     }
 
     void clear() {
         extents.clear();
         squadrons.clear();
+        worth.clear();
     }
 
     void add(const vector3& centre, float radius, Squadron* squadron) {
         extents.push_back({centre, radius});
         squadrons.push_back(squadron);
+        MilitaryValues values;
+        values.add(*squadron);
+        setCounts(worth.emplace_back(), values);
     }
 };
 
@@ -83,7 +106,7 @@ void empty(AnalysisArea& area) {
 
 /// An area absorbs a smaller one that would lie inside it if it were `factor` times as large, and appends the
 /// absorbed one's squadrons to its own. Replaces `areas` with the areas that are left, in their order, reusing the
-/// lists of those that were there. The seeds' radii are spent.
+/// lists of those that were there, each with the values of its own squadrons. The seeds' radii are spent.
 void merge(Seeds& seeds, float factor, MergeRoom& room, std::vector<AnalysisArea>& areas) {
     std::vector<Extent>& extents = seeds.extents;
     const std::size_t count = extents.size();
@@ -158,8 +181,12 @@ void merge(Seeds& seeds, float factor, MergeRoom& room, std::vector<AnalysisArea
         area.radius = extents[seed].radius;
         area.own.resize(length[seed]);
         std::size_t filled = 0;
-        for (std::uint32_t member = seed; member != kEnd; member = next[member])
+        Counts values{};
+        for (std::uint32_t member = seed; member != kEnd; member = next[member]) {
             area.own[filled++] = seeds.squadrons[member];
+            values += seeds.worth[member];
+        }
+        area.ownValues = valuesOf(values);
     }
 }
 
@@ -234,22 +261,6 @@ private:
 
     std::vector<float> m_x, m_y, m_z, m_size;
 };
-
-/// Military values side by side, so that summing them is one addition or two.
-using Counts = std::int32_t __attribute__((ext_vector_type(8)));
-static_assert(sizeof(MilitaryValues) == 7 * sizeof(std::int32_t) && sizeof(MilitaryValues) < sizeof(Counts));
-
-/// Through a reference, as passing a vector this wide by value is done one way or another by different builds.
-void setCounts(Counts& counts, const MilitaryValues& values) {
-    counts = Counts{};
-    std::memcpy(&counts, &values, sizeof(values));
-}
-
-MilitaryValues valuesOf(const Counts& counts) {
-    MilitaryValues values;
-    std::memcpy(&values, &counts, sizeof(values));
-    return values;
-}
 
 /// How far round it a squadron of the side sees, by its lead ship.
 float sightOf(const Ship& lead) {
@@ -442,12 +453,10 @@ void AllianceAnalysis::update() {
                     values += sighted.worth[place];
             });
         area.enemyValues = valuesOf(values);
-        area.ownValues = MilitaryValues::of(area.own);
     }
 
+    // An enemy area lists no enemies of its own.
     merge(enemy, kEnemyMergeFactor, sighted.room, m_enemyAreas);
-    for (AnalysisArea& area : m_enemyAreas)
-        area.summarise();
 }
 
 void AllianceAnalysis::listEnemies(std::size_t index) {
