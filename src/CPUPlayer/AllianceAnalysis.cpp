@@ -49,6 +49,13 @@ MilitaryValues valuesOf(const Counts& counts) {
     return values;
 }
 
+/// What the squadron adds to the values of an area that counts it.
+void setWorth(Counts& counts, const Squadron& squadron) {
+    MilitaryValues values;
+    values.add(squadron);
+    setCounts(counts, values);
+}
+
 /// Where an area is and how large, which is all that merging compares: walking these instead of the areas themselves
 /// reads a few bytes of each.
 struct Extent {
@@ -78,9 +85,7 @@ struct Seeds {
     void add(const vector3& centre, float radius, Squadron* squadron) {
         extents.push_back({centre, radius});
         squadrons.push_back(squadron);
-        MilitaryValues values;
-        values.add(*squadron);
-        setCounts(worth.emplace_back(), values);
+        setWorth(worth.emplace_back(), *squadron);
     }
 };
 
@@ -340,11 +345,8 @@ struct AllianceAnalysis::Sighted {
         // area, and laid out as the lanes are too.
         worth.clear();
         worthInCellOrder.clear();
-        for (const SquadronLeader& leader : leaders) {
-            MilitaryValues values;
-            values.add(*leader.squadron);
-            setCounts(worth.emplace_back(), values);
-        }
+        for (const SquadronLeader& leader : leaders)
+            setWorth(worth.emplace_back(), *leader.squadron);
         for (const std::uint32_t place : grid.cellOrder())
             worthInCellOrder.push_back(worth[place]);
     }
@@ -455,7 +457,7 @@ void AllianceAnalysis::update() {
         area.enemyValues = valuesOf(values);
     }
 
-    // An enemy area lists no enemies of its own.
+    // Merging has counted each enemy area's own values; it lists no enemies, so it has none to count.
     merge(enemy, kEnemyMergeFactor, sighted.room, m_enemyAreas);
 }
 

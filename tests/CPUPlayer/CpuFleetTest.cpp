@@ -103,6 +103,36 @@ TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {
     EXPECT_THAT(enemy, testing::ElementsAre(Squadrons{&raider, &wingman}, Squadrons{&straggler}));
 }
 
+// Each area's values, on either side, are those of the squadrons it holds, though merging sums them as it gathers the
+// squadrons; an enemy's area counts no enemies of its own.
+TEST_F(CpuFleet, AnAreasOwnValuesAreThoseOfTheSquadronsItHolds) {
+    startPassive();
+    constexpr const char* kOwnKinds[] = {"Drk_BeamFrigate", "Drk_Fighter", "Drk_AssaultFrigate", "Drk_Scout"};
+    constexpr const char* kEnemyKinds[] = {"Kor_Corvette", "Kor_Fighter", "Kor_AssaultFrigate", "Kor_Destroyer"};
+    for (int i = 0; i < 12; ++i) {
+        const float spread = 400.0f * static_cast<float>(i % 4);
+        const float apart = 60000.0f * static_cast<float>(i / 8);
+        game.spawn(kOwnKinds[i % 4], kCpu, {spread, 0, apart});
+        game.spawn(kEnemyKinds[i % 4], kHuman, {20000.0f + spread, 0, apart});
+    }
+
+    AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
+    analysis.update();
+    const auto fieldsOf = [](const MilitaryValues& v) {
+        return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
+    };
+    for (const auto* areas : {&analysis.getFriendlyAreas(), &analysis.getEnemyAreas()}) {
+        ASSERT_GE(areas->size(), 2u);
+        EXPECT_GT(areas->front().own.size(), 1u);
+        EXPECT_GT(areas->front().ownValues.fighter, 0);
+        EXPECT_GT(areas->front().ownValues.frigate, 0);
+        for (const AnalysisArea& area : *areas)
+            EXPECT_EQ(fieldsOf(area.ownValues), fieldsOf(MilitaryValues::of(area.own)));
+    }
+    for (const AnalysisArea& area : analysis.getEnemyAreas())
+        EXPECT_EQ(fieldsOf(area.enemyValues), fieldsOf(MilitaryValues{}));
+}
+
 // A second look, after squadrons have left, finds what a first look would: nothing of the lists, grids and areas it
 // keeps between looks lingers, though the first listed the enemies of every area.
 TEST_F(CpuFleet, ALookAfterTheWorldChangedFindsTheAreasThatAFirstLookWould) {
