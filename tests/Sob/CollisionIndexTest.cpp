@@ -13,6 +13,7 @@
 #include <bit>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <limits>
 #include <string>
 
@@ -362,6 +363,75 @@ TEST(BoxTree, PairsAFewNewBoxesWithoutBuildingItsLeavesAnew) {
             EXPECT_NE(links, builtLinks) << waiting << " new boxes";
     }
     EXPECT_GT(newPairs, 200u);
+}
+
+// A box that waits to join a leaf is searched and paired where its last change left it, however the change came, and
+// in the order of insertion among the others that wait.
+TEST(BoxTree, FindsAWaitingBoxWhereItsLastChangeLeftIt) {
+    const AABB near{{-1, -1, -1}, {1, 1, 1}};
+    const AABB far{{50, 50, 50}, {51, 51, 51}};
+    const AABB notFinite{{-1, -1, -1}, vector3::all(std::numeric_limits<float>::quiet_NaN())};
+    using Change = std::function<void(BoxTree&, BoxTree::Handle)>;
+    const struct {
+        const char* change;
+        AABB inserted;
+        Change apply;
+        bool found;
+    } cases[] = {
+        {"moved near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, near); }, true},
+        {"moved away", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, far); }, false},
+        {"moved loosely near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.moveLoosely(box, near); }, true},
+        {"moved away and back", near,
+         [&](BoxTree& tree, BoxTree::Handle box) {
+             tree.move(box, far);
+             tree.move(box, near);
+         },
+         true},
+        {"moved away, read, moved back", near,
+         [&](BoxTree& tree, BoxTree::Handle box) {
+             tree.move(box, far);
+             EXPECT_EQ(tree.getBox(box), far);
+             tree.move(box, near);
+         },
+         true},
+        {"made not finite", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, notFinite); }, false},
+        {"erased", near, [](BoxTree& tree, BoxTree::Handle box) { tree.erase(box); }, false},
+        {"moved near and erased", far,
+         [&](BoxTree& tree, BoxTree::Handle box) {
+             tree.move(box, near);
+             tree.erase(box);
+         },
+         false},
+    };
+    for (const auto& [change, inserted, apply, found] : cases) {
+        SCOPED_TRACE(change);
+        RandomBoxes boxes;
+        BoxTree tree;
+        std::vector<BoxTree::Handle> alive;
+        for (int i = 0; i < 40; ++i)
+            alive.push_back(tree.insert(boxes.from(boxes.corner() + vector3::all(100))));
+        std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> pairs;
+        tree.findPairs(pairs);
+
+        const BoxTree::Handle before = tree.insert(near);
+        const BoxTree::Handle changed = tree.insert(inserted);
+        const BoxTree::Handle after = tree.insert(near);
+        apply(tree, changed);
+        alive.insert(alive.end(), {before, after});
+        std::vector<BoxTree::Handle> expected{before, after};
+        if (found) {
+            alive.push_back(changed);
+            expected.insert(expected.begin() + 1, changed);
+        }
+
+        std::vector<BoxTree::Handle> foundHandles;
+        tree.findOverlapping({vector3::all(-2), vector3::all(2)}, foundHandles);
+        EXPECT_EQ(foundHandles, expected);
+        EXPECT_EQ(pairsOfTheTree(tree, pairs), pairsOfEveryTwo(tree, alive));
+        const auto pairsOfChanged = std::ranges::count_if(
+            pairs, [&](const auto& pair) { return pair.first == changed || pair.second == changed; });
+        EXPECT_EQ(pairsOfChanged, found ? 2 : 0);
+    }
 }
 
 // The moves are only noted until the tree is read. A tree that makes each move at once, as reading a box after it

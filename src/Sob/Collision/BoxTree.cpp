@@ -33,8 +33,9 @@ BoxTree::Handle BoxTree::insert(const AABB& box) {
     }
     const Handle handle = m_free.back();
     m_free.pop_back();
-    m_entries[handle] = {heldBox(box)};
-    m_waiting.push_back(handle);
+    const AABB held = heldBox(box);
+    m_entries[handle] = {held, None, static_cast<std::uint32_t>(m_waiting.size())};
+    m_waiting.push_back({held, handle});
     return handle;
 }
 
@@ -51,6 +52,7 @@ void BoxTree::makeMoves() {
     Entry* const entries = m_entries.data();
     Placed* const placed = m_placed.data();
     Node* const nodes = m_nodes.data();
+    Waiting* const waiting = m_waiting.data();
     std::size_t changes = 0;
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kEntriesAhead < count)
@@ -62,8 +64,11 @@ void BoxTree::makeMoves() {
         const AABB held = heldBox(box);
         entry.box = held;
         ++changes;
-        if (!entry.isInLeaf())
+        if (!entry.isInLeaf()) {
+            if (entry.isAlive())
+                waiting[entry.place].box = held;
             continue;
+        }
         placed[entry.place] = {held, findability(held)};
         for (std::uint32_t node = entry.leaf; node != None && !encloses(nodes[node].box, held);
              node = nodes[node].parent)
@@ -79,15 +84,18 @@ void BoxTree::moveNowLoosely(Handle handle, const AABB& box) {
     if (entry.isInLeaf()) {
         m_placed[entry.place] = {entry.box, findability(entry.box)};
         m_loose = true;
+    } else if (entry.isAlive()) {
+        m_waiting[entry.place].box = entry.box;
     }
 }
 
 void BoxTree::erase(Handle handle) {
     makeMoves();
     Entry& entry = m_entries[handle];
-    if (entry.isInLeaf()) {
+    if (entry.isInLeaf())
         m_placed[entry.place] = {kNowhere, kNeverFound};
-    }
+    else if (entry.isAlive())
+        m_waiting[entry.place].box = kNowhere;
     entry.box = AABB::empty();
     entry.leaf = Erased;
     m_changes += 2 * kChangesPerBox;
@@ -301,16 +309,15 @@ void BoxTree::pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out) {
 
 void BoxTree::pairUpWaiting(std::vector<std::pair<Handle, Handle>>& out) const {
     for (std::size_t i = 0; i < m_waiting.size(); ++i) {
-        const Handle handle = m_waiting[i];
-        const Entry& entry = m_entries[handle];
-        if (!entry.isAlive())
-            continue;
+        // An erased box meets nothing, so it needs no test of its own.
+        const Handle handle = m_waiting[i].handle;
+        const AABB& box = m_waiting[i].box;
         const auto pairWith = [handle, &out](Handle other) { out.emplace_back(handle, other); };
         if (!m_nodes.empty())
-            search(0, entry.box, pairWith);
+            search(0, box, pairWith);
         for (std::size_t j = i + 1; j < m_waiting.size(); ++j)
-            if (entry.box.overlaps(m_entries[m_waiting[j]].box) && m_entries[m_waiting[j]].isAlive())
-                pairWith(m_waiting[j]);
+            if (box.overlaps(m_waiting[j].box))
+                pairWith(m_waiting[j].handle);
     }
 }
 

@@ -85,7 +85,7 @@ private:
     struct Entry {
         AABB box;
         std::uint32_t leaf = None;  // None while it waits for the next rebuild
-        std::uint32_t place = 0;    // in m_order, while in a leaf
+        std::uint32_t place = 0;    // in m_order while in a leaf, in m_waiting while waiting
 
         bool isAlive() const { return leaf != Erased; }
         bool isInLeaf() const { return leaf < Erased; }
@@ -158,7 +158,13 @@ private:
         std::uint8_t findable = kNeverFound;
     };
     std::vector<Placed> m_placed;
-    std::vector<Handle> m_waiting;  // inserted since the last rebuild
+    /// A box inserted since the last rebuild, with a copy of its entry's box, so that every search reads the waiting
+    /// boxes side by side and not scattered among the entries. An erased one overlaps nothing.
+    struct Waiting {
+        AABB box;
+        Handle handle;
+    };
+    std::vector<Waiting> m_waiting;
     struct Move {
         AABB box;
         Handle handle;
@@ -185,9 +191,9 @@ void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
     tighten();
     if (!m_nodes.empty())
         search(0, box, visit);
-    for (const Handle handle : m_waiting)
-        if (m_entries[handle].box.overlaps(box) && m_entries[handle].isAlive())
-            visit(handle);
+    for (const Waiting& waiting : m_waiting)
+        if (waiting.box.overlaps(box))
+            visit(waiting.handle);
 }
 
 template <class Visit>
