@@ -13,6 +13,18 @@ MeshHit describe(const SegmentHit& hit, const lineSegment& segment, const vector
     return {hit.point, facing.normalized(), distanceSq(hit.point, segment.start), hit.t};
 }
 
+using Mask = std::int32_t __attribute__((ext_vector_type(4)));
+
+/// Bit k for lane k.
+unsigned bitsOf(Mask mask) {
+#if defined(__SSE__)
+    using Signs = float __attribute__((ext_vector_type(4)));
+    return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Signs, mask)));
+#else
+    return static_cast<unsigned>((mask[0] & 1) | (mask[1] & 2) | (mask[2] & 4) | (mask[3] & 8));
+#endif
+}
+
 }  // namespace
 
 CollisionMesh::CollisionMesh(std::vector<vector3> vertices, std::vector<std::uint16_t> indices, const OBB& box)
@@ -37,9 +49,9 @@ CollisionMesh::CollisionMesh(std::vector<vector3> vertices, std::vector<std::uin
 
 // segmentIntersectsTriangle() with four lanes: what it works out before it gives up is the same in every lane, and a
 // lane hits only where each of its tests would have let it through. An empty lane's determinant is nothing, or not a
-// number, and neither hits.
+// number, and neither hits. Most blocks of a large hull lie off the segment's line, where every lane fails at u
+// already: v and t are then left unworked, as they could only fail the lanes further.
 unsigned CollisionMesh::hitLanes(const Block& block, const lineSegment& segment, Lanes& t) {
-    using Mask = std::int32_t __attribute__((ext_vector_type(4)));
     const vector3& d = segment.delta;
     const Lanes* const e1 = block.edge1;
     const Lanes* const e2 = block.edge2;
@@ -55,19 +67,17 @@ unsigned CollisionMesh::hitLanes(const Block& block, const lineSegment& segment,
     const Lanes oy = segment.start.y - block.corner[1];
     const Lanes oz = segment.start.z - block.corner[2];
     const Lanes u = (ox * px + oy * py + oz * pz) / determinant;
+    const Mask failsAtU = parallel | (u < 0.0f) | (u > 1.0f);
+    if (bitsOf(~failsAtU) == 0)
+        return 0;
     // q = cross(offset, edge1), v = dot(delta, q) / determinant, t = dot(edge2, q) / determinant
     const Lanes qx = oy * e1[2] - oz * e1[1];
     const Lanes qy = oz * e1[0] - ox * e1[2];
     const Lanes qz = ox * e1[1] - oy * e1[0];
     const Lanes v = (d.x * qx + d.y * qy + d.z * qz) / determinant;
     t = (e2[0] * qx + e2[1] * qy + e2[2] * qz) / determinant;
-    const Mask outside = (u < 0.0f) | (u > 1.0f) | (v < 0.0f) | (u + v > 1.0f);
-    const Mask hit = ~parallel & ~outside & (t >= 0.0f) & (t <= 1.0f);
-#if defined(__SSE__)
-    return static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, hit)));
-#else
-    return static_cast<unsigned>((hit[0] & 1) | (hit[1] & 2) | (hit[2] & 4) | (hit[3] & 8));
-#endif
+    const Mask hit = ~failsAtU & ~((v < 0.0f) | (u + v > 1.0f)) & (t >= 0.0f) & (t <= 1.0f);
+    return bitsOf(hit);
 }
 
 bool CollisionMesh::nearestHit(const lineSegment& segment, MeshHit& result) const {
