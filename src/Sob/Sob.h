@@ -234,6 +234,8 @@ public:
     // Geometry, in world space
 
     vector3 localToWorld(const vector3& localPoint) const;
+    /// For a caller that holds getOrientation() already: a body works out whether it has turned at every reading.
+    vector3 localToWorld(const vector3& localPoint, const matrix3& orientation) const;
     const vector3& getGeometricCentre() const { return m_geometricCentre; }
     float getBoundingRadius() const { return m_boundingRadius; }
     const AABB& getWorldBox() const { return m_worldBox; }

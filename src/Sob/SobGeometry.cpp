@@ -139,7 +139,11 @@ void Sob::teleport(const vector3& position, const matrix3& orientation) {
 }
 
 vector3 Sob::localToWorld(const vector3& localPoint) const {
-    return getPosition() + getOrientation() * localPoint;
+    return localToWorld(localPoint, getOrientation());
+}
+
+vector3 Sob::localToWorld(const vector3& localPoint, const matrix3& orientation) const {
+    return getPosition() + orientation * localPoint;
 }
 
 float Sob::surfaceDistance(const Sob& other) const {

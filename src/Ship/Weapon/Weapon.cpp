@@ -142,7 +142,7 @@ FireFrame Weapon::getFireFrame() const {
     const FireFrame local = getLocalFireFrame();
     const matrix3& owner = m_owner->getOrientation();
     const matrix3& basis = m_slot->basis;
-    return {m_owner->localToWorld(m_slot->position + basis * local.position), owner * (basis * local.direction),
+    return {m_owner->localToWorld(m_slot->position + basis * local.position, owner), owner * (basis * local.direction),
             owner * (basis * local.up)};
 }
 

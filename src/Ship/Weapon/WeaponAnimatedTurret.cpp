@@ -129,7 +129,8 @@ void WeaponAnimatedTurret::trackTarget() {
 bool WeaponAnimatedTurret::isPointingAt(const Ship& ship) const {
     const OBB& model = ship.getModelOBB();
     const FireFrame muzzle = getFireFrame();
-    return obbIntersectsSegment({ship.localToWorld(model.centre), ship.getOrientation(), model.halfExtents},
+    const matrix3& orientation = ship.getOrientation();
+    return obbIntersectsSegment({ship.localToWorld(model.centre, orientation), orientation, model.halfExtents},
                                 {muzzle.position, muzzle.direction * getStatic().weaponFireRange});
 }
 
