@@ -366,7 +366,7 @@ TEST(BoxTree, PairsAFewNewBoxesWithoutBuildingItsLeavesAnew) {
 }
 
 // A box that waits to join a leaf is searched and paired where its last change left it, however the change came, and
-// in the order of insertion among the others that wait.
+// in the order of insertion among the others that wait; an erased one is met by no search at all.
 TEST(BoxTree, FindsAWaitingBoxWhereItsLastChangeLeftIt) {
     const AABB near{{-1, -1, -1}, {1, 1, 1}};
     const AABB far{{50, 50, 50}, {51, 51, 51}};
@@ -377,33 +377,35 @@ TEST(BoxTree, FindsAWaitingBoxWhereItsLastChangeLeftIt) {
         AABB inserted;
         Change apply;
         bool found;
+        bool erased;
     } cases[] = {
-        {"moved near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, near); }, true},
-        {"moved away", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, far); }, false},
-        {"moved loosely near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.moveLoosely(box, near); }, true},
+        {"moved near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, near); }, true, false},
+        {"moved away", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, far); }, false, false},
+        {"moved loosely near", far, [&](BoxTree& tree, BoxTree::Handle box) { tree.moveLoosely(box, near); }, true,
+         false},
         {"moved away and back", near,
          [&](BoxTree& tree, BoxTree::Handle box) {
              tree.move(box, far);
              tree.move(box, near);
          },
-         true},
+         true, false},
         {"moved away, read, moved back", near,
          [&](BoxTree& tree, BoxTree::Handle box) {
              tree.move(box, far);
              EXPECT_EQ(tree.getBox(box), far);
              tree.move(box, near);
          },
-         true},
-        {"made not finite", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, notFinite); }, false},
-        {"erased", near, [](BoxTree& tree, BoxTree::Handle box) { tree.erase(box); }, false},
+         true, false},
+        {"made not finite", near, [&](BoxTree& tree, BoxTree::Handle box) { tree.move(box, notFinite); }, false, false},
+        {"erased", near, [](BoxTree& tree, BoxTree::Handle box) { tree.erase(box); }, false, true},
         {"moved near and erased", far,
          [&](BoxTree& tree, BoxTree::Handle box) {
              tree.move(box, near);
              tree.erase(box);
          },
-         false},
+         false, true},
     };
-    for (const auto& [change, inserted, apply, found] : cases) {
+    for (const auto& [change, inserted, apply, found, erased] : cases) {
         SCOPED_TRACE(change);
         RandomBoxes boxes;
         BoxTree tree;
@@ -431,6 +433,10 @@ TEST(BoxTree, FindsAWaitingBoxWhereItsLastChangeLeftIt) {
         const auto pairsOfChanged = std::ranges::count_if(
             pairs, [&](const auto& pair) { return pair.first == changed || pair.second == changed; });
         EXPECT_EQ(pairsOfChanged, found ? 2 : 0);
+
+        // The widest finite search meets every box that is held, an empty one too, but never an erased one.
+        tree.findOverlapping({vector3::all(-kFloatMax), vector3::all(kFloatMax)}, foundHandles);
+        EXPECT_EQ(std::ranges::count(foundHandles, changed), erased ? 0 : 1);
     }
 }
 
