@@ -205,7 +205,7 @@ private:
 /// one of these from call to call, for the room it has grown.
 struct TargetsWorkspace {
     std::vector<Sob*> sobs;
-    std::vector<bool> kept;
+    std::vector<std::uint8_t> kept;  // a byte each: set and read once a member, where bits cost a shift and a mask
     std::vector<std::uint32_t> order;
     SobSet seen;
 };
@@ -249,14 +249,16 @@ public:
     void add(Sob* sob) {
         if (m_seenFrom < m_sobs.size())
             catchUpSeen(1);
-        if (m_seen.insert(sob)) {
-            m_sobs.push_back(sob);
-            ++m_seenFrom;
-        }
+        addCaughtUp(sob);
     }
+    /// The set catches up once for the whole list, and only for one that is not empty.
     void add(const auto& sobs) {
+        if (sobs.empty())
+            return;
+        if (m_seenFrom < m_sobs.size())
+            catchUpSeen(sobs.size());
         for (Sob* sob : sobs)
-            add(sob);
+            addCaughtUp(sob);
     }
     /// Adds a list in which nothing comes twice. Into an empty list it goes as it is: which of them were met need not
     /// be known before something else is added, and often nothing is.
@@ -265,7 +267,6 @@ public:
             m_sobs.assign(sobs.begin(), sobs.end());
             return;
         }
-        catchUpSeen(sobs.size());
         add(sobs);
     }
     /// Most of them have none, but each list lies in its own ship: they are asked for a few ships ahead.
@@ -362,6 +363,14 @@ private:
                 m_repeats = true;
     }
 
+    /// For a set that has taken in all that were added.
+    void addCaughtUp(Sob* sob) {
+        if (m_seen.insert(sob)) {
+            m_sobs.push_back(sob);
+            ++m_seenFrom;
+        }
+    }
+
     bool startKnownDistinct() const { return m_seenFrom >= m_startSize && !m_repeats; }
 
     /// Whether the first members that stay come in the order they had.
@@ -378,7 +387,7 @@ private:
     }
 
     std::vector<Sob*>& m_sobs;            // as they were added
-    std::vector<bool>& m_kept;            // by place in m_sobs
+    std::vector<std::uint8_t>& m_kept;    // by place in m_sobs
     std::vector<std::uint32_t>& m_order;  // places in m_sobs, in the order they are left
     std::size_t m_startSize = 0;
     bool m_ordered = false;
