@@ -105,7 +105,8 @@ bool Command::passes(const Sob& sob, const TargetTest& test) {
         sob, test, [&test](const Player& owner) { return AllianceManager::areAllied(owner.getIndex(), test.player); });
 }
 
-bool Command::TargetJudge::operator()(const Sob& sob) {
+// Also in judgeEach(), whose loop would otherwise cost a call for each target.
+[[gnu::always_inline]] bool Command::TargetJudge::operator()(const Sob& sob) {
     if (!isPresent(sob))
         return false;
     if (const SobStatic* type = &sob.getSobStatic(); type != m_type) {
@@ -120,6 +121,18 @@ bool Command::TargetJudge::operator()(const Sob& sob) {
                }
                return m_ownerIsFriend;
            });
+}
+
+void Command::TargetJudge::judgeEach(std::span<const Sob* const> sobs, std::span<std::uint8_t> verdicts) {
+    // The targets lie all over memory: each is asked for twice as far ahead as what the players know of it.
+    constexpr std::size_t kAhead = 4;
+    for (std::size_t place = 0; place < sobs.size(); ++place) {
+        if (place + 2 * kAhead < sobs.size())
+            sobs[place + 2 * kAhead]->prefetchTargetState();
+        if (place + kAhead < sobs.size())
+            sobs[place + kAhead]->prefetchVisibility();
+        verdicts[place] = (*this)(*sobs[place]);
+    }
 }
 
 bool Command::mayMoveWithoutStopping() const {

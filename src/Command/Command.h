@@ -6,6 +6,9 @@
 #include "Sim/CommandType.h"
 #include "Sim/Save/SaveObject.h"
 
+#include <cstdint>
+#include <span>
+
 class BaseCommandStaticInfo;
 class Player;
 class Sob;
@@ -80,6 +83,9 @@ public:
     public:
         explicit TargetJudge(const TargetTest& test) : m_test(test) {}
         bool operator()(const Sob& sob);
+        /// Sets each verdict to 1 for a valid target and 0 for any other, by place in `sobs`; `verdicts` is as long.
+        /// Cheaper than a call for each, and memory is asked early for what the targets ahead will be asked.
+        void judgeEach(std::span<const Sob* const> sobs, std::span<std::uint8_t> verdicts);
 
     private:
         TargetTest m_test;

@@ -29,9 +29,6 @@ namespace {
 constexpr vector3 Origin;
 constexpr matrix3 kUnturned;
 constexpr float kDefaultHyperspaceTime = 1.0f;
-/// How many targets ahead a long run of additions asks for the tracking lists that it adds to, and twice that for the
-/// targets themselves, where the lists are kept: they lie all over memory.
-constexpr std::size_t kFetchAhead = 4;
 
 /// What a ship that moves only once gives up when it does.
 constexpr AbilityType kAbilitiesLostByMoving[] = {AB_None,       AB_Move,       AB_Guard,  AB_Repair,
@@ -278,27 +275,11 @@ public:
         }
     }
 
-    /// As Selection::keepIf() would, in the order it would leave. Each member is judged once.
-    void keepIf(auto predicate) {
-        const auto fetchAhead = [this](std::size_t place) {
-            if (place + 2 * kFetchAhead < m_sobs.size())
-                m_sobs[place + 2 * kFetchAhead]->prefetchTargetState();
-            if (place + kFetchAhead < m_sobs.size())
-                m_sobs[place + kFetchAhead]->prefetchVisibility();
-        };
-        if (m_startSize == 0) {  // nothing was there to keep its place: the list itself is sifted
-            const auto dropped = [&](const Sob* sob) { return !predicate(sob); };
-            if (m_ordered)
-                std::erase_if(m_sobs, dropped);
-            else
-                removeUnordered(m_sobs, dropped, fetchAhead);
-            return;
-        }
+    /// As Selection::keepIf() with the judge would, in the order it would leave. Each member is judged once: the
+    /// verdicts depend on nothing that judging changes, so they can all be had before any member moves.
+    void keepIf(Command::TargetJudge& isValid) {
         m_kept.resize(m_sobs.size());
-        for (std::size_t place = 0; place < m_sobs.size(); ++place) {
-            fetchAhead(place);
-            m_kept[place] = predicate(m_sobs[place]);
-        }
+        isValid.judgeEach(m_sobs, m_kept);
         m_order.resize(m_sobs.size());
         for (std::uint32_t place = 0; place < m_order.size(); ++place)
             m_order[place] = place;
@@ -307,6 +288,12 @@ public:
             std::erase_if(m_order, dropped);
         else
             removeUnordered(m_order, dropped);
+        if (m_startSize == 0) {  // nothing was there to keep its place: the list itself is sifted
+            // A member that stays keeps its place or moves forward, so the list is gathered where it lies.
+            for (std::size_t place = 0; place < m_order.size(); ++place)
+                m_sobs[place] = m_sobs[m_order[place]];
+            m_sobs.resize(m_order.size());
+        }
     }
 
     /// Leaves `out` as the adding and keepIf() would have, each member that stays tracked as it was. Its observers hear
@@ -504,7 +491,7 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     case RetaliationMode::Never: break;
     }
     Command::TargetJudge isValid(m_pActiveCommand->getTargetTest());
-    targets.keepIf([&isValid](const Sob* sob) { return isValid(*sob); });
+    targets.keepIf(isValid);
     targets.storeInto(out);
 }
 

@@ -323,6 +323,11 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
             answers.push_back(judge(*sob));
         return answers;
     };
+    const auto judgedTogether = [&] {  // in one walk, which asks ahead of the judging
+        std::vector<std::uint8_t> verdicts(run.size(), 2);
+        Command::TargetJudge(command.getTargetTest()).judgeEach(run, verdicts);
+        return std::vector<bool>(verdicts.begin(), verdicts.end());
+    };
     const auto asked = [&] {
         std::vector<bool> answers;
         for (const Sob* sob : run)
@@ -330,11 +335,13 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
         return answers;
     };
     EXPECT_EQ(judged(), asked());
+    EXPECT_EQ(judgedTogether(), asked());
     EXPECT_EQ(std::ranges::count(asked(), true), 7);
     AllianceManager::instance().formAlliance(0, 1);
     AllianceManager::instance().formAlliance(1, 0);
     ASSERT_TRUE(AllianceManager::areAllied(0, 1));
     EXPECT_EQ(judged(), asked());
+    EXPECT_EQ(judgedTogether(), asked());
     EXPECT_EQ(std::ranges::count(asked(), true), 2);  // what has no owner
 }
 
