@@ -22,6 +22,7 @@
 #include <bit>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace {
@@ -149,23 +150,39 @@ public:
     bool insert(const Sob* sob) {
         if (2 * (m_size + 1) > m_slots.size())
             rehash(std::max(2 * m_slots.size(), kFewestSlots));
-        for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1)) {
-            if (m_slots[slot] == sob)
-                return false;
-            if (!m_slots[slot]) {
-                m_slots[slot] = sob;
-                m_taken[m_size++] = static_cast<std::uint32_t>(slot);
-                return true;
+        const std::size_t slot = probe(m_slots.data(), m_slots.size() - 1, sob);
+        if (m_slots[slot])
+            return false;
+        m_slots[slot] = sob;
+        m_taken[m_size++] = static_cast<std::uint32_t>(slot);
+        return true;
+    }
+
+    /// insert() for each in turn, with room made for them all at once: calls `onNew(sob)` for each that was not there
+    /// and returns how many were. The walk keeps the table at hand, which a call of insert() for each would read again.
+    std::size_t insertEach(std::span<Sob* const> sobs, auto onNew) {
+        reserve(m_size + sobs.size());
+        const Sob** const slots = m_slots.data();
+        std::uint32_t* const taken = m_taken.data();
+        const std::size_t mask = m_slots.size() - 1;
+        std::size_t size = m_size;
+        std::size_t repeats = 0;
+        for (Sob* sob : sobs) {
+            const std::size_t slot = probe(slots, mask, sob);
+            if (slots[slot]) {
+                ++repeats;
+                continue;
             }
+            slots[slot] = sob;
+            taken[size++] = static_cast<std::uint32_t>(slot);
+            onNew(sob);
         }
+        m_size = size;
+        return repeats;
     }
 
     bool contains(const Sob* sob) const {
-        if (m_slots.empty())
-            return false;
-        for (std::size_t slot = slotOf(sob);; slot = (slot + 1) & (m_slots.size() - 1))
-            if (m_slots[slot] == sob || !m_slots[slot])
-                return m_slots[slot] == sob;
+        return !m_slots.empty() && m_slots[probe(m_slots.data(), m_slots.size() - 1, sob)] == sob;
     }
 
     /// Forgets every member and keeps the room.
@@ -178,9 +195,13 @@ public:
 private:
     static constexpr std::size_t kFewestSlots = 64;
 
-    std::size_t slotOf(const Sob* sob) const {
+    /// The slot of `slots` (`mask` + 1 of them) that holds the sob, or the free one where it would go.
+    static std::size_t probe(const Sob* const* slots, std::size_t mask, const Sob* sob) {
         const auto bits = reinterpret_cast<std::uintptr_t>(sob);
-        return static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & (m_slots.size() - 1);
+        std::size_t slot = static_cast<std::size_t>((bits >> 4) * 0x9E3779B97F4A7C15ull >> 20) & mask;
+        while (slots[slot] && slots[slot] != sob)
+            slot = (slot + 1) & mask;
+        return slot;
     }
 
     void rehash(std::size_t slots) {
@@ -243,19 +264,14 @@ public:
         m_seen.clear();
     }
 
-    void add(Sob* sob) {
-        if (m_seenFrom < m_sobs.size())
-            catchUpSeen(1);
-        addCaughtUp(sob);
-    }
     /// The set catches up once for the whole list, and only for one that is not empty.
     void add(const auto& sobs) {
         if (sobs.empty())
             return;
         if (m_seenFrom < m_sobs.size())
             catchUpSeen(sobs.size());
-        for (Sob* sob : sobs)
-            addCaughtUp(sob);
+        m_seen.insertEach(std::span<Sob* const>(sobs.begin(), sobs.end()), [this](Sob* sob) { m_sobs.push_back(sob); });
+        m_seenFrom = m_sobs.size();
     }
     /// Adds a list in which nothing comes twice. Into an empty list it goes as it is: which of them were met need not
     /// be known before something else is added, and often nothing is.
@@ -345,17 +361,9 @@ private:
     /// Has the set take in all that were added without it, with room for `more`, so that it rehashes no more than once.
     void catchUpSeen(std::size_t more) {
         m_seen.reserve(m_sobs.size() + more + 128);
-        for (; m_seenFrom < m_sobs.size(); ++m_seenFrom)
-            if (!m_seen.insert(m_sobs[m_seenFrom]))
-                m_repeats = true;
-    }
-
-    /// For a set that has taken in all that were added.
-    void addCaughtUp(Sob* sob) {
-        if (m_seen.insert(sob)) {
-            m_sobs.push_back(sob);
-            ++m_seenFrom;
-        }
+        if (m_seen.insertEach(std::span(m_sobs).subspan(m_seenFrom), [](Sob*) {}) > 0)
+            m_repeats = true;
+        m_seenFrom = m_sobs.size();
     }
 
     bool startKnownDistinct() const { return m_seenFrom >= m_startSize && !m_repeats; }
