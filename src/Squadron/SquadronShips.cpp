@@ -58,18 +58,20 @@ VKR_INLINE bool isWantedByAllies(const Sob& sob, int playerIndex, bool gatesMayE
 }
 
 /// Drops what the predicate holds for as a selection without a kept order does: the last member fills each gap.
-/// Before each question, `fetchAhead` is given the place, to ask memory early for what later questions read.
-template <class T, class Fetch = decltype([](std::size_t) {})>
+/// Before each question, `fetchAhead` is given the members still there and the place, to ask memory early for what
+/// later questions read. The list is shortened once at the end, so that the walk keeps its members at hand.
+template <class T, class Fetch = decltype([](std::span<T>, std::size_t) {})>
 void removeUnordered(std::vector<T>& sobs, auto predicate, Fetch fetchAhead = {}) {
-    for (std::size_t place = 0; place < sobs.size();) {
-        fetchAhead(place);
-        if (predicate(sobs[place])) {
-            sobs[place] = sobs.back();
-            sobs.pop_back();
-        } else {
+    const std::span<T> members(sobs);
+    std::size_t count = members.size();
+    for (std::size_t place = 0; place < count;) {
+        fetchAhead(members.first(count), place);
+        if (predicate(members[place]))
+            members[place] = members[--count];
+        else
             ++place;
-        }
     }
+    sobs.resize(count);
 }
 
 /// Fills `out`, a selection or a plain list, with what the squadron finds in its retaliation range. False, leaving
@@ -89,9 +91,9 @@ void dropWantedByAllies(const Squadron& squadron, std::vector<Sob*>& out) {
     const int player = squadron.getPlayerIndex();
     // The search has just read the front of each object, which tells a ship; the capture manager lies further on.
     constexpr std::size_t kCandidatesAhead = 8;
-    const auto fetchAhead = [&out](std::size_t place) {
-        if (place + kCandidatesAhead < out.size())
-            if (const Ship* ship = out[place + kCandidatesAhead]->asShip())
+    const auto fetchAhead = [](std::span<Sob*> left, std::size_t place) {
+        if (place + kCandidatesAhead < left.size())
+            if (const Ship* ship = left[place + kCandidatesAhead]->asShip())
                 ship->prefetchCaptureLink();
     };
     const bool gates = FormHyperspaceGateCommand::anyExist();
