@@ -86,19 +86,28 @@ bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& 
     return true;
 }
 
-/// Drops what allies want, as Squadron::collectNearby() does, from a list without a kept order.
-void dropWantedByAllies(const Squadron& squadron, std::vector<Sob*>& out) {
+/// Drops what allies want, as Squadron::collectNearby() does, from a list without a kept order. Each member that stays
+/// is handed to `kept` as the walk passes it, which is in the order that the list is left in; `fetchMore` is given what
+/// removeUnordered() gives its fetch, to ask memory early for what `kept` reads.
+template <class Kept = decltype([](const Sob*) {}), class Fetch = decltype([](std::span<Sob*>, std::size_t) {})>
+void dropWantedByAllies(const Squadron& squadron, std::vector<Sob*>& out, Kept kept = {}, Fetch fetchMore = {}) {
     const int player = squadron.getPlayerIndex();
     // The search has just read the front of each object, which tells a ship; the capture manager lies further on.
     constexpr std::size_t kCandidatesAhead = 8;
-    const auto fetchAhead = [](std::span<Sob*> left, std::size_t place) {
+    const auto fetchAhead = [&fetchMore](std::span<Sob*> left, std::size_t place) {
         if (place + kCandidatesAhead < left.size())
             if (const Ship* ship = left[place + kCandidatesAhead]->asShip())
                 ship->prefetchCaptureLink();
+        fetchMore(left, place);
     };
     const bool gates = FormHyperspaceGateCommand::anyExist();
-    removeUnordered(
-        out, [&](const Sob* sob) { return isWantedByAllies(*sob, player, gates); }, fetchAhead);
+    const auto wanted = [&](const Sob* sob) {
+        if (isWantedByAllies(*sob, player, gates))
+            return true;
+        kept(sob);
+        return false;
+    };
+    removeUnordered(out, wanted, fetchAhead);
 }
 
 /// As Squadron::collectNearby() leaves an untracked selection without a kept order, cheaper.
@@ -288,9 +297,13 @@ public:
     void addAttackersOf(const auto& sobs) {
         for (std::size_t place = 0, count = sobs.size(); place < count; ++place) {
             prefetchAttackersAhead<true>(sobs, place);
-            if (const Ship* ship = sobs[place]->asShip())
-                add(ship->getAttackers());
+            addAttackersOf(*sobs[place]);
         }
+    }
+    /// Nothing for what is not a ship.
+    void addAttackersOf(const Sob& sob) {
+        if (const Ship* ship = sob.asShip())
+            add(ship->getAttackers());
     }
 
     /// As Selection::keepIf() with the judge would, in the order it would leave. Each member is judged once: the
@@ -493,8 +506,10 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         // allies want, and asking that reads a further line of each.
         nearby.clear();
         if (searchRetaliationRange(*this, Relation::Friendly, nearby) && anyAttacked(nearby)) {
-            dropWantedByAllies(*this, nearby);
-            targets.addAttackersOf(nearby);
+            // As if their attackers were added after: each friend that stays is passed in the order they are left in.
+            dropWantedByAllies(
+                *this, nearby, [&targets](const Sob* kept) { targets.addAttackersOf(*kept); },
+                [](std::span<Sob*> left, std::size_t place) { prefetchAttackersAhead<true>(left, place); });
         }
         break;
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;

@@ -3,6 +3,7 @@
 #include "Command/CommandSummary.h"
 #include "Command/Hyperspace/FormHyperspaceGateCommand.h"
 #include "Net/Orders/OrderBuilders.h"
+#include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Sim/Tuning/ITweak.h"
@@ -316,6 +317,63 @@ TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
     fighters.getFirstShip()->onAttackedBy(*enemies[7]);  // its own attackers, with no friend attacked
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), ElementsAre(enemies[7]));
+}
+
+// A friend that allies are capturing leaves the friends found, and the last of them takes its place, before their
+// attackers are added: these come in the order the friends are left in, as if they were added after the dropping.
+TEST_F(Squadrons, DefendersAddTheAttackersOfFriendsInTheOrderLeftByDroppingWhatAlliesWant) {
+    game.setup.players = 3;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    std::vector<Ship*> friends;
+    std::vector<Ship*> enemies;
+    for (int i = 0; i < 9; ++i) {
+        const float along = 300.0f * static_cast<float>(i - 4);
+        if (i == 2) {  // the ally's, and so a friend, once the alliance is made
+            Squadron& prey = game.spawn("Drk_Refinery", 1, {along, 0, 600});
+            prey.setTactics(TacticsType::Passive);
+            friends.push_back(prey.getFirstShip());
+        } else {
+            friends.push_back(game.spawn("Kor_Collector", 0, {along, 0, 600}).getFirstShip());
+        }
+        Squadron& enemy = game.spawn("Drk_Collector", 2, {along, 0, 1500});
+        enemy.setTactics(TacticsType::Passive);
+        enemies.push_back(enemy.getFirstShip());
+    }
+    Ship& prey = *friends[2];
+    Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0, {-600, 0, 900});  // found last, it fills the prey's place
+    Squadron& boardersEnemy = game.spawn("Drk_Collector", 2, {-600, 0, 1800});
+    boardersEnemy.setTactics(TacticsType::Passive);
+    game.run(2s);
+    SquadronList boarders;
+    boarders.add(&boarder);
+    sendCaptureOrder(boarders, prey.getSobID(), 0, true);
+    ASSERT_TRUE(game.runUntil([&] { return boarder.getFirstShip()->isLatched(); }, 90s));
+    AllianceManager::instance().formAlliance(0, 1);
+    AllianceManager::instance().formAlliance(1, 0);
+    ASSERT_TRUE(fighters.getActiveCommand());
+    for (std::size_t i = 0; i < friends.size(); ++i)
+        friends[i]->onAttackedBy(*enemies[i]);
+    boarder.getFirstShip()->onAttackedBy(*boardersEnemy.getFirstShip());
+
+    Selection nearby(Selection::Untracked);
+    fighters.collectNearby(nearby, Relation::Friendly);
+    ASSERT_FALSE(nearby.contains(&prey));
+    for (Ship* ship : friends)
+        if (ship != &prey)
+            ASSERT_TRUE(nearby.contains(ship));
+    Selection plainly(Selection::Untracked);
+    for (const Sob* ship : fighters.getShips())
+        plainly.addSelection(ship->asShip()->getAttackers());
+    for (const Sob* sob : nearby)
+        plainly.addSelection(sob->asShip()->getAttackers());
+    plainly.keepIf([&](const Sob* sob) { return fighters.getActiveCommand()->isValidTarget(*sob); });
+    const std::vector<Sob*> found = retaliationTargets(fighters, TacticsType::Defensive);
+    EXPECT_EQ(found, plainly.snapshot());
+    EXPECT_EQ(found.size(), friends.size());  // the prey's attacker is not, the boarder's is
+    EXPECT_THAT(found, Not(Contains(enemies[2])));
+    EXPECT_THAT(found, Contains(boardersEnemy.getFirstShip()));
 }
 
 // A minelayer also clears mines: it searches for them first and then for everything, so the second search meets the
