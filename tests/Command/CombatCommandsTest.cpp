@@ -323,10 +323,10 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
             answers.push_back(judge(*sob));
         return answers;
     };
-    const auto judgedTogether = [&] {  // in one walk, which asks ahead of the judging
+    const auto judgedTogether = [&] {  // in one walk, which asks ahead of the judging; a verdict not set stays 2
         std::vector<std::uint8_t> verdicts(run.size(), 2);
         Command::TargetJudge(command.getTargetTest()).judgeEach(run, verdicts);
-        return std::vector<bool>(verdicts.begin(), verdicts.end());
+        return verdicts;
     };
     const auto asked = [&] {
         std::vector<bool> answers;
@@ -334,14 +334,18 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
             answers.push_back(command.isValidTarget(*sob));
         return answers;
     };
+    const auto askedAsVerdicts = [&] {
+        const std::vector<bool> answers = asked();
+        return std::vector<std::uint8_t>(answers.begin(), answers.end());
+    };
     EXPECT_EQ(judged(), asked());
-    EXPECT_EQ(judgedTogether(), asked());
+    EXPECT_EQ(judgedTogether(), askedAsVerdicts());
     EXPECT_EQ(std::ranges::count(asked(), true), 7);
     AllianceManager::instance().formAlliance(0, 1);
     AllianceManager::instance().formAlliance(1, 0);
     ASSERT_TRUE(AllianceManager::areAllied(0, 1));
     EXPECT_EQ(judged(), asked());
-    EXPECT_EQ(judgedTogether(), asked());
+    EXPECT_EQ(judgedTogether(), askedAsVerdicts());
     EXPECT_EQ(std::ranges::count(asked(), true), 2);  // what has no owner
 }
 
