@@ -277,6 +277,42 @@ TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
     }
 }
 
+// Blocks made four reaches at a time must hold the bits that pushing the reaches one by one leaves, -0 and values that
+// are not numbers too, whatever the list held before and however many are left over for a last block.
+TEST(ReachBlocks, MadeFourAtATimeAsOneByOne) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    RandomDraws draws(5);
+    std::vector<AABB> reaches;
+    for (int i = 0; i < 12; ++i) {
+        const vector3 centre = draws.somewhere(1000);
+        reaches.push_back({centre - draws.somewhere(50).abs(), centre + draws.somewhere(50).abs()});
+    }
+    reaches.push_back({{-0.0f, 1, 2}, {3, -0.0f, 4}});
+    reaches.push_back({{kNaN, 0, 0}, {10, 10, -kNaN}});
+    // Taken out of order, one twice, as a list of places picks them.
+    const std::vector<std::uint32_t> places = {13, 2, 7, 0, 12, 5, 5, 11, 1, 9, 3, 8, 6};
+
+    for (std::size_t before = 0; before < 4; ++before) {
+        for (std::size_t count = 0; count <= places.size(); ++count) {
+            ReachBlocks oneByOne;
+            ReachBlocks fourAtATime;
+            for (std::size_t i = 0; i < before; ++i) {
+                oneByOne.push(reaches[10 - i]);
+                fourAtATime.push(reaches[10 - i]);
+            }
+            for (std::size_t k = 0; k < count; ++k)
+                oneByOne.push(reaches[places[k]]);
+            fourAtATime.pushEach(reaches.data(), count, [&](std::size_t k) { return places[k]; });
+            ASSERT_EQ(fourAtATime.size(), before + count);
+            ASSERT_EQ(fourAtATime.blocks().size(), oneByOne.blocks().size());
+            EXPECT_EQ(std::memcmp(fourAtATime.blocks().data(), oneByOne.blocks().data(),
+                                  oneByOne.blocks().size() * sizeof(ReachBlocks::Block)),
+                      0)
+                << before << " before, " << count << " pushed";
+        }
+    }
+}
+
 TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     EXPECT_THAT(obstacle.pushOut({}, 1), IsNear(vector3(101, 0, 0)));

@@ -236,12 +236,10 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
     near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
     const std::size_t count = m_obstacles.size();
     const AABB* const reaches = m_reaches.data();
-    for (std::size_t i = 0; i < count; ++i) {
-        if (reaches[i].overlaps(bounds)) {
+    for (std::size_t i = 0; i < count; ++i)
+        if (reaches[i].overlaps(bounds))
             near.obstacles.push_back(static_cast<std::uint32_t>(i));
-            near.reaches.push(reaches[i]);
-        }
-    }
+    near.reaches.pushEach(reaches, near.obstacles.size(), [&](std::size_t k) { return near.obstacles[k]; });
     near.bounds = bounds;
     near.listed = true;
 }
@@ -597,8 +595,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
     }
     if (near.near.size() >= kWorthBlocks) {
         near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
-        for (const NearAnchor& candidate : near.near)
-            near.reaches.push(m_reaches[candidate.obstacle]);
+        near.reaches.pushEach(m_reaches.data(), near.near.size(), [&](std::size_t k) { return near.near[k].obstacle; });
     }
     // Each point from the anchor on stood this many places further on before smoothing.
     std::size_t dropped = 0;

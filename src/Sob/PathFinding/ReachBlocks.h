@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <utility>
 #include <vector>
@@ -40,6 +41,22 @@ public:
         }
         ++m_count;
     }
+    /// push(reaches[placeOf(k)]) for each k from 0 to `count`, in that order, to the same bits. A whole block is made
+    /// of its four reaches at once rather than lane by lane.
+    template <class PlaceOf>
+    VKR_INLINE void pushEach(const AABB* reaches, std::size_t count, PlaceOf&& placeOf) {
+        std::size_t k = 0;
+        for (; k < count && m_count % kLanes != 0; ++k)
+            push(reaches[placeOf(k)]);
+        m_blocks.reserve(m_blocks.size() + (count - k + kLanes - 1) / kLanes);
+        for (; k + kLanes <= count; k += kLanes) {
+            m_blocks.push_back(blockOf(reaches[placeOf(k)], reaches[placeOf(k + 1)], reaches[placeOf(k + 2)],
+                                       reaches[placeOf(k + 3)]));
+            m_count += kLanes;
+        }
+        for (; k < count; ++k)
+            push(reaches[placeOf(k)]);
+    }
     void clear() {
         m_blocks.clear();
         m_count = 0;
@@ -63,6 +80,40 @@ public:
 
 private:
     static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
+    /// A reach in two runs of four values: its first four, and four from its third on, so that neither reads past it.
+    struct Runs {
+        Lanes low;   // min.x, min.y, min.z, max.x
+        Lanes high;  // min.z, max.x, max.y, max.z
+    };
+    VKR_INLINE static Runs runsOf(const AABB& reach) {
+        static_assert(sizeof(AABB) == 6 * sizeof(float));
+        const char* const bytes = reinterpret_cast<const char*>(&reach);
+        Runs runs;
+        std::memcpy(&runs.low, bytes, sizeof(runs.low));
+        std::memcpy(&runs.high, bytes + 2 * sizeof(float), sizeof(runs.high));
+        return runs;
+    }
+    /// The block of four reaches, reach k in lane k: the runs turned so that each bound lies along the lanes.
+    VKR_INLINE static Block blockOf(const AABB& r0, const AABB& r1, const AABB& r2, const AABB& r3) {
+        const Runs a = runsOf(r0);
+        const Runs b = runsOf(r1);
+        const Runs c = runsOf(r2);
+        const Runs d = runsOf(r3);
+        const Lanes lowXY01 = __builtin_shufflevector(a.low, b.low, 0, 4, 1, 5);
+        const Lanes lowXY23 = __builtin_shufflevector(c.low, d.low, 0, 4, 1, 5);
+        const Lanes lowZW01 = __builtin_shufflevector(a.low, b.low, 2, 6, 3, 7);
+        const Lanes lowZW23 = __builtin_shufflevector(c.low, d.low, 2, 6, 3, 7);
+        const Lanes highZW01 = __builtin_shufflevector(a.high, b.high, 2, 6, 3, 7);
+        const Lanes highZW23 = __builtin_shufflevector(c.high, d.high, 2, 6, 3, 7);
+        return {{__builtin_shufflevector(lowXY01, lowXY23, 0, 1, 4, 5),
+                 __builtin_shufflevector(lowXY01, lowXY23, 2, 3, 6, 7),
+                 __builtin_shufflevector(lowZW01, lowZW23, 0, 1, 4, 5)},
+                {__builtin_shufflevector(lowZW01, lowZW23, 2, 3, 6, 7),
+                 __builtin_shufflevector(highZW01, highZW23, 0, 1, 4, 5),
+                 __builtin_shufflevector(highZW01, highZW23, 2, 3, 6, 7)}};
+    }
+
     static constexpr Block kNothing{{Lanes(kNaN), Lanes(kNaN), Lanes(kNaN)}, {Lanes(kNaN), Lanes(kNaN), Lanes(kNaN)}};
 
     std::vector<Block> m_blocks;
