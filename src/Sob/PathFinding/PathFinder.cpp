@@ -198,11 +198,16 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
     }
     const AABB* const reaches = m_reaches.data();
     const AABB* const end = reaches + m_reaches.size();
+    // The ends as the walk asks them, apart from the list that it writes, so that they stay at hand.
+    vector3 walkFrom = from;
+    vector3 walkTo = to;
     for (const AABB* near = findOverlapping(reaches, end, firstLeg); near != end;
          near = findOverlapping(near + 1, end, firstLeg)) {
         const auto i = static_cast<std::size_t>(near - reaches);
         nearFirstLeg.push_back(static_cast<std::uint32_t>(i));
-        if (moveEndsOutOf(i, from, to, path)) {
+        if (moveEndsOutOf(i, walkFrom, walkTo, path)) {
+            from = walkFrom;
+            to = walkTo;
             moveEndsOut(from, to, path, i + 1);
             return false;
         }
