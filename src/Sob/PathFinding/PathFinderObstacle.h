@@ -72,8 +72,9 @@ private:
     /// insertDetour() for the last segment, from `a` to `b` in the box's frame, which enters as `in`.
     void insertDetourLocal(std::vector<vector3>& path, float margin, const vector3& a, const vector3& b,
                            const Hit& in) const;
-    /// intersectLocal().has_value(), without the distance.
-    bool entersLocal(const vector3& a, const vector3& b) const;
+    /// intersectLocal().has_value(), without the distance. Smoothing's walks ask it for most legs that they test, and a
+    /// call would cost a good share of the test: the release build's link puts it in place.
+    [[gnu::always_inline]] bool entersLocal(const vector3& a, const vector3& b) const;
     /// The first face whose side the segment's line meets from outside, where it does, and whether that lies within
     /// the segment: what both tests above ask.
     struct FaceCrossing {
