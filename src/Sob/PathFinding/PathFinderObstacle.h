@@ -8,8 +8,10 @@
 /// A box that paths go round, enlarged so that whatever follows the path may be treated as a point.
 class PathFinderObstacleOBB {
 public:
-    /// `agentHalfSize` is that of the mover along the world's axes; `sweep` is how far the box will travel.
-    PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin);
+    /// `agentHalfSize` is that of the mover along the world's axes; `sweep` is how far the box will travel. Plans and
+    /// steering make thousands a step, each for a few dozen operations: the release build's link puts it in place.
+    [[gnu::always_inline]] PathFinderObstacleOBB(const OBB& box, const vector3& agentHalfSize, const vector3& sweep,
+                                                 float margin);
 
     const OBB& getBox() const { return m_box; }
     /// Round the box along the world's axes: a point or segment whose bounds miss this lies outside and misses the
