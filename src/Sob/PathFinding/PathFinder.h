@@ -50,7 +50,9 @@ public:
                 assert(!full && "a turn added an obstacle of its own");
                 if (full)
                     __builtin_unreachable();
-                m_reaches.push_back(m_obstacles.emplace_back(*obstacle).getReach());
+                // The reach is read where it was made, not back from the copy.
+                m_obstacles.push_back(*obstacle);
+                m_reaches.push_back(obstacle->getReach());
             }
         }
     }
