@@ -10,10 +10,17 @@
 
 namespace {
 
+/// AABB{a, a} with b included, worked out three axes at a time: each lane makes the comparison and the choice that
+/// minComponents() and maxComponents() make for its axis, so that not-a-number and -0 come out as they do there.
 AABB boundsOf(const vector3& a, const vector3& b) {
-    AABB bounds{a, a};
-    bounds.include(b);
-    return bounds;
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    Lanes from{};
+    Lanes to{};
+    std::memcpy(&from, &a, sizeof(a));
+    std::memcpy(&to, &b, sizeof(b));
+    const Lanes low = to < from ? to : from;
+    const Lanes high = to > from ? to : from;
+    return {{low.x, low.y, low.z}, {high.x, high.y, high.z}};
 }
 
 bool isFinite(const vector3& point) {
