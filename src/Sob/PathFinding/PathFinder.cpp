@@ -10,10 +10,11 @@
 
 namespace {
 
+using Lanes = ReachBlocks::Lanes;
+
 /// AABB{a, a} with b included, worked out three axes at a time: each lane makes the comparison and the choice that
 /// minComponents() and maxComponents() make for its axis, so that not-a-number and -0 come out as they do there.
 AABB boundsOf(const vector3& a, const vector3& b) {
-    using Lanes = float __attribute__((ext_vector_type(4)));
     Lanes from{};
     Lanes to{};
     std::memcpy(&from, &a, sizeof(a));
@@ -51,17 +52,11 @@ public:
                                                                             bounds.min.z} {}
 
     VKR_INLINE bool meets(const AABB& reach) const {
-        static_assert(sizeof(AABB) == 6 * sizeof(float));
-        const char* const bytes = reinterpret_cast<const char*>(&reach);
-        Lanes low;   // min.x, min.y, min.z, max.x
-        Lanes high;  // min.z, max.x, max.y, max.z
-        std::memcpy(&low, bytes, sizeof(low));
-        std::memcpy(&high, bytes + 2 * sizeof(float), sizeof(high));
-        return __builtin_reduce_and((low <= m_max) & (high >= m_min)) != 0;
+        const ReachBlocks::Runs runs = ReachBlocks::runsOf(reach);
+        return __builtin_reduce_and((runs.low <= m_max) & (runs.high >= m_min)) != 0;
     }
 
 private:
-    using Lanes = float __attribute__((ext_vector_type(4)));
     static constexpr float kInfinity = std::numeric_limits<float>::infinity();
 
     Lanes m_max;

@@ -78,9 +78,6 @@ public:
 #endif
     }
 
-private:
-    static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
-
     /// A reach in two runs of four values: its first four, and four from its third on, so that neither reads past it.
     struct Runs {
         Lanes low;   // min.x, min.y, min.z, max.x
@@ -94,6 +91,10 @@ private:
         std::memcpy(&runs.high, bytes + 2 * sizeof(float), sizeof(runs.high));
         return runs;
     }
+
+private:
+    static constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+
     /// The block of four reaches, reach k in lane k: the runs turned so that each bound lies along the lanes.
     VKR_INLINE static Block blockOf(const AABB& r0, const AABB& r1, const AABB& r2, const AABB& r3) {
         const Runs a = runsOf(r0);
