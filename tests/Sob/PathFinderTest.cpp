@@ -40,6 +40,7 @@ struct PathFinderProbe {
         return finder.findFirstHit(a, b, ignored).obstacle;
     }
     static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
+    static const std::vector<AABB>& reaches(const PathFinder& finder) { return finder.m_reaches; }
 };
 
 namespace {
@@ -441,7 +442,7 @@ TEST(PathFinder, ARestartedFinderPlansAsANewOne) {
 }
 
 // A plan adds the obstacles it gathered in turns, some of which give none, after any it holds already, in room made for
-// them at once: the same list, in the same order, as adding each alone, and so the same paths.
+// them at once: the same list and reaches, in the same order, as adding each alone, and so the same paths.
 TEST(PathFinder, ObstaclesAddedInTurnsAreThoseAddedOneByOne) {
     RandomDraws draws(23);
     std::vector<PathFinderObstacleOBB> made;
@@ -464,8 +465,14 @@ TEST(PathFinder, ObstaclesAddedInTurnsAreThoseAddedOneByOne) {
         const std::vector<PathFinderObstacleOBB>& wanted = PathFinderProbe::obstacles(oneByOne);
         ASSERT_EQ(got.size(), before + 40);
         ASSERT_EQ(got.size(), wanted.size());
-        for (std::size_t i = 0; i < got.size(); ++i)
+        const std::vector<AABB>& gotReaches = PathFinderProbe::reaches(inTurns);
+        const std::vector<AABB>& wantedReaches = PathFinderProbe::reaches(oneByOne);
+        ASSERT_EQ(gotReaches.size(), got.size());
+        ASSERT_EQ(wantedReaches.size(), got.size());
+        for (std::size_t i = 0; i < got.size(); ++i) {
             ASSERT_EQ(std::memcmp(&got[i], &wanted[i], sizeof(PathFinderObstacleOBB)), 0) << "obstacle " << i;
+            ASSERT_EQ(std::memcmp(&gotReaches[i], &wantedReaches[i], sizeof(AABB)), 0) << "reach " << i;
+        }
         for (int trial = 0; trial < 20; ++trial) {
             const vector3 from = draws.somewhere(2500);
             const vector3 to = draws.somewhere(2500);
