@@ -34,6 +34,21 @@ std::vector<Sob*> retaliationTargets(const Squadron& squadron, TacticsType tacti
     return targets.snapshot();
 }
 
+/// What a defending squadron's search must find, asked the plain way: its own ships' attackers, then those of the
+/// friends near, each a valid target of its command.
+std::vector<Sob*> plainDefensiveTargets(const Squadron& squadron) {
+    Selection out(Selection::Untracked);
+    for (const Sob* ship : squadron.getShips())
+        out.addSelection(ship->asShip()->getAttackers());
+    Selection nearby(Selection::Untracked);
+    squadron.collectNearby(nearby, Relation::Friendly);
+    for (const Sob* sob : nearby)
+        if (const Ship* ship = sob->asShip())
+            out.addSelection(ship->getAttackers());
+    out.keepIf([&](const Sob* sob) { return squadron.getActiveCommand()->isValidTarget(*sob); });
+    return out.snapshot();
+}
+
 TEST_F(Squadrons, SplitPeelOffAndRegroup) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 5);
@@ -293,23 +308,11 @@ TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes
     game.run(2s);
     ASSERT_TRUE(fighters.getActiveCommand());
 
-    const auto plainly = [&] {
-        Selection out(Selection::Untracked);
-        for (const Sob* ship : fighters.getShips())
-            out.addSelection(ship->asShip()->getAttackers());
-        Selection nearby(Selection::Untracked);
-        fighters.collectNearby(nearby, Relation::Friendly);
-        for (const Sob* sob : nearby)
-            if (const Ship* ship = sob->asShip())
-                out.addSelection(ship->getAttackers());
-        out.keepIf([&](const Sob* sob) { return fighters.getActiveCommand()->isValidTarget(*sob); });
-        return out.snapshot();
-    };
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
     for (const std::size_t i : {11u, 0u, 5u}) {  // one at a time, at either end and between
         friends[i]->onAttackedBy(*enemies[i]);
         EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), Contains(enemies[i])) << i;
-        EXPECT_EQ(retaliationTargets(fighters, TacticsType::Defensive), plainly()) << i;
+        EXPECT_EQ(retaliationTargets(fighters, TacticsType::Defensive), plainDefensiveTargets(fighters)) << i;
     }
 
     for (Ship* ship : friends)
@@ -363,14 +366,8 @@ TEST_F(Squadrons, DefendersAddTheAttackersOfFriendsInTheOrderLeftByDroppingWhatA
     for (Ship* ship : friends)
         if (ship != &prey)
             ASSERT_TRUE(nearby.contains(ship));
-    Selection plainly(Selection::Untracked);
-    for (const Sob* ship : fighters.getShips())
-        plainly.addSelection(ship->asShip()->getAttackers());
-    for (const Sob* sob : nearby)
-        plainly.addSelection(sob->asShip()->getAttackers());
-    plainly.keepIf([&](const Sob* sob) { return fighters.getActiveCommand()->isValidTarget(*sob); });
     const std::vector<Sob*> found = retaliationTargets(fighters, TacticsType::Defensive);
-    EXPECT_EQ(found, plainly.snapshot());
+    EXPECT_EQ(found, plainDefensiveTargets(fighters));
     EXPECT_EQ(found.size(), friends.size());  // the prey's attacker is not, the boarder's is
     EXPECT_THAT(found, Not(Contains(enemies[2])));
     EXPECT_THAT(found, Contains(boardersEnemy.getFirstShip()));
