@@ -23,6 +23,9 @@ constexpr int kFramesPerRound = 8;
 /// What a contact's search reach is widened by, for each metre of the reach and of the sensor's largest coordinate:
 /// far more than the float rounding of a box's edge and of a distance, a few parts in ten million.
 constexpr float kContactReachMargin = 0x1p-12f;
+/// How many items ahead a walk over many objects asks memory for what it reads of one. What is found through an
+/// object's own line is asked for at this distance, and that line itself twice as far ahead.
+constexpr std::size_t kFetchAhead = 8;
 
 bool s_updateAll = false;
 
@@ -90,16 +93,25 @@ public:
     }
 
     void run() {
-        for (Sob* sob : m_universe.getAwakeSobList())
-            sob->getVisibility().resetForPlayer(m_index);
+        const Selection& awake = m_universe.getAwakeSobList();
+        for (std::size_t place = 0; place < awake.size(); ++place) {
+            if (place + 2 * kFetchAhead < awake.size())
+                __builtin_prefetch(awake[place + 2 * kFetchAhead]);
+            if (place + kFetchAhead < awake.size())
+                awake[place + kFetchAhead]->prefetchVisibility();
+            awake[place]->getVisibility().resetForPlayer(m_index);
+        }
         renewCloaks();
         // Room for every object at once: growing the lists would copy the candidates into new memory again and again.
-        m_candidates.reserve(m_universe.getAwakeSobList().size());
+        m_candidates.reserve(awake.size());
         m_places.reserve(m_candidates.capacity());
-        for (Sob* sob : m_universe.getAwakeSobList()) {
-            markIfKnown(*sob);
-            if (isCandidate(*sob))
-                addCandidate(*sob);
+        for (std::size_t place = 0; place < awake.size(); ++place) {
+            if (place + kFetchAhead < awake.size())
+                prefetchSightState(*awake[place + kFetchAhead]);
+            Sob& sob = *awake[place];
+            markIfKnown(sob);
+            if (isCandidate(sob))
+                addCandidate(sob);
         }
         m_unseen.rebuild(m_places);
         for (PointGrid::Index index = 0; index < m_candidates.size(); ++index)
@@ -126,6 +138,14 @@ private:
         for (Sob* ship : m_player.getOwnedShips())
             if (CloakManager* cloak = ship->asShip()->getCloakManager())
                 cloak->applyCloak();
+    }
+
+    /// Asks for what markIfKnown() and addCandidate() read of an object beyond its first lines, which the reset of the
+    /// pass has just read.
+    static void prefetchSightState(const Sob& sob) {
+        __builtin_prefetch(&sob.getPosition());
+        if (const Ship* ship = sob.asShip())
+            __builtin_prefetch(&ship->getMultipliers());
     }
 
     bool isAlwaysSeen(const Ship& ship) const {
@@ -203,7 +223,12 @@ private:
         // Without one, each candidate's outcome depends on its own place alone, and the record ends the same.
         if (m_anyCloaked)
             std::ranges::sort(nearby);
-        for (const PointGrid::Index index : nearby) {
+        for (std::size_t place = 0; place < nearby.size(); ++place) {
+            if (place + 2 * kFetchAhead < nearby.size())
+                __builtin_prefetch(&m_candidates[nearby[place + 2 * kFetchAhead]]);
+            if (place + kFetchAhead < nearby.size())
+                m_candidates[nearby[place + kFetchAhead]].visibility->prefetchStates();
+            const PointGrid::Index index = nearby[place];
             Candidate& candidate = m_candidates[index];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
             // A contact outside what the sensor can change is not looked at.
