@@ -70,6 +70,7 @@ struct PassLists {
     std::vector<Candidate> candidates;  // by index in unseen
     std::vector<vector3> places;        // of the candidates
     std::vector<bool> sharing;          // by player: whether it shares its vision with the pass's player
+    std::vector<const Ship*> leads;     // whose sensors look, in turn
     PointGrid unseen;
 };
 
@@ -83,7 +84,7 @@ class SensorPass {
 public:
     SensorPass(const Universe& universe, const Player& player, PassLists& lists)
         : m_universe(universe), m_player(player), m_index(player.getIndex()), m_candidates(lists.candidates),
-          m_places(lists.places), m_sharing(lists.sharing), m_unseen(lists.unseen) {
+          m_places(lists.places), m_sharing(lists.sharing), m_leads(lists.leads), m_unseen(lists.unseen) {
         m_candidates.clear();
         m_places.clear();
         // Asked of every ship's owner, and no alliance changes during a pass.
@@ -117,9 +118,8 @@ public:
         for (PointGrid::Index index = 0; index < m_candidates.size(); ++index)
             if (m_candidates[index].contact && m_places[index].isFinite())
                 m_unseen.setAside(index);
-        for (const auto& watcher : m_universe.getPlayers())
-            if (watcher->isAlive() && sharesVision(watcher.get()))
-                scanFrom(*watcher);
+        gatherLeads();
+        scanFromLeads();
     }
 
 private:
@@ -187,11 +187,28 @@ private:
         m_anyCloaked |= sob.asSubSystem() && sob.getVisibility().isCloaked();
     }
 
-    void scanFrom(const Player& watcher) {
-        for (const Squadron* squadron : watcher.getOwnedSquadrons())
-            for (const auto& formation : squadron->getFormations())
-                if (const Ship* lead = formation->getLeadShip(); lead && m_unseenCount > 0)
-                    scan(Sensor(*lead));
+    /// The lead ships of the formations of every player whose sight the pass's player shares, in the order in which
+    /// they look. Gathered in a short loop of its own, the walks of the squadrons and formations, each a few lines
+    /// apart in memory, are asked of memory side by side rather than one after each scan.
+    void gatherLeads() {
+        m_leads.clear();
+        for (const auto& watcher : m_universe.getPlayers())
+            if (watcher->isAlive() && sharesVision(watcher.get()))
+                for (const Squadron* squadron : watcher->getOwnedSquadrons())
+                    for (const auto& formation : squadron->getFormations())
+                        if (const Ship* lead = formation->getLeadShip())
+                            m_leads.push_back(lead);
+    }
+
+    /// Each scan is long enough to bring in what the next lead's sensor reads of it.
+    void scanFromLeads() {
+        for (std::size_t place = 0; place < m_leads.size() && m_unseenCount > 0; ++place) {
+            if (place + 2 < m_leads.size())
+                __builtin_prefetch(m_leads[place + 2]);
+            if (place + 1 < m_leads.size())
+                __builtin_prefetch(&m_leads[place + 1]->getPosition());
+            scan(Sensor(*m_leads[place]));
+        }
     }
 
     /// How far from the sensor a contact may lie that the sensor can still change: only sight, or the primary
@@ -268,6 +285,7 @@ private:
     std::vector<Candidate>& m_candidates;
     std::vector<vector3>& m_places;
     std::vector<bool>& m_sharing;
+    std::vector<const Ship*>& m_leads;
     PointGrid& m_unseen;
     std::size_t m_unseenCount = 0;
     float m_strongestSignature = 0.0f;  // of the candidates, as large a number whatever its sign
