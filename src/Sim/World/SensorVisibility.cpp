@@ -1,5 +1,6 @@
 #include "Sim/World/SensorVisibility.h"
 
+#include "Memory/Prefetch.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -25,7 +26,7 @@ constexpr int kFramesPerRound = 8;
 constexpr float kContactReachMargin = 0x1p-12f;
 /// How many items ahead a walk over many objects asks memory for what it reads of one. What is found through an
 /// object's own line is asked for at this distance, and that line itself twice as far ahead.
-constexpr std::size_t kFetchAhead = 8;
+constexpr std::size_t kFetchAhead = 16;
 
 bool s_updateAll = false;
 
@@ -200,13 +201,22 @@ private:
                             m_leads.push_back(lead);
     }
 
+    /// The lines of a lead that its sensor reads: the first, the link to its type and the factors of its ranges.
+    static void prefetchShip(const Ship& ship) {
+        __builtin_prefetch(&ship);
+        ship.prefetchStaticLink();
+        prefetchObject(&ship.getMultipliers());
+    }
+
     /// Each scan is long enough to bring in what the next lead's sensor reads of it.
     void scanFromLeads() {
         for (std::size_t place = 0; place < m_leads.size() && m_unseenCount > 0; ++place) {
             if (place + 2 < m_leads.size())
-                __builtin_prefetch(m_leads[place + 2]);
-            if (place + 1 < m_leads.size())
+                prefetchShip(*m_leads[place + 2]);
+            if (place + 1 < m_leads.size()) {
                 __builtin_prefetch(&m_leads[place + 1]->getPosition());
+                __builtin_prefetch(&m_leads[place + 1]->getShipStatic());
+            }
             scan(Sensor(*m_leads[place]));
         }
     }
