@@ -2,6 +2,7 @@
 #include "Squadron/Formation.h"
 
 #include "Math/Rotation.h"
+#include "Memory/Prefetch.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -77,6 +78,9 @@ void Formation::queuePathToGoal() {
     };
     const vector3 extents = getBoundingExtents();
     const vector3 end = m_originalGoal.m_position.getPosition();
+    // The plan takes long enough for the nodes that its goals will take, cold since the last plan, to arrive.
+    for (const FormationTargetInfo& spare : m_spareGoals)
+        prefetchObject(&spare);
     // Hundreds of plans in a step of move orders: the points' room is kept for the next.
     thread_local std::vector<vector3> path;
     planFormationPath(*this, widen(std::max(extents.x, extents.z)), widen(extents.y),
