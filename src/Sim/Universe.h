@@ -232,6 +232,7 @@ public:
     /// Makes the players and the other squadrons forget one that is being destroyed. Called by its destructor, by
     /// when it has left the map.
     void removeSquadron(Squadron& squadron);
+    /// Null for a number that no squadron in the map has.
     Squadron* findSquadronByID(std::int32_t id) const;
     const SquadronMap& getSquadrons() const { return m_squadronIDMap; }
 
@@ -321,6 +322,8 @@ private:
     void createPlayers();
     void loadUnitCaps();
     void deleteSquadrons();
+    /// Enters the squadron at its number in the look-up table, or empties that entry for null.
+    void indexSquadron(std::int32_t id, Squadron* squadron) const;
     void deleteSobs();
     void applySoundState();
     void setPauseWithSpeedRatio(float ratio);
@@ -385,6 +388,10 @@ private:
     // The same squadrons in the same order, for the step's walk, which then reads no tree. A loaded game fills only the
     // map, so the walk takes the list afresh from it whenever the two differ in length.
     std::vector<Squadron*> m_squadronsInOrder;
+    // The same squadrons at their numbers, null where one has gone, so that a look-up reads one entry and not a path
+    // down the tree. Taken afresh from the map, as the walk's list is, whenever it holds another count of squadrons.
+    mutable std::vector<Squadron*> m_squadronsByID;
+    mutable std::size_t m_squadronsIndexed = 0;  // the entries that are not null
     std::int32_t m_curSquadronID = 0;
     StrikeGroupMap m_strikeGroups;
     std::int32_t m_curStrikeGroupID = 0;

@@ -134,6 +134,42 @@ TEST_F(Universes, TheFactoryCapsASquadronAndNumbersAreNeverReused) {
     EXPECT_EQ(SobFactory::addSquadron("next", "Kor_Fighter", 0)->getID(), emptyId + 1);
 }
 
+TEST_F(Universes, ANumberFindsTheSquadronThatTheMapHoldsUnderItBeforeAndAfterALoad) {
+    const auto expectLikeTheMap = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        const Universe::SquadronMap& squadrons = universe().getSquadrons();
+        const std::int32_t last = squadrons.empty() ? 0 : squadrons.rbegin()->first;
+        for (const std::int32_t id : {std::numeric_limits<std::int32_t>::min(), -1, 0, last + 1, last + 1000,
+                                      std::numeric_limits<std::int32_t>::max()})
+            EXPECT_EQ(universe().findSquadronByID(id), nullptr) << id;
+        for (std::int32_t id = 1; id <= last; ++id) {
+            const auto found = squadrons.find(id);
+            EXPECT_EQ(universe().findSquadronByID(id), found != squadrons.end() ? found->second.get() : nullptr) << id;
+        }
+    };
+    expectLikeTheMap("before any squadron");
+    std::vector<std::int32_t> emptied;
+    for (int i = 0; i < 12; ++i) {
+        const bool empty = i % 4 == 1;
+        Squadron& squadron = *SobFactory::addSquadron("s", "Kor_Fighter", empty ? 5 : i % 2, 1);
+        if (empty)
+            emptied.push_back(squadron.getID());
+    }
+    expectLikeTheMap("while the empty ones are still there");
+    game.step();
+    for (const std::int32_t id : emptied)
+        EXPECT_EQ(universe().findSquadronByID(id), nullptr) << id;
+    expectLikeTheMap("after the step that deletes the empty ones");
+
+    game.save();
+    game.load();
+    ASSERT_FALSE(universe().getSquadrons().empty());
+    expectLikeTheMap("after a load");
+    const std::int32_t added = SobFactory::addSquadron("later", "Kor_Fighter", 0, 1)->getID();
+    EXPECT_EQ(universe().findSquadronByID(added)->getID(), added);
+    expectLikeTheMap("after a squadron made since the load");
+}
+
 TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
     std::vector<Squadron*> squadrons;
     for (int i = 0; i < 30; ++i)

@@ -138,6 +138,8 @@ Universe::~Universe() {
 void Universe::deleteSquadrons() {
     std::exchange(m_strikeGroups, {});
     m_squadronsInOrder.clear();
+    m_squadronsByID.clear();
+    m_squadronsIndexed = 0;
     // Their commands are not released: that would touch ships, which a refused load leaves half made.
     for (auto& [id, squadron] : std::exchange(m_squadronIDMap, {}))
         squadron.reset();
@@ -309,6 +311,7 @@ WeaponFireEvent* Universe::findWeaponFireEvent(const SobID& shooter, const SobID
 Squadron& Universe::addSquadron(std::unique_ptr<Squadron> squadron) {
     squadron->setID(++m_curSquadronID);
     m_squadronsInOrder.push_back(squadron.get());  // numbers only grow, so it comes last in the map too
+    indexSquadron(m_curSquadronID, squadron.get());
     return *(m_squadronIDMap[m_curSquadronID] = std::move(squadron));
 }
 
@@ -323,8 +326,30 @@ void Universe::removeSquadron(Squadron& squadron) {
             other->setSquadronNotToAvoid(nullptr);
 }
 
+// The table holds no squadron that the map lacks, so that the same count means the same squadrons.
 Squadron* Universe::findSquadronByID(std::int32_t id) const {
-    return findByID(m_squadronIDMap, id);
+    if (m_squadronsIndexed != m_squadronIDMap.size()) {
+        m_squadronsByID.clear();
+        m_squadronsIndexed = 0;
+        for (const auto& [number, squadron] : m_squadronIDMap)
+            indexSquadron(number, squadron.get());
+    }
+    const auto place = static_cast<std::size_t>(id);
+    return id > 0 && place < m_squadronsByID.size() ? m_squadronsByID[place] : nullptr;
+}
+
+void Universe::indexSquadron(std::int32_t id, Squadron* squadron) const {
+    const auto place = static_cast<std::size_t>(id);
+    if (id <= 0 || (!squadron && place >= m_squadronsByID.size()))
+        return;
+    if (place >= m_squadronsByID.size())
+        m_squadronsByID.resize(place + 1);
+    Squadron*& entry = m_squadronsByID[place];
+    if (entry)
+        --m_squadronsIndexed;
+    if (squadron)
+        ++m_squadronsIndexed;
+    entry = squadron;
 }
 
 StrikeGroup& Universe::addStrikeGroup(std::unique_ptr<StrikeGroup> group) {

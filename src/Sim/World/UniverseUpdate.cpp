@@ -314,6 +314,7 @@ void Universe::updateSquadrons() {
             continue;  // a later squadron's update has refilled it
         squadron->deleteAllCommands();
         std::erase(m_squadronsInOrder, squadron);
+        indexSquadron(squadron->getID(), nullptr);  // before its destructor, which may look numbers up, runs
         m_squadronIDMap.extract(squadron->getID());
     }
 }
