@@ -58,7 +58,15 @@ void MoveOrder::execute() {
         return moveAlone(*squadrons[0]);
 
     const vector3 heading = groupMoveHeading(m_origin, m_destination);
-    for (const GroupMoveRecord& record : layout(squadrons)) {
+    const std::vector<GroupMoveRecord> records = layout(squadrons);
+    // Each move plans a path, time enough for the squadrons to come to ask for the lines of one stage of theirs each,
+    // as the step's walk does.
+    constexpr std::size_t Stages = Squadron::UpdateFetchStages;
+    for (std::size_t place = 0; place < records.size(); ++place) {
+        for (std::size_t stage = 0; stage < Stages; ++stage)
+            if (const std::size_t next = place + Stages - stage; next < records.size())
+                records[next].squadron->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
+        const GroupMoveRecord& record = records[place];
         if (record.squadron->getStrikeGroup())
             record.squadron->move(m_destination, isAttackMove(), kByPlayer);
         else if (record.approach)
