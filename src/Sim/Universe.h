@@ -322,7 +322,8 @@ private:
     void createPlayers();
     void loadUnitCaps();
     void deleteSquadrons();
-    /// Enters the squadron at its number in the look-up table, or empties that entry for null.
+    /// Enters the squadron at its number in the look-up table, or empties that entry for null; counts one that the
+    /// table has no room for.
     void indexSquadron(std::int32_t id, Squadron* squadron) const;
     void deleteSobs();
     void applySoundState();
@@ -391,7 +392,7 @@ private:
     // The same squadrons at their numbers, null where one has gone, so that a look-up reads one entry and not a path
     // down the tree. Taken afresh from the map, as the walk's list is, whenever it holds another count of squadrons.
     mutable std::vector<Squadron*> m_squadronsByID;
-    mutable std::size_t m_squadronsIndexed = 0;  // the entries that are not null
+    mutable std::size_t m_squadronsIndexed = 0;  // the entries that are not null, and the squadrons left out
     std::int32_t m_curSquadronID = 0;
     StrikeGroupMap m_strikeGroups;
     std::int32_t m_curStrikeGroupID = 0;

@@ -7,10 +7,13 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/RandomStream.h"
+#include "Sim/Save/SaveGameData.h"
+#include "Sim/Save/SaveGameIO.h"
 #include "Sim/SobFactory.h"
 #include "Sim/World/SensorVisibility.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
+#include "Support/Game/ResealedSave.h"
 #include "Support/Game/TestGame.h"
 #include "Support/MathMatchers.h"
 
@@ -18,10 +21,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <map>
 #include <span>
+#include <tuple>
 
 using testing::ElementsAre;
 
@@ -168,6 +173,54 @@ TEST_F(Universes, ANumberFindsTheSquadronThatTheMapHoldsUnderItBeforeAndAfterALo
     const std::int32_t added = SobFactory::addSquadron("later", "Kor_Fighter", 0, 1)->getID();
     EXPECT_EQ(universe().findSquadronByID(added)->getID(), added);
     expectLikeTheMap("after a squadron made since the load");
+}
+
+// The game numbers squadrons from 1 on, one by one; a crafted save may hold any number, which loads as before.
+TEST_F(Universes, ASavedSquadronNumberedBelowOneOrFarOutIsFoundAsTheMapHasIt) {
+    for (int i = 0; i < 4; ++i)
+        SobFactory::addSquadron("s", "Kor_Fighter", 0, 1);
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    SaveGameIO::saveTo(data, SaveMode::Full);
+    std::vector<std::uint8_t> bytes(data.stream().bytes().begin(), data.stream().bytes().end());
+    // The word that follows a member's name; for the map, the count and then each number with its object.
+    const auto word = [&](std::string_view member, std::size_t index) -> std::uint8_t* {
+        const auto found = std::ranges::search(bytes, member);
+        return found.empty() ? nullptr : std::to_address(found.end()) + index * sizeof(std::int32_t);
+    };
+    const auto set = [](std::uint8_t* at, std::int32_t value) { std::memcpy(at, &value, sizeof value); };
+    std::int32_t read = 0;
+    ASSERT_NE(word("m_squadronIDMap:", 0), nullptr);
+    ASSERT_NE(word("m_curSquadronID:", 0), nullptr);
+    for (const auto& [member, index, before, after] :
+         {std::tuple{"m_squadronIDMap:", 1, 1, -5}, std::tuple{"m_squadronIDMap:", 3, 2, 0},
+          std::tuple{"m_squadronIDMap:", 5, 3, 0x7FFFFEFF}, std::tuple{"m_curSquadronID:", 0, 4, 0x7FFFFF00}}) {
+        std::memcpy(&read, word(member, index), sizeof read);
+        ASSERT_EQ(read, before) << member << index;
+        set(word(member, index), after);
+    }
+    game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
+
+    const auto expectLikeTheMap = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        const Universe::SquadronMap& squadrons = universe().getSquadrons();
+        std::vector<std::int32_t> ids = {std::numeric_limits<std::int32_t>::min(), -6, -1, 1, 2, 5, 1 << 20,
+                                         std::numeric_limits<std::int32_t>::max()};
+        for (const auto& [id, squadron] : squadrons)
+            ids.push_back(id);
+        for (const std::int32_t id : ids) {
+            const auto found = squadrons.find(id);
+            EXPECT_EQ(universe().findSquadronByID(id), found != squadrons.end() ? found->second.get() : nullptr) << id;
+        }
+    };
+    ASSERT_EQ(universe().getSquadrons().size(), 4u);
+    EXPECT_EQ(universe().getSquadrons().begin()->first, -5);
+    expectLikeTheMap("after the load");
+    const std::int32_t empty = SobFactory::addSquadron("empty", "Kor_Fighter", 5, 1)->getID();
+    EXPECT_EQ(SobFactory::addSquadron("later", "Kor_Fighter", 0, 1)->getID(), 0x7FFFFF02);
+    expectLikeTheMap("after squadrons made since the load");
+    game.step();
+    EXPECT_EQ(universe().findSquadronByID(empty), nullptr);
+    expectLikeTheMap("after the step that deletes the empty one");
 }
 
 TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {

@@ -49,6 +49,14 @@ std::string unitCapsPath(std::string_view name) {
     return "Data:Scripts\\Unitcaps\\" + std::string(name) + ".lua";
 }
 
+/// The table of squadrons by number has room for every number below the highest that it holds, so it holds none past
+/// this; nor one below 1, which the game never gives but a save may hold. The map answers for those.
+constexpr std::int32_t kSquadronTableEnd = 1 << 20;
+
+bool fitsSquadronTable(std::int32_t id) {
+    return id > 0 && id < kSquadronTableEnd;
+}
+
 template <class Map>
 auto* findByID(const Map& map, std::int32_t id) {
     const auto found = map.find(id);
@@ -326,21 +334,30 @@ void Universe::removeSquadron(Squadron& squadron) {
             other->setSquadronNotToAvoid(nullptr);
 }
 
-// The table holds no squadron that the map lacks, so that the same count means the same squadrons.
+// The table holds no squadron that the map lacks, and the count follows each squadron added or removed outside the
+// table too, so that the same count means the same squadrons. Entries that a load is still filling are left out.
 Squadron* Universe::findSquadronByID(std::int32_t id) const {
+    if (!fitsSquadronTable(id))
+        return findByID(m_squadronIDMap, id);
     if (m_squadronsIndexed != m_squadronIDMap.size()) {
         m_squadronsByID.clear();
         m_squadronsIndexed = 0;
         for (const auto& [number, squadron] : m_squadronIDMap)
-            indexSquadron(number, squadron.get());
+            if (squadron)
+                indexSquadron(number, squadron.get());
     }
     const auto place = static_cast<std::size_t>(id);
-    return id > 0 && place < m_squadronsByID.size() ? m_squadronsByID[place] : nullptr;
+    return place < m_squadronsByID.size() ? m_squadronsByID[place] : nullptr;
 }
 
 void Universe::indexSquadron(std::int32_t id, Squadron* squadron) const {
+    if (!fitsSquadronTable(id)) {
+        // Not known to have been counted: a count too low only has the table taken afresh.
+        squadron ? ++m_squadronsIndexed : --m_squadronsIndexed;
+        return;
+    }
     const auto place = static_cast<std::size_t>(id);
-    if (id <= 0 || (!squadron && place >= m_squadronsByID.size()))
+    if (!squadron && place >= m_squadronsByID.size())
         return;
     if (place >= m_squadronsByID.size())
         m_squadronsByID.resize(place + 1);
