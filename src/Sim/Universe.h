@@ -322,9 +322,9 @@ private:
     void createPlayers();
     void loadUnitCaps();
     void deleteSquadrons();
-    /// Enters the squadron at its number in the look-up table, or empties that entry for null; counts one that the
-    /// table has no room for.
-    void indexSquadron(std::int32_t id, Squadron* squadron) const;
+    /// Enters the squadron at its number in the look-up table, or empties that entry for null. A number that the table
+    /// has no room for is left to the map.
+    void indexSquadron(std::int32_t id, Squadron* squadron);
     void deleteSobs();
     void applySoundState();
     void setPauseWithSpeedRatio(float ratio);
@@ -390,9 +390,9 @@ private:
     // map, so the walk takes the list afresh from it whenever the two differ in length.
     std::vector<Squadron*> m_squadronsInOrder;
     // The same squadrons at their numbers, null where one has gone, so that a look-up reads one entry and not a path
-    // down the tree. Taken afresh from the map, as the walk's list is, whenever it holds another count of squadrons.
-    mutable std::vector<Squadron*> m_squadronsByID;
-    mutable std::size_t m_squadronsIndexed = 0;  // the entries that are not null, and the squadrons left out
+    // down the tree. Kept by each squadron added or deleted and filled from the map at the end of a load, so that a
+    // look-up only reads.
+    std::vector<Squadron*> m_squadronsByID;
     std::int32_t m_curSquadronID = 0;
     StrikeGroupMap m_strikeGroups;
     std::int32_t m_curStrikeGroupID = 0;

@@ -147,7 +147,6 @@ void Universe::deleteSquadrons() {
     std::exchange(m_strikeGroups, {});
     m_squadronsInOrder.clear();
     m_squadronsByID.clear();
-    m_squadronsIndexed = 0;
     // Their commands are not released: that would touch ships, which a refused load leaves half made.
     for (auto& [id, squadron] : std::exchange(m_squadronIDMap, {}))
         squadron.reset();
@@ -334,39 +333,20 @@ void Universe::removeSquadron(Squadron& squadron) {
             other->setSquadronNotToAvoid(nullptr);
 }
 
-// The table holds no squadron that the map lacks, and the count follows each squadron added or removed outside the
-// table too, so that the same count means the same squadrons. Entries that a load is still filling are left out.
 Squadron* Universe::findSquadronByID(std::int32_t id) const {
     if (!fitsSquadronTable(id))
         return findByID(m_squadronIDMap, id);
-    if (m_squadronsIndexed != m_squadronIDMap.size()) {
-        m_squadronsByID.clear();
-        m_squadronsIndexed = 0;
-        for (const auto& [number, squadron] : m_squadronIDMap)
-            if (squadron)
-                indexSquadron(number, squadron.get());
-    }
     const auto place = static_cast<std::size_t>(id);
     return place < m_squadronsByID.size() ? m_squadronsByID[place] : nullptr;
 }
 
-void Universe::indexSquadron(std::int32_t id, Squadron* squadron) const {
-    if (!fitsSquadronTable(id)) {
-        // Not known to have been counted: a count too low only has the table taken afresh.
-        squadron ? ++m_squadronsIndexed : --m_squadronsIndexed;
-        return;
-    }
+void Universe::indexSquadron(std::int32_t id, Squadron* squadron) {
     const auto place = static_cast<std::size_t>(id);
-    if (!squadron && place >= m_squadronsByID.size())
+    if (!fitsSquadronTable(id) || (!squadron && place >= m_squadronsByID.size()))
         return;
     if (place >= m_squadronsByID.size())
         m_squadronsByID.resize(place + 1);
-    Squadron*& entry = m_squadronsByID[place];
-    if (entry)
-        --m_squadronsIndexed;
-    if (squadron)
-        ++m_squadronsIndexed;
-    entry = squadron;
+    m_squadronsByID[place] = squadron;
 }
 
 StrikeGroup& Universe::addStrikeGroup(std::unique_ptr<StrikeGroup> group) {

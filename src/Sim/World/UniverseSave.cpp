@@ -128,6 +128,8 @@ bool Universe::loadModule(SaveGameData& data) {
 
 void Universe::postLoad() {
     checkLoadedState();
+    for (const auto& [id, squadron] : m_squadronIDMap)
+        indexSquadron(id, squadron.get());
     applySoundState();
     setSpeedMultiple(m_speedMultiple);
     if (m_isPaused)
