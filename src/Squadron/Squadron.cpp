@@ -97,6 +97,8 @@ Squadron::~Squadron() {
 }
 
 void Squadron::postLoad() {
+    // The step takes an emptied squadron out of the map by its own number: under another key, another would go.
+    saveCheck(Universe::exists() && Universe::instance().findSquadronByID(m_id) == this, "the number of a squadron");
     saveCheck(m_Ships.allOfType(SobType::Ship), "the ships of a squadron");
     for (const auto& formation : m_Formations)
         saveCheck(formation->getSquadron() == this, "the formations of a squadron");

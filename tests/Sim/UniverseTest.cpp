@@ -175,28 +175,65 @@ TEST_F(Universes, ANumberFindsTheSquadronThatTheMapHoldsUnderItBeforeAndAfterALo
     expectLikeTheMap("after a squadron made since the load");
 }
 
-// The game numbers squadrons from 1 on, one by one; a crafted save may hold any number, which loads as before.
-TEST_F(Universes, ASavedSquadronNumberedBelowOneOrFarOutIsFoundAsTheMapHasIt) {
+namespace {
+
+/// A save of four squadrons, 1 to 4, of player 0, in the binary form that a crafted file edits.
+std::vector<std::uint8_t> savedFourSquadrons() {
     for (int i = 0; i < 4; ++i)
         SobFactory::addSquadron("s", "Kor_Fighter", 0, 1);
     SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
     SaveGameIO::saveTo(data, SaveMode::Full);
-    std::vector<std::uint8_t> bytes(data.stream().bytes().begin(), data.stream().bytes().end());
-    // The word that follows a member's name; for the map, the count and then each number with its object.
-    const auto word = [&](std::string_view member, std::size_t index) -> std::uint8_t* {
-        const auto found = std::ranges::search(bytes, member);
-        return found.empty() ? nullptr : std::to_address(found.end()) + index * sizeof(std::int32_t);
-    };
-    const auto set = [](std::uint8_t* at, std::int32_t value) { std::memcpy(at, &value, sizeof value); };
-    std::int32_t read = 0;
-    ASSERT_NE(word("m_squadronIDMap:", 0), nullptr);
-    ASSERT_NE(word("m_curSquadronID:", 0), nullptr);
+    return {data.stream().bytes().begin(), data.stream().bytes().end()};
+}
+
+/// The `index`th word that follows a member's name, the first time it comes from `from` on; for the squadron map, the
+/// count and then each number with its object. Null where the name is not.
+std::uint8_t* wordAfter(std::vector<std::uint8_t>& bytes, std::string_view member, std::size_t index,
+                        std::size_t from = 0) {
+    const auto found = std::ranges::search(std::span(bytes).subspan(from), member);
+    return found.empty() ? nullptr : std::to_address(found.end()) + index * sizeof(std::int32_t);
+}
+
+std::int32_t readWord(const std::uint8_t* at) {
+    std::int32_t value = 0;
+    std::memcpy(&value, at, sizeof value);
+    return value;
+}
+
+void setWord(std::uint8_t* at, std::int32_t value) {
+    std::memcpy(at, &value, sizeof value);
+}
+
+/// Where each saved squadron keeps its own number, which comes after its tactics.
+std::vector<std::uint8_t*> ownSquadronNumbers(std::vector<std::uint8_t>& bytes) {
+    std::vector<std::uint8_t*> numbers;
+    for (std::uint8_t* tactics = wordAfter(bytes, "m_tactics:", 0); tactics;
+         tactics = wordAfter(bytes, "m_tactics:", 0, static_cast<std::size_t>(tactics - bytes.data())))
+        numbers.push_back(wordAfter(bytes, "m_id:", 0, static_cast<std::size_t>(tactics - bytes.data())));
+    return numbers;
+}
+
+}  // namespace
+
+// The game numbers squadrons from 1 on, one by one; a crafted save may hold any number, which loads as before.
+TEST_F(Universes, ASavedSquadronNumberedBelowOneOrFarOutIsFoundAsTheMapHasIt) {
+    std::vector<std::uint8_t> bytes = savedFourSquadrons();
+    ASSERT_NE(wordAfter(bytes, "m_squadronIDMap:", 0), nullptr);
+    ASSERT_NE(wordAfter(bytes, "m_curSquadronID:", 0), nullptr);
+    const std::vector<std::uint8_t*> ownNumbers = ownSquadronNumbers(bytes);
+    ASSERT_EQ(ownNumbers.size(), 4u);
     for (const auto& [member, index, before, after] :
          {std::tuple{"m_squadronIDMap:", 1, 1, -5}, std::tuple{"m_squadronIDMap:", 3, 2, 0},
           std::tuple{"m_squadronIDMap:", 5, 3, 0x7FFFFEFF}, std::tuple{"m_curSquadronID:", 0, 4, 0x7FFFFF00}}) {
-        std::memcpy(&read, word(member, index), sizeof read);
-        ASSERT_EQ(read, before) << member << index;
-        set(word(member, index), after);
+        std::uint8_t* at = wordAfter(bytes, member, index);
+        ASSERT_EQ(readWord(at), before) << member << index;
+        setWord(at, after);
+        if (member == std::string_view("m_squadronIDMap:")) {
+            // The squadron keeps its own number, which must stay the one that the map holds it under.
+            const auto own = std::ranges::find(ownNumbers, before, readWord);
+            ASSERT_NE(own, ownNumbers.end()) << before;
+            setWord(*own, after);
+        }
     }
     game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
 
@@ -221,6 +258,43 @@ TEST_F(Universes, ASavedSquadronNumberedBelowOneOrFarOutIsFoundAsTheMapHasIt) {
     game.step();
     EXPECT_EQ(universe().findSquadronByID(empty), nullptr);
     expectLikeTheMap("after the step that deletes the empty one");
+}
+
+// The step takes an emptied squadron out of the map by its own number, so a save where that number is not the one the
+// map holds it under is refused, whether the number fits the table or not.
+TEST_F(Universes, ASaveWhereASquadronsOwnNumberIsNotItsNumberInTheMapIsRefused) {
+    game.expectReport("crafted.sav");
+    std::vector<std::uint8_t> whole = savedFourSquadrons();
+    const std::vector<std::uint8_t*> wholeNumbers = ownSquadronNumbers(whole);
+    ASSERT_EQ(wholeNumbers.size(), 4u);
+    const std::string state = game.stateText();
+    // Each case gives the squadrons numbered `from` the number `to`.
+    const std::vector<std::vector<std::pair<std::int32_t, std::int32_t>>> cases = {
+        {{2, 3}},          // two claim the same number
+        {{1, 2}, {2, 1}},  // two swap
+        {{4, 9}},          // one claims a number that nobody has
+        {{1, -5}},         // and one outside the table
+        {{3, 1 << 20}},
+    };
+    for (const auto& renumbering : cases) {
+        std::vector<std::uint8_t> bytes = whole;
+        for (const auto& [from, to] : renumbering) {
+            const auto own = std::ranges::find(wholeNumbers, from, readWord);
+            ASSERT_NE(own, wholeNumbers.end()) << from;
+            setWord(bytes.data() + (*own - whole.data()), to);
+        }
+        try {
+            game.match().load(game.files.write("crafted.sav", resealed(bytes, SaveEncoding::Binary)));
+            ADD_FAILURE() << "loaded with " << renumbering.front().first << " as " << renumbering.front().second;
+        } catch (const Match::Error& error) {
+            EXPECT_THAT(error.what(), testing::HasSubstr("the number of a squadron"));
+        }
+        EXPECT_FALSE(Universe::exists());
+    }
+    game.match().load(game.files.write("crafted.sav", resealed(whole, SaveEncoding::Binary)));
+    EXPECT_TRUE(SameState(state, game.stateText()));
+    game.step();
+    EXPECT_EQ(universe().getSquadrons().size(), 4u);
 }
 
 TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
