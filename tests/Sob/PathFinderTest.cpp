@@ -10,6 +10,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <span>
 #include <utility>
 
 /// Asks a finder's search for the first hit among all its obstacles, listed as they would be near a plan.
@@ -306,9 +307,8 @@ TEST(ReachBlocks, MadeFourAtATimeAsOneByOne) {
             fourAtATime.pushEach(reaches.data(), count, [&](std::size_t k) { return places[k]; });
             ASSERT_EQ(fourAtATime.size(), before + count);
             ASSERT_EQ(fourAtATime.blocks().size(), oneByOne.blocks().size());
-            EXPECT_EQ(std::memcmp(fourAtATime.blocks().data(), oneByOne.blocks().data(),
-                                  oneByOne.blocks().size() * sizeof(ReachBlocks::Block)),
-                      0)
+            EXPECT_TRUE(std::ranges::equal(std::as_bytes(std::span(fourAtATime.blocks())),
+                                           std::as_bytes(std::span(oneByOne.blocks()))))
                 << before << " before, " << count << " pushed";
         }
     }
