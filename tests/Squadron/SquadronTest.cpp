@@ -34,6 +34,28 @@ std::vector<Sob*> retaliationTargets(const Squadron& squadron, TacticsType tacti
     return targets.snapshot();
 }
 
+/// A passive squadron of fighters at the origin that defends a row of friends 600 m out, each faced by a passive enemy
+/// of `enemyPlayer` 900 m further, 300 m apart along the row. `spawnFriend(i, place)` makes the i-th friend.
+struct DefendedRow {
+    Squadron& fighters;
+    std::vector<Ship*> friends;
+    std::vector<Ship*> enemies;
+};
+
+template <class SpawnFriend>
+DefendedRow spawnDefendedRow(TestGame& game, int count, int enemyPlayer, SpawnFriend&& spawnFriend) {
+    DefendedRow row{game.spawn("Kor_Fighter", 0), {}, {}};
+    row.fighters.setTactics(TacticsType::Passive);
+    for (int i = 0; i < count; ++i) {
+        const float along = 300.0f * static_cast<float>(i - count / 2);
+        row.friends.push_back(spawnFriend(i, vector3{along, 0, 600}));
+        Squadron& enemy = game.spawn("Drk_Collector", enemyPlayer, {along, 0, 1500});
+        enemy.setTactics(TacticsType::Passive);
+        row.enemies.push_back(enemy.getFirstShip());
+    }
+    return row;
+}
+
 /// What a defending squadron's search must find, asked the plain way: its own ships' attackers, then those of the
 /// friends near, each a valid target of its command.
 std::vector<Sob*> plainDefensiveTargets(const Squadron& squadron) {
@@ -294,17 +316,8 @@ TEST_F(Squadrons, RetaliationTargetsAskedWhileAnotherListFillsComeOutAsAskedAlon
 // out.
 TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes) {
     game.start();
-    Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.setTactics(TacticsType::Passive);
-    std::vector<Ship*> friends;
-    std::vector<Ship*> enemies;
-    for (int i = 0; i < 12; ++i) {
-        const float along = 300.0f * static_cast<float>(i - 6);
-        friends.push_back(game.spawn("Kor_Collector", 0, {along, 0, 600}).getFirstShip());
-        Squadron& enemy = game.spawn("Drk_Collector", 1, {along, 0, 1500});
-        enemy.setTactics(TacticsType::Passive);
-        enemies.push_back(enemy.getFirstShip());
-    }
+    auto [fighters, friends, enemies] = spawnDefendedRow(
+        game, 12, 1, [&](int, const vector3& place) { return game.spawn("Kor_Collector", 0, place).getFirstShip(); });
     game.run(2s);
     ASSERT_TRUE(fighters.getActiveCommand());
 
@@ -327,23 +340,14 @@ TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes
 TEST_F(Squadrons, DefendersAddTheAttackersOfFriendsInTheOrderLeftByDroppingWhatAlliesWant) {
     game.setup.players = 3;
     game.start();
-    Squadron& fighters = game.spawn("Kor_Fighter", 0);
-    fighters.setTactics(TacticsType::Passive);
-    std::vector<Ship*> friends;
-    std::vector<Ship*> enemies;
-    for (int i = 0; i < 9; ++i) {
-        const float along = 300.0f * static_cast<float>(i - 4);
-        if (i == 2) {  // the ally's, and so a friend, once the alliance is made
-            Squadron& prey = game.spawn("Drk_Refinery", 1, {along, 0, 600});
-            prey.setTactics(TacticsType::Passive);
-            friends.push_back(prey.getFirstShip());
-        } else {
-            friends.push_back(game.spawn("Kor_Collector", 0, {along, 0, 600}).getFirstShip());
-        }
-        Squadron& enemy = game.spawn("Drk_Collector", 2, {along, 0, 1500});
-        enemy.setTactics(TacticsType::Passive);
-        enemies.push_back(enemy.getFirstShip());
-    }
+    auto [fighters, friends, enemies] = spawnDefendedRow(game, 9, 2, [&](int i, const vector3& place) {
+        if (i != 2)
+            return game.spawn("Kor_Collector", 0, place).getFirstShip();
+        // the ally's, and so a friend, once the alliance is made
+        Squadron& prey = game.spawn("Drk_Refinery", 1, place);
+        prey.setTactics(TacticsType::Passive);
+        return prey.getFirstShip();
+    });
     Ship& prey = *friends[2];
     Squadron& boarder = game.spawn("Kor_BoardingFrigate", 0, {-600, 0, 900});  // found last, it fills the prey's place
     Squadron& boardersEnemy = game.spawn("Drk_Collector", 2, {-600, 0, 1800});
