@@ -73,6 +73,9 @@ protected:
         return found;
     }
 
+    /// How many pairs the plain sweeps found overlapping along X and along Z, less one for each sweep since.
+    std::pair<std::int64_t, std::int64_t> expectedSweepTests() const { return {m_tests[0], m_tests[2]}; }
+
     std::vector<Sob*> expectedUsers(std::uint32_t categories, auto touches) const {
         std::vector<Sob*> found;
         for (const Proxy* proxy : sweptAlong(0))
@@ -198,6 +201,41 @@ TEST_F(CollisionIndex, SweepsInThePlainSortsOrderAfterBoxesMoveLittleOrFar) {
             for (std::size_t later = earlier + 1; later < order.size(); ++later)
                 expected.emplace_back(order[later]->getUser(), order[earlier]->getUser());
         ASSERT_EQ(pairs(), expected) << "round " << round << " along " << (axis == 0 ? "X" : "Z");
+    }
+}
+
+// How many boxes overlap along the axis that the index sweeps decides the axis of the next sweeps, and a save holds
+// it. Boxes move a little or far, come and go, start and end at the same places, at zeros of both signs, have no
+// width or are turned inside out, and so overlap nothing along the axis.
+TEST_F(CollisionIndex, CountsTheOverlapsAlongItsAxisAsThePlainSweepWhateverTheBoxes) {
+    const auto span = [&](float start) {
+        switch (random.randRange(0, 9)) {
+        case 0: return std::pair(start, start);                     // no width
+        case 1: return std::pair(start, start - 1.0f - number(5));  // inside out
+        case 2: return std::pair(-0.0f, random.randRange(0, 1) ? 0.0f : number(20));
+        default: return std::pair(start, start + number(random.randRange(0, 20) == 0 ? 60 : 8));
+        }
+    };
+    const auto boxAround = [&](float x, float z) {
+        const auto [minX, maxX] = span(x);
+        const auto [minZ, maxZ] = span(z);
+        return AABB{{minX, 0.0f, minZ}, {maxX, 1.0f, maxZ}};
+    };
+    const auto moved = [&](float start) {
+        return random.randRange(0, 5) == 0 ? number(100) : start + static_cast<float>(random.randRange(0, 4)) - 2.0f;
+    };
+    for (int i = 0; i < 400; ++i)
+        add(boxAround(number(100), number(100)));
+    for (int round = 0; round < 40; ++round) {
+        std::erase_if(proxies, [&](const auto&) { return random.randRange(0, 30) == 0; });
+        for (int i = random.randRange(0, 20); i > 0; --i)
+            add(boxAround(number(100), number(100)));
+        for (const auto& proxy : proxies)
+            proxy->setBox(boxAround(moved(proxy->getBox().min.x), moved(proxy->getBox().min.z)));
+        const std::vector<Span::Pair> expected = expectedPairs();
+        ASSERT_EQ(pairs(), expected) << "round " << round;
+        const auto [alongX, alongZ] = space->savedMembers();
+        ASSERT_EQ(std::pair(alongX, alongZ), expectedSweepTests()) << "round " << round;
     }
 }
 
