@@ -5,6 +5,7 @@
 #include "Support/MathMatchers.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -184,6 +185,17 @@ TEST(ObstacleMemory, GivesTheObstacleThatItsInputsMake) {
     variants[7].agentHalfSize.x = nudged(first.agentHalfSize.x);
     variants[8].margin = nudged(first.margin);
     variants[9].sweep.x = std::numeric_limits<float>::quiet_NaN();
+    // Each value of the box and the sweep nudged alone, as the memory reads them in runs of several.
+    for (std::size_t value = 0; value < sizeof(OBB) / sizeof(float); ++value) {
+        std::array<float, sizeof(OBB) / sizeof(float)> values;
+        std::memcpy(values.data(), &first.box, sizeof(OBB));
+        values[value] = nudged(values[value]);
+        std::memcpy(&variants.emplace_back(first).box, values.data(), sizeof(OBB));
+    }
+    for (int axis = 0; axis < 3; ++axis) {
+        RandomObstacleInput& variant = variants.emplace_back(first);
+        variant.sweep[axis] = nudged(first.sweep[axis]);
+    }
     for (const RandomObstacleInput& random : randomObstacleInputs(8, 20))
         variants.push_back(random);
 
