@@ -62,6 +62,9 @@ void Ship::collectFreeHardPoints(std::vector<HardPoint*>& out) const {
 
 std::vector<SubSystem*> Ship::getSubSystems() const {
     std::vector<SubSystem*> mounted;
+    // Most types have none, and the flag spares a walk to the hard points' own block.
+    if (!m_hasHardPoints)
+        return mounted;
     for (const auto& hardPoint : m_hardPointManager->getHardPoints())
         if (SubSystem* subSystem = hardPoint->getSubSystem())
             mounted.push_back(subSystem);
