@@ -316,6 +316,12 @@ public:
     bool isFowVisible() const { return m_fowVisible; }
     void setFowVisible(bool visible) { m_fowVisible = visible; }
     void clearCloakLevels() override;
+    /// What a sensor pass reads of the ship, asked of memory some objects ahead of a walk over many. Changes nothing.
+    /// Cloaks: whether it has hard points and a cloak, as the owner's pass renews its cloak levels. Owner: whose it
+    /// is and whom it has fired at. Sight: the rest of what decides whether a player sees or senses it, worth asking
+    /// once the owner is known not to share its vision with the player.
+    enum class SightFetch { Cloaks, Owner, Sight };
+    void fetchSightEarly(SightFetch stage) const;
     /// No cloak hides the ship now: it has just fired, is capturing, or is latched to something uncloaked.
     bool givesItselfAway() const;
 

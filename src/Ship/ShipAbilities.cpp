@@ -228,6 +228,25 @@ void Ship::clearCloakLevels() {
         subSystem->clearCloakLevels();
 }
 
+void Ship::fetchSightEarly(SightFetch stage) const {
+    switch (stage) {
+    case SightFetch::Cloaks:
+        __builtin_prefetch(&m_hasHardPoints);
+        __builtin_prefetch(&m_cloakManager);
+        break;
+    case SightFetch::Owner: fetchOwnerEarly(); break;
+    case SightFetch::Sight:
+        __builtin_prefetch(&m_fowVisible);
+        fetchRenderListMarkEarly();
+        // The times of the players fired at are read only for a ship that has fired at some.
+        if (m_firedAtPlayerCount > 0)
+            __builtin_prefetch(m_firedAtPlayerTime.data());
+        __builtin_prefetch(&m_sensorsHiddenTime);
+        m_multiplierContainer.fetchFactorEarly(MultiplierType::SensorDistortion);
+        break;
+    }
+}
+
 bool Ship::givesItselfAway() const {
     if (hasFiredRecently() || (m_captureManager && m_captureManager->getProgress() > 0.0f))
         return true;

@@ -193,6 +193,8 @@ public:
         __builtin_prefetch(&m_deterministicFlags);
     }
     void prefetchVisibility() const { m_effectiveVisibility->prefetchStates(); }
+    /// For a walk that is about to call prefetchVisibility(): the line that leads to the record.
+    void prefetchVisibilityLink() const { __builtin_prefetch(&m_effectiveVisibility); }
     /// For a loop over many objects that is about to ask this one for its static.
     void prefetchStaticLink() const { __builtin_prefetch(&m_sobStatic); }
     /// Makes a part as visible as its whole, which must outlive the arrangement. Null ends it.
@@ -272,6 +274,8 @@ public:
     void refreshVis();
     /// Seen by every player, and so always listed to be drawn.
     bool isAlwaysInRenderList() const { return m_bAlwaysInRenderList; }
+    /// For a walk over many objects that is about to ask each whether it is always listed. Changes nothing.
+    void fetchRenderListMarkEarly() const { __builtin_prefetch(&m_bAlwaysInRenderList); }
     void setAlwaysInRenderList(bool always) { m_bAlwaysInRenderList = always; }
 
 protected:

@@ -27,6 +27,8 @@ public:
     static void resetAll();
     /// Asks memory early for the factors, which are soon to be written. Changes nothing.
     void fetchFactorsEarly() const;
+    /// The same for the one factor that a walk over many ships is about to read. Changes nothing.
+    void fetchFactorEarly(MultiplierType type) const { __builtin_prefetch(&m_multipliers[toIndex(type)]); }
 
     /// The effective factor.
     float get(MultiplierType type) const { return getUpgradeFactor(type) * getModifierFactor(type); }

@@ -72,6 +72,7 @@ struct PassLists {
     std::vector<vector3> places;        // of the candidates
     std::vector<bool> sharing;          // by player: whether it shares its vision with the pass's player
     std::vector<const Ship*> leads;     // whose sensors look, in turn
+    std::vector<CloakManager*> cloaks;  // of the player's ships that have one, in the order of its list
     PointGrid unseen;
 };
 
@@ -85,7 +86,8 @@ class SensorPass {
 public:
     SensorPass(const Universe& universe, const Player& player, PassLists& lists)
         : m_universe(universe), m_player(player), m_index(player.getIndex()), m_candidates(lists.candidates),
-          m_places(lists.places), m_sharing(lists.sharing), m_leads(lists.leads), m_unseen(lists.unseen) {
+          m_places(lists.places), m_sharing(lists.sharing), m_leads(lists.leads), m_cloaks(lists.cloaks),
+          m_unseen(lists.unseen) {
         m_candidates.clear();
         m_places.clear();
         // Asked of every ship's owner, and no alliance changes during a pass.
@@ -97,8 +99,10 @@ public:
     void run() {
         const Selection& awake = m_universe.getAwakeSobList();
         for (std::size_t place = 0; place < awake.size(); ++place) {
-            if (place + 2 * kFetchAhead < awake.size())
+            if (place + 2 * kFetchAhead < awake.size()) {
                 __builtin_prefetch(awake[place + 2 * kFetchAhead]);
+                awake[place + 2 * kFetchAhead]->prefetchVisibilityLink();
+            }
             if (place + kFetchAhead < awake.size())
                 awake[place + kFetchAhead]->prefetchVisibility();
             awake[place]->getVisibility().resetForPlayer(m_index);
@@ -108,6 +112,8 @@ public:
         m_candidates.reserve(awake.size());
         m_places.reserve(m_candidates.capacity());
         for (std::size_t place = 0; place < awake.size(); ++place) {
+            if (place + 2 * kFetchAhead < awake.size())
+                prefetchOwner(*awake[place + 2 * kFetchAhead]);
             if (place + kFetchAhead < awake.size())
                 prefetchSightState(*awake[place + kFetchAhead]);
             Sob& sob = *awake[place];
@@ -133,20 +139,36 @@ private:
                    : AllianceManager::isSharingVision(index, m_index);
     }
 
-    void renewCloaks() const {
-        for (Sob* ship : m_player.getOwnedShips())
-            ship->clearCloakLevels();
-        for (Sob* ship : m_player.getOwnedShips())
-            if (CloakManager* cloak = ship->asShip()->getCloakManager())
-                cloak->applyCloak();
+    /// Every cloak is applied after all the levels are cleared, as a cloak may cover other ships of the player. The
+    /// few ships with a cloak are noted on the way, so that applying reads no ship again.
+    void renewCloaks() {
+        const Selection& owned = m_player.getOwnedShips();
+        m_cloaks.clear();
+        for (std::size_t place = 0; place < owned.size(); ++place) {
+            if (place + kFetchAhead < owned.size())
+                owned[place + kFetchAhead]->asShip()->fetchSightEarly(Ship::SightFetch::Cloaks);
+            Ship& ship = *owned[place]->asShip();
+            ship.clearCloakLevels();
+            if (CloakManager* cloak = ship.getCloakManager())
+                m_cloaks.push_back(cloak);
+        }
+        for (CloakManager* cloak : m_cloaks)
+            cloak->applyCloak();
     }
 
-    /// Asks for what markIfKnown() and addCandidate() read of an object beyond its first lines, which the reset of the
-    /// pass has just read.
-    static void prefetchSightState(const Sob& sob) {
-        __builtin_prefetch(&sob.getPosition());
+    /// Asks for what markIfKnown() reads of a ship first, beyond the first lines that the reset of the pass has just
+    /// read.
+    static void prefetchOwner(const Sob& sob) {
         if (const Ship* ship = sob.asShip())
-            __builtin_prefetch(&ship->getMultipliers());
+            ship->fetchSightEarly(Ship::SightFetch::Owner);
+    }
+
+    /// Asks for the rest of what markIfKnown() and addCandidate() read of an object, once prefetchOwner() has brought
+    /// its owner: what else decides sight is worth asking for only where the owner does not share its vision.
+    void prefetchSightState(const Sob& sob) const {
+        __builtin_prefetch(&sob.getPosition());
+        if (const Ship* ship = sob.asShip(); ship && m_player.isAlive() && !sharesVision(ship->getOwner()))
+            ship->fetchSightEarly(Ship::SightFetch::Sight);
     }
 
     bool isAlwaysSeen(const Ship& ship) const {
@@ -296,6 +318,7 @@ private:
     std::vector<vector3>& m_places;
     std::vector<bool>& m_sharing;
     std::vector<const Ship*>& m_leads;
+    std::vector<CloakManager*>& m_cloaks;
     PointGrid& m_unseen;
     std::size_t m_unseenCount = 0;
     float m_strongestSignature = 0.0f;  // of the candidates, as large a number whatever its sign
