@@ -319,8 +319,9 @@ public:
     /// What a sensor pass reads of the ship, asked of memory some objects ahead of a walk over many. Changes nothing.
     /// Cloaks: whether it has hard points and a cloak, as the owner's pass renews its cloak levels. Owner: whose it
     /// is and whom it has fired at. Sight: the rest of what decides whether a player sees or senses it, worth asking
-    /// once the owner is known not to share its vision with the player.
-    enum class SightFetch { Cloaks, Owner, Sight };
+    /// once the owner is known not to share its vision with the player. Sensors: what its ranges and detection read,
+    /// for a lead whose sensors are about to look.
+    enum class SightFetch { Cloaks, Owner, Sight, Sensors };
     void fetchSightEarly(SightFetch stage) const;
     /// No cloak hides the ship now: it has just fired, is capturing, or is latched to something uncloaked.
     bool givesItselfAway() const;

@@ -244,6 +244,14 @@ void Ship::fetchSightEarly(SightFetch stage) const {
         __builtin_prefetch(&m_sensorsHiddenTime);
         m_multiplierContainer.fetchFactorEarly(MultiplierType::SensorDistortion);
         break;
+    case SightFetch::Sensors:
+        for (const AbilityFlags* flags : {&m_abilityActive, &m_tempAbilityActive, &m_tempAbilityDisabled})
+            __builtin_prefetch(&(*flags)[AB_Sensors]);
+        for (const MultiplierType range : {MultiplierType::VisualRange, MultiplierType::PrimarySensorsRange,
+                                           MultiplierType::SecondarySensorsRange, MultiplierType::CloakDetection})
+            m_multiplierContainer.fetchFactorEarly(range);
+        __builtin_prefetch(&m_sensorPingManager);
+        break;
     }
 }
 

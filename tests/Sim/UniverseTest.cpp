@@ -4,6 +4,8 @@
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/FamilyList.h"
 #include "Rules/Players/Player.h"
+#include "Rules/Subsystems/HardPointManager.h"
+#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "Sim/RandomStream.h"
@@ -640,6 +642,32 @@ TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {
         SensorVisibility::updatePlayer(0);
         enemy.getVisibility().updateCloak();
         EXPECT_EQ(enemy.getVisibility().isKnownTo(0), cloak == detection);
+    }
+}
+
+TEST_F(Universes, APlayersPassClearsTheCloakLevelsOfItsShipsAndOfTheirSubsystems) {
+    for (const std::string_view type : {"Kor_Carrier", "Kor_Fighter"}) {
+        SCOPED_TRACE(type);
+        Ship& own = ship(0, randomPlace(2000), type);
+        game.step();
+        std::vector<SubSystem*> mounted;
+        for (const auto& point : own.getHardPointManager().getHardPoints())
+            if (point->getSubSystem())
+                mounted.push_back(point->getSubSystem());
+        EXPECT_EQ(own.getSubSystems(), mounted);
+        EXPECT_EQ(mounted.empty(), type == "Kor_Fighter");
+        // Each subsystem's own record, which its ship's stands in for, is cleared as well.
+        own.getVisibility().applyCloak(0, 5.0f);
+        for (SubSystem* part : mounted) {
+            part->shareVisibilityOf(nullptr);
+            part->getVisibility().applyCloak(0, 5.0f);
+        }
+        SensorVisibility::updatePlayer(0);
+        EXPECT_FALSE(own.getVisibility().isCloaked());
+        for (SubSystem* part : mounted) {
+            EXPECT_FALSE(part->getVisibility().isCloaked());
+            part->shareVisibilityOf(&own);
+        }
     }
 }
 

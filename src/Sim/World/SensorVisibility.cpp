@@ -1,6 +1,5 @@
 #include "Sim/World/SensorVisibility.h"
 
-#include "Memory/Prefetch.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
@@ -111,7 +110,10 @@ public:
         // Room for every object at once: growing the lists would copy the candidates into new memory again and again.
         m_candidates.reserve(awake.size());
         m_places.reserve(m_candidates.capacity());
+        // The reset's lines have left the cache by now in a large game: they are asked for again, a stage earlier.
         for (std::size_t place = 0; place < awake.size(); ++place) {
+            if (place + 3 * kFetchAhead < awake.size())
+                awake[place + 3 * kFetchAhead]->prefetchVisibilityLink();
             if (place + 2 * kFetchAhead < awake.size())
                 prefetchOwner(*awake[place + 2 * kFetchAhead]);
             if (place + kFetchAhead < awake.size())
@@ -156,9 +158,9 @@ private:
             cloak->applyCloak();
     }
 
-    /// Asks for what markIfKnown() reads of a ship first, beyond the first lines that the reset of the pass has just
-    /// read.
+    /// Asks for what markIfKnown() reads of an object first: its visibility and, of a ship, its owner.
     static void prefetchOwner(const Sob& sob) {
+        sob.prefetchVisibility();
         if (const Ship* ship = sob.asShip())
             ship->fetchSightEarly(Ship::SightFetch::Owner);
     }
@@ -223,11 +225,11 @@ private:
                             m_leads.push_back(lead);
     }
 
-    /// The lines of a lead that its sensor reads: the first, the link to its type and the factors of its ranges.
+    /// The lines of a lead that its sensor reads: the first, the link to its type and what its ranges read.
     static void prefetchShip(const Ship& ship) {
         __builtin_prefetch(&ship);
         ship.prefetchStaticLink();
-        prefetchObject(&ship.getMultipliers());
+        ship.fetchSightEarly(Ship::SightFetch::Sensors);
     }
 
     /// Each scan is long enough to bring in what the next lead's sensor reads of it.
