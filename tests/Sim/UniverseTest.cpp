@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <iterator>
 #include <limits>
@@ -646,27 +647,33 @@ TEST_F(Universes, ACloakHidesFromAnyWeakerDetection) {
 }
 
 TEST_F(Universes, APlayersPassClearsTheCloakLevelsOfItsShipsAndOfTheirSubsystems) {
-    for (const std::string_view type : {"Kor_Carrier", "Kor_Fighter"}) {
-        SCOPED_TRACE(type);
-        Ship& own = ship(0, randomPlace(2000), type);
-        game.step();
-        std::vector<SubSystem*> mounted;
-        for (const auto& point : own.getHardPointManager().getHardPoints())
-            if (point->getSubSystem())
-                mounted.push_back(point->getSubSystem());
-        EXPECT_EQ(own.getSubSystems(), mounted);
-        EXPECT_EQ(mounted.empty(), type == "Kor_Fighter");
-        // Each subsystem's own record, which its ship's stands in for, is cleared as well.
-        own.getVisibility().applyCloak(0, 5.0f);
-        for (SubSystem* part : mounted) {
-            part->shareVisibilityOf(nullptr);
-            part->getVisibility().applyCloak(0, 5.0f);
-        }
-        SensorVisibility::updatePlayer(0);
-        EXPECT_FALSE(own.getVisibility().isCloaked());
-        for (SubSystem* part : mounted) {
-            EXPECT_FALSE(part->getVisibility().isCloaked());
-            part->shareVisibilityOf(&own);
+    // A loaded ship learns again from its type whether it has hard points.
+    for (const bool loaded : {false, true}) {
+        for (const std::string_view type : {"Kor_Carrier", "Kor_Fighter"}) {
+            SCOPED_TRACE(testing::Message() << type << (loaded ? " loaded" : ""));
+            const std::uint32_t id = ship(0, randomPlace(2000), type).getSobID().getId();
+            game.step();
+            if (loaded)
+                game.saveAndLoad();
+            Ship& own = *SobID(id).getShip();
+            std::vector<SubSystem*> mounted;
+            for (const auto& point : own.getHardPointManager().getHardPoints())
+                if (point->getSubSystem())
+                    mounted.push_back(point->getSubSystem());
+            EXPECT_EQ(own.getSubSystems(), mounted);
+            EXPECT_EQ(mounted.empty(), type == "Kor_Fighter");
+            // Each subsystem's own record, which its ship's stands in for, is cleared as well.
+            own.getVisibility().applyCloak(0, 5.0f);
+            for (SubSystem* part : mounted) {
+                part->shareVisibilityOf(nullptr);
+                part->getVisibility().applyCloak(0, 5.0f);
+            }
+            SensorVisibility::updatePlayer(0);
+            EXPECT_FALSE(own.getVisibility().isCloaked());
+            for (SubSystem* part : mounted) {
+                EXPECT_FALSE(part->getVisibility().isCloaked());
+                part->shareVisibilityOf(&own);
+            }
         }
     }
 }
