@@ -142,7 +142,7 @@ private:
     }
 
     /// Every cloak is applied after all the levels are cleared, as a cloak may cover other ships of the player. The
-    /// few ships with a cloak are noted on the way, so that applying reads no ship again.
+    /// few ships with a cloak are noted on the way, in the order of the list, so that applying walks those alone.
     void renewCloaks() {
         const Selection& owned = m_player.getOwnedShips();
         m_cloaks.clear();
