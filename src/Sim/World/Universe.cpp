@@ -236,11 +236,14 @@ void Universe::killAbsentPlayers() {
 
 // Space objects
 
+// The flag says whether the sob is in its list already, so the list is not searched: a step of orders makes hundreds
+// of formations, and a long list would be read through for each.
 void Universe::addNewbornSob(Sob& sob) {
     if (sob.isNewborn())
         return;
     sob.setNewborn(true);
-    (isDeterministicType(sob.getSobType()) ? m_newbornList : m_localNewbornList).append(&sob);
+    Sob* const newborn = &sob;
+    (isDeterministicType(sob.getSobType()) ? m_newbornList : m_localNewbornList).appendDistinct({&newborn, 1});
 }
 
 void Universe::addSob(Sob& sob) {
