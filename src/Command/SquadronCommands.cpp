@@ -36,6 +36,13 @@ Selection selectionOf(Sob* sob) {
     return selection;
 }
 
+/// For the orders and events that name no objects: a move order reaches hundreds of squadrons at once, and need not
+/// make and drop an empty selection for each.
+const Selection& noSobs() {
+    static const Selection none;
+    return none;
+}
+
 }  // namespace
 
 Command* Squadron::getCommandOfType(CommandType type) const {
@@ -66,7 +73,7 @@ void Squadron::updateCommand(float dt) {
     if (m_pFrustratedCommand) {
         const Command* retried = getFrustratedCommand();
         if (giveCommand(std::move(m_pFrustratedCommand)) && getActiveCommand() == retried)
-            announceCommand({});
+            announceCommand(noSobs());
     }
     if (!m_pActiveCommand)
         m_pActiveCommand = std::move(m_pInactiveCommand);
@@ -192,12 +199,12 @@ bool Squadron::move(const vector3& point, bool attackMove, CommandOrigin origin)
         return false;
     if (m_pActiveCommand && m_pActiveCommand->passMoveRequestToFormations(point)) {
         if (isDoing(CommandType::Attack))
-            raiseGameEvent(GameEvent_Combat{getPlayer(), this, Selection(), GameEvent_Combat::MovingWhileAttacking});
+            raiseGameEvent(GameEvent_Combat{getPlayer(), this, noSobs(), GameEvent_Combat::MovingWhileAttacking});
         return true;
     }
     if (attackMove && canDoCommand(OrderType::Attack))
-        return issue(std::make_unique<AttackMoveCommand>(*this, point, origin), {});
-    return issue(std::make_unique<MoveCommand>(*this, point, origin), {});
+        return issue(std::make_unique<AttackMoveCommand>(*this, point, origin), noSobs());
+    return issue(std::make_unique<MoveCommand>(*this, point, origin), noSobs());
 }
 
 void Squadron::moveWithHeading(const vector3& point, const vector3& heading, bool attackMove, CommandOrigin origin) {
@@ -230,7 +237,7 @@ void Squadron::moveToSobVia(const SobID& target, const vector3& offset, const ve
 
 bool Squadron::waypointMove(const WaypointRoute& route, const SobID& finalTarget, CommandOrigin origin) {
     return canDoCommand(OrderType::WaypointMove) &&
-           issue(std::make_unique<WaypointMoveCommand>(*this, route, finalTarget, origin), {});
+           issue(std::make_unique<WaypointMoveCommand>(*this, route, finalTarget, origin), noSobs());
 }
 
 // A special attack may be all that a ship has.
@@ -266,7 +273,7 @@ void Squadron::salvage(const SobID& target, CommandOrigin origin) {
 
 void Squadron::layMines(std::span<const vector3> points, CommandOrigin origin) {
     if (canDoCommand(OrderType::LayMines))
-        issue(std::make_unique<LayMinesCommand>(*this, points, origin), {});
+        issue(std::make_unique<LayMinesCommand>(*this, points, origin), noSobs());
 }
 
 bool Squadron::dock(const SobID& target, CommandOrigin origin, bool stayDocked) {
@@ -290,22 +297,23 @@ void Squadron::launch(const SobID& carrier, CommandOrigin origin) {
 }
 
 bool Squadron::parade(const SobID& ship, CommandOrigin origin, ParadeMode mode) {
-    return canDoCommand(OrderType::Parade) && issue(std::make_unique<ParadeCommand>(*this, ship, mode, origin), {});
+    return canDoCommand(OrderType::Parade) &&
+           issue(std::make_unique<ParadeCommand>(*this, ship, mode, origin), noSobs());
 }
 
 void Squadron::rallyParade(const SobID& carrier, CommandOrigin origin) {
     if (canDoCommand(OrderType::Parade))
-        issue(std::make_unique<RallyParadeCommand>(*this, carrier, origin), {});
+        issue(std::make_unique<RallyParadeCommand>(*this, carrier, origin), noSobs());
 }
 
 bool Squadron::hyperspace(const vector3& destination, const vector3& forward, const vector3& up, CommandOrigin origin) {
     return canDoCommand(OrderType::Hyperspace) &&
-           issue(std::make_unique<HyperSpaceCommand>(*this, destination, forward, up, origin), {});
+           issue(std::make_unique<HyperSpaceCommand>(*this, destination, forward, up, origin), noSobs());
 }
 
 void Squadron::hyperspaceOffMap(CommandOrigin origin, bool useEffects) {
     if (canDoCommand(OrderType::HyperspaceOffMap))
-        issue(std::make_unique<HyperSpaceCommand>(*this, origin, useEffects), {});
+        issue(std::make_unique<HyperSpaceCommand>(*this, origin, useEffects), noSobs());
 }
 
 void Squadron::hyperspaceViaGate(const SobID& gate, CommandOrigin origin) {
@@ -315,7 +323,7 @@ void Squadron::hyperspaceViaGate(const SobID& gate, CommandOrigin origin) {
 
 void Squadron::formHyperspaceGate(Squadron& partner, CommandOrigin origin) {
     if (canDoCommand(OrderType::FormHyperspaceGate))
-        issue(std::make_unique<FormHyperspaceGateCommand>(partner, *this, origin), {});
+        issue(std::make_unique<FormHyperspaceGateCommand>(partner, *this, origin), noSobs());
 }
 
 void Squadron::retire(CommandOrigin origin) {
@@ -324,7 +332,7 @@ void Squadron::retire(CommandOrigin origin) {
 }
 
 bool Squadron::despawn(CommandOrigin origin) {
-    return canDoCommand(OrderType::Despawn) && issue(std::make_unique<DeSpawnCommand>(*this, origin), {});
+    return canDoCommand(OrderType::Despawn) && issue(std::make_unique<DeSpawnCommand>(*this, origin), noSobs());
 }
 
 // What the interface shows
