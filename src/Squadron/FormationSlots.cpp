@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -75,11 +76,16 @@ void Formation::setPattern(std::string_view name, bool reassign) {
 void Formation::assignShipsToSlots(bool reassign) {
     m_currentReinitializeTime = 0.0f;
     if (reassign || m_Ships.empty()) {
+        // A step of orders regroups hundreds of squadrons, each into new formations: the free ships' room is kept
+        // for the next, and the slots take theirs at once.
+        thread_local std::vector<Sob*> free;
+        free.assign(m_Ships.begin(), m_Ships.end());
+        const std::size_t slots = m_pattern->getSlots().size();
         m_shipsFormationPosition.clear();
-        std::vector<Sob*> free = m_Ships.snapshot();
+        m_shipsFormationPosition.reserve(std::min(free.size(), slots));
         // Filling the slots moves nothing, so they all stand in one frame.
         const std::optional<SlotFrame> frame = free.empty() ? std::nullopt : std::optional(getSlotFrame());
-        while (!free.empty() && getSlotCount() < m_pattern->getSlots().size()) {
+        while (!free.empty() && getSlotCount() < slots) {
             const vector3 place = getSlotTransform(getSlotCount(), *frame).position;
             const auto nearest = std::ranges::min_element(
                 free, {}, [&](const Sob* ship) { return distanceSq(ship->getPosition(), place); });
