@@ -5,12 +5,12 @@
 #include "Sim/Selection.h"
 #include "Sob/SobRigidBody.h"
 #include "Squadron/DynamicPoint.h"
+#include "Squadron/FormationGoalQueue.h"
 #include "Squadron/FormationTargetInfo.h"
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
-#include <list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -221,9 +221,8 @@ private:
     AABB getOccupiedSlotBounds() const;
 
     void queuePathToGoal();
-    /// Appends a copy of the goal, on a spare node if there is one.
+    /// Appends a copy of the goal.
     FormationTargetInfo& queueGoal(const FormationTargetInfo& goal);
-    /// Empties the queue into the spare nodes.
     void dropGoals();
     void maneuverTowards(const vector3& point);
     void holdPose(const std::optional<vector3>& position, const std::optional<matrix3>& orientation,
@@ -268,8 +267,7 @@ private:
     bool m_pointShips = false;
     bool m_flightManeuverInProgress = false;
     bool m_circleStrafing = false;
-    std::list<FormationTargetInfo> m_formationGoals;  // the front is the current one
-    std::list<FormationTargetInfo> m_spareGoals;      // nodes of goals gone, reused by the next queue; not saved
+    FormationGoalQueue m_formationGoals;
 
     float m_circlestrafeRadius = 0.0f;
     float m_circlestrafeHeight = 0.0f;

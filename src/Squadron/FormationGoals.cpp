@@ -2,7 +2,6 @@
 #include "Squadron/Formation.h"
 
 #include "Math/Rotation.h"
-#include "Memory/Prefetch.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
@@ -59,16 +58,12 @@ void Formation::setGoal(const FormationTargetInfo& goal) {
     m_newGoal = true;
 }
 
-// A plan is made every few seconds, so its goals take the nodes of the last one's, which are the first spare ones.
 FormationTargetInfo& Formation::queueGoal(const FormationTargetInfo& goal) {
-    if (m_spareGoals.empty())
-        return m_formationGoals.emplace_back(goal);
-    m_formationGoals.splice(m_formationGoals.end(), m_spareGoals, m_spareGoals.begin());
-    return m_formationGoals.back() = goal;
+    return m_formationGoals.push_back(goal);
 }
 
 void Formation::dropGoals() {
-    m_spareGoals.splice(m_spareGoals.begin(), m_formationGoals);
+    m_formationGoals.clear();
 }
 
 void Formation::queuePathToGoal() {
@@ -78,9 +73,8 @@ void Formation::queuePathToGoal() {
     };
     const vector3 extents = getBoundingExtents();
     const vector3 end = m_originalGoal.m_position.getPosition();
-    // The plan takes long enough for the nodes that its goals will take, cold since the last plan, to arrive.
-    for (const FormationTargetInfo& spare : m_spareGoals)
-        prefetchObject(&spare);
+    // The plan takes long enough for the room that its goals will take, cold since the last plan, to arrive.
+    m_formationGoals.fetchRoomEarly();
     // Hundreds of plans in a step of move orders: the points' room is kept for the next.
     thread_local std::vector<vector3> path;
     planFormationPath(*this, widen(std::max(extents.x, extents.z)), widen(extents.y),

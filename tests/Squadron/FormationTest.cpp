@@ -6,9 +6,12 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Squadron/FormationController.h"
+#include "Squadron/FormationGoalQueue.h"
 #include "Squadron/FormationPath.h"
 #include "Squadron/FormationPatternManager.h"
 #include "Support/Game/FlightTest.h"
+
+#include <list>
 
 namespace {
 
@@ -323,6 +326,69 @@ TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
     EXPECT_EQ(followed.getPosition(), position);
     EXPECT_EQ(followed.getVelocity(), velocity);
     EXPECT_EQ(followed.getOrientation(), orientation);
+}
+
+TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {
+    // Goals that follow objects leave handles and last answers in the room that the next goals take.
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
+    Sob& ship = *fighters.getFirstShip();
+    game.step();
+    const auto saved = [](const FormationTargetInfo& goal) {
+        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+        data.beginSave(SaveMode::Full);
+        EXPECT_TRUE(goal.save(data, SaveMode::Full));
+        data.finishSave();
+        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
+    };
+    const auto goalAt = [&](int i) -> FormationTargetInfo {
+        FormationTargetInfo goal = i % 2 ? FormationTargetInfo(FlyToSpaceObject(&ship, vector3(0, 0, float(i))))
+                                         : FormationTargetInfo(FlyToPoint(vector3(float(i), 0, 0)));
+        goal.m_pointToTarget.setSquadron(fighters);
+        goal.m_maxVelocity = float(i);
+        goal.m_position.getPosition();  // leaves last answers behind
+        return goal;
+    };
+
+    FormationGoalQueue queue;
+    std::list<FormationTargetInfo> plain;
+    const auto expectSame = [&](std::string_view when) {
+        SCOPED_TRACE(when);
+        ASSERT_EQ(queue.size(), plain.size());
+        EXPECT_EQ(queue.empty(), plain.empty());
+        auto expected = plain.begin();
+        for (const FormationTargetInfo& goal : queue)
+            EXPECT_EQ(saved(goal), saved(*expected++));
+        if (!plain.empty())
+            EXPECT_EQ(saved(queue.front()), saved(plain.front()));
+    };
+    const auto push = [&](int first, int count) {
+        for (int i = first; i < first + count; ++i) {
+            const FormationTargetInfo goal = goalAt(i);
+            EXPECT_EQ(saved(queue.push_back(goal)), saved(goal));
+            plain.push_back(goal);
+        }
+    };
+    const auto pop = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            queue.pop_front();
+            plain.pop_front();
+        }
+    };
+
+    push(1, 3);
+    expectSame("queued");
+    pop(1);
+    push(4, 2);  // past the end of the room
+    expectSame("popped and queued beyond the room");
+    queue.clear();
+    plain.clear();
+    push(6, 2);  // in the room of the first
+    expectSame("in the room of goals dropped");
+    pop(2);
+    expectSame("all popped");
+    push(8, 5);
+    expectSame("in the room again and beyond it");
 }
 
 }  // namespace
