@@ -49,9 +49,9 @@ struct Wall {
 };
 
 /// Replaces `sorted` with the squadrons that have a type, family by family, the family of the highest priority first
-/// (of equal ones, the first met), each family's in the list's order. Gives the families in that order.
-std::vector<Bucket> sortIntoBuckets(const SquadronList& squadrons, std::vector<Squadron*>& sorted) {
-    std::vector<Bucket> buckets;
+/// (of equal ones, the first met), each family's in the list's order, and `buckets` with the families in that order.
+void sortIntoBuckets(const SquadronList& squadrons, std::vector<Squadron*>& sorted, std::vector<Bucket>& buckets) {
+    buckets.clear();
     for (Squadron* squadron : squadrons) {
         const ShipStatic* type = squadron->getShipStatic();
         if (!type)
@@ -73,7 +73,6 @@ std::vector<Bucket> sortIntoBuckets(const SquadronList& squadrons, std::vector<S
                 sorted.push_back(squadron);
         }
     }
-    return buckets;
 }
 
 void makeRoomFor(const Formation& formation, Wall& wall) {
@@ -90,8 +89,9 @@ void makeRoomFor(const Formation& formation, Wall& wall) {
     wall.rowSpacing = std::max(wall.rowSpacing, kRowPitch * reach.y);
 }
 
-std::vector<Wall> buildWalls(std::span<const Bucket> buckets, std::span<Squadron* const> sorted) {
-    std::vector<Wall> walls;
+/// Replaces `walls`.
+void buildWalls(std::span<const Bucket> buckets, std::span<Squadron* const> sorted, std::vector<Wall>& walls) {
+    walls.clear();
     std::size_t first = 0;
     for (const Bucket& bucket : buckets) {
         for (std::size_t i = 0; i < bucket.count; ++i) {
@@ -104,7 +104,6 @@ std::vector<Wall> buildWalls(std::span<const Bucket> buckets, std::span<Squadron
         }
         first += bucket.count;
     }
-    return walls;
 }
 
 void computeWallDepths(std::span<Wall> walls, Alignment alignment) {
@@ -163,9 +162,12 @@ void placeWall(const Wall& wall, std::span<Squadron*> sorted, const vector3& des
 
 std::vector<Destination> computeDestinations(const SquadronList& squadrons, const vector3& destination,
                                              const vector3& heading, const vector3& up, Alignment alignment) {
-    std::vector<Squadron*> sorted;
-    const std::vector<Bucket> buckets = sortIntoBuckets(squadrons, sorted);
-    std::vector<Wall> walls = buildWalls(buckets, sorted);
+    // A step of orders lays out hundreds of moves: the lists' room is kept for the next.
+    thread_local std::vector<Squadron*> sorted;
+    thread_local std::vector<Bucket> buckets;
+    thread_local std::vector<Wall> walls;
+    sortIntoBuckets(squadrons, sorted, buckets);
+    buildWalls(buckets, sorted, walls);
     computeWallDepths(walls, alignment);
 
     std::vector<Destination> destinations;

@@ -90,6 +90,22 @@ TEST_F(GroupMove, WallsHoldFifteenOfOneFamilyWithTheHeaviestAtTheRear) {
     EXPECT_TRUE(layOut({}).empty());
 }
 
+// Layouts follow one another through hundreds of move orders in a step; what one leaves behind changes no other.
+TEST_F(GroupMove, ALayoutAfterALargerOneIsTheSameAsAlone) {
+    game.start();
+    const SquadronList fighters = spawnAbreast("Kor_Fighter", 17);
+    SquadronList mixed = spawnAbreast("Kor_Corvette", 3, 4000);
+    mixed.add(fighters[0]);
+    const auto alone = layOut(mixed);
+    ASSERT_EQ(layOut(fighters).size(), 17u);  // more squadrons, walls and rows, of another family first
+    const auto after = layOut(mixed);
+    ASSERT_EQ(after.size(), alone.size());
+    for (std::size_t i = 0; i < alone.size(); ++i) {
+        EXPECT_EQ(after[i].squadron, alone[i].squadron) << i;
+        EXPECT_EQ(after[i].position, alone[i].position) << i;
+    }
+}
+
 TEST_F(GroupMove, FamiliesInterleavedInTheListKeepToTheirWallsAndRowsRunLeftToRight) {
     game.start();
     SquadronList list;
