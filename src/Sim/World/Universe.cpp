@@ -236,8 +236,8 @@ void Universe::killAbsentPlayers() {
 
 // Space objects
 
-// The flag says whether the sob is in its list already, so the list is not searched: a step of orders makes hundreds
-// of formations, and a long list would be read through for each.
+// The flag says whether the sob is in its list already, so the list is not searched for it: a step of orders makes
+// hundreds of formations, and each of the first would be looked for among those before it.
 void Universe::addNewbornSob(Sob& sob) {
     if (sob.isNewborn())
         return;
