@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #if defined(__SSE__)
 #include <xmmintrin.h>
@@ -369,7 +370,35 @@ AllianceAnalysis::AllianceAnalysis(CpuCommon& common) : m_common(common), m_sigh
 
 AllianceAnalysis::~AllianceAnalysis() = default;
 
-void AllianceAnalysis::update() {
+std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
+    if (std::exchange(m_foundLeaders, true))
+        return m_leaders;
+    const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
+    // The ships lie apart in memory, and whether one leads is read through its squadron: each ship's link to its
+    // squadron is asked for some ships ahead, then the squadron's list of ships, then the first entry of that list.
+    constexpr std::size_t LinkAhead = 8;
+    constexpr std::size_t ListAhead = 4;
+    constexpr std::size_t FirstAhead = 2;
+    const auto shipAt = [&awake](std::size_t place) { return static_cast<const Ship*>(awake[place]); };
+    for (std::size_t place = 0; place < awake.size(); ++place) {
+        if (place + LinkAhead < awake.size())
+            shipAt(place + LinkAhead)->prefetchSquadronLink();
+        if (place + ListAhead < awake.size()) {
+            shipAt(place + ListAhead)->fetchFlagsEarly();
+            if (const Squadron* squadron = shipAt(place + ListAhead)->getSquadron())
+                __builtin_prefetch(&squadron->getShips());
+        }
+        if (place + FirstAhead < awake.size())
+            if (const Squadron* squadron = shipAt(place + FirstAhead)->getSquadron(); squadron && squadron->hasShips())
+                __builtin_prefetch(std::to_address(squadron->getShips().begin()));
+        Ship& ship = *static_cast<Ship*>(awake[place]);
+        if (AnalysisArea::leads(ship))
+            m_leaders.push_back(AnalysisArea::leaderOf(ship));
+    }
+    return m_leaders;
+}
+
+void AllianceAnalysis::update(CpuTurn& turn) {
     Sighted& sighted = *m_sighted;
     Seeds& friendly = sighted.friendly;
     Seeds& enemy = sighted.enemy;
@@ -393,41 +422,20 @@ void AllianceAnalysis::update() {
 
     merge(friendly, kFriendlyMergeFactor, sighted.room, m_friendlyAreas);
     m_listed.assign(m_friendlyAreas.size(), false);
-    // The leaders that leadersAmong() finds among every awake ship, in the awake list's order, less the side's own
-    // and its allies'. Whether a player is an ally is asked once for each.
+    // The leaders of the game less the side's own and its allies'. Whether a player is an ally is asked once for each.
     std::vector<bool>& allied = sighted.allied;
     allied.assign(Universe::instance().getPlayers().size(), false);
     for (std::size_t player = 0; player < allied.size(); ++player)
         allied[player] = m_common.isAlly(static_cast<int>(player));
-    const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
     std::vector<SquadronLeader>& leaders = sighted.leaders;
     leaders.clear();
-    // The ships lie apart in memory, and whether one leads is read through its squadron: each ship's link to its
-    // squadron is asked for some ships ahead, then the squadron's list of ships, then the first entry of that list.
-    constexpr std::size_t LinkAhead = 8;
-    constexpr std::size_t ListAhead = 4;
-    constexpr std::size_t FirstAhead = 2;
-    const auto shipAt = [&awake](std::size_t place) { return static_cast<const Ship*>(awake[place]); };
-    for (std::size_t place = 0; place < awake.size(); ++place) {
-        if (place + LinkAhead < awake.size())
-            shipAt(place + LinkAhead)->prefetchSquadronLink();
-        if (place + ListAhead < awake.size()) {
-            shipAt(place + ListAhead)->fetchFlagsEarly();
-            if (const Squadron* squadron = shipAt(place + ListAhead)->getSquadron())
-                __builtin_prefetch(&squadron->getShips());
-        }
-        if (place + FirstAhead < awake.size())
-            if (const Squadron* squadron = shipAt(place + FirstAhead)->getSquadron(); squadron && squadron->hasShips())
-                __builtin_prefetch(std::to_address(squadron->getShips().begin()));
-        Ship& ship = *static_cast<Ship*>(awake[place]);
-        if (!AnalysisArea::leads(ship))
-            continue;
-        const int owner = ship.getOwnerIndex();
+    for (const SquadronLeader& leader : turn.awakeLeaders()) {
+        const int owner = leader.owner;
         const bool ally = owner >= 0 && static_cast<std::size_t>(owner) < allied.size()
                               ? allied[static_cast<std::size_t>(owner)]
                               : m_common.isAlly(owner);
         if (!ally)
-            leaders.push_back(AnalysisArea::leaderOf(ship));
+            leaders.push_back(leader);
     }
     std::vector<vector3>& places = sighted.places;
     places.clear();

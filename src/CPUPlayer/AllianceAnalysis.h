@@ -51,13 +51,25 @@ struct AnalysisArea {
     MilitaryValues enemyValues;
 };
 
+/// What the computer players read of the game in one turn of theirs, found by the first that asks. They act through
+/// orders alone, which the game carries out after every one of them has had its turn, so the game is the same for all.
+class CpuTurn {
+public:
+    /// The leaders that AnalysisArea::leadersAmong() finds among every awake ship, in the awake list's order.
+    std::span<const SquadronLeader> awakeLeaders();
+
+private:
+    bool m_foundLeaders = false;
+    std::vector<SquadronLeader> m_leaders;
+};
+
 /// The map as a computer player sees it: where its side is, where the enemy's is, and where they meet.
 class AllianceAnalysis {
 public:
     explicit AllianceAnalysis(CpuCommon& common);
     ~AllianceAnalysis();
 
-    void update();
+    void update(CpuTurn& turn);
 
     /// Round the squadrons of the player and its allies, as far as they see. Their enemies' values count all the
     /// enemies in reach, but the enemies themselves are listed only in an area that areaOf() has given.

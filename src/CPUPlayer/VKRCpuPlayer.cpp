@@ -31,6 +31,12 @@ std::unique_ptr<CpuPlayer> CpuPlayer::create() {
     return std::make_unique<VKRCpuPlayer>();
 }
 
+void CpuPlayer::tickAll(std::span<const std::unique_ptr<CpuPlayer>> players, float dt) {
+    CpuTurn turn;
+    for (const auto& cpu : players)
+        cpu->tick(dt, turn);
+}
+
 const SaveTable VKRCpuPlayer::s_fields{
     "VKRCpuPlayer",
     {saveCustom<&VKRCpuPlayer::saveScriptState, &VKRCpuPlayer::loadScriptState>("m_state"),
@@ -126,14 +132,14 @@ void VKRCpuPlayer::onEvent(const GameEventSys::Event& event) {
 
 // Thinking
 
-void VKRCpuPlayer::tick(float dt) {
+void VKRCpuPlayer::tick(float dt, CpuTurn& turn) {
     if (!m_enabled || (NISManager::instance() && NISManager::instance()->hasPlaying()))
         return;
 
     m_slowTimer += dt;
     m_fastTimer += dt;
     if (m_slowTimer > kSlowPeriod)
-        slowTick(std::exchange(m_slowTimer, 0.0f));
+        slowTick(std::exchange(m_slowTimer, 0.0f), turn);
     if (m_fastTimer > kFastPeriod) {
         m_fastTimer = 0.0f;
         m_common->fleetCommand->fastUpdate();
@@ -141,10 +147,10 @@ void VKRCpuPlayer::tick(float dt) {
     }
 }
 
-void VKRCpuPlayer::slowTick(float elapsed) {
+void VKRCpuPlayer::slowTick(float elapsed, CpuTurn& turn) {
     CpuCommon& common = *m_common;
     common.refreshTuning();  // a mission script may have changed them
-    common.allianceAnalysis->update();
+    common.allianceAnalysis->update(turn);
     common.fleetCommand->slowUpdate();
     common.resourceManager->update();
 

@@ -28,7 +28,7 @@ public:
     bool shutdown() override;
     void setEnabled(bool enabled) override { m_enabled = enabled; }
     bool isEnabled() const override { return m_enabled; }
-    void tick(float dt) override;
+    void tick(float dt, CpuTurn& turn) override;
     int getPlayerIndex() const override { return m_common->playerIndex(); }
     SimProxy& getSimProxy() override { return m_common->simProxy; }
 
@@ -49,7 +49,7 @@ private:
     void onEvent(const GameEventSys::Event& event) override;
     void announceExistingSquadrons();
     void noticeEnemy(Squadron& squadron);
-    void slowTick(float elapsed);
+    void slowTick(float elapsed, CpuTurn& turn);
     void drawDebug() const;
 
     void saveScriptState(SaveGameData& data) const;

@@ -31,7 +31,8 @@ TEST_F(CpuFleet, AnAreaOfTheSideGathersTheEnemiesWithinItsSightAndNoneOfItsOwn) 
     game.spawn("Kor_Corvette", kHuman, {3 * sight, 0, 0});
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
-    analysis.update();
+    CpuTurn turn;
+    analysis.update(turn);
     const AnalysisArea* area = analysis.areaOf(own);
     ASSERT_TRUE(area);
     EXPECT_THAT(area->enemies, testing::UnorderedElementsAre(&ahead, &aside));
@@ -54,7 +55,8 @@ TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     }
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
-    analysis.update();
+    CpuTurn turn;
+    analysis.update(turn);
     const MilitaryValues counted = analysis.getFriendlyAreas().at(0).enemyValues;
     const AnalysisArea* area = analysis.areaOf(own);
     ASSERT_TRUE(area);
@@ -78,6 +80,53 @@ TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     EXPECT_GT(values.frigate, 0);
 }
 
+// Within one turn the computer players share the game's leaders, found by the first that asks: an analysis given
+// them finds the same areas, enemies and values as one that finds them for itself, its own side and neutral ships
+// left out all the same.
+TEST_F(CpuFleet, AnAnalysisFindsTheSameWithLeadersThatAnotherFoundThisTurn) {
+    startPassive();
+    constexpr const char* kKinds[] = {"Kor_Corvette", "Kor_Fighter", "Drk_BeamFrigate", "Drk_Scout"};
+    constexpr int kOwners[] = {kHuman, kCpu, Player::kNeutralIndex};
+    for (int i = 0; i < 30; ++i) {
+        const float angle = 0.53f * static_cast<float>(i);
+        const float distance = 2500.0f * static_cast<float>(i % 5);
+        game.spawn(kKinds[i % 4], kOwners[i % 3], {distance * std::cos(angle), 0.0f, distance * std::sin(angle)});
+    }
+    std::vector<Ship*> ships;
+    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship))
+        ships.push_back(static_cast<Ship*>(sob));
+    const auto squadronsOf = [](std::span<const SquadronLeader> leaders) {
+        Squadrons squadrons;
+        for (const SquadronLeader& leader : leaders)
+            squadrons.push_back(leader.squadron);
+        return squadrons;
+    };
+    CpuTurn shared;
+    ASSERT_EQ(squadronsOf(shared.awakeLeaders()), squadronsOf(AnalysisArea::leadersAmong(ships)));
+
+    AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
+    const auto found = [&](CpuTurn& turn) {
+        analysis.update(turn);
+        std::vector<std::pair<Squadrons, std::vector<std::int32_t>>> areas;
+        for (std::size_t i = 0; i < analysis.getFriendlyAreas().size(); ++i) {
+            const AnalysisArea& area = *analysis.areaOf(*analysis.getFriendlyAreas()[i].own.at(0));
+            const MilitaryValues& v = area.enemyValues;
+            areas.emplace_back(area.enemies, std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter,
+                                                         v.antiCorvette, v.antiFrigate});
+        }
+        return areas;
+    };
+    const auto withShared = found(shared);
+    CpuTurn own;
+    EXPECT_EQ(withShared, found(own));
+    Squadrons enemies;
+    for (const auto& [listed, values] : withShared)
+        enemies.insert(enemies.end(), listed.begin(), listed.end());
+    EXPECT_FALSE(enemies.empty());
+    EXPECT_TRUE(std::ranges::all_of(
+        enemies, [](const Squadron* squadron) { return squadron->getLeadShip()->getOwnerIndex() == kHuman; }));
+}
+
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
 // sides; one that stands apart keeps an area of its own.
 TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {
@@ -92,7 +141,8 @@ TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {
     Squadron& wingman = game.spawn("Kor_Corvette", kHuman, {21000, 0, 0});
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
-    analysis.update();
+    CpuTurn turn;
+    analysis.update(turn);
     std::vector<Squadrons> friendly;
     for (const AnalysisArea& area : analysis.getFriendlyAreas())
         friendly.push_back(area.own);
@@ -117,7 +167,8 @@ TEST_F(CpuFleet, AnAreasOwnValuesAreThoseOfTheSquadronsItHolds) {
     }
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
-    analysis.update();
+    CpuTurn turn;
+    analysis.update(turn);
     const auto fieldsOf = [](const MilitaryValues& v) {
         return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
     };
@@ -146,7 +197,8 @@ TEST_F(CpuFleet, ALookAfterTheWorldChangedFindsTheAreasThatAFirstLookWould) {
         enemies.push_back(&game.spawn("Kor_AssaultFrigate", kHuman, {x - 800.0f, 200.0f, -600.0f}));
     }
     AllianceAnalysis& kept = *cpu().common().allianceAnalysis;
-    kept.update();
+    CpuTurn before;
+    kept.update(before);
     for (const Squadron* squadron : own)
         ASSERT_TRUE(kept.areaOf(*squadron));
     ASSERT_EQ(kept.getFriendlyAreas().size(), own.size());
@@ -158,9 +210,11 @@ TEST_F(CpuFleet, ALookAfterTheWorldChangedFindsTheAreasThatAFirstLookWould) {
     for (std::size_t i = 0; i < enemies.size(); i += 3)
         enemies[i]->putToSleep();
 
-    kept.update();
+    CpuTurn after;
+    kept.update(after);
     AllianceAnalysis fresh(cpu().common());
-    fresh.update();
+    CpuTurn freshTurn;
+    fresh.update(freshTurn);
     const auto fieldsOf = [](const MilitaryValues& v) {
         return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
     };

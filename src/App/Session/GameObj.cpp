@@ -114,8 +114,7 @@ void GameObj::play() {
         resetFloatingPoint();
         for (int steps = universe.getStepsThisTick(); steps > 0 && !m_abort && !universe.isPaused(); --steps) {
             if (!Recorder::isPlayingBack())
-                for (const auto& cpu : m_cpuPlayers)
-                    cpu->tick(getPeriod());
+                CpuPlayer::tickAll(m_cpuPlayers, getPeriod());
             for (int frames = m_network->readyFrameCount(); frames > 0; --frames) {
                 runFrame();
                 StartTimes::noteStep();
