@@ -12,6 +12,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <utility>
 
 #if defined(__SSE__)
@@ -83,10 +84,10 @@ struct Seeds {
         worth.clear();
     }
 
-    void add(const vector3& centre, float radius, Squadron* squadron) {
+    void add(const vector3& centre, float radius, Squadron* squadron, const MilitaryValues& values) {
         extents.push_back({centre, radius});
         squadrons.push_back(squadron);
-        setWorth(worth.emplace_back(), *squadron);
+        setCounts(worth.emplace_back(), values);
     }
 };
 
@@ -398,26 +399,48 @@ std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
     return m_leaders;
 }
 
+std::span<const CpuTurn::LedSquadron> CpuTurn::ledSquadrons() {
+    if (std::exchange(m_foundSquadrons, true))
+        return m_squadrons;
+    std::size_t squadrons = 0;
+    for (const auto& player : Universe::instance().getPlayers())
+        squadrons += player->getOwnedSquadrons().size();
+    m_squadrons.reserve(squadrons);
+    for (const auto& player : Universe::instance().getPlayers()) {
+        for (Squadron* squadron : player->getOwnedSquadrons()) {
+            const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
+            if (!lead)
+                continue;
+            LedSquadron& each = m_squadrons.emplace_back();
+            each.squadron = squadron;
+            each.lead = lead;
+            each.position = lead->getPosition();
+            each.worth.add(*squadron);
+            each.player = player->getIndex();
+        }
+    }
+    return m_squadrons;
+}
+
 void AllianceAnalysis::update(CpuTurn& turn) {
     Sighted& sighted = *m_sighted;
     Seeds& friendly = sighted.friendly;
     Seeds& enemy = sighted.enemy;
     friendly.clear();
     enemy.clear();
-    std::size_t squadrons = 0;
-    for (const auto& player : Universe::instance().getPlayers())
-        squadrons += player->getOwnedSquadrons().size();
-    friendly.reserve(squadrons);
-    enemy.reserve(squadrons);
-    for (const auto& player : Universe::instance().getPlayers()) {
-        const bool ours = m_common.isAlly(player->getIndex());
-        for (Squadron* squadron : player->getOwnedSquadrons()) {
-            const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
-            if (!lead)
-                continue;
-            // An enemy's area has a size of its own, so only the side's ships are asked how far they see.
-            (ours ? friendly : enemy).add(lead->getPosition(), ours ? sightOf(*lead) : kEnemyAreaRadius, squadron);
+    const std::span<const CpuTurn::LedSquadron> led = turn.ledSquadrons();
+    friendly.reserve(led.size());
+    enemy.reserve(led.size());
+    std::optional<int> player;
+    bool ours = false;
+    for (const CpuTurn::LedSquadron& each : led) {
+        if (each.player != player) {
+            player = each.player;
+            ours = m_common.isAlly(each.player);
         }
+        // An enemy's area has a size of its own, so only the side's ships are asked how far they see.
+        (ours ? friendly : enemy)
+            .add(each.position, ours ? sightOf(*each.lead) : kEnemyAreaRadius, each.squadron, each.worth);
     }
 
     merge(friendly, kFriendlyMergeFactor, sighted.room, m_friendlyAreas);

@@ -55,12 +55,25 @@ struct AnalysisArea {
 /// orders alone, which the game carries out after every one of them has had its turn, so the game is the same for all.
 class CpuTurn {
 public:
+    /// A squadron that is awake and has a lead ship, and what an analysis reads of it.
+    struct LedSquadron {
+        Squadron* squadron = nullptr;
+        const Ship* lead = nullptr;
+        vector3 position;      ///< The lead ship's.
+        MilitaryValues worth;  ///< What the squadron adds to the values of an area that holds it.
+        int player = 0;        ///< Whose squadrons it is among.
+    };
+
     /// The leaders that AnalysisArea::leadersAmong() finds among every awake ship, in the awake list's order.
     std::span<const SquadronLeader> awakeLeaders();
+    /// Those of every player's squadrons, player after player in their order, each player's in its own order.
+    std::span<const LedSquadron> ledSquadrons();
 
 private:
     bool m_foundLeaders = false;
     std::vector<SquadronLeader> m_leaders;
+    bool m_foundSquadrons = false;
+    std::vector<LedSquadron> m_squadrons;
 };
 
 /// The map as a computer player sees it: where its side is, where the enemy's is, and where they meet.

@@ -80,9 +80,9 @@ TEST_F(CpuFleet, AnAreaGathersTheEnemiesAtTheEdgeOfItsReachAsItsTestOfOneSays) {
     EXPECT_GT(values.frigate, 0);
 }
 
-// Within one turn the computer players share the game's leaders, found by the first that asks: an analysis given
-// them finds the same areas, enemies and values as one that finds them for itself, its own side and neutral ships
-// left out all the same.
+// Within one turn the computer players share the game's leaders and squadrons, found by the first that asks: an
+// analysis given them finds the same areas, enemies and values as one that finds them for itself, its own side and
+// neutral ships left out all the same.
 TEST_F(CpuFleet, AnAnalysisFindsTheSameWithLeadersThatAnotherFoundThisTurn) {
     startPassive();
     constexpr const char* kKinds[] = {"Kor_Corvette", "Kor_Fighter", "Drk_BeamFrigate", "Drk_Scout"};
