@@ -4,6 +4,8 @@
 #include "CpuTest.h"
 #include "Ship/Ship.h"
 
+#include <set>
+
 namespace {
 
 using CpuFleet = CpuTest;
@@ -13,6 +15,19 @@ std::vector<std::int32_t> idsOf(const FleetTargetList& list) {
     for (const auto& target : list)
         ids.push_back(target->id);
     return ids;
+}
+
+/// Each friendly area that the analysis finds in this turn, with the enemies it lists and their values.
+std::vector<std::pair<Squadrons, std::vector<std::int32_t>>> areasFound(AllianceAnalysis& analysis, CpuTurn& turn) {
+    analysis.update(turn);
+    std::vector<std::pair<Squadrons, std::vector<std::int32_t>>> areas;
+    for (std::size_t i = 0; i < analysis.getFriendlyAreas().size(); ++i) {
+        const AnalysisArea& area = *analysis.areaOf(*analysis.getFriendlyAreas()[i].own.at(0));
+        const MilitaryValues& v = area.enemyValues;
+        areas.emplace_back(area.enemies, std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter,
+                                                     v.antiCorvette, v.antiFrigate});
+    }
+    return areas;
 }
 
 }  // namespace
@@ -105,26 +120,51 @@ TEST_F(CpuFleet, AnAnalysisFindsTheSameWithLeadersThatAnotherFoundThisTurn) {
     ASSERT_EQ(squadronsOf(shared.awakeLeaders()), squadronsOf(AnalysisArea::leadersAmong(ships)));
 
     AllianceAnalysis& analysis = *cpu().common().allianceAnalysis;
-    const auto found = [&](CpuTurn& turn) {
-        analysis.update(turn);
-        std::vector<std::pair<Squadrons, std::vector<std::int32_t>>> areas;
-        for (std::size_t i = 0; i < analysis.getFriendlyAreas().size(); ++i) {
-            const AnalysisArea& area = *analysis.areaOf(*analysis.getFriendlyAreas()[i].own.at(0));
-            const MilitaryValues& v = area.enemyValues;
-            areas.emplace_back(area.enemies, std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter,
-                                                         v.antiCorvette, v.antiFrigate});
-        }
-        return areas;
-    };
-    const auto withShared = found(shared);
+    const auto withShared = areasFound(analysis, shared);
     CpuTurn own;
-    EXPECT_EQ(withShared, found(own));
+    EXPECT_EQ(withShared, areasFound(analysis, own));
     Squadrons enemies;
     for (const auto& [listed, values] : withShared)
         enemies.insert(enemies.end(), listed.begin(), listed.end());
     EXPECT_FALSE(enemies.empty());
     EXPECT_TRUE(std::ranges::all_of(
         enemies, [](const Squadron* squadron) { return squadron->getLeadShip()->getOwnerIndex() == kHuman; }));
+}
+
+// Two computer players of different sides share a turn: the one that reads the game second finds its own side and
+// its own enemies, the first one's among them, as it would by itself.
+TEST_F(CpuFleet, ComputerPlayersThatShareATurnEachFindTheirOwnSideAndEnemies) {
+    constexpr int kOther = kCpu + 1;
+    game.setup.players = 3;
+    startPassive();
+    constexpr const char* kKinds[] = {"Kor_Corvette", "Drk_BeamFrigate", "Drk_Scout"};
+    for (int i = 0; i < 24; ++i) {
+        const float angle = 0.71f * static_cast<float>(i);
+        const float distance = 3000.0f * static_cast<float>(i % 4);
+        game.spawn(kKinds[i % 3], i % 3, {distance * std::cos(angle), 0.0f, distance * std::sin(angle)});
+    }
+    AllianceAnalysis& first = *cpu(kCpu).common().allianceAnalysis;
+    AllianceAnalysis& second = *cpu(kOther).common().allianceAnalysis;
+    CpuTurn shared;
+    const auto firstShared = areasFound(first, shared);
+    const auto secondShared = areasFound(second, shared);
+    CpuTurn firstOwn;
+    EXPECT_EQ(firstShared, areasFound(first, firstOwn));
+    CpuTurn secondOwn;
+    EXPECT_EQ(secondShared, areasFound(second, secondOwn));
+
+    const auto ownersOf = [](const auto& areas) {
+        std::set<int> owners;
+        for (const auto& [enemies, values] : areas)
+            for (const Squadron* squadron : enemies)
+                owners.insert(squadron->getLeadShip()->getOwnerIndex());
+        return owners;
+    };
+    EXPECT_EQ(ownersOf(firstShared), (std::set{kHuman, kOther}));
+    EXPECT_EQ(ownersOf(secondShared), (std::set{kHuman, kCpu}));
+    for (const AnalysisArea& area : second.getFriendlyAreas())
+        for (const Squadron* squadron : area.own)
+            EXPECT_EQ(squadron->getLeadShip()->getOwnerIndex(), kOther);
 }
 
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
