@@ -592,6 +592,31 @@ TEST(PathFinder, SmoothingKeepsThePointsThatTheGreedyRuleKeeps) {
     EXPECT_GT(shortened, 30);  // the crowd blocks enough legs for anchors to try several
 }
 
+// Long paths that wind through a crowd, whose legs from one anchor are blocked by one box, then another, then the
+// first again: whichever boxes smoothing asks first, it keeps the points that the greedy rule keeps.
+TEST(PathFinder, SmoothingAWindingPathKeepsThePointsThatTheGreedyRuleKeeps) {
+    RandomDraws draws(23);
+    int shortened = 0;
+    for (int trial = 0; trial < 200; ++trial) {
+        PathFinder finder(10);
+        for (int i = 0; i < 40; ++i)
+            finder.addObstacle(cube({draws.between(-1500, 1500), draws.between(-100, 100), draws.between(-1500, 1500)},
+                                    draws.between(50, 200), matrix3::rotationY(draws.between(0, 3))),
+                               {}, {}, 0);
+        std::vector<vector3> points;
+        for (int i = 0; i < 16; ++i) {
+            const float side = i % 2 == 0 ? 1.0f : -1.0f;
+            points.push_back(
+                {-1500.0f + 200.0f * static_cast<float>(i), draws.between(-50, 50), side * draws.between(100, 700)});
+        }
+        const std::vector<vector3> expected = greedilySmoothed(finder, points);
+        finder.smoothPath(points);
+        ASSERT_EQ(points, expected) << "trial " << trial;
+        shortened += expected.size() > 4 ? 1 : 0;
+    }
+    EXPECT_GT(shortened, 40);  // many paths keep several points, each found after several blocked legs
+}
+
 /// The plan by the plain rule, asking every obstacle in the order added: the ends moved out, then the way led round the
 /// nearest obstacle hit and not yet gone round, the first added of equals, at most `mostDetours` times, then smoothed
 /// greedily.

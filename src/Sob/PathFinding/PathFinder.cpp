@@ -493,8 +493,9 @@ VKR_INLINE bool PathFinder::blocksLegFrom(NearAnchor& candidate, const PathFinde
     return obstacle.blocksInReach(candidate.anchor, b);
 }
 
-// Most legs that smoothing asks about are blocked by the obstacle that blocked the last one, which is asked first here;
-// the others are asked apart, so that the many legs that it blocks cost no more than its test.
+// Most legs that smoothing asks about are blocked by the obstacle that blocked the last one, or by the one that blocked
+// a leg before it, which are asked first here; the others are asked apart, so that the many legs that these block cost
+// no more than their tests.
 VKR_INLINE bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber,
                                                   const vector3& a, const vector3& b) const {
     if (candidates.near.empty())
@@ -504,6 +505,14 @@ VKR_INLINE bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates
     if (m_reaches[first.obstacle].overlaps(segment) &&
         blocksLegFrom(first, m_obstacles[first.obstacle], anchorNumber, a, b))
         return true;
+    if (candidates.reaches.size() != 0 && candidates.blockingBefore != candidates.lastBlocking) {
+        NearAnchor& second = candidates.near[candidates.blockingBefore];
+        if (m_reaches[second.obstacle].overlaps(segment) &&
+            blocksLegFrom(second, m_obstacles[second.obstacle], anchorNumber, a, b)) {
+            std::swap(candidates.lastBlocking, candidates.blockingBefore);
+            return true;
+        }
+    }
     return isSegmentBlockedByOthers(candidates, anchorNumber, a, b, segment);
 }
 
@@ -541,6 +550,7 @@ bool PathFinder::isSegmentBlockedByOthers(SmoothingObstacles& candidates, std::u
         for (; lanes != 0; lanes &= lanes - 1) {
             const std::size_t place = block * ReachBlocks::kLanes + static_cast<std::size_t>(std::countr_zero(lanes));
             if (blocksLegFrom(near[place], obstacles[near[place].obstacle], anchorNumber, a, b)) {
+                candidates.blockingBefore = candidates.lastBlocking;
                 candidates.lastBlocking = place;
                 return true;
             }

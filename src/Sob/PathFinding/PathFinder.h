@@ -151,18 +151,21 @@ private:
     };
     /// From this many obstacles on, smoothing asks their reaches four at a time.
     static constexpr std::size_t kWorthBlocks = 8;
-    /// The obstacles that smoothing asks, their reaches in the same order where there are enough of them, and the place
-    /// among them of the one that blocked the last leg, which tends to block the next, shorter one too.
+    /// The obstacles that smoothing asks, their reaches in the same order where there are enough of them, and the
+    /// places among them of the one that blocked the last leg and of the one that blocked a leg before it: a path that
+    /// winds round boxes has its next, shorter leg blocked by one of them too. Where the reaches are in blocks, both
+    /// are asked first.
     struct SmoothingObstacles {
         std::vector<NearAnchor> near;
         ReachBlocks reaches;
         std::size_t lastBlocking = 0;
+        std::size_t blockingBefore = 0;
     };
     /// isSegmentBlocked() among these obstacles only, for legs from the one anchor `a`, whose number tells whether an
-    /// obstacle has it in its frame already. The one that blocked the last leg is asked first.
+    /// obstacle has it in its frame already. The ones that blocked the last legs are asked first.
     bool isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                const vector3& b) const;
-    /// The same for the other candidates, once the one asked first does not block the leg, whose bounds these are.
+    /// The same for the other candidates, once those asked first do not block the leg, whose bounds these are.
     bool isSegmentBlockedByOthers(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                   const vector3& b, const AABB& segment) const;
     /// Whether the obstacle blocks the leg from the anchor numbered `anchorNumber`, `a`, to `b`, bringing the anchor
