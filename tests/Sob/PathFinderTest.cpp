@@ -373,6 +373,73 @@ TEST(PathFinderObstacle, BlocksALegThatEntersOrHasAnEndInside) {
     }
 }
 
+/// Whether the leg is blocked by the tests that find where it enters, which a plan's search asks.
+bool blockedAsSearched(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b) {
+    return obstacle.contains(a) || obstacle.contains(b) || obstacle.intersectSegment(a, b).has_value();
+}
+
+// Smoothing asks whether legs enter without asking where: it must answer as the search does, also for legs that run
+// along a face or an edge, through a corner, end on the surface, have no length, or ends that are not numbers.
+TEST(PathFinderObstacle, SmoothingBlocksTheLegsThatTheSearchFindsBlocked) {
+    const PathFinderObstacleOBB level(cube({}, 100), {}, {}, 0);
+    const vector3 h = level.getBox().halfExtents;
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::pair<vector3, vector3> edgeLegs[] = {
+        {{-3 * h.x, h.y, 0}, {3 * h.x, h.y, 0}},           // in the top face's plane
+        {{-3 * h.x, h.y, h.z}, {3 * h.x, h.y, h.z}},       // along an edge
+        {{-3 * h.x, 0, 0}, {-h.x, 0, 0}},                  // ends on a face
+        {{-h.x, 0, 0}, {-3 * h.x, 0, 0}},                  // leaves from a face
+        {-h * 3, h * 3},                                   // through two corners
+        {-h * 3, -h},                                      // ends on a corner
+        {{-3 * h.x, 3 * h.y, 0}, {3 * h.x, -3 * h.y, 0}},  // through an edge, slanting
+        {{-3 * h.x, 2 * h.y, 0}, {0, 0, 0}},
+        {{0, 3 * h.y, 0}, {0, -3 * h.y, 0}},  // down through the top and the bottom
+        {{0, 0, -3 * h.z}, {0, 0, 3 * h.z}},
+        {{-2 * h.x, 0, 0}, {-2 * h.x, 0, 0}},  // no length
+        {{-h.x, 0, 0}, {-h.x, 0, 0}},
+        {{nan, 0, 0}, {3 * h.x, 0, 0}},
+        {{-3 * h.x, 0, 0}, {0, nan, 0}},
+        {{-inf, 0, 0}, {inf, 0, 0}},
+        {{-3 * h.x, 0, 0}, {inf, 0, 0}},
+    };
+    for (std::size_t i = 0; i < std::size(edgeLegs); ++i) {
+        const auto& [a, b] = edgeLegs[i];
+        EXPECT_EQ(level.blocksInReach(level.legStartOf(a), b), blockedAsSearched(level, a, b)) << "leg " << i;
+        EXPECT_EQ(level.blocks(a, b), blockedAsSearched(level, a, b)) << "leg " << i;
+    }
+
+    // Turned boxes, and legs between their corners and points round them, which meet faces, edges and corners.
+    RandomDraws draws(17);
+    int blocked = 0;
+    int asked = 0;
+    for (const RandomObstacleInput& in : randomObstacleInputs(13, 300)) {
+        const PathFinderObstacleOBB obstacle(in.box, in.agentHalfSize, in.sweep, in.margin);
+        const OBB& box = obstacle.getBox();
+        const float size = box.halfExtents.length();
+        std::vector<vector3> ends;
+        for (const vector3& corner : box.corners())
+            ends.push_back(corner);
+        for (int k = 0; k < 12; ++k)
+            ends.push_back(box.centre + draws.somewhere(2 * size));
+        for (const vector3& a : ends) {
+            for (const vector3& b : ends) {
+                AABB bounds{a, a};
+                bounds.include(b);
+                if (!obstacle.getReach().overlaps(bounds))
+                    continue;
+                const bool expected = blockedAsSearched(obstacle, a, b);
+                ASSERT_EQ(obstacle.blocksInReach(obstacle.legStartOf(a), b), expected);
+                blocked += expected;
+                ++asked;
+            }
+        }
+    }
+    // Both answers are common among the legs asked.
+    EXPECT_GT(blocked, asked / 10);
+    EXPECT_LT(blocked, asked - asked / 10);
+}
+
 TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     // The search hands on where it found the segment entering: the detour from there is the same to the bit.
