@@ -165,7 +165,8 @@ private:
     /// obstacle has it in its frame already. The ones that blocked the last legs are asked first.
     bool isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                const vector3& b) const;
-    /// The same for the other candidates, once those asked first do not block the leg, whose bounds these are.
+    /// The same for the candidates other than the one that blocked the last leg, once those asked first do not block
+    /// the leg, whose bounds these are. The one that blocked a leg before it is among them and is asked again.
     bool isSegmentBlockedByOthers(SmoothingObstacles& candidates, std::uint32_t anchorNumber, const vector3& a,
                                   const vector3& b, const AABB& segment) const;
     /// Whether the obstacle blocks the leg from the anchor numbered `anchorNumber`, `a`, to `b`, bringing the anchor
