@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <optional>
 #include <random>
 #include <span>
 #include <utility>
@@ -40,6 +41,31 @@ struct PathFinderProbe {
     static const PathFinderObstacleOBB* firstHit(const PathFinder& finder, const vector3& a, const vector3& b,
                                                  const std::vector<const PathFinderObstacleOBB*>& ignored) {
         return finder.findFirstHit(a, b, ignored).obstacle;
+    }
+    /// The obstacles listed near a leg, as after an end has moved; nothing when the leg's bounds do not hold its ends.
+    static std::optional<std::vector<std::uint32_t>> listNear(const PathFinder& finder, const vector3& from,
+                                                              const vector3& to) {
+        std::vector<std::uint32_t> near;
+        if (!finder.listNear(from, to, near))
+            return std::nullopt;
+        return near;
+    }
+    /// The obstacles listed near the first leg, which holds while neither end moves, and near the plan round them.
+    struct Listed {
+        std::optional<std::vector<std::uint32_t>> firstLeg;
+        std::vector<std::uint32_t> plan;
+        AABB planBounds;
+    };
+    static Listed listNearPlan(const PathFinder& finder, const vector3& from, const vector3& to) {
+        vector3 movedFrom = from;
+        vector3 movedTo = to;
+        PathFinder::Path path;
+        std::vector<std::uint32_t> firstLeg;
+        if (!finder.moveEndsOutListingNear(movedFrom, movedTo, path, firstLeg))
+            return {};
+        PathFinder::NearPlan near;
+        finder.listNearPlan(firstLeg, from, to, near);
+        return {firstLeg, near.obstacles, near.bounds};
     }
     static const std::vector<PathFinderObstacleOBB>& obstacles(const PathFinder& finder) { return finder.m_obstacles; }
     static const std::vector<AABB>& reaches(const PathFinder& finder) { return finder.m_reaches; }
@@ -324,6 +350,76 @@ TEST(ReachBlocks, MadeFourAtATimeAsOneByOne) {
                 << before << " before, " << count << " pushed";
         }
     }
+}
+
+// The walks over all of a finder's obstacles list, in order, those whose reaches meet a leg's bounds or a plan's, as
+// AABB::overlaps() finds them: reaches that touch the bounds on a face or a corner, reaches of boxes that are points,
+// lie far off or hold values that are not numbers, and legs that are points, run along an axis, cross -0 or are
+// enormous.
+TEST(PathFinder, ListsTheObstaclesWhoseReachesMeetTheBounds) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    RandomDraws draws(11);
+    PathFinder finder(10);
+    for (int i = 0; i < 120; ++i)
+        finder.addObstacle({draws.somewhere(2000), matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), 0),
+                            draws.somewhere(150).abs()},
+                           {}, {}, 0);
+    finder.addObstacle({{0, 0, 0}, {}, {}}, {}, {}, 0);
+    finder.addObstacle({{kNaN, 0, 0}, {}, {10, 10, 10}}, {}, {}, 0);
+    finder.addObstacle({{0, 0, 0}, {}, {10, kNaN, 10}}, {}, {}, 0);
+    finder.addObstacle({{1e30f, 0, 0}, {}, {10, 10, 10}}, {}, {}, 0);
+    const std::vector<AABB>& reaches = PathFinderProbe::reaches(finder);
+
+    std::vector<std::pair<vector3, vector3>> legs;
+    for (int i = 0; i < 100; ++i)
+        legs.emplace_back(draws.somewhere(2500), draws.somewhere(2500));
+    for (int i = 0; i < 60; ++i) {
+        // Along one axis or in one plane, and ending on a reach's corner or face, or just short of it.
+        const vector3 a = draws.somewhere(2500);
+        vector3 b = a;
+        b[i % 3] += draws.between(-3000, 3000);
+        if (i % 2 == 0)
+            b[(i + 1) % 3] += draws.between(-3000, 3000);
+        legs.emplace_back(a, b);
+        const AABB& reach = reaches[static_cast<std::size_t>(i)];
+        const vector3 onFace(reach.max.x, reach.min.y, a.z);
+        legs.emplace_back(a, i % 3 == 0 ? reach.min : onFace);
+        legs.emplace_back(a, vector3(std::nextafter(reach.max.x, kFloatMax), a.y, a.z));
+    }
+    const vector3 point = draws.somewhere(500);
+    legs.emplace_back(point, point);
+    legs.emplace_back(vector3{-0.0f, 0, 0}, vector3{0, -0.0f, 0});
+    legs.emplace_back(vector3{-3e38f, 0, 0}, vector3{3e38f, 1, 0});
+    legs.emplace_back(vector3{kNaN, 0, 0}, vector3{10, 10, 10});
+
+    const auto meeting = [&](const AABB& bounds) {
+        std::vector<std::uint32_t> listed;
+        for (std::uint32_t i = 0; i < reaches.size(); ++i)
+            if (reaches[i].overlaps(bounds))
+                listed.push_back(i);
+        return listed;
+    };
+    int movedOrRefused = 0;
+    for (std::size_t leg = 0; leg < legs.size(); ++leg) {
+        const auto& [from, to] = legs[leg];
+        AABB bounds{from, from};
+        bounds.include(to);
+        const bool holdsEnds =
+            bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
+        const std::optional<std::vector<std::uint32_t>> near = PathFinderProbe::listNear(finder, from, to);
+        ASSERT_EQ(near.has_value(), holdsEnds) << "leg " << leg;
+        if (near)
+            ASSERT_EQ(*near, meeting(bounds)) << "leg " << leg;
+        const PathFinderProbe::Listed listed = PathFinderProbe::listNearPlan(finder, from, to);
+        if (!listed.firstLeg) {
+            ++movedOrRefused;
+            continue;
+        }
+        ASSERT_EQ(*listed.firstLeg, meeting(bounds)) << "leg " << leg;
+        ASSERT_EQ(listed.plan, meeting(listed.planBounds)) << "leg " << leg;
+    }
+    // Most legs keep their ends, so that both lists are asked.
+    EXPECT_LT(movedOrRefused, static_cast<int>(legs.size()) / 2);
 }
 
 TEST(PathFinderObstacle, PushesOutThroughTheNearestFace) {

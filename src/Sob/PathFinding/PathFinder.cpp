@@ -43,8 +43,9 @@ bool holdsItsPoints(const AABB& bounds) {
 /// AABB::overlaps()'s, also where a value is not a number, which meets nothing. A reach is read in two runs of four
 /// from its start and from its third value; the lane that each run has beyond its three compares with an infinity,
 /// which every number passes. Of the obstacles listed near a plan, many meet a leg's bounds along the first axes, so
-/// that asking all six at once asks less than asking them one by one; of all a finder's obstacles, most miss along
-/// the first, and those are asked one by one.
+/// that asking all six at once asks less than asking them one by one. Of all a finder's obstacles, a third pass the
+/// first comparison and miss at the second, and many more at a later one, in no order that a branch could foretell:
+/// asking all six at once leaves one branch a reach, which the reaches that miss, in long runs, take alike.
 class BoundsTest {
 public:
     explicit BoundsTest(const AABB& bounds)
@@ -63,10 +64,10 @@ private:
     Lanes m_min;
 };
 
-/// The first of the reaches from `next` on to `end` that overlaps the bounds, or `end`. Kept apart from what the walk
+/// The first of the reaches from `next` on to `end` that meets the bounds, or `end`. Kept apart from what the walk
 /// does with what it finds, so that the walk past the many that miss carries nothing else along.
-VKR_INLINE const AABB* findOverlapping(const AABB* next, const AABB* const end, const AABB& bounds) {
-    while (next != end && !next->overlaps(bounds))
+VKR_INLINE const AABB* findOverlapping(const AABB* next, const AABB* const end, const BoundsTest& bounds) {
+    while (next != end && !bounds.meets(*next))
         ++next;
     return next;
 }
@@ -203,8 +204,9 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
     // The ends as the walk asks them, apart from the list that it writes, so that they stay at hand.
     vector3 walkFrom = from;
     vector3 walkTo = to;
-    for (const AABB* near = findOverlapping(reaches, end, firstLeg); near != end;
-         near = findOverlapping(near + 1, end, firstLeg)) {
+    const BoundsTest meetsFirstLeg(firstLeg);
+    for (const AABB* near = findOverlapping(reaches, end, meetsFirstLeg); near != end;
+         near = findOverlapping(near + 1, end, meetsFirstLeg)) {
         const auto i = static_cast<std::size_t>(near - reaches);
         nearFirstLeg.push_back(static_cast<std::uint32_t>(i));
         if (moveEndsOutOf(i, walkFrom, walkTo, path)) {
@@ -222,8 +224,9 @@ bool PathFinder::listNear(const vector3& from, const vector3& to, std::vector<st
     if (!holdsItsPoints(leg))
         return false;
     const std::size_t count = m_obstacles.size();
+    const BoundsTest meetsLeg(leg);
     for (std::size_t i = 0; i < count; ++i)
-        if (m_reaches[i].overlaps(leg))
+        if (meetsLeg.meets(m_reaches[i]))
             near.push_back(static_cast<std::uint32_t>(i));
     return true;
 }
@@ -243,8 +246,9 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
     near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
     const std::size_t count = m_obstacles.size();
     const AABB* const reaches = m_reaches.data();
+    const BoundsTest meetsPlan(bounds);
     for (std::size_t i = 0; i < count; ++i)
-        if (reaches[i].overlaps(bounds))
+        if (meetsPlan.meets(reaches[i]))
             near.obstacles.push_back(static_cast<std::uint32_t>(i));
     near.reaches.pushEach(reaches, near.obstacles.size(), [&](std::size_t k) { return near.obstacles[k]; });
     near.bounds = bounds;
