@@ -170,6 +170,11 @@ VKR_INLINE bool PathFinder::moveEndsOutOf(std::size_t i, vector3& from, vector3&
     const bool mayHoldTo = m_reaches[i].contains(to);
     if (!mayHoldFrom && !mayHoldTo)
         return false;
+    return moveEndsOutOf(i, mayHoldFrom, mayHoldTo, from, to, path);
+}
+
+VKR_INLINE bool PathFinder::moveEndsOutOf(std::size_t i, bool mayHoldFrom, bool mayHoldTo, vector3& from, vector3& to,
+                                          Path& path) const {
     const PathFinderObstacleOBB& obstacle = m_obstacles[i];
     bool moved = false;
     if (mayHoldFrom && obstacle.containsInReach(from)) {
@@ -205,11 +210,17 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
     vector3 walkFrom = from;
     vector3 walkTo = to;
     const BoundsTest meetsFirstLeg(firstLeg);
+    // Of the reaches near the leg, one in seven may hold an end; asked bound by bound, the others fail at one
+    // comparison or another in no order that a branch could foretell.
+    const BoundsTest holdsFrom({from, from});
+    const BoundsTest holdsTo({to, to});
     for (const AABB* near = findOverlapping(reaches, end, meetsFirstLeg); near != end;
          near = findOverlapping(near + 1, end, meetsFirstLeg)) {
         const auto i = static_cast<std::size_t>(near - reaches);
         nearFirstLeg.push_back(static_cast<std::uint32_t>(i));
-        if (moveEndsOutOf(i, walkFrom, walkTo, path)) {
+        const bool mayHoldFrom = holdsFrom.meets(*near);
+        const bool mayHoldTo = holdsTo.meets(*near);
+        if ((mayHoldFrom | mayHoldTo) && moveEndsOutOf(i, mayHoldFrom, mayHoldTo, walkFrom, walkTo, path)) {
             from = walkFrom;
             to = walkTo;
             moveEndsOut(from, to, path, i + 1);

@@ -108,6 +108,9 @@ private:
     bool moveEndsOutListingNear(vector3& from, vector3& to, Path& path, std::vector<std::uint32_t>& nearFirstLeg) const;
     /// Whether an end moved out of this one.
     bool moveEndsOutOf(std::size_t obstacle, vector3& from, vector3& to, Path& path) const;
+    /// The same, where the obstacle's reach has been asked whether it may hold either end.
+    bool moveEndsOutOf(std::size_t obstacle, bool mayHoldFrom, bool mayHoldTo, vector3& from, vector3& to,
+                       Path& path) const;
     /// Legs that the search found blocked on its way, which smoothing need not ask again.
     struct KnownBlocked {
         /// The path's first point lies inside an obstacle, which every leg from it meets.
