@@ -210,8 +210,9 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
     vector3 walkFrom = from;
     vector3 walkTo = to;
     const BoundsTest meetsFirstLeg(firstLeg);
-    // Of the reaches near the leg, one in seven may hold an end; asked bound by bound, the others fail at one
-    // comparison or another in no order that a branch could foretell.
+    // Few of the reaches near the leg may hold an end: one in seven in the smallest battles, from one in twenty to one
+    // in three hundred in larger ones. Asked bound by bound, the others fail at one comparison or another in no order
+    // that a branch could foretell.
     const BoundsTest holdsFrom({from, from});
     const BoundsTest holdsTo({to, to});
     for (const AABB* near = findOverlapping(reaches, end, meetsFirstLeg); near != end;
