@@ -164,6 +164,9 @@ public:
 
     /// Called by every new object's constructor.
     void addNewbornSob(Sob& sob);
+    /// Called by every loaded object once all have been read. A save keeps the newborn flag of every object, but the
+    /// newborn list of the synchronised kinds only.
+    void relistLoadedNewborn(Sob& sob);
     void addSob(Sob& sob);
     void addSleepingSob(Sob& sob);
     void putSobToSleep(Sob& sob);

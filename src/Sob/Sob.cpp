@@ -120,6 +120,7 @@ void Sob::postLoad() {
     m_boundingRadius = m_sobStatic->getBoundingSphere().w;
     if (m_sobVis)
         m_sobVis->afterLoad();
+    Universe::instance().relistLoadedNewborn(*this);
 }
 
 void Sob::saveType(SaveGameData& data) const {

@@ -12,7 +12,9 @@
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Save/SaveGameIO.h"
 #include "Sim/SobFactory.h"
+#include "Sim/WaypointManager.h"
 #include "Sim/World/SensorVisibility.h"
+#include "Sim/World/UniverseClientData.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/ResealedSave.h"
@@ -705,6 +707,28 @@ TEST_F(Universes, ACrowdedGameRunsOnIdenticallyAfterALoad) {
     EXPECT_EQ(universe().findFocusPoint("start")->eye, vector3(4, 5, 6));
     game.step(40);
     EXPECT_EQ(game.checksum(), ranOn);
+}
+
+// An object is drawn from the step after the one that made it on. A waypoint is of a kind that only this machine
+// knows, whose list of newborns a save does not keep.
+TEST_F(Universes, ObjectsMadeJustBeforeASaveAreNewbornOnlyUntilTheNextStepAsWithoutIt) {
+    for (const bool saved : {false, true}) {
+        SCOPED_TRACE(saved ? "saved and loaded" : "played on");
+        WaypointManager& paths = universe().getClientData().waypointManager;
+        paths.newEditingPath();
+        const Selection& placed = paths.addWaypoint({0, 0, 1000});
+        ASSERT_EQ(placed.size(), 1u);
+        const std::uint32_t ids[] = {placed[0]->getSobID().getId(), ship(0, {}).getSobID().getId()};
+        if (saved)
+            game.saveAndLoad();
+        for (const std::uint32_t id : ids) {
+            ASSERT_NE(SobID(id).get(), nullptr);
+            EXPECT_TRUE(SobID(id).get()->isNewborn()) << id;
+        }
+        game.step();
+        for (const std::uint32_t id : ids)
+            EXPECT_FALSE(SobID(id).get()->isNewborn()) << id;
+    }
 }
 
 TEST_F(Universes, TheSessionsStagesRunOnceAStepInTheirPlaceAndTheRulesRestWhileTheGameIsSlowed) {

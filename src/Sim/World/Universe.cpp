@@ -246,6 +246,11 @@ void Universe::addNewbornSob(Sob& sob) {
     (isDeterministicType(sob.getSobType()) ? m_newbornList : m_localNewbornList).appendDistinct({&newborn, 1});
 }
 
+void Universe::relistLoadedNewborn(Sob& sob) {
+    if (sob.isNewborn() && !isDeterministicType(sob.getSobType()))
+        m_localNewbornList.append(&sob);
+}
+
 void Universe::addSob(Sob& sob) {
     m_awakeTypeLists[toIndex(sob.getSobType())].add(&sob);
     if (isDeterministicType(sob.getSobType()))
