@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -91,6 +92,27 @@ public:
 private:
     std::mt19937 m_random;
 };
+
+using Leg = std::pair<vector3, vector3>;
+
+/// For each of the first `count` reaches, a leg from a random start within `spread` that runs along one axis or in
+/// one plane, by up to `length` along each, and a leg from the same start to a corner of that reach (every
+/// `cornerEvery`th) or to a point on its face.
+std::vector<Leg> legsOntoReaches(RandomDraws& draws, std::span<const AABB> reaches, int count, float spread,
+                                 float length, int cornerEvery) {
+    std::vector<Leg> legs;
+    for (int i = 0; i < count; ++i) {
+        const vector3 a = draws.somewhere(spread);
+        vector3 b = a;
+        b[i % 3] += draws.between(-length, length);
+        if (i % 2 == 0)
+            b[(i + 1) % 3] += draws.between(-length, length);
+        legs.emplace_back(a, b);
+        const AABB& reach = reaches[static_cast<std::size_t>(i)];
+        legs.emplace_back(a, i % cornerEvery == 0 ? reach.min : vector3(reach.max.x, reach.min.y, a.z));
+    }
+    return legs;
+}
 
 /// The box that, enlarged by a fifth, makes an obstacle of this half size.
 OBB cube(const vector3& centre, float halfSize, const matrix3& axes = {}) {
@@ -262,30 +284,17 @@ TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
     reaches.push_back({{100, 100, 100}, {-100, -100, -100}});
     reaches.push_back({{1e30f, 0, 0}, {2e30f, 1, 1}});
 
-    struct Leg {
-        vector3 a;
-        vector3 b;
-    };
     std::vector<Leg> legs;
     for (int i = 0; i < 200; ++i)
-        legs.push_back({draws.somewhere(1500), draws.somewhere(1500)});
-    for (int i = 0; i < 40; ++i) {
-        // Along one axis or in one plane, and ending on a reach's corner or face.
-        const vector3 a = draws.somewhere(1500);
-        vector3 b = a;
-        b[i % 3] += draws.between(-2000, 2000);
-        if (i % 2 == 0)
-            b[(i + 1) % 3] += draws.between(-2000, 2000);
-        legs.push_back({a, b});
-        const AABB& reach = reaches[static_cast<std::size_t>(i)];
-        legs.push_back({a, i % 4 == 0 ? reach.min : vector3(reach.max.x, reach.min.y, a.z)});
-    }
+        legs.emplace_back(draws.somewhere(1500), draws.somewhere(1500));
+    // Along one axis or in one plane, and ending on a reach's corner or face.
+    std::ranges::copy(legsOntoReaches(draws, reaches, 40, 1500, 2000, 4), std::back_inserter(legs));
     const vector3 point = draws.somewhere(500);
-    legs.push_back({point, point});
-    legs.push_back({{kNaN, 0, 0}, {10, 10, 10}});
-    legs.push_back({{0, 0, 0}, {kInfinity, 10, 10}});
-    legs.push_back({{0, 0, 0}, {0, -0.0f, 3e38f}});
-    legs.push_back({{-3e38f, 0, 0}, {3e38f, 1, 0}});
+    legs.emplace_back(point, point);
+    legs.emplace_back(vector3{kNaN, 0, 0}, vector3{10, 10, 10});
+    legs.emplace_back(vector3{0, 0, 0}, vector3{kInfinity, 10, 10});
+    legs.emplace_back(vector3{0, 0, 0}, vector3{0, -0.0f, 3e38f});
+    legs.emplace_back(vector3{-3e38f, 0, 0}, vector3{3e38f, 1, 0});
 
     for (const std::size_t count : {std::size_t{1}, std::size_t{6}, reaches.size()}) {
         ReachBlocks blocks;
@@ -294,10 +303,11 @@ TEST(ReachBlocks, AnswerForEachReachAsItWouldAlone) {
         ASSERT_EQ(blocks.size(), count);
         ASSERT_EQ(blocks.blocks().size(), (count + 3) / 4);
         for (std::size_t leg = 0; leg < legs.size(); ++leg) {
-            AABB bounds{legs[leg].a, legs[leg].a};
-            bounds.include(legs[leg].b);
+            const auto& [a, b] = legs[leg];
+            AABB bounds{a, a};
+            bounds.include(b);
             const BoundsLanes meetsBounds(bounds);
-            const LegThroughBoxes through(legs[leg].a, legs[leg].b);
+            const LegThroughBoxes through(a, b);
             for (std::size_t block = 0; block < blocks.blocks().size(); ++block) {
                 const unsigned meeting = meetsBounds.meeting(blocks.blocks()[block]);
                 const unsigned passing = through.mayPassThroughEach(blocks.blocks()[block]);
@@ -370,21 +380,15 @@ TEST(PathFinder, ListsTheObstaclesWhoseReachesMeetTheBounds) {
     finder.addObstacle({{1e30f, 0, 0}, {}, {10, 10, 10}}, {}, {}, 0);
     const std::vector<AABB>& reaches = PathFinderProbe::reaches(finder);
 
-    std::vector<std::pair<vector3, vector3>> legs;
+    std::vector<Leg> legs;
     for (int i = 0; i < 100; ++i)
         legs.emplace_back(draws.somewhere(2500), draws.somewhere(2500));
-    for (int i = 0; i < 60; ++i) {
-        // Along one axis or in one plane, and ending on a reach's corner or face, or just short of it.
-        const vector3 a = draws.somewhere(2500);
-        vector3 b = a;
-        b[i % 3] += draws.between(-3000, 3000);
-        if (i % 2 == 0)
-            b[(i + 1) % 3] += draws.between(-3000, 3000);
-        legs.emplace_back(a, b);
-        const AABB& reach = reaches[static_cast<std::size_t>(i)];
-        const vector3 onFace(reach.max.x, reach.min.y, a.z);
-        legs.emplace_back(a, i % 3 == 0 ? reach.min : onFace);
-        legs.emplace_back(a, vector3(std::nextafter(reach.max.x, kFloatMax), a.y, a.z));
+    // Along one axis or in one plane, and ending on a reach's corner or face, or just short of it.
+    const std::vector<Leg> onto = legsOntoReaches(draws, reaches, 60, 2500, 3000, 3);
+    std::ranges::copy(onto, std::back_inserter(legs));
+    for (std::size_t i = 0; i < onto.size() / 2; ++i) {
+        const vector3& a = onto[2 * i].first;
+        legs.emplace_back(a, vector3(std::nextafter(reaches[i].max.x, kFloatMax), a.y, a.z));
     }
     const vector3 point = draws.somewhere(500);
     legs.emplace_back(point, point);

@@ -11,11 +11,23 @@
 #include "Squadron/FormationPatternManager.h"
 #include "Support/Game/FlightTest.h"
 
+#include <cstdint>
 #include <list>
+#include <vector>
 
 namespace {
 
 using Formations = FlightTest;
+
+/// What a full save writes of one object.
+template <class Saved>
+std::vector<std::uint8_t> savedBytes(const Saved& object) {
+    SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
+    data.beginSave(SaveMode::Full);
+    EXPECT_TRUE(object.save(data, SaveMode::Full));
+    data.finishSave();
+    return {data.stream().bytes().begin(), data.stream().bytes().end()};
+}
 
 float worstSlotError(const Formation& formation) {
     float worst = 0.0f;
@@ -299,13 +311,6 @@ TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
     game.step();
-    const auto saved = [](const DynamicPoint& point) {
-        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
-        data.beginSave(SaveMode::Full);
-        EXPECT_TRUE(point.save(data, SaveMode::Full));
-        data.finishSave();
-        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
-    };
     const vector3 position(-40, 50, 60);
     const matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
     const vector3 velocity(0, 0, 7);
@@ -322,7 +327,7 @@ TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
     followed.getPosition();  // leaves last answers behind
     followed.getVelocity();
     followed.setFixed(position, orientation, velocity);
-    EXPECT_EQ(saved(followed), saved(fresh));
+    EXPECT_EQ(savedBytes(followed), savedBytes(fresh));
     EXPECT_EQ(followed.getPosition(), position);
     EXPECT_EQ(followed.getVelocity(), velocity);
     EXPECT_EQ(followed.getOrientation(), orientation);
@@ -334,13 +339,6 @@ TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
     Sob& ship = *fighters.getFirstShip();
     game.step();
-    const auto saved = [](const FormationTargetInfo& goal) {
-        SaveGameData data(SaveStreamKind::Memory, SaveEncoding::Binary);
-        data.beginSave(SaveMode::Full);
-        EXPECT_TRUE(goal.save(data, SaveMode::Full));
-        data.finishSave();
-        return std::vector<std::uint8_t>(data.stream().bytes().begin(), data.stream().bytes().end());
-    };
     const auto goalAt = [&](int i) -> FormationTargetInfo {
         FormationTargetInfo goal = i % 2 ? FormationTargetInfo(FlyToSpaceObject(&ship, vector3(0, 0, float(i))))
                                          : FormationTargetInfo(FlyToPoint(vector3(float(i), 0, 0)));
@@ -358,14 +356,14 @@ TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {
         EXPECT_EQ(queue.empty(), plain.empty());
         auto expected = plain.begin();
         for (const FormationTargetInfo& goal : queue)
-            EXPECT_EQ(saved(goal), saved(*expected++));
+            EXPECT_EQ(savedBytes(goal), savedBytes(*expected++));
         if (!plain.empty())
-            EXPECT_EQ(saved(queue.front()), saved(plain.front()));
+            EXPECT_EQ(savedBytes(queue.front()), savedBytes(plain.front()));
     };
     const auto push = [&](int first, int count) {
         for (int i = first; i < first + count; ++i) {
             const FormationTargetInfo goal = goalAt(i);
-            EXPECT_EQ(saved(queue.push_back(goal)), saved(goal));
+            EXPECT_EQ(savedBytes(queue.push_back(goal)), savedBytes(goal));
             plain.push_back(goal);
         }
     };
