@@ -152,7 +152,7 @@ struct GameEvent_ModelAnimationStopped : ViewEventOf<GameEventKind::ModelAnimati
 /// "Open_OnSet" (MadStateStatic::eventName), if its type's events have one. Raised before the type's script hears of
 /// it.
 struct GameEvent_MadStateMoment : ViewEventOf<GameEventKind::MadStateMoment> {
-    SobID sob;
+    SobID sob;  ///< Borrowed (SobID::borrowed): a listener that keeps the object keeps SobID::of(sob.get()).
     MadStateID state{};
     MadMoment moment{};
 };

@@ -65,9 +65,13 @@ std::unique_ptr<ViewEventListener> g_listener;
 
 bool SimVis::startListening() {
     g_listener = std::make_unique<ViewEventListener>();
+    // The kinds that its onEvent() acts on. The models' animations are another listener's, and so are the launches
+    // of missiles, heard by the sound's.
     GameEventSys::instance()->addListener(
         g_listener.get(),
-        GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::GameRestored) |
+        GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::HyperspaceWindow) |
+            GameEventSys::Interest::range(GameEventKind::SoundFirst, GameEventKind::SpeechEnabled) |
+            GameEventSys::Interest::range(GameEventKind::CameraFirst, GameEventKind::GameRestored) |
             GameEventSys::Interest::of({GameEventKind::ShipLeftInterface, GameEventKind::ShipJoinsGroupsOf}));
     return true;
 }

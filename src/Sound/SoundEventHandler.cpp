@@ -148,13 +148,12 @@ bool SoundEventHandler::startup() {
     else
         dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
     if (GameEventSys* events = GameEventSys::instance()) {
-        // The simulation's news, the shots and effects and the launches of missiles; not the engines, poses and
-        // clock that every ship's step raises.
-        events->addListener(
-            s_instance.get(),
-            GameEventSys::Interest::range(GameEventKind::BuildUnitStart, GameEventKind::PlayerNameChanged) |
-                GameEventSys::Interest::range(GameEventKind::EffectsFirst, GameEventKind::MadStateMoment) |
-                GameEventSys::Interest::of({GameEventKind::MissileLaunched}));
+        // The simulation's news and the launches of missiles: all that effectsFor() and chatterFor() act on. Not the
+        // shots, hits and animation states that a battle raises by the thousand, whose sounds the view's listener
+        // plays with their effects.
+        events->addListener(s_instance.get(), GameEventSys::Interest::range(GameEventKind::BuildUnitStart,
+                                                                            GameEventKind::PlayerNameChanged) |
+                                                  GameEventSys::Interest::of({GameEventKind::MissileLaunched}));
         s_instance->m_listening = true;
     }
     return true;

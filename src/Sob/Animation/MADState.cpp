@@ -72,8 +72,11 @@ bool MADState::setState(std::string_view name) {
 }
 
 void MADState::announce(MadStateID state, MadMoment moment) {
-    if (m_owner->getMeshStatic().madStateData)
-        raiseGameEvent(GameEvent_MadStateMoment{nullptr, m_owner->getSobID(), state, moment});
+    if (!m_owner->getMeshStatic().madStateData)
+        return;  // a type with no reactions has neither effects nor a script to tell
+    // The event lasts for the dispatch alone, and the owner's own handle outlasts it: an order step announces a
+    // moment for each ship of each formation that sets off or stops.
+    raiseGameEvent(GameEvent_MadStateMoment{nullptr, SobID::borrowed(m_owner), state, moment});
     callScript(state, moment);
 }
 
