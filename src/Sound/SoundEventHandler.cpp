@@ -149,8 +149,8 @@ bool SoundEventHandler::startup() {
         dbTracef("No battle chatter: %s is missing", std::string(kChatterFile).c_str());
     if (GameEventSys* events = GameEventSys::instance()) {
         // The simulation's news and the launches of missiles: all that effectsFor() and chatterFor() act on. Not the
-        // shots, hits and animation states that a battle raises by the thousand, whose sounds the view's listener
-        // plays with their effects.
+        // shots, hits and animation states that a battle raises by the thousand: the view plays their sounds with the
+        // shots' effects and the models' animations.
         events->addListener(s_instance.get(), GameEventSys::Interest::range(GameEventKind::BuildUnitStart,
                                                                             GameEventKind::PlayerNameChanged) |
                                                   GameEventSys::Interest::of({GameEventKind::MissileLaunched}));
