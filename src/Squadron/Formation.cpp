@@ -100,13 +100,11 @@ Formation::Formation(std::string_view patternName, const Selection& ships, Squad
     : SobRigidBody(SobType::Formation, patternName, true), m_pParentSquadron(&parent),
       m_formationController(std::make_unique<FormationController>()) {
     getRigidBody()->attachController(*m_formationController);
-    m_Ships.reserve(ships.size());
-    for (Sob* ship : ships) {
+    for (const Sob* ship : ships)
         if (ship->isRetired())
             dbFatalf("Trying to create a formation with zombie ships! Ship: %s, Formation: %s",
                      ship->getSobName().c_str(), std::string(patternName).c_str());
-        m_Ships.add(ship);
-    }
+    m_Ships.appendDistinct(std::span(ships.begin(), ships.end()));
     // The slots go to the nearest ships, so the formation must be among them first.
     if (!m_Ships.empty())
         SobRigidBody::setPositionAndOrientation(m_Ships.front()->getPosition(), m_Ships.front()->getOrientation());

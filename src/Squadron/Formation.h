@@ -40,6 +40,7 @@ public:
         vector3 up{};
     };
 
+    /// The ships are the parent's, each named once.
     Formation(std::string_view patternName, const Selection& ships, Squadron& parent);
     /// An empty formation for a saved game to fill.
     Formation();

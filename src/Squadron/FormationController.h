@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Ship/Motion/AdvRigidBodyController.h"
 #include "Squadron/DynamicPoint.h"
 #include "Squadron/FormationTargetInfo.h"
@@ -7,8 +8,9 @@
 /// Steers a formation's body to a goal: from afar it flies, nose first and banking; within its stop distance it slides
 /// into place. Without a goal it stops and levels out.
 ///
-/// The formation writes the public settings, from its goal and from its ships' type.
-class FormationController final : public AdvRigidBodyController {
+/// The formation writes the public settings, from its goal and from its ships' type. Each formation has one, made and
+/// dropped with it, so they come from a pool of their own.
+class FormationController final : public AdvRigidBodyController, public Pooled<FormationController, 64> {
 public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }

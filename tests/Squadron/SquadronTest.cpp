@@ -98,6 +98,34 @@ TEST_F(Squadrons, SplitPeelOffAndRegroup) {
     expectSameAfterLoading(60);
 }
 
+// A new formation takes its ships all at once. Each must still leave it as it dies: from a short formation, from one
+// long enough to be searched through an index, and after halves long enough to let go of their ships at once.
+TEST_F(Squadrons, TheShipsOfANewFormationLeaveItAsTheyDie) {
+    game.start();
+    std::vector<Squadron*> squadrons;
+    for (const int count : {4, 20, 40})
+        squadrons.push_back(
+            &game.spawn("Kor_Fighter", 0, {3000.0f * static_cast<float>(squadrons.size()), 0, 0}, count));
+    for (Squadron* squadron : squadrons) {
+        SCOPED_TRACE(squadron->getShipCount());
+        squadron->setNumFormations(2);
+        squadron->setNumFormations(1);
+        const Formation& whole = *squadron->getFirstFormation();
+        EXPECT_EQ(whole.getShips().snapshot(), squadron->getShips().snapshot());
+        delete whole.getShips()[1];
+        EXPECT_EQ(whole.getShips().snapshot(), squadron->getShips().snapshot());
+        EXPECT_THAT(formationSizes(*squadron), ElementsAre(squadron->getShipCount()));
+
+        const Formation* peeled = squadron->peelOff(*squadron->getFirstFormation(), 2, PeelOffType::FromFront);
+        ASSERT_NE(peeled, nullptr);
+        const Sob* stays = peeled->getShips()[1];
+        delete peeled->getShips()[0];
+        EXPECT_THAT(peeled->getShips().snapshot(), ElementsAre(stays));
+    }
+    EXPECT_TRUE(game.step());
+    expectSameAfterLoading(30);
+}
+
 TEST_F(Squadrons, OnlyTheFirstOfItsOwnShipsIsItsFirstShip) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 3);
