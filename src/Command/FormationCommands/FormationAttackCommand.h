@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Sim/SharedSelection.h"
 
 #include <memory>
@@ -8,7 +9,10 @@
 class AttackStyle;
 
 /// Has a formation fight its targets, with one attack style after another.
-class FormationAttackCommand final : public FormationCommand {
+///
+/// An attack gives one to each of its formations and an order that ends it drops them all, so they come from a pool of
+/// their own.
+class FormationAttackCommand final : public FormationCommand, public Pooled<FormationAttackCommand, 256> {
 public:
     FormationAttackCommand(Formation& formation, const SharedSelection& targets);
     FormationAttackCommand();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Command/FormationCommands/FormationCommand.h"
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Sim/Selection.h"
 #include "Squadron/DynamicPoint.h"
 
@@ -9,7 +10,9 @@ class Ship;
 class StrikeGroup;
 
 /// Flies a formation to a goal, or keeps its station in a strike group, shooting back on the way.
-class FormationMoveCommand final : public FormationCommand {
+///
+/// A move order gives every formation it reaches a new one, so they come from a pool of their own.
+class FormationMoveCommand final : public FormationCommand, public Pooled<FormationMoveCommand, 256> {
 public:
     FormationMoveCommand(Formation& formation, const FormationTargetInfo& goal);
     FormationMoveCommand() = default;
