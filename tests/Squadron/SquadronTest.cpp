@@ -101,11 +101,18 @@ TEST_F(Squadrons, SplitPeelOffAndRegroup) {
 // A new formation takes its ships all at once. Each must still leave it as it dies: from a short formation, from one
 // long enough to be searched through an index, and after halves long enough to let go of their ships at once.
 TEST_F(Squadrons, TheShipsOfANewFormationLeaveItAsTheyDie) {
+    game.writeData("ship/kor_swarm/kor_swarm.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 22, "Kor_Fighter")
+        strikeCraftClass(ship, 40)
+        setFlight(ship, 330, 120, 2))");
     game.start();
     std::vector<Squadron*> squadrons;
-    for (const int count : {4, 20, 40})
-        squadrons.push_back(
-            &game.spawn("Kor_Fighter", 0, {3000.0f * static_cast<float>(squadrons.size()), 0, 0}, count));
+    for (const int count : {4, 20, 40}) {
+        squadrons.push_back(&game.spawn("Kor_Swarm", 0, {3000.0f * static_cast<float>(squadrons.size()), 0, 0}, count));
+        ASSERT_EQ(squadrons.back()->getShipCount(), static_cast<std::size_t>(count));
+    }
     for (Squadron* squadron : squadrons) {
         SCOPED_TRACE(squadron->getShipCount());
         squadron->setNumFormations(2);
