@@ -56,10 +56,16 @@ DynamicPoint& DynamicPoint::operator=(const DynamicPoint& other) {
     m_squadronID = other.m_squadronID;
     m_OffsetInBodySpace = other.m_OffsetInBodySpace;
     m_forceZeroVelocity = other.m_forceZeroVelocity;
+    m_followingClear = other.m_followingClear;
     m_positionCache = other.m_positionCache;
     m_velocityCache = other.m_velocityCache;
     invalidateCaches();
     return *this;
+}
+
+bool DynamicPoint::load(SaveGameData& data) {
+    m_followingClear = false;  // whatever the file holds
+    return Saveable::load(data);
 }
 
 void DynamicPoint::saveLastAnswers(SaveGameData& data) const {
@@ -103,16 +109,15 @@ const Ship* DynamicPoint::findLeadShip() const {
 }
 
 std::optional<vector3> DynamicPoint::findPosition() const {
-    const Sob* sob = m_SobID.get();
     switch (m_Type) {
     case Type::Point: return m_Position;
     case Type::Sob:
-        if (sob)
+        if (const Sob* sob = m_SobID.get())
             return m_OffsetInBodySpace && sob->isRigidBody() ? sob->localToWorld(m_Offset)
                                                              : sob->getPosition() + m_Offset;
         break;
     case Type::Intercept:
-        if (const Sob* target = m_SobIDForTracking.get(); sob && target)
+        if (const Sob* sob = m_SobID.get(), *target = m_SobIDForTracking.get(); sob && target)
             return sob->getInterceptPoint(*target);
         break;
     case Type::Squadron:
@@ -148,6 +153,7 @@ std::optional<vector3> DynamicPoint::findVelocity() const {
 
 void DynamicPoint::follow(Type type, const Sob* sob, const Sob* trackingSob) {
     m_Type = type;
+    m_followingClear = false;
     m_SobID = SobID::of(sob);
     m_SobIDForTracking = SobID::of(trackingSob);
     invalidateCaches();
@@ -158,20 +164,27 @@ void DynamicPoint::setPoint(const vector3& position) {
     m_Position = position;
 }
 
-void DynamicPoint::setFixed(const vector3& position, const matrix3& orientation, const vector3& velocity) {
-    m_Type = Type::Point;
-    m_Position = position;
+void DynamicPoint::clearFollowing() {
     m_Offset = {};
-    m_orientation = orientation;
-    m_velocity = velocity;
     m_SobID = {};
     m_SobIDForTracking = {};
     m_squadronID = 0;
     m_OffsetInBodySpace = true;
+    m_followingClear = true;
+}
+
+void DynamicPoint::setFixed(const vector3& position, const matrix3& orientation, const vector3& velocity) {
+    m_Type = Type::Point;
+    m_Position = position;
+    m_orientation = orientation;
+    m_velocity = velocity;
     m_forceZeroVelocity = false;
     m_positionCache = {};
     m_velocityCache = {};
     invalidateCaches();
+    // A formation sets its ships' goals so every step: most of them have followed nothing since it last did.
+    if (!m_followingClear)
+        clearFollowing();
 }
 
 void DynamicPoint::setSob(const Sob* sob) {
@@ -189,11 +202,13 @@ void DynamicPoint::setSquadron(const Squadron& squadron) {
 
 void DynamicPoint::setOffset(const vector3& offset) {
     m_Offset = offset;
+    m_followingClear = false;
     invalidateCaches();
 }
 
 void DynamicPoint::setOffsetInBodySpace(bool inBodySpace) {
     m_OffsetInBodySpace = inBodySpace;
+    m_followingClear = false;
     invalidateCaches();
 }
 

@@ -5,6 +5,7 @@
 #include "Sim/Save/Saveable.h"
 #include "Sim/SobID.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 
@@ -29,6 +30,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool load(SaveGameData& data) override;
 
     const vector3& getPosition() const;
     const matrix3& getOrientation() const;
@@ -59,6 +61,9 @@ public:
     const SobID& getSobID() const { return m_SobID; }
     std::int32_t getSquadronID() const { return m_squadronID; }
 
+    /// What the answers of a fixed point read, from its start; setFixed() writes no more of a point that it set last.
+    static constexpr std::size_t fixedBytes();
+
 private:
     template <class T>
     struct PerFrame {
@@ -80,18 +85,33 @@ private:
     void loadLastAnswers(SaveGameData& data);
     void invalidateCaches() { m_positionCache.frame = m_orientationCache.frame = m_velocityCache.frame = -1; }
 
+    /// Gives the members that only a point that follows something reads the values of a fresh point's.
+    void clearFollowing();
+
+    // What a fixed point reads and writes lies first, so that a ship's steering, which asks its goal every step, reads
+    // few lines of it; what only a point that follows something reads comes after.
     Type m_Type = Type::Point;
+    bool m_forceZeroVelocity = false;
+    // Those members, after the caches, hold what a fresh point's do, so that setFixed() need not write them.
+    bool m_followingClear = true;
     vector3 m_Position{};
-    vector3 m_Offset{};
     matrix3 m_orientation{};
     vector3 m_velocity{};
-    SobID m_SobID;
-    SobID m_SobIDForTracking;
-    std::int32_t m_squadronID = 0;
-    bool m_OffsetInBodySpace = true;
-    bool m_forceZeroVelocity = false;
 
     mutable PerFrame<vector3> m_positionCache;
     mutable PerFrame<matrix3> m_orientationCache;
     mutable PerFrame<vector3> m_velocityCache;
+
+    bool m_OffsetInBodySpace = true;
+    std::int32_t m_squadronID = 0;
+    vector3 m_Offset{};
+    SobID m_SobID;
+    SobID m_SobIDForTracking;
 };
+
+constexpr std::size_t DynamicPoint::fixedBytes() {
+#pragma clang diagnostic push
+#pragma clang diagnostic ignored "-Winvalid-offsetof"
+    return offsetof(DynamicPoint, m_OffsetInBodySpace);
+#pragma clang diagnostic pop
+}

@@ -12,7 +12,9 @@
 #include "Support/Game/FlightTest.h"
 
 #include <cstdint>
+#include <functional>
 #include <list>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -331,6 +333,62 @@ TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
     EXPECT_EQ(followed.getPosition(), position);
     EXPECT_EQ(followed.getVelocity(), velocity);
     EXPECT_EQ(followed.getOrientation(), orientation);
+}
+
+TEST_F(Formations, AGoalSetFixedStepAfterStepKeepsNothingOfWhatItFollowedBetween) {
+    // A goal set fixed again clears what it follows only if something may have set that since; every way of setting
+    // it, a copy and a load included, must count.
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
+    Ship& ship = *fighters.getFirstShip();
+    game.step();
+    const vector3 position(-40, 50, 60);
+    const matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
+    const vector3 velocity(0, 0, 7);
+    DynamicPoint fresh(position);
+    fresh.setOrientation(orientation);
+    fresh.setVelocity(velocity);
+    const auto following = [&] {
+        DynamicPoint point;
+        point.setSob(&ship);
+        point.setOffset({5, 6, 7});
+        point.setOffsetInBodySpace(false);
+        return point;
+    };
+
+    const std::vector<std::pair<std::string_view, std::function<void(DynamicPoint&)>>> ways{
+        {"squadron", [&](DynamicPoint& goal) { goal.setSquadron(fighters); }},
+        {"object", [&](DynamicPoint& goal) { goal.setSob(&ship); }},
+        {"intercept", [&](DynamicPoint& goal) { goal.setSobPair(&ship, &ship); }},
+        {"point",
+         [&](DynamicPoint& goal) {
+             goal.setPoint({1, 2, 3});
+         }},
+        {"offset",
+         [&](DynamicPoint& goal) {
+             goal.setOffset({-0.0f, 0, 0});
+         }},
+        {"offset in world space", [&](DynamicPoint& goal) { goal.setOffsetInBodySpace(false); }},
+        {"copy", [&](DynamicPoint& goal) { goal = following(); }},
+        {"load",
+         [&](DynamicPoint& goal) {
+             SaveGameData data(savedBytes(following()), SaveEncoding::Binary);
+             data.restoreObject(goal);
+         }},
+    };
+    for (const auto& [way, follow] : ways) {
+        SCOPED_TRACE(way);
+        DynamicPoint goal;
+        goal.setFixed(-position, orientation, -velocity);
+        follow(goal);
+        for (int time = 0; time < 2; ++time) {
+            goal.setFixed(position, orientation, velocity);
+            EXPECT_EQ(savedBytes(goal), savedBytes(fresh));
+            EXPECT_EQ(goal.getPosition(), position);
+            EXPECT_EQ(goal.getVelocity(), velocity);
+            EXPECT_EQ(goal.getOrientation(), orientation);
+        }
+    }
 }
 
 TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {

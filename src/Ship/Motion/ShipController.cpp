@@ -85,18 +85,20 @@ std::size_t ShipController::getStepBytes() const {
 void ShipController::fetchStateEarly() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
-    constexpr std::size_t Bytes = offsetof(ShipController, m_flightManeuverFinished) + sizeof(m_flightManeuverFinished);
+    constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal);
 #pragma clang diagnostic pop
     prefetchSpan<Bytes>(this);
+    __builtin_prefetch(&m_flightManeuverFinished);
 }
 
 void ShipController::fetchGoalEarly() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
     constexpr std::size_t First = offsetof(ShipController, m_maxSpeed);
-    constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal) + sizeof(m_finalGoal) - First;
+    constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal) + DynamicPoint::fixedBytes() - First;
 #pragma clang diagnostic pop
     prefetchSpan<Bytes>(reinterpret_cast<const char*>(this) + First);
+    __builtin_prefetch(&m_useMaxSpeed);
 }
 
 void ShipController::fetchObstaclesEarly() const {
