@@ -85,10 +85,9 @@ std::size_t ShipController::getStepBytes() const {
 void ShipController::fetchStateEarly() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"
-    constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal);
+    constexpr std::size_t Bytes = offsetof(ShipController, m_flightManeuverFinished) + sizeof(m_flightManeuverFinished);
 #pragma clang diagnostic pop
     prefetchSpan<Bytes>(this);
-    __builtin_prefetch(&m_flightManeuverFinished);
 }
 
 void ShipController::fetchGoalEarly() const {
@@ -98,7 +97,6 @@ void ShipController::fetchGoalEarly() const {
     constexpr std::size_t Bytes = offsetof(ShipController, m_finalGoal) + DynamicPoint::fixedBytes() - First;
 #pragma clang diagnostic pop
     prefetchSpan<Bytes>(reinterpret_cast<const char*>(this) + First);
-    __builtin_prefetch(&m_useMaxSpeed);
 }
 
 void ShipController::fetchObstaclesEarly() const {

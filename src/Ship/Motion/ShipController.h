@@ -108,17 +108,17 @@ private:
 
     // What every step reads lies first, beside the steering of the base class, and what the squadron stage reads and
     // sets as well before the rest, then what a manoeuvre reads, so that a ship's steering fills as few cache lines as
-    // it can; what only pointing at a target reads comes last. Three flags lie after the goal, beside the obstacles
-    // that every step reads too, so that what a fixed goal reads ends a line sooner.
+    // it can; what only pointing at a target reads comes last. The arrival distance lies after the goal, beside the
+    // obstacles that the step reads too, so that what a fixed goal reads ends a line sooner.
     PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
     MovementState m_movementState = MovementState::ToGoal;
-    float m_positionEpsilonSqr = 25.0f;
     float m_thrusterUsage = 0.0f;
     float m_maxSpeed = 0.0f;
-    DynamicPoint m_finalGoal;
     bool m_useMaxSpeed = false;
     bool m_enforceMaximumAngles = true;
     bool m_flightManeuverFinished = false;
+    DynamicPoint m_finalGoal;
+    float m_positionEpsilonSqr = 25.0f;
     std::vector<Obstacle> m_obstacles;
     vector3 m_avoidExtent{};
     std::int32_t m_avoidanceTurnsCount = 0;  // steps in a row spent on a detour
