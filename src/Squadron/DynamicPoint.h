@@ -92,7 +92,7 @@ private:
     // few lines of it; what only a point that follows something reads comes after.
     Type m_Type = Type::Point;
     bool m_forceZeroVelocity = false;
-    // Those members, after the caches, hold what a fresh point's do, so that setFixed() need not write them.
+    // While true, the members after the caches hold what a fresh point's do, so that setFixed() need not write them.
     bool m_followingClear = true;
     vector3 m_Position{};
     matrix3 m_orientation{};

@@ -108,8 +108,8 @@ private:
 
     // What every step reads lies first, beside the steering of the base class, and what the squadron stage reads and
     // sets as well before the rest, then what a manoeuvre reads, so that a ship's steering fills as few cache lines as
-    // it can; what only pointing at a target reads comes last. The arrival distance lies after the goal, beside the
-    // obstacles that the step reads too, so that what a fixed goal reads ends a line sooner.
+    // it can; what only pointing at a target reads comes last. The arrival distance, which the steering never reads
+    // (only the debug view and saves do), lies after the goal, so that what a fixed goal reads ends a line sooner.
     PointToBehaviour m_pointToBehaviour = PointToBehaviour::GoalOrientation;
     MovementState m_movementState = MovementState::ToGoal;
     float m_thrusterUsage = 0.0f;
