@@ -13,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <span>
 #include <utility>
 #include <vector>
 
@@ -69,7 +71,8 @@ struct Candidate {
 struct PassLists {
     std::vector<Candidate> candidates;  // by index in unseen
     std::vector<vector3> places;        // of the candidates
-    std::vector<bool> sharing;          // by player: whether it shares its vision with the pass's player
+    /// By player: whether it shares its vision with the pass's player. Read for nearly every object, so a byte each.
+    std::vector<std::uint8_t> sharing;
     std::vector<const Ship*> leads;     // whose sensors look, in turn
     std::vector<CloakManager*> cloaks;  // of the player's ships that have one, in the order of its list
     PointGrid unseen;
@@ -90,13 +93,15 @@ public:
         m_candidates.clear();
         m_places.clear();
         // Asked of every ship's owner, and no alliance changes during a pass.
-        m_sharing.assign(static_cast<std::size_t>(universe.getPlayerCount()), false);
+        m_sharing.assign(static_cast<std::size_t>(universe.getPlayerCount()), 0);
         for (std::size_t other = 0; other < m_sharing.size(); ++other)
             m_sharing[other] = AllianceManager::isSharingVision(static_cast<int>(other), m_index);
     }
 
     void run() {
-        const Selection& awake = m_universe.getAwakeSobList();
+        // Walked as a span: the bytes that the pass writes could be the list's own fields for all the compiler knows,
+        // so the list itself would be read again at every step of a walk.
+        const std::span<Sob* const> awake = sobsOf(m_universe.getAwakeSobList());
         for (std::size_t place = 0; place < awake.size(); ++place) {
             if (place + 2 * kFetchAhead < awake.size()) {
                 __builtin_prefetch(awake[place + 2 * kFetchAhead]);
@@ -132,19 +137,21 @@ public:
     }
 
 private:
+    static std::span<Sob* const> sobsOf(const Selection& sobs) { return {sobs.begin(), sobs.end()}; }
+
     bool sharesVision(const Player* other) const {
         if (!other)
             return false;
         const int index = other->getIndex();
         return index >= 0 && static_cast<std::size_t>(index) < m_sharing.size()
-                   ? m_sharing[static_cast<std::size_t>(index)]
+                   ? m_sharing[static_cast<std::size_t>(index)] != 0
                    : AllianceManager::isSharingVision(index, m_index);
     }
 
     /// Every cloak is applied after all the levels are cleared, as a cloak may cover other ships of the player. The
     /// few ships with a cloak are noted on the way, in the order of the list, so that applying walks those alone.
     void renewCloaks() {
-        const Selection& owned = m_player.getOwnedShips();
+        const std::span<Sob* const> owned = sobsOf(m_player.getOwnedShips());
         m_cloaks.clear();
         for (std::size_t place = 0; place < owned.size(); ++place) {
             if (place + kFetchAhead < owned.size())
@@ -274,13 +281,14 @@ private:
         // Without one, each candidate's outcome depends on its own place alone, and the record ends the same.
         if (m_anyCloaked)
             std::ranges::sort(nearby);
+        const std::span<Candidate> candidates = m_candidates;
         for (std::size_t place = 0; place < nearby.size(); ++place) {
             if (place + 2 * kFetchAhead < nearby.size())
-                __builtin_prefetch(&m_candidates[nearby[place + 2 * kFetchAhead]]);
+                __builtin_prefetch(&candidates[nearby[place + 2 * kFetchAhead]]);
             if (place + kFetchAhead < nearby.size())
-                m_candidates[nearby[place + kFetchAhead]].visibility->prefetchStates();
+                candidates[nearby[place + kFetchAhead]].visibility->prefetchStates();
             const PointGrid::Index index = nearby[place];
-            Candidate& candidate = m_candidates[index];
+            Candidate& candidate = candidates[index];
             const float rangeSq = distanceSq(candidate.position, sensor.position);
             // A contact outside what the sensor can change is not looked at.
             if (!(rangeSq < square(reach)) || (candidate.contact && rangeSq >= changesSq))
@@ -318,7 +326,7 @@ private:
     int m_index;
     std::vector<Candidate>& m_candidates;
     std::vector<vector3>& m_places;
-    std::vector<bool>& m_sharing;
+    std::vector<std::uint8_t>& m_sharing;
     std::vector<const Ship*>& m_leads;
     std::vector<CloakManager*>& m_cloaks;
     PointGrid& m_unseen;
