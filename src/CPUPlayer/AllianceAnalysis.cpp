@@ -374,7 +374,9 @@ AllianceAnalysis::~AllianceAnalysis() = default;
 std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
     if (std::exchange(m_foundLeaders, true))
         return m_leaders;
-    const Selection& awake = Universe::instance().getAwakeTypeList(SobType::Ship);
+    // As a span, since the list itself would be read again after each leader is kept, as far as the compiler knows.
+    const Selection& ships = Universe::instance().getAwakeTypeList(SobType::Ship);
+    const std::span<Sob* const> awake(ships.begin(), ships.end());
     // The ships lie apart in memory, and whether one leads is read through its squadron: each ship's link to its
     // squadron is asked for some ships ahead, then the squadron's list of ships, then the first entry of that list.
     constexpr std::size_t LinkAhead = 8;
