@@ -274,6 +274,14 @@ float sightOf(const Ship& lead) {
     return std::max(std::min(lead.getVisualRange(), lead.getPrimarySensorRange()), kBlindRadius);
 }
 
+/// Of every player: the most squadrons that a turn can find led.
+std::size_t countSquadrons() {
+    std::size_t squadrons = 0;
+    for (const auto& player : Universe::instance().getPlayers())
+        squadrons += player->getOwnedSquadrons().size();
+    return squadrons;
+}
+
 void addNew(Squadrons& list, const Squadrons& more) {
     for (Squadron* squadron : more) {
         if (std::ranges::find(list, squadron) == list.end())
@@ -377,6 +385,8 @@ std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
     // As a span, since the list itself would be read again after each leader is kept, as far as the compiler knows.
     const Selection& ships = Universe::instance().getAwakeTypeList(SobType::Ship);
     const std::span<Sob* const> awake(ships.begin(), ships.end());
+    // Each leads a squadron of a player: room for them all at once, rather than the list copied as it grows.
+    m_leaders.reserve(countSquadrons());
     // The ships lie apart in memory, and whether one leads is read through its squadron: each ship's link to its
     // squadron is asked for some ships ahead, then the squadron's list of ships, then the first entry of that list.
     constexpr std::size_t LinkAhead = 8;
@@ -404,10 +414,7 @@ std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
 std::span<const CpuTurn::LedSquadron> CpuTurn::ledSquadrons() {
     if (std::exchange(m_foundSquadrons, true))
         return m_squadrons;
-    std::size_t squadrons = 0;
-    for (const auto& player : Universe::instance().getPlayers())
-        squadrons += player->getOwnedSquadrons().size();
-    m_squadrons.reserve(squadrons);
+    m_squadrons.reserve(countSquadrons());
     for (const auto& player : Universe::instance().getPlayers()) {
         for (Squadron* squadron : player->getOwnedSquadrons()) {
             const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
