@@ -6,6 +6,7 @@
 #include "Ship/Ship.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
+#include "Util/Room.h"
 
 #include <algorithm>
 #include <bit>
@@ -73,9 +74,9 @@ struct Seeds {
     std::vector<Counts> worth;
 
     void reserve(std::size_t count) {
-        extents.reserve(count);
-        squadrons.reserve(count);
-        worth.reserve(count);
+        reserveGrowing(extents, count);
+        reserveGrowing(squadrons, count);
+        reserveGrowing(worth, count);
     }
 
     void clear() {

@@ -10,6 +10,7 @@
 #include "Sim/World/PointGrid.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
+#include "Util/Room.h"
 
 #include <algorithm>
 #include <cmath>
@@ -113,7 +114,7 @@ public:
         }
         renewCloaks();
         // Room for every object at once: growing the lists would copy the candidates into new memory again and again.
-        m_candidates.reserve(awake.size());
+        reserveGrowing(m_candidates, awake.size());
         m_places.reserve(m_candidates.capacity());
         // The reset's lines have left the cache by now in a large game: they are asked for again, a stage earlier.
         for (std::size_t place = 0; place < awake.size(); ++place) {
