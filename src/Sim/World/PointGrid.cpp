@@ -132,7 +132,18 @@ std::size_t PointGrid::collect(const AABB& box, const CellBits& filled, const st
     // points left often fill only here and there.
     const std::uint64_t columns =
         (((std::uint64_t{2} << highColumn) - 1) & ~((std::uint64_t{1} << lowColumn) - 1)) * kInEachRowOfAWord;
+    // The box's corners and the lists are held apart: each index written could overwrite them for all the compiler
+    // knows, and it would read them again for every point.
+    const vector3 low = box.min;
+    const vector3 high = box.max;
+    const vector3* const points = m_points.data();
+    const Index* const indices = m_indices.data();
     Index* const found = m_found.data();
+    // What AABB::contains() asks, with no order among the six tests, so that the compiler may order them.
+    const auto inside = [&low, &high](const vector3& point) {
+        return (low.x <= point.x) & (high.x >= point.x) & (low.y <= point.y) & (high.y >= point.y) &
+               (low.z <= point.z) & (high.z >= point.z);
+    };
     for (std::uint32_t word = lowRow / 4; word <= highRow / 4; ++word) {
         // The bits of the rows from lowRow to highRow in this word.
         const std::uint32_t firstBit = (std::max(lowRow, 4 * word) - 4 * word) * kBitsInRow;
@@ -141,9 +152,9 @@ std::size_t PointGrid::collect(const AABB& box, const CellBits& filled, const st
         for (std::uint64_t cells = filled[word] & columns & rows; cells != 0; cells &= cells - 1) {
             const auto bit = static_cast<std::uint32_t>(std::countr_zero(cells));
             const std::size_t cell = std::size_t{4 * word + bit / kBitsInRow} * m_cells.columns + bit % kBitsInRow;
-            for (std::uint32_t place = begin[cell]; place < end[cell]; ++place)
-                if (box.contains(m_points[place]))
-                    found[count++] = m_indices[place];
+            for (std::uint32_t place = begin[cell], last = end[cell]; place < last; ++place)
+                if (inside(points[place]))
+                    found[count++] = indices[place];
         }
     }
     return count;
