@@ -4,7 +4,6 @@
 #include "Rules/Modifiers/ModifierTargetCache.h"
 #include "Rules/Players/Player.h"
 #include "Rules/Production/ResearchManager.h"
-#include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Abilities/AbilityStatics.h"
 #include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Abilities/CloakManager.h"
@@ -220,12 +219,6 @@ float Ship::getDetectionStrength() const {
 
 float Ship::getSensorPingCost() const {
     return ITweak::i()->sensorPing.cost;
-}
-
-void Ship::clearCloakLevels() {
-    SobWithMesh::clearCloakLevels();
-    for (SubSystem* subSystem : getSubSystems())
-        subSystem->clearCloakLevels();
 }
 
 void Ship::fetchSightEarly(SightFetch stage) const {

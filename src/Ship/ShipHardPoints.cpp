@@ -15,6 +15,13 @@ int countHardPoints(const Ship& ship, auto accept) {
                                                   [&](const auto& hardPoint) { return accept(*hardPoint); }));
 }
 
+/// Calls `visit` for each subsystem mounted on a hard point, in the hard points' order.
+void forEachMounted(const HardPointManager& hardPoints, auto visit) {
+    for (const auto& hardPoint : hardPoints.getHardPoints())
+        if (SubSystem* subSystem = hardPoint->getSubSystem())
+            visit(*subSystem);
+}
+
 int countSubSystems(const Ship& ship, auto accept) {
     return countHardPoints(
         ship, [&](const HardPoint& point) { return point.getSubSystem() && accept(*point.getSubSystem()); });
@@ -63,12 +70,16 @@ void Ship::collectFreeHardPoints(std::vector<HardPoint*>& out) const {
 std::vector<SubSystem*> Ship::getSubSystems() const {
     std::vector<SubSystem*> mounted;
     // Most types have none, and the flag spares a walk to the hard points' own block.
-    if (!m_hasHardPoints)
-        return mounted;
-    for (const auto& hardPoint : m_hardPointManager->getHardPoints())
-        if (SubSystem* subSystem = hardPoint->getSubSystem())
-            mounted.push_back(subSystem);
+    if (m_hasHardPoints)
+        forEachMounted(*m_hardPointManager, [&](SubSystem& subSystem) { mounted.push_back(&subSystem); });
     return mounted;
+}
+
+void Ship::clearCloakLevels() {
+    SobWithMesh::clearCloakLevels();
+    // Asked of every ship of a player at each of its sensor passes, so the subsystems are walked without a list.
+    if (m_hasHardPoints)
+        forEachMounted(*m_hardPointManager, [](SubSystem& subSystem) { subSystem.clearCloakLevels(); });
 }
 
 SubSystem* Ship::getSubSystemAtHardPoint(std::string_view hardPointName) const {
