@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -52,6 +53,8 @@ void PlaneGrid::assign(std::span<const vector3> points, float cellSize) {
     for (std::uint32_t place = 0; place < m_count; ++place)
         if (isFinite(points[place]))
             m_places[next[cells[place]]++] = place;
+    // Clear from here on: each search clears the marks it reads.
+    m_marks.assign(m_count / kBitsPerWord + 1, 0);
 }
 
 PlaneGrid::Cell PlaneGrid::cellOf(float x, float z) const {
@@ -61,7 +64,6 @@ PlaneGrid::Cell PlaneGrid::cellOf(float x, float z) const {
 void PlaneGrid::findNear(const vector3& centre, float reach, std::vector<std::uint32_t>& out) const {
     out.clear();
     // The cells' places are marked in a bit for each point and read out in order, which costs less than a sort.
-    clearMarks();
     if (!visitNear(centre, reach, [&](std::uint32_t place) { mark(place); })) {
         for (std::uint32_t place = 0; place < m_count; ++place)
             out.push_back(place);
@@ -72,6 +74,6 @@ void PlaneGrid::findNear(const vector3& centre, float reach, std::vector<std::ui
 
 void PlaneGrid::readMarks(std::vector<std::uint32_t>& out) const {
     for (std::size_t word = 0; word < m_marks.size(); ++word)
-        for (std::uint64_t bits = m_marks[word]; bits != 0; bits &= bits - 1)
+        for (std::uint64_t bits = std::exchange(m_marks[word], 0); bits != 0; bits &= bits - 1)
             out.push_back(static_cast<std::uint32_t>(word * kBitsPerWord + std::countr_zero(bits)));
 }

@@ -58,9 +58,8 @@ private:
     /// The same, giving each row's finite places as a run of cellOrder(), `visitRun(first, end)`.
     template <class VisitRun, class Visit>
     bool visitRunsNear(const vector3& centre, float reach, VisitRun&& visitRun, Visit&& visitStray) const;
-    void clearMarks() const { m_marks.assign(m_count / kBitsPerWord + 1, 0); }
     void mark(std::uint32_t place) const { m_marks[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord; }
-    /// Appends the marked places, ascending.
+    /// Appends the marked places, ascending, and clears their marks for the next search.
     void readMarks(std::vector<std::uint32_t>& out) const;
     /// The places marked by a bounded search, or else every place that `keep` keeps.
     template <class Keep>
@@ -75,7 +74,7 @@ private:
     std::uint32_t m_count = 0;
     std::vector<std::uint32_t> m_cellOfPlace;    // only while assign() runs
     std::vector<std::uint32_t> m_nextInCell;     // likewise
-    mutable std::vector<std::uint64_t> m_marks;  // only while a search runs: one bit for each place
+    mutable std::vector<std::uint64_t> m_marks;  // one bit for each place, set only while a search runs
 };
 
 template <class VisitRun, class Visit>
@@ -127,7 +126,6 @@ void PlaneGrid::readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& 
 template <class Keep>
 void PlaneGrid::findNearWhere(const vector3& centre, float reach, Keep&& keep, std::vector<std::uint32_t>& out) const {
     out.clear();
-    clearMarks();
     const bool bounded = visitNear(centre, reach, [&](std::uint32_t place) {
         if (keep(place))
             mark(place);
@@ -139,7 +137,6 @@ template <class KeepRun, class Keep>
 void PlaneGrid::findNearWhereInRuns(const vector3& centre, float reach, KeepRun&& keepRun, Keep&& keep,
                                     std::vector<std::uint32_t>& out) const {
     out.clear();
-    clearMarks();
     const auto keepAt = [&](std::uint32_t i) { mark(m_places[i]); };
     const bool bounded = visitRunsNear(
         centre, reach, [&](std::uint32_t first, std::uint32_t end) { keepRun(first, end, keepAt); },
