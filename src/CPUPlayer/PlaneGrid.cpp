@@ -64,12 +64,14 @@ PlaneGrid::Cell PlaneGrid::cellOf(float x, float z) const {
 void PlaneGrid::findNear(const vector3& centre, float reach, std::vector<std::uint32_t>& out) const {
     out.clear();
     // The cells' places are marked in a bit for each point and read out in order, which costs less than a sort.
-    if (!visitNear(centre, reach, [&](std::uint32_t place) { mark(place); })) {
-        for (std::uint32_t place = 0; place < m_count; ++place)
-            out.push_back(place);
-        return;
-    }
-    readMarks(out);
+    searchMarking([&] {
+        if (!visitNear(centre, reach, [&](std::uint32_t place) { mark(place); })) {
+            for (std::uint32_t place = 0; place < m_count; ++place)
+                out.push_back(place);
+            return;
+        }
+        readMarks(out);
+    });
 }
 
 void PlaneGrid::readMarks(std::vector<std::uint32_t>& out) const {

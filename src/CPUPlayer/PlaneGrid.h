@@ -61,6 +61,10 @@ private:
     void mark(std::uint32_t place) const { m_marks[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord; }
     /// Appends the marked places, ascending, and clears their marks for the next search.
     void readMarks(std::vector<std::uint32_t>& out) const;
+    /// Runs `search`, which marks places and reads them out. Left by a throw before reading, it clears the marks
+    /// itself, as the next search starts from none.
+    template <class Search>
+    void searchMarking(Search&& search) const;
     /// The places marked by a bounded search, or else every place that `keep` keeps.
     template <class Keep>
     void readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& out) const;
@@ -111,6 +115,16 @@ bool PlaneGrid::visitNear(const vector3& centre, float reach, Visit&& visit) con
         visit);
 }
 
+template <class Search>
+void PlaneGrid::searchMarking(Search&& search) const {
+    try {
+        search();
+    } catch (...) {
+        m_marks.assign(m_marks.size(), 0);
+        throw;
+    }
+}
+
 template <class Keep>
 void PlaneGrid::readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& out) const {
     if (bounded) {
@@ -126,11 +140,13 @@ void PlaneGrid::readFound(bool bounded, Keep& keep, std::vector<std::uint32_t>& 
 template <class Keep>
 void PlaneGrid::findNearWhere(const vector3& centre, float reach, Keep&& keep, std::vector<std::uint32_t>& out) const {
     out.clear();
-    const bool bounded = visitNear(centre, reach, [&](std::uint32_t place) {
-        if (keep(place))
-            mark(place);
+    searchMarking([&] {
+        const bool bounded = visitNear(centre, reach, [&](std::uint32_t place) {
+            if (keep(place))
+                mark(place);
+        });
+        readFound(bounded, keep, out);
     });
-    readFound(bounded, keep, out);
 }
 
 template <class KeepRun, class Keep>
@@ -138,11 +154,13 @@ void PlaneGrid::findNearWhereInRuns(const vector3& centre, float reach, KeepRun&
                                     std::vector<std::uint32_t>& out) const {
     out.clear();
     const auto keepAt = [&](std::uint32_t i) { mark(m_places[i]); };
-    const bool bounded = visitRunsNear(
-        centre, reach, [&](std::uint32_t first, std::uint32_t end) { keepRun(first, end, keepAt); },
-        [&](std::uint32_t place) {
-            if (keep(place))
-                mark(place);
-        });
-    readFound(bounded, keep, out);
+    searchMarking([&] {
+        const bool bounded = visitRunsNear(
+            centre, reach, [&](std::uint32_t first, std::uint32_t end) { keepRun(first, end, keepAt); },
+            [&](std::uint32_t place) {
+                if (keep(place))
+                    mark(place);
+            });
+        readFound(bounded, keep, out);
+    });
 }

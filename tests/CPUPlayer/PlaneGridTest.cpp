@@ -143,3 +143,44 @@ TEST(PlaneGrid, AGridRefilledFindsWhatAFreshOneFinds) {
         }
     }
 }
+
+TEST(PlaneGrid, ASearchLeftByAThrowLeavesNothingToTheNext) {
+    RandomStream random;
+    std::vector<vector3> points;
+    for (int i = 0; i < 500; ++i)
+        points.push_back({coordinate(random, 4000.0f), 0.0f, coordinate(random, 4000.0f)});
+    const PlaneGrid grid(points, 100.0f);
+    const PlaneGrid fresh(points, 100.0f);
+    struct Thrown {};
+    // Each throws once some places are marked, and from a search that is bounded.
+    int asked = 0;
+    const auto keepThenThrow = [&](std::uint32_t) {
+        if (++asked > 50)
+            throw Thrown{};
+        return true;
+    };
+    const auto keepRunThenThrow = [&](std::uint32_t first, std::uint32_t end, auto&& keepAt) {
+        for (std::uint32_t i = first; i < end; ++i)
+            keepAt(i);
+        if (++asked > 3)
+            throw Thrown{};
+    };
+    const auto keepAll = [](std::uint32_t) { return true; };
+    std::vector<std::uint32_t> found, expected;
+    const auto expectFreshAfter = [&](auto&& search) {
+        asked = 0;
+        EXPECT_THROW(search(), Thrown);
+        // Searches away from where the thrown one marked: a mark left behind would come out of them.
+        for (const float reach : {10.0f, 300.0f}) {
+            grid.findNear({1500.0f, 0.0f, 1500.0f}, reach, found);
+            fresh.findNear({1500.0f, 0.0f, 1500.0f}, reach, expected);
+            EXPECT_EQ(found, expected) << reach;
+            grid.findNearWhere({1500.0f, 0.0f, 1500.0f}, reach, keepAll, found);
+            EXPECT_EQ(found, expected) << reach;
+        }
+    };
+    expectFreshAfter([&] { grid.findNearWhere({-1500.0f, 0.0f, -1500.0f}, 1000.0f, keepThenThrow, found); });
+    expectFreshAfter([&] {
+        grid.findNearWhereInRuns({-1500.0f, 0.0f, -1500.0f}, 1000.0f, keepRunThenThrow, keepAll, found);
+    });
+}
