@@ -239,6 +239,57 @@ TEST_F(CollisionIndex, CountsTheOverlapsAlongItsAxisAsThePlainSweepWhateverTheBo
     }
 }
 
+// A line of fire crosses a wide crowd far from the origin, where the bounds of a long line hold many boxes that it
+// passes by. The index must still give every box that the exact test takes, also those that the line only grazes:
+// lines from corner to corner, along faces and edges, a rounding's width past a corner, of no length, and lines of
+// every length in all directions.
+TEST_F(CollisionIndex, FindsEveryBoxThatALongLineTouchesAsTheTestOfEachBox) {
+    for (const float origin : {0.0f, -3000.0f, 120000.0f}) {
+        space = std::make_unique<Span>();
+        proxies.clear();
+        const auto place = [&](float x, float y, float z) { return vector3(origin + x, y, origin + z); };
+        for (int i = 0; i < 2500; ++i) {
+            const vector3 corner = place(number(2000), number(60), number(2000));
+            add({corner, corner + vector3(1.0f + number(30), 1.0f + number(30), 1.0f + number(30))});
+        }
+        const auto boxAt = [&](std::size_t i) { return proxies[i % proxies.size()]->getBox(); };
+        const auto anyBox = [&] { return boxAt(random.randRange(0, 2499)); };
+        const auto past = [](float at, float away) { return std::nextafter(at, away); };
+        const std::function<lineSegment()> kinds[] = {
+            [&] { return lineSegment::between(place(number(2000), number(60), number(2000)),
+                                              place(number(2000), number(60), number(2000))); },
+            [&] { return lineSegment::between(anyBox().min, anyBox().max); },
+            [&] { return lineSegment::between(anyBox().max, anyBox().min); },
+            [&] {  // along the face x = max of one box, to anywhere on its plane
+                const AABB box = anyBox();
+                return lineSegment::between({box.max.x, box.min.y, box.min.z},
+                                            {box.max.x, number(60), origin + number(2000)});
+            },
+            [&] {  // along an edge of one box, far past its ends
+                const AABB box = anyBox();
+                return lineSegment::between({box.min.x - 500.0f, box.max.y, box.max.z},
+                                            {box.max.x + 500.0f, box.max.y, box.max.z});
+            },
+            [&] {  // from far off to a rounding's width past a corner
+                const AABB box = anyBox();
+                const vector3 corner{past(box.max.x, 1e9f), past(box.max.y, 1e9f), past(box.max.z, 1e9f)};
+                return lineSegment::between(place(number(2000), number(60), number(2000)), corner);
+            },
+            [&] {  // of no length, on a corner
+                const AABB box = anyBox();
+                return lineSegment{box.min, {}};
+            },
+        };
+        for (int round = 0; round < 300; ++round) {
+            const lineSegment segment = kinds[round % std::size(kinds)]();
+            std::vector<Sob*> found;
+            space->querySegment(segment, ~0u, found);
+            ASSERT_EQ(found, expectedUsers(~0u, [&](const AABB& box) { return segmentIntersectsAABB(box, segment); }))
+                << "origin " << origin << " round " << round;
+        }
+    }
+}
+
 TEST_F(CollisionIndex, ABoxThatIsNotFiniteMeetsNothingUntilItIsAgain) {
     const AABB unit{{0, 0, 0}, {1, 1, 1}};
     const Proxy& still = add(unit);

@@ -54,6 +54,13 @@ public:
     /// Calls `visit(handle)` for each box that findOverlapping() would give, in its order.
     template <class Visit>
     void visitOverlapping(const AABB& box, Visit&& visit);
+    /// As visitOverlapping(), leaving out the nodes for whose boxes `mayHold(node box)` is false: those that cannot
+    /// hold a box that the caller wants, which must be so for a node whose box holds one that it wants. A search along
+    /// a long line thus reads only the nodes near the line, and not all those in its bounds.
+    template <class MayHold, class Visit>
+    void visitOverlapping(const AABB& box, MayHold mayHold, Visit&& visit);
+    /// The `mayHold` of the plain search, which leaves out no node.
+    static constexpr auto kEveryNode = [](const AABB&) { return true; };
     /// On the worker pool's threads when it has several; the pairs and their order are those of one thread.
     void findPairs(std::vector<std::pair<Handle, Handle>>& out);
 
@@ -139,7 +146,11 @@ private:
     std::uint32_t build(std::uint32_t index, std::uint32_t parent, std::uint32_t begin, std::uint32_t end);
     int longestAxis(std::uint32_t begin, std::uint32_t end) const;
     template <class Visit>
-    void search(std::uint32_t index, const AABB& box, Visit& visit) const;
+    void search(std::uint32_t index, const AABB& box, Visit& visit) const {
+        search(index, box, kEveryNode, visit);
+    }
+    template <class MayHold, class Visit>
+    void search(std::uint32_t index, const AABB& box, const MayHold& mayHold, Visit& visit) const;
     /// The pairs of the boxes in the leaves, then those of each waiting box with the leaves and the later waiting ones.
     void pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out);
     void pairUpWaiting(std::vector<std::pair<Handle, Handle>>& out) const;
@@ -187,17 +198,22 @@ private:
 
 template <class Visit>
 void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
+    visitOverlapping(box, kEveryNode, visit);
+}
+
+template <class MayHold, class Visit>
+void BoxTree::visitOverlapping(const AABB& box, MayHold mayHold, Visit&& visit) {
     makeMoves();
     tighten();
     if (!m_nodes.empty())
-        search(0, box, visit);
+        search(0, box, mayHold, visit);
     for (const Waiting& waiting : m_waiting)
         if (waiting.box.overlaps(box))
             visit(waiting.handle);
 }
 
-template <class Visit>
-void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
+template <class MayHold, class Visit>
+void BoxTree::search(std::uint32_t index, const AABB& box, const MayHold& mayHold, Visit& visit) const {
     // The nodes in the order of a walk that takes each first child before its second: the second children still to
     // come wait on a stack. A node halves its boxes, so the stack never holds more than the tree's depth, which is far
     // below its room; a deeper one would go on with a walk of its own.
@@ -205,13 +221,13 @@ void BoxTree::search(std::uint32_t index, const AABB& box, Visit& visit) const {
     std::uint32_t waitingCount = 0;
     for (;;) {
         const Node& node = m_nodes[index];
-        if (node.box.overlaps(box)) {
+        if (node.box.overlaps(box) && mayHold(node.box)) {
             const bool inside = encloses(box, node.box);
             if (!node.isLeaf() && !inside) {
                 if (waitingCount < kMostWaitingNodes)
                     waiting[waitingCount++] = node.secondChild;
                 else {
-                    search(index + 1, box, visit);
+                    search(index + 1, box, mayHold, visit);
                     index = node.secondChild;
                     continue;
                 }

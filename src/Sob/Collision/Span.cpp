@@ -186,6 +186,65 @@ Item* firstBeyond(Item* first, Item* last, Item* near, Inside inside) {
     return std::partition_point(last - std::min(stride, static_cast<std::size_t>(last - first)), last, inside);
 }
 
+/// Covers, far beyond what it needs, the rounding of segmentIntersectsAABB() for a box inside a node and of the test
+/// of the node itself, which both grow with the coordinates and lengths involved.
+constexpr float kSegmentSlackShare = 1.0f / 1024.0f;
+constexpr float kSegmentSlack = 1.0f;
+/// m: the bounds of a segment that is shorter than this along two axes hold few nodes that it passes by, too few to
+/// pay for the test of each; those of a segment along an axis hold none.
+constexpr float kWideBounds = 250.0f;
+/// m: the products of the test of the nodes stay finite for segments within this of the origin.
+constexpr float kFarthestTested = 1e15f;
+
+float largestMagnitude(const vector3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
+
+/// Whether a segment may touch a box inside a node that overlaps the segment's bounds: false only where the segment
+/// passes the node, grown by a slack, on one of the axes square to the segment and to an edge of the box. The node's
+/// faces need no test of their own, as the search asks only nodes that overlap the bounds. All in doubled lengths,
+/// which the node's corners give without a product.
+class SegmentNear {
+public:
+    SegmentNear(const lineSegment& segment, const AABB& bounds)
+        : m_half(segment.delta * 0.5f), m_twiceMiddle(segment.start * 2.0f + segment.delta), m_halfLength(m_half.abs()),
+          // A node that overlaps the bounds has its centre within its half extents of them: the node's part of the
+          // bound comes from its extents.
+          m_twiceReach(2.0f * (largestMagnitude(m_twiceMiddle) + largestMagnitude(m_half) +
+                               std::max(largestMagnitude(bounds.min), largestMagnitude(bounds.max)))) {}
+
+    bool operator()(const AABB& node) const {
+        const vector3 twiceOffset = m_twiceMiddle - (node.min + node.max);
+        const vector3 extents = node.max - node.min;  // twice the half extents, none below zero
+        const float slack =
+            (m_twiceReach + 2.0f * (extents.x + extents.y + extents.z)) * kSegmentSlackShare + 2.0f * kSegmentSlack;
+        const vector3 grown = extents + vector3::all(slack);
+        const vector3 moment = cross(twiceOffset, m_half).abs();
+        const vector3& along = m_halfLength;
+        return moment.x <= grown.y * along.z + grown.z * along.y && moment.y <= grown.x * along.z + grown.z * along.x &&
+               moment.z <= grown.x * along.y + grown.y * along.x;
+    }
+
+private:
+    vector3 m_half;
+    vector3 m_twiceMiddle;
+    vector3 m_halfLength;       // of each component of the half
+    float m_twiceReach = 0.0f;  // m: twice a bound on the coordinates of the middle, the half and a node's centre
+};
+
+int wideAxes(const vector3& delta) {
+    const auto wide = [](float along) { return std::abs(along) > kWideBounds ? 1 : 0; };
+    return wide(delta.x) + wide(delta.y) + wide(delta.z);
+}
+
+/// Whether the search for a segment tests the nodes that overlap its bounds.
+bool testsNodes(const lineSegment& segment) {
+    const vector3 end = segment.end();
+    return segment.start.isFinite() && end.isFinite() &&
+           std::max(largestMagnitude(segment.start), largestMagnitude(end)) <= kFarthestTested &&
+           wideAxes(segment.delta) >= 2;
+}
+
 bool wantToMeet(const Proxy& a, const Proxy& b) {
     if (a.group != 0 && a.group == b.group)
         return false;
@@ -381,11 +440,12 @@ void Span::placePairs() {
         m_pairPlaces.insert(m_pairPlaces.end(), m_piecePlaces[piece].begin(), m_piecePlaces[piece].end());
 }
 
-template <class Test>
-void Span::query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const {
+template <class MayHold, class Test>
+void Span::query(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test,
+                 std::vector<Sob*>& out) const {
     // Each box is judged as the tree finds it, so the found ones are not listed first and read again.
     m_foundStops.clear();
-    m_tree.visitOverlapping(bounds, [&](BoxTree::Handle handle) {
+    m_tree.visitOverlapping(bounds, mayHold, [&](BoxTree::Handle handle) {
         if ((m_proxies[handle]->category & categories) != 0 && test(boxOf(handle)))
             m_foundStops.push_back(stopOf(handle, kAxisX));
     });
@@ -398,14 +458,17 @@ void Span::querySegment(const lineSegment& segment, std::uint32_t categories, st
     AABB bounds{segment.start, segment.start};
     bounds.include(segment.end());
     const auto touches = [&](const AABB& box) { return segmentIntersectsAABB(box, segment); };
-    query(bounds, categories, touches, out);
+    if (testsNodes(segment))
+        query(bounds, categories, SegmentNear(segment, bounds), touches, out);
+    else
+        query(bounds, categories, BoxTree::kEveryNode, touches, out);
 }
 
 void Span::querySphere(const vector4& sphere, std::uint32_t categories, std::vector<Sob*>& out) const {
     // The sphere test accepts boxes up to two radii away; only along the sweep are they held to one.
     const vector3 reach = vector3(1.0f, 2.0f, 2.0f) * sphere.w;
     const auto touches = [&](const AABB& box) { return sphereIntersectsAABB(box, sphere); };
-    query({sphere.xyz() - reach, sphere.xyz() + reach}, categories, touches, out);
+    query({sphere.xyz() - reach, sphere.xyz() + reach}, categories, BoxTree::kEveryNode, touches, out);
 }
 
 }  // namespace Collision::Internal

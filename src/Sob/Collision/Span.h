@@ -76,8 +76,9 @@ private:
     /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
     void placePairs();
     void placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const;
-    template <class Test>
-    void query(const AABB& bounds, std::uint32_t categories, Test test, std::vector<Sob*>& out) const;
+    /// The boxes in `bounds` of the categories that pass the test, leaving out the nodes that `mayHold` turns down.
+    template <class MayHold, class Test>
+    void query(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test, std::vector<Sob*>& out) const;
 
     mutable BoxTree m_tree;
     std::vector<Proxy*> m_proxies;  // by handle; null where unused
