@@ -42,13 +42,6 @@ std::optional<Clip> clipToBox(const lineSegment& segment, const OBB& box) {
     return clip.enter != 0.0f || clip.leave != 1.0f ? std::optional(clip) : std::nullopt;
 }
 
-/// The test on the three axes square to both a segment and an edge of a box. All in the box's frame, and absolute:
-/// half the segment, and its cross product with the offset of its middle.
-bool separatedAcrossSegment(const vector3& extents, const vector3& half, const vector3& moment) {
-    return moment.x > extents.y * half.z + extents.z * half.y || moment.y > extents.x * half.z + extents.z * half.x ||
-           moment.z > extents.x * half.y + extents.y * half.x;
-}
-
 /// The quotient, kept from 0 to 1; 0 for a segment of no length.
 float unitRatio(float numerator, float lengthSq) {
     if (numerator <= 0.0f)

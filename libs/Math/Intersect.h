@@ -72,6 +72,14 @@ bool capsuleIntersectsCapsule(const capsule& a, const capsule& b);
 /// Touching is not enough.
 bool sphereIntersectsTriangle(const vector4& sphere, const triangle& face);
 
+/// The test on the three axes square to both a segment and an edge of a box: whether the segment's line passes the box
+/// on one of them. All in the box's frame, and absolute: the box's half extents, half the segment, and its cross
+/// product with the offset of its middle; or all of them twice. A product that is not a number separates nothing.
+inline bool separatedAcrossSegment(const vector3& extents, const vector3& half, const vector3& moment) {
+    return moment.x > extents.y * half.z + extents.z * half.y || moment.y > extents.x * half.z + extents.z * half.x ||
+           moment.z > extents.x * half.y + extents.y * half.x;
+}
+
 bool segmentIntersectsAABB(const AABB& box, const lineSegment& segment);
 
 /// Generous: accepts boxes up to twice the radius away. Follow it with an exact test.

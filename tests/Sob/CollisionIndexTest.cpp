@@ -256,8 +256,10 @@ TEST_F(CollisionIndex, FindsEveryBoxThatALongLineTouchesAsTheTestOfEachBox) {
         const auto anyBox = [&] { return boxAt(random.randRange(0, 2499)); };
         const auto past = [](float at, float away) { return std::nextafter(at, away); };
         const std::function<lineSegment()> kinds[] = {
-            [&] { return lineSegment::between(place(number(2000), number(60), number(2000)),
-                                              place(number(2000), number(60), number(2000))); },
+            [&] {
+                return lineSegment::between(place(number(2000), number(60), number(2000)),
+                                            place(number(2000), number(60), number(2000)));
+            },
             [&] { return lineSegment::between(anyBox().min, anyBox().max); },
             [&] { return lineSegment::between(anyBox().max, anyBox().min); },
             [&] {  // along the face x = max of one box, to anywhere on its plane
@@ -286,6 +288,64 @@ TEST_F(CollisionIndex, FindsEveryBoxThatALongLineTouchesAsTheTestOfEachBox) {
             space->querySegment(segment, ~0u, found);
             ASSERT_EQ(found, expectedUsers(~0u, [&](const AABB& box) { return segmentIntersectsAABB(box, segment); }))
                 << "origin " << origin << " round " << round;
+        }
+    }
+}
+
+// Boxes stacked in one place, so that every node of the tree is their box: a long line that passes a rounding's width
+// beyond a corner finds them where the exact test of a box does, though it rounds otherwise than the test of a node.
+TEST_F(CollisionIndex, FindsTheBoxesThatALongLineMissesByARoundingAsTheTestOfEachBox) {
+    const AABB stacked{{1000.25f, 10.5f, 2000.75f}, {1013.5f, 31.25f, 2027.0f}};
+    for (int i = 0; i < 100; ++i)
+        add(stacked);
+    int found = 0;
+    for (int round = 0; round < 2000; ++round) {
+        const vector3 from{random.getFloat(0, 4000), random.getFloat(0, 60), random.getFloat(0, 4000)};
+        vector3 past;
+        for (int axis = 0; axis < 3; ++axis) {
+            const float corner = round >> axis & 1 ? stacked.max[axis] : stacked.min[axis];
+            past[axis] = std::nextafter(corner, from[axis] < corner ? 1e9f : -1e9f);
+        }
+        const lineSegment line = lineSegment::between(from, past);
+        std::vector<Sob*> users;
+        space->querySegment(line, ~0u, users);
+        ASSERT_EQ(users, expectedUsers(~0u, [&](const AABB& box) { return segmentIntersectsAABB(box, line); }))
+            << "round " << round;
+        found += users.empty() ? 0 : 1;
+    }
+    EXPECT_GT(found, 0);  // some lines do find them
+}
+
+// A box as wide as nearly all space, as that of an object flung away may be, gives nodes whose extents overflow. A long
+// line across the crowd, also one that lies in a plane square to an axis, still finds every box that it touches.
+TEST_F(CollisionIndex, FindsEveryBoxThatALongLineTouchesBesideABoxAsWideAsNearlyAllSpace) {
+    constexpr float kHuge = 3e38f;
+    const AABB giants[] = {
+        {vector3::all(-kHuge), vector3::all(kHuge)},
+        {vector3::all(-1.0f), vector3::all(kHuge)},
+        {{-kHuge, 0.0f, 0.0f}, {kHuge, 1.0f, 1.0f}},
+    };
+    for (const AABB& giant : giants) {
+        space = std::make_unique<Span>();
+        proxies.clear();
+        add(giant);
+        for (int i = 0; i < 200; ++i) {
+            const vector3 corner = point(2000);
+            add({corner, corner + point(30)});
+        }
+        const AABB box = proxies[1]->getBox();
+        const lineSegment lines[] = {
+            lineSegment::between({0, 1000, 0}, {2000, 1000, 2000}),                        // square to Y
+            lineSegment::between({700, 0, 2000}, {700, 2000, 0}),                          // square to X
+            lineSegment::between({0, 2000, 300}, {2000, 0, 1700}),                         // across all three
+            lineSegment::between({box.min.x - 900, box.max.y, box.min.z - 900}, box.max),  // along a top face
+        };
+        for (const lineSegment& line : lines) {
+            std::vector<Sob*> found;
+            space->querySegment(line, ~0u, found);
+            EXPECT_EQ(found, expectedUsers(~0u, [&](const AABB& each) { return segmentIntersectsAABB(each, line); }))
+                << "giant from " << giant.min.x << " to " << giant.max.x << ", line from " << line.start.x << ' '
+                << line.start.y << ' ' << line.start.z;
         }
     }
 }

@@ -193,7 +193,8 @@ constexpr float kSegmentSlack = 1.0f;
 /// m: the bounds of a segment that is shorter than this along two axes hold few nodes that it passes by, too few to
 /// pay for the test of each; those of a segment along an axis hold none.
 constexpr float kWideBounds = 250.0f;
-/// m: the products of the test of the nodes stay finite for segments within this of the origin.
+/// m: within this of the origin, a segment keeps the products of the test of the nodes finite, but for nodes far larger
+/// than any battle, which the test never leaves out.
 constexpr float kFarthestTested = 1e15f;
 
 float largestMagnitude(const vector3& v) {
@@ -218,11 +219,8 @@ public:
         const vector3 extents = node.max - node.min;  // twice the half extents, none below zero
         const float slack =
             (m_twiceReach + 2.0f * (extents.x + extents.y + extents.z)) * kSegmentSlackShare + 2.0f * kSegmentSlack;
-        const vector3 grown = extents + vector3::all(slack);
-        const vector3 moment = cross(twiceOffset, m_half).abs();
-        const vector3& along = m_halfLength;
-        return moment.x <= grown.y * along.z + grown.z * along.y && moment.y <= grown.x * along.z + grown.z * along.x &&
-               moment.z <= grown.x * along.y + grown.y * along.x;
+        // A node so large that its products are not finite is never left out.
+        return !separatedAcrossSegment(extents + vector3::all(slack), m_halfLength, cross(twiceOffset, m_half).abs());
     }
 
 private:
