@@ -548,6 +548,42 @@ TEST_F(Universes, ShipsToAvoidKeepTheListsOrderAsShipsLeave) {
     }
 }
 
+// A list is walked at its first asks in a step, keeps what the test reads of its ships for the later asks of the step,
+// and gets its tree once asked often enough. Every ask of a list's life, from a ship leaving to long after the tree,
+// follows the steps between asks and poses and speeds set just before it, also those set after the list read its ships
+// in that step.
+TEST_F(Universes, ShipsToAvoidNearAPlanAreRightAtEveryAskOfAListsLife) {
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 120; ++i)
+        ships.push_back(&ship(i % 2, randomPlace(5000), i % 3 ? "Kor_Fighter" : "Kor_Destroyer"));
+    game.step();
+    for (int life = 0; life < 3; ++life) {
+        if (life > 0) {
+            universe().findShipsToAvoid(0).front()->getSquadron()->putToSleep();
+            if (life == 2)
+                game.step();
+        }
+        for (int ask = 0; ask < 24; ++ask) {
+            if (ask % 7 == 0 && ask > 0)
+                game.step();
+            Ship& moved = *ships[random.randRange(0, static_cast<std::uint32_t>(ships.size() - 1))];
+            moved.setPosition(randomPlace(5000));
+            moved.setVelocity(randomPlace(ask % 5 == 0 ? 2000.0f : 200.0f));
+            // Just far enough to take the ship that moved, where it is now.
+            const vector3 centre = randomPlace(4000);
+            const OBB& box = moved.getWorldOBB();
+            const float reach =
+                std::nextafter(distance(box.centre, centre) - box.halfExtents.length() - moved.getVelocity().length(),
+                               std::numeric_limits<float>::infinity());
+            std::vector<Ship*> expected;
+            std::ranges::copy_if(universe().findShipsToAvoid(0), std::back_inserter(expected),
+                                 [&](const Ship* candidate) { return reaches(*candidate, centre, reach); });
+            const std::span<Ship* const> found = universe().findShipsToAvoidNear(0, centre, reach);
+            ASSERT_EQ(std::vector<Ship*>(found.begin(), found.end()), expected) << "life " << life << ", ask " << ask;
+        }
+    }
+}
+
 TEST_F(Universes, AClearPositionTouchesNothingEvenBetweenTwoShips) {
     ship(0, {-150, 0, 0}, "Kor_Destroyer");
     ship(0, {150, 0, 0}, "Kor_Destroyer");

@@ -21,10 +21,13 @@ constexpr float kSlack = 1.0f;
 constexpr std::size_t kShipsAhead = 8;
 constexpr std::size_t kBodiesAhead = 4;
 constexpr std::size_t kShipsPerPiece = 512;
-/// A list of ships to go round gets its tree once it is this long and has been asked this often since it was made:
-/// a tree costs about as much to make as several walks over the list, and a list lasts only until a ship comes or
-/// goes, which in a battle is often.
+/// A list of ships to go round this long is walked whole at its first asks in a physics step, and keeps what the test
+/// reads of each ship for the asks after those: reading that and keeping it right as the ships move costs about as much
+/// as a walk or two over the list, and walking it far less, but most steps ask a list once or not at all. It gets its
+/// tree once it has been asked this often since it was made: a tree costs about as much to make as several walks over
+/// the list, and a list lasts only until a ship comes or goes, which in a battle is often.
 constexpr std::size_t kFewestToSearch = 64;
+constexpr std::uint32_t kWalksInAStep = 4;
 constexpr std::uint32_t kAsksBeforeSearch = 16;
 /// A search that would cover more of the space where a list's ships lie walks the list instead: the tree costs
 /// about as much for each ship found as the walk for each ship.
@@ -233,7 +236,8 @@ void ShipIndex::noteAvoidableChange(const Sob& ship, std::uint32_t place, bool m
         ReachBlock& known = list.reaches[rank / kLanes];
         const std::uint32_t lane = rank % kLanes;
         if (moved) {
-            list.centres.move(rank, pointBox(box.centre));
+            if (list.hasTree)
+                list.centres.move(rank, pointBox(box.centre));
             list.centreBounds.include(box.centre);
             setLane(known, lane, box.centre, extent, known.speed[lane]);
         } else
@@ -364,12 +368,17 @@ void ShipIndex::keepAvoidable(std::uint32_t place, std::uint32_t last) {
 
 void ShipIndex::makeSearchable(Avoidable& list) {
     list.rankAt.assign(m_entryAt.size(), kNoRank);
-    for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank) {
+    for (std::uint32_t rank = 0; rank < list.ships.size(); ++rank)
         list.rankAt[list.ships[rank]->getShipIndexPlace()] = rank;
-        list.centres.insert(pointBox(list.ships[rank]->getWorldOBB().centre));
-    }
     list.searchable = true;
     m_lowestSearched = std::min(m_lowestSearched, list.lowestLevel);
+}
+
+void ShipIndex::plantTree(Avoidable& list) {
+    for (const Ship* ship : list.ships)
+        list.centres.insert(pointBox(ship->getWorldOBB().centre));
+    list.hasTree = true;
+    readAgain(list);
 }
 
 // The ships are read as they are now; from then on until the next physics step, every pose and speed that is set
@@ -390,7 +399,8 @@ void ShipIndex::readAgain(Avoidable& list) {
         const float extent = box.halfExtents.length();
         const float speed = ship.getVelocity().length();
         setLane(list.reaches[rank / kLanes], rank % kLanes, box.centre, extent, speed);
-        list.centres.moveLoosely(rank, pointBox(box.centre));
+        if (list.hasTree)
+            list.centres.moveLoosely(rank, pointBox(box.centre));
         list.centreBounds.include(box.centre);
         raise(list.farthest, extent + speed);
     }
@@ -398,10 +408,21 @@ void ShipIndex::readAgain(Avoidable& list) {
     ++m_freshAvoidable;
 }
 
+bool ShipIndex::isWorthKeeping(Avoidable& list) {
+    ++list.asked;
+    if (list.motion == m_motion)
+        return true;
+    if (list.walkedIn != m_motion) {
+        list.walkedIn = m_motion;
+        list.walks = 0;
+    }
+    return ++list.walks > kWalksInAStep;
+}
+
 // A ship passes a plan's test when distance(box centre, centre) - |half extents| - |velocity| < reach, so its box
 // centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
-// in any order; a bit for each rank puts them back in the list's. A list that has its tree tests what it keeps of
-// each ship, which holds the very values that the ship would give.
+// in any order; a bit for each rank puts them back in the list's. A list that keeps what the test reads of each ship
+// tests that, which holds the very values that the ship would give.
 std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach) {
     Avoidable& list = avoidable(lowestLevel);
     const std::size_t count = list.ships.size();
@@ -410,7 +431,7 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
         m_near.resize(count);
     Ship** const first = m_near.data();
     Ship** next = first;
-    if (count < kFewestToSearch || (!list.searchable && ++list.asked < kAsksBeforeSearch)) {
+    if (count < kFewestToSearch || !isWorthKeeping(list)) {
         for (std::size_t rank = 0; rank < count; ++rank) {
             if (rank + kShipsAhead < count)
                 fetchBoxEarly(*ships[rank + kShipsAhead]);
@@ -425,14 +446,17 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
     }
     if (!list.searchable)
         makeSearchable(list);
-    if (list.motion != m_motion)
+    if (!list.hasTree && list.asked >= kAsksBeforeSearch)
+        plantTree(list);
+    else if (list.motion != m_motion)
         readAgain(list);
     const ReachBlock* const known = list.reaches.data();
     const float radius = reach + list.farthest;
     const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
     const float slack = (farthestCoordinate + radius) * kReachSlackShare + kSlack;
     const AABB searched = AABB::fromSphere(centre, radius + slack);
-    if (!std::isfinite(radius + slack) || shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
+    if (!list.hasTree || !std::isfinite(radius + slack) ||
+        shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
         const std::size_t blocks = list.reaches.size();
         for (std::size_t block = 0; block < blocks; ++block)
             for (unsigned lanes = reachingLanes(known[block], centre, reach); lanes != 0; lanes &= lanes - 1)

@@ -83,22 +83,25 @@ private:
     static unsigned reachingLanes(const ReachBlock& block, const vector3& centre, float reach);
     static void setLane(ReachBlock& block, std::uint32_t lane, const vector3& centre, float extent, float speed);
     /// The ships to go round from one lowest level up, in the list's order, made when first asked after a ship came
-    /// and kept as ships go: plans come many a step. A list asked often also gets a tree of its ships' box centres,
-    /// a bound on how far a ship's swept box reaches beyond its centre, so that a plan need not walk the ships that lie
-    /// far away, and what the test reads of each ship, side by side, so that a plan need not read the ships that it
-    /// leaves out.
+    /// and kept as ships go: plans come many a step. A list asked more than a few times in a physics step gets what the
+    /// test reads of each ship, side by side, so that a plan need not read the ships that it leaves out, and a bound on
+    /// how far a ship's swept box reaches beyond its centre. A list asked often also gets a tree of its ships' box
+    /// centres, so that a plan need not walk the ships that lie far away.
     struct Avoidable {
         int lowestLevel = 0;
         std::vector<Ship*> ships;
         std::uint32_t asked = 0;
+        std::uint64_t walkedIn = 0;  // the physics step, as `motion` counts them, in which it was last walked whole
+        std::uint32_t walks = 0;     // in that motion
         bool searchable = false;
         // Only while searchable:
-        std::vector<std::uint32_t> rankAt;        // by place; kNoRank for a ship below the level
+        std::vector<std::uint32_t> rankAt;  // by place; kNoRank for a ship below the level
+        bool hasTree = false;
         BoxTree centres{BoxTree::Upkeep::Refit};  // filled once in rank order, so that its handles are the ranks
         // Only while `motion` is the index's:
         /// At least |half extents| + |velocity| of every ship; not a number if unknown.
         float farthest = 0.0f;
-        AABB centreBounds = AABB::empty();  // holds every centre in the tree; only a guide to the search's worth
+        AABB centreBounds = AABB::empty();  // holds every centre; only a guide to the search's worth
         std::vector<ReachBlock> reaches;    // by rank / kLanes, in lane rank % kLanes
         std::uint64_t motion = 0;           // the physics step whose poses and speeds the list holds, plus one
     };
@@ -107,7 +110,12 @@ private:
     /// Takes the ship at `place` out of the lists, as the ship at `last` fills its place.
     void keepAvoidable(std::uint32_t place, std::uint32_t last);
     Avoidable& avoidable(int lowestLevel);
+    /// Counts an ask of a list that is long enough to search: whether what the test reads of its ships is, or is
+    /// worth being, kept for it.
+    bool isWorthKeeping(Avoidable& list);
     void makeSearchable(Avoidable& list);
+    /// Fills the list's tree and reads its ships again, so that what it keeps of them and the tree agree.
+    void plantTree(Avoidable& list);
     void readAgain(Avoidable& list);
     /// Keeps the lists read since the last physics step right when a ship's pose or speed is set.
     void noteAvoidableChange(const Sob& ship, std::uint32_t place, bool moved);
