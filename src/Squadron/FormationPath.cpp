@@ -101,18 +101,27 @@ public:
         constexpr std::size_t kShipsAhead = 4;
         constexpr std::size_t kBodiesAhead = 2;
         constexpr std::size_t kPlaces = 8;  // more than kShipsAhead, and a power of two
+        static_assert(kBodiesAhead < kShipsAhead);
         const std::size_t count = ships.size();
         const Ship* const* const list = ships.data();
         std::array<ObstacleMemory::ForMover::Place, kPlaces> places;
         for (std::size_t i = 0; i < std::min(count, kShipsAhead); ++i)
             places[i] = m_memory.placeOf(list[i]);
+        // Two walks, so that neither asks of each ship whether one lies that far on: the ships that have one, and the
+        // last few.
+        const std::size_t leading = count > kShipsAhead ? count - kShipsAhead : 0;
         m_finder.addObstacles(
-            count, [&](std::size_t i) __attribute__((always_inline)) {
-                if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
-                    list[ahead]->fetchAsObstacleEarly();
-                    places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
-                    ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
-                }
+            leading, [&](std::size_t i) __attribute__((always_inline)) {
+                const std::size_t ahead = i + kShipsAhead;
+                list[ahead]->fetchAsObstacleEarly();
+                places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
+                ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
+                __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+                return obstacleIfAvoided(*list[i], places[i % kPlaces]);
+            });
+        m_finder.addObstacles(
+            count - leading, [&](std::size_t turn) __attribute__((always_inline)) {
+                const std::size_t i = leading + turn;
                 if (i + kBodiesAhead < count)
                     __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
                 return obstacleIfAvoided(*list[i], places[i % kPlaces]);

@@ -5,6 +5,7 @@
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
+#include "Sob/PathFinding/PathFinderObstacle.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationGoalQueue.h"
 #include "Squadron/FormationPath.h"
@@ -205,6 +206,30 @@ TEST_F(Formations, APlanGoesRoundOtherShipsButNotItsOwnOrThoseInHyperspace) {
     EXPECT_GT(plan({0, 0, 6000}).size(), 2u);
     other.setInHyperspace(true);
     EXPECT_EQ(plan({0, 0, 6000}).size(), 2u);
+}
+
+TEST_F(Formations, APlanGoesRoundEveryShipOfARowFromOneToMany) {
+    // The plan reads the ships in its reach some at a time ahead of where it takes them: from a row of one to one
+    // longer than it reads ahead, no leg enters a ship of the row.
+    game.start();
+    Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
+    constexpr float kSpacing = 2500.0f;
+    constexpr float kHalfSize = 100.0f;
+    std::vector<const Ship*> row;
+    for (int count = 1; count <= 10; ++count) {
+        row.push_back(game.spawn("Kor_Carrier", 1, {0, 0, kSpacing * static_cast<float>(count)}).getFirstShip());
+        game.step();
+        const Formation& formation = *carrier.getFormation();
+        std::vector<vector3> path;
+        planFormationPath(formation, kHalfSize, kHalfSize, carrier.getShipStatic().MinimalFamilyToFindPathAround,
+                          formation.getPosition(), {0, 0, kSpacing * static_cast<float>(count + 1)}, path);
+        ASSERT_GE(path.size(), 2u);
+        for (const Ship* ship : row) {
+            const PathFinderObstacleOBB body(ship->getWorldOBB(), vector3::all(kHalfSize), ship->getVelocity(), 0.0f);
+            for (std::size_t leg = 1; leg < path.size(); ++leg)
+                EXPECT_FALSE(body.blocks(path[leg - 1], path[leg])) << count << " ships, leg " << leg;
+        }
+    }
 }
 
 TEST_F(Formations, EachGameGoesRoundFieldsByItsOwnTuning) {

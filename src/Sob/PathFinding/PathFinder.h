@@ -57,7 +57,7 @@ public:
         }
     }
     /// Room for `count` obstacles in all, so that adding them does not move the ones already added.
-    void reserveObstacles(std::size_t count) {
+    VKR_INLINE void reserveObstacles(std::size_t count) {
         m_obstacles.reserve(count);
         m_reaches.reserve(count);
     }
