@@ -549,9 +549,9 @@ TEST_F(Universes, ShipsToAvoidKeepTheListsOrderAsShipsLeave) {
 }
 
 // A list is walked at its first asks in a step, keeps what the test reads of its ships for the later asks of the step,
-// and gets its tree once asked often enough. Every ask of a list's life, from a ship leaving to long after the tree,
+// and gets its tree once asked often enough. Every ask of a list's life, from a ship leaving to steps after the tree,
 // follows the steps between asks and poses and speeds set just before it, also those set after the list read its ships
-// in that step.
+// in that step. Every other plan lies near the ship that moved, so that the tree must know where it went.
 TEST_F(Universes, ShipsToAvoidNearAPlanAreRightAtEveryAskOfAListsLife) {
     std::vector<Ship*> ships;
     for (int i = 0; i < 120; ++i)
@@ -563,14 +563,14 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreRightAtEveryAskOfAListsLife) {
             if (life == 2)
                 game.step();
         }
-        for (int ask = 0; ask < 24; ++ask) {
+        for (int ask = 0; ask < 40; ++ask) {
             if (ask % 7 == 0 && ask > 0)
                 game.step();
             Ship& moved = *ships[random.randRange(0, static_cast<std::uint32_t>(ships.size() - 1))];
             moved.setPosition(randomPlace(5000));
             moved.setVelocity(randomPlace(ask % 5 == 0 ? 2000.0f : 200.0f));
             // Just far enough to take the ship that moved, where it is now.
-            const vector3 centre = randomPlace(4000);
+            const vector3 centre = ask % 2 ? randomPlace(4000) : moved.getPosition() + randomPlace(300);
             const OBB& box = moved.getWorldOBB();
             const float reach =
                 std::nextafter(distance(box.centre, centre) - box.halfExtents.length() - moved.getVelocity().length(),

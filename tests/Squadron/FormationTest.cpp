@@ -209,8 +209,8 @@ TEST_F(Formations, APlanGoesRoundOtherShipsButNotItsOwnOrThoseInHyperspace) {
 }
 
 TEST_F(Formations, APlanGoesRoundEveryShipOfARowFromOneToMany) {
-    // The plan reads the ships in its reach some at a time ahead of where it takes them: from a row of one to one
-    // longer than it reads ahead, no leg enters a ship of the row.
+    // The plan reads the ships in its reach some at a time ahead of where it takes them: from a row of one, shorter
+    // than it reads ahead, to one more than twice as long, no leg enters a ship of the row.
     game.start();
     Ship& carrier = *game.spawn("Kor_Carrier", 0, {0, 0, 0}).getFirstShip();
     constexpr float kSpacing = 2500.0f;
