@@ -1,9 +1,11 @@
 #include "SimVis/ShipEngineSounds.h"
 
+#include "Memory/Prefetch.h"
 #include "Ship/Ship.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/View/ShipPresentation.h"
+#include "SimVis/View/SobViewState.h"
 #include "SimVis/View/SobWithMeshDrawing.h"
 #include "Sob/Animation/JointTree.h"
 #include "Sob/Static/SobStatic.h"
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace {
 
@@ -52,6 +55,26 @@ ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
         return nullptr;
     auto* visual = static_cast<ShipVis*>(ship.getSobVis());
     return visual ? &visual->getEngineSounds() : nullptr;
+}
+
+/// The ships are kept up in much the same order every step, and each one's engine sounds and drawn pose lie far from
+/// the ship in memory: each ship's sounds remember where those of the next one kept up lay, and ask for them a ship
+/// ahead of its upkeep. This is the last one kept up, whose successor is not known yet; null once its visual has gone.
+ShipVis::EngineSounds* s_lastKeptUp = nullptr;
+
+void askForNextKeptUp(const Ship& ship, ShipVis::EngineSounds& engine) {
+    if (!engine.pose)
+        engine.pose = reinterpret_cast<std::uintptr_t>(sobViews().find(ship.getSobID()));
+    if (s_lastKeptUp) {
+        s_lastKeptUp->nextKeptUp = reinterpret_cast<std::uintptr_t>(&engine);
+        s_lastKeptUp->nextPose = engine.pose;
+    }
+    s_lastKeptUp = &engine;
+    if (engine.nextKeptUp)
+        prefetchSpan<sizeof(ShipVis::EngineSounds)>(reinterpret_cast<const void*>(engine.nextKeptUp));
+    // The pose's first line holds what a joint's place is worked out from.
+    if (engine.nextPose)
+        __builtin_prefetch(reinterpret_cast<const void*>(engine.nextPose));
 }
 
 /// The entry of the type's patch list for each slot; null where it names none. Found once an upkeep, in one walk of
@@ -145,6 +168,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
     ShipVis::EngineSounds* engine = engineSoundsOf(ship);
     if (!engine)
         return;
+    askForNextKeptUp(ship, *engine);
     const bool hidden = !isSeenByLocalPlayer(ship);
     const SlotPatches entries = slotPatches(ship);
     if (ship.getController()) {
@@ -193,4 +217,9 @@ void stopEngineSounds(const Ship& ship) {
         for (int slot = 0; slot < int(ShipVis::EngineSounds::kSlotCount); ++slot)
             stopEngineSound(*engine, slot);
     }
+}
+
+void forgetEngineSounds(const ShipVis& visual) {
+    if (s_lastKeptUp == &visual.getEngineSounds())
+        s_lastKeptUp = nullptr;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 class Ship;
+class ShipVis;
 
 /// At the ship's birth: the sounds that always play.
 void startEngineSounds(const Ship& ship);
@@ -10,3 +11,5 @@ void startEngineSounds(const Ship& ship);
 void updateEngineSounds(const Ship& ship, float dt);
 /// At the ship's end: every one.
 void stopEngineSounds(const Ship& ship);
+/// As the visual goes: the upkeep forgets it.
+void forgetEngineSounds(const ShipVis& visual);

@@ -6,6 +6,7 @@
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
 #include "SimVis/Engines/ShipEngineTrails.h"
+#include "SimVis/ShipEngineSounds.h"
 #include "SimVis/SimVis.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Viewer.h"
@@ -45,6 +46,7 @@ void ShipVis::bindModel() {
 }
 
 ShipVis::~ShipVis() {
+    forgetEngineSounds(*this);
     stopEffects();
     if (FXManager* effects = FXManager::instance())
         effects->destroyEffect(m_defenseFieldEffect);

@@ -5,6 +5,7 @@
 #include "Sound/SoundManager.h"
 
 #include <array>
+#include <cstdint>
 
 /// The visual of a ship, which can also show the window of a hyperspace jump.
 class ShipVis final : public RenderModelVis {
@@ -31,7 +32,7 @@ public:
     /// Scars of that kind at random points of the hull; answers how many were made.
     int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
-    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h): one line of memory, read
+    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h): two lines of memory, read
     /// for every ship in every step.
     struct alignas(64) EngineSounds {
         static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
@@ -42,8 +43,15 @@ public:
         std::array<int, kSlotCount> joints = {-1, -1, -1, -1, -1, -1};
         float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
+        /// Where the engine sounds and the drawn pose of the ship kept up after this one in the last step lay, and
+        /// where this ship's own pose lay when first kept up: only ever asked for early, never read, so they may name
+        /// what has gone since. 0 for none.
+        std::uintptr_t nextKeptUp = 0;
+        std::uintptr_t nextPose = 0;
+        std::uintptr_t pose = 0;
     };
     EngineSounds& getEngineSounds() { return m_engineSounds; }
+    const EngineSounds& getEngineSounds() const { return m_engineSounds; }
 
 private:
     /// Keeps the type's defense-field effect about the ship while the field is on.

@@ -424,6 +424,11 @@ void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& p
     WorldSound* found = findWorldSound(sound);
     if (!found)
         return;
+    // The next to be moved is most often the next in the list: its lines come while the caller steps on.
+    if (const auto next = static_cast<std::size_t>(found - m_worldSounds.data()) + 1; next < m_worldSounds.size()) {
+        __builtin_prefetch(&m_worldSounds[next]);
+        __builtin_prefetch(&m_worldSoundIds[next]);
+    }
     WorldSound& kept = *found;
     kept.position = position;
     kept.velocity = velocity;

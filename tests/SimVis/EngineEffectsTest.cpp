@@ -6,6 +6,8 @@
 #include "Rules/TeamColour.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
+#include "Sim/Selection.h"
+#include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
 #include "SimVis/Engines/EngineTrail.h"
@@ -14,6 +16,7 @@
 #include "SimVis/Graphics/SpriteQuadBatch.h"
 #include "SimVis/NavLightManager.h"
 #include "SimVis/NavLightSet.h"
+#include "SimVis/ShipEngineSounds.h"
 #include "SimVis/ShipVis.h"
 #include "SimVis/TeamColourTextures.h"
 #include "SimVis/View/ShipPresentation.h"
@@ -25,8 +28,10 @@
 #include "Support/Game/TestGame.h"
 
 #include <array>
+#include <cstdint>
 #include <fstream>
 #include <numeric>
+#include <set>
 #include <sstream>
 
 namespace {
@@ -112,6 +117,49 @@ TEST_F(EngineEffects, RunningEnginesAskForTheirSoundsEveryQuarterSecondAndQuietO
     EXPECT_GT(std::ranges::max(runTimes), 0.0f);
     EXPECT_LE(std::ranges::max(runTimes), 0.25f);
     EXPECT_GE(std::ranges::count(runTimes, 0.0f), 3);
+}
+
+// The ships are kept up in much the same order every step, and each ship's engine sounds name those of the next, so
+// that the hints form one ring through every ship; a ship that goes, even the last one kept up, leaves the others to
+// close the ring without it.
+TEST_F(EngineEffects, EngineSoundsNameTheNextKeptUpInARingThatClosesWithoutAShipThatGoes) {
+    start();
+    for (int i = 0; i < 2; ++i)
+        game.spawn("Kor_Scout", 0, {500.0f * static_cast<float>(i), 0, 0});
+    const auto shipCount = [&] { return game.universe().getAwakeTypeList(SobType::Ship).size(); };
+    const auto address = [](const Sob* sob) {
+        return reinterpret_cast<std::uintptr_t>(&static_cast<const ShipVis*>(sob->getSobVis())->getEngineSounds());
+    };
+    // How many ships the hints pass through from the first ship back to it; 0 if they lead to none of them.
+    const auto ringLength = [&] {
+        const Selection& list = game.universe().getAwakeTypeList(SobType::Ship);
+        std::set<std::uintptr_t> all;
+        for (const Sob* sob : list)
+            all.insert(address(sob));
+        const std::uintptr_t first = address(list.front());
+        std::uintptr_t at = first;
+        std::size_t length = 0;
+        do {
+            at = reinterpret_cast<const ShipVis::EngineSounds*>(at)->nextKeptUp;
+            if (!all.contains(at))
+                return std::size_t{0};
+            ++length;
+        } while (at != first && length <= all.size());
+        return length;
+    };
+    game.step(2);
+    const std::size_t ships = shipCount();
+    EXPECT_GT(ships, 2u);
+    EXPECT_EQ(ringLength(), ships);
+
+    // The ship that goes is the last kept up before the step that removes it.
+    Ship& gone = *game.universe().getAwakeTypeList(SobType::Ship).front()->asShip();
+    updateEngineSounds(gone, 0.0f);
+    gone.dieNow();
+    game.universe().queueSobRemoval(gone);
+    game.step(2);
+    ASSERT_EQ(shipCount(), ships - 1);
+    EXPECT_EQ(ringLength(), ships - 1);
 }
 
 TEST_F(EngineEffects, EngineSoundsAreHeardFromTheJointsThatThePatchListNames) {
