@@ -147,14 +147,22 @@ SoundChannel SoundManager::start(const PatchHandle& patch, bool positioned, cons
     request.forced = forced;
     request.fadeIn = std::max(fadeIn, 0.0f);
     request.loop = loop;
-    if (data->samples.size() > 1)
-        request.sample = m_random.randRange(0, static_cast<std::uint32_t>(data->samples.size() - 1));
-    if (data->pitchVariation > 0.0f)
-        request.pitch = 1.0f + m_random.getFloat(-data->pitchVariation, data->pitchVariation);
+    const Variation variation = drawVariation(*data);
+    request.sample = variation.sample;
+    request.pitch = variation.pitch;
     if (positioned && !loop && !data->loop && data->kind == SoundKind::Effect &&
         (position - m_listenerPosition).length() <= kBattleMusicDistance)
         m_fightLevel += 1.0f;
     return m_engine->play(request);
+}
+
+SoundManager::Variation SoundManager::drawVariation(const SoundPatch& patch) {
+    Variation drawn;
+    if (patch.samples.size() > 1)
+        drawn.sample = m_random.randRange(0, static_cast<std::uint32_t>(patch.samples.size() - 1));
+    if (patch.pitchVariation > 0.0f)
+        drawn.pitch = 1.0f + m_random.getFloat(-patch.pitchVariation, patch.pitchVariation);
+    return drawn;
 }
 
 void SoundManager::update() {
@@ -184,6 +192,13 @@ void SoundManager::update() {
     for (WorldSound& sound : m_worldSounds) {
         if (sound.removed || sound.paused || !m_otherSoundsEnabled || m_engine->isPlaying(sound.channel))
             continue;
+        // Most of a large battle is out of hearing: such a sound is refused as start() would refuse it, with the
+        // same draws, and asks the engine for no voice.
+        if (const SoundPatch* data = sound.patch.get(); data && m_engine->isOutOfHearing(*data, sound.position)) {
+            drawVariation(*data);
+            sound.channel = kNoSoundChannel;
+            continue;
+        }
         sound.channel = start(sound.patch, true, sound.position, false, kShortFade, true);
         if (sound.channel == kNoSoundChannel)
             continue;  // still out of hearing, or outdone by louder sounds

@@ -172,6 +172,13 @@ private:
 
     SoundChannel start(const PatchHandle& patch, bool positioned, const vector3& position, bool forced, float fadeIn,
                        bool loop = false);
+    /// The sample and the pitch of one playing of the patch, drawn for every sound asked for, whether or not it
+    /// wins a voice: what plays later must not depend on what was refused.
+    struct Variation {
+        std::size_t sample = 0;
+        float pitch = 1.0f;
+    };
+    Variation drawVariation(const SoundPatch& patch);
     SoundChannel startSpeech(std::string_view path);
     SoundChannel startSpeechPatch(const PatchHandle& patch);
     void showActorSubtitle(SoundChannel line, std::string_view actorFolder) const;

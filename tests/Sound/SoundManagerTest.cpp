@@ -1,5 +1,6 @@
 #include "Sound/SoundManager.h"
 #include "Debug/ReportCapture.h"
+#include "Sim/RandomStream.h"
 #include "Sim/SoundPatchID.h"
 #include "Sound/Engine/OggDecoder.h"
 #include "Sound/Engine/SoundEngine.h"
@@ -17,6 +18,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <thread>
 #include <vector>
 
@@ -157,6 +159,75 @@ TEST(SoundManager, EachWorldSoundIsFoundByItsHandleUntilItIsRemoved) {
     }
     sound->removeWorldSound(removed.front().first);  // twice: nothing happens
     check("at the end");
+}
+
+// The engine tells a sound out of hearing before it is asked for: exactly those that an empty set of voices refuses,
+// at the edge of hearing and at no volume too, and never music, which has voices of its own.
+TEST(SoundManager, ASoundIsOutOfHearingWhereverAFreeVoiceRefusesIt) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    SoundEngine& engine = *sound->engine();
+    const vector3 eye{100, -50, 20};
+    engine.setListener(eye, {0, 1, 0}, {0, 0, 1});
+    const auto variant = [](const char* name, auto change) {
+        auto patch = std::make_shared<SoundPatch>(*PatchHandle(name).get());
+        change(*patch);
+        return PatchHandle(std::move(patch));
+    };
+    const PatchHandle patches[] = {
+        PatchHandle("sfx/engine_loop"),
+        PatchHandle("sfx/explosion"),
+        variant("sfx/explosion", [](SoundPatch& patch) { patch.volume = 0.0f; }),
+        variant("sfx/explosion", [](SoundPatch& patch) { patch.priority = 0; }),
+        variant("music/calm", [](SoundPatch& patch) { patch.maxDistance = 1.0f; }),
+    };
+    for (const PatchHandle& patch : patches) {
+        ASSERT_TRUE(patch);
+        const SoundPatch& data = *patch.get();
+        const float edge = data.maxDistance;
+        for (const float distance : {0.0f, data.minDistance, 0.5f * edge, std::nextafter(edge, 0.0f), edge,
+                                     std::nextafter(edge, 2.0f * edge), 1e9f}) {
+            const vector3 place = eye + vector3(0.6f, 0.0f, -0.8f) * distance;
+            const bool out = engine.isOutOfHearing(data, place);
+            const SoundChannel played = engine.play({.patch = &patch, .positioned = true, .position = place});
+            EXPECT_EQ(out, played == kNoSoundChannel) << data.name << " at " << distance;
+            engine.stopAll();
+        }
+    }
+}
+
+// A world sound refused a voice draws its sample and pitch as it asks, heard or not, so that what plays after it
+// plays the same whether the refused sound was far away or out of hearing.
+TEST(SoundManager, AWorldSoundDrawsItsVariationAtEveryAskSoWhatPlaysAfterItIsTheSame) {
+    const struct {
+        const char* where;
+        vector3 place;
+        int asks;  // for a voice, the first as it is added
+    } cases[] = {
+        {"heard", {0, 0, 500}, 1},
+        {"at the edge of hearing", {0, 0, 5000}, 4},
+        {"far out of hearing", {0, 0, 1e7f}, 4},
+    };
+    for (const auto& c : cases) {
+        SoundManagerOn sound("null");
+        ASSERT_TRUE(sound->hasDevice());
+        sound->setListener({0, 0, 0}, {0, 1, 0}, {0, 0, 1});
+        const PatchHandle hum("sfx/engine_loop");
+        const PatchHandle blast("sfx/explosion");
+        ASSERT_TRUE(hum && blast);
+        ASSERT_EQ(hum.get()->maxDistance, 5000.0f);
+        ASSERT_TRUE(sound->addWorldSound(hum, c.place));
+        for (int frame = 0; frame < 3; ++frame)
+            sound->update();
+        const SoundChannel after = sound->play3D(blast, {1000, 0, 0});
+        ASSERT_NE(after, kNoSoundChannel) << c.where;
+
+        RandomStream expected;
+        for (int ask = 0; ask < c.asks; ++ask)
+            expected.getFloat(-hum.get()->pitchVariation, hum.get()->pitchVariation);
+        const float pitch = 1.0f + expected.getFloat(-blast.get()->pitchVariation, blast.get()->pitchVariation);
+        EXPECT_EQ(sound->engine()->pitch(after), pitch) << c.where;
+    }
 }
 
 // A sound that follows a ship is told where it is, how it moves and which way it faces in one call. It sounds as one

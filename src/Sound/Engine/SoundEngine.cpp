@@ -175,6 +175,17 @@ float SoundEngine::loudnessAt(const SoundPatch& patch, const vector3& position, 
     return forced ? std::max(loud, patch.minDistance / patch.maxDistance) : loud;
 }
 
+float SoundEngine::audibilityOfNew(const SoundPatch& patch, bool positioned, const vector3& position, bool forced,
+                                   float volume) const {
+    const float loud = positioned ? loudnessAt(patch, position, forced) : 1.0f;
+    return VoicePicker::audibility(loud * patch.volume * volume, patch.priority);
+}
+
+bool SoundEngine::isOutOfHearing(const SoundPatch& patch, const vector3& position) const {
+    return patch.kind == SoundKind::Effect &&
+           !VoicePicker::isAudible(audibilityOfNew(patch, true, position, false, 1.0f));
+}
+
 float SoundEngine::coneGain(const Voice& voice) const {
     const SoundPatch& patch = *voice.patch.get();
     const vector3 toListener = m_listener - voice.position;
@@ -317,9 +328,7 @@ SoundChannel SoundEngine::play(const Request& request) {
                     ((first.generation == 0 || (second.generation != 0 && first.fade <= second.fade)) ? 0 : 1);
         }
     } else {
-        // A new sound faces nowhere yet, so its cones leave it as loud as its distance makes it.
-        const float loud = request.positioned ? loudnessAt(*patch, request.position, request.forced) : 1.0f;
-        audible = VoicePicker::audibility(loud * patch->volume * request.volume, patch->priority);
+        audible = audibilityOfNew(*patch, request.positioned, request.position, request.forced, request.volume);
         const auto picked = m_picker.pick(audible, patch, patch->maxVoices);
         if (!picked)
             return kNoSoundChannel;

@@ -63,6 +63,9 @@ public:
     void stopAll();
 
     SoundChannel play(const Request& request);
+    /// Whether play() would refuse the patch's effect at that place for being out of hearing, whatever else plays: a
+    /// sound that follows a ship far from the listener asks again every frame.
+    bool isOutOfHearing(const SoundPatch& patch, const vector3& position) const;
     /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
     void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);
     bool isPlaying(SoundChannel channel) const;
@@ -117,6 +120,10 @@ private:
     float loudness(const Voice& voice) const;
     /// A positioned sound's loudness by its distance alone, before its cones.
     float loudnessAt(const SoundPatch& patch, const vector3& position, bool forced) const;
+    /// What a new effect weighs in the voice picker: a new sound faces nowhere yet, so its cones leave it as loud as
+    /// its distance makes it.
+    float audibilityOfNew(const SoundPatch& patch, bool positioned, const vector3& position, bool forced,
+                          float volume) const;
     float coneGain(const Voice& voice) const;
     void applyGain(Voice& voice);
     void movePauseFade(Voice& voice, float elapsed);

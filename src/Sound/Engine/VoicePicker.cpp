@@ -47,7 +47,7 @@ const VoicePicker::Survey& VoicePicker::surveyFor(const void* patch) const {
 }
 
 std::optional<std::size_t> VoicePicker::pick(float audibility, const void* patch, int patchVoices) const {
-    if (audibility <= 0.0f)
+    if (!isAudible(audibility))
         return std::nullopt;
     const Survey& survey = surveyFor(patch);
     const auto ifWeaker = [&](std::optional<std::size_t> voice) -> std::optional<std::size_t> {
