@@ -436,13 +436,19 @@ void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& 
 
 void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
                                        const vector3& heading) {
-    WorldSound* found = findWorldSound(sound);
+    // Most often the sound is the one after the last moved, which is tried before a search.
+    const std::size_t guess = m_nextMoved;
+    WorldSound* found =
+        guess < m_worldSoundIds.size() && m_worldSoundIds[guess] == sound.id && !m_worldSounds[guess].removed
+            ? &m_worldSounds[guess]
+            : findWorldSound(sound);
     if (!found)
         return;
-    // The next to be moved is most often the next in the list: its lines come while the caller steps on.
-    if (const auto next = static_cast<std::size_t>(found - m_worldSounds.data()) + 1; next < m_worldSounds.size()) {
-        __builtin_prefetch(&m_worldSounds[next]);
-        __builtin_prefetch(&m_worldSoundIds[next]);
+    // And the next to be moved is most often the next in the list: its lines come while the caller steps on.
+    m_nextMoved = static_cast<std::size_t>(found - m_worldSounds.data()) + 1;
+    if (m_nextMoved < m_worldSounds.size()) {
+        __builtin_prefetch(&m_worldSounds[m_nextMoved]);
+        __builtin_prefetch(&m_worldSoundIds[m_nextMoved]);
     }
     WorldSound& kept = *found;
     kept.position = position;

@@ -194,6 +194,7 @@ private:
     std::vector<std::uint32_t> m_worldSoundIds;
     std::vector<WorldSound> m_worldSounds;
     std::size_t m_removedWorldSounds = 0;
+    std::size_t m_nextMoved = 0;  // the place after the sound last moved by setWorldSoundMotion()
     std::uint32_t m_nextWorldSound = 1;
     SoundChannel m_speech = kNoSoundChannel;
     PatchHandle m_queuedMusic;

@@ -230,6 +230,68 @@ TEST(SoundManager, AWorldSoundDrawsItsVariationAtEveryAskSoWhatPlaysAfterItIsThe
     }
 }
 
+// Sounds that follow ships are moved mostly in the order of the list, but any order moves each its own sound: after
+// its neighbour, out of turn, twice running, beside the gap of one removed, and across the sweeps of the gaps. A
+// removed sound stays removed, even where the next in turn was expected.
+TEST(SoundManager, EachWorldSoundIsMovedByItsHandleInWhateverOrderTheyAreMoved) {
+    SoundManagerOn sound("null");
+    ASSERT_TRUE(sound->hasDevice());
+    const PatchHandle hum("sfx/engine_loop");
+    std::vector<SoundEntityHandle> kept, removed;
+    std::vector<vector3> placed;  // where each kept one was last moved to
+    for (int index = 0; index < 24; ++index) {
+        kept.push_back(sound->addWorldSound(hum, {0, 0, 1e6f}));
+        placed.emplace_back(0, 0, 1e6f);
+    }
+    int moves = 0;
+    const auto move = [&](std::size_t index) {
+        placed[index] = {static_cast<float>(++moves), 0, 1e6f};
+        sound->setWorldSoundMotion(kept[index], placed[index], {}, {});
+    };
+    const auto check = [&](const char* when) {
+        for (std::size_t index = 0; index < kept.size(); ++index)
+            EXPECT_EQ(sound->getWorldSoundPosition(kept[index]), placed[index]) << when << ", sound " << index;
+        for (const SoundEntityHandle handle : removed)
+            EXPECT_FALSE(sound->isWorldSoundValid(handle)) << when;
+    };
+    const auto remove = [&](std::size_t index) {
+        sound->removeWorldSound(kept[index]);
+        removed.push_back(kept[index]);
+        kept.erase(kept.begin() + static_cast<std::ptrdiff_t>(index));
+        placed.erase(placed.begin() + static_cast<std::ptrdiff_t>(index));
+    };
+    const auto inOrder = [&] {
+        for (std::size_t index = 0; index < kept.size(); ++index)
+            move(index);
+    };
+
+    inOrder();
+    check("in order");
+    for (std::size_t index = kept.size(); index-- > 0;)
+        move(index);
+    check("backwards");
+    for (const std::size_t index : {3u, 3u, 4u, 0u, 23u, 22u, 5u})
+        move(index);
+    check("out of turn and twice running");
+
+    // The one after the last moved is removed, and asked for next.
+    move(6);
+    const SoundEntityHandle gone = kept[7];
+    remove(7);
+    sound->setWorldSoundMotion(gone, {-1, 0, 0}, {}, {});
+    EXPECT_FALSE(sound->getWorldSoundPosition(gone)) << "a removed sound is not moved";
+    move(7);
+    check("beside a gap");
+
+    // Removing every other one sweeps the gaps out: the places of the sounds change under the next in turn.
+    for (std::size_t index = 0; index < kept.size(); ++index) {
+        move(index);
+        remove(index);
+    }
+    inOrder();
+    check("across the sweeps");
+}
+
 // A sound that follows a ship is told where it is, how it moves and which way it faces in one call. It sounds as one
 // told the same in three calls, both at once and when it comes back into hearing on a new voice from what it was
 // last told.
