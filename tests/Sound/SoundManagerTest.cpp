@@ -179,6 +179,7 @@ TEST(SoundManager, ASoundIsOutOfHearingWhereverAFreeVoiceRefusesIt) {
         PatchHandle("sfx/explosion"),
         variant("sfx/explosion", [](SoundPatch& patch) { patch.volume = 0.0f; }),
         variant("sfx/explosion", [](SoundPatch& patch) { patch.priority = 0; }),
+        variant("sfx/explosion", [](SoundPatch& patch) { patch.volume = std::nanf(""); }),
         variant("music/calm", [](SoundPatch& patch) { patch.maxDistance = 1.0f; }),
     };
     for (const PatchHandle& patch : patches) {

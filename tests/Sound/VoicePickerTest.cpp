@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 TEST(VoicePicker, LoudnessFallsWithDistanceAndEndsAtTheFarDistance) {
     EXPECT_EQ(VoicePicker::loudnessAt(10.0f, 100.0f, 1000.0f), 1.0f);
@@ -50,6 +51,8 @@ TEST(VoicePicker, APatchAtItsLimitReplacesOnlyItsOwnQuieterSound) {
     EXPECT_EQ(picker.audibilityOf(*louder), 0.5f);
     EXPECT_TRUE(picker.pick(0.1f, &explosion, 2));   // another patch still finds a free voice
     EXPECT_FALSE(picker.pick(0.0f, &explosion, 2));  // silent sounds take nothing
+    // Only silence is refused before the voices are looked at: a loudness that is not a number is not.
+    EXPECT_TRUE(picker.pick(std::nanf(""), &explosion, 2));
     EXPECT_GT(VoicePicker::audibility(0.5f, 90), VoicePicker::audibility(0.5f, 10));
 }
 

@@ -63,8 +63,8 @@ public:
     void stopAll();
 
     SoundChannel play(const Request& request);
-    /// Whether play() would refuse the patch's effect at that place for being out of hearing, whatever else plays: a
-    /// sound that follows a ship far from the listener asks again every frame.
+    /// Whether play() would refuse the patch's effect at that place, at full volume and not forced, for being out of
+    /// hearing, whatever else plays: a sound that follows a ship far from the listener asks again every frame.
     bool isOutOfHearing(const SoundPatch& patch, const vector3& position) const;
     /// Holds decoded samples, 16 bits interleaved, as the sample of that name, in place of any file of that name.
     void addSample(const std::string& name, const std::vector<std::int16_t>& samples, int channels, int rate);

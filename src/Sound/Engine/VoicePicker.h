@@ -20,8 +20,9 @@ public:
     static float loudnessAt(float distance, float nearDistance, float farDistance);
     /// Audibility from loudness and a patch priority of 0 to 100; priority 50 leaves the loudness as it is.
     static float audibility(float loudness, int priority);
-    /// Whether a sound of that audibility may have a voice at all.
-    static bool isAudible(float audibility) { return audibility > 0.0f; }
+    /// Whether a sound of that audibility may have a voice at all: only silence is refused, so a loudness that cannot
+    /// be told (not a number) is not.
+    static bool isAudible(float audibility) { return !(audibility <= 0.0f); }
 
     /// The voice for a new sound, which the caller then stops and reuses; nothing if the sound is not worth one.
     std::optional<std::size_t> pick(float audibility, const void* patch, int patchVoices) const;
