@@ -333,17 +333,40 @@ TEST_F(Formations, PatternsComeFromScripts) {
     EXPECT_THROW(formation.setPattern("missing", true), FatalError);
 }
 
-TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
-    // A slot's goal is set in place each step; what a save holds of it must be what a new point would hold.
+namespace {
+
+/// A squadron of fighters in a started game, after its first step: what the goals of these tests follow.
+Squadron& fightersAfterAStep(TestGame& game) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
     game.step();
-    const vector3 position(-40, 50, 60);
-    const matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
-    const vector3 velocity(0, 0, 7);
-    DynamicPoint fresh(position);
-    fresh.setOrientation(orientation);
-    fresh.setVelocity(velocity);
+    return fighters;
+}
+
+/// A fixed goal's place, facing and velocity.
+struct FixedPose {
+    vector3 position{-40, 50, 60};
+    matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
+    vector3 velocity{0, 0, 7};
+
+    /// Expects the goal to save and answer as a new point set to this pose does.
+    void expectHeldBy(DynamicPoint& goal) const {
+        DynamicPoint fresh(position);
+        fresh.setOrientation(orientation);
+        fresh.setVelocity(velocity);
+        EXPECT_EQ(savedBytes(goal), savedBytes(fresh));
+        EXPECT_EQ(goal.getPosition(), position);
+        EXPECT_EQ(goal.getVelocity(), velocity);
+        EXPECT_EQ(goal.getOrientation(), orientation);
+    }
+};
+
+}  // namespace
+
+TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
+    // A slot's goal is set in place each step; what a save holds of it must be what a new point would hold.
+    Squadron& fighters = fightersAfterAStep(game);
+    const FixedPose pose;
 
     DynamicPoint followed;
     followed.setSquadron(fighters);
@@ -353,26 +376,16 @@ TEST_F(Formations, AGoalMadeAFixedPointKeepsNothingOfWhatItFollowed) {
     followed.setForceZeroVelocity(true);
     followed.getPosition();  // leaves last answers behind
     followed.getVelocity();
-    followed.setFixed(position, orientation, velocity);
-    EXPECT_EQ(savedBytes(followed), savedBytes(fresh));
-    EXPECT_EQ(followed.getPosition(), position);
-    EXPECT_EQ(followed.getVelocity(), velocity);
-    EXPECT_EQ(followed.getOrientation(), orientation);
+    followed.setFixed(pose.position, pose.orientation, pose.velocity);
+    pose.expectHeldBy(followed);
 }
 
 TEST_F(Formations, AGoalSetFixedStepAfterStepKeepsNothingOfWhatItFollowedBetween) {
     // A goal set fixed again clears what it follows only if something may have set that since; every way of setting
     // it, a copy and a load included, must count.
-    game.start();
-    Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
+    Squadron& fighters = fightersAfterAStep(game);
     Ship& ship = *fighters.getFirstShip();
-    game.step();
-    const vector3 position(-40, 50, 60);
-    const matrix3 orientation = orientationFromHeading(vector3(1, 0, 0));
-    const vector3 velocity(0, 0, 7);
-    DynamicPoint fresh(position);
-    fresh.setOrientation(orientation);
-    fresh.setVelocity(velocity);
+    const FixedPose pose;
     const auto following = [&] {
         DynamicPoint point;
         point.setSob(&ship);
@@ -404,24 +417,19 @@ TEST_F(Formations, AGoalSetFixedStepAfterStepKeepsNothingOfWhatItFollowedBetween
     for (const auto& [way, follow] : ways) {
         SCOPED_TRACE(way);
         DynamicPoint goal;
-        goal.setFixed(-position, orientation, -velocity);
+        goal.setFixed(-pose.position, pose.orientation, -pose.velocity);
         follow(goal);
         for (int time = 0; time < 2; ++time) {
-            goal.setFixed(position, orientation, velocity);
-            EXPECT_EQ(savedBytes(goal), savedBytes(fresh));
-            EXPECT_EQ(goal.getPosition(), position);
-            EXPECT_EQ(goal.getVelocity(), velocity);
-            EXPECT_EQ(goal.getOrientation(), orientation);
+            goal.setFixed(pose.position, pose.orientation, pose.velocity);
+            pose.expectHeldBy(goal);
         }
     }
 }
 
 TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {
     // Goals that follow objects leave handles and last answers in the room that the next goals take.
-    game.start();
-    Squadron& fighters = game.spawn("Kor_Fighter", 0, {100, 200, 300});
+    Squadron& fighters = fightersAfterAStep(game);
     Sob& ship = *fighters.getFirstShip();
-    game.step();
     const auto goalAt = [&](int i) -> FormationTargetInfo {
         FormationTargetInfo goal = i % 2 ? FormationTargetInfo(FlyToSpaceObject(&ship, vector3(0, 0, float(i))))
                                          : FormationTargetInfo(FlyToPoint(vector3(float(i), 0, 0)));
