@@ -3,6 +3,8 @@
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sim/Universe.h"
+#include "Sob/Physics/RigidBody.h"
+#include "Sob/SobRigidBody.h"
 #include "Squadron/Squadron.h"
 
 #include <utility>
@@ -101,6 +103,32 @@ const vector3& DynamicPoint::getVelocity() const {
     if (m_velocityCache.needsRefresh())
         m_velocityCache.value = findVelocity().value_or(m_velocityCache.value);
     return m_velocityCache.value;
+}
+
+namespace {
+
+/// Adds the body of an object that is gone or moved by a rigid body; false for any other.
+bool listBodyOf(const Sob* sob, std::vector<const PhysicsObject*>& read) {
+    if (!sob)
+        return true;
+    const SobRigidBody* rigid = sob->asSobRigidBody();
+    if (!rigid)
+        return false;
+    if (const RigidBody* body = rigid->getRigidBody())
+        read.push_back(body);
+    return true;
+}
+
+}  // namespace
+
+bool DynamicPoint::listReads(std::vector<const PhysicsObject*>& read) const {
+    switch (m_Type) {
+    case Type::Point: return true;
+    case Type::Sob: return listBodyOf(m_SobID.get(), read);
+    case Type::Intercept: return listBodyOf(m_SobID.get(), read) && listBodyOf(m_SobIDForTracking.get(), read);
+    case Type::Squadron: break;
+    }
+    return false;
 }
 
 const Ship* DynamicPoint::findLeadShip() const {

@@ -8,7 +8,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
+class PhysicsObject;
 class Ship;
 class Sob;
 class Squadron;
@@ -56,6 +58,9 @@ public:
     void setForceZeroVelocity(bool force);
 
     Type getType() const { return m_Type; }
+    /// Adds to `read` the bodies whose state the point's answers read, and says whether it could tell: a fixed point
+    /// reads none, an object's point or an interception the bodies of its objects, and a squadron's is not told.
+    bool listReads(std::vector<const PhysicsObject*>& read) const;
     const vector3& getOffset() const { return m_Offset; }
     bool isOffsetInBodySpace() const { return m_OffsetInBodySpace; }
     const SobID& getSobID() const { return m_SobID; }

@@ -119,8 +119,14 @@ bool FormationController::isOrientedAs(const matrix3& orientation) const {
            distanceSq(own.up(), orientation.up()) <= m_upEpsilonSqr;
 }
 
+bool FormationController::listReads(std::vector<const PhysicsObject*>& read) const {
+    if (!isEnabled() || isHolding())
+        return true;
+    return m_goal.listReads(read) && (m_pointInDirectionFlying || m_target.listReads(read));
+}
+
 void FormationController::computeWishes(float dt) {
-    if (!m_newGoal && m_pointInDirectionFlying)
+    if (isHolding())
         return hold();
     m_newGoal = m_neverReturnFinished || !isAtGoal(false, 0.0f);
 

@@ -14,6 +14,8 @@ class FormationController final : public AdvRigidBodyController, public Pooled<F
 public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    /// What its goal reads, and what it faces when it faces a target; nothing while it holds still.
+    bool listReads(std::vector<const PhysicsObject*>& read) const override;
 
     const DynamicPoint& getGoal() const { return m_goal; }
     void setGoal(const DynamicPoint& goal);
@@ -48,6 +50,8 @@ public:
 
 private:
     void computeWishes(float dt) override;
+    /// With no goal left to fly to and nothing to face, it only levels out.
+    bool isHolding() const { return !m_newGoal && m_pointInDirectionFlying; }
 
     void arrive(const vector3& toGoal);
     void fly(const vector3& toGoal);

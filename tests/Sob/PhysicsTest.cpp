@@ -1,3 +1,4 @@
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sob/Physics/BodyController.h"
 #include "Sob/Physics/PhysicsEngine.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <utility>
@@ -203,4 +205,115 @@ TEST(PhysicsEngine, TheLastBodyFillsAGapAndDisabledOnesStandStill) {
     bodies.clear();
     EXPECT_EQ(engine.getObjectCount(), 0u);
     PhysicsEngine::stopModule();
+}
+
+namespace {
+
+/// Steers towards another body, or its own way without one, and remembers where it saw it at each step. It tells the
+/// engine what it reads unless it is made not to.
+class Follower final : public RigidBodyController {
+public:
+    Follower(const RigidBody* leader, bool tells) : m_leader(leader), m_tells(tells) {}
+
+    void update(float) override {
+        RigidBody& own = *getRigidBody();
+        const vector3 seen = m_leader ? m_leader->getPosition() : vector3(0, 1, 0);
+        m_seen.push_back(seen);
+        own.addAcceleration(seen - own.getPosition());
+    }
+    bool listReads(std::vector<const PhysicsObject*>& read) const override {
+        if (m_leader)
+            read.push_back(m_leader);
+        return m_tells;
+    }
+
+    std::vector<vector3> m_seen;
+
+private:
+    const RigidBody* m_leader;
+    bool m_tells;
+};
+
+/// As many bodies as a large battle has, so that the engine shares them out on several threads, which coast, some of
+/// which follow others, listed in the engine; one more body outside it.
+struct Convoy {
+    static constexpr int kBodies = 10000;
+    static constexpr int kOutside = -1;
+    struct Link {
+        int follower;
+        int leader;  // kOutside for the body outside the engine
+        bool tells;
+    };
+    static constexpr std::array kLinks{
+        Link{10, 20, true},  // sees the leader before the leader's step
+        Link{30, 20, true},  // and after it
+        Link{40, 40, true},  // itself
+        Link{50, 60, true},  // one that does not step
+        Link{70, kOutside, true},
+        Link{200, 300, false},  // cannot tell: everything listed before it steps first,
+                                // everything after it later
+        Link{250, 100, false},
+        Link{260, 270, true},  // beside those that cannot tell
+        Link{290, 280, true},
+        Link{400, 401, true},
+        Link{402, 401, true},
+        Link{598, 599, true},
+    };
+
+    Convoy() {
+        outside.setVelocity({0, 0, 5});
+        for (int i = 0; i < kBodies; ++i) {
+            RigidBody& body = *bodies.emplace_back(std::make_unique<RigidBody>());
+            body.setVelocity({static_cast<float>(i), 0.5f * static_cast<float>(i % 7), 0});
+            PhysicsEngine::instance().add(body);
+        }
+        bodies[60]->setSimulationEnabled(false);
+        for (const Link& link : kLinks) {
+            const RigidBody* leader = link.leader == kOutside ? &outside : bodies[link.leader].get();
+            followers.push_back(std::make_unique<Follower>(leader, link.tells));
+            bodies[link.follower]->attachController(*followers.back());
+        }
+    }
+
+    std::vector<std::unique_ptr<RigidBody>> bodies;
+    std::vector<std::unique_ptr<Follower>> followers;
+    RigidBody outside;
+};
+
+}  // namespace
+
+TEST(PhysicsEngine, BodiesThatReadOthersFindThemAsInTheOrderOfTheListOnAnyNumberOfThreads) {
+    constexpr int Steps = 4;
+    struct Outcome {
+        std::vector<std::vector<vector3>> seen;
+        std::vector<vector3> positions;
+    };
+    const auto play = [](unsigned threads) {
+        WorkerPool::setThreads(threads);
+        Outcome outcome;
+        {
+            Convoy convoy;
+            for (int step = 0; step < Steps; ++step)
+                PhysicsEngine::instance().step(kStep);
+            for (const auto& follower : convoy.followers)
+                outcome.seen.push_back(follower->m_seen);
+            for (const auto& body : convoy.bodies)
+                outcome.positions.push_back(body->getPosition());
+
+            const auto& leader = *convoy.bodies[20];
+            EXPECT_EQ(convoy.followers[0]->m_seen.back(), leader.getPreviousState().position) << threads << " threads";
+            EXPECT_EQ(convoy.followers[1]->m_seen.back(), leader.getPosition()) << threads << " threads";
+        }
+        WorkerPool::setThreads(1);
+        PhysicsEngine::stopModule();
+        return outcome;
+    };
+    const Outcome alone = play(1);
+    for (const unsigned threads : {2u, 3u, 8u}) {
+        const Outcome shared = play(threads);
+        for (std::size_t i = 0; i < Convoy::kLinks.size(); ++i)
+            EXPECT_EQ(shared.seen[i], alone.seen[i])
+                << "follower " << Convoy::kLinks[i].follower << ", " << threads << " threads";
+        EXPECT_EQ(shared.positions, alone.positions) << threads << " threads";
+    }
 }

@@ -6,6 +6,7 @@
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
 #include "Sob/PathFinding/PathFinderObstacle.h"
+#include "Sob/Physics/RigidBody.h"
 #include "Squadron/FormationController.h"
 #include "Squadron/FormationGoalQueue.h"
 #include "Squadron/FormationPath.h"
@@ -423,6 +424,36 @@ TEST_F(Formations, AGoalSetFixedStepAfterStepKeepsNothingOfWhatItFollowedBetween
             goal.setFixed(pose.position, pose.orientation, pose.velocity);
             pose.expectHeldBy(goal);
         }
+    }
+}
+
+TEST_F(Formations, AGoalTellsWhichBodiesItsAnswersRead) {
+    // The physics steps a body beside others only when what steers it reads no other body, or says which.
+    game.start();
+    Ship& hunter = *game.spawn("Kor_Fighter", 0, {100, 200, 300}).getFirstShip();
+    Squadron& prey = game.spawn("Kor_Fighter", 1, {-100, 200, 300});
+    Ship& target = *prey.getFirstShip();
+    const PhysicsObject* hunterBody = hunter.getRigidBody();
+    const PhysicsObject* targetBody = target.getRigidBody();
+    struct Case {
+        const char* what;
+        DynamicPoint point;
+        bool tells;
+        std::vector<const PhysicsObject*> reads;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"a fixed point", DynamicPoint(vector3(1, 2, 3)), true, {}});
+    cases.push_back({"a point on a ship", {}, true, {targetBody}});
+    cases.back().point.setSob(&target);
+    cases.push_back({"an interception", {}, true, {hunterBody, targetBody}});
+    cases.back().point.setSobPair(&hunter, &target);
+    cases.push_back({"a squadron's point", {}, false, {}});
+    cases.back().point.setSquadron(prey);
+    for (const Case& each : cases) {
+        std::vector<const PhysicsObject*> reads;
+        EXPECT_EQ(each.point.listReads(reads), each.tells) << each.what;
+        if (each.tells)
+            EXPECT_EQ(reads, each.reads) << each.what;
     }
 }
 

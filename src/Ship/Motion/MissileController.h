@@ -20,6 +20,7 @@ public:
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool listReads(std::vector<const PhysicsObject*>& read) const override { return listGoalReads(read); }
 
 private:
     void computeWishes(float dt) override;
@@ -37,6 +38,7 @@ class MineController final : public ShipController {
 public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
+    bool listReads(std::vector<const PhysicsObject*>& read) const override { return listGoalReads(read); }
 
 private:
     void computeWishes(float dt) override;

@@ -82,6 +82,13 @@ std::size_t ShipController::getStepBytes() const {
 #pragma clang diagnostic pop
 }
 
+bool ShipController::listReads(std::vector<const PhysicsObject*>& read) const {
+    if (!isEnabled() || m_movementState == MovementState::FlightManeuver)
+        return true;
+    return m_finalGoal.listReads(read) &&
+           (m_pointToBehaviour != PointToBehaviour::Target || m_pointToTarget.listReads(read));
+}
+
 void ShipController::fetchStateEarly() const {
 #pragma clang diagnostic push
 #pragma clang diagnostic ignored "-Winvalid-offsetof"

@@ -26,6 +26,8 @@ public:
     void postLoad() override;
     /// Up to the members that only pointing at a target reads.
     std::size_t getStepBytes() const override;
+    /// What its goal reads, and what it points at when it points at a target; nothing during a manoeuvre.
+    bool listReads(std::vector<const PhysicsObject*>& read) const override;
 
     const DynamicPoint& getGoal() const { return m_finalGoal; }
     void setGoal(const DynamicPoint& goal) { m_finalGoal = goal; }
@@ -80,6 +82,10 @@ public:
 protected:
     void computeWishes(float dt) override;
     void afterUpdate() override { m_obstacles.clear(); }
+    /// What a controller that steers by its goal alone reads.
+    bool listGoalReads(std::vector<const PhysicsObject*>& read) const {
+        return !isEnabled() || m_finalGoal.listReads(read);
+    }
     /// Sets the three linear wishes from a velocity in world space.
     void setWishedVelocity(const vector3& velocity);
 

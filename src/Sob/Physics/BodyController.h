@@ -3,7 +3,9 @@
 #include "Sim/Save/SaveObject.h"
 
 #include <cstddef>
+#include <vector>
 
+class PhysicsObject;
 class PointMass;
 class RigidBody;
 
@@ -18,6 +20,9 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     virtual void update(float dt) = 0;
+    /// Adds to `read` the objects besides its body whose state the next update reads, and says whether it could tell:
+    /// false when in doubt. An update writes nothing but the controller and its body.
+    virtual bool listReads([[maybe_unused]] std::vector<const PhysicsObject*>& read) const { return false; }
     /// How much of the controller its update reads, from its start, for the engine to fetch ahead.
     virtual std::size_t getStepBytes() const { return kDefaultStepBytes; }
 

@@ -1,9 +1,11 @@
 #include "Sob/Physics/PhysicsEngine.h"
 
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Physics/PhysicsObject.h"
 #include "Sob/Physics/RigidBody.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -18,12 +20,23 @@ constexpr std::size_t kCacheLine = 64;
 constexpr std::size_t kObjectBytes = RigidBody::kStepBytes;
 constexpr std::size_t kObjectsAhead = 8;
 constexpr std::size_t kHintsAhead = 4;
+// On several threads: the fewest objects that share the pool, below which sorting them costs about what the threads
+// save; the fewest in a piece of a loop; and the most in a stretch, so that many objects that cannot tell what they
+// read do not make the sorting go over the rest of the list for each.
+constexpr std::size_t kLeastSharedObjects = 8192;
+constexpr std::size_t kObjectsPerPiece = 256;
+constexpr std::size_t kMostPerStretch = 4096;
 
 // Every line that holds a part of the first `bytes` from `place`.
 void fetchEarly(const void* place, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(place);
     for (std::uintptr_t line = start & ~(kCacheLine - 1); line < start + bytes; line += kCacheLine)
         __builtin_prefetch(reinterpret_cast<const void*>(line));
+}
+
+void fetchHintEarly(const PhysicsObject& object) {
+    if (const void* hint = object.getStepHint())
+        fetchEarly(hint, object.getStepHintBytes());
 }
 
 }  // namespace
@@ -90,18 +103,101 @@ void PhysicsEngine::remove(PhysicsObject& object) {
 }
 
 void PhysicsEngine::step(float dt) {
-    // The list is read afresh for each object, as a step may end objects.
-    for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i) {
-        if (i + kObjectsAhead < m_deterministicObjects.size())
-            fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
-        if (i + kHintsAhead < m_deterministicObjects.size()) {
-            const PhysicsObject& ahead = *m_deterministicObjects[i + kHintsAhead];
-            if (const void* hint = ahead.getStepHint())
-                fetchEarly(hint, ahead.getStepHintBytes());
-        }
-        if (PhysicsObject& object = *m_deterministicObjects[i]; object.isSimulationEnabled())
-            object.update(dt);
+    if (WorkerPool::threads() == 1 || m_deterministicObjects.size() < kLeastSharedObjects)
+        return stepInOrder(dt);
+    // The object that ends a stretch, most often one that cannot tell what its step reads, steps in its turn between
+    // the stretches before and after it. Within a stretch, the objects that must keep their order step after the rest.
+    for (std::size_t next = 0; next < m_deterministicObjects.size();) {
+        const std::size_t end = sortStretch(next);
+        WorkerPool::forRanges(end - next, kObjectsPerPiece, [&](std::size_t, std::size_t begin, std::size_t stop) {
+            for (std::size_t i = next + begin; i < next + stop; ++i) {
+                fetchAhead(i);
+                if (m_inTurnMarks[i] != m_stretch)
+                    stepObject(i, dt);
+            }
+        });
+        stepInTurn(dt);
+        if (end < m_deterministicObjects.size())
+            stepObject(end, dt);
+        next = end + 1;
     }
+}
+
+void PhysicsEngine::fetchAhead(std::size_t i) const {
+    if (i + kObjectsAhead < m_deterministicObjects.size())
+        fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
+    if (i + kHintsAhead < m_deterministicObjects.size())
+        fetchHintEarly(*m_deterministicObjects[i + kHintsAhead]);
+}
+
+void PhysicsEngine::stepObject(std::size_t i, float dt) {
+    if (PhysicsObject& object = *m_deterministicObjects[i]; object.isSimulationEnabled())
+        object.update(dt);
+}
+
+// The list is read afresh for each object, as a step may end objects.
+void PhysicsEngine::stepInOrder(float dt) {
+    for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i) {
+        fetchAhead(i);
+        stepObject(i, dt);
+    }
+}
+
+void PhysicsEngine::stepInTurn(float dt) {
+    const std::size_t count = m_inTurn.size();
+    for (std::size_t k = 0; k < count; ++k) {
+        if (k + kObjectsAhead < count)
+            fetchEarly(m_deterministicObjects[m_inTurn[k + kObjectsAhead]], kObjectBytes);
+        if (k + kHintsAhead < count)
+            fetchHintEarly(*m_deterministicObjects[m_inTurn[k + kHintsAhead]]);
+        stepObject(m_inTurn[k], dt);
+    }
+}
+
+// Within a stretch, an object that reads others and the objects that it reads step in the order of the list; any
+// other reads nothing outside itself and is read by none, so it may step before them and on any thread. An update
+// writes only its own object, so what the objects read stays as it was found until the stretch's objects step. Each
+// piece of the list tells what its objects read; only what those before the first that cannot tell read counts.
+std::size_t PhysicsEngine::sortStretch(std::size_t begin) {
+    const std::size_t last = std::min(m_deterministicObjects.size(), begin + kMostPerStretch);
+    m_pieceReads.resize(WorkerPool::piecesFor(last - begin, kObjectsPerPiece));
+    WorkerPool::forRanges(last - begin, kObjectsPerPiece, [&](std::size_t piece, std::size_t first, std::size_t stop) {
+        PieceReads& piecesReads = m_pieceReads[piece];
+        piecesReads.reads.clear();
+        piecesReads.readers.clear();
+        piecesReads.untold = last;
+        for (std::size_t i = begin + first; i < begin + stop; ++i) {
+            fetchAhead(i);
+            const PhysicsObject& object = *m_deterministicObjects[i];
+            if (!object.isSimulationEnabled())
+                continue;
+            const std::size_t known = piecesReads.reads.size();
+            if (!object.listReads(piecesReads.reads)) {
+                piecesReads.reads.resize(known);
+                piecesReads.untold = i;
+                break;
+            }
+            for (std::size_t read = known; read < piecesReads.reads.size(); ++read)
+                piecesReads.readers.push_back(static_cast<std::uint32_t>(i));
+        }
+    });
+
+    std::size_t end = last;
+    for (const PieceReads& piecesReads : m_pieceReads)
+        end = std::min(end, piecesReads.untold);
+    m_inTurnMarks.resize(m_deterministicObjects.size());
+    ++m_stretch;
+    for (const PieceReads& piecesReads : m_pieceReads)
+        for (std::size_t k = 0; k < piecesReads.reads.size() && piecesReads.readers[k] < end; ++k) {
+            m_inTurnMarks[piecesReads.readers[k]] = m_stretch;
+            if (const PhysicsObject& read = *piecesReads.reads[k]; contains(read))
+                m_inTurnMarks[read.m_engineSlot] = m_stretch;
+        }
+    m_inTurn.clear();
+    for (std::size_t i = begin; i < end; ++i)
+        if (m_inTurnMarks[i] == m_stretch)
+            m_inTurn.push_back(static_cast<std::uint32_t>(i));
+    return end;
 }
 
 void PhysicsEngine::registerForSave() {

@@ -3,6 +3,7 @@
 #include "Sim/Save/Saveable.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ public:
     void add(PhysicsObject& object);
     /// The last object takes its place. Harmless for one that is not listed.
     void remove(PhysicsObject& object);
+    /// In the order of the list. On several threads, the objects that step alone share the worker pool.
     void step(float dt);
 
     /// Enters the objects that were made unregistered into the save-object list.
@@ -37,8 +39,31 @@ public:
 
 private:
     bool contains(const PhysicsObject& object) const;
+    /// Asks memory early for what the steps of the objects some places after the `i`th read first.
+    void fetchAhead(std::size_t i) const;
+    void stepObject(std::size_t i, float dt);
+    /// Steps every object, one after another.
+    void stepInOrder(float dt);
+    /// Steps the objects of the stretch that must keep their order, one after another.
+    void stepInTurn(float dt);
+    /// Marks which of the objects from the `begin`th to the first that cannot tell what its step reads, to the end of
+    /// the list or to a length's end, must step in their turn, lists them in m_inTurn and gives where the stretch ends.
+    std::size_t sortStretch(std::size_t begin);
     void saveObjects(SaveGameData& data) const;
     void loadObjects(SaveGameData& data);
 
     std::vector<PhysicsObject*> m_deterministicObjects;
+
+    /// What the objects of one piece of a stretch read: the objects read and, for each, the place of the reader.
+    struct PieceReads {
+        std::vector<const PhysicsObject*> reads;
+        std::vector<std::uint32_t> readers;
+        std::size_t untold = 0;  // the place of the first that cannot tell, or the length of the list
+    };
+
+    // What a step on several threads keeps between steps, for their room.
+    std::vector<PieceReads> m_pieceReads;
+    std::vector<std::uint32_t> m_inTurn;
+    std::vector<std::uint64_t> m_inTurnMarks;  // by place in the list: the number of the stretch that marked it
+    std::uint64_t m_stretch = 0;
 };

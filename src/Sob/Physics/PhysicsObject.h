@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 /// Something that the physics engine steps. Its space object owns it and hands it to the engine.
 class PhysicsObject : public SaveObject {
@@ -17,6 +18,10 @@ public:
 
     /// One integration step.
     virtual void update(float dt) = 0;
+    /// Adds to `read` the other objects whose state the next update reads, and says whether it could tell: false when
+    /// in doubt. An update writes nothing outside the object and what steers it, so one that reads nothing else may
+    /// run beside others.
+    virtual bool listReads([[maybe_unused]] std::vector<const PhysicsObject*>& read) const { return false; }
 
     bool isSimulationEnabled() const { return m_simulationEnabled; }
     void setSimulationEnabled(bool enabled) { m_simulationEnabled = enabled; }

@@ -4,6 +4,7 @@
 #include "Sim/Save/SaveTable.h"
 #include "Sob/Physics/BodyController.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -121,6 +122,17 @@ void RigidBody::update(float dt) {
     m_previous = m_current;
     m_current = next;
     m_currentIsZero = !m_currentIsZero;
+}
+
+bool RigidBody::listReads(std::vector<const PhysicsObject*>& read) const {
+    const RigidBodyController* first = firstController();
+    if (!first)
+        return true;
+    if (!first->listReads(read))
+        return false;
+    return !m_hasOtherControllers ||
+           std::all_of(m_controllers.begin() + 1, m_controllers.end(),
+                       [&read](const RigidBodyController* controller) { return controller->listReads(read); });
 }
 
 // Out of line, so that a plain step does not read the line that holds them.

@@ -40,6 +40,8 @@ public:
     bool load(SaveGameData& data) override;
 
     void update(float dt) override;
+    /// What its controllers read.
+    bool listReads(std::vector<const PhysicsObject*>& read) const override;
 
     const BodyState& getCurrentState() const { return m_current; }
     const BodyState& getPreviousState() const { return m_previous; }

@@ -17,6 +17,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     void update(float dt) override;
+    bool listReads(std::vector<const PhysicsObject*>&) const override { return true; }
 
     const BodyState& getCurrentState() const { return m_bodystates[m_currentIsZero ? 0 : 1]; }
     const BodyState& getPreviousState() const { return m_bodystates[m_currentIsZero ? 1 : 0]; }

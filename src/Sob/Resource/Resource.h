@@ -22,6 +22,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
     void update(float dt) override;
+    bool listReads(std::vector<const PhysicsObject*>&) const override { return true; }
 
 private:
     float m_maxVelocity = 0.0f;
