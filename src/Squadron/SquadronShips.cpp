@@ -300,9 +300,10 @@ public:
             addAttackersOf(*sobs[place]);
         }
     }
-    /// Nothing for what is not a ship.
-    void addAttackersOf(const Sob& sob) {
-        if (const Ship* ship = sob.asShip())
+    /// Nothing for what is not a ship. Walks over hundreds of friends ask this of each, and few have attackers: the
+    /// question is answered in the walk itself.
+    VKR_INLINE void addAttackersOf(const Sob& sob) {
+        if (const Ship* ship = sob.asShip(); ship && ship->isUnderAttack())
             add(ship->getAttackers());
     }
 
