@@ -80,6 +80,12 @@ struct AABB {
         return min.x <= b.max.x && max.x >= b.min.x && min.y <= b.max.y && max.y >= b.min.y && min.z <= b.max.z &&
                max.z >= b.min.z;
     }
+    /// Whether the other box lies wholly inside, surface included; false where either holds a value that is not a
+    /// number.
+    constexpr bool encloses(const AABB& b) const {
+        return min.x <= b.min.x && min.y <= b.min.y && min.z <= b.min.z && max.x >= b.max.x && max.y >= b.max.y &&
+               max.z >= b.max.z;
+    }
 
     /// Grows to hold the other box too.
     constexpr void unite(const AABB& b) {

@@ -31,6 +31,7 @@
 #include <limits>
 #include <map>
 #include <span>
+#include <string>
 #include <tuple>
 
 using testing::ElementsAre;
@@ -395,6 +396,46 @@ TEST_F(Universes, EachSearchAnswersAfreshWhateverWasAskedBefore) {
         avoidNear(large, 3000);
         ASSERT_EQ(near(small, 800), first) << "round " << round;
         ASSERT_EQ(avoidNear(small, 400), firstAvoided) << "round " << round;
+    }
+}
+
+// Between physics steps the index may hold a ship in a box larger than its bounds, and remembers by place the box it
+// last gave each ship. A ship that takes over the place of one that left, and then moves a little and far, all
+// within one step, must be found wherever it is: the left ship's box, which would hold it at the start, is not its.
+TEST_F(Universes, AShipMovedBetweenStepsIsFoundWhereItIsAlsoInThePlaceOfOneThatLeft) {
+    std::vector<Squadron*> squadrons;
+    for (int i = 0; i < 40; ++i)
+        squadrons.push_back(&game.spawn(i % 4 ? "Kor_Fighter" : "Kor_Destroyer", i % 2, randomPlace(3000), 1));
+    for (Squadron* squadron : squadrons)
+        squadron->move(randomPlace(3000), false, CommandOrigin::Script);
+    const Selection& awake = universe().getAwakeTypeList(SobType::Ship);
+    const auto expectFoundAsByAWalk = [&](const vector3& centre, const std::string& when) {
+        constexpr float kRadius = 300.0f;
+        std::vector<Sob*> found;
+        universe().collectSobsInRadius(found, Relation::Own | Relation::Allied | Relation::Enemy, SobList::AwakeShips,
+                                       centre, kRadius, 0, false);
+        std::vector<Sob*> expected;
+        for (Sob* sob : awake)
+            if (distanceSq(sob->getGeometricCentre(), centre) < square(kRadius))
+                expected.push_back(sob);
+        EXPECT_EQ(found, expected) << when;
+    };
+    for (int round = 0; round < 8; ++round) {
+        game.step();
+        expectFoundAsByAWalk(randomPlace(3000), "first search of round " + std::to_string(round));
+        const auto leaving = static_cast<std::size_t>(random.randRange(0, static_cast<int>(awake.size()) - 2));
+        Ship& left = *awake[leaving]->asShip();
+        Ship& last = *awake[awake.size() - 1]->asShip();
+        ASSERT_NE(left.getSquadron(), last.getSquadron());
+        const vector3 where = left.getPosition();
+        left.getSquadron()->putToSleep();
+        ASSERT_EQ(awake[leaving], &last) << "round " << round;
+        for (const auto& [step, name] :
+             {std::pair{vector3{}, "in the place"}, std::pair{vector3{3, -2, 4}, "a little off"},
+              std::pair{vector3{900, 0, -700}, "far off"}}) {
+            last.setPosition(where + step);
+            expectFoundAsByAWalk(where + step, std::string(name) + " in round " + std::to_string(round));
+        }
     }
 }
 

@@ -42,6 +42,16 @@ AABB boundsOf(const Sob& ship) {
     return box;
 }
 
+/// boundsOf(), grown to hold the ship however it turns about its position. A ship's update between physics steps sets
+/// its centre from the pose that the step has given it, which then mostly leaves its bounds inside this box.
+AABB boundsWhileTurning(const Sob& ship) {
+    const float radius = ship.getBoundingRadius() + kSlack;
+    const float centreOffset = ship.getSobStatic().getBoundingSphere().xyz().length();
+    AABB box = AABB::fromSphere(ship.getPosition(), radius + centreOffset);
+    box.unite(AABB::fromSphere(ship.getGeometricCentre(), radius));
+    return box;
+}
+
 std::uint32_t ownerOf(const Sob& ship) {
     if (!ship.getOwner())
         return 0;
@@ -161,12 +171,13 @@ ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
         m_trees.resize(owner + 1, BoxTree(BoxTree::Upkeep::Refit));  // its searches sort what they find
         m_placeOf.resize(owner + 1);
     }
-    const BoxTree::Handle handle = m_trees[owner].insert(boundsOf(ship));
+    const AABB bounds = boundsOf(ship);
+    const BoxTree::Handle handle = m_trees[owner].insert(bounds);
     std::vector<std::uint32_t>& places = m_placeOf[owner];
     if (handle >= places.size())
         places.resize(handle + 1);
     places[handle] = place;
-    return {owner, handle};
+    return {owner, handle, bounds};
 }
 
 void ShipIndex::erase(const Entry& entry) {
@@ -208,12 +219,22 @@ void ShipIndex::sobRemoved(Sob* sob) {
 void ShipIndex::onShipMoved(const Sob& ship) {
     if (m_stale && m_freshAvoidable == 0)
         return;
-    if (const Entry* entry = entryOf(ship)) {
+    if (Entry* entry = entryOf(ship)) {
         if (!m_stale)
-            m_trees[entry->owner].move(entry->handle, boundsOf(ship));
+            moveInTree(*entry, boundsOf(ship));
         if (m_freshAvoidable != 0)
             noteAvoidableChange(ship, ship.getShipIndexPlace(), true);
     }
+}
+
+// The searches keep their own tests, so a tree may hold a ship in a box larger than its bounds. Most moves between
+// physics steps are a ship's update catching its centre up with the pose that the step's first search already read,
+// which mostly leaves its bounds inside those that the search gave it.
+void ShipIndex::moveInTree(Entry& entry, const AABB& bounds) {
+    if (entry.bounds.encloses(bounds))
+        return;
+    entry.bounds = bounds;
+    m_trees[entry.owner].move(entry.handle, bounds);
 }
 
 void ShipIndex::onShipSpeedChanged(const Sob& ship) {
@@ -269,13 +290,14 @@ void ShipIndex::refresh() {
             if (place + kBodiesAhead < end)
                 __builtin_prefetch(&m_ships[place + kBodiesAhead]->getPosition());
             const Sob& ship = *m_ships[place];
-            m_found[place] = {ownerOf(ship), boundsOf(ship)};
+            m_found[place] = {ownerOf(ship), boundsWhileTurning(ship)};
         }
     });
     for (std::uint32_t place = 0; place < count; ++place) {
         Entry& entry = m_entryAt[place];
         if (entry.owner == m_found[place].owner) {
-            m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
+            entry.bounds = m_found[place].bounds;
+            m_trees[entry.owner].moveLoosely(entry.handle, entry.bounds);
         } else {
             erase(entry);
             entry = insert(*m_ships[place], place);

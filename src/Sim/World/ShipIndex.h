@@ -53,12 +53,17 @@ private:
     struct Entry {
         std::uint32_t owner = 0;  // its bit in Owners
         BoxTree::Handle handle = 0;
+        /// The box that the tree was last given, which it holds once it has made its moves. Kept beside the handle,
+        /// which a move reads anyway.
+        AABB bounds = AABB::empty();
     };
 
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;
     void refresh();
     Entry insert(const Sob& ship, std::uint32_t place);
+    /// Between physics steps: has the ship's tree hold it within `bounds`.
+    void moveInTree(Entry& entry, const AABB& bounds);
     void erase(const Entry& entry);
     /// Null for a ship that is not in the list.
     Entry* entryOf(const Sob& ship);
