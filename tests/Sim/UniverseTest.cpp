@@ -439,6 +439,37 @@ TEST_F(Universes, AShipMovedBetweenStepsIsFoundWhereItIsAlsoInThePlaceOfOneThatL
     }
 }
 
+// A pose that is not finite gives bounds that a tree holds as empty, though they may seem to hold the bounds of the
+// next pose: a ship set right again between physics steps must be found again.
+TEST_F(Universes, AShipWhosePoseWasNotFiniteIsFoundOnceItIsSetRightBetweenSteps) {
+    for (int i = 0; i < 12; ++i)
+        game.spawn(i % 3 ? "Kor_Fighter" : "Kor_Destroyer", i % 2, randomPlace(2000), 1);
+    game.step();
+    const Selection& awake = universe().getAwakeTypeList(SobType::Ship);
+    const auto found = [&](const vector3& centre) {
+        std::vector<Sob*> near;
+        universe().collectSobsInRadius(near, Relation::Own | Relation::Allied | Relation::Enemy, SobList::AwakeShips,
+                                       centre, 400.0f, 0, false);
+        return near;
+    };
+    // Half a turn about x, and the same far from unit length, which sends the centre off to infinity along y and z
+    // on the side that the half turn puts it, so that its bounds then reach without end past those of the half turn.
+    constexpr quaternion kHalfTurn{.w = 0.0f, .x = 1.0f};
+    constexpr quaternion kRunaway{.w = 0.0f, .x = 1e20f};
+    for (std::size_t place = 0; place < awake.size(); ++place) {
+        Sob& ship = *awake[place];
+        ship.setRotation(kHalfTurn);
+        const vector3 where = ship.getGeometricCentre();
+        ASSERT_THAT(found(where), testing::Contains(&ship)) << "place " << place;  // the index is read
+        ship.setRotation(kRunaway);
+        const vector3 runaway = ship.getGeometricCentre();
+        ASSERT_TRUE(std::isinf(runaway.y) || std::isinf(runaway.z)) << "place " << place;
+        EXPECT_THAT(found(where), testing::Not(testing::Contains(&ship))) << "place " << place;
+        ship.setRotation(kHalfTurn);
+        EXPECT_THAT(found(ship.getGeometricCentre()), testing::Contains(&ship)) << "place " << place;
+    }
+}
+
 namespace {
 
 // What a formation's plan asks of the ships that it may have to go round.

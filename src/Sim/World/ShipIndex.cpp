@@ -177,7 +177,7 @@ ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
     if (handle >= places.size())
         places.resize(handle + 1);
     places[handle] = place;
-    return {owner, handle, bounds};
+    return {owner, handle, BoxTree::heldBox(bounds)};
 }
 
 void ShipIndex::erase(const Entry& entry) {
@@ -233,7 +233,7 @@ void ShipIndex::onShipMoved(const Sob& ship) {
 void ShipIndex::moveInTree(Entry& entry, const AABB& bounds) {
     if (entry.bounds.encloses(bounds))
         return;
-    entry.bounds = bounds;
+    entry.bounds = BoxTree::heldBox(bounds);
     m_trees[entry.owner].move(entry.handle, bounds);
 }
 
@@ -296,8 +296,8 @@ void ShipIndex::refresh() {
     for (std::uint32_t place = 0; place < count; ++place) {
         Entry& entry = m_entryAt[place];
         if (entry.owner == m_found[place].owner) {
-            entry.bounds = m_found[place].bounds;
-            m_trees[entry.owner].moveLoosely(entry.handle, entry.bounds);
+            entry.bounds = BoxTree::heldBox(m_found[place].bounds);
+            m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
         } else {
             erase(entry);
             entry = insert(*m_ships[place], place);

@@ -53,8 +53,9 @@ private:
     struct Entry {
         std::uint32_t owner = 0;  // its bit in Owners
         BoxTree::Handle handle = 0;
-        /// The box that the tree was last given, which it holds once it has made its moves. Kept beside the handle,
-        /// which a move reads anyway.
+        /// The box that the tree holds, once it has made its moves: the last one given, or an empty one for a box
+        /// that is not finite, which would otherwise seem to hold the finite bounds of the ship's next pose. Kept
+        /// beside the handle, which a move reads anyway.
         AABB bounds = AABB::empty();
     };
 
