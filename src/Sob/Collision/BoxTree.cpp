@@ -70,7 +70,7 @@ void BoxTree::makeMoves() {
             continue;
         }
         placed[entry.place] = {held, findability(held)};
-        for (std::uint32_t node = entry.leaf; node != None && !encloses(nodes[node].box, held);
+        for (std::uint32_t node = entry.leaf; node != None && !nodes[node].box.encloses(held);
              node = nodes[node].parent)
             nodes[node].box.unite(held);
     }

@@ -81,11 +81,6 @@ private:
     /// Room for the second children that a search has still to visit.
     static constexpr std::uint32_t kMostWaitingNodes = 48;
 
-    static bool encloses(const AABB& outer, const AABB& inner) {
-        return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-               outer.max.x >= inner.max.x && outer.max.y >= inner.max.y && outer.max.z >= inner.max.z;
-    }
-
     /// The leaf of an erased box, until a rebuild frees its handle.
     static constexpr std::uint32_t Erased = None - 1;
 
@@ -222,7 +217,7 @@ void BoxTree::search(std::uint32_t index, const AABB& box, const MayHold& mayHol
     for (;;) {
         const Node& node = m_nodes[index];
         if (node.box.overlaps(box) && mayHold(node.box)) {
-            const bool inside = encloses(box, node.box);
+            const bool inside = box.encloses(node.box);
             if (!node.isLeaf() && !inside) {
                 if (waitingCount < kMostWaitingNodes)
                     waiting[waitingCount++] = node.secondChild;

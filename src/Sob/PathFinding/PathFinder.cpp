@@ -72,12 +72,6 @@ VKR_INLINE const AABB* findOverlapping(const AABB* next, const AABB* const end, 
     return next;
 }
 
-/// Whether the outer bounds hold the inner ones. Not when either is not a number.
-bool encloses(const AABB& outer, const AABB& inner) {
-    return outer.min.x <= inner.min.x && outer.min.y <= inner.min.y && outer.min.z <= inner.min.z &&
-           inner.max.x <= outer.max.x && inner.max.y <= outer.max.y && inner.max.z <= outer.max.z;
-}
-
 // Ships steering round their neighbours and formations planning their moves make thousands of finders a step, each
 // of which would allocate its lists anew as they grow. The lists of a finished finder keep their room for the next one
 // on the same thread.
@@ -269,7 +263,7 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
 
 // An obstacle whose reach meets bounds within the plan's meets the plan's bounds too, and so is listed.
 bool PathFinder::holds(const NearPlan& near, const AABB& bounds) {
-    return near.listed && encloses(near.bounds, bounds);
+    return near.listed && near.bounds.encloses(bounds);
 }
 
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, std::size_t mostDetours, bool nextOnly,
