@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Memory/FixedSizeObjAllocator.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +27,11 @@ public:
     using Ticket = std::uint32_t;
 
     /// What a selection's entries name. Only the holder of a live selection is ever added, removed or searched for.
-    struct Holder {
+    /// Nearly every command, formation and attack style makes one and drops it with its selections, hundreds of them
+    /// in a step of orders, so holders come from a pool.
+    struct Holder : Pooled<Holder, 1024> {
+        explicit Holder(Selection* held) : selection(held) {}
+
         Selection* selection;       // null once let go of
         std::size_t lingering = 0;  // the entries left behind once let go of; the last one dropped frees the holder
     };

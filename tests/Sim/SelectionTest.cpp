@@ -329,7 +329,7 @@ TEST(TrackingList, FindsAMovedEntryAmongSelectionsWhoseAddressesLookAlike) {
         EXPECT_LT(number / 8, kHighHalves);
         EXPECT_EQ(mprotect(page, kPage, PROT_READ | PROT_WRITE), 0);
         auto* const selection = reinterpret_cast<Selection*>(std::uintptr_t{16} * (number + 1));
-        return new (page + (number % 8) * sizeof(TrackingList::Holder)) TrackingList::Holder{selection};
+        return ::new (page + (number % 8) * sizeof(TrackingList::Holder)) TrackingList::Holder{selection};
     };
     for (const std::uint32_t joinShare : {55u, 70u, 85u}) {
         SCOPED_TRACE(testing::Message() << "joins " << joinShare << "%");

@@ -544,7 +544,7 @@ bool Selection::keepEntriesOfStaying(const Selection& other) {
 
 TrackingList::Holder* Selection::holder() {
     if (!m_holder)
-        m_holder = new TrackingList::Holder{this};
+        m_holder = new TrackingList::Holder(this);
     return m_holder;
 }
 
