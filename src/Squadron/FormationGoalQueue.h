@@ -11,11 +11,19 @@
 /// A formation plans a path every few seconds and replaces its goals with the plan's, and a step of orders makes
 /// hundreds of plans. The goals lie in one block, whose room the goals gone leave to the next: queuing a goal copies
 /// it into a kept one, and nothing is freed or walked node by node. Saved as a list of the goals, as it always was.
+///
+/// A step of orders also makes and drops hundreds of formations, and a block of a few goals is too large for the
+/// allocator's quick sizes: the block of a queue that goes is emptied and kept for the next new queue to take.
 class FormationGoalQueue {
 public:
     using value_type = FormationTargetInfo;
     using iterator = std::vector<FormationTargetInfo>::iterator;
     using const_iterator = std::vector<FormationTargetInfo>::const_iterator;
+
+    FormationGoalQueue() = default;
+    FormationGoalQueue(const FormationGoalQueue&) = default;
+    FormationGoalQueue& operator=(const FormationGoalQueue&) = default;
+    ~FormationGoalQueue();
 
     bool empty() const { return m_first == m_end; }
     std::size_t size() const { return m_end - m_first; }
@@ -27,10 +35,13 @@ public:
 
     /// Appends a copy of the goal and returns it. References to the others may not last.
     FormationTargetInfo& push_back(const FormationTargetInfo& goal) {
-        if (m_end < m_goals.size())
+        if (m_end < m_goals.size()) {
             m_goals[m_end] = goal;
-        else
+        } else {
+            if (m_goals.capacity() == 0)
+                takeSpareRoom();
             m_goals.push_back(goal);
+        }
         return m_goals[m_end++];
     }
     void pop_front() {
@@ -50,6 +61,9 @@ public:
     FormationTargetInfo& emplace_back() { return push_back(FormationTargetInfo{}); }
 
 private:
+    /// Takes the block of a queue gone, if one is kept.
+    void takeSpareRoom();
+
     std::vector<FormationTargetInfo> m_goals;  // those from m_first to m_end are queued; the rest only keep room
     std::size_t m_first = 0;
     std::size_t m_end = 0;

@@ -511,4 +511,60 @@ TEST_F(Formations, AGoalQueuedInTheRoomOfAnotherIsWhatAFreshCopyWouldBe) {
     expectSame("in the room again and beyond it");
 }
 
+// A step of orders drops hundreds of formations and makes as many: each new queue starts empty in the room that a
+// queue gone has left, whatever that one held, and queues what a fresh copy would.
+TEST_F(Formations, AQueueMadeAfterOthersHaveGoneStartsEmptyAndHoldsFreshCopies) {
+    Squadron& fighters = fightersAfterAStep(game);
+    Sob& ship = *fighters.getFirstShip();
+    const auto goalAt = [&](int i) -> FormationTargetInfo {
+        FormationTargetInfo goal = i % 3 ? FormationTargetInfo(FlyToSpaceObject(&ship, vector3(0, float(i), 0)))
+                                         : FormationTargetInfo(FlyToPoint(vector3(0, 0, float(i))));
+        goal.m_pointToTarget.setSob(&ship);
+        goal.m_minVelocity = float(i);
+        goal.m_position.getPosition();  // leaves last answers behind
+        return goal;
+    };
+    struct Case {
+        const char* what;
+        int queues;  // dropped together, more than are kept at the end
+        int goals;   // queued in each of them
+        int popped;
+    };
+    const Case cases[] = {
+        {"queues that never held a goal", 3, 0, 0},
+        {"one goal each, still queued", 5, 1, 0},
+        {"several goals, some flown", 40, 6, 4},
+        {"more queues than are kept", 400, 3, 1},
+    };
+    int next = 0;
+    for (const Case& each : cases) {
+        SCOPED_TRACE(each.what);
+        {
+            std::vector<FormationGoalQueue> gone(each.queues);
+            for (FormationGoalQueue& queue : gone) {
+                for (int goal = 0; goal < each.goals; ++goal)
+                    queue.push_back(goalAt(next++));
+                for (int pop = 0; pop < each.popped; ++pop)
+                    queue.pop_front();
+            }
+        }
+        std::vector<FormationGoalQueue> made(each.queues);
+        for (std::size_t queue = 0; queue < made.size(); ++queue) {
+            ASSERT_TRUE(made[queue].empty()) << "queue " << queue;
+            ASSERT_EQ(made[queue].begin(), made[queue].end()) << "queue " << queue;
+            std::vector<FormationTargetInfo> plain;
+            for (int goal = 0; goal < 1 + static_cast<int>(queue % 5); ++goal) {
+                plain.push_back(goalAt(next++));
+                made[queue].push_back(plain.back());
+            }
+            made[queue].pop_front();
+            plain.erase(plain.begin());
+            ASSERT_EQ(made[queue].size(), plain.size()) << "queue " << queue;
+            auto expected = plain.begin();
+            for (const FormationTargetInfo& goal : made[queue])
+                EXPECT_EQ(savedBytes(goal), savedBytes(*expected++)) << "queue " << queue;
+        }
+    }
+}
+
 }  // namespace
