@@ -2,6 +2,7 @@
 
 #include "Command/Attack/AttackCommandStaticInfo.h"
 #include "Command/Command.h"
+#include "Memory/FixedSizeObjAllocator.h"
 #include "Sim/Selection.h"
 #include "Sim/SharedSelection.h"
 #include "Sim/SobID.h"
@@ -12,7 +13,9 @@ enum class BreakStyle : std::int32_t;
 
 /// Fights a list of targets. The squadron closes on the best of them as one formation and then breaks up into small
 /// ones, each of which flies an AttackStyle. When none is left it looks where the enemy was last seen, and ends there.
-class AttackCommand final : public Command {
+///
+/// The computer players' orders replace hundreds of attacks in a step, so they come from a pool of their own.
+class AttackCommand final : public Command, public Pooled<AttackCommand, 256> {
 public:
     AttackCommand(Squadron& squadron, const Selection& targets, CommandOrigin origin, const AttackOptions& options);
     AttackCommand() = default;

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "Command/Move/MoveCommand.h"
+#include "Memory/FixedSizeObjAllocator.h"
 
 class Selection;
 
 /// A move that breaks off to fight what it meets, and goes on afterwards. A strike group breaks off as one.
-class AttackMoveCommand final : public MoveCommand {
+///
+/// The computer players' move orders give hundreds of squadrons a new one in a step, so they come from a pool.
+class AttackMoveCommand final : public MoveCommand, public Pooled<AttackMoveCommand, 256> {
 public:
     using MoveCommand::MoveCommand;
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "Command/Attack/AttackStyle.h"
+#include "Memory/FixedSizeObjAllocator.h"
 
 /// How a formation that stays put turns.
 class JustShootStatic final : public AttackStyleStatic {
@@ -39,7 +40,9 @@ public:
 };
 
 /// Flies straight at the target at speed, and breaks off with the actions of its script.
-class DogFightAttackStyle final : public AttackStyle {
+///
+/// The style of most fighters: attacks that end in a step of orders drop hundreds, so they come from a pool.
+class DogFightAttackStyle final : public AttackStyle, public Pooled<DogFightAttackStyle, 256> {
 public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
