@@ -10,6 +10,7 @@
 #include <span>
 
 class BaseCommandStaticInfo;
+class MoveCommand;
 class Player;
 class Sob;
 class SobStatic;
@@ -39,6 +40,9 @@ public:
     virtual void cancel();
     /// The squadron's strike group has changed, so the formations may need placing again.
     virtual void reset() {}
+    /// This as a move or an attack move, whose heading and way the squadron may set; null for any other command.
+    /// Cheaper than a cast, which would search the bases of the commands that come from pools.
+    virtual MoveCommand* asMoveCommand() { return nullptr; }
 
     /// Whether the ships may build, cloak, take in docking ships and so on meanwhile.
     virtual bool allowsPassiveActions() const { return true; }

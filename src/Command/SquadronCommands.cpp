@@ -43,6 +43,10 @@ const Selection& noSobs() {
     return none;
 }
 
+MoveCommand* asMove(Command* command) {
+    return command ? command->asMoveCommand() : nullptr;
+}
+
 }  // namespace
 
 Command* Squadron::getCommandOfType(CommandType type) const {
@@ -209,7 +213,7 @@ bool Squadron::move(const vector3& point, bool attackMove, CommandOrigin origin)
 
 void Squadron::moveWithHeading(const vector3& point, const vector3& heading, bool attackMove, CommandOrigin origin) {
     move(point, attackMove, origin);
-    if (auto* command = dynamic_cast<MoveCommand*>(getActiveCommand()))
+    if (auto* command = asMove(getActiveCommand()))
         command->setHeading(heading);
 }
 
@@ -217,7 +221,7 @@ void Squadron::moveVia(const vector3& subDestination, const vector3& point, cons
                        CommandOrigin origin) {
     move(point, attackMove, origin);
     // As moveWithHeading() would, with the command looked up once.
-    if (auto* command = dynamic_cast<MoveCommand*>(getActiveCommand())) {
+    if (auto* command = asMove(getActiveCommand())) {
         command->setHeading(heading);
         command->setSubDestination(subDestination);
     }

@@ -32,11 +32,21 @@ protected:
 };
 
 TEST_F(Moving, PassesTheSubDestinationAndArrivesWithTheHeading) {
-    Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0);
-    frigate.moveVia({1500, 0, 1500}, {0, 0, 3000}, {2, 0, 0}, false, kByScript);
-    EXPECT_LT(closestApproach(trackUntilIdle(frigate), {1500, 0, 1500}), 101);
-    EXPECT_THAT(frigate.getFirstFormation()->getPosition(), IsNear(vector3(0, 0, 3000), 60));
-    EXPECT_THAT(frigate.getFirstFormation()->getHeading(), IsNear(vector3::unitX(), 0.11f));
+    struct Case {
+        const char* what;
+        bool attackMove;
+        vector3 start;  // apart, so that neither frigate is in the other's way
+    };
+    for (const Case& each : {Case{"a move", false, {}}, Case{"an attack move", true, {-6000, 0, 0}}}) {
+        SCOPED_TRACE(each.what);
+        Squadron& frigate = game.spawn("Kor_AssaultFrigate", 0, each.start);
+        frigate.moveVia(each.start + vector3(1500, 0, 1500), each.start + vector3(0, 0, 3000), {2, 0, 0},
+                        each.attackMove, kByScript);
+        EXPECT_EQ(frigate.isDoing(CommandType::AttackMove), each.attackMove);
+        EXPECT_LT(closestApproach(trackUntilIdle(frigate), each.start + vector3(1500, 0, 1500)), 101);
+        EXPECT_THAT(frigate.getFirstFormation()->getPosition(), IsNear(each.start + vector3(0, 0, 3000), 60));
+        EXPECT_THAT(frigate.getFirstFormation()->getHeading(), IsNear(vector3::unitX(), 0.11f));
+    }
 }
 
 TEST_F(Moving, AMoveIntoAShipCompletesAtTheNearestFreePoint) {

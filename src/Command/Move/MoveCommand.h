@@ -32,6 +32,7 @@ public:
     bool update(float dt) override;
     bool acceptReplacement(CommandType newType, Command* newCommand) override { return true; }
     void reset() override;
+    MoveCommand* asMoveCommand() override { return this; }
     vector3 getDestination() const override { return m_destination; }
     ShownGoal getShownDestination() const override { return {nullptr, m_destination}; }
 
