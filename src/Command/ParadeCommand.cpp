@@ -32,8 +32,12 @@ matrix3 facing(const vector3& heading) {
 SobID findNearestParade(const Ship& from) {
     const Sob* nearest = nullptr;
     float nearestDistanceSq = kFloatMax;
+    const Player* owner = from.getOwner();
+    // Few ships hold a parade, so that is asked first: it reads one field of each, where the owner is asked through
+    // the table of functions.
     for (const Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship)) {
-        if (sob == &from || sob->getOwner() != from.getOwner() || sob->isDead() || !sob->asShip()->getParadeFormation())
+        if (!static_cast<const Ship*>(sob)->getParadeFormation() || sob == &from || sob->isDead() ||
+            sob->getOwner() != owner)
             continue;
         const float rangeSq = distanceSq(from.getPosition(), from.getInterceptPoint(*sob));
         if (rangeSq < nearestDistanceSq) {

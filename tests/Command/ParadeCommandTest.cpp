@@ -61,6 +61,17 @@ TEST_F(Parades, ASquadronFindsTheNearestParadeAndKeepsItsPlaceUnderWay) {
     EXPECT_TRUE(game.squadron("Kor_Fighter").isDoing(CommandType::Idle));
 }
 
+// Another side's parades are passed over, however near, and so is the squadron's own ship.
+TEST_F(Parades, TheNearestParadeIsOneOfTheSquadronsOwnSide) {
+    game.spawn("Kor_Carrier", 1, {4500, 0, 3000});
+    Squadron& carrier = game.spawn("Kor_Carrier", 0, {-20000, 0, 0});
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {4000, 0, 3000});
+    EXPECT_TRUE(fighters.parade({}, kByPlayer));
+    EXPECT_FALSE(fighters.parade(mothership->getSobID(), kByPlayer)) << "it is doing just that";
+    EXPECT_TRUE(carrier.parade({}, kByPlayer));
+    EXPECT_FALSE(carrier.parade(mothership->getSobID(), kByPlayer)) << "not round itself";
+}
+
 TEST_F(Parades, ArrivingByHyperspaceBarsPassiveActionsUntilItIsOver) {
     Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 9000, 0});
     fighters.parade(mothership->getSobID(), kByScript, ParadeMode::Hyperspace);
