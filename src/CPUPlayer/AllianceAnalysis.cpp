@@ -413,11 +413,25 @@ std::span<const SquadronLeader> CpuTurn::awakeLeaders() {
 }
 
 std::span<const CpuTurn::LedSquadron> CpuTurn::ledSquadrons() {
+    findSquadrons();
+    return m_squadrons;
+}
+
+std::span<const MilitaryValues> CpuTurn::playerValues() {
+    findSquadrons();
+    return m_playerValues;
+}
+
+void CpuTurn::findSquadrons() {
     if (std::exchange(m_foundSquadrons, true))
-        return m_squadrons;
+        return;
     m_squadrons.reserve(countSquadrons());
     for (const auto& player : Universe::instance().getPlayers()) {
+        MilitaryValues& values = m_playerValues.emplace_back();
         for (Squadron* squadron : player->getOwnedSquadrons()) {
+            MilitaryValues worth;
+            worth.add(*squadron);
+            values += worth;
             const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip();
             if (!lead)
                 continue;
@@ -425,11 +439,10 @@ std::span<const CpuTurn::LedSquadron> CpuTurn::ledSquadrons() {
             each.squadron = squadron;
             each.lead = lead;
             each.position = lead->getPosition();
-            each.worth.add(*squadron);
+            each.worth = worth;
             each.player = player->getIndex();
         }
     }
-    return m_squadrons;
 }
 
 void AllianceAnalysis::update(CpuTurn& turn) {

@@ -68,12 +68,18 @@ public:
     std::span<const SquadronLeader> awakeLeaders();
     /// Those of every player's squadrons, player after player in their order, each player's in its own order.
     std::span<const LedSquadron> ledSquadrons();
+    /// MilitaryValues::of() each player's squadrons, in the order of the players.
+    std::span<const MilitaryValues> playerValues();
 
 private:
+    /// Walks every player's squadrons once for both ledSquadrons() and playerValues().
+    void findSquadrons();
+
     bool m_foundLeaders = false;
     std::vector<SquadronLeader> m_leaders;
     bool m_foundSquadrons = false;
     std::vector<LedSquadron> m_squadrons;
+    std::vector<MilitaryValues> m_playerValues;
 };
 
 /// The map as a computer player sees it: where its side is, where the enemy's is, and where they meet.

@@ -151,7 +151,7 @@ void VKRCpuPlayer::slowTick(float elapsed, CpuTurn& turn) {
     CpuCommon& common = *m_common;
     common.refreshTuning();  // a mission script may have changed them
     common.allianceAnalysis->update(turn);
-    common.fleetCommand->slowUpdate();
+    common.fleetCommand->slowUpdate(turn);
     common.resourceManager->update();
 
     m_rules.update(elapsed);

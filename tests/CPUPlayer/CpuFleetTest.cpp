@@ -167,6 +167,29 @@ TEST_F(CpuFleet, ComputerPlayersThatShareATurnEachFindTheirOwnSideAndEnemies) {
             EXPECT_EQ(squadron->getLeadShip()->getOwnerIndex(), kOther);
 }
 
+// Every computer player of a turn weighs each player's squadrons as that player's own list of them would, of several
+// kinds and however many players, from the values that the first of them found.
+TEST_F(CpuFleet, ComputerPlayersThatShareATurnWeighEveryPlayerAsItsSquadronsDo) {
+    constexpr int kOther = kCpu + 1;
+    game.setup.players = 3;
+    startPassive();
+    constexpr const char* kKinds[] = {"Kor_Corvette", "Drk_BeamFrigate", "Drk_Scout", "Kor_Fighter", "Kor_Destroyer"};
+    for (int i = 0; i < 20; ++i)
+        game.spawn(kKinds[i % 5], i % 3, {3000.0f * static_cast<float>(i), 0.0f, 0.0f});
+    CpuTurn turn;
+    cpu(kCpu).common().fleetCommand->slowUpdate(turn);
+    cpu(kOther).common().fleetCommand->slowUpdate(turn);
+    const auto fieldsOf = [](const MilitaryValues& v) {
+        return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
+    };
+    for (const auto& player : Universe::instance().getPlayers()) {
+        const auto expected = fieldsOf(MilitaryValues::of(player->getOwnedSquadrons()));
+        EXPECT_GT(expected[0] + expected[1] + expected[2], 0) << player->getIndex();
+        for (const int cpuIndex : {kCpu, kOther})
+            EXPECT_EQ(fieldsOf(cpu(cpuIndex).common().fleetCommand->playerValues(player->getIndex())), expected);
+    }
+}
+
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
 // sides; one that stands apart keeps an area of its own.
 TEST_F(CpuFleet, MergedAreasHoldEachSquadronOfThoseTheyAbsorbInTheirOrder) {

@@ -1,6 +1,7 @@
 // The groups: making, merging, sending and saving them. The questions that their states ask are in FleetQueries.cpp.
 #include "CPUPlayer/Fleet/CpuFleetCommand.h"
 
+#include "CPUPlayer/AllianceAnalysis.h"
 #include "CPUPlayer/CpuClassifier.h"
 #include "CPUPlayer/CpuCommon.h"
 #include "CPUPlayer/Fleet/AttackState.h"
@@ -166,14 +167,16 @@ void CpuFleetCommand::fastUpdate() {
     m_targets.forgetMissing();
 }
 
-void CpuFleetCommand::slowUpdate() {
+void CpuFleetCommand::slowUpdate(CpuTurn& turn) {
     fastUpdate();
     m_targets.sampleAll();
     evaluateThreats();
 
-    for (const auto& player : Universe::instance().getPlayers()) {
-        if (player->isAlive())
-            m_playerValues[player->getIndex()] = MilitaryValues::of(player->getOwnedSquadrons());
+    const auto& players = Universe::instance().getPlayers();
+    const std::span<const MilitaryValues> values = turn.playerValues();
+    for (std::size_t i = 0; i < players.size(); ++i) {
+        if (players[i]->isAlive())
+            m_playerValues[players[i]->getIndex()] = values[i];
     }
     for (const auto& group : m_groups)
         group->updateValues();

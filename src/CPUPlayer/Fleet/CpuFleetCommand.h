@@ -6,6 +6,7 @@
 
 #include <map>
 
+class CpuTurn;
 class LuaLibrary;
 class MergeFinder;
 
@@ -33,8 +34,8 @@ public:
 
     /// Drops the groups and targets that are gone.
     void fastUpdate();
-    /// Looks at the targets and weighs the players.
-    void slowUpdate();
+    /// Looks at the targets and weighs the players, as the turn finds them.
+    void slowUpdate(CpuTurn& turn);
     /// Gives the groups their orders.
     void processMilitary();
     /// Switches cloaks and defense fields.
