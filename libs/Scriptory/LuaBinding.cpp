@@ -14,6 +14,8 @@ constexpr const char* kWideTextType = "wchar_t";
 
 /// A script can keep a closure after its Obj has gone, so the closure only watches the function.
 using FunctionWatch = std::weak_ptr<const Function>;
+/// A bound closure carries its guard in its code, so that the watch is its only upvalue.
+constexpr int kWatchUpvalue = lua_upvalueindex(1);
 
 bool acceptsCount(const Function& function, int count) {
     return function.raw || count <= std::ssize(function.parameters);
@@ -29,7 +31,7 @@ int callChecked(const Function& function, lua_State* lua) {
 }
 
 int callBound(lua_State* lua) {
-    const auto* watch = static_cast<const FunctionWatch*>(lua_touserdata(lua, luaUpvalue(1)));
+    const auto* watch = static_cast<const FunctionWatch*>(lua_touserdata(lua, kWatchUpvalue));
     const std::shared_ptr<const Function> function = watch->lock();
     if (!function)
         return luaL_error(lua, "attempt to call a function that is no longer available");
@@ -54,7 +56,7 @@ void pushClosure(lua_State* lua, const FunctionWatch& function) {
         lua_setfield(lua, -2, "__gc");
     }
     lua_setmetatable(lua, -2);
-    luaPushFunction(lua, callBound, 1);
+    lua_pushcclosure(lua, Lua4::guarded<callBound>, 1);
 }
 
 bool getComponents(lua_State* lua, int index, std::initializer_list<float*> components) {
@@ -171,10 +173,12 @@ bool isNoneOrNil(lua_State* lua, int index) {
     return lua_isnoneornil(lua, index);
 }
 
+// What cannot be read as a number reads as 0, so only a 0 needs the second question.
 bool getArg(lua_State* lua, int index, double& out) {
-    if (!lua_isnumber(lua, index))
+    const double number = lua_tonumber(lua, index);
+    if (number == 0 && !lua_isnumber(lua, index))
         return false;
-    out = lua_tonumber(lua, index);
+    out = number;
     return true;
 }
 

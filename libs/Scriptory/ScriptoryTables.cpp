@@ -117,7 +117,13 @@ void Scriptory::pushEntry(const LuaKey& key) const {
     lua_remove(m_lua, -2);
 }
 
+// The globals, the first level, are the state's own table: they need no reference.
 void Scriptory::pushEntry(KeptName name) const {
+    if (m_private->levels.size() == 1) {
+        lua_rawgeti(m_lua, LUA_REGISTRYINDEX, name.m_reference);
+        lua_gettable(m_lua, LUA_GLOBALSINDEX);
+        return;
+    }
     lua_rawgeti(m_lua, LUA_REGISTRYINDEX, m_private->levels.back().table);
     lua_rawgeti(m_lua, LUA_REGISTRYINDEX, name.m_reference);
     lua_gettable(m_lua, -2);

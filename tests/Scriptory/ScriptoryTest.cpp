@@ -140,11 +140,12 @@ TEST_F(ScriptoryTest, BoundFunctionsConvertAndCheckTheirArguments) {
     lua.bind("wideLength", [](std::u16string_view x) { return x.size(); });
 
     for (const char* good :
-         {"int(-2.9) == -2", "int('3') == 3", "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0",
-          "text(5) == '5'", "sum({1, 'x', 3}) == 4", "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
+         {"int(-2.9) == -2", "int('3') == 3", "int(0) == 0", "int('0') == 0", "int(' 0x0 ') == 0",
+          "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0", "bool('0') == 0", "text(5) == '5'",
+          "sum({1, 'x', 3}) == 4", "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
         EXPECT_TRUE(holds(good)) << good;
-    for (const char* bad :
-         {"int()", "int(1, 2)", "int('x')", "text({})", "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
+    for (const char* bad : {"int()", "int(1, 2)", "int('x')", "int(nil)", "int({})", "int('')", "text({})",
+                            "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
         EXPECT_FALSE(lua.RunString(bad)) << bad;
     EXPECT_THAT(lua.GetLastError(), testing::EndsWith(":1: bool(flag)"));
 }

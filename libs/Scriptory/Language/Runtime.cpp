@@ -44,16 +44,11 @@ int panic(lua_State* lua) {
     dbFatalf("Script error: %s", luaToText(lua, -1).value_or("").data());
 }
 
-// The interpreter would swallow a C++ exception, so it travels beside a script error.
-int callGuarded(lua_State* lua) {
-    try {
-        return lua_tocfunction(lua, lua_upvalueindex(1))(lua);
-    } catch (const std::exception&) {
-        contextOf(lua).pendingException = std::current_exception();
-    }
-    lua_pushnil(lua);
-    return lua_error(lua);
+int callFirstUpvalue(lua_State* lua) {
+    return lua_tocfunction(lua, lua_upvalueindex(1))(lua);
 }
+
+constexpr LuaCFunction callGuarded = guarded<callFirstUpvalue>;
 
 /// "file:line: " of the innermost script function.
 std::string scriptPosition(lua_State* lua) {
@@ -197,6 +192,15 @@ LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name
 int defaultErrorMessage(lua_State* lua) {
     reportOrHold(lua, scriptPosition(lua) + luaL_checkstring(lua, 1) + luaTraceback(lua));
     return 0;
+}
+
+void keepCaughtException(lua_State* lua) {
+    contextOf(lua).pendingException = std::current_exception();
+}
+
+int raiseKeptException(lua_State* lua) {
+    lua_pushnil(lua);
+    return lua_error(lua);
 }
 
 void reportOrHold(lua_State* lua, const std::string& message) {

@@ -35,6 +35,23 @@ Context& contextOf(lua_State* lua);
 /// Limits each call from the host to that many instructions; 0 lifts the limit.
 void setBudget(lua_State* lua, std::uint64_t instructions);
 
+/// The interpreter would swallow a C++ exception, so it travels beside a script error: the native function that threw
+/// it raises one, and the outermost call from the host throws the exception on.
+void keepCaughtException(lua_State* lua);
+int raiseKeptException(lua_State* lua);
+
+/// A native function that may throw, ready to be pushed as it is: the guard of luaPushFunction, for a function known
+/// when compiling, so that no upvalue holds it.
+template <LuaCFunction Function>
+int guarded(lua_State* lua) {
+    try {
+        return Function(lua);
+    } catch (const std::exception&) {
+        keepCaughtException(lua);
+    }
+    return raiseKeptException(lua);
+}
+
 /// Pushes the script as a function; or reports why not, and pushes nothing.
 LuaStatus compile(lua_State* lua, std::string_view source, std::string_view name, Dialect dialect);
 /// Pushes what a translated chunk takes as arguments, and returns how many that is.

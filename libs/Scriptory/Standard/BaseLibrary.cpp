@@ -306,7 +306,7 @@ LuaCFunction borrowFunction(LuaCFunction openLibrary, const char* name) {
 }
 
 void openBaseLibrary(lua_State* lua) {
-    setGlobalFunctions(lua, kFunctions);
+    setGlobalFunctions<kFunctions>(lua);
     lua_pushliteral(lua, "Lua 4.0");
     lua_setglobal(lua, "_VERSION");
 }

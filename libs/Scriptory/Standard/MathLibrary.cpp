@@ -117,7 +117,7 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace
 
 void openMathLibrary(lua_State* lua) {
-    setGlobalFunctions(lua, kFunctions);
+    setGlobalFunctions<kFunctions>(lua);
     lua_pushnumber(lua, std::numbers::pi);
     lua_setglobal(lua, "PI");
 }

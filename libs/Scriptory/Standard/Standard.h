@@ -4,7 +4,8 @@
 #include "Math/Scalar.h"
 #include "Scriptory/Language/Runtime.h"
 
-#include <span>
+#include <iterator>
+#include <utility>
 
 namespace Lua4 {
 
@@ -13,11 +14,13 @@ void openTableLibrary(lua_State* lua);
 void openStringLibrary(lua_State* lua);
 void openMathLibrary(lua_State* lua);
 
-inline void setGlobalFunctions(lua_State* lua, std::span<const luaL_Reg> functions) {
-    for (const luaL_Reg& function : functions) {
-        luaPushFunction(lua, function.func);
-        lua_setglobal(lua, function.name);
+/// Each function gets its guard when compiling, so that a call need not look it up.
+template <const auto& kFunctions>
+void setGlobalFunctions(lua_State* lua) {
+    [lua]<std::size_t... Index>(std::index_sequence<Index...>) {
+        ((lua_pushcfunction(lua, guarded<kFunctions[Index].func>), lua_setglobal(lua, kFunctions[Index].name)), ...);
     }
+    (std::make_index_sequence<std::size(kFunctions)>());
 }
 
 /// One function of the interpreter's own libraries, which no script state ever opens.

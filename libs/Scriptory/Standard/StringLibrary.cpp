@@ -359,7 +359,7 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace
 
 void openStringLibrary(lua_State* lua) {
-    setGlobalFunctions(lua, kFunctions);
+    setGlobalFunctions<kFunctions>(lua);
 }
 
 }  // namespace Lua4

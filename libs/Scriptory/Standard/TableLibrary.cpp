@@ -156,7 +156,7 @@ constexpr luaL_Reg kFunctions[] = {
 }  // namespace
 
 void openTableLibrary(lua_State* lua) {
-    setGlobalFunctions(lua, kFunctions);
+    setGlobalFunctions<kFunctions>(lua);
 }
 
 }  // namespace Lua4
