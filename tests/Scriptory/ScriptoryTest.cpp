@@ -158,6 +158,14 @@ TEST_F(ScriptoryTest, AFatalErrorPassesThroughScriptsThatTryToCatchIt) {
     EXPECT_TRUE(reports.contains("later"));
 }
 
+TEST_F(ScriptoryTest, AFatalErrorFromAStandardFunctionPassesThroughToo) {
+    LuaSetPrintFunc([](const char*) { dbFatalf("no room for the line"); });
+    EXPECT_THROW(lua.RunString("print('x') survived = 1"), FatalError);
+    EXPECT_THROW(lua.RunString("call(print, {'x'}, 'x', nil) survived = 1"), FatalError);
+    LuaSetPrintFunc(nullptr);
+    EXPECT_TRUE(holds("not survived"));
+}
+
 TEST_F(ScriptoryTest, ALibraryComesAndGoesInEachStateOnItsOwn) {
     LuaLibrary library("test");
     library.constant("Two", 2);
