@@ -494,8 +494,18 @@ void AllianceAnalysis::update(CpuTurn& turn) {
     for (const AnalysisArea& area : m_friendlyAreas)
         widest = std::max(widest, kGatherFactor * area.radius);
     sighted.assign(places, widest);
-    // Every leader left is an enemy, so each one in reach adds to the area's enemies' values. Which they are is
-    // listed only when asked for, as few areas ever are.
+    m_counted = false;
+
+    // Merging has counted each enemy area's own values; it lists no enemies, so it has none to count.
+    merge(enemy, kEnemyMergeFactor, sighted.room, m_enemyAreas);
+}
+
+// Every leader that update() kept is an enemy, so each one in reach adds to the area's enemies' values. Which they are
+// is listed only when asked for, as few areas ever are.
+void AllianceAnalysis::countEnemies() {
+    if (std::exchange(m_counted, true))
+        return;
+    const Sighted& sighted = *m_sighted;
     for (AnalysisArea& area : m_friendlyAreas) {
         Counts values{};
         sighted.grid.visitEachNear(
@@ -510,9 +520,11 @@ void AllianceAnalysis::update(CpuTurn& turn) {
             });
         area.enemyValues = valuesOf(values);
     }
+}
 
-    // Merging has counted each enemy area's own values; it lists no enemies, so it has none to count.
-    merge(enemy, kEnemyMergeFactor, sighted.room, m_enemyAreas);
+const std::vector<AnalysisArea>& AllianceAnalysis::getFriendlyAreas() {
+    countEnemies();
+    return m_friendlyAreas;
 }
 
 void AllianceAnalysis::listEnemies(std::size_t index) {
@@ -534,6 +546,7 @@ void AllianceAnalysis::listEnemies(std::size_t index) {
 }
 
 const AnalysisArea* AllianceAnalysis::areaOf(const Squadron& squadron) {
+    countEnemies();
     const auto found = std::ranges::find_if(
         m_friendlyAreas, [&](const AnalysisArea& area) { return std::ranges::count(area.own, &squadron) > 0; });
     if (found == m_friendlyAreas.end())

@@ -91,8 +91,12 @@ public:
     void update(CpuTurn& turn);
 
     /// Round the squadrons of the player and its allies, as far as they see. Their enemies' values count all the
-    /// enemies in reach, but the enemies themselves are listed only in an area that areaOf() has given.
-    const std::vector<AnalysisArea>& getFriendlyAreas() const { return m_friendlyAreas; }
+    /// enemies in reach as update() found them, but the enemies themselves are listed only in an area that areaOf()
+    /// has given.
+    const std::vector<AnalysisArea>& getFriendlyAreas();
+    /// The same areas before their enemies' values are counted, which few looks at the map ever ask for: for what
+    /// reads no more than their places, sizes, squadrons and own values.
+    const std::vector<AnalysisArea>& getFriendlyAreasUncounted() const { return m_friendlyAreas; }
     /// Round the enemies' squadrons, which these areas list as their "own".
     const std::vector<AnalysisArea>& getEnemyAreas() const { return m_enemyAreas; }
 
@@ -106,10 +110,13 @@ private:
     struct Sighted;
 
     void listEnemies(std::size_t index);
+    /// Fills in the enemies' values of every friendly area, once after each update().
+    void countEnemies();
 
     CpuCommon& m_common;
     std::vector<AnalysisArea> m_friendlyAreas;
     std::vector<bool> m_listed;  // for each friendly area, whether its enemies are
+    bool m_counted = false;      // whether the friendly areas' enemies' values are
     std::unique_ptr<Sighted> m_sighted;
     std::vector<AnalysisArea> m_enemyAreas;
 };

@@ -247,6 +247,40 @@ TEST_F(CpuFleet, AnAreasOwnValuesAreThoseOfTheSquadronsItHolds) {
         EXPECT_EQ(fieldsOf(area.enemyValues), fieldsOf(MilitaryValues{}));
 }
 
+// An area's enemies' values are counted only when first asked for, yet as the look at the map found the enemies: a
+// world that changed in between leaves them as an analysis that was asked at once has them, and the next look counts
+// afresh.
+TEST_F(CpuFleet, AnAreasEnemyValuesAreThoseOfTheLookAtTheMapHoweverLateTheyAreAskedFor) {
+    startPassive();
+    Squadron& own = game.spawn("Drk_BeamFrigate", kCpu, {0, 0, 0});
+    const float sight = std::min(own.getLeadShip()->getVisualRange(), own.getLeadShip()->getPrimarySensorRange());
+    constexpr const char* kKinds[] = {"Kor_Corvette", "Kor_Fighter", "Kor_AssaultFrigate", "Kor_Destroyer"};
+    std::vector<Squadron*> enemies;
+    for (int i = 0; i < 12; ++i)
+        enemies.push_back(&game.spawn(kKinds[i % 4], kHuman, {sight * 0.1f * static_cast<float>(i), 0, sight / 3}));
+    const auto fieldsOf = [](const MilitaryValues& v) {
+        return std::vector{v.fighter, v.corvette, v.frigate, v.neutral, v.antiFighter, v.antiCorvette, v.antiFrigate};
+    };
+    AllianceAnalysis& late = *cpu().common().allianceAnalysis;
+    AllianceAnalysis early(cpu().common());
+    CpuTurn turn;
+    late.update(turn);
+    early.update(turn);
+    const auto counted = fieldsOf(early.getFriendlyAreas().at(0).enemyValues);
+    EXPECT_GT(counted[0] + counted[1] + counted[2], 0);
+    for (std::size_t i = 0; i < enemies.size(); i += 2)
+        enemies[i]->putToSleep();
+    EXPECT_EQ(fieldsOf(late.getFriendlyAreas().at(0).enemyValues), counted);
+
+    CpuTurn next;
+    late.update(next);
+    AllianceAnalysis fresh(cpu().common());
+    fresh.update(next);
+    const auto recounted = fieldsOf(fresh.getFriendlyAreas().at(0).enemyValues);
+    EXPECT_NE(recounted, counted);
+    EXPECT_EQ(fieldsOf(late.areaOf(own)->enemyValues), recounted);
+}
+
 // A second look, after squadrons have left, finds what a first look would: nothing of the lists, grids and areas it
 // keeps between looks lingers, though the first listed the enemies of every area.
 TEST_F(CpuFleet, ALookAfterTheWorldChangedFindsTheAreasThatAFirstLookWould) {

@@ -124,7 +124,7 @@ void CpuResourceManager::update() {
 
     for (CpuResourceBlob& blob : m_blobs) {
         blob.enemyValues = weigh(m_common.allianceAnalysis->getEnemyAreas(), blob.centre);
-        blob.friendlyValues = weigh(m_common.allianceAnalysis->getFriendlyAreas(), blob.centre);
+        blob.friendlyValues = weigh(m_common.allianceAnalysis->getFriendlyAreasUncounted(), blob.centre);
         blob.freeSlots = blob.countFreeSlots(m_common);
         updateDefendTarget(blob);
         updateGuardTarget(blob);
