@@ -348,16 +348,27 @@ void AnalysisArea::summarise() {
 /// game once, in the same order, finds the same for a fraction of the reading. A friendly area counts only the other
 /// sides' leaders, so the side's own and its allies' are left out at once.
 struct AllianceAnalysis::Sighted {
-    /// Lays out `leaders` as they now are. Everything is kept from one look at the map to the next, and only refilled.
-    void assign(std::span<const vector3> places, float widest) {
-        grid.assign(places, searchReach(widest) / 2.0f);
-        lanes.assign(leaders, grid.cellOrder());
-        // What each leader's squadron adds to the values of an area that reaches it, read once rather than by every
-        // area, and laid out as the lanes are too.
+    /// What each leader's squadron adds to the values of an area that reaches it, as it is at the look at the map:
+    /// read once rather than by every area.
+    void weigh() {
         worth.clear();
-        worthInCellOrder.clear();
         for (const SquadronLeader& leader : leaders)
             setWorth(worth.emplace_back(), *leader.squadron);
+    }
+
+    /// Lays out the leaders as weigh() found them for a search by place, and their worth as the lanes are, for areas
+    /// that reach no further than `widest`. Everything is kept from one look at the map to the next, and only refilled.
+    void layOut(float widest) {
+        places.clear();
+        for (const SquadronLeader& leader : leaders) {
+            // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
+            places.push_back(std::isfinite(leader.boundingRadius)
+                                 ? leader.position
+                                 : vector3::all(std::numeric_limits<float>::infinity()));
+        }
+        grid.assign(places, searchReach(widest) / 2.0f);
+        lanes.assign(leaders, grid.cellOrder());
+        worthInCellOrder.clear();
         for (const std::uint32_t place : grid.cellOrder())
             worthInCellOrder.push_back(worth[place]);
     }
@@ -373,7 +384,7 @@ struct AllianceAnalysis::Sighted {
     Seeds enemy;
     MergeRoom room;
     std::vector<bool> allied;
-    std::vector<vector3> places;
+    std::vector<vector3> places;  // only while layOut() runs
 };
 
 AllianceAnalysis::AllianceAnalysis(CpuCommon& common) : m_common(common), m_sighted(std::make_unique<Sighted>()) {}
@@ -483,17 +494,7 @@ void AllianceAnalysis::update(CpuTurn& turn) {
         if (!ally)
             leaders.push_back(leader);
     }
-    std::vector<vector3>& places = sighted.places;
-    places.clear();
-    for (const SquadronLeader& leader : leaders) {
-        // A size that is not a number passes the test at any distance: such a leader is placed nowhere, near all.
-        places.push_back(std::isfinite(leader.boundingRadius) ? leader.position
-                                                              : vector3::all(std::numeric_limits<float>::infinity()));
-    }
-    float widest = 0.0f;
-    for (const AnalysisArea& area : m_friendlyAreas)
-        widest = std::max(widest, kGatherFactor * area.radius);
-    sighted.assign(places, widest);
+    sighted.weigh();
     m_counted = false;
 
     // Merging has counted each enemy area's own values; it lists no enemies, so it has none to count.
@@ -505,6 +506,10 @@ void AllianceAnalysis::update(CpuTurn& turn) {
 void AllianceAnalysis::countEnemies() {
     if (std::exchange(m_counted, true))
         return;
+    float widest = 0.0f;
+    for (const AnalysisArea& area : m_friendlyAreas)
+        widest = std::max(widest, kGatherFactor * area.radius);
+    m_sighted->layOut(widest);
     const Sighted& sighted = *m_sighted;
     for (AnalysisArea& area : m_friendlyAreas) {
         Counts values{};
@@ -532,7 +537,7 @@ void AllianceAnalysis::listEnemies(std::size_t index) {
         return;
     m_listed[index] = true;
     AnalysisArea& area = m_friendlyAreas[index];
-    const Sighted& sighted = *m_sighted;
+    const Sighted& sighted = *m_sighted;  // laid out by countEnemies(), which areaOf() calls first
     std::vector<std::uint32_t> reached;
     sighted.grid.findNearWhereInRuns(
         area.centre, searchReach(kGatherFactor * area.radius),

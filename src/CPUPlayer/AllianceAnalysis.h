@@ -110,7 +110,8 @@ private:
     struct Sighted;
 
     void listEnemies(std::size_t index);
-    /// Fills in the enemies' values of every friendly area, once after each update().
+    /// Lays out the enemies' leaders that update() found and fills in the enemies' values of every friendly area, once
+    /// after each update(): listing an area's enemies searches that layout.
     void countEnemies();
 
     CpuCommon& m_common;

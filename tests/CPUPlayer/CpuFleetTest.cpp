@@ -270,6 +270,8 @@ TEST_F(CpuFleet, AnAreasEnemyValuesAreThoseOfTheLookAtTheMapHoweverLateTheyAreAs
     EXPECT_GT(counted[0] + counted[1] + counted[2], 0);
     for (std::size_t i = 0; i < enemies.size(); i += 2)
         enemies[i]->putToSleep();
+    for (std::size_t i = 1; i < enemies.size(); i += 4)
+        enemies[i]->getFirstShip()->teleport({0, 0, 10 * sight}, matrix3());
     EXPECT_EQ(fieldsOf(late.getFriendlyAreas().at(0).enemyValues), counted);
 
     CpuTurn next;
