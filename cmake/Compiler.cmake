@@ -19,6 +19,9 @@ if(VKR_LTO)  # no change to a result: the same flags for floating point hold acr
     list(APPEND VKR_CODE_FLAGS -flto=thin)
     add_link_options(-flto=thin -Wl,--thinlto-jobs=3)
 endif()
+# A library's calls to its own functions go straight to them, not through its table of imported symbols: no program
+# of ours puts its own function in place of one of a library's.
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 if(VKR_SANITIZERS)
     list(APPEND VKR_CODE_FLAGS -fsanitize=${VKR_SANITIZERS} -fno-sanitize-recover=all)
     add_link_options(-fsanitize=${VKR_SANITIZERS})
