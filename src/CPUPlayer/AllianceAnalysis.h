@@ -94,8 +94,9 @@ public:
     /// enemies in reach as update() found them, but the enemies themselves are listed only in an area that areaOf()
     /// has given.
     const std::vector<AnalysisArea>& getFriendlyAreas();
-    /// The same areas before their enemies' values are counted, which few looks at the map ever ask for: for what
-    /// reads no more than their places, sizes, squadrons and own values.
+    /// The same areas, whose enemies' values are counted only once getFriendlyAreas() or areaOf() has been asked
+    /// since update(), and are empty till then: for what reads no more than their places, sizes, squadrons and own
+    /// values.
     const std::vector<AnalysisArea>& getFriendlyAreasUncounted() const { return m_friendlyAreas; }
     /// Round the enemies' squadrons, which these areas list as their "own".
     const std::vector<AnalysisArea>& getEnemyAreas() const { return m_enemyAreas; }
