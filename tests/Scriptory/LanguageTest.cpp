@@ -78,6 +78,7 @@ TEST(Lua4, ErrorsNameTheFileAndLine) {
         {"t = {\n1,\nnothing(),\n}", "test.lua:3: attempt to call global `nothing'"},
         {"function f()\nerror('mine')\nend\nf()", "test.lua:2: mine"},
         {"\nassert(1 > 2, 'why')", "test.lua:2: assertion failed!  why"},
+        {"x = 1\nx = strsub()", "test.lua:2: bad argument #1 to `strsub' (string expected, got no value)"},
         {"local a\nfunction f() return a end", "test.lua:2: cannot access a variable in outer scope"},
         {"if 1 then\n\nx = 1", "test.lua:3: `end' expected (to close `if' at line 1)"},
         {"t = {1, a = 2}", "test.lua:1: `}' expected"},

@@ -131,6 +131,7 @@ TEST_F(ScriptoryTest, FieldReaderTracesWhatItReplaces) {
 
 TEST_F(ScriptoryTest, BoundFunctionsConvertAndCheckTheirArguments) {
     lua.bind("int", [](int x) { return x; });
+    lua.bind("number", [](double x) { return x; });
     lua.bind("unsigned", [](unsigned x) { return x; });
     lua.bind(
         "bool", [](bool x) { return x; }, "bool(flag)");
@@ -141,11 +142,12 @@ TEST_F(ScriptoryTest, BoundFunctionsConvertAndCheckTheirArguments) {
 
     for (const char* good :
          {"int(-2.9) == -2", "int('3') == 3", "int(0) == 0", "int('0') == 0", "int(' 0x0 ') == 0",
-          "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0", "bool('0') == 0", "text(5) == '5'",
-          "sum({1, 'x', 3}) == 4", "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
+          "unsigned(-1) == 4294967295", "bool(2) == 1", "bool(0) == 0", "bool('0') == 0", "1 / number('-0') < 0",
+          "number(0 / 0) ~= number(0 / 0)", "number(' 0x10 ') == 16", "text(5) == '5'", "sum({1, 'x', 3}) == 4",
+          "sum({1, 1, 1}, 1) == 4", "wideLength(wide()) == 3"})
         EXPECT_TRUE(holds(good)) << good;
-    for (const char* bad : {"int()", "int(1, 2)", "int('x')", "int(nil)", "int({})", "int('')", "text({})",
-                            "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
+    for (const char* bad : {"int()", "int(1, 2)", "int('x')", "int(nil)", "int({})", "int('')", "int(wide())",
+                            "text({})", "sum({1, 2, 3, 4})", "wideLength('x')", "bool(nil)"})
         EXPECT_FALSE(lua.RunString(bad)) << bad;
     EXPECT_THAT(lua.GetLastError(), testing::EndsWith(":1: bool(flag)"));
 }
