@@ -342,6 +342,26 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
     }
 }
 
+void Ship::fetchAimEarly(AimFetch stage) const {
+    if (!m_weaponsAimed)
+        return;
+    switch (stage) {
+    case AimFetch::Orders:
+        __builtin_prefetch(&m_abilityActive);
+        __builtin_prefetch(&m_tempAbilityActive);
+        __builtin_prefetch(&m_tempAbilityDisabled);
+        if (m_pSquadron)
+            m_pSquadron->fetchActiveCommandEarly();
+        break;
+    case AimFetch::Command:
+        if (m_pSquadron)
+            __builtin_prefetch(m_pSquadron->getActiveCommand());
+        break;
+    case AimFetch::TargetLinks: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetLinkEarly(); }); break;
+    case AimFetch::Targets: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetEarly(); }); break;
+    }
+}
+
 void Ship::updateTimers(float dt) {
     if (countDown(m_recentlyFiredTime, dt) && isInAnimationState(MadStateID::CodeRed))
         setAnimationState(MadStateID::CodeGreen);

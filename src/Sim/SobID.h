@@ -53,6 +53,8 @@ public:
     Sob* get() const { return m_shared ? m_shared->sob : nullptr; }
     /// Like get(), but null for a dead object too.
     Sob* getLiving() const;
+    /// Asks memory for the record that get() reads. Changes nothing.
+    void fetchEarly() const { __builtin_prefetch(m_shared.get()); }
     Ship* getShip() const;
     SobWithMesh* getSobWithMesh() const;
 

@@ -85,6 +85,8 @@ public:
         __builtin_prefetch(&m_pInactiveCommand);
         __builtin_prefetch(&m_squadNotToAvoid);
     }
+    /// Asks memory early for the line that getActiveCommand() reads. Changes nothing.
+    void fetchActiveCommandEarly() const { __builtin_prefetch(&m_pActiveCommand); }
 
     /// Frees a command, attack style, formation command or formation of this squadron. It may be the very code that is
     /// running, so during the squadron's update it is kept until the update ends; at other times it goes at once.

@@ -236,6 +236,18 @@ bool Weapon::canTarget(const WeaponTargetInfo& target) {
 
 // Firing
 
+void Weapon::fetchTargetLinkEarly() const {
+    if (m_bLockedOn)
+        m_ActualTarget.getSobID().fetchEarly();
+}
+
+void Weapon::fetchTargetEarly() const {
+    if (!m_bLockedOn)
+        return;
+    if (const Sob* target = m_ActualTarget.getSob())
+        target->prefetchTargetState();
+}
+
 bool Weapon::update(float dt) {
     updateTimers(dt);
     // Only a locked weapon looks for its target, which lies outside the line of the timers.

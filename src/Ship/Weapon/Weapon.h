@@ -71,6 +71,10 @@ public:
     bool isTargeted() const { return m_isTargeted; }
     /// The cache line that every step reads, for a loop that asks memory for it early.
     const void* getStepLine() const { return &m_bLockedOn; }
+    /// If it is locked on, asks memory for what update() reads of the target at once: first for the record that its
+    /// handle shares, and once that is near, for the target itself. Change nothing.
+    void fetchTargetLinkEarly() const;
+    void fetchTargetEarly() const;
     /// Jumps to the definition's fireTime with each shot, and counts down from there.
     float getTimeTillNextFire() const { return m_timeTillNextFire; }
 

@@ -249,18 +249,33 @@ void Universe::updateMissiles() {
 void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
-    // A ship's weapons are soon updated but lie a few fetches away, so they are asked for some ships ahead.
+    // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
+    // on, so they are asked for some ships ahead.
     constexpr std::size_t ListsAhead = 12;
     constexpr std::size_t PartsAhead = 6;
-    constexpr std::size_t WeaponsAhead = 3;
-    const auto fetchAhead = [&ships](std::size_t i, std::size_t ahead, Ship::WeaponFetch stage) {
-        if (i + ahead < ships.size())
-            static_cast<const Ship*>(ships[i + ahead])->fetchWeaponsEarly(stage);
+    constexpr std::size_t WeaponsAhead = 4;
+    constexpr std::size_t OrdersAhead = 6;
+    constexpr std::size_t CommandAhead = 3;
+    constexpr std::size_t TargetLinksAhead = 2;
+    constexpr std::size_t TargetsAhead = 1;
+    const auto shipAhead = [&ships](std::size_t i, std::size_t ahead) {
+        return i + ahead < ships.size() ? static_cast<const Ship*>(ships[i + ahead]) : nullptr;
     };
     const auto fetchAll = [&](std::size_t i) {
-        fetchAhead(i, ListsAhead, Ship::WeaponFetch::Lists);
-        fetchAhead(i, PartsAhead, Ship::WeaponFetch::Parts);
-        fetchAhead(i, WeaponsAhead, Ship::WeaponFetch::Weapons);
+        if (const Ship* ship = shipAhead(i, ListsAhead))
+            ship->fetchWeaponsEarly(Ship::WeaponFetch::Lists);
+        if (const Ship* ship = shipAhead(i, PartsAhead))
+            ship->fetchWeaponsEarly(Ship::WeaponFetch::Parts);
+        if (const Ship* ship = shipAhead(i, WeaponsAhead))
+            ship->fetchWeaponsEarly(Ship::WeaponFetch::Weapons);
+        if (const Ship* ship = shipAhead(i, OrdersAhead))
+            ship->fetchAimEarly(Ship::AimFetch::Orders);
+        if (const Ship* ship = shipAhead(i, CommandAhead))
+            ship->fetchAimEarly(Ship::AimFetch::Command);
+        if (const Ship* ship = shipAhead(i, TargetLinksAhead))
+            ship->fetchAimEarly(Ship::AimFetch::TargetLinks);
+        if (const Ship* ship = shipAhead(i, TargetsAhead))
+            ship->fetchAimEarly(Ship::AimFetch::Targets);
     };
     forEach<Ship>(
         ships, [this](Ship& ship) { ship.updateWeapons(m_timeStep); }, fetchAll);
