@@ -2,6 +2,7 @@
 
 #include "Debug/Debug.h"
 #include "Math/Intersect.h"
+#include "Memory/Prefetch.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponStatic.h"
@@ -19,6 +20,7 @@
 #include "Sim/ViewEvents.h"
 #include "Sob/Animation/JointRayTest.h"
 #include "Sob/Animation/MeshAnimatorList.h"
+#include "Sob/Physics/ZeroMassBody.h"
 #include "Sob/Static/SobWithMeshStatic.h"
 
 #include <algorithm>
@@ -138,6 +140,16 @@ void WeaponFire::onTransformChanged() {
 void WeaponFire::collide() {
     if (!isDead())
         findHits();
+}
+
+void WeaponFire::fetchCollideEarly(CollideFetch stage) const {
+    if (stage == CollideFetch::Shot) {
+        __builtin_prefetch(this);
+        fetchFlagsEarly();
+        __builtin_prefetch(&m_body);
+    } else if (m_body) {
+        prefetchObject(m_body.get());
+    }
 }
 
 WeaponFire::Lookout WeaponFire::probe(std::vector<Probe>& out) {

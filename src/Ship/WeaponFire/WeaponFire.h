@@ -31,6 +31,10 @@ public:
     void onTransformChanged() override;
     /// Looks for hits; the universe calls it once a step.
     void collide();
+    /// For a loop over shots that then collide(): asks memory, a stage a few shots apart, first for the shot's lines
+    /// that lead to its flight, then for its body, which holds the flight. Changes nothing.
+    enum class CollideFetch { Shot, Body };
+    void fetchCollideEarly(CollideFetch stage) const;
 
     /// Where a shot's line meets an object.
     struct Hit {

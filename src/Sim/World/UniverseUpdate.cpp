@@ -351,8 +351,18 @@ void Universe::resolveWeaponFireHits() {
     const std::vector<Sob*> shots = getAwakeTypeList(SobType::WeaponFire).snapshot();
     if (WorkerPool::threads() > 1)
         return collideAll(shots);
-    for (Sob* fire : shots)
-        fire->asWeaponFire()->collide();
+    // The shots and their bodies lie apart in memory, so they are asked for some shots ahead.
+    constexpr std::size_t ShotsAhead = 8;
+    constexpr std::size_t BodiesAhead = 4;
+    const auto fetchAhead = [&shots](std::size_t i, std::size_t ahead, WeaponFire::CollideFetch stage) {
+        if (i + ahead < shots.size())
+            static_cast<const WeaponFire*>(shots[i + ahead])->fetchCollideEarly(stage);
+    };
+    for (std::size_t i = 0; i < shots.size(); ++i) {
+        fetchAhead(i, ShotsAhead, WeaponFire::CollideFetch::Shot);
+        fetchAhead(i, BodiesAhead, WeaponFire::CollideFetch::Body);
+        shots[i]->asWeaponFire()->collide();
+    }
 }
 
 void Universe::resolveAvoidance() {
