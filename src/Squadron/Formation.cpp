@@ -317,6 +317,9 @@ void Formation::checkShipTargets(const WeaponTargetInfo& target, const Selection
         if (i + ahead < m_Ships.size())
             static_cast<const Ship*>(m_Ships[i + ahead])->fetchWeaponsEarly(stage);
     };
+    // The first ship has no turn before it to be asked for in: all of its weapons are asked for at once, rather than
+    // one after another as it aims them.
+    fetchAhead(0, 0, Ship::WeaponFetch::WeaponsToAim);
     for (std::size_t i = 0; i < m_Ships.size(); ++i) {
         fetchAhead(i, ListsAhead, Ship::WeaponFetch::Lists);
         fetchAhead(i, PartsAhead, Ship::WeaponFetch::Parts);
