@@ -353,10 +353,7 @@ void Ship::fetchAimEarly(AimFetch stage) const {
         if (m_pSquadron)
             m_pSquadron->fetchActiveCommandEarly();
         break;
-    case AimFetch::Command:
-        if (m_pSquadron)
-            __builtin_prefetch(m_pSquadron->getActiveCommand());
-        break;
+    case AimFetch::Command: __builtin_prefetch(getActiveCommand()); break;
     case AimFetch::TargetLinks: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetLinkEarly(); }); break;
     case AimFetch::Targets: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetEarly(); }); break;
     }

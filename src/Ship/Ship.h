@@ -260,9 +260,9 @@ public:
     enum class WeaponFetch { Lists, Parts, Weapons, WeaponsToAim };
     void fetchWeaponsEarly(WeaponFetch stage) const;
     /// More stages for a loop that updates the weapons, beside those of fetchWeaponsEarly(), for a ship that has aimed
-    /// its weapons this step: what decides whether they may fire (its abilities and the way to its command), then its
-    /// command, then the records that the handles of the targets that its weapons locked on to share, and last the
-    /// targets. Changes nothing.
+    /// its weapons since their last step: what decides whether they may fire (its abilities and the way to its
+    /// command), then its command, then the records that the handles of the targets that its weapons locked on to
+    /// share, and last the targets. Changes nothing.
     enum class AimFetch { Orders, Command, TargetLinks, Targets };
     void fetchAimEarly(AimFetch stage) const;
     /// Points the weapons at the target; those that cannot reach it pick from the candidates.

@@ -78,15 +78,15 @@ public:
     enum class UpdateFetch { Squadron, Lists, Members, Parts };
     static constexpr int UpdateFetchStages = 4;
     void fetchUpdateEarly(UpdateFetch stage) const;
+    /// Asks memory early for the line that getActiveCommand() reads. Changes nothing.
+    void fetchActiveCommandEarly() const { __builtin_prefetch(&m_pActiveCommand); }
     /// Asks memory early for what the avoidance of its ships reads of it: its commands and the squadron it spares.
     /// Changes nothing.
     void fetchAvoidanceEarly() const {
-        __builtin_prefetch(&m_pActiveCommand);
+        fetchActiveCommandEarly();
         __builtin_prefetch(&m_pInactiveCommand);
         __builtin_prefetch(&m_squadNotToAvoid);
     }
-    /// Asks memory early for the line that getActiveCommand() reads. Changes nothing.
-    void fetchActiveCommandEarly() const { __builtin_prefetch(&m_pActiveCommand); }
 
     /// Frees a command, attack style, formation command or formation of this squadron. It may be the very code that is
     /// running, so during the squadron's update it is kept until the update ends; at other times it goes at once.
