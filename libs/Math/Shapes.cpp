@@ -15,9 +15,3 @@ AABB AABB::fromOBB(const OBB& box) {
         bounds.include(corner);
     return bounds;
 }
-
-AABB AABB::fromCapsule(const capsule& shape) {
-    AABB bounds = fromSphere(shape.segment.start, shape.radius);
-    bounds.unite(fromSphere(shape.segment.end(), shape.radius));
-    return bounds;
-}

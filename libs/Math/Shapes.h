@@ -68,7 +68,13 @@ struct AABB {
     }
     static constexpr AABB fromSphere(const vector4& sphere) { return fromSphere(sphere.xyz(), sphere.w); }
     static AABB fromOBB(const OBB& box);
-    static AABB fromCapsule(const capsule& shape);
+    // Inline, so that a box made from a capsule just written is made from registers, not from a reload of the
+    // stores, which cannot be forwarded and wait for every store before them to reach memory.
+    static constexpr AABB fromCapsule(const capsule& shape) {
+        AABB bounds = fromSphere(shape.segment.start, shape.radius);
+        bounds.unite(fromSphere(shape.segment.end(), shape.radius));
+        return bounds;
+    }
 
     constexpr bool operator==(const AABB&) const = default;
     constexpr vector3 centre() const { return (min + max) * 0.5f; }

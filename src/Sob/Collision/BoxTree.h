@@ -30,7 +30,11 @@ public:
     /// memory for each entry a few moves ahead and has many of the leaves and copies on their way at once, where a
     /// caller that moves the boxes in its own order, among much other work, would wait for each in turn.
     void move(Handle handle, const AABB& box) {
-        m_moved.push_back({box, handle});
+        // Written member by member into its place, not copied from a whole one: a box just made is then stored
+        // from registers, where a copy would read back stores that cannot be forwarded to a wider read.
+        Move& noted = m_moved.emplace_back();
+        noted.box = box;
+        noted.handle = handle;
         // A tree that nobody reads must not grow for ever.
         if (m_moved.size() > 2 * m_entries.size() + kMostWaiting)
             makeMoves();
