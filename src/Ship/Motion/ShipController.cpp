@@ -126,7 +126,12 @@ void ShipController::avoid(const Sob& other) {
     // Only a step clears the list, and a body that is being carried takes none.
     if (!body || !body->isSimulationEnabled())
         return;
-    m_obstacles.push_back({other.getWorldOBB(), body->getRotation().toMatrix3() * m_avoidExtent, other.getVelocity()});
+    // Written member by member into its place, so that the extent just worked out is stored from registers: copying
+    // a whole obstacle would read back narrower stores, which cannot be forwarded to the wider reads.
+    Obstacle& obstacle = m_obstacles.emplace_back();
+    obstacle.box = other.getWorldOBB();
+    obstacle.ownHalfSize = body->getRotation().toMatrix3() * m_avoidExtent;
+    obstacle.velocity = other.getVelocity();
 }
 
 bool ShipController::isAvoidingForALongTime() const {
