@@ -82,6 +82,12 @@ std::size_t ShipController::getStepBytes() const {
 #pragma clang diagnostic pop
 }
 
+void ShipController::fetchStepReadsEarly() const {
+    // A ship in a crowd notes a few obstacles; past that many, the first lines are enough to start on.
+    constexpr std::size_t kMostFetched = 4;
+    prefetchLines(m_obstacles.data(), std::min(m_obstacles.size(), kMostFetched) * sizeof(Obstacle));
+}
+
 bool ShipController::listReads(std::vector<const PhysicsObject*>& read) const {
     if (!isEnabled() || m_movementState == MovementState::FlightManeuver)
         return true;

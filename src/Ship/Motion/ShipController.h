@@ -26,6 +26,8 @@ public:
     void postLoad() override;
     /// Up to the members that only pointing at a target reads.
     std::size_t getStepBytes() const override;
+    /// The obstacles noted for the detour, which lie in a list of their own.
+    void fetchStepReadsEarly() const override;
     /// What its goal reads, and what it points at when it points at a target; nothing during a manoeuvre.
     bool listReads(std::vector<const PhysicsObject*>& read) const override;
 

@@ -25,6 +25,9 @@ public:
     virtual bool listReads([[maybe_unused]] std::vector<const PhysicsObject*>& read) const { return false; }
     /// How much of the controller its update reads, from its start, for the engine to fetch ahead.
     virtual std::size_t getStepBytes() const { return kDefaultStepBytes; }
+    /// Asks memory early for what its update reads outside those bytes, which it may look up in them: the engine
+    /// calls it once they have come. Changes nothing.
+    virtual void fetchStepReadsEarly() const {}
 
     /// Null while detached.
     RigidBody* getRigidBody() const { return m_rigidBody; }

@@ -13,13 +13,15 @@ namespace {
 
 std::unique_ptr<PhysicsEngine> s_instance;
 
-// The objects lie apart in memory, and a step is soon over, so they are fetched a few objects ahead, and what their
-// steps read outside themselves a little later, once the object itself has arrived. A plain step reads the first
-// lines of a rigid body, the kind that nearly all objects have, wherever in its lines the allocator has put it.
+// The objects lie apart in memory, and a step is soon over, so they are fetched a few objects ahead, what their
+// steps read outside themselves a little later, once the object itself has arrived, and what that points to later
+// still. A plain step reads the first lines of a rigid body, the kind that nearly all objects have, wherever in its
+// lines the allocator has put it.
 constexpr std::size_t kCacheLine = 64;
 constexpr std::size_t kObjectBytes = RigidBody::kStepBytes;
 constexpr std::size_t kObjectsAhead = 8;
 constexpr std::size_t kHintsAhead = 4;
+constexpr std::size_t kThroughHintsAhead = 2;
 // On several threads: the fewest objects that share the pool, below which sorting them costs about what the threads
 // save; the fewest in a piece of a loop; and the most in a stretch, so that many objects that cannot tell what they
 // read do not make the sorting go over the rest of the list for each.
@@ -128,6 +130,8 @@ void PhysicsEngine::fetchAhead(std::size_t i) const {
         fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
     if (i + kHintsAhead < m_deterministicObjects.size())
         fetchHintEarly(*m_deterministicObjects[i + kHintsAhead]);
+    if (i + kThroughHintsAhead < m_deterministicObjects.size())
+        m_deterministicObjects[i + kThroughHintsAhead]->fetchThroughHintEarly();
 }
 
 void PhysicsEngine::stepObject(std::size_t i, float dt) {
@@ -150,6 +154,8 @@ void PhysicsEngine::stepInTurn(float dt) {
             fetchEarly(m_deterministicObjects[m_inTurn[k + kObjectsAhead]], kObjectBytes);
         if (k + kHintsAhead < count)
             fetchHintEarly(*m_deterministicObjects[m_inTurn[k + kHintsAhead]]);
+        if (k + kThroughHintsAhead < count)
+            m_deterministicObjects[m_inTurn[k + kThroughHintsAhead]]->fetchThroughHintEarly();
         stepObject(m_inTurn[k], dt);
     }
 }

@@ -31,6 +31,8 @@ public:
     const void* getStepHint() const { return m_stepHint; }
     /// How much of it the step reads, from its start.
     std::size_t getStepHintBytes() const { return m_stepHintBytes; }
+    /// Asks memory early for what the step reads through the hint, once the hint's lines have come. Changes nothing.
+    virtual void fetchThroughHintEarly() const {}
 
 protected:
     explicit PhysicsObject(bool registerNow) : SaveObject(registerNow) {}

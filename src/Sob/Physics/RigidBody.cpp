@@ -135,6 +135,11 @@ bool RigidBody::listReads(std::vector<const PhysicsObject*>& read) const {
                        [&read](const RigidBodyController* controller) { return controller->listReads(read); });
 }
 
+void RigidBody::fetchThroughHintEarly() const {
+    if (const RigidBodyController* first = firstController())
+        first->fetchStepReadsEarly();
+}
+
 // Out of line, so that a plain step does not read the line that holds them.
 [[gnu::noinline]] RigidBody::ExtraMotion RigidBody::takeExtraMotion() {
     const ExtraMotion extra{m_pendingAcceleration, m_pendingAngularAcceleration, m_additionalVelocity,

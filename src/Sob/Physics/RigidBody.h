@@ -42,6 +42,7 @@ public:
     void update(float dt) override;
     /// What its controllers read.
     bool listReads(std::vector<const PhysicsObject*>& read) const override;
+    void fetchThroughHintEarly() const override;
 
     const BodyState& getCurrentState() const { return m_current; }
     const BodyState& getPreviousState() const { return m_previous; }
