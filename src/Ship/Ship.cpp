@@ -334,6 +334,8 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         if (const RigidBody* body = getRigidBody())
             body->fetchMotionEarly();
         fetchSpatialEntriesEarly();
+        if (Universe::exists())
+            Universe::instance().fetchShipMoveEarly(*this);
         fetchLatchesEarly();
         // The timers are what the update reads first. Their line was asked for with the ship, among many, and is
         // asked for again here, which costs nothing where it has come.

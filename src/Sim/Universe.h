@@ -207,6 +207,8 @@ public:
     std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);
+    /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.
+    void fetchShipMoveEarly(const Ship& ship) const;
     void onShipOwnerChanged(Ship& ship);
     /// Keeps findShipsToAvoidNear() right when a ship's velocity is set between physics steps.
     void onShipSpeedChanged(Ship& ship);

@@ -227,6 +227,14 @@ void ShipIndex::onShipMoved(const Sob& ship) {
     }
 }
 
+void ShipIndex::fetchMoveEarly(const Sob& ship) const {
+    if (const std::uint32_t place = ship.getShipIndexPlace(); place < m_entryAt.size()) {
+        __builtin_prefetch(&m_entryAt[place]);
+        __builtin_prefetch(&*(m_ships.begin() + place));
+        __builtin_prefetch(&m_avoidanceAt[place]);
+    }
+}
+
 // The searches keep their own tests, so a tree may hold a ship in a box larger than its bounds. Most moves between
 // physics steps are a ship's update catching its centre up with the pose that the step's first search already read,
 // which mostly leaves its bounds inside those that the search gave it.

@@ -38,6 +38,8 @@ public:
         m_freshAvoidable = 0;
     }
     void onShipMoved(const Sob& ship);
+    /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.
+    void fetchMoveEarly(const Sob& ship) const;
     void onOwnerChanged(const Sob& ship);
 
     /// See Universe::findShipsNear(); only the ships of the owners given.
@@ -50,7 +52,8 @@ public:
     void onShipSpeedChanged(const Sob& ship);
 
 private:
-    struct Entry {
+    // Aligned to its size, so that no entry spans two cache lines.
+    struct alignas(32) Entry {
         std::uint32_t owner = 0;  // its bit in Owners
         BoxTree::Handle handle = 0;
         /// The box that the tree holds, once it has made its moves: the last one given, or an empty one for a box

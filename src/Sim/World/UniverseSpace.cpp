@@ -134,6 +134,11 @@ void Universe::onShipMoved(Ship& ship) {
         m_shipIndex->onShipMoved(ship);
 }
 
+void Universe::fetchShipMoveEarly(const Ship& ship) const {
+    if (m_shipIndex)
+        m_shipIndex->fetchMoveEarly(ship);
+}
+
 void Universe::onShipOwnerChanged(Ship& ship) {
     if (m_shipIndex)
         m_shipIndex->onOwnerChanged(ship);
