@@ -285,6 +285,8 @@ void Ship::fetchAvoidanceEarly(AvoidanceFetch stage) const {
     if (stage == AvoidanceFetch::FormationPlace) {
         if (m_pFormation)
             __builtin_prefetch(&m_pFormation->getPosition());
+        if (m_shipController)
+            m_shipController->fetchObstacleRoomEarly();
         return;
     }
     if (const RigidBody* body = getRigidBody())

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 namespace {
 
@@ -117,6 +118,15 @@ void ShipController::fetchObstaclesEarly() const {
     prefetchLines(&m_obstacles, sizeof(m_obstacles) + sizeof(m_avoidExtent));
 }
 
+void ShipController::fetchObstacleRoomEarly() const {
+    if (m_obstacles.size() == m_obstacles.capacity())
+        return;
+    constexpr std::uintptr_t CacheLine = 64;
+    const auto room = reinterpret_cast<std::uintptr_t>(m_obstacles.data() + m_obstacles.size());
+    for (std::uintptr_t line = room & ~(CacheLine - 1); line < room + sizeof(Obstacle); line += CacheLine)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 1);
+}
+
 void ShipController::computeWishes(float dt) {
     m_flightManeuverFinished = false;
     if (m_movementState == MovementState::ToGoal)
@@ -132,11 +142,13 @@ void ShipController::avoid(const Sob& other) {
     // Only a step clears the list, and a body that is being carried takes none.
     if (!body || !body->isSimulationEnabled())
         return;
-    // Written member by member into its place, so that the extent just worked out is stored from registers: copying
-    // a whole obstacle would read back narrower stores, which cannot be forwarded to the wider reads.
+    // The matrix comes back through memory, in stores that its reads span and so must wait to reach the cache; worked
+    // out before the list is written, it does not wait for the list's line as well. The obstacle is then written
+    // member by member into its place, from registers: copying a whole one would read back narrower stores.
+    const vector3 ownHalfSize = body->getRotation().toMatrix3() * m_avoidExtent;
     Obstacle& obstacle = m_obstacles.emplace_back();
     obstacle.box = other.getWorldOBB();
-    obstacle.ownHalfSize = body->getRotation().toMatrix3() * m_avoidExtent;
+    obstacle.ownHalfSize = ownHalfSize;
     obstacle.velocity = other.getVelocity();
 }
 

@@ -45,6 +45,9 @@ public:
     void fetchGoalEarly() const;
     /// Asks memory early for what avoid() reads of the steering. Changes nothing.
     void fetchObstaclesEarly() const;
+    /// Asks memory early, to be written, for the room that avoid() next fills, once the lines that
+    /// fetchObstaclesEarly() asks for have come. Changes nothing.
+    void fetchObstacleRoomEarly() const;
     float getPositionEpsilonSqr() const { return m_positionEpsilonSqr; }
     void setArrivalDistance(float distance) { m_positionEpsilonSqr = distance * distance; }
     bool getStopAtGoal() const { return m_stopAtGoal; }
