@@ -13,6 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 class Sobs : public testing::Test {
@@ -118,6 +120,23 @@ TEST_F(Sobs, AFastShipsAvoidanceCapsuleLiesAlongItsPath) {
     flyer.setVelocity({});
     flyer.updateAvoidanceCapsule();
     EXPECT_LT(flyer.getAvoidanceCapsule().segment.delta.length(), 2.0f * flyer.getBoundingRadius());
+}
+
+// The avoidance index finds a ship wherever its capsule reaches, along its path too, and not beyond the capsule's box.
+TEST_F(Sobs, TheAvoidanceIndexHoldsAShipByItsCapsule) {
+    Ship& flyer = ship("Kor_Fighter", 0, {}, {300, 0, 0});
+    flyer.updateAvoidanceCapsule();
+    const capsule& shape = flyer.getAvoidanceCapsule();
+    const auto finds = [&](const vector3& place) {
+        std::vector<Sob*> found;
+        game.universe().getAvoidanceSpace().querySphere({place, 1.0f}, Collision::Proxy::Everything, found);
+        return std::find(found.begin(), found.end(), &flyer) != found.end();
+    };
+    const vector3 across{0, 0, shape.radius};
+    EXPECT_TRUE(finds(shape.segment.start));
+    EXPECT_TRUE(finds(shape.segment.end() + across * 0.9f));
+    EXPECT_FALSE(finds(shape.segment.end() + across * 1.1f + vector3(2, 0, 0)));
+    EXPECT_FALSE(finds(shape.segment.end() + vector3(shape.radius + 2, 0, 0)));
 }
 
 // The capsule is made in the ship's own frame: a turned, displaced and spinning copy of a ship gets the same capsule,
