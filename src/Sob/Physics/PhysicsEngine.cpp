@@ -113,7 +113,7 @@ void PhysicsEngine::step(float dt) {
         const std::size_t end = sortStretch(next);
         WorkerPool::forRanges(end - next, kObjectsPerPiece, [&](std::size_t, std::size_t begin, std::size_t stop) {
             for (std::size_t i = next + begin; i < next + stop; ++i) {
-                fetchAhead(i);
+                fetchAhead(i, next + stop);
                 if (m_inTurnMarks[i] != m_stretch)
                     stepObject(i, dt);
             }
@@ -125,12 +125,12 @@ void PhysicsEngine::step(float dt) {
     }
 }
 
-void PhysicsEngine::fetchAhead(std::size_t i) const {
+void PhysicsEngine::fetchAhead(std::size_t i, std::size_t end) const {
     if (i + kObjectsAhead < m_deterministicObjects.size())
         fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
     if (i + kHintsAhead < m_deterministicObjects.size())
         fetchHintEarly(*m_deterministicObjects[i + kHintsAhead]);
-    if (i + kThroughHintsAhead < m_deterministicObjects.size())
+    if (i + kThroughHintsAhead < end)
         m_deterministicObjects[i + kThroughHintsAhead]->fetchThroughHintEarly();
 }
 
@@ -142,7 +142,7 @@ void PhysicsEngine::stepObject(std::size_t i, float dt) {
 // The list is read afresh for each object, as a step may end objects.
 void PhysicsEngine::stepInOrder(float dt) {
     for (std::size_t i = 0; i < m_deterministicObjects.size(); ++i) {
-        fetchAhead(i);
+        fetchAhead(i, m_deterministicObjects.size());
         stepObject(i, dt);
     }
 }
@@ -173,7 +173,7 @@ std::size_t PhysicsEngine::sortStretch(std::size_t begin) {
         piecesReads.readers.clear();
         piecesReads.untold = last;
         for (std::size_t i = begin + first; i < begin + stop; ++i) {
-            fetchAhead(i);
+            fetchAhead(i, begin + stop);
             const PhysicsObject& object = *m_deterministicObjects[i];
             if (!object.isSimulationEnabled())
                 continue;

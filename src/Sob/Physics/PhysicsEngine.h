@@ -39,8 +39,9 @@ public:
 
 private:
     bool contains(const PhysicsObject& object) const;
-    /// Asks memory early for what the steps of the objects some places after the `i`th read first.
-    void fetchAhead(std::size_t i) const;
+    /// Asks memory early for what the steps of the objects some places after the `i`th read first; what those point
+    /// to only for objects before `end`, which no other thread steps meanwhile.
+    void fetchAhead(std::size_t i, std::size_t end) const;
     void stepObject(std::size_t i, float dt);
     /// Steps every object, one after another.
     void stepInOrder(float dt);
