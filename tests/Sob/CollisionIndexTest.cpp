@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <deque>
@@ -202,6 +203,40 @@ TEST_F(CollisionIndex, SweepsInThePlainSortsOrderAfterBoxesMoveLittleOrFar) {
                 expected.emplace_back(order[later]->getUser(), order[earlier]->getUser());
         ASSERT_EQ(pairs(), expected) << "round " << round << " along " << (axis == 0 ? "X" : "Z");
     }
+}
+
+// A battle's thousands of boxes are lined up and their pairs read on the worker pool's threads. From one step to the
+// next boxes move, go and come back under the handles of those gone, and the threads change: the pairs, their order
+// and the counts that decide the next sweep's axis stay those of the plain sweep.
+TEST_F(CollisionIndex, AnswersLikeThePlainSweepOnAnyNumberOfThreads) {
+    const auto boxInBattle = [&] {
+        const vector3 corner{number(1000), number(40), number(150)};
+        return AABB{corner, corner + vector3(number(15), number(15), number(15))};
+    };
+    for (int i = 0; i < 6000; ++i)
+        add(boxInBattle());
+    std::size_t pairCount = 0;
+    for (int round = 0; round < 12; ++round) {
+        std::erase_if(proxies, [&](const auto&) { return random.randRange(0, 20) == 0; });
+        for (int i = random.randRange(0, 400); i > 0; --i)
+            add(boxInBattle());
+        for (const auto& proxy : proxies)
+            if (random.randRange(0, 2) == 0) {
+                const AABB& box = proxy->getBox();
+                const vector3 step{number(4) - 2.0f, 0.0f, number(4) - 2.0f};
+                proxy->setBox(random.randRange(0, 10) == 0 ? boxInBattle() : AABB{box.min + step, box.max + step});
+            }
+        const unsigned threads = std::array{1u, 2u, 3u, 8u}[round % 4];
+        WorkerPool::setThreads(threads);
+        const std::vector<Span::Pair> found = pairs();
+        WorkerPool::setThreads(1);
+        const std::vector<Span::Pair> expected = expectedPairs();
+        ASSERT_EQ(found, expected) << "round " << round << ", " << threads << " threads";
+        const auto [alongX, alongZ] = space->savedMembers();
+        ASSERT_EQ(std::pair(alongX, alongZ), expectedSweepTests()) << "round " << round;
+        pairCount += expected.size();
+    }
+    EXPECT_GT(pairCount, 12 * 8000u);
 }
 
 // How many boxes overlap along the axis that the index sweeps decides the axis of the next sweeps, and a save holds

@@ -298,35 +298,55 @@ void Span::lineUp() {
     const std::uint32_t lineUp = m_lineUps;
     m_linedIn.resize(handles);
     m_sweptEnd.resize(handles);
-    m_stops.resize(m_liveProxies);  // one stop for each
+    // One stop for each box, and room for the last sweep's handles, which may include some whose boxes are gone.
+    m_stops.resize(std::max(m_liveProxies, order.size()));
 
     Proxy* const* const proxies = m_proxies.data();
     std::uint32_t* const linedIn = m_linedIn.data();
     const BoxTree::Handle* const swept = order.data();
     const std::size_t sweptCount = order.size();
     SweptStop* const first = m_stops.data();
+    const auto take = [&](BoxTree::Handle handle, SweptStop& stop) {
+        linedIn[handle] = lineUp;
+        stop = sweptStopOf<Axis>(handle);
+        return !std::isnan(stop.start);
+    };
+    // Each handle is in the last sweep's order once, so the pieces take their boxes apart, each to the front of its
+    // own range of stops; the ranges are then closed up in their order.
+    std::array<std::size_t, WorkerPool::kMostPieces> pieceBegin{};
+    std::array<std::size_t, WorkerPool::kMostPieces> pieceTaken{};
+    std::array<bool, WorkerPool::kMostPieces> pieceAllNumbers{};
+    WorkerPool::forRanges(sweptCount, kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        SweptStop* next = first + begin;
+        bool allNumbers = true;
+        for (std::size_t i = begin; i < end; ++i) {
+            // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
+            if (i + kProxiesAhead < sweptCount && swept[i + kProxiesAhead] < handles)
+                __builtin_prefetch(proxies[swept[i + kProxiesAhead]]);
+            const BoxTree::Handle handle = swept[i];
+            if (handle < handles && proxies[handle])
+                allNumbers &= take(handle, *next++);
+        }
+        pieceBegin[piece] = begin;
+        pieceTaken[piece] = static_cast<std::size_t>(next - (first + begin));
+        pieceAllNumbers[piece] = allNumbers;
+    });
     SweptStop* next = first;
     bool allNumbers = true;
-    const auto take = [&](BoxTree::Handle handle) {
-        linedIn[handle] = lineUp;
-        *next = sweptStopOf<Axis>(handle);
-        allNumbers &= !std::isnan(next->start);
-        ++next;
-    };
-    for (std::size_t i = 0; i < sweptCount; ++i) {
-        // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
-        if (i + kProxiesAhead < sweptCount && swept[i + kProxiesAhead] < handles)
-            __builtin_prefetch(proxies[swept[i + kProxiesAhead]]);
-        const BoxTree::Handle handle = swept[i];
-        if (handle < handles && proxies[handle] && linedIn[handle] != lineUp)
-            take(handle);
+    const std::size_t pieces = WorkerPool::piecesFor(sweptCount, kStopsPerPiece);
+    for (std::size_t piece = 0; piece < pieces; ++piece) {
+        SweptStop* const taken = first + pieceBegin[piece];
+        if (taken != next)
+            std::copy(taken, taken + pieceTaken[piece], next);
+        next += pieceTaken[piece];
+        allNumbers &= pieceAllNumbers[piece];
     }
     const std::size_t kept = static_cast<std::size_t>(next - first);
     // Only boxes made since the last sweep along the axis are left.
     if (kept < m_liveProxies)
         for (BoxTree::Handle handle = 0; handle < handles; ++handle)
             if (proxies[handle] && linedIn[handle] != lineUp)
-                take(handle);
+                allNumbers &= take(handle, *next++);
     m_stops.resize(static_cast<std::size_t>(next - first));
 
     m_startsInOrder = allNumbers;
@@ -405,9 +425,13 @@ void Span::findPairs(std::vector<Pair>& out) {
     const auto userAt = [this](std::uint64_t place) {
         return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;
     };
-    out.reserve(out.size() + m_pairPlaces.size());
-    for (const std::uint64_t places : m_pairPlaces)
-        out.emplace_back(userAt(places), userAt(places >> kPlaceBits));
+    // The users' proxies lie apart in memory, so the threads share the reading of them.
+    const std::size_t found = out.size();
+    out.resize(found + m_pairPlaces.size());
+    WorkerPool::forRanges(m_pairPlaces.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            out[found + i] = {userAt(m_pairPlaces[i]), userAt(m_pairPlaces[i] >> kPlaceBits)};
+    });
 }
 
 void Span::placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const {
