@@ -220,11 +220,14 @@ TEST_F(CollisionIndex, AnswersLikeThePlainSweepOnAnyNumberOfThreads) {
         std::erase_if(proxies, [&](const auto&) { return random.randRange(0, 20) == 0; });
         for (int i = random.randRange(0, 400); i > 0; --i)
             add(boxInBattle());
+        // Most steps move the boxes a little, some move a few far.
+        const bool farMoves = round % 3 == 2;
         for (const auto& proxy : proxies)
             if (random.randRange(0, 2) == 0) {
                 const AABB& box = proxy->getBox();
                 const vector3 step{number(4) - 2.0f, 0.0f, number(4) - 2.0f};
-                proxy->setBox(random.randRange(0, 10) == 0 ? boxInBattle() : AABB{box.min + step, box.max + step});
+                const bool far = farMoves && random.randRange(0, 10) == 0;
+                proxy->setBox(far ? boxInBattle() : AABB{box.min + step, box.max + step});
             }
         const unsigned threads = std::array{1u, 2u, 3u, 8u}[round % 4];
         WorkerPool::setThreads(threads);

@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <numeric>
 
 namespace Collision {
@@ -65,6 +66,22 @@ bool sortNearlySorted(Item* first, Item* last) {
         *place = moving;
     }
     return true;
+}
+
+/// As sortNearlySorted(), with the pieces sorted apart on the worker pool's threads first, so that the pass over the
+/// whole only carries the few items that cross the borders of the pieces. Where no two items compare equal there is one
+/// sorted order, however it is reached.
+template <class Item>
+bool sortNearlySortedInPieces(Item* first, Item* last) {
+    const std::size_t count = static_cast<std::size_t>(last - first);
+    const std::size_t pieces = WorkerPool::piecesFor(count, kStopsPerPiece);
+    if (pieces == 1)
+        return sortNearlySorted(first, last);
+    std::array<bool, WorkerPool::kMostPieces> sorted{};
+    WorkerPool::forRanges(count, kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        sorted[piece] = sortNearlySorted(first + begin, first + end);
+    });
+    return std::all_of(sorted.begin(), sorted.begin() + pieces, std::identity{}) && sortNearlySorted(first, last);
 }
 
 /// The start's place in the order of floats as an unsigned number, with both zeros at one place: equal starts, and
@@ -355,7 +372,7 @@ void Span::lineUp() {
     } else {
         SweptStop* const middle = first + kept;
         SweptStop* const last = first + m_stops.size();
-        if (!sortNearlySorted(first, middle))
+        if (!sortNearlySortedInPieces(first, middle))
             sortByStart(first, middle, m_merged);
         if (middle != last) {
             std::sort(middle, last);
