@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <cmath>
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -497,6 +498,63 @@ TEST(BoxTree, FindsWhatTestingEveryBoxFinds) {
             ASSERT_EQ(pairsOfTheTree(tree, pairs), pairsOfEveryTwo(tree, alive)) << "round " << round;
         }
         EXPECT_GT(foundCount, 10000u);
+    }
+}
+
+// The pair search tests all three axes at once: boxes that just touch, miss by the least step of a float, meet at
+// zeros of both signs, have no width, are turned inside out or span all space pair up as AABB::overlaps() says,
+// within a leaf and between two.
+TEST(BoxTree, PairsBoxesAtTheEdgesAsTheTestOfTwoBoxes) {
+    constexpr float kMost = std::numeric_limits<float>::max();
+    const AABB unit{{0, 0, 0}, {1, 1, 1}};
+    const auto shifted = [&](int axis, float by) {
+        AABB box = unit;
+        box.min[axis] += by;
+        box.max[axis] += by;
+        return box;
+    };
+    const auto beyond = [&](int axis) {
+        AABB box = shifted(axis, 1.0f);
+        box.min[axis] = std::nextafter(1.0f, 2.0f);
+        return box;
+    };
+    const AABB cases[][2] = {
+        {unit, shifted(0, 1.0f)},  // faces that touch
+        {unit, shifted(1, 1.0f)},
+        {unit, shifted(2, -1.0f)},
+        {unit, beyond(0)},  // the least gap
+        {unit, beyond(1)},
+        {unit, beyond(2)},
+        {{{-1, -1, -1}, {-0.0f, 1, 1}}, {{0.0f, -1, -1}, {1, 1, 1}}},
+        {unit, {{0.5f, 1, 0}, {0.5f, 1, 1}}},    // no width, on a face
+        {unit, {{0.75f, 0, 0}, {0.25f, 1, 1}}},  // inside out, within the other's span
+        {unit, {vector3::all(-kMost), vector3::all(kMost)}},
+        {unit, {{2, -kMost, 0}, {kMost, kMost, 1}}},
+        {unit, {{0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f}}},
+        {unit, unit},
+    };
+    HandlePairs pairs;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        const auto& [first, second] = cases[i];
+        AABB cover = first;
+        cover.unite(second);
+        // Both kinds in one leaf; then each in a leaf of its own, the two leaves meeting as the box that covers both
+        // lies in one of them.
+        for (const int copies : {5, 6}) {
+            BoxTree tree;
+            std::vector<BoxTree::Handle> alive;
+            for (int copy = 0; copy < copies; ++copy)
+                for (const AABB& box : cases[i])
+                    alive.push_back(tree.insert(box));
+            if (copies == 6)
+                alive.push_back(tree.insert(cover));
+            const HandlePairs expected = pairsOfEveryTwo(tree, alive);
+            EXPECT_EQ(pairsOfTheTree(tree, pairs), expected) << "case " << i << ", " << copies << " copies";
+            const std::size_t apart = std::ranges::count_if(expected, [&](const auto& pair) {
+                return tree.getBox(pair.first) == first && tree.getBox(pair.second) == second;
+            });
+            EXPECT_EQ(apart > 0, first.overlaps(second)) << "case " << i << ", " << copies << " copies";
+        }
     }
 }
 

@@ -3,6 +3,8 @@
 #include "Sim/Parallel/WorkerPool.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -18,6 +20,39 @@ constexpr std::uint32_t kBoxesPerPiece = 256;
 /// On several threads, a rebuild cuts the top of the tree into subtrees of at most this many boxes, or fewer so that
 /// each thread gets a few, and builds them at once.
 constexpr std::uint32_t kBoxesPerSubtree = 512;
+
+using Lanes = float __attribute__((ext_vector_type(4)));
+using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
+
+/// A box's corners, x, y and z in the first three lanes of each.
+struct Corners {
+    Lanes min;
+    Lanes max;
+};
+
+/// Read from a record that opens with the box, so that the fourth lanes hold whatever follows each corner.
+template <class Record>
+Corners cornersOf(const Record& record) {
+    static_assert(offsetof(Record, box) == 0 && sizeof(Record) >= sizeof(AABB) + sizeof(float));
+    Corners corners;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+    std::memcpy(&corners.min, bytes + offsetof(AABB, min), sizeof(Lanes));
+    std::memcpy(&corners.max, bytes + offsetof(AABB, max), sizeof(Lanes));
+    return corners;
+}
+
+/// AABB::overlaps() in one test of all the axes, which the pair search makes far too often to guess the branches of
+/// six. The same comparisons, so a box that is not a number overlaps nothing here either.
+bool overlap(const Corners& a, const Corners& b) {
+    constexpr unsigned kAxes = 0b111;
+    const LaneMask meet = (a.min <= b.max) & (b.min <= a.max);
+#if defined(__SSE__)
+    const auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, meet)));
+#else
+    const auto bits = static_cast<unsigned>((meet[0] & 1) | (meet[1] & 2) | (meet[2] & 4));
+#endif
+    return (bits & kAxes) == kAxes;
+}
 
 /// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
 /// NaN holds.
@@ -350,27 +385,31 @@ void BoxTree::pairUp(std::uint32_t first, std::uint32_t second, std::vector<std:
         return;
     if (a.isLeaf() && b.isLeaf()) {
         if (first == second) {
-            for (std::uint32_t i = a.begin; i < a.end; ++i)
+            for (std::uint32_t i = a.begin; i < a.end; ++i) {
+                const Corners one = cornersOf(m_placed[i]);
                 for (std::uint32_t j = i + 1; j < a.end; ++j)
-                    if (m_placed[i].box.overlaps(m_placed[j].box))
+                    if (overlap(one, cornersOf(m_placed[j])))
                         out.emplace_back(m_order[i].handle, m_order[j].handle);
+            }
             return;
         }
         // A box that misses the other leaf's box misses every box in it: each side is tested only against the boxes
         // of the other that meet its leaf, in their order.
+        const Corners leafA = cornersOf(a);
+        const Corners leafB = cornersOf(b);
         std::uint32_t near[kLeafSize];
         std::uint32_t nearCount = 0;
         for (std::uint32_t j = b.begin; j < b.end; ++j)
-            if (m_placed[j].box.overlaps(a.box))
+            if (overlap(cornersOf(m_placed[j]), leafA))
                 near[nearCount++] = j;
         if (nearCount == 0)
             return;
         for (std::uint32_t i = a.begin; i < a.end; ++i) {
-            const AABB& one = m_placed[i].box;
-            if (!one.overlaps(b.box))
+            const Corners one = cornersOf(m_placed[i]);
+            if (!overlap(one, leafB))
                 continue;
             for (std::uint32_t k = 0; k < nearCount; ++k)
-                if (one.overlaps(m_placed[near[k]].box))
+                if (overlap(one, cornersOf(m_placed[near[k]])))
                     out.emplace_back(m_order[i].handle, m_order[near[k]].handle);
         }
     } else if (first == second) {
