@@ -160,24 +160,26 @@ void sortPairPlaces(std::vector<std::uint64_t>& places, std::size_t stops, std::
     spare.resize(count);
     for (const std::uint64_t pair : places)
         spare[runBegin[pair >> kPlaceBits]++] = pair;
-    // Each run now ends where the next one began.
-    std::uint32_t begin = 0;
-    for (std::size_t place = 0; place < stops; ++place) {
-        const std::uint32_t end = runBegin[place];
-        if (end - begin > kLongestInsertedRun) {  // a crowd in which every box meets every other
-            std::sort(spare.begin() + begin, spare.begin() + end);
+    // Each run now ends where the next one began. The runs lie apart, so the threads share them.
+    WorkerPool::forRanges(stops, kStopsPerPiece, [&](std::size_t, std::size_t firstPlace, std::size_t endPlace) {
+        std::uint32_t begin = firstPlace == 0 ? 0 : runBegin[firstPlace - 1];
+        for (std::size_t place = firstPlace; place < endPlace; ++place) {
+            const std::uint32_t end = runBegin[place];
+            if (end - begin > kLongestInsertedRun) {  // a crowd in which every box meets every other
+                std::sort(spare.begin() + begin, spare.begin() + end);
+                begin = end;
+                continue;
+            }
+            for (std::uint32_t next = begin + 1; next < end; ++next) {
+                const std::uint64_t moving = spare[next];
+                std::uint32_t at = next;
+                for (; at != begin && moving < spare[at - 1]; --at)
+                    spare[at] = spare[at - 1];
+                spare[at] = moving;
+            }
             begin = end;
-            continue;
         }
-        for (std::uint32_t next = begin + 1; next < end; ++next) {
-            const std::uint64_t moving = spare[next];
-            std::uint32_t at = next;
-            for (; at != begin && moving < spare[at - 1]; --at)
-                spare[at] = spare[at - 1];
-            spare[at] = moving;
-        }
-        begin = end;
-    }
+    });
     places.swap(spare);
 }
 
