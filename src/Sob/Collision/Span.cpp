@@ -444,12 +444,20 @@ void Span::findPairs(std::vector<Pair>& out) {
     const auto userAt = [this](std::uint64_t place) {
         return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;
     };
+    const auto pairAt = [&](std::uint64_t places) { return Pair{userAt(places), userAt(places >> kPlaceBits)}; };
+    // One thread appends the pairs as it reads them, without first filling the room for them.
+    if (WorkerPool::piecesFor(m_pairPlaces.size(), kPairsPerPiece) == 1) {
+        out.reserve(out.size() + m_pairPlaces.size());
+        for (const std::uint64_t places : m_pairPlaces)
+            out.push_back(pairAt(places));
+        return;
+    }
     // The users' proxies lie apart in memory, so the threads share the reading of them.
     const std::size_t found = out.size();
     out.resize(found + m_pairPlaces.size());
     WorkerPool::forRanges(m_pairPlaces.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            out[found + i] = {userAt(m_pairPlaces[i]), userAt(m_pairPlaces[i] >> kPlaceBits)};
+            out[found + i] = pairAt(m_pairPlaces[i]);
     });
 }
 
