@@ -558,6 +558,68 @@ TEST(BoxTree, PairsBoxesAtTheEdgesAsTheTestOfTwoBoxes) {
     }
 }
 
+// A search tests each node and box on all three axes at once: among boxes at the edges, in the leaves and waiting, it
+// finds what AABB::overlaps() finds for searched boxes that touch, miss by the least step of a float, meet at zeros of
+// both signs, have no width, are turned inside out, are not numbers, or hold whole nodes with nothing to spare.
+TEST(BoxTree, FindsBoxesAtTheEdgesAsTheTestOfEachBox) {
+    constexpr float kMost = std::numeric_limits<float>::max();
+    constexpr float kInfinity = std::numeric_limits<float>::infinity();
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    const float above = std::nextafter(1.0f, 2.0f);
+    const AABB unit{{0, 0, 0}, {1, 1, 1}};
+    const AABB held[] = {
+        unit,
+        {{1, 0, 0}, {2, 1, 1}},          // touching faces
+        {{0, above, 0}, {1, 2, 1}},      // the least gap
+        {{-1, -1, -1}, {-0.0f, 0, 0}},   // a zero of each sign
+        {{0.5f, 1, 0}, {0.5f, 1, 1}},    // no width, on a face
+        {{0.75f, 0, 0}, {0.25f, 1, 1}},  // inside out
+        {{0, 0, 3}, {1, 1, 2}},          // inside out, beyond the others
+        {vector3::all(-kMost), vector3::all(kMost)},
+        {{2, -kMost, 0}, {kMost, kMost, 1}},
+        {{0.25f, 0.25f, 0.25f}, {0.5f, 0.5f, 0.5f}},
+        {{5, 5, 5}, {6, 6, 6}},
+    };
+    const AABB searched[] = {
+        unit,
+        {{0, 0, 0}, {0.5f, 0.5f, 0.5f}},
+        {{above, 0, 0}, {3, 1, 1}},
+        {{2, 0, 0}, {3, 1, 1}},
+        {{-0.0f, -0.0f, -0.0f}, {0.0f, 0.0f, 0.0f}},
+        {{0.0f, 0.0f, 0.0f}, {-0.0f, -0.0f, -0.0f}},
+        {{-2, -2, -2}, {-1, -1, -1}},
+        {{0.5f, 0.5f, 0.5f}, {0.5f, 0.5f, 0.5f}},
+        {{1, 1, 0}, {0, 0, 1}},  // inside out
+        {{0, 0, 0}, {kNaN, 1, 1}},
+        {{kNaN, kNaN, kNaN}, {kNaN, kNaN, kNaN}},
+        {{-1, -1, -1}, {6, 6, 6}},  // holds the finite boxes and their nodes exactly
+        {vector3::all(-kMost), vector3::all(kMost)},
+        {vector3::all(-kInfinity), vector3::all(kInfinity)},
+        {{3, 3, 3}, {4, 4, 4}},
+    };
+    for (const int copies : {1, 4, 12}) {
+        BoxTree tree;
+        std::vector<BoxTree::Handle> alive;
+        for (int copy = 0; copy < copies; ++copy)
+            for (const AABB& box : held)
+                alive.push_back(tree.insert(box));
+        HandlePairs pairs;
+        tree.findPairs(pairs);  // builds them into the leaves
+        for (const AABB& box : held)
+            alive.push_back(tree.insert(box));  // and these wait
+        std::vector<BoxTree::Handle> found;
+        for (std::size_t i = 0; i < std::size(searched); ++i) {
+            std::vector<BoxTree::Handle> expected;
+            for (const BoxTree::Handle handle : alive)
+                if (tree.getBox(handle).overlaps(searched[i]))
+                    expected.push_back(handle);
+            tree.findOverlapping(searched[i], found);
+            std::ranges::sort(found);
+            EXPECT_EQ(found, expected) << "searched box " << i << ", " << copies << " copies";
+        }
+    }
+}
+
 // The projectiles of a step join a tree of thousands of boxes: a few new boxes are paired with the leaves and with each
 // other without building the leaves anew, also when they move, turn empty, inside out or not finite, or are erased
 // before they ever join a leaf. Many new ones are built in.

@@ -3,8 +3,6 @@
 #include "Sim/Parallel/WorkerPool.h"
 
 #include <algorithm>
-#include <cstddef>
-#include <cstring>
 #include <limits>
 #include <tuple>
 
@@ -20,39 +18,6 @@ constexpr std::uint32_t kBoxesPerPiece = 256;
 /// On several threads, a rebuild cuts the top of the tree into subtrees of at most this many boxes, or fewer so that
 /// each thread gets a few, and builds them at once.
 constexpr std::uint32_t kBoxesPerSubtree = 512;
-
-using Lanes = float __attribute__((ext_vector_type(4)));
-using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
-
-/// A box's corners, x, y and z in the first three lanes of each.
-struct Corners {
-    Lanes min;
-    Lanes max;
-};
-
-/// Read from a record that opens with the box, so that the fourth lanes hold whatever follows each corner.
-template <class Record>
-Corners cornersOf(const Record& record) {
-    static_assert(offsetof(Record, box) == 0 && sizeof(Record) >= sizeof(AABB) + sizeof(float));
-    Corners corners;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
-    std::memcpy(&corners.min, bytes + offsetof(AABB, min), sizeof(Lanes));
-    std::memcpy(&corners.max, bytes + offsetof(AABB, max), sizeof(Lanes));
-    return corners;
-}
-
-/// AABB::overlaps() in one test of all the axes, which the pair search makes far too often to guess the branches of
-/// six. The same comparisons, so a box that is not a number overlaps nothing here either.
-bool overlap(const Corners& a, const Corners& b) {
-    constexpr unsigned kAxes = 0b111;
-    const LaneMask meet = (a.min <= b.max) & (b.min <= a.max);
-#if defined(__SSE__)
-    const auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, meet)));
-#else
-    const auto bits = static_cast<unsigned>((meet[0] & 1) | (meet[1] & 2) | (meet[2] & 4));
-#endif
-    return (bits & kAxes) == kAxes;
-}
 
 /// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
 /// NaN holds.

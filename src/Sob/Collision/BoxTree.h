@@ -2,7 +2,9 @@
 
 #include "Math/Shapes.h"
 
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 #include <vector>
 
@@ -113,6 +115,47 @@ private:
         Handle handle;
     };
 
+    using Lanes = float __attribute__((ext_vector_type(4)));
+    using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
+    /// A box's corners, x, y and z in the first three lanes of each.
+    struct Corners {
+        Lanes min;
+        Lanes max;
+    };
+    /// Read from a record that opens with the box, so that the fourth lanes hold whatever follows each corner.
+    template <class Record>
+    static Corners cornersOf(const Record& record) {
+        static_assert(offsetof(Record, box) == 0 && sizeof(Record) >= sizeof(AABB) + sizeof(float));
+        Corners corners;
+        const auto* bytes = reinterpret_cast<const unsigned char*>(&record);
+        std::memcpy(&corners.min, bytes + offsetof(AABB, min), sizeof(Lanes));
+        std::memcpy(&corners.max, bytes + offsetof(AABB, max), sizeof(Lanes));
+        return corners;
+    }
+    /// Of a bare box, which has nothing after its far corner to read.
+    static Corners cornersOfBox(const AABB& box) {
+        return {Lanes{box.min.x, box.min.y, box.min.z, 0.0f}, Lanes{box.max.x, box.max.y, box.max.z, 0.0f}};
+    }
+    /// Whether the comparison holds on all three axes.
+    static bool onEveryAxis(LaneMask holds) {
+        constexpr unsigned kAxes = 0b111;
+#if defined(__SSE__)
+        const auto bits = static_cast<unsigned>(__builtin_ia32_movmskps(__builtin_bit_cast(Lanes, holds)));
+#else
+        const auto bits = static_cast<unsigned>((holds[0] & 1) | (holds[1] & 2) | (holds[2] & 4));
+#endif
+        return (bits & kAxes) == kAxes;
+    }
+    /// AABB::overlaps() and AABB::encloses() in one test of all the axes, which the searches make far too often to
+    /// guess the branches of six. The same comparisons, so a box that is not a number overlaps and encloses nothing
+    /// here either.
+    static bool overlap(const Corners& a, const Corners& b) {
+        return onEveryAxis((a.min <= b.max) & (b.min <= a.max));
+    }
+    static bool encloses(const Corners& outer, const Corners& inner) {
+        return onEveryAxis((outer.min <= inner.min) & (inner.max <= outer.max));
+    }
+
     /// What a search that holds an entry's node whole knows of the entry without reading its box: a box that is
     /// neither empty nor turned inside out overlaps any box that holds it.
     static constexpr std::uint8_t kNeverFound = 0;
@@ -206,8 +249,9 @@ void BoxTree::visitOverlapping(const AABB& box, MayHold mayHold, Visit&& visit) 
     tighten();
     if (!m_nodes.empty())
         search(0, box, mayHold, visit);
+    const Corners searched = cornersOfBox(box);
     for (const Waiting& waiting : m_waiting)
-        if (waiting.box.overlaps(box))
+        if (overlap(cornersOf(waiting), searched))
             visit(waiting.handle);
 }
 
@@ -218,10 +262,12 @@ void BoxTree::search(std::uint32_t index, const AABB& box, const MayHold& mayHol
     // below its room; a deeper one would go on with a walk of its own.
     std::uint32_t waiting[kMostWaitingNodes];
     std::uint32_t waitingCount = 0;
+    const Corners searched = cornersOfBox(box);
     for (;;) {
         const Node& node = m_nodes[index];
-        if (node.box.overlaps(box) && mayHold(node.box)) {
-            const bool inside = box.encloses(node.box);
+        const Corners nodeCorners = cornersOf(node);
+        if (overlap(nodeCorners, searched) && mayHold(node.box)) {
+            const bool inside = encloses(searched, nodeCorners);
             if (!node.isLeaf() && !inside) {
                 if (waitingCount < kMostWaitingNodes)
                     waiting[waitingCount++] = node.secondChild;
@@ -238,11 +284,11 @@ void BoxTree::search(std::uint32_t index, const AABB& box, const MayHold& mayHol
             if (inside) {
                 for (std::uint32_t i = node.begin; i < node.end; ++i)
                     if (m_placed[i].findable == kFoundInside ||
-                        (m_placed[i].findable == kTested && m_placed[i].box.overlaps(box)))
+                        (m_placed[i].findable == kTested && overlap(cornersOf(m_placed[i]), searched)))
                         visit(m_order[i].handle);
             } else {
                 for (std::uint32_t i = node.begin; i < node.end; ++i)
-                    if (m_placed[i].box.overlaps(box))
+                    if (overlap(cornersOf(m_placed[i]), searched))
                         visit(m_order[i].handle);
             }
         }
