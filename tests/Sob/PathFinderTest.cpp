@@ -540,6 +540,41 @@ TEST(PathFinderObstacle, SmoothingBlocksTheLegsThatTheSearchFindsBlocked) {
     EXPECT_LT(blocked, asked - asked / 10);
 }
 
+// Within the distances that plans span, a leg that an obstacle's reach rules out is one that its exact test finds
+// clear too: legs just beyond a face of the reach, by the least step of a float, along it, across the rest of it and
+// far off, from boxes turned every way up to 100 km out.
+TEST(PathFinderObstacle, SmoothingFindsClearTheLegsThatTheReachRulesOut) {
+    RandomDraws draws(29);
+    int asked = 0;
+    for (const RandomObstacleInput& in : randomObstacleInputs(31, 300)) {
+        const PathFinderObstacleOBB obstacle(in.box, in.agentHalfSize, in.sweep, in.margin);
+        const AABB& reach = obstacle.getReach();
+        const float size = obstacle.getBox().halfExtents.length();
+        // Both ends beyond the same face of the reach, anywhere across it and a little to either side.
+        const auto beyondFace = [&](int axis, bool above, float offBy) {
+            vector3 point = obstacle.getBox().centre + draws.somewhere(2 * size);
+            point[axis] = above ? std::nextafter(reach.max[axis] + offBy, kFloatMax)
+                                : std::nextafter(reach.min[axis] - offBy, -kFloatMax);
+            return point;
+        };
+        for (int axis = 0; axis < 3; ++axis) {
+            for (const bool above : {false, true}) {
+                for (const float offBy : {0.0f, 0.5f, draws.between(0, size), 1e4f}) {
+                    const vector3 a = beyondFace(axis, above, offBy);
+                    const vector3 b = beyondFace(axis, above, draws.between(0, 2 * size));
+                    AABB bounds{a, a};
+                    bounds.include(b);
+                    ASSERT_FALSE(reach.overlaps(bounds));
+                    ASSERT_FALSE(obstacle.blocksInReach(obstacle.legStartOf(a), b));
+                    ASSERT_FALSE(obstacle.blocksInReach(obstacle.legStartOf(b), a));
+                    ++asked;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(asked, 300 * 3 * 2 * 4);
+}
+
 TEST(PathFinderObstacle, DetoursTakeTheShortestWayOverTheFaces) {
     const PathFinderObstacleOBB obstacle(cube({}, 100), {}, {}, 0);
     // The search hands on where it found the segment entering: the detour from there is the same to the bit.
@@ -782,6 +817,48 @@ TEST(PathFinder, SmoothingAWindingPathKeepsThePointsThatTheGreedyRuleKeeps) {
         shortened += expected.size() > 4 ? 1 : 0;
     }
     EXPECT_GT(shortened, 40);  // many paths keep several points, each found after several blocked legs
+}
+
+// A leg from a point that is not a number meets no obstacle's reach, and so is clear, also to a point inside the box
+// that blocked the leg before it; a leg from a point inside a box to such a point is blocked.
+TEST(PathFinder, SmoothingAsksLegsWithAnEndThatIsNotANumberAsTheGreedyRuleDoes) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    PathFinder finder(10);
+    finder.addObstacle(cube({0, 0, 0}, 100), {}, {}, 0);
+    finder.addObstacle(cube({0, 0, 400}, 100), {}, {}, 0);
+    const std::vector<vector3> paths[] = {
+        {{0, 0, 0}, {0, 300, 0}, {nan, 0, 0}},                                 // from inside
+        {{nan, 0, 0}, {0, 300, 0}, {0, 0, 0}},                                 // to inside
+        {{-300, 0, 0}, {0, 0, 0}, {0, 300, 0}, {0, 0, 0}, {0, nan, 400}},      // after legs that the box blocked
+        {{-300, 0, 400}, {0, 0, 400}, {300, 0, 400}, {0, 0, nan}, {0, 0, 0}},  // then inside the other
+        {{-300, 0, 0}, {300, 0, 0}, {300, 0, 400}, {-300, 0, 400}},            // numbers only
+    };
+    for (std::size_t i = 0; i < std::size(paths); ++i) {
+        std::vector<vector3> points = paths[i];
+        const std::vector<vector3> expected = greedilySmoothed(finder, points);
+        finder.smoothPath(points);
+        ASSERT_EQ(points.size(), expected.size()) << "path " << i;
+        for (std::size_t k = 0; k < points.size(); ++k)
+            EXPECT_TRUE(std::memcmp(&points[k], &expected[k], sizeof(vector3)) == 0) << "path " << i << ", point " << k;
+    }
+}
+
+// A leg whose bounds miss an obstacle's reach is clear of it, also where its ends lie so far off that the exact test,
+// worked out in the box's frame, rounds the leg onto a face: each leg here ends on the plane of the face that it runs
+// towards, beyond the box's side, from a start a hundred times the box's size or more up that side.
+TEST(PathFinder, SmoothingFindsClearALongLegWhoseBoundsMissTheReach) {
+    for (const float far : {1e4f, 1e6f, 1e8f, 1e10f, 1e20f, 1e30f}) {
+        PathFinder finder(10);
+        finder.addObstacle(cube({}, 100), {}, {}, 0);
+        const PathFinderObstacleOBB& obstacle = PathFinderProbe::obstacles(finder).front();
+        const float face = obstacle.getBox().halfExtents.x;
+        const float beside = std::nextafter(obstacle.getReach().max.y, kFloatMax);
+        std::vector<vector3> points{{face + 100, far, 0}, {face + 50, 0, 0}, {face, beside, 0}};
+        const std::vector<vector3> expected = greedilySmoothed(finder, points);
+        ASSERT_EQ(expected.size(), 2u) << far;
+        finder.smoothPath(points);
+        EXPECT_EQ(points, expected) << far;
+    }
 }
 
 /// The plan by the plain rule, asking every obstacle in the order added: the ends moved out, then the way led round the

@@ -229,11 +229,12 @@ bool PathFinder::listNear(const vector3& from, const vector3& to, std::vector<st
     const AABB leg = boundsOf(from, to);
     if (!holdsItsPoints(leg))
         return false;
-    const std::size_t count = m_obstacles.size();
+    const AABB* const reaches = m_reaches.data();
+    const AABB* const end = reaches + m_reaches.size();
     const BoundsTest meetsLeg(leg);
-    for (std::size_t i = 0; i < count; ++i)
-        if (meetsLeg.meets(m_reaches[i]))
-            near.push_back(static_cast<std::uint32_t>(i));
+    for (const AABB* reach = findOverlapping(reaches, end, meetsLeg); reach != end;
+         reach = findOverlapping(reach + 1, end, meetsLeg))
+        near.push_back(static_cast<std::uint32_t>(reach - reaches));
     return true;
 }
 
@@ -505,7 +506,8 @@ VKR_INLINE bool PathFinder::blocksLegFrom(NearAnchor& candidate, const PathFinde
 
 // Most legs that smoothing asks about are blocked by the obstacle that blocked the last one, or by the one that blocked
 // a leg before it, which are asked first here; the others are asked apart, so that the many legs that these block cost
-// no more than their tests.
+// no more than their tests. Each is asked its reach first, also where nearly every leg meets it: the exact test,
+// worked out in the box's frame, may round a leg whose ends lie far off onto a face that the reach keeps well clear of.
 VKR_INLINE bool PathFinder::isSegmentBlockedByAny(SmoothingObstacles& candidates, std::uint32_t anchorNumber,
                                                   const vector3& a, const vector3& b) const {
     if (candidates.near.empty())
