@@ -47,9 +47,3 @@ quaternion quaternion::slerp(const quaternion& a, const quaternion& b, float t) 
     return {a.w * weightA + b.w * weightB, a.x * weightA + b.x * weightB, a.y * weightA + b.y * weightB,
             a.z * weightA + b.z * weightB};
 }
-
-matrix3 quaternion::toMatrix3() const {
-    return matrix3::fromColumns({1.0f - 2.0f * (y * y + z * z), 2.0f * (x * y + w * z), 2.0f * (x * z - w * y)},
-                                {2.0f * (x * y - w * z), 1.0f - 2.0f * (x * x + z * z), 2.0f * (y * z + w * x)},
-                                {2.0f * (x * z + w * y), 2.0f * (y * z - w * x), 1.0f - 2.0f * (x * x + y * y)});
-}
