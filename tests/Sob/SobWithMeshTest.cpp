@@ -5,6 +5,7 @@
 #include "Ship/ShipStatic.h"
 #include "Sim/Universe.h"
 #include "Sob/Animation/MeshAnimatorList.h"
+#include "Sob/Physics/RigidBody.h"
 #include "Sob/Resource/Asteroid.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/EventLog.h"
@@ -12,6 +13,8 @@
 #include "Support/MathMatchers.h"
 
 #include <gmock/gmock.h>
+
+#include <cstring>
 
 namespace {
 
@@ -82,6 +85,22 @@ TEST_F(MeshObject, AHostThatHasCarriedNothingForStepsCarriesWhatLatchesOnLater) 
     game.step(2);
     EXPECT_THAT(host.getOrientation().toLocal(guest.getPosition() - host.getPosition()), IsNear(offset, 0.01f));
     EXPECT_GT(guest.getPosition().x, 800.0f);
+}
+
+// The orientation is kept worked out; each rotation the body takes turns it afresh, one that differs only in the sign
+// of a zero too, and reading it twice gives the same.
+TEST_F(MeshObject, ItsOrientationFollowsEachRotationOfItsBody) {
+    Asteroid& rock = *Asteroid::spawn("Asteroid_1", {100, 0, 0}, {}, {}, {}, 100, false);
+    RigidBody& body = *rock.getRigidBody();
+    const quaternion rotations[] = {{0.5f, 0.5f, -0.5f, 0.5f},  {0.8f, 0.0f, 0.6f, 0.0f},    {0.8f, -0.0f, 0.6f, 0.0f},
+                                    {0.8f, -0.0f, 0.6f, -0.0f}, {0.28f, -0.96f, 0.0f, 0.0f}, {1.0f, 0.0f, 0.0f, 0.0f}};
+    for (const quaternion& rotation : rotations) {
+        body.setRotation(rotation);
+        const matrix3 expected = rotation.toMatrix3();
+        EXPECT_EQ(std::memcmp(rock.getOrientation().data(), expected.data(), sizeof(matrix3)), 0)
+            << rotation.w << " " << rotation.x << " " << rotation.y << " " << rotation.z;
+        EXPECT_EQ(std::memcmp(rock.getOrientation().data(), expected.data(), sizeof(matrix3)), 0);
+    }
 }
 
 TEST_F(MeshObject, JointsFollowItsPose) {
