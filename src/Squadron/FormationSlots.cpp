@@ -350,9 +350,12 @@ void Formation::updateShipGoals() {
     vector3 spin;
     // The commands' searches since the ships' own updates have mostly pushed their steering out of the caches, and
     // each goal set writes several lines of it: the goals of the first slots are asked for at once, and then each a
-    // few slots ahead.
+    // few slots ahead. So is each slot's sway, whose entries run across lines that the walk reaches too late to ask:
+    // the line of an entry's end, as the line of its start is that of the entry before or the same.
     constexpr std::size_t GoalsAhead = 4;
     const auto fetchGoal = [this](std::size_t slot) {
+        if (slot < m_sway.size())
+            __builtin_prefetch(reinterpret_cast<const char*>(&m_sway[slot] + 1) - 1);
         if (slot < getSlotCount())
             if (const Ship* ship = m_shipsFormationPosition[slot])
                 if (const ShipController* controller = ship->getController())
