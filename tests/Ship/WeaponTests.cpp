@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -220,6 +221,30 @@ TEST(Turrets, HoldTheEnemyThatTheyPickedThemselvesUntilItHasGone) {
     EXPECT_EQ(held.getSobID().getId(), pickedId);
     EXPECT_EQ(held.getSob(), nullptr);
     EXPECT_EQ(held.getTargetPosition(), vector3{});
+}
+
+// The walk over the candidates asks for those further on as it goes: whatever the place of the first in reach, among
+// many out of reach and before another in reach, it is the one taken.
+TEST(Turrets, TakeTheFirstCandidateInReachWhereverItStands) {
+    constexpr int Candidates = 14;
+    for (const int first : {0, 1, 5, 9, Candidates - 2}) {
+        SCOPED_TRACE(first);
+        FiringRange game;
+        game.start({.mount = "AnimatedTurret", .fireTime = 0.5f, .picksOwnTargets = true});
+        Ship& distant = game.hulk(3000);
+        Selection candidates(Selection::Untracked);
+        std::vector<Ship*> ships;
+        for (int place = 0; place < Candidates; ++place) {
+            const bool inReach = place == first || place == first + 1;
+            ships.push_back(inReach ? &game.hulk(0, 1, place == first ? -700 : 700) : &game.hulk(2000, 1, 150 * place));
+            candidates.append(ships.back());
+        }
+        for (int step = 0; step < 12; ++step) {
+            game.gunship().fireWeapons(WeaponTargetInfo(&distant), candidates);
+            game.step();
+        }
+        EXPECT_EQ(game.weapon().getTarget().getSob(), ships[first]);
+    }
 }
 
 TEST(Turrets, LimitsThatCrossAreFatal) {

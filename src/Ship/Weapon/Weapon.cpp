@@ -216,9 +216,23 @@ bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidat
 }
 
 // The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:
-// they are tested through borrowed handles, and only the one taken gets a handle of the weapon's own.
+// they are tested through borrowed handles, and only the one taken gets a handle of the weapon's own. Memory is asked
+// for each candidate some turns ahead, and once that is near, for its handle's record and where it is.
 bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
-    for (const Sob* sob : sobs) {
+    constexpr std::size_t SobsAhead = 8;
+    constexpr std::size_t LinksAhead = 4;
+    for (std::size_t i = 0, count = sobs.size(); i < count; ++i) {
+        if (i + SobsAhead < count) {
+            const Sob* later = sobs[i + SobsAhead];
+            later->prefetchTargetState();
+            __builtin_prefetch(&later->getSobID());
+        }
+        if (i + LinksAhead < count) {
+            const Sob* next = sobs[i + LinksAhead];
+            next->getSobID().fetchEarly();
+            __builtin_prefetch(&next->getPosition());
+        }
+        const Sob* sob = sobs[i];
         if (sob == except.get())
             continue;
         if (canTarget(WeaponTargetInfo::borrowing(sob))) {
