@@ -53,6 +53,9 @@ public:
     virtual Sob* getAvoidanceExemptSob() const { return nullptr; }
     /// Which of the ships' weapons count meanwhile.
     virtual WeaponActivation getWeaponUseMask() const { return WeaponActivation::Normal; }
+    /// For a loop over many ships that soon asks getWeaponUseMask(): asks memory for what it reads beyond the line that
+    /// starts the command. Changes nothing.
+    virtual void fetchWeaponUseMaskEarly() const {}
 
     /// The object that the command takes the squadron to, if there is one and it is still there.
     virtual const Sob* getDestinationSob() const { return nullptr; }

@@ -356,6 +356,10 @@ void Ship::fetchAimEarly(AimFetch stage) const {
             m_pSquadron->fetchActiveCommandEarly();
         break;
     case AimFetch::Command: __builtin_prefetch(getActiveCommand()); break;
+    case AimFetch::WeaponUse:
+        if (const Command* command = getActiveCommand())
+            command->fetchWeaponUseMaskEarly();
+        break;
     case AimFetch::TargetLinks: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetLinkEarly(); }); break;
     case AimFetch::Targets: forEachOwnWeapon([](const Weapon& weapon) { weapon.fetchTargetEarly(); }); break;
     }

@@ -261,9 +261,9 @@ public:
     void fetchWeaponsEarly(WeaponFetch stage) const;
     /// More stages for a loop that updates the weapons, beside those of fetchWeaponsEarly(), for a ship that has aimed
     /// its weapons since their last step: what decides whether they may fire (its abilities and the way to its
-    /// command), then its command, then the records that the handles of the targets that its weapons locked on to
-    /// share, and last the targets. Changes nothing.
-    enum class AimFetch { Orders, Command, TargetLinks, Targets };
+    /// command), then its command, then what the command reads to tell which weapons count and the records that the
+    /// handles of the targets that its weapons locked on to share, and last the targets. Changes nothing.
+    enum class AimFetch { Orders, Command, WeaponUse, TargetLinks, Targets };
     void fetchAimEarly(AimFetch stage) const;
     /// Points the weapons at the target; those that cannot reach it pick from the candidates.
     void fireWeapons(const WeaponTargetInfo& target, const Selection& candidates);

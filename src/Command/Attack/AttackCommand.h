@@ -38,6 +38,7 @@ public:
     bool allowsAvoidance() const override { return !m_kamiAttack; }
     bool isForcedAttack() const override { return m_forceAttack; }
     WeaponActivation getWeaponUseMask() const override;
+    void fetchWeaponUseMaskEarly() const override { __builtin_prefetch(&m_specialAttack); }
     vector3 getDestination() const override;
     ShownGoal getShownDestination() const override;
 

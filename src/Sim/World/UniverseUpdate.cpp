@@ -255,7 +255,8 @@ void Universe::updateWeapons() {
     constexpr std::size_t PartsAhead = 6;
     constexpr std::size_t WeaponsAhead = 4;
     constexpr std::size_t OrdersAhead = 6;
-    constexpr std::size_t CommandAhead = 3;
+    constexpr std::size_t CommandAhead = 4;
+    constexpr std::size_t WeaponUseAhead = 2;
     constexpr std::size_t TargetLinksAhead = 2;
     constexpr std::size_t TargetsAhead = 1;
     const auto shipAhead = [&ships](std::size_t i, std::size_t ahead) {
@@ -272,6 +273,8 @@ void Universe::updateWeapons() {
             ship->fetchAimEarly(Ship::AimFetch::Orders);
         if (const Ship* ship = shipAhead(i, CommandAhead))
             ship->fetchAimEarly(Ship::AimFetch::Command);
+        if (const Ship* ship = shipAhead(i, WeaponUseAhead))
+            ship->fetchAimEarly(Ship::AimFetch::WeaponUse);
         if (const Ship* ship = shipAhead(i, TargetLinksAhead))
             ship->fetchAimEarly(Ship::AimFetch::TargetLinks);
         if (const Ship* ship = shipAhead(i, TargetsAhead))
