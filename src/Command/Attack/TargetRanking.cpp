@@ -18,7 +18,8 @@
 namespace {
 
 constexpr float kFacingBands = 10.0f;
-/// How many targets ahead the ranking asks for where a target is, and twice that for the target itself.
+/// How many targets ahead the ranking asks for where a target is and, for a ship, how many attack it, and twice that
+/// for the target itself.
 constexpr std::size_t kFetchAhead = 4;
 
 /// What the ranking needs to know of one target. Lower is better throughout.
@@ -180,11 +181,16 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
     const vector3 from = attacker.getPosition();
     Best best;
     for (std::size_t place = 0, count = targets.size(); place < count; ++place) {
-        // The targets lie all over memory: ask for them, and then for where they are, a few turns ahead.
+        // The targets lie all over memory: ask for them, and then for where they are and their attackers, a few turns
+        // ahead.
         if (place + 2 * kFetchAhead < count)
             __builtin_prefetch(targets[place + 2 * kFetchAhead]);
-        if (place + kFetchAhead < count)
-            __builtin_prefetch(&targets[place + kFetchAhead]->getPosition());
+        if (place + kFetchAhead < count) {
+            const Sob& later = *targets[place + kFetchAhead];
+            __builtin_prefetch(&later.getPosition());
+            if (const Ship* ship = later.asShip())
+                __builtin_prefetch(&ship->getAttackers());
+        }
         Sob& target = *targets[place];
         if (!mayBeat(target, best))
             continue;
