@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -55,6 +56,30 @@ void forEach(const Selection& sobs, auto visit, Fetch fetchAhead = {}) {
         if (i < sobs.size() && sobs[i] == sob)
             ++i;
     }
+}
+
+/// A stage of what a loop over ships asks memory for early, and how many ships ahead of the visited one it asks.
+template <class FetchStage>
+struct ShipFetch {
+    std::size_t ahead;
+    FetchStage stage;
+};
+template <class FetchStage>
+ShipFetch(std::size_t, FetchStage) -> ShipFetch<FetchStage>;
+
+void fetchEarly(const Ship& ship, Ship::WeaponFetch stage) {
+    ship.fetchWeaponsEarly(stage);
+}
+
+void fetchEarly(const Ship& ship, Ship::AimFetch stage) {
+    ship.fetchAimEarly(stage);
+}
+
+/// Before the visit of the ship at `i`: the stage, for the ship that far ahead, if the list reaches it.
+template <class FetchStage>
+void fetchShipAhead(const Selection& ships, std::size_t i, const ShipFetch<FetchStage>& fetch) {
+    if (i + fetch.ahead < ships.size())
+        fetchEarly(*static_cast<const Ship*>(ships[i + fetch.ahead]), fetch.stage);
 }
 
 void updateAll(const Selection& sobs, float dt) {
@@ -250,35 +275,14 @@ void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
-    // on, so they are asked for some ships ahead.
-    constexpr std::size_t ListsAhead = 12;
-    constexpr std::size_t PartsAhead = 6;
-    constexpr std::size_t WeaponsAhead = 4;
-    constexpr std::size_t OrdersAhead = 6;
-    constexpr std::size_t CommandAhead = 4;
-    constexpr std::size_t WeaponUseAhead = 2;
-    constexpr std::size_t TargetLinksAhead = 2;
-    constexpr std::size_t TargetsAhead = 1;
-    const auto shipAhead = [&ships](std::size_t i, std::size_t ahead) {
-        return i + ahead < ships.size() ? static_cast<const Ship*>(ships[i + ahead]) : nullptr;
-    };
-    const auto fetchAll = [&](std::size_t i) {
-        if (const Ship* ship = shipAhead(i, ListsAhead))
-            ship->fetchWeaponsEarly(Ship::WeaponFetch::Lists);
-        if (const Ship* ship = shipAhead(i, PartsAhead))
-            ship->fetchWeaponsEarly(Ship::WeaponFetch::Parts);
-        if (const Ship* ship = shipAhead(i, WeaponsAhead))
-            ship->fetchWeaponsEarly(Ship::WeaponFetch::Weapons);
-        if (const Ship* ship = shipAhead(i, OrdersAhead))
-            ship->fetchAimEarly(Ship::AimFetch::Orders);
-        if (const Ship* ship = shipAhead(i, CommandAhead))
-            ship->fetchAimEarly(Ship::AimFetch::Command);
-        if (const Ship* ship = shipAhead(i, WeaponUseAhead))
-            ship->fetchAimEarly(Ship::AimFetch::WeaponUse);
-        if (const Ship* ship = shipAhead(i, TargetLinksAhead))
-            ship->fetchAimEarly(Ship::AimFetch::TargetLinks);
-        if (const Ship* ship = shipAhead(i, TargetsAhead))
-            ship->fetchAimEarly(Ship::AimFetch::Targets);
+    // on, so they are asked for some ships ahead, in stages that each read what those before them fetched.
+    static constexpr std::tuple Stages{
+        ShipFetch{12, Ship::WeaponFetch::Lists},   ShipFetch{6, Ship::WeaponFetch::Parts},
+        ShipFetch{4, Ship::WeaponFetch::Weapons},  ShipFetch{6, Ship::AimFetch::Orders},
+        ShipFetch{4, Ship::AimFetch::Command},     ShipFetch{2, Ship::AimFetch::WeaponUse},
+        ShipFetch{2, Ship::AimFetch::TargetLinks}, ShipFetch{1, Ship::AimFetch::Targets}};
+    const auto fetchAll = [&ships](std::size_t i) {
+        std::apply([&](const auto&... fetch) { (fetchShipAhead(ships, i, fetch), ...); }, Stages);
     };
     forEach<Ship>(
         ships, [this](Ship& ship) { ship.updateWeapons(m_timeStep); }, fetchAll);
