@@ -67,7 +67,25 @@ struct AABB {
         return {centre - vector3::all(radius), centre + vector3::all(radius)};
     }
     static constexpr AABB fromSphere(const vector4& sphere) { return fromSphere(sphere.xyz(), sphere.w); }
-    static AABB fromOBB(const OBB& box);
+    /// The box of the OBB's corners, as walking them in their order gives it.
+    static AABB fromOBB(const OBB& box) { return fromOBB(box.centre, box.axes, box.halfExtents); }
+    /// The same of the OBB's parts. Each bound lies on the corner that every half axis moves out, and that corner's
+    /// sum, added in the corners' order, is no further in than any other corner's: rounding keeps the order of sums.
+    /// So the box comes without the walk, except where a bound is zero (its sign is that of the first corner to reach
+    /// it) or not finite. Inline, as fromCapsule(), so that the box of an OBB just worked out is made from registers.
+    VKR_INLINE static AABB fromOBB(const vector3& centre, const matrix3& axes, const vector3& halfExtents) {
+        const vector3 u = (axes.right() * halfExtents.x).abs();
+        const vector3 v = (axes.up() * halfExtents.y).abs();
+        const vector3 w = (axes.forward() * halfExtents.z).abs();
+        const AABB bounds{centre - u - v - w, centre + u + v + w};
+        const auto sole = [](float bound) { return std::isfinite(bound) && bound != 0.0f; };
+        if (sole(bounds.min.x) && sole(bounds.min.y) && sole(bounds.min.z) && sole(bounds.max.x) &&
+            sole(bounds.max.y) && sole(bounds.max.z))
+            return bounds;
+        return fromOBBCorners({centre, axes, halfExtents});
+    }
+    /// The walk of the corners.
+    static AABB fromOBBCorners(const OBB& box);
     // Inline, so that a box made from a capsule just written is made from registers, not from a reload of the
     // stores, which cannot be forwarded and wait for every store before them to reach memory.
     static constexpr AABB fromCapsule(const capsule& shape) {

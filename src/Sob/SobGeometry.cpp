@@ -181,9 +181,12 @@ void Sob::updateWorldGeometry() {
     m_geometricCentre = position + orientation * m_sobStatic->getBoundingSphere().xyz();
     if (!hasWorldBoxes(m_sobType))
         return;
+    // The box is made from the parts, before the OBB is stored: made from the stored OBB, it would wait for the stores.
     const OBB& model = getModelOBB();
-    m_worldOBB = {position + orientation * model.centre, orientation, model.halfExtents};
-    m_worldBox = AABB::fromOBB(m_worldOBB);
+    const vector3 centre = position + orientation * model.centre;
+    const AABB box = AABB::fromOBB(centre, orientation, model.halfExtents);
+    m_worldOBB = {centre, orientation, model.halfExtents};
+    m_worldBox = box;
 }
 
 void Sob::updateAvoidanceCapsule() {
