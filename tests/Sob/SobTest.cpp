@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstring>
 
 namespace {
 
@@ -222,6 +223,23 @@ TEST_F(Sobs, OverlappingShipsDriftApartAndOnlyEnemiesAreHurt) {
     b.latchTo(a.getSobID());
     shipShipCollision(a, b);
     EXPECT_FLOAT_EQ(a.getHealth(), 199.0f);
+}
+
+// Compared by bits: the world box is what every search and the collision entries start from.
+TEST_F(Sobs, AMovingShipsWorldBoxHoldsTheCornersOfItsWorldOBB) {
+    Ship& turning = ship("Kor_Destroyer", 0, {-0.0f, 250, -4000}, {30, -10, 5});
+    Ship& still = ship("Kor_Fighter", 1, {0, 0, 0});
+    turning.setAngularVelocity({0.3f, 0.7f, -0.2f});
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof(a)) == 0; };
+    for (int step = 0; step < 12; ++step) {
+        game.step();
+        for (const Ship* moved : {&turning, &still}) {
+            const OBB& world = moved->getWorldOBB();
+            EXPECT_TRUE(sameBits(moved->getWorldBox(), AABB::fromOBBCorners(world))) << "step " << step;
+            EXPECT_TRUE(sameBits(world.axes, moved->getOrientation())) << "step " << step;
+        }
+    }
+    EXPECT_FALSE(sameBits(turning.getOrientation(), matrix3{}));
 }
 
 TEST_F(Sobs, ASmallShipBouncesOffALargerOneOnlyWhenClosingIn) {
