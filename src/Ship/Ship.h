@@ -273,7 +273,13 @@ public:
     void setWeaponEnabledByName(std::string_view name, bool enabled);
     WeaponActivation getWeaponTargetMask() const;
     float getMaxWeaponRange() const;
-    float getMinWeaponRange() const;
+    /// Of the weapons that it would use now; the shortest is the largest float, and the longest 0, for none.
+    struct WeaponRanges {
+        float shortest = 0.0f;
+        float longest = 0.0f;
+    };
+    /// Both in one pass over the weapons.
+    WeaponRanges getWeaponRanges() const;
     int countWeaponsOfActivation(WeaponActivation activation) const;
     float getTotalWeaponDamageRate() const;
     /// -1 without one.

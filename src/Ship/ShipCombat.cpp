@@ -195,10 +195,13 @@ float Ship::getMaxWeaponRange() const {
     return longest;
 }
 
-float Ship::getMinWeaponRange() const {
-    float shortest = kFloatMax;
-    forEachRange(*this, [&](float range) { shortest = std::min(shortest, range); });
-    return shortest;
+Ship::WeaponRanges Ship::getWeaponRanges() const {
+    WeaponRanges ranges{.shortest = kFloatMax, .longest = 0.0f};
+    forEachRange(*this, [&](float range) {
+        ranges.shortest = std::min(ranges.shortest, range);
+        ranges.longest = std::max(ranges.longest, range);
+    });
+    return ranges;
 }
 
 int Ship::countWeaponsOfActivation(WeaponActivation activation) const {

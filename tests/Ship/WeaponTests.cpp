@@ -14,7 +14,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -280,6 +282,38 @@ TEST(Turrets, OneOnASubsystemFiresForItsShipUntilItIsKnockedOut) {
     turret->setHealth(0);
     game.step(2);
     EXPECT_FALSE(firesWithin(3s));
+}
+
+TEST(Weapons, RangesSpanTheEnabledOnesOfTheShipAndItsSubsystems) {
+    TestGame game;
+    game.start();
+    Ship& destroyer = *game.spawn("Kor_Destroyer", 0).getFirstShip();
+    const SubSystem* turret = destroyer.getSubSystemAtHardPoint("Weapon1");
+    ASSERT_TRUE(turret);
+    const std::vector<std::string_view> ownWeapons{"HeavyTurret", "TorpedoLauncher", "IonBeam"};
+    const struct {
+        std::vector<std::string_view> disabled;
+        bool turretEnabled;
+        float shortest;
+        float longest;
+    } cases[] = {
+        {{}, true, 2200, 4500},  // the point defence turret reaches least, the torpedoes most
+        {{"TorpedoLauncher"}, true, 2200, 4200},
+        {ownWeapons, true, 2200, 2200},                   // the subsystem's alone
+        {ownWeapons, false, kFloatMax, 0},                // none at all
+        {{"HeavyTurret", "IonBeam"}, false, 4500, 4500},  // one weapon is both
+    };
+    for (const auto& weapons : cases) {
+        SCOPED_TRACE(&weapons - cases);
+        for (const std::string_view name : ownWeapons)
+            destroyer.setWeaponEnabledByName(name, std::ranges::find(weapons.disabled, name) == weapons.disabled.end());
+        for (const auto& weapon : turret->getWeapons())
+            weapon->setEnabled(weapons.turretEnabled);
+        const Ship::WeaponRanges ranges = destroyer.getWeaponRanges();
+        EXPECT_EQ(ranges.shortest, weapons.shortest);
+        EXPECT_EQ(ranges.longest, weapons.longest);
+        EXPECT_EQ(ranges.longest, destroyer.getMaxWeaponRange());
+    }
 }
 
 TEST(Weapons, TwinGunsTakeTurns) {

@@ -48,9 +48,10 @@ void FaceTargetStatic::load(Scriptory& lua) {
 
 float FaceTargetAttackStyle::getDesiredRange(const FaceTargetStatic& tuning, const Sob& target, const Ship& lead) {
     const float clearance = getOwnClearance(lead);
-    const float least = std::clamp(lead.getMinWeaponRange() * tuning.inRangeFactor * tuning.inRangeFactor, clearance,
+    const Ship::WeaponRanges ranges = lead.getWeaponRanges();
+    const float least = std::clamp(ranges.shortest * tuning.inRangeFactor * tuning.inRangeFactor, clearance,
                                    clearance + target.getAvoidanceCapsule().radius);
-    const float weaponRange = lead.getMaxWeaponRange();
+    const float weaponRange = ranges.longest;
     const float range = (least > weaponRange ? kForcedRangeMargin * least : weaponRange) * tuning.inRangeFactor;
     return least > range ? kForcedRangeMargin * least : range;
 }
