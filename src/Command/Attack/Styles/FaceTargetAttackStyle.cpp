@@ -61,31 +61,32 @@ AttackStyle::Result FaceTargetAttackStyle::fly(const Sob& target, const Ship& le
     if (!tuning)
         return Result::ManeuverOver;
     const Situation now = assess(*tuning, target, lead, dt);
-    const float range = getDesiredRange(*tuning, target, lead);
-    const bool far = now.distance > tuning->slideDistanceMultiplier * range;
+    // Only the states that weigh the range read the lead ship's weapons for it.
+    const auto range = [&] { return getDesiredRange(*tuning, target, lead); };
+    const auto far = [&] { return now.distance > tuning->slideDistanceMultiplier * range(); };
     const bool movingAway = isMovingAway(*tuning, target, lead);
 
     switch (m_State) {
-    case Decide: decide(*tuning, now, range); break;
-    case StartClosing: startClosing(now, range); break;
-    case Closing: decideAgainIf(now.isHindered() || now.distance <= range || m_pAttackers->isAtGoal(false)); break;
+    case Decide: decide(*tuning, now, range()); break;
+    case StartClosing: startClosing(now, range()); break;
+    case Closing: decideAgainIf(now.isHindered() || now.distance <= range() || m_pAttackers->isAtGoal(false)); break;
     case StartFollowing: startFollowing(m_CurrentTarget, lead); break;
     case Following:
-        holdOrAct(now.isHindered() || far || (!movingAway && now.distance > now.closeDistance) || now.needsClimb());
+        holdOrAct(now.isHindered() || far() || (!movingAway && now.distance > now.closeDistance) || now.needsClimb());
         break;
     case StartFacing: setFacingGoal(flyToAndHold(lead.getPosition()), lead, Facing); break;
     case Facing:
-        holdOrAct(now.isHindered() || now.distance > range || now.distance < now.closeDistance || movingAway ||
+        holdOrAct(now.isHindered() || now.distance > range() || now.distance < now.closeDistance || movingAway ||
                   now.needsClimb());
         break;
     case StartClimb: {
-        FormationTargetInfo goal = followGoal(target, {0.0f, range, 0.0f});
+        FormationTargetInfo goal = followGoal(target, {0.0f, range(), 0.0f});
         goal.m_position.setOffsetInBodySpace(true);
         setFacingGoal(goal, lead, Climbing);
         m_timeToSucceed = tuning->maxTimeToSpendFlyingToAbove;
         break;
     }
-    case Climbing: decideAgainIf(isClimbOver(now) || far); break;
+    case Climbing: decideAgainIf(isClimbOver(now) || far()); break;
     case MovingOnRequest:
         if (hasLeftTheFight(now))
             return giveUpForMove();
