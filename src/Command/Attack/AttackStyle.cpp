@@ -143,6 +143,9 @@ AttackStyle::Result AttackStyle::update(float dt) {
     const Ship* lead = m_pAttackers->getLeadShip();
     if (!lead)
         return Result::ManeuverOver;
+    // The styles weigh the reach of the lead ship's weapons, and the formation aims them after: memory is asked for
+    // them while the target is checked.
+    lead->fetchWeaponsEarly(Ship::WeaponFetch::WeaponsToAim);
     updateCurrentTarget();
     const Sob* target = getCurrentTarget();
     if (!target)
