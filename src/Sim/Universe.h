@@ -220,6 +220,11 @@ public:
     /// The same into a plain list, for finds that are sifted before they are kept.
     bool collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                              float radius, int playerIndex, bool seenOnly) const;
+    /// The same, but only when one of the awake ships that it finds is under attack: otherwise `out` is left empty and
+    /// false returned. Few ships are, and that is asked first of each ship that the index gives, so that a search
+    /// that finds none reads nothing else of them.
+    bool collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
+                                          const vector3& centre, float radius, int playerIndex, bool seenOnly) const;
     /// Appends the objects of the collision index whose oriented box the sphere touches. True when there are any.
     bool findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories = ~0u) const;
     /// A place near `wanted` where a sphere of that radius touches nothing.
@@ -325,6 +330,11 @@ private:
     static inline Universe* s_instance = nullptr;
 
     void createPlayers();
+    /// collectSobsInRadius(), which first hands `proceeds` the ships that the index gives and the test that each object
+    /// must pass, and gives nothing unless it returns true.
+    template <class Proceeds>
+    bool collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
+                               float radius, int playerIndex, bool seenOnly, Proceeds proceeds) const;
     void loadUnitCaps();
     void deleteSquadrons();
     /// Enters the squadron at its number in the look-up table, or empties that entry for null. A number that the table

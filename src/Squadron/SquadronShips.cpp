@@ -74,16 +74,32 @@ void removeUnordered(std::vector<T>& sobs, auto predicate, Fetch fetchAhead = {}
     sobs.resize(count);
 }
 
-/// Fills `out`, a selection or a plain list, with what the squadron finds in its retaliation range. False, leaving
-/// `out` alone, for a squadron without ships.
-bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& out) {
+/// Hands `search` what a search of the squadron's retaliation range asks of the universe: the lists, the centre, the
+/// radius and the player. False, without a call, for a squadron without ships; else what `search` returns.
+bool askRetaliationRange(const Squadron& squadron, auto search) {
     const Ship* ship = squadron.getFirstShip();
     if (!ship)
         return false;
     const SobList lists = ship->canDoAbility(AB_Mine) ? SobList::AwakeShips | SobList::Missiles : SobList::AwakeShips;
-    Universe::instance().collectSobsInRadius(out, relations, lists, ship->getPosition(),
-                                             ship->getShipStatic().retaliationRange, squadron.getPlayerIndex(), true);
-    return true;
+    return search(lists, ship->getPosition(), ship->getShipStatic().retaliationRange, squadron.getPlayerIndex());
+}
+
+/// Fills `out`, a selection or a plain list, with what the squadron finds in its retaliation range. False, leaving
+/// `out` alone, for a squadron without ships.
+bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& out) {
+    return askRetaliationRange(squadron, [&](SobList lists, const vector3& centre, float radius, int player) {
+        Universe::instance().collectSobsInRadius(out, relations, lists, centre, radius, player, true);
+        return true;
+    });
+}
+
+/// As searchRetaliationRange() into a plain list when a ship that it finds is under attack; else false, with `out`
+/// left empty or, for a squadron without ships, alone.
+bool searchRetaliationRangeIfAnyAttacked(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
+    return askRetaliationRange(squadron, [&](SobList lists, const vector3& centre, float radius, int player) {
+        return Universe::instance().collectSobsInRadiusIfAnyAttacked(out, relations, lists, centre, radius, player,
+                                                                     true);
+    });
 }
 
 /// Drops what allies want, as Squadron::collectNearby() does, from a list without a kept order. Each member that stays
@@ -118,28 +134,17 @@ void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>&
 }
 
 /// Asks memory early, in a walk that reads ships' attackers, for where the attackers of the ship some places ahead are
-/// listed, and, for a walk that reads the lists themselves, then for each list that is not empty. The fronts of the
-/// objects, which tell whether they are ships, have just been read by the search that found them.
-template <bool kReadsLists>
+/// listed, and then for each list that is not empty. The fronts of the objects, which tell whether they are ships, have
+/// just been read by the search that found them.
 VKR_INLINE void prefetchAttackersAhead(const auto& sobs, std::size_t place) {
     constexpr std::size_t kAhead = 8;
-    constexpr std::size_t kListAhead = kReadsLists ? 2 * kAhead : kAhead;
+    constexpr std::size_t kListAhead = 2 * kAhead;
     if (place + kListAhead < sobs.size())
         if (const Ship* ahead = sobs[place + kListAhead]->asShip())
             __builtin_prefetch(&ahead->getAttackers());
-    if (kReadsLists && place + kAhead < sobs.size())
+    if (place + kAhead < sobs.size())
         if (const Ship* ahead = sobs[place + kAhead]->asShip(); ahead && ahead->isUnderAttack())
             __builtin_prefetch(std::to_address(ahead->getAttackers().begin()));
-}
-
-/// Whether any of them is a ship with attackers.
-bool anyAttacked(const std::vector<Sob*>& sobs) {
-    for (std::size_t place = 0; place < sobs.size(); ++place) {
-        prefetchAttackersAhead<false>(sobs, place);
-        if (const Ship* ship = sobs[place]->asShip(); ship && ship->isUnderAttack())
-            return true;
-    }
-    return false;
 }
 
 /// Says whether a sob has been seen before; it is only ever asked, so its layout cannot reach the game.
@@ -296,7 +301,7 @@ public:
     /// Most of them have none, but each list lies in its own ship: they are asked for a few ships ahead.
     void addAttackersOf(const auto& sobs) {
         for (std::size_t place = 0, count = sobs.size(); place < count; ++place) {
-            prefetchAttackersAhead<true>(sobs, place);
+            prefetchAttackersAhead(sobs, place);
             addAttackersOf(*sobs[place]);
         }
     }
@@ -506,11 +511,11 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
         // Only the attackers of the friends found count: when none of them has any, it matters not which of them
         // allies want, and asking that reads a further line of each.
         nearby.clear();
-        if (searchRetaliationRange(*this, Relation::Friendly, nearby) && anyAttacked(nearby)) {
+        if (searchRetaliationRangeIfAnyAttacked(*this, Relation::Friendly, nearby)) {
             // As if their attackers were added after: each friend that stays is passed in the order they are left in.
             dropWantedByAllies(
                 *this, nearby, [&targets](const Sob* kept) { targets.addAttackersOf(*kept); },
-                [](std::span<Sob*> left, std::size_t place) { prefetchAttackersAhead<true>(left, place); });
+                [](std::span<Sob*> left, std::size_t place) { prefetchAttackersAhead(left, place); });
         }
         break;
     case RetaliationMode::OwnAttackers: targets.addAttackersOf(m_Ships); break;

@@ -399,6 +399,56 @@ TEST_F(Universes, EachSearchAnswersAfreshWhateverWasAskedBefore) {
     }
 }
 
+// A search that waits for an attacked ship asks that first of the ships the index gives, which lie in the box round
+// the sphere and may be of any owner whose ships share a tree. Its answer is the plain search's when one of those
+// found is attacked, and nothing otherwise: an attacked ship just outside the sphere, or of the wrong side, or not
+// seen, does not count.
+TEST_F(Universes, ASearchThatWaitsForAnAttackedShipAnswersAsThePlainSearchOrNotAtAll) {
+    constexpr float kRadius = 1000.0f;
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 60; ++i)
+        ships.push_back(&ship(i % 3 == 0 ? 1 : 0, randomPlace(2500), i % 9 ? "Kor_Fighter" : "Kor_Destroyer"));
+    // In the corner of the box round the sphere at the origin, and just inside the sphere.
+    Ship& cornered = ship(0, vector3::all(0.9f * kRadius));
+    Ship& inside = ship(0, {0.0f, 0.0f, 0.99f * kRadius});
+    Ship& attacker = ship(1, {0, 0, -5000});
+    game.step();
+    const auto answers = [&](Relation relations, const vector3& centre, int player, bool seenOnly) {
+        std::vector<Sob*> found;
+        const bool any = universe().collectSobsInRadiusIfAnyAttacked(found, relations, SobList::AwakeShips, centre,
+                                                                     kRadius, player, seenOnly);
+        EXPECT_EQ(any, !found.empty());
+        std::vector<Sob*> plain;
+        universe().collectSobsInRadius(plain, relations, SobList::AwakeShips, centre, kRadius, player, seenOnly);
+        if (std::ranges::none_of(plain, [](const Sob* sob) { return sob->asShip()->isUnderAttack(); }))
+            plain.clear();
+        EXPECT_EQ(found, plain);
+        return found;
+    };
+    const auto found = [&](Relation relations) { return answers(relations, {}, 0, false); };
+
+    EXPECT_TRUE(found(Relation::Own | Relation::Allied | Relation::Enemy).empty());  // none is attacked yet
+    cornered.onAttackedBy(attacker);
+    EXPECT_TRUE(found(Relation::Friendly).empty());
+    inside.onAttackedBy(attacker);
+    EXPECT_FALSE(found(Relation::Friendly).empty());
+    EXPECT_TRUE(found(Relation::Enemy).empty());  // the attacked are friends
+    for (Ship* ship : {&cornered, &inside})
+        ship->forgetAttackers();
+
+    for (int round = 0; round < 40; ++round) {
+        for (int i = 0; i < 3; ++i)
+            ships[static_cast<std::size_t>(random.randRange(0, 59))]->onAttackedBy(attacker);
+        if (round % 10 == 9)
+            for (Ship* ship : ships)
+                ship->forgetAttackers();
+        const vector3 centre = randomPlace(2500);
+        for (const Relation relations : {Relation::Friendly, Relation::Enemy, Relation::Own | Relation::Enemy})
+            for (const bool seenOnly : {false, true})
+                answers(relations, centre, round % 2, seenOnly);
+    }
+}
+
 // Between physics steps the index may hold a ship in a box larger than its bounds, and remembers by place the box it
 // last gave each ship. A ship that takes over the place of one that left, and then moves a little and far, all
 // within one step, must be found wherever it is: the left ship's box, which would hold it at the start, is not its.

@@ -163,24 +163,31 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
     return !out.empty();
 }
 
-bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                                   float radius, int playerIndex, bool seenOnly) const {
-    RelationCache relationTo(playerIndex);
+template <class Proceeds>
+bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
+                                     float radius, int playerIndex, bool seenOnly, Proceeds proceeds) const {
+    // Holds what it reads, so that a walk's own copy keeps it at hand whatever the calls for those that pass may touch.
+    // A ship of the index tells its owner without a virtual call.
+    auto isFound = [
+        here = centre, reachSq = square(radius), relations, playerIndex, seenOnly,
+        relationTo = RelationCache(playerIndex)
+    ](const auto* const sob) __attribute__((always_inline)) mutable {
+        if (!(distanceSq(sob->getGeometricCentre(), here) < reachSq))
+            return false;
+        const Player* owner = sob->getOwner();
+        const Relation relation = relationTo.of(owner);
+        if (!includes(relations, relation))
+            return false;
+        return relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex));
+    };
     const auto collect = [&](const auto& list) {
         // Copied, so that the test of each object reads nothing but the object, whatever the calls for those that
         // pass may touch.
         const std::span sobs(list.begin(), list.end());
-        const vector3 here = centre;
-        const float reachSq = square(radius);
-        // Written out in both walks below. A ship of the index tells its owner without a virtual call.
+        auto test = isFound;
+        // Written out in both walks below.
         const auto consider = [&](auto* const sob) __attribute__((always_inline)) {
-            if (!(distanceSq(sob->getGeometricCentre(), here) < reachSq))
-                return;
-            const Player* owner = sob->getOwner();
-            const Relation relation = relationTo.of(owner);
-            if (!includes(relations, relation))
-                return;
-            if (relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex)))
+            if (test(sob))
                 out.push_back(sob);
         };
         // The objects lie apart in memory: their centres, which may straddle two lines, are asked for early while
@@ -202,12 +209,15 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
     };
 
     out.clear();
-    if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
-        thread_local std::vector<Ship*> nearby;  // only while this runs; kept for its room
+    thread_local std::vector<Ship*> nearby;  // only while this runs; kept for its room
+    if (includes(lists, SobList::AwakeShips) && m_shipIndex)
         m_shipIndex->findNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), nearby);
-        out.reserve(nearby.size());  // most of them are near enough
-        collect(nearby);
-    }
+    else
+        nearby.clear();
+    if (!proceeds(std::span<Ship* const>(nearby), isFound))
+        return false;
+    out.reserve(nearby.size());  // most of them are near enough
+    collect(nearby);
     if (includes(lists, SobList::SleepingShips))
         collect(getSleepingTypeList(SobType::Ship));
     constexpr std::pair<SobList, SobType> kOthers[] = {{SobList::SubSystems, SobType::SubSystem},
@@ -219,6 +229,27 @@ bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, S
         if (includes(lists, list))
             collect(getAwakeTypeList(type));
     return !out.empty();
+}
+
+bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
+                                   float radius, int playerIndex, bool seenOnly) const {
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly,
+                                 [](std::span<Ship* const>, auto&) { return true; });
+}
+
+bool Universe::collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
+                                                const vector3& centre, float radius, int playerIndex,
+                                                bool seenOnly) const {
+    const auto anyAttacked = [](std::span<Ship* const> ships, auto& isFound) {
+        for (std::size_t i = 0; i < ships.size(); ++i) {
+            if (i + kSobsAhead < ships.size())
+                __builtin_prefetch(&ships[i + kSobsAhead]->getAttackers());
+            if (const Ship* ship = ships[i]; ship->isUnderAttack() && isFound(ship))
+                return true;
+        }
+        return false;
+    };
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, anyAttacked);
 }
 
 bool Universe::findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories) const {
