@@ -22,6 +22,7 @@ class SharedSelection;
 class FormationController;
 class FormationPattern;
 class Squadron;
+class ShipStatic;
 class WeaponTargetInfo;
 enum class FormationCommandKind;
 
@@ -209,7 +210,14 @@ private:
     void resizeSway();
     /// The slots' sway lies in lists apart, which the rest of the step gives time to fetch before the goals read it.
     void fetchSwayEarly() const;
-    void updateSway(std::size_t slot);
+    /// What a step of every slot's sway reads of the formation and the universe.
+    struct SwayStep {
+        const ShipStatic& type;
+        float period = 0.0f;  // 0 for a type that does not sway
+        float dt = 0.0f;
+    };
+    SwayStep getSwayStep() const;
+    void updateSway(std::size_t slot, const SwayStep& step);
     SlotFrame getSlotFrame() const;
     SlotTransform getSlotTransform(std::size_t slot, const SlotFrame& frame) const;
     /// The position of getSlotTransform(), without the heading, which a size alone does not need.

@@ -176,21 +176,10 @@ VKR_INLINE float Formation::getSwayShare(std::size_t slot, const SlotFrame& fram
     return period > 0.0f ? m_sway[slot].time / period : 0.0f;
 }
 
-Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const SlotFrame& frame) const {
-    const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
-    const SlotHeading& heading = getSlotHeading(pattern.forward, pattern.up, frame);
-    const float oldShare = getSwayShare(slot, frame);
-    SlotTransform place{getSlotPosition(slot, frame, oldShare), heading.forward, heading.up};
-
-    const SlotSway& sway = m_sway[slot];
-    const float tilt = lerpFloat(sway.newUp, sway.up, oldShare) * m_swayFactor;
-    place.up = (heading.up - heading.side * tilt).normalized();
-    return place;
-}
-
-// Compared by bits: 0 and -0 are equal, yet may turn out headings that differ.
-const Formation::SlotHeading& Formation::getSlotHeading(const vector3& patternForward, const vector3& patternUp,
-                                                        const SlotFrame& frame) const {
+// Compared by bits: 0 and -0 are equal, yet may turn out headings that differ. Inlined, as most slots of a pattern
+// face alike and find the heading kept.
+VKR_INLINE const Formation::SlotHeading&
+Formation::getSlotHeading(const vector3& patternForward, const vector3& patternUp, const SlotFrame& frame) const {
     const auto sameBits = [](const vector3& a, const vector3& b) { return std::memcmp(&a, &b, sizeof(vector3)) == 0; };
     if (frame.kept && sameBits(frame.kept->patternForward, patternForward) &&
         sameBits(frame.kept->patternUp, patternUp))
@@ -201,6 +190,18 @@ const Formation::SlotHeading& Formation::getSlotHeading(const vector3& patternFo
     frame.kept =
         SlotHeading{patternForward, patternUp, place.forward, place.up, cross(place.up, place.forward).normalized()};
     return *frame.kept;
+}
+
+Formation::SlotTransform Formation::getSlotTransform(std::size_t slot, const SlotFrame& frame) const {
+    const FormationPattern::Slot& pattern = m_pattern->getSlots()[slot];
+    const SlotHeading& heading = getSlotHeading(pattern.forward, pattern.up, frame);
+    const float oldShare = getSwayShare(slot, frame);
+    SlotTransform place{getSlotPosition(slot, frame, oldShare), heading.forward, heading.up};
+
+    const SlotSway& sway = m_sway[slot];
+    const float tilt = lerpFloat(sway.newUp, sway.up, oldShare) * m_swayFactor;
+    place.up = (heading.up - heading.side * tilt).normalized();
+    return place;
 }
 
 float Formation::getBankAngle(const SlotTransform& place, const SlotFrame& frame) const {
@@ -270,13 +271,18 @@ void Formation::updateSwayFactor() {
         m_swayFactor += (1.0f - atRest) * getVelocity().lengthSq() / square(topSpeed);
 }
 
-void Formation::updateSway(std::size_t slot) {
+Formation::SwayStep Formation::getSwayStep() const {
     const ShipStatic& type = getFirstShip()->getShipStatic();
-    const float period = swayPeriodOf(type);
+    return {type, swayPeriodOf(type), Universe::instance().getTimeStep()};
+}
+
+void Formation::updateSway(std::size_t slot, const SwayStep& step) {
+    const float period = step.period;
     if (period == 0.0f)
         return;
+    const ShipStatic& type = step.type;
     SlotSway& sway = m_sway[slot];
-    for (sway.time -= Universe::instance().getTimeStep(); sway.time < 0.0f; sway.time += period) {
+    for (sway.time -= step.dt; sway.time < 0.0f; sway.time += period) {
         vector3 next;
         next.x = randomSway(type.swayOffsetRandomX);
         next.y = randomSway(type.swayOffsetRandomY);
@@ -363,9 +369,11 @@ void Formation::updateShipGoals() {
     };
     for (std::size_t slot = 0; slot < GoalsAhead; ++slot)
         fetchGoal(slot);
+    // Every slot sways as the first ship's type says, which setting the goals leaves as it is.
+    const SwayStep swayStep = getSwayStep();
     for (std::size_t slot = 0; slot < getSlotCount(); ++slot) {
         fetchGoal(slot + GoalsAhead);
-        updateSway(slot);
+        updateSway(slot, swayStep);
         Ship* ship = m_shipsFormationPosition[slot];
         if (!ship)
             continue;
@@ -377,13 +385,15 @@ void Formation::updateShipGoals() {
         const SlotTransform place = getSlotTransform(slot, *frame);
         // As getPointVelocity() works it out, with the orientation that the frame holds.
         const vector3 slotVelocity = velocity + cross(spin, frame->orientation * m_pattern->getSlots()[slot].offset);
-        if (ShipController* controller = ship->getController()) {
-            controller->setMaxSpeed(0.0f);
-            controller->setFixedGoal(place.position, orientationOf(place), slotVelocity);
-        }
-        ship->setEnforceMaximumAngles(m_formationController->m_enforceMaximumAngles);
-        ship->setPointMode(m_pointShips ? PointToBehaviour::Target : PointToBehaviour::GoalOrientation);
+        // The ship's setters would each look its controller up again, and do nothing without one.
+        ShipController* controller = ship->getController();
+        if (!controller)
+            continue;
+        controller->setMaxSpeed(0.0f);
+        controller->setFixedGoal(place.position, orientationOf(place), slotVelocity);
+        controller->setEnforceMaximumAngles(m_formationController->m_enforceMaximumAngles);
+        controller->setPointToBehaviour(m_pointShips ? PointToBehaviour::Target : PointToBehaviour::GoalOrientation);
         if (m_pointShips)
-            ship->setPointTarget(m_originalGoal.m_pointToTarget, m_originalGoal.m_angleToTarget);
+            controller->setPointToTarget(m_originalGoal.m_pointToTarget, m_originalGoal.m_angleToTarget);
     }
 }

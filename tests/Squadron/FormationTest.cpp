@@ -1,6 +1,7 @@
 #include "Squadron/Formation.h"
 
 #include "Debug/Debug.h"
+#include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Tuning/ITweak.h"
@@ -175,6 +176,43 @@ TEST_F(Formations, CircleStrafingGoesRoundAtTheGivenRadiusAndHeight) {
     EXPECT_NEAR(position.y, 200, 60);
     EXPECT_NEAR(vector3(position.x, 0, position.z).length(), 1000, 100);
     expectSameAfterLoading(50);
+}
+
+// Each step gives every ship its slot as a fixed goal, and, while the formation points its ships, the point to face:
+// what the ships' steering reads tells which it was given.
+TEST_F(Formations, ShipsAreGivenThePointToFaceOnlyWhileTheFormationPointsThem) {
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 200, 1000}, 3);
+    Ship& target = *game.spawn("Kor_Fighter", 0, {0, 200, -1000}, 1).getFirstShip();  // a friend, not to be attacked
+    game.run(1s);  // until the squadrons have settled, which drops their formations' commands
+    Formation& formation = *fighters.getFirstFormation();
+    const auto expectReads = [&](const std::vector<const PhysicsObject*>& expected, const char* what) {
+        ASSERT_EQ(formation.getSlotCount(), 3u);
+        for (std::size_t slot = 0; slot < formation.getSlotCount(); ++slot) {
+            const ShipController& steering = *formation.getSlotShip(slot)->getController();
+            EXPECT_EQ(steering.getGoal().getType(), DynamicPoint::Type::Point) << what << slot;
+            std::vector<const PhysicsObject*> reads;
+            EXPECT_TRUE(steering.listReads(reads)) << what << slot;
+            EXPECT_EQ(reads, expected) << what << slot;
+        }
+    };
+    DynamicPoint onTarget;
+    onTarget.setSob(&target);
+    formation.startCircleStrafe(onTarget, 1000, 200, vector3::unitY(), false, 0);
+    // A ship in a manoeuvre reads nothing of its goals until it ends.
+    const auto noManeuvers = [&] {
+        for (std::size_t slot = 0; slot < formation.getSlotCount(); ++slot)
+            if (formation.getSlotShip(slot)->getController()->isFlyingManeuver())
+                return false;
+        return true;
+    };
+    game.run(3s);
+    ASSERT_TRUE(game.runUntil(noManeuvers, 30s));
+    expectReads({target.getRigidBody()}, "circling, slot ");
+    formation.stopAtCurrentPosition();
+    game.step();
+    ASSERT_TRUE(noManeuvers());
+    expectReads({}, "holding, slot ");
 }
 
 TEST_F(Formations, ALargeShipGoesRoundAnAsteroidField) {
