@@ -16,7 +16,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <string_view>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -407,4 +410,61 @@ TEST(Beams, PassThroughAShipThatEarlierBeamsOfTheSameStepWeakenedOnAnyNumberOfTh
     EXPECT_LT(front, 900);
     EXPECT_LT(behind, FiringRange::kHulkHealth);
     EXPECT_EQ(play(4), std::pair(front, behind));
+}
+
+// What each shot's line meets is looked for on the pool's threads before the step's first strike; which of it a shot
+// strikes, and what that does, must be as on one thread: lines that graze a hull or pass it by, a ship that shields
+// another on the same line, and one that dies to the shots before, so that the later ones fly on to the ship behind.
+TEST(Bullets, StrikeAsOnOneThreadWhateverTheirLinesMeetOnAnyNumberOfThreads) {
+    const std::string killing = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 400, 400))";
+    const struct {
+        const char* name;
+        TestWeapon weapon;
+        std::vector<std::pair<float, float>> hulks;  // where each stands: ahead, and to the side of the line
+    } cases[] = {
+        {"grazing",
+         {.speed = 9000, .range = 2000, .fireTime = 0.1f},
+         {{300, 20}, {600, 35}, {900, 42}, {1200, 50}, {1500, 58}}},
+        {"two on a line", {.speed = 9000, .fireTime = 0.1f}, {{400, 0}, {800, 0}}},
+        {"slow, two on a line", {.speed = 250, .range = 2000, .fireTime = 0.1f}, {{400, 0}, {800, 0}}},
+        {"the nearer dies", {.speed = 500, .range = 2000, .fireTime = 0.1f, .results = killing}, {{400, 0}, {800, 0}}},
+        {"beams kill the nearer",
+         {.shot = "InstantHit",
+          .look = "Ion_Beam",
+          .speed = 0,
+          .range = 2000,
+          .lifetime = 3,
+          .fireTime = 0.2f,
+          .blowThroughHealth = 500,
+          .results = killing},
+         {{400, 0}, {800, 10}, {1200, -30}}},
+    };
+    for (const auto& shots : cases) {
+        SCOPED_TRACE(shots.name);
+        const auto play = [&](unsigned threads) {
+            FiringRange game;
+            game.start(shots.weapon);
+            const Threads pool(threads);
+            std::vector<SobID> hulks;
+            for (const auto& [ahead, aside] : shots.hulks)
+                hulks.push_back(game.hulk(ahead, 1, aside).getSobID());
+            int fired = 0;
+            std::vector<float> health;  // of each after each step, none for one that has died
+            for (int steps = roundToInt(4.0f * Universe::getUpdateRate()); steps > 0; --steps) {
+                const auto living = std::ranges::find_if(hulks, [](const SobID& hulk) { return hulk.getLiving(); });
+                if (living != hulks.end())
+                    game.gunship().fireWeapons(WeaponTargetInfo(living->getLiving()), {});
+                game.step();
+                fired += game.gunship().haveWeaponsFiredLastTurn();
+                for (const SobID& hulk : hulks)
+                    health.push_back(hulk.getLiving() ? hulk.getLiving()->getHealth() : 0.0f);
+            }
+            return std::tuple(fired, health, game.count(SobType::WeaponFire));
+        };
+        const auto alone = play(1);
+        EXPECT_GT(std::get<0>(alone), 2);
+        EXPECT_LT(std::ranges::min(std::get<1>(alone)), FiringRange::kHulkHealth);
+        for (const unsigned threads : {2u, 4u})
+            EXPECT_EQ(play(threads), alone) << threads << " threads";
+    }
 }

@@ -243,6 +243,44 @@ TEST_F(CollisionIndex, AnswersLikeThePlainSweepOnAnyNumberOfThreads) {
     EXPECT_GT(pairCount, 12 * 8000u);
 }
 
+// Shots look for what their lines may touch on several threads at once, each with its own room, once the index has
+// made its noted moves; they must find what the plain query finds, short lines and long ones alike.
+TEST_F(CollisionIndex, QueriesWithRoomsOfTheirOwnOnAnyNumberOfThreadsFindWhatThePlainQueryFinds) {
+    for (int i = 0; i < 3000; ++i)
+        add(randomBox()).category = 1u << random.randRange(0, 2);
+    std::size_t foundCount = 0;
+    for (int round = 0; round < 8; ++round) {
+        // Moves and new boxes wait in the index until it is readied.
+        for (const auto& proxy : proxies)
+            if (random.randRange(0, 3) == 0)
+                proxy->setBox(randomBox());
+        for (int i = random.randRange(0, 100); i > 0; --i)
+            add(randomBox()).category = 1u << random.randRange(0, 2);
+        std::vector<lineSegment> lines;
+        for (int i = 0; i < 200; ++i) {
+            const vector3 start = point(100);
+            lines.push_back(lineSegment::between(start, i % 4 == 0 ? point(100) : start + point(8)));
+        }
+        const unsigned threads = std::array{1u, 2u, 3u, 8u}[round % 4];
+        WorkerPool::setThreads(threads);
+        space->readyForQueries();
+        std::vector<std::vector<Sob*>> found(lines.size());
+        std::vector<Span::QueryRoom> rooms(WorkerPool::piecesFor(lines.size(), 8));
+        WorkerPool::forRanges(lines.size(), 8, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+            for (std::size_t i = begin; i < end; ++i)
+                space->querySegment(lines[i], 5, found[i], rooms[piece]);
+        });
+        WorkerPool::setThreads(1);
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto touches = [&](const AABB& box) { return segmentIntersectsAABB(box, lines[i]); };
+            ASSERT_EQ(found[i], expectedUsers(5, touches))
+                << "round " << round << ", line " << i << ", " << threads << " threads";
+            foundCount += found[i].size();
+        }
+    }
+    EXPECT_GT(foundCount, 8 * 1000u);
+}
+
 // How many boxes overlap along the axis that the index sweeps decides the axis of the next sweeps, and a save holds
 // it. Boxes move a little or far, come and go, start and end at the same places, at zeros of both signs, have no
 // width or are turned inside out, and so overlap nothing along the axis.

@@ -99,15 +99,13 @@ void Bullet::findHits() {
 }
 
 // The same as findHits(), with the tests made ahead.
-WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out) {
+WeaponFire::Lookout Bullet::probe(std::vector<Probe>& out, ProbeRoom& room) {
     const lineSegment flight = lineSegment::between(getPreviousPosition(), getPosition());
     if (flight.delta.lengthSq() <= kLeastFlightSq)
         return Lookout::Nothing;
-    std::vector<Sob*>& nearby = scratchList();
-    Universe::instance().getCollisionSpace().querySegment(flight, Obstacles, nearby);
-    for (Sob* sob : nearby)
+    for (Sob* sob : room.querySegment(flight, Obstacles))
         if (!shouldIgnore(*sob))
-            addProbe(out, *sob, seenBy(*sob, flight));
+            out.push_back({sob, seenBy(*sob, flight)});
     return Lookout::Probed;
 }
 

@@ -18,7 +18,7 @@ private:
     float launch(const vector3& direction) override;
     bool advance() override;
     void findHits() override;
-    Lookout probe(std::vector<Probe>& out) override;
+    Lookout probe(std::vector<Probe>& out, ProbeRoom& room) override;
     void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) override;
     lineSegment seenBy(const Sob& sob, const lineSegment& flight) const;
 

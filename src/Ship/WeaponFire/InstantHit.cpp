@@ -87,16 +87,14 @@ void InstantHit::findHits() {
 }
 
 // The same as findHits(), with the tests made ahead.
-WeaponFire::Lookout InstantHit::probe(std::vector<Probe>& out) {
+WeaponFire::Lookout InstantHit::probe(std::vector<Probe>& out, ProbeRoom& room) {
     const float range = getDefinition().weaponFireRange;
     if (getDamageScale() == 0.0f || square(range) <= kLeastLengthSq)
         return Lookout::Nothing;
     const lineSegment beam{getPosition(), getHeading() * range};
-    std::vector<Sob*>& nearby = scratchList();
-    Universe::instance().getCollisionSpace().querySegment(beam, Obstacles, nearby);
-    for (Sob* sob : nearby)
+    for (Sob* sob : room.querySegment(beam, Obstacles))
         if (!shouldIgnore(*sob))
-            addProbe(out, *sob, beam);
+            out.push_back({sob, beam});
     return Lookout::Probed;
 }
 

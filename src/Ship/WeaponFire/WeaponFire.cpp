@@ -152,8 +152,14 @@ void WeaponFire::fetchCollideEarly(CollideFetch stage) const {
     }
 }
 
-WeaponFire::Lookout WeaponFire::probe(std::vector<Probe>& out) {
+WeaponFire::Lookout WeaponFire::probe(std::vector<Probe>& out, ProbeRoom& room) {
     return Lookout::AtTurn;
+}
+
+const std::vector<Sob*>& WeaponFire::ProbeRoom::querySegment(const lineSegment& segment, std::uint32_t categories) {
+    m_found.clear();
+    Universe::instance().getCollisionSpace().querySegment(segment, categories, m_found, m_query);
+    return m_found;
 }
 
 void WeaponFire::collideProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {
@@ -230,10 +236,9 @@ std::optional<WeaponFire::Hit> WeaponFire::intersect(Sob& sob, const lineSegment
     return Hit{&sob, point, vector3::unitY(), distance(point, line.start) / line.delta.length()};
 }
 
-void WeaponFire::addProbe(std::vector<Probe>& out, Sob& sob, const lineSegment& line) {
-    if (sob.asSobWithMesh())
-        sob.getOrientation();  // a body's frame is worked out and kept at its first reading after a turn
-    out.push_back({&sob, line});
+void WeaponFire::readyForTest(const Probe& probe) {
+    if (probe.sob->asSobWithMesh())
+        probe.sob->getOrientation();  // a body's frame is worked out and kept at its first reading after a turn
 }
 
 vector3 WeaponFire::drawAimError() {

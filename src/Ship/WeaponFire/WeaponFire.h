@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Sob/Collision/Span.h"
 #include "Sob/SobZeroMassBody.h"
 
 #include <optional>
@@ -59,8 +60,22 @@ public:
     // through, and may start new shots, which have no collision entries; it never moves, reshapes, adds or removes
     // anything that a shot can meet. So the objects that a shot's line meets, and where, are the same before the first
     // hit of a step as at the shot's own turn, and only what follows from them is left to the turn.
-    /// On the stepping thread, before any shot of the step has struck: appends what the shot will test.
-    virtual Lookout probe(std::vector<Probe>& out);
+    /// What probe() works with, one for each thread.
+    class ProbeRoom {
+    public:
+        /// The objects of the categories that the segment may touch, in the order of querySegment().
+        const std::vector<Sob*>& querySegment(const lineSegment& segment, std::uint32_t categories);
+
+    private:
+        Collision::Internal::Span::QueryRoom m_query;
+        std::vector<Sob*> m_found;
+    };
+    /// Any thread, once the collision space is ready for queries and before any shot of the step has struck: appends
+    /// what the shot will test. Reads the space and the objects, and writes only the shot and the room.
+    virtual Lookout probe(std::vector<Probe>& out, ProbeRoom& room);
+    /// On the stepping thread, after probe() and before test(): works out what the test needs that a first reading
+    /// would write, so that tests on other threads only read.
+    static void readyForTest(const Probe& probe);
     /// Any thread: reads only the probe's object.
     static std::optional<Hit> test(const Probe& probe) { return intersect(*probe.sob, probe.line); }
     /// At the shot's turn, with each of its probes' results: strikes as collide() would have.
@@ -99,9 +114,6 @@ protected:
 
     /// Fields are only hit from outside; a line that starts in a dust cloud hits it there.
     static std::optional<Hit> intersect(Sob& sob, const lineSegment& line);
-    /// For probe(). Reads what the test needs that a first reading would write, so that tests on other threads only
-    /// read.
-    static void addProbe(std::vector<Probe>& out, Sob& sob, const lineSegment& line);
     /// An error of 0.01 to 0.02 on each axis, to add to a direction.
     static vector3 drawAimError();
     /// Emptied for each use; shots look for hits one after the other.

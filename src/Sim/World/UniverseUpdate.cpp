@@ -125,24 +125,46 @@ void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
 }
 
 /// Every shot looks for its hits in the order of the list, as collide() would. What a shot's line may meet, and where,
-/// is worked out for all shots before the first strikes, the exact tests sharing the worker pool's threads; what that
-/// leads to (which hit counts, the damage, the random draws and the events) follows at each shot's turn.
-void collideAll(const std::vector<Sob*>& sobs) {
+/// is worked out for all shots before the first strikes, the searches and the exact tests sharing the worker pool's
+/// threads; what that leads to (which hit counts, the damage, the random draws and the events) follows at each shot's
+/// turn.
+void collideAll(const std::vector<Sob*>& sobs, Span& space) {
     struct Turn {
         WeaponFire* shot;
         WeaponFire::Lookout lookout;
-        std::size_t first;
+        std::size_t first;  // of its probes, counted first in its piece's and then in all
         std::size_t end;
     };
-    std::vector<Turn> turns;
-    turns.reserve(sobs.size());
+    struct Piece {
+        std::vector<Turn> turns;
+        std::vector<WeaponFire::Probe> probes;
+        WeaponFire::ProbeRoom room;
+    };
+    constexpr std::size_t kShotsPerPiece = 4;
+    space.readyForQueries();
+    std::vector<Piece> pieces(WorkerPool::piecesFor(sobs.size(), kShotsPerPiece));
+    WorkerPool::forRanges(sobs.size(), kShotsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        Piece& mine = pieces[piece];
+        mine.turns.reserve(end - begin);
+        for (std::size_t i = begin; i < end; ++i) {
+            WeaponFire* shot = sobs[i]->asWeaponFire();
+            const std::size_t first = mine.probes.size();
+            const WeaponFire::Lookout lookout =
+                shot->isDead() ? WeaponFire::Lookout::Nothing : shot->probe(mine.probes, mine.room);
+            mine.turns.push_back({shot, lookout, first, mine.probes.size()});
+        }
+    });
+
     std::vector<WeaponFire::Probe> probes;
-    for (Sob* sob : sobs) {
-        WeaponFire* shot = sob->asWeaponFire();
-        const std::size_t first = probes.size();
-        const WeaponFire::Lookout lookout = shot->isDead() ? WeaponFire::Lookout::Nothing : shot->probe(probes);
-        turns.push_back({shot, lookout, first, probes.size()});
+    for (Piece& piece : pieces) {
+        for (Turn& turn : piece.turns) {
+            turn.first += probes.size();
+            turn.end += probes.size();
+        }
+        probes.insert(probes.end(), piece.probes.begin(), piece.probes.end());
     }
+    for (const WeaponFire::Probe& probe : probes)
+        WeaponFire::readyForTest(probe);
 
     constexpr std::size_t kProbesPerPiece = 8;
     std::vector<std::optional<WeaponFire::Hit>> found(probes.size());
@@ -153,16 +175,17 @@ void collideAll(const std::vector<Sob*>& sobs) {
 
     const std::span<const WeaponFire::Probe> allProbes(probes);
     const std::span<const std::optional<WeaponFire::Hit>> allFound(found);
-    for (const Turn& turn : turns) {
-        const std::size_t count = turn.end - turn.first;
-        switch (turn.lookout) {
-        case WeaponFire::Lookout::Nothing: break;
-        case WeaponFire::Lookout::AtTurn: turn.shot->collide(); break;
-        case WeaponFire::Lookout::Probed:
-            turn.shot->collideProbed(allProbes.subspan(turn.first, count), allFound.subspan(turn.first, count));
-            break;
+    for (const Piece& piece : pieces)
+        for (const Turn& turn : piece.turns) {
+            const std::size_t count = turn.end - turn.first;
+            switch (turn.lookout) {
+            case WeaponFire::Lookout::Nothing: break;
+            case WeaponFire::Lookout::AtTurn: turn.shot->collide(); break;
+            case WeaponFire::Lookout::Probed:
+                turn.shot->collideProbed(allProbes.subspan(turn.first, count), allFound.subspan(turn.first, count));
+                break;
+            }
         }
-    }
 }
 
 }  // namespace
@@ -357,7 +380,7 @@ void Universe::resolveWeaponFireHits() {
     const Stage stage("WeaponFire Detection");
     const std::vector<Sob*> shots = getAwakeTypeList(SobType::WeaponFire).snapshot();
     if (WorkerPool::threads() > 1)
-        return collideAll(shots);
+        return collideAll(shots, *m_collisionSpace);
     // The shots and their bodies lie apart in memory, so they are asked for some shots ahead.
     constexpr std::size_t ShotsAhead = 8;
     constexpr std::size_t BodiesAhead = 4;

@@ -65,6 +65,15 @@ public:
     /// a long line thus reads only the nodes near the line, and not all those in its bounds.
     template <class MayHold, class Visit>
     void visitOverlapping(const AABB& box, MayHold mayHold, Visit&& visit);
+    /// Makes the noted moves and tightens the nodes, as a search does first. Until the boxes next change, the searches
+    /// of visitReady() only read the tree, so that several threads may make them at once.
+    void makeReady() {
+        makeMoves();
+        tighten();
+    }
+    /// As visitOverlapping(), for a tree made ready since its boxes last changed.
+    template <class MayHold, class Visit>
+    void visitReady(const AABB& box, MayHold mayHold, Visit&& visit) const;
     /// The `mayHold` of the plain search, which leaves out no node.
     static constexpr auto kEveryNode = [](const AABB&) { return true; };
     /// On the worker pool's threads when it has several; the pairs and their order are those of one thread.
@@ -245,8 +254,12 @@ void BoxTree::visitOverlapping(const AABB& box, Visit&& visit) {
 
 template <class MayHold, class Visit>
 void BoxTree::visitOverlapping(const AABB& box, MayHold mayHold, Visit&& visit) {
-    makeMoves();
-    tighten();
+    makeReady();
+    visitReady(box, mayHold, visit);
+}
+
+template <class MayHold, class Visit>
+void BoxTree::visitReady(const AABB& box, MayHold mayHold, Visit&& visit) const {
     if (!m_nodes.empty())
         search(0, box, mayHold, visit);
     const Corners searched = cornersOfBox(box);

@@ -492,25 +492,43 @@ void Span::placePairs() {
 template <class MayHold, class Test>
 void Span::query(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test,
                  std::vector<Sob*>& out) const {
+    m_tree.makeReady();
+    queryReady(bounds, categories, mayHold, test, m_foundStops, out);
+}
+
+template <class MayHold, class Test>
+void Span::queryReady(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test,
+                      std::vector<Stop>& found, std::vector<Sob*>& out) const {
     // Each box is judged as the tree finds it, so the found ones are not listed first and read again.
-    m_foundStops.clear();
-    m_tree.visitOverlapping(bounds, mayHold, [&](BoxTree::Handle handle) {
+    found.clear();
+    m_tree.visitReady(bounds, mayHold, [&](BoxTree::Handle handle) {
         if ((m_proxies[handle]->category & categories) != 0 && test(boxOf(handle)))
-            m_foundStops.push_back(stopOf(handle, kAxisX));
+            found.push_back(stopOf(handle, kAxisX));
     });
-    std::sort(m_foundStops.begin(), m_foundStops.end());
-    for (const Stop& stop : m_foundStops)
+    std::sort(found.begin(), found.end());
+    for (const Stop& stop : found)
         out.push_back(m_proxies[stop.handle]->m_user);
 }
 
 void Span::querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const {
+    m_tree.makeReady();
+    querySegmentReady(segment, categories, m_foundStops, out);
+}
+
+void Span::querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out,
+                        QueryRoom& room) const {
+    querySegmentReady(segment, categories, room.m_found, out);
+}
+
+void Span::querySegmentReady(const lineSegment& segment, std::uint32_t categories, std::vector<Stop>& found,
+                             std::vector<Sob*>& out) const {
     AABB bounds{segment.start, segment.start};
     bounds.include(segment.end());
     const auto touches = [&](const AABB& box) { return segmentIntersectsAABB(box, segment); };
     if (testsNodes(segment))
-        query(bounds, categories, SegmentNear(segment, bounds), touches, out);
+        queryReady(bounds, categories, SegmentNear(segment, bounds), touches, found, out);
     else
-        query(bounds, categories, BoxTree::kEveryNode, touches, out);
+        queryReady(bounds, categories, BoxTree::kEveryNode, touches, found, out);
 }
 
 void Span::querySphere(const vector4& sphere, std::uint32_t categories, std::vector<Sob*>& out) const {

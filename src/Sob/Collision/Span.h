@@ -31,6 +31,15 @@ public:
     /// Every overlapping pair that wants to meet, once, with the later of the sweep first.
     void findPairs(std::vector<Pair>& out);
     void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const;
+
+    /// What a query works with, for queries made on several threads at once: one each.
+    class QueryRoom;
+    /// Readies the space for the queries that bring their own room: until a box next changes, such queries only read
+    /// the space, on any thread, and find what querySegment() would.
+    void readyForQueries() { m_tree.makeReady(); }
+    void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out,
+                      QueryRoom& room) const;
+
     void querySphere(const vector4& sphere, std::uint32_t categories, std::vector<Sob*>& out) const;
 
     auto savedMembers() { return std::tie(m_xSweepTests, m_zSweepTests); }
@@ -79,6 +88,12 @@ private:
     /// The boxes in `bounds` of the categories that pass the test, leaving out the nodes that `mayHold` turns down.
     template <class MayHold, class Test>
     void query(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test, std::vector<Sob*>& out) const;
+    /// As query(), on a tree made ready, with the found boxes' stops kept in `found`.
+    template <class MayHold, class Test>
+    void queryReady(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test, std::vector<Stop>& found,
+                    std::vector<Sob*>& out) const;
+    void querySegmentReady(const lineSegment& segment, std::uint32_t categories, std::vector<Stop>& found,
+                           std::vector<Sob*>& out) const;
 
     mutable BoxTree m_tree;
     std::vector<Proxy*> m_proxies;  // by handle; null where unused
@@ -108,6 +123,11 @@ private:
     std::vector<std::uint32_t> m_pairRunBegin;  // room to sort m_pairPlaces: where each earlier place's pairs begin
     std::vector<std::uint64_t> m_pairSpare;
     std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
+};
+
+class Span::QueryRoom {
+    friend class Span;
+    std::vector<Stop> m_found;
 };
 
 }  // namespace Collision::Internal
