@@ -205,6 +205,8 @@ public:
 
     /// Read from the body for the kinds that a rigid body moves, which are nearly all; the others tell their own.
     const vector3& getPosition() const { return m_bodyPosition ? *m_bodyPosition : getOwnPosition(); }
+    /// For a loop that reads the positions of objects that lie apart: asks memory for a body's. Changes nothing.
+    void fetchPositionEarly() const { __builtin_prefetch(m_bodyPosition); }
     virtual const matrix3& getOrientation() const;
     virtual const quaternion& getRotation() const;
     virtual const vector3& getVelocity() const;

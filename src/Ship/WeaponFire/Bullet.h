@@ -17,6 +17,7 @@ public:
 private:
     float launch(const vector3& direction) override;
     bool advance() override;
+    const SobID* getFollowed() const override { return &m_target.getSobID(); }
     void findHits() override;
     Lookout probe(std::vector<Probe>& out, ProbeRoom& room) override;
     void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) override;

@@ -152,6 +152,29 @@ void WeaponFire::fetchCollideEarly(CollideFetch stage) const {
     }
 }
 
+void WeaponFire::fetchUpdateEarly(UpdateFetch stage) const {
+    const SobID* followed = stage == UpdateFetch::Shot ? nullptr : getFollowed();
+    switch (stage) {
+    case UpdateFetch::Shot: fetchCollideEarly(CollideFetch::Shot); break;
+    case UpdateFetch::Body:
+        fetchCollideEarly(CollideFetch::Body);
+        __builtin_prefetch(followed);
+        break;
+    case UpdateFetch::FollowedRecord:
+        if (followed)
+            followed->fetchEarly();
+        break;
+    case UpdateFetch::Followed:
+        if (const Sob* sob = followed ? followed->get() : nullptr)
+            sob->prefetchTargetState();
+        break;
+    case UpdateFetch::FollowedPlace:
+        if (const Sob* sob = followed ? followed->get() : nullptr)
+            sob->fetchPositionEarly();
+        break;
+    }
+}
+
 WeaponFire::Lookout WeaponFire::probe(std::vector<Probe>& out, ProbeRoom& room) {
     return Lookout::AtTurn;
 }

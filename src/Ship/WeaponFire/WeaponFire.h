@@ -36,6 +36,11 @@ public:
     /// that lead to its flight, then for its body, which holds the flight. Changes nothing.
     enum class CollideFetch { Shot, Body };
     void fetchCollideEarly(CollideFetch stage) const;
+    /// For a loop over shots that then update(): asks memory, a stage a few shots apart, for the same as
+    /// fetchCollideEarly() and the handle of what the shot follows, then for the handle's record, the object and where
+    /// it is. Changes nothing.
+    enum class UpdateFetch { Shot, Body, FollowedRecord, Followed, FollowedPlace };
+    void fetchUpdateEarly(UpdateFetch stage) const;
 
     /// Where a shot's line meets an object.
     struct Hit {
@@ -106,6 +111,8 @@ protected:
     /// findHits() after probe() and test(). Only the kinds whose probe() can answer Probed need it.
     virtual void strikeProbed(std::span<const Probe> probes, std::span<const std::optional<Hit>> found) {}
     virtual float getDamageScale() const { return m_globalDamageMultiplier; }
+    /// The handle of what the shot follows, if it follows anything.
+    virtual const SobID* getFollowed() const { return nullptr; }
     virtual bool shouldIgnore(const Sob& sob) const;
 
     /// Applies the weapon's results, unless an inaccurate shot passes the target by. Returns whether it did.

@@ -44,6 +44,13 @@ constexpr std::size_t kFormationPlaceAhead = 1;
 /// Holds the ships of a pair from its members' stage to its last; a power of two.
 constexpr std::size_t kShipPairsKept = 8;
 static_assert(kShipPairsKept > kMembersAhead - kFormationPlaceAhead);
+/// How many shots ahead of the updated one the update asks memory for each stage, each once the one before has come.
+constexpr std::pair<std::size_t, WeaponFire::UpdateFetch> kShotUpdateFetches[] = {
+    {10, WeaponFire::UpdateFetch::Shot},
+    {8, WeaponFire::UpdateFetch::Body},
+    {6, WeaponFire::UpdateFetch::FollowedRecord},
+    {4, WeaponFire::UpdateFetch::Followed},
+    {2, WeaponFire::UpdateFetch::FollowedPlace}};
 
 /// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
 /// `fetchAhead` is given the index, to ask memory early for what later visits read.
@@ -313,7 +320,15 @@ void Universe::updateWeapons() {
 
 void Universe::updateWeaponFire() {
     const Stage stage("WeaponFireUpdate");
-    updateAll(getAwakeTypeList(SobType::WeaponFire), m_timeStep);
+    // A shot, its body and what it follows lie apart in memory, so they are asked for some shots ahead.
+    const Selection& shots = getAwakeTypeList(SobType::WeaponFire);
+    const auto fetchAhead = [&shots](std::size_t i) {
+        for (const auto& [ahead, stage] : kShotUpdateFetches)
+            if (i + ahead < shots.size())
+                static_cast<const WeaponFire*>(shots[i + ahead])->fetchUpdateEarly(stage);
+    };
+    forEach(
+        shots, [dt = m_timeStep](Sob& shot) { shot.update(dt); }, fetchAhead);
 }
 
 void Universe::updateSensors() {
