@@ -250,15 +250,27 @@ TEST_F(CollisionIndex, QueriesWithRoomsOfTheirOwnOnAnyNumberOfThreadsFindWhatThe
         add(randomBox()).category = 1u << random.randRange(0, 2);
     std::size_t foundCount = 0;
     for (int round = 0; round < 8; ++round) {
-        // Moves and new boxes wait in the index until it is readied.
+        // Moves and new boxes wait in the index until it is readied. A box whose zeros only change sign compares
+        // equal, so the index keeps the old signs.
+        const auto flipZeros = [](vector3 corner) {
+            for (int axis = 0; axis < 3; ++axis)
+                if (corner[axis] == 0.0f)
+                    corner[axis] = -corner[axis];
+            return corner;
+        };
         for (const auto& proxy : proxies)
             if (random.randRange(0, 3) == 0)
                 proxy->setBox(randomBox());
+            else if (const AABB& box = proxy->getBox(); random.randRange(0, 3) == 0)
+                proxy->setBox({flipZeros(box.min), flipZeros(box.max)});
         for (int i = random.randRange(0, 100); i > 0; --i)
             add(randomBox()).category = 1u << random.randRange(0, 2);
         std::vector<lineSegment> lines;
         for (int i = 0; i < 200; ++i) {
-            const vector3 start = point(100);
+            // Some start at the corner of a box, or on the planes of zeros, where only signs differ.
+            const vector3 start = i % 3 == 0   ? proxies[random.randRange(0, 2999)]->getBox().min
+                                  : i % 3 == 1 ? vector3(0.0f, number(100), number(100))
+                                               : point(100);
             lines.push_back(lineSegment::between(start, i % 4 == 0 ? point(100) : start + point(8)));
         }
         const unsigned threads = std::array{1u, 2u, 3u, 8u}[round % 4];

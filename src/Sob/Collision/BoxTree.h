@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -57,7 +58,8 @@ public:
 
     // Both replace the contents of `out`.
     void findOverlapping(const AABB& box, std::vector<Handle>& out);
-    /// Calls `visit(handle)` for each box that findOverlapping() would give, in its order.
+    /// Calls `visit(handle)` for each box that findOverlapping() would give, in its order; or `visit(handle, box)`,
+    /// with the box that the tree holds, for a visit that takes both.
     template <class Visit>
     void visitOverlapping(const AABB& box, Visit&& visit);
     /// As visitOverlapping(), leaving out the nodes for whose boxes `mayHold(node box)` is false: those that cannot
@@ -202,6 +204,13 @@ private:
     }
     template <class MayHold, class Visit>
     void search(std::uint32_t index, const AABB& box, const MayHold& mayHold, Visit& visit) const;
+    template <class Visit>
+    static void report(Visit& visit, Handle handle, const AABB& box) {
+        if constexpr (std::is_invocable_v<Visit&, Handle, const AABB&>)
+            visit(handle, box);
+        else
+            visit(handle);
+    }
     /// The pairs of the boxes in the leaves, then those of each waiting box with the leaves and the later waiting ones.
     void pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out);
     void pairUpWaiting(std::vector<std::pair<Handle, Handle>>& out) const;
@@ -265,7 +274,7 @@ void BoxTree::visitReady(const AABB& box, MayHold mayHold, Visit&& visit) const 
     const Corners searched = cornersOfBox(box);
     for (const Waiting& waiting : m_waiting)
         if (overlap(cornersOf(waiting), searched))
-            visit(waiting.handle);
+            report(visit, waiting.handle, waiting.box);
 }
 
 template <class MayHold, class Visit>
@@ -298,11 +307,11 @@ void BoxTree::search(std::uint32_t index, const AABB& box, const MayHold& mayHol
                 for (std::uint32_t i = node.begin; i < node.end; ++i)
                     if (m_placed[i].findable == kFoundInside ||
                         (m_placed[i].findable == kTested && overlap(cornersOf(m_placed[i]), searched)))
-                        visit(m_order[i].handle);
+                        report(visit, m_order[i].handle, m_placed[i].box);
             } else {
                 for (std::uint32_t i = node.begin; i < node.end; ++i)
                     if (overlap(cornersOf(m_placed[i]), searched))
-                        visit(m_order[i].handle);
+                        report(visit, m_order[i].handle, m_placed[i].box);
             }
         }
         if (waitingCount == 0)

@@ -499,10 +499,11 @@ void Span::query(const AABB& bounds, std::uint32_t categories, MayHold mayHold, 
 template <class MayHold, class Test>
 void Span::queryReady(const AABB& bounds, std::uint32_t categories, MayHold mayHold, Test test,
                       std::vector<Stop>& found, std::vector<Sob*>& out) const {
-    // Each box is judged as the tree finds it, so the found ones are not listed first and read again.
+    // Each box is judged as the tree finds it, so the found ones are not listed first and read again. The tree's copy
+    // of the box is at hand, so the proxy, which lies elsewhere, is read only for a box that passes the test.
     found.clear();
-    m_tree.visitReady(bounds, mayHold, [&](BoxTree::Handle handle) {
-        if ((m_proxies[handle]->category & categories) != 0 && test(boxOf(handle)))
+    m_tree.visitReady(bounds, mayHold, [&](BoxTree::Handle handle, const AABB& box) {
+        if (test(box) && (m_proxies[handle]->category & categories) != 0)
             found.push_back(stopOf(handle, kAxisX));
     });
     std::sort(found.begin(), found.end());
