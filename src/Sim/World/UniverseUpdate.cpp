@@ -147,6 +147,7 @@ void collideAll(const std::vector<Sob*>& sobs, Span& space) {
         std::vector<WeaponFire::Probe> probes;
         WeaponFire::ProbeRoom room;
     };
+    // A shot's search of the space costs far more than an item of most loops, so a piece needs only a few.
     constexpr std::size_t kShotsPerPiece = 4;
     space.readyForQueries();
     std::vector<Piece> pieces(WorkerPool::piecesFor(sobs.size(), kShotsPerPiece));
