@@ -148,6 +148,20 @@ TEST(Weapons, HoldFireOutsideTheirConeOrRangeAndAtWhatTheyCannotHarm) {
     EXPECT_EQ(game.aimAt(*game.spawn("Kor_Scout", 1, {0, 0, 600}, 1).getFirstShip(), 1s), 0);
 }
 
+// Held on a target that dies at the first hit and leaves the world at once, a weapon fires no more, and nothing reads
+// the target once it has gone.
+TEST(Weapons, HoldFireOnceTheirTargetHasLeftTheWorld) {
+    FiringRange game;
+    game.start({.speed = 9000,
+                .fireTime = 0.5f,
+                .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5000, 5000))"},
+               "ship.sobDieTime = 0");
+    const SobID hulk = game.hulk(600).getSobID();
+    EXPECT_EQ(game.aimAt(*hulk.getShip(), 3s), 1);
+    EXPECT_FALSE(hulk.get());
+    EXPECT_EQ(game.count(SobType::Ship), 1u);
+}
+
 TEST(Weapons, PauseBetweenBursts) {
     FiringRange game;
     game.start({.fireTime = 0.25f, .burstTime = 2, .burstWait = 3, .results = ""});

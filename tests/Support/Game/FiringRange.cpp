@@ -61,9 +61,14 @@ Ship& FiringRange::hulk(float z, int playerIndex, float x) {
 }
 
 int FiringRange::aimAt(const Ship& target, Seconds time) {
+    return aimAt(SobID::of(&target), time);
+}
+
+// By its handle: a target that dies may leave the world meanwhile, and the weapon is then held on nothing.
+int FiringRange::aimAt(const SobID& target, Seconds time) {
     int shots = 0;
     for (int steps = roundToInt(time.count() * Universe::getUpdateRate()); steps > 0; --steps) {
-        gunship().fireWeapons(WeaponTargetInfo(&target), {});
+        gunship().fireWeapons(WeaponTargetInfo(target.get()), {});
         step();
         shots += gunship().haveWeaponsFiredLastTurn();
     }
@@ -72,8 +77,9 @@ int FiringRange::aimAt(const Ship& target, Seconds time) {
 
 void FiringRange::fireAt(const Ship& target) {
     const Seconds oneStep(universe().getTimeStep());
+    const SobID held = SobID::of(&target);
     for (Seconds waited = 0s; waited < 5s; waited += oneStep)
-        if (aimAt(target, oneStep) > 0)
+        if (aimAt(held, oneStep) > 0)
             return;
     ADD_FAILURE() << "The weapon did not fire.";
 }

@@ -45,12 +45,15 @@ public:
     /// It faces the gunship, and stands on the weapon's line when `x` is 0.
     Ship& hulk(float z, int playerIndex = 1, float x = 0);
 
-    /// Steps with the weapon held on the target, and returns how often it fired.
+    /// Steps with the weapon held on the target, or on nothing once it has left the world, and returns how often it
+    /// fired.
     int aimAt(const Ship& target, Seconds time);
     /// Aims until the weapon fires, which it must within five seconds.
     void fireAt(const Ship& target);
     std::size_t count(SobType type);
 
 private:
+    int aimAt(const SobID& target, Seconds time);
+
     SobID m_gunship;
 };
