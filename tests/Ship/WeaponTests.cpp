@@ -482,3 +482,20 @@ TEST(Bullets, StrikeAsOnOneThreadWhateverTheirLinesMeetOnAnyNumberOfThreads) {
             EXPECT_EQ(play(threads), alone) << threads << " threads";
     }
 }
+
+// A frame worked out without its up, as the aim and the line-of-fire test ask for it, has the muzzle and its heading of
+// the whole one, to the bit, however the mount has turned.
+TEST(Weapons, FireFramesWithoutTheirUpKeepTheMuzzleAndHeading) {
+    for (const char* mount : {"Fixed", "Gimble", "AnimatedTurret"}) {
+        SCOPED_TRACE(mount);
+        FiringRange game;
+        game.start({.mount = mount, .range = 2000});
+        const Ship& aside = game.hulk(500, 1, 600);
+        game.aimAt(aside, 2s);
+        const FireFrame whole = game.weapon().getFireFrame();
+        const FireFrame ray = game.weapon().getFireFrame(FireFrameUp::NotWanted);
+        EXPECT_EQ(ray.position, whole.position);
+        EXPECT_EQ(ray.direction, whole.direction);
+        EXPECT_NE(whole.up, vector3{});
+    }
+}

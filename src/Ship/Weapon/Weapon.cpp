@@ -138,12 +138,12 @@ vector3 Weapon::toMountLocal(const vector3& worldPoint) const {
                                  m_slot->position);
 }
 
-FireFrame Weapon::getFireFrame() const {
-    const FireFrame local = getLocalFireFrame();
+FireFrame Weapon::getFireFrame(FireFrameUp up) const {
+    const FireFrame local = getLocalFireFrame(up);
     const matrix3& owner = m_owner->getOrientation();
     const matrix3& basis = m_slot->basis;
     return {m_owner->localToWorld(m_slot->position + basis * local.position, owner), owner * (basis * local.direction),
-            owner * (basis * local.up)};
+            up == FireFrameUp::Wanted ? owner * (basis * local.up) : vector3{}};
 }
 
 // Choosing a target
@@ -335,7 +335,7 @@ bool Weapon::canFireAt(const WeaponTargetInfo& target) {
 }
 
 bool Weapon::hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const {
-    const lineSegment line = lineSegment::between(getFireFrame().position, aimPoint);
+    const lineSegment line = lineSegment::between(getFireFrame(FireFrameUp::NotWanted).position, aimPoint);
     std::vector<Sob*> nearby;
     Universe::instance().getCollisionSpace().querySegment(line, Solid, nearby);
     return std::ranges::none_of(nearby, [&](Sob* obstacle) {
@@ -371,7 +371,7 @@ Sob* Weapon::fireImmediate(WeaponActivation activation, const vector3& launchPoi
 
 Sob* Weapon::fire(const WeaponTargetInfo& target, const vector3& launchPoint) {
     m_timeTillNextFire = m_static->fireTime;
-    const FireFrame muzzle = getFireFrame();
+    const FireFrame muzzle = getFireFrame(m_static->firesMissiles() ? FireFrameUp::Wanted : FireFrameUp::NotWanted);
     if (!m_static->firesMissiles())
         return wfSpawnWeaponFire(*this, muzzle.position, orientationFromHeading(muzzle.direction), target);
 

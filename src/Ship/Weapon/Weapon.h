@@ -23,8 +23,11 @@ inline constexpr std::size_t kWeaponLine = 64;
 struct FireFrame {
     vector3 position;
     vector3 direction;
-    vector3 up;
+    vector3 up;  // zero where it was not asked for
 };
+
+/// Whether a fire frame is wanted with its up, which costs more than the rest and which only a missile's launch reads.
+enum class FireFrameUp : std::uint8_t { Wanted, NotWanted };
 
 /// One gun, launcher or beam on one mount of a ship or subsystem, which owns it.
 ///
@@ -88,7 +91,7 @@ public:
     vector3 getMountWorldPosition() const;
     vector3 getMountVelocity() const;
     vector3 toMountLocal(const vector3& worldPoint) const;
-    FireFrame getFireFrame() const;
+    FireFrame getFireFrame(FireFrameUp up = FireFrameUp::Wanted) const;
     // In radians.
     virtual float getAzimuth() const { return 0.0f; }
     virtual float getDeclination() const { return 0.0f; }
@@ -98,7 +101,7 @@ protected:
     Weapon() = default;
 
     /// The muzzle, in the mount's frame.
-    virtual FireFrame getLocalFireFrame() const = 0;
+    virtual FireFrame getLocalFireFrame(FireFrameUp up) const = 0;
     /// Whether the weapon could be brought to bear on a target that it is able to harm.
     virtual bool canReach(const WeaponTargetInfo& target) = 0;
     /// Aims for this step, and says so through setTargeted().

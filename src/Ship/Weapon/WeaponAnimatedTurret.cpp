@@ -79,13 +79,13 @@ void WeaponAnimatedTurret::bind() {
     checkLimits(type.name, "Declination", type.minDeclination, type.maxDeclination, kHalfPi);
 }
 
-FireFrame WeaponAnimatedTurret::getLocalFireFrame() const {
+FireFrame WeaponAnimatedTurret::getLocalFireFrame(FireFrameUp up) const {
     const SineCosine& azimuth = m_azimuthTrig.of(m_azimuthOffset);
     const SineCosine& declination = m_declinationTrig.of(m_declinationOffset);
     const matrix3 base = azimuthRotation(azimuth.sin, azimuth.cos);
     const matrix3 barrel = declinationRotation(declination.sin, declination.cos);
     return {base * (barrel * getSlot().muzzleOffset + getSlot().latitudeOffset), base * barrel.forward(),
-            base * barrel.up()};
+            up == FireFrameUp::Wanted ? base * barrel.up() : vector3{}};
 }
 
 WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const WeaponTargetInfo& target) const {
@@ -128,7 +128,7 @@ void WeaponAnimatedTurret::trackTarget() {
 // The ship's own world box is a step old by now.
 bool WeaponAnimatedTurret::isPointingAt(const Ship& ship) const {
     const OBB& model = ship.getModelOBB();
-    const FireFrame muzzle = getFireFrame();
+    const FireFrame muzzle = getFireFrame(FireFrameUp::NotWanted);
     const matrix3& orientation = ship.getOrientation();
     return obbIntersectsSegment({ship.localToWorld(model.centre, orientation), orientation, model.halfExtents},
                                 {muzzle.position, muzzle.direction * getStatic().weaponFireRange});

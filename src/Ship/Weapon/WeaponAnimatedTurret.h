@@ -24,7 +24,7 @@ private:
         float declination = 0.0f;
     };
 
-    FireFrame getLocalFireFrame() const override;
+    FireFrame getLocalFireFrame(FireFrameUp up) const override;
     bool canReach(const WeaponTargetInfo& target) override;
     void trackTarget() override;
     bool moveToHome() override;

@@ -6,7 +6,7 @@
 
 const SaveTable WeaponFixed::s_fields{"WeaponFixed", Weapon::s_fields, {}};
 
-FireFrame WeaponFixed::getLocalFireFrame() const {
+FireFrame WeaponFixed::getLocalFireFrame(FireFrameUp up) const {
     return {getSlot().muzzleOffset, vector3::unitZ(), vector3::unitY()};
 }
 
@@ -37,8 +37,10 @@ void WeaponFixed::trackTarget() {
 const SaveTable WeaponGimble::s_fields{
     "WeaponGimble", Weapon::s_fields, {saveField<&WeaponGimble::m_cachedAim>("m_cachedAim", Deterministic)}};
 
-FireFrame WeaponGimble::getLocalFireFrame() const {
-    return {getSlot().muzzleOffset, m_cachedAim, cross(m_cachedAim, cross(m_cachedAim, vector3::unitY())).normalized()};
+FireFrame WeaponGimble::getLocalFireFrame(FireFrameUp up) const {
+    return {getSlot().muzzleOffset, m_cachedAim,
+            up == FireFrameUp::Wanted ? cross(m_cachedAim, cross(m_cachedAim, vector3::unitY())).normalized()
+                                      : vector3{}};
 }
 
 void WeaponGimble::copyFrom(const Weapon& driver) {

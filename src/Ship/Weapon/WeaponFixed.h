@@ -14,7 +14,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
 protected:
-    FireFrame getLocalFireFrame() const override;
+    FireFrame getLocalFireFrame(FireFrameUp up) const override;
     /// Told where the target is, in the mount's frame, whenever it is in the cone.
     virtual void aimAt(const vector3& direction) {}
 
@@ -36,7 +36,7 @@ public:
     const SaveTable& saveTable() const override { return s_fields; }
 
 private:
-    FireFrame getLocalFireFrame() const override;
+    FireFrame getLocalFireFrame(FireFrameUp up) const override;
     void aimAt(const vector3& direction) override { m_cachedAim = direction; }
     void copyFrom(const Weapon& driver) override;
 
