@@ -253,6 +253,8 @@ public:
     Weapon* getWeaponByIndex(int weaponIndex) const;
     /// Called by the universe once a step.
     void updateWeapons(float dt);
+    /// Prepares, on any thread, the aim of the weapons that updateWeapons() will track with (Weapon::prepareAim()).
+    void prepareWeaponAim();
     /// What updateWeapons() reads lies along a chain of pointers. A loop over many ships asks memory for it early, a
     /// stage at a time, each stage some ships after the one before, as each reads only what the one before fetched.
     /// Changes nothing. The last stage asks for all of each weapon either where the ship has aimed them this step or,

@@ -116,6 +116,12 @@ void Ship::updateWeapons(float dt) {
     m_weaponsAimed = false;
 }
 
+// Only a ship that has aimed its weapons since their last update has any locked on.
+void Ship::prepareWeaponAim() {
+    if (m_weaponsAimed)
+        forEachWeapon(*this, Weapons::Working, [](Weapon& weapon) { weapon.prepareAim(); });
+}
+
 void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
     constexpr std::size_t WeaponLines = 4;  // the largest kind, which starts a line
     static_assert(sizeof(WeaponAnimatedTurret) <= WeaponLines * kWeaponLine);

@@ -68,9 +68,13 @@ const quaternion& SobRigidBody::getPreviousRotation() const {
     return m_body ? m_body->getPreviousState().rotation : m_cachedRotation;
 }
 
+// Compared by bits: 0 and -0 are equal, yet give matrices that differ in a checksum.
+bool SobRigidBody::isOrientationCurrent() const {
+    return !m_body || std::memcmp(&m_body->getRotation(), &m_cachedRotation, sizeof(quaternion)) == 0;
+}
+
 const matrix3& SobRigidBody::getOrientation() const {
-    // Compared by bits: 0 and -0 are equal, yet give matrices that differ in a checksum.
-    if (m_body && std::memcmp(&m_body->getRotation(), &m_cachedRotation, sizeof(quaternion)) != 0) {
+    if (!isOrientationCurrent()) {
         m_cachedRotation = m_body->getRotation();
         m_cachedOrientation = m_cachedRotation.toMatrix3();
     }

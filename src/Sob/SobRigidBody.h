@@ -17,6 +17,9 @@ public:
     bool update(float dt) override;
 
     const matrix3& getOrientation() const override;
+    /// Whether getOrientation() has its matrix made for the present rotation, so that it would write nothing. Changes
+    /// nothing.
+    bool isOrientationCurrent() const;
     const quaternion& getRotation() const override;
     vector3 getUp() const override;
     const quaternion& getPreviousRotation() const override;

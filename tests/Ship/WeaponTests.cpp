@@ -7,6 +7,7 @@
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Environment/DefenseField.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -480,6 +481,72 @@ TEST(Bullets, StrikeAsOnOneThreadWhateverTheirLinesMeetOnAnyNumberOfThreads) {
         EXPECT_LT(std::ranges::min(std::get<1>(alone)), FiringRange::kHulkHealth);
         for (const unsigned threads : {2u, 4u})
             EXPECT_EQ(play(threads), alone) << threads << " threads";
+    }
+}
+
+namespace {
+
+/// The turns of turrets that the game tells the view while it lives, in order.
+class TurretTurnLog final : private GameEventSys::Listener {
+public:
+    TurretTurnLog() { GameEventSys::instance()->addListener(this); }
+    TurretTurnLog(const TurretTurnLog&) = delete;
+    ~TurretTurnLog() { GameEventSys::instance()->removeListener(this); }
+
+    std::vector<GameEventKind> kinds;
+
+private:
+    void onEvent(const GameEventSys::Event& event) override {
+        if (event.kind == GameEventKind::TurretTurning || event.kind == GameEventKind::TurretStill)
+            kinds.push_back(event.kind);
+    }
+};
+
+/// A weapon's state after a step, to the bit.
+struct WeaponTrace {
+    float azimuth = 0;
+    float declination = 0;
+    bool targeted = false;
+    float reload = 0;
+    bool operator==(const WeaponTrace&) const = default;
+};
+
+}  // namespace
+
+// On several threads a turret's aim is worked out on the pool before the weapons' update, which takes it; a step with
+// it must turn, fire and tell the view as the plain one does, also where the carrier turns, the target changes or a
+// step runs on one thread between others.
+TEST(Turrets, TurnFireAndTellTheViewAlikeOnAnyNumberOfThreads) {
+    const auto play = [](unsigned threads) {
+        FiringRange game;
+        game.start({.mount = "AnimatedTurret", .range = 2000, .fireTime = 0.5f});
+        const Threads pool(threads);
+        const Ship& aside = game.hulk(300, 1, 700);
+        const Ship& ahead = game.hulk(900, 1, -200);
+        TurretTurnLog log;
+        std::vector<WeaponTrace> trace;
+        for (int step = 0; step < 60; ++step) {
+            if (step == 25)
+                turn(game.gunship(), vector3(1, 0, 1).normalized());
+            if (step % 20 < 15)
+                game.gunship().fireWeapons(WeaponTargetInfo(step < 40 ? &aside : &ahead), {});
+            WorkerPool::setThreads(step % 4 == 3 ? 1 : threads);
+            game.step();
+            const Weapon& weapon = game.weapon();
+            trace.push_back(
+                {weapon.getAzimuth(), weapon.getDeclination(), weapon.isTargeted(), weapon.getTimeTillNextFire()});
+        }
+        return std::pair(trace, log.kinds);
+    };
+    const auto plain = play(1);
+    ASSERT_TRUE(std::ranges::any_of(plain.first, &WeaponTrace::targeted));
+    EXPECT_NE(plain.first.front().azimuth, plain.first.back().azimuth);
+    EXPECT_FALSE(plain.second.empty());
+    for (const unsigned threads : {2u, 4u}) {
+        SCOPED_TRACE(threads);
+        const auto pooled = play(threads);
+        EXPECT_EQ(pooled.first, plain.first);
+        EXPECT_EQ(pooled.second, plain.second);
     }
 }
 

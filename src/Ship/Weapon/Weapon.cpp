@@ -262,6 +262,15 @@ void Weapon::fetchTargetEarly() const {
         target->prefetchTargetState();
 }
 
+void Weapon::prepareAim() {
+    if (!m_bLockedOn || m_slaveDriver)
+        return;
+    const Sob* target = m_ActualTarget.getLivingSob();
+    const SobRigidBody* body = target ? target->asSobRigidBody() : nullptr;
+    if (body && body->isOrientationCurrent() && m_owner->isOrientationCurrent())
+        prepareTracking();
+}
+
 bool Weapon::update(float dt) {
     updateTimers(dt);
     // Only a locked weapon looks for its target, which lies outside the line of the timers.

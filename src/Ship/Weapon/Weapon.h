@@ -78,6 +78,13 @@ public:
     /// handle shares, and once that is near, for the target itself. Change nothing.
     void fetchTargetLinkEarly() const;
     void fetchTargetEarly() const;
+    /// Each update of the weapons is a round, started from the stepping thread before it, in which their aim may first
+    /// be prepared on any thread: what tracking works out from the world as it stands, which nothing done in the update
+    /// changes, kept by each weapon for its own update to take in that round alone.
+    static void startAimRound() { ++s_aimRound; }
+    /// For a weapon locked on to a living target: reads the target and the owner and writes only the weapon itself.
+    /// Leaves out a weapon for which that would make an orientation matrix, which is kept where others read it.
+    void prepareAim();
     /// Jumps to the definition's fireTime with each shot, and counts down from there.
     float getTimeTillNextFire() const { return m_timeTillNextFire; }
 
@@ -110,6 +117,9 @@ protected:
     /// change nothing.
     virtual bool moveToHome() { return true; }
     virtual void computeTargetPoint(WeaponTargetInfo& target) const {}
+    /// What of trackTarget() a weapon works out ahead, for prepareAim().
+    virtual void prepareTracking() {}
+    static std::uint32_t aimRound() { return s_aimRound; }
     virtual void copyFrom(const Weapon& driver);
 
     /// False, doing nothing, for a weapon that is no slave.
@@ -134,6 +144,8 @@ private:
     bool wouldBlockShotAt(Sob& obstacle, const Sob& target) const;
     void announceAttackOn(Sob& target) const;
     Sob* fire(const WeaponTargetInfo& target, const vector3& launchPoint);
+
+    static inline std::uint32_t s_aimRound = 0;
 
     // In the first line, after the base: what only an aiming or firing weapon reads.
     SobWithMesh* m_owner = nullptr;

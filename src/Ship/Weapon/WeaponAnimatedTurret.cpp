@@ -111,18 +111,39 @@ void WeaponAnimatedTurret::computeTargetPoint(WeaponTargetInfo& target) const {
     target.chooseSpot(getMountWorldPosition(), 1.0f);
 }
 
+// Inlined into both callers: the plain update calls it for every turret that aims.
+VKR_INLINE WeaponAnimatedTurret::Track WeaponAnimatedTurret::workOutTrack(const Ship* ship) const {
+    const bool onTarget = ship && isPointingAt(*ship);
+    return {computeAimAngles(getTarget()), onTarget};
+}
+
+void WeaponAnimatedTurret::prepareTracking() {
+    const Track track = workOutTrack(getTarget().getSobID().getShip());
+    m_preparedRound = aimRound();
+    m_preparedAim = track.aim;
+    m_preparedOnTarget = track.onTarget;
+}
+
+// A track prepared in this round still holds: in the weapons' update nothing moves, a turret turns only in its own
+// update, and only a slave, which prepares nothing, changes its target there.
 void WeaponAnimatedTurret::trackTarget() {
     if (copyFromSlaveDriver())
         return;
     const Ship* ship = getTarget().getSobID().getShip();
-    const bool onTarget = ship && isPointingAt(*ship);
-    if (ship && !onTarget)
+    Track track;
+    if (m_preparedRound == aimRound()) {
+        track = {m_preparedAim, m_preparedOnTarget};
+        m_preparedRound = 0;
+    } else {
+        track = workOutTrack(ship);
+    }
+    if (ship && !track.onTarget)
         playTurningSound(*ship);
     else
         stopTurningSound();
 
-    const float rate = onTarget ? getStatic().speedMultiplierWhenPointingAtTarget : 1.0f;
-    setTargeted(turnTowards(computeAimAngles(getTarget()), rate) || onTarget);
+    const float rate = track.onTarget ? getStatic().speedMultiplierWhenPointingAtTarget : 1.0f;
+    setTargeted(turnTowards(track.aim, rate) || track.onTarget);
 }
 
 // The ship's own world box is a step old by now.

@@ -31,6 +31,14 @@ private:
     void computeTargetPoint(WeaponTargetInfo& target) const override;
     void copyFrom(const Weapon& driver) override;
 
+    /// Where to turn, and whether the barrel already points at the target ship.
+    struct Track {
+        Angles aim;
+        bool onTarget = false;
+    };
+    void prepareTracking() override;
+    /// At the target, which is `ship` when it is one.
+    Track workOutTrack(const Ship* ship) const;
     Angles computeAimAngles(const WeaponTargetInfo& target) const;
     bool isPointingAt(const Ship& ship) const;
     // Each returns whether the goal was within the step.
@@ -54,9 +62,15 @@ private:
     float m_azimuthOffset = 0.0f;
     float m_declinationOffset = 0.0f;
     bool m_bThreeSixty = false;
-    // Not saved: worked out again as asked. Written by const members, which only the serial stages of the step call.
+    // A track worked out ahead in the round m_preparedRound, 0 for none; not saved, as it is taken in that round. Kept
+    // in pieces that fill the gaps of the layout, so that the turret still fits in the lines that a loop asks for.
+    bool m_preparedOnTarget = false;
+    // Not saved: worked out again as asked. Written by const members, which only the serial stages of the step and the
+    // weapon's own preparation (prepareAim()) call.
     mutable SineCosine m_azimuthTrig;
     mutable SineCosine m_declinationTrig;
+    std::uint32_t m_preparedRound = 0;
+    Angles m_preparedAim;
     // The id of the carrier under which the view was told that it turns, 0 when it was not; only for show, and so
     // not saved.
     std::uint32_t m_turningToldFor = 0;

@@ -6,6 +6,7 @@
 #include "Rules/Players/Player.h"
 #include "Rules/Subsystems/SubSystem.h"
 #include "Ship/Ship.h"
+#include "Ship/Weapon/Weapon.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Sim/Parallel/WorkerPool.h"
 #include "Sim/StepProfile.h"
@@ -196,6 +197,28 @@ void collideAll(const std::vector<Sob*>& sobs, Span& space) {
         }
 }
 
+/// Works out on the pool what the weapons' update will track with. Each object's orientation matrix is made when first
+/// read after it turned, and kept: the ships' own are made first, each by the piece of its ship, so that the aim, in a
+/// second pass, can read those of most targets without writing.
+void prepareWeaponAim(const Selection& ships) {
+    constexpr std::size_t kShipsPerPiece = 64;
+    WorkerPool::forRanges(ships.size(), kShipsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i)
+            ships[i]->getOrientation();
+    });
+    // As in the update, what the weapons and their targets read is asked for some ships ahead, in stages.
+    static constexpr std::tuple Stages{ShipFetch{12, Ship::WeaponFetch::Lists}, ShipFetch{6, Ship::WeaponFetch::Parts},
+                                       ShipFetch{4, Ship::WeaponFetch::Weapons},
+                                       ShipFetch{2, Ship::AimFetch::TargetLinks},
+                                       ShipFetch{1, Ship::AimFetch::Targets}};
+    WorkerPool::forRanges(ships.size(), kShipsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        for (std::size_t i = begin; i < end; ++i) {
+            std::apply([&](const auto&... fetch) { (fetchShipAhead(ships, i, fetch), ...); }, Stages);
+            static_cast<Ship*>(ships[i])->prepareWeaponAim();
+        }
+    });
+}
+
 }  // namespace
 
 void Universe::update() {
@@ -305,6 +328,9 @@ void Universe::updateMissiles() {
 void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
+    Weapon::startAimRound();
+    if (WorkerPool::threads() > 1)
+        prepareWeaponAim(ships);
     // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
     // on, so they are asked for some ships ahead, in stages that each read what those before them fetched.
     static constexpr std::tuple Stages{
