@@ -1,6 +1,7 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -64,15 +65,22 @@ TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
         EXPECT_LT(game.universe().getAwakeTypeList(SobType::Ship).size(), ships);
     }
 
-    TestGame game;
-    game.start(kBattlefield);
-    deploy(game);
-    for (int step = 0; step < Steps; ++step) {
-        fight(game, 1);
-        ASSERT_EQ(game.checksum(), unbroken[step]) << "step " << step;
-        if (step % 7 == 0) {
-            game.saveAndLoad();
-            ASSERT_EQ(game.checksum(), unbroken[step]) << "loaded at step " << step;
+    // On several threads some of the weapons' work is done ahead of the step's serial loops, and must start afresh
+    // from a loaded game.
+    for (const unsigned threads : {1u, 3u}) {
+        SCOPED_TRACE(threads);
+        TestGame game;
+        game.start(kBattlefield);
+        deploy(game);
+        WorkerPool::setThreads(threads);  // the game set its own number as it started
+        for (int step = 0; step < Steps; ++step) {
+            fight(game, 1);
+            ASSERT_EQ(game.checksum(), unbroken[step]) << "step " << step;
+            if (step % 7 == 0) {
+                game.saveAndLoad();
+                ASSERT_EQ(game.checksum(), unbroken[step]) << "loaded at step " << step;
+            }
         }
+        WorkerPool::setThreads(1);
     }
 }
