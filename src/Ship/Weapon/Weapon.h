@@ -81,7 +81,10 @@ public:
     /// Each update of the weapons is a round, started from the stepping thread before it, in which their aim may first
     /// be prepared on any thread: what tracking works out from the world as it stands, which nothing done in the update
     /// changes, kept by each weapon for its own update to take in that round alone.
-    static void startAimRound() { ++s_aimRound; }
+    static void startAimRound() {
+        if (++s_aimRound == 0)
+            ++s_aimRound;  // 0 stands for none prepared, also after the count comes round
+    }
     /// For a weapon locked on to a living target: reads the target and the owner and writes only the weapon itself.
     /// Leaves out a weapon for which that would make an orientation matrix, which is kept where others read it.
     void prepareAim();
