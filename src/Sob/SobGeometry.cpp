@@ -69,12 +69,6 @@ bool hasWorldBoxes(SobType type) {
     return (sobTypeMask(type) & kShapeless) == 0;
 }
 
-int longAxisOf(const vector3& e) {
-    if (e.x < e.y && e.y > e.z)
-        return 1;
-    return e.y < e.z && e.x < e.z ? 2 : 0;
-}
-
 /// The part of an entry that follows the object; the rest is fixed by its kind.
 struct EntryState {
     AABB box;
@@ -190,17 +184,10 @@ void Sob::updateWorldGeometry() {
 }
 
 void Sob::updateAvoidanceCapsule() {
-    constexpr float kCoreShare = 0.8f;
     constexpr float kMargin = 1.5f;
 
-    const OBB& model = getModelOBB();
-    const int axis = longAxisOf(model.halfExtents);
-    vector3 girth = model.halfExtents;
-    girth[axis] = 0.0f;
-    const float core = kCoreShare * std::max({girth.x, girth.y, girth.z});
-    girth[axis] = core;
-    vector3 halfLength;
-    halfLength[axis] = model.halfExtents[axis] - core;
+    const AvoidanceShape& shape = m_sobStatic->getAvoidanceShape();
+    const float core = shape.core;
 
     // Nothing moves while the capsule is made, so the motion is read once for both ends.
     const matrix3& orientation = getOrientation();
@@ -213,8 +200,8 @@ void Sob::updateAvoidanceCapsule() {
     const auto toWorld = [&](const vector3& localPoint) { return position + orientation * localPoint; };
 
     const float lookAhead = ITweak::i()->avoidance.capsuleLookAheadTime;
-    const vector3 a = model.centre + halfLength;
-    const vector3 b = model.centre - halfLength;
+    const vector3& a = shape.front;
+    const vector3& b = shape.back;
     const vector3 moveA = orientation.toLocal(pointVelocity(a) * lookAhead);
     const vector3 moveB = orientation.toLocal(pointVelocity(b) * lookAhead);
 
@@ -222,7 +209,7 @@ void Sob::updateAvoidanceCapsule() {
     const bool slow = 2.0f * square(core) > moveA.lengthSq() + moveB.lengthSq();
     const vector3 start = slow ? a + moveA * 0.5f : (a + b) * 0.5f;
     const vector3 end = slow ? b + moveB * 0.5f : (a + moveA + b + moveB) * 0.5f;
-    const float radius = girth.length() + (slow ? std::max(moveA.length(), moveB.length()) : core);
+    const float radius = shape.girth + (slow ? std::max(moveA.length(), moveB.length()) : core);
 
     m_avoidanceCapsule = {lineSegment::between(toWorld(start), toWorld(end)), radius * kMargin};
     if (m_avoidanceProxy)

@@ -112,6 +112,39 @@ TEST_F(StaticModel, GivesTheBoxTheSphereAndTheLatchFrame) {
     EXPECT_FALSE(defineShip("LoadModel(ship)").model);
 }
 
+// The shape runs along the box's longest side, x on a tie, and is kept whether the model is read or shared.
+TEST_F(StaticModel, KeepsTheAvoidanceShapeOfItsBox) {
+    struct Case {
+        vector3 min, max;
+        vector3 front, back;
+        float girth;
+    };
+    const Case cases[] = {
+        {{0, 0, 8}, {4, 4, 12}, {2.4f, 2, 10}, {1.6f, 2, 10}, std::sqrt(10.56f)},
+        {{-1, -10, -2}, {1, 10, 2}, {0, 8.4f, 0}, {0, -8.4f, 0}, std::sqrt(7.56f)},
+        {{0, 0, 0}, {2, 4, 20}, {1, 2, 18.4f}, {1, 2, 1.6f}, std::sqrt(7.56f)},
+    };
+    int models = 0;
+    for (const Case& each : cases) {
+        const std::string name = "Box" + std::to_string(++models);
+        SCOPED_TRACE(name);
+        Assets::ModelData model = tinyModel();
+        model.bounds = {each.min, each.max};
+        writeModel(name, Assets::writeModel(model));
+
+        const ShipStatic& ship = defineShip("LoadSharedModel(ship, '" + name + "')");
+        const AvoidanceShape& shape = ship.getAvoidanceShape();
+        EXPECT_THAT(shape.front, IsNear(each.front, 1e-5f));
+        EXPECT_THAT(shape.back, IsNear(each.back, 1e-5f));
+        EXPECT_FLOAT_EQ(shape.core, 1.6f);
+        EXPECT_FLOAT_EQ(shape.girth, each.girth);
+
+        const ShipStatic& twin = defineShip("LoadSharedModel(ship, '" + name + "')");
+        EXPECT_TRUE(twin.getAvoidanceShape() == AvoidanceShape::of(twin.getModelOBB()));
+    }
+    EXPECT_TRUE(defineShip("LoadModel(ship)").getAvoidanceShape() == AvoidanceShape::of(OBB{}));
+}
+
 TEST_F(StaticModel, WhatASharedModelOffersDoesNotDependOnWhoLoadedIt) {
     const ShipStatic& first = defineShip("ship.CollisionFamily = 'Small' LoadSharedModel(ship, 'Kor_Carrier')");
     const ShipStatic& carrier = *ShipStatic::find("Kor_Carrier");

@@ -18,6 +18,12 @@ struct DetailOverrides {
     unsigned forcedLevel = 0;  // 0 is the finest level with its goblins, 1 the same without
 } s_overrides;
 
+int longAxisOf(const vector3& e) {
+    if (e.x < e.y && e.y > e.z)
+        return 1;
+    return e.y < e.z && e.x < e.z ? 2 : 0;
+}
+
 const Family& entry(const FamilyList::FamilyKind& kind, std::int32_t index) {
     static const Family none;
     const Family* family = kind.get(index);
@@ -25,6 +31,19 @@ const Family& entry(const FamilyList::FamilyKind& kind, std::int32_t index) {
 }
 
 }  // namespace
+
+AvoidanceShape AvoidanceShape::of(const OBB& model) {
+    constexpr float kCoreShare = 0.8f;
+
+    const int axis = longAxisOf(model.halfExtents);
+    vector3 girth = model.halfExtents;
+    girth[axis] = 0.0f;
+    const float core = kCoreShare * std::max({girth.x, girth.y, girth.z});
+    girth[axis] = core;
+    vector3 halfLength;
+    halfLength[axis] = model.halfExtents[axis] - core;
+    return {model.centre + halfLength, model.centre - halfLength, core, girth.length()};
+}
 
 SobStatic::SobStatic(std::string_view name, SobType type) : type(type), name(name) {}
 

@@ -35,6 +35,19 @@ struct ShipPatch {
     std::string name;
 };
 
+/// The part of an object's avoidance capsule that its model alone fixes, in model space: a core of radius `core` round
+/// the model box's long axis, running from `front` to `back`, and the distance `girth` from that axis to the box's
+/// edge. All zero for an empty box.
+struct AvoidanceShape {
+    vector3 front;
+    vector3 back;
+    float core = 0.0f;
+    float girth = 0.0f;
+
+    static AvoidanceShape of(const OBB& model);
+    bool operator==(const AvoidanceShape&) const = default;
+};
+
 /// The definition that all space objects of one type share, and the registry that finds or loads it.
 ///
 /// The data members bear the names of the variables that fill them in the type's definition script. A static is
@@ -106,6 +119,8 @@ public:
     const vector4& getBoundingSphere() const { return boundingSphere; }
     /// The box of the model's root joint; an empty box at the origin without a model.
     const OBB& getModelOBB() const;
+    /// Made from getModelOBB() when the model is read or shared, since objects ask for it on every move.
+    const AvoidanceShape& getAvoidanceShape() const { return m_avoidanceShape; }
     /// False for the collision family "Small", which is hit by its boxes even when its model has hulls.
     bool usesCollisionHulls() const;
     JointTree* getJointTree() const { return model ? model->jointTree.get() : nullptr; }
@@ -244,4 +259,5 @@ protected:
 
 private:
     std::vector<std::shared_ptr<void>> m_retired;
+    AvoidanceShape m_avoidanceShape;
 };

@@ -170,12 +170,14 @@ void SobStatic::parseModelFile() {
 void SobStatic::registerModel(const std::string& key) {
     model = StaticModelReg::instance()->storeModel(key, std::move(loadContext->model));
     boundingSphere = model->boundingSphere;
+    m_avoidanceShape = AvoidanceShape::of(getModelOBB());
     loadContext.reset();
 }
 
 void SobStatic::shareModel(const std::string& key) {
     model = StaticModelReg::instance()->getModel(key);
     boundingSphere = model->boundingSphere;
+    m_avoidanceShape = AvoidanceShape::of(getModelOBB());
 }
 
 void SobStatic::bindEvents() {
