@@ -103,8 +103,18 @@ void Squadron::postLoad() {
     for (const auto& formation : m_Formations)
         saveCheck(formation->getSquadron() == this, "the formations of a squadron");
     m_Ships.addObserver(this);
+    if (m_squadNotToAvoid)
+        ++m_squadNotToAvoid->m_namedNotToAvoid;
     if (hasShips())
         m_typeKey = VkrIdentify::getSobId(m_Ships.front()->getSobName());
+}
+
+void Squadron::setSquadronNotToAvoid(Squadron* squadron) {
+    if (m_squadNotToAvoid)
+        --m_squadNotToAvoid->m_namedNotToAvoid;
+    m_squadNotToAvoid = squadron;
+    if (squadron)
+        ++squadron->m_namedNotToAvoid;
 }
 
 void Squadron::sobRemoved(Sob* sob) {

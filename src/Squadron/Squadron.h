@@ -298,7 +298,9 @@ public:
 
     /// The squadron whose ships this one's do not steer round. The universe clears it when that one is destroyed.
     Squadron* getSquadronNotToAvoid() const { return m_squadNotToAvoid; }
-    void setSquadronNotToAvoid(Squadron* squadron) { m_squadNotToAvoid = squadron; }
+    void setSquadronNotToAvoid(Squadron* squadron);
+    /// False only if no squadron names this one not to avoid, so that its destruction need not look for any.
+    bool mayBeNamedNotToAvoid() const { return m_namedNotToAvoid > 0; }
 
     // Presentation. Nothing here may feed back into the simulation.
 
@@ -356,6 +358,9 @@ private:
     bool m_sleeping = false;
     bool m_allowPassiveActionsEvenIfTurnedOff = false;
     bool m_hasBeenInWorldBoundsDesignerHack = false;  // ships that a level starts outside are left alone till then
+    // Squadrons that have named this one not to avoid. One that is destroyed still naming it is not counted off, as
+    // this one may have gone first; the count then only errs high. Here it takes no room of its own.
+    std::uint32_t m_namedNotToAvoid = 0;
 
     std::vector<CommandSummary> m_pendingCommands;  // oldest first
 };

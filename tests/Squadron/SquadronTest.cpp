@@ -163,6 +163,35 @@ TEST_F(Squadrons, OneThatLosesItsLastShipLeavesEveryListAndIsForgotten) {
     game.saveAndLoad();
 }
 
+// Only the squadron last named is spared, and only its destruction clears the name: that of one named before, or of a
+// squadron that named it, leaves the name alone, before a save and after it.
+TEST_F(Squadrons, TheSquadronNotToAvoidIsClearedOnlyWhenTheOneLastNamedIsDestroyed) {
+    game.start();
+    Universe& universe = game.universe();
+    const int first = game.spawn("Kor_Fighter", 0, {}, 2).getID();
+    const int second = game.spawn("Kor_Fighter", 0, {0, 0, 2000}).getID();
+    const int namer = game.spawn("Kor_Scout", 0, {1000, 0, 0}).getID();
+    const int goneNamer = game.spawn("Kor_Scout", 0, {-1000, 0, 0}).getID();
+    universe.findSquadronByID(goneNamer)->setSquadronNotToAvoid(universe.findSquadronByID(second));
+    universe.findSquadronByID(namer)->setSquadronNotToAvoid(universe.findSquadronByID(first));
+    universe.findSquadronByID(namer)->setSquadronNotToAvoid(universe.findSquadronByID(second));
+    const auto destroy = [&](int id) {
+        game.universe().findSquadronByID(id)->setHealth(0);
+        ASSERT_TRUE(game.runUntil([&] { return !game.universe().findSquadronByID(id); }, 30s));
+    };
+    const auto namedBy = [&](int id) { return game.universe().findSquadronByID(id)->getSquadronNotToAvoid(); };
+
+    destroy(first);
+    EXPECT_EQ(namedBy(namer), universe.findSquadronByID(second));
+    destroy(goneNamer);
+    game.saveAndLoad();
+    EXPECT_EQ(namedBy(namer), game.universe().findSquadronByID(second));
+    destroy(second);
+    EXPECT_EQ(namedBy(namer), nullptr);
+    game.universe().findSquadronByID(namer)->setSquadronNotToAvoid(nullptr);
+    EXPECT_EQ(namedBy(namer), nullptr);
+}
+
 TEST_F(Squadrons, OnlyAPlayersCommandsAreAnnounced) {
     game.start();
     Squadron& fighters = game.spawn("Kor_Fighter", 0);

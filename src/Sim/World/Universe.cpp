@@ -336,6 +336,8 @@ void Universe::removeSquadron(Squadron& squadron) {
             player->removeSquadronIfOwned(squadron);
     if (m_neutralPlayer)
         m_neutralPlayer->removeSquadronIfOwned(squadron);
+    if (!squadron.mayBeNamedNotToAvoid())
+        return;
     for (const auto& [id, other] : m_squadronIDMap)
         if (other && other->getSquadronNotToAvoid() == &squadron)
             other->setSquadronNotToAvoid(nullptr);
