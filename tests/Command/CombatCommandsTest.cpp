@@ -294,6 +294,45 @@ TEST(Attacking, ATargetIsALivingShipInSightThatIsNotOnesOwnEvenWithoutAnOwner) {
     EXPECT_FALSE(command.isValidTarget(enemy));
 }
 
+// An attack is forced when any of its targets is a friend's or nobody's, wherever in the list it comes: after a run of
+// the enemy's ships, amid them, or first. An alliance made later makes the same list a forced one.
+TEST(Attacking, AnAttackIsForcedByAnyTargetOfAFriendOrOfNobody) {
+    TestGame game;
+    game.start();
+    Squadron& fighters = game.spawn("Kor_Fighter", 0);
+    fighters.setTactics(TacticsType::Passive);
+    Sob* enemy = game.spawn("Drk_Collector", 1, {0, 300, 300}).getFirstShip();
+    Sob* enemyScout = game.spawn("Drk_Scout", 1, {-300, 300, 300}).getFirstShip();
+    Sob* own = game.spawn("Kor_Collector", 0, {0, 300, -300}).getFirstShip();
+    Ship* ownerless = game.spawn("Drk_Collector", 1, {300, 300, 0}).getFirstShip();
+    ownerless->setOwner(nullptr);
+    ASSERT_TRUE(game.run(2s));
+    const auto forced = [&](std::initializer_list<Sob*> sobs) {
+        Selection targets(Selection::Untracked);
+        for (Sob* sob : sobs)
+            targets.append(sob);
+        return AttackCommand(fighters, targets, CommandOrigin::Game, {}).isForcedAttack();
+    };
+    struct Case {
+        std::initializer_list<Sob*> targets;
+        bool forced;
+    };
+    const Case cases[] = {
+        {{}, false},
+        {{enemy, enemyScout, enemy}, false},
+        {{enemy, enemy, own}, true},
+        {{enemy, enemyScout, own, enemy}, true},
+        {{own, enemy}, true},
+        {{enemy, ownerless}, true},
+        {{ownerless}, true},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(forced(c.targets), c.forced) << c.targets.size() << " targets";
+    AllianceManager::instance().formAlliance(0, 1);
+    AllianceManager::instance().formAlliance(1, 0);
+    EXPECT_TRUE(forced({enemy, enemyScout}));
+}
+
 // A judge of a long run remembers the last owner and type it met: whichever of them take turns, and after an alliance
 // has changed, it must answer as the plain question does. A rock in sight is of a family that no one may attack.
 TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {

@@ -5,6 +5,7 @@
 #include "Command/CommandSupport.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Rules/Players/AllianceManager.h"
+#include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
 #include "Sim/GameEvents.h"
 #include "Sim/Save/SaveTable.h"
@@ -41,6 +42,23 @@ vector3 climbingOffset(const vector3& fromTarget, const vector3& groupOffset, fl
     return (fromTarget.withLength(distance) + vector3(0.0f, distance, 0.0f) + groupOffset).withLength(distance);
 }
 
+// Whether an attack on them is forced. A long list comes mostly in runs of one owner's ships: within a run of an owner
+// known not to be a friend, nothing is asked again.
+bool anyOwnedByFriendOrNobody(const Selection& targets, int player) {
+    const Player* enemy = nullptr;
+    for (const Sob* target : targets) {
+        const Player* owner = target->getOwner();
+        if (!owner)
+            return true;
+        if (owner == enemy)
+            continue;
+        if (AllianceManager::areAllied(owner->getIndex(), player))
+            return true;
+        enemy = owner;
+    }
+    return false;
+}
+
 }  // namespace
 
 const SaveTable AttackCommand::s_fields{
@@ -68,9 +86,7 @@ AttackCommand::AttackCommand(Squadron& squadron, const Selection& targets, Comma
       m_lastValidTargetsAttackFamilyID(kNoFamily), m_retaliating(options.retaliating),
       m_specialAttack(options.specialAttack && squadron.getFirstShip()->canDoAbility(AB_SpecialAttack)),
       m_groupOffset(options.groupOffset) {
-    m_forceAttack = targets.any([&](const Sob* target) {
-        return !target->getOwner() || AllianceManager::areAllied(target->getOwnerIndex(), getPlayerIndex());
-    });
+    m_forceAttack = anyOwnedByFriendOrNobody(targets, getPlayerIndex());
 }
 
 Sob* AttackCommand::chooseBestTarget(const Squadron& squadron, const Selection& targets) {
