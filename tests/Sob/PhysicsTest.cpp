@@ -258,7 +258,20 @@ struct Convoy {
         Link{400, 401, true},
         Link{402, 401, true},
         Link{598, 599, true},
+        // Groups that read only each other step in the order of the list, each on one thread, while the rest step
+        // on others: a chain, a ring, and a reader of one in another stretch of the list.
+        Link{600, 601, true},
+        Link{602, 600, true},
+        Link{605, 602, true},
+        Link{603, 604, true},
+        Link{604, 603, true},
+        Link{700, 9000, true},
+        Link{9001, 700, true},
     };
+    /// A crowd, too many to share a job with other groups, that follows one of them from either side.
+    static constexpr int kCrowdFirst = 5000;
+    static constexpr int kCrowdEnd = 5200;
+    static constexpr int kCrowdLeader = 5100;
 
     Convoy() {
         outside.setVelocity({0, 0, 5});
@@ -270,13 +283,22 @@ struct Convoy {
         bodies[60]->setSimulationEnabled(false);
         for (const Link& link : kLinks) {
             const RigidBody* leader = link.leader == kOutside ? &outside : bodies[link.leader].get();
-            followers.push_back(std::make_unique<Follower>(leader, link.tells));
-            bodies[link.follower]->attachController(*followers.back());
+            follow(link.follower, leader, link.tells);
         }
+        for (int i = kCrowdFirst; i < kCrowdEnd; ++i)
+            if (i != kCrowdLeader)
+                follow(i, bodies[kCrowdLeader].get(), true);
+    }
+
+    void follow(int follower, const RigidBody* leader, bool tells) {
+        followers.push_back(std::make_unique<Follower>(leader, tells));
+        bodies[follower]->attachController(*followers.back());
+        followerBodies.push_back(follower);
     }
 
     std::vector<std::unique_ptr<RigidBody>> bodies;
     std::vector<std::unique_ptr<Follower>> followers;
+    std::vector<int> followerBodies;
     RigidBody outside;
 };
 
@@ -285,6 +307,7 @@ struct Convoy {
 TEST(PhysicsEngine, BodiesThatReadOthersFindThemAsInTheOrderOfTheListOnAnyNumberOfThreads) {
     constexpr int Steps = 4;
     struct Outcome {
+        std::vector<int> followers;
         std::vector<std::vector<vector3>> seen;
         std::vector<vector3> positions;
     };
@@ -295,6 +318,7 @@ TEST(PhysicsEngine, BodiesThatReadOthersFindThemAsInTheOrderOfTheListOnAnyNumber
             Convoy convoy;
             for (int step = 0; step < Steps; ++step)
                 PhysicsEngine::instance().step(kStep);
+            outcome.followers = convoy.followerBodies;
             for (const auto& follower : convoy.followers)
                 outcome.seen.push_back(follower->m_seen);
             for (const auto& body : convoy.bodies)
@@ -311,9 +335,10 @@ TEST(PhysicsEngine, BodiesThatReadOthersFindThemAsInTheOrderOfTheListOnAnyNumber
     const Outcome alone = play(1);
     for (const unsigned threads : {2u, 3u, 8u}) {
         const Outcome shared = play(threads);
-        for (std::size_t i = 0; i < Convoy::kLinks.size(); ++i)
+        ASSERT_EQ(shared.seen.size(), alone.seen.size());
+        for (std::size_t i = 0; i < alone.seen.size(); ++i)
             EXPECT_EQ(shared.seen[i], alone.seen[i])
-                << "follower " << Convoy::kLinks[i].follower << ", " << threads << " threads";
+                << "follower " << alone.followers[i] << ", " << threads << " threads";
         EXPECT_EQ(shared.positions, alone.positions) << threads << " threads";
     }
 }

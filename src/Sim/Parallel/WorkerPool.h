@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <utility>
 
 /// The threads that the step's heavy loops share, the stepping thread among them.
 ///
@@ -30,13 +31,21 @@ void forEach(std::size_t count, const std::function<void(std::size_t)>& job);
 /// least `grain` items, so that a thread held up by other work on the machine leaves little behind.
 std::size_t piecesFor(std::size_t count, std::size_t grain);
 
+/// The range [begin, end) of `count` items that is piece `piece` of `pieces`, as forRanges() cuts them.
+inline std::pair<std::size_t, std::size_t> pieceRange(std::size_t count, std::size_t piece, std::size_t pieces) {
+    return {count * piece / pieces, count * (piece + 1) / pieces};
+}
+
 /// Calls job(piece, begin, end) for consecutive ranges that cover [0, count), piece counting them from 0. The cut
 /// depends on the number of threads: join the pieces' outputs only in ways that it cannot change, such as appending
 /// them in order or adding integers, never by adding floats.
 template <class Job>
 void forRanges(std::size_t count, std::size_t grain, Job&& job) {
     const std::size_t pieces = piecesFor(count, grain);
-    forEach(pieces, [&](std::size_t piece) { job(piece, count * piece / pieces, count * (piece + 1) / pieces); });
+    forEach(pieces, [&](std::size_t piece) {
+        const auto [begin, end] = pieceRange(count, piece, pieces);
+        job(piece, begin, end);
+    });
 }
 
 }  // namespace WorkerPool

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <memory>
+#include <numeric>
 
 namespace {
 
@@ -28,6 +29,8 @@ constexpr std::size_t kThroughHintsAhead = 2;
 constexpr std::size_t kLeastSharedObjects = 8192;
 constexpr std::size_t kObjectsPerPiece = 256;
 constexpr std::size_t kMostPerStretch = 4096;
+// The fewest objects that must keep their order that one job of the pool steps, unless a group alone is larger.
+constexpr std::uint32_t kLeastPerRun = 64;
 
 // Every line that holds a part of the first `bytes` from `place`.
 void fetchEarly(const void* place, std::size_t bytes) {
@@ -108,29 +111,36 @@ void PhysicsEngine::step(float dt) {
     if (WorkerPool::threads() == 1 || m_deterministicObjects.size() < kLeastSharedObjects)
         return stepInOrder(dt);
     // The object that ends a stretch, most often one that cannot tell what its step reads, steps in its turn between
-    // the stretches before and after it. Within a stretch, the objects that must keep their order step after the rest.
+    // the stretches before and after it. Within a stretch, each group of objects that must keep their order steps on
+    // one thread, beside the rest.
     for (std::size_t next = 0; next < m_deterministicObjects.size();) {
         const std::size_t end = sortStretch(next);
-        WorkerPool::forRanges(end - next, kObjectsPerPiece, [&](std::size_t, std::size_t begin, std::size_t stop) {
+        const std::size_t runs = m_turnRuns.size();
+        const std::size_t pieces = WorkerPool::piecesFor(end - next, kObjectsPerPiece);
+        WorkerPool::forEach(runs + pieces, [&](std::size_t job) {
+            if (job < runs) {
+                const auto [first, last] = m_turnRuns[job];
+                return stepInTurn(std::span(m_inTurn).subspan(first, last - first), dt);
+            }
+            const auto [begin, stop] = WorkerPool::pieceRange(end - next, job - runs, pieces);
             for (std::size_t i = next + begin; i < next + stop; ++i) {
-                fetchAhead(i, next + stop);
-                if (m_inTurnMarks[i] != m_stretch)
+                fetchAhead(i, next + stop, true);
+                if (!isInTurn(i))
                     stepObject(i, dt);
             }
         });
-        stepInTurn(dt);
         if (end < m_deterministicObjects.size())
             stepObject(end, dt);
         next = end + 1;
     }
 }
 
-void PhysicsEngine::fetchAhead(std::size_t i, std::size_t end) const {
+void PhysicsEngine::fetchAhead(std::size_t i, std::size_t end, bool besideGroups) const {
     if (i + kObjectsAhead < m_deterministicObjects.size())
         fetchEarly(m_deterministicObjects[i + kObjectsAhead], kObjectBytes);
     if (i + kHintsAhead < m_deterministicObjects.size())
         fetchHintEarly(*m_deterministicObjects[i + kHintsAhead]);
-    if (i + kThroughHintsAhead < end)
+    if (i + kThroughHintsAhead < end && !(besideGroups && isInTurn(i + kThroughHintsAhead)))
         m_deterministicObjects[i + kThroughHintsAhead]->fetchThroughHintEarly();
 }
 
@@ -147,16 +157,16 @@ void PhysicsEngine::stepInOrder(float dt) {
     }
 }
 
-void PhysicsEngine::stepInTurn(float dt) {
-    const std::size_t count = m_inTurn.size();
+void PhysicsEngine::stepInTurn(std::span<const std::uint32_t> places, float dt) {
+    const std::size_t count = places.size();
     for (std::size_t k = 0; k < count; ++k) {
         if (k + kObjectsAhead < count)
-            fetchEarly(m_deterministicObjects[m_inTurn[k + kObjectsAhead]], kObjectBytes);
+            fetchEarly(m_deterministicObjects[places[k + kObjectsAhead]], kObjectBytes);
         if (k + kHintsAhead < count)
-            fetchHintEarly(*m_deterministicObjects[m_inTurn[k + kHintsAhead]]);
+            fetchHintEarly(*m_deterministicObjects[places[k + kHintsAhead]]);
         if (k + kThroughHintsAhead < count)
-            m_deterministicObjects[m_inTurn[k + kThroughHintsAhead]]->fetchThroughHintEarly();
-        stepObject(m_inTurn[k], dt);
+            m_deterministicObjects[places[k + kThroughHintsAhead]]->fetchThroughHintEarly();
+        stepObject(places[k], dt);
     }
 }
 
@@ -201,9 +211,68 @@ std::size_t PhysicsEngine::sortStretch(std::size_t begin) {
         }
     m_inTurn.clear();
     for (std::size_t i = begin; i < end; ++i)
-        if (m_inTurnMarks[i] == m_stretch)
+        if (isInTurn(i))
             m_inTurn.push_back(static_cast<std::uint32_t>(i));
+    groupInTurn(begin, end);
     return end;
+}
+
+// A group's objects read only each other and what lies outside the stretch, so it may step on any thread, beside
+// the rest, as long as its own objects keep their order. A group's root is its first member in the list.
+void PhysicsEngine::groupInTurn(std::size_t begin, std::size_t end) {
+    std::vector<std::uint32_t>& parent = m_turnParents;
+    parent.resize(end - begin);
+    m_groupNumbers.resize(end - begin);
+    for (const std::uint32_t place : m_inTurn)
+        parent[place - begin] = static_cast<std::uint32_t>(place - begin);
+    const auto root = [&parent](std::uint32_t member) {
+        while (parent[member] != member)
+            member = parent[member] = parent[parent[member]];
+        return member;
+    };
+    for (const PieceReads& piecesReads : m_pieceReads)
+        for (std::size_t k = 0; k < piecesReads.reads.size() && piecesReads.readers[k] < end; ++k) {
+            const PhysicsObject& read = *piecesReads.reads[k];
+            if (!contains(read) || read.m_engineSlot < begin || read.m_engineSlot >= end)
+                continue;
+            const std::uint32_t a = root(static_cast<std::uint32_t>(piecesReads.readers[k] - begin));
+            const std::uint32_t b = root(static_cast<std::uint32_t>(read.m_engineSlot - begin));
+            parent[std::max(a, b)] = std::min(a, b);
+        }
+
+    // The groups are numbered as their roots come, each root before the rest of its group.
+    m_groupSizes.clear();
+    for (const std::uint32_t place : m_inTurn) {
+        const std::uint32_t member = place - static_cast<std::uint32_t>(begin);
+        const std::uint32_t first = root(member);
+        if (first == member) {
+            m_groupNumbers[first] = static_cast<std::uint32_t>(m_groupSizes.size());
+            m_groupSizes.push_back(0);
+        }
+        ++m_groupSizes[m_groupNumbers[first]];
+    }
+
+    // The largest groups are handed out first, so that none is left to run alone at the end.
+    m_groupOrder.resize(m_groupSizes.size());
+    std::iota(m_groupOrder.begin(), m_groupOrder.end(), 0u);
+    std::stable_sort(m_groupOrder.begin(), m_groupOrder.end(),
+                     [this](std::uint32_t a, std::uint32_t b) { return m_groupSizes[a] > m_groupSizes[b]; });
+    m_groupStarts.resize(m_groupSizes.size());
+    m_turnRuns.clear();
+    std::uint32_t placed = 0;
+    std::uint32_t runStart = 0;
+    for (const std::uint32_t group : m_groupOrder) {
+        m_groupStarts[group] = placed;
+        placed += m_groupSizes[group];
+        if (placed - runStart >= kLeastPerRun || placed == m_inTurn.size()) {
+            m_turnRuns.emplace_back(runStart, placed);
+            runStart = placed;
+        }
+    }
+    m_grouped.resize(m_inTurn.size());
+    for (const std::uint32_t place : m_inTurn)
+        m_grouped[m_groupStarts[m_groupNumbers[root(place - static_cast<std::uint32_t>(begin))]]++] = place;
+    m_inTurn.swap(m_grouped);
 }
 
 void PhysicsEngine::registerForSave() {

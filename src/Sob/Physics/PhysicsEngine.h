@@ -4,7 +4,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 class PhysicsObject;
@@ -40,16 +42,23 @@ public:
 private:
     bool contains(const PhysicsObject& object) const;
     /// Asks memory early for what the steps of the objects some places after the `i`th read first; what those point
-    /// to only for objects before `end`, which no other thread steps meanwhile.
-    void fetchAhead(std::size_t i, std::size_t end) const;
+    /// to only for objects before `end`, which no other thread steps meanwhile, and `besideGroups`, while the
+    /// stretch's groups step on other threads, for none of theirs.
+    void fetchAhead(std::size_t i, std::size_t end, bool besideGroups = false) const;
+    /// Of the stretch that steps: the object at place `i` belongs to a group.
+    bool isInTurn(std::size_t i) const { return m_inTurnMarks[i] == m_stretch; }
     void stepObject(std::size_t i, float dt);
     /// Steps every object, one after another.
     void stepInOrder(float dt);
-    /// Steps the objects of the stretch that must keep their order, one after another.
-    void stepInTurn(float dt);
+    /// Steps the objects at these places in the list, one after another.
+    void stepInTurn(std::span<const std::uint32_t> places, float dt);
     /// Marks which of the objects from the `begin`th to the first that cannot tell what its step reads, to the end of
-    /// the list or to a length's end, must step in their turn, lists them in m_inTurn and gives where the stretch ends.
+    /// the list or to a length's end, must step in their turn, lists them in m_inTurn by group and gives where the
+    /// stretch ends.
     std::size_t sortStretch(std::size_t begin);
+    /// Gathers the objects in m_inTurn into groups that read only each other, each group in the order of the list,
+    /// and cuts the groups into m_turnRuns.
+    void groupInTurn(std::size_t begin, std::size_t end);
     void saveObjects(SaveGameData& data) const;
     void loadObjects(SaveGameData& data);
 
@@ -65,6 +74,16 @@ private:
     // What a step on several threads keeps between steps, for their room.
     std::vector<PieceReads> m_pieceReads;
     std::vector<std::uint32_t> m_inTurn;
+    /// Runs of m_inTurn that one thread steps in their order: whole groups, the largest first.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_turnRuns;
+    // For the grouping: by place in the stretch, a member's parent towards the group's root and a root's group; by
+    // group, its size, where it starts in m_inTurn, and the groups by size.
+    std::vector<std::uint32_t> m_turnParents;
+    std::vector<std::uint32_t> m_groupNumbers;
+    std::vector<std::uint32_t> m_groupSizes;
+    std::vector<std::uint32_t> m_groupStarts;
+    std::vector<std::uint32_t> m_groupOrder;
+    std::vector<std::uint32_t> m_grouped;
     std::vector<std::uint64_t> m_inTurnMarks;  // by place in the list: the number of the stretch that marked it
     std::uint64_t m_stretch = 0;
 };
