@@ -2,6 +2,7 @@
 #include "Math/Rotation.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/Motion/MissileController.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Support/Game/FlightTest.h"
 
@@ -182,6 +183,29 @@ TEST_F(Motion, FightersSteerRoundAFrigateEvenAcrossASave) {
         game.runUntil([&] { return track.push_back(fighter.getPosition()), fighter.getPosition().z > 2900; }, 30s));
     EXPECT_GT(closestApproach(track, middle), 25);
     EXPECT_EQ(fighter.getHealth(), fighter.getMaxHealth());
+}
+
+TEST_F(Motion, ASquadronSteersRoundAFrigateAlikeOnAnyNumberOfThreads) {
+    game.start();
+    game.spawn("Kor_AssaultFrigate", 0, {0, 0, 1500});
+    game.spawn("Kor_AssaultFrigate", 1, {300, 0, 1800});
+    game.spawn("Kor_Fighter", 0).move({0, 0, 3000}, false, kByPlayer);
+    game.save("approach");
+    const auto fly = [&](unsigned threads) {
+        game.load("approach");
+        WorkerPool::setThreads(threads);  // the game set its own number as it loaded
+        std::vector<vector3> track;
+        for (int step = 0; step < 200; ++step) {
+            game.step();
+            for (const Sob* fighter : game.squadron("Kor_Fighter").getShips())
+                track.push_back(fighter->getPosition());
+        }
+        WorkerPool::setThreads(1);
+        return std::pair{track, TestGame::checksum()};
+    };
+    const auto alone = fly(1);
+    for (const unsigned threads : {2u, 3u, 8u})
+        EXPECT_EQ(fly(threads), alone) << threads << " threads";
 }
 
 TEST_F(Motion, AShipUnderWaySteersRoundItsOwnFamilyOrBiggerButLeavesToItsPathWhatThatGoesRound) {

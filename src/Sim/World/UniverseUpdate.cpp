@@ -116,20 +116,78 @@ std::vector<Contact> findContacts(const std::vector<Span::Pair>& pairs, float dt
     return contacts;
 }
 
+bool capsulesMeet(const Span::Pair& pair) {
+    return capsuleIntersectsCapsule(pair.first->getAvoidanceCapsule(), pair.second->getAvoidanceCapsule());
+}
+
 /// Keeps the pairs whose avoidance capsules meet, in their order.
 void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
     constexpr std::size_t kPairsPerPiece = 256;
     std::vector<std::uint8_t> meet(pairs.size());
     WorkerPool::forRanges(pairs.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
-            meet[i] =
-                capsuleIntersectsCapsule(pairs[i].first->getAvoidanceCapsule(), pairs[i].second->getAvoidanceCapsule());
+            meet[i] = capsulesMeet(pairs[i]);
     });
     std::size_t kept = 0;
     for (std::size_t i = 0; i < pairs.size(); ++i)
         if (meet[i])
             pairs[kept++] = pairs[i];
     pairs.resize(kept);
+}
+
+/// Calls visit(i) for each pair in order. The objects of the pairs lie apart in memory: each is asked for some pairs
+/// ahead, a ship's members a little later, once the object has come, and what they point to later still. Which objects
+/// are ships is known from the members' stage on, kept in a ring until the last stage has passed.
+template <class Visit>
+void visitPairsFetching(std::span<const Span::Pair> pairs, Visit visit) {
+    using ShipPair = std::array<const Ship*, 2>;
+    std::array<ShipPair, kShipPairsKept> ships{};
+    const std::size_t count = pairs.size();
+    const auto fetchShips = [&ships](std::size_t pair, Ship::AvoidanceFetch stage) {
+        for (const Ship* ship : ships[pair % kShipPairsKept])
+            if (ship)
+                ship->fetchAvoidanceEarly(stage);
+    };
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kPairsAhead < count)
+            for (const Sob* sob : {pairs[i + kPairsAhead].first, pairs[i + kPairsAhead].second}) {
+                __builtin_prefetch(sob);
+                sob->fetchFlagsEarly();
+            }
+        if (i + kMembersAhead < count) {
+            const Span::Pair& pair = pairs[i + kMembersAhead];
+            ships[(i + kMembersAhead) % kShipPairsKept] = {pair.first->asShip(), pair.second->asShip()};
+            fetchShips(i + kMembersAhead, Ship::AvoidanceFetch::Members);
+        }
+        if (i + kPartsAhead < count)
+            fetchShips(i + kPartsAhead, Ship::AvoidanceFetch::Parts);
+        if (i + kFormationPlaceAhead < count)
+            fetchShips(i + kFormationPlaceAhead, Ship::AvoidanceFetch::FormationPlace);
+        visit(i);
+    }
+}
+
+/// Keeps the pairs whose avoidance capsules meet and of which a ship steers round the other, in their order, and
+/// gives the choices beside them.
+std::vector<AvoidanceChoice> keepSteeringPairs(std::vector<Span::Pair>& pairs) {
+    constexpr std::size_t kPairsPerPiece = 128;
+    std::vector<AvoidanceChoice> choices(pairs.size());
+    WorkerPool::forRanges(pairs.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
+        const std::span<const Span::Pair> piece = std::span(pairs).subspan(begin, end - begin);
+        visitPairsFetching(piece, [&](std::size_t i) {
+            if (capsulesMeet(piece[i]))
+                choices[begin + i] = chooseAvoidance(*piece[i].first, *piece[i].second);
+        });
+    });
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i)
+        if (choices[i]) {
+            pairs[kept] = pairs[i];
+            choices[kept++] = choices[i];
+        }
+    pairs.resize(kept);
+    choices.resize(kept);
+    return choices;
 }
 
 /// Every shot looks for its hits in the order of the list, as collide() would. What a shot's line may meet, and where,
@@ -441,38 +499,21 @@ void Universe::resolveAvoidance() {
     Stage detection("Avoidance Detection");
     std::vector<Span::Pair> pairs;
     m_avoidanceSpace->findPairs(pairs);
-    keepMeetingCapsules(pairs);
+    // On several threads, which ships of the pairs steer is chosen on the pool as well, leaving only the steering.
+    const bool chooseOnPool = WorkerPool::threads() > 1;
+    std::vector<AvoidanceChoice> choices;
+    if (chooseOnPool)
+        choices = keepSteeringPairs(pairs);
+    else
+        keepMeetingCapsules(pairs);
     detection.stop();
 
-    // The objects of the pairs lie apart in memory: each is asked for some pairs ahead, a ship's members a little
-    // later, once the object has come, and what they point to later still. Which objects are ships is known from the
-    // members' stage on, kept in a ring until the last stage has passed.
     const Stage response("Avoidance Response");
-    using ShipPair = std::array<const Ship*, 2>;
-    std::array<ShipPair, kShipPairsKept> ships{};
-    const std::size_t count = pairs.size();
-    const auto fetchShips = [&ships](std::size_t pair, Ship::AvoidanceFetch stage) {
-        for (const Ship* ship : ships[pair % kShipPairsKept])
-            if (ship)
-                ship->fetchAvoidanceEarly(stage);
-    };
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kPairsAhead < count)
-            for (const Sob* sob : {pairs[i + kPairsAhead].first, pairs[i + kPairsAhead].second}) {
-                __builtin_prefetch(sob);
-                sob->fetchFlagsEarly();
-            }
-        if (i + kMembersAhead < count) {
-            const Span::Pair& pair = pairs[i + kMembersAhead];
-            ships[(i + kMembersAhead) % kShipPairsKept] = {pair.first->asShip(), pair.second->asShip()};
-            fetchShips(i + kMembersAhead, Ship::AvoidanceFetch::Members);
-        }
-        if (i + kPartsAhead < count)
-            fetchShips(i + kPartsAhead, Ship::AvoidanceFetch::Parts);
-        if (i + kFormationPlaceAhead < count)
-            fetchShips(i + kFormationPlaceAhead, Ship::AvoidanceFetch::FormationPlace);
-        avoidanceResponse(*pairs[i].first, *pairs[i].second);
-    }
+    if (chooseOnPool)
+        visitPairsFetching(pairs,
+                           [&](std::size_t i) { avoidanceResponse(*pairs[i].first, *pairs[i].second, choices[i]); });
+    else
+        visitPairsFetching(pairs, [&](std::size_t i) { avoidanceResponse(*pairs[i].first, *pairs[i].second); });
 }
 
 // An object that leaves may take others with it, so the queue can grow meanwhile.

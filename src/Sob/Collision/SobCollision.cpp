@@ -74,9 +74,17 @@ bool respondAs(SobType type, Sob& first, Sob& second, const ContactInfo& contact
     return true;
 }
 
+bool steersAround(const Ship* ship, const Sob& obstacle) {
+    return ship && ship->shouldAvoid(obstacle);
+}
+
 void steerAround(Sob& sob, const Sob& obstacle) {
-    if (Ship* ship = sob.asShip(); ship && ship->shouldAvoid(obstacle))
+    if (Ship* ship = sob.asShip(); steersAround(ship, obstacle))
         ship->avoid(obstacle);
+}
+
+bool eitherIsDead(const Sob& a, const Sob& b) {
+    return a.isDead() || b.isDead();
 }
 
 }  // namespace
@@ -132,8 +140,23 @@ void collisionResponse(Sob& a, Sob& b, const ContactInfo& contact) {
 }
 
 void avoidanceResponse(Sob& a, Sob& b) {
-    if (a.isDead() || b.isDead())
+    if (eitherIsDead(a, b))
         return;
     steerAround(a, b);
     steerAround(b, a);
+}
+
+// A response leaves the obstacles that a ship has noted, which no choice reads, so the choice of the second ship is
+// the same before the first steers as after.
+AvoidanceChoice chooseAvoidance(const Sob& a, const Sob& b) {
+    if (eitherIsDead(a, b))
+        return {};
+    return {steersAround(a.asShip(), b), steersAround(b.asShip(), a)};
+}
+
+void avoidanceResponse(Sob& a, Sob& b, AvoidanceChoice choice) {
+    if (choice.firstSteers)
+        a.asShip()->avoid(b);
+    if (choice.secondSteers)
+        b.asShip()->avoid(a);
 }

@@ -23,6 +23,19 @@ std::optional<ContactInfo> findContact(const Sob& a, const Sob& b, float dt);
 void collisionResponse(Sob& a, Sob& b, const ContactInfo& contact);
 void avoidanceResponse(Sob& a, Sob& b);
 
+/// Which objects of a pair steer round the other.
+struct AvoidanceChoice {
+    bool firstSteers = false;
+    bool secondSteers = false;
+
+    explicit operator bool() const { return firstSteers || secondSteers; }
+};
+/// What avoidanceResponse() decides for a pair. It only reads the pair and what they belong to, none of which a
+/// response changes, so that the choices of many pairs may be made before their responses, and on any thread.
+AvoidanceChoice chooseAvoidance(const Sob& a, const Sob& b);
+/// avoidanceResponse() for a pair whose choice has been made.
+void avoidanceResponse(Sob& a, Sob& b, AvoidanceChoice choice);
+
 /// Damages two ships that touch and pushes them apart, as their collision families say.
 void shipShipCollision(Ship& a, Ship& b);
 /// The ship passes through the other: it is docking with it, latched, or the like.
