@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -213,12 +214,16 @@ namespace {
 /// engine what it reads unless it is made not to.
 class Follower final : public RigidBodyController {
 public:
-    Follower(const RigidBody* leader, bool tells) : m_leader(leader), m_tells(tells) {}
+    /// A reading may also be noted beside the leader, as a space object keeps what it works out when it is read.
+    Follower(const RigidBody* leader, bool tells, std::vector<int>* readings = nullptr, int id = 0)
+        : m_leader(leader), m_tells(tells), m_readings(readings), m_id(id) {}
 
     void update(float) override {
         RigidBody& own = *getRigidBody();
         const vector3 seen = m_leader ? m_leader->getPosition() : vector3(0, 1, 0);
         m_seen.push_back(seen);
+        if (m_readings)
+            m_readings->push_back(m_id);
         own.addAcceleration(seen - own.getPosition());
     }
     bool listReads(std::vector<const PhysicsObject*>& read) const override {
@@ -232,6 +237,8 @@ public:
 private:
     const RigidBody* m_leader;
     bool m_tells;
+    std::vector<int>* m_readings;
+    int m_id;
 };
 
 /// As many bodies as a large battle has, so that the engine shares them out on several threads, which coast, some of
@@ -340,5 +347,44 @@ TEST(PhysicsEngine, BodiesThatReadOthersFindThemAsInTheOrderOfTheListOnAnyNumber
             EXPECT_EQ(shared.seen[i], alone.seen[i])
                 << "follower " << alone.followers[i] << ", " << threads << " threads";
         EXPECT_EQ(shared.positions, alone.positions) << threads << " threads";
+    }
+}
+
+// Two bodies that read one beyond their stretch of the list, too far apart in it to share a job unless they are
+// grouped, note their readings beside it in the order of the list.
+TEST(PhysicsEngine, ReadersOfOneBodyBeyondTheirStretchReadItInTheOrderOfTheListOnAnyNumberOfThreads) {
+    constexpr int Bodies = 10000;
+    constexpr int Leaders = 100;
+    constexpr int FirstLeader = 9000;
+    constexpr std::array FirstReaders{1000, 2000};
+    constexpr int Steps = 4;
+    for (const unsigned threads : {1u, 2u, 3u, 8u}) {
+        WorkerPool::setThreads(threads);
+        {
+            std::vector<std::unique_ptr<RigidBody>> bodies;
+            for (int i = 0; i < Bodies; ++i)
+                PhysicsEngine::instance().add(*bodies.emplace_back(std::make_unique<RigidBody>()));
+            std::vector<std::vector<int>> readings(Leaders);
+            std::vector<std::unique_ptr<Follower>> followers;
+            for (int leader = 0; leader < Leaders; ++leader)
+                for (const int first : FirstReaders) {
+                    followers.push_back(std::make_unique<Follower>(bodies[FirstLeader + leader].get(), true,
+                                                                   &readings[leader], first + leader));
+                    bodies[first + leader]->attachController(*followers.back());
+                }
+            for (int step = 0; step < Steps; ++step)
+                PhysicsEngine::instance().step(kStep);
+
+            for (int leader = 0; leader < Leaders; ++leader) {
+                std::vector<int> expected;
+                for (int step = 0; step < Steps; ++step)
+                    for (const int first : FirstReaders)
+                        expected.push_back(first + leader);
+                EXPECT_EQ(readings[leader], expected)
+                    << "leader " << FirstLeader + leader << ", " << threads << " threads";
+            }
+        }
+        WorkerPool::setThreads(1);
+        PhysicsEngine::stopModule();
     }
 }

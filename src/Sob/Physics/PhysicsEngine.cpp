@@ -218,11 +218,16 @@ std::size_t PhysicsEngine::sortStretch(std::size_t begin) {
 }
 
 // A group's objects read only each other and what lies outside the stretch, so it may step on any thread, beside
-// the rest, as long as its own objects keep their order. A group's root is its first member in the list.
+// the rest, as long as its own objects keep their order. Reading an object may also fill what its owner remembers of
+// it (a space object works out its orientation matrix on the first reading after it has turned), so the readers of
+// one object outside the stretch, or outside the list, share a group as well. A group's root is its first member in
+// the list.
 void PhysicsEngine::groupInTurn(std::size_t begin, std::size_t end) {
+    constexpr std::uint32_t kNoReader = UINT32_MAX;
     std::vector<std::uint32_t>& parent = m_turnParents;
     parent.resize(end - begin);
     m_groupNumbers.resize(end - begin);
+    m_outsideReaders.resize(m_deterministicObjects.size());
     for (const std::uint32_t place : m_inTurn)
         parent[place - begin] = static_cast<std::uint32_t>(place - begin);
     const auto root = [&parent](std::uint32_t member) {
@@ -230,14 +235,31 @@ void PhysicsEngine::groupInTurn(std::size_t begin, std::size_t end) {
             member = parent[member] = parent[parent[member]];
         return member;
     };
+    const auto join = [&](std::uint32_t a, std::uint32_t b) {
+        a = root(a);
+        b = root(b);
+        parent[std::max(a, b)] = std::min(a, b);
+    };
+    std::uint32_t unlistedReader = kNoReader;
     for (const PieceReads& piecesReads : m_pieceReads)
         for (std::size_t k = 0; k < piecesReads.reads.size() && piecesReads.readers[k] < end; ++k) {
             const PhysicsObject& read = *piecesReads.reads[k];
-            if (!contains(read) || read.m_engineSlot < begin || read.m_engineSlot >= end)
+            const auto reader = static_cast<std::uint32_t>(piecesReads.readers[k] - begin);
+            std::uint32_t* first = &unlistedReader;
+            if (contains(read) && read.m_engineSlot >= begin && read.m_engineSlot < end) {
+                join(reader, static_cast<std::uint32_t>(read.m_engineSlot - begin));
                 continue;
-            const std::uint32_t a = root(static_cast<std::uint32_t>(piecesReads.readers[k] - begin));
-            const std::uint32_t b = root(static_cast<std::uint32_t>(read.m_engineSlot - begin));
-            parent[std::max(a, b)] = std::min(a, b);
+            }
+            if (contains(read)) {
+                OutsideReader& outside = m_outsideReaders[read.m_engineSlot];
+                if (outside.stretch != m_stretch)
+                    outside = {m_stretch, kNoReader};
+                first = &outside.reader;
+            }
+            if (*first == kNoReader)
+                *first = reader;
+            else
+                join(reader, *first);
         }
 
     // The groups are numbered as their roots come, each root before the rest of its group.

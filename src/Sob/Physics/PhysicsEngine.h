@@ -84,6 +84,12 @@ private:
     std::vector<std::uint32_t> m_groupStarts;
     std::vector<std::uint32_t> m_groupOrder;
     std::vector<std::uint32_t> m_grouped;
+    /// By place in the list, for an object outside the stretch: the first of the stretch's objects that reads it.
+    struct OutsideReader {
+        std::uint64_t stretch = 0;  // the number of the stretch that noted it
+        std::uint32_t reader = 0;   // its place in the stretch
+    };
+    std::vector<OutsideReader> m_outsideReaders;
     std::vector<std::uint64_t> m_inTurnMarks;  // by place in the list: the number of the stretch that marked it
     std::uint64_t m_stretch = 0;
 };
