@@ -46,6 +46,10 @@ struct SpecialAttack;
 enum class MadStateID : std::int32_t;
 enum class Relation : std::uint32_t;
 
+/// Whether a ship steers round an object: the last question, whether its formation is at its goal, works out the
+/// goal on its first reading in a step, and so is left to be asked in turn.
+enum class AvoidanceVerdict : std::uint8_t { No = 0, Yes = 1, WhileFormationAtGoal = 2 };
+
 /// Every craft that can be commanded, from a fighter to a carrier.
 ///
 /// A ship belongs to a player and a squadron, and is updated by the formation that it flies in. What it can do comes
@@ -186,6 +190,10 @@ public:
     bool isFlyingManeuver() const;
 
     bool shouldAvoid(const Sob& other) const;
+    /// shouldAvoid() but for its last question: it writes nothing, so that it may be asked on any thread.
+    AvoidanceVerdict judgeAvoidance(const Sob& other) const;
+    /// What shouldAvoid() answers, given judgeAvoidance().
+    bool isAvoidanceDue(AvoidanceVerdict verdict) const;
     void avoid(const Sob& other);
     /// A frozen ship steers round nothing, and all others steer round it.
     bool isFrozen() const { return m_frozen; }

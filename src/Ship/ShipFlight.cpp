@@ -300,26 +300,36 @@ void Ship::fetchAvoidanceEarly(AvoidanceFetch stage) const {
 }
 
 bool Ship::shouldAvoid(const Sob& other) const {
+    return isAvoidanceDue(judgeAvoidance(other));
+}
+
+AvoidanceVerdict Ship::judgeAvoidance(const Sob& other) const {
+    using enum AvoidanceVerdict;
     const Ship* otherShip = other.asShip();
     if (m_frozen)
-        return false;
+        return No;
     if (otherShip && otherShip->m_frozen)
-        return true;
+        return Yes;
     if (!m_pSquadron || !m_pFormation || (otherShip && otherShip->m_pSquadron == m_pSquadron))
-        return false;
+        return No;
 
     const bool strayed = distanceSq(getPosition(), m_pFormation->getPosition()) > square(kFarFromFormation);
     if ((!strayed && isResting(*this) && isResting(other)) || isExemptFromAvoidance(other))
-        return false;
+        return No;
 
     // The family list is looked up once for the three families that decide.
     const FamilyList::FamilyKind& families = FamilyList::instance().avoidance;
     const int otherPriority = avoidancePriority(families, other.getSobStatic());
     if (otherPriority < avoidancePriority(families, getSobStatic()))
-        return false;
+        return No;
     // What is big enough is left to the formation's path, while the ship keeps to a formation that is following one.
     const Family* pathFindFamily = families.get(getShipStatic().MinimalFamilyToFindPathAround);
-    return strayed || (pathFindFamily && otherPriority < pathFindFamily->numParam) || m_pFormation->isAtGoal(false);
+    return strayed || (pathFindFamily && otherPriority < pathFindFamily->numParam) ? Yes : WhileFormationAtGoal;
+}
+
+bool Ship::isAvoidanceDue(AvoidanceVerdict verdict) const {
+    return verdict == AvoidanceVerdict::Yes ||
+           (verdict == AvoidanceVerdict::WhileFormationAtGoal && m_pFormation->isAtGoal(false));
 }
 
 bool Ship::isExemptFromAvoidance(const Sob& other) const {

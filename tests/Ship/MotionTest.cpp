@@ -208,17 +208,22 @@ TEST_F(Motion, ASquadronSteersRoundAFrigateAlikeOnAnyNumberOfThreads) {
         EXPECT_EQ(fly(threads), alone) << threads << " threads";
 }
 
+// What can be told ahead of the pair's turn, on any thread, leaves only the question whether the formation is at its
+// goal, which works the goal out as it reads it, to the turn.
 TEST_F(Motion, AShipUnderWaySteersRoundItsOwnFamilyOrBiggerButLeavesToItsPathWhatThatGoesRound) {
+    using enum AvoidanceVerdict;
     struct Case {
         const char* mover;
         const char* other;
         bool avoids;
+        AvoidanceVerdict ahead;
     };
     const Case cases[] = {
-        {"Kor_Fighter", "Kor_AssaultFrigate", true},          // a bigger family
-        {"Kor_Fighter", "Kor_Fighter", true},                 // its own family, in another squadron
-        {"Kor_AssaultFrigate", "Kor_Fighter", false},         // a smaller family
-        {"Kor_AssaultFrigate", "Kor_AssaultFrigate", false},  // its path goes round that, while it is on its way
+        {"Kor_Fighter", "Kor_AssaultFrigate", true, Yes},    // a bigger family
+        {"Kor_Fighter", "Kor_Fighter", true, Yes},           // its own family, in another squadron
+        {"Kor_AssaultFrigate", "Kor_Fighter", false, No},    // a smaller family
+        {"Kor_AssaultFrigate", "Kor_AssaultFrigate", false,  // its path goes round that, while it is on its way
+         WhileFormationAtGoal},
     };
     // Each pair far from the others, all under way at once.
     game.start();
@@ -232,7 +237,10 @@ TEST_F(Motion, AShipUnderWaySteersRoundItsOwnFamilyOrBiggerButLeavesToItsPathWha
     game.run(2s);
     for (std::size_t i = 0; i < std::size(cases); ++i) {
         SCOPED_TRACE(std::string(cases[i].mover) + " meets " + cases[i].other);
-        EXPECT_EQ(pairs[i].first->getFirstShip()->shouldAvoid(*pairs[i].second), cases[i].avoids);
+        const Ship& mover = *pairs[i].first->getFirstShip();
+        EXPECT_EQ(mover.shouldAvoid(*pairs[i].second), cases[i].avoids);
+        EXPECT_EQ(mover.judgeAvoidance(*pairs[i].second), cases[i].ahead);
+        EXPECT_EQ(mover.isAvoidanceDue(cases[i].ahead), cases[i].avoids);
     }
 }
 

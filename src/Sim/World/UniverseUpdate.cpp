@@ -167,7 +167,7 @@ void visitPairsFetching(std::span<const Span::Pair> pairs, Visit visit) {
     }
 }
 
-/// Keeps the pairs whose avoidance capsules meet and of which a ship steers round the other, in their order, and
+/// Keeps the pairs whose avoidance capsules meet and of which a ship may steer round the other, in their order, and
 /// gives the choices beside them.
 std::vector<AvoidanceChoice> keepSteeringPairs(std::vector<Span::Pair>& pairs) {
     constexpr std::size_t kPairsPerPiece = 128;
@@ -499,7 +499,8 @@ void Universe::resolveAvoidance() {
     Stage detection("Avoidance Detection");
     std::vector<Span::Pair> pairs;
     m_avoidanceSpace->findPairs(pairs);
-    // On several threads, which ships of the pairs steer is chosen on the pool as well, leaving only the steering.
+    // On several threads, which ships of the pairs steer is chosen on the pool as well, leaving to each pair's turn
+    // the steering and what a formation works out as it is read.
     const bool chooseOnPool = WorkerPool::threads() > 1;
     std::vector<AvoidanceChoice> choices;
     if (chooseOnPool)

@@ -74,12 +74,20 @@ bool respondAs(SobType type, Sob& first, Sob& second, const ContactInfo& contact
     return true;
 }
 
-bool steersAround(const Ship* ship, const Sob& obstacle) {
-    return ship && ship->shouldAvoid(obstacle);
+void steerAround(Sob& sob, const Sob& obstacle) {
+    if (Ship* ship = sob.asShip(); ship && ship->shouldAvoid(obstacle))
+        ship->avoid(obstacle);
 }
 
-void steerAround(Sob& sob, const Sob& obstacle) {
-    if (Ship* ship = sob.asShip(); steersAround(ship, obstacle))
+AvoidanceVerdict judgeAvoidance(const Sob& sob, const Sob& obstacle) {
+    const Ship* ship = sob.asShip();
+    return ship ? ship->judgeAvoidance(obstacle) : AvoidanceVerdict::No;
+}
+
+void steerAsChosen(Sob& sob, const Sob& obstacle, AvoidanceVerdict verdict) {
+    if (verdict == AvoidanceVerdict::No)
+        return;
+    if (Ship* ship = sob.asShip(); ship->isAvoidanceDue(verdict))
         ship->avoid(obstacle);
 }
 
@@ -146,17 +154,20 @@ void avoidanceResponse(Sob& a, Sob& b) {
     steerAround(b, a);
 }
 
+AvoidanceChoice::operator bool() const {
+    return first != AvoidanceVerdict::No || second != AvoidanceVerdict::No;
+}
+
 // A response leaves the obstacles that a ship has noted, which no choice reads, so the choice of the second ship is
-// the same before the first steers as after.
+// the same before the first steers as after; whether a formation is at its goal is worked out and kept as it is first
+// read in a step, from what the stage does not change, so asking it in turn gives what it gave before.
 AvoidanceChoice chooseAvoidance(const Sob& a, const Sob& b) {
     if (eitherIsDead(a, b))
         return {};
-    return {steersAround(a.asShip(), b), steersAround(b.asShip(), a)};
+    return {judgeAvoidance(a, b), judgeAvoidance(b, a)};
 }
 
 void avoidanceResponse(Sob& a, Sob& b, AvoidanceChoice choice) {
-    if (choice.firstSteers)
-        a.asShip()->avoid(b);
-    if (choice.secondSteers)
-        b.asShip()->avoid(a);
+    steerAsChosen(a, b, choice.first);
+    steerAsChosen(b, a, choice.second);
 }

@@ -3,10 +3,12 @@
 
 #include "Math/Shapes.h"
 
+#include <cstdint>
 #include <optional>
 
 class Ship;
 class Sob;
+enum class AvoidanceVerdict : std::uint8_t;
 
 /// Where two objects touch, and the way that the surface faces there.
 struct ContactInfo {
@@ -23,15 +25,17 @@ std::optional<ContactInfo> findContact(const Sob& a, const Sob& b, float dt);
 void collisionResponse(Sob& a, Sob& b, const ContactInfo& contact);
 void avoidanceResponse(Sob& a, Sob& b);
 
-/// Which objects of a pair steer round the other.
+/// Which objects of a pair steer round the other, as far as that can be told ahead of the pair's turn.
 struct AvoidanceChoice {
-    bool firstSteers = false;
-    bool secondSteers = false;
+    AvoidanceVerdict first{};  // No
+    AvoidanceVerdict second{};
 
-    explicit operator bool() const { return firstSteers || secondSteers; }
+    /// Either may steer.
+    explicit operator bool() const;
 };
-/// What avoidanceResponse() decides for a pair. It only reads the pair and what they belong to, none of which a
-/// response changes, so that the choices of many pairs may be made before their responses, and on any thread.
+/// What avoidanceResponse() decides for a pair, but for what a formation works out as it is read, which is left to
+/// the response. It only reads the pair and what they belong to, none of which a response changes, and writes
+/// nothing, so that the choices of many pairs may be made before their responses, and on any thread.
 AvoidanceChoice chooseAvoidance(const Sob& a, const Sob& b);
 /// avoidanceResponse() for a pair whose choice has been made.
 void avoidanceResponse(Sob& a, Sob& b, AvoidanceChoice choice);
