@@ -303,7 +303,8 @@ bool Ship::shouldAvoid(const Sob& other) const {
     return isAvoidanceDue(judgeAvoidance(other));
 }
 
-AvoidanceVerdict Ship::judgeAvoidance(const Sob& other) const {
+// Inlined, so that shouldAvoid() stays one function, as small as before it was split.
+[[gnu::always_inline]] AvoidanceVerdict Ship::judgeAvoidance(const Sob& other) const {
     using enum AvoidanceVerdict;
     const Ship* otherShip = other.asShip();
     if (m_frozen)
@@ -324,7 +325,7 @@ AvoidanceVerdict Ship::judgeAvoidance(const Sob& other) const {
         return No;
     // What is big enough is left to the formation's path, while the ship keeps to a formation that is following one.
     const Family* pathFindFamily = families.get(getShipStatic().MinimalFamilyToFindPathAround);
-    return strayed || (pathFindFamily && otherPriority < pathFindFamily->numParam) ? Yes : WhileFormationAtGoal;
+    return (strayed || (pathFindFamily && otherPriority < pathFindFamily->numParam)) ? Yes : WhileFormationAtGoal;
 }
 
 bool Ship::isAvoidanceDue(AvoidanceVerdict verdict) const {
