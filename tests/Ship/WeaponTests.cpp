@@ -35,6 +35,18 @@ void turn(Ship& ship, const vector3& heading) {
     ship.getSquadron()->stopFormations();
 }
 
+/// An ion beam of 2000 m that lasts 3 s, fires every 0.2 s and blows through what has less health than given.
+TestWeapon ionBeam(float blowThroughHealth, std::string results) {
+    return {.shot = "InstantHit",
+            .look = "Ion_Beam",
+            .speed = 0,
+            .range = 2000,
+            .lifetime = 3,
+            .fireTime = 0.2f,
+            .blowThroughHealth = blowThroughHealth,
+            .results = std::move(results)};
+}
+
 /// Steps the game's heavy loops on this many threads while it lives. A game sets its own number as it starts.
 struct Threads {
     explicit Threads(unsigned count) { WorkerPool::setThreads(count); }
@@ -407,14 +419,7 @@ TEST(Bullets, ThatGetThroughAFieldStrikeTheShipInsideInTheSameStepOnAnyNumberOfT
 TEST(Beams, PassThroughAShipThatEarlierBeamsOfTheSameStepWeakenedOnAnyNumberOfThreads) {
     const auto play = [](unsigned threads) {
         FiringRange game;
-        game.start({.shot = "InstantHit",
-                    .look = "Ion_Beam",
-                    .speed = 0,
-                    .range = 2000,
-                    .lifetime = 3,
-                    .fireTime = 0.2f,
-                    .blowThroughHealth = 900,
-                    .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 30, 30))"});
+        game.start(ionBeam(900, R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 30, 30))"));
         const Threads pool(threads);
         Ship& front = game.hulk(400);
         Ship& behind = game.hulk(800);
@@ -443,16 +448,7 @@ TEST(Bullets, StrikeAsOnOneThreadWhateverTheirLinesMeetOnAnyNumberOfThreads) {
         {"two on a line", {.speed = 9000, .fireTime = 0.1f}, {{400, 0}, {800, 0}}},
         {"slow, two on a line", {.speed = 250, .range = 2000, .fireTime = 0.1f}, {{400, 0}, {800, 0}}},
         {"the nearer dies", {.speed = 500, .range = 2000, .fireTime = 0.1f, .results = killing}, {{400, 0}, {800, 0}}},
-        {"beams kill the nearer",
-         {.shot = "InstantHit",
-          .look = "Ion_Beam",
-          .speed = 0,
-          .range = 2000,
-          .lifetime = 3,
-          .fireTime = 0.2f,
-          .blowThroughHealth = 500,
-          .results = killing},
-         {{400, 0}, {800, 10}, {1200, -30}}},
+        {"beams kill the nearer", ionBeam(500, killing), {{400, 0}, {800, 10}, {1200, -30}}},
     };
     for (const auto& shots : cases) {
         SCOPED_TRACE(shots.name);
