@@ -99,6 +99,26 @@ TEST(WorkerPool, ALoopInsideAJobRunsOnItsThreadAndAThrowReachesTheCaller) {
     EXPECT_EQ(after.load(), 100);
 }
 
+namespace {
+
+/// Whether four threads run a loop's four jobs at once: each job waits a while for the others.
+bool fourThreadsMeet() {
+    using namespace std::chrono_literals;
+    std::atomic<int> waiting = 4;
+    std::atomic<bool> met = true;
+    WorkerPool::forEach(4, [&](std::size_t) {
+        --waiting;
+        const auto giveUp = std::chrono::steady_clock::now() + 5s;
+        while (waiting > 0 && std::chrono::steady_clock::now() < giveUp)
+            std::this_thread::yield();
+        if (waiting > 0)
+            met = false;
+    });
+    return met;
+}
+
+}  // namespace
+
 TEST(WorkerPool, HelpersStillLookingOrFallenAsleepAllJoinTheNextLoop) {
     using namespace std::chrono_literals;
     const Threads pool(4);
@@ -106,18 +126,37 @@ TEST(WorkerPool, HelpersStillLookingOrFallenAsleepAllJoinTheNextLoop) {
     for (const auto pause : {0us, 200us, 250us, 300us, 5000us}) {
         for (int round = 0; round < 10; ++round) {
             std::this_thread::sleep_for(pause);
-            // Each job waits for the others, so that they can only meet if four threads run them at once.
-            std::atomic<int> waiting = 4;
-            std::atomic<bool> met = true;
-            WorkerPool::forEach(4, [&](std::size_t) {
-                --waiting;
-                const auto giveUp = std::chrono::steady_clock::now() + 5s;
-                while (waiting > 0 && std::chrono::steady_clock::now() < giveUp)
-                    std::this_thread::yield();
-                if (waiting > 0)
-                    met = false;
-            });
-            ASSERT_TRUE(met) << "after " << pause.count() << " microseconds, round " << round;
+            ASSERT_TRUE(fourThreadsMeet()) << "after " << pause.count() << " microseconds, round " << round;
         }
     }
+}
+
+TEST(WorkerPool, HelpersWokenByAHintStillJoinALoopThatComesLateOrNever) {
+    using namespace std::chrono_literals;
+    {
+        const Threads pool(4);
+        // Hints to sleeping helpers, followed by a loop at once, while they look, about when they stop looking, and
+        // after they have fallen asleep again; twice over, and with no loop after the last.
+        for (const auto pause : {0us, 100us, 250us, 300us, 2000us}) {
+            for (int round = 0; round < 5; ++round) {
+                std::this_thread::sleep_for(2ms);
+                WorkerPool::expectLoop();
+                if (round % 2 == 1)
+                    WorkerPool::expectLoop();
+                std::this_thread::sleep_for(pause);
+                ASSERT_TRUE(fourThreadsMeet()) << "after " << pause.count() << " microseconds, round " << round;
+            }
+        }
+        WorkerPool::expectLoop();
+    }
+    // The helpers stopped right after a hint. The pool grows again, and a hint on one thread changes nothing.
+    const Threads pool(4);
+    WorkerPool::expectLoop();
+    WorkerPool::setThreads(1);
+    std::vector<std::thread::id> ran(3);
+    WorkerPool::expectLoop();
+    WorkerPool::forEach(3, [&](std::size_t i) { ran[i] = std::this_thread::get_id(); });
+    EXPECT_EQ(ran, std::vector<std::thread::id>(3, std::this_thread::get_id()));
+    WorkerPool::setThreads(4);
+    EXPECT_TRUE(fourThreadsMeet());
 }

@@ -76,6 +76,14 @@ public:
             m_helpers.emplace_back([this, posted] { serve(posted); });
     }
 
+    void expect() {
+        if (m_threads == 1)
+            return;
+        ++m_hints;
+        if (m_sleeping > 0)
+            wakeSleepers();
+    }
+
     void run(std::size_t count, const std::function<void(std::size_t)>& job) {
         std::unique_lock busy(m_busy, std::try_to_lock);
         if (t_insideLoop || !busy.owns_lock() || m_helpers.empty() || count < 2) {
@@ -111,20 +119,34 @@ private:
         m_posted.notify_all();
     }
 
-    /// Returns once a loop newer than `seen` is posted, or the helpers are stopping.
+    /// Returns once a loop newer than `seen` is posted, or the helpers are stopping. A hint wakes a sleeping helper to
+    /// look again.
     void awaitPost(std::uint64_t seen) {
+        for (;;) {
+            const std::uint64_t hints = m_hints;
+            if (lookFor(seen))
+                return;
+            std::unique_lock lock(m_mutex);
+            ++m_sleeping;
+            m_posted.wait(lock, [&] { return posted(seen) || m_hints != hints; });
+            --m_sleeping;
+            if (posted(seen))
+                return;
+        }
+    }
+
+    bool posted(std::uint64_t seen) const { return m_generation != seen || m_stopping; }
+
+    /// Whether a loop newer than `seen` is posted, or the helpers stop, within the looking time.
+    bool lookFor(std::uint64_t seen) const {
         const auto stopLooking = std::chrono::steady_clock::now() + kLookingTime;
         for (unsigned looks = 1;; ++looks) {
-            if (m_generation != seen || m_stopping)
-                return;
+            if (posted(seen))
+                return true;
             pause();
             if (looks % kLooksPerReading == 0 && std::chrono::steady_clock::now() > stopLooking)
-                break;
+                return false;
         }
-        std::unique_lock lock(m_mutex);
-        ++m_sleeping;
-        m_posted.wait(lock, [&] { return m_generation != seen || m_stopping; });
-        --m_sleeping;
     }
 
     void serve(std::uint64_t seen) {
@@ -154,8 +176,9 @@ private:
     std::atomic<Loop*> m_loop = nullptr;
     std::atomic<bool> m_open = false;
     std::atomic<std::uint64_t> m_generation = 0;
-    std::atomic<unsigned> m_inside = 0;    // helpers that may read the loop
-    std::atomic<unsigned> m_sleeping = 0;  // helpers that wait on m_posted
+    std::atomic<unsigned> m_inside = 0;      // helpers that may read the loop
+    std::atomic<unsigned> m_sleeping = 0;    // helpers that wait on m_posted
+    std::atomic<std::uint64_t> m_hints = 0;  // counts expect(), which wakes sleepers to look again
     std::atomic<bool> m_stopping = false;
     unsigned m_threads = 1;
     std::vector<std::jthread> m_helpers;
@@ -178,6 +201,10 @@ void setThreads(unsigned count) {
 
 unsigned threads() {
     return pool().threads();
+}
+
+void expectLoop() {
+    pool().expect();
 }
 
 void forEach(std::size_t count, const std::function<void(std::size_t)>& job) {

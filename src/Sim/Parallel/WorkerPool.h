@@ -27,6 +27,12 @@ unsigned threads();
 /// thread's loop runs, runs on its caller's thread alone.
 void forEach(std::size_t count, const std::function<void(std::size_t)>& job);
 
+/// Tells the helpers that a loop comes soon, after a stretch long enough for them to have gone to sleep: those asleep
+/// wake and look for it for a while, so that they are ready as it starts instead of some tens of microseconds late.
+/// Between loops only, from the stepping thread, a little before the loop; nothing that a loop gives depends on it, and
+/// on one thread it does nothing.
+void expectLoop();
+
 /// How many pieces forRanges() cuts `count` items into: one on one thread, else about four for each thread, of at
 /// least `grain` items, so that a thread held up by other work on the machine leaves little behind.
 std::size_t piecesFor(std::size_t count, std::size_t grain);

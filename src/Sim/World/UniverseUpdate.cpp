@@ -348,6 +348,7 @@ void Universe::applyModifiers() {
 
 void Universe::updatePhysics() {
     const Stage stage("PhysicsEngineUpdate");
+    WorkerPool::expectLoop();  // the helpers have slept since the last step's avoidance
     PhysicsEngine::instance().step(m_timeStep);
     m_shipIndex->invalidate();
 }
@@ -433,6 +434,7 @@ void Universe::updateStrikeGroups() {
 
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
+    WorkerPool::expectLoop();  // the first search for nearby ships refreshes the ship index that the physics moved
     std::vector<Squadron*> emptied;
     if (m_squadronsInOrder.size() != m_squadronIDMap.size()) {
         m_squadronsInOrder.clear();
@@ -466,6 +468,7 @@ void Universe::updateSquadrons() {
 
 void Universe::resolveCollisions() {
     Stage detection("Collision Detection");
+    WorkerPool::expectLoop();  // after the squadrons' long serial stretch
     std::vector<Span::Pair> pairs;
     m_collisionSpace->findPairs(pairs);
     const std::vector<Contact> contacts = findContacts(pairs, m_timeStep);
