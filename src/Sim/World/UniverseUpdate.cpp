@@ -52,6 +52,9 @@ constexpr std::pair<std::size_t, WeaponFire::UpdateFetch> kShotUpdateFetches[] =
     {6, WeaponFire::UpdateFetch::FollowedRecord},
     {4, WeaponFire::UpdateFetch::Followed},
     {2, WeaponFire::UpdateFetch::FollowedPlace}};
+/// How many squadrons' updates before the end the pool's helpers are told that loops come: a sleeping helper takes
+/// some hundred microseconds to wake, and then looks for a loop for a while.
+constexpr std::size_t kSquadronsAfterHint = 32;
 
 /// Also visits objects that join the list meanwhile, and misses none when the visited one leaves it. Before each visit,
 /// `fetchAhead` is given the index, to ask memory early for what later visits read.
@@ -342,13 +345,13 @@ void Universe::applyModifiers() {
             ship.applyAbilityEffects();
         },
         fetchAhead);
+    WorkerPool::expectLoop();  // for the physics; the helpers have slept since the last step's avoidance
     forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
     NebulaGroupManager::instance().applyModifiers();
 }
 
 void Universe::updatePhysics() {
     const Stage stage("PhysicsEngineUpdate");
-    WorkerPool::expectLoop();  // the helpers have slept since the last step's avoidance
     PhysicsEngine::instance().step(m_timeStep);
     m_shipIndex->invalidate();
 }
@@ -447,7 +450,11 @@ void Universe::updateSquadrons() {
     constexpr std::size_t Stages = Squadron::UpdateFetchStages;
     constexpr std::size_t Spacing = 2;
     const std::vector<Squadron*>& squadrons = m_squadronsInOrder;
+    // The helpers wake during the last squadrons' updates, to look for the collisions' loops.
+    const std::size_t collisionsHint = squadrons.size() - std::min(squadrons.size(), kSquadronsAfterHint);
     for (std::size_t place = 0; place < squadrons.size(); ++place) {
+        if (place == collisionsHint)
+            WorkerPool::expectLoop();
         for (std::size_t stage = 0; stage < Stages; ++stage)
             if (const std::size_t next = place + (Stages - stage) * Spacing; next < squadrons.size())
                 squadrons[next]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
@@ -468,7 +475,6 @@ void Universe::updateSquadrons() {
 
 void Universe::resolveCollisions() {
     Stage detection("Collision Detection");
-    WorkerPool::expectLoop();  // after the squadrons' long serial stretch
     std::vector<Span::Pair> pairs;
     m_collisionSpace->findPairs(pairs);
     const std::vector<Contact> contacts = findContacts(pairs, m_timeStep);
