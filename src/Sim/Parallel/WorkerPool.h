@@ -28,9 +28,9 @@ unsigned threads();
 void forEach(std::size_t count, const std::function<void(std::size_t)>& job);
 
 /// Tells the helpers that a loop comes soon, after a stretch long enough for them to have gone to sleep: those asleep
-/// wake and look for it for a while, so that they are ready as it starts instead of some tens of microseconds late.
-/// Between loops only, from the stepping thread, a little before the loop; nothing that a loop gives depends on it, and
-/// on one thread it does nothing.
+/// wake, which takes them some hundred microseconds, and look for it for a while, so that they are ready as it starts.
+/// Between loops, from the stepping thread, about that long before the loop; a hint that no loop follows costs only
+/// the helpers' looking. Nothing that a loop gives depends on it, and on one thread it does nothing.
 void expectLoop();
 
 /// How many pieces forRanges() cuts `count` items into: one on one thread, else about four for each thread, of at
