@@ -1117,3 +1117,120 @@ TEST(BoxTree, BuildsTheSameNodesAndPairsOnAnyNumberOfThreads) {
     }
     WorkerPool::setThreads(1);
 }
+
+// Thousands of noted moves are made on the worker pool's threads, each taking the boxes of a range of handles, and the
+// nodes grow afterwards. The tree must come out as one that made the moves on one thread: the same boxes and nodes,
+// the same pairs in the same order and its rebuilds at the same searches, with boxes moved several times between two
+// searches, moved to where they were, to nowhere or inside out, and moved while they wait to join the leaves.
+TEST(BoxTree, MakesItsNotedMovesOnAnyNumberOfThreadsAsOnOne) {
+    struct Case {
+        const char* name;
+        int boxes;
+        int moves;     // noted between two searches
+        int crowding;  // the boxes' corners lie this far apart at most
+    };
+    const Case cases[] = {
+        {"no boxes", 0, 0, 100},
+        {"one box moved again and again", 1, 3000, 100},
+        {"a crowd in which every box meets every other", 400, 3000, 0},
+        {"a move too few for two threads", 1500, 2047, 200},
+        {"just enough moves for two threads", 1500, 2048, 200},
+        {"a tree cut into many subtrees", 9999, 12000, 2000},
+    };
+    enum class Kind { Move, Insert, Erase };
+    struct Change {
+        Kind kind = Kind::Move;
+        std::size_t at = 0;  // in the list of boxes alive
+        AABB box;
+    };
+    using Limits = std::numeric_limits<float>;
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.name);
+        RandomStream random;
+        const auto number = [&](int most) { return static_cast<float>(random.randRange(0, std::max(most, 0))); };
+        const auto boxAt = [&](const vector3& corner) {
+            return AABB{corner, corner + vector3(number(12), number(12), number(12))};
+        };
+        const auto randomBox = [&] { return boxAt({number(test.crowding), number(40), number(test.crowding / 4)}); };
+
+        std::vector<AABB> boxes;
+        for (int i = 0; i < test.boxes; ++i)
+            boxes.push_back(randomBox());
+        struct Driven {
+            unsigned threads;
+            BoxTree tree{BoxTree::Upkeep::Rebuild};
+            std::vector<BoxTree::Handle> alive;
+        };
+        std::array<Driven, 3> trees{Driven{1}, Driven{3}, Driven{4}};
+        for (Driven& driven : trees) {
+            WorkerPool::setThreads(driven.threads);
+            for (const AABB& box : boxes)
+                driven.alive.push_back(driven.tree.insert(box));
+            HandlePairs pairs;
+            driven.tree.findPairs(pairs);
+        }
+        for (int round = 0; round < 4; ++round) {
+            std::vector<Change> changes;
+            std::vector<AABB> current = boxes;
+            // An erase makes the moves noted before it, so the boxes come and go first, and the moves follow.
+            for (int i = 0; i < test.moves / 64 && !current.empty(); ++i) {
+                const std::size_t at = random.randRange(0, static_cast<std::uint32_t>(current.size() - 1));
+                if (i % 2 == 0) {
+                    changes.push_back({Kind::Erase, at, {}});
+                    current.erase(current.begin() + static_cast<std::ptrdiff_t>(at));
+                } else {
+                    changes.push_back({Kind::Insert, at, randomBox()});
+                    current.push_back(changes.back().box);
+                }
+            }
+            for (int i = 0; i < test.moves && !current.empty(); ++i) {
+                Change& change = changes.emplace_back();
+                change.at = random.randRange(0, static_cast<std::uint32_t>(current.size() - 1));
+                const AABB& was = current[change.at];
+                switch (random.randRange(0, 40)) {
+                case 0: change.box = was; break;
+                case 1: change.box = {was.min, vector3(Limits::infinity(), 0.0f, 0.0f)}; break;
+                case 2: change.box = {was.max, was.min}; break;
+                case 3: change.box = randomBox(); break;
+                default: {
+                    const vector3 step{number(4) - 2.0f, number(2) - 1.0f, number(4) - 2.0f};
+                    change.box = {was.min + step, was.max + step};
+                }
+                }
+                current[change.at] = change.box;
+            }
+            boxes = current;
+
+            std::array<BoxTree::Layout, 3> layouts;
+            std::array<HandlePairs, 3> pairs;
+            for (std::size_t t = 0; t < trees.size(); ++t) {
+                Driven& driven = trees[t];
+                WorkerPool::setThreads(driven.threads);
+                for (const Change& change : changes) {
+                    if (change.kind == Kind::Erase) {
+                        driven.tree.erase(driven.alive[change.at]);
+                        driven.alive.erase(driven.alive.begin() + static_cast<std::ptrdiff_t>(change.at));
+                    } else if (change.kind == Kind::Insert) {
+                        driven.alive.push_back(driven.tree.insert(change.box));
+                    } else {
+                        driven.tree.move(driven.alive[change.at], change.box);
+                    }
+                }
+                // The layout makes the noted moves first, before the pair search may rebuild the nodes.
+                layouts[t] = driven.tree.layout();
+                driven.tree.findPairs(pairs[t]);
+            }
+            for (std::size_t t = 1; t < trees.size(); ++t) {
+                ASSERT_EQ(trees[t].alive, trees[0].alive)
+                    << "round " << round << ", " << trees[t].threads << " threads";
+                EXPECT_TRUE(layouts[t] == layouts[0]) << "round " << round << ", " << trees[t].threads << " threads";
+                ASSERT_EQ(pairs[t], pairs[0]) << "round " << round << ", " << trees[t].threads << " threads";
+                for (const BoxTree::Handle handle : trees[0].alive)
+                    ASSERT_TRUE(trees[t].tree.getBox(handle) == trees[0].tree.getBox(handle)) << "handle " << handle;
+            }
+            if (test.boxes > 100)
+                EXPECT_GT(pairs[0].size(), static_cast<std::size_t>(test.boxes) / 8) << "round " << round;
+        }
+    }
+    WorkerPool::setThreads(1);
+}

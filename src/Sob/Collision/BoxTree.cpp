@@ -3,6 +3,7 @@
 #include "Sim/Parallel/WorkerPool.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 #include <tuple>
 
@@ -18,6 +19,10 @@ constexpr std::uint32_t kBoxesPerPiece = 256;
 /// On several threads, a rebuild cuts the top of the tree into subtrees of at most this many boxes, or fewer so that
 /// each thread gets a few, and builds them at once.
 constexpr std::uint32_t kBoxesPerSubtree = 512;
+/// On several threads, each thread makes at least this many of the noted moves.
+constexpr std::size_t kMovesPerPiece = 1024;
+/// How far ahead of its move the making of moves asks memory for an entry.
+constexpr std::size_t kEntriesAhead = 8;
 
 /// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
 /// NaN holds.
@@ -40,13 +45,15 @@ BoxTree::Handle BoxTree::insert(const AABB& box) {
 }
 
 // A node only grows to hold a box, and stops where it holds it already: its box comes out the same in any order of
-// the moves, but for the boxes that a handle held before its last move, which it holds still. The searches give the
-// same boxes in the same order either way, as each box is tested where it lies in the leaves.
+// the moves, but for the boxes that a handle held before its last move, which it holds still, and for the sign of a
+// zero, which no test tells apart. The searches give the same boxes in the same order either way, as each box is
+// tested where it lies in the leaves.
 void BoxTree::makeMoves() {
-    constexpr std::size_t kEntriesAhead = 8;
     const std::size_t count = m_moved.size();
     if (count == 0)
         return;
+    if (const std::size_t pieces = std::min<std::size_t>(WorkerPool::threads(), count / kMovesPerPiece); pieces > 1)
+        return makeMovesInPieces(pieces);
     // Held apart from the members, which the stores of boxes might otherwise change as far as the compiler knows.
     const Move* const moves = m_moved.data();
     Entry* const entries = m_entries.data();
@@ -57,25 +64,115 @@ void BoxTree::makeMoves() {
     for (std::size_t i = 0; i < count; ++i) {
         if (i + kEntriesAhead < count)
             __builtin_prefetch(&entries[moves[i + kEntriesAhead].handle], 1);
-        Entry& entry = entries[moves[i].handle];
-        const AABB& box = moves[i].box;
-        if (entry.box == box)
+        const Entry* const moved = settle(moves[i], entries, placed, waiting, false);
+        if (!moved)
             continue;
-        const AABB held = heldBox(box);
-        entry.box = held;
         ++changes;
-        if (!entry.isInLeaf()) {
-            if (entry.isAlive())
-                waiting[entry.place].box = held;
-            continue;
-        }
-        placed[entry.place] = {held, findability(held)};
-        for (std::uint32_t node = entry.leaf; node != None && !nodes[node].box.encloses(held);
-             node = nodes[node].parent)
-            nodes[node].box.unite(held);
+        if (moved->isInLeaf())
+            grow(nodes, moved->leaf, moved->box);
     }
     m_changes += changes;
     m_moved.clear();
+}
+
+// The entries and their copies lie far apart and are read in no order, so the pieces share them: each takes the moves
+// of its own range of handles, in their order, so that a handle moved twice ends as it does in one pass, and writes
+// only those entries and their places, marking the changed places. The subtrees of the last rebuild then grow apart
+// round the marked places, and last the few nodes above them. Each node thus holds the boxes that it would hold after
+// one pass; a box that a handle held before its last move is grown in at the end, as one pass grows it in.
+void BoxTree::makeMovesInPieces(std::size_t pieces) {
+    const std::size_t count = m_moved.size();
+    const Move* const moves = m_moved.data();
+    Entry* const entries = m_entries.data();
+    Placed* const placed = m_placed.data();
+    Waiting* const waiting = m_waiting.data();
+    if (m_pieceGrowth.size() < pieces) {
+        m_pieceGrowth.resize(pieces);
+        m_pieceMoves.resize(pieces);
+        m_pieceChanged.resize(pieces);
+    }
+    std::array<std::size_t, WorkerPool::kMostThreads> pieceChanges{};
+    WorkerPool::forEach(pieces, [&](std::size_t piece) {
+        const auto [first, end] = WorkerPool::pieceRange(m_entries.size(), piece, pieces);
+        std::vector<Growth>& earlierBoxes = m_pieceGrowth[piece];
+        earlierBoxes.clear();
+        std::vector<std::uint32_t>& own = m_pieceMoves[piece];
+        own.clear();
+        for (std::size_t i = 0; i < count; ++i)
+            if (moves[i].handle >= first && moves[i].handle < end)
+                own.push_back(static_cast<std::uint32_t>(i));
+        // By handle from the first: whether a move has changed its box yet. Asking the place in the leaves would wait
+        // for memory, where writing it does not.
+        std::vector<bool>& changed = m_pieceChanged[piece];
+        changed.assign(end - first, false);
+        std::size_t changes = 0;
+        for (std::size_t next = 0; next < own.size(); ++next) {
+            if (next + kEntriesAhead < own.size())
+                __builtin_prefetch(&entries[moves[own[next + kEntriesAhead]].handle], 1);
+            const Move& move = moves[own[next]];
+            const Entry& entry = entries[move.handle];
+            const AABB before = entry.box;
+            if (!settle(move, entries, placed, waiting, true))
+                continue;
+            ++changes;
+            if (changed[move.handle - first] && entry.isInLeaf())
+                earlierBoxes.push_back({before, entry.leaf});
+            changed[move.handle - first] = true;
+        }
+        pieceChanges[piece] = changes;
+    });
+    for (std::size_t piece = 0; piece < pieces; ++piece)
+        m_changes += pieceChanges[piece];
+    m_moved.clear();
+    if (m_nodes.empty())
+        return;
+
+    Node* const nodes = m_nodes.data();
+    WorkerPool::forEach(m_subtrees.size(), [&](std::size_t i) {
+        const Range& subtree = m_subtrees[i];
+        // The first child follows its node and the second comes later still, so a walk back meets the children first.
+        for (std::uint32_t index = subtree.node + nodesFor(subtree.end - subtree.begin).first;
+             index-- > subtree.node;) {
+            Node& node = nodes[index];
+            if (!node.isLeaf()) {
+                node.box.unite(nodes[index + 1].box);
+                node.box.unite(nodes[node.secondChild].box);
+                continue;
+            }
+            for (std::uint32_t place = node.begin; place < node.end; ++place)
+                if (placed[place].grown) {
+                    placed[place].grown = false;
+                    node.box.unite(placed[place].box);
+                }
+        }
+    });
+    for (auto node = m_cutNodes.rbegin(); node != m_cutNodes.rend(); ++node) {
+        Node& cutNode = nodes[*node];
+        cutNode.box.unite(nodes[*node + 1].box);
+        cutNode.box.unite(nodes[cutNode.secondChild].box);
+    }
+    for (std::size_t piece = 0; piece < pieces; ++piece)
+        for (const Growth& growth : m_pieceGrowth[piece])
+            grow(nodes, growth.leaf, growth.box);
+}
+
+const BoxTree::Entry* BoxTree::settle(const Move& move, Entry* entries, Placed* placed, Waiting* waiting,
+                                      bool leafToGrow) {
+    Entry& entry = entries[move.handle];
+    if (entry.box == move.box)
+        return nullptr;
+    const AABB held = heldBox(move.box);
+    entry.box = held;
+    if (entry.isInLeaf())
+        placed[entry.place] = {held, findability(held), leafToGrow};
+    else if (entry.isAlive())
+        waiting[entry.place].box = held;
+    return &entry;
+}
+
+void BoxTree::grow(Node* nodes, std::uint32_t leaf, const AABB& held) {
+    for (std::uint32_t node = leaf; node != None && !nodes[node].box.encloses(held); node = nodes[node].parent)
+        nodes[node].box.unite(held);
 }
 
 void BoxTree::moveNowLoosely(Handle handle, const AABB& box) {

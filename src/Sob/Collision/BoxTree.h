@@ -176,6 +176,8 @@ private:
     bool hasDrifted() const;
     /// Makes the moves noted since the tree was last read, in their order.
     void makeMoves();
+    /// As makeMoves(), on `pieces` of the worker pool's threads.
+    void makeMovesInPieces(std::size_t pieces);
     void moveNowLoosely(Handle handle, const AABB& box);
     /// Before a search: brings in the waiting boxes once there are many, and tightens the nodes once they have drifted.
     void tighten();
@@ -227,6 +229,7 @@ private:
     struct Placed {
         AABB box;
         std::uint8_t findable = kNeverFound;
+        bool grown = false;  // changed by moves made in pieces, whose leaf has still to grow to hold it
     };
     std::vector<Placed> m_placed;
     /// A box inserted since the last rebuild, with a copy of its entry's box, so that every search reads the waiting
@@ -240,20 +243,35 @@ private:
         AABB box;
         Handle handle;
     };
-    std::vector<Move> m_moved;   // noted by move(), not made yet
+    std::vector<Move> m_moved;  // noted by move(), not made yet
+    /// A box in a leaf that the nodes have still to grow to hold.
+    struct Growth {
+        AABB box;
+        std::uint32_t leaf;
+    };
+    /// Writes the move into its entry and into the entry's copy in the leaves, marked grown as asked, or among the
+    /// waiting boxes, and returns the entry, or null where its box is already the moved one.
+    static const Entry* settle(const Move& move, Entry* entries, Placed* placed, Waiting* waiting, bool leafToGrow);
+    /// Grows the leaf and the nodes above it until they hold the box.
+    static void grow(Node* nodes, std::uint32_t leaf, const AABB& held);
     std::vector<Handle> m_free;  // erased before the last rebuild
     std::size_t m_changes = 0;   // since the last rebuild or refit
     Upkeep m_upkeep = Upkeep::Rebuild;
     std::uint32_t m_refits = 0;  // since the last rebuild
     bool m_loose = false;        // some box has moved loosely since the nodes were last made tight
     // Kept for their capacity: the rebuild's ranges still to cut, those cut at the last level, the nodes cut and the
-    // subtrees to build; the pair search's pieces and what each found.
+    // subtrees to build, which moves made in pieces grow apart until the next rebuild; the pair search's pieces and
+    // what each found; for each piece of the moves, those it takes, which of its boxes they changed, and the boxes
+    // that they replaced in the leaves before their last moves.
     std::vector<Range> m_cutting;
     std::vector<Range> m_halves;
     std::vector<std::uint32_t> m_cutNodes;
     std::vector<Range> m_subtrees;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_pairingPieces;
     std::vector<std::vector<std::pair<Handle, Handle>>> m_piecePairs;
+    std::vector<std::vector<Growth>> m_pieceGrowth;
+    std::vector<std::vector<std::uint32_t>> m_pieceMoves;
+    std::vector<std::vector<bool>> m_pieceChanged;
 };
 
 template <class Visit>
