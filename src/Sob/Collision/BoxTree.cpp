@@ -107,8 +107,12 @@ void BoxTree::makeMovesInPieces(std::size_t pieces) {
         changed.assign(end - first, false);
         std::size_t changes = 0;
         for (std::size_t next = 0; next < own.size(); ++next) {
+            // The entries are asked for far ahead, and their places in the leaves once they have come.
+            if (next + 2 * kEntriesAhead < own.size())
+                __builtin_prefetch(&entries[moves[own[next + 2 * kEntriesAhead]].handle], 1);
             if (next + kEntriesAhead < own.size())
-                __builtin_prefetch(&entries[moves[own[next + kEntriesAhead]].handle], 1);
+                if (const Entry& ahead = entries[moves[own[next + kEntriesAhead]].handle]; ahead.isInLeaf())
+                    __builtin_prefetch(&placed[ahead.place], 1);
             const Move& move = moves[own[next]];
             const Entry& entry = entries[move.handle];
             const AABB before = entry.box;
