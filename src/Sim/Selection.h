@@ -76,6 +76,8 @@ public:
     /// For sobs that are distinct and of which none is a member.
     void appendDistinct(std::span<Sob* const> sobs);
     void insertAt(const_iterator position, Sob* sob);
+    /// As insertAt(), for a sob that is known not to be a member, which is not looked for in a long selection.
+    void insertNewAt(const_iterator position, Sob* sob);
     bool remove(const Sob* sob);
     /// Returns the position to examine next.
     const_iterator erase(const_iterator position);

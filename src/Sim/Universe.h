@@ -225,6 +225,10 @@ public:
     /// that finds none reads nothing else of them.
     bool collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
                                           const vector3& centre, float radius, int playerIndex, bool seenOnly) const;
+    /// Replaces `out` with the awake ships that collectSobsInRadius() finds and that are under attack, in its order.
+    /// Whether a ship is under attack is asked first, so that the others are read no further. True when there are any.
+    bool collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation relations, const vector3& centre, float radius,
+                                      int playerIndex, bool seenOnly) const;
     /// Appends the objects of the collision index whose oriented box the sphere touches. True when there are any.
     bool findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories = ~0u) const;
     /// A place near `wanted` where a sphere of that radius touches nothing.

@@ -102,6 +102,18 @@ bool searchRetaliationRangeIfAnyAttacked(const Squadron& squadron, Relation rela
     });
 }
 
+/// As searchRetaliationRangeIfAnyAttacked() keeping only the awake ships that are under attack, which it is true for.
+bool searchAttackedInRetaliationRange(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
+    return askRetaliationRange(squadron, [&](SobList, const vector3& centre, float radius, int player) {
+        return Universe::instance().collectAttackedShipsInRadius(out, relations, centre, radius, player, true);
+    });
+}
+
+/// Whether isWantedByAllies() may hold for any object at all: not while no ship is being boarded and no gate is formed.
+bool anyMayBeWantedByAllies() {
+    return CaptureManager::anyBoarding() || FormHyperspaceGateCommand::anyExist();
+}
+
 /// Drops what allies want, as Squadron::collectNearby() does, from a list without a kept order. Each member that stays
 /// is handed to `kept` as the walk passes it, which is in the order that the list is left in; `fetchMore` is given what
 /// removeUnordered() gives its fetch, to ask memory early for what `kept` reads.
@@ -129,7 +141,7 @@ void dropWantedByAllies(const Squadron& squadron, std::vector<Sob*>& out, Kept k
 /// As Squadron::collectNearby() leaves an untracked selection without a kept order, cheaper.
 void findNearby(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
     out.clear();
-    if (searchRetaliationRange(squadron, relations, out))
+    if (searchRetaliationRange(squadron, relations, out) && anyMayBeWantedByAllies())
         dropWantedByAllies(squadron, out);
 }
 
@@ -365,14 +377,20 @@ public:
             out.setFlag(Selection::Ordered);  // only for the steps below: removals then keep the order
         std::size_t next = 0;                 // removal walks the members once, in order
         out.removeIf([&](const Sob*) { return !m_kept[next++]; });
+        // The finds are none of the start's members, nor each other: unless an observer adds meanwhile, each one
+        // inserted is new.
+        const bool unobserved = !out.isObserved();
         for (std::size_t place = 0; place < m_order.size(); ++place) {
             if (m_order[place] < m_startSize)
                 continue;  // already there
             Sob* sob = sobAt(m_order[place]);
+            const auto position = out.begin() + static_cast<std::ptrdiff_t>(place);
             if (place == out.size())
                 out.append(sob);
+            else if (unobserved)
+                out.insertNewAt(position, sob);
             else
-                out.insertAt(out.begin() + static_cast<std::ptrdiff_t>(place), sob);
+                out.insertAt(position, sob);
         }
         if (!ordered)
             out.clearFlag(Selection::Ordered);
@@ -509,9 +527,13 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     case RetaliationMode::AttackersOfFriends:
         targets.addAttackersOf(m_Ships);
         // Only the attackers of the friends found count: when none of them has any, it matters not which of them
-        // allies want, and asking that reads a further line of each.
+        // allies want, and asking that reads a further line of each. Where allies can want none, the friends that
+        // have no attackers are left out as they are found, as they would add nothing in their places.
         nearby.clear();
-        if (searchRetaliationRangeIfAnyAttacked(*this, Relation::Friendly, nearby)) {
+        if (!anyMayBeWantedByAllies()) {
+            if (searchAttackedInRetaliationRange(*this, Relation::Friendly, nearby))
+                targets.addAttackersOf(nearby);
+        } else if (searchRetaliationRangeIfAnyAttacked(*this, Relation::Friendly, nearby)) {
             // As if their attackers were added after: each friend that stays is passed in the order they are left in.
             dropWantedByAllies(
                 *this, nearby, [&targets](const Sob* kept) { targets.addAttackersOf(*kept); },

@@ -121,6 +121,30 @@ TEST_F(Abilities, APingGrowsHoldsAndEnds) {
     EXPECT_TRUE(ship.canDoAbility(AB_SensorPing));
 }
 
+// Searches over many ships skip asking each whom it is boarded by while no ship anywhere is: the count must hold
+// through leaving, dying, loading and the boarded ship's own end.
+TEST_F(Abilities, BoardingIsCountedWhileAnyShipIsRegisteredToBoard) {
+    Ship& target = startWith(R"(addAbility(ship, "CanBeCaptured", 10, 0.5))");
+    CaptureManager& capture = *target.getCaptureManager();
+    EXPECT_FALSE(CaptureManager::anyBoarding());
+    Ship& first = board(target);
+    Ship& second = board(target);
+    EXPECT_TRUE(CaptureManager::anyBoarding());
+    capture.unregisterShip(first);
+    EXPECT_TRUE(CaptureManager::anyBoarding());
+    second.applyDamage(Sob::kInstantKillDamage);
+    ASSERT_TRUE(game.runUntil([&] { return !CaptureManager::anyBoarding(); }, 10s));
+    EXPECT_TRUE(capture.getRegisteredShips().empty());
+
+    board(target);
+    EXPECT_TRUE(CaptureManager::anyBoarding());
+    game.saveAndLoad();
+    EXPECT_TRUE(CaptureManager::anyBoarding());
+    for (Sob* ship : game.player(0).getOwnedShips().snapshot())
+        ship->applyDamage(Sob::kInstantKillDamage);
+    ASSERT_TRUE(game.runUntil([&] { return !CaptureManager::anyBoarding(); }, 10s));
+}
+
 TEST_F(Abilities, BoardersTakeAShipFasterTogetherAndLoseAllWhenTheyLeave) {
     Ship& target = startWith(R"(addAbility(ship, "CanBeCaptured", 10, 0.5))");
     CaptureManager& capture = *target.getCaptureManager();

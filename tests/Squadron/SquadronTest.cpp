@@ -5,6 +5,7 @@
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
+#include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Hold/ShipHold.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Squadron/SquadronList.h"
@@ -397,6 +398,47 @@ TEST_F(Squadrons, DefendersFindTheAttackersOfEveryFriendNearAsThePlainSearchDoes
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), IsEmpty());
     fighters.getFirstShip()->onAttackedBy(*enemies[7]);  // its own attackers, with no friend attacked
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), ElementsAre(enemies[7]));
+}
+
+// While no ship anywhere is being boarded, nothing found can be wanted by allies, and the searches leave out what they
+// would only have asked that of: the targets must be those found once any ship is boarded, however far away.
+TEST_F(Squadrons, RetaliationTargetsAreTheSameWhetherOrNotAnyShipIsBoarded) {
+    game.start();
+    auto [fighters, friends, enemies] = spawnDefendedRow(
+        game, 10, 1, [&](int, const vector3& place) { return game.spawn("Kor_Collector", 0, place).getFirstShip(); });
+    Squadron& prize = game.spawn("Drk_Refinery", 1, {30000, 0, 0});
+    prize.setTactics(TacticsType::Passive);
+    Ship& boarder = *game.spawn("Kor_Collector", 0, {30000, 400, 0}).getFirstShip();
+    game.run(2s);
+    ASSERT_TRUE(fighters.getActiveCommand());
+    CaptureManager& capture = *prize.getFirstShip()->getCaptureManager();
+    // Friends attacked by several enemies, enemies attacking several friends, in no order of the row.
+    for (std::size_t i = 0; i < friends.size(); i += 2) {
+        friends[i]->onAttackedBy(*enemies[(3 * i + 1) % enemies.size()]);
+        friends[i]->onAttackedBy(*enemies[(i + 4) % enemies.size()]);
+    }
+    friends[7]->onAttackedBy(*enemies[1]);
+
+    const auto compare = [&](const char* stage) {
+        for (const TacticsType tactics : {TacticsType::Defensive, TacticsType::Aggressive, TacticsType::Passive}) {
+            ASSERT_FALSE(CaptureManager::anyBoarding());
+            const std::vector<Sob*> unboarded = retaliationTargets(fighters, tactics);
+            ASSERT_TRUE(capture.registerShip(boarder));
+            const std::vector<Sob*> boarded = retaliationTargets(fighters, tactics);
+            capture.unregisterShip(boarder);
+            EXPECT_EQ(unboarded, boarded) << stage << ", tactics " << static_cast<int>(tactics);
+            if (tactics == TacticsType::Defensive)
+                EXPECT_EQ(unboarded, plainDefensiveTargets(fighters)) << stage;
+        }
+    };
+    compare("friends attacked");
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), Contains(enemies[1]));
+    fighters.getFirstShip()->onAttackedBy(*enemies[9]);
+    compare("own ship attacked too");
+    for (const std::size_t dead : {1u, 4u})  // still listed as attackers, but no longer targets
+        enemies[dead]->setHealthSilently(0.0f);
+    compare("attackers dying");
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), Not(Contains(enemies[1])));
 }
 
 // A friend that allies are capturing leaves the friends found, and the last of them takes its place, before their

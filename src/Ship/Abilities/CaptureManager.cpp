@@ -63,6 +63,29 @@ const SaveTable CaptureManager::s_fields{
 
 CaptureManager::CaptureManager(const Ship& ship) : LatchPointManager(ship, *ship.getShipStatic().captureStatic) {}
 
+CaptureManager::~CaptureManager() {
+    if (m_counted)
+        --s_boarded;
+}
+
+void CaptureManager::sobAdded(Sob* sob) {
+    LatchPointManager::sobAdded(sob);
+    countBoarders();
+}
+
+void CaptureManager::sobRemoved(Sob* sob) {
+    LatchPointManager::sobRemoved(sob);
+    countBoarders();
+}
+
+void CaptureManager::countBoarders() {
+    const bool any = !getRegisteredShips().empty();
+    if (any == m_counted)
+        return;
+    m_counted = any;
+    any ? ++s_boarded : --s_boarded;
+}
+
 const LatchPointManagerStatic* CaptureManager::getStatic(const ShipStatic& type) const {
     return type.captureStatic.get();
 }

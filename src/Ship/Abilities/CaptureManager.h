@@ -2,6 +2,7 @@
 
 #include "Ship/Abilities/LatchPointManager.h"
 
+#include <cstddef>
 #include <cstdint>
 
 class Player;
@@ -12,6 +13,13 @@ class CaptureManager final : public LatchPointManager {
 public:
     explicit CaptureManager(const Ship& ship);
     CaptureManager() = default;
+    ~CaptureManager() override;
+    CaptureManager(const CaptureManager&) = delete;
+    CaptureManager& operator=(const CaptureManager&) = delete;
+
+    /// False only when no ship anywhere is registered to board a ship: searches over many ships then need not ask
+    /// each whom it is boarded by.
+    static bool anyBoarding() { return s_boarded > 0; }
 
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
@@ -41,9 +49,17 @@ private:
     const LatchPointManagerStatic* getStatic(const ShipStatic& type) const override;
     bool isImmobilised() const;
     void complete(Ship& target, Ship& capturer);
+    void sobAdded(Sob* sob) override;
+    void sobRemoved(Sob* sob) override;
+    /// Counts this manager in s_boarded while it has registered ships.
+    void countBoarders();
+
+    /// The managers with registered ships.
+    static inline std::size_t s_boarded = 0;
 
     float m_captureProgess = 0.0f;
     std::int32_t m_activationState = kActivated;
     float m_disabledTime = 0.0f;
     bool m_captureAlwaysDisables = false;
+    bool m_counted = false;  // in s_boarded; not saved, as loading registers the ships again
 };

@@ -49,10 +49,11 @@ protected:
     virtual const LatchPointManagerStatic* getStatic(const ShipStatic& type) const = 0;
     Ship* getManagedShip() const { return m_managedShip.getShip(); }
     bool isLatchedOn(const Ship& ship) const;
-
-private:
+    /// Every change of the registered ships, however it comes (a load, a death), is heard here.
     void sobAdded(Sob* sob) override {}
     void sobRemoved(Sob* sob) override;
+
+private:
     const LatchPoint* getPoint(std::size_t slot) const;
     void prune();
 

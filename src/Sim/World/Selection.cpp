@@ -361,6 +361,12 @@ void Selection::insertAt(const_iterator position, Sob* sob) {
         store(position, sob);
 }
 
+void Selection::insertNewAt(const_iterator position, Sob* sob) {
+    if (!m_mayRepeat && mayAlreadyHold(sob))
+        m_mayRepeat = true;
+    store(position, sob);
+}
+
 // Most additions come at the end, where growing the lists is cheaper than an insertion.
 void Selection::store(const_iterator position, Sob* sob) {
     const auto place = position - begin();

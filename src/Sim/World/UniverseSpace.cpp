@@ -21,6 +21,18 @@ namespace {
 constexpr float kOuterBoundsScale = 1.2f;
 constexpr std::size_t kSobsAhead = 8;
 
+/// Hands `take` the ships that are under attack and that `isFound` passes, in order, until it returns true: whether it
+/// did. Few ships are under attack, and that is asked first, so that the others are read no further.
+bool visitAttacked(std::span<Ship* const> ships, auto& isFound, auto take) {
+    for (std::size_t i = 0; i < ships.size(); ++i) {
+        if (i + kSobsAhead < ships.size())
+            __builtin_prefetch(&ships[i + kSobsAhead]->getAttackers());
+        if (Ship* ship = ships[i]; ship->isUnderAttack() && isFound(ship) && take(ship))
+            return true;
+    }
+    return false;
+}
+
 Relation relationOf(const Player* owner, int playerIndex) {
     if (!owner)
         return Relation::Enemy;
@@ -241,15 +253,23 @@ bool Universe::collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation
                                                 const vector3& centre, float radius, int playerIndex,
                                                 bool seenOnly) const {
     const auto anyAttacked = [](std::span<Ship* const> ships, auto& isFound) {
-        for (std::size_t i = 0; i < ships.size(); ++i) {
-            if (i + kSobsAhead < ships.size())
-                __builtin_prefetch(&ships[i + kSobsAhead]->getAttackers());
-            if (const Ship* ship = ships[i]; ship->isUnderAttack() && isFound(ship))
-                return true;
-        }
-        return false;
+        return visitAttacked(ships, isFound, [](const Ship*) { return true; });
     };
     return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, anyAttacked);
+}
+
+bool Universe::collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation relations, const vector3& centre,
+                                            float radius, int playerIndex, bool seenOnly) const {
+    // The ships are taken as the index gives them, and the search goes no further.
+    const auto takeAttacked = [&out](std::span<Ship* const> ships, auto& isFound) {
+        visitAttacked(ships, isFound, [&out](Ship* ship) {
+            out.push_back(ship);
+            return false;
+        });
+        return false;
+    };
+    collectSobsInRadiusIf(out, relations, SobList::AwakeShips, centre, radius, playerIndex, seenOnly, takeAttacked);
+    return !out.empty();
 }
 
 bool Universe::findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories) const {
