@@ -436,7 +436,7 @@ void SoundManager::setWorldSoundHeading(SoundEntityHandle sound, const vector3& 
 
 void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& position, const vector3& velocity,
                                        const vector3& heading) {
-    // Most often the sound is the one after the last moved, which is tried before a search.
+    // Most often the sound is the one that followed the last moved the time before, which is tried before a search.
     const std::size_t guess = m_nextMoved;
     WorldSound* found =
         guess < m_worldSoundIds.size() && m_worldSoundIds[guess] == sound.id && !m_worldSounds[guess].removed
@@ -444,8 +444,15 @@ void SoundManager::setWorldSoundMotion(SoundEntityHandle sound, const vector3& p
             : findWorldSound(sound);
     if (!found)
         return;
-    // And the next to be moved is most often the next in the list: its lines come while the caller steps on.
-    m_nextMoved = static_cast<std::size_t>(found - m_worldSounds.data()) + 1;
+    // The places are only guesses, checked against the ids when used, so a sweep of the gaps that moves the sounds
+    // costs no more than searches until they are learnt again.
+    const std::size_t place = static_cast<std::size_t>(found - m_worldSounds.data());
+    if (m_lastMoved < m_worldSounds.size())
+        m_worldSounds[m_lastMoved].movedNext = static_cast<std::uint32_t>(place);
+    m_lastMoved = place;
+    // The next to be moved is most often the one that followed this one before, or else the next in the list: its
+    // lines come while the caller steps on.
+    m_nextMoved = found->movedNext != kNoPlace ? found->movedNext : place + 1;
     if (m_nextMoved < m_worldSounds.size()) {
         __builtin_prefetch(&m_worldSounds[m_nextMoved]);
         __builtin_prefetch(&m_worldSoundIds[m_nextMoved]);

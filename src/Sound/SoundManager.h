@@ -153,7 +153,8 @@ public:
     SoundEngine* engine() const { return m_engine.get(); }
 
 private:
-    // A line of memory each: the sounds that follow ships are moved every step, mostly in the order of the list.
+    static constexpr std::uint32_t kNoPlace = ~std::uint32_t{0};
+    // A line of memory each: the sounds that follow ships are moved every step, mostly in the same order.
     struct alignas(64) WorldSound {
         PatchHandle patch;
         vector3 position;
@@ -163,7 +164,11 @@ private:
         bool paused = false;
         bool removed = false;  // a gap in the list, until the gaps are swept out
         bool moving = false;   // given a velocity: its pitch follows its speed from then on
+        // The place of the sound that setWorldSoundMotion() moved after this one, last time: the ships are kept up in
+        // much the same order every step, which is not the order of the list.
+        std::uint32_t movedNext = kNoPlace;
     };
+    static_assert(sizeof(WorldSound) == 64, "a world sound keeps to one line");
     WorldSound* findWorldSound(SoundEntityHandle sound);
     const WorldSound* findWorldSound(SoundEntityHandle sound) const;
     /// 1 until the sound is given a velocity, then enginePitch() of its speed. Worked out only for a sound with a
@@ -194,7 +199,8 @@ private:
     std::vector<std::uint32_t> m_worldSoundIds;
     std::vector<WorldSound> m_worldSounds;
     std::size_t m_removedWorldSounds = 0;
-    std::size_t m_nextMoved = 0;  // the place after the sound last moved by setWorldSoundMotion()
+    std::size_t m_nextMoved = 0;         // where the sound that setWorldSoundMotion() moves next is looked for first
+    std::size_t m_lastMoved = kNoPlace;  // the place of the sound that it moved last
     std::uint32_t m_nextWorldSound = 1;
     SoundChannel m_speech = kNoSoundChannel;
     PatchHandle m_queuedMusic;

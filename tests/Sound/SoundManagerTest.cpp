@@ -291,6 +291,34 @@ TEST(SoundManager, EachWorldSoundIsMovedByItsHandleInWhateverOrderTheyAreMoved) 
     }
     inOrder();
     check("across the sweeps");
+
+    // Kept up round after round in one order that is not the list's, as ships are: each sound's follower in the last
+    // round is tried first. Followers that are removed, added or swept to other places meanwhile are found all the
+    // same.
+    for (int index = 0; index < 20; ++index) {
+        kept.push_back(sound->addWorldSound(hum, {0, 0, 1e6f}));
+        placed.emplace_back(0, 0, 1e6f);
+    }
+    const auto shuffled = [&] {
+        for (std::size_t step = 0; step < kept.size(); ++step)
+            move(step * 7 % kept.size());
+    };
+    ASSERT_NE(kept.size() % 7, 0u);
+    shuffled();
+    shuffled();
+    check("in a learnt order");
+    remove(kept.size() / 2);
+    shuffled();
+    check("with a follower removed");
+    kept.push_back(sound->addWorldSound(hum, {0, 0, 1e6f}));
+    placed.emplace_back(0, 0, 1e6f);
+    shuffled();
+    check("with a follower added");
+    while (kept.size() > 8)
+        remove(kept.size() % 3);
+    shuffled();
+    shuffled();
+    check("after the sweeps moved the learnt followers");
 }
 
 // A sound that follows a ship is told where it is, how it moves and which way it faces in one call. It sounds as one
