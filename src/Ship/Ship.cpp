@@ -337,6 +337,9 @@ void Ship::fetchUpdateEarly(UpdateFetch stage) const {
         if (Universe::exists())
             Universe::instance().fetchShipMoveEarly(*this);
         fetchLatchesEarly();
+        // The shields and the controller ask whether a factor changed, which lies beside the factors, not with the
+        // ship's other lines.
+        m_multiplierContainer.fetchSeenEarly();
         // The timers are what the update reads first. Their line was asked for with the ship, among many, and is
         // asked for again here, which costs nothing where it has come.
         __builtin_prefetch(&m_recentlyFiredTime);

@@ -50,6 +50,8 @@ public:
     /// Whether some factor may have been written since the reader's last call to markSeen(), or since the container
     /// was made or loaded. Lets the reader skip reading the factors while none has changed.
     bool changedSinceSeen(Reader reader) const { return (m_unseen & static_cast<std::uint8_t>(reader)) != 0; }
+    /// Asks memory early for what changedSinceSeen() reads. Changes nothing.
+    void fetchSeenEarly() const { __builtin_prefetch(&m_unseen); }
     void markSeen(Reader reader) { m_unseen &= static_cast<std::uint8_t>(~static_cast<std::uint8_t>(reader)); }
 
 private:
