@@ -58,23 +58,26 @@ ShipVis::EngineSounds* engineSoundsOf(const Ship& ship) {
 }
 
 /// The ships are kept up in much the same order every step, and each one's engine sounds and drawn pose lie far from
-/// the ship in memory: each ship's sounds remember where those of the next one kept up lay, and ask for them a ship
-/// ahead of its upkeep. This is the last one kept up, whose successor is not known yet; null once its visual has gone.
+/// the ship in memory: each ship's sounds remember where those of the one kept up two after it lay, and ask for them
+/// two ships ahead of their upkeep, as one ship's upkeep is too short a wait for them. These are the last two kept
+/// up, whose successors two on are not known yet; null once their visual has gone.
 ShipVis::EngineSounds* s_lastKeptUp = nullptr;
+ShipVis::EngineSounds* s_keptUpBeforeLast = nullptr;
 
-void askForNextKeptUp(const Ship& ship, ShipVis::EngineSounds& engine) {
+void askForKeptUpAhead(const Ship& ship, ShipVis::EngineSounds& engine) {
     if (!engine.pose)
         engine.pose = reinterpret_cast<std::uintptr_t>(sobViews().find(ship.getSobID()));
-    if (s_lastKeptUp) {
-        s_lastKeptUp->nextKeptUp = reinterpret_cast<std::uintptr_t>(&engine);
-        s_lastKeptUp->nextPose = engine.pose;
+    if (s_keptUpBeforeLast) {
+        s_keptUpBeforeLast->keptUpAhead = reinterpret_cast<std::uintptr_t>(&engine);
+        s_keptUpBeforeLast->poseAhead = engine.pose;
     }
+    s_keptUpBeforeLast = s_lastKeptUp;
     s_lastKeptUp = &engine;
-    if (engine.nextKeptUp)
-        prefetchSpan<sizeof(ShipVis::EngineSounds)>(reinterpret_cast<const void*>(engine.nextKeptUp));
+    if (engine.keptUpAhead)
+        prefetchSpan<sizeof(ShipVis::EngineSounds)>(reinterpret_cast<const void*>(engine.keptUpAhead));
     // The pose's first line holds what a joint's place is worked out from.
-    if (engine.nextPose)
-        __builtin_prefetch(reinterpret_cast<const void*>(engine.nextPose));
+    if (engine.poseAhead)
+        __builtin_prefetch(reinterpret_cast<const void*>(engine.poseAhead));
 }
 
 /// The entry of the type's patch list for each slot; null where it names none. Found once an upkeep, in one walk of
@@ -168,7 +171,7 @@ void updateEngineSounds(const Ship& ship, float dt) {
     ShipVis::EngineSounds* engine = engineSoundsOf(ship);
     if (!engine)
         return;
-    askForNextKeptUp(ship, *engine);
+    askForKeptUpAhead(ship, *engine);
     const bool hidden = !isSeenByLocalPlayer(ship);
     const SlotPatches entries = slotPatches(ship);
     if (ship.getController()) {
@@ -220,6 +223,7 @@ void stopEngineSounds(const Ship& ship) {
 }
 
 void forgetEngineSounds(const ShipVis& visual) {
-    if (s_lastKeptUp == &visual.getEngineSounds())
-        s_lastKeptUp = nullptr;
+    for (ShipVis::EngineSounds** kept : {&s_lastKeptUp, &s_keptUpBeforeLast})
+        if (*kept == &visual.getEngineSounds())
+            *kept = nullptr;
 }

@@ -43,11 +43,11 @@ public:
         std::array<int, kSlotCount> joints = {-1, -1, -1, -1, -1, -1};
         float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
-        /// Where the engine sounds and the drawn pose of the ship kept up after this one in the last step lay, and
-        /// where this ship's own pose lay when first kept up: only ever asked for early, never read, so they may name
-        /// what has gone since. 0 for none.
-        std::uintptr_t nextKeptUp = 0;
-        std::uintptr_t nextPose = 0;
+        /// Where the engine sounds and the drawn pose of the ship kept up two after this one in the last step lay,
+        /// and where this ship's own pose lay when first kept up: only ever asked for early, never read, so they may
+        /// name what has gone since. 0 for none.
+        std::uintptr_t keptUpAhead = 0;
+        std::uintptr_t poseAhead = 0;
         std::uintptr_t pose = 0;
     };
     EngineSounds& getEngineSounds() { return m_engineSounds; }

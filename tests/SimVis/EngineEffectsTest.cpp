@@ -30,8 +30,9 @@
 #include <array>
 #include <cstdint>
 #include <fstream>
+#include <map>
 #include <numeric>
-#include <set>
+#include <ranges>
 #include <sstream>
 
 namespace {
@@ -119,10 +120,10 @@ TEST_F(EngineEffects, RunningEnginesAskForTheirSoundsEveryQuarterSecondAndQuietO
     EXPECT_GE(std::ranges::count(runTimes, 0.0f), 3);
 }
 
-// The ships are kept up in much the same order every step, and each ship's engine sounds name those of the next, so
-// that the hints form one ring through every ship; a ship that goes, even the last one kept up, leaves the others to
-// close the ring without it.
-TEST_F(EngineEffects, EngineSoundsNameTheNextKeptUpInARingThatClosesWithoutAShipThatGoes) {
+// The ships are kept up in much the same order every step, and each ship's engine sounds name those of the one kept
+// up two after it, so that every ship is named by one other; a ship that goes, even one of the last two kept up,
+// leaves the others to name each other without it.
+TEST_F(EngineEffects, EngineSoundsNameOneKeptUpLaterSoThatEachShipIsNamedOnceEvenAfterAShipGoes) {
     start();
     for (int i = 0; i < 2; ++i)
         game.spawn("Kor_Scout", 0, {500.0f * static_cast<float>(i), 0, 0});
@@ -130,36 +131,35 @@ TEST_F(EngineEffects, EngineSoundsNameTheNextKeptUpInARingThatClosesWithoutAShip
     const auto address = [](const Sob* sob) {
         return reinterpret_cast<std::uintptr_t>(&static_cast<const ShipVis*>(sob->getSobVis())->getEngineSounds());
     };
-    // How many ships the hints pass through from the first ship back to it; 0 if they lead to none of them.
-    const auto ringLength = [&] {
+    // How many ships are named by exactly one ship and by none else; 0 if a ship names one that is not a ship.
+    const auto namedOnce = [&] {
         const Selection& list = game.universe().getAwakeTypeList(SobType::Ship);
-        std::set<std::uintptr_t> all;
+        std::map<std::uintptr_t, int> named;
         for (const Sob* sob : list)
-            all.insert(address(sob));
-        const std::uintptr_t first = address(list.front());
-        std::uintptr_t at = first;
-        std::size_t length = 0;
-        do {
-            at = reinterpret_cast<const ShipVis::EngineSounds*>(at)->nextKeptUp;
-            if (!all.contains(at))
+            named[address(sob)] = 0;
+        for (const Sob* sob : list) {
+            const auto it = named.find(reinterpret_cast<const ShipVis::EngineSounds*>(address(sob))->keptUpAhead);
+            if (it == named.end())
                 return std::size_t{0};
-            ++length;
-        } while (at != first && length <= all.size());
-        return length;
+            ++it->second;
+        }
+        return static_cast<std::size_t>(std::ranges::count(named | std::views::values, 1));
     };
     game.step(2);
     const std::size_t ships = shipCount();
     EXPECT_GT(ships, 2u);
-    EXPECT_EQ(ringLength(), ships);
+    EXPECT_EQ(namedOnce(), ships);
 
-    // The ship that goes is the last kept up before the step that removes it.
-    Ship& gone = *game.universe().getAwakeTypeList(SobType::Ship).front()->asShip();
-    updateEngineSounds(gone, 0.0f);
-    gone.dieNow();
-    game.universe().queueSobRemoval(gone);
+    // The ships that go are the last two kept up before the step that removes them.
+    for (int i = 0; i < 2; ++i) {
+        Ship& gone = *game.universe().getAwakeTypeList(SobType::Ship)[static_cast<std::size_t>(i)]->asShip();
+        updateEngineSounds(gone, 0.0f);
+        gone.dieNow();
+        game.universe().queueSobRemoval(gone);
+    }
     game.step(2);
-    ASSERT_EQ(shipCount(), ships - 1);
-    EXPECT_EQ(ringLength(), ships - 1);
+    ASSERT_EQ(shipCount(), ships - 2);
+    EXPECT_EQ(namedOnce(), ships - 2);
 }
 
 TEST_F(EngineEffects, EngineSoundsAreHeardFromTheJointsThatThePatchListNames) {
