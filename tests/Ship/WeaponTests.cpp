@@ -279,6 +279,64 @@ TEST(Turrets, TakeTheFirstCandidateInReachWhereverItStands) {
     }
 }
 
+// A walk over candidates passes over those out of range without reading more of them, where the weapon can tell. A
+// fixed gun that reloads, in bursts or not, takes the first living one wherever it stands. Each takes what it would if
+// it looked at every candidate in turn.
+TEST(Weapons, TakeTheFirstCandidateInReachPastTheDeadAndTheFarOff) {
+    struct Case {
+        const char* mount;
+        const char* shot;
+        float burstTime;
+        bool reloading;
+        const char* taken;
+    };
+    const Case cases[] = {
+        {"Fixed", "InstantHit", 0, false, "ahead"},
+        {"Gimble", "InstantHit", 0, false, "ahead"},
+        {"Fixed", "Bullet", 0, true, "far"},
+        {"Gimble", "Bullet", 2, true, "far"},
+        {"AnimatedTurret", "Bullet", 0, false, "aside"},
+        {"AnimatedTurret", "Bullet", 0, true, "aside"},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(testing::Message() << test.mount << " firing " << test.shot << ", bursts of " << test.burstTime
+                                        << " s" << (test.reloading ? ", reloading" : ""));
+        FiringRange game;
+        game.start({.mount = test.mount,
+                    .shot = test.shot,
+                    .look = test.shot == std::string_view("InstantHit") ? "Ion_Beam" : "Tracer_Small",
+                    .fireTime = 100,
+                    .burstTime = test.burstTime,
+                    .burstWait = 3,
+                    .picksOwnTargets = true});
+        if (test.reloading) {
+            game.fireAt(game.hulk(300));
+            ASSERT_GT(game.weapon().getTimeTillNextFire(), 10);
+        }
+        const std::pair<const char*, Ship*> named[] = {
+            {"far", &game.hulk(2000)},          {"dead", &game.hulk(500)},
+            {"aside", &game.hulk(600, 1, 500)}, {"far off", &game.hulk(1800, 1, 100)},
+            {"ahead", &game.hulk(700)},         {"ahead too", &game.hulk(850)},
+        };
+        Selection candidates;
+        for (const auto& [name, ship] : named)
+            candidates.append(ship);
+        named[1].second->applyDamage(Sob::kInstantKillDamage);
+        game.step();
+        ASSERT_FALSE(named[1].second->getSobID().getLiving());
+
+        // With no target of its own, the weapon searches the candidates within a few steps.
+        for (int step = 0; step < 12; ++step) {
+            game.gunship().fireWeapons(WeaponTargetInfo(), candidates);
+            game.step();
+        }
+        const Sob* taken = game.weapon().getTarget().getSob();
+        const auto found =
+            std::ranges::find(named, taken, [](const auto& entry) -> const Sob* { return entry.second; });
+        EXPECT_STREQ(found != std::end(named) ? found->first : "another", test.taken);
+    }
+}
+
 TEST(Turrets, LimitsThatCrossAreFatal) {
     FiringRange game;
     EXPECT_THROW(game.start({.mount = "AnimatedTurret", .results = "setAngles(nil, 0, 40, -40, 0, 0)"}), FatalError);

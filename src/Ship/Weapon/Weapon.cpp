@@ -217,10 +217,13 @@ bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidat
 
 // The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:
 // they are tested through borrowed handles, and only the one taken gets a handle of the weapon's own. Memory is asked
-// for each candidate some turns ahead, and once that is near, for its handle's record and where it is.
+// for each candidate some turns ahead, and once that is near, for its handle's record and where it is. Most of them
+// are out of range: where the weapon can tell that from where they are, the rest of them is not read.
 bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
     constexpr std::size_t SobsAhead = 8;
     constexpr std::size_t LinksAhead = 4;
+    const std::optional<WeaponRange> range = getRangeForScan();
+    const vector3 mount = range ? getMountWorldPosition() : vector3{};
     for (std::size_t i = 0, count = sobs.size(); i < count; ++i) {
         if (i + SobsAhead < count) {
             const Sob* later = sobs[i + SobsAhead];
@@ -235,7 +238,10 @@ bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
         const Sob* sob = sobs[i];
         if (sob == except.get())
             continue;
-        if (canTarget(WeaponTargetInfo::borrowing(sob))) {
+        const WeaponTargetInfo candidate = WeaponTargetInfo::borrowing(sob);
+        if (range && range->isBeyond(candidate.rangeDistanceSquared(mount)))
+            continue;
+        if (canTarget(candidate)) {
             m_ActualTarget = WeaponTargetInfo(sob);
             return true;
         }
@@ -306,8 +312,12 @@ void Weapon::updateTimers(float dt) {
 }
 
 bool Weapon::isReadyToFire() {
-    const bool mayFire = m_static->burstFireTime == 0.0f ? !isWaitingForPartner() : isInBurst();
+    const bool mayFire = firesInBursts() ? isInBurst() : !isWaitingForPartner();
     return mayFire && m_timeTillNextFire <= 0.0f && m_pauseBeforeFiring <= 0.0f;
+}
+
+bool Weapon::firesInBursts() const {
+    return m_static->burstFireTime != 0.0f;
 }
 
 bool Weapon::isWaitingForPartner() const {

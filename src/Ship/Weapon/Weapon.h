@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 class Player;
 class Selection;
@@ -24,6 +25,16 @@ struct FireFrame {
     vector3 position;
     vector3 direction;
     vector3 up;  // zero where it was not asked for
+};
+
+/// How far a weapon reaches from its mount: a target whose range target lies further off is out of reach.
+struct WeaponRange {
+    float squared = 0.0f;     // of the distance
+    bool endIncluded = true;  // whether a target just that far off is within reach
+
+    bool isBeyond(float distanceSquared) const {
+        return endIncluded ? distanceSquared > squared : distanceSquared >= squared;
+    }
 };
 
 /// Whether a fire frame is wanted with its up, which costs more than the rest and which only a missile's launch reads.
@@ -114,6 +125,9 @@ protected:
     virtual FireFrame getLocalFireFrame(FireFrameUp up) const = 0;
     /// Whether the weapon could be brought to bear on a target that it is able to harm.
     virtual bool canReach(const WeaponTargetInfo& target) = 0;
+    /// The range beyond which canReach() refuses every target as the weapon stands, for a scan that passes over those
+    /// without reading more of them; nothing where that cannot be told without changing the weapon.
+    virtual std::optional<WeaponRange> getRangeForScan() = 0;
     /// Aims for this step, and says so through setTargeted().
     virtual void trackTarget() = 0;
     /// Turns back towards rest, and returns whether it has come to rest: until it aims again, further calls would
@@ -129,6 +143,7 @@ protected:
     bool copyFromSlaveDriver();
     /// Also moves a weapon that fires in bursts on to its next phase.
     bool isReadyToFire();
+    bool firesInBursts() const;
     void setTargeted(bool targeted) { m_isTargeted = targeted; }
 
 private:

@@ -98,10 +98,14 @@ WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const Weapon
     return {azimuth, fromPivot.y < 0.0f ? -elevation : elevation};
 }
 
+WeaponRange WeaponAnimatedTurret::getRange() const {
+    return {.squared = square(getStatic().weaponFireRange), .endIncluded = true};
+}
+
 bool WeaponAnimatedTurret::canReach(const WeaponTargetInfo& target) {
-    const WeaponStatic& type = getStatic();
-    if (target.rangeDistanceSquared(getMountWorldPosition()) > square(type.weaponFireRange))
+    if (getRange().isBeyond(target.rangeDistanceSquared(getMountWorldPosition())))
         return false;
+    const WeaponStatic& type = getStatic();
     const Angles aim = computeAimAngles(target);
     return aim.azimuth >= type.minAzimuth && aim.azimuth <= type.maxAzimuth && aim.declination >= type.minDeclination &&
            aim.declination <= type.maxDeclination;

@@ -26,6 +26,8 @@ private:
 
     FireFrame getLocalFireFrame(FireFrameUp up) const override;
     bool canReach(const WeaponTargetInfo& target) override;
+    std::optional<WeaponRange> getRangeForScan() override { return getRange(); }
+    WeaponRange getRange() const;
     void trackTarget() override;
     bool moveToHome() override;
     void computeTargetPoint(WeaponTargetInfo& target) const override;

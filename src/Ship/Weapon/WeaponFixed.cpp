@@ -14,8 +14,12 @@ bool WeaponFixed::isReloading() {
     return getStatic().weaponFireType != WeaponFireType::InstantHit && !isReadyToFire();
 }
 
+WeaponRange WeaponFixed::getRange() const {
+    return {.squared = square(getStatic().weaponFireRange), .endIncluded = false};
+}
+
 std::optional<vector3> WeaponFixed::findDirectionTo(const WeaponTargetInfo& target) const {
-    if (target.rangeDistanceSquared(getMountWorldPosition()) >= square(getStatic().weaponFireRange))
+    if (getRange().isBeyond(target.rangeDistanceSquared(getMountWorldPosition())))
         return std::nullopt;
     const vector3 direction = toMountLocal(target.getAimPoint(*this)).normalized();
     return direction.z >= getStatic().cosMaxAngleFromNorm ? std::optional(direction) : std::nullopt;
@@ -23,6 +27,14 @@ std::optional<vector3> WeaponFixed::findDirectionTo(const WeaponTargetInfo& targ
 
 bool WeaponFixed::canReach(const WeaponTargetInfo& target) {
     return isReloading() || findDirectionTo(target);
+}
+
+// A gun that reloads takes any target, in range or not. Asking whether it reloads moves a burst on, which must happen
+// only where canReach() is called.
+std::optional<WeaponRange> WeaponFixed::getRangeForScan() {
+    if (firesInBursts() || isReloading())
+        return std::nullopt;
+    return getRange();
 }
 
 void WeaponFixed::trackTarget() {

@@ -20,7 +20,9 @@ protected:
 
 private:
     bool canReach(const WeaponTargetInfo& target) override;
+    std::optional<WeaponRange> getRangeForScan() override;
     void trackTarget() override;
+    WeaponRange getRange() const;
     /// Aiming can wait until the next shot, except for a beam, which must be held on its target.
     bool isReloading();
     /// Nothing when the target is out of range or outside the cone.
