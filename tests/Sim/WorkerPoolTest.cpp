@@ -160,3 +160,21 @@ TEST(WorkerPool, HelpersWokenByAHintStillJoinALoopThatComesLateOrNever) {
     WorkerPool::setThreads(4);
     EXPECT_TRUE(fourThreadsMeet());
 }
+
+TEST(WorkerPool, SharesOnlyALoopOfAtLeastItsCallSitesLeastCount) {
+    constexpr std::size_t kLeast = 2048;
+    const struct {
+        unsigned threads;
+        std::size_t count;
+        bool shares;
+    } cases[] = {{1, 0, false},     {1, kLeast, false},     {1, 100000, false}, {4, 0, false},
+                 {4, 1, false},     {4, kLeast - 1, false}, {4, kLeast, true},  {4, 100000, true},
+                 {2, kLeast, true}, {2, kLeast - 1, false}};
+    for (const auto& [threads, count, shares] : cases) {
+        const Threads pool(threads);
+        EXPECT_EQ(WorkerPool::shares(count, kLeast), shares) << threads << " threads, " << count << " items";
+    }
+    // No least count holds a loop back on one thread alone.
+    const Threads pool(4);
+    EXPECT_TRUE(WorkerPool::shares(1, 0));
+}

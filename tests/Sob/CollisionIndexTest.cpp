@@ -1098,8 +1098,9 @@ TEST(BoxTree, LaysEveryNumberOfBoxesIntoTheNodesItCountedForThem) {
 
 TEST(BoxTree, BuildsTheSameNodesAndPairsOnAnyNumberOfThreads) {
     // Counts on either side of the leaf size and of the size of the subtrees built at once, odd ones whose halves
-    // differ by a box at many levels, and crowds large enough to be cut several levels deep.
-    for (const int count : {1, 11, 43, 511, 513, 1025, 3001, 4097, 9999}) {
+    // differ by a box at many levels, on either side of the least count that the threads share, and crowds large
+    // enough to be cut several levels deep.
+    for (const int count : {1, 11, 43, 511, 513, 1025, 2047, 2048, 3001, 4097, 9999}) {
         const std::vector<AABB> boxes = slabOf(count);
         std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> alone;
         WorkerPool::setThreads(1);

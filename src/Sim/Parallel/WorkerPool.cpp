@@ -211,6 +211,10 @@ void forEach(std::size_t count, const std::function<void(std::size_t)>& job) {
     pool().run(count, job);
 }
 
+bool shares(std::size_t count, std::size_t least) {
+    return threads() > 1 && count >= least;
+}
+
 std::size_t piecesFor(std::size_t count, std::size_t grain) {
     if (threads() == 1)
         return 1;

@@ -22,6 +22,11 @@ constexpr std::size_t kMostPieces = kMostThreads * kPiecesPerThread;
 void setThreads(unsigned count);
 unsigned threads();
 
+/// Whether a loop of `count` items shares the pool's threads, which pays only from `least` items on: below that, the
+/// work is less than what waking the helpers, handing out the pieces and bringing the pieces' outputs back to the
+/// caller costs, and the caller runs the loop alone, as one thread would.
+bool shares(std::size_t count, std::size_t least);
+
 /// Calls job(i) for every i below count and returns once all have returned. A job that throws stops the jobs that
 /// have not started, and the first exception is thrown again here. A loop started from inside a job, or while another
 /// thread's loop runs, runs on its caller's thread alone.

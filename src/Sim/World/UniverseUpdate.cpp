@@ -36,6 +36,10 @@ using Collision::Internal::Span;
 using StepProfile::Stage;
 
 constexpr float kMicrosecondsPerSecond = 1e6f;
+// Below these counts a loop's work on the pool would cost less than sharing it out: the caller runs it alone.
+constexpr std::size_t kLeastShipsToShare = 2048;
+constexpr std::size_t kLeastShotsToShare = 512;
+constexpr std::size_t kLeastPairsToShare = 2048;
 /// How many pairs ahead the avoidance response asks memory for an object, a ship's members, their parts and its
 /// formation's position.
 constexpr std::size_t kPairsAhead = 8;
@@ -91,6 +95,13 @@ template <class FetchStage>
 void fetchShipAhead(const Selection& ships, std::size_t i, const ShipFetch<FetchStage>& fetch) {
     if (i + fetch.ahead < ships.size())
         fetchEarly(*static_cast<const Ship*>(ships[i + fetch.ahead]), fetch.stage);
+}
+
+/// Tells the helpers of a loop to come, if the ships are many enough for the step's loops to share the pool: on a
+/// smaller level every loop runs on the stepping thread alone, and woken helpers would only take cores.
+void expectLoopFor(const Selection& ships) {
+    if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
+        WorkerPool::expectLoop();
 }
 
 void updateAll(const Selection& sobs, float dt) {
@@ -345,7 +356,7 @@ void Universe::applyModifiers() {
             ship.applyAbilityEffects();
         },
         fetchAhead);
-    WorkerPool::expectLoop();  // for the physics; the helpers have slept since the last step's avoidance
+    expectLoopFor(ships);  // for the physics; the helpers have slept since the last step's avoidance
     forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
     NebulaGroupManager::instance().applyModifiers();
 }
@@ -391,7 +402,7 @@ void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     Weapon::startAimRound();
-    if (WorkerPool::threads() > 1)
+    if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
         prepareWeaponAim(ships);
     // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
     // on, so they are asked for some ships ahead, in stages that each read what those before them fetched.
@@ -437,7 +448,8 @@ void Universe::updateStrikeGroups() {
 
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
-    WorkerPool::expectLoop();  // the first search for nearby ships refreshes the ship index that the physics moved
+    const Selection& ships = getAwakeTypeList(SobType::Ship);
+    expectLoopFor(ships);  // the first search for nearby ships refreshes the ship index that the physics moved
     std::vector<Squadron*> emptied;
     if (m_squadronsInOrder.size() != m_squadronIDMap.size()) {
         m_squadronsInOrder.clear();
@@ -454,7 +466,7 @@ void Universe::updateSquadrons() {
     const std::size_t collisionsHint = squadrons.size() - std::min(squadrons.size(), kSquadronsAfterHint);
     for (std::size_t place = 0; place < squadrons.size(); ++place) {
         if (place == collisionsHint)
-            WorkerPool::expectLoop();
+            expectLoopFor(ships);
         for (std::size_t stage = 0; stage < Stages; ++stage)
             if (const std::size_t next = place + (Stages - stage) * Spacing; next < squadrons.size())
                 squadrons[next]->fetchUpdateEarly(static_cast<Squadron::UpdateFetch>(stage));
@@ -488,7 +500,7 @@ void Universe::resolveCollisions() {
 void Universe::resolveWeaponFireHits() {
     const Stage stage("WeaponFire Detection");
     const std::vector<Sob*> shots = getAwakeTypeList(SobType::WeaponFire).snapshot();
-    if (WorkerPool::threads() > 1)
+    if (WorkerPool::shares(shots.size(), kLeastShotsToShare))
         return collideAll(shots, *m_collisionSpace);
     // The shots and their bodies lie apart in memory, so they are asked for some shots ahead.
     constexpr std::size_t ShotsAhead = 8;
@@ -508,9 +520,9 @@ void Universe::resolveAvoidance() {
     Stage detection("Avoidance Detection");
     std::vector<Span::Pair> pairs;
     m_avoidanceSpace->findPairs(pairs);
-    // On several threads, which ships of the pairs steer is chosen on the pool as well, leaving to each pair's turn
-    // the steering and what a formation works out as it is read.
-    const bool chooseOnPool = WorkerPool::threads() > 1;
+    // With many pairs on several threads, which ships of the pairs steer is chosen on the pool as well, leaving to each
+    // pair's turn the steering and what a formation works out as it is read.
+    const bool chooseOnPool = WorkerPool::shares(pairs.size(), kLeastPairsToShare);
     std::vector<AvoidanceChoice> choices;
     if (chooseOnPool)
         choices = keepSteeringPairs(pairs);
