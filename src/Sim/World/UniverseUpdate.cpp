@@ -134,19 +134,10 @@ bool capsulesMeet(const Span::Pair& pair) {
     return capsuleIntersectsCapsule(pair.first->getAvoidanceCapsule(), pair.second->getAvoidanceCapsule());
 }
 
-/// Keeps the pairs whose avoidance capsules meet, in their order.
+/// Keeps the pairs whose avoidance capsules meet, in their order, on the stepping thread alone: it is called where the
+/// pool has one thread or the pairs are too few to share it.
 void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
-    constexpr std::size_t kPairsPerPiece = 256;
-    std::vector<std::uint8_t> meet(pairs.size());
-    WorkerPool::forRanges(pairs.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            meet[i] = capsulesMeet(pairs[i]);
-    });
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < pairs.size(); ++i)
-        if (meet[i])
-            pairs[kept++] = pairs[i];
-    pairs.resize(kept);
+    std::erase_if(pairs, [](const Span::Pair& pair) { return !capsulesMeet(pair); });
 }
 
 /// Calls visit(i) for each pair in order. The objects of the pairs lie apart in memory: each is asked for some pairs
