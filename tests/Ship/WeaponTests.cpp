@@ -620,3 +620,88 @@ TEST(Weapons, FireFramesWithoutTheirUpKeepTheMuzzleAndHeading) {
         EXPECT_NE(whole.up, vector3{});
     }
 }
+
+namespace {
+
+/// A fixed or gimballed weapon's state and what it did after a step, to the bit.
+struct AimTrace {
+    bool targeted = false;
+    float reload = 0;
+    vector3 heading;
+    float damage = 0;
+    bool operator==(const AimTrace&) const = default;
+};
+
+}  // namespace
+
+// On several threads fixed weapons and gimbals work out where their target lies on the pool before the weapons'
+// update; they must aim and fire as on one thread, with shots that reload and with beams, which look at their target
+// even while they reload, also where the target leaves the cone, the carrier turns or a step runs on one thread.
+TEST(Weapons, FixedOnesAimAndFireAlikeOnAnyNumberOfThreads) {
+    const TestWeapon bullets{.range = 2000, .fireTime = 0.3f};
+    const TestWeapon beams = ionBeam(0, R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 2, 2))");
+    for (const char* mount : {"Fixed", "Gimble"})
+        for (const auto& [name, shots] : {std::pair("bullets", bullets), std::pair("beams", beams)}) {
+            SCOPED_TRACE(std::string(mount) + " " + name);
+            TestWeapon weapon = shots;
+            weapon.mount = mount;
+            const auto play = [&](unsigned threads) {
+                FiringRange game;
+                game.start(weapon);
+                const Threads pool(threads);
+                const Ship& ahead = game.hulk(800, 1, 20);
+                const Ship& aside = game.hulk(600, 1, 400);
+                std::vector<AimTrace> trace;
+                for (int step = 0; step < 60; ++step) {
+                    if (step == 35)
+                        turn(game.gunship(), (aside.getPosition() - game.gunship().getPosition()).normalized());
+                    if (step % 20 < 15)
+                        game.gunship().fireWeapons(WeaponTargetInfo(step < 25 ? &ahead : &aside), {});
+                    WorkerPool::setThreads(step % 4 == 3 ? 1 : threads);
+                    game.step();
+                    const Weapon& aimed = game.weapon();
+                    trace.push_back({aimed.isTargeted(), aimed.getTimeTillNextFire(), aimed.getFireFrame().direction,
+                                     damageTo(ahead) + 10000 * damageTo(aside)});
+                }
+                return trace;
+            };
+            const auto plain = play(1);
+            ASSERT_TRUE(std::ranges::any_of(plain, &AimTrace::targeted));
+            EXPECT_GT(plain.back().damage, 10000);
+            for (const unsigned threads : {2u, 4u})
+                EXPECT_EQ(play(threads), plain) << threads << " threads";
+        }
+}
+
+// A turret on a subsystem aims from the subsystem's orientation, which is made on the pool with the ships' before the
+// aim is worked out there.
+TEST(Turrets, OnASubsystemTurnAndFireAlikeOnAnyNumberOfThreads) {
+    const auto play = [](unsigned threads) {
+        TestGame game;
+        game.start();
+        const Threads pool(threads);
+        Ship& destroyer = *game.spawn("Kor_Destroyer", 0).getFirstShip();
+        for (const auto& weapon : destroyer.getWeapons())
+            weapon->setEnabled(false);
+        const SubSystem* turret = destroyer.getSubSystemAtHardPoint("Weapon1");
+        const vector3 overhead = turret->getPosition() + turret->getUp() * 400 + turret->getHeading() * 400;
+        const Ship& prey = *game.spawn("Drk_Collector", 1, overhead).getFirstShip();
+        TurretTurnLog log;
+        std::vector<WeaponTrace> trace;
+        for (int step = 0; step < 80; ++step) {
+            destroyer.fireWeapons(WeaponTargetInfo(&prey), {});
+            WorkerPool::setThreads(step % 4 == 3 ? 1 : threads);
+            game.step();
+            const Weapon& weapon = *turret->getWeapons().front();
+            trace.push_back(
+                {weapon.getAzimuth(), weapon.getDeclination(), weapon.isTargeted(), weapon.getTimeTillNextFire()});
+        }
+        return std::tuple(trace, log.kinds, prey.getHealth());
+    };
+    const auto plain = play(1);
+    ASSERT_TRUE(std::ranges::any_of(std::get<0>(plain), &WeaponTrace::targeted));
+    EXPECT_FALSE(std::get<1>(plain).empty());
+    for (const unsigned threads : {2u, 4u})
+        EXPECT_EQ(play(threads), plain) << threads << " threads";
+}
+

@@ -3,6 +3,9 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Sim/Save/SaveTable.h"
+#include "Sim/Universe.h"
+
+#include <utility>
 
 const SaveTable WeaponFixed::s_fields{"WeaponFixed", Weapon::s_fields, {}};
 
@@ -37,10 +40,22 @@ std::optional<WeaponRange> WeaponFixed::getRangeForScan() {
     return getRange();
 }
 
+// A weapon that will still be reloading after this step's count down does not look at its target in the update.
+void WeaponFixed::prepareTracking() {
+    if (getStatic().weaponFireType != WeaponFireType::InstantHit &&
+        getTimeTillNextFire() - Universe::instance().getTimeStep() > 0.0f)
+        return;
+    m_preparedDirection = findDirectionTo(getTarget());
+    m_preparedRound = aimRound();
+}
+
+// A direction prepared in this round still holds: in the weapons' update nothing moves, and only a slave, which
+// prepares nothing, changes its target there.
 void WeaponFixed::trackTarget() {
     if (isReloading() || copyFromSlaveDriver())
         return;
-    const std::optional<vector3> direction = findDirectionTo(getTarget());
+    const std::optional<vector3> direction =
+        std::exchange(m_preparedRound, 0) == aimRound() ? m_preparedDirection : findDirectionTo(getTarget());
     setTargeted(direction.has_value());
     if (direction)
         aimAt(*direction);

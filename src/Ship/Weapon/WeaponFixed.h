@@ -23,10 +23,15 @@ private:
     std::optional<WeaponRange> getRangeForScan() override;
     void trackTarget() override;
     WeaponRange getRange() const;
+    void prepareTracking() override;
     /// Aiming can wait until the next shot, except for a beam, which must be held on its target.
     bool isReloading();
     /// Nothing when the target is out of range or outside the cone.
     std::optional<vector3> findDirectionTo(const WeaponTargetInfo& target) const;
+
+    // A direction worked out ahead in the round m_preparedRound, 0 for none; not saved, as it is taken in that round.
+    std::uint32_t m_preparedRound = 0;
+    std::optional<vector3> m_preparedDirection;
 };
 
 /// Fires straight at a target anywhere within its cone.

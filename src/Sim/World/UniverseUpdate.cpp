@@ -261,14 +261,15 @@ void collideAll(const std::vector<Sob*>& sobs, Span& space) {
 }
 
 /// Works out on the pool what the weapons' update will track with. Each object's orientation matrix is made when first
-/// read after it turned, and kept: the ships' own are made first, each by the piece of its ship, so that the aim, in a
-/// second pass, can read those of most targets without writing.
-void prepareWeaponAim(const Selection& ships) {
+/// read after it turned, and kept: those of the ships and of the subsystems, which carry weapons and are aimed at, are
+/// made first, each by one piece, so that the aim, in a second pass, can read those of most targets without writing.
+void prepareWeaponAim(const Selection& ships, const Selection& subSystems) {
     constexpr std::size_t kShipsPerPiece = 64;
-    WorkerPool::forRanges(ships.size(), kShipsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
-        for (std::size_t i = begin; i < end; ++i)
-            ships[i]->getOrientation();
-    });
+    WorkerPool::forRanges(ships.size() + subSystems.size(), kShipsPerPiece,
+                          [&](std::size_t, std::size_t begin, std::size_t end) {
+                              for (std::size_t i = begin; i < end; ++i)
+                                  (i < ships.size() ? ships[i] : subSystems[i - ships.size()])->getOrientation();
+                          });
     // As in the update, what the weapons and their targets read is asked for some ships ahead, in stages.
     static constexpr std::tuple Stages{ShipFetch{12, Ship::WeaponFetch::Lists}, ShipFetch{6, Ship::WeaponFetch::Parts},
                                        ShipFetch{4, Ship::WeaponFetch::Weapons},
@@ -394,7 +395,7 @@ void Universe::updateWeapons() {
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     Weapon::startAimRound();
     if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
-        prepareWeaponAim(ships);
+        prepareWeaponAim(ships, getAwakeTypeList(SobType::SubSystem));
     // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
     // on, so they are asked for some ships ahead, in stages that each read what those before them fetched.
     static constexpr std::tuple Stages{
