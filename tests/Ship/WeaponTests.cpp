@@ -705,3 +705,41 @@ TEST(Turrets, OnASubsystemTurnAndFireAlikeOnAnyNumberOfThreads) {
         EXPECT_EQ(play(threads), plain) << threads << " threads";
 }
 
+// On several threads whether a weapon's line of fire is clear is worked out on the pool before the weapons' update,
+// from where a turret's turn of the step will leave its muzzle; each kind must hold fire behind a friend, and fire once
+// the wreck has gone, as on one thread.
+TEST(Weapons, BehindAFriendHoldFireAlikeOnAnyNumberOfThreads) {
+    // A turret turns to a target abeam; the others fire ahead.
+    for (const auto& [mount, abeam] : {std::pair("Fixed", false), {"Gimble", false}, {"AnimatedTurret", true}}) {
+        SCOPED_TRACE(mount);
+        const auto play = [&](unsigned threads) {
+            FiringRange game;
+            game.start({.mount = mount,
+                        .speed = 9000,
+                        .range = 2000,
+                        .fireTime = 0.2f,
+                        .checksLineOfFire = true,
+                        .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5, 5))"});
+            const Threads pool(threads);
+            const float z = game.weapon().getMountWorldPosition().z;
+            const Ship& enemy = abeam ? game.hulk(z, 1, 900) : game.hulk(900, 1, 20);
+            Ship& friendly = abeam ? game.hulk(z, 0, 450) : game.hulk(450, 0, 10);
+            std::vector<std::tuple<bool, float, float, bool>> trace;
+            for (int step = 0; step < 90; ++step) {
+                if (step == 20)
+                    friendly.dieNow();
+                game.gunship().fireWeapons(WeaponTargetInfo(&enemy), {});
+                WorkerPool::setThreads(step % 4 == 3 ? 1 : threads);
+                game.step();
+                trace.emplace_back(game.weapon().isTargeted(), game.weapon().getTimeTillNextFire(), damageTo(enemy),
+                                   game.gunship().hasTooManyBlockedShots());
+            }
+            return trace;
+        };
+        const auto plain = play(1);
+        EXPECT_EQ(std::get<2>(plain[20]), 0);
+        EXPECT_GT(std::get<2>(plain.back()), 0);
+        for (const unsigned threads : {2u, 4u})
+            EXPECT_EQ(play(threads), plain) << threads << " threads";
+    }
+}

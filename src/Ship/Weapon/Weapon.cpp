@@ -139,7 +139,10 @@ vector3 Weapon::toMountLocal(const vector3& worldPoint) const {
 }
 
 FireFrame Weapon::getFireFrame(FireFrameUp up) const {
-    const FireFrame local = getLocalFireFrame(up);
+    return toWorld(getLocalFireFrame(up), up);
+}
+
+FireFrame Weapon::toWorld(const FireFrame& local, FireFrameUp up) const {
     const matrix3& owner = m_owner->getOrientation();
     const matrix3& basis = m_slot->basis;
     return {m_owner->localToWorld(m_slot->position + basis * local.position, owner), owner * (basis * local.direction),
@@ -341,13 +344,18 @@ bool Weapon::isInBurst() {
     return m_burstState == BurstState::Firing;
 }
 
+// A line of fire worked out in this round still holds: in the weapons' update nothing moves, a turret turns only in its
+// own update, only a slave, which prepares nothing, changes its target there, and nothing that it starts, shot or
+// missile, can block a line.
 bool Weapon::canFireAt(const WeaponTargetInfo& target) {
     const Sob* sob = target.getLivingSob();
     if (!sob || !isReadyToFire() ||
         distanceSq(target.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange))
         return false;
 
-    const bool clear = !m_static->doLineOfFireCheck || hasClearLineOfFire(*sob, target.getTargetPosition());
+    const bool clear = !m_static->doLineOfFireCheck || (std::exchange(m_lineOfFireRound, 0) == aimRound()
+                                                            ? m_lineOfFireClear
+                                                            : hasClearLineOfFire(*sob, target.getTargetPosition()));
     if (Ship* ship = getOwnerShip())
         clear ? ship->clearBlockedShots() : ship->addBlockedShot();
     return clear;
@@ -357,9 +365,28 @@ bool Weapon::hasClearLineOfFire(const Sob& target, const vector3& aimPoint) cons
     const lineSegment line = lineSegment::between(getFireFrame(FireFrameUp::NotWanted).position, aimPoint);
     std::vector<Sob*> nearby;
     Universe::instance().getCollisionSpace().querySegment(line, Solid, nearby);
+    return isLineClearOf(nearby, target, line);
+}
+
+bool Weapon::isLineClearOf(std::span<Sob* const> nearby, const Sob& target, const lineSegment& line) const {
     return std::ranges::none_of(nearby, [&](Sob* obstacle) {
         return wouldBlockShotAt(*obstacle, target) && obbIntersectsSegment(obstacle->getWorldOBB(), line);
     });
+}
+
+// Asks only for a weapon that the update will find ready once it has counted down its timers, and in range.
+void Weapon::prepareLineOfFire(const vector3& muzzle) {
+    const float dt = Universe::instance().getTimeStep();
+    if (!m_static->doLineOfFireCheck || m_timeTillNextFire - dt > 0.0f || m_pauseBeforeFiring - dt > 0.0f)
+        return;
+    const Sob* target = m_ActualTarget.getLivingSob();
+    if (!target ||
+        distanceSq(m_ActualTarget.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange))
+        return;
+    thread_local WeaponFire::ProbeRoom room;
+    const lineSegment line = lineSegment::between(muzzle, m_ActualTarget.getTargetPosition());
+    m_lineOfFireClear = isLineClearOf(room.querySegment(line, Solid), *target, line);
+    m_lineOfFireRound = aimRound();
 }
 
 // Enemies never block: hitting one of them is no loss.

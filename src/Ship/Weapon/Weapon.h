@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 
 class Player;
 class Selection;
@@ -16,6 +17,7 @@ class Sob;
 class SobWithMesh;
 class WeaponSlotStatic;
 class WeaponStatic;
+struct lineSegment;
 
 /// The cache line that a weapon's first bytes fill, in bytes.
 inline constexpr std::size_t kWeaponLine = 64;
@@ -123,6 +125,8 @@ protected:
 
     /// The muzzle, in the mount's frame.
     virtual FireFrame getLocalFireFrame(FireFrameUp up) const = 0;
+    /// A frame in the mount's frame, in world space.
+    FireFrame toWorld(const FireFrame& local, FireFrameUp up) const;
     /// Whether the weapon could be brought to bear on a target that it is able to harm.
     virtual bool canReach(const WeaponTargetInfo& target) = 0;
     /// The range beyond which canReach() refuses every target as the weapon stands, for a scan that passes over those
@@ -136,6 +140,10 @@ protected:
     virtual void computeTargetPoint(WeaponTargetInfo& target) const {}
     /// What of trackTarget() a weapon works out ahead, for prepareAim().
     virtual void prepareTracking() {}
+    /// For prepareTracking(), once it knows that the weapon will be on target with its muzzle at `muzzle`: if the
+    /// weapon may fire in this round's update, works out whether its line of fire is clear, for the update to take.
+    /// The collision space must be ready for queries; it is only read, as are the objects that the line meets.
+    void prepareLineOfFire(const vector3& muzzle);
     static std::uint32_t aimRound() { return s_aimRound; }
     virtual void copyFrom(const Weapon& driver);
 
@@ -159,6 +167,8 @@ private:
     bool isWaitingForPartner() const;
     bool canFireAt(const WeaponTargetInfo& target);
     bool hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const;
+    /// Whether none of `nearby`, which the space found along the line, blocks it.
+    bool isLineClearOf(std::span<Sob* const> nearby, const Sob& target, const lineSegment& line) const;
     bool wouldBlockShotAt(Sob& obstacle, const Sob& target) const;
     void announceAttackOn(Sob& target) const;
     Sob* fire(const WeaponTargetInfo& target, const vector3& launchPoint);
@@ -174,11 +184,15 @@ private:
     alignas(kWeaponLine) bool m_bLockedOn = false;
     // What moveToHome() last said, since the weapon last aimed. Not saved: a loaded weapon works it out again.
     bool m_atRest = false;
+    // Whether the line of fire was clear, as worked out ahead in the round m_lineOfFireRound, 0 for none. Not saved,
+    // as it is taken in that round; the two fill gaps of the layout.
+    bool m_lineOfFireClear = false;
     // Seconds.
     float m_timeTillNextFire = 0.0f;
     float m_pauseBeforeFiring = 0.0f;  // keeps weapons that find a target together from firing together
     float m_burstTimer = 0.0f;
     float m_moveToHomeTimer = 0.0f;
+    std::uint32_t m_lineOfFireRound = 0;
     const WeaponStatic* m_static = nullptr;
     Weapon* m_slaveDriver = nullptr;
     const WeaponSlotStatic* m_slot = nullptr;

@@ -79,13 +79,18 @@ void WeaponAnimatedTurret::bind() {
     checkLimits(type.name, "Declination", type.minDeclination, type.maxDeclination, kHalfPi);
 }
 
-FireFrame WeaponAnimatedTurret::getLocalFireFrame(FireFrameUp up) const {
-    const SineCosine& azimuth = m_azimuthTrig.of(m_azimuthOffset);
-    const SineCosine& declination = m_declinationTrig.of(m_declinationOffset);
+// Inlined into both callers, as the frame is asked for at every shot and every line of fire.
+VKR_INLINE FireFrame WeaponAnimatedTurret::getLocalFireFrame(const Angles& angles, FireFrameUp up) const {
+    const SineCosine& azimuth = m_azimuthTrig.of(angles.azimuth);
+    const SineCosine& declination = m_declinationTrig.of(angles.declination);
     const matrix3 base = azimuthRotation(azimuth.sin, azimuth.cos);
     const matrix3 barrel = declinationRotation(declination.sin, declination.cos);
     return {base * (barrel * getSlot().muzzleOffset + getSlot().latitudeOffset), base * barrel.forward(),
             up == FireFrameUp::Wanted ? base * barrel.up() : vector3{}};
+}
+
+FireFrame WeaponAnimatedTurret::getLocalFireFrame(FireFrameUp up) const {
+    return getLocalFireFrame({m_azimuthOffset, m_declinationOffset}, up);
 }
 
 WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const WeaponTargetInfo& target) const {
@@ -121,11 +126,20 @@ VKR_INLINE WeaponAnimatedTurret::Track WeaponAnimatedTurret::workOutTrack(const 
     return {computeAimAngles(getTarget()), onTarget};
 }
 
+float WeaponAnimatedTurret::rateFor(const Track& track) const {
+    return track.onTarget ? getStatic().speedMultiplierWhenPointingAtTarget : 1.0f;
+}
+
+// The line of fire is looked along from where the turn that the update will make ends.
 void WeaponAnimatedTurret::prepareTracking() {
     const Track track = workOutTrack(getTarget().getSobID().getShip());
     m_preparedRound = aimRound();
     m_preparedAim = track.aim;
     m_preparedOnTarget = track.onTarget;
+    const Turn turned = workOutTurn(track.aim, rateFor(track));
+    if (turned.reached || track.onTarget)
+        prepareLineOfFire(
+            toWorld(getLocalFireFrame(turned.to, FireFrameUp::NotWanted), FireFrameUp::NotWanted).position);
 }
 
 // A track prepared in this round still holds: in the weapons' update nothing moves, a turret turns only in its own
@@ -146,8 +160,7 @@ void WeaponAnimatedTurret::trackTarget() {
     else
         stopTurningSound();
 
-    const float rate = track.onTarget ? getStatic().speedMultiplierWhenPointingAtTarget : 1.0f;
-    setTargeted(turnTowards(track.aim, rate) || track.onTarget);
+    setTargeted(turnTowards(track.aim, rateFor(track)) || track.onTarget);
 }
 
 // The ship's own world box is a step old by now.
@@ -176,25 +189,36 @@ void WeaponAnimatedTurret::copyFrom(const Weapon& driver) {
     m_declinationOffset = driver.getDeclination();
 }
 
-bool WeaponAnimatedTurret::turnTowards(const Angles& goal, float rate) {
-    const bool azimuthReached = turnAzimuth(goal.azimuth, getStatic().azimuthStep * rate);
-    return turnDeclination(goal.declination, getStatic().declinationStep * rate) && azimuthReached;
+// Inlined into both callers: the update turns every turret that aims.
+VKR_INLINE bool WeaponAnimatedTurret::turn(const Angles& goal, float rate, float& azimuth, float& declination) const {
+    const bool azimuthReached = turnAzimuth(goal.azimuth, getStatic().azimuthStep * rate, azimuth);
+    return turnDeclination(goal.declination, getStatic().declinationStep * rate, declination) && azimuthReached;
 }
 
-bool WeaponAnimatedTurret::turnAzimuth(float goal, float step) {
-    const float difference = m_bThreeSixty ? wrapAngle(goal - m_azimuthOffset) : goal - m_azimuthOffset;
+WeaponAnimatedTurret::Turn WeaponAnimatedTurret::workOutTurn(const Angles& goal, float rate) const {
+    Turn worked{{m_azimuthOffset, m_declinationOffset}};
+    worked.reached = turn(goal, rate, worked.to.azimuth, worked.to.declination);
+    return worked;
+}
+
+bool WeaponAnimatedTurret::turnTowards(const Angles& goal, float rate) {
+    return turn(goal, rate, m_azimuthOffset, m_declinationOffset);
+}
+
+bool WeaponAnimatedTurret::turnAzimuth(float goal, float step, float& azimuth) const {
+    const float difference = m_bThreeSixty ? wrapAngle(goal - azimuth) : goal - azimuth;
     const bool reached = std::abs(difference) <= step;
-    m_azimuthOffset = wrapAngle(reached ? goal : m_azimuthOffset + std::copysign(step, difference));
+    azimuth = wrapAngle(reached ? goal : azimuth + std::copysign(step, difference));
     if (!m_bThreeSixty)
-        m_azimuthOffset = clampRef(m_azimuthOffset, getStatic().minAzimuth, getStatic().maxAzimuth);
+        azimuth = clampRef(azimuth, getStatic().minAzimuth, getStatic().maxAzimuth);
     return reached;
 }
 
-bool WeaponAnimatedTurret::turnDeclination(float goal, float step) {
-    const float difference = goal - m_declinationOffset;
+bool WeaponAnimatedTurret::turnDeclination(float goal, float step, float& declination) const {
+    const float difference = goal - declination;
     const bool reached = std::abs(difference) <= step;
-    m_declinationOffset = clampRef(reached ? goal : m_declinationOffset + std::copysign(step, difference),
-                                   getStatic().minDeclination, getStatic().maxDeclination);
+    declination = clampRef(reached ? goal : declination + std::copysign(step, difference), getStatic().minDeclination,
+                           getStatic().maxDeclination);
     return reached;
 }
 

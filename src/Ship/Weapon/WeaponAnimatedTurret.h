@@ -25,6 +25,7 @@ private:
     };
 
     FireFrame getLocalFireFrame(FireFrameUp up) const override;
+    FireFrame getLocalFireFrame(const Angles& angles, FireFrameUp up) const;
     bool canReach(const WeaponTargetInfo& target) override;
     std::optional<WeaponRange> getRangeForScan() override { return getRange(); }
     WeaponRange getRange() const;
@@ -41,12 +42,22 @@ private:
     void prepareTracking() override;
     /// At the target, which is `ship` when it is one.
     Track workOutTrack(const Ship* ship) const;
+    /// The share of the full turn rate that the turret turns at.
+    float rateFor(const Track& track) const;
     Angles computeAimAngles(const WeaponTargetInfo& target) const;
     bool isPointingAt(const Ship& ship) const;
+    /// Where a turn from the present angles ends, and whether the goal was within the step.
+    struct Turn {
+        Angles to;
+        bool reached = false;
+    };
+    Turn workOutTurn(const Angles& goal, float rate) const;
     // Each returns whether the goal was within the step.
     bool turnTowards(const Angles& goal, float rate);
-    bool turnAzimuth(float goal, float step);
-    bool turnDeclination(float goal, float step);
+    /// Turns the angles towards the goal at the share `rate` of the full rates.
+    bool turn(const Angles& goal, float rate, float& azimuth, float& declination) const;
+    bool turnAzimuth(float goal, float step, float& azimuth) const;
+    bool turnDeclination(float goal, float step, float& declination) const;
     void playTurningSound(const Ship& target);
     void stopTurningSound();
 

@@ -47,6 +47,8 @@ void WeaponFixed::prepareTracking() {
         return;
     m_preparedDirection = findDirectionTo(getTarget());
     m_preparedRound = aimRound();
+    if (m_preparedDirection)
+        prepareLineOfFire(getFireFrame(FireFrameUp::NotWanted).position);
 }
 
 // A direction prepared in this round still holds: in the weapons' update nothing moves, and only a slave, which

@@ -394,8 +394,10 @@ void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     Weapon::startAimRound();
-    if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
+    if (WorkerPool::shares(ships.size(), kLeastShipsToShare)) {
+        m_collisionSpace->readyForQueries();  // for the lines of fire
         prepareWeaponAim(ships, getAwakeTypeList(SobType::SubSystem));
+    }
     // A ship's weapons are soon updated but lie a few fetches away, and so do the targets of those that it has locked
     // on, so they are asked for some ships ahead, in stages that each read what those before them fetched.
     static constexpr std::tuple Stages{
