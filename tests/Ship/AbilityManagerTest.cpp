@@ -145,6 +145,28 @@ TEST_F(Abilities, BoardingIsCountedWhileAnyShipIsRegisteredToBoard) {
     ASSERT_TRUE(game.runUntil([&] { return !CaptureManager::anyBoarding(); }, 10s));
 }
 
+// The count is kept for the whole process: a capture that changes the owner lets its boarders go, and a game that ends
+// with ships still registered, replaced by a new run or simply stopped, must not leave it counted for the next one.
+TEST_F(Abilities, BoardingIsNoLongerCountedOnceTheCaptureOrTheGameEnds) {
+    Ship& captured = startWith(R"(addAbility(ship, "CanBeCaptured", 1, 0.5))");
+    board(captured);
+    ASSERT_TRUE(game.runUntil([&] { return captured.getOwnerIndex() == 1; }, 10s));
+    EXPECT_FALSE(CaptureManager::anyBoarding());
+
+    for (const bool stopped : {false, true}) {
+        Ship& target = startWith(R"(addAbility(ship, "CanBeCaptured", 10, 0.5))");
+        board(target);
+        board(target);
+        game.step();
+        ASSERT_TRUE(CaptureManager::anyBoarding()) << stopped;
+        if (stopped)
+            game.stop();
+        else
+            game.start();
+        EXPECT_FALSE(CaptureManager::anyBoarding()) << stopped;
+    }
+}
+
 TEST_F(Abilities, BoardersTakeAShipFasterTogetherAndLoseAllWhenTheyLeave) {
     Ship& target = startWith(R"(addAbility(ship, "CanBeCaptured", 10, 0.5))");
     CaptureManager& capture = *target.getCaptureManager();
