@@ -1,6 +1,7 @@
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/AttackStyle.h"
 #include "Command/Attack/MineFields.h"
+#include "Command/Attack/TargetRanking.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/AllianceManager.h"
@@ -260,6 +261,68 @@ TEST(Attacking, ATargetThatLosesOnDistanceSpeaksOnlyForItsFamilyAndForThoseFurth
         EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), frigate)
             << "frigate at place " << std::ranges::find(order, frigate) - order.begin();
     } while (std::ranges::next_permutation(order).found);
+}
+
+// The same fight with a near frigate that outranks them all while it lives. Dead, it is passed over among those that
+// lose on distance, wherever it lies in the list, and the middle frigate is chosen in every order.
+TEST(Attacking, ADeadTargetAmongThoseThatLoseOnDistanceIsPassedOverInEveryOrder) {
+    TestGame game;
+    Squadron& bombers = startWithPassiveBombers(game);
+    const auto preyAt = [&](const char* type, float distance) { return preyAhead(game, bombers, type, distance); };
+    Sob* nearScout = preyAt("Drk_Scout", 1000);
+    Sob* scout = preyAt("Drk_Scout", 3000);
+    Sob* nearFrigate = preyAt("Drk_BoardingFrigate", 2500);
+    Sob* farFrigate = preyAt("Drk_BoardingFrigate", 16000);
+    Sob* frigate = preyAt("Drk_BoardingFrigate", 10000);
+    const float health = nearFrigate->getHealth();
+    for (const bool nearFrigateDead : {false, true}) {
+        nearFrigate->setHealthSilently(nearFrigateDead ? 0.0f : health);
+        std::vector<Sob*> order{nearScout, scout, nearFrigate, farFrigate, frigate};
+        std::ranges::sort(order);
+        do {
+            Selection targets;
+            for (Sob* target : order)
+                targets.add(target);
+            EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), nearFrigateDead ? frigate : nearFrigate)
+                << "near frigate dead " << nearFrigateDead << ", at place "
+                << std::ranges::find(order, nearFrigate) - order.begin();
+        } while (std::ranges::next_permutation(order).found);
+    }
+    nearFrigate->setHealthSilently(health);
+}
+
+// Scouts all in the nearest band of priority, and in bands of distance 400 m wide: the preferred one outranks the
+// nearer bands, a nearer band outranks the rest, and within a band the nearer wins. Each case holds in every order.
+TEST(Attacking, WithinABandOfPriorityThePreferredAndThenTheNearestBandWin) {
+    TestGame game;
+    Squadron& bombers = startWithPassiveBombers(game);
+    const auto preyAt = [&](float distance) { return preyAhead(game, bombers, "Drk_Scout", distance); };
+    Sob* s500 = preyAt(500);
+    Sob* s900 = preyAt(900);
+    Sob* s1000 = preyAt(1000);
+    Sob* s1300 = preyAt(1300);
+    Sob* s1700 = preyAt(1700);
+    const float health = s500->getHealth();
+    struct Case {
+        bool nearestDead;
+        const Sob* preferred;
+        const Sob* expected;
+    };
+    for (const Case& c : {Case{false, nullptr, s500}, Case{false, s1300, s1300}, Case{false, s1700, s1700},
+                          Case{true, nullptr, s900}, Case{true, s500, s900}, Case{true, s1000, s1000}}) {
+        s500->setHealthSilently(c.nearestDead ? 0.0f : health);
+        std::vector<Sob*> order{s500, s900, s1000, s1300, s1700};
+        std::ranges::sort(order);
+        do {
+            Selection targets;
+            for (Sob* target : order)
+                targets.add(target);
+            EXPECT_EQ(findBestTarget(*bombers.getFirstShip(), targets, c.preferred), c.expected)
+                << "nearest dead " << c.nearestDead << ", expected at place "
+                << std::ranges::find(order, c.expected) - order.begin();
+        } while (std::ranges::next_permutation(order).found);
+    }
+    s500->setHealthSilently(health);
 }
 
 TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {

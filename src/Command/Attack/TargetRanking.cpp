@@ -114,11 +114,12 @@ private:
     Note m_other;
 };
 
-/// The parts of the rank that weigh most, which are all that most targets need to be turned down. Null where the
-/// priority alone turns the target down: against a living best that is not being captured, a worse band loses
-/// whether or not the target is being captured, and finding that out reads the target's capture manager.
-std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, FamilyNotes& notes,
-                                  const ITweak::CombatInfo& tuning, const Best& best) {
+/// The parts of the rank that weigh most, which are all that most targets need to be turned down. Null where they turn
+/// the target down before its capture manager and its attackers are read: against a living best that is not being
+/// captured, a worse priority band loses whether or not the target is being captured, and so does the same band with a
+/// worse standing on preference and distance band.
+std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vector3& from, const Sob* preferred,
+                                  FamilyNotes& notes, const ITweak::CombatInfo& tuning, const Best& best) {
     const vector3 toTarget = target.getPosition() - from;
     const float distanceSq = toTarget.lengthSq();
     FamilyNotes::Note& family = notes.of(target);
@@ -132,16 +133,22 @@ std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vecto
         family.noteLoss(best.rank.priorityBand, distanceSq);
         return std::nullopt;
     }
+    const bool notPreferred = &target != preferred;
+    const int distanceBand = bandOf(distance, tuning.distanceBandSize);
+    if (bestHolds && priorityBand == best.rank.priorityBand &&
+        std::tuple(notPreferred, distanceBand) > std::tuple(best.rank.notPreferred, best.rank.distanceBand))
+        return std::nullopt;
     return Rank{.target = &target,
                 .beingCaptured = isBeingCapturedByFriend(target, attacker),
                 .priorityBand = priorityBand,
+                .notPreferred = notPreferred,
+                .distanceBand = distanceBand,
                 .distance = distance,
                 .toTarget = toTarget};
 }
 
-void completeRank(Rank& rank, const Sob* preferred, const ITweak::CombatInfo& tuning) {
-    rank.notPreferred = rank.target != preferred;
-    rank.distanceBand = bandOf(rank.distance, tuning.distanceBandSize);
+/// The attackers of a ship, the one part of the rank that is left.
+void completeRank(Rank& rank, const ITweak::CombatInfo& tuning) {
     if (const Ship* ship = rank.target->asShip())
         rank.attackerBand =
             -((static_cast<int>(ship->getAttackers().size()) + tuning.attackerBandSize - 1) / tuning.attackerBandSize);
@@ -194,11 +201,11 @@ Sob* findBestTarget(const Ship& attacker, const Selection& targets, const Sob* p
         Sob& target = *targets[place];
         if (!mayBeat(target, best))
             continue;
-        std::optional<Rank> leading = leadingRankOf(target, attacker, from, notes, tuning, best);
+        std::optional<Rank> leading = leadingRankOf(target, attacker, from, preferred, notes, tuning, best);
         if (!leading || !mayBeat(*leading, best))
             continue;
         Rank& rank = *leading;
-        completeRank(rank, preferred, tuning);
+        completeRank(rank, tuning);
         if (!best.rank.target || isBetter(rank, best.rank, attacker))
             best.take(rank);
     }
