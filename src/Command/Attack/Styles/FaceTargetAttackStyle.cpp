@@ -61,10 +61,11 @@ AttackStyle::Result FaceTargetAttackStyle::fly(const Sob& target, const Ship& le
     if (!tuning)
         return Result::ManeuverOver;
     const Situation now = assess(*tuning, target, lead, dt);
-    // Only the states that weigh the range read the lead ship's weapons for it.
+    // Only the states that weigh the range read the lead ship's weapons for it, and only those that follow or face the
+    // target read its velocity.
     const auto range = [&] { return getDesiredRange(*tuning, target, lead); };
     const auto far = [&] { return now.distance > tuning->slideDistanceMultiplier * range(); };
-    const bool movingAway = isMovingAway(*tuning, target, lead);
+    const auto movingAway = [&] { return isMovingAway(*tuning, target, lead); };
 
     switch (m_State) {
     case Decide: decide(*tuning, now, range()); break;
@@ -72,11 +73,11 @@ AttackStyle::Result FaceTargetAttackStyle::fly(const Sob& target, const Ship& le
     case Closing: decideAgainIf(now.isHindered() || now.distance <= range() || m_pAttackers->isAtGoal(false)); break;
     case StartFollowing: startFollowing(m_CurrentTarget, lead); break;
     case Following:
-        holdOrAct(now.isHindered() || far() || (!movingAway && now.distance > now.closeDistance) || now.needsClimb());
+        holdOrAct(now.isHindered() || far() || (!movingAway() && now.distance > now.closeDistance) || now.needsClimb());
         break;
     case StartFacing: setFacingGoal(flyToAndHold(lead.getPosition()), lead, Facing); break;
     case Facing:
-        holdOrAct(now.isHindered() || now.distance > range() || now.distance < now.closeDistance || movingAway ||
+        holdOrAct(now.isHindered() || now.distance > range() || now.distance < now.closeDistance || movingAway() ||
                   now.needsClimb());
         break;
     case StartClimb: {
