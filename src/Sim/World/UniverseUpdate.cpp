@@ -98,7 +98,8 @@ void fetchShipAhead(const Selection& ships, std::size_t i, const ShipFetch<Fetch
 }
 
 /// Tells the helpers of a loop to come, if the ships are many enough for the step's loops to share the pool: on a
-/// smaller level every loop runs on the stepping thread alone, and woken helpers would only take cores.
+/// smaller level nearly every loop is too small to share and runs on the stepping thread alone, and woken helpers
+/// would only take cores. A loop that shares all the same wakes them itself, and they join it late.
 void expectLoopFor(const Selection& ships) {
     if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
         WorkerPool::expectLoop();
