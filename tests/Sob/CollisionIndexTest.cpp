@@ -1134,6 +1134,7 @@ TEST(BoxTree, MakesItsNotedMovesOnAnyNumberOfThreadsAsOnOne) {
         {"no boxes", 0, 0, 100},
         {"one box moved again and again", 1, 3000, 100},
         {"a crowd in which every box meets every other", 400, 3000, 0},
+        {"a crowd too large to make its moves on one thread", 1200, 3000, 0},
         {"a move too few for two threads", 1500, 2047, 200},
         {"just enough moves for two threads", 1500, 2048, 200},
         {"a tree cut into many subtrees", 9999, 12000, 2000},
