@@ -6,6 +6,7 @@
 #include "Net/Orders/OrderBuilders.h"
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
+#include "Ship/Abilities/CaptureManager.h"
 #include "Ship/Ship.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
@@ -323,6 +324,36 @@ TEST(Attacking, WithinABandOfPriorityThePreferredAndThenTheNearestBandWin) {
         } while (std::ranges::next_permutation(order).found);
     }
     s500->setHealthSilently(health);
+}
+
+// Two frigates in one band of priority, the far one two bands of distance behind. One that a friend is boarding loses
+// to the other, whether it is the nearer or the preferred one, and in either order of the list.
+TEST(Attacking, ATargetThatAFriendIsCapturingLosesToOneFurtherInItsBandOfPriority) {
+    TestGame game;
+    Squadron& bombers = startWithPassiveBombers(game);
+    Sob* near = preyAhead(game, bombers, "Drk_BoardingFrigate", 2500);
+    Sob* far = preyAhead(game, bombers, "Drk_BoardingFrigate", 3300);
+    Ship& boarder = *game.spawn("Kor_BoardingFrigate", 0, {0, 0, -3000}, 1).getFirstShip();
+    struct Case {
+        Sob* captured;
+        const Sob* preferred;
+        const Sob* expected;
+    };
+    for (const Case& c : {Case{nullptr, nullptr, near}, Case{near, nullptr, far}, Case{far, nullptr, near},
+                          Case{nullptr, far, far}, Case{near, near, far}, Case{far, far, near}}) {
+        if (c.captured)
+            ASSERT_TRUE(c.captured->asShip()->getCaptureManager()->registerShip(boarder));
+        for (Sob* first : {near, far}) {
+            Selection targets;
+            targets.add(first);
+            targets.add(first == near ? far : near);
+            EXPECT_EQ(findBestTarget(*bombers.getFirstShip(), targets, c.preferred), c.expected)
+                << "near captured " << (c.captured == near) << ", far captured " << (c.captured == far)
+                << ", far preferred " << (c.preferred == far) << ", near first " << (first == near);
+        }
+        if (c.captured)
+            c.captured->asShip()->getCaptureManager()->unregisterShip(boarder);
+    }
 }
 
 TEST(Attacking, AnOrderNamingWhatNobodyCanAttackIsLeftUndone) {

@@ -46,7 +46,7 @@ struct Rank {
 struct Best {
     Rank rank;
     bool dead = false;   ///< its health is at most nothing
-    bool holds = false;  ///< its health is above nothing and no friend captures it: a worse priority band loses to it
+    bool holds = false;  ///< its health is above nothing and no friend captures it: worse leading parts lose to it
 
     void take(const Rank& better) {
         rank = better;
@@ -147,7 +147,7 @@ std::optional<Rank> leadingRankOf(Sob& target, const Ship& attacker, const vecto
                 .toTarget = toTarget};
 }
 
-/// The attackers of a ship, the one part of the rank that is left.
+/// The attackers of a ship: all that is left of the rank but the facing, which only a tie asks for.
 void completeRank(Rank& rank, const ITweak::CombatInfo& tuning) {
     if (const Ship* ship = rank.target->asShip())
         rank.attackerBand =

@@ -61,8 +61,8 @@ AttackStyle::Result FaceTargetAttackStyle::fly(const Sob& target, const Ship& le
     if (!tuning)
         return Result::ManeuverOver;
     const Situation now = assess(*tuning, target, lead, dt);
-    // Only the states that weigh the range read the lead ship's weapons for it, and only those that follow or face the
-    // target read its velocity.
+    // Only the states that weigh the range read the lead ship's weapons for it, and only those that decide, follow or
+    // face ask whether the target is moving away.
     const auto range = [&] { return getDesiredRange(*tuning, target, lead); };
     const auto far = [&] { return now.distance > tuning->slideDistanceMultiplier * range(); };
     const auto movingAway = [&] { return isMovingAway(*tuning, target, lead); };
