@@ -323,6 +323,10 @@ bool Weapon::firesInBursts() const {
     return m_static->burstFireTime != 0.0f;
 }
 
+bool Weapon::reloadsThroughStep() const {
+    return m_timeTillNextFire - Universe::instance().getTimeStep() > 0.0f;
+}
+
 bool Weapon::isWaitingForPartner() const {
     if (!m_fireOffsetFrom || !m_fireOffsetFrom->m_isTargeted)
         return false;
@@ -349,8 +353,7 @@ bool Weapon::isInBurst() {
 // missile, can block a line.
 bool Weapon::canFireAt(const WeaponTargetInfo& target) {
     const Sob* sob = target.getLivingSob();
-    if (!sob || !isReadyToFire() ||
-        distanceSq(target.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange))
+    if (!sob || !isReadyToFire() || isBeyondFireRange(target))
         return false;
 
     const bool clear = !m_static->doLineOfFireCheck || (std::exchange(m_lineOfFireRound, 0) == aimRound()
@@ -359,6 +362,10 @@ bool Weapon::canFireAt(const WeaponTargetInfo& target) {
     if (Ship* ship = getOwnerShip())
         clear ? ship->clearBlockedShots() : ship->addBlockedShot();
     return clear;
+}
+
+bool Weapon::isBeyondFireRange(const WeaponTargetInfo& target) const {
+    return distanceSq(target.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange);
 }
 
 bool Weapon::hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const {
@@ -376,12 +383,11 @@ bool Weapon::isLineClearOf(std::span<Sob* const> nearby, const Sob& target, cons
 
 // Asks only for a weapon that the update will find ready once it has counted down its timers, and in range.
 void Weapon::prepareLineOfFire(const vector3& muzzle) {
-    const float dt = Universe::instance().getTimeStep();
-    if (!m_static->doLineOfFireCheck || m_timeTillNextFire - dt > 0.0f || m_pauseBeforeFiring - dt > 0.0f)
+    if (!m_static->doLineOfFireCheck || reloadsThroughStep() ||
+        m_pauseBeforeFiring - Universe::instance().getTimeStep() > 0.0f)
         return;
     const Sob* target = m_ActualTarget.getLivingSob();
-    if (!target ||
-        distanceSq(m_ActualTarget.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange))
+    if (!target || isBeyondFireRange(m_ActualTarget))
         return;
     thread_local WeaponFire::ProbeRoom room;
     const lineSegment line = lineSegment::between(muzzle, m_ActualTarget.getTargetPosition());

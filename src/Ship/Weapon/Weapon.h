@@ -152,6 +152,8 @@ protected:
     /// Also moves a weapon that fires in bursts on to its next phase.
     bool isReadyToFire();
     bool firesInBursts() const;
+    /// Whether the weapon will still be reloading once the update has counted down this step.
+    bool reloadsThroughStep() const;
     void setTargeted(bool targeted) { m_isTargeted = targeted; }
 
 private:
@@ -166,6 +168,7 @@ private:
     bool isInBurst();
     bool isWaitingForPartner() const;
     bool canFireAt(const WeaponTargetInfo& target);
+    bool isBeyondFireRange(const WeaponTargetInfo& target) const;
     bool hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const;
     /// Whether none of `nearby`, which the space found along the line, blocks it.
     bool isLineClearOf(std::span<Sob* const> nearby, const Sob& target, const lineSegment& line) const;

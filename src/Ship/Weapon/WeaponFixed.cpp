@@ -3,7 +3,6 @@
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Sim/Save/SaveTable.h"
-#include "Sim/Universe.h"
 
 #include <utility>
 
@@ -42,8 +41,7 @@ std::optional<WeaponRange> WeaponFixed::getRangeForScan() {
 
 // A weapon that will still be reloading after this step's count down does not look at its target in the update.
 void WeaponFixed::prepareTracking() {
-    if (getStatic().weaponFireType != WeaponFireType::InstantHit &&
-        getTimeTillNextFire() - Universe::instance().getTimeStep() > 0.0f)
+    if (getStatic().weaponFireType != WeaponFireType::InstantHit && reloadsThroughStep())
         return;
     m_preparedDirection = findDirectionTo(getTarget());
     m_preparedRound = aimRound();
