@@ -220,6 +220,31 @@ Sob* preyAhead(TestGame& game, Squadron& bombers, const char* type, float distan
     return spawnPrey(game, type, bombers.getFirstShip()->getPosition() + vector3(0, 0, distance), 1).getFirstShip();
 }
 
+// Scouts 1 and 3 km ahead of the bombers, and frigates 16 and 10 km ahead.
+struct ScoutsAndFrigates {
+    Sob* nearScout;
+    Sob* scout;
+    Sob* farFrigate;
+    Sob* frigate;
+};
+ScoutsAndFrigates scoutsAndFrigatesAhead(TestGame& game, Squadron& bombers) {
+    const auto preyAt = [&](const char* type, float distance) { return preyAhead(game, bombers, type, distance); };
+    return {preyAt("Drk_Scout", 1000), preyAt("Drk_Scout", 3000), preyAt("Drk_BoardingFrigate", 16000),
+            preyAt("Drk_BoardingFrigate", 10000)};
+}
+
+// Hands `check` a list of the targets in each of their orders, with that order.
+template <class Check>
+void inEveryOrder(std::vector<Sob*> order, Check&& check) {
+    std::ranges::sort(order);
+    do {
+        Selection targets;
+        for (Sob* target : order)
+            targets.add(target);
+        check(targets, order);
+    } while (std::ranges::next_permutation(order).found);
+}
+
 }  // namespace
 
 // The frigate outranks the scout on family and distance alike, so only its health can put it behind.
@@ -248,20 +273,12 @@ TEST(Attacking, ADeadTargetLosesToAnyLivingOneInEitherOrder) {
 TEST(Attacking, ATargetThatLosesOnDistanceSpeaksOnlyForItsFamilyAndForThoseFurther) {
     TestGame game;
     Squadron& bombers = startWithPassiveBombers(game);
-    const auto preyAt = [&](const char* type, float distance) { return preyAhead(game, bombers, type, distance); };
-    Sob* nearScout = preyAt("Drk_Scout", 1000);
-    Sob* scout = preyAt("Drk_Scout", 3000);
-    Sob* farFrigate = preyAt("Drk_BoardingFrigate", 16000);
-    Sob* frigate = preyAt("Drk_BoardingFrigate", 10000);
-    std::vector<Sob*> order{nearScout, scout, farFrigate, frigate};
-    std::ranges::sort(order);
-    do {
-        Selection targets;
-        for (Sob* target : order)
-            targets.add(target);
-        EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), frigate)
-            << "frigate at place " << std::ranges::find(order, frigate) - order.begin();
-    } while (std::ranges::next_permutation(order).found);
+    const auto [nearScout, scout, farFrigate, frigate] = scoutsAndFrigatesAhead(game, bombers);
+    inEveryOrder({nearScout, scout, farFrigate, frigate},
+                 [&](const Selection& targets, const std::vector<Sob*>& order) {
+                     EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), frigate)
+                         << "frigate at place " << std::ranges::find(order, frigate) - order.begin();
+                 });
 }
 
 // The same fight with a near frigate that outranks them all while it lives. Dead, it is passed over among those that
@@ -269,25 +286,17 @@ TEST(Attacking, ATargetThatLosesOnDistanceSpeaksOnlyForItsFamilyAndForThoseFurth
 TEST(Attacking, ADeadTargetAmongThoseThatLoseOnDistanceIsPassedOverInEveryOrder) {
     TestGame game;
     Squadron& bombers = startWithPassiveBombers(game);
-    const auto preyAt = [&](const char* type, float distance) { return preyAhead(game, bombers, type, distance); };
-    Sob* nearScout = preyAt("Drk_Scout", 1000);
-    Sob* scout = preyAt("Drk_Scout", 3000);
-    Sob* nearFrigate = preyAt("Drk_BoardingFrigate", 2500);
-    Sob* farFrigate = preyAt("Drk_BoardingFrigate", 16000);
-    Sob* frigate = preyAt("Drk_BoardingFrigate", 10000);
+    const auto [nearScout, scout, farFrigate, frigate] = scoutsAndFrigatesAhead(game, bombers);
+    Sob* nearFrigate = preyAhead(game, bombers, "Drk_BoardingFrigate", 2500);
     const float health = nearFrigate->getHealth();
     for (const bool nearFrigateDead : {false, true}) {
         nearFrigate->setHealthSilently(nearFrigateDead ? 0.0f : health);
-        std::vector<Sob*> order{nearScout, scout, nearFrigate, farFrigate, frigate};
-        std::ranges::sort(order);
-        do {
-            Selection targets;
-            for (Sob* target : order)
-                targets.add(target);
+        inEveryOrder({nearScout, scout, nearFrigate, farFrigate, frigate}, [&](const Selection& targets,
+                                                                               const std::vector<Sob*>& order) {
             EXPECT_EQ(AttackCommand::chooseBestTarget(bombers, targets), nearFrigateDead ? frigate : nearFrigate)
                 << "near frigate dead " << nearFrigateDead << ", at place "
                 << std::ranges::find(order, nearFrigate) - order.begin();
-        } while (std::ranges::next_permutation(order).found);
+        });
     }
     nearFrigate->setHealthSilently(health);
 }
@@ -312,16 +321,11 @@ TEST(Attacking, WithinABandOfPriorityThePreferredAndThenTheNearestBandWin) {
     for (const Case& c : {Case{false, nullptr, s500}, Case{false, s1300, s1300}, Case{false, s1700, s1700},
                           Case{true, nullptr, s900}, Case{true, s500, s900}, Case{true, s1000, s1000}}) {
         s500->setHealthSilently(c.nearestDead ? 0.0f : health);
-        std::vector<Sob*> order{s500, s900, s1000, s1300, s1700};
-        std::ranges::sort(order);
-        do {
-            Selection targets;
-            for (Sob* target : order)
-                targets.add(target);
+        inEveryOrder({s500, s900, s1000, s1300, s1700}, [&](const Selection& targets, const std::vector<Sob*>& order) {
             EXPECT_EQ(findBestTarget(*bombers.getFirstShip(), targets, c.preferred), c.expected)
                 << "nearest dead " << c.nearestDead << ", expected at place "
                 << std::ranges::find(order, c.expected) - order.begin();
-        } while (std::ranges::next_permutation(order).found);
+        });
     }
     s500->setHealthSilently(health);
 }
