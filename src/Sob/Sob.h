@@ -257,6 +257,9 @@ public:
     void updateWorldGeometry();
     void updateAvoidanceCapsule();
     virtual void updateSpatialEntries();
+    // The same, for a caller that holds getOrientation() already.
+    void updateWorldGeometry(const matrix3& orientation);
+    void updateAvoidanceCapsule(const matrix3& orientation);
     /// Makes the entries that the kind needs in the collision and avoidance indexes; none while the object sleeps
     /// or is in hyperspace.
     void registerCollisionEntries();
@@ -308,6 +311,9 @@ private:
     void setFlag(SobFlag flag, bool on) { setBits(m_deterministicFlags, static_cast<std::uint32_t>(flag), on); }
     void bindStatic(bool reload);
     void destroyCollisionEntries();
+    void updateCollisionEntry();
+    /// Needs the avoidance entry.
+    void updateAvoidanceEntry(const matrix3& orientation);
     void setDetachedBy(SobFlag flag, bool on);
     void saveType(SaveGameData& data) const;
     void checkType(SaveGameData& data);

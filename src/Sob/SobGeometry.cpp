@@ -164,14 +164,21 @@ vector3 Sob::getInterceptPoint(const Sob& target) const {
 
 // World shapes
 
+// The orientation is read once for all the shapes: a body checks at every reading whether it has turned.
 void Sob::onTransformChanged() {
-    updateWorldGeometry();
-    updateSpatialEntries();
+    const matrix3& orientation = getOrientation();
+    updateWorldGeometry(orientation);
+    updateCollisionEntry();
+    if (m_avoidanceProxy)
+        updateAvoidanceEntry(orientation);
 }
 
 void Sob::updateWorldGeometry() {
+    updateWorldGeometry(getOrientation());
+}
+
+void Sob::updateWorldGeometry(const matrix3& orientation) {
     const vector3& position = getPosition();
-    const matrix3& orientation = getOrientation();
     m_geometricCentre = position + orientation * m_sobStatic->getBoundingSphere().xyz();
     if (!hasWorldBoxes(m_sobType))
         return;
@@ -184,13 +191,16 @@ void Sob::updateWorldGeometry() {
 }
 
 void Sob::updateAvoidanceCapsule() {
+    updateAvoidanceCapsule(getOrientation());
+}
+
+void Sob::updateAvoidanceCapsule(const matrix3& orientation) {
     constexpr float kMargin = 1.5f;
 
     const AvoidanceShape& shape = m_sobStatic->getAvoidanceShape();
     const float core = shape.core;
 
     // Nothing moves while the capsule is made, so the motion is read once for both ends.
-    const matrix3& orientation = getOrientation();
     const vector3& velocity = getVelocity();
     const vector3& spin = getAngularVelocity();
     const vector3& position = getPosition();
@@ -219,17 +229,24 @@ void Sob::updateAvoidanceCapsule() {
 // Entries in the indexes
 
 void Sob::updateSpatialEntries() {
-    if (m_collisionProxy) {
-        const vector3 moved = getPosition() - getPreviousPosition();
-        AABB swept = m_worldBox;
-        swept.unite({m_worldBox.min - moved, m_worldBox.max - moved});
-        m_collisionProxy->setBox(swept);
-    }
-    if (m_avoidanceProxy) {
-        if (const Ship* ship = asShip(); ship && ship->getSquadron())
-            m_avoidanceProxy->group = ship->getSquadron()->getID();
-        updateAvoidanceCapsule();
-    }
+    updateCollisionEntry();
+    if (m_avoidanceProxy)
+        updateAvoidanceEntry(getOrientation());
+}
+
+void Sob::updateCollisionEntry() {
+    if (!m_collisionProxy)
+        return;
+    const vector3 moved = getPosition() - getPreviousPosition();
+    AABB swept = m_worldBox;
+    swept.unite({m_worldBox.min - moved, m_worldBox.max - moved});
+    m_collisionProxy->setBox(swept);
+}
+
+void Sob::updateAvoidanceEntry(const matrix3& orientation) {
+    if (const Ship* ship = asShip(); ship && ship->getSquadron())
+        m_avoidanceProxy->group = ship->getSquadron()->getID();
+    updateAvoidanceCapsule(orientation);
 }
 
 void Sob::fetchSpatialEntriesEarly() const {

@@ -172,6 +172,51 @@ TEST_F(Sobs, ASpinningShipsAvoidanceCapsuleTurnsAndMovesWithIt) {
     EXPECT_GT(sweptRadius, spinning.getAvoidanceCapsule().radius + 1.0f);
 }
 
+// A refresh after the physics reads the orientation once for all the shapes; they come out bit for bit as when each
+// is made on its own, also when the body has turned since the orientation was last read.
+TEST_F(Sobs, ARefreshMakesTheShapesAsEachAloneWould) {
+    struct Case {
+        const char* name;
+        vector3 place;
+        vector3 euler;
+        vector3 velocity;
+        vector3 spin;
+    };
+    const Case cases[] = {
+        {"unmoved", {}, {}, {}, {}},
+        {"moved", {1200, -300, 50}, {}, {0, 0, 5}, {}},
+        {"turned", {}, {0.3f, 1.1f, -0.4f}, {}, {}},
+        {"fast, turned and spinning", {-800, 40, 9000}, {-2.0f, 0.2f, 0.7f}, {250, -30, 10}, {0, 3, 0.5f}},
+    };
+    const auto sameBits = [](const auto& a, const auto& b) { return std::memcmp(&a, &b, sizeof a) == 0; };
+    for (const char* type : {"Kor_Fighter", "Kor_AssaultFrigate"}) {
+        for (const Case& pose : cases) {
+            SCOPED_TRACE(std::string(type) + ", " + pose.name);
+            Ship& refreshed = ship(type, 0, {}, pose.velocity);
+            Ship& plain = ship(type, 0, {}, pose.velocity);
+            const quaternion rotation = quaternion::fromMatrix3(matrix3::fromEuler(pose.euler));
+            for (Ship* each : {&refreshed, &plain}) {
+                each->setAngularVelocity(pose.spin);
+                // Moved as the physics moves it: the object's shapes and its orientation are not yet brought in line.
+                each->getRigidBody()->setPosition(pose.place);
+                each->getRigidBody()->setRotation(rotation);
+            }
+            refreshed.onTransformChanged();
+            plain.updateWorldGeometry();
+            plain.updateSpatialEntries();
+
+            EXPECT_TRUE(sameBits(refreshed.getOrientation(), plain.getOrientation()));
+            EXPECT_TRUE(sameBits(refreshed.getGeometricCentre(), plain.getGeometricCentre()));
+            EXPECT_TRUE(sameBits(refreshed.getWorldBox(), plain.getWorldBox()));
+            EXPECT_TRUE(sameBits(refreshed.getWorldOBB(), plain.getWorldOBB()));
+            EXPECT_TRUE(sameBits(refreshed.getAvoidanceCapsule(), plain.getAvoidanceCapsule()));
+            EXPECT_THAT(refreshed.getWorldOBB().centre, IsNear(pose.place + refreshed.getOrientation() *
+                                                                                refreshed.getModelOBB().centre,
+                                                                  0.01f));
+        }
+    }
+}
+
 TEST_F(Sobs, InterceptsLeadOnlyFastTargetsAndByAtMostAThousand) {
     const Ship& hunter = ship("Kor_Fighter");
     Ship& prey = ship("Kor_Fighter", 1, {0, 0, 50000}, {5, 0, 0});
