@@ -185,9 +185,11 @@ void Sob::updateWorldGeometry(const matrix3& orientation) {
     // The box is made from the parts, before the OBB is stored: made from the stored OBB, it would wait for the stores.
     const OBB& model = getModelOBB();
     const vector3 centre = position + orientation * model.centre;
-    const AABB box = AABB::fromOBB(centre, orientation, model.halfExtents);
-    m_worldOBB = {centre, orientation, model.halfExtents};
-    m_worldBox = box;
+    m_worldBox = AABB::fromOBB(centre, orientation, model.halfExtents);
+    // Part by part: a whole OBB would be made on the stack first and then copied.
+    m_worldOBB.centre = centre;
+    m_worldOBB.axes = orientation;
+    m_worldOBB.halfExtents = model.halfExtents;
 }
 
 void Sob::updateAvoidanceCapsule() {
