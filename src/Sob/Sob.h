@@ -256,7 +256,7 @@ public:
     virtual void onTransformChanged();
     void updateWorldGeometry();
     void updateAvoidanceCapsule();
-    virtual void updateSpatialEntries();
+    void updateSpatialEntries();
     // The same, for a caller that holds getOrientation() already.
     void updateWorldGeometry(const matrix3& orientation);
     void updateAvoidanceCapsule(const matrix3& orientation);
