@@ -243,6 +243,52 @@ TEST_F(CollisionIndex, AnswersLikeThePlainSweepOnAnyNumberOfThreads) {
     EXPECT_GT(pairCount, 12 * 8000u);
 }
 
+// The pairs list that the index keeps from one search to the next holds each search's pairs alone, in the plain
+// sweep's order, on any number of threads, whatever its user left in it: a few pairs, a battle's thousands with short
+// runs of later partners, and a crowd in which every box meets every other, each moving a little from step to step.
+TEST_F(CollisionIndex, KeepsItsPairsListAndFillsItAsThePlainSweepOnAnyNumberOfThreads) {
+    struct Crowd {
+        const char* name;
+        std::size_t boxes;
+        vector3 spread;  // of the corners
+        int size;
+    };
+    const std::array crowds{
+        Crowd{"a few pairs", 300, {300.0f, 10.0f, 300.0f}, 8},
+        Crowd{"a battle", 5000, {1000.0f, 40.0f, 150.0f}, 15},
+        Crowd{"a crowd", 400, {10.0f, 10.0f, 10.0f}, 15},
+    };
+    for (const Crowd& crowd : crowds) {
+        const auto boxIn = [&] {
+            const vector3 corner{number(static_cast<int>(crowd.spread.x)), number(static_cast<int>(crowd.spread.y)),
+                                 number(static_cast<int>(crowd.spread.z))};
+            return AABB{corner, corner + point(crowd.size)};
+        };
+        if (proxies.size() > crowd.boxes)
+            proxies.resize(crowd.boxes);
+        for (const auto& proxy : proxies)
+            proxy->setBox(boxIn());
+        while (proxies.size() < crowd.boxes)
+            add(boxIn());
+        for (const unsigned threads : {1u, 4u, 2u, 8u, 4u}) {
+            for (const auto& proxy : proxies) {
+                const AABB& box = proxy->getBox();
+                const vector3 step{number(2) - 1.0f, 0.0f, number(2) - 1.0f};
+                proxy->setBox({box.min + step, box.max + step});
+            }
+            WorkerPool::setThreads(threads);
+            std::vector<Span::Pair>& kept = space->findPairs();
+            const std::vector<Span::Pair> found = kept;
+            // Its user may thin the list out, as the steering keeps only the pairs that meet.
+            std::erase_if(kept, [&](const Span::Pair&) { return random.randRange(0, 1) == 0; });
+            WorkerPool::setThreads(1);
+            const std::vector<Span::Pair> expected = expectedPairs();
+            ASSERT_EQ(found, expected) << crowd.name << ", " << threads << " threads";
+            ASSERT_FALSE(expected.empty()) << crowd.name;
+        }
+    }
+}
+
 // Shots look for what their lines may touch on several threads at once, each with its own room, once the index has
 // made its noted moves; they must find what the plain query finds, short lines and long ones alike.
 TEST_F(CollisionIndex, QueriesWithRoomsOfTheirOwnOnAnyNumberOfThreadsFindWhatThePlainQueryFinds) {

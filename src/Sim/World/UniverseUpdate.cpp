@@ -482,8 +482,7 @@ void Universe::updateSquadrons() {
 
 void Universe::resolveCollisions() {
     Stage detection("Collision Detection");
-    std::vector<Span::Pair> pairs;
-    m_collisionSpace->findPairs(pairs);
+    const std::vector<Span::Pair>& pairs = m_collisionSpace->findPairs();
     const std::vector<Contact> contacts = findContacts(pairs, m_timeStep);
     detection.stop();
 
@@ -513,8 +512,7 @@ void Universe::resolveWeaponFireHits() {
 
 void Universe::resolveAvoidance() {
     Stage detection("Avoidance Detection");
-    std::vector<Span::Pair> pairs;
-    m_avoidanceSpace->findPairs(pairs);
+    std::vector<Span::Pair>& pairs = m_avoidanceSpace->findPairs();
     // With many pairs on several threads, which ships of the pairs steer is chosen on the pool as well, leaving to each
     // pair's turn the steering and what a formation works out as it is read.
     const bool chooseOnPool = WorkerPool::shares(pairs.size(), kLeastPairsToShare);

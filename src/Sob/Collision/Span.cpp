@@ -9,6 +9,7 @@
 #include <cmath>
 #include <functional>
 #include <numeric>
+#include <span>
 
 namespace Collision {
 
@@ -142,45 +143,53 @@ constexpr std::size_t kPairsForCountingSort = 512;
 /// A run of pairs longer than this is sorted by comparison, not by inserting one pair after another.
 constexpr std::uint32_t kLongestInsertedRun = 32;
 
-/// Sorts the pairs' places (the earlier place above the later) as a comparison sort would: counted into the runs of
-/// their earlier places, then each short run by the later place. A box meets only a few others, so the cost does not
-/// grow with the logarithm of the number of pairs, as a wider battle's several thousands a step make it.
-void sortPairPlaces(std::vector<std::uint64_t>& places, std::size_t stops, std::vector<std::uint32_t>& runBegin,
-                    std::vector<std::uint64_t>& spare) {
-    const std::size_t count = places.size();
+/// Joins the pieces' lists of pairs' places (the earlier place above the later) into `out`, sorted as a comparison
+/// sort would: counted into the runs of their earlier places straight from the pieces' lists, then each short run by
+/// the later place. A box meets only a few others, so the cost does not grow with the logarithm of the number of
+/// pairs, as a wider battle's several thousands a step make it. Equal places are the same number, so the sorted
+/// runs, and all of `out`, come out the same whatever order the pieces found them in.
+void sortPairPlaces(std::span<const std::vector<std::uint64_t>> pieces, std::size_t stops,
+                    std::vector<std::uint32_t>& runBegin, std::vector<std::uint64_t>& out) {
+    std::size_t count = 0;
+    for (const std::vector<std::uint64_t>& piece : pieces)
+        count += piece.size();
+    out.clear();
     if (count < kPairsForCountingSort || 2 * count < stops) {
-        std::sort(places.begin(), places.end());
+        for (const std::vector<std::uint64_t>& piece : pieces)
+            out.insert(out.end(), piece.begin(), piece.end());
+        std::sort(out.begin(), out.end());
         return;
     }
     runBegin.assign(stops + 1, 0);
-    for (const std::uint64_t pair : places)
-        ++runBegin[(pair >> kPlaceBits) + 1];
+    for (const std::vector<std::uint64_t>& piece : pieces)
+        for (const std::uint64_t pair : piece)
+            ++runBegin[(pair >> kPlaceBits) + 1];
     for (std::size_t place = 1; place <= stops; ++place)
         runBegin[place] += runBegin[place - 1];
-    spare.resize(count);
-    for (const std::uint64_t pair : places)
-        spare[runBegin[pair >> kPlaceBits]++] = pair;
+    out.resize(count);
+    for (const std::vector<std::uint64_t>& piece : pieces)
+        for (const std::uint64_t pair : piece)
+            out[runBegin[pair >> kPlaceBits]++] = pair;
     // Each run now ends where the next one began. The runs lie apart, so the threads share them.
     WorkerPool::forRanges(stops, kStopsPerPiece, [&](std::size_t, std::size_t firstPlace, std::size_t endPlace) {
         std::uint32_t begin = firstPlace == 0 ? 0 : runBegin[firstPlace - 1];
         for (std::size_t place = firstPlace; place < endPlace; ++place) {
             const std::uint32_t end = runBegin[place];
             if (end - begin > kLongestInsertedRun) {  // a crowd in which every box meets every other
-                std::sort(spare.begin() + begin, spare.begin() + end);
+                std::sort(out.begin() + begin, out.begin() + end);
                 begin = end;
                 continue;
             }
             for (std::uint32_t next = begin + 1; next < end; ++next) {
-                const std::uint64_t moving = spare[next];
+                const std::uint64_t moving = out[next];
                 std::uint32_t at = next;
-                for (; at != begin && moving < spare[at - 1]; --at)
-                    spare[at] = spare[at - 1];
-                spare[at] = moving;
+                for (; at != begin && moving < out[at - 1]; --at)
+                    out[at] = out[at - 1];
+                out[at] = moving;
             }
             begin = end;
         }
     });
-    places.swap(spare);
 }
 
 /// Where the items that are inside, which come first, end: found by strides that double from `near`, as the boxes
@@ -438,8 +447,8 @@ void Span::findPairs(std::vector<Pair>& out) {
     }
 
     m_tree.findPairs(m_overlaps);
-    placePairs();
-    sortPairPlaces(m_pairPlaces, m_stops.size(), m_pairRunBegin, m_pairSpare);
+    const std::size_t pieces = placePairs();
+    sortPairPlaces(std::span(m_piecePlaces).first(pieces), m_stops.size(), m_pairRunBegin, m_pairPlaces);
 
     const auto userAt = [this](std::uint64_t place) {
         return m_proxies[m_stops[static_cast<std::uint32_t>(place)].handle]->m_user;
@@ -471,22 +480,27 @@ void Span::placePairs(std::size_t begin, std::size_t end, std::vector<std::uint6
     }
 }
 
-void Span::placePairs() {
-    m_pairPlaces.clear();
+std::size_t Span::placePairs() {
     const std::size_t pieces = WorkerPool::piecesFor(m_overlaps.size(), kPairsPerPiece);
-    if (pieces == 1) {
-        placePairs(0, m_overlaps.size(), m_pairPlaces);
-        return;
-    }
     if (m_piecePlaces.size() < pieces)
         m_piecePlaces.resize(pieces);
+    if (pieces == 1) {
+        m_piecePlaces[0].clear();
+        placePairs(0, m_overlaps.size(), m_piecePlaces[0]);
+        return 1;
+    }
     WorkerPool::forRanges(m_overlaps.size(), kPairsPerPiece,
                           [this](std::size_t piece, std::size_t begin, std::size_t end) {
                               m_piecePlaces[piece].clear();
                               placePairs(begin, end, m_piecePlaces[piece]);
                           });
-    for (std::size_t piece = 0; piece < pieces; ++piece)
-        m_pairPlaces.insert(m_pairPlaces.end(), m_piecePlaces[piece].begin(), m_piecePlaces[piece].end());
+    return pieces;
+}
+
+std::vector<Span::Pair>& Span::findPairs() {
+    m_pairs.clear();
+    findPairs(m_pairs);
+    return m_pairs;
 }
 
 template <class MayHold, class Test>

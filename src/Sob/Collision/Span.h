@@ -30,6 +30,9 @@ public:
     // Each appends to `out`.
     /// Every overlapping pair that wants to meet, once, with the later of the sweep first.
     void findPairs(std::vector<Pair>& out);
+    /// As findPairs(out), into a list that the span keeps for its room from one search to the next: the caller may
+    /// change it until the next search.
+    std::vector<Pair>& findPairs();
     void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const;
 
     /// What a query works with, for queries made on several threads at once: one each.
@@ -82,8 +85,9 @@ private:
     std::int64_t sweep();
     template <int Axis>
     void lineUp();
-    /// The pairs found that want to meet, as their places in the sweep, into m_pairPlaces in the order found.
-    void placePairs();
+    /// The pairs found that want to meet, as their places in the sweep, into the first of m_piecePlaces in the order
+    /// found, one list for each piece; returns how many pieces.
+    std::size_t placePairs();
     void placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const;
     /// The boxes in `bounds` of the categories that pass the test, leaving out the nodes that `mayHold` turns down.
     template <class MayHold, class Test>
@@ -121,8 +125,8 @@ private:
     std::vector<std::pair<BoxTree::Handle, BoxTree::Handle>> m_overlaps;
     std::vector<std::uint64_t> m_pairPlaces;
     std::vector<std::uint32_t> m_pairRunBegin;  // room to sort m_pairPlaces: where each earlier place's pairs begin
-    std::vector<std::uint64_t> m_pairSpare;
     std::vector<std::vector<std::uint64_t>> m_piecePlaces;  // what each piece of placePairs() found
+    std::vector<Pair> m_pairs;
 };
 
 class Span::QueryRoom {
