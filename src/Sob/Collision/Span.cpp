@@ -148,15 +148,19 @@ constexpr std::uint32_t kLongestInsertedRun = 32;
 /// the later place. A box meets only a few others, so the cost does not grow with the logarithm of the number of
 /// pairs, as a wider battle's several thousands a step make it. Equal places are the same number, so the sorted
 /// runs, and all of `out`, come out the same whatever order the pieces found them in.
-void sortPairPlaces(std::span<const std::vector<std::uint64_t>> pieces, std::size_t stops,
+void sortPairPlaces(std::span<std::vector<std::uint64_t>> pieces, std::size_t stops,
                     std::vector<std::uint32_t>& runBegin, std::vector<std::uint64_t>& out) {
     std::size_t count = 0;
     for (const std::vector<std::uint64_t>& piece : pieces)
         count += piece.size();
-    out.clear();
     if (count < kPairsForCountingSort || 2 * count < stops) {
-        for (const std::vector<std::uint64_t>& piece : pieces)
-            out.insert(out.end(), piece.begin(), piece.end());
+        if (pieces.size() == 1) {
+            out.swap(pieces.front());
+        } else {
+            out.clear();
+            for (const std::vector<std::uint64_t>& piece : pieces)
+                out.insert(out.end(), piece.begin(), piece.end());
+        }
         std::sort(out.begin(), out.end());
         return;
     }
@@ -166,7 +170,7 @@ void sortPairPlaces(std::span<const std::vector<std::uint64_t>> pieces, std::siz
             ++runBegin[(pair >> kPlaceBits) + 1];
     for (std::size_t place = 1; place <= stops; ++place)
         runBegin[place] += runBegin[place - 1];
-    out.resize(count);
+    out.resize(count);  // every place is written, so only what lies beyond the present end is filled first
     for (const std::vector<std::uint64_t>& piece : pieces)
         for (const std::uint64_t pair : piece)
             out[runBegin[pair >> kPlaceBits]++] = pair;
@@ -438,6 +442,15 @@ std::int64_t Span::sweep() {
 }
 
 void Span::findPairs(std::vector<Pair>& out) {
+    writePairs(out, out.size());
+}
+
+std::vector<Span::Pair>& Span::findPairs() {
+    writePairs(m_pairs, 0);
+    return m_pairs;
+}
+
+void Span::writePairs(std::vector<Pair>& out, std::size_t found) {
     if (m_zSweepTests < m_xSweepTests) {
         m_zSweepTests = sweep<kAxisZ>();
         --m_xSweepTests;
@@ -456,13 +469,14 @@ void Span::findPairs(std::vector<Pair>& out) {
     const auto pairAt = [&](std::uint64_t places) { return Pair{userAt(places), userAt(places >> kPlaceBits)}; };
     // One thread appends the pairs as it reads them, without first filling the room for them.
     if (WorkerPool::piecesFor(m_pairPlaces.size(), kPairsPerPiece) == 1) {
-        out.reserve(out.size() + m_pairPlaces.size());
+        out.resize(found);
+        out.reserve(found + m_pairPlaces.size());
         for (const std::uint64_t places : m_pairPlaces)
             out.push_back(pairAt(places));
         return;
     }
-    // The users' proxies lie apart in memory, so the threads share the reading of them.
-    const std::size_t found = out.size();
+    // The users' proxies lie apart in memory, so the threads share the reading of them. Only what lies beyond the
+    // list's present end is filled first.
     out.resize(found + m_pairPlaces.size());
     WorkerPool::forRanges(m_pairPlaces.size(), kPairsPerPiece, [&](std::size_t, std::size_t begin, std::size_t end) {
         for (std::size_t i = begin; i < end; ++i)
@@ -495,12 +509,6 @@ std::size_t Span::placePairs() {
                               placePairs(begin, end, m_piecePlaces[piece]);
                           });
     return pieces;
-}
-
-std::vector<Span::Pair>& Span::findPairs() {
-    m_pairs.clear();
-    findPairs(m_pairs);
-    return m_pairs;
 }
 
 template <class MayHold, class Test>

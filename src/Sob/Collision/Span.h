@@ -30,10 +30,11 @@ public:
     // Each appends to `out`.
     /// Every overlapping pair that wants to meet, once, with the later of the sweep first.
     void findPairs(std::vector<Pair>& out);
+    void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const;
+
     /// As findPairs(out), into a list that the span keeps for its room from one search to the next: the caller may
     /// change it until the next search.
     std::vector<Pair>& findPairs();
-    void querySegment(const lineSegment& segment, std::uint32_t categories, std::vector<Sob*>& out) const;
 
     /// What a query works with, for queries made on several threads at once: one each.
     class QueryRoom;
@@ -75,6 +76,8 @@ private:
     /// differ in the sign of a zero, as the tree keeps a box that compares equal; no test here tells them apart.
     AABB boxOf(BoxTree::Handle handle) const { return BoxTree::heldBox(m_proxies[handle]->m_box); }
     Stop stopOf(BoxTree::Handle handle, int axis) const;
+    /// The pairs, as findPairs() gives them, into `out` from `found` on, over whatever it held there.
+    void writePairs(std::vector<Pair>& out, std::size_t found);
     /// Also notes where the box ends along the axis, for the sweep that follows.
     template <int Axis>
     SweptStop sweptStopOf(BoxTree::Handle handle);
