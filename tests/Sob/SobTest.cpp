@@ -210,9 +210,8 @@ TEST_F(Sobs, ARefreshMakesTheShapesAsEachAloneWould) {
             EXPECT_TRUE(sameBits(refreshed.getWorldBox(), plain.getWorldBox()));
             EXPECT_TRUE(sameBits(refreshed.getWorldOBB(), plain.getWorldOBB()));
             EXPECT_TRUE(sameBits(refreshed.getAvoidanceCapsule(), plain.getAvoidanceCapsule()));
-            EXPECT_THAT(refreshed.getWorldOBB().centre, IsNear(pose.place + refreshed.getOrientation() *
-                                                                                refreshed.getModelOBB().centre,
-                                                                  0.01f));
+            EXPECT_THAT(refreshed.getWorldOBB().centre,
+                        IsNear(pose.place + refreshed.getOrientation() * refreshed.getModelOBB().centre, 0.01f));
         }
     }
 }
