@@ -8,6 +8,7 @@
 #include "Ship/GodFlag.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Ship/Weapon/TargetOptions.h"
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponAnimatedTurret.h"
 #include "Ship/Weapon/WeaponStatic.h"
@@ -165,9 +166,10 @@ void Ship::fireWeapons(const WeaponTargetInfo& target, const Selection& candidat
         setAnimationState(MadStateID::CodeRed);
 
     const bool codeRed = isInAnimationState(MadStateID::CodeRed);
+    TargetOptions options(candidates);
     forEachWeapon(*this, Weapons::Working, [&](Weapon& weapon) {
         if (codeRed || !weapon.getStatic().useCodeRed)
-            weapon.acquireTarget(target, candidates);
+            weapon.acquireTarget(target, options);
     });
 }
 

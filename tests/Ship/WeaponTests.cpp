@@ -3,6 +3,7 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFire.h"
 #include "Ship/WeaponFire/WeaponFireEvent.h"
 #include "Sim/Parallel/WorkerPool.h"
@@ -335,6 +336,43 @@ TEST(Weapons, TakeTheFirstCandidateInReachPastTheDeadAndTheFarOff) {
             std::ranges::find(named, taken, [](const auto& entry) -> const Sob* { return entry.second; });
         EXPECT_STREQ(found != std::end(named) ? found->first : "another", test.taken);
     }
+}
+
+// The weapons of one ship that look around them in one turn share the enemies that they find only where they look
+// from the same place as far: between two guns of 1000 m, one of 3000 m takes the first enemy within its own reach,
+// which they cannot reach. A search in a later turn finds the enemies as they are then.
+TEST(Turrets, ThatLookAroundTakeTheFirstEnemyWithinTheirOwnRange) {
+    FiringRange game;
+    const TestWeapon nearGun{.mount = "AnimatedTurret", .fireTime = 0.5f, .picksOwnTargets = true};
+    TestWeapon farGun = nearGun;
+    farGun.range = 3000;
+    game.writeData("weapon/fargun/fargun.wepn", farGun.toScript());
+    game.start(nearGun, {}, {},
+               R"(StartShipWeaponConfig(ship, "FarGun", "Turret3", "")
+                  StartShipWeaponConfig(ship, "TestGun", "Turret2", ""))");
+    const auto& weapons = game.gunship().getWeapons();
+    ASSERT_EQ(weapons.size(), 3u);
+    ASSERT_EQ(weapons[1]->getStatic().weaponFireRange, 3000);
+
+    Ship& distant = game.hulk(6000);
+    Ship& farOnly = game.hulk(2000);  // gathered before the near one
+    Ship& close = game.hulk(0, 1, -700);
+    const auto searchAround = [&] {
+        for (int step = 0; step < 12; ++step) {
+            game.gunship().fireWeapons(WeaponTargetInfo(&distant), {});
+            game.step();
+        }
+    };
+    searchAround();
+    EXPECT_EQ(weapons[0]->getTarget().getSob(), &close);
+    EXPECT_EQ(weapons[1]->getTarget().getSob(), &farOnly);
+    EXPECT_EQ(weapons[2]->getTarget().getSob(), &close);
+
+    farOnly.applyDamage(Sob::kInstantKillDamage);
+    close.applyDamage(Sob::kInstantKillDamage);
+    Ship& next = game.hulk(1500);
+    searchAround();
+    EXPECT_EQ(weapons[1]->getTarget().getSob(), &next);
 }
 
 TEST(Turrets, LimitsThatCrossAreFatal) {

@@ -6,6 +6,7 @@
 #include "Ship/Missile.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
+#include "Ship/Weapon/TargetOptions.h"
 #include "Ship/Weapon/WeaponAnimatedTurret.h"
 #include "Ship/Weapon/WeaponFixed.h"
 #include "Ship/Weapon/WeaponStatic.h"
@@ -151,8 +152,8 @@ FireFrame Weapon::toWorld(const FireFrame& local, FireFrameUp up) const {
 
 // Choosing a target
 
-bool Weapon::acquireTarget(const WeaponTargetInfo& target, const Selection& candidates) {
-    if (!m_enabled || copyFromSlaveDriver() || !findTarget(target, candidates))
+bool Weapon::acquireTarget(const WeaponTargetInfo& target, TargetOptions& options) {
+    if (!m_enabled || copyFromSlaveDriver() || !findTarget(target, options))
         return false;
     const Sob* sob = m_ActualTarget.getLivingSob();
     if (!sob || !(getAccuracy(*sob) > 0.0f))
@@ -173,7 +174,7 @@ void Weapon::copyFrom(const Weapon& driver) {
     m_isTargeted = driver.m_isTargeted;
 }
 
-bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candidates) {
+bool Weapon::findTarget(const WeaponTargetInfo& wanted, TargetOptions& options) {
     if (wanted.getSobID() == m_ActualTarget.getSobID()) {
         m_ActualTarget.setRangeTarget(wanted.getRangeTarget());
         if (canTarget(m_ActualTarget))
@@ -187,7 +188,7 @@ bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candida
         }
     }
 
-    if (m_static->shootAtSecondaries && findSecondaryTarget(wanted.getSobID(), candidates))
+    if (m_static->shootAtSecondaries && findSecondaryTarget(wanted.getSobID(), options))
         return true;
     if (!m_static->trackOutOfArc || !wanted.getLivingSob())
         return false;
@@ -196,7 +197,8 @@ bool Weapon::findTarget(const WeaponTargetInfo& wanted, const Selection& candida
 }
 
 // Between searches the weapon stays with what it has.
-bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidates) {
+bool Weapon::findSecondaryTarget(const SobID& primary, TargetOptions& options) {
+    const Selection& candidates = options.candidates();
     const Universe& universe = Universe::instance();
     if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % kSecondarySearchPeriod != 0)
         return true;
@@ -209,13 +211,8 @@ bool Weapon::findSecondaryTarget(const SobID& primary, const Selection& candidat
     }
     if (takeFirstInReach(candidates, primary))
         return true;
-    if (!m_static->shootAtSurroundings)
-        return false;
-
-    Selection enemies(Selection::Untracked);
-    universe.collectSobsInRadius(enemies, Relation::Enemy, SobList::AwakeShips | SobList::SubSystems,
-                                 m_owner->getPosition(), m_static->weaponFireRange, m_owner->getOwnerIndex(), true);
-    return takeFirstInReach(enemies, primary);
+    return m_static->shootAtSurroundings &&
+           takeFirstInReach(options.enemiesAround(*m_owner, m_static->weaponFireRange), primary);
 }
 
 // The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:

@@ -15,6 +15,7 @@ class Selection;
 class Ship;
 class Sob;
 class SobWithMesh;
+class TargetOptions;
 class WeaponSlotStatic;
 class WeaponStatic;
 struct lineSegment;
@@ -65,8 +66,8 @@ public:
     /// Finds its definition, mount and partners. The owner calls it again after a load.
     virtual void bind();
 
-    /// Locks on to the target or, if the definition allows, to one of the candidates or any enemy in range.
-    bool acquireTarget(const WeaponTargetInfo& target, const Selection& candidates);
+    /// Locks on to the target or, if the definition allows, to one of the options: a candidate or any enemy in range.
+    bool acquireTarget(const WeaponTargetInfo& target, TargetOptions& options);
     void clearTarget() { m_ActualTarget = {}; }
     /// Returns whether it fired.
     bool update(float dt);
@@ -159,8 +160,8 @@ protected:
 private:
     enum class BurstState : std::int32_t { NotStarted = 0, Firing = 1, Waiting = 2 };  // saved by value
 
-    bool findTarget(const WeaponTargetInfo& wanted, const Selection& candidates);
-    bool findSecondaryTarget(const SobID& primary, const Selection& candidates);
+    bool findTarget(const WeaponTargetInfo& wanted, TargetOptions& options);
+    bool findSecondaryTarget(const SobID& primary, TargetOptions& options);
     bool takeFirstInReach(const Selection& sobs, const SobID& except);
     bool canTarget(const WeaponTargetInfo& target);
 

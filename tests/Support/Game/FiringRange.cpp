@@ -36,11 +36,13 @@ std::string TestWeapon::toScript() const {
         blowThroughHealth, results.c_str());
 }
 
-void FiringRange::start(const TestWeapon& weapon, std::string_view hulkStatements, std::string_view levelStatements) {
+void FiringRange::start(const TestWeapon& weapon, std::string_view hulkStatements, std::string_view levelStatements,
+                        std::string_view gunshipStatements) {
     const char* mount = weapon.mount == "AnimatedTurret" ? "Turret1" : "Launcher";
     writeData("weapon/testgun/testgun.wepn", weapon.toScript());
     writeData("ship/kor_gunship/kor_gunship.ship",
-              Frigate + strFormat(R"(StartShipWeaponConfig(ship, "TestGun", "%s", ""))", mount));
+              Frigate + strFormat(R"(StartShipWeaponConfig(ship, "TestGun", "%s", ""))", mount) +
+                  std::string(gunshipStatements));
     writeData("ship/kor_hulk/kor_hulk.ship", Frigate + std::string(hulkStatements));
     TestGame::start(levelStatements);
     m_gunship = spawn("Kor_Gunship", 0).getFirstShip()->getSobID();

@@ -37,8 +37,9 @@ class FiringRange : public TestGame {
 public:
     static constexpr float kHulkHealth = 1000;
 
-    /// `hulkStatements` are added to the hulk's definition.
-    void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {});
+    /// `hulkStatements` are added to the hulk's definition, `gunshipStatements` to the gunship's after its weapon.
+    void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {},
+               std::string_view gunshipStatements = {});
 
     Ship& gunship() { return *m_gunship.getShip(); }
     Weapon& weapon();
