@@ -218,12 +218,14 @@ bool Weapon::findSecondaryTarget(const SobID& primary, TargetOptions& options) {
 // The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:
 // they are tested through borrowed handles, and only the one taken gets a handle of the weapon's own. Memory is asked
 // for each candidate some turns ahead, and once that is near, for its handle's record and where it is. Most of them
-// are out of range: where the weapon can tell that from where they are, the rest of them is not read.
+// are out of range: where the weapon can tell that from where they are (their origin, the range target of a borrowed
+// handle), it passes over them before it makes a handle, and reads nothing more of them.
 bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
     constexpr std::size_t SobsAhead = 8;
     constexpr std::size_t LinksAhead = 4;
     const std::optional<WeaponRange> range = getRangeForScan();
     const vector3 mount = range ? getMountWorldPosition() : vector3{};
+    const Sob* const skipped = except.get();
     for (std::size_t i = 0, count = sobs.size(); i < count; ++i) {
         if (i + SobsAhead < count) {
             const Sob* later = sobs[i + SobsAhead];
@@ -236,12 +238,9 @@ bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
             __builtin_prefetch(&next->getPosition());
         }
         const Sob* sob = sobs[i];
-        if (sob == except.get())
+        if (sob == skipped || (range && range->isBeyond(distanceSq(mount, sob->getPosition()))))
             continue;
-        const WeaponTargetInfo candidate = WeaponTargetInfo::borrowing(sob);
-        if (range && range->isBeyond(candidate.rangeDistanceSquared(mount)))
-            continue;
-        if (canTarget(candidate)) {
+        if (canTarget(WeaponTargetInfo::borrowing(sob))) {
             m_ActualTarget = WeaponTargetInfo(sob);
             return true;
         }
