@@ -468,6 +468,28 @@ TEST(Weapons, TwinGunsTakeTurns) {
     EXPECT_EQ(std::ranges::adjacent_find(order), order.end());
 }
 
+// A slave gimbal takes its driver's aim along with its target, and points where that one points.
+TEST(Weapons, TwinGimbalsPointAlike) {
+    TestGame game;
+    game.start();
+    Ship& fighter = *game.spawn("Kor_Fighter", 0, {}, 1).getFirstShip();
+    const Ship& prey = *game.spawn("Drk_Refinery", 1, {120, 60, 1200}).getFirstShip();
+    fighter.getSquadron()->setTactics(TacticsType::Passive);
+    prey.getSquadron()->setWeaponEnabled("RapidTurret", false);
+    const auto& guns = fighter.getWeapons();
+    ASSERT_EQ(guns.size(), 2u);
+    const auto directionOf = [&](std::size_t gun) {
+        return fighter.getOrientation().toLocal(guns[gun]->getFireFrame(FireFrameUp::NotWanted).direction);
+    };
+    const vector3 rest = directionOf(1);
+    for (int step = 0; step < 10; ++step) {
+        fighter.fireWeapons(WeaponTargetInfo(&prey), {});
+        game.step();
+    }
+    EXPECT_LT(dot(directionOf(0), rest), 0.9999f);
+    EXPECT_GT(dot(directionOf(1), directionOf(0)), 0.9999f);
+}
+
 TEST(Bullets, ShootMissilesDown) {
     FiringRange game;
     game.start({.mount = "AnimatedTurret", .speed = 2000, .fireTime = 0.5f});

@@ -119,6 +119,8 @@ public:
     // In radians.
     virtual float getAzimuth() const { return 0.0f; }
     virtual float getDeclination() const { return 0.0f; }
+    /// Where a gimballed gun points, in its mount's frame; nothing for any other weapon.
+    virtual std::optional<vector3> getGimbalAim() const { return std::nullopt; }
 
 protected:
     Weapon(SobWithMesh& owner, std::int32_t index) : m_owner(&owner), m_weaponIndex(index) {}

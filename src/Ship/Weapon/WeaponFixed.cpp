@@ -72,6 +72,6 @@ FireFrame WeaponGimble::getLocalFireFrame(FireFrameUp up) const {
 
 void WeaponGimble::copyFrom(const Weapon& driver) {
     WeaponFixed::copyFrom(driver);
-    if (const auto* gimbal = dynamic_cast<const WeaponGimble*>(&driver))
-        m_cachedAim = gimbal->m_cachedAim;
+    if (const std::optional<vector3> aim = driver.getGimbalAim())
+        m_cachedAim = *aim;
 }

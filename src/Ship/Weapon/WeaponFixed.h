@@ -42,6 +42,8 @@ public:
     static const SaveTable s_fields;
     const SaveTable& saveTable() const override { return s_fields; }
 
+    std::optional<vector3> getGimbalAim() const override { return m_cachedAim; }
+
 private:
     FireFrame getLocalFireFrame(FireFrameUp up) const override;
     void aimAt(const vector3& direction) override { m_cachedAim = direction; }
