@@ -3,12 +3,16 @@
 
 #include "Math/Quaternion.h"
 
+/// `axis` is of unit length; `cosine` and `sine` are those of an angle other than 0.
+inline vector3 rotatedAbout(const vector3& v, const vector3& axis, float cosine, float sine) {
+    return v * cosine + cross(axis, v) * sine + axis * (dot(axis, v) * (1.0f - cosine));
+}
+
 /// `axis` is of unit length.
 inline vector3 rotatedAbout(const vector3& v, const vector3& axis, float radians) {
     if (radians == 0.0f)
         return v;
-    const float cosine = Math::cos(radians);
-    return v * cosine + cross(axis, v) * Math::sin(radians) + axis * (dot(axis, v) * (1.0f - cosine));
+    return rotatedAbout(v, axis, Math::cos(radians), Math::sin(radians));
 }
 
 inline quaternion rotationAbout(const vector3& axis, float radians) {

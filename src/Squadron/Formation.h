@@ -225,6 +225,13 @@ private:
     /// The weight of the slot's old sway offset and tilt against the new ones: the share of its period still to run.
     float getSwayShare(std::size_t slot, const SlotFrame& frame) const;
     float getBankAngle(const SlotTransform& place, const SlotFrame& frame) const;
+    /// A lean into the turn other than 0, with its cosine and sine.
+    struct BankTurn {
+        float angle = 0.0f;
+        float cosine = 1.0f;
+        float sine = 0.0f;
+    };
+    const BankTurn& getBankTurn(float angle) const;
     const SlotHeading& getSlotHeading(const vector3& patternForward, const vector3& patternUp,
                                       const SlotFrame& frame) const;
     AABB getOccupiedSlotBounds() const;
@@ -263,6 +270,9 @@ private:
         float newUp = 0.0f;
     };
     std::vector<SlotSway> m_sway;
+    // The lean often stays the same from one step to the next. Written by the slots' const getters, so those are not
+    // for the pool's threads; not saved.
+    mutable BankTurn m_lastBankTurn;
     float m_swayFactor = 0.0f;
     template <auto Part, std::size_t Index>
     void saveSwayPart(SaveGameData& data) const;

@@ -186,7 +186,10 @@ Formation::getSlotHeading(const vector3& patternForward, const vector3& patternU
         return *frame.kept;
     const matrix3& axes = frame.orientation;
     SlotTransform place{{}, axes * patternForward, axes * patternUp};
-    place.up = rotatedAbout(place.up, place.forward, getBankAngle(place, frame));
+    if (const float bank = getBankAngle(place, frame); bank != 0.0f) {
+        const BankTurn& turn = getBankTurn(bank);
+        place.up = rotatedAbout(place.up, place.forward, turn.cosine, turn.sine);
+    }
     frame.kept =
         SlotHeading{patternForward, patternUp, place.forward, place.up, cross(place.up, place.forward).normalized()};
     return *frame.kept;
@@ -211,6 +214,13 @@ float Formation::getBankAngle(const SlotTransform& place, const SlotFrame& frame
     if (dot(place.forward, frame.toGoal) < 0.0f)
         lean = lean < 0.0f ? -1.0f : 1.0f;
     return lean * frame.maxBank * frame.approachShare;
+}
+
+// The angle is compared by bits, which are all that its cosine and sine are worked out from.
+const Formation::BankTurn& Formation::getBankTurn(float angle) const {
+    if (std::memcmp(&m_lastBankTurn.angle, &angle, sizeof(float)) != 0)
+        m_lastBankTurn = {angle, Math::cos(angle), Math::sin(angle)};
+    return m_lastBankTurn;
 }
 
 float Formation::getExtent() const {

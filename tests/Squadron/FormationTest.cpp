@@ -337,6 +337,68 @@ TEST_F(Formations, EachShipTurnsTheWayItsSlotFaces) {
     EXPECT_LT(dot(formation.getSlotTransform(2).forward, formation.getSlotTransform(3).forward), 0.1f);
 }
 
+TEST_F(Formations, ShipsAreGivenTheirSlotsAsTheyNowAreWhateverChangedSinceTheLastStep) {
+    // Setting the goals works out one frame for all slots and keeps the heading of slots that face alike, and the lean
+    // into the turn of the last step: the goals must be the slots as getSlotTransform() places each one alone.
+    game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({2, 0, 0}, {1, 0, 0}, {0, 1, 0})"
+                                                  "formationSlot({3, 0, 0}, {0, 0, 1}, {0, 1, 0})");
+    struct Case {
+        const char* name;
+        vector3 goal;
+        std::function<void(Formation&)> change;  // after a step, before the goals are set again
+    };
+    const vector3 aside{3000, 500, 1000};
+    const vector3 behind{0, 0, -5000};  // the lead turns round in a manoeuvre, which the formation follows
+    const Case cases[] = {
+        {"unchanged", aside, [](Formation&) {}},
+        {"spinning", aside,
+         [](Formation& formation) {
+             formation.setAngularVelocity({0.1f, 0.4f, 0.0f});
+         }},
+        {"turned", aside,
+         [](Formation& formation) { formation.setOrientation(orientationFromHeading(vector3(1, 0, 1).normalized())); }},
+        {"lead turned", aside,
+         [](Formation& formation) {
+             Ship& lead = *formation.getLeadShip();
+             lead.teleport(lead.getPosition(), orientationFromHeading(vector3(-1, 0, 0)));
+             formation.snapToLeadShip(true);
+         }},
+        {"pattern changed", aside, [](Formation& formation) { formation.setPattern("pair", true); }},
+        {"stopped", aside, [](Formation& formation) { formation.stopAtCurrentPosition(); }},
+        {"lead in a manoeuvre", behind, [](Formation& formation) { formation.snapToLeadShip(false); }},
+    };
+    for (const Case& c : cases) {
+        game.start();
+        Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 4);
+        fighters.move(c.goal, false, kByScript);
+        game.step(3);  // leaning into the turn, or with the lead in its manoeuvre
+        Formation& formation = *fighters.getFirstFormation();
+        c.change(formation);
+        formation.placeShipsInSlots();
+        for (std::size_t slot = 0; slot < formation.getSlotCount(); ++slot) {
+            const Formation::SlotTransform place = formation.getSlotTransform(slot);
+            const DynamicPoint& goal = formation.getSlotShip(slot)->getController()->getGoal();
+            EXPECT_EQ(goal.getPosition(), place.position) << c.name << ", slot " << slot;
+            EXPECT_EQ(goal.getOrientation(),
+                      matrix3::fromColumns(cross(place.up, place.forward), place.up, place.forward))
+                << c.name << ", slot " << slot;
+        }
+    }
+}
+
+TEST_F(Formations, OneThatLeansIntoItsTurnsFliesOnAfterALoadAsItWould) {
+    // What the last lean into the turn is kept for is not saved: a loaded formation must lean just as well.
+    for (const vector3& goal : {vector3(3000, 500, 1000), vector3(0, 0, -5000)}) {
+        game.start();
+        Squadron& fighters = game.spawn("Kor_Fighter", 0, {}, 4);
+        fighters.move(goal, false, kByScript);
+        game.step(5);
+        expectSameAfterLoading(30);
+    }
+}
+
 // A formation's size is read from its outer slots' places, sway and lean into the turn included, as the ships fly.
 TEST_F(Formations, TheExtentSpansTheOuterSlotsAsTheyAreNowPlaced) {
     game.start();
