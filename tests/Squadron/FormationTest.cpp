@@ -14,9 +14,11 @@
 #include "Squadron/FormationPatternManager.h"
 #include "Support/Game/FlightTest.h"
 
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <list>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -338,8 +340,9 @@ TEST_F(Formations, EachShipTurnsTheWayItsSlotFaces) {
 }
 
 TEST_F(Formations, ShipsAreGivenTheirSlotsAsTheyNowAreWhateverChangedSinceTheLastStep) {
-    // Setting the goals works out one frame for all slots and keeps the heading of slots that face alike, and the lean
-    // into the turn of the last step: the goals must be the slots as getSlotTransform() places each one alone.
+    // Setting the goals works out one frame for all slots and keeps the heading of slots that face alike: the goals
+    // must be the slots as getSlotTransform() places each one alone. Both read the lean into the turn kept from the
+    // last step, which EachSlotLeansIntoTheTurnAsItFacesTheGoal checks.
     game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 0, 1}, {0, 1, 0})"
                                                   "formationSlot({1, 0, 0}, {0, 0, 1}, {0, 1, 0})"
                                                   "formationSlot({2, 0, 0}, {1, 0, 0}, {0, 1, 0})"
@@ -396,6 +399,57 @@ TEST_F(Formations, OneThatLeansIntoItsTurnsFliesOnAfterALoadAsItWould) {
         fighters.move(goal, false, kByScript);
         game.step(5);
         expectSameAfterLoading(30);
+    }
+}
+
+// Each slot leans about its own heading into the turn towards the formation's goal: by as much as the goal lies to its
+// side, and by the full lean when the goal lies behind it. Slots that face apart lean apart in one step, and the lean
+// follows the turn from step to step.
+TEST_F(Formations, EachSlotLeansIntoTheTurnAsItFacesTheGoal) {
+    game.writeData("scripts/formations/pair.lua", "formationSlot({0, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({1, 0, 0}, {1, 0, 0}, {0, 1, 0})"
+                                                  "formationSlot({2, 0, 0}, {0, 0, 1}, {0, 1, 0})"
+                                                  "formationSlot({3, 0, 0}, {0, 0, -1}, {0, 1, 0})");
+    game.writeData("ship/kor_steady/kor_steady.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 22, "Kor_Fighter")
+        strikeCraftClass(ship, 5)
+        setFlight(ship, 330, 120, 2)
+        ship.swayRotateFactor = 0)");  // its slots sway, but do not tilt
+    for (const vector3& goal : {vector3(3000, 500, 1000), vector3(-3000, 0, 200), vector3(0, 0, -5000)}) {
+        game.start();
+        Squadron& fighters = game.spawn("Kor_Steady", 0, {}, 4);
+        fighters.move(goal, false, kByScript);
+        Formation& formation = *fighters.getFirstFormation();
+        formation.setPattern("pair", true);
+        const std::span<const FormationPattern::Slot> slots =
+            FormationPatternManager::instance().find("pair")->getSlots();
+        int leaning = 0;
+        for (int step = 0; step < 30; ++step) {
+            game.step(1);
+            ASSERT_EQ(formation.getPatternName(), "pair");
+            ASSERT_EQ(formation.getSlotCount(), slots.size());
+            const FormationController& controller = *formation.getController();
+            const vector3 toGoal = controller.getGoal().getPosition() - formation.getPosition();
+            const bool banks = controller.hasNewGoal() && controller.m_enforceMaximumAngles && toGoal.length() > 1.0f;
+            const float most = controller.getMaxBankingAmount() * controller.getApproachShare(toGoal.length());
+            for (std::size_t slot = 0; slot < slots.size(); ++slot) {
+                const vector3 forward = formation.getOrientation() * slots[slot].forward;
+                const vector3 level = formation.getOrientation() * slots[slot].up;
+                float lean = 0.0f;
+                if (banks) {
+                    lean = dot(cross(forward, level), toGoal.normalized());
+                    if (dot(forward, toGoal) < 0.0f)
+                        lean = lean < 0.0f ? -1.0f : 1.0f;
+                }
+                const vector3 up = formation.getSlotTransform(slot).up;
+                const float angle = std::atan2(dot(cross(level, up), forward), dot(level, up));
+                EXPECT_NEAR(angle, lean * most, 1e-4f) << "step " << step << ", slot " << slot;
+                leaning += std::abs(angle) > 0.1f;
+            }
+        }
+        EXPECT_GT(leaning, 30);
     }
 }
 
