@@ -41,7 +41,7 @@ void FiringRange::start(const TestWeapon& weapon, std::string_view hulkStatement
     const char* mount = weapon.mount == "AnimatedTurret" ? "Turret1" : "Launcher";
     writeData("weapon/testgun/testgun.wepn", weapon.toScript());
     writeData("ship/kor_gunship/kor_gunship.ship",
-              Frigate + strFormat(R"(StartShipWeaponConfig(ship, "TestGun", "%s", ""))", mount) +
+              Frigate + strFormat(R"(StartShipWeaponConfig(ship, "TestGun", "%s", ""))", mount) + "\n" +
                   std::string(gunshipStatements));
     writeData("ship/kor_hulk/kor_hulk.ship", Frigate + std::string(hulkStatements));
     TestGame::start(levelStatements);
