@@ -23,6 +23,7 @@ class PathList;
 class Player;
 class Ship;
 class ShipIndex;
+struct NearShipsAhead;
 class Sob;
 class SOBGroupManager;
 class SobID;
@@ -216,19 +217,28 @@ public:
     /// Replaces `out` with the objects whose geometric centre is closer than `radius`, list by list in list order.
     /// With `seenOnly`, enemies count only when they have an owner and the player sees them. True when there are any.
     bool collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre, float radius,
-                             int playerIndex, bool seenOnly) const;
-    /// The same into a plain list, for finds that are sifted before they are kept.
+                             int playerIndex, bool seenOnly, NearShipsAhead* ahead = nullptr) const;
+    /// The same into a plain list, for finds that are sifted before they are kept. With `ahead`, the ship index's
+    /// part of the search is taken from there when it answers just this search, and `ahead` learns what was asked, so
+    /// that findNearShipsAhead() can find for the next one.
     bool collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                             float radius, int playerIndex, bool seenOnly) const;
+                             float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead = nullptr) const;
     /// The same, but only when one of the awake ships that it finds is under attack: otherwise `out` is left empty and
     /// false returned. Few ships are, and that is asked first of each ship that the index gives, so that a search
     /// that finds none reads nothing else of them.
     bool collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
-                                          const vector3& centre, float radius, int playerIndex, bool seenOnly) const;
+                                          const vector3& centre, float radius, int playerIndex, bool seenOnly,
+                                          NearShipsAhead* ahead = nullptr) const;
     /// Replaces `out` with the awake ships that collectSobsInRadius() finds and that are under attack, in its order.
     /// Whether a ship is under attack is asked first, so that the others are read no further. True when there are any.
     bool collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation relations, const vector3& centre, float radius,
-                                      int playerIndex, bool seenOnly) const;
+                                      int playerIndex, bool seenOnly, NearShipsAhead* ahead = nullptr) const;
+    /// Brings the ship index up to date for findNearShipsAhead(). From the stepping thread, between loops.
+    void prepareNearShipsAhead();
+    /// For a search to come that was last asked with `ahead` and will be made from `centre` within `radius`: what the
+    /// ship index gives it as it is now; nothing, unless such a search is due in this step. Several threads may find at
+    /// once, each for its own, until the index changes.
+    void findNearShipsAhead(NearShipsAhead& ahead, const vector3& centre, float radius) const;
     /// Appends the objects of the collision index whose oriented box the sphere touches. True when there are any.
     bool findSobsInSphere(const vector4& sphere, std::vector<Sob*>& out, std::uint32_t categories = ~0u) const;
     /// A place near `wanted` where a sphere of that radius touches nothing.
@@ -338,7 +348,13 @@ private:
     /// must pass, and gives nothing unless it returns true.
     template <class Proceeds>
     bool collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                               float radius, int playerIndex, bool seenOnly, Proceeds proceeds) const;
+                               float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead,
+                               Proceeds proceeds) const;
+    /// The awake ships of `owners` that the ship index gives for a search, from `ahead` where they answer it.
+    std::span<Ship* const> findOwnersShipsNear(const vector3& centre, float radius, std::uint64_t owners,
+                                               NearShipsAhead* ahead) const;
+    /// Has the squadrons' searches of their retaliation ranges found ahead, on the worker pool.
+    void findRetaliationShipsAhead(const Selection& ships, std::span<Squadron* const> squadrons);
     void loadUnitCaps();
     void deleteSquadrons();
     /// Enters the squadron at its number in the look-up table, or empties that entry for null. A number that the table

@@ -4,6 +4,7 @@
 #include "Math/Vector.h"
 #include "Ship/Hold/AutoLaunchMode.h"
 #include "Sim/CommandType.h"
+#include "Sim/NearShipsAhead.h"
 #include "Sim/OrderType.h"
 #include "Sim/Save/SaveObject.h"
 #include "Sim/Selection.h"
@@ -215,6 +216,13 @@ public:
     /// Adds what the squadron would attack unbidden.
     void getRetaliationTargets(Selection& out) const { getRetaliationTargets(out, m_tactics); }
     void getRetaliationTargets(Selection& out, TacticsType tactics) const;
+    /// Finds what the ship index will give the searches of the squadron's retaliation range in its coming update, as
+    /// the ships stand now, for those that their last intervals make due. Each squadron's own, so that the worker
+    /// pool's threads may find for several at once, between the physics and the squadrons' updates.
+    void findRetaliationShipsAhead() const;
+    /// What findRetaliationShipsAhead() found for the searches for enemies, or for friends, and what they asked; only
+    /// the searches of the retaliation range use it.
+    NearShipsAhead& retaliationShipsAhead(bool forEnemies) const { return m_retaliationAhead[forEnemies ? 0 : 1]; }
     /// The ships within retaliation range, less those that allies are capturing or forming a gate with.
     void collectNearby(Selection& out, Relation relations) const;
 
@@ -363,4 +371,6 @@ private:
     std::uint32_t m_namedNotToAvoid = 0;
 
     std::vector<CommandSummary> m_pendingCommands;  // oldest first
+    // Only a shortcut to what a search would find anyway, and so free to change in a const search.
+    mutable NearShipsAhead m_retaliationAhead[2];
 };

@@ -88,7 +88,8 @@ bool askRetaliationRange(const Squadron& squadron, auto search) {
 /// `out` alone, for a squadron without ships.
 bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& out) {
     return askRetaliationRange(squadron, [&](SobList lists, const vector3& centre, float radius, int player) {
-        Universe::instance().collectSobsInRadius(out, relations, lists, centre, radius, player, true);
+        Universe::instance().collectSobsInRadius(out, relations, lists, centre, radius, player, true,
+                                                 &squadron.retaliationShipsAhead(relations == Relation::Enemy));
         return true;
     });
 }
@@ -97,15 +98,18 @@ bool searchRetaliationRange(const Squadron& squadron, Relation relations, auto& 
 /// left empty or, for a squadron without ships, alone.
 bool searchRetaliationRangeIfAnyAttacked(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
     return askRetaliationRange(squadron, [&](SobList lists, const vector3& centre, float radius, int player) {
-        return Universe::instance().collectSobsInRadiusIfAnyAttacked(out, relations, lists, centre, radius, player,
-                                                                     true);
+        return Universe::instance().collectSobsInRadiusIfAnyAttacked(
+            out, relations, lists, centre, radius, player, true,
+            &squadron.retaliationShipsAhead(relations == Relation::Enemy));
     });
 }
 
 /// As searchRetaliationRangeIfAnyAttacked() keeping only the awake ships that are under attack, which it is true for.
 bool searchAttackedInRetaliationRange(const Squadron& squadron, Relation relations, std::vector<Sob*>& out) {
     return askRetaliationRange(squadron, [&](SobList, const vector3& centre, float radius, int player) {
-        return Universe::instance().collectAttackedShipsInRadius(out, relations, centre, radius, player, true);
+        return Universe::instance().collectAttackedShipsInRadius(
+            out, relations, centre, radius, player, true,
+            &squadron.retaliationShipsAhead(relations == Relation::Enemy));
     });
 }
 
@@ -546,6 +550,16 @@ void Squadron::getRetaliationTargets(Selection& out, TacticsType tactics) const 
     Command::TargetJudge isValid(m_pActiveCommand->getTargetTest());
     targets.keepIf(isValid);
     targets.storeInto(out);
+}
+
+void Squadron::findRetaliationShipsAhead() const {
+    for (NearShipsAhead& ahead : m_retaliationAhead)
+        ahead.indexState = 0;
+    askRetaliationRange(*this, [this](SobList, const vector3& centre, float radius, int) {
+        for (NearShipsAhead& ahead : m_retaliationAhead)
+            Universe::instance().findNearShipsAhead(ahead, centre, radius);
+        return true;
+    });
 }
 
 // Hyperspace

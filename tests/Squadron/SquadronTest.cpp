@@ -11,6 +11,8 @@
 #include "Squadron/SquadronList.h"
 #include "Support/Game/FlightTest.h"
 
+#include <functional>
+
 namespace {
 
 using testing::Contains;
@@ -439,6 +441,70 @@ TEST_F(Squadrons, RetaliationTargetsAreTheSameWhetherOrNotAnyShipIsBoarded) {
         enemies[dead]->setHealthSilently(0.0f);
     compare("attackers dying");
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Defensive), Not(Contains(enemies[1])));
+}
+
+// Before the squadrons' updates, the ship index's part of the searches that are due may be found for them on the worker
+// pool. A search that takes it must find what the plain search finds, whatever changed in between: a ship that moved
+// into or out of reach, a target that died, a found ship that allies want.
+TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
+    game.start();
+    auto [fighters, friends, enemies] = spawnDefendedRow(
+        game, 8, 1, [&](int, const vector3& place) { return game.spawn("Kor_Collector", 0, place).getFirstShip(); });
+    Ship& stranger = *game.spawn("Kor_Collector", 0, {0, 0, 40000}).getFirstShip();
+    Squadron& prize = game.spawn("Drk_Refinery", 1, {900, 0, 900});
+    Ship& boarder = *game.spawn("Kor_Collector", 0, {-40000, 0, 0}).getFirstShip();
+    for (Squadron* passive : {stranger.getSquadron(), &prize, boarder.getSquadron()})
+        passive->setTactics(TacticsType::Passive);
+    game.run(2s);
+    ASSERT_TRUE(fighters.getActiveCommand());
+    for (std::size_t i = 0; i < friends.size(); i += 2)
+        friends[i]->onAttackedBy(*enemies[i]);
+    fighters.getFirstShip()->onAttackedBy(*enemies[1]);
+    stranger.onAttackedBy(*enemies[3]);
+
+    struct Case {
+        const char* change;
+        std::function<void()> make;
+        std::function<void()> before = [] {};  // for a change that each search is to see made
+    };
+    const vector3 farAway{0, 0, 40000};
+    const Case cases[] = {
+        {"nothing", [] {}},
+        {"an attacked friend comes near",
+         [&] {
+             stranger.setPosition({0, 0, 700});
+         },
+         [&] { stranger.setPosition(farAway); }},
+        {"an attacked friend goes away", [&] { friends[2]->setPosition(-farAway); }},
+        {"a target dies", [&] { enemies[4]->setHealthSilently(0.0f); }},
+        {"allies board a ship found",
+         [&] { ASSERT_TRUE(prize.getFirstShip()->getCaptureManager()->registerShip(boarder)); }},
+    };
+    for (const Case& each : cases) {
+        for (const TacticsType tactics : {TacticsType::Aggressive, TacticsType::Defensive}) {
+            const bool forEnemies = tactics == TacticsType::Aggressive;
+            each.before();
+            // Searched in each of the last two steps, so due in this one.
+            retaliationTargets(fighters, tactics);
+            game.step();
+            retaliationTargets(fighters, tactics);
+            game.step();
+            game.universe().prepareNearShipsAhead();
+            fighters.findRetaliationShipsAhead();
+            ASSERT_NE(fighters.retaliationShipsAhead(forEnemies).indexState, 0u) << each.change;
+
+            each.make();
+            const std::vector<Sob*> ahead = retaliationTargets(fighters, tactics);
+            fighters.retaliationShipsAhead(forEnemies).indexState = 0;
+            EXPECT_EQ(ahead, retaliationTargets(fighters, tactics))
+                << each.change << ", tactics " << static_cast<int>(tactics);
+            if (each.change == cases[0].change && forEnemies)
+                EXPECT_THAT(ahead, Contains(prize.getFirstShip()));
+            if (each.change == cases[1].change && !forEnemies)
+                EXPECT_THAT(ahead, Contains(enemies[3]));
+        }
+    }
+    EXPECT_THAT(retaliationTargets(fighters, TacticsType::Aggressive), Not(Contains(prize.getFirstShip())));
 }
 
 // A friend that allies are capturing leaves the friends found, and the last of them takes its place, before their

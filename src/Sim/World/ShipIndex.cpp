@@ -196,6 +196,7 @@ void ShipIndex::sobAdded(Sob* sob) {
     m_avoidanceAt.push_back(0);
     m_avoidanceStale = true;  // a loaded ship may not know its type yet
     forgetAvoidable();
+    ++m_state;
 }
 
 // As in the list itself, the last one fills the gap.
@@ -214,6 +215,7 @@ void ShipIndex::sobRemoved(Sob* sob) {
     }
     m_entryAt.pop_back();
     m_avoidanceAt.pop_back();
+    ++m_state;
 }
 
 void ShipIndex::onShipMoved(const Sob& ship) {
@@ -243,6 +245,7 @@ void ShipIndex::moveInTree(Entry& entry, const AABB& bounds) {
         return;
     entry.bounds = BoxTree::heldBox(bounds);
     m_trees[entry.owner].move(entry.handle, bounds);
+    ++m_state;
 }
 
 void ShipIndex::onShipSpeedChanged(const Sob& ship) {
@@ -279,6 +282,7 @@ void ShipIndex::onOwnerChanged(const Sob& ship) {
     if (Entry* entry = entryOf(ship); entry && entry->owner != ownerOf(ship)) {
         erase(*entry);
         *entry = insert(ship, ship.getShipIndexPlace());
+        ++m_state;
     }
 }
 
@@ -312,20 +316,45 @@ void ShipIndex::refresh() {
         }
     }
     m_stale = false;
+    ++m_state;
 }
+
+namespace {
+
+/// Whether a search for the ships of `owners` reads the tree of `owner`.
+bool searchesOwner(ShipIndex::Owners owners, std::uint32_t owner) {
+    return (owners >> owner & 1) != 0 || owner == ShipIndex::kOtherOwners;
+}
+
+}  // namespace
 
 void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out) {
     if (m_stale)
         refresh();
+    for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
+        if (searchesOwner(owners, owner))
+            m_trees[owner].makeReady();
+    findNearReady(centre, radius, owners, m_foundPlaces, out);
+}
+
+void ShipIndex::makeReady() {
+    if (m_stale)
+        refresh();
+    for (BoxTree& tree : m_trees)
+        tree.makeReady();
+}
+
+void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
+                              std::vector<Ship*>& out) const {
     const AABB reach = AABB::fromSphere(centre, radius);
     const std::size_t count = m_entryAt.size();
-    std::uint64_t* const foundPlaces = clearMarks(m_foundPlaces, count);
+    std::uint64_t* const foundPlaces = clearMarks(marks, count);
     std::size_t found = 0;
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner) {
-        if ((owners >> owner & 1) == 0 && owner != kOtherOwners)
+        if (!searchesOwner(owners, owner))
             continue;
         const std::uint32_t* const placeOf = m_placeOf[owner].data();
-        m_trees[owner].visitOverlapping(reach, [&found, placeOf, foundPlaces](BoxTree::Handle handle) {
+        m_trees[owner].visitReady(reach, BoxTree::kEveryNode, [&found, placeOf, foundPlaces](BoxTree::Handle handle) {
             const std::uint32_t place = placeOf[handle];
             foundPlaces[place / kBitsPerWord] |= std::uint64_t{1} << place % kBitsPerWord;
             ++found;

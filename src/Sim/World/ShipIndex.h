@@ -36,6 +36,7 @@ public:
         m_stale = true;
         ++m_motion;
         m_freshAvoidable = 0;
+        ++m_state;
     }
     void onShipMoved(const Sob& ship);
     /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.
@@ -44,6 +45,15 @@ public:
 
     /// See Universe::findShipsNear(); only the ships of the owners given.
     void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out);
+    /// Brings the index up to date, so that findNearReady() may be asked from several threads at once until it next
+    /// changes.
+    void makeReady();
+    /// What findNear() gives while the index is ready; `marks` is room of the caller's own, left as it was given: all
+    /// clear, or empty.
+    void findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
+                       std::vector<Ship*>& out) const;
+    /// Changes whenever what findNear() gives for some search may change: never 0.
+    std::uint64_t state() const { return m_state; }
     /// See Universe::findShipsToAvoid().
     std::span<Ship* const> findAvoidable(int lowestLevel);
     /// See Universe::findShipsToAvoidNear(). Good until the next call.
@@ -135,6 +145,7 @@ private:
     std::uint64_t m_motion = 1;            // physics steps so far, plus one: a new list holds none
     std::uint32_t m_freshAvoidable = 0;    // lists read since the last physics step
     bool m_stale = true;
+    std::uint64_t m_state = 1;
 
     std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list; clear between searches
     /// What refresh() read of each ship, by place; kept for its room.

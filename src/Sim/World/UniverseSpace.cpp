@@ -3,6 +3,7 @@
 #include "Rules/Players/AllianceManager.h"
 #include "Rules/Players/Player.h"
 #include "Ship/Ship.h"
+#include "Sim/NearShipsAhead.h"
 #include "Sim/Universe.h"
 #include "Sim/World/ShipIndex.h"
 #include "Sob/Collision/SobCollision.h"
@@ -157,7 +158,7 @@ void Universe::onShipOwnerChanged(Ship& ship) {
 }
 
 bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
-                                   float radius, int playerIndex, bool seenOnly) const {
+                                   float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
     out.clear();
     // The observers of `out` may search too, so each search that is under way has a list of its own, kept for its
     // room.
@@ -170,14 +171,45 @@ bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList l
         std::size_t& depth;
         ~Nesting() { --depth; }
     } nesting{++depth};
-    collectSobsInRadius(found, relations, lists, centre, radius, playerIndex, seenOnly);
+    collectSobsInRadius(found, relations, lists, centre, radius, playerIndex, seenOnly, ahead);
     out.appendDistinct(found);  // each object is in one list, and once in it
     return !out.empty();
 }
 
+void Universe::prepareNearShipsAhead() {
+    if (m_shipIndex)
+        m_shipIndex->makeReady();
+}
+
+void Universe::findNearShipsAhead(NearShipsAhead& ahead, const vector3& centre, float radius) const {
+    ahead.indexState = 0;
+    if (!ahead.isDue(m_frameCount) || !m_shipIndex)
+        return;
+    thread_local std::vector<std::uint64_t> marks;  // each thread's own, all clear between searches
+    ahead.centre = centre;
+    ahead.radius = std::abs(radius);
+    m_shipIndex->findNearReady(ahead.centre, ahead.radius, ahead.owners, marks, ahead.ships);
+    ahead.indexState = m_shipIndex->state();
+}
+
+std::span<Ship* const> Universe::findOwnersShipsNear(const vector3& centre, float radius, std::uint64_t owners,
+                                                     NearShipsAhead* ahead) const {
+    if (ahead) {
+        ahead->noteAsked(m_frameCount);
+        if (ahead->indexState == m_shipIndex->state() && ahead->centre == centre && ahead->radius == radius &&
+            ahead->owners == owners)
+            return ahead->ships;
+        ahead->owners = owners;
+    }
+    thread_local std::vector<Ship*> nearby;  // only while the search that asks runs; kept for its room
+    m_shipIndex->findNear(centre, radius, owners, nearby);
+    return nearby;
+}
+
 template <class Proceeds>
 bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                                     float radius, int playerIndex, bool seenOnly, Proceeds proceeds) const {
+                                     float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead,
+                                     Proceeds proceeds) const {
     // Holds what it reads, so that a walk's own copy keeps it at hand whatever the calls for those that pass may touch.
     // A ship of the index tells its owner without a virtual call.
     auto isFound = [
@@ -221,12 +253,11 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
     };
 
     out.clear();
-    thread_local std::vector<Ship*> nearby;  // only while this runs; kept for its room
+    std::span<Ship* const> nearby;
     if (includes(lists, SobList::AwakeShips) && m_shipIndex)
-        m_shipIndex->findNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), nearby);
-    else
-        nearby.clear();
-    if (!proceeds(std::span<Ship* const>(nearby), isFound))
+        nearby =
+            findOwnersShipsNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), ahead);
+    if (!proceeds(nearby, isFound))
         return false;
     out.reserve(nearby.size());  // most of them are near enough
     collect(nearby);
@@ -244,22 +275,22 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
 }
 
 bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                                   float radius, int playerIndex, bool seenOnly) const {
-    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly,
+                                   float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead,
                                  [](std::span<Ship* const>, auto&) { return true; });
 }
 
 bool Universe::collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
-                                                const vector3& centre, float radius, int playerIndex,
-                                                bool seenOnly) const {
+                                                const vector3& centre, float radius, int playerIndex, bool seenOnly,
+                                                NearShipsAhead* ahead) const {
     const auto anyAttacked = [](std::span<Ship* const> ships, auto& isFound) {
         return visitAttacked(ships, isFound, [](const Ship*) { return true; });
     };
-    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, anyAttacked);
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, anyAttacked);
 }
 
 bool Universe::collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation relations, const vector3& centre,
-                                            float radius, int playerIndex, bool seenOnly) const {
+                                            float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
     // The ships are taken as the index gives them, and the search goes no further.
     const auto takeAttacked = [&out](std::span<Ship* const> ships, auto& isFound) {
         visitAttacked(ships, isFound, [&out](Ship* ship) {
@@ -268,7 +299,8 @@ bool Universe::collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation rel
         });
         return false;
     };
-    collectSobsInRadiusIf(out, relations, SobList::AwakeShips, centre, radius, playerIndex, seenOnly, takeAttacked);
+    collectSobsInRadiusIf(out, relations, SobList::AwakeShips, centre, radius, playerIndex, seenOnly, ahead,
+                          takeAttacked);
     return !out.empty();
 }
 

@@ -40,6 +40,7 @@ constexpr float kMicrosecondsPerSecond = 1e6f;
 constexpr std::size_t kLeastShipsToShare = 2048;
 constexpr std::size_t kLeastShotsToShare = 512;
 constexpr std::size_t kLeastPairsToShare = 2048;
+constexpr std::size_t kSquadronsPerPiece = 64;
 /// How many pairs ahead the avoidance response asks memory for an object, a ship's members, their parts and its
 /// formation's position.
 constexpr std::size_t kPairsAhead = 8;
@@ -441,6 +442,20 @@ void Universe::updateStrikeGroups() {
     }
 }
 
+// The updates search their retaliation ranges much as in the step before, and the ships stand where the physics left
+// them: the ship index's part of those searches is found on the pool first, and each search takes it while it asks just
+// the same of an index that has not changed since.
+void Universe::findRetaliationShipsAhead(const Selection& ships, std::span<Squadron* const> squadrons) {
+    if (!WorkerPool::shares(ships.size(), kLeastShipsToShare))
+        return;
+    prepareNearShipsAhead();
+    WorkerPool::forRanges(squadrons.size(), kSquadronsPerPiece,
+                          [squadrons](std::size_t, std::size_t begin, std::size_t end) {
+                              for (std::size_t place = begin; place < end; ++place)
+                                  squadrons[place]->findRetaliationShipsAhead();
+                          });
+}
+
 void Universe::updateSquadrons() {
     const Stage stage("CommandLayer:Squadrons");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
@@ -457,6 +472,7 @@ void Universe::updateSquadrons() {
     constexpr std::size_t Stages = Squadron::UpdateFetchStages;
     constexpr std::size_t Spacing = 2;
     const std::vector<Squadron*>& squadrons = m_squadronsInOrder;
+    findRetaliationShipsAhead(ships, squadrons);
     // The helpers wake during the last squadrons' updates, to look for the collisions' loops.
     const std::size_t collisionsHint = squadrons.size() - std::min(squadrons.size(), kSquadronsAfterHint);
     for (std::size_t place = 0; place < squadrons.size(); ++place) {
