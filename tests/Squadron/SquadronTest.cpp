@@ -445,7 +445,7 @@ TEST_F(Squadrons, RetaliationTargetsAreTheSameWhetherOrNotAnyShipIsBoarded) {
 
 // Before the squadrons' updates, the ship index's part of the searches that are due may be found for them on the worker
 // pool. A search that takes it must find what the plain search finds, whatever changed in between: a ship that moved
-// into or out of reach, a target that died, a found ship that allies want.
+// into or out of reach, a target that died, a found ship that allies want, a ship that left the list or changed sides.
 TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
     game.start();
     auto [fighters, friends, enemies] = spawnDefendedRow(
@@ -477,6 +477,14 @@ TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
          [&] { stranger.setPosition(farAway); }},
         {"an attacked friend goes away", [&] { friends[2]->setPosition(-farAway); }},
         {"a target dies", [&] { enemies[4]->setHealthSilently(0.0f); }},
+        // The list shrinks, its last ship taking the place of the one that leaves, and grows again.
+        {"an attacked friend leaves the awake ships", [&] { friends[6]->getSquadron()->putToSleep(); },
+         [&] {
+             if (Squadron& sleeper = *friends[6]->getSquadron(); sleeper.isSleeping())
+                 sleeper.wakeUp();
+         }},
+        {"an attacked friend changes sides", [&] { friends[4]->setOwner(&game.player(1)); },
+         [&] { friends[4]->setOwner(&game.player(0)); }},
         {"allies board a ship found",
          [&] { ASSERT_TRUE(prize.getFirstShip()->getCaptureManager()->registerShip(boarder)); }},
     };

@@ -48,8 +48,8 @@ public:
     /// Brings the index up to date, so that findNearReady() may be asked from several threads at once until it next
     /// changes.
     void makeReady();
-    /// What findNear() gives while the index is ready; `marks` is room of the caller's own, left as it was given: all
-    /// clear, or empty.
+    /// What findNear() gives while the index is ready; `marks` is room of the caller's own, given empty or all clear
+    /// and left all clear.
     void findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
                        std::vector<Ship*>& out) const;
     /// Changes whenever what findNear() gives for some search may change: never 0.
