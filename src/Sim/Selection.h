@@ -65,6 +65,10 @@ public:
     std::vector<Sob*> snapshot() const { return m_list; }
 
     const_iterator find(const Sob* sob) const;
+    /// The stages of what remove(sob) reads, each asked for once the one before has come: this selection, its index,
+    /// where the index keeps the sob, and its place in the lists. Changes nothing.
+    enum class RemovalFetch { Selection, Index, IndexSlot, Place };
+    void fetchRemovalEarly(const Sob* sob, RemovalFetch stage) const;
     bool contains(const Sob* sob) const;
 
     /// Makes room for that many members in all, so that adding up to them allocates nothing.

@@ -85,6 +85,19 @@ public:
                            1);
     }
     void prefetchForAdd() const { __builtin_prefetch(m_entries.data() + m_entries.size(), 1); }
+    /// From the earliest entry to the end, gaps among them: the entries that count are at most as many.
+    std::size_t placesFromEarliest() const { return m_entries.size() - m_first; }
+    /// Asks the processor to fetch the earliest entries, which an object leaving the world reads first.
+    void prefetchEarliest() const { __builtin_prefetch(m_entries.data() + m_first); }
+    /// Calls visit(n, holder) for the n-th of the earliest `most` entries that are not gaps, whether they count or not,
+    /// for asking memory early for what leaving them reads. Reads only.
+    template <class Visit>
+    void visitEarliest(std::size_t most, Visit visit) const {
+        std::size_t visited = 0;
+        for (std::size_t place = m_first; place < m_entries.size() && visited < most; ++place)
+            if (const Holder* entry = m_entries[place])
+                visit(visited++, *entry);
+    }
 
 private:
     /// Gaps tolerated beyond one for each entry, so that short lists are not closed up over and over.

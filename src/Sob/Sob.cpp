@@ -24,6 +24,10 @@ namespace {
 
 constexpr std::string_view kDefaultDeath = "Death";
 
+/// A dying shot or ship leaves about four selections: the earliest so many are asked for while it waits to leave, the
+/// others as it leaves them.
+constexpr std::size_t kSelectionsFetchedBeforeLeaving = 4;
+
 constinit Sob::VisualMaker s_visualMaker = nullptr;
 
 /// Null for the kinds that have no visual, and for all without a presentation. With `forLoad` the object has no
@@ -299,9 +303,24 @@ void Sob::setDetachedBy(SobFlag flag, bool on) {
         updateSpatialEntries();
 }
 
+// A ship may be a target in hundreds of selections, which lie all over memory: at each that it leaves, the next few are
+// each asked for one stage more of what leaving them reads, the one after them for its entry's holder. An object in
+// only a few, such as a shot, has had them asked for as it waited to leave.
 void Sob::removeFromWorld() {
-    while (Selection* selection = m_trackingSelections.front())
+    using Stage = Selection::RemovalFetch;
+    static constexpr Stage kStageAhead[] = {Stage::Place, Stage::IndexSlot, Stage::Index, Stage::Selection};
+    constexpr std::size_t kHolderAhead = std::size(kStageAhead) + 1;
+    const auto fetchLeaving = [this](std::size_t ahead, const TrackingList::Holder& entry) {
+        if (ahead == kHolderAhead)
+            __builtin_prefetch(&entry);
+        else if (ahead > 0 && entry.selection)
+            entry.selection->fetchRemovalEarly(this, kStageAhead[ahead - 1]);
+    };
+    while (Selection* selection = m_trackingSelections.front()) {
+        if (m_trackingSelections.placesFromEarliest() > kSelectionsFetchedBeforeLeaving)
+            m_trackingSelections.visitEarliest(kHolderAhead + 1, fetchLeaving);
         selection->remove(this);
+    }
     destroyCollisionEntries();
 }
 
@@ -310,6 +329,29 @@ void Sob::retire() {
     removeFromWorld();
     setRetired(true);
     m_sobID.release();
+}
+
+void Sob::fetchRetireEarly(RetireFetch stage) const {
+    const auto fetchInSelections = [this](Selection::RemovalFetch selectionStage) {
+        m_trackingSelections.visitEarliest(kSelectionsFetchedBeforeLeaving,
+                                           [&](std::size_t, const TrackingList::Holder& entry) {
+                                               if (entry.selection)
+                                                   entry.selection->fetchRemovalEarly(this, selectionStage);
+                                           });
+    };
+    switch (stage) {
+    case RetireFetch::Object:
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_trackingSelections);
+        __builtin_prefetch(&m_collisionProxy);
+        break;
+    case RetireFetch::Entries:
+        m_trackingSelections.prefetchEarliest();
+        __builtin_prefetch(m_bodyPosition);  // its pose is told as it leaves
+        break;
+    case RetireFetch::IndexSlots: fetchInSelections(Selection::RemovalFetch::IndexSlot); break;
+    case RetireFetch::Places: fetchInSelections(Selection::RemovalFetch::Place); break;
+    }
 }
 
 bool Sob::isInHotkeyGroup(int group) const {

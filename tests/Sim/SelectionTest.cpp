@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <new>
+#include <random>
 #include <vector>
 
 #include <sys/mman.h>
@@ -258,6 +259,79 @@ TEST(Selection, AnObjectLetGoByMostOfItsSelectionsAtOnceStillLeavesTheRestInOrde
     kill(game, *target);
     game.step();
     EXPECT_EQ(watched.leftBy(target), joined);
+}
+
+// A battle's step retires hundreds of shots and ships together, each held by several selections, some of them long
+// and indexed, some holding an object twice, and asks memory ahead for those to come: every object still leaves its
+// selections in the order that it joined them, one object after another in the order that they were queued.
+TEST(Selection, ObjectsLeavingTogetherEachLeaveTheirSelectionsInOrder) {
+    TestGame game;
+    game.start();
+    RandomStream random;
+    constexpr int kSelections = 40;
+    constexpr int kObjects = 100;  // more than a small battle's step retires
+    WatchedSelections watched(kSelections, [](int number) { return number % 5 == 0 ? Selection::Ordered : 0u; });
+    for (int number = 0; number < kSelections; ++number)
+        if (number % 7 != 0)  // the others clear without anyone listening
+            watched.watch(number);
+    const auto& selections = watched.selections;
+    std::vector<Sob*> objects;
+    for (int i = 0; i < kObjects; ++i)
+        objects.push_back(SobFactory::add(std::make_unique<Point>("shot", vector3(1, 2, 3))));
+
+    std::map<Sob*, std::vector<int>> joined;  // in the order that each took the object, once for each entry
+    const auto leave = [&](Sob* sob, int number) {
+        std::vector<int>& list = joined[sob];
+        list.erase(std::prev(std::ranges::find(list.rbegin(), list.rend(), number).base()));
+    };
+    for (int round = 0; round < 10000; ++round) {
+        const int number = static_cast<int>(random.randRange(0, kSelections - 1));
+        Selection& selection = *selections[number];
+        Sob* sob = objects[random.randRange(0, kObjects - 1)];
+        std::vector<int>& list = joined[sob];
+        const std::uint32_t action = random.randRange(0, 99);
+        if (action < 60) {
+            if (!selection.contains(sob))
+                list.push_back(number);
+            selection.add(sob);
+        } else if (action < 63) {
+            list.push_back(number);
+            selection.append(sob);  // held twice
+        } else if (selection.contains(sob)) {
+            leave(sob, number);  // its latest entry there
+            selection.remove(sob);
+        }
+    }
+    // Searched often enough, the long ones build their index.
+    for (int pass = 0; pass < 20; ++pass)
+        for (const auto& selection : selections)
+            for (const Sob* sob : objects)
+                selection->contains(sob);
+    ASSERT_GT(std::ranges::count_if(selections, [](const auto& held) { return held->size() > 32; }), 10);
+
+    watched.heard.clear();
+    std::vector<Sob*> queued = objects;
+    std::ranges::shuffle(queued, std::mt19937(7));
+    for (Sob* sob : queued)
+        kill(game, *sob);
+    game.step();
+    std::vector<Sob*> leaving;  // each object once, in the order that they were heard leaving
+    for (const auto& [sob, number] : watched.heard)
+        if (leaving.empty() || leaving.back() != sob)
+            leaving.push_back(sob);
+    EXPECT_EQ(leaving, queued);
+    for (Sob* sob : objects) {
+        // The earliest selection that holds it, which lets go of its latest entry, then the earliest again.
+        std::vector<int> order;
+        while (!joined[sob].empty()) {
+            order.push_back(joined[sob].front());
+            leave(sob, order.back());
+        }
+        std::erase_if(order, [](int number) { return number % 7 == 0; });
+        EXPECT_EQ(watched.leftBy(sob), order);
+    }
+    for (const auto& selection : selections)
+        EXPECT_TRUE(selection->empty());
 }
 
 // A target list let go of whole, of any length, and whether or not its members' lists have been closed up since it

@@ -142,6 +142,14 @@ public:
         return static_cast<std::size_t>(std::ranges::find(list, sob) - list.begin());
     }
 
+    void fetchSlotEarly(const Sob* sob) const { __builtin_prefetch(&m_slots[home(sob)]); }
+
+    /// Where the list last held the sob, as find() would start from; the list's length when it is not here.
+    std::size_t lastKnownPlace(const std::vector<Sob*>& list, const Sob* sob) const {
+        const Slot& slot = m_slots[slotOf(sob)];
+        return slot.sob == sob ? std::min<std::size_t>(slot.entry.lastKnownPosition, list.size()) : list.size();
+    }
+
     void added(const Sob* sob, std::size_t position) {
         Entry& entry = entryOf(sob);
         entry = {static_cast<std::uint32_t>(position), entry.count + 1};
@@ -286,6 +294,37 @@ Selection::const_iterator Selection::find(const Sob* sob) const {
     if (lookup)
         m_index->searched(m_list, static_cast<std::size_t>(found - begin()) + (found != end() ? 1 : 0));
     return found;
+}
+
+void Selection::fetchRemovalEarly(const Sob* sob, RemovalFetch stage) const {
+    const bool indexed = m_index && m_index->built();
+    switch (stage) {
+    case RemovalFetch::Selection:
+        __builtin_prefetch(this);
+        __builtin_prefetch(&m_index);
+        break;
+    case RemovalFetch::Index:
+        if (m_index) {
+            __builtin_prefetch(m_index.get());
+        } else {
+            // A short list is searched from its start, and its ticket read there too.
+            __builtin_prefetch(m_list.data());
+            __builtin_prefetch(m_tickets.data());
+        }
+        break;
+    case RemovalFetch::IndexSlot:
+        if (indexed)
+            m_index->fetchSlotEarly(sob);
+        break;
+    case RemovalFetch::Place:
+        if (indexed)
+            if (const std::size_t place = m_index->lastKnownPlace(m_list, sob); place < size()) {
+                // An untracked selection has no tickets: a prefetch never faults.
+                __builtin_prefetch(m_list.data() + place);
+                __builtin_prefetch(m_tickets.data() + place);
+            }
+        break;
+    }
 }
 
 bool Selection::contains(const Sob* sob) const {

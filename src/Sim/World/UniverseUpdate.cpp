@@ -57,6 +57,13 @@ constexpr std::pair<std::size_t, WeaponFire::UpdateFetch> kShotUpdateFetches[] =
     {6, WeaponFire::UpdateFetch::FollowedRecord},
     {4, WeaponFire::UpdateFetch::Followed},
     {2, WeaponFire::UpdateFetch::FollowedPlace}};
+/// From how many objects leaving in a step on, and how many ahead of the leaving one, their leaving asks memory for
+/// each stage.
+constexpr std::size_t kLeastRemovalsToFetchAhead = 64;
+constexpr std::pair<std::size_t, Sob::RetireFetch> kRetireFetches[] = {{8, Sob::RetireFetch::Object},
+                                                                       {6, Sob::RetireFetch::Entries},
+                                                                       {4, Sob::RetireFetch::IndexSlots},
+                                                                       {2, Sob::RetireFetch::Places}};
 /// How many squadrons' updates before the end the pool's helpers are told that loops come: a sleeping helper takes
 /// some hundred microseconds to wake, and then looks for a loop for a while.
 constexpr std::size_t kSquadronsAfterHint = 32;
@@ -547,9 +554,16 @@ void Universe::resolveAvoidance() {
         visitPairsFetching(pairs, [&](std::size_t i) { avoidanceResponse(*pairs[i].first, *pairs[i].second); });
 }
 
-// An object that leaves may take others with it, so the queue can grow meanwhile.
+// An object that leaves may take others with it, so the queue can grow meanwhile. Many that leave together, in a
+// large battle, lie all over memory, and so do the selections that hold them: each is asked for some objects ahead, in
+// stages. A few stay near at hand.
 void Universe::processRemovals() {
+    const bool fetchAhead = m_removalQueue.size() >= kLeastRemovalsToFetchAhead;
     for (std::size_t i = 0; i < m_removalQueue.size(); ++i) {
+        if (fetchAhead)
+            for (const auto& [ahead, stage] : kRetireFetches)
+                if (i + ahead < m_removalQueue.size())
+                    m_removalQueue[i + ahead]->fetchRetireEarly(stage);
         Sob& sob = *m_removalQueue[i];
         if (sob.isRetired())
             continue;
