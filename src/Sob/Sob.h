@@ -121,10 +121,10 @@ public:
     virtual void removeFromWorld();
     /// Takes the object out of the world for good and empties its handles. Called by the universe.
     void retire();
-    /// The stages of what retire() reads, each asked for once the one before has come: the object, its earliest
-    /// tracking entries, and then in the first few selections that hold it what removing it reads. For a run of objects
-    /// leaving together, whose lists lie all over memory, while the selections that nearly all of them leave, the
-    /// universe's lists, are at hand. Changes nothing.
+    /// The stages of what retire() reads, and the deletion of a retired object, each asked for once the one before
+    /// has come: the object, its earliest tracking entries, and then in the first few selections that hold it what
+    /// removing it reads. For a run of objects leaving together, whose lists lie all over memory, while the selections
+    /// that nearly all of them leave, the universe's lists, are at hand. Changes nothing.
     enum class RetireFetch { Object, Entries, IndexSlots, Places };
     void fetchRetireEarly(RetireFetch stage) const;
 

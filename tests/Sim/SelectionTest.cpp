@@ -332,6 +332,10 @@ TEST(Selection, ObjectsLeavingTogetherEachLeaveTheirSelectionsInOrder) {
     }
     for (const auto& selection : selections)
         EXPECT_TRUE(selection->empty());
+    const std::size_t retired = game.universe().getZombieList().size();
+    EXPECT_GE(retired, queued.size());
+    game.step();  // which deletes them
+    EXPECT_LT(game.universe().getZombieList().size(), retired);
 }
 
 // A target list let go of whole, of any length, and whether or not its members' lists have been closed up since it

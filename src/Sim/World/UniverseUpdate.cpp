@@ -57,13 +57,14 @@ constexpr std::pair<std::size_t, WeaponFire::UpdateFetch> kShotUpdateFetches[] =
     {6, WeaponFire::UpdateFetch::FollowedRecord},
     {4, WeaponFire::UpdateFetch::Followed},
     {2, WeaponFire::UpdateFetch::FollowedPlace}};
-/// From how many objects leaving in a step on, and how many ahead of the leaving one, their leaving asks memory for
-/// each stage.
+/// From how many objects leaving the world or deleted in a step on, and how many ahead of the leaving one, their
+/// leaving asks memory for each stage.
 constexpr std::size_t kLeastRemovalsToFetchAhead = 64;
 constexpr std::pair<std::size_t, Sob::RetireFetch> kRetireFetches[] = {{8, Sob::RetireFetch::Object},
                                                                        {6, Sob::RetireFetch::Entries},
                                                                        {4, Sob::RetireFetch::IndexSlots},
                                                                        {2, Sob::RetireFetch::Places}};
+static_assert(kLeastRemovalsToFetchAhead > kRetireFetches[0].first);
 /// How many squadrons' updates before the end the pool's helpers are told that loops come: a sleeping helper takes
 /// some hundred microseconds to wake, and then looks for a loop for a while.
 constexpr std::size_t kSquadronsAfterHint = 32;
@@ -333,8 +334,13 @@ void Universe::beginStep() {
             sob->setNewborn(false);
         newborns->clear();
     }
-    while (!m_zombieList.empty())
+    // Each that goes leaves the list, whose last member takes its place at the front, so that they go from the back.
+    while (!m_zombieList.empty()) {
+        if (m_zombieList.size() >= kLeastRemovalsToFetchAhead)
+            for (const auto& [ahead, stage] : kRetireFetches)
+                m_zombieList[m_zombieList.size() - ahead]->fetchRetireEarly(stage);
         delete m_zombieList.front();
+    }
     m_sleptThisStep.clear();
     raiseGameEvent(GameEvent_StepTaken{m_timeStep});
 }
