@@ -3,7 +3,9 @@
 #include "Sim/RandomStream.h"
 #include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
+#include "Sim/ViewEvents.h"
 #include "Sob/Volume.h"
+#include "Support/Game/EventLog.h"
 #include "Support/Game/TestGame.h"
 
 #include <gtest/gtest.h>
@@ -332,10 +334,16 @@ TEST(Selection, ObjectsLeavingTogetherEachLeaveTheirSelectionsInOrder) {
     }
     for (const auto& selection : selections)
         EXPECT_TRUE(selection->empty());
-    const std::size_t retired = game.universe().getZombieList().size();
-    EXPECT_GE(retired, queued.size());
-    game.step();  // which deletes them
-    EXPECT_LT(game.universe().getZombieList().size(), retired);
+    // Deleting them frees their ids and tells the view, in the order that they have always gone: each leaves the
+    // list, whose last member takes its place, so that after the first they go from the back.
+    const std::vector<Sob*> retired = game.universe().getZombieList().snapshot();
+    ASSERT_GE(retired.size(), queued.size());
+    std::vector<const Sob*> deletionOrder(retired.begin(), retired.begin() + 1);
+    deletionOrder.insert(deletionOrder.end(), retired.rbegin(), retired.rend() - 1);
+    EventLog deleted(&GameEvent_SobDeleted::sob);
+    game.step();
+    EXPECT_EQ(deleted.values, deletionOrder);
+    EXPECT_LT(game.universe().getZombieList().size(), retired.size());
 }
 
 // A target list let go of whole, of any length, and whether or not its members' lists have been closed up since it
