@@ -24,8 +24,8 @@ namespace {
 
 constexpr std::string_view kDefaultDeath = "Death";
 
-/// A dying shot or ship leaves about four selections: the earliest so many are asked for while it waits to leave, the
-/// others as it leaves them.
+/// A dying shot leaves about four selections, a ship those and often many more: the earliest so many are asked for
+/// while it waits to leave, the others as it leaves them.
 constexpr std::size_t kSelectionsFetchedBeforeLeaving = 4;
 
 constinit Sob::VisualMaker s_visualMaker = nullptr;

@@ -144,7 +144,8 @@ public:
 
     void fetchSlotEarly(const Sob* sob) const { __builtin_prefetch(&m_slots[home(sob)]); }
 
-    /// Where the list last held the sob, as find() would start from; the list's length when it is not here.
+    /// Where the list last held the sob, from which find() searches down for a sob held once; the list's length when
+    /// the sob is not here or the list has since grown shorter than that.
     std::size_t lastKnownPlace(const std::vector<Sob*>& list, const Sob* sob) const {
         const Slot& slot = m_slots[slotOf(sob)];
         return slot.sob == sob ? std::min<std::size_t>(slot.entry.lastKnownPosition, list.size()) : list.size();
