@@ -1,6 +1,12 @@
 #include "Command/Attack/AttackCommand.h"
 #include "Command/Attack/AttackStyle.h"
 #include "Command/Attack/MineFields.h"
+#include "Command/Attack/Styles/AttackRunAttackStyle.h"
+#include "Command/Attack/Styles/CircleStrafeAttackStyle.h"
+#include "Command/Attack/Styles/FaceTargetAttackStyle.h"
+#include "Command/Attack/Styles/FlyRoundAttackStyle.h"
+#include "Command/Attack/Styles/MoveToTargetAndShootAttackStyle.h"
+#include "Command/Attack/Styles/SimpleAttackStyles.h"
 #include "Command/Attack/TargetRanking.h"
 #include "Command/FormationCommands/FormationAttackCommand.h"
 #include "Net/Orders/OrderBuilders.h"
@@ -16,6 +22,8 @@
 #include "Support/MathMatchers.h"
 
 #include <gmock/gmock.h>
+
+#include <typeinfo>
 
 using testing::ElementsAre;
 using testing::SizeIs;
@@ -57,6 +65,28 @@ struct Fight {
     const char* prey;
     float preyHealth;
 };
+
+template <class Static>
+void expectAsCast(const AttackStyleStatic& tuning, const char* style) {
+    EXPECT_EQ(tuning.as<Static>(), dynamic_cast<const Static*>(&tuning)) << style << " as " << typeid(Static).name();
+}
+
+template <class... Static>
+void expectClassesAsCast(const AttackStyleStatic& tuning, const char* style) {
+    (expectAsCast<Static>(tuning, style), ...);
+}
+
+// The styles take their tuning as the class that they read by its class bits: each style's tuning answers for every
+// class as a cast does, the shared base of the stand-off styles included.
+TEST(AttackStyleTuning, IsTakenAsEachClassAsACastWould) {
+    int styles = 0;
+    for (auto type = AttackStyleType::JustShoot; const auto tuning = AttackStyle::createStatic(type);
+         type = static_cast<AttackStyleType>(static_cast<int>(type) + 1), ++styles)
+        expectClassesAsCast<AttackStyleStatic, StandOffStatic, JustShootStatic, DogFightStatic, CircleStrafeStatic,
+                            FlyRoundStatic, AttackRunStatic, MoveToTargetAndShootStatic, FaceTargetStatic>(
+            *tuning, getAttackStyleName(type));
+    EXPECT_EQ(styles, 8);
+}
 
 class AttackStyles : public testing::TestWithParam<Fight> {};
 

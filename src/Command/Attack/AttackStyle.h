@@ -64,7 +64,8 @@ protected:
     /// Null when the type has no tuning of that class for the target's family.
     template <class Static = AttackStyleStatic>
     const Static* getStatic() const {
-        return dynamic_cast<const Static*>(findStatic());
+        const AttackStyleStatic* tuning = findStatic();
+        return tuning ? tuning->as<Static>() : nullptr;
     }
 
     /// Picks a new spot on the target, and has the weapons aim afresh.

@@ -48,12 +48,29 @@ public:
     /// Reads the current table. An override reads its own keys, then calls this.
     virtual void load(Scriptory& lua);
 
+    /// This tuning as one of its classes, null when it is not of that one: what a dynamic_cast would give, told by the
+    /// bits that the constructors of its classes set, as the styles look up their tuning at every step.
+    template <class Static>
+    const Static* as() const {
+        return (m_classes & Static::kClassBit) ? static_cast<const Static*>(this) : nullptr;
+    }
+
+    /// Each class of tuning has a bit of its own.
+    static constexpr std::uint32_t kClassBit = 1u << 0;
+
     BreakStyle howToBreakFormation = BreakStyle::ClimbAndPeelOff;
     std::vector<AttackAction> RandomActions;
     std::vector<AttackAction> BeingAttackedActions;
     std::vector<AttackAction> FiringActions;
     /// How far, in weapon ranges, a move may take the formation from its target before the attack is given up.
     float moveAttackMaxDistanceMultiplier = 1.2f;
+
+protected:
+    /// For the constructor of each derived class, with its own bit.
+    void addClass(std::uint32_t bit) { m_classes |= bit; }
+
+private:
+    std::uint32_t m_classes = kClassBit;
 };
 
 /// Defines the names of the styles, the actions, the break styles and an attack run's frames.

@@ -6,6 +6,9 @@
 /// When and which way a run is broken off.
 class AttackRunStatic final : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 6;
+    AttackRunStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     /// Whose up counts: that of the spot aimed at, of the target, or of the attacker.

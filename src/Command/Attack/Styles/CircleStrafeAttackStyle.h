@@ -5,6 +5,9 @@
 /// The size of a strafing circle.
 class CircleStrafeStatic final : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 4;
+    CircleStrafeStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     float inRangeMultiplier = 0.9f;         ///< The greatest radius, in weapon ranges.

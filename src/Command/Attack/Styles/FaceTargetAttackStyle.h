@@ -7,6 +7,9 @@ class FormationTargetInfo;
 /// The distance and the angle at which a formation faces its target.
 class FaceTargetStatic final : public StandOffStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 8;
+    FaceTargetStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     float inRangeFactor = 0.9f;

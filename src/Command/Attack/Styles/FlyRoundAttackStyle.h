@@ -6,6 +6,9 @@
 /// The circle that a formation flies round its target. Scripts give angles in degrees; here they are radians.
 class FlyRoundStatic final : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 5;
+    FlyRoundStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     float axisRotation = degToRad(4.0f);  ///< The most that the axis tilts with each segment.

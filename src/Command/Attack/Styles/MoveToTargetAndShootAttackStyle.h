@@ -5,6 +5,9 @@
 /// When a formation that is content to be in range moves.
 class MoveToTargetAndShootStatic final : public StandOffStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 7;
+    MoveToTargetAndShootStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     float inRangeMultiplier = 0.9f;

@@ -7,6 +7,9 @@
 /// How a formation that stays put turns.
 class JustShootStatic final : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 2;
+    JustShootStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     bool faceTargetHorizontal = true;
@@ -34,6 +37,9 @@ private:
 /// How a dog fight is flown.
 class DogFightStatic final : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 3;
+    DogFightStatic() { addClass(kClassBit); }
+
     void load(Scriptory& lua) override;
 
     float minSpeedFraction = 0.8f;  ///< Of the top speed, while closing in.

@@ -8,6 +8,9 @@
 /// The tuning that the two stand-off styles share.
 class StandOffStatic : public AttackStyleStatic {
 public:
+    static constexpr std::uint32_t kClassBit = 1u << 1;
+    StandOffStatic() { addClass(kClassBit); }
+
     static constexpr std::size_t kStateCount = 13;
 
     void load(Scriptory& lua) override;
