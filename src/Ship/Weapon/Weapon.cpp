@@ -153,10 +153,10 @@ FireFrame Weapon::toWorld(const FireFrame& local, FireFrameUp up) const {
 // Choosing a target
 
 bool Weapon::acquireTarget(const WeaponTargetInfo& target, TargetOptions& options) {
-    if (!m_enabled || copyFromSlaveDriver() || !findTarget(target, options))
+    if (!m_enabled || copyFromSlaveDriver())
         return false;
-    const Sob* sob = m_ActualTarget.getLivingSob();
-    if (!sob || !(getAccuracy(*sob) > 0.0f))
+    const std::optional<float> accuracy = findTarget(target, options);
+    if (!accuracy || !(*accuracy > 0.0f))
         return false;
     m_bLockedOn = true;
     return true;
@@ -174,45 +174,47 @@ void Weapon::copyFrom(const Weapon& driver) {
     m_isTargeted = driver.m_isTargeted;
 }
 
-bool Weapon::findTarget(const WeaponTargetInfo& wanted, TargetOptions& options) {
+std::optional<float> Weapon::findTarget(const WeaponTargetInfo& wanted, TargetOptions& options) {
     if (wanted.getSobID() == m_ActualTarget.getSobID()) {
         m_ActualTarget.setRangeTarget(wanted.getRangeTarget());
-        if (canTarget(m_ActualTarget))
-            return true;
+        if (const std::optional<float> accuracy = canTarget(m_ActualTarget))
+            return accuracy;
     } else {
         WeaponTargetInfo aimed = wanted;
         computeTargetPoint(aimed);
-        if (canTarget(aimed)) {
+        if (const std::optional<float> accuracy = canTarget(aimed)) {
             m_ActualTarget = std::move(aimed);
-            return true;
+            return accuracy;
         }
     }
 
-    if (m_static->shootAtSecondaries && findSecondaryTarget(wanted.getSobID(), options))
-        return true;
+    if (m_static->shootAtSecondaries)
+        if (const std::optional<float> accuracy = findSecondaryTarget(wanted.getSobID(), options))
+            return accuracy;
     if (!m_static->trackOutOfArc || !wanted.getLivingSob())
-        return false;
+        return std::nullopt;
     m_ActualTarget = wanted;
-    return true;
+    return getAccuracyOnTarget();
 }
 
 // Between searches the weapon stays with what it has.
-bool Weapon::findSecondaryTarget(const SobID& primary, TargetOptions& options) {
+std::optional<float> Weapon::findSecondaryTarget(const SobID& primary, TargetOptions& options) {
     const Selection& candidates = options.candidates();
     const Universe& universe = Universe::instance();
     if ((universe.getFrameCount() + m_owner->getSobID().getSerial()) % kSecondarySearchPeriod != 0)
-        return true;
+        return getAccuracyOnTarget();
 
     if (const Sob* current = m_ActualTarget.getSob();
         current && current != primary.get() && candidates.contains(current)) {
         m_ActualTarget.setRangeTarget(current->getPosition());
-        if (canTarget(m_ActualTarget))
-            return true;
+        if (const std::optional<float> accuracy = canTarget(m_ActualTarget))
+            return accuracy;
     }
-    if (takeFirstInReach(candidates, primary))
-        return true;
-    return m_static->shootAtSurroundings &&
-           takeFirstInReach(options.enemiesAround(*m_owner, m_static->weaponFireRange), primary);
+    if (const std::optional<float> accuracy = takeFirstInReach(candidates, primary))
+        return accuracy;
+    if (!m_static->shootAtSurroundings)
+        return std::nullopt;
+    return takeFirstInReach(options.enemiesAround(*m_owner, m_static->weaponFireRange), primary);
 }
 
 // The candidates lie all over memory, and a handle of one's own would write to each one's record as it came and went:
@@ -220,7 +222,7 @@ bool Weapon::findSecondaryTarget(const SobID& primary, TargetOptions& options) {
 // for each candidate some turns ahead, and once that is near, for its handle's record and where it is. Most of them
 // are out of range: where the weapon can tell that from where they are (their origin, the range target of a borrowed
 // handle), it passes over them before it makes a handle, and reads nothing more of them.
-bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
+std::optional<float> Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
     constexpr std::size_t SobsAhead = 8;
     constexpr std::size_t LinksAhead = 4;
     const std::optional<WeaponRange> range = getRangeForScan();
@@ -240,17 +242,27 @@ bool Weapon::takeFirstInReach(const Selection& sobs, const SobID& except) {
         const Sob* sob = sobs[i];
         if (sob == skipped || (range && range->isBeyond(distanceSq(mount, sob->getPosition()))))
             continue;
-        if (canTarget(WeaponTargetInfo::borrowing(sob))) {
+        if (const std::optional<float> accuracy = canTarget(WeaponTargetInfo::borrowing(sob))) {
             m_ActualTarget = WeaponTargetInfo(sob);
-            return true;
+            return accuracy;
         }
     }
-    return false;
+    return std::nullopt;
 }
 
-bool Weapon::canTarget(const WeaponTargetInfo& target) {
+std::optional<float> Weapon::canTarget(const WeaponTargetInfo& target) {
     const Sob* sob = target.getLivingSob();
-    return sob && getAccuracy(*sob) != 0.0f && canReach(target);
+    if (!sob)
+        return std::nullopt;
+    const float accuracy = getAccuracy(*sob);
+    if (accuracy == 0.0f || !canReach(target))
+        return std::nullopt;
+    return accuracy;
+}
+
+float Weapon::getAccuracyOnTarget() const {
+    const Sob* sob = m_ActualTarget.getLivingSob();
+    return sob ? getAccuracy(*sob) : 0.0f;
 }
 
 // Firing

@@ -162,10 +162,16 @@ protected:
 private:
     enum class BurstState : std::int32_t { NotStarted = 0, Firing = 1, Waiting = 2 };  // saved by value
 
-    bool findTarget(const WeaponTargetInfo& wanted, TargetOptions& options);
-    bool findSecondaryTarget(const SobID& primary, TargetOptions& options);
-    bool takeFirstInReach(const Selection& sobs, const SobID& except);
-    bool canTarget(const WeaponTargetInfo& target);
+    // The search returns the accuracy against the target that it took (worked out once, as the lock needs it too),
+    // zero for one that is not living, and nothing when it took none.
+    std::optional<float> findTarget(const WeaponTargetInfo& wanted, TargetOptions& options);
+    std::optional<float> findSecondaryTarget(const SobID& primary, TargetOptions& options);
+    std::optional<float> takeFirstInReach(const Selection& sobs, const SobID& except);
+    /// The accuracy against the target, if the weapon could fight it: it is living, the weapon's accuracy against it
+    /// is not zero and it is in reach.
+    std::optional<float> canTarget(const WeaponTargetInfo& target);
+    /// Against the current target; zero when it is not living.
+    float getAccuracyOnTarget() const;
 
     void updateTimers(float dt);
     bool isInBurst();
