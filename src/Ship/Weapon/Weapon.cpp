@@ -361,19 +361,23 @@ bool Weapon::isInBurst() {
 // missile, can block a line.
 bool Weapon::canFireAt(const WeaponTargetInfo& target) {
     const Sob* sob = target.getLivingSob();
-    if (!sob || !isReadyToFire() || isBeyondFireRange(target))
+    if (!sob || !isReadyToFire())
+        return false;
+    // A line of fire is prepared only for a target in range, which it still is in the round.
+    const bool prepared = m_static->doLineOfFireCheck && std::exchange(m_lineOfFireRound, 0) == aimRound();
+    if (!prepared && isBeyondFireRange(target))
         return false;
 
-    const bool clear = !m_static->doLineOfFireCheck || (std::exchange(m_lineOfFireRound, 0) == aimRound()
-                                                            ? m_lineOfFireClear
-                                                            : hasClearLineOfFire(*sob, target.getTargetPosition()));
+    const bool clear = !m_static->doLineOfFireCheck ||
+                       (prepared ? m_lineOfFireClear : hasClearLineOfFire(*sob, target.getTargetPosition()));
     if (Ship* ship = getOwnerShip())
         clear ? ship->clearBlockedShots() : ship->addBlockedShot();
     return clear;
 }
 
 bool Weapon::isBeyondFireRange(const WeaponTargetInfo& target) const {
-    return distanceSq(target.getAimPoint(*this), getMountWorldPosition()) > square(m_static->weaponFireRange);
+    const vector3 mount = getMountWorldPosition();
+    return distanceSq(target.getAimPoint(*this, mount), mount) > square(m_static->weaponFireRange);
 }
 
 bool Weapon::hasClearLineOfFire(const Sob& target, const vector3& aimPoint) const {

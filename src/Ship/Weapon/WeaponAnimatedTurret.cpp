@@ -93,8 +93,8 @@ FireFrame WeaponAnimatedTurret::getLocalFireFrame(FireFrameUp up) const {
     return getLocalFireFrame({m_azimuthOffset, m_declinationOffset}, up);
 }
 
-WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const WeaponTargetInfo& target) const {
-    const vector3 point = toMountLocal(target.getAimPoint(*this));
+WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const vector3& aimPoint) const {
+    const vector3 point = toMountLocal(aimPoint);
     const vector3 bearing = vector3(point.x, 0.0f, point.z).normalized();
     const float azimuth = -Math::atan2(bearing.x, bearing.z);
     const SineCosine& turn = m_azimuthTrig.of(azimuth);
@@ -108,10 +108,11 @@ WeaponRange WeaponAnimatedTurret::getRange() const {
 }
 
 bool WeaponAnimatedTurret::canReach(const WeaponTargetInfo& target) {
-    if (getRange().isBeyond(target.rangeDistanceSquared(getMountWorldPosition())))
+    const vector3 mount = getMountWorldPosition();
+    if (getRange().isBeyond(target.rangeDistanceSquared(mount)))
         return false;
     const WeaponStatic& type = getStatic();
-    const Angles aim = computeAimAngles(target);
+    const Angles aim = computeAimAngles(target.getAimPoint(*this, mount));
     return aim.azimuth >= type.minAzimuth && aim.azimuth <= type.maxAzimuth && aim.declination >= type.minDeclination &&
            aim.declination <= type.maxDeclination;
 }
@@ -123,7 +124,7 @@ void WeaponAnimatedTurret::computeTargetPoint(WeaponTargetInfo& target) const {
 // Inlined into both callers: the plain update calls it for every turret that aims.
 VKR_INLINE WeaponAnimatedTurret::Track WeaponAnimatedTurret::workOutTrack(const Ship* ship) const {
     const bool onTarget = ship && isPointingAt(*ship);
-    return {computeAimAngles(getTarget()), onTarget};
+    return {computeAimAngles(getTarget().getAimPoint(*this)), onTarget};
 }
 
 float WeaponAnimatedTurret::rateFor(const Track& track) const {

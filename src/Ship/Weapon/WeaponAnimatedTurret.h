@@ -44,7 +44,8 @@ private:
     Track workOutTrack(const Ship* ship) const;
     /// The share of the full turn rate that the turret turns at.
     float rateFor(const Track& track) const;
-    Angles computeAimAngles(const WeaponTargetInfo& target) const;
+    /// Towards a point in world space.
+    Angles computeAimAngles(const vector3& aimPoint) const;
     bool isPointingAt(const Ship& ship) const;
     /// Where a turn from the present angles ends, and whether the goal was within the step.
     struct Turn {

@@ -21,9 +21,10 @@ WeaponRange WeaponFixed::getRange() const {
 }
 
 std::optional<vector3> WeaponFixed::findDirectionTo(const WeaponTargetInfo& target) const {
-    if (getRange().isBeyond(target.rangeDistanceSquared(getMountWorldPosition())))
+    const vector3 mount = getMountWorldPosition();
+    if (getRange().isBeyond(target.rangeDistanceSquared(mount)))
         return std::nullopt;
-    const vector3 direction = toMountLocal(target.getAimPoint(*this)).normalized();
+    const vector3 direction = toMountLocal(target.getAimPoint(*this, mount)).normalized();
     return direction.z >= getStatic().cosMaxAngleFromNorm ? std::optional(direction) : std::nullopt;
 }
 

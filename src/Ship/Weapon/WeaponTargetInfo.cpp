@@ -59,9 +59,13 @@ vector3 WeaponTargetInfo::getTargetNormal() const {
 }
 
 vector3 WeaponTargetInfo::getAimPoint(const Weapon& weapon) const {
+    return weapon.usesVelocityPrediction() ? getAimPoint(weapon, weapon.getMountWorldPosition()) : getTargetPosition();
+}
+
+vector3 WeaponTargetInfo::getAimPoint(const Weapon& weapon, const vector3& mountWorldPosition) const {
     if (!weapon.usesVelocityPrediction())
         return getTargetPosition();
-    return predictIntercept(weapon.getMountWorldPosition(), weapon.getStatic().weaponFireSpeed);
+    return predictIntercept(mountWorldPosition, weapon.getStatic().weaponFireSpeed);
 }
 
 vector3 WeaponTargetInfo::predictIntercept(const vector3& shooterPosition, float shotSpeed) const {

@@ -41,6 +41,8 @@ public:
     vector3 getTargetNormal() const;
     /// Ahead of a moving target, if the weapon leads its shots.
     vector3 getAimPoint(const Weapon& weapon) const;
+    /// The same, for a caller that has the weapon's mount in world space already.
+    vector3 getAimPoint(const Weapon& weapon, const vector3& mountWorldPosition) const;
     vector3 predictIntercept(const vector3& shooterPosition, float shotSpeed) const;
 
 private:
