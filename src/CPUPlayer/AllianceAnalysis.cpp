@@ -439,7 +439,11 @@ void CpuTurn::findSquadrons() {
     m_squadrons.reserve(countSquadrons());
     for (const auto& player : Universe::instance().getPlayers()) {
         MilitaryValues& values = m_playerValues.emplace_back();
-        for (Squadron* squadron : player->getOwnedSquadrons()) {
+        const SquadronList& owned = player->getOwnedSquadrons();
+        const std::span<Squadron* const> squadrons(owned.begin(), owned.end());
+        for (std::size_t place = 0; place < squadrons.size(); ++place) {
+            Squadron::fetchLeadsEarly(squadrons, place);
+            Squadron* const squadron = squadrons[place];
             MilitaryValues worth;
             worth.add(*squadron);
             values += worth;

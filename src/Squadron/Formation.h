@@ -55,6 +55,13 @@ public:
     /// Asks memory early for what update() reads: the formation, then, once it has come, its parts. Changes nothing.
     enum class UpdateFetch { Formation, Parts };
     void fetchUpdateEarly(UpdateFetch stage) const;
+    /// Asks memory early for what getLeadShip() reads: the list of slots, then, once it has come, the slots. Changes
+    /// nothing.
+    void fetchSlotListEarly() const { __builtin_prefetch(&m_shipsFormationPosition); }
+    void fetchSlotsEarly() const {
+        if (!m_shipsFormationPosition.empty())
+            __builtin_prefetch(m_shipsFormationPosition.data());
+    }
     /// Asks memory early for what the avoidance of its ships reads of it: the way to its position, and its command.
     /// Changes nothing.
     void fetchAvoidanceEarly() const {

@@ -197,6 +197,38 @@ void Squadron::fetchUpdateEarly(UpdateFetch stage) const {
     }
 }
 
+void Squadron::fetchLeadsEarly(std::span<Squadron* const> squadrons, std::size_t place) {
+    // The links of one chain three squadrons apart: enough for each to come before the next is asked.
+    constexpr std::size_t LinksApart = 3;
+    const auto ahead = [&](std::size_t links) -> const Squadron* {
+        const std::size_t at = place + LinksApart * links;
+        return at < squadrons.size() ? squadrons[at] : nullptr;
+    };
+    const auto firstFormation = [](const Squadron& squadron) -> const Formation* {
+        return squadron.m_Formations.empty() ? nullptr : squadron.m_Formations.front().get();
+    };
+    if (const Squadron* squadron = ahead(4)) {
+        __builtin_prefetch(&squadron->m_Ships);
+        __builtin_prefetch(&squadron->m_Formations);
+        __builtin_prefetch(&squadron->m_sleeping);
+    }
+    if (const Squadron* squadron = ahead(3)) {
+        if (!squadron->m_Ships.empty())
+            __builtin_prefetch(std::to_address(squadron->m_Ships.begin()));
+        if (!squadron->m_Formations.empty())
+            __builtin_prefetch(squadron->m_Formations.data());
+    }
+    if (const Squadron* squadron = ahead(2)) {
+        if (!squadron->m_Ships.empty())
+            squadron->m_Ships.front()->prefetchStaticLink();
+        if (const Formation* first = firstFormation(*squadron))
+            first->fetchSlotListEarly();
+    }
+    if (const Squadron* squadron = ahead(1))
+        if (const Formation* first = firstFormation(*squadron))
+            first->fetchSlotsEarly();
+}
+
 void Squadron::discard(std::unique_ptr<SaveObject> object) {
     if (object && m_updating)
         m_discarded.push_back(std::move(object));

@@ -79,6 +79,11 @@ public:
     enum class UpdateFetch { Squadron, Lists, Members, Parts };
     static constexpr int UpdateFetchStages = 4;
     void fetchUpdateEarly(UpdateFetch stage) const;
+    /// What the type's values and getLeadShip() read lies along a chain too: from the squadron to its lists, from them
+    /// to the first ship and formation, and from the formation to its slots. A walk over a list asks, at each place,
+    /// for one link of the chains of the squadrons ahead, each link some squadrons nearer than the one before it.
+    /// Changes nothing.
+    static void fetchLeadsEarly(std::span<Squadron* const> squadrons, std::size_t place);
     /// Asks memory early for the line that getActiveCommand() reads. Changes nothing.
     void fetchActiveCommandEarly() const { __builtin_prefetch(&m_pActiveCommand); }
     /// Asks memory early for what the avoidance of its ships reads of it: its commands and the squadron it spares.

@@ -4,7 +4,9 @@
 #include "CpuTest.h"
 #include "Ship/Ship.h"
 
+#include <array>
 #include <set>
+#include <vector>
 
 namespace {
 
@@ -188,6 +190,41 @@ TEST_F(CpuFleet, ComputerPlayersThatShareATurnWeighEveryPlayerAsItsSquadronsDo) 
         for (const int cpuIndex : {kCpu, kOther})
             EXPECT_EQ(fieldsOf(cpu(cpuIndex).common().fleetCommand->playerValues(player->getIndex())), expected);
     }
+}
+
+// A turn lists each player's awake squadrons in the order of the player's list, with their lead ships and where those
+// are, also where a player has more squadrons than the walk asks memory ahead for and some of them sleep.
+TEST_F(CpuFleet, ATurnListsTheAwakeSquadronsOfEveryPlayerInTheirOrder) {
+    game.setup.players = 3;
+    startPassive();
+    constexpr const char* kKinds[] = {"Kor_Corvette", "Drk_BeamFrigate", "Drk_Scout", "Kor_Fighter", "Kor_Destroyer"};
+    for (int i = 0; i < 60; ++i) {
+        Squadron& squadron = game.spawn(kKinds[i % 5], i % 3, {2000.0f * static_cast<float>(i), 0.0f, 0.0f});
+        if (i % 7 == 2)
+            squadron.putToSleep();
+    }
+    struct Led {
+        const Squadron* squadron;
+        const Ship* lead;
+        std::array<float, 3> position;
+        int player;
+        bool operator==(const Led&) const = default;
+    };
+    std::vector<Led> expected;
+    for (const auto& player : Universe::instance().getPlayers())
+        for (const Squadron* squadron : player->getOwnedSquadrons())
+            if (const Ship* lead = squadron->isSleeping() ? nullptr : squadron->getLeadShip())
+                expected.push_back({squadron,
+                                    lead,
+                                    {lead->getPosition().x, lead->getPosition().y, lead->getPosition().z},
+                                    player->getIndex()});
+    ASSERT_GT(expected.size(), 40u);
+    ASSERT_LT(expected.size(), 60u);
+    CpuTurn turn;
+    std::vector<Led> listed;
+    for (const CpuTurn::LedSquadron& each : turn.ledSquadrons())
+        listed.push_back({each.squadron, each.lead, {each.position.x, each.position.y, each.position.z}, each.player});
+    EXPECT_EQ(listed, expected);
 }
 
 // Areas that merge keep every squadron of those they absorb, once each and in the order the squadrons came, on both
