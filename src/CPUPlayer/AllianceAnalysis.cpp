@@ -471,7 +471,12 @@ void AllianceAnalysis::update(CpuTurn& turn) {
     enemy.reserve(led.size());
     std::optional<int> player;
     bool ours = false;
-    for (const CpuTurn::LedSquadron& each : led) {
+    // The lead ships lie apart in memory: what their sight reads is asked for some squadrons ahead.
+    constexpr std::size_t SightAhead = 8;
+    for (std::size_t place = 0; place < led.size(); ++place) {
+        if (place + SightAhead < led.size())
+            led[place + SightAhead].lead->fetchSightEarly();
+        const CpuTurn::LedSquadron& each = led[place];
         if (each.player != player) {
             player = each.player;
             ours = m_common.isAlly(each.player);

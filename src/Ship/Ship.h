@@ -327,6 +327,14 @@ public:
 
     float getVisualRange() const;
     float getPrimarySensorRange() const;
+    /// Asks memory early for what the two read of the ship: whether it may use its sensors, and their factors.
+    /// Changes nothing.
+    void fetchSightEarly() const {
+        __builtin_prefetch(&m_abilityActive[AB_Sensors]);
+        __builtin_prefetch(&m_tempAbilityDisabled[AB_Sensors]);
+        m_multiplierContainer.fetchFactorEarly(MultiplierType::VisualRange);
+        m_multiplierContainer.fetchFactorEarly(MultiplierType::PrimarySensorsRange);
+    }
     float getSecondarySensorRange() const;
     /// The greatest of the two and the radius of a running ping.
     float getEffectiveSensorRange() const;
