@@ -56,6 +56,21 @@ struct Threads {
     ~Threads() { WorkerPool::setThreads(1); }
 };
 
+/// A fighter with twin guns, on passive tactics so that it fires only when told, and a refinery before it at `preyAt`
+/// with its turrets off.
+struct TwinGunDuel {
+    Ship& fighter;
+    const Ship& prey;
+};
+
+TwinGunDuel twinGunDuel(TestGame& game, const vector3& preyAt) {
+    Ship& fighter = *game.spawn("Kor_Fighter", 0, {}, 1).getFirstShip();
+    const Ship& prey = *game.spawn("Drk_Refinery", 1, preyAt).getFirstShip();
+    fighter.getSquadron()->setTactics(TacticsType::Passive);
+    prey.getSquadron()->setWeaponEnabled("RapidTurret", false);
+    return {fighter, prey};
+}
+
 }  // namespace
 
 TEST(Bullets, OutflyTheirRangeByATenth) {
@@ -445,10 +460,7 @@ TEST(Weapons, RangesSpanTheEnabledOnesOfTheShipAndItsSubsystems) {
 TEST(Weapons, TwinGunsTakeTurns) {
     TestGame game;
     game.start();
-    Ship& fighter = *game.spawn("Kor_Fighter", 0, {}, 1).getFirstShip();
-    const Ship& prey = *game.spawn("Drk_Refinery", 1, {0, 0, 1200}).getFirstShip();
-    fighter.getSquadron()->setTactics(TacticsType::Passive);
-    prey.getSquadron()->setWeaponEnabled("RapidTurret", false);
+    const auto [fighter, prey] = twinGunDuel(game, {0, 0, 1200});
     std::vector<const Weapon*> order;
     SobID last;
     for (int step = 0; step < 30; ++step) {
@@ -472,10 +484,7 @@ TEST(Weapons, TwinGunsTakeTurns) {
 TEST(Weapons, TwinGimbalsPointAlike) {
     TestGame game;
     game.start();
-    Ship& fighter = *game.spawn("Kor_Fighter", 0, {}, 1).getFirstShip();
-    const Ship& prey = *game.spawn("Drk_Refinery", 1, {120, 60, 1200}).getFirstShip();
-    fighter.getSquadron()->setTactics(TacticsType::Passive);
-    prey.getSquadron()->setWeaponEnabled("RapidTurret", false);
+    const auto [fighter, prey] = twinGunDuel(game, {120, 60, 1200});
     const auto& guns = fighter.getWeapons();
     ASSERT_EQ(guns.size(), 2u);
     const auto directionOf = [&](std::size_t gun) {

@@ -61,6 +61,12 @@ struct WatchedSelections {
         }
     }
     void watch(int number) { selections[number]->addObserver(&observers[number]); }
+    /// Watches every selection but each `every`th from 0, which is cleared without anyone listening.
+    void watchAllBut(int every) {
+        for (int number = 0; number < int(selections.size()); ++number)
+            if (number % every != 0)
+                watch(number);
+    }
     /// The numbers of the selections that `sob` was heard leaving, in that order.
     std::vector<int> leftBy(const Sob* sob) const {
         std::vector<int> order;
@@ -91,6 +97,20 @@ void kill(TestGame& game, Sob& sob) {
     game.universe().queueSobRemoval(sob);
 }
 
+/// `count` points added to the world, all at one place.
+std::vector<Sob*> addPoints(int count, const char* name) {
+    std::vector<Sob*> points;
+    for (int i = 0; i < count; ++i)
+        points.push_back(SobFactory::add(std::make_unique<Point>(name, vector3(1, 2, 3))));
+    return points;
+}
+
+/// Takes the latest of `number`'s entries out of a list of the selections that hold an object, in the order that they
+/// took it, once for each entry.
+void leaveLatest(std::vector<int>& list, int number) {
+    list.erase(std::prev(std::ranges::find(list.rbegin(), list.rend(), number).base()));
+}
+
 }  // namespace
 
 // Each object's list of the selections that track it, kept as simply as can be: a membership joins at the end, and
@@ -103,18 +123,11 @@ TEST(Selection, ADyingObjectLeavesItsSelectionsInTheOrderThatItJoinedThem) {
     constexpr int kObjects = 3;
     for (int round = 0; round < 40; ++round) {
         WatchedSelections watched(kSelections, [](int number) { return number % 3 == 0 ? Selection::Ordered : 0u; });
-        for (int number = 0; number < kSelections; ++number)
-            if (number % 4 != 0)  // the others clear without anyone listening
-                watched.watch(number);
+        watched.watchAllBut(4);
         const auto& selections = watched.selections;
-        std::vector<Sob*> objects;
+        const std::vector<Sob*> objects = addPoints(kObjects, "here");
         std::map<Sob*, std::vector<int>> expected;
-        for (int i = 0; i < kObjects; ++i)
-            objects.push_back(SobFactory::add(std::make_unique<Point>("here", vector3(1, 2, 3))));
-        const auto leave = [&](Sob* sob, int number) {
-            std::vector<int>& list = expected[sob];
-            list.erase(std::prev(std::ranges::find(list.rbegin(), list.rend(), number).base()));
-        };
+        const auto leave = [&](Sob* sob, int number) { leaveLatest(expected[sob], number); };
 
         for (int step = 0; step < 600; ++step) {
             const int number = static_cast<int>(random.randRange(0, kSelections - 1));
@@ -273,19 +286,12 @@ TEST(Selection, ObjectsLeavingTogetherEachLeaveTheirSelectionsInOrder) {
     constexpr int kSelections = 40;
     constexpr int kObjects = 100;  // more than a small battle's step retires
     WatchedSelections watched(kSelections, [](int number) { return number % 5 == 0 ? Selection::Ordered : 0u; });
-    for (int number = 0; number < kSelections; ++number)
-        if (number % 7 != 0)  // the others clear without anyone listening
-            watched.watch(number);
+    watched.watchAllBut(7);
     const auto& selections = watched.selections;
-    std::vector<Sob*> objects;
-    for (int i = 0; i < kObjects; ++i)
-        objects.push_back(SobFactory::add(std::make_unique<Point>("shot", vector3(1, 2, 3))));
+    const std::vector<Sob*> objects = addPoints(kObjects, "shot");
 
     std::map<Sob*, std::vector<int>> joined;  // in the order that each took the object, once for each entry
-    const auto leave = [&](Sob* sob, int number) {
-        std::vector<int>& list = joined[sob];
-        list.erase(std::prev(std::ranges::find(list.rbegin(), list.rend(), number).base()));
-    };
+    const auto leave = [&](Sob* sob, int number) { leaveLatest(joined[sob], number); };
     for (int round = 0; round < 10000; ++round) {
         const int number = static_cast<int>(random.randRange(0, kSelections - 1));
         Selection& selection = *selections[number];
