@@ -352,6 +352,65 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
     }
 }
 
+// A search for enemies alone need not read the owners of the ships that the index gives while their trees are all of
+// players whom the search found to be enemies. A ship of no player, which a search in sight never finds even when it
+// is seen, may come among them and leave again at any time, and the answers stay those of a walk over all ships.
+TEST_F(Universes, EnemySearchesAnswerLikeAWalkAsShipsLoseAndRegainTheirOwners) {
+    constexpr float kRadius = 1500.0f;
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 60; ++i)
+        ships.push_back(&ship(i % 2, randomPlace(2500), i % 9 ? "Kor_Fighter" : "Kor_Destroyer"));
+    game.step();
+    for (Ship* each : ships)  // all but about one in five, seen by each player
+        for (const int player : {0, 1})
+            if (random.randRange(0, 4) != 0)
+                each->getVisibility().markVisibleTo(player);
+    const auto isFoundByWalk = [](const Sob& sob, Relation relations, int player, bool seenOnly) {
+        const Player* owner = sob.getOwner();
+        Relation relation = Relation::Enemy;
+        if (owner && owner->getIndex() == player)
+            relation = Relation::Own;
+        else if (owner && AllianceManager::areAllied(owner->getIndex(), player))
+            relation = Relation::Allied;
+        return includes(relations, relation) &&
+               (relation != Relation::Enemy || !seenOnly || (owner && sob.getVisibility().isSeenBy(player)));
+    };
+
+    std::vector<std::pair<Ship*, Player*>> ownerless;
+    for (int round = 0; round < 40; ++round) {
+        // Two ships lose their owners, then both get them back, so that rounds with none, one and two ownerless follow.
+        if (round % 4 < 2) {
+            Ship& taken = *ships[static_cast<std::size_t>(random.randRange(0, 59))];
+            if (taken.getOwner()) {
+                ownerless.emplace_back(&taken, taken.getOwner());
+                taken.setPosition(randomPlace(kRadius));
+                taken.setOwner(nullptr);
+            }
+        } else if (!ownerless.empty()) {
+            ownerless.back().first->setOwner(ownerless.back().second);
+            ownerless.pop_back();
+        }
+        const vector3 centre = randomPlace(1000);
+        const int player = round % 2;
+        for (const Relation relations : {Relation::Enemy, Relation::Own | Relation::Enemy})
+            for (const bool seenOnly : {false, true}) {
+                Selection found, walked;
+                universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, kRadius, player,
+                                               seenOnly);
+                universe()
+                    .getAwakeTypeList(SobType::Ship)
+                    .copyIf(
+                        [&](Sob* sob) {
+                            return distanceSq(sob->getGeometricCentre(), centre) < square(kRadius) &&
+                                   isFoundByWalk(*sob, relations, player, seenOnly);
+                        },
+                        walked);
+                ASSERT_EQ(found.snapshot(), walked.snapshot())
+                    << "round " << round << ", " << ownerless.size() << " ownerless, seen only " << seenOnly;
+            }
+    }
+}
+
 // The searches share their marks of what they found: a mark left over from one, or one lost when the list
 // shrinks, would show in the next answers, which must hold each ship once, in the awake list's order.
 TEST_F(Universes, EachSearchAnswersAfreshWhateverWasAskedBefore) {

@@ -170,7 +170,10 @@ ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
     if (owner >= m_trees.size()) {
         m_trees.resize(owner + 1, BoxTree(BoxTree::Upkeep::Refit));  // its searches sort what they find
         m_placeOf.resize(owner + 1);
+        m_shipsOf.resize(owner + 1);
     }
+    if (m_shipsOf[owner]++ == 0)
+        m_occupied |= Owners{1} << owner;
     const AABB bounds = boundsOf(ship);
     const BoxTree::Handle handle = m_trees[owner].insert(bounds);
     std::vector<std::uint32_t>& places = m_placeOf[owner];
@@ -182,6 +185,8 @@ ShipIndex::Entry ShipIndex::insert(const Sob& ship, std::uint32_t place) {
 
 void ShipIndex::erase(const Entry& entry) {
     m_trees[entry.owner].erase(entry.handle);
+    if (--m_shipsOf[entry.owner] == 0)
+        m_occupied &= ~(Owners{1} << entry.owner);
 }
 
 ShipIndex::Entry* ShipIndex::entryOf(const Sob& ship) {

@@ -54,6 +54,9 @@ public:
                        std::vector<Ship*>& out) const;
     /// Changes whenever what findNear() gives for some search may change: never 0.
     std::uint64_t state() const { return m_state; }
+    /// The owners that hold at least one ship of the index, each ship counted under the owner it was last placed
+    /// under; findNear() gives only such ships.
+    Owners occupiedOwners() const { return m_occupied; }
     /// See Universe::findShipsToAvoid().
     std::span<Ship* const> findAvoidable(int lowestLevel);
     /// See Universe::findShipsToAvoidNear(). Good until the next call.
@@ -84,6 +87,8 @@ private:
 
     Selection& m_ships;
     std::vector<BoxTree> m_trees;                       // by owner
+    std::vector<std::uint32_t> m_shipsOf;               // by owner
+    Owners m_occupied = 0;                              // the owners whose m_shipsOf is not 0
     std::vector<std::vector<std::uint32_t>> m_placeOf;  // by owner and handle
     std::vector<Entry> m_entryAt;                       // by place in the list
     std::vector<std::int32_t> m_avoidanceAt;            // by place: the numbers of the avoidance families

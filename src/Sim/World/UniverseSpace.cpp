@@ -21,6 +21,7 @@ namespace {
 
 constexpr float kOuterBoundsScale = 1.2f;
 constexpr std::size_t kSobsAhead = 8;
+constexpr std::size_t kSightAhead = kSobsAhead / 2;
 
 /// Hands `take` the ships that are under attack and that `isFound` passes, in order, until it returns true: whether it
 /// did. Few ships are under attack, and that is asked first, so that the others are read no further.
@@ -80,6 +81,13 @@ ShipIndex::Owners ownersIn(Relation relations, int playerIndex, int playerCount)
     if (playerIndex >= playerCount && playerIndex + 1 < ShipIndex::kOtherOwners)
         owners = includes(relations, Relation::Own) ? owners | bit(playerIndex) : owners & ~bit(playerIndex);
     return owners;
+}
+
+/// The owners that ownersIn() takes or leaves by their own player's relation, rather than taking them all as
+/// enemies: the players of the game, as far as each has a bit of its own.
+ShipIndex::Owners playersOwners(int playerCount) {
+    const int players = std::clamp(playerCount, 0, ShipIndex::kOtherOwners - 1);
+    return ((ShipIndex::Owners{1} << players) - 1) << 1;
 }
 
 /// The horizontal part of an offset from the origin, in radii of the bounds.
@@ -224,11 +232,17 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
             return false;
         return relation != Relation::Enemy || !seenOnly || (owner && sob->getVisibility().isSeenBy(playerIndex));
     };
-    const auto collect = [&](const auto& list) {
+    // A search for enemies alone, among the ships of the index, where the trees that it reads hold only ships of
+    // players whose relation chose the tree: each ship found is an enemy of a player, and its owner need not be read.
+    auto isEnemyFound = [ here = centre, reachSq = square(radius), playerIndex, seenOnly ](const auto* const sob)
+        __attribute__((always_inline)) {
+        return distanceSq(sob->getGeometricCentre(), here) < reachSq &&
+               (!seenOnly || sob->getVisibility().isSeenBy(playerIndex));
+    };
+    const auto collect = [&](const auto& list, auto test, bool readsOwners) {
         // Copied, so that the test of each object reads nothing but the object, whatever the calls for those that
         // pass may touch.
         const std::span sobs(list.begin(), list.end());
-        auto test = isFound;
         // Written out in both walks below.
         const auto consider = [&](auto* const sob) __attribute__((always_inline)) {
             if (test(sob))
@@ -236,33 +250,51 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
         };
         // The objects lie apart in memory: their centres, which may straddle two lines, are asked for early while
         // there are objects ahead, and so is a ship's owner, as most ships of the index are near enough to be asked.
-        const auto fetchEarly = [](const auto* const sob) __attribute__((always_inline)) {
+        const auto fetchEarly = [readsOwners](const auto* const sob) __attribute__((always_inline)) {
             const vector3& at = sob->getGeometricCentre();
             __builtin_prefetch(&at.x);
             __builtin_prefetch(&at.z);
             if constexpr (std::is_same_v<std::remove_cvref_t<decltype(*sob)>, Ship>)
-                sob->fetchOwnerEarly();
+                if (readsOwners)
+                    sob->fetchOwnerEarly();
+        };
+        // Where the owners are not read, the line of each one's sight record takes their place among those asked for,
+        // once the link to it, on the line of the centre's end, has had time to come.
+        const bool fetchesSight = !readsOwners && seenOnly;
+        const auto fetchSightEarly = [&sobs, fetchesSight ](std::size_t place) __attribute__((always_inline)) {
+            if (fetchesSight && place < sobs.size())
+                sobs[place]->prefetchVisibility();
         };
         std::size_t i = 0;
         for (; i + kSobsAhead < sobs.size(); ++i) {
             fetchEarly(sobs[i + kSobsAhead]);
+            fetchSightEarly(i + kSightAhead);
             consider(sobs[i]);
         }
-        for (; i < sobs.size(); ++i)
+        for (; i < sobs.size(); ++i) {
+            fetchSightEarly(i + kSightAhead);
             consider(sobs[i]);
+        }
     };
 
     out.clear();
     std::span<Ship* const> nearby;
-    if (includes(lists, SobList::AwakeShips) && m_shipIndex)
-        nearby =
-            findOwnersShipsNear(centre, std::abs(radius), ownersIn(relations, playerIndex, getPlayerCount()), ahead);
+    bool enemiesOfPlayers = false;
+    if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
+        const ShipIndex::Owners owners = ownersIn(relations, playerIndex, getPlayerCount());
+        nearby = findOwnersShipsNear(centre, std::abs(radius), owners, ahead);
+        enemiesOfPlayers = relations == Relation::Enemy &&
+                           (m_shipIndex->occupiedOwners() & owners & ~playersOwners(getPlayerCount())) == 0;
+    }
     if (!proceeds(nearby, isFound))
         return false;
     out.reserve(nearby.size());  // most of them are near enough
-    collect(nearby);
+    if (enemiesOfPlayers)
+        collect(nearby, isEnemyFound, false);
+    else
+        collect(nearby, isFound, true);
     if (includes(lists, SobList::SleepingShips))
-        collect(getSleepingTypeList(SobType::Ship));
+        collect(getSleepingTypeList(SobType::Ship), isFound, true);
     constexpr std::pair<SobList, SobType> kOthers[] = {{SobList::SubSystems, SobType::SubSystem},
                                                        {SobList::Asteroids, SobType::Asteroid},
                                                        {SobList::Salvage, SobType::Salvage},
@@ -270,7 +302,7 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
                                                        {SobList::Missiles, SobType::Missile}};
     for (const auto& [list, type] : kOthers)
         if (includes(lists, list))
-            collect(getAwakeTypeList(type));
+            collect(getAwakeTypeList(type), isFound, true);
     return !out.empty();
 }
 
