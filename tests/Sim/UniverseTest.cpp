@@ -76,6 +76,25 @@ protected:
         ranges = {scout.getVisualRange(), scout.getPrimarySensorRange(), scout.getSecondarySensorRange()};
         ASSERT_TRUE(ranges.visual < ranges.primary && ranges.primary < ranges.secondary);
     }
+    /// What a search takes the ship to be to the player, by its owner as it is now.
+    static Relation relationOf(const Sob& sob, int player) {
+        const Player* owner = sob.getOwner();
+        if (owner && owner->getIndex() == player)
+            return Relation::Own;
+        return owner && AllianceManager::areAllied(owner->getIndex(), player) ? Relation::Allied : Relation::Enemy;
+    }
+    /// What a search must give: the awake ships within the radius that `passes`, in the list's order.
+    std::vector<Sob*> walkNear(const vector3& centre, float radius, const auto& passes) {
+        Selection walked;
+        universe()
+            .getAwakeTypeList(SobType::Ship)
+            .copyIf(
+                [&](Sob* sob) {
+                    return distanceSq(sob->getGeometricCentre(), centre) < square(radius) && passes(*sob);
+                },
+                walked);
+        return walked.snapshot();
+    }
     static VisibilityState sense(const Sob& sob) {
         SensorVisibility::requestUpdateAll();
         SensorVisibility::update(true);
@@ -309,11 +328,6 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
         squadrons.push_back(&game.spawn(i % 7 ? "Kor_Collector" : "Kor_Destroyer", i % 2, randomPlace(3000)));
     for (Squadron* squadron : squadrons)
         squadron->move(randomPlace(3000), false, CommandOrigin::Script);
-    const auto relationTo = [](const Sob& sob, int player) {
-        if (sob.getOwnerIndex() == player)
-            return Relation::Own;
-        return AllianceManager::areAllied(sob.getOwnerIndex(), player) ? Relation::Allied : Relation::Enemy;
-    };
 
     for (int round = 0; round < 30; ++round) {
         game.step();
@@ -325,17 +339,12 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
             captured.setPosition(centre);
             captured.setOwner(universe().getPlayer(1 - captured.getOwnerIndex()));
             const int player = round % 2;
-            Selection found, expected;
+            Selection found;
             universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, 2000, player, false);
-            universe()
-                .getAwakeTypeList(SobType::Ship)
-                .copyIf(
-                    [&](Sob* sob) {
-                        return distanceSq(sob->getGeometricCentre(), centre) < square(2000) &&
-                               includes(relations, relationTo(*sob, player));
-                    },
-                    expected);
-            ASSERT_EQ(found.snapshot(), expected.snapshot()) << "round " << round;
+            ASSERT_EQ(
+                found.snapshot(),
+                walkNear(centre, 2000, [&](const Sob& sob) { return includes(relations, relationOf(sob, player)); }))
+                << "round " << round;
         }
         // An answer stays good while other levels are asked.
         const std::span<Ship* const> first = universe().findShipsToAvoid(0);
@@ -354,7 +363,8 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
 
 // A search for enemies alone need not read the owners of the ships that the index gives while their trees are all of
 // players whom the search found to be enemies. A ship of no player, which a search in sight never finds even when it
-// is seen, may come among them and leave again at any time, and the answers stay those of a walk over all ships.
+// is seen, or of the neutral player, which the neutral player's own searches leave out, may come among them and leave
+// again at any time, and the answers stay those of a walk over all ships.
 TEST_F(Universes, EnemySearchesAnswerLikeAWalkAsShipsLoseAndRegainTheirOwners) {
     constexpr float kRadius = 1500.0f;
     std::vector<Ship*> ships;
@@ -366,47 +376,39 @@ TEST_F(Universes, EnemySearchesAnswerLikeAWalkAsShipsLoseAndRegainTheirOwners) {
             if (random.randRange(0, 4) != 0)
                 each->getVisibility().markVisibleTo(player);
     const auto isFoundByWalk = [](const Sob& sob, Relation relations, int player, bool seenOnly) {
-        const Player* owner = sob.getOwner();
-        Relation relation = Relation::Enemy;
-        if (owner && owner->getIndex() == player)
-            relation = Relation::Own;
-        else if (owner && AllianceManager::areAllied(owner->getIndex(), player))
-            relation = Relation::Allied;
+        const Relation relation = relationOf(sob, player);
         return includes(relations, relation) &&
-               (relation != Relation::Enemy || !seenOnly || (owner && sob.getVisibility().isSeenBy(player)));
+               (relation != Relation::Enemy || !seenOnly || (sob.getOwner() && sob.getVisibility().isSeenBy(player)));
     };
 
-    std::vector<std::pair<Ship*, Player*>> ownerless;
+    Player* const neutral = universe().getPlayer(Player::kNeutralIndex);
+    std::vector<std::pair<Ship*, Player*>> displaced;
     for (int round = 0; round < 40; ++round) {
-        // Two ships lose their owners, then both get them back, so that rounds with none, one and two ownerless follow.
+        // Two ships pass to nobody and then back to their owners, then two to the neutral player and back, so that
+        // rounds with none, one and two displaced follow.
         if (round % 4 < 2) {
             Ship& taken = *ships[static_cast<std::size_t>(random.randRange(0, 59))];
-            if (taken.getOwner()) {
-                ownerless.emplace_back(&taken, taken.getOwner());
+            if (taken.getOwner() && !taken.getOwner()->isNeutral()) {
+                displaced.emplace_back(&taken, taken.getOwner());
                 taken.setPosition(randomPlace(kRadius));
-                taken.setOwner(nullptr);
+                taken.setOwner(round % 8 < 4 ? nullptr : neutral);
             }
-        } else if (!ownerless.empty()) {
-            ownerless.back().first->setOwner(ownerless.back().second);
-            ownerless.pop_back();
+        } else if (!displaced.empty()) {
+            displaced.back().first->setOwner(displaced.back().second);
+            displaced.pop_back();
         }
         const vector3 centre = randomPlace(1000);
-        const int player = round % 2;
+        const int player = round % 3 - 1;  // the neutral player's index, then each player's
         for (const Relation relations : {Relation::Enemy, Relation::Own | Relation::Enemy})
             for (const bool seenOnly : {false, true}) {
-                Selection found, walked;
+                Selection found;
                 universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, kRadius, player,
                                                seenOnly);
-                universe()
-                    .getAwakeTypeList(SobType::Ship)
-                    .copyIf(
-                        [&](Sob* sob) {
-                            return distanceSq(sob->getGeometricCentre(), centre) < square(kRadius) &&
-                                   isFoundByWalk(*sob, relations, player, seenOnly);
-                        },
-                        walked);
-                ASSERT_EQ(found.snapshot(), walked.snapshot())
-                    << "round " << round << ", " << ownerless.size() << " ownerless, seen only " << seenOnly;
+                ASSERT_EQ(found.snapshot(),
+                          walkNear(centre, kRadius,
+                                   [&](const Sob& sob) { return isFoundByWalk(sob, relations, player, seenOnly); }))
+                    << "round " << round << ", player " << player << ", " << displaced.size()
+                    << " displaced, seen only " << seenOnly;
             }
     }
 }
