@@ -35,8 +35,10 @@ private:
     void breakStation();
     void openShips();
 
-    Selection m_Targets;  // of retaliation
-    DynamicPoint m_destination;
+    // Beside the formation's pointer, in the line of the command that its formation asks memory for ahead: every
+    // step reads them, and the destination only now and then.
     bool m_flyingNormally = true;  // rather than keeping station
     bool m_useHeading = false;
+    Selection m_Targets;  // of retaliation
+    DynamicPoint m_destination;
 };
