@@ -63,6 +63,11 @@ public:
     Sob* back() const { return m_list.back(); }
     /// A copy to walk while the selection may change.
     std::vector<Sob*> snapshot() const { return m_list; }
+    /// Asks memory early for what empty(), size() and a walk read of the selection itself. Changes nothing.
+    void fetchListEarly() const {
+        __builtin_prefetch(&m_list);
+        __builtin_prefetch(reinterpret_cast<const char*>(&m_list + 1) - 1);
+    }
 
     const_iterator find(const Sob* sob) const;
     /// The stages of what remove(sob) reads, each asked for once the one before has come: this selection, its index,

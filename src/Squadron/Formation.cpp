@@ -216,8 +216,11 @@ void Formation::updateShips(float dt) {
         __builtin_prefetch(&m_circleStrafing);
         if (m_formationController)
             m_formationController->fetchEarly();
-        if (m_pCommand)
+        if (m_pCommand) {
             prefetchSpan<2 * CacheLine>(m_pCommand.get());
+            // Its first line, asked for with the formation's parts, has mostly come by now.
+            m_pCommand->fetchUpdateEarly();
+        }
         __builtin_prefetch(m_shipsFormationPosition.data());
         fetchSwayEarly();
     };

@@ -1,6 +1,7 @@
 #include "Command/FormationCommands/FormationAttackCommand.h"
 
 #include "Command/Attack/AttackStyle.h"
+#include "Memory/Prefetch.h"
 #include "Sim/Save/SaveTable.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -38,6 +39,14 @@ bool FormationAttackCommand::update(float dt) {
     }
     m_firstTime = false;
     return false;
+}
+
+void FormationAttackCommand::fetchUpdateEarly() const {
+    constexpr std::size_t CacheLine = 64;
+    m_targetList.get().fetchListEarly();
+    // The style's update reads its formation, target and targets first, which lie in its first lines.
+    if (m_pAttackStyle)
+        prefetchSpan<2 * CacheLine>(m_pAttackStyle.get());
 }
 
 bool FormationAttackCommand::setTargets(const SharedSelection& targets) {

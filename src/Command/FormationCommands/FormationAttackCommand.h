@@ -23,6 +23,9 @@ public:
 
     FormationCommandKind getKind() const override { return FormationCommandKind::Attack; }
     bool update(float dt) override;
+    /// The target list and the attack style, which lie apart from the command: a shared list is where the attack
+    /// that gave it made it.
+    void fetchUpdateEarly() const override;
     Sob* getAvoidanceExemptSob() const override;
     vector3 getPosition() const override;
     ShownGoal getShownPosition() const override;

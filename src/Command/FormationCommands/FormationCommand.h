@@ -22,6 +22,9 @@ public:
     virtual FormationCommandKind getKind() const = 0;
     /// One step. Returns true when FINISHED, unlike a squadron's command.
     virtual bool update(float dt) = 0;
+    /// Asks memory early for what update() reads first beyond the command's own first two lines, which the formation
+    /// asks for itself. Changes nothing.
+    virtual void fetchUpdateEarly() const {}
     /// The squadron is dropping all its commands.
     virtual void abort() {}
     /// The formation is letting go of this command, finished or not, and still has its ships.
