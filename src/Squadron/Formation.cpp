@@ -218,7 +218,7 @@ void Formation::updateShips(float dt) {
             m_formationController->fetchEarly();
         if (m_pCommand) {
             prefetchSpan<2 * CacheLine>(m_pCommand.get());
-            // Its first line, asked for with the formation's parts, has mostly come by now.
+            // Its first lines, asked for with the formation's parts and read by this call, have mostly come by now.
             m_pCommand->fetchUpdateEarly();
         }
         __builtin_prefetch(m_shipsFormationPosition.data());

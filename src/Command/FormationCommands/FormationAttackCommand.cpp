@@ -42,11 +42,11 @@ bool FormationAttackCommand::update(float dt) {
 }
 
 void FormationAttackCommand::fetchUpdateEarly() const {
-    constexpr std::size_t CacheLine = 64;
     m_targetList.get().fetchListEarly();
-    // The style's update reads its formation, target and targets first, which lie in its first lines.
+    // The style's update reads its formation, target and targets before anything of its own kind: members that every
+    // style has, the targets beyond its first two lines.
     if (m_pAttackStyle)
-        prefetchSpan<2 * CacheLine>(m_pAttackStyle.get());
+        prefetchObject<AttackStyle>(m_pAttackStyle.get());
 }
 
 bool FormationAttackCommand::setTargets(const SharedSelection& targets) {
