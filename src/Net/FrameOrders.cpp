@@ -4,6 +4,7 @@
 #include "Net/Orders/OrderLog.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
+#include "Squadron/FormationPath.h"
 
 namespace {
 
@@ -30,8 +31,10 @@ void FrameOrders::write(ByteWriter& writer) const {
         order->write(writer);
 }
 
+// A frame of move orders asks for hundreds of plans: their searches are made together, on the pool.
 void FrameOrders::execute() const {
     OrderLog::frameExecuted(*this);
+    const PathPlanBatch plans;
     for (const auto& order : m_orders)
         OrderValidator::execute(*order);
 }

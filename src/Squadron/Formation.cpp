@@ -13,6 +13,7 @@
 #include "Sim/Universe.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Squadron/FormationController.h"
+#include "Squadron/FormationPath.h"
 #include "Squadron/FormationPatternManager.h"
 #include "Squadron/Squadron.h"
 
@@ -117,6 +118,8 @@ Formation::Formation(std::string_view patternName, const Selection& ships, Squad
 }
 
 Formation::~Formation() {
+    if (m_waitingPlan != kNoWaitingPlan)
+        PathPlanBatch::open()->forget(m_waitingPlan);
     removeFromWorld();
 }
 

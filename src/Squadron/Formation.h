@@ -18,6 +18,7 @@
 #include <vector>
 
 class FormationCommand;
+struct FollowedPose;
 class SharedSelection;
 class FormationController;
 class FormationPattern;
@@ -118,7 +119,15 @@ public:
 
     /// Replaces the goal queue, with a path round obstacles if the goal asks for one.
     void setGoal(const FormationTargetInfo& goal);
-    const FormationTargetInfo& getOriginalGoal() const { return m_originalGoal; }
+    const FormationTargetInfo& getOriginalGoal() const {
+        settlePlan();
+        return m_originalGoal;
+    }
+    /// The goals still to reach, along the path to the original goal.
+    const FormationGoalQueue& getGoals() const {
+        settlePlan();
+        return m_formationGoals;
+    }
     bool isAtGoal(bool checkOrientation, float distanceSquared = 0.0f, bool useLeadShip = false) const;
     bool isAtFinalGoal(float distanceSquared = 0.0f) const;
     bool isNearOriginalGoal(bool checkOrientation, float distanceSquared) const;
@@ -127,6 +136,12 @@ public:
     void stopAtCurrentPosition();
     /// Limits the speed to that share of the ships' own; 0 lifts the limit.
     void setMaxSpeedFactor(float factor);
+    /// Takes the path of a plan left to a PathPlanBatch, if one waits, as the goals it was asked for. Every reader of
+    /// the goals calls it first, so that none can tell when the path was found.
+    void settlePlan() const {
+        if (m_waitingPlan != kNoWaitingPlan)
+            const_cast<Formation&>(*this).takeWaitingPath();
+    }
 
     void startCircleStrafe(const DynamicPoint& target, float radius, float height, const vector3& axis, bool clockwise,
                            float angle);
@@ -244,6 +259,9 @@ private:
     AABB getOccupiedSlotBounds() const;
 
     void queuePathToGoal();
+    /// Queues the goals along a path planned to `end`, the point of the original goal then.
+    void queuePath(const std::vector<vector3>& path, const vector3& end, const FollowedPose* followed);
+    void takeWaitingPath();
     /// Appends a copy of the goal.
     FormationTargetInfo& queueGoal(const FormationTargetInfo& goal);
     void dropGoals();
@@ -260,6 +278,9 @@ private:
     // or leaving; the first ship's factors tell whether they have changed since. Not saved: a loaded formation sets
     // them again.
     bool m_controllerLimitsSet = false;
+    // The plan of the open PathPlanBatch whose path the goals wait for; only while the batch is open, so not saved.
+    static constexpr std::uint32_t kNoWaitingPlan = ~0u;
+    std::uint32_t m_waitingPlan = kNoWaitingPlan;
 
     std::string m_patternName;
     const FormationPattern* m_pattern = nullptr;

@@ -30,21 +30,30 @@ const Sob* findFollowed(const DynamicPoint& point) {
     return squadron ? squadron->getLeadShip() : nullptr;
 }
 
-/// Moves the point without changing what it follows.
-void relocate(DynamicPoint& point, const vector3& position) {
+/// What relocate() reads of what the point follows.
+FollowedPose poseFollowedBy(const DynamicPoint& point) {
+    FollowedPose pose;
+    if (point.getType() != DynamicPoint::Type::Point && point.getType() != DynamicPoint::Type::Intercept) {
+        if (const Sob* followed = findFollowed(point))
+            pose = {true, followed->getPosition(), followed->getOrientation()};
+    }
+    return pose;
+}
+
+/// Moves the point without changing what it follows, which stands so.
+void relocate(DynamicPoint& point, const vector3& position, const FollowedPose& followed) {
     if (point.getType() == DynamicPoint::Type::Point) {
         point.setPoint(position);
-    } else if (point.getType() != DynamicPoint::Type::Intercept) {
-        if (const Sob* followed = findFollowed(point)) {
-            const vector3 offset = position - followed->getPosition();
-            point.setOffset(point.isOffsetInBodySpace() ? followed->getOrientation().toLocal(offset) : offset);
-        }
+    } else if (point.getType() != DynamicPoint::Type::Intercept && followed.found) {
+        const vector3 offset = position - followed.position;
+        point.setOffset(point.isOffsetInBodySpace() ? followed.orientation.toLocal(offset) : offset);
     }
 }
 
 }  // namespace
 
 void Formation::setGoal(const FormationTargetInfo& goal) {
+    settlePlan();
     if (&goal != &m_originalGoal)
         m_originalGoal = goal;
     dropGoals();
@@ -73,20 +82,37 @@ void Formation::queuePathToGoal() {
     };
     const vector3 extents = getBoundingExtents();
     const vector3 end = m_originalGoal.m_position.getPosition();
+    const float halfWidth = widen(std::max(extents.x, extents.z));
+    const float halfHeight = widen(extents.y);
+    const std::int32_t minimalFamily = getLeadShip()->getShipStatic().MinimalFamilyToFindPathAround;
+    if (PathPlanBatch* batch = PathPlanBatch::open()) {
+        m_waitingPlan = batch->add(*this, halfWidth, halfHeight, minimalFamily, getPosition(), end,
+                                   poseFollowedBy(m_originalGoal.m_position));
+        return;
+    }
     // The plan takes long enough for the room that its goals will take, cold since the last plan, to arrive.
     m_formationGoals.fetchRoomEarly();
     // Hundreds of plans in a step of move orders: the points' room is kept for the next.
     thread_local std::vector<vector3> path;
-    planFormationPath(*this, widen(std::max(extents.x, extents.z)), widen(extents.y),
-                      getLeadShip()->getShipStatic().MinimalFamilyToFindPathAround, getPosition(), end, path);
+    planFormationPath(*this, halfWidth, halfHeight, minimalFamily, getPosition(), end, path);
+    queuePath(path, end, nullptr);
+}
 
+void Formation::takeWaitingPath() {
+    const std::uint32_t plan = std::exchange(m_waitingPlan, kNoWaitingPlan);
+    const PathPlanBatch::Settled settled = PathPlanBatch::open()->settle(plan);
+    queuePath(settled.path, settled.end, &settled.followed);
+}
+
+// Without `followed`, what the goal follows is read as it stands now.
+void Formation::queuePath(const std::vector<vector3>& path, const vector3& end, const FollowedPose* followed) {
     for (std::size_t i = 1; i < path.size(); ++i) {
         FormationTargetInfo& goal = queueGoal(m_originalGoal);
         if (i + 1 < path.size()) {
             goal.m_matchGoalHeading = false;
             goal.m_position.setFixed(path[i], matrix3{}, vector3{});
         } else if (path[i] != end) {
-            relocate(goal.m_position, path[i]);
+            relocate(goal.m_position, path[i], followed ? *followed : poseFollowedBy(goal.m_position));
             // A point inside an obstacle: the move is over where the path stops beside it.
             if (goal.m_position.getType() == DynamicPoint::Type::Point)
                 m_originalGoal.m_position = goal.m_position;
@@ -96,6 +122,7 @@ void Formation::queuePathToGoal() {
 
 // The last goal stays with the controller after it has left the queue.
 void Formation::processGoals(float dt) {
+    settlePlan();
     const ITweak::Formation& tuning = ITweak::i()->formation;
     if (m_originalGoal.m_doPathFinding) {
         m_pathRecalculateTime += dt;
@@ -116,6 +143,7 @@ void Formation::processGoals(float dt) {
 }
 
 void Formation::stopAtCurrentPosition() {
+    settlePlan();
     m_circleStrafing = false;
     m_formationController->holdHere();
     m_pointShips = false;
@@ -137,10 +165,12 @@ void Formation::setMaxSpeedFactor(float factor) {
 // Arrival
 
 bool Formation::isNearOriginalGoal(bool checkOrientation, float distanceSquared) const {
+    settlePlan();
     return m_formationController->isAt(m_originalGoal.m_position, checkOrientation, distanceSquared);
 }
 
 bool Formation::isOrientedAsGoal() const {
+    settlePlan();
     return m_formationController->isOrientedAs(m_originalGoal.m_position.getOrientation());
 }
 
@@ -152,6 +182,7 @@ bool Formation::isAtGoal(bool checkOrientation, float distanceSquared, bool useL
 }
 
 bool Formation::isAtFinalGoal(float distanceSquared) const {
+    settlePlan();
     if (!m_originalGoal.m_doPathFinding)
         return isNearOriginalGoal(false, distanceSquared);
     // Until the controller has been given the last goal, it would answer for the one before.
@@ -163,6 +194,7 @@ bool Formation::isAtFinalGoal(float distanceSquared) const {
 
 void Formation::holdPose(const std::optional<vector3>& position, const std::optional<matrix3>& orientation,
                          bool replaceOriginalGoal) {
+    settlePlan();
     if (!m_formationController)
         return;
     DynamicPoint point = m_formationController->getGoal();

@@ -4,6 +4,7 @@
 #include "Command/FormationCommands/FormationCommand.h"
 #include "Rules/Players/FamilyList.h"
 #include "Ship/Ship.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sim/Universe.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
@@ -15,7 +16,10 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 #include <span>
+#include <type_traits>
+#include <utility>
 
 namespace {
 
@@ -85,10 +89,61 @@ ObstacleMemory& obstacleMemory() {
     return memory;
 }
 
-/// Gathers what one formation may run into on one move.
+/// The obstacles of the plans of a batch, each listed once a batch, the plans holding their places in the list: the
+/// plans of a frame of orders go round the same ships again and again.
+struct BatchObstacles {
+    std::vector<PathFinderObstacleOBB> listed;
+    // By place in the obstacle memory: the batch that last listed its obstacle, and where.
+    std::vector<std::uint32_t> listedIn = std::vector<std::uint32_t>(ObstacleMemory::kPlaces, 0);
+    std::vector<std::uint32_t> listedAt = std::vector<std::uint32_t>(ObstacleMemory::kPlaces, 0);
+    std::uint32_t batch = 0;  // counts batches from 1
+
+    void startBatch() {
+        listed.clear();
+        forgetListed();
+    }
+
+    /// What the memory holds is listed again when next asked for, as a plan outside the batch may have changed it.
+    void forgetListed() {
+        if (++batch == 0) {
+            std::ranges::fill(listedIn, 0);
+            batch = 1;
+        }
+    }
+};
+
+BatchObstacles& batchObstacles();
+
+/// Where a plan of a batch gathers its obstacles.
+class BatchSink {
+public:
+    BatchSink(BatchObstacles& obstacles, std::vector<std::uint32_t>& plan) : m_obstacles(obstacles), m_plan(plan) {}
+
+    /// The obstacle remembered at that place of the obstacle memory, made anew there or not.
+    void addRemembered(std::size_t place, const PathFinderObstacleOBB& obstacle, bool made) {
+        if (made || m_obstacles.listedIn[place] != m_obstacles.batch) {
+            m_obstacles.listedIn[place] = m_obstacles.batch;
+            m_obstacles.listedAt[place] = static_cast<std::uint32_t>(m_obstacles.listed.size());
+            m_obstacles.listed.push_back(obstacle);
+        }
+        m_plan.push_back(m_obstacles.listedAt[place]);
+    }
+
+    void addObstacle(const OBB& box, const vector3& agentHalfSize, const vector3& sweep, float margin) {
+        m_plan.push_back(static_cast<std::uint32_t>(m_obstacles.listed.size()));
+        m_obstacles.listed.emplace_back(box, agentHalfSize, sweep, margin);
+    }
+
+private:
+    BatchObstacles& m_obstacles;
+    std::vector<std::uint32_t>& m_plan;
+};
+
+/// Gathers what one formation may run into on one move, into a path finder or a batch's plan.
+template <class Sink>
 class ObstacleGatherer {
 public:
-    ObstacleGatherer(PathFinder& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move)
+    ObstacleGatherer(Sink& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move)
         : m_finder(finder), m_memory(obstacleMemory().forMover(halfSize, 0.0f)), m_formation(formation),
           m_exempt(findExemptions(formation)), m_halfSize(halfSize), m_start(move.start),
           m_reach(move.delta.length() + halfSize.length()) {}
@@ -98,6 +153,31 @@ public:
         // of its remembered obstacle lie a fetch apart: they are asked for some ships ahead, so that the fetches
         // overlap.
         const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
+        if constexpr (std::is_same_v<Sink, BatchSink>)
+            gatherShipsToBatch(ships);
+        else
+            gatherShipsToFinder(ships);
+    }
+
+    void gatherSobs(SobType type, int lowestLevel) {
+        const SobStatic* tooSmall = nullptr;  // rocks of one type tend to follow each other in the list
+        for (const Sob* sob : Universe::instance().getAwakeTypeList(type)) {
+            if (&sob->getSobStatic() == tooSmall)
+                continue;
+            if (avoidanceLevelOf(*sob) < lowestLevel)
+                tooSmall = &sob->getSobStatic();
+            else if (!isExempt(*sob))
+                addIfReachable(sob->getWorldOBB(), sob->getVelocity());
+        }
+    }
+
+    void gatherAvoidanceBoxes() {
+        for (const OBB& box : AvoidanceBoxes::instance())
+            addIfReachable(box, {});
+    }
+
+private:
+    void gatherShipsToFinder(std::span<Ship* const> ships) {
         constexpr std::size_t kShipsAhead = 4;
         constexpr std::size_t kBodiesAhead = 2;
         constexpr std::size_t kPlaces = 8;  // more than kShipsAhead, and a power of two
@@ -128,24 +208,35 @@ public:
             });
     }
 
-    void gatherSobs(SobType type, int lowestLevel) {
-        const SobStatic* tooSmall = nullptr;  // rocks of one type tend to follow each other in the list
-        for (const Sob* sob : Universe::instance().getAwakeTypeList(type)) {
-            if (&sob->getSobStatic() == tooSmall)
+    /// As gatherShipsToFinder() does.
+    void gatherShipsToBatch(std::span<Ship* const> ships) {
+        constexpr std::size_t kShipsAhead = 4;
+        constexpr std::size_t kBodiesAhead = 2;
+        constexpr std::size_t kPlaces = 8;  // more than kShipsAhead, and a power of two
+        const std::size_t count = ships.size();
+        const Ship* const* const list = ships.data();
+        std::array<ObstacleMemory::ForMover::Place, kPlaces> places;
+        for (std::size_t i = 0; i < std::min(count, kShipsAhead); ++i)
+            places[i] = m_memory.placeOf(list[i]);
+        for (std::size_t i = 0; i < count; ++i) {
+            if (const std::size_t ahead = i + kShipsAhead; ahead < count) {
+                list[ahead]->fetchAsObstacleEarly();
+                places[ahead % kPlaces] = m_memory.placeOf(list[ahead]);
+                ObstacleMemory::ForMover::fetchEarly(places[ahead % kPlaces]);
+            }
+            if (i + kBodiesAhead < count)
+                __builtin_prefetch(&list[i + kBodiesAhead]->getVelocity());
+            const Ship& ship = *list[i];
+            if (isExemptShip(ship))
                 continue;
-            if (avoidanceLevelOf(*sob) < lowestLevel)
-                tooSmall = &sob->getSobStatic();
-            else if (!isExempt(*sob))
-                addIfReachable(sob->getWorldOBB(), sob->getVelocity());
+            const ObstacleMemory::ForMover::Place place = places[i % kPlaces];
+            bool made = false;
+            const PathFinderObstacleOBB& obstacle =
+                m_memory.obstacleAt(place, &ship, ship.getWorldOBB(), ship.getVelocity(), made);
+            m_finder.addRemembered(m_memory.numberOf(place), obstacle, made);
         }
     }
 
-    void gatherAvoidanceBoxes() {
-        for (const OBB& box : AvoidanceBoxes::instance())
-            addIfReachable(box, {});
-    }
-
-private:
     bool isExempt(const Sob& sob) const {
         return sob.isInHyperspace() || std::ranges::find(m_exempt, &sob) != m_exempt.end() ||
                (sob.asShip() && sob.asShip()->getFormation() == &m_formation);
@@ -173,7 +264,7 @@ private:
             m_finder.addObstacle(box, m_halfSize, sweep, 0.0f);
     }
 
-    PathFinder& m_finder;
+    Sink& m_finder;
     ObstacleMemory::ForMover m_memory;
     const Formation& m_formation;
     std::array<const Sob*, 3> m_exempt;
@@ -182,6 +273,23 @@ private:
     float m_reach;
 };
 
+/// The obstacles of a plan, into `finder`, which holds none yet.
+template <class Sink>
+void gatherObstacles(const Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
+                     const vector3& start, const vector3& end, Sink& finder) {
+    AvoidanceLevels& levels = avoidanceLevels();
+    const Family* lowest = levels.lowest(minimalFamily);
+    if (lowest && formation.getFirstShip()) {
+        ObstacleGatherer<Sink> gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
+                                        lineSegment::between(start, end));
+        gatherer.gatherShips(lowest->numParam);
+        if (avoidanceLevelOf(*formation.getFirstShip()) < levels.field())
+            gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
+        else
+            gatherer.gatherAvoidanceBoxes();
+    }
+}
+
 }  // namespace
 
 void planFormationPath(const Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
@@ -189,16 +297,126 @@ void planFormationPath(const Formation& formation, float halfWidth, float halfHe
     // Hundreds of plans a step: the finder's lists keep their room from one plan to the next.
     thread_local PathFinder finder;
     finder.restart(ITweak::i()->avoidance.extraAvoidanceDistance);
-    AvoidanceLevels& levels = avoidanceLevels();
-    const Family* lowest = levels.lowest(minimalFamily);
-    if (lowest && formation.getFirstShip()) {
-        ObstacleGatherer gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
-                                  lineSegment::between(start, end));
-        gatherer.gatherShips(lowest->numParam);
-        if (avoidanceLevelOf(*formation.getFirstShip()) < levels.field())
-            gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
-        else
-            gatherer.gatherAvoidanceBoxes();
-    }
+    if (PathPlanBatch::open())
+        batchObstacles().forgetListed();
+    gatherObstacles(formation, halfWidth, halfHeight, minimalFamily, start, end, finder);
     path = finder.findPath(start, end, std::move(path)).points;
+}
+
+// PathPlanBatch
+
+struct PathPlanBatch::Plan {
+    std::vector<std::uint32_t> obstacles;  // places in the batch's list
+    float margin = 0.0f;
+    vector3 start;
+    vector3 end;
+    std::vector<vector3> path;
+    FollowedPose followed;
+    Formation* formation = nullptr;  // while it has yet to take the path
+    bool searched = false;
+};
+
+namespace {
+
+/// The stepping thread's plans, kept from batch to batch for the room of their lists; `used` of them in this one.
+struct BatchPlans {
+    std::vector<std::unique_ptr<PathPlanBatch::Plan>> plans;
+    std::size_t used = 0;
+    BatchObstacles obstacles;
+    PathPlanBatch* open = nullptr;
+};
+
+BatchPlans& batchPlans() {
+    static BatchPlans plans;
+    return plans;
+}
+
+BatchObstacles& batchObstacles() {
+    return batchPlans().obstacles;
+}
+
+}  // namespace
+
+PathPlanBatch::PathPlanBatch() {
+    BatchPlans& plans = batchPlans();
+    if (plans.open || WorkerPool::threads() == 1)
+        return;
+    plans.open = this;
+    plans.used = 0;
+    plans.obstacles.startBatch();
+    m_taking = true;
+}
+
+PathPlanBatch::~PathPlanBatch() {
+    if (!m_taking)
+        return;
+    searchAll();
+    batchPlans().open = nullptr;
+}
+
+PathPlanBatch* PathPlanBatch::open() {
+    return batchPlans().open;
+}
+
+std::uint32_t PathPlanBatch::add(Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
+                                 const vector3& start, const vector3& end, const FollowedPose& followed) {
+    BatchPlans& plans = batchPlans();
+    if (plans.used == plans.plans.size())
+        plans.plans.push_back(std::make_unique<Plan>());
+    Plan& plan = *plans.plans[plans.used];
+    plan.obstacles.clear();
+    plan.margin = ITweak::i()->avoidance.extraAvoidanceDistance;
+    BatchSink sink(plans.obstacles, plan.obstacles);
+    gatherObstacles(formation, halfWidth, halfHeight, minimalFamily, start, end, sink);
+    plan.start = start;
+    plan.end = end;
+    plan.followed = followed;
+    plan.formation = &formation;
+    plan.searched = false;
+    return static_cast<std::uint32_t>(plans.used++);
+}
+
+namespace {
+
+/// What planFormationPath() finds among the plan's obstacles.
+void search(PathPlanBatch::Plan& plan, const std::vector<PathFinderObstacleOBB>& listed) {
+    thread_local PathFinder finder;  // one a thread, keeping its room
+    finder.restart(plan.margin);
+    const std::uint32_t* const places = plan.obstacles.data();
+    finder.addObstacles(plan.obstacles.size(), [&](std::size_t turn) { return &listed[places[turn]]; });
+    plan.path = finder.findPath(plan.start, plan.end, std::move(plan.path)).points;
+}
+
+}  // namespace
+
+PathPlanBatch::Settled PathPlanBatch::settle(std::uint32_t number) {
+    BatchPlans& plans = batchPlans();
+    Plan& plan = *plans.plans[number];
+    if (!std::exchange(plan.searched, true))
+        search(plan, plans.obstacles.listed);
+    plan.formation = nullptr;
+    return {plan.path, plan.end, plan.followed};
+}
+
+void PathPlanBatch::forget(std::uint32_t number) {
+    batchPlans().plans[number]->formation = nullptr;
+}
+
+// Each search reads only its own plan and writes only its path. The formations take their paths after all are found:
+// a formation's goals are its own, and nothing that taking them reads changes in between.
+void PathPlanBatch::searchAll() {
+    BatchPlans& plans = batchPlans();
+    const std::size_t count = plans.used;
+    std::unique_ptr<Plan>* const list = plans.plans.data();
+    const std::vector<PathFinderObstacleOBB>& listed = plans.obstacles.listed;
+    WorkerPool::forEach(count, [list, &listed](std::size_t number) {
+        Plan& plan = *list[number];
+        if (plan.formation && !plan.searched) {
+            search(plan, listed);
+            plan.searched = true;
+        }
+    });
+    for (std::size_t number = 0; number < count; ++number)
+        if (Formation* formation = list[number]->formation)
+            formation->settlePlan();
 }

@@ -3,6 +3,7 @@
 #include "Debug/Debug.h"
 #include "Ship/Motion/ShipController.h"
 #include "Ship/Ship.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Save/SaveGameData.h"
 #include "Sim/Tuning/ITweak.h"
 #include "Sob/PathFinding/AvoidanceBoxes.h"
@@ -14,9 +15,11 @@
 #include "Squadron/FormationPatternManager.h"
 #include "Support/Game/FlightTest.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <list>
 #include <span>
 #include <string_view>
@@ -271,6 +274,59 @@ TEST_F(Formations, APlanGoesRoundEveryShipOfARowFromOneToMany) {
                 EXPECT_FALSE(body.blocks(path[leg - 1], path[leg])) << count << " ships, leg " << leg;
         }
     }
+}
+
+TEST_F(Formations, PlansLeftToABatchGiveTheGoalsOfPlansMadeAtOnce) {
+    // With several threads the plans of a batch are searched on the pool as it closes. Each formation then holds the
+    // goals, its original goal among them, that planning at once gives it: round a row of carriers, into a carrier it
+    // follows, planned twice, asked about its goals before the batch closes, or left as its squadron regroups.
+    game.start();
+    struct Threads {
+        Threads() { WorkerPool::setThreads(3); }
+        ~Threads() { WorkerPool::setThreads(1); }
+    } const threads;
+    std::vector<const Sob*> row;
+    for (int i = 0; i < 4; ++i)
+        row.push_back(
+            game.spawn("Kor_Carrier", 1, {-3000.0f + 2000.0f * static_cast<float>(i), 0, 4000}).getFirstShip());
+    std::vector<Formation*> movers;
+    for (int i = 0; i < 4; ++i)
+        movers.push_back(game.spawn("Kor_AssaultFrigate", 0, {-3000.0f + 2000.0f * static_cast<float>(i), 0, 0})
+                             .getFirstFormation());
+    Squadron& fighters = game.spawn("Kor_Fighter", 0, {0, 0, -2000});
+    game.step();
+    const std::vector<FormationTargetInfo> goals{FlyToPoint({-3000, 0, 9000}), FlyToPoint({-1000, 100, 9000}),
+                                                 FlyToSpaceObject(row[2]), FlyToPoint({3000, -100, 9000})};
+    // The original goal and the queue, as saved.
+    const auto goalsOf = [](const Formation& formation) {
+        std::vector<std::uint8_t> bytes = savedBytes(formation.getOriginalGoal());
+        for (const FormationTargetInfo& goal : formation.getGoals())
+            std::ranges::copy(savedBytes(goal), std::back_inserter(bytes));
+        return bytes;
+    };
+    std::vector<std::vector<std::uint8_t>> atOnce;
+    for (std::size_t i = 0; i < movers.size(); ++i) {
+        movers[i]->setGoal(goals[i]);
+        atOnce.push_back(goalsOf(*movers[i]));
+    }
+    {
+        const PathPlanBatch batch;
+        ASSERT_EQ(PathPlanBatch::open(), &batch);
+        for (std::size_t i = 0; i < movers.size(); ++i)
+            movers[i]->setGoal(goals[i]);
+        movers[1]->setGoal(goals[1]);
+        EXPECT_FALSE(movers[3]->isAtFinalGoal());
+        EXPECT_EQ(goalsOf(*movers[3]), atOnce[3]);
+        fighters.getFirstFormation()->setGoal(FlyToPoint({0, 0, 9000}));
+        fighters.setNumFormations(2);
+    }
+    EXPECT_EQ(PathPlanBatch::open(), nullptr);
+    for (std::size_t i = 0; i < movers.size(); ++i)
+        EXPECT_EQ(goalsOf(*movers[i]), atOnce[i]) << i;
+    game.step();
+    WorkerPool::setThreads(1);
+    const PathPlanBatch alone;
+    EXPECT_EQ(PathPlanBatch::open(), nullptr);
 }
 
 TEST_F(Formations, EachGameGoesRoundFieldsByItsOwnTuning) {

@@ -64,9 +64,17 @@ public:
         /// obstacleOf(), for the owner's place.
         VKR_INLINE const PathFinderObstacleOBB& obstacleAt(Place place, const void* owner, const OBB& box,
                                                            const vector3& sweep) {
+            bool made = false;
+            return obstacleAt(place, owner, box, sweep, made);
+        }
+        /// The same, telling whether the place's obstacle was made anew: it holds the same obstacle as the last time
+        /// it was asked for until then.
+        VKR_INLINE const PathFinderObstacleOBB& obstacleAt(Place place, const void* owner, const OBB& box,
+                                                           const vector3& sweep, bool& made) {
             Entry& entry = *place.m_entry;
             const Words sweepWords = wordsOf(sweep);
-            if (entry.owner != owner || !isMadeOf(entry, box, sweepWords)) {
+            made = entry.owner != owner || !isMadeOf(entry, box, sweepWords);
+            if (made) {
                 entry.owner = owner;
                 entry.box = box;
                 entry.sweep = sweepWords;
@@ -75,6 +83,8 @@ public:
             }
             return entry.obstacle;
         }
+        /// The place's number, below kPlaces.
+        std::size_t numberOf(Place place) const { return static_cast<std::size_t>(place.m_entry - m_entries); }
 
     private:
         friend class ObstacleMemory;
@@ -110,7 +120,12 @@ public:
 
 private:
     static constexpr int kPlaceBits = 15;
-    static constexpr std::size_t kEntries = std::size_t{1} << kPlaceBits;
+
+public:
+    static constexpr std::size_t kPlaces = std::size_t{1} << kPlaceBits;
+
+private:
+    static constexpr std::size_t kEntries = kPlaces;
 
     VKR_INLINE static Words wordsAt(const void* bytes) {
         Words words;
