@@ -278,14 +278,15 @@ TEST_F(Formations, APlanGoesRoundEveryShipOfARowFromOneToMany) {
 
 TEST_F(Formations, PlansLeftToABatchGiveTheGoalsOfPlansMadeAtOnce) {
     // With several threads the plans of a batch are searched on the pool as it closes. Each formation then holds the
-    // goals, its original goal among them, that planning at once gives it: round a row of carriers, into a carrier it
-    // follows, planned twice, asked about its goals before the batch closes, or left as its squadron regroups.
+    // goals, its original goal among them, that planning at once gives it: round a row of carriers, one of which moves
+    // between two plans, into a carrier it follows, which moves before the batch closes, planned twice, asked about its
+    // goals before the batch closes, or left as its squadron regroups.
     game.start();
     struct Threads {
         Threads() { WorkerPool::setThreads(3); }
         ~Threads() { WorkerPool::setThreads(1); }
     } const threads;
-    std::vector<const Sob*> row;
+    std::vector<Ship*> row;
     for (int i = 0; i < 4; ++i)
         row.push_back(
             game.spawn("Kor_Carrier", 1, {-3000.0f + 2000.0f * static_cast<float>(i), 0, 4000}).getFirstShip());
@@ -297,6 +298,14 @@ TEST_F(Formations, PlansLeftToABatchGiveTheGoalsOfPlansMadeAtOnce) {
     game.step();
     const std::vector<FormationTargetInfo> goals{FlyToPoint({-3000, 0, 9000}), FlyToPoint({-1000, 100, 9000}),
                                                  FlyToSpaceObject(row[2]), FlyToPoint({3000, -100, 9000})};
+    // A carrier of the row stands aside, or back where it stood, to the bit.
+    std::vector<vector3> home;
+    for (const Ship* carrier : row)
+        home.push_back(carrier->getPosition());
+    const auto standAside = [&](std::size_t carrier, bool aside) {
+        const vector3 place = aside ? home[carrier] + vector3(600, 0, 0) : home[carrier];
+        row[carrier]->teleport(place, row[carrier]->getOrientation());
+    };
     // The original goal and the queue, as saved.
     const auto goalsOf = [](const Formation& formation) {
         std::vector<std::uint8_t> bytes = savedBytes(formation.getOriginalGoal());
@@ -308,21 +317,30 @@ TEST_F(Formations, PlansLeftToABatchGiveTheGoalsOfPlansMadeAtOnce) {
     for (std::size_t i = 0; i < movers.size(); ++i) {
         movers[i]->setGoal(goals[i]);
         atOnce.push_back(goalsOf(*movers[i]));
+        if (i == 0)
+            standAside(1, true);
     }
+    standAside(1, false);
     {
         const PathPlanBatch batch;
         ASSERT_EQ(PathPlanBatch::open(), &batch);
-        for (std::size_t i = 0; i < movers.size(); ++i)
+        for (std::size_t i = 0; i < movers.size(); ++i) {
             movers[i]->setGoal(goals[i]);
+            if (i == 0)
+                standAside(1, true);
+        }
         movers[1]->setGoal(goals[1]);
         EXPECT_FALSE(movers[3]->isAtFinalGoal());
         EXPECT_EQ(goalsOf(*movers[3]), atOnce[3]);
         fighters.getFirstFormation()->setGoal(FlyToPoint({0, 0, 9000}));
         fighters.setNumFormations(2);
+        standAside(1, false);
+        standAside(2, true);
     }
     EXPECT_EQ(PathPlanBatch::open(), nullptr);
     for (std::size_t i = 0; i < movers.size(); ++i)
         EXPECT_EQ(goalsOf(*movers[i]), atOnce[i]) << i;
+    standAside(2, false);
     game.step();
     WorkerPool::setThreads(1);
     const PathPlanBatch alone;
