@@ -27,7 +27,7 @@ class ObstacleMemory {
     static_assert(sizeof(Entry) == 192);
 
 public:
-    ObstacleMemory() : m_entries(kEntries, Entry{}) {}
+    ObstacleMemory() : m_entries(kPlaces, Entry{}) {}
 
     /// The obstacles for one mover and margin.
     class ForMover {
@@ -122,11 +122,10 @@ private:
     static constexpr int kPlaceBits = 15;
 
 public:
+    /// How many places the table holds, one entry each.
     static constexpr std::size_t kPlaces = std::size_t{1} << kPlaceBits;
 
 private:
-    static constexpr std::size_t kEntries = kPlaces;
-
     VKR_INLINE static Words wordsAt(const void* bytes) {
         Words words;
         std::memcpy(&words, bytes, sizeof(words));
