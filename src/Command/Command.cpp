@@ -123,14 +123,25 @@ bool Command::passes(const Sob& sob, const TargetTest& test) {
            });
 }
 
+void Command::TargetJudge::fetchEarly(const Sob& sob) const {
+    sob.prefetchVisibility();
+    if (const Ship* ship = m_test.forced ? nullptr : sob.asShip())
+        ship->fetchOwnerEarly();
+}
+
 void Command::TargetJudge::judgeEach(std::span<const Sob* const> sobs, std::span<std::uint8_t> verdicts) {
     // The targets lie all over memory: each is asked for twice as far ahead as what the players know of it.
     constexpr std::size_t kAhead = 4;
-    for (std::size_t place = 0; place < sobs.size(); ++place) {
-        if (place + 2 * kAhead < sobs.size())
-            sobs[place + 2 * kAhead]->prefetchTargetState();
-        if (place + kAhead < sobs.size())
-            sobs[place + kAhead]->prefetchVisibility();
+    const std::size_t count = sobs.size();
+    std::size_t place = 0;
+    for (; place + 2 * kAhead < count; ++place) {
+        sobs[place + 2 * kAhead]->prefetchTargetState();
+        fetchEarly(*sobs[place + kAhead]);
+        verdicts[place] = (*this)(*sobs[place]);
+    }
+    for (; place < count; ++place) {
+        if (place + kAhead < count)
+            fetchEarly(*sobs[place + kAhead]);
         verdicts[place] = (*this)(*sobs[place]);
     }
 }

@@ -93,6 +93,9 @@ public:
         /// Sets each verdict to 1 for a valid target and 0 for any other, by place in `sobs`; `verdicts` is as long.
         /// Cheaper than a call for each, and memory is asked early for what the targets ahead will be asked.
         void judgeEach(std::span<const Sob* const> sobs, std::span<std::uint8_t> verdicts);
+        /// For a walk that judges `sob` some turns later, once its first lines are near: asks memory for what the
+        /// players know of it and, where owners count, a ship's owner, which lies far from the rest. Changes nothing.
+        void fetchEarly(const Sob& sob) const;
 
     private:
         TargetTest m_test;

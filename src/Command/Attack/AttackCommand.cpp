@@ -21,7 +21,7 @@ namespace {
 constexpr float kLeastSearchDistance = 200.0f;
 /// The search ends this close to the place, as a share of the visual range.
 constexpr float kSearchSightShare = 0.5f;
-/// How many targets ahead a check of the whole list asks for a target's state, and half that for its visibility.
+/// How many targets ahead a check of the whole list asks for a target's state, and half that for the rest it reads.
 constexpr std::ptrdiff_t kJudgedAhead = 8;
 /// The approach aims this far from the target at most, as a share of the attack range.
 constexpr float kApproachRangeShare = 0.9f;
@@ -138,7 +138,7 @@ void AttackCommand::dropInvalidTargets() {
             if (targets.end() - position > kJudgedAhead)
                 position[kJudgedAhead]->prefetchTargetState();
             if (targets.end() - position > kJudgedAhead / 2)
-                position[kJudgedAhead / 2]->prefetchVisibility();
+                isValid.fetchEarly(*position[kJudgedAhead / 2]);
             position = isValid(**position) ? position + 1 : targets.erase(position);
         }
     });
