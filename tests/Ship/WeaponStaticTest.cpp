@@ -13,6 +13,7 @@ class WeaponDefinition : public DefinitionTest {
 protected:
     struct Config {
         std::string mount = "Fixed";
+        std::string look = "Tracer_Small";
         std::string activation = "Normal";
         std::string timing = "1, 0, 0";  // between shots, burst, pause
         std::string tail = "1, 0, 0";    // all after the turn rates
@@ -20,7 +21,7 @@ protected:
 
     void writeWeapon(const std::string& name, const Config& config, const std::string& statements = "") {
         write(SobType::Weapon, name, "wepn",
-              "StartWeaponConfig(nil, '" + config.mount + "', 'Bullet', 'Tracer_Small', '" + config.activation +
+              "StartWeaponConfig(nil, '" + config.mount + "', 'Bullet', '" + config.look + "', '" + config.activation +
                   "', 500, 1000, 0, 0, 0, 0, 0, 1, nil, " + config.timing + ", 0, 0, 90, 45, 1, " + config.tail +
                   ")\n" + statements);
     }
@@ -83,6 +84,28 @@ TEST_F(WeaponDefinition, AReloadChangesTheWeaponInPlaceUnlessItFails) {
     writeWeapon("Gun", {}, "oops()");
     WeaponStatic::reloadChanged();
     EXPECT_EQ(gun.getDamagePerSecond(), 40.0f);
+}
+
+// Every shot asks its weapon for the definition of what it fires, which the weapon keeps once found: a reload that
+// names another must be followed, and a name that does not load must be asked for again.
+TEST_F(WeaponDefinition, ItsShotIsTheOneThatItsScriptNamesLast) {
+    const WeaponStatic& gun = define("Gun", {.look = "Missing_Look"});
+    EXPECT_EQ(gun.findWeaponFire(), nullptr);
+    const std::pair<const char*, const WeaponFireStatic*> looks[] = {
+        {"Tracer_Small", WeaponFireStatic::find("Tracer_Small")},
+        {"Ion_Beam", WeaponFireStatic::find("Ion_Beam")},
+        {"Missing_Look", nullptr}};
+    ASSERT_NE(looks[0].second, looks[1].second);
+    for (const auto& [look, found] : looks) {
+        SCOPED_TRACE(look);
+        writeWeapon("Gun", {.look = look});
+        WeaponStatic::reloadChanged();
+        EXPECT_EQ(gun.findWeaponFire(), found);
+        EXPECT_EQ(gun.findWeaponFire(), found);
+    }
+    write(SobType::WeaponFire, "Missing_Look", "wf", "");
+    EXPECT_NE(gun.findWeaponFire(), nullptr);
+    EXPECT_EQ(gun.findWeaponFire(), WeaponFireStatic::find("Missing_Look"));
 }
 
 TEST_F(WeaponDefinition, AMountTakesItsFrameAndItsSlavesFromTheModel) {

@@ -105,11 +105,18 @@ void WeaponStatic::reloadChanged() {
         WeaponStatic changed = weapon;
         changed.hitResults.clear();
         changed.missResults.clear();
+        changed.m_weaponFire = nullptr;
         if (solLoadWeaponDefinition(changed)) {
             weapon = std::move(changed);
             preloadReferences(weapon);
         }
     }
+}
+
+const WeaponFireStatic* WeaponStatic::findWeaponFire() const {
+    if (!m_weaponFire)
+        m_weaponFire = WeaponFireStatic::find(weaponFireName);
+    return m_weaponFire;
 }
 
 void WeaponStatic::shutdownRegistry() {

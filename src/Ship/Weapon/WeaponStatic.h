@@ -12,6 +12,7 @@
 
 class SobWithMesh;
 class Weapon;
+class WeaponFireStatic;
 
 /// How a weapon aims.
 enum class WeaponType : std::int32_t { Fixed = 0, Gimble = 1, AnimatedTurret = 2 };
@@ -47,6 +48,9 @@ public:
     bool firesMissiles() const {
         return weaponFireType == WeaponFireType::Missile || weaponFireType == WeaponFireType::Mine;
     }
+    /// The definition of the shot that weaponFireName names, loaded at the first asking; null while it does not load.
+    /// Kept once found, as every shot asks for it and definitions stay where they are until the registries go.
+    const WeaponFireStatic* findWeaponFire() const;
 
     std::string name;
     std::uint32_t fileTime = 0;
@@ -101,6 +105,10 @@ public:
     float speedMultiplierWhenPointingAtTarget = 1.0f;
     float recoilDistance = 0.0f;
     SoundPatchID turretSound = SoundPatchID::None;
+
+private:
+    // Found for weaponFireName, and forgotten when the script is run again, as it may name another.
+    mutable const WeaponFireStatic* m_weaponFire = nullptr;
 };
 
 /// Reads how the four shield types of weapons treat shields. False, keeping the defaults, without the file.

@@ -38,7 +38,7 @@ constexpr float kDodgingSpeedRange = 0.25f;
 WeaponFire* create(const WeaponStatic& definition, Sob* owner, const WeaponTargetInfo& target, const vector3& position,
                    const matrix3& orientation) {
     const std::string& name = definition.weaponFireName;
-    if (!WeaponFireStatic::find(name))
+    if (!definition.findWeaponFire())
         return nullptr;
     switch (definition.weaponFireType) {
     case WeaponFireType::Bullet: return SobFactory::createBullet(name, owner, target, position, orientation);
