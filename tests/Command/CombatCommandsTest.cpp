@@ -490,9 +490,10 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
             answers.push_back(judge(*sob));
         return answers;
     };
-    const auto judgedTogether = [&] {  // in one walk, which asks ahead of the judging; a verdict not set stays 2
-        std::vector<std::uint8_t> verdicts(run.size(), 2);
-        Command::TargetJudge(command.getTargetTest()).judgeEach(run, verdicts);
+    // The first `count` in one walk, which asks ahead of the judging; a verdict not set stays 2.
+    const auto judgedTogether = [&](std::size_t count) {
+        std::vector<std::uint8_t> verdicts(count, 2);
+        Command::TargetJudge(command.getTargetTest()).judgeEach(std::span(run).first(count), verdicts);
         return verdicts;
     };
     const auto asked = [&] {
@@ -501,18 +502,24 @@ TEST(Attacking, AJudgeOfManyTargetsAnswersAsTheQuestionForEachDoes) {
             answers.push_back(command.isValidTarget(*sob));
         return answers;
     };
-    const auto askedAsVerdicts = [&] {
+    const auto askedAsVerdicts = [&](std::size_t count) {
         const std::vector<bool> answers = asked();
-        return std::vector<std::uint8_t>(answers.begin(), answers.end());
+        return std::vector<std::uint8_t>(answers.begin(), answers.begin() + static_cast<std::ptrdiff_t>(count));
+    };
+    // A walk asks ahead only while the list reaches that far, so every length counts: none, shorter than either
+    // distance ahead, just as long, and longer.
+    const auto expectEveryWalkAsAsked = [&] {
+        for (std::size_t count = 0; count <= run.size(); ++count)
+            EXPECT_EQ(judgedTogether(count), askedAsVerdicts(count)) << count << " targets";
     };
     EXPECT_EQ(judged(), asked());
-    EXPECT_EQ(judgedTogether(), askedAsVerdicts());
+    expectEveryWalkAsAsked();
     EXPECT_EQ(std::ranges::count(asked(), true), 7);
     AllianceManager::instance().formAlliance(0, 1);
     AllianceManager::instance().formAlliance(1, 0);
     ASSERT_TRUE(AllianceManager::areAllied(0, 1));
     EXPECT_EQ(judged(), asked());
-    EXPECT_EQ(judgedTogether(), askedAsVerdicts());
+    expectEveryWalkAsAsked();
     EXPECT_EQ(std::ranges::count(asked(), true), 2);  // what has no owner
 }
 
