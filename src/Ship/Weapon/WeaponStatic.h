@@ -49,7 +49,8 @@ public:
         return weaponFireType == WeaponFireType::Missile || weaponFireType == WeaponFireType::Mine;
     }
     /// The definition of the shot that weaponFireName names, loaded at the first asking; null while it does not load.
-    /// Kept once found, as every shot asks for it and definitions stay where they are until the registries go.
+    /// Kept once found, as every shot asks for it and definitions stay where they are until the registries go. The
+    /// first asking writes, so it is for the stepping thread, where shots are made, and never for the pool's jobs.
     const WeaponFireStatic* findWeaponFire() const;
 
     std::string name;
