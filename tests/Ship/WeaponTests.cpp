@@ -528,6 +528,7 @@ TEST(Bullets, ThatGetThroughAFieldStrikeTheShipInsideInTheSameStepOnAnyNumberOfT
                                        setPenetration(nil, 100, 1))";
         game.start({.speed = 20000, .range = 2000, .results = results},
                    R"(addAbility(ship, "DefenseFieldAbility", 1, 0, 900, 250, 30, 1, 0.3, 100, "defense_field"))");
+        game.fillTheSkyWithShots();
         const Threads pool(threads);
         Ship& guarded = game.hulk(1500);
         guarded.getDefenseFieldManager()->activate();
@@ -539,7 +540,7 @@ TEST(Bullets, ThatGetThroughAFieldStrikeTheShipInsideInTheSameStepOnAnyNumberOfT
         game.fireAt(guarded);
         game.run(0.5s);
         EXPECT_NEAR(damageTo(guarded), 50, 0.01f);
-        EXPECT_EQ(game.count(SobType::WeaponFire), 0u);
+        EXPECT_EQ(game.count(SobType::WeaponFire), FiringRange::kShotsThatShareThePool);
     }
 }
 
@@ -547,6 +548,7 @@ TEST(Beams, PassThroughAShipThatEarlierBeamsOfTheSameStepWeakenedOnAnyNumberOfTh
     const auto play = [](unsigned threads) {
         FiringRange game;
         game.start(ionBeam(900, R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 30, 30))"));
+        game.fillTheSkyWithShots();
         const Threads pool(threads);
         Ship& front = game.hulk(400);
         Ship& behind = game.hulk(800);
@@ -582,6 +584,7 @@ TEST(Bullets, StrikeAsOnOneThreadWhateverTheirLinesMeetOnAnyNumberOfThreads) {
         const auto play = [&](unsigned threads) {
             FiringRange game;
             game.start(shots.weapon);
+            game.fillTheSkyWithShots();
             const Threads pool(threads);
             std::vector<SobID> hulks;
             for (const auto& [ahead, aside] : shots.hulks)
@@ -643,6 +646,7 @@ TEST(Turrets, TurnFireAndTellTheViewAlikeOnAnyNumberOfThreads) {
     const auto play = [](unsigned threads) {
         FiringRange game;
         game.start({.mount = "AnimatedTurret", .range = 2000, .fireTime = 0.5f});
+        game.spawnCrowd("Kor_Collector", 0);
         const Threads pool(threads);
         const Ship& aside = game.hulk(300, 1, 700);
         const Ship& ahead = game.hulk(900, 1, -200);
@@ -717,6 +721,7 @@ TEST(Weapons, FixedOnesAimAndFireAlikeOnAnyNumberOfThreads) {
             const auto play = [&](unsigned threads) {
                 FiringRange game;
                 game.start(weapon);
+                game.spawnCrowd("Kor_Collector", 0);
                 const Threads pool(threads);
                 const Ship& ahead = game.hulk(800, 1, 20);
                 const Ship& aside = game.hulk(600, 1, 400);
@@ -748,6 +753,7 @@ TEST(Turrets, OnASubsystemTurnAndFireAlikeOnAnyNumberOfThreads) {
     const auto play = [](unsigned threads) {
         TestGame game;
         game.start();
+        game.spawnCrowd("Kor_Collector", 0);
         const Threads pool(threads);
         Ship& destroyer = *game.spawn("Kor_Destroyer", 0).getFirstShip();
         for (const auto& weapon : destroyer.getWeapons())
@@ -789,6 +795,7 @@ TEST(Weapons, BehindAFriendHoldFireAlikeOnAnyNumberOfThreads) {
                         .fireTime = 0.2f,
                         .checksLineOfFire = true,
                         .results = R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 5, 5))"});
+            game.spawnCrowd("Kor_Collector", 0);
             const Threads pool(threads);
             const float z = game.weapon().getMountWorldPosition().z;
             const Ship& enemy = abeam ? game.hulk(z, 1, 900) : game.hulk(900, 1, 20);

@@ -44,6 +44,9 @@ void FiringRange::start(const TestWeapon& weapon, std::string_view hulkStatement
               Frigate + strFormat(R"(StartShipWeaponConfig(ship, "TestGun", "%s", ""))", mount) + "\n" +
                   std::string(gunshipStatements));
     writeData("ship/kor_hulk/kor_hulk.ship", Frigate + std::string(hulkStatements));
+    writeData("weapon/slowgun/slowgun.wepn", TestWeapon{.speed = 1, .range = 100000, .fireTime = 0}.toScript());
+    writeData("ship/kor_battery/kor_battery.ship",
+              Frigate + R"(StartShipWeaponConfig(ship, "SlowGun", "Launcher", ""))");
     TestGame::start(levelStatements);
     m_gunship = spawn("Kor_Gunship", 0).getFirstShip()->getSobID();
 }
@@ -84,6 +87,12 @@ void FiringRange::fireAt(const Ship& target) {
         if (aimAt(held, oneStep) > 0)
             return;
     ADD_FAILURE() << "The weapon did not fire.";
+}
+
+void FiringRange::fillTheSkyWithShots(std::size_t count) {
+    Weapon& gun = *spawn("Kor_Battery", 0, {40000, 0, -60000}).getFirstShip()->getWeapons().front();
+    for (std::size_t i = 0; i < count; ++i)
+        ASSERT_TRUE(gun.fireImmediate(WeaponActivation::Normal, {}));
 }
 
 std::size_t FiringRange::count(SobType type) {

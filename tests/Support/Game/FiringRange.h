@@ -36,6 +36,8 @@ struct TestWeapon {
 class FiringRange : public TestGame {
 public:
     static constexpr float kHulkHealth = 1000;
+    /// From this many shots on, the shots' searches for their hits share the worker pool's threads when it has several.
+    static constexpr std::size_t kShotsThatShareThePool = 512;
 
     /// `hulkStatements` are added to the hulk's definition, `gunshipStatements` to the gunship's after its weapon.
     void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {},
@@ -52,6 +54,9 @@ public:
     /// Aims until the weapon fires, which it must within five seconds.
     void fireAt(const Ship& target);
     std::size_t count(SobType type);
+    /// Fires `count` shots from a battery far off into empty space, so slow that they fly on through any test, so that
+    /// the shots' searches for their hits are many enough to share the worker pool.
+    void fillTheSkyWithShots(std::size_t count = kShotsThatShareThePool);
 
 private:
     int aimAt(const SobID& target, Seconds time);

@@ -118,6 +118,16 @@ Squadron& TestGame::spawn(std::string_view shipType, int playerIndex, const vect
     return spawnSquadron(shipType, shipType, playerIndex, count, position, matrix3());
 }
 
+void TestGame::spawnCrowd(std::string_view shipType, int playerIndex, std::size_t count, const vector3& corner) {
+    constexpr std::size_t kInARow = 64;
+    constexpr float kSpacing = 400;
+    for (std::size_t i = 0; i < count; ++i) {
+        const vector3 place =
+            corner + vector3(kSpacing * static_cast<float>(i % kInARow), 0, kSpacing * static_cast<float>(i / kInARow));
+        spawn(shipType, playerIndex, place, 1).setTactics(TacticsType::Passive);
+    }
+}
+
 void TestGame::order(std::unique_ptr<Order> order) {
     const std::vector<std::uint8_t> bytes = order->toBytes();
     ByteReader reader(bytes);

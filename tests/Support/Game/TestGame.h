@@ -62,6 +62,12 @@ public:
     Squadron& squadron(std::string_view name);
     /// Awake and facing +Z, named after its type. A `count` of 0 is the type's own size.
     Squadron& spawn(std::string_view shipType, int playerIndex, const vector3& position = {}, int count = 0);
+    /// From this many awake ships on, the step's loops over ships share the worker pool's threads when it has several.
+    static constexpr std::size_t kShipsThatShareThePool = 2048;
+    /// Stands `count` squadrons of one idle, passive ship of the type in rows from `corner` on, 400 m apart, far from
+    /// anything that a test looks at, so that the step's loops over ships are long enough to share the worker pool.
+    void spawnCrowd(std::string_view shipType, int playerIndex, std::size_t count = kShipsThatShareThePool,
+                    const vector3& corner = {-40000, 0, 60000});
     /// The order is executed by the next step.
     void order(std::unique_ptr<Order> order);
 
