@@ -215,6 +215,18 @@ bool shares(std::size_t count, std::size_t least) {
     return threads() > 1 && count >= least;
 }
 
+namespace {
+LeastCounts s_leastCounts;
+}  // namespace
+
+const LeastCounts& leastCounts() {
+    return s_leastCounts;
+}
+
+void setLeastCounts(const LeastCounts& counts) {
+    s_leastCounts = counts;
+}
+
 std::size_t piecesFor(std::size_t count, std::size_t grain) {
     if (threads() == 1)
         return 1;

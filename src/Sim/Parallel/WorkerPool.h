@@ -27,6 +27,20 @@ unsigned threads();
 /// caller costs, and the caller runs the loop alone, as one thread would.
 bool shares(std::size_t count, std::size_t least);
 
+/// The least counts that the step's loops pass to shares(), one for each kind of item that they count, set where
+/// sharing begins to pay on a desktop processor. What a loop gives never depends on whether it shares, so a small game
+/// may lower them to take the shared paths all the same, as the tests of those paths do.
+struct LeastCounts {
+    std::size_t awakeShips = 2048;      // the weapons' aim, the retaliation searches ahead, waking the helpers
+    std::size_t shots = 512;            // the shots' searches for their hits
+    std::size_t avoidancePairs = 2048;  // the choice of which ship of a pair steers
+    std::size_t treeBoxes = 2048;       // building a box tree and searching it for pairs
+    std::size_t physicsObjects = 8192;  // the physics' step
+};
+const LeastCounts& leastCounts();
+/// Between loops only, from the stepping thread.
+void setLeastCounts(const LeastCounts& counts);
+
 /// Calls job(i) for every i below count and returns once all have returned. A job that throws stops the jobs that
 /// have not started, and the first exception is thrown again here. A loop started from inside a job, or while another
 /// thread's loop runs, runs on its caller's thread alone.

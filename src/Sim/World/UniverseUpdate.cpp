@@ -36,10 +36,6 @@ using Collision::Internal::Span;
 using StepProfile::Stage;
 
 constexpr float kMicrosecondsPerSecond = 1e6f;
-// Below these counts a loop's work on the pool would cost less than sharing it out: the caller runs it alone.
-constexpr std::size_t kLeastShipsToShare = 2048;
-constexpr std::size_t kLeastShotsToShare = 512;
-constexpr std::size_t kLeastPairsToShare = 2048;
 constexpr std::size_t kSquadronsPerPiece = 64;
 /// How many pairs ahead the avoidance response asks memory for an object, a ship's members, their parts and its
 /// formation's position.
@@ -110,7 +106,7 @@ void fetchShipAhead(const Selection& ships, std::size_t i, const ShipFetch<Fetch
 /// smaller level nearly every loop is too small to share and runs on the stepping thread alone, and woken helpers
 /// would only take cores. A loop that shares all the same wakes them itself, and they join it late.
 void expectLoopFor(const Selection& ships) {
-    if (WorkerPool::shares(ships.size(), kLeastShipsToShare))
+    if (WorkerPool::shares(ships.size(), WorkerPool::leastCounts().awakeShips))
         WorkerPool::expectLoop();
 }
 
@@ -409,7 +405,7 @@ void Universe::updateWeapons() {
     const Stage stage("WeaponUpdate");
     const Selection& ships = getAwakeTypeList(SobType::Ship);
     Weapon::startAimRound();
-    if (WorkerPool::shares(ships.size(), kLeastShipsToShare)) {
+    if (WorkerPool::shares(ships.size(), WorkerPool::leastCounts().awakeShips)) {
         m_collisionSpace->readyForQueries();  // for the lines of fire
         prepareWeaponAim(ships, getAwakeTypeList(SobType::SubSystem));
     }
@@ -459,7 +455,7 @@ void Universe::updateStrikeGroups() {
 // them: the ship index's part of those searches is found on the pool first, and each search takes it while it asks just
 // the same of an index that has not changed since.
 void Universe::findRetaliationShipsAhead(const Selection& ships, std::span<Squadron* const> squadrons) {
-    if (!WorkerPool::shares(ships.size(), kLeastShipsToShare))
+    if (!WorkerPool::shares(ships.size(), WorkerPool::leastCounts().awakeShips))
         return;
     prepareNearShipsAhead();
     WorkerPool::forRanges(squadrons.size(), kSquadronsPerPiece,
@@ -523,7 +519,7 @@ void Universe::resolveCollisions() {
 void Universe::resolveWeaponFireHits() {
     const Stage stage("WeaponFire Detection");
     const std::vector<Sob*> shots = getAwakeTypeList(SobType::WeaponFire).snapshot();
-    if (WorkerPool::shares(shots.size(), kLeastShotsToShare))
+    if (WorkerPool::shares(shots.size(), WorkerPool::leastCounts().shots))
         return collideAll(shots, *m_collisionSpace);
     // The shots and their bodies lie apart in memory, so they are asked for some shots ahead.
     constexpr std::size_t ShotsAhead = 8;
@@ -544,7 +540,7 @@ void Universe::resolveAvoidance() {
     std::vector<Span::Pair>& pairs = m_avoidanceSpace->findPairs();
     // With many pairs on several threads, which ships of the pairs steer is chosen on the pool as well, leaving to each
     // pair's turn the steering and what a formation works out as it is read.
-    const bool chooseOnPool = WorkerPool::shares(pairs.size(), kLeastPairsToShare);
+    const bool chooseOnPool = WorkerPool::shares(pairs.size(), WorkerPool::leastCounts().avoidancePairs);
     std::vector<AvoidanceChoice> choices;
     if (chooseOnPool)
         choices = keepSteeringPairs(pairs);

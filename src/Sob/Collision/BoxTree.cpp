@@ -23,8 +23,6 @@ constexpr std::uint32_t kBoxesPerSubtree = 512;
 constexpr std::size_t kMovesPerPiece = 1024;
 /// How far ahead of its move the making of moves asks memory for an entry.
 constexpr std::size_t kEntriesAhead = 8;
-// A smaller tree is built and searched on the caller's thread alone: sharing it out would cost more than its work.
-constexpr std::size_t kLeastBoxesToShare = 2048;
 
 /// The place of an erased box: it overlaps nothing, not even a box that spans all space, as no comparison with a
 /// NaN holds.
@@ -268,7 +266,8 @@ void BoxTree::rebuild() {
     // order of the boxes come out the same.
     const auto boxes = static_cast<std::uint32_t>(m_order.size());
     const std::size_t pieces = std::size_t{WorkerPool::threads()} * WorkerPool::kPiecesPerThread;
-    const std::uint32_t largest = WorkerPool::shares(boxes, kLeastBoxesToShare)
+    // A smaller tree is built and searched on the caller's thread alone: sharing it out would cost more than its work.
+    const std::uint32_t largest = WorkerPool::shares(boxes, WorkerPool::leastCounts().treeBoxes)
                                       ? std::max(kBoxesPerSubtree, static_cast<std::uint32_t>(boxes / pieces))
                                       : boxes;
     m_nodes.resize(nodesFor(boxes).first);
@@ -389,7 +388,7 @@ void BoxTree::findPairs(std::vector<std::pair<Handle, Handle>>& out) {
 }
 
 void BoxTree::pairUpLeaves(std::vector<std::pair<Handle, Handle>>& out) {
-    if (!WorkerPool::shares(m_order.size(), kLeastBoxesToShare)) {
+    if (!WorkerPool::shares(m_order.size(), WorkerPool::leastCounts().treeBoxes)) {
         pairUp(0, 0, out);
         return;
     }

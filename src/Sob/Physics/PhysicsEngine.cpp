@@ -23,10 +23,8 @@ constexpr std::size_t kObjectBytes = RigidBody::kStepBytes;
 constexpr std::size_t kObjectsAhead = 8;
 constexpr std::size_t kHintsAhead = 4;
 constexpr std::size_t kThroughHintsAhead = 2;
-// On several threads: the fewest objects that share the pool, below which sorting them costs about what the threads
-// save; the fewest in a piece of a loop; and the most in a stretch, so that many objects that cannot tell what they
-// read do not make the sorting go over the rest of the list for each.
-constexpr std::size_t kLeastSharedObjects = 8192;
+// On several threads: the fewest in a piece of a loop, and the most in a stretch, so that many objects that cannot tell
+// what they read do not make the sorting go over the rest of the list for each.
 constexpr std::size_t kObjectsPerPiece = 256;
 constexpr std::size_t kMostPerStretch = 4096;
 // The fewest objects that must keep their order that one job of the pool steps, unless a group alone is larger.
@@ -108,7 +106,8 @@ void PhysicsEngine::remove(PhysicsObject& object) {
 }
 
 void PhysicsEngine::step(float dt) {
-    if (WorkerPool::threads() == 1 || m_deterministicObjects.size() < kLeastSharedObjects)
+    // Fewer objects than the least count are sorted in about the time that the threads would save.
+    if (!WorkerPool::shares(m_deterministicObjects.size(), WorkerPool::leastCounts().physicsObjects))
         return stepInOrder(dt);
     // The object that ends a stretch, most often one that cannot tell what its step reads, steps in its turn between
     // the stretches before and after it. Within a stretch, each group of objects that must keep their order steps on
