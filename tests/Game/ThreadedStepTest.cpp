@@ -35,6 +35,8 @@ Played playBattle(int threads, int steps) {
 
 TEST(ThreadedStep, BattleIsTheSameOnOneTwoAndEightThreads) {
     constexpr int kSteps = 60;
+    // Every loop that may share the pool shares it, as in a battle of several thousand ships.
+    const EveryLoopShared likeALargerBattle;
     const Played alone = playBattle(1, kSteps);
     ASSERT_EQ(alone.syncValues.size(), std::size_t{kSteps});
     for (const int threads : {2, 8}) {

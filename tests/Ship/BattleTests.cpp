@@ -122,6 +122,7 @@ TEST(Battles, AMeleeThatIsLoadedAtEveryStepRunsOnAsItWouldHave) {
 
 TEST(Battles, AMeleePlaysTheSameOnAnyNumberOfThreads) {
     constexpr int Steps = 100;
+    const EveryLoopShared likeALargeBattle;
     const auto play = [](unsigned threads) {
         TestGame game;
         startMelee(game);

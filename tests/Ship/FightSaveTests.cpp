@@ -52,6 +52,7 @@ void fight(TestGame& game, int steps) {
 
 TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
     constexpr int Steps = 200;
+    const EveryLoopShared likeALargeBattle;
     std::vector<std::uint32_t> unbroken;
     {
         TestGame game;

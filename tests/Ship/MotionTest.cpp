@@ -186,6 +186,7 @@ TEST_F(Motion, FightersSteerRoundAFrigateEvenAcrossASave) {
 }
 
 TEST_F(Motion, ASquadronSteersRoundAFrigateAlikeOnAnyNumberOfThreads) {
+    const EveryLoopShared likeALargeBattle;
     game.start();
     game.spawn("Kor_AssaultFrigate", 0, {0, 0, 1500});
     game.spawn("Kor_AssaultFrigate", 1, {300, 0, 1800});

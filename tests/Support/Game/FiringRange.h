@@ -37,7 +37,7 @@ class FiringRange : public TestGame {
 public:
     static constexpr float kHulkHealth = 1000;
     /// From this many shots on, the shots' searches for their hits share the worker pool's threads when it has several.
-    static constexpr std::size_t kShotsThatShareThePool = 512;
+    static constexpr std::size_t kShotsThatShareThePool = WorkerPool::LeastCounts{}.shots;
 
     /// `hulkStatements` are added to the hulk's definition, `gunshipStatements` to the gunship's after its weapon.
     void start(const TestWeapon& weapon, std::string_view hulkStatements = {}, std::string_view levelStatements = {},

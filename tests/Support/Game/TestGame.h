@@ -3,6 +3,7 @@
 #include "App/Match.h"
 #include "Debug/ReportCapture.h"
 #include "Math/Vector.h"
+#include "Sim/Parallel/WorkerPool.h"
 #include "Support/TempFolder.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ public:
     /// Awake and facing +Z, named after its type. A `count` of 0 is the type's own size.
     Squadron& spawn(std::string_view shipType, int playerIndex, const vector3& position = {}, int count = 0);
     /// From this many awake ships on, the step's loops over ships share the worker pool's threads when it has several.
-    static constexpr std::size_t kShipsThatShareThePool = 2048;
+    static constexpr std::size_t kShipsThatShareThePool = WorkerPool::LeastCounts{}.awakeShips;
     /// Stands `count` squadrons of one idle, passive ship of the type in rows from `corner` on, 400 m apart, far from
     /// anything that a test looks at, so that the step's loops over ships are long enough to share the worker pool.
     void spawnCrowd(std::string_view shipType, int playerIndex, std::size_t count = kShipsThatShareThePool,
@@ -103,6 +104,22 @@ private:
 
     std::vector<std::string> m_expectedReports;
     std::optional<Match> m_match;
+};
+
+/// While it lives, each loop of the step that may share the worker pool shares it whenever the pool has several
+/// threads, however few its items, so that a small game takes the paths of a large one.
+class EveryLoopShared {
+public:
+    EveryLoopShared() {
+        WorkerPool::setLeastCounts(
+            {.awakeShips = 0, .shots = 0, .avoidancePairs = 0, .treeBoxes = 0, .physicsObjects = 0});
+    }
+    EveryLoopShared(const EveryLoopShared&) = delete;
+    EveryLoopShared& operator=(const EveryLoopShared&) = delete;
+    ~EveryLoopShared() { WorkerPool::setLeastCounts(m_before); }
+
+private:
+    WorkerPool::LeastCounts m_before = WorkerPool::leastCounts();
 };
 
 /// Compares two results of TestGame::stateText(), and shows where they first differ.
