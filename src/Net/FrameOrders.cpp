@@ -4,7 +4,11 @@
 #include "Net/Orders/OrderLog.h"
 #include "Net/Orders/OrderValidator.h"
 #include "Orvask/ByteWriter.h"
+#include "Sim/Parallel/WorkerPool.h"
+#include "Sim/Universe.h"
 #include "Squadron/FormationPath.h"
+
+#include <optional>
 
 namespace {
 
@@ -31,10 +35,15 @@ void FrameOrders::write(ByteWriter& writer) const {
         order->write(writer);
 }
 
-// A frame of move orders asks for hundreds of plans: their searches are made together, on the pool.
+// A frame of move orders asks for hundreds of plans: in a large level their searches are made together, on the pool.
+// In a small one the searches are short, and each is quickest right after its gathering, while what it reads is still
+// at hand: all of them take less than waking the pool's helpers, who then search with cold caches.
 void FrameOrders::execute() const {
     OrderLog::frameExecuted(*this);
-    const PathPlanBatch plans;
+    std::optional<PathPlanBatch> plans;
+    if (Universe::exists() && WorkerPool::shares(Universe::instance().getAwakeTypeList(SobType::Ship).size(),
+                                                 WorkerPool::leastCounts().awakeShips))
+        plans.emplace();
     for (const auto& order : m_orders)
         OrderValidator::execute(*order);
 }

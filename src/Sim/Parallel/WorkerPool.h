@@ -31,7 +31,7 @@ bool shares(std::size_t count, std::size_t least);
 /// sharing begins to pay on a desktop processor. What a loop gives never depends on whether it shares, so a small game
 /// may lower them to take the shared paths all the same, as the tests of those paths do.
 struct LeastCounts {
-    std::size_t awakeShips = 2048;      // the weapons' aim, the retaliation searches ahead, waking the helpers
+    std::size_t awakeShips = 2048;      // the weapons' aim, searches found ahead, a frame's plans, waking the helpers
     std::size_t shots = 512;            // the shots' searches for their hits
     std::size_t avoidancePairs = 2048;  // the choice of which ship of a pair steers
     std::size_t treeBoxes = 2048;       // building a box tree and searching it for pairs
