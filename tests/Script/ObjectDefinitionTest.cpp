@@ -179,6 +179,21 @@ TEST_F(ObjectDefinition, AHardpointTakesTheTypeOfItsDefaultSubsystem) {
     EXPECT_FALSE(SobStatic::findOrLoadById(SobType::Ship, hardpoint.defaultSubSystemId));
 }
 
+TEST_F(ObjectDefinition, ATypeThatFailedToLoadIsTriedAgainByAnyOfItsNames) {
+    writeShip("Late", "oops()");
+    EXPECT_FALSE(ShipStatic::find("Late"));
+    EXPECT_FALSE(SobStatic::findInTypes("LATE", sobTypeMask(SobType::Ship)));
+
+    writeShip("Late", "ship.buildCost = 3");
+    const ShipStatic* late = ShipStatic::find("late");
+    ASSERT_TRUE(late);
+    EXPECT_EQ(late->buildCost, 3);
+    EXPECT_EQ(ShipStatic::find("LATE"), late);
+    EXPECT_EQ(SobStatic::findInTypes("LATE", sobTypeMask(SobType::Missile) | sobTypeMask(SobType::Ship)), late);
+    EXPECT_FALSE(SobStatic::findInTypes("LATE", sobTypeMask(SobType::Missile)));
+    EXPECT_FALSE(SobStatic::findInTypes("Late", sobTypeMask(SobType::Ship))) << "kept in capitals";
+}
+
 TEST_F(ObjectDefinition, ShipsMayBeEachOthersWrecks) {
     writeShip("Hen",
               "ship.spawnShipOnDeath = 'Egg' ship.buildCost = 7 AddShipAbility(nil, 'Move', 0, 'ThisShipOnly', 0)");

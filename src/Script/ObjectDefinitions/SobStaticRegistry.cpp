@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <map>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -79,35 +81,21 @@ constexpr std::array<StaticKind, kSobTypeCount> kKinds{{
     defined<CloudStatic, solLoadCloudDefinition>("Cloud", "CLOUD ERROR: Could not load non deterministic cloud"),
 }};
 
-/// A key as SobStatic::makeKey() would make it, in its two parts, so that looking a type up builds no string.
-struct KeyParts {
-    std::string_view folder;
-    std::string_view name;
-};
-
-/// Negative, zero or positive as `key` sorts before, with or after the key that `parts` make, as std::string does.
-int compareKey(std::string_view key, const KeyParts& parts) {
-    for (const std::string_view part : {parts.folder, std::string_view("\\"), parts.name}) {
-        const std::size_t common = std::min(key.size(), part.size());
-        if (const int order = key.substr(0, common).compare(part.substr(0, common)); order != 0)
-            return order;
-        if (key.size() < part.size())
-            return -1;
-        key.remove_prefix(common);
-    }
-    return key.empty() ? 0 : 1;
-}
-
-/// The order of the keys themselves, which may also be met by their parts.
-struct KeyOrder {
+/// Hashes a name as any kind of string, so that a lookup makes no string.
+struct NameHash {
     using is_transparent = void;
-    bool operator()(const std::string& one, const std::string& other) const { return one < other; }
-    bool operator()(const std::string& key, const KeyParts& parts) const { return compareKey(key, parts) < 0; }
-    bool operator()(const KeyParts& parts, const std::string& key) const { return compareKey(key, parts) > 0; }
+    std::size_t operator()(std::string_view name) const { return std::hash<std::string_view>{}(name); }
 };
+
+/// Each kind's loaded statics by name. The folders of the kinds differ and none lies inside another's, so a name
+/// finds here exactly what its key finds among the statics. Objects are made by the thousand in a step, each looking
+/// its type up, and a walk down the ordered map compared about twenty pieces of keys. Only ever asked, never walked,
+/// so its order cannot reach the game.
+using NameIndex = std::unordered_map<std::string, SobStatic*, NameHash, std::equal_to<>>;
 
 struct Registry {
-    std::map<std::string, std::unique_ptr<SobStatic>, KeyOrder> statics;
+    std::map<std::string, std::unique_ptr<SobStatic>> statics;
+    std::array<NameIndex, kSobTypeCount> byName;        // the same statics as `statics`
     std::vector<std::unique_ptr<SobStatic>> discarded;  // the globals of their scripts may still point to them
 } s_registry;
 
@@ -116,8 +104,9 @@ bool hasIdentifier(SobType type) {
 }
 
 SobStatic* findLoaded(SobType type, std::string_view name) {
-    const auto found = s_registry.statics.find(KeyParts{kKinds[toIndex(type)].folder, name});
-    return found != s_registry.statics.end() ? found->second.get() : nullptr;
+    const NameIndex& loaded = s_registry.byName[toIndex(type)];
+    const auto found = loaded.find(name);
+    return found != loaded.end() ? found->second : nullptr;
 }
 
 bool fill(SobStatic& type) {
@@ -133,7 +122,8 @@ bool fill(SobStatic& type) {
     return true;
 }
 
-void discard(const std::string& key) {
+void discard(SobType type, const std::string& name, const std::string& key) {
+    s_registry.byName[toIndex(type)].erase(name);
     s_registry.discarded.push_back(std::move(s_registry.statics.extract(key).mapped()));
 }
 
@@ -141,13 +131,14 @@ void discard(const std::string& key) {
 SobStatic* loadNew(SobType type, const std::string& name) {
     const std::string key = SobStatic::makeKey(type, name);
     SobStatic* loading = (s_registry.statics[key] = kKinds[toIndex(type)].create(name)).get();
+    s_registry.byName[toIndex(type)][name] = loading;
     try {
         if (!fill(*loading)) {
-            discard(key);
+            discard(type, name, key);
             return nullptr;
         }
     } catch (...) {
-        discard(key);
+        discard(type, name, key);
         throw;
     }
     if (hasIdentifier(type))
