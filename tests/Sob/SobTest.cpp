@@ -76,6 +76,57 @@ TEST_F(Sobs, ALoadKeepsPendingRemovalsAndNeverReusesAnId) {
     EXPECT_EQ(addPoint()->getSobID().getSerial(), 3u);
 }
 
+TEST_F(Sobs, EveryIdFindsItsObjectUntilItLeavesInWhateverOrderObjectsLeave) {
+    std::vector<Point*> points;
+    std::vector<std::uint32_t> ids;
+    const auto addPoints = [&](int count) {
+        for (int i = 0; i < count; ++i) {
+            points.push_back(SobFactory::add(std::make_unique<Point>("p", vector3())));
+            ids.push_back(points.back()->getSobID().getId());
+        }
+    };
+    const auto leave = [&](std::size_t first, std::size_t end, std::size_t every = 1) {
+        for (std::size_t i = first; i < end; i += every) {
+            if (points[i]) {
+                points[i]->dieNow();
+                game.universe().queueSobRemoval(*points[i]);
+                points[i] = nullptr;
+            }
+        }
+    };
+    const auto expectFound = [&](const char* when) {
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const SobID found(ids[i]);
+            ASSERT_EQ(found.get(), points[i]) << when << ", object " << i;
+            ASSERT_EQ(found.getId(), points[i] ? ids[i] : 0u) << when << ", object " << i;
+        }
+    };
+
+    addPoints(1200);
+    const SobID kept = points[700]->getSobID();
+    leave(0, 600);
+    leave(600, 1100, 3);
+    game.step();
+    expectFound("after the first and every third later one left");
+    EXPECT_EQ(kept.get(), points[700]);
+
+    SobID restored;
+    restored.reset(ids[10]);
+    EXPECT_EQ(restored.get(), nullptr);
+    EXPECT_EQ(SobID(ids[10]).getId(), ids[10]) << "a restored handle keeps its id listed";
+    ids[10] = 0;
+    expectFound("after a handle of a long gone object was restored");
+
+    const SobID doomed = points[700]->getSobID();
+    leave(0, points.size());
+    addPoints(300);
+    game.step();
+    expectFound("after all the first left and more came");
+    EXPECT_EQ(doomed.get(), nullptr);
+    EXPECT_EQ(doomed.getId(), kept.getId());
+    EXPECT_EQ(points.back()->getSobID().getSerial(), 1500u);
+}
+
 TEST_F(Sobs, OnlyAnInstantKillPassesInvulnerability) {
     Ship& target = ship("Kor_Fighter");
     const float full = target.getMaxHealth();
