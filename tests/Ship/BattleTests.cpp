@@ -5,7 +5,6 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/ShipStatic.h"
-#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
 #include "Squadron/Formation.h"
 #include "Squadron/Squadron.h"
@@ -126,13 +125,12 @@ TEST(Battles, AMeleePlaysTheSameOnAnyNumberOfThreads) {
     const auto play = [](unsigned threads) {
         TestGame game;
         startMelee(game);
-        WorkerPool::setThreads(threads);  // the game set its own number as it started
+        const Threads pool(threads);
         std::vector<std::uint32_t> checksums;
         for (int step = 0; step < Steps; ++step) {
             game.step();
             checksums.push_back(game.checksum());
         }
-        WorkerPool::setThreads(1);
         return checksums;
     };
     const std::vector<std::uint32_t> alone = play(1);

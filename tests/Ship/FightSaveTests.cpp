@@ -1,7 +1,6 @@
 #include "Ship/Abilities/DefenseFieldManager.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/WeaponTargetInfo.h"
-#include "Sim/Parallel/WorkerPool.h"
 #include "Sim/Universe.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -73,7 +72,7 @@ TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
         TestGame game;
         game.start(kBattlefield);
         deploy(game);
-        WorkerPool::setThreads(threads);  // the game set its own number as it started
+        const Threads pool(threads);
         for (int step = 0; step < Steps; ++step) {
             fight(game, 1);
             ASSERT_EQ(game.checksum(), unbroken[step]) << "step " << step;
@@ -82,6 +81,5 @@ TEST(SavedFights, RunOnExactlyAsTheyWouldHaveFromAnyStep) {
                 ASSERT_EQ(game.checksum(), unbroken[step]) << "loaded at step " << step;
             }
         }
-        WorkerPool::setThreads(1);
     }
 }

@@ -2,7 +2,6 @@
 #include "Math/Rotation.h"
 #include "Ship/FlightManeuverManager.h"
 #include "Ship/Motion/MissileController.h"
-#include "Sim/Parallel/WorkerPool.h"
 #include "Sob/Physics/RigidBody.h"
 #include "Support/Game/FlightTest.h"
 
@@ -194,14 +193,13 @@ TEST_F(Motion, ASquadronSteersRoundAFrigateAlikeOnAnyNumberOfThreads) {
     game.save("approach");
     const auto fly = [&](unsigned threads) {
         game.load("approach");
-        WorkerPool::setThreads(threads);  // the game set its own number as it loaded
+        const Threads pool(threads);
         std::vector<vector3> track;
         for (int step = 0; step < 200; ++step) {
             game.step();
             for (const Sob* fighter : game.squadron("Kor_Fighter").getShips())
                 track.push_back(fighter->getPosition());
         }
-        WorkerPool::setThreads(1);
         return std::pair{track, TestGame::checksum()};
     };
     const auto alone = fly(1);

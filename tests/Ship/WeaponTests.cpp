@@ -48,14 +48,6 @@ TestWeapon ionBeam(float blowThroughHealth, std::string results) {
             .results = std::move(results)};
 }
 
-/// Steps the game's heavy loops on this many threads while it lives. A game sets its own number as it starts.
-struct Threads {
-    explicit Threads(unsigned count) { WorkerPool::setThreads(count); }
-    Threads(const Threads&) = delete;
-    Threads& operator=(const Threads&) = delete;
-    ~Threads() { WorkerPool::setThreads(1); }
-};
-
 /// A fighter with twin guns, on passive tactics so that it fires only when told, and a refinery before it at `preyAt`
 /// with its turrets off.
 struct TwinGunDuel {

@@ -282,10 +282,7 @@ TEST_F(Formations, PlansLeftToABatchGiveTheGoalsOfPlansMadeAtOnce) {
     // between two plans, into a carrier it follows, which moves before the batch closes, planned twice, asked about its
     // goals before the batch closes, or left as its squadron regroups.
     game.start();
-    struct Threads {
-        Threads() { WorkerPool::setThreads(3); }
-        ~Threads() { WorkerPool::setThreads(1); }
-    } const threads;
+    const Threads pool(3);
     std::vector<Ship*> row;
     for (int i = 0; i < 4; ++i)
         row.push_back(

@@ -106,6 +106,16 @@ private:
     std::optional<Match> m_match;
 };
 
+/// Steps the game's heavy loops on this many threads while it lives, and on one again after, even when a failed
+/// assertion or an exception ends the test early. A game sets its own number as it starts or loads, so make it after.
+class Threads {
+public:
+    explicit Threads(unsigned count) { WorkerPool::setThreads(count); }
+    Threads(const Threads&) = delete;
+    Threads& operator=(const Threads&) = delete;
+    ~Threads() { WorkerPool::setThreads(1); }
+};
+
 /// While it lives, each loop of the step that may share the worker pool shares it whenever the pool has several
 /// threads, however few its items, so that a small game takes the paths of a large one.
 class EveryLoopShared {
