@@ -73,6 +73,7 @@ TEST_F(Sobs, ALoadKeepsPendingRemovalsAndNeverReusesAnId) {
     ASSERT_NE(SobID(doomedId).get(), nullptr);
     game.step();
     EXPECT_EQ(SobID(doomedId).get(), nullptr);
+    EXPECT_EQ(SobID(doomedId).getId(), 0u) << "a loaded object that left takes its id off the list";
     EXPECT_EQ(addPoint()->getSobID().getSerial(), 3u);
 }
 
@@ -125,6 +126,32 @@ TEST_F(Sobs, EveryIdFindsItsObjectUntilItLeavesInWhateverOrderObjectsLeave) {
     EXPECT_EQ(doomed.get(), nullptr);
     EXPECT_EQ(doomed.getId(), kept.getId());
     EXPECT_EQ(points.back()->getSobID().getSerial(), 1500u);
+
+    // Past the last serial a kind's serials start again from 0, and the newest object under an id is the one found.
+    const std::uint32_t kind = ids.front() & ((1u << SobID::kTypeBits) - 1);
+    SobID last;
+    last.reset(kind | ~0u << SobID::kTypeBits);
+    const std::size_t firstAgain = points.size();
+    addPoints(1202);
+    EXPECT_EQ(points[firstAgain]->getSobID().getSerial(), 0u);
+    EXPECT_EQ(ids.back(), ids[1200]);
+    EXPECT_EQ(SobID(ids[1200]).get(), points.back());
+    const std::size_t restoredIdAgain = firstAgain + restored.getSerial();
+    leave(1200, 1201);
+    leave(restoredIdAgain, restoredIdAgain + 1);  // the later object under the restored handle's id
+    game.step();
+    std::fill(ids.begin(), ids.begin() + 1201, 0u);  // now the ids of the later objects
+    expectFound("after serials started again and the older object of an id left");
+
+    const Ship& other = ship("Kor_Fighter");
+    const std::uint32_t otherId = other.getSobID().getId();
+    const std::size_t sameSerial = firstAgain + other.getSobID().getSerial();
+    ASSERT_LT(sameSerial, ids.size());
+    ASSERT_EQ(ids[sameSerial] >> SobID::kTypeBits, otherId >> SobID::kTypeBits);
+    leave(sameSerial, sameSerial + 1);
+    game.step();
+    EXPECT_EQ(SobID(otherId).get(), &other) << "an object of another kind under the same serial stays";
+    expectFound("after an object of another kind under the same serial left");
 }
 
 TEST_F(Sobs, OnlyAnInstantKillPassesInvulnerability) {
