@@ -120,7 +120,13 @@ RecordTable& tableOf(std::uint32_t id) {
     return s_records[id & kTypeMask];
 }
 
+/// The largest serial that an id holds.
+constexpr std::uint32_t kMostSerial = ~std::uint32_t{0} >> SobID::kTypeBits;
+
+/// Only from a load. A file's serial at the top would leave the kind's next object an id that wraps round to 0 or to
+/// one already given, and the game would have two objects of one id.
 void raiseCounter(std::size_t type, std::uint32_t serial) {
+    saveCheck(serial < kMostSerial, "object id");
     s_lastSerials[type] = std::max(s_lastSerials[type], serial);
 }
 
@@ -180,6 +186,7 @@ void SobID::reset(std::uint32_t id) {
     clear();
     if (id == 0)
         return;
+    raiseCounter(id & kTypeMask, id >> kTypeBits);
     m_id = id;
     if (const RecordTable::Record* found = tableOf(id).find(getSerial())) {
         m_shared = *found;
@@ -187,7 +194,6 @@ void SobID::reset(std::uint32_t id) {
         m_shared = std::make_shared<SobIDShared>();
         tableOf(id).putRestored(getSerial(), m_shared);
     }
-    raiseCounter(id & kTypeMask, getSerial());
 }
 
 void SobID::bind(std::uint32_t id, Sob& sob) {

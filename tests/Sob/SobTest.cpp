@@ -127,10 +127,14 @@ TEST_F(Sobs, EveryIdFindsItsObjectUntilItLeavesInWhateverOrderObjectsLeave) {
     EXPECT_EQ(doomed.getId(), kept.getId());
     EXPECT_EQ(points.back()->getSobID().getSerial(), 1500u);
 
-    // Past the last serial a kind's serials start again from 0, and the newest object under an id is the one found.
+    // Past the last serial a kind's serials start again from 0, and the newest object under an id is the one found. A
+    // save may hold no higher serial than the one below the top, whose next object takes the top.
     const std::uint32_t kind = ids.front() & ((1u << SobID::kTypeBits) - 1);
+    constexpr std::uint32_t kTopSerial = ~std::uint32_t{0} >> SobID::kTypeBits;
     SobID last;
-    last.reset(kind | ~0u << SobID::kTypeBits);
+    last.reset(kind | (kTopSerial - 1) << SobID::kTypeBits);
+    addPoints(1);
+    EXPECT_EQ(points.back()->getSobID().getSerial(), kTopSerial);
     const std::size_t firstAgain = points.size();
     addPoints(1202);
     EXPECT_EQ(points[firstAgain]->getSobID().getSerial(), 0u);
@@ -152,6 +156,18 @@ TEST_F(Sobs, EveryIdFindsItsObjectUntilItLeavesInWhateverOrderObjectsLeave) {
     game.step();
     EXPECT_EQ(SobID(otherId).get(), &other) << "an object of another kind under the same serial stays";
     expectFound("after an object of another kind under the same serial left");
+}
+
+// The saved id of a ship with the top serial would give the next ship built the id 0, and those after it ids already
+// given; the one below the top still leaves the top for a new ship.
+TEST_F(Sobs, ASavedIdThatLeavesItsKindNoNewSerialIsRefused) {
+    constexpr std::uint32_t kTopSerial = ~std::uint32_t{0} >> SobID::kTypeBits;
+    const auto shipId = [](std::uint32_t serial) { return serial << SobID::kTypeBits | toIndex(SobType::Ship); };
+    SobID restored;
+    EXPECT_THROW(restored.reset(shipId(kTopSerial)), SaveError);
+    EXPECT_TRUE(SobID(shipId(kTopSerial)).isEmpty());
+    restored.reset(shipId(kTopSerial - 1));
+    EXPECT_EQ(ship("Kor_Fighter").getSobID().getId(), shipId(kTopSerial));
 }
 
 TEST_F(Sobs, OnlyAnInstantKillPassesInvulnerability) {
