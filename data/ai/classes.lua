@@ -28,14 +28,35 @@ ClassNames = {
     [eCorvette] = "Corvette", [eFrigate] = "Frigate", [eCapital] = "Capital",
 }
 
+-- The names as the program spells them, made once: every decision asks for the same few dozen again. Kept out of the
+-- globals, as they are no state of the game, and made again as a loaded game asks for them.
+local spelled = {}
+local ofRace = {}
+
 -- The number by which the program knows a ship type, a kind of module or a research; nil if the game has none such.
 function idOf(name)
-    return getglobal(strupper(name))
+    local upper = %spelled[name]
+    if not upper then
+        upper = strupper(name)
+        %spelled[name] = upper
+    end
+    return getglobal(upper)
 end
 
 -- The same for a ship of the player's own race.
 function ownShip(name)
-    return idOf((RacePrefixes[getRace()] or "") .. name)
+    local prefix = RacePrefixes[getRace()] or ""
+    local names = %ofRace[prefix]
+    if not names then
+        names = {}
+        %ofRace[prefix] = names
+    end
+    local full = names[name]
+    if not full then
+        full = prefix .. name
+        names[name] = full
+    end
+    return idOf(full)
 end
 
 function classifyTypes()
@@ -69,20 +90,23 @@ function countModules(name)
 end
 
 function wantShip(name, demand)
-    if ownShip(name) then
-        ShipDemandSet(ownShip(name), demand)
+    local id = ownShip(name)
+    if id then
+        ShipDemandSet(id, demand)
     end
 end
 
 -- Until the fleet has that many.
 function wantModule(name, count, demand)
-    if idOf(name) and countModules(name) < count then
-        SubSystemDemandSet(idOf(name), demand)
+    local id = idOf(name)
+    if id and countModules(name) < count then
+        SubSystemDemandSet(id, demand)
     end
 end
 
 function wantResearch(name, demand)
-    if idOf(name) then
-        ResearchDemandSet(idOf(name), demand)
+    local id = idOf(name)
+    if id then
+        ResearchDemandSet(id, demand)
     end
 end

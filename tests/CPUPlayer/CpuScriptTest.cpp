@@ -44,6 +44,35 @@ TEST_F(CpuScript, AsksAboutClassesAndPlayers) {
     EXPECT_THAT(FilePath::ReadTextFile("log:AILog1.txt").value_or(""), testing::HasSubstr(" 0: 0: 2(1): 100%s"));
 }
 
+// The script keeps how it spells each name it has asked for, never what the name stands for: a global set anew, or
+// a race's prefix changed by a mission, is read as it is now.
+TEST_F(CpuScript, FindsTypesByNameAndRaceAsTheyStandNow) {
+    startPassive();
+    const std::pair<const char*, double> cases[] = {
+        {"idOf('drk_Fighter') - DRK_FIGHTER", 0},
+        {"idOf('Drk_Fighter') - idOf('DRK_FIGHTER')", 0},
+        {"ownShip('Fighter') - DRK_FIGHTER", 0},
+        {"ownShip('Fighter') - ownShip('fighter')", 0},
+        {"(idOf('NoSuchThing') and 1 or 0) + (idOf('NoSuchThing') and 1 or 0)", 0},
+        {"(ownShip('NoSuchThing') and 1 or 0) + (ownShip('NoSuchThing') and 1 or 0)", 0},
+    };
+    for (const auto& [expression, expected] : cases)
+        EXPECT_EQ(ask(expression), expected) << expression;
+
+    run("NEWTYPE = 5");
+    EXPECT_EQ(ask("idOf('NewType')"), 5);
+    run("NEWTYPE = 6");
+    EXPECT_EQ(ask("idOf('NewType')"), 6);
+    run("NEWTYPE = nil");
+    EXPECT_EQ(ask("idOf('NewType') and 1 or 0"), 0);
+
+    run("RacePrefixes[getRace()] = 'KOR_'");
+    EXPECT_EQ(ask("ownShip('Fighter') - KOR_FIGHTER"), 0);
+    run("RacePrefixes[getRace()] = nil");
+    EXPECT_EQ(ask("ownShip('Drk_Fighter') - DRK_FIGHTER"), 0);
+    EXPECT_EQ(ask("ownShip('Fighter') and 1 or 0"), 0);
+}
+
 TEST_F(CpuScript, ChoosesAmongTheMostWantedThatCanBeBuilt) {
     startPassive();
     game.spawn("Drk_Mothership", kCpu);
