@@ -85,13 +85,6 @@ bool Visibility::isDetectableBy(int player) const {
     return getDetectionLevel(player) >= getCloakLevel(player);
 }
 
-bool Visibility::isCloaked() const {
-    for (std::size_t player = 0; player < m_slots; ++player)
-        if (m_cloakLevel[player] > 0.0f)
-            return true;
-    return false;
-}
-
 void Visibility::resetAll() {
     m_visiblity = {};
     m_detectionLevel = {};
@@ -130,9 +123,7 @@ void Visibility::markSensedBy(int player) {
         m_visiblity[player] = std::max(m_visiblity[player], static_cast<std::uint8_t>(VisibilityState::Sensed));
 }
 
-void Visibility::updateCloak() {
-    if (!isCloaked())
-        return;
+void Visibility::hideUnderCloak() {
     if (const Ship* ship = m_managedSobID.getShip(); ship && ship->givesItselfAway())
         return clearCloakLevels();
     for (std::size_t player = 0; player < m_slots; ++player)

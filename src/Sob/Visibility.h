@@ -40,7 +40,12 @@ public:
     /// The player's detection is at least as strong as the cloak.
     bool isDetectableBy(int player) const;
     /// Cloaked against any player.
-    bool isCloaked() const;
+    bool isCloaked() const {
+        for (std::size_t player = 0; player < m_slots; ++player)
+            if (m_cloakLevel[player] > 0.0f)
+                return true;
+        return false;
+    }
 
     void resetAll();
     /// Forgets the player's knowledge and detection, at the start of that player's sensor pass.
@@ -52,14 +57,20 @@ public:
     void markVisibleTo(int player);
     /// Makes the object a sensor contact, unless it is already seen.
     void markSensedBy(int player);
-    /// Drops the cloak of a ship that gives itself away, then hides the object from whoever cannot detect it.
-    void updateCloak();
+    /// Drops the cloak of a ship that gives itself away, then hides the object from whoever cannot detect it. Asked of
+    /// every object after each sensor pass, and nearly all are cloaked against nobody.
+    void updateCloak() {
+        if (isCloaked())
+            hideUnderCloak();
+    }
 
     /// Asks the processor for what getState() reads, ahead of a walk over many objects.
     void prefetchStates() const { __builtin_prefetch(m_visiblity.data()); }
 
 private:
     static constexpr std::size_t kMaxSlots = 6;  // the game's most players, checked against the game's settings
+
+    void hideUnderCloak();
 
     // Saved as counted lists of the slots in use, as they were when each was a vector of its own.
     void saveCloakLevels(SaveGameData& data) const;
