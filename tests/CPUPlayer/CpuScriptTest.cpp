@@ -59,6 +59,11 @@ TEST_F(CpuScript, FindsTypesByNameAndRaceAsTheyStandNow) {
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(ask(expression), expected) << expression;
 
+    // What it keeps is no state of the game: the save is the same whether or not it has asked.
+    const std::string saved = cpu().common().lua.SaveGlobals();
+    run("idOf('Kor_Scout') ownShip('Carrier') ownShip('NoSuchThing')");
+    EXPECT_EQ(cpu().common().lua.SaveGlobals(), saved);
+
     run("NEWTYPE = 5");
     EXPECT_EQ(ask("idOf('NewType')"), 5);
     run("NEWTYPE = 6");
@@ -71,6 +76,10 @@ TEST_F(CpuScript, FindsTypesByNameAndRaceAsTheyStandNow) {
     run("RacePrefixes[getRace()] = nil");
     EXPECT_EQ(ask("ownShip('Drk_Fighter') - DRK_FIGHTER"), 0);
     EXPECT_EQ(ask("ownShip('Fighter') and 1 or 0"), 0);
+
+    // A mission may give it a lookup of its own, which the race's names then go through.
+    run("function idOf(name) return strlen(name) end");
+    EXPECT_EQ(ask("ownShip('Fighter')"), 7);
 }
 
 TEST_F(CpuScript, ChoosesAmongTheMostWantedThatCanBeBuilt) {
