@@ -38,7 +38,9 @@ function idOf(name)
     local upper = %spelled[name]
     if not upper then
         upper = strupper(name)
-        %spelled[name] = upper
+        if type(name) == "string" then
+            %spelled[name] = upper  -- a number, even one that is no number, is spelled afresh
+        end
     end
     return getglobal(upper)
 end
@@ -54,7 +56,9 @@ function ownShip(name)
     local full = names[name]
     if not full then
         full = prefix .. name
-        names[name] = full
+        if type(name) == "string" then
+            names[name] = full
+        end
     end
     return idOf(full)
 end

@@ -55,6 +55,7 @@ TEST_F(CpuScript, FindsTypesByNameAndRaceAsTheyStandNow) {
         {"ownShip('Fighter') - ownShip('fighter')", 0},
         {"(idOf('NoSuchThing') and 1 or 0) + (idOf('NoSuchThing') and 1 or 0)", 0},
         {"(ownShip('NoSuchThing') and 1 or 0) + (ownShip('NoSuchThing') and 1 or 0)", 0},
+        {"(idOf(0/0) and 1 or 0) + (ownShip(0/0) and 1 or 0) + (idOf(0/0) and 1 or 0)", 0},
     };
     for (const auto& [expression, expected] : cases)
         EXPECT_EQ(ask(expression), expected) << expression;
