@@ -124,7 +124,7 @@ void Ship::prepareWeaponAim() {
 }
 
 void Ship::fetchWeaponsEarly(WeaponFetch stage) const {
-    constexpr std::size_t WeaponLines = 4;  // the largest kind, which starts a line
+    constexpr std::size_t WeaponLines = 5;  // the largest kind, which starts a line
     static_assert(sizeof(WeaponAnimatedTurret) <= WeaponLines * kWeaponLine);
     switch (stage) {
     case WeaponFetch::Lists:

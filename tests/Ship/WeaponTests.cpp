@@ -231,6 +231,23 @@ TEST(Turrets, ThatCameToRestTurnAgainForTheNextTargetAndThenGoHomeAgain) {
     }
 }
 
+// The target stands still, so that only the turn of the ship beneath the turret tells it to aim elsewhere.
+TEST(Turrets, FollowAStillTargetRoundAsTheirShipTurns) {
+    FiringRange game;
+    game.start({.mount = "AnimatedTurret", .fireTime = 0.5f});
+    const float z = game.weapon().getMountWorldPosition().z;
+    Ship& target = game.hulk(z, 1, 900);
+    EXPECT_GT(game.aimAt(target, 4s), 0);
+    EXPECT_NEAR(game.weapon().getAzimuth(), -kHalfPi, 0.05f);
+    for (const vector3& heading : {vector3::unitX(), vector3::unitZ()}) {
+        turn(game.gunship(), heading);
+        const float before = game.weapon().getAzimuth();
+        EXPECT_GT(game.aimAt(target, 4s), 0);
+        const float aim = heading.x > 0.0f ? 0.0f : -kHalfPi;
+        EXPECT_NEAR(game.weapon().getAzimuth(), aim, 0.05f) << before;
+    }
+}
+
 TEST(Turrets, TakeAnyEnemyInRangeWhenTheirTargetIsNot) {
     FiringRange game;
     game.start({.mount = "AnimatedTurret", .fireTime = 0.5f, .picksOwnTargets = true});

@@ -30,6 +30,10 @@ bool sameBits(float a, float b) {
     return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
 }
 
+bool sameBits(const vector3& a, const vector3& b) {
+    return sameBits(a.x, b.x) && sameBits(a.y, b.y) && sameBits(a.z, b.z);
+}
+
 /// For an angle that is less than a turn outside (-pi, pi].
 float wrapAngle(float angle) {
     return angle > kPi ? angle - kTwoPi : angle <= -kPi ? angle + kTwoPi : angle;
@@ -77,6 +81,7 @@ void WeaponAnimatedTurret::bind() {
     m_bThreeSixty = std::abs(type.maxAzimuth - type.minAzimuth) >= kTwoPi;
     checkLimits(type.name, "Azimuth", type.minAzimuth, type.maxAzimuth, kPi);
     checkLimits(type.name, "Declination", type.minDeclination, type.maxDeclination, kHalfPi);
+    m_lastAim.known = false;  // the mount, whose pivot the angles turn on, may be another one now
 }
 
 // Inlined into both callers, as the frame is asked for at every shot and every line of fire.
@@ -95,12 +100,15 @@ FireFrame WeaponAnimatedTurret::getLocalFireFrame(FireFrameUp up) const {
 
 WeaponAnimatedTurret::Angles WeaponAnimatedTurret::computeAimAngles(const vector3& aimPoint) const {
     const vector3 point = toMountLocal(aimPoint);
+    if (m_lastAim.known && sameBits(point, m_lastAim.point))
+        return m_lastAim.angles;
     const vector3 bearing = vector3(point.x, 0.0f, point.z).normalized();
     const float azimuth = -Math::atan2(bearing.x, bearing.z);
     const SineCosine& turn = m_azimuthTrig.of(azimuth);
     const vector3 fromPivot = (point - azimuthRotation(turn.sin, turn.cos) * getSlot().latitudeOffset).normalized();
     const float elevation = safeAcos(dot(fromPivot, bearing));
-    return {azimuth, fromPivot.y < 0.0f ? -elevation : elevation};
+    m_lastAim = {point, {azimuth, fromPivot.y < 0.0f ? -elevation : elevation}, true};
+    return m_lastAim.angles;
 }
 
 WeaponRange WeaponAnimatedTurret::getRange() const {

@@ -88,4 +88,15 @@ private:
     // The id of the carrier under which the view was told that it turns, 0 when it was not; only for show, and so
     // not saved.
     std::uint32_t m_turningToldFor = 0;
+
+    /// The angles towards the point, in the mount's frame, that computeAimAngles() last worked out: they depend on
+    /// nothing else. A turret that tracks its target in the weapons' update mostly asks again for that very point
+    /// when its squadron tests whether it may keep the target, as nothing has moved in between. Not saved, and
+    /// written as the sines and cosines are; it fills a line of its own, which the loops that aim weapons ask for.
+    struct AimFor {
+        vector3 point{};
+        Angles angles;
+        bool known = false;
+    };
+    mutable AimFor m_lastAim;
 };
