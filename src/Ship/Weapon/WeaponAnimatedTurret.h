@@ -90,9 +90,11 @@ private:
     std::uint32_t m_turningToldFor = 0;
 
     /// The angles towards the point, in the mount's frame, that computeAimAngles() last worked out: they depend on
-    /// nothing else. A turret that tracks its target in the weapons' update mostly asks again for that very point
-    /// when its squadron tests whether it may keep the target, as nothing has moved in between. Not saved, and
-    /// written as the sines and cosines are; it fills a line of its own, which the loops that aim weapons ask for.
+    /// nothing else but the pivot of the mount, which only bind() changes, and so forgets them. Whatever else comes
+    /// to bear on the angles must be part of the point that they are kept for. A turret that tracks its target in the
+    /// weapons' update mostly asks again for that very point when its squadron tests whether it may keep the target, as
+    /// nothing has moved in between. Not saved, and written as the sines and cosines are; it fills a line of its own,
+    /// which the loops that aim weapons ask for.
     struct AimFor {
         vector3 point{};
         Angles angles;
