@@ -322,7 +322,8 @@ void Ship::onAttackedBy(Ship& attacker) {
     const Player* enemy = attacker.getOwner();
     if (!enemy || enemy == getOwner() || isAlliedWith(enemy) || attacker.isRetired())
         return;
-    if (m_shipsAttacking.empty())
+    const bool first = m_shipsAttacking.empty();
+    if (first)
         raiseCombatEvent(*this, GameEvent_Combat::FirstAttacked);
 
     const float angle =
@@ -334,6 +335,8 @@ void Ship::onAttackedBy(Ship& attacker) {
 
     m_shipsAttacking.add(&attacker);
     m_shipsAttackingUpdateTime = kAttackerMemory;
+    if (first)
+        Universe::instance().onShipAttacked(*this);
 }
 
 void Ship::removeAlliedAttackers() {

@@ -20,6 +20,7 @@ struct NearShipsAhead {
     std::int32_t askedIn = 0;
     std::int32_t askedEvery = 0;
     std::vector<Ship*> ships;
+    std::vector<std::uint32_t> places;  // of the ships in the awake list, in their order
 
     /// Counts a search in step `frame`.
     void noteAsked(std::int32_t frame) {

@@ -211,6 +211,8 @@ public:
     /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.
     void fetchShipMoveEarly(const Ship& ship) const;
     void onShipOwnerChanged(Ship& ship);
+    /// The ship's list of attackers, empty until now, has taken one.
+    void onShipAttacked(Ship& ship);
     /// Keeps findShipsToAvoidNear() right when a ship's velocity is set between physics steps.
     void onShipSpeedChanged(Ship& ship);
 
@@ -344,15 +346,16 @@ private:
     static inline Universe* s_instance = nullptr;
 
     void createPlayers();
-    /// collectSobsInRadius(), which first hands `proceeds` the ships that the index gives and the test that each object
-    /// must pass, and gives nothing unless it returns true.
+    /// collectSobsInRadius(), which first hands `proceeds` the ships that the index gives, their places in the awake
+    /// list (only `withPlaces`) and the test that each object must pass, and gives nothing unless it returns true.
     template <class Proceeds>
     bool collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                               float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead,
+                               float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead, bool withPlaces,
                                Proceeds proceeds) const;
-    /// The awake ships of `owners` that the ship index gives for a search, from `ahead` where they answer it.
+    /// The awake ships of `owners` that the ship index gives for a search, from `ahead` where they answer it, and
+    /// with `places` their places in the awake list.
     std::span<Ship* const> findOwnersShipsNear(const vector3& centre, float radius, std::uint64_t owners,
-                                               NearShipsAhead* ahead) const;
+                                               NearShipsAhead* ahead, std::span<const std::uint32_t>* places) const;
     /// Has the squadrons' searches of their retaliation ranges found ahead, on the worker pool.
     void findRetaliationShipsAhead(const Selection& ships, std::span<Squadron* const> squadrons);
     void loadUnitCaps();

@@ -510,6 +510,66 @@ TEST_F(Universes, ASearchThatWaitsForAnAttackedShipAnswersAsThePlainSearchOrNotA
     }
 }
 
+// The index marks by place the ships that may be under attack, as it last read them and as they are attacked or join
+// the awake list since. A search for attacked friends must find what a walk finds whatever happened in between: a ship
+// attacked after the index read it, one attacked while asleep that wakes, one whose attackers are forgotten and that is
+// attacked again, and the last of the list, attacked, taking the place of one that leaves.
+TEST_F(Universes, ASearchForAttackedShipsAnswersLikeAWalkAsShipsAreAttackedLeaveAndComeBack) {
+    constexpr float kRadius = 1500.0f;
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 48; ++i)
+        ships.push_back(&ship(i % 3 == 0 ? 1 : 0, randomPlace(2500), i % 8 ? "Kor_Fighter" : "Kor_Destroyer"));
+    Ship& attacker = ship(1, {0, 0, -9000});
+    Ship& ownAttacker = ship(0, {0, 0, 9000});
+    const Selection& awake = universe().getAwakeTypeList(SobType::Ship);
+    const auto expectAsByAWalk = [&](const std::string& when) {
+        for (int search = 0; search < 4; ++search) {
+            const vector3 centre = randomPlace(2500);
+            const int player = search % 2;
+            std::vector<Sob*> found;
+            const bool any =
+                universe().collectAttackedShipsInRadius(found, Relation::Friendly, centre, kRadius, player, false);
+            EXPECT_EQ(any, !found.empty()) << when;
+            EXPECT_EQ(found, walkNear(centre, kRadius,
+                                      [&](const Sob& sob) {
+                                          return relationOf(sob, player) != Relation::Enemy &&
+                                                 sob.asShip()->isUnderAttack();
+                                      }))
+                << when;
+        }
+    };
+    const auto attack = [&](Ship& victim) {
+        victim.onAttackedBy(victim.getOwnerIndex() == 0 ? attacker : ownAttacker);
+    };
+    for (int round = 0; round < 12; ++round) {
+        const std::string when = "round " + std::to_string(round);
+        if (round % 3 == 0)
+            game.step();
+        expectAsByAWalk(when + ", as read");  // the first search after a step reads every ship
+        for (int i = 0; i < 4; ++i)
+            attack(*ships[static_cast<std::size_t>(random.randRange(0, 47))]);
+        expectAsByAWalk(when + ", some attacked since");
+        Ship& last = *awake[awake.size() - 1]->asShip();
+        if (&last != &attacker && &last != &ownAttacker)
+            attack(last);
+        Ship& leaving = *ships[static_cast<std::size_t>(random.randRange(0, 47))];
+        if (!leaving.getSquadron()->isSleeping() && &leaving != &last) {
+            leaving.getSquadron()->putToSleep();
+            expectAsByAWalk(when + ", the last in the place of one that left");
+            attack(leaving);
+            leaving.getSquadron()->wakeUp();
+            expectAsByAWalk(when + ", one attacked asleep woken");
+        }
+        if (round % 4 == 3) {
+            for (Ship* each : ships)
+                each->forgetAttackers();
+            expectAsByAWalk(when + ", attackers forgotten");
+            attack(*ships[static_cast<std::size_t>(random.randRange(0, 47))]);
+            expectAsByAWalk(when + ", attacked again");
+        }
+    }
+}
+
 // Between physics steps the index may hold a ship in a box larger than its bounds, and remembers by place the box it
 // last gave each ship. A ship that takes over the place of one that left, and then moves a little and far, all
 // within one step, must be found wherever it is: the left ship's box, which would hold it at the start, is not its.

@@ -198,6 +198,7 @@ void ShipIndex::sobAdded(Sob* sob) {
     const auto place = static_cast<std::uint32_t>(m_entryAt.size());
     sob->setShipIndexPlace(place);
     m_entryAt.push_back(insert(*sob, place));
+    markMayBeAttacked(place, true);  // a loaded ship may take its attackers only after it joins
     m_avoidanceAt.push_back(0);
     m_avoidanceStale = true;  // a loaded ship may not know its type yet
     forgetAvoidable();
@@ -217,7 +218,9 @@ void ShipIndex::sobRemoved(Sob* sob) {
         m_placeOf[moved.owner][moved.handle] = place;
         m_ships[place]->setShipIndexPlace(place);
         m_avoidanceAt[place] = m_avoidanceAt[last];
+        markMayBeAttacked(place, mayBeUnderAttack(last));
     }
+    markMayBeAttacked(last, false);
     m_entryAt.pop_back();
     m_avoidanceAt.pop_back();
     ++m_state;
@@ -283,6 +286,19 @@ void ShipIndex::noteAvoidableChange(const Sob& ship, std::uint32_t place, bool m
     }
 }
 
+void ShipIndex::onShipAttacked(const Sob& ship) {
+    if (entryOf(ship))
+        markMayBeAttacked(ship.getShipIndexPlace(), true);
+}
+
+void ShipIndex::markMayBeAttacked(std::uint32_t place, bool attacked) {
+    const std::size_t word = place / kMarkBits;
+    if (word >= m_mayBeAttacked.size())
+        m_mayBeAttacked.resize(word + 1, 0);
+    const std::uint64_t bit = std::uint64_t{1} << place % kMarkBits;
+    m_mayBeAttacked[word] = attacked ? m_mayBeAttacked[word] | bit : m_mayBeAttacked[word] & ~bit;
+}
+
 void ShipIndex::onOwnerChanged(const Sob& ship) {
     if (Entry* entry = entryOf(ship); entry && entry->owner != ownerOf(ship)) {
         erase(*entry);
@@ -302,15 +318,19 @@ void ShipIndex::refresh() {
             if (place + kShipsAhead < end) {
                 const Ship& ahead = static_cast<const Ship&>(*m_ships[place + kShipsAhead]);
                 __builtin_prefetch(&ahead.getGeometricCentre());
+                __builtin_prefetch(&ahead.getAttackers());
                 ahead.fetchOwnerEarly();
             }
             if (place + kBodiesAhead < end)
                 __builtin_prefetch(&m_ships[place + kBodiesAhead]->getPosition());
-            const Sob& ship = *m_ships[place];
-            m_found[place] = {ownerOf(ship), boundsWhileTurning(ship)};
+            const Ship& ship = static_cast<const Ship&>(*m_ships[place]);
+            m_found[place] = {ownerOf(ship), boundsWhileTurning(ship), ship.isUnderAttack()};
         }
     });
+    m_mayBeAttacked.assign(count / kMarkBits + 1, 0);
     for (std::uint32_t place = 0; place < count; ++place) {
+        if (m_found[place].attacked)
+            m_mayBeAttacked[place / kMarkBits] |= std::uint64_t{1} << place % kMarkBits;
         Entry& entry = m_entryAt[place];
         if (entry.owner == m_found[place].owner) {
             entry.bounds = BoxTree::heldBox(m_found[place].bounds);
@@ -333,13 +353,14 @@ bool searchesOwner(ShipIndex::Owners owners, std::uint32_t owner) {
 
 }  // namespace
 
-void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out) {
+void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out,
+                         std::vector<std::uint32_t>* places) {
     if (m_stale)
         refresh();
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
         if (searchesOwner(owners, owner))
             m_trees[owner].makeReady();
-    findNearReady(centre, radius, owners, m_foundPlaces, out);
+    findNearReady(centre, radius, owners, m_foundPlaces, out, places);
 }
 
 void ShipIndex::makeReady() {
@@ -350,7 +371,7 @@ void ShipIndex::makeReady() {
 }
 
 void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
-                              std::vector<Ship*>& out) const {
+                              std::vector<Ship*>& out, std::vector<std::uint32_t>* places) const {
     const AABB reach = AABB::fromSphere(centre, radius);
     const std::size_t count = m_entryAt.size();
     std::uint64_t* const foundPlaces = clearMarks(marks, count);
@@ -367,12 +388,24 @@ void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners
     }
     // The room for each box found, of which the marks keep each ship once.
     out.resize(found);
+    if (places)
+        places->resize(found);
     if (found == 0)
         return;
     Ship** const first = out.data();
     Ship** next = first;
     Sob* const* const ships = std::to_address(m_ships.begin());
-    takeMarked(foundPlaces, count, [&next, ships](std::size_t place) { *next++ = static_cast<Ship*>(ships[place]); });
+    if (places) {
+        std::uint32_t* nextPlace = places->data();
+        takeMarked(foundPlaces, count, [&next, &nextPlace, ships](std::size_t place) {
+            *next++ = static_cast<Ship*>(ships[place]);
+            *nextPlace++ = static_cast<std::uint32_t>(place);
+        });
+        places->resize(static_cast<std::size_t>(next - first));
+    } else {
+        takeMarked(foundPlaces, count,
+                   [&next, ships](std::size_t place) { *next++ = static_cast<Ship*>(ships[place]); });
+    }
     out.resize(static_cast<std::size_t>(next - first));
 }
 

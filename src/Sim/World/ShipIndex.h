@@ -42,16 +42,25 @@ public:
     /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.
     void fetchMoveEarly(const Sob& ship) const;
     void onOwnerChanged(const Sob& ship);
+    /// The ship's list of attackers, empty until now, has taken one.
+    void onShipAttacked(const Sob& ship);
 
-    /// See Universe::findShipsNear(); only the ships of the owners given.
-    void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out);
+    /// See Universe::findShipsNear(); only the ships of the owners given. With `places`, also the place in the list of
+    /// each ship given, in the same order.
+    void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out,
+                  std::vector<std::uint32_t>* places = nullptr);
     /// Brings the index up to date, so that findNearReady() may be asked from several threads at once until it next
     /// changes.
     void makeReady();
     /// What findNear() gives while the index is ready; `marks` is room of the caller's own, given empty or all clear
     /// and left all clear.
     void findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
-                       std::vector<Ship*>& out) const;
+                       std::vector<Ship*>& out, std::vector<std::uint32_t>* places = nullptr) const;
+    /// False only for the ship at `place` in the list when it is not under attack; true may be either. Few ships are,
+    /// and this asks no more than a bit of the index for each, where asking the ship reads a line of its own.
+    bool mayBeUnderAttack(std::uint32_t place) const {
+        return (m_mayBeAttacked[place / kMarkBits] >> place % kMarkBits & 1) != 0;
+    }
     /// Changes whenever what findNear() gives for some search may change: never 0.
     std::uint64_t state() const { return m_state; }
     /// The owners that hold at least one ship of the index, each ship counted under the owner it was last placed
@@ -153,10 +162,17 @@ private:
     std::uint64_t m_state = 1;
 
     std::vector<std::uint64_t> m_foundPlaces;  // one bit for each place in the list; clear between searches
+    /// One bit for each place in the list, set for a ship that may be under attack: refresh() reads every ship's
+    /// attackers, and from then on a ship that joins the list or is attacked is counted as attacked until the next.
+    /// A ship whose attackers leave it keeps its bit until then, which costs a search only a look at the ship.
+    static constexpr std::uint32_t kMarkBits = 64;
+    std::vector<std::uint64_t> m_mayBeAttacked;
+    void markMayBeAttacked(std::uint32_t place, bool attacked);
     /// What refresh() read of each ship, by place; kept for its room.
     struct Found {
         std::uint32_t owner = 0;
         AABB bounds = AABB::empty();
+        bool attacked = false;
     };
     std::vector<Found> m_found;
 };

@@ -25,11 +25,20 @@ constexpr std::size_t kSightAhead = kSobsAhead / 2;
 
 /// Hands `take` the ships that are under attack and that `isFound` passes, in order, until it returns true: whether it
 /// did. Few ships are under attack, and that is asked first, so that the others are read no further.
-bool visitAttacked(std::span<Ship* const> ships, auto& isFound, auto take) {
+bool visitAttacked(std::span<Ship* const> ships, std::span<const std::uint32_t> places, const ShipIndex& index,
+                   auto& isFound, auto take) {
+    // The index tells the few that may be attacked from its own marks; only those are read, in the same order.
+    thread_local std::vector<Ship*> marked;  // only while this runs; kept for its room
+    marked.resize(ships.size());
+    std::size_t count = 0;
     for (std::size_t i = 0; i < ships.size(); ++i) {
-        if (i + kSobsAhead < ships.size())
-            __builtin_prefetch(&ships[i + kSobsAhead]->getAttackers());
-        if (Ship* ship = ships[i]; ship->isUnderAttack() && isFound(ship) && take(ship))
+        marked[count] = ships[i];
+        count += index.mayBeUnderAttack(places[i]) ? 1 : 0;
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + kSobsAhead < count)
+            __builtin_prefetch(&marked[i + kSobsAhead]->getAttackers());
+        if (Ship* ship = marked[i]; ship->isUnderAttack() && isFound(ship) && take(ship))
             return true;
     }
     return false;
@@ -165,6 +174,11 @@ void Universe::onShipOwnerChanged(Ship& ship) {
         m_shipIndex->onOwnerChanged(ship);
 }
 
+void Universe::onShipAttacked(Ship& ship) {
+    if (m_shipIndex)
+        m_shipIndex->onShipAttacked(ship);
+}
+
 bool Universe::collectSobsInRadius(Selection& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
     out.clear();
@@ -196,28 +210,36 @@ void Universe::findNearShipsAhead(NearShipsAhead& ahead, const vector3& centre, 
     thread_local std::vector<std::uint64_t> marks;  // each thread's own, all clear between searches
     ahead.centre = centre;
     ahead.radius = std::abs(radius);
-    m_shipIndex->findNearReady(ahead.centre, ahead.radius, ahead.owners, marks, ahead.ships);
+    m_shipIndex->findNearReady(ahead.centre, ahead.radius, ahead.owners, marks, ahead.ships, &ahead.places);
     ahead.indexState = m_shipIndex->state();
 }
 
 std::span<Ship* const> Universe::findOwnersShipsNear(const vector3& centre, float radius, std::uint64_t owners,
-                                                     NearShipsAhead* ahead) const {
+                                                     NearShipsAhead* ahead,
+                                                     std::span<const std::uint32_t>* places) const {
     if (ahead) {
         ahead->noteAsked(m_frameCount);
         if (ahead->indexState == m_shipIndex->state() && ahead->centre == centre && ahead->radius == radius &&
-            ahead->owners == owners)
+            ahead->owners == owners) {
+            if (places)
+                *places = ahead->places;
             return ahead->ships;
+        }
         ahead->owners = owners;
     }
-    thread_local std::vector<Ship*> nearby;  // only while the search that asks runs; kept for its room
-    m_shipIndex->findNear(centre, radius, owners, nearby);
+    // Only while the search that asks runs; kept for their room.
+    thread_local std::vector<Ship*> nearby;
+    thread_local std::vector<std::uint32_t> nearbyPlaces;
+    m_shipIndex->findNear(centre, radius, owners, nearby, places ? &nearbyPlaces : nullptr);
+    if (places)
+        *places = nearbyPlaces;
     return nearby;
 }
 
 template <class Proceeds>
 bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                      float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead,
-                                     Proceeds proceeds) const {
+                                     bool withPlaces, Proceeds proceeds) const {
     // Holds what it reads, so that a walk's own copy keeps it at hand whatever the calls for those that pass may touch.
     // A ship of the index tells its owner without a virtual call.
     auto isFound = [
@@ -279,14 +301,15 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
 
     out.clear();
     std::span<Ship* const> nearby;
+    std::span<const std::uint32_t> places;
     bool enemiesOfPlayers = false;
     if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
         const ShipIndex::Owners owners = ownersIn(relations, playerIndex, getPlayerCount());
-        nearby = findOwnersShipsNear(centre, std::abs(radius), owners, ahead);
+        nearby = findOwnersShipsNear(centre, std::abs(radius), owners, ahead, withPlaces ? &places : nullptr);
         enemiesOfPlayers = relations == Relation::Enemy &&
                            (m_shipIndex->occupiedOwners() & owners & ~playersOwners(getPlayerCount())) == 0;
     }
-    if (!proceeds(nearby, isFound))
+    if (!proceeds(nearby, places, isFound))
         return false;
     out.reserve(nearby.size());  // most of them are near enough
     if (enemiesOfPlayers)
@@ -308,30 +331,34 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
 
 bool Universe::collectSobsInRadius(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                    float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
-    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead,
-                                 [](std::span<Ship* const>, auto&) { return true; });
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, false,
+                                 [](std::span<Ship* const>, std::span<const std::uint32_t>, auto&) { return true; });
 }
 
 bool Universe::collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation relations, SobList lists,
                                                 const vector3& centre, float radius, int playerIndex, bool seenOnly,
                                                 NearShipsAhead* ahead) const {
-    const auto anyAttacked = [](std::span<Ship* const> ships, auto& isFound) {
-        return visitAttacked(ships, isFound, [](const Ship*) { return true; });
+    const auto anyAttacked = [this](std::span<Ship* const> ships, std::span<const std::uint32_t> places,
+                                    auto& isFound) {
+        return !ships.empty() && visitAttacked(ships, places, *m_shipIndex, isFound, [](const Ship*) { return true; });
     };
-    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, anyAttacked);
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, true,
+                                 anyAttacked);
 }
 
 bool Universe::collectAttackedShipsInRadius(std::vector<Sob*>& out, Relation relations, const vector3& centre,
                                             float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead) const {
     // The ships are taken as the index gives them, and the search goes no further.
-    const auto takeAttacked = [&out](std::span<Ship* const> ships, auto& isFound) {
-        visitAttacked(ships, isFound, [&out](Ship* ship) {
-            out.push_back(ship);
-            return false;
-        });
+    const auto takeAttacked = [this, &out](std::span<Ship* const> ships, std::span<const std::uint32_t> places,
+                                           auto& isFound) {
+        if (!ships.empty())
+            visitAttacked(ships, places, *m_shipIndex, isFound, [&out](Ship* ship) {
+                out.push_back(ship);
+                return false;
+            });
         return false;
     };
-    collectSobsInRadiusIf(out, relations, SobList::AwakeShips, centre, radius, playerIndex, seenOnly, ahead,
+    collectSobsInRadiusIf(out, relations, SobList::AwakeShips, centre, radius, playerIndex, seenOnly, ahead, true,
                           takeAttacked);
     return !out.empty();
 }
