@@ -346,14 +346,17 @@ private:
     static inline Universe* s_instance = nullptr;
 
     void createPlayers();
-    /// collectSobsInRadius(), which first hands `proceeds` the ships that the index gives, their places in the awake
-    /// list (only `withPlaces`) and the test that each object must pass, and gives nothing unless it returns true.
+    /// collectSobsInRadius(), which first hands `proceeds` the ships that the index gives, their places as
+    /// findOwnersShipsNear() gives them, and the test that each object must pass, and gives nothing unless it returns
+    /// true. With `attackedOnly`, for a `proceeds` that wants only the ships under attack and returns false, the index
+    /// may give only those that may be.
     template <class Proceeds>
     bool collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
-                               float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead, bool withPlaces,
+                               float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead, bool attackedOnly,
                                Proceeds proceeds) const;
-    /// The awake ships of `owners` that the ship index gives for a search, from `ahead` where they answer it, and
-    /// with `places` their places in the awake list.
+    /// The awake ships of `owners` that the ship index gives for a search, from `ahead` where they answer it. With
+    /// `places`, for a search that wants only ships under attack: either the ships' places in the awake list, or none,
+    /// where only the ships that may be under attack are given.
     std::span<Ship* const> findOwnersShipsNear(const vector3& centre, float radius, std::uint64_t owners,
                                                NearShipsAhead* ahead, std::span<const std::uint32_t>* places) const;
     /// Has the squadrons' searches of their retaliation ranges found ahead, on the worker pool.

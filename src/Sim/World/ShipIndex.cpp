@@ -354,13 +354,13 @@ bool searchesOwner(ShipIndex::Owners owners, std::uint32_t owner) {
 }  // namespace
 
 void ShipIndex::findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out,
-                         std::vector<std::uint32_t>* places) {
+                         const NearShipSearch& search) {
     if (m_stale)
         refresh();
     for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
         if (searchesOwner(owners, owner))
             m_trees[owner].makeReady();
-    findNearReady(centre, radius, owners, m_foundPlaces, out, places);
+    findNearReady(centre, radius, owners, m_foundPlaces, out, search);
 }
 
 void ShipIndex::makeReady() {
@@ -371,7 +371,7 @@ void ShipIndex::makeReady() {
 }
 
 void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
-                              std::vector<Ship*>& out, std::vector<std::uint32_t>* places) const {
+                              std::vector<Ship*>& out, const NearShipSearch& search) const {
     const AABB reach = AABB::fromSphere(centre, radius);
     const std::size_t count = m_entryAt.size();
     std::uint64_t* const foundPlaces = clearMarks(marks, count);
@@ -388,6 +388,7 @@ void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners
     }
     // The room for each box found, of which the marks keep each ship once.
     out.resize(found);
+    std::vector<std::uint32_t>* const places = search.places;
     if (places)
         places->resize(found);
     if (found == 0)
@@ -397,11 +398,19 @@ void ShipIndex::findNearReady(const vector3& centre, float radius, Owners owners
     Sob* const* const ships = std::to_address(m_ships.begin());
     if (places) {
         std::uint32_t* nextPlace = places->data();
-        takeMarked(foundPlaces, count, [&next, &nextPlace, ships](std::size_t place) {
-            *next++ = static_cast<Ship*>(ships[place]);
-            *nextPlace++ = static_cast<std::uint32_t>(place);
+        takeMarked(foundPlaces, count, [&, ships](std::size_t place) {
+            *next = static_cast<Ship*>(ships[place]);
+            *nextPlace = static_cast<std::uint32_t>(place);
+            const bool taken = !search.mayBeAttackedOnly || mayBeUnderAttack(*nextPlace);
+            next += taken ? 1 : 0;
+            nextPlace += taken ? 1 : 0;
         });
         places->resize(static_cast<std::size_t>(next - first));
+    } else if (search.mayBeAttackedOnly) {
+        takeMarked(foundPlaces, count, [this, &next, ships](std::size_t place) {
+            *next = static_cast<Ship*>(ships[place]);
+            next += mayBeUnderAttack(static_cast<std::uint32_t>(place)) ? 1 : 0;
+        });
     } else {
         takeMarked(foundPlaces, count,
                    [&next, ships](std::size_t place) { *next++ = static_cast<Ship*>(ships[place]); });

@@ -11,6 +11,14 @@
 
 class Ship;
 
+/// What a search asks of the index beyond the ships that its trees give.
+struct NearShipSearch {
+    /// Also the place in the list of each ship given, in the same order.
+    std::vector<std::uint32_t>* places = nullptr;
+    /// Only the ships that ShipIndex::mayBeUnderAttack() holds for.
+    bool mayBeAttackedOnly = false;
+};
+
 /// Finds the ships of a list that are near a point, or that others steer round, in the list's order, without walking
 /// all of it.
 ///
@@ -45,17 +53,16 @@ public:
     /// The ship's list of attackers, empty until now, has taken one.
     void onShipAttacked(const Sob& ship);
 
-    /// See Universe::findShipsNear(); only the ships of the owners given. With `places`, also the place in the list of
-    /// each ship given, in the same order.
+    /// See Universe::findShipsNear(); only the ships of the owners given, and of those what `search` asks for.
     void findNear(const vector3& centre, float radius, Owners owners, std::vector<Ship*>& out,
-                  std::vector<std::uint32_t>* places = nullptr);
+                  const NearShipSearch& search = {});
     /// Brings the index up to date, so that findNearReady() may be asked from several threads at once until it next
     /// changes.
     void makeReady();
     /// What findNear() gives while the index is ready; `marks` is room of the caller's own, given empty or all clear
     /// and left all clear.
     void findNearReady(const vector3& centre, float radius, Owners owners, std::vector<std::uint64_t>& marks,
-                       std::vector<Ship*>& out, std::vector<std::uint32_t>* places = nullptr) const;
+                       std::vector<Ship*>& out, const NearShipSearch& search = {}) const;
     /// False only for the ship at `place` in the list when it is not under attack; true may be either. Few ships are,
     /// and this asks no more than a bit of the index for each, where asking the ship reads a line of its own.
     bool mayBeUnderAttack(std::uint32_t place) const {

@@ -27,16 +27,21 @@ constexpr std::size_t kSightAhead = kSobsAhead / 2;
 /// did. Few ships are under attack, and that is asked first, so that the others are read no further.
 bool visitAttacked(std::span<Ship* const> ships, std::span<const std::uint32_t> places, const ShipIndex& index,
                    auto& isFound, auto take) {
-    // The index tells the few that may be attacked from its own marks; only those are read, in the same order.
-    thread_local std::vector<Ship*> marked;  // only while this runs; kept for its room
-    marked.resize(ships.size());
-    std::size_t count = 0;
-    for (std::size_t i = 0; i < ships.size(); ++i) {
-        marked[count] = ships[i];
-        count += index.mayBeUnderAttack(places[i]) ? 1 : 0;
+    // Without places, the index gave only the ships that may be attacked. With them, it tells which those are from its
+    // own marks, and only those are read, in the same order.
+    std::span<Ship* const> marked = ships;
+    if (!places.empty()) {
+        thread_local std::vector<Ship*> room;  // only while this runs; kept for its room
+        room.resize(ships.size());
+        std::size_t count = 0;
+        for (std::size_t i = 0; i < ships.size(); ++i) {
+            room[count] = ships[i];
+            count += index.mayBeUnderAttack(places[i]) ? 1 : 0;
+        }
+        marked = std::span(room).first(count);
     }
-    for (std::size_t i = 0; i < count; ++i) {
-        if (i + kSobsAhead < count)
+    for (std::size_t i = 0; i < marked.size(); ++i) {
+        if (i + kSobsAhead < marked.size())
             __builtin_prefetch(&marked[i + kSobsAhead]->getAttackers());
         if (Ship* ship = marked[i]; ship->isUnderAttack() && isFound(ship) && take(ship))
             return true;
@@ -210,7 +215,7 @@ void Universe::findNearShipsAhead(NearShipsAhead& ahead, const vector3& centre, 
     thread_local std::vector<std::uint64_t> marks;  // each thread's own, all clear between searches
     ahead.centre = centre;
     ahead.radius = std::abs(radius);
-    m_shipIndex->findNearReady(ahead.centre, ahead.radius, ahead.owners, marks, ahead.ships, &ahead.places);
+    m_shipIndex->findNearReady(ahead.centre, ahead.radius, ahead.owners, marks, ahead.ships, {.places = &ahead.places});
     ahead.indexState = m_shipIndex->state();
 }
 
@@ -227,19 +232,17 @@ std::span<Ship* const> Universe::findOwnersShipsNear(const vector3& centre, floa
         }
         ahead->owners = owners;
     }
-    // Only while the search that asks runs; kept for their room.
-    thread_local std::vector<Ship*> nearby;
-    thread_local std::vector<std::uint32_t> nearbyPlaces;
-    m_shipIndex->findNear(centre, radius, owners, nearby, places ? &nearbyPlaces : nullptr);
+    thread_local std::vector<Ship*> nearby;  // only while the search that asks runs; kept for its room
+    m_shipIndex->findNear(centre, radius, owners, nearby, {.mayBeAttackedOnly = places != nullptr});
     if (places)
-        *places = nearbyPlaces;
+        *places = {};
     return nearby;
 }
 
 template <class Proceeds>
 bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations, SobList lists, const vector3& centre,
                                      float radius, int playerIndex, bool seenOnly, NearShipsAhead* ahead,
-                                     bool withPlaces, Proceeds proceeds) const {
+                                     bool attackedOnly, Proceeds proceeds) const {
     // Holds what it reads, so that a walk's own copy keeps it at hand whatever the calls for those that pass may touch.
     // A ship of the index tells its owner without a virtual call.
     auto isFound = [
@@ -305,7 +308,7 @@ bool Universe::collectSobsInRadiusIf(std::vector<Sob*>& out, Relation relations,
     bool enemiesOfPlayers = false;
     if (includes(lists, SobList::AwakeShips) && m_shipIndex) {
         const ShipIndex::Owners owners = ownersIn(relations, playerIndex, getPlayerCount());
-        nearby = findOwnersShipsNear(centre, std::abs(radius), owners, ahead, withPlaces ? &places : nullptr);
+        nearby = findOwnersShipsNear(centre, std::abs(radius), owners, ahead, attackedOnly ? &places : nullptr);
         enemiesOfPlayers = relations == Relation::Enemy &&
                            (m_shipIndex->occupiedOwners() & owners & ~playersOwners(getPlayerCount())) == 0;
     }
@@ -342,7 +345,7 @@ bool Universe::collectSobsInRadiusIfAnyAttacked(std::vector<Sob*>& out, Relation
                                     auto& isFound) {
         return !ships.empty() && visitAttacked(ships, places, *m_shipIndex, isFound, [](const Ship*) { return true; });
     };
-    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, true,
+    return collectSobsInRadiusIf(out, relations, lists, centre, radius, playerIndex, seenOnly, ahead, false,
                                  anyAttacked);
 }
 
