@@ -82,7 +82,17 @@ struct AABB {
         if (sole(bounds.min.x) && sole(bounds.min.y) && sole(bounds.min.z) && sole(bounds.max.x) &&
             sole(bounds.max.y) && sole(bounds.max.z))
             return bounds;
-        return fromOBBCorners({centre, axes, halfExtents});
+        // Taken bound by bound: returned whole, the two boxes would meet on the stack, where the sums are stored in
+        // pieces and read back whole, which the stores cannot forward.
+        const AABB walked = fromOBBCorners({centre, axes, halfExtents});
+        AABB box = bounds;
+        box.min.x = walked.min.x;
+        box.min.y = walked.min.y;
+        box.min.z = walked.min.z;
+        box.max.x = walked.max.x;
+        box.max.y = walked.max.y;
+        box.max.z = walked.max.z;
+        return box;
     }
     /// The walk of the corners.
     static AABB fromOBBCorners(const OBB& box);

@@ -318,6 +318,11 @@ private:
     void bindStatic(bool reload);
     void destroyCollisionEntries();
     void updateCollisionEntry();
+    /// As updateCollisionEntry(), from the world box as it was just made.
+    void updateCollisionEntry(const AABB& worldBox);
+    /// Sets the world shapes and returns the world box, for the entries to take from registers and not from a
+    /// reload of stores that cannot be forwarded.
+    AABB placeWorldShapes(const matrix3& orientation);
     /// Needs the avoidance entry.
     void updateAvoidanceEntry(const matrix3& orientation);
     void setDetachedBy(SobFlag flag, bool on);

@@ -164,11 +164,36 @@ vector3 Sob::getInterceptPoint(const Sob& target) const {
 
 // World shapes
 
+VKR_INLINE AABB Sob::placeWorldShapes(const matrix3& orientation) {
+    const vector3& position = getPosition();
+    m_geometricCentre = position + orientation * m_sobStatic->getBoundingSphere().xyz();
+    if (!hasWorldBoxes(m_sobType))
+        return m_worldBox;
+    // The box is made from the parts, before the OBB is stored: made from the stored OBB, it would wait for the stores.
+    const OBB& model = m_sobStatic->getModelOBB();
+    const vector3 centre = position + orientation * model.centre;
+    const AABB box = AABB::fromOBB(centre, orientation, model.halfExtents);
+    m_worldBox = box;
+    // Part by part: a whole OBB would be made on the stack first and then copied.
+    m_worldOBB.centre = centre;
+    m_worldOBB.axes = orientation;
+    m_worldOBB.halfExtents = model.halfExtents;
+    return box;
+}
+
+VKR_INLINE void Sob::updateCollisionEntry(const AABB& worldBox) {
+    const vector3 moved = getPosition() - getPreviousPosition();
+    AABB swept = worldBox;
+    swept.unite({worldBox.min - moved, worldBox.max - moved});
+    m_collisionProxy->setBox(swept);
+}
+
 // The orientation is read once for all the shapes: a body checks at every reading whether it has turned.
 void Sob::onTransformChanged() {
     const matrix3& orientation = getOrientation();
-    updateWorldGeometry(orientation);
-    updateCollisionEntry();
+    const AABB worldBox = placeWorldShapes(orientation);
+    if (m_collisionProxy)
+        updateCollisionEntry(worldBox);
     if (m_avoidanceProxy)
         updateAvoidanceEntry(orientation);
 }
@@ -178,18 +203,7 @@ void Sob::updateWorldGeometry() {
 }
 
 void Sob::updateWorldGeometry(const matrix3& orientation) {
-    const vector3& position = getPosition();
-    m_geometricCentre = position + orientation * m_sobStatic->getBoundingSphere().xyz();
-    if (!hasWorldBoxes(m_sobType))
-        return;
-    // The box is made from the parts, before the OBB is stored: made from the stored OBB, it would wait for the stores.
-    const OBB& model = getModelOBB();
-    const vector3 centre = position + orientation * model.centre;
-    m_worldBox = AABB::fromOBB(centre, orientation, model.halfExtents);
-    // Part by part: a whole OBB would be made on the stack first and then copied.
-    m_worldOBB.centre = centre;
-    m_worldOBB.axes = orientation;
-    m_worldOBB.halfExtents = model.halfExtents;
+    placeWorldShapes(orientation);
 }
 
 void Sob::updateAvoidanceCapsule() {
@@ -237,12 +251,8 @@ void Sob::updateSpatialEntries() {
 }
 
 void Sob::updateCollisionEntry() {
-    if (!m_collisionProxy)
-        return;
-    const vector3 moved = getPosition() - getPreviousPosition();
-    AABB swept = m_worldBox;
-    swept.unite({m_worldBox.min - moved, m_worldBox.max - moved});
-    m_collisionProxy->setBox(swept);
+    if (m_collisionProxy)
+        updateCollisionEntry(m_worldBox);
 }
 
 void Sob::updateAvoidanceEntry(const matrix3& orientation) {

@@ -11,8 +11,10 @@
 #include "Support/MathMatchers.h"
 #include "Util/Text.h"
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
+#include <tuple>
 
 using testing::ElementsAre;
 
@@ -143,6 +145,36 @@ TEST_F(StaticModel, KeepsTheAvoidanceShapeOfItsBox) {
         EXPECT_TRUE(twin.getAvoidanceShape() == AvoidanceShape::of(twin.getModelOBB()));
     }
     EXPECT_TRUE(defineShip("LoadModel(ship)").getAvoidanceShape() == AvoidanceShape::of(OBB{}));
+}
+
+// A type keeps its model's box for the moves to read: it must be the root joint's box of the model it now has, also
+// after a second model replaces the first, read or shared, and stay empty without one.
+TEST_F(StaticModel, KeepsTheBoxOfTheModelItHasNow) {
+    for (const auto& [name, min, max] : {std::tuple{"Long", vector3{-1, -2, -30}, vector3{1, 2, 6}},
+                                         std::tuple{"Flat", vector3{-8, 0, -5}, vector3{8, 0.5f, 5}}}) {
+        Assets::ModelData model = tinyModel();
+        model.bounds = {min, max};
+        writeModel(name, Assets::writeModel(model));
+    }
+    const auto rootBox = [](const ShipStatic& type) { return type.getJointTree()->getRoot()->getCollisionBox(); };
+    const auto expectRootBox = [&](const ShipStatic& type, const vector3& centre) {
+        ASSERT_TRUE(type.model);
+        const OBB root = rootBox(type);
+        EXPECT_EQ(std::memcmp(&type.getModelOBB(), &root, sizeof(OBB)), 0);
+        EXPECT_EQ(type.getModelOBB().centre, centre);
+        EXPECT_TRUE(type.getAvoidanceShape() == AvoidanceShape::of(root));
+    };
+    const vector3 longCentre{0, 0, -12};
+    const vector3 flatCentre{0, 0.25f, 0};
+    expectRootBox(defineShip("LoadSharedModel(ship, 'Long')"), longCentre);
+    expectRootBox(defineShip("LoadSharedModel(ship, 'Long') LoadSharedModel(ship, 'Flat')"), flatCentre);
+    expectRootBox(defineShip("LoadSharedModel(ship, 'Flat') LoadSharedModel(ship, 'Long')"), longCentre);
+    // A model that is not there leaves the one the type has.
+    expectRootBox(defineShip("LoadSharedModel(ship, 'Flat') LoadModel(ship)"), flatCentre);
+
+    const ShipStatic& none = defineShip("LoadModel(ship)");
+    const OBB empty{};
+    EXPECT_EQ(std::memcmp(&none.getModelOBB(), &empty, sizeof(OBB)), 0);
 }
 
 TEST_F(StaticModel, WhatASharedModelOffersDoesNotDependOnWhoLoadedIt) {

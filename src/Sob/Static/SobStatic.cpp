@@ -55,7 +55,7 @@ void SobStatic::prepareReload() {
     shipPatchList.clear();
 }
 
-const OBB& SobStatic::getModelOBB() const {
+const OBB& SobStatic::modelRootBox() const {
     static const OBB none{};
     const JointNode* root = model ? model->jointTree->getRoot() : nullptr;
     return root ? root->getCollisionBox() : none;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Math/Shapes.h"
 #include "Math/Vector.h"
 #include "Sim/SobType.h"
 #include "Sim/SoundPatchID.h"
@@ -20,7 +21,6 @@ class JointTree;
 class Mesh;
 struct Family;
 struct ModelLoadContext;
-struct OBB;
 
 /// How an object is shown in the sensors manager.
 enum class SMRepresentation : std::int32_t { Invisible = 0, Mesh = 1, SoftDot = 2, HardDot = 3 };
@@ -117,8 +117,9 @@ public:
     const std::string& getName() const { return name; }
     SobType getType() const { return type; }
     const vector4& getBoundingSphere() const { return boundingSphere; }
-    /// The box of the model's root joint; an empty box at the origin without a model.
-    const OBB& getModelOBB() const;
+    /// The box of the model's root joint; an empty box at the origin without a model. Kept here when the model is
+    /// read or shared, as every move reads it: the root joint lies four links away.
+    const OBB& getModelOBB() const { return m_modelOBB; }
     /// Made from getModelOBB() when the model is read or shared, since objects ask for it on every move.
     const AvoidanceShape& getAvoidanceShape() const { return m_avoidanceShape; }
     /// False for the collision family "Small", which is hit by its boxes even when its model has hulls.
@@ -258,6 +259,10 @@ protected:
     std::unique_ptr<ModelLoadContext> loadContext;  // only while a model is being read
 
 private:
+    /// The root joint's box, as the model holds it.
+    const OBB& modelRootBox() const;
+
     std::vector<std::shared_ptr<void>> m_retired;
+    OBB m_modelOBB{};
     AvoidanceShape m_avoidanceShape;
 };

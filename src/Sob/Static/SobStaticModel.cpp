@@ -170,14 +170,16 @@ void SobStatic::parseModelFile() {
 void SobStatic::registerModel(const std::string& key) {
     model = StaticModelReg::instance()->storeModel(key, std::move(loadContext->model));
     boundingSphere = model->boundingSphere;
-    m_avoidanceShape = AvoidanceShape::of(getModelOBB());
+    m_modelOBB = modelRootBox();
+    m_avoidanceShape = AvoidanceShape::of(m_modelOBB);
     loadContext.reset();
 }
 
 void SobStatic::shareModel(const std::string& key) {
     model = StaticModelReg::instance()->getModel(key);
     boundingSphere = model->boundingSphere;
-    m_avoidanceShape = AvoidanceShape::of(getModelOBB());
+    m_modelOBB = modelRootBox();
+    m_avoidanceShape = AvoidanceShape::of(m_modelOBB);
 }
 
 void SobStatic::bindEvents() {
