@@ -171,6 +171,12 @@ TEST_F(StaticModel, KeepsTheBoxOfTheModelItHasNow) {
     expectRootBox(defineShip("LoadSharedModel(ship, 'Flat') LoadSharedModel(ship, 'Long')"), longCentre);
     // A model that is not there leaves the one the type has.
     expectRootBox(defineShip("LoadSharedModel(ship, 'Flat') LoadModel(ship)"), flatCentre);
+    // A type that its script makes again takes the box of the model that the script names now.
+    writeShip("Remade", "LoadSharedModel(ship, 'Long')");
+    const ShipStatic* remade = ShipStatic::find("Remade");
+    writeShip("Remade", "LoadSharedModel(ship, 'Flat')");
+    ASSERT_TRUE(remade && SobStatic::findOrLoad(SobType::Ship, "Remade", true) == remade);
+    expectRootBox(*remade, flatCentre);
 
     const ShipStatic& none = defineShip("LoadModel(ship)");
     const OBB empty{};
