@@ -445,7 +445,8 @@ TEST_F(Squadrons, RetaliationTargetsAreTheSameWhetherOrNotAnyShipIsBoarded) {
 
 // Before the squadrons' updates, the ship index's part of the searches that are due may be found for them on the worker
 // pool. A search that takes it must find what the plain search finds, whatever changed in between: a ship that moved
-// into or out of reach, a target that died, a found ship that allies want, a ship that left the list or changed sides.
+// into or out of reach, a target that died, a found ship that allies want, a ship that left the list or changed sides,
+// a friend attacked for the first time.
 TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
     game.start();
     auto [fighters, friends, enemies] = spawnDefendedRow(
@@ -485,6 +486,9 @@ TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
          }},
         {"an attacked friend changes sides", [&] { friends[4]->setOwner(&game.player(1)); },
          [&] { friends[4]->setOwner(&game.player(0)); }},
+        // The index has read the friend as not under attack, and is not changed by the attack.
+        {"a friend near is first attacked", [&] { friends[5]->onAttackedBy(*enemies[5]); },
+         [&] { friends[5]->forgetAttackers(); }},
         {"allies board a ship found",
          [&] { ASSERT_TRUE(prize.getFirstShip()->getCaptureManager()->registerShip(boarder)); }},
     };
@@ -510,6 +514,8 @@ TEST_F(Squadrons, RetaliationTargetsFoundAheadAreThoseOfThePlainSearch) {
                 EXPECT_THAT(ahead, Contains(prize.getFirstShip()));
             if (each.change == cases[1].change && !forEnemies)
                 EXPECT_THAT(ahead, Contains(enemies[3]));
+            if (each.change == cases[6].change && !forEnemies)
+                EXPECT_THAT(ahead, Contains(enemies[5]));
         }
     }
     EXPECT_THAT(retaliationTargets(fighters, TacticsType::Aggressive), Not(Contains(prize.getFirstShip())));
