@@ -9,11 +9,13 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
 #include <span>
+#include <thread>
 #include <utility>
 
 /// Asks a finder's search for the first hit among all its obstacles, listed as they would be near a plan.
@@ -653,6 +655,82 @@ TEST(PathFinder, ARestartedFinderPlansAsANewOne) {
     const PathFinder::Path path = finder.findPath(from, to);
     EXPECT_THAT(path.points, ElementsAre(from, IsNear(vector3(130, 0, 0)), to));
     EXPECT_EQ(path.points, fresh.findPath(from, to).points);
+}
+
+// The searches of one thread work in the same lists, each after the last. Whatever ran before it, a search comes out
+// as it does first on a new thread, bit for bit: plans through a crowd, listed near their first leg and round their
+// detours and smoothed four reaches at a time, one of them from inside a box; a steering point; a plan among a few
+// boxes; and smoothing alone, long and short. A list left as the last search had it would be read here as its own.
+TEST(PathFinder, SearchesOnOneThreadDependOnNothingBefore) {
+    RandomDraws draws(31);
+    // Two crowds, so that a search among one would meet the other's obstacles in a list left over.
+    std::array<std::vector<OBB>, 2> crowds;
+    for (std::vector<OBB>& crowd : crowds)
+        for (int i = 0; i < 48; ++i)
+            crowd.push_back({vector3(draws.between(-1500, 1500), draws.between(-300, 300), draws.between(-300, 300)),
+                             matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), draws.between(0, 3)),
+                             {draws.between(20, 100), draws.between(20, 500), draws.between(20, 100)}});
+    const std::vector<OBB>& crowd = crowds[0];
+    const auto crowdFinder = [&](std::size_t boxes, std::size_t which = 0) {
+        PathFinder finder(10);
+        for (std::size_t i = 0; i < boxes; ++i)
+            finder.addObstacle(crowds[which][i], {}, {}, 0);
+        return finder;
+    };
+    using Search = std::function<std::vector<vector3>()>;
+    const std::vector<Search> searches{
+        [&] {
+            return crowdFinder(48).findPath({-2000, 5, -5}, {2000, -5, 5}).points;
+        },
+        [&] {
+            return crowdFinder(48).findPath(crowd[3].centre, {2000, 0, 0}).points;
+        },
+        [&] {
+            return crowdFinder(20).findPath({-2000, 0, 0}, {2000, 0, 0}).points;
+        },
+        [&] {
+            return crowdFinder(48, 1).findPath({-2000, -5, 5}, {2000, 5, -5}).points;
+        },
+        [&] {
+            const std::optional<vector3> next = crowdFinder(48).nextPoint({-2000, 0, 0}, {2000, 0, 0});
+            return next ? std::vector<vector3>{*next} : std::vector<vector3>{};
+        },
+        [&] {
+            return crowdFinder(3).findPath({-2000, 0, 0}, {2000, 0, 0}).points;
+        },
+        [&] {
+            std::vector<vector3> points;
+            for (int i = 0; i < 12; ++i)
+                points.emplace_back(-2000.0f + 360.0f * static_cast<float>(i), i % 2 == 0 ? 400.0f : -400.0f, 0.0f);
+            crowdFinder(48).smoothPath(points);
+            return points;
+        },
+        [&] {
+            std::vector<vector3> points{{-2000, 0, 0}, {0, 600, 0}, {2000, 0, 0}};
+            crowdFinder(5).smoothPath(points);
+            return points;
+        },
+    };
+    std::vector<std::vector<vector3>> alone(searches.size());
+    for (std::size_t i = 0; i < searches.size(); ++i)
+        std::thread([&] { alone[i] = searches[i](); }).join();
+    ASSERT_GT(alone[0].size(), 3u);  // the crowd's plans go round several boxes
+    ASSERT_GT(alone[1].size(), 3u);
+    ASSERT_GT(alone[3].size(), 3u);
+    ASSERT_EQ(alone[4].size(), 1u);
+    ASSERT_LT(alone[6].size(), 12u);
+    // On a thread of their own too, so that what ran before this test cannot hide a list left over.
+    std::vector<std::pair<std::size_t, std::vector<vector3>>> inTurn;
+    std::thread([&] {
+        for (const bool backwards : {false, true, false})
+            for (std::size_t turn = 0; turn < searches.size(); ++turn) {
+                const std::size_t i = backwards ? searches.size() - 1 - turn : turn;
+                inTurn.emplace_back(i, searches[i]());
+            }
+    }).join();
+    for (std::size_t turn = 0; turn < inTurn.size(); ++turn)
+        ASSERT_EQ(inTurn[turn].second, alone[inTurn[turn].first])
+            << "search " << inTurn[turn].first << " in turn " << turn;
 }
 
 // A plan adds the obstacles it gathered in turns, some of which give none, after any it holds already, in room made for

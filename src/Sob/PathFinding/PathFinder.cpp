@@ -101,6 +101,21 @@ void giveBack(std::vector<T>& list) {
 
 }  // namespace
 
+struct PathFinder::SearchRoom {
+    std::vector<std::uint32_t> nearFirstLeg;
+    std::vector<const PathFinderObstacleOBB*> passed;
+    NearPlan nearPlan;
+    SmoothingObstacles smoothing;
+    std::vector<vector3> steeringPoints;
+};
+
+// Ships steering round their neighbours make a search each every step, most among a few obstacles: taking each list
+// from the spares and handing it back again was about a tenth of such a search's work.
+PathFinder::SearchRoom& PathFinder::searchRoom() {
+    thread_local SearchRoom room;
+    return room;
+}
+
 PathFinder::PathFinder(float margin, bool smoothing)
     : m_obstacles(takeSpare<PathFinderObstacleOBB>()), m_reaches(takeSpare<AABB>()), m_margin(margin),
       m_smoothing(smoothing) {}
@@ -122,11 +137,12 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
 std::optional<vector3> PathFinder::nextPoint(const vector3& start, const vector3& end) const {
     if (m_obstacles.empty())
         return std::nullopt;
-    Path path = findPath(start, end, 1, true, takeSpare<vector3>());
+    std::vector<vector3>& points = searchRoom().steeringPoints;
+    Path path = findPath(start, end, 1, true, std::move(points));
     std::optional<vector3> next;
     if (path.changed)
         next = path.points[std::min<std::size_t>(path.startMoved ? 2 : 1, path.points.size() - 1)];
-    giveBack(path.points);
+    points = std::move(path.points);
     return next;
 }
 
@@ -249,8 +265,8 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
     bounds = {bounds.min - vector3::all(m_margin), bounds.max + vector3::all(m_margin)};
     if (!holdsItsPoints(bounds))
         return;
-    near.obstacles = takeSpare<std::uint32_t>();
-    near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
+    near.obstacles.clear();
+    near.reaches.clear();
     const std::size_t count = m_obstacles.size();
     const AABB* const reaches = m_reaches.data();
     const BoundsTest meetsPlan(bounds);
@@ -274,10 +290,11 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     path.points.clear();
     vector3 from = start;
     vector3 to = end;
-    std::vector<std::uint32_t> nearFirstLeg;
+    SearchRoom& work = searchRoom();
+    std::vector<std::uint32_t>& nearFirstLeg = work.nearFirstLeg;
+    nearFirstLeg.clear();
     bool nearFirstLegListed = false;
     if (m_obstacles.size() >= kWorthListing) {
-        nearFirstLeg = takeSpare<std::uint32_t>();
         nearFirstLegListed = moveEndsOutListingNear(from, to, path, nearFirstLeg);
         if (!nearFirstLegListed) {
             // An end moved: the obstacles near the leg between the ends as they are now.
@@ -296,8 +313,10 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         path.points.push_back(from);
     path.points.push_back(to);
 
-    std::vector<const PathFinderObstacleOBB*> passed = takeSpare<const PathFinderObstacleOBB*>();
-    NearPlan nearPlan;
+    std::vector<const PathFinderObstacleOBB*>& passed = work.passed;
+    passed.clear();
+    NearPlan& nearPlan = work.nearPlan;
+    nearPlan.listed = false;
     // The start was moved out of an obstacle that holds it.
     KnownBlocked known{path.startMoved};
     while (passed.size() < mostDetours) {
@@ -329,16 +348,9 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         if (nearFirstLegListed && !nearPlan.listed && passed.size() < mostDetours)
             listNearPlan(nearFirstLeg, from, to, nearPlan);
     }
-    giveBack(passed);
-    giveBack(nearFirstLeg);
     if (m_smoothing)
         smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints,
                    nearPlan.listed ? &nearPlan : nullptr, known);
-    if (nearPlan.listed) {
-        giveBack(nearPlan.obstacles);
-        std::vector<ReachBlocks::Block> nearReaches = nearPlan.reaches.release();
-        giveBack(nearReaches);
-    }
     return path;
 }
 
@@ -604,7 +616,11 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
         return;
     // Each obstacle brings the anchor into its own frame at most once, at the first of the anchor's legs that comes
     // within its reach.
-    SmoothingObstacles near{takeSpare<NearAnchor>()};
+    SmoothingObstacles& near = searchRoom().smoothing;
+    near.near.clear();
+    near.reaches.clear();
+    near.lastBlocking = 0;
+    near.blockingBefore = 0;
     AABB all = AABB::empty();
     for (std::size_t i = firstAnchor; i < points.size(); ++i)
         all.include(points[i]);
@@ -622,10 +638,8 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             if (meetsAll.meets(m_reaches[i]))
                 near.near.push_back({i});
     }
-    if (near.near.size() >= kWorthBlocks) {
-        near.reaches = ReachBlocks(takeSpare<ReachBlocks::Block>());
+    if (near.near.size() >= kWorthBlocks)
         near.reaches.pushEach(m_reaches.data(), near.near.size(), [&](std::size_t k) { return near.near[k].obstacle; });
-    }
     // Each point from the anchor on stood this many places further on before smoothing.
     std::size_t dropped = 0;
     for (std::size_t anchor = firstAnchor; anchor + 2 < points.size() && anchor + 1 < settledPoints; ++anchor) {
@@ -639,10 +653,5 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
             --farthest;
         points.erase(points.begin() + anchor + 1, points.begin() + farthest);
         dropped += farthest - (anchor + 1);
-    }
-    giveBack(near.near);
-    if (near.reaches.size() != 0) {
-        std::vector<ReachBlocks::Block> reaches = near.reaches.release();
-        giveBack(reaches);
     }
 }

@@ -178,6 +178,11 @@ private:
                               const vector3& a, const vector3& b);
     static bool blocks(const PathFinderObstacleOBB& obstacle, const vector3& a, const vector3& b);
 
+    /// The lists that a search works in, one set a thread, cleared and filled again by each search: a search starts
+    /// no other on its thread before it ends, and smoothing, which a search calls, has lists of its own.
+    struct SearchRoom;
+    static SearchRoom& searchRoom();
+
     std::vector<PathFinderObstacleOBB> m_obstacles;
     // The obstacles' reaches side by side, so that the many tests that they rule out walk a short array.
     std::vector<AABB> m_reaches;
