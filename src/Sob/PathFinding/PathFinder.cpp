@@ -74,29 +74,15 @@ VKR_INLINE const AABB* findOverlapping(const AABB* next, const AABB* const end, 
 
 // Ships steering round their neighbours and formations planning their moves make thousands of finders a step, each
 // of which would allocate its lists anew as they grow. The lists of a finished finder keep their room for the next one
-// on the same thread.
-template <class T>
-std::vector<std::vector<T>>& sparesOf() {
-    thread_local std::vector<std::vector<T>> spares;
+// on the same thread, both together, so that a finder takes them and hands them back in one go.
+struct SpareLists {
+    std::vector<PathFinderObstacleOBB> obstacles;
+    std::vector<AABB> reaches;
+};
+
+std::vector<SpareLists>& spareLists() {
+    thread_local std::vector<SpareLists> spares;
     return spares;
-}
-
-template <class T>
-std::vector<T> takeSpare() {
-    std::vector<std::vector<T>>& spares = sparesOf<T>();
-    if (spares.empty())
-        return {};
-    std::vector<T> spare = std::move(spares.back());
-    spares.pop_back();
-    return spare;
-}
-
-template <class T>
-void giveBack(std::vector<T>& list) {
-    if (list.capacity() == 0)
-        return;
-    list.clear();
-    sparesOf<T>().push_back(std::move(list));
 }
 
 }  // namespace
@@ -116,13 +102,22 @@ PathFinder::SearchRoom& PathFinder::searchRoom() {
     return room;
 }
 
-PathFinder::PathFinder(float margin, bool smoothing)
-    : m_obstacles(takeSpare<PathFinderObstacleOBB>()), m_reaches(takeSpare<AABB>()), m_margin(margin),
-      m_smoothing(smoothing) {}
+// Asked even where it has none to give, so that the spares of the thread outlive a finder that is kept there.
+PathFinder::PathFinder(float margin, bool smoothing) : m_margin(margin), m_smoothing(smoothing) {
+    std::vector<SpareLists>& spares = spareLists();
+    if (spares.empty())
+        return;
+    m_obstacles = std::move(spares.back().obstacles);
+    m_reaches = std::move(spares.back().reaches);
+    spares.pop_back();
+}
 
 PathFinder::~PathFinder() {
-    giveBack(m_obstacles);
-    giveBack(m_reaches);
+    if (m_obstacles.capacity() == 0 && m_reaches.capacity() == 0)
+        return;
+    m_obstacles.clear();
+    m_reaches.clear();
+    spareLists().push_back({std::move(m_obstacles), std::move(m_reaches)});
 }
 
 PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end) const {
