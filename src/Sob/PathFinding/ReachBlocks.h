@@ -8,7 +8,6 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <utility>
 #include <vector>
 
 /// Obstacles' reaches four to a block, each of their six bounds for the four side by side, so that the tests that rule
@@ -25,10 +24,6 @@ public:
         Lanes min[3];  // along x, y, z
         Lanes max[3];
     };
-
-    /// The storage may come from an earlier list.
-    ReachBlocks() = default;
-    explicit ReachBlocks(std::vector<Block> storage) : m_blocks(std::move(storage)) { m_blocks.clear(); }
 
     void push(const AABB& reach) {
         const std::size_t lane = m_count % kLanes;
@@ -63,11 +58,6 @@ public:
     }
     std::size_t size() const { return m_count; }
     const std::vector<Block>& blocks() const { return m_blocks; }
-    /// The storage, for a later list; this one is left empty.
-    std::vector<Block> release() {
-        m_count = 0;
-        return std::move(m_blocks);
-    }
 
     /// Bit k of a mask stands for lane k. A comparison's lanes are all ones or all zeros, so their sign bits tell them.
     VKR_INLINE static unsigned bitsOf(LaneMask mask) {
