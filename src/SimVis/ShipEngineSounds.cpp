@@ -101,15 +101,22 @@ SlotPatches slotPatches(const Ship& ship) {
     return entries;
 }
 
-vector3 soundPlace(const Ship& ship, const ShipPatch& entry, int boundJoint) {
-    const JointTree* joints = ship.getSobStatic().getJointTree();
+/// The joint that the entry names by index, else the one bound to its slot by name; null where neither is one of the
+/// model's.
+const JointNode* soundJoint(const JointTree& joints, const ShipPatch& entry, std::int8_t boundJoint) {
     const int jointIndex = entry.jointIndex >= 0 ? entry.jointIndex : boundJoint;
     const auto index = static_cast<std::size_t>(jointIndex);
-    if (jointIndex < 0 || !joints || index >= joints->getNodes().size())
+    if (jointIndex >= 0 && index < joints.getNodes().size())
+        return joints.getNodes()[index].get();
+    return jointIndex == ShipVis::EngineSounds::kJointByName ? joints.findJoint(entry.name) : nullptr;
+}
+
+vector3 soundPlace(const Ship& ship, const ShipPatch& entry, std::int8_t boundJoint) {
+    const JointTree* joints = ship.getSobStatic().getJointTree();
+    const JointNode* joint = joints ? soundJoint(*joints, entry, boundJoint) : nullptr;
+    if (!joint)
         return ship.getPosition();
-    const JointNode* joint = joints->getNodes()[index].get();
-    const auto place = getJointPosition(ship, joint, JointSpace::World);
-    return place.value_or(ship.getPosition());
+    return getJointPosition(ship, joint, JointSpace::World).value_or(ship.getPosition());
 }
 
 /// Where the slot's sound is heard: its joint, or the ship's centre.

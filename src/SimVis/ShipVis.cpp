@@ -13,6 +13,8 @@
 #include "Sob/Animation/JointTree.h"
 #include "Sob/SobWithMesh.h"
 
+#include <limits>
+
 namespace {
 
 FXManager& fx() {
@@ -35,13 +37,17 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
 void ShipVis::bindModel() {
     RenderModelVis::bindModel();
     // The names of the type's engine sounds are joints of its model: each sound is heard from its own.
-    m_engineSounds.joints.fill(-1);
+    m_engineSounds.joints.fill(EngineSounds::kNoJoint);
     const JointTree* joints = m_sob.getSobStatic().getJointTree();
     for (const auto& [slot, entry] : m_sob.getSobStatic().shipPatchList) {
         if (slot < 0 || slot >= static_cast<int>(EngineSounds::kSlotCount) || !joints)
             continue;
-        if (const JointNode* joint = joints->findJoint(entry.name))
-            m_engineSounds.joints[static_cast<std::size_t>(slot)] = static_cast<int>(joint->getIndex());
+        if (const JointNode* joint = joints->findJoint(entry.name)) {
+            const std::size_t index = joint->getIndex();
+            m_engineSounds.joints[static_cast<std::size_t>(slot)] =
+                index <= std::size_t{std::numeric_limits<std::int8_t>::max()} ? static_cast<std::int8_t>(index)
+                                                                              : EngineSounds::kJointByName;
+        }
     }
 }
 

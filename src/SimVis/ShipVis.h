@@ -32,15 +32,18 @@ public:
     /// Scars of that kind at random points of the hull; answers how many were made.
     int fillBattleScars(std::string_view kind, int count) { return getScars().addRandomScars(kind, count); }
 
-    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h): two lines of memory, read
-    /// for every ship in every step.
+    /// The sounds of the ship's engines, kept up on the ship's word (ShipEngineSounds.h): one line of memory, read
+    /// for every ship in every step, which is why the joints are held in a byte each.
     struct alignas(64) EngineSounds {
         static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
+        static constexpr std::int8_t kNoJoint = -1;
+        /// The joint's index does not fit in its byte: it is found again by the patch list's name at each use.
+        static constexpr std::int8_t kJointByName = -2;
 
         std::array<SoundEntityHandle, kSlotCount> playing;  ///< Empty where nothing plays.
         /// Where each slot's sound is heard from: the joint of the model that the type's patch list names, by its
-        /// index in the joint tree; -1 where it names none, and the sound follows the ship's centre.
-        std::array<int, kSlotCount> joints = {-1, -1, -1, -1, -1, -1};
+        /// index in the joint tree; kNoJoint where it names none, and the sound follows the ship's centre.
+        std::array<std::int8_t, kSlotCount> joints = {kNoJoint, kNoJoint, kNoJoint, kNoJoint, kNoJoint, kNoJoint};
         float runTime = 0.0f;    ///< Seconds the engines have run without their running sounds.
         float quietTime = 0.0f;  ///< Seconds they have been quiet while those sounds still play.
         /// Where the engine sounds and the drawn pose of the ship kept up two after this one in the last step lay,
@@ -50,6 +53,7 @@ public:
         std::uintptr_t poseAhead = 0;
         std::uintptr_t pose = 0;
     };
+    static_assert(sizeof(EngineSounds) == 64, "the engine sounds fill one cache line");
     EngineSounds& getEngineSounds() { return m_engineSounds; }
     const EngineSounds& getEngineSounds() const { return m_engineSounds; }
 

@@ -59,7 +59,8 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_GT(speech.lines[0].duration, 1.0f);
 }
 
-// A ship's running engines are heard from its first nozzle, wherever the ship flies, as it is drawn.
+// A ship's running engines are heard from its first nozzle, wherever the ship flies, as it is drawn; also where the
+// nozzle's index does not fit the byte that binds it (every other ship here), and the nozzle is found by its name.
 TEST(BattleSound, EngineSoundsGoWithTheirShips) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
@@ -74,6 +75,8 @@ TEST(BattleSound, EngineSoundsGoWithTheirShips) {
         for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship)) {
             const Ship& ship = static_cast<const Ship&>(*sob);
             auto* visual = static_cast<ShipVis*>(ship.getSobVis());
+            if (visual && ship.getSobID().getSerial() % 2 == 1)
+                visual->getEngineSounds().joints.fill(ShipVis::EngineSounds::kJointByName);
             const SoundEntityHandle engine = visual ? visual->getEngineSounds().playing[0] : SoundEntityHandle{};
             const std::optional<vector3> heard = sound.getWorldSoundPosition(engine);
             if (!heard)
