@@ -101,28 +101,29 @@ SlotPatches slotPatches(const Ship& ship) {
     return entries;
 }
 
-/// The joint that the entry names by index, else the one bound to its slot by name; null where neither is one of the
-/// model's.
-const JointNode* soundJoint(const JointTree& joints, const ShipPatch& entry, std::int8_t boundJoint) {
+vector3 soundPlace(const Ship& ship, const ShipPatch& entry, int boundJoint) {
+    const JointTree* joints = ship.getSobStatic().getJointTree();
     const int jointIndex = entry.jointIndex >= 0 ? entry.jointIndex : boundJoint;
     const auto index = static_cast<std::size_t>(jointIndex);
-    if (jointIndex >= 0 && index < joints.getNodes().size())
-        return joints.getNodes()[index].get();
-    return jointIndex == ShipVis::EngineSounds::kJointByName ? joints.findJoint(entry.name) : nullptr;
+    if (jointIndex < 0 || !joints || index >= joints->getNodes().size())
+        return ship.getPosition();
+    const JointNode* joint = joints->getNodes()[index].get();
+    const auto place = getJointPosition(ship, joint, JointSpace::World);
+    return place.value_or(ship.getPosition());
 }
 
-vector3 soundPlace(const Ship& ship, const ShipPatch& entry, std::int8_t boundJoint) {
-    const JointTree* joints = ship.getSobStatic().getJointTree();
-    const JointNode* joint = joints ? soundJoint(*joints, entry, boundJoint) : nullptr;
-    if (!joint)
-        return ship.getPosition();
-    return getJointPosition(ship, joint, JointSpace::World).value_or(ship.getPosition());
+/// The index of the joint that binding the model found for the slot, -1 for none.
+int boundJoint(const Ship& ship, const ShipVis::EngineSounds& engine, int slot) {
+    const std::int8_t held = engine.joints[slot];
+    if (held != ShipVis::EngineSounds::kJointAside)
+        return held;
+    return static_cast<const ShipVis*>(ship.getSobVis())->getWideEngineJoints()[static_cast<std::size_t>(slot)];
 }
 
 /// Where the slot's sound is heard: its joint, or the ship's centre.
 vector3 soundPlace(const Ship& ship, const ShipVis::EngineSounds& engine, const SlotPatches& entries, int slot) {
     const ShipPatch* entry = entries[static_cast<std::size_t>(slot)];
-    return entry ? soundPlace(ship, *entry, engine.joints[slot]) : ship.getPosition();
+    return entry ? soundPlace(ship, *entry, boundJoint(ship, engine, slot)) : ship.getPosition();
 }
 
 void followShip(const Ship& ship, SoundEntityHandle sound, const vector3& place) {
@@ -139,7 +140,7 @@ SoundEntityHandle startEngineSound(const Ship& ship, ShipVis::EngineSounds& engi
     if (!patch)
         return {};
     const SoundEntityHandle sound =
-        SoundManager::instance()->addWorldSound(patch, soundPlace(ship, *entry, engine.joints[slot]));
+        SoundManager::instance()->addWorldSound(patch, soundPlace(ship, *entry, boundJoint(ship, engine, slot)));
     if (sound)
         engine.playing[slot] = sound;
     return sound;

@@ -38,15 +38,22 @@ void ShipVis::bindModel() {
     RenderModelVis::bindModel();
     // The names of the type's engine sounds are joints of its model: each sound is heard from its own.
     m_engineSounds.joints.fill(EngineSounds::kNoJoint);
+    m_wideEngineJoints.fill(-1);
     const JointTree* joints = m_sob.getSobStatic().getJointTree();
     for (const auto& [slot, entry] : m_sob.getSobStatic().shipPatchList) {
         if (slot < 0 || slot >= static_cast<int>(EngineSounds::kSlotCount) || !joints)
             continue;
-        if (const JointNode* joint = joints->findJoint(entry.name)) {
-            const std::size_t index = joint->getIndex();
-            m_engineSounds.joints[static_cast<std::size_t>(slot)] =
-                index <= std::size_t{std::numeric_limits<std::int8_t>::max()} ? static_cast<std::int8_t>(index)
-                                                                              : EngineSounds::kJointByName;
+        const JointNode* joint = joints->findJoint(entry.name);
+        if (!joint)
+            continue;
+        // The index, not the joint, is kept: it is read in whatever tree the type has when the sound is placed.
+        const auto index = static_cast<int>(joint->getIndex());
+        const auto at = static_cast<std::size_t>(slot);
+        if (index <= std::numeric_limits<std::int8_t>::max()) {
+            m_engineSounds.joints[at] = static_cast<std::int8_t>(index);
+        } else {
+            m_engineSounds.joints[at] = EngineSounds::kJointAside;
+            m_wideEngineJoints[at] = index;
         }
     }
 }

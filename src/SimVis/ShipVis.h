@@ -37,8 +37,8 @@ public:
     struct alignas(64) EngineSounds {
         static constexpr std::size_t kSlotCount = 6;  ///< Even slots only while the engines run, odd ones always.
         static constexpr std::int8_t kNoJoint = -1;
-        /// The joint's index does not fit in its byte: it is found again by the patch list's name at each use.
-        static constexpr std::int8_t kJointByName = -2;
+        /// The joint's index does not fit in its byte: it is held off this line, in getWideEngineJoints().
+        static constexpr std::int8_t kJointAside = -2;
 
         std::array<SoundEntityHandle, kSlotCount> playing;  ///< Empty where nothing plays.
         /// Where each slot's sound is heard from: the joint of the model that the type's patch list names, by its
@@ -56,6 +56,10 @@ public:
     static_assert(sizeof(EngineSounds) == 64, "the engine sounds fill one cache line");
     EngineSounds& getEngineSounds() { return m_engineSounds; }
     const EngineSounds& getEngineSounds() const { return m_engineSounds; }
+    /// By slot, the joints of the engine sounds whose index does not fit EngineSounds::joints; -1 elsewhere. Only
+    /// models of many joints read them, so they cost the others no memory traffic.
+    std::array<int, EngineSounds::kSlotCount>& getWideEngineJoints() { return m_wideEngineJoints; }
+    const std::array<int, EngineSounds::kSlotCount>& getWideEngineJoints() const { return m_wideEngineJoints; }
 
 private:
     /// Keeps the type's defense-field effect about the ship while the field is on.
@@ -66,4 +70,5 @@ private:
     SoundChannel m_hyperspaceSound = kNoSoundChannel;
     vector3 m_soundPosition;
     EngineSounds m_engineSounds;
+    std::array<int, EngineSounds::kSlotCount> m_wideEngineJoints = {-1, -1, -1, -1, -1, -1};
 };

@@ -29,6 +29,7 @@
 #include <cstring>
 #include <map>
 #include <thread>
+#include <utility>
 
 TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     TestApp game;
@@ -59,8 +60,21 @@ TEST(BattleSound, ASkirmishRunsWithTheSoundEngineAndWithoutAComplaint) {
     EXPECT_GT(speech.lines[0].duration, 1.0f);
 }
 
+namespace {
+
+/// As binding does for a model whose joints outnumber what a byte holds.
+void holdJointsAside(ShipVis& visual) {
+    ShipVis::EngineSounds& engine = visual.getEngineSounds();
+    for (std::size_t slot = 0; slot < ShipVis::EngineSounds::kSlotCount; ++slot) {
+        if (engine.joints[slot] >= 0)
+            visual.getWideEngineJoints()[slot] = std::exchange(engine.joints[slot], ShipVis::EngineSounds::kJointAside);
+    }
+}
+
+}  // namespace
+
 // A ship's running engines are heard from its first nozzle, wherever the ship flies, as it is drawn; also where the
-// nozzle's index does not fit the byte that binds it (every other ship here), and the nozzle is found by its name.
+// nozzle's index does not fit the byte that binds it (every other ship here), and is held aside.
 TEST(BattleSound, EngineSoundsGoWithTheirShips) {
     TestApp game;
     ASSERT_TRUE(game.start({"-load", "duel", "-w", "320", "-h", "240"}, kOpenGLDeviceName)) << game.error();
@@ -76,7 +90,7 @@ TEST(BattleSound, EngineSoundsGoWithTheirShips) {
             const Ship& ship = static_cast<const Ship&>(*sob);
             auto* visual = static_cast<ShipVis*>(ship.getSobVis());
             if (visual && ship.getSobID().getSerial() % 2 == 1)
-                visual->getEngineSounds().joints.fill(ShipVis::EngineSounds::kJointByName);
+                holdJointsAside(*visual);
             const SoundEntityHandle engine = visual ? visual->getEngineSounds().playing[0] : SoundEntityHandle{};
             const std::optional<vector3> heard = sound.getWorldSoundPosition(engine);
             if (!heard)
