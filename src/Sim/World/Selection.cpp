@@ -161,8 +161,9 @@ public:
     }
 
     void removed(const Sob* sob) {
-        if (--entryOf(sob).count == 0)
-            erase(slotOf(sob));
+        const std::size_t slot = slotOf(sob);
+        if (m_slots[slot].sob && --m_slots[slot].entry.count == 0)
+            erase(slot);
     }
 
 private:
@@ -312,10 +313,21 @@ void Selection::fetchRemovalEarly(const Sob* sob, RemovalFetch stage) const {
             __builtin_prefetch(m_list.data());
             __builtin_prefetch(m_tickets.data());
         }
+        // The last member fills the gap in an unordered list, its ticket with it (an untracked list has none: a
+        // prefetch never faults).
+        if (!hasFlag(Ordered) && !empty()) {
+            __builtin_prefetch(&m_list.back());
+            __builtin_prefetch(reinterpret_cast<const void*>(reinterpret_cast<std::uintptr_t>(m_tickets.data()) +
+                                                             (size() - 1) * sizeof(TrackingList::Ticket)));
+        }
         break;
     case RemovalFetch::IndexSlot:
-        if (indexed)
+        if (indexed) {
             m_index->fetchSlotEarly(sob);
+            // The member that fills the gap is told its new place.
+            if (!hasFlag(Ordered) && !empty())
+                m_index->fetchSlotEarly(m_list.back());
+        }
         break;
     case RemovalFetch::Place:
         if (indexed)
