@@ -23,9 +23,9 @@ constexpr std::size_t kShortestLetGo = 16;
 /// How many members ahead a long walk that tracks or untracks them asks for their tracking lists, and twice that for
 /// the members themselves, where the lists are kept.
 constexpr std::size_t kFetchAhead = 4;
-/// The same for a tracked copy, whose walk does little for each member: hundreds of them, each list far from the last,
-/// are asked for further ahead so that the walk does not wait for them.
-constexpr std::size_t kCopyFetchAhead = 8;
+/// The same for members appended together, as by a copy or a scan of space, whose walk does little for each member:
+/// hundreds of them, each list far from the last, are asked for further ahead so that the walk does not wait for them.
+constexpr std::size_t kAppendedFetchAhead = 8;
 
 void prefetchTrackingOf(Sob* sob) {
     __builtin_prefetch(&sob->getTrackingSelections(), 1);
@@ -632,10 +632,10 @@ void Selection::trackFrom(std::size_t first) {
     Sob* const* const members = m_list.data();
     TrackingList::Ticket* const tickets = m_tickets.data();
     for (std::size_t place = first; place < count; ++place) {
-        if (place + 2 * kCopyFetchAhead < count)
-            prefetchTrackingOf(members[place + 2 * kCopyFetchAhead]);
-        if (place + kCopyFetchAhead < count)
-            members[place + kCopyFetchAhead]->getTrackingSelections().prefetchForAdd();
+        if (place + 2 * kAppendedFetchAhead < count)
+            prefetchTrackingOf(members[place + 2 * kAppendedFetchAhead]);
+        if (place + kAppendedFetchAhead < count)
+            members[place + kAppendedFetchAhead]->getTrackingSelections().prefetchForAdd();
         tickets[place] = members[place]->getTrackingSelections().add(ours);
     }
 }
