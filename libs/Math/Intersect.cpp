@@ -3,6 +3,9 @@
 namespace {
 
 constexpr float kParallelSegments = 1e-5f;
+/// Segments too short for that bound count as parallel only below this share of their squared lengths' product, or
+/// short segments crossing wide of each other would be taken for parallel.
+constexpr float kParallelShare = 0x1p-20f;
 
 /// The stretch of a segment that is left as planes cut it down.
 struct Clip {
@@ -185,7 +188,8 @@ ClosestApproach distanceSqSegmentSegment(const lineSegment& a, const lineSegment
 
     // Start where the two lines are closest, or anywhere if they are parallel; then let each answer the other.
     float s = 0.0f;
-    if (determinant >= kParallelSegments)
+    if (determinant >= kParallelSegments ||
+        (determinant > 0.0f && determinant >= kParallelShare * lengthSqA * lengthSqB))
         s = unitRatio(along * dot(b.delta, offset) - lengthSqB * dot(a.delta, offset), determinant);
     const float t = closestAlong(b, a.pointAt(s));
     s = closestAlong(a, b.pointAt(t));

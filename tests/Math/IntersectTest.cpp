@@ -138,6 +138,25 @@ TEST_F(RandomShapes, NoSampledPointIsCloserThanTheClosestApproach) {
     }
 }
 
+/// Two segments crossing one above the other come closest at their middles, however short they are.
+TEST(Intersect, ShortSegmentsCrossingComeClosestAtTheirMiddles) {
+    struct Case {
+        float length;
+        float angle;  // between the two, in radians
+    };
+    for (const Case& each :
+         {Case{0.002f, 1.5f}, Case{0.05f, 0.5f}, Case{0.05f, 0.05f}, Case{1, 0.5f}, Case{50, 0.5f}}) {
+        const float height = 0.01f * each.length;
+        const vector3 direction{std::cos(each.angle), std::sin(each.angle), 0};
+        const lineSegment below{{-each.length / 2, 0, 0}, {each.length, 0, 0}};
+        const lineSegment above{direction * (-each.length / 2) + vector3{0, 0, height}, direction * each.length};
+        const ClosestApproach closest = distanceSqSegmentSegment(below, above);
+        EXPECT_NEAR(std::sqrt(closest.distanceSq), height, 1e-3f * height) << each.length << " " << each.angle;
+        EXPECT_NEAR(closest.s, 0.5f, 1e-3f) << each.length << " " << each.angle;
+        EXPECT_NEAR(closest.t, 0.5f, 1e-3f) << each.length << " " << each.angle;
+    }
+}
+
 // A grid's row or column for an offset is the whole number of cells in it, held between the first and the last, as
 // rounding the quotient down would give, also for offsets that are not numbers, infinite, negative or on a boundary.
 TEST(PlaneCells, AnOffsetFallsInTheLineThatRoundingDownGives) {
