@@ -1206,4 +1206,26 @@ TEST(PathFinder, JoinedObstaclesBlockAllTheyCoverAndTheOthersStay) {
     EXPECT_FALSE(finder.isSegmentBlocked({0, 0, 3000}, {0, 0, 3500}));
 }
 
+// A steering finder is kept for the next ship's detour after it joined obstacles for this one: emptied, it steers as a
+// new one, with neither the joined box nor a reach of it left behind.
+TEST(PathFinder, AFinderEmptiedAfterJoiningSteersAsANewOne) {
+    const auto addPair = [](PathFinder& finder) {
+        finder.addObstacle({{-100, 0, 1000}, {}, vector3(150, 150, 300) / 1.2f}, {}, {}, 0);
+        finder.addObstacle({{155, 0, 1000}, {}, vector3(150, 400, 320) / 1.2f}, {}, {}, 0);
+    };
+    PathFinder kept;
+    addPair(kept);
+    kept.joinObstaclesInTheWay({}, {0, 0, 2000});
+    ASSERT_TRUE(kept.isSegmentBlocked({-200, 300, 990}, {-200, 300, 1010}));  // only the joined box covers it
+    kept.clearObstacles();
+    EXPECT_FALSE(kept.isSegmentBlocked({-200, 300, 990}, {-200, 300, 1010}));
+    PathFinder fresh;
+    for (PathFinder* each : {&kept, &fresh})
+        addPair(*each);
+    EXPECT_FALSE(kept.isSegmentBlocked({-200, 300, 990}, {-200, 300, 1010}));
+    const std::optional<vector3> next = kept.nextPoint({}, {0, 0, 2000});
+    ASSERT_TRUE(next);
+    EXPECT_EQ(next, fresh.nextPoint({}, {0, 0, 2000}));
+}
+
 }  // namespace

@@ -160,7 +160,11 @@ std::optional<vector3> ShipController::findDetour() const {
     if (m_obstacles.empty())
         return std::nullopt;
     const ITweak::Avoidance& tuning = ITweak::i()->avoidance;
-    PathFinder finder;
+    // Every avoiding ship asks for a detour every step, on the thread that steps it: one finder a thread, emptied for
+    // each detour, saves making and dropping one each time. Joining obstacles changes only its list, which this
+    // empties, and its margin stays the one it was made with. Nothing in a search steers another ship on its thread.
+    thread_local PathFinder finder;
+    finder.clearObstacles();
     for (const Obstacle& obstacle : m_obstacles)
         finder.addObstacle(obstacle.box, obstacle.ownHalfSize, obstacle.velocity, tuning.extraShipAvoidanceDistance);
 
