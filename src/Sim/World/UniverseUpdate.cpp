@@ -141,9 +141,25 @@ bool capsulesMeet(const Span::Pair& pair) {
 }
 
 /// Keeps the pairs whose avoidance capsules meet, in their order, on the stepping thread alone: it is called where the
-/// pool has one thread or the pairs are too few to share it.
+/// pool has one thread or the pairs are too few to share it. The objects of the pairs lie apart in memory, and a test
+/// is too short a wait for the next pair's capsules: each capsule, which may straddle two lines, is asked for some
+/// pairs ahead.
 void keepMeetingCapsules(std::vector<Span::Pair>& pairs) {
-    std::erase_if(pairs, [](const Span::Pair& pair) { return !capsulesMeet(pair); });
+    const auto fetchCapsule = [](const Sob* sob) {
+        const capsule& shape = sob->getAvoidanceCapsule();
+        __builtin_prefetch(&shape);
+        __builtin_prefetch(&shape.radius);
+    };
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < pairs.size(); ++i) {
+        if (i + kPairsAhead < pairs.size()) {
+            fetchCapsule(pairs[i + kPairsAhead].first);
+            fetchCapsule(pairs[i + kPairsAhead].second);
+        }
+        if (capsulesMeet(pairs[i]))
+            pairs[kept++] = pairs[i];
+    }
+    pairs.resize(kept);
 }
 
 /// Calls visit(i) for each pair in order. The objects of the pairs lie apart in memory: each is asked for some pairs
