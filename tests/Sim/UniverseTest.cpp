@@ -361,6 +361,36 @@ TEST_F(Universes, RangeSearchesAnswerLikeAWalkOverAllShipsWhoeverOwnsThem) {
     }
 }
 
+// With enough ships for the index's refresh to share the pool, the ships that keep their owners move in pieces. The
+// answers stay those of a walk however far the ships flew, or were put, since the last refresh.
+TEST_F(Universes, RangeSearchesOfALargeFleetOnSeveralThreadsAnswerLikeAWalk) {
+    const EveryLoopShared likeALargeBattle;
+    std::vector<Squadron*> squadrons;
+    for (int i = 0; i < 1100; ++i)
+        squadrons.push_back(&game.spawn("Kor_Fighter", i % 2, randomPlace(4000), 1));
+    ASSERT_EQ(universe().getAwakeTypeList(SobType::Ship).size(), 1100u);  // two pieces or more
+    for (const unsigned threads : {3u, 8u}) {
+        const Threads pool(threads);
+        for (Squadron* squadron : squadrons)
+            squadron->move(randomPlace(4000), false, CommandOrigin::Script);
+        for (int round = 0; round < 40; ++round) {
+            for (int put = 0; put < 3; ++put)
+                squadrons[random.randRange(0, 1099)]->getFirstShip()->setPosition(randomPlace(4000));
+            game.step();
+            for (const Relation relations : {Relation::Own, Relation::Enemy}) {
+                const vector3 centre = randomPlace(4000);
+                const int player = round % 2;
+                Selection found;
+                universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, 1500, player, false);
+                ASSERT_EQ(found.snapshot(),
+                          walkNear(centre, 1500,
+                                   [&](const Sob& sob) { return includes(relations, relationOf(sob, player)); }))
+                    << threads << " threads, round " << round;
+            }
+        }
+    }
+}
+
 // A search for enemies alone need not read the owners of the ships that the index gives while their trees are all of
 // players whom the search found to be enemies. A ship of no player, which a search in sight never finds even when it
 // is seen, or of the neutral player, which the neutral player's own searches leave out, may come among them and leave

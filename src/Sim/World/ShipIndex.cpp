@@ -6,9 +6,13 @@
 #include "Sob/Static/SobStatic.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <numeric>
+#include <type_traits>
 #include <utility>
 
 namespace {
@@ -313,7 +317,14 @@ void ShipIndex::onOwnerChanged(const Sob& ship) {
 void ShipIndex::refresh() {
     const std::size_t count = m_entryAt.size();
     m_found.resize(count);
-    WorkerPool::forRanges(count, kShipsPerPiece, [this](std::size_t, std::size_t begin, std::size_t end) {
+    // Where the moves may be made in pieces, each piece also notes the owners whose trees hold its ships, and whether
+    // any of them has changed owner.
+    const std::size_t pieces = WorkerPool::piecesFor(count, kShipsPerPiece);
+    std::array<Owners, WorkerPool::kMostPieces> pieceOwners{};
+    std::array<bool, WorkerPool::kMostPieces> pieceOwnerChanged{};
+    const auto find = [&](auto inPieces, std::size_t piece, std::size_t begin, std::size_t end) {
+        Owners owners = 0;
+        bool ownerChanged = false;
         for (std::size_t place = begin; place < end; ++place) {
             if (place + kShipsAhead < end) {
                 const Ship& ahead = static_cast<const Ship&>(*m_ships[place + kShipsAhead]);
@@ -325,23 +336,71 @@ void ShipIndex::refresh() {
                 __builtin_prefetch(&m_ships[place + kBodiesAhead]->getPosition());
             const Ship& ship = static_cast<const Ship&>(*m_ships[place]);
             m_found[place] = {ownerOf(ship), boundsWhileTurning(ship), ship.isUnderAttack()};
+            if constexpr (inPieces) {
+                const std::uint32_t held = m_entryAt[place].owner;
+                owners |= Owners{1} << held;
+                ownerChanged |= m_found[place].owner != held;
+            }
         }
-    });
+        pieceOwners[piece] = owners;
+        pieceOwnerChanged[piece] = ownerChanged;
+    };
+    if (pieces > 1)
+        WorkerPool::forRanges(count, kShipsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+            find(std::true_type{}, piece, begin, end);
+        });
+    else
+        find(std::false_type{}, 0, 0, count);
     m_mayBeAttacked.assign(count / kMarkBits + 1, 0);
-    for (std::uint32_t place = 0; place < count; ++place) {
+    const auto markAttacked = [this](std::uint32_t place) {
         if (m_found[place].attacked)
             m_mayBeAttacked[place / kMarkBits] |= std::uint64_t{1} << place % kMarkBits;
-        Entry& entry = m_entryAt[place];
-        if (entry.owner == m_found[place].owner) {
-            entry.bounds = BoxTree::heldBox(m_found[place].bounds);
-            m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
-        } else {
-            erase(entry);
-            entry = insert(*m_ships[place], place);
+    };
+    // A ship that changes owner leaves one tree for another, which may rebuild it, between the moves before it and
+    // those after it: then all go in the list's order.
+    if (pieces > 1 && std::none_of(pieceOwnerChanged.begin(), pieceOwnerChanged.begin() + pieces, std::identity{})) {
+        for (std::uint32_t place = 0; place < count; ++place)
+            markAttacked(place);
+        moveKeptOwnersInPieces(
+            std::accumulate(pieceOwners.begin(), pieceOwners.begin() + pieces, Owners{0}, std::bit_or<Owners>{}));
+    } else {
+        for (std::uint32_t place = 0; place < count; ++place) {
+            markAttacked(place);
+            Entry& entry = m_entryAt[place];
+            if (entry.owner == m_found[place].owner) {
+                entry.bounds = BoxTree::heldBox(m_found[place].bounds);
+                m_trees[entry.owner].moveLoosely(entry.handle, m_found[place].bounds);
+            } else {
+                erase(entry);
+                entry = insert(*m_ships[place], place);
+            }
         }
     }
     m_stale = false;
     ++m_state;
+}
+
+void ShipIndex::moveKeptOwnersInPieces(Owners owners) {
+    for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
+        if (owners >> owner & 1)
+            m_trees[owner].readyForLooseMoves();
+    std::array<Owners, WorkerPool::kMostPieces> pieceLoosened{};
+    WorkerPool::forRanges(m_entryAt.size(), kShipsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        std::array<bool, kMostOwners> loosened{};
+        for (std::size_t place = begin; place < end; ++place) {
+            Entry& entry = m_entryAt[place];
+            entry.bounds = BoxTree::heldBox(m_found[place].bounds);
+            m_trees[entry.owner].moveLooselyAside(entry.handle, m_found[place].bounds, loosened[entry.owner]);
+        }
+        for (std::uint32_t owner = 0; owner < kMostOwners; ++owner)
+            if (loosened[owner])
+                pieceLoosened[piece] |= Owners{1} << owner;
+    });
+    const Owners loosened =
+        std::accumulate(pieceLoosened.begin(), pieceLoosened.end(), Owners{0}, std::bit_or<Owners>{});
+    for (std::uint32_t owner = 0; owner < m_trees.size(); ++owner)
+        if (loosened >> owner & 1)
+            m_trees[owner].noteLooseMoves();
 }
 
 namespace {

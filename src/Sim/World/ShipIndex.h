@@ -94,6 +94,9 @@ private:
     void sobAdded(Sob* sob) override;
     void sobRemoved(Sob* sob) override;
     void refresh();
+    /// The moves of refresh() where every ship keeps its owner, on the pool's threads: each writes its own place's
+    /// entry and its own box in its owner's tree. `owners` are those whose trees hold the ships.
+    void moveKeptOwnersInPieces(Owners owners);
     Entry insert(const Sob& ship, std::uint32_t place);
     /// Between physics steps: has the ship's tree hold it within `bounds`.
     void moveInTree(Entry& entry, const AABB& bounds);

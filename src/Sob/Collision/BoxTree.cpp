@@ -180,11 +180,16 @@ void BoxTree::grow(Node* nodes, std::uint32_t leaf, const AABB& held) {
 }
 
 void BoxTree::moveNowLoosely(Handle handle, const AABB& box) {
+    moveLooselyAside(handle, box, m_loose);
+}
+
+// Writes only the handle's entry and its own place among the leaves' boxes or the waiting ones.
+void BoxTree::moveLooselyAside(Handle handle, const AABB& box, bool& loosened) {
     Entry& entry = m_entries[handle];
     entry.box = heldBox(box);
     if (entry.isInLeaf()) {
         m_placed[entry.place] = {entry.box, findability(entry.box)};
-        m_loose = true;
+        loosened = true;
     } else if (entry.isAlive()) {
         m_waiting[entry.place].box = entry.box;
     }

@@ -49,6 +49,15 @@ public:
             makeMoves();
         moveNowLoosely(handle, box);
     }
+    /// Loose moves of many boxes on several threads at once, as moveLoosely() makes them one by one: after
+    /// readyForLooseMoves(), each thread moves boxes of handles of its own with moveLooselyAside(), and once all are
+    /// done, noteLooseMoves() is called if any of them set its `loosened`.
+    void readyForLooseMoves() {
+        if (!m_moved.empty())
+            makeMoves();
+    }
+    void moveLooselyAside(Handle handle, const AABB& box, bool& loosened);
+    void noteLooseMoves() { m_loose = true; }
     void erase(Handle handle);
 
     const AABB& getBox(Handle handle) {
