@@ -374,19 +374,28 @@ TEST_F(Universes, RangeSearchesOfALargeFleetOnSeveralThreadsAnswerLikeAWalk) {
         for (Squadron* squadron : squadrons)
             squadron->move(randomPlace(4000), false, CommandOrigin::Script);
         for (int round = 0; round < 40; ++round) {
-            for (int put = 0; put < 3; ++put)
-                squadrons[random.randRange(0, 1099)]->getFirstShip()->setPosition(randomPlace(4000));
-            game.step();
-            for (const Relation relations : {Relation::Own, Relation::Enemy}) {
-                const vector3 centre = randomPlace(4000);
-                const int player = round % 2;
+            const int player = round % 2;
+            const auto expectAWalk = [&](Relation relations, const vector3& centre, float radius) {
                 Selection found;
-                universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, 1500, player, false);
-                ASSERT_EQ(found.snapshot(),
-                          walkNear(centre, 1500,
+                universe().collectSobsInRadius(found, relations, SobList::AwakeShips, centre, radius, player, false);
+                EXPECT_EQ(found.snapshot(),
+                          walkNear(centre, radius,
                                    [&](const Sob& sob) { return includes(relations, relationOf(sob, player)); }))
-                    << threads << " threads, round " << round;
+                    << threads << " threads, round " << round << ", radius " << radius;
+            };
+            Ship* put = nullptr;
+            for (int i = 0; i < 3; ++i) {
+                put = squadrons[random.randRange(0, 1099)]->getFirstShip();
+                put->setPosition(randomPlace(4000));
             }
+            game.step();
+            for (const Relation relations : {Relation::Own, Relation::Enemy})
+                expectAWalk(relations, randomPlace(4000), 1500);
+            // Right where the step has taken the last ship put, too: a tree that still held it where it was put, as
+            // the move noted then would have it, misses it there.
+            expectAWalk(Relation::Own | Relation::Enemy, put->getGeometricCentre(), 1);
+            if (HasFailure())
+                return;
         }
     }
 }
