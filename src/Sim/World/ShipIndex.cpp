@@ -312,8 +312,9 @@ void ShipIndex::onOwnerChanged(const Sob& ship) {
 }
 
 // Owners are checked too: a loaded ship may have joined the list before its owner was known. Reading the ships is
-// most of the work and reads each ship alone, so it shares the worker pool's threads; the trees change afterwards, in
-// the list's order, as they would in one walk.
+// most of the work and reads each ship alone, so it shares the worker pool's threads; the trees change afterwards, as
+// they would in one walk in the list's order: where every ship keeps its owner, each move writes only what is its
+// ship's own, so those moves share the threads too.
 void ShipIndex::refresh() {
     const std::size_t count = m_entryAt.size();
     m_found.resize(count);
