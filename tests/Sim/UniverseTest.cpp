@@ -369,7 +369,15 @@ TEST_F(Universes, RangeSearchesOfALargeFleetOnSeveralThreadsAnswerLikeAWalk) {
     for (int i = 0; i < 1100; ++i)
         squadrons.push_back(&game.spawn("Kor_Fighter", i % 2, randomPlace(4000), 1));
     ASSERT_EQ(universe().getAwakeTypeList(SobType::Ship).size(), 1100u);  // two pieces or more
-    for (const unsigned threads : {3u, 8u}) {
+    // The last pass is of the game saved and loaded, whose ships join the index before their owners are known.
+    for (const auto& [threads, loaded] : {std::pair{3u, false}, {8u, false}, {3u, true}}) {
+        if (loaded) {
+            game.saveAndLoad();
+            squadrons.clear();
+            for (Sob* ship : universe().getAwakeTypeList(SobType::Ship))
+                squadrons.push_back(ship->asShip()->getSquadron());
+            ASSERT_EQ(squadrons.size(), 1100u);
+        }
         const Threads pool(threads);
         for (Squadron* squadron : squadrons)
             squadron->move(randomPlace(4000), false, CommandOrigin::Script);
@@ -381,7 +389,8 @@ TEST_F(Universes, RangeSearchesOfALargeFleetOnSeveralThreadsAnswerLikeAWalk) {
                 EXPECT_EQ(found.snapshot(),
                           walkNear(centre, radius,
                                    [&](const Sob& sob) { return includes(relations, relationOf(sob, player)); }))
-                    << threads << " threads, round " << round << ", radius " << radius;
+                    << threads << " threads" << (loaded ? ", loaded" : "") << ", round " << round << ", radius "
+                    << radius;
             };
             Ship* put = nullptr;
             for (int i = 0; i < 3; ++i) {
