@@ -16,6 +16,7 @@ class SobID;
 class SphereBurst;
 class Squadron;
 class SubSystem;
+class WeaponFireStatic;
 class WeaponStatic;
 class WeaponTargetInfo;
 
@@ -40,11 +41,11 @@ public:
     static Missile* createMissileEx(std::string_view type, const vector3& position, const matrix3& orientation,
                                     Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
                                     Player* player);
-    static Bullet* createBullet(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+    static Bullet* createBullet(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
                                 const vector3& position, const matrix3& orientation);
-    static InstantHit* createInstantHit(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+    static InstantHit* createInstantHit(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
                                         const vector3& position, const matrix3& orientation);
-    static SphereBurst* createSphereBurst(std::string_view type, Sob* owner, const vector3& position,
+    static SphereBurst* createSphereBurst(const WeaponFireStatic& type, Sob* owner, const vector3& position,
                                           const matrix3& orientation);
 
     /// Binds the visual of any other new object and files it as awake.

@@ -76,6 +76,17 @@ Sob::Sob(SobType type, std::string_view staticName, bool registerNow)
     bindStatic(false);
     if (!m_sobStatic)
         dbFatalf("Could not load the definition of %s", SobStatic::makeKey(type, staticName).c_str());
+    enterWorld();
+}
+
+Sob::Sob(const SobStatic& definition, bool registerNow)
+    : SaveObject(registerNow), m_sobType(definition.getType()), m_sobStatic(&definition),
+      m_sobName(definition.getName()) {
+    attachMesh();
+    enterWorld();
+}
+
+void Sob::enterWorld() {
     m_boundingRadius = m_sobStatic->getBoundingSphere().w;
     m_bAlwaysInRenderList = m_sobStatic->alwaysInRenderList;
     m_currentHealth = m_sobStatic->maxhealth;
@@ -195,6 +206,10 @@ void Sob::refreshVis() {
 void Sob::bindStatic(bool reload) {
     if (const SobStatic* found = SobStatic::findOrLoad(m_sobType, m_sobName, reload))
         m_sobStatic = found;
+    attachMesh();
+}
+
+void Sob::attachMesh() {
     if (!m_sobStatic || !getMesh())
         return m_meshInstance.reset();
     if (!m_meshInstance)

@@ -297,6 +297,9 @@ protected:
 
     /// A new object of the named type. A type that cannot be loaded is a fatal error that names it.
     Sob(SobType type, std::string_view staticName, bool registerNow);
+    /// A new object of a type already loaded, taken as it is and not looked up again. It keeps the type's name, by
+    /// which a saved game finds the type again.
+    Sob(const SobStatic& definition, bool registerNow);
     /// An empty object for a saved game to fill.
     Sob(SobType type, bool registerNow);
 
@@ -316,6 +319,9 @@ private:
     static void setBits(std::uint32_t& word, std::uint32_t bits, bool on) { word = on ? word | bits : word & ~bits; }
     void setFlag(SobFlag flag, bool on) { setBits(m_deterministicFlags, static_cast<std::uint32_t>(flag), on); }
     void bindStatic(bool reload);
+    void attachMesh();
+    /// What a new object does once it has its type: its shape, health and visual, its id and its entries.
+    void enterWorld();
     void destroyCollisionEntries();
     void updateCollisionEntry();
     /// As updateCollisionEntry(), from the world box as it was just made.

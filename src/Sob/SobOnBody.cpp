@@ -11,6 +11,12 @@ SobOnBody<Body>::SobOnBody(SobType type, std::string_view staticName, bool regis
 }
 
 template <class Body>
+SobOnBody<Body>::SobOnBody(const SobStatic& definition, bool registerNow)
+    : Sob(definition, registerNow), m_body(std::make_unique<Body>(registerNow)) {
+    PhysicsEngine::instance().add(*m_body);
+}
+
+template <class Body>
 SobOnBody<Body>::SobOnBody(SobType type, bool registerNow) : Sob(type, registerNow) {}
 
 // The base may still ask for the position as it goes, when the body is gone.

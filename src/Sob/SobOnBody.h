@@ -34,6 +34,8 @@ public:
 protected:
     /// Makes the body and hands it to the physics engine.
     SobOnBody(SobType type, std::string_view staticName, bool registerNow);
+    /// The same, for a type already loaded.
+    SobOnBody(const SobStatic& definition, bool registerNow);
     /// For loading: the body comes from the file.
     SobOnBody(SobType type, bool registerNow);
 

@@ -6,8 +6,7 @@
 const SaveTable SobZeroMassBody::s_fields{
     "SobZeroMassBody", Sob::s_fields, {saveField<&SobZeroMassBody::m_body>("m_zeroMassBody", Deterministic | NotNull)}};
 
-SobZeroMassBody::SobZeroMassBody(SobType type, std::string_view staticName, bool registerNow)
-    : SobOnBody(type, staticName, registerNow) {
+SobZeroMassBody::SobZeroMassBody(const SobStatic& definition, bool registerNow) : SobOnBody(definition, registerNow) {
     updateWorldGeometry();
 }
 

@@ -19,7 +19,7 @@ public:
     bool isRotating() const override;
 
 protected:
-    SobZeroMassBody(SobType type, std::string_view staticName, bool registerNow);
+    SobZeroMassBody(const SobStatic& definition, bool registerNow);
     SobZeroMassBody(SobType type, bool registerNow);
 
 private:

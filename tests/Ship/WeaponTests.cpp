@@ -130,6 +130,30 @@ TEST(Bullets, AShellBurstsOnceOverEverythingNearby) {
     EXPECT_EQ(damageTo(clear), 0);
 }
 
+TEST(Shots, OfEveryKindAreOfTheTypeTheirWeaponNamesAndFindItAgainByThatNameAfterALoad) {
+    const TestWeapon kinds[] = {
+        {},
+        ionBeam(0, R"(AddWeaponResult(nil, "Hit", "DamageHealth", "Target", 50, 50))"),
+        {.shot = "SphereBurst", .look = "Flak_Burst", .radius = 400, .lifetime = 1},
+    };
+    for (const TestWeapon& kind : kinds) {
+        SCOPED_TRACE(kind.shot);
+        FiringRange game;
+        game.start(kind);
+        const WeaponStatic& definition = game.weapon().getStatic();
+        const Sob* shot = game.weapon().fireImmediate(WeaponActivation::Normal, {});
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(&shot->asWeaponFire()->getWeaponFireStatic(), definition.findWeaponFire());
+        EXPECT_EQ(shot->getSobName(), definition.weaponFireName);
+
+        game.saveAndLoad();
+        const auto& shots = game.universe().getAwakeTypeList(SobType::WeaponFire);
+        ASSERT_EQ(shots.size(), 1u);
+        EXPECT_EQ(&shots.front()->asWeaponFire()->getWeaponFireStatic(), definition.findWeaponFire());
+        EXPECT_EQ(shots.front()->getSobName(), kind.look);
+    }
+}
+
 TEST(Beams, ChargeUpThenDealTheirDamageOnceAndPassThroughWeakShips) {
     FiringRange game;
     game.start({.shot = "InstantHit",

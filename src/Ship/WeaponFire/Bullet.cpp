@@ -24,8 +24,8 @@ const SaveTable Bullet::s_fields{
     WeaponFire::s_fields,
     {saveField<&Bullet::m_target>("m_target", Deterministic), saveField<&Bullet::m_speed>("m_speed", Deterministic)}};
 
-Bullet::Bullet(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target)
-    : WeaponFire(WeaponFireType::Bullet, typeName, owner), m_target(target) {}
+Bullet::Bullet(const WeaponFireStatic& definition, Sob* owner, const WeaponTargetInfo& target)
+    : WeaponFire(WeaponFireType::Bullet, definition, owner), m_target(target) {}
 
 Bullet::Bullet() : WeaponFire(WeaponFireType::Bullet) {}
 

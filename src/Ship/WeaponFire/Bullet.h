@@ -7,7 +7,7 @@
 /// A shot that flies at one speed and hits the first thing in its way. An accurate one bends towards its target.
 class Bullet final : public WeaponFire, public Pooled<Bullet, 1000> {
 public:
-    Bullet(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target);
+    Bullet(const WeaponFireStatic& definition, Sob* owner, const WeaponTargetInfo& target);
     /// An empty bullet for a saved game to fill.
     Bullet();
 

@@ -29,8 +29,8 @@ const SaveTable InstantHit::s_fields{"InstantHit",
                                       saveField<&InstantHit::m_owner>("m_owner", Deterministic),
                                       saveField<&InstantHit::m_inaccurateOffset>("m_inaccurateOffset", Deterministic)}};
 
-InstantHit::InstantHit(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target)
-    : WeaponFire(WeaponFireType::InstantHit, typeName, owner), m_target(target), m_owner(SobID::of(owner)) {}
+InstantHit::InstantHit(const WeaponFireStatic& definition, Sob* owner, const WeaponTargetInfo& target)
+    : WeaponFire(WeaponFireType::InstantHit, definition, owner), m_target(target), m_owner(SobID::of(owner)) {}
 
 InstantHit::InstantHit() : WeaponFire(WeaponFireType::InstantHit) {}
 

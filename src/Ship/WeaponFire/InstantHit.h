@@ -8,7 +8,7 @@
 /// lies along it, passing through clouds and weak targets.
 class InstantHit final : public WeaponFire, public Pooled<InstantHit, 500> {
 public:
-    InstantHit(std::string_view typeName, Sob* owner, const WeaponTargetInfo& target);
+    InstantHit(const WeaponFireStatic& definition, Sob* owner, const WeaponTargetInfo& target);
     /// An empty beam for a saved game to fill.
     InstantHit();
 

@@ -21,8 +21,8 @@ const SaveTable SphereBurst::s_fields{"SphereBurst",
                                       {saveField<&SphereBurst::m_radius>("m_radius", Deterministic),
                                        saveCounted<&SphereBurst::m_hitSobs>("m_hitSobs", Deterministic)}};
 
-SphereBurst::SphereBurst(std::string_view typeName, Sob* owner)
-    : WeaponFire(WeaponFireType::SphereBurst, typeName, owner) {}
+SphereBurst::SphereBurst(const WeaponFireStatic& definition, Sob* owner)
+    : WeaponFire(WeaponFireType::SphereBurst, definition, owner) {}
 
 SphereBurst::SphereBurst() : WeaponFire(WeaponFireType::SphereBurst) {}
 

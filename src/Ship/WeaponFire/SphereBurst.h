@@ -6,7 +6,7 @@
 /// A blast that hits everything within its radius once, with full force.
 class SphereBurst final : public WeaponFire, public Pooled<SphereBurst, 500> {
 public:
-    SphereBurst(std::string_view typeName, Sob* owner);
+    SphereBurst(const WeaponFireStatic& definition, Sob* owner);
     /// An empty burst for a saved game to fill.
     SphereBurst();
 

@@ -37,13 +37,13 @@ constexpr float kDodgingSpeedRange = 0.25f;
 
 WeaponFire* create(const WeaponStatic& definition, Sob* owner, const WeaponTargetInfo& target, const vector3& position,
                    const matrix3& orientation) {
-    const std::string& name = definition.weaponFireName;
-    if (!definition.findWeaponFire())
+    const WeaponFireStatic* type = definition.findWeaponFire();
+    if (!type)
         return nullptr;
     switch (definition.weaponFireType) {
-    case WeaponFireType::Bullet: return SobFactory::createBullet(name, owner, target, position, orientation);
-    case WeaponFireType::InstantHit: return SobFactory::createInstantHit(name, owner, target, position, orientation);
-    case WeaponFireType::SphereBurst: return SobFactory::createSphereBurst(name, owner, position, orientation);
+    case WeaponFireType::Bullet: return SobFactory::createBullet(*type, owner, target, position, orientation);
+    case WeaponFireType::InstantHit: return SobFactory::createInstantHit(*type, owner, target, position, orientation);
+    case WeaponFireType::SphereBurst: return SobFactory::createSphereBurst(*type, owner, position, orientation);
     default: dbFatalf("Unknown WeaponFireType in wfSpawnWeaponFire");
     }
 }
@@ -90,8 +90,8 @@ const SaveTable WeaponFire::s_fields{
      saveField<&WeaponFire::m_expireTime>("m_expireTime", Deterministic),
      saveField<&WeaponFire::m_globalDamageMultiplier>("m_globalDamageMultiplier", Deterministic)}};
 
-WeaponFire::WeaponFire(WeaponFireType type, std::string_view typeName, const Sob* owner)
-    : SobZeroMassBody(SobType::WeaponFire, typeName, false), m_type(type), m_pOwner(SobID::of(owner)) {
+WeaponFire::WeaponFire(WeaponFireType type, const WeaponFireStatic& definition, const Sob* owner)
+    : SobZeroMassBody(definition, false), m_type(type), m_pOwner(SobID::of(owner)) {
     for (int player = 0; player < Universe::instance().getPlayerCount(); ++player)
         getVisibility().markVisibleTo(player);
 }

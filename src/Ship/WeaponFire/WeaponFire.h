@@ -100,7 +100,7 @@ public:
     Weapon* getFiringWeapon() const;
 
 protected:
-    WeaponFire(WeaponFireType type, std::string_view typeName, const Sob* owner);
+    WeaponFire(WeaponFireType type, const WeaponFireStatic& definition, const Sob* owner);
     explicit WeaponFire(WeaponFireType type);
 
     /// The kind's part of start(). Returns the shot's life in seconds.

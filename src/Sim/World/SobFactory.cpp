@@ -102,17 +102,17 @@ Missile* SobFactory::createMissileEx(std::string_view type, const vector3& posit
     return addAt(std::make_unique<Missile>(type, launcher, weapon, target, player), position, orientation);
 }
 
-Bullet* SobFactory::createBullet(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+Bullet* SobFactory::createBullet(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
                                  const vector3& position, const matrix3& orientation) {
     return addAt(std::make_unique<Bullet>(type, owner, target), position, orientation);
 }
 
-InstantHit* SobFactory::createInstantHit(std::string_view type, Sob* owner, const WeaponTargetInfo& target,
+InstantHit* SobFactory::createInstantHit(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
                                          const vector3& position, const matrix3& orientation) {
     return addAt(std::make_unique<InstantHit>(type, owner, target), position, orientation);
 }
 
-SphereBurst* SobFactory::createSphereBurst(std::string_view type, Sob* owner, const vector3& position,
+SphereBurst* SobFactory::createSphereBurst(const WeaponFireStatic& type, Sob* owner, const vector3& position,
                                            const matrix3& orientation) {
     return addAt(std::make_unique<SphereBurst>(type, owner), position, orientation);
 }
