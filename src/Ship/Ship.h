@@ -151,10 +151,29 @@ public:
     bool isAbilityActive(AbilityType ability) const { return m_abilityActive[ability]; }
     void setAbilityActive(AbilityType ability, bool active) { m_abilityActive[ability] = active; }
     // For this step only. Taking away wins over granting.
-    void setTempAbilityActive(AbilityType ability) { m_tempAbilityActive[ability] = true; }
-    void setTempAbilityDisabled(AbilityType ability) { m_tempAbilityDisabled[ability] = true; }
-    // The universe calls these two for each awake ship at the start of a step.
-    void clearTemporaryAbilities() { m_tempAbilityActive = m_tempAbilityDisabled = {}; }
+    void setTempAbilityActive(AbilityType ability) {
+        clearTemporaryAbilitiesBeforeEffect();
+        m_tempAbilityActive[ability] = true;
+    }
+    void setTempAbilityDisabled(AbilityType ability) {
+        clearTemporaryAbilitiesBeforeEffect();
+        m_tempAbilityDisabled[ability] = true;
+    }
+    /// At the start of a step the universe opens a round, calls these two for each awake ship and closes the round.
+    /// An effect may reach a ship whose turn is still to come: an awake ship's abilities for the step are cleared at
+    /// the first of its turn and the first effect on it, so that every effect lasts the step whatever the order of the
+    /// ships. Outside the round, and on a sleeping ship, they are only added to.
+    static void openAbilityRound() {
+        s_abilityRound = s_abilityRound == 255 ? 1 : s_abilityRound + 1;
+        s_abilityRoundOpen = true;
+    }
+    static void closeAbilityRound() { s_abilityRoundOpen = false; }
+    void clearTemporaryAbilities() {
+        if (m_tempAbilitiesClearedIn != s_abilityRound) {
+            m_tempAbilityActive = m_tempAbilityDisabled = {};
+            m_tempAbilitiesClearedIn = s_abilityRound;
+        }
+    }
     void applyAbilityEffects();
     /// The loop over the awake ships that makes those two calls asks memory early, some ships ahead, for what they
     /// read and write of the ship, and a little later, once the ship has come, for its type's effects and the
@@ -513,11 +532,22 @@ private:
     AbilityFlags m_abilityActive{};
     AbilityFlags m_tempAbilityActive{};
     AbilityFlags m_tempAbilityDisabled{};
+    // The round in which the two above were last cleared, counted round 1 to 255; 0 for none. An awake ship is
+    // cleared in every round, so that the count coming round again is never taken for this one; a ship that falls
+    // asleep or wakes starts again from none. Not saved: a loaded ship's are cleared at its first touch in the next
+    // round, as they would be at its turn. It shares the line of the flags.
+    std::uint8_t m_tempAbilitiesClearedIn = 0;
+    static inline std::uint8_t s_abilityRound = 0;
+    static inline bool s_abilityRoundOpen = false;
+    void clearTemporaryAbilitiesBeforeEffect() {
+        if (s_abilityRoundOpen && !isSleeping())
+            clearTemporaryAbilities();
+    }
     // Whether the controller's limits have been worked out; the factors they were worked out from lie at the end.
-    bool m_controllerLimitsSet = false;
+    bool m_controllerLimitsSet : 1 = false;
     // Whether the type has hardpoints, set as they are made or loaded: most have none, and their step leaves the
     // hardpoint manager unread. True until then.
-    bool m_hasHardPoints = true;
+    bool m_hasHardPoints : 1 = true;
     // The top shield and shield recharge factors as the step last read them, kept while no factor is written: they
     // lie in a line that the step does not otherwise read. Not saved: a loaded ship reads them at its first step.
     float m_shieldFactor = 1.0f;

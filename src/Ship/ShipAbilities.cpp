@@ -224,7 +224,7 @@ float Ship::getSensorPingCost() const {
 void Ship::fetchSightEarly(SightFetch stage) const {
     switch (stage) {
     case SightFetch::Cloaks:
-        __builtin_prefetch(&m_hasHardPoints);
+        __builtin_prefetch(&m_tempAbilitiesClearedIn);  // and the hardpoints' mark beside it
         __builtin_prefetch(&m_cloakManager);
         break;
     case SightFetch::Owner: fetchOwnerEarly(); break;

@@ -38,6 +38,36 @@ TEST_F(ShipTest, AbilitiesNeedTheirEquipmentAndYieldToWhatTakesThemAway) {
     EXPECT_TRUE(collector.isDoingAbility(AB_Stop));
 }
 
+TEST_F(ShipTest, AnAuraTakesAnAbilityForTheStepFromShipsOnEitherSideOfItsOwnerInTheList) {
+    game.writeData("ship/kor_jammer/kor_jammer.ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 56, "Kor_Collector")
+        collectorClass(ship)
+        setFlight(ship, 200, 60, 3)
+        AddShipAbility(ship, "Sensors", 0, "EnemyShipsWithinRadius", 2000)
+    )");
+    game.start();
+    Ship& before = spawnShip("Kor_Scout", 1, {0, 0, 400});
+    Ship& jammer = spawnShip("Kor_Jammer", 0);
+    Ship& after = spawnShip("Kor_Scout", 1, {0, 0, -400});
+    Ship& faraway = spawnShip("Kor_Scout", 1, {0, 0, 9000});
+    const Selection& awake = game.universe().getAwakeTypeList(SobType::Ship);
+    const auto place = [&](const Ship& ship) { return std::ranges::find(awake, &ship) - awake.begin(); };
+    ASSERT_LT(place(before), place(jammer));
+    ASSERT_LT(place(jammer), place(after));
+
+    // The owner comes to see its enemies, and the aura looks for its targets once in so many steps.
+    ASSERT_TRUE(game.runUntil([&] { return !before.canDoAbility(AB_Sensors); }, 10s));
+    const struct {
+        const Ship* ship;
+        bool sees;
+    } cases[] = {{&before, false}, {&after, false}, {&jammer, true}, {&faraway, true}};
+    for (int step = 0; step < 3; ++step, game.step())
+        for (const auto& [ship, sees] : cases)
+            EXPECT_EQ(ship->canDoAbility(AB_Sensors), sees) << place(*ship) << " after step " << step;
+}
+
 TEST_F(ShipTest, ADisabledShipDriftsBlindUntilItRecovers) {
     game.start();
     Ship& ship = spawnShip("Kor_Scout", 0);

@@ -368,6 +368,7 @@ void Universe::applyModifiers() {
         if (i + PartsAhead < ships.size())
             static_cast<const Ship*>(ships[i + PartsAhead])->fetchAbilitiesEarly(Ship::AbilityFetch::Parts);
     };
+    Ship::openAbilityRound();
     forEach<Ship>(
         ships,
         [](Ship& ship) {
@@ -375,6 +376,7 @@ void Universe::applyModifiers() {
             ship.applyAbilityEffects();
         },
         fetchAhead);
+    Ship::closeAbilityRound();
     expectLoopFor(ships);  // for the physics; the helpers have slept since the last step's avoidance
     forEach<SubSystem>(getAwakeTypeList(SobType::SubSystem), [](SubSystem& subSystem) { subSystem.applyModifiers(); });
     NebulaGroupManager::instance().applyModifiers();
