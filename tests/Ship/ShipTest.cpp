@@ -38,7 +38,7 @@ TEST_F(ShipTest, AbilitiesNeedTheirEquipmentAndYieldToWhatTakesThemAway) {
     EXPECT_TRUE(collector.isDoingAbility(AB_Stop));
 }
 
-TEST_F(ShipTest, AnAuraTakesAnAbilityForTheStepFromShipsOnEitherSideOfItsOwnerInTheList) {
+TEST_F(ShipTest, AnAuraTakesOrGrantsAnAbilityForTheStepOnShipsOnEitherSideOfItsOwnerInTheList) {
     game.writeData("ship/kor_jammer/kor_jammer.ship", R"(
         dofilepath("data:scripts/shipbasics.lua")
         local ship = StartShipConfig()
@@ -46,6 +46,7 @@ TEST_F(ShipTest, AnAuraTakesAnAbilityForTheStepFromShipsOnEitherSideOfItsOwnerIn
         collectorClass(ship)
         setFlight(ship, 200, 60, 3)
         AddShipAbility(ship, "Sensors", 0, "EnemyShipsWithinRadius", 2000)
+        AddShipAbility(ship, "UseSpecialWeaponsInNormalAttack", 1, "EnemyShipsWithinRadius", 2000)
     )");
     game.start();
     Ship& before = spawnShip("Kor_Scout", 1, {0, 0, 400});
@@ -57,15 +58,19 @@ TEST_F(ShipTest, AnAuraTakesAnAbilityForTheStepFromShipsOnEitherSideOfItsOwnerIn
     ASSERT_LT(place(before), place(jammer));
     ASSERT_LT(place(jammer), place(after));
 
-    // The owner comes to see its enemies, and the aura looks for its targets once in so many steps.
+    // The owner comes to see its enemies, and the auras look for their targets once in so many steps.
     ASSERT_TRUE(game.runUntil([&] { return !before.canDoAbility(AB_Sensors); }, 10s));
     const struct {
         const Ship* ship;
         bool sees;
-    } cases[] = {{&before, false}, {&after, false}, {&jammer, true}, {&faraway, true}};
+        bool usesSpecials;
+    } cases[] = {{&before, false, true}, {&after, false, true}, {&jammer, true, false}, {&faraway, true, false}};
     for (int step = 0; step < 3; ++step, game.step())
-        for (const auto& [ship, sees] : cases)
+        for (const auto& [ship, sees, usesSpecials] : cases) {
             EXPECT_EQ(ship->canDoAbility(AB_Sensors), sees) << place(*ship) << " after step " << step;
+            EXPECT_EQ(ship->canDoAbility(AB_UseSpecialWeaponsInNormalAttack), usesSpecials)
+                << place(*ship) << " after step " << step;
+        }
 }
 
 TEST_F(ShipTest, ADisabledShipDriftsBlindUntilItRecovers) {
