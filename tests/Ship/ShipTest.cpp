@@ -73,6 +73,23 @@ TEST_F(ShipTest, AnAuraTakesOrGrantsAnAbilityForTheStepOnShipsOnEitherSideOfItsO
         }
 }
 
+TEST_F(ShipTest, AnAbilityTakenFromAShipForTheStepComesBackAtTheStepAfterItWakesHoweverLongItSlept) {
+    game.start();
+    Ship& scout = spawnShip("Kor_Scout", 0);
+    Squadron& squadron = *scout.getSquadron();
+    // Some lengths of sleep end just as a count of the steps comes round again.
+    for (const int stepsAsleep : {1, 254, 255}) {
+        game.step();
+        squadron.putToSleep();
+        game.step(stepsAsleep);
+        squadron.wakeUp();
+        scout.setTempAbilityDisabled(AB_Lights);
+        EXPECT_FALSE(scout.canDoAbility(AB_Lights)) << stepsAsleep;
+        game.step();
+        EXPECT_TRUE(scout.canDoAbility(AB_Lights)) << stepsAsleep;
+    }
+}
+
 TEST_F(ShipTest, ADisabledShipDriftsBlindUntilItRecovers) {
     game.start();
     Ship& ship = spawnShip("Kor_Scout", 0);
