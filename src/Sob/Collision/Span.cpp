@@ -40,6 +40,13 @@ constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
 constexpr std::size_t kProxiesAhead = 8;
+/// From this many boxes on, the proxies and the list of them outgrow the caches between line-ups: a line-up then asks
+/// for each handle's place in the list first, so that the proxy itself can be asked for without waiting for the
+/// pointer to it, and both from farther ahead. Fewer boxes stay at hand, and the extra asking would cost more than it
+/// saves.
+constexpr std::size_t kFarFetchBoxes = 4096;
+constexpr std::size_t kFarProxiesAhead = 32;
+constexpr std::size_t kProxySlotsAhead = 2 * kFarProxiesAhead;
 constexpr std::uint32_t kSignBit = 0x8000'0000u;
 // A swept stop's order holds its start's key above its rank, turned so that the higher rank orders first.
 constexpr int kStartShift = 32;
@@ -348,17 +355,28 @@ void Span::lineUp() {
     std::array<std::size_t, WorkerPool::kMostPieces> pieceBegin{};
     std::array<std::size_t, WorkerPool::kMostPieces> pieceTaken{};
     std::array<bool, WorkerPool::kMostPieces> pieceAllNumbers{};
-    WorkerPool::forRanges(sweptCount, kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
-        SweptStop* next = first + begin;
+    // Takes the boxes of the range to `next` on and returns whether every start is a number. The proxies lie apart
+    // in memory: each is asked for some boxes before its rank is read.
+    const auto takeRange = [&]<bool FromAfar>(std::size_t begin, std::size_t end, SweptStop*& next) {
+        constexpr std::size_t proxiesAhead = FromAfar ? kFarProxiesAhead : kProxiesAhead;
         bool allNumbers = true;
         for (std::size_t i = begin; i < end; ++i) {
-            // The proxies lie apart in memory: each is asked for some boxes before its rank is read.
-            if (i + kProxiesAhead < sweptCount && swept[i + kProxiesAhead] < handles)
-                __builtin_prefetch(proxies[swept[i + kProxiesAhead]]);
+            if constexpr (FromAfar)
+                if (i + kProxySlotsAhead < sweptCount && swept[i + kProxySlotsAhead] < handles)
+                    __builtin_prefetch(proxies + swept[i + kProxySlotsAhead]);
+            if (i + proxiesAhead < sweptCount && swept[i + proxiesAhead] < handles)
+                __builtin_prefetch(proxies[swept[i + proxiesAhead]]);
             const BoxTree::Handle handle = swept[i];
             if (handle < handles && proxies[handle])
                 allNumbers &= take(handle, *next++);
         }
+        return allNumbers;
+    };
+    const bool fromAfar = sweptCount >= kFarFetchBoxes;
+    WorkerPool::forRanges(sweptCount, kStopsPerPiece, [&](std::size_t piece, std::size_t begin, std::size_t end) {
+        SweptStop* next = first + begin;
+        const bool allNumbers = fromAfar ? takeRange.template operator()<true>(begin, end, next)
+                                         : takeRange.template operator()<false>(begin, end, next);
         pieceBegin[piece] = begin;
         pieceTaken[piece] = static_cast<std::size_t>(next - (first + begin));
         pieceAllNumbers[piece] = allNumbers;
