@@ -40,10 +40,10 @@ constexpr int kPlaceBits = 32;
 /// Moves that sorting a nearly sorted sweep may make, for each box, before a full sort is quicker.
 constexpr std::size_t kMovesPerStop = 8;
 constexpr std::size_t kProxiesAhead = 8;
-/// From this many boxes on, the proxies and the list of them outgrow the caches between line-ups: a line-up then asks
-/// for each handle's place in the list first, so that the proxy itself can be asked for without waiting for the
-/// pointer to it, and both from farther ahead. Fewer boxes stay at hand, and the extra asking would cost more than it
-/// saves.
+/// From this many boxes on, the proxies and the list of them outgrow the caches between searches for pairs: the walks
+/// that read the proxies in the order of the boxes or of the tree's pairs then ask for each handle's place in the list
+/// first, so that the proxy itself can be asked for without waiting for the pointer to it, and both from farther ahead.
+/// Fewer boxes stay at hand, and the extra asking would cost more than it saves.
 constexpr std::size_t kFarFetchBoxes = 4096;
 constexpr std::size_t kFarProxiesAhead = 32;
 constexpr std::size_t kProxySlotsAhead = 2 * kFarProxiesAhead;
@@ -503,13 +503,35 @@ void Span::writePairs(std::vector<Pair>& out, std::size_t found) {
 }
 
 void Span::placePairs(std::size_t begin, std::size_t end, std::vector<std::uint64_t>& out) const {
-    for (std::size_t i = begin; i < end; ++i) {
-        const auto [a, b] = m_overlaps[i];
-        if (!wantToMeet(*m_proxies[a], *m_proxies[b]))
-            continue;
-        const auto [earlier, later] = std::minmax(m_placeInSweep[a], m_placeInSweep[b]);
-        out.push_back(std::uint64_t{earlier} << kPlaceBits | later);
-    }
+    // The tree pairs its boxes in its own order, which jumps about the list of proxies: with many boxes, each pair's
+    // places in the list are asked for first and its proxies some pairs later.
+    const auto place = [&]<bool AskAhead>() {
+        Proxy* const* const proxies = m_proxies.data();
+        const std::size_t overlaps = m_overlaps.size();
+        for (std::size_t i = begin; i < end; ++i) {
+            if constexpr (AskAhead) {
+                if (i + kProxySlotsAhead < overlaps) {
+                    const auto [c, d] = m_overlaps[i + kProxySlotsAhead];
+                    __builtin_prefetch(proxies + c);
+                    __builtin_prefetch(proxies + d);
+                }
+                if (i + kFarProxiesAhead < overlaps) {
+                    const auto [c, d] = m_overlaps[i + kFarProxiesAhead];
+                    __builtin_prefetch(proxies[c]);
+                    __builtin_prefetch(proxies[d]);
+                }
+            }
+            const auto [a, b] = m_overlaps[i];
+            if (!wantToMeet(*proxies[a], *proxies[b]))
+                continue;
+            const auto [earlier, later] = std::minmax(m_placeInSweep[a], m_placeInSweep[b]);
+            out.push_back(std::uint64_t{earlier} << kPlaceBits | later);
+        }
+    };
+    if (m_liveProxies >= kFarFetchBoxes)
+        place.operator()<true>();
+    else
+        place.operator()<false>();
 }
 
 std::size_t Span::placePairs() {
