@@ -8,8 +8,10 @@
 # in the environment, and RUNS (default 3): each battle is played that many times and the quickest run
 # counts, as other work on the machine only ever slows a run down. THREADS (default 1) plays the battles with that many
 # simulation threads, on the cores that CORE names, which may then be a range such as 10-13 (by default the last
-# THREADS cores).
+# THREADS cores). The battles are played with the sound library's null device unless ALSOFT_DRIVERS says otherwise,
+# so that the engine sounds are kept up as in a game that is heard, whether or not the machine has a sound card.
 set -eu
+export ALSOFT_DRIVERS="${ALSOFT_DRIVERS-null}"
 
 build=${1:-build/release}
 match="$build/bin/vkr-match"
