@@ -397,12 +397,7 @@ TEST_F(InterfaceSelection, AShipThatChangesHandsLeavesTheSelectionAndItsGroupsAn
 // it; its neighbour of a targetable family is.
 TEST(InterfaceTargets, AShipOfAFamilyThatIsNeverATargetIsNotAttackable) {
     TestGame game;
-    game.writeData("ship/kor_beacon/kor_beacon.ship", R"(
-        dofilepath("data:scripts/shipbasics.lua")
-        local ship = StartShipConfig()
-        setModel(ship, 56, "Kor_Collector")
-        collectorClass(ship)
-        setFlight(ship, 200, 60, 3)
+    game.writeCollectorLike("kor_beacon", R"(
         ship.AttackFamily = "Scenery"
     )");
     game.start();

@@ -39,12 +39,7 @@ TEST_F(ShipTest, AbilitiesNeedTheirEquipmentAndYieldToWhatTakesThemAway) {
 }
 
 TEST_F(ShipTest, AnAuraTakesOrGrantsAnAbilityForTheStepOnShipsOnEitherSideOfItsOwnerInTheList) {
-    game.writeData("ship/kor_jammer/kor_jammer.ship", R"(
-        dofilepath("data:scripts/shipbasics.lua")
-        local ship = StartShipConfig()
-        setModel(ship, 56, "Kor_Collector")
-        collectorClass(ship)
-        setFlight(ship, 200, 60, 3)
+    game.writeCollectorLike("kor_jammer", R"(
         AddShipAbility(ship, "Sensors", 0, "EnemyShipsWithinRadius", 2000)
         AddShipAbility(ship, "UseSpecialWeaponsInNormalAttack", 1, "EnemyShipsWithinRadius", 2000)
     )");
@@ -315,12 +310,7 @@ TEST_F(ShipTest, GodModeSparesHumanPlayers) {
 }
 
 TEST_F(ShipTest, ADeadShipTumblesThenLeavesItsSalvageAndItsWreck) {
-    game.writeData("ship/kor_hulk/kor_hulk.ship", R"(
-        dofilepath("data:scripts/shipbasics.lua")
-        local ship = StartShipConfig()
-        setModel(ship, 56, "Kor_Collector")
-        collectorClass(ship)
-        setFlight(ship, 200, 60, 3)
+    game.writeCollectorLike("kor_hulk", R"(
         ship.buildCost = 1000
         ship.sobDieTime = 2
         ship.tumbleStaticY = 40

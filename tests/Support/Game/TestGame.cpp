@@ -57,6 +57,16 @@ void TestGame::writeData(const std::string& name, std::string_view contents) {
     files.write(kOverlayMod + '/' + name, contents);
 }
 
+void TestGame::writeCollectorLike(const std::string& name, std::string_view statements) {
+    writeData("ship/" + name + "/" + name + ".ship", R"(
+        dofilepath("data:scripts/shipbasics.lua")
+        local ship = StartShipConfig()
+        setModel(ship, 56, "Kor_Collector")
+        collectorClass(ship)
+        setFlight(ship, 200, 60, 3)
+    )" + std::string(statements));
+}
+
 void TestGame::writeScript(std::string_view lua) {
     writeData(kScript, lua);
     setup.script = "data:" + kScript;

@@ -43,6 +43,9 @@ public:
     MatchSetup setup;
     /// A file that is used in place of the game data's.
     void writeData(const std::string& name, std::string_view contents);
+    /// Writes a ship type of this name, in lower case, that looks, is built and flies as a collector of the game data,
+    /// followed by these statements, which know the type as `ship`.
+    void writeCollectorLike(const std::string& name, std::string_view statements);
     /// The mission script. Clear `setup.script` to play by the rules' own.
     void writeScript(std::string_view lua);
     /// Allows the warnings and script errors that hold this text, and fails the test if there is none.
