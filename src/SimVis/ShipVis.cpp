@@ -36,6 +36,10 @@ void ShipVis::update(const Camera& camera, float renderTime, float renderDelta, 
 
 void ShipVis::bindModel() {
     RenderModelVis::bindModel();
+    bindEngineSounds();
+}
+
+void ShipVis::bindEngineSounds() {
     // The names of the type's engine sounds are joints of its model: each sound is heard from its own.
     m_engineSounds.joints.fill(EngineSounds::kNoJoint);
     m_wideEngineJoints.fill(-1);
@@ -56,6 +60,14 @@ void ShipVis::bindModel() {
             m_wideEngineJoints[at] = index;
         }
     }
+}
+
+void ShipVis::rebindReloadedType() {
+    // The sounds are placed in the tree the type has now, and it may name other sounds for its slots: the upkeep starts
+    // each again from the new list. The hull, and all that is drawn on it, stays with the joints the ship was made
+    // with.
+    stopEngineSounds(*m_sob.asShip());
+    bindEngineSounds();
 }
 
 ShipVis::~ShipVis() {

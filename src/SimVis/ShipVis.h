@@ -14,6 +14,7 @@ public:
     ~ShipVis() override;
 
     void bindModel() override;
+    void rebindReloadedType() override;
     void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) override;
 
     /// An empty effect name gives "hyperspace_gate", and an empty sound name no sound.
@@ -62,6 +63,8 @@ public:
     const std::array<int, EngineSounds::kSlotCount>& getWideEngineJoints() const { return m_wideEngineJoints; }
 
 private:
+    /// Finds each engine sound's joint in the type's tree, by the name the type gives it.
+    void bindEngineSounds();
     /// Keeps the type's defense-field effect about the ship while the field is on.
     void updateDefenseFieldEffect();
 

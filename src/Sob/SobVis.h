@@ -24,6 +24,9 @@ public:
 
     /// Takes the model from the object's static.
     virtual void bindModel() {}
+    /// The object's type has been loaded again while the object lives, perhaps with another model. The object keeps the
+    /// joints it was made with, and what is drawn on them; what the visual reads in the type's own tree is found anew.
+    virtual void rebindReloadedType() {}
     virtual void setJoints(MeshAnimatorList* animators) {}
     virtual void update(const Camera& camera, float renderTime, float renderDelta, int localPlayerIndex) = 0;
 

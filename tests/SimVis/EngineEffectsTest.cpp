@@ -1,12 +1,15 @@
+#include "Assets/Formats/ModelData.h"
 #include "Lumenor/rndTable.h"
 #include "Objects/Core/ColourConversion.h"
 #include "Objects/Texture/Image.h"
 #include "Objects/Texture/Texture.h"
 #include "Objects/Texture/TextureRegistry.h"
 #include "Rules/TeamColour.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Scriptory/Scriptory.h"
 #include "Ship/Ship.h"
 #include "Sim/Selection.h"
+#include "Sim/SobFactory.h"
 #include "Sim/Universe.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/CameraCommand.h"
@@ -26,6 +29,7 @@
 #include "Squadron/Squadron.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/TestGame.h"
+#include "Util/Text.h"
 
 #include <array>
 #include <cstdint>
@@ -184,6 +188,83 @@ TEST_F(EngineEffects, EngineSoundsAreHeardFromTheJointsThatThePatchListNames) {
     type.shipPatchList = kept;
     EXPECT_EQ(visual.getEngineSounds().joints[0], -1);
     EXPECT_EQ(visual.getEngineSounds().joints[3], static_cast<int>(joints.getNodes().size()) - 1);
+}
+
+/// A plate of a model whose first nozzle is its joint of that index, with a trail there and a light on the joint after
+/// it, and spars before it.
+Assets::ModelData modelWithNozzleAt(int index) {
+    Assets::TriangleGroup plate;
+    for (const vector3& corner : {vector3{-9, -5, -9}, vector3{0, -5, 9}, vector3{9, -5, -9}})
+        plate.indices.push_back(plate.addVertex({.position = corner}));
+    Assets::ModelData model{.mesh = {.materials = {{"default"}}, .subMeshes = {{"Hull", "Root", {{plate}}}}},
+                            .joints = {{"Root"}},
+                            .bounds = {{-9, -6, -9}, {9, -4, 9}}};
+    for (int spar = 1; spar < index; ++spar)
+        model.joints.push_back({"Spar" + std::to_string(spar), "Root", {0, 0, static_cast<float>(spar)}});
+    model.joints.push_back({"EngineNozzle1", "Root", {0, 0, -static_cast<float>(index)}});
+    model.joints.push_back({"Tail", "Root", {0, 1, -static_cast<float>(index)}});
+    model.nozzles.push_back({.joint = "EngineNozzle1", .trailShape = {{0, 1, 0}, {1, 0, 0}, {0, -1, 0}}});
+    model.navLights.push_back({.joint = "Tail"});
+    return model;
+}
+
+/// The index of the joint that the visual heard its first engine sound from, wherever it holds it.
+int firstEngineJoint(const ShipVis& visual) {
+    const std::int8_t held = visual.getEngineSounds().joints[0];
+    return held == ShipVis::EngineSounds::kJointAside ? visual.getWideEngineJoints()[0] : held;
+}
+
+// A ship type reloaded with another model has its ships heard from the new model's joints, which is where the sounds
+// are placed, found by the names that the type gives, whether or not an index fits its byte, and whether the ship flies
+// or sleeps in a hold. The glow, the trails and the lights stay on the hull the ship was made with.
+TEST_F(EngineEffects, AReloadedTypesShipsAreHeardFromItsNewModelAndDrawnAsTheyWereMade) {
+    const std::pair<const char*, int> models[] = {{"Broad", 3}, {"Narrow", 1}, {"Crowded", 200}, {"Narrow", 1}};
+    for (const auto& [name, nozzle] : models) {
+        const Assets::Bytes bytes = Assets::writeModel(modelWithNozzleAt(nozzle));
+        game.writeData(toLower(std::string("ship/") + name + "/" + name + ".vkm"),
+                       std::string(bytes.begin(), bytes.end()));
+    }
+    const auto writeShifter = [&](const char* model) {
+        game.writeData("ship/shifter/shifter.ship", std::string(R"(
+            dofilepath("data:scripts/shipbasics.lua")
+            local ship = StartShipConfig()
+            setModel(ship, 150, ")") + model + R"(")
+            setEngines(ship, 150, 1, BlueFlame)
+            frigateClass(ship)
+            setHull(ship, 9000, 900, 400)
+            setFlight(ship, 160, 28, 4))");
+    };
+    writeShifter(models[0].first);
+    start();
+    Ship& ship = *game.spawn("Shifter", 0, {0, 0, 0}).getLeadShip();
+    auto& visual = *static_cast<ShipVis*>(ship.getSobVis());
+    // Made as a hold makes the ships that it carries: asleep.
+    const auto& sleeping = *static_cast<ShipVis*>(SobFactory::createShip("Shifter", 0)->getSobVis());
+    Viewer& viewer = *Viewer::instance();
+    viewer.makeNavLights(ship).setPower(0.3f);
+    visual.holdEngineGlow(0.5f);
+    game.step(2);
+    const EngineData& engineData = viewer.getEngineTrails(ship)->getData();
+    const NavLightData& lightData = viewer.getNavLights(ship)->getData();
+
+    for (const auto& [name, nozzle] : models) {
+        SCOPED_TRACE(name);
+        writeShifter(name);
+        solReloadChangedDefinitions();
+        const JointNode* named = ship.getSobStatic().getJointTree()->findJoint("EngineNozzle1");
+        ASSERT_TRUE(named);
+        ASSERT_EQ(static_cast<int>(named->getIndex()), nozzle);
+        EXPECT_EQ(firstEngineJoint(visual), nozzle);
+        EXPECT_EQ(firstEngineJoint(sleeping), nozzle) << "asleep";
+
+        ShipEngineTrails& engines = *viewer.getEngineTrails(ship);
+        EXPECT_EQ(&engines.getData(), &engineData);
+        EXPECT_FLOAT_EQ(engines.getGlowLevel(), 0.5f) << "the glow is still held, and the trails are there";
+        const NavLightSet& lights = *viewer.getNavLights(ship);
+        EXPECT_EQ(&lights.getData(), &lightData);
+        EXPECT_FLOAT_EQ(lights.getPower(), 0.3f);
+        game.step(2);
+    }
 }
 
 TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {

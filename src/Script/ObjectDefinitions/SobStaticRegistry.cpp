@@ -7,9 +7,12 @@
 #include "Ship/ShipStatic.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "Sim/Universe.h"
 #include "Sim/VkrIdentify.h"
 #include "Sob/Environment/EnvironmentStatics.h"
 #include "Sob/Resource/ResourceStatic.h"
+#include "Sob/Sob.h"
+#include "Sob/SobVis.h"
 #include "Sob/Static/SobStatic.h"
 #include "Util/Text.h"
 
@@ -155,6 +158,21 @@ bool loadAgain(SobStatic& type) {
     return fill(type);
 }
 
+/// The objects of a reloaded type keep their place in play, and the joints that the simulation bound them to; what
+/// they show of the type they take anew.
+void rebindVisuals(const SobStatic& type) {
+    if (!Universe::exists())
+        return;
+    const Universe& universe = Universe::instance();
+    for (const Selection* list : {&universe.getAwakeTypeList(type.type), &universe.getSleepingTypeList(type.type)}) {
+        for (Sob* sob : *list) {
+            SobVis* visual = sob->getSobVis();
+            if (visual && &sob->getSobStatic() == &type)
+                visual->rebindReloadedType();
+        }
+    }
+}
+
 }  // namespace
 
 bool SobStatic::isValidName(std::string_view name) {
@@ -212,7 +230,8 @@ void SobStatic::reloadChangedShips() {
     for (SobStatic* ship : collectMatching([](const SobStatic& each) { return each.type == SobType::Ship; })) {
         const std::uint32_t stamp = solGetFileStamp(makeDataPath(SobType::Ship, ship->name, "ship"));
         if (stamp != ship->fileStamp) {
-            loadAgain(*ship);
+            if (loadAgain(*ship))
+                rebindVisuals(*ship);
             ship->fileStamp = stamp;
         }
     }
