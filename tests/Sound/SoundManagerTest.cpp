@@ -19,6 +19,7 @@
 #include <functional>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -30,18 +31,25 @@ class SoundManagerOn {
 public:
     explicit SoundManagerOn(const char* drivers) {
         m_files.mount("data", builtDataFolder(), 100);
+        if (const char* before = std::getenv("ALSOFT_DRIVERS"))
+            m_driversBefore = before;
         setenv("ALSOFT_DRIVERS", drivers, 1);  // the first device of the process decides
         EXPECT_TRUE(SoundManager::startup("."));
     }
     ~SoundManagerOn() {
         SoundManager::shutdown();
-        unsetenv("ALSOFT_DRIVERS");
+        // The programs that later tests start take the drivers that the test program was given.
+        if (m_driversBefore)
+            setenv("ALSOFT_DRIVERS", m_driversBefore->c_str(), 1);
+        else
+            unsetenv("ALSOFT_DRIVERS");
     }
     SoundManager& operator*() const { return *SoundManager::instance(); }
     SoundManager* operator->() const { return SoundManager::instance(); }
 
 private:
     TempFolder m_files;
+    std::optional<std::string> m_driversBefore;
 };
 
 /// The level of the one positioned effect playing, once the sound manager has run long enough for it to fade in; -1
