@@ -62,11 +62,16 @@ vector3 launchAxis(const matrix3& orientation, std::int32_t axis) {
 
 }  // namespace
 
+MissileTypes findMissileTypes(std::string_view name, bool required) {
+    const MissileStatic* type = MissileStatic::find(name);
+    if (!type && required)
+        dbFatalf("Could not load the definition of %s", SobStatic::makeKey(SobType::Missile, name).c_str());
+    return {.type = type, .look = type ? WeaponFireStatic::find(name) : nullptr};
+}
+
 Missile* launchMissile(const MissileLaunch& launch) {
-    if (!MissileStatic::find(launch.type))
-        return nullptr;
-    Missile* missile = SobFactory::createMissileEx(launch.type, launch.position, launch.orientation, launch.launcher,
-                                                   &launch.weapon, launch.target, launch.player);
+    Missile* missile = SobFactory::createMissileEx(launch.type, launch.look, launch.position, launch.orientation,
+                                                   launch.launcher, &launch.weapon, launch.target, launch.player);
     if (!missile)
         return nullptr;
     missile->setVelocity(launchAxis(launch.orientation, launch.weapon.weaponFireAxis) * launch.weapon.weaponFireSpeed +
@@ -94,13 +99,12 @@ const SaveTable Missile::s_fields{"Missile",
                                    saveField<&Missile::m_primary>("m_primary", Deterministic),
                                    saveField<&Missile::m_LaunchPosition>("m_LaunchPosition", Deterministic)}};
 
-Missile::Missile(std::string_view typeName, Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
-                 Player* player)
-    : SobWithMesh(SobType::Missile, typeName, true, player), m_mine(!target.getSob()),
-      m_expireTime(getMissileStatic().lifeTime), m_primary(target), m_pOwner(SobID::of(launcher)),
-      m_playerIndex(getOwnerIndex()),
+Missile::Missile(const MissileStatic& type, const WeaponFireStatic* look, Sob* launcher, const WeaponStatic* weapon,
+                 const WeaponTargetInfo& target, Player* player)
+    : SobWithMesh(type, true, player), m_mine(!target.getSob()), m_expireTime(getMissileStatic().lifeTime),
+      m_primary(target), m_pOwner(SobID::of(launcher)), m_playerIndex(getOwnerIndex()),
       m_weaponStatic(weapon ? weapon : WeaponStatic::getOrLoad(getMissileStatic().weaponName)),
-      m_hitEffectStatic(WeaponFireStatic::find(typeName)) {
+      m_hitEffectStatic(look) {
     m_weaponName = m_weaponStatic->name;
     createController();
     for (int viewer = 0; viewer < Universe::instance().getPlayerCount(); ++viewer)
@@ -347,21 +351,26 @@ void Missile::splitIfClose(const Sob& target) {
     kill(KillReason::Unspecified);
     playAnimation(this, "ClusterMissile");
 
+    // The pieces are of the type that the cluster's type names, whichever weapon launched the cluster. Each piece draws
+    // its angles even where that type does not load, so that the stream stays where it would be.
+    const MissileTypes pieces = findMissileTypes(type.subMunitionName, false);
     Ship* ship = getOwnerShip();
     for (int piece = 0; piece < type.numberSubMunitions; ++piece) {
         const float pitch = drawUpTo(type.clusterAngle);
         const float yaw = drawUpTo(type.clusterAngle);
-        launchMissile({.launcher = ship ? static_cast<Sob*>(ship) : this,
-                       .player = getOwner(),
-                       .fireEvent = {},
-                       .type = type.subMunitionName,
-                       .position = getPosition(),
-                       .orientation = getOrientation() * matrix3::rotationX(pitch) * matrix3::rotationY(yaw),
-                       .mountVelocity = getVelocity(),
-                       .weapon = *m_weaponStatic,
-                       .target = m_primary,
-                       .referencePoint = getPosition(),
-                       .split = true});
+        if (pieces.type)
+            launchMissile({.launcher = ship ? static_cast<Sob*>(ship) : this,
+                           .player = getOwner(),
+                           .fireEvent = {},
+                           .type = *pieces.type,
+                           .look = pieces.look,
+                           .position = getPosition(),
+                           .orientation = getOrientation() * matrix3::rotationX(pitch) * matrix3::rotationY(yaw),
+                           .mountVelocity = getVelocity(),
+                           .weapon = *m_weaponStatic,
+                           .target = m_primary,
+                           .referencePoint = getPosition(),
+                           .split = true});
     }
 }
 

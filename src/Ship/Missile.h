@@ -25,9 +25,10 @@ public:
         Hit = 5,
     };
 
-    /// Made by SobFactory. Without a weapon it has the results of the one that its type names.
-    Missile(std::string_view typeName, Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
-            Player* player);
+    /// Made by SobFactory. Without a weapon it has the results of the one that its type names. `look` is the shot
+    /// type of the missile type's name, which its hit shows, if there is one.
+    Missile(const MissileStatic& type, const WeaponFireStatic* look, Sob* launcher, const WeaponStatic* weapon,
+            const WeaponTargetInfo& target, Player* player);
     /// An empty missile for a saved game to fill.
     Missile();
     ~Missile() override;
@@ -102,7 +103,8 @@ struct MissileLaunch {
     Sob* launcher;
     Player* player;
     std::string_view fireEvent;  ///< Played on the launcher's model.
-    std::string_view type;
+    const MissileStatic& type;
+    const WeaponFireStatic* look;  ///< The shot type of the same name, which its hit shows; may be null.
     vector3 position;
     matrix3 orientation;
     vector3 mountVelocity;
@@ -112,5 +114,13 @@ struct MissileLaunch {
     bool split = false;      ///< A piece of a cluster missile, which is heard as the cluster's burst.
 };
 
-/// Null when the type cannot be loaded. The universe owns the missile.
+/// Null without a player. The universe owns the missile.
 Missile* launchMissile(const MissileLaunch& launch);
+
+/// What a missile made by its type's name is made of, loaded where need be.
+struct MissileTypes {
+    const MissileStatic* type = nullptr;  ///< Null when it does not load.
+    const WeaponFireStatic* look = nullptr;
+};
+/// With `required`, a type that does not load is a fatal error that names it.
+MissileTypes findMissileTypes(std::string_view name, bool required);

@@ -9,6 +9,7 @@ class Bullet;
 class DefenseField;
 class InstantHit;
 class Missile;
+class MissileStatic;
 class Player;
 class Ship;
 class Sob;
@@ -34,13 +35,13 @@ public:
     static SubSystem* createSubSystem(std::string_view type, Player* player);
     static DefenseField* createDefenseField(const vector3& centre, float radius, const SobID& owner);
 
-    /// A missile that nobody has fired, for cinematics. It is asleep.
+    /// A missile that nobody has fired, for cinematics. It is asleep. An unknown type is fatal.
     static Missile* createMissile(std::string_view type, const vector3& position, const matrix3& orientation,
                                   int playerIndex);
-    /// A missile from a weapon. It is awake.
-    static Missile* createMissileEx(std::string_view type, const vector3& position, const matrix3& orientation,
-                                    Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
-                                    Player* player);
+    /// A missile from a weapon, of types its launcher holds (Missile's constructor). It is awake.
+    static Missile* createMissileEx(const MissileStatic& type, const WeaponFireStatic* look, const vector3& position,
+                                    const matrix3& orientation, Sob* launcher, const WeaponStatic* weapon,
+                                    const WeaponTargetInfo& target, Player* player);
     static Bullet* createBullet(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
                                 const vector3& position, const matrix3& orientation);
     static InstantHit* createInstantHit(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,

@@ -19,6 +19,11 @@ SobRigidBody::SobRigidBody(SobType type, std::string_view staticName, bool regis
     updateWorldGeometry();
 }
 
+SobRigidBody::SobRigidBody(const SobStatic& definition, bool registerNow) : SobOnBody(definition, registerNow) {
+    setBodyPosition(&m_body->getPosition());
+    updateWorldGeometry();
+}
+
 SobRigidBody::SobRigidBody(SobType type, bool registerNow) : SobOnBody(type, registerNow) {}
 
 SobRigidBody::~SobRigidBody() = default;

@@ -41,6 +41,8 @@ public:
 
 protected:
     SobRigidBody(SobType type, std::string_view staticName, bool registerNow);
+    /// The same, for a type already loaded (Sob's constructor of that kind).
+    SobRigidBody(const SobStatic& definition, bool registerNow);
     SobRigidBody(SobType type, bool registerNow);
 
 private:

@@ -26,6 +26,12 @@ std::string_view withModel(SobType type, std::string_view name) {
     return name;
 }
 
+const SobStatic& withModel(const SobStatic& definition) {
+    if (!definition.model)
+        dbFatalf("%s has no model", SobStatic::makeKey(definition.getType(), definition.getName()).c_str());
+    return definition;
+}
+
 void playLatchEvent(SobWithMesh& object, std::string_view name) {
     if (object.asShip() && object.getSobVis())
         object.getSobVis()->startAnimationNow(name);
@@ -56,6 +62,15 @@ const SaveTable SobWithMesh::s_fields{"SobWithMesh",
 
 SobWithMesh::SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner)
     : SobRigidBody(type, withModel(type, staticName), registerNow), m_playerOwner(owner),
+      m_meshAnimation(std::make_unique<MeshAnimatorList>()), m_madState(std::make_unique<MADState>()),
+      m_latchManager(std::make_unique<LatchManager>(*this, registerNow)) {
+    if (owner)
+        m_origTeamColourHandle = owner->getTeamColourHandle();
+    bindModel();
+}
+
+SobWithMesh::SobWithMesh(const SobStatic& definition, bool registerNow, Player* owner)
+    : SobRigidBody(withModel(definition), registerNow), m_playerOwner(owner),
       m_meshAnimation(std::make_unique<MeshAnimatorList>()), m_madState(std::make_unique<MADState>()),
       m_latchManager(std::make_unique<LatchManager>(*this, registerNow)) {
     if (owner)

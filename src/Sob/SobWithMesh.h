@@ -94,6 +94,8 @@ public:
 
 protected:
     SobWithMesh(SobType type, std::string_view staticName, bool registerNow, Player* owner);
+    /// The same, for a type already loaded, which is not looked up again (Sob's constructor of that kind).
+    SobWithMesh(const SobStatic& definition, bool registerNow, Player* owner);
     SobWithMesh(SobType type, bool registerNow);
     /// Asks memory early for what the step reads of the latched objects, if there may be any. Changes nothing.
     void fetchLatchesEarly() const;

@@ -1,6 +1,9 @@
 #include "Ship/Missile.h"
+#include "Ship/MissileStatic.h"
 #include "Ship/Ship.h"
 #include "Ship/Weapon/Weapon.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sim/Universe.h"
 #include "Support/Game/FiringRange.h"
 
@@ -14,6 +17,17 @@ TestWeapon launcherOf(const char* missile) {
 
 Missile& firstMissile(FiringRange& game) {
     return *game.universe().getAwakeTypeList(SobType::Missile).front()->asMissile();
+}
+
+/// Every missile in flight is of the named type and shows its hits with the shot type of that name.
+void expectAllOf(FiringRange& game, const char* type) {
+    const auto& missiles = game.universe().getAwakeTypeList(SobType::Missile);
+    ASSERT_FALSE(missiles.empty());
+    for (const Sob* sob : missiles) {
+        EXPECT_EQ(&sob->asMissile()->getMissileStatic(), MissileStatic::find(type));
+        EXPECT_EQ(sob->asMissile()->getLook(), WeaponFireStatic::find(type));
+        EXPECT_EQ(sob->getSobName(), type);
+    }
 }
 
 bool isHurt(const Ship& hulk) {
@@ -44,6 +58,26 @@ TEST(Missiles, AClusterSplitsNearItsTarget) {
     EXPECT_TRUE(game.runUntil([&] { return game.count(SobType::Missile) == 4; }, 15s));
     game.run(10s);
     EXPECT_LE(hulk.getHealth(), FiringRange::kHulkHealth - 4 * 50);
+}
+
+// A weapon's missiles take the types it holds; a cluster's pieces are of the type the cluster names, not of their
+// weapon's; a loaded missile finds its types again by its name.
+TEST(Missiles, AreOfTheTypeTheirWeaponOrTheirClusterNamesAndFindItAgainAfterALoad) {
+    FiringRange game;
+    game.start(launcherOf("Missile_Cluster"));
+    ASSERT_NE(game.weapon().getStatic().findMissile(), nullptr);
+    game.fireAt(game.hulk(3000));
+    ASSERT_EQ(game.count(SobType::Missile), 1u);
+    expectAllOf(game, "Missile_Cluster");
+    EXPECT_EQ(&game.universe().getAwakeTypeList(SobType::Missile).front()->asMissile()->getMissileStatic(),
+              game.weapon().getStatic().findMissile());
+    game.saveAndLoad();
+    expectAllOf(game, "Missile_Cluster");
+
+    ASSERT_TRUE(game.runUntil([&] { return game.count(SobType::Missile) == 4; }, 15s));
+    expectAllOf(game, "Missile_Light");
+    game.saveAndLoad();
+    expectAllOf(game, "Missile_Light");
 }
 
 TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {

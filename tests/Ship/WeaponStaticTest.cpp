@@ -1,6 +1,7 @@
 #include "Ship/Weapon/WeaponStatic.h"
 
 #include "Rules/Players/FamilyList.h"
+#include "Ship/MissileStatic.h"
 #include "Ship/Weapon/WeaponStaticInfo.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sob/Animation/JointTree.h"
@@ -106,6 +107,24 @@ TEST_F(WeaponDefinition, ItsShotIsTheOneThatItsScriptNamesLast) {
     write(SobType::WeaponFire, "Missing_Look", "wf", "");
     EXPECT_NE(gun.findWeaponFire(), nullptr);
     EXPECT_EQ(gun.findWeaponFire(), WeaponFireStatic::find("Missing_Look"));
+}
+
+// The same for the missile type that a launcher keeps once found.
+TEST_F(WeaponDefinition, ItsMissileIsTheOneThatItsScriptNamesLast) {
+    const WeaponStatic& launcher = define("Launcher", {.look = "Missing_Missile"});
+    EXPECT_EQ(launcher.findMissile(), nullptr);
+    const std::pair<const char*, const MissileStatic*> types[] = {
+        {"Missile_Light", MissileStatic::find("Missile_Light")},
+        {"Missile_Cluster", MissileStatic::find("Missile_Cluster")},
+        {"Missing_Missile", nullptr}};
+    ASSERT_NE(types[0].second, types[1].second);
+    for (const auto& [type, found] : types) {
+        SCOPED_TRACE(type);
+        writeWeapon("Launcher", {.look = type});
+        WeaponStatic::reloadChanged();
+        EXPECT_EQ(launcher.findMissile(), found);
+        EXPECT_EQ(launcher.findMissile(), found);
+    }
 }
 
 TEST_F(WeaponDefinition, AMountTakesItsFrameAndItsSlavesFromTheModel) {

@@ -439,12 +439,16 @@ Sob* Weapon::fire(const WeaponTargetInfo& target, const vector3& launchPoint) {
     if (!m_static->firesMissiles())
         return wfSpawnWeaponFire(*this, muzzle.position, orientationFromHeading(muzzle.direction), target);
 
+    const MissileStatic* type = m_static->findMissile();
+    if (!type)
+        return nullptr;
     const matrix3 orientation = target.getSob() ? orientationFromHeadingAndUp(muzzle.direction, muzzle.up)
                                                 : orientationFromHeading(muzzle.direction);
     return launchMissile({.launcher = m_owner,
                           .player = getOwnerPlayer(),
                           .fireEvent = m_slot->fireEvent,
-                          .type = m_static->weaponFireName,
+                          .type = *type,
+                          .look = m_static->findWeaponFire(),
                           .position = muzzle.position,
                           .orientation = orientation,
                           .mountVelocity = getMountVelocity(),

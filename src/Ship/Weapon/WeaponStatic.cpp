@@ -106,6 +106,7 @@ void WeaponStatic::reloadChanged() {
         changed.hitResults.clear();
         changed.missResults.clear();
         changed.m_weaponFire = nullptr;
+        changed.m_missile = nullptr;
         if (solLoadWeaponDefinition(changed)) {
             weapon = std::move(changed);
             preloadReferences(weapon);
@@ -117,6 +118,12 @@ const WeaponFireStatic* WeaponStatic::findWeaponFire() const {
     if (!m_weaponFire)
         m_weaponFire = WeaponFireStatic::find(weaponFireName);
     return m_weaponFire;
+}
+
+const MissileStatic* WeaponStatic::findMissile() const {
+    if (!m_missile)
+        m_missile = MissileStatic::find(weaponFireName);
+    return m_missile;
 }
 
 void WeaponStatic::shutdownRegistry() {

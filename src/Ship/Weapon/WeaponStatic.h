@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class MissileStatic;
 class SobWithMesh;
 class Weapon;
 class WeaponFireStatic;
@@ -52,6 +53,8 @@ public:
     /// Kept once found, as every shot asks for it and definitions stay where they are until the registries go. The
     /// first asking writes, so it is for the stepping thread, where shots are made, and never for the pool's jobs.
     const WeaponFireStatic* findWeaponFire() const;
+    /// The same for the missile type that weaponFireName names, for a weapon that fires missiles or mines.
+    const MissileStatic* findMissile() const;
 
     std::string name;
     std::uint32_t fileTime = 0;
@@ -110,6 +113,7 @@ public:
 private:
     // Found for weaponFireName, and forgotten when the script is run again, as it may name another.
     mutable const WeaponFireStatic* m_weaponFire = nullptr;
+    mutable const MissileStatic* m_missile = nullptr;
 };
 
 /// Reads how the four shield types of weapons treat shields. False, keeping the defaults, without the file.

@@ -87,19 +87,22 @@ DefenseField* SobFactory::createDefenseField(const vector3& centre, float radius
 
 Missile* SobFactory::createMissile(std::string_view type, const vector3& position, const matrix3& orientation,
                                    int playerIndex) {
-    Missile* missile = createMissileEx(type, position, orientation, nullptr, nullptr, WeaponTargetInfo(),
-                                       Universe::instance().getPlayer(playerIndex));
-    if (missile)
-        Universe::instance().putSobToSleep(*missile);
+    Player* player = Universe::instance().getPlayer(playerIndex);
+    if (!player)
+        return nullptr;
+    const MissileTypes types = findMissileTypes(type, true);
+    Missile* missile =
+        createMissileEx(*types.type, types.look, position, orientation, nullptr, nullptr, WeaponTargetInfo(), player);
+    Universe::instance().putSobToSleep(*missile);
     return missile;
 }
 
-Missile* SobFactory::createMissileEx(std::string_view type, const vector3& position, const matrix3& orientation,
-                                     Sob* launcher, const WeaponStatic* weapon, const WeaponTargetInfo& target,
-                                     Player* player) {
+Missile* SobFactory::createMissileEx(const MissileStatic& type, const WeaponFireStatic* look, const vector3& position,
+                                     const matrix3& orientation, Sob* launcher, const WeaponStatic* weapon,
+                                     const WeaponTargetInfo& target, Player* player) {
     if (!player)
         return nullptr;
-    return addAt(std::make_unique<Missile>(type, launcher, weapon, target, player), position, orientation);
+    return addAt(std::make_unique<Missile>(type, look, launcher, weapon, target, player), position, orientation);
 }
 
 Bullet* SobFactory::createBullet(const WeaponFireStatic& type, Sob* owner, const WeaponTargetInfo& target,
