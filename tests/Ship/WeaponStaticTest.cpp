@@ -8,6 +8,8 @@
 #include "Support/Game/DefinitionTest.h"
 #include "Support/MathMatchers.h"
 
+#include <array>
+
 namespace {
 
 class WeaponDefinition : public DefinitionTest {
@@ -88,42 +90,45 @@ TEST_F(WeaponDefinition, AReloadChangesTheWeaponInPlaceUnlessItFails) {
 }
 
 // Every shot asks its weapon for the definition of what it fires, which the weapon keeps once found: a reload that
-// names another must be followed, and a name that does not load must be asked for again.
+// names another must be followed, and a name that does not load must be asked for again. A gun keeps its shot type, a
+// launcher its missile type.
 TEST_F(WeaponDefinition, ItsShotIsTheOneThatItsScriptNamesLast) {
-    const WeaponStatic& gun = define("Gun", {.look = "Missing_Look"});
-    EXPECT_EQ(gun.findWeaponFire(), nullptr);
-    const std::pair<const char*, const WeaponFireStatic*> looks[] = {
-        {"Tracer_Small", WeaponFireStatic::find("Tracer_Small")},
-        {"Ion_Beam", WeaponFireStatic::find("Ion_Beam")},
-        {"Missing_Look", nullptr}};
-    ASSERT_NE(looks[0].second, looks[1].second);
-    for (const auto& [look, found] : looks) {
-        SCOPED_TRACE(look);
-        writeWeapon("Gun", {.look = look});
-        WeaponStatic::reloadChanged();
-        EXPECT_EQ(gun.findWeaponFire(), found);
-        EXPECT_EQ(gun.findWeaponFire(), found);
-    }
-    write(SobType::WeaponFire, "Missing_Look", "wf", "");
-    EXPECT_NE(gun.findWeaponFire(), nullptr);
-    EXPECT_EQ(gun.findWeaponFire(), WeaponFireStatic::find("Missing_Look"));
-}
-
-// The same for the missile type that a launcher keeps once found.
-TEST_F(WeaponDefinition, ItsMissileIsTheOneThatItsScriptNamesLast) {
-    const WeaponStatic& launcher = define("Launcher", {.look = "Missing_Missile"});
-    EXPECT_EQ(launcher.findMissile(), nullptr);
-    const std::pair<const char*, const MissileStatic*> types[] = {
-        {"Missile_Light", MissileStatic::find("Missile_Light")},
-        {"Missile_Cluster", MissileStatic::find("Missile_Cluster")},
-        {"Missing_Missile", nullptr}};
-    ASSERT_NE(types[0].second, types[1].second);
-    for (const auto& [type, found] : types) {
-        SCOPED_TRACE(type);
-        writeWeapon("Launcher", {.look = type});
-        WeaponStatic::reloadChanged();
-        EXPECT_EQ(launcher.findMissile(), found);
-        EXPECT_EQ(launcher.findMissile(), found);
+    struct Kind {
+        const char* weapon;
+        SobType type;
+        const char* extension;
+        const SobStatic* (*find)(const WeaponStatic&);
+        std::array<const char*, 2> loaded;
+    };
+    const Kind kinds[] = {{"Gun",
+                           SobType::WeaponFire,
+                           "wf",
+                           [](const WeaponStatic& gun) -> const SobStatic* { return gun.findWeaponFire(); },
+                           {"Tracer_Small", "Ion_Beam"}},
+                          {"Launcher",
+                           SobType::Missile,
+                           "miss",
+                           [](const WeaponStatic& gun) -> const SobStatic* { return gun.findMissile(); },
+                           {"Missile_Light", "Missile_Cluster"}}};
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.weapon);
+        const WeaponStatic& gun = define(kind.weapon, {.look = "Missing_Look"});
+        EXPECT_EQ(kind.find(gun), nullptr);
+        const std::pair<const char*, const SobStatic*> looks[] = {
+            {kind.loaded[0], SobStatic::findOrLoad(kind.type, kind.loaded[0])},
+            {kind.loaded[1], SobStatic::findOrLoad(kind.type, kind.loaded[1])},
+            {"Missing_Look", nullptr}};
+        ASSERT_NE(looks[0].second, looks[1].second);
+        for (const auto& [look, found] : looks) {
+            SCOPED_TRACE(look);
+            writeWeapon(kind.weapon, {.look = look});
+            WeaponStatic::reloadChanged();
+            EXPECT_EQ(kind.find(gun), found);
+            EXPECT_EQ(kind.find(gun), found);
+        }
+        write(kind.type, "Missing_Look", kind.extension, "");
+        EXPECT_NE(kind.find(gun), nullptr);
+        EXPECT_EQ(kind.find(gun), SobStatic::findOrLoad(kind.type, "Missing_Look"));
     }
 }
 
