@@ -4,6 +4,7 @@
 #include "Ship/Weapon/Weapon.h"
 #include "Ship/Weapon/WeaponStatic.h"
 #include "Ship/WeaponFire/WeaponFireStatic.h"
+#include "Sim/GameRandomStreams.h"
 #include "Sim/Universe.h"
 #include "Support/Game/FiringRange.h"
 
@@ -78,6 +79,40 @@ TEST(Missiles, AreOfTheTypeTheirWeaponOrTheirClusterNamesAndFindItAgainAfterALoa
     expectAllOf(game, "Missile_Light");
     game.saveAndLoad();
     expectAllOf(game, "Missile_Light");
+}
+
+// Pieces whose type does not load are not made, but each still draws its angles, as the split would with pieces that
+// load, so that the missiles' sequence goes on where it would.
+TEST(Missiles, AClusterOfPiecesThatDoNotLoadBurstsIntoNothingAndStillDrawsTheirAngles) {
+    FiringRange game;
+    game.writeData("missile/cluster_of_nothing/cluster_of_nothing.miss", R"(
+        local missile = StartMissileConfig()
+        LoadSharedModel(missile, "Missile_Heavy")
+        missile.mainEngineMaxSpeed = 300
+        missile.lifeTime = 20
+        missile.subMunitionName = "Missing_Piece"
+        missile.numberSubMunitions = 3
+        missile.clusterDistance = 1200
+        missile.clusterAngle = 20)");
+    game.start(launcherOf("Cluster_Of_Nothing"));
+    Ship& hulk = game.hulk(3000);
+    game.fireAt(hulk);
+    ASSERT_EQ(game.count(SobType::Missile), 1u);
+    const SobID cluster = SobID::of(&firstMissile(game));
+    const float angle = firstMissile(game).getMissileStatic().clusterAngle;
+    RandomStream& stream = gameRandom().m_randyMissile;
+    const RandomStream::State launched = stream.getState();
+
+    ASSERT_TRUE(game.runUntil([&] { return stream.getState() != launched; }, 15s));
+    EXPECT_EQ(cluster.getLiving(), nullptr);
+    RandomStream expected;
+    expected.setState(launched);
+    for (int draw = 0; draw < 2 * 3; ++draw)
+        expected.getFloat(-angle, angle);
+    EXPECT_EQ(stream.getState(), expected.getState());
+    game.run(2s);
+    EXPECT_EQ(game.count(SobType::Missile), 0u);
+    EXPECT_FALSE(isHurt(hulk));
 }
 
 TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {
