@@ -8,8 +8,6 @@
 #include "UI/UIScreenManager.h"
 #include "Util/WideText.h"
 
-#include <algorithm>
-
 namespace UI {
 
 DirectConnectionScreen::DirectConnectionScreen(std::string_view name) : NewUIScreen(name) {}
@@ -79,15 +77,8 @@ void DirectConnectionScreen::host() {
 
 void DirectConnectionScreen::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
-    if (!m_connector || !m_connector->tick(std::uint32_t(std::max(0, elapsedMs))))
-        return;
-    std::unique_ptr<Net::Session> session = m_connector->takeSession();
-    const int failure = m_connector->failureText();
-    m_connector.reset();
-    if (session)
+    if (std::unique_ptr<Net::Session> session = finishConnecting(*this, m_connector, elapsedMs))
         NetworkGameSetup::open(std::move(session));
-    else
-        setElementText(*this, "lblStatus", failure ? localText(failure) : u"");
 }
 
 }  // namespace UI

@@ -88,15 +88,9 @@ void LobbyScreen::shownWith(LobbyClient& client) {
 
 void LobbyScreen::update(std::int32_t elapsedMs) {
     NewUIScreen::update(elapsedMs);
-    if (!m_connector || !m_connector->tick(std::uint32_t(std::max(0, elapsedMs))))
+    std::unique_ptr<Net::Session> session = finishConnecting(*this, m_connector, elapsedMs);
+    if (!session)
         return;
-    std::unique_ptr<Net::Session> session = m_connector->takeSession();
-    const int failure = m_connector->failureText();
-    m_connector.reset();
-    if (!session) {
-        setElementText(*this, "lblStatus", failure ? localText(failure) : u"");
-        return;
-    }
     if (LobbyClient* client = LobbyClient::current()) {
         client->sessionGetListStop();
         client->sessionJoin(m_joiningName);

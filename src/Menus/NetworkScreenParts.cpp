@@ -3,6 +3,8 @@
 #include "Debug/Debug.h"
 #include "Localizer/Localizer.h"
 #include "Menus/ErrorMessage.h"
+#include "Net/Session/Session.h"
+#include "Net/Session/SessionConnector.h"
 #include "UI/UIScreenManager.h"
 #include "UI/Widgets/ListBoxItem.h"
 #include "UI/Widgets/NewButton.h"
@@ -11,6 +13,8 @@
 #include "UI/Widgets/NewTextLabel.h"
 #include "UI/Widgets/TextButton.h"
 #include "Util/WideText.h"
+
+#include <algorithm>
 
 namespace UI {
 
@@ -32,6 +36,18 @@ void setElementText(NewUIScreen& screen, std::string_view name, std::u16string_v
         label->setText(text, false);
     else if (auto* button = findElement<TextButton>(screen, name))
         button->text().setText(text, false);
+}
+
+std::unique_ptr<Net::Session> finishConnecting(NewUIScreen& screen, std::unique_ptr<Net::SessionConnector>& connector,
+                                               std::int32_t elapsedMs) {
+    if (!connector || !connector->tick(std::uint32_t(std::max(0, elapsedMs))))
+        return nullptr;
+    std::unique_ptr<Net::Session> session = connector->takeSession();
+    const int failure = connector->failureText();
+    connector.reset();
+    if (!session)
+        setElementText(screen, "lblStatus", failure ? localText(failure) : u"");
+    return session;
 }
 
 std::u16string localText(int textId) {

@@ -4,11 +4,17 @@
 
 #include "UI/NewUIScreen.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+namespace Net {
+class Session;
+class SessionConnector;
+}  // namespace Net
 
 namespace UI {
 
@@ -29,6 +35,12 @@ std::u16string elementText(NewUIScreen& screen, std::string_view name);
 void setElementText(NewUIScreen& screen, std::string_view name, std::u16string_view text);
 /// The localised text of a number.
 std::u16string localText(int textId);
+
+/// Moves a connection under way on by `elapsedMs`. Null while it goes on, or when there is none. Once it has ended the
+/// connector is dropped and its session returned; a failed one returns null and shows why in the screen's "lblStatus"
+/// (blank when no reason is known).
+std::unique_ptr<Net::Session> finishConnecting(NewUIScreen& screen, std::unique_ptr<Net::SessionConnector>& connector,
+                                               std::int32_t elapsedMs);
 
 /// A list whose rows are copies of the first row that its layout gives (which the list no longer shows).
 class RowList {
