@@ -2,6 +2,8 @@
 -- their choices, and under them the options that the game rules declare. The rows are made by functions, one per kind
 -- of row, so that every row has the same places and names ending in its number.
 
+dofilepath("data:ui/newui/frontend/panelrows.lua")
+
 function slotRow(n, y)
     return {
         { type = "TextLabel", name = "lblSlotName" .. n, position = {0, y}, size = {96, 26},
@@ -28,12 +30,6 @@ function optionRow(n, x, y)
         { type = "TextButton", name = "btnOption" .. n, buttonStyle = "CycleButton", position = {x + 120, y},
           size = {132, 26}, text = "" },
     }
-end
-
-function addAll(panel, rows)
-    for i = 1, getn(rows) do
-        tinsert(panel, rows[i])
-    end
 end
 
 function caption(name, text, x, width)

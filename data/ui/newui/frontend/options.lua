@@ -1,6 +1,8 @@
 -- The options: three columns (display and sound, speech and play, the keys), each row a caption and a button that
 -- steps through the choices. Apply keeps them in the profile.
 
+dofilepath("data:ui/newui/frontend/panelrows.lua")
+
 -- One row of a column: a caption and the button that changes it. Lua 4.0 has no closures over locals, so rows are
 -- made by a plain function.
 function optionRow(caption, button, y)
@@ -24,12 +26,6 @@ function volumeRow(caption, stem, y)
         { type = "TextButton", name = "btn" .. stem .. "More", buttonStyle = "CycleButton", position = {198, y},
           size = {26, 26}, text = "+" },
     }
-end
-
-function addAll(panel, rows)
-    for i = 1, getn(rows) do
-        tinsert(panel, rows[i])
-    end
 end
 
 function columnTitle(name, text)
