@@ -69,21 +69,37 @@ TestGame& game() {
 enum class Scene { None, Fleet, Battle };
 Scene s_scene = Scene::None;
 
-/// The game with the largest fleet of lone frigates, their squadrons in order; one for the whole run.
-class Fleet {
+/// A scene of the game, one for the whole run, built again whenever another scene has played since.
+template <class Built, Scene kScene>
+class SceneOf {
 public:
-    static Fleet& get() {
-        static Fleet fleet;
-        if (s_scene != Scene::Fleet)
-            fleet.start();
-        return fleet;
+    static Built& get() {
+        static Built built;
+        if (s_scene != kScene) {
+            s_scene = kScene;
+            built.start();
+        }
+        return built;
     }
+};
 
+/// The game with the largest fleet of lone frigates, their squadrons in order.
+class Fleet : public SceneOf<Fleet, Scene::Fleet> {
+public:
     std::vector<Squadron*> squadrons;
 
+    /// The ships of the first `count` squadrons.
+    Selection shipsOfFirst(std::int64_t count) const {
+        Selection ships;
+        for (std::int64_t i = 0; i < count; ++i)
+            ships.addSelection(squadrons[std::size_t(i)]->getShips());
+        return ships;
+    }
+
 private:
+    friend SceneOf;
+
     void start() {
-        s_scene = Scene::Fleet;
         squadrons.clear();
         game().start();
         for (const vector3& place : spreadFleet(kMostShips))
@@ -94,22 +110,16 @@ private:
 
 /// A battle in front of the camera: 500 ships of the player's and 500 enemies, each side 60 squadrons of five
 /// fighters and 200 lone frigates, the two sides' slabs facing each other. The player's first 200 ships are selected.
-class Battle {
+class Battle : public SceneOf<Battle, Scene::Battle> {
 public:
     static constexpr int kSelected = 200;
-
-    static Battle& get() {
-        static Battle battle;
-        if (s_scene != Scene::Battle)
-            battle.start();
-        return battle;
-    }
 
     std::vector<Sob*> own;
 
 private:
+    friend SceneOf;
+
     void start() {
-        s_scene = Scene::Battle;
         own.clear();
         game().start();
         for (int side = 0; side < 2; ++side) {
@@ -161,9 +171,7 @@ static void SelectionMarks(benchmark::State& state) {
     Fleet& fleet = Fleet::get();
     UISelection& selection = *UISelection::instance();
     selection.clearAll();
-    Selection ships;
-    for (int i = 0; i < state.range(0); ++i)
-        ships.addSelection(fleet.squadrons[std::size_t(i)]->getShips());
+    const Selection ships = fleet.shipsOfFirst(state.range(0));
     selection.selectList(ships);
     for (Sob* ship : ships)
         selection.addMouseOver(ship);
@@ -181,9 +189,7 @@ static void SelectAndDeselect(benchmark::State& state) {
     Fleet& fleet = Fleet::get();
     UISelection& selection = *UISelection::instance();
     selection.clearAll();
-    Selection ships;
-    for (int i = 0; i < state.range(0); ++i)
-        ships.addSelection(fleet.squadrons[std::size_t(i)]->getShips());
+    const Selection ships = fleet.shipsOfFirst(state.range(0));
     for (auto _ : state) {
         selection.selectList(ships);
         selection.clearSelected();
