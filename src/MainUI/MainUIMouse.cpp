@@ -348,34 +348,25 @@ void MainUIImpl::clickOnMouseOver() {
         }
         return;
     }
-    switch (commandMode) {
-    case CommandMode::Attack:
-        if (modifierAttack) {
-            attackTargets(clicked);
-            resetCommandMode();
-            return;
-        }
-        break;
-    case CommandMode::ForceAttack:
-        forceAttackTargets(clicked);
+    // The modes in which a click orders the selection onto what it hit. Attack and repair do so only while a modifier
+    // key holds the interface in them; otherwise the click selects.
+    struct TargetOrder {
+        CommandMode mode;
+        bool onlyWithModifier;
+        void (MainUIImpl::*give)(const Selection& targets);
+    };
+    static constexpr TargetOrder kTargetOrders[] = {
+        {CommandMode::Attack, true, &MainUIImpl::attackTargets},
+        {CommandMode::ForceAttack, false, &MainUIImpl::forceAttackTargets},
+        {CommandMode::Guard, false, &MainUIImpl::guardTargets},
+        {CommandMode::Repair, true, &MainUIImpl::repairTargets},
+        {CommandMode::SpecialAttack, false, &MainUIImpl::specialAttackTargets},
+    };
+    const auto* order = std::ranges::find(kTargetOrders, commandMode, &TargetOrder::mode);
+    if (order != std::ranges::end(kTargetOrders) && (modifierAttack || !order->onlyWithModifier)) {
+        (this->*order->give)(clicked);
         resetCommandMode();
         return;
-    case CommandMode::Guard:
-        guardTargets(clicked);
-        resetCommandMode();
-        return;
-    case CommandMode::Repair:
-        if (modifierAttack) {
-            repairTargets(clicked);
-            resetCommandMode();
-            return;
-        }
-        break;
-    case CommandMode::SpecialAttack:
-        specialAttackTargets(clicked);
-        resetCommandMode();
-        return;
-    default: break;
     }
 
     const bool anyOwn = clicked.any(isControllableByLocalPlayer);
@@ -619,21 +610,23 @@ void MainUIImpl::rightClick() {
                                                          SelectionCategory::OwnSubSystem);
     const bool ownShips = selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::OwnShip);
     const bool waypoints = selection->hasOnlyCategory(UISelection::Selected, SelectionCategory::Waypoint);
+    // Leaves the command mode and gives the order as its key would.
+    const auto runAsKeyCommand = [this](int command) {
+        setCursorKind(0);
+        resetCommandMode();
+        MainUI::instance()->runKeyCommand(command, 0, 0);
+    };
     switch (commandMode) {
     case CommandMode::WaypointMove: setInterfaceState(InterfaceState::WaypointPathMove); return;
     case CommandMode::Move:
         if (controlled || ownShips || waypoints) {
-            setCursorKind(0);
-            resetCommandMode();
-            MainUI::instance()->runKeyCommand(kMoveCommandId, 0, 0);
+            runAsKeyCommand(kMoveCommandId);
             return;
         }
         break;
     case CommandMode::MoveAttack:
         if (controlled) {
-            setCursorKind(0);
-            resetCommandMode();
-            MainUI::instance()->runKeyCommand(kMoveAttackCommandId, 0, 0);
+            runAsKeyCommand(kMoveAttackCommandId);
             return;
         }
         break;
