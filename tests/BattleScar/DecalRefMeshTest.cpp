@@ -1,6 +1,7 @@
 #include "BattleScar/Decal/DecalRefMesh.h"
 
 #include "BattleScar/Decal/DecalRefMeshRegistry.h"
+#include "BattleScar/ScarMeshFile.h"
 #include "Debug/Debug.h"
 #include "Debug/ReportCapture.h"
 #include "Orvask/IFFWriter.h"
@@ -28,28 +29,24 @@ protected:
 
     static std::unique_ptr<DecalRefMesh> load(const Plate& plate = {}) {
         IFFWriter file;
-        const auto writeList = [&file](const auto& list) {
-            file.write(static_cast<std::uint32_t>(list.size()));
-            for (const auto& element : list)
-                file.write(element);
-        };
         file.beginForm("BSRM");
         file.writeChunk("DESC", std::string("Plate"), std::string("Root"), 5);
         file.writeChunk("BSPH", vector4(10, 1, 0, 11));
         if (plate.hasBox)
             file.writeChunk("BBOX", vector3(), vector3(20, 2, 0));
         file.beginChunk("TRIS");
-        writeList(std::vector<vector3>{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {18, 0, 0}, {20, 0, 0}, {20, 2, 0}});
-        writeList(plate.corners);
+        writeCounted(file, std::vector<vector3>{{0, 0, 0}, {2, 0, 0}, {0, 2, 0}, {18, 0, 0}, {20, 0, 0}, {20, 2, 0}});
+        writeCounted(file, plate.corners);
         file.end();
         file.beginChunk("VNRM");
-        writeList(std::vector{vector3::unitZ()});
-        writeList(plate.normals);
+        writeCounted(file, std::vector{vector3::unitZ()});
+        writeCounted(file, plate.normals);
         file.end();
         if (!plate.cells.empty()) {
             file.beginChunk("SSUB");
             file.writeAll(2, 1, 1);
-            std::ranges::for_each(plate.cells, writeList);
+            for (const Ids& cell : plate.cells)
+                writeCounted(file, cell);
         }
 
         auto mesh = std::make_unique<DecalRefMesh>();

@@ -3,6 +3,7 @@
 #include "BattleScar/Decal/DecalRefMesh.h"
 #include "BattleScar/Decal/DecalRefMeshRegistry.h"
 #include "BattleScar/ScarGeometry.h"
+#include "BattleScar/ScarMeshFile.h"
 #include "BattleScar/ScarTextures.h"
 #include "Debug/ReportCapture.h"
 #include "Orvask/IFF.h"
@@ -43,22 +44,17 @@ protected:
             }
         }
         IFFWriter file;
-        const auto writeList = [&file](const auto& list) {
-            file.write(static_cast<std::uint32_t>(list.size()));
-            for (const auto& element : list)
-                file.write(element);
-        };
         file.beginForm("BSRM");
         file.writeChunk("DESC", std::string("Plate"), std::string("Root"), 0);
         file.writeChunk("BSPH", vector4(2, 2, 0, 3));
         file.writeChunk("BBOX", vector3(), vector3(kCells, kCells, 0));
         file.beginChunk("TRIS");
-        writeList(positions);
-        writeList(corners);
+        writeCounted(file, positions);
+        writeCounted(file, corners);
         file.end();
         file.beginChunk("VNRM");
-        writeList(std::vector{vector3::unitZ()});
-        writeList(std::vector<std::uint16_t>(corners.size(), 0));
+        writeCounted(file, std::vector{vector3::unitZ()});
+        writeCounted(file, std::vector<std::uint16_t>(corners.size(), 0));
         file.end();
         file.end();
         auto loaded = std::make_unique<DecalRefMesh>();
