@@ -8,6 +8,7 @@
 #include "Scriptory/Scriptory.h"
 #include "SimVis/Icons/TacticalIcon.h"
 #include "Support/BuildPaths.h"
+#include "Support/Render/QuietDebugRender.h"
 #include "Support/TempFolder.h"
 #include "UI/UIGraphicMesh2D.h"
 
@@ -18,19 +19,13 @@
 namespace {
 
 /// Keeps what the graphics queue, in place of drawing it.
-class RecordedShapes final : public DebugRenderProxy {
+class RecordedShapes final : public QuietDebugRender {
 public:
     RecordedShapes() { DebugRender::Register(this); }
     ~RecordedShapes() override { DebugRender::Unregister(this); }
 
     void Draw(DebugRender::Record record, std::string_view) override { records.push_back(std::move(record)); }
     void Clear(std::string_view) override { records.clear(); }
-    void Display() override {}
-    void SetDisplay(std::string_view, bool) override {}
-    bool GetDisplay(std::string_view) const override { return true; }
-    void SetAutoClear(std::string_view, bool) override {}
-    bool GetAutoClear(std::string_view) const override { return true; }
-    std::vector<std::string> List() const override { return {}; }
 
     template <class Shape>
     std::vector<Shape> all() const {
@@ -269,15 +264,8 @@ TEST_F(OverlayData, AScriptsTemplateDrawsItsElementsOnItsOwnDisplayFromTheScript
                               ", placement2D = {factorWidth = 1, factorHeight = 1, visibility0 = {}}}}"));
     const auto table = lua.Enter("marker");
     const ATITemplate marker(lua, "marker");
-    struct ChannelOf final : DebugRenderProxy {
+    struct ChannelOf final : QuietDebugRender {
         void Draw(DebugRender::Record, std::string_view display) override { displays.emplace_back(display); }
-        void Clear(std::string_view) override {}
-        void Display() override {}
-        void SetDisplay(std::string_view, bool) override {}
-        bool GetDisplay(std::string_view) const override { return true; }
-        void SetAutoClear(std::string_view, bool) override {}
-        bool GetAutoClear(std::string_view) const override { return true; }
-        std::vector<std::string> List() const override { return {}; }
         std::vector<std::string> displays;
     } channels;
     DebugRender::Register(&channels);
