@@ -212,16 +212,8 @@ TEST_P(ShadersOnEachPath, AHullShowsItsTeamColoursAndGlowsInTheDark) {
 
 TEST_P(ShadersOnEachPath, AnOccluderDarkensAHullThroughTheShadowTarget) {
     RenderTexture& target = *RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
-    const matrix4 light = matrix4::fromTranslation({0, 0, -4});
-    target.Apply();
-    gl.clear(ClearFlag::All);
-    {
-        const ScopedMatrix projection(gl, MatrixMode::Projection);
-        gl.perspective(60, 1, 1, 10);
-        gl.multMatrix(light);
-        load("shadowDepth")->forEachPass([&] { drawQuad(-0.25f, -0.25f, 0.25f, 0.25f, 2); });
-    }
-    target.Unapply();
+    const matrix4 light = castShadow(
+        target, [&] { load("shadowDepth")->forEachPass([&] { drawQuad(-0.25f, -0.25f, 0.25f, 0.25f, 2); }); });
 
     const CompoundStateBlockInstance shader = hull("shipLight", {255, 255, 255, 255}, {0, 0, 0, 0});
     shineFrom({0, 0.8f, 0.6f});

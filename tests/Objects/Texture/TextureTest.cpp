@@ -249,16 +249,7 @@ TEST_F(Textures, TheHyperspaceTargetIsDrawnIntoAndThenFrom) {
 
 TEST_F(Textures, TheShadowTargetDarkensWhatLiesBehindAnOccluder) {
     RenderTexture& target = *RenderTextureManager::i()->getRenderTexture(RenderTextureManager::PBufferID::Shadow);
-    const matrix4 light = matrix4::fromTranslation({0, 0, -4});
-    target.Apply();
-    gl.clear(ClearFlag::All);
-    {
-        const ScopedMatrix projection(gl, MatrixMode::Projection);
-        gl.perspective(60, 1, 1, 10);
-        gl.multMatrix(light);
-        drawQuad(-0.25f, -0.25f, 0.25f, 0.25f, 2);
-    }
-    target.Unapply();
+    const matrix4 light = castShadow(target, [&] { drawQuad(-0.25f, -0.25f, 0.25f, 0.25f, 2); });
 
     using enum RenderState;
     gl.pushAttributes({Texture0, TexgenS, TexgenT, TexgenR, TexgenQ});

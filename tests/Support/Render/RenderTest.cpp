@@ -1,5 +1,6 @@
 #include "Support/Render/RenderTest.h"
 
+#include "Lumenor/RenderScope.h"
 #include "Objects/Core/Core.h"
 #include "Objects/Core/Light/LightManager.h"
 #include "Objects/Core/gfxOptionsManager.h"
@@ -105,6 +106,20 @@ void RenderTest::drawQuad(float left, float bottom, float right, float top, floa
                                  corner(right, top, {1, 1}), corner(left, top, {0, 1})};
     using namespace VertexComponent;
     gl.drawImmediate(Primitive::Quads, 4, corners, Position | Normal | TexCoord0 | TexCoord1 | TexCoord2 | TexCoord3);
+}
+
+matrix4 RenderTest::castShadow(RenderTexture& target, const std::function<void()>& occluders) const {
+    const matrix4 light = matrix4::fromTranslation({0, 0, -4});
+    target.Apply();
+    gl.clear(ClearFlag::All);
+    {
+        const ScopedMatrix projection(gl, MatrixMode::Projection);
+        gl.perspective(60, 1, 1, 10);
+        gl.multMatrix(light);
+        occluders();
+    }
+    target.Unapply();
+    return light;
 }
 
 std::vector<std::string> RenderTest::callsOf(const std::function<void()>& action) const {

@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class RenderTexture;
+
 /// Red, green, blue and alpha, from 0 to 255.
 struct Pixel {
     int r = 0;
@@ -46,6 +48,10 @@ protected:
 
     /// In the current colour, facing +z, with coordinates from 0 to 1 in every texture set.
     void drawQuad(float left = -1, float bottom = -1, float right = 1, float top = 1, float z = 0) const;
+
+    /// Clears the target and draws into it what `occluders` draw, as a light 4 units behind the scene sees them through
+    /// a perspective of 60 degrees from 1 to 10 units. Gives the light, for StartShadow(light, 60, 1, 1, 10, ...).
+    matrix4 castShadow(RenderTexture& target, const std::function<void()>& occluders) const;
 
     /// What the action calls of the table, as "setState(6, 1)".
     std::vector<std::string> callsOf(const std::function<void()>& action) const;
