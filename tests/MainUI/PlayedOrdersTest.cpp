@@ -18,16 +18,6 @@ namespace {
 using testing::ElementsAre;
 using testing::Pair;
 
-// The program keeps its profiles, and the recording it is making, beside its working folder: each test's runs
-// work one folder down, so that programs run at the same time never write each other's recording.
-int runProgram(const TempFolder& files, const std::string& options) {
-    return ProgramRun::game(files / "run")
-        .arguments("-windowed -w 1280 -h 720 -noWarnings")
-        .arguments(options)
-        .run()
-        .exitCode;
-}
-
 }  // namespace
 
 // On a level with a small fleet in front of its mothership and an asteroid field beside it, seen from behind. The
@@ -42,7 +32,7 @@ TEST(PlayedOrders, ClicksAndABandBoxSelectAndRightClicksOrderThroughTheOrderStre
                                 "4.5 rclick 626 301\n"      // to harvest the big rock
                                 "5 rclick -54 60\n"         // empty space on the bar: the collector keeps its order
                                 "6 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     std::vector<std::pair<int, OrderType>> orders;
     for (const RecordedOrder& order : recordedOrders(files / "run/game.rec"))
@@ -61,7 +51,7 @@ TEST(PlayedOrders, TheGamesKeyBindingsGiveTheirOrders) {
                                 "4.5 click 466 283\n"       // a collector
                                 "5 key PKEY\n"              // parade
                                 "6 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 ElementsAre(OrderType::MoveToSob, OrderType::Halt, OrderType::Parade));
@@ -82,7 +72,7 @@ TEST(PlayedOrders, TheWaypointKeysLayPathsAndMoveTheShipsAlongThem) {
                                 "6.5 click 613 320\n"
                                 "7 key QKEY\n"
                                 "7.5 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), ElementsAre(OrderType::TempWaypointMove));
 }
@@ -96,7 +86,7 @@ TEST(PlayedOrders, ABandBoxOverAHundredShipsAndAClickOnTheMoveDiscMakeOneMoveOrd
                                 "3 key MKEY\n"              // the disc, its destination under the pointer
                                 "4 click 140 358\n"
                                 "5 quit\n");
-    ASSERT_EQ(runProgram(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load battle200 -playInput play.txt -fixedFrame 30 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), ElementsAre(OrderType::Move));
 }
@@ -120,8 +110,9 @@ TEST(PlayedOrders, TheMatchToolListsWhatAPersonOrderedAndItsReplayPlaysTheLiveCh
                                 "7.6 key HKEY\n"        // harvest...
                                 "8.2 rclick 626 301\n"  // ...the big rock
                                 "9 quit\n");
-    ASSERT_EQ(
-        runProgram(files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec -checksums live.txt"), 0)
+    ASSERT_EQ(runWindowedGame(
+                  files, "-load outpost -playInput play.txt -fixedFrame 30 -recordTo game.rec -checksums live.txt"),
+              0)
         << files.read("run/errors.txt");
     // The disc is up: its orange stems stand under the selected frigates.
     const ProgramResult shot{.folder = files / "run"};
@@ -237,9 +228,9 @@ TEST(PlayedOrders, CaptureAttackDockRepairALiftedMoveAPathAndAJumpReachTheRecord
         closer << 1 + notch * 0.1 << " wheel 1\n";
     files.write("run/play.txt", closer.str() + kDrill);
     const std::string overlay = files / "run/overlay";
-    ASSERT_EQ(runProgram(files, "-moddatapath " + overlay +
-                                    " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec"
-                                    " -checksums live.txt"),
+    ASSERT_EQ(runWindowedGame(files, "-moddatapath " + overlay +
+                                         " -load drill -playInput play.txt -fixedFrame 30 -recordTo game.rec"
+                                         " -checksums live.txt"),
               0)
         << files.read("run/errors.txt");
 

@@ -19,15 +19,6 @@ namespace {
 
 using testing::HasSubstr;
 
-// The program keeps its profiles beside its working folder, so each run works one folder down.
-int runProgram(const TempFolder& files, const std::string& options) {
-    return ProgramRun::game(files / "run")
-        .arguments("-windowed -w 1280 -h 720 -noWarnings")
-        .arguments(options)
-        .run()
-        .exitCode;
-}
-
 /// What vkr-match writes when it plays the run's recording again.
 std::string replay(const TempFolder& files, const std::string& options) {
     return replayWithMatchTool(files.path(), files / "run/game.rec", options);
@@ -103,7 +94,7 @@ TEST(PlayedGame, WhatTheMenusOrderIsRecordedAndReplaysTheSame) {
                                 "46 click PlasmaBombs\n"
                                 "48 click btnClose\n"
                                 "82 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0),
                 testing::ElementsAre(OrderType::Build, OrderType::Build, OrderType::Build, OrderType::Research));
@@ -129,13 +120,15 @@ TEST(PlayedGame, TheInGameMenuSavesLoadsAndQuits) {
                                 "8.5 key F10KEY\n"
                                 "9 click btnQuitToMenu\n"
                                 "11 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
     EXPECT_TRUE(std::filesystem::exists(files / "Profiles/Profile1/savedgame.sav"));
 
     files.write("run/quit.txt", "1 key F10KEY\n"
                                 "2 click btnQuitGame\n"
                                 "30 screenshot never.ppm\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput quit.txt -fixedFrame 10"), 0) << files.read("run/errors.txt");
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput quit.txt -fixedFrame 10"), 0)
+        << files.read("run/errors.txt");
     EXPECT_FALSE(std::filesystem::exists(files / "run/never.ppm"));
 }
 
@@ -147,7 +140,7 @@ TEST(PlayedGame, EscapeOpensTheInGameMenuAndTheGameWaitsBehindIt) {
                                 "1.5 hover btnResume\n"  // the menu is up: a missing element would end the run
                                 "5 key ESCKEY\n"
                                 "9 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     Recorder& recorder = *Recorder::instance();
     ASSERT_TRUE(hasLoaded(recorder.loadRecordingFile(files / "run/game.rec", false)));
@@ -174,7 +167,7 @@ TEST(PlayedGame, TheOptionsOpenOverTheGameKeepTheirChangesAndLeadBackToItsMenu) 
                                 "4 key ESCKEY\n"
                                 "8 screenshot playing.ppm\n"
                                 "9 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     const std::string kept = files.read("Profiles/Profile1/playercfg.lua");
     EXPECT_THAT(kept, testing::ContainsRegex("musicVolume = 0\\.[34]"));
@@ -207,7 +200,7 @@ TEST(PlayedGame, ASurrenderIsRecordedAndTheResultWaitsForThePlayer) {
                                 "26 click btnContinue\n"
                                 "28 screenshot after.ppm\n"
                                 "29 quit\n");
-    ASSERT_EQ(runProgram(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
+    ASSERT_EQ(runWindowedGame(files, "-load outpost -playInput play.txt -fixedFrame 10 -recordTo game.rec"), 0)
         << files.read("run/errors.txt");
     EXPECT_THAT(recordedOrderTypes(files / "run/game.rec", 0), testing::Contains(OrderType::Surrender));
     EXPECT_TRUE(std::filesystem::exists(files / "run/after.ppm"));

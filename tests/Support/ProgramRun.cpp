@@ -1,6 +1,7 @@
 #include "Support/ProgramRun.h"
 
 #include "Support/BuildPaths.h"
+#include "Support/TempFolder.h"
 
 #include <algorithm>
 #include <csignal>
@@ -103,6 +104,14 @@ ProgramRun ProgramRun::game(const fs::path& folder) {
         .argument("-datapath")
         .argument(builtDataFolder().string());
     return run;
+}
+
+int runWindowedGame(const TempFolder& files, std::string_view options) {
+    return ProgramRun::game(files / "run")
+        .arguments("-windowed -w 1280 -h 720 -noWarnings")
+        .arguments(options)
+        .run()
+        .exitCode;
 }
 
 ProgramRun& ProgramRun::workIn(const fs::path& folder) {

@@ -55,6 +55,7 @@ struct ProgramResult {
 std::ostream& operator<<(std::ostream& out, const ProgramResult& result);
 
 class RunningProgram;
+class TempFolder;
 
 /// A program of the build, started as a person or a script would start it: its own working folder, arguments,
 /// environment and input, and a time limit after which it is killed. Nothing goes through a shell, so an argument
@@ -106,6 +107,11 @@ private:
     std::string m_input;
     std::chrono::seconds m_timeLimit{600};
 };
+
+/// The exit code of the game in a window of 1280 by 720 that shows no warnings, with more options. It works one
+/// folder down, in `files / "run"`: its profiles, logs and the recording it makes land in the test's own folder, so
+/// that programs run at the same time never write each other's.
+int runWindowedGame(const TempFolder& files, std::string_view options);
 
 /// A program started by ProgramRun and not yet waited for. Killed and waited for when it goes out of scope.
 class RunningProgram {
