@@ -1,4 +1,5 @@
 // A hyperspace gate opened and taken by a person's clicks, played into the real program.
+#include "MainUI/DuelLevel.h"
 #include "Support/BuildPaths.h"
 #include "Support/Game/RecordedOrders.h"
 #include "Support/TempFolder.h"
@@ -15,25 +16,11 @@ namespace {
 using testing::ElementsAre;
 
 // Two gate ships either side of the mothership, two frigates below them, and a rival far away.
-constexpr const char* kGatesLevel = R"(dofilepath("data:scripts/levelbasics.lua")
-levelDesc = "Gates"
-maxPlayers = 2
-player = makePlayers(maxPlayers, 2000)
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {20000, 12000, 20000})
-    addPoint("StartPos0", {0, 0, -9000}, {0, 0, 0})
-    addPoint("StartPos1", {0, 0, 9000}, {0, 180, 0})
-    addSquadron("Mothership0", "Kor_Mothership", {0, 0, -9000}, 0, {0, 0, 0}, 0, 0)
+const std::string kGatesLevel = duelLevel("Gates", 2000, R"(
     addSquadron("GateA", "Kor_GateShip", {-900, 0, -7300}, 0, {0, 0, 0}, 0, 0)
     addSquadron("GateB", "Kor_GateShip", {900, 0, -7300}, 0, {0, 0, 0}, 0, 0)
     addSquadron("FrigateA", "Kor_AssaultFrigate", {-500, -450, -7900}, 0, {0, 0, 0}, 0, 0)
-    addSquadron("FrigateB", "Kor_AssaultFrigate", {500, -450, -7900}, 0, {0, 0, 0}, 0, 0)
-    addSquadron("Mothership1", "Drk_Mothership", {0, 0, 9000}, 1, {0, 180, 0}, 0, 0)
-end
-function NonDetermChunk()
-    loadBackground("duel")
-end
-)";
+    addSquadron("FrigateB", "Kor_AssaultFrigate", {500, -450, -7900}, 0, {0, 0, 0}, 0, 0))");
 
 // The wheel's notches one a frame apart, as a hand turns it, to bring the camera close.
 std::string closer(int notches) {

@@ -1,4 +1,5 @@
 // A person's clicks and keys, played into the real program, reach the game as orders in its order stream.
+#include "MainUI/DuelLevel.h"
 #include "Net/Orders/MoveOrders.h"
 #include "Net/Orders/Order.h"
 #include "Net/Recorder.h"
@@ -146,15 +147,7 @@ namespace {
 
 // In front of the mothership, seen from behind: a carrier, two assault frigates, fighters, a collector and a boarding
 // frigate; two rival frigates close by, one to attack and one to capture, and the rival's mothership far away.
-constexpr const char* kDrillLevel = R"(dofilepath("data:scripts/levelbasics.lua")
-levelDesc = "Drill"
-maxPlayers = 2
-player = makePlayers(maxPlayers, 3000)
-function DetermChunk()
-    setWorldBoundsInner({0, 0, 0}, {20000, 12000, 20000})
-    addPoint("StartPos0", {0, 0, -9000}, {0, 0, 0})
-    addPoint("StartPos1", {0, 0, 9000}, {0, 180, 0})
-    addSquadron("Mothership0", "Kor_Mothership", {0, 0, -9000}, 0, {0, 0, 0}, 0, 0)
+const std::string kDrillLevel = duelLevel("Drill", 3000, R"(
     addSquadron("Carrier0", "Kor_Carrier", {-1400, 500, -8100}, 0, {0, 0, 0}, 0, 0)
     addSquadron("FrigateA", "Kor_AssaultFrigate", {-500, -450, -7500}, 0, {0, 0, 0}, 0, 0)
     addSquadron("FrigateB", "Kor_AssaultFrigate", {500, -450, -7500}, 0, {0, 0, 0}, 0, 0)
@@ -162,13 +155,7 @@ function DetermChunk()
     addSquadron("Collector", "Kor_Collector", {1300, 350, -7900}, 0, {0, 0, 0}, 0, 0)
     addSquadron("Boarder", "Kor_BoardingFrigate", {1500, -300, -7300}, 0, {0, 0, 0}, 0, 0)
     addSquadron("Target", "Drk_AssaultFrigate", {-700, 0, -5600}, 1, {0, 180, 0}, 0, 0)
-    addSquadron("Prize", "Drk_AssaultFrigate", {900, 0, -5600}, 1, {0, 180, 0}, 0, 0)
-    addSquadron("Mothership1", "Drk_Mothership", {0, 0, 9000}, 1, {0, 180, 0}, 0, 0)
-end
-function NonDetermChunk()
-    loadBackground("duel")
-end
-)";
+    addSquadron("Prize", "Drk_AssaultFrigate", {900, 0, -5600}, 1, {0, 180, 0}, 0, 0))");
 
 // The points are canvas units, drawn 960 by 720 between bars of 160 pixels, where the ships are drawn once the
 // wheel has brought the camera close. Groups are made while the ships are still where the level put them.
