@@ -1,4 +1,5 @@
 #include "Support/BuildPaths.h"
+#include "Support/Game/Charge.h"
 #include "Support/Game/TestGame.h"
 #include "Util/Text.h"
 
@@ -17,24 +18,13 @@ protected:
     MatchTool() {
         files.write("mod/keeper.txt", "");
         files.write("mod/idle.lua", "function OnInit() end");
-        files.write("mod/fight.lua", R"(
-            function OnInit() Rule_Add("charge") end
-            function charge()
-                Rule_Remove("charge")
-                SobGroup_Attack(0, "Player_Ships0", "Player_Ships1")
-                SobGroup_Attack(1, "Player_Ships1", "Player_Ships0")
-            end)");
+        files.write("mod/fight.lua", kChargeScript);
         files.write("mod/leveldata/multiplayer/deathmatch/rocks.level", TestGame::makeLevel(R"(
             addAsteroid("Asteroid_2", {0, 0, 9000}, 100, 0, 0, 0, 0)
             addSquadron("a", "Kor_Fighter", {0, 0, 0}, 0, {0, 0, 0}, 2, 0)
             addSquadron("b", "Drk_Fighter", {0, 0, 30000}, 1, {0, 0, 0}, 2, 0))"));
-        // Close enough for the first shots to fly within a few seconds.
-        files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(R"(
-            addAsteroid("Asteroid_2", {0, 600, 1200}, 100, 0, 0, 0, 0)
-            addSquadron("a", "Kor_Destroyer", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
-            addSquadron("b", "Kor_Fighter", {300, 0, 0}, 0, {0, 0, 0}, 3, 0)
-            addSquadron("c", "Drk_AssaultFrigate", {0, 0, 2500}, 1, {0, 180, 0}, 1, 0)
-            addSquadron("d", "Drk_Fighter", {-300, 0, 2500}, 1, {0, 180, 0}, 3, 0))"));
+        files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(std::string(R"(
+            addAsteroid("Asteroid_2", {0, 600, 1200}, 100, 0, 0, 0, 0))") + kFleetsInReach));
         files.enter("run");
     }
 

@@ -1,6 +1,7 @@
 // Sound never changes the game: a recorded fight replays step for step the same with sound, without it, and on a
 // machine that has no audio device.
 #include "Support/BuildPaths.h"
+#include "Support/Game/Charge.h"
 #include "Support/Game/TestGame.h"
 #include "Support/TempFolder.h"
 
@@ -11,18 +12,8 @@
 TEST(ReplayWithSound, ARecordingGivesTheSameChecksumsWithSoundWithoutAndWithNoDevice) {
     TempFolder files;
     files.write("mod/keeper.txt", "");
-    files.write("mod/fight.lua", R"(
-        function OnInit() Rule_Add("charge") end
-        function charge()
-            Rule_Remove("charge")
-            SobGroup_Attack(0, "Player_Ships0", "Player_Ships1")
-            SobGroup_Attack(1, "Player_Ships1", "Player_Ships0")
-        end)");
-    files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(R"(
-        addSquadron("a", "Kor_Destroyer", {0, 0, 0}, 0, {0, 0, 0}, 1, 0)
-        addSquadron("b", "Kor_Fighter", {300, 0, 0}, 0, {0, 0, 0}, 3, 0)
-        addSquadron("c", "Drk_AssaultFrigate", {0, 0, 2500}, 1, {0, 180, 0}, 1, 0)
-        addSquadron("d", "Drk_Fighter", {-300, 0, 2500}, 1, {0, 180, 0}, 3, 0))"));
+    files.write("mod/fight.lua", kChargeScript);
+    files.write("mod/leveldata/multiplayer/deathmatch/skirmish.level", TestGame::makeLevel(kFleetsInReach));
     files.enter("run");
     const auto run = [&](const char* drivers, const std::string& options) {
         const std::string command = std::string("SDL_VIDEODRIVER=offscreen ALSOFT_DRIVERS=") + drivers + " '" +
