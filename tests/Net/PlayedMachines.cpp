@@ -5,11 +5,14 @@
 #include "Support/BuildPaths.h"
 #include "Support/TempFolder.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <sstream>
+#include <thread>
 
 std::string freePort() {
     Net::ContentFingerprint content;
@@ -73,4 +76,11 @@ std::map<int, int> lossesOf(const TempFolder& files) {
         }
     }
     return losses;
+}
+
+std::pair<int, int> hostThenGuest(const std::function<int()>& host, const std::function<int()>& guest) {
+    auto hosting = std::async(std::launch::async, host);
+    std::this_thread::sleep_for(std::chrono::seconds(2));
+    const int guestResult = guest();
+    return {hosting.get(), guestResult};
 }

@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TempFolder;
@@ -20,6 +22,9 @@ std::string playedFile(const std::string& name);
 std::string hostsDirectGame(const std::string& name, const std::string& level);
 /// The same to joining the direct game of this machine's port, whose setup it is in some seconds after 4.5.
 std::string joinsDirectGame(const std::string& name, const std::string& port);
+/// Runs a host and, two seconds later when it listens, a guest that joins it, and waits for both: their exit codes,
+/// the host's first.
+std::pair<int, int> hostThenGuest(const std::function<int()>& host, const std::function<int()>& guest);
 /// Two machines' "frame value" lines agree at every frame that both played.
 testing::AssertionResult agreeWhereBothPlayed(const std::vector<std::string>& one,
                                               const std::vector<std::string>& other);

@@ -81,11 +81,10 @@ TEST(PlayedMenusMatch, TwoMachinesMeetThroughTheMenusAndPlayOneGameInStep) {
                                     "35 click 300 340\n38 key CTRL+AKEY\n38.4 click 420 320\n"
                                     "42 screenshot game.ppm\n"
                                     "50 quit\n");
-    auto hosting =
-        std::async(std::launch::async, [&] { return runProgram(host, "-port " + port + " -checksums live.txt"); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, "-checksums live.txt");
-    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, "-port " + port + " -checksums live.txt"); },
+                      [&] { return runProgram(guest, "-checksums live.txt"); });
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 
     EXPECT_THAT(host.read("LogFiles/Velkaris2.log"), testing::HasSubstr("Starting Level: duel"));
@@ -142,10 +141,9 @@ TEST(PlayedMenusMatch, TheGuestDressesItsOwnSlotTheHostSetsAnOptionAndBothStartW
                                     "7 click btnSlotRace2\n7.5 click btnSlotColour2\n8 click btnSlotBadge2\n"
                                     "8.5 click btnSlotColour1\n10 click btnOption2\n10.5 screenshot setup.ppm\n"
                                     "28 quit\n");
-    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, "");
-    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, "-port " + port); }, [&] { return runProgram(guest, ""); });
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 
     // Slot 0 kept its colour (Harbour blue), the guest's slot took the next people, colour and badge, and the host's
@@ -293,10 +291,8 @@ TEST(PlayedMenusMatch, AfterAGameMetInTheLocalLobbyBothPlayersAreBackInThatLobby
     };
     host.write("run/play.txt", playedFile("lobby-host.txt"));
     guest.write("run/play.txt", playedFile("lobby-guest.txt"));
-    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, options(host)); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, options(guest));
-    const int hostResult = hosting.get();
+    const auto [hostResult, guestResult] = hostThenGuest([&] { return runProgram(host, options(host)); },
+                                                         [&] { return runProgram(guest, options(guest)); });
     ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 
@@ -331,11 +327,9 @@ TEST(PlayedMenusMatch, AMachineThatLeavesAFinishedGameFirstLeavesTheSameStatisti
     guest.write("run/play.txt", joinsDirectGame("Brisa", port) +
                                     "25 screenshot result.ppm\n25.5 click btnContinue\n"
                                     "26 screenshot stats.ppm\n26.5 click btnDone\n28 quit\n");
-    auto hosting =
-        std::async(std::launch::async, [&] { return runProgram(host, "-port " + port + " " + options(host)); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, options(guest));
-    const int hostResult = hosting.get();
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, "-port " + port + " " + options(host)); },
+                      [&] { return runProgram(guest, options(guest)); });
     ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 

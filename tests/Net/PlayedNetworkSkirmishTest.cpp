@@ -86,10 +86,9 @@ TEST(PlayedNetworkSkirmish, TwoPeopleChatBuildFightAllyAndWinTogetherAndBothReco
     join.replace(join.find("type ADDRESS"), 12, "type 127.0.0.1:" + port);
     guest.write("run/play.txt", join);
 
-    auto hosting = std::async(std::launch::async, [&] { return runProgram(host, "-port " + port); });
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const int guestResult = runProgram(guest, "");
-    ASSERT_EQ(hosting.get(), 0) << host.read("run/errors.txt");
+    const auto [hostResult, guestResult] =
+        hostThenGuest([&] { return runProgram(host, "-port " + port); }, [&] { return runProgram(guest, ""); });
+    ASSERT_EQ(hostResult, 0) << host.read("run/errors.txt");
     ASSERT_EQ(guestResult, 0) << guest.read("run/errors.txt");
 
     for (const TempFolder* machine : {&host, &guest}) {
