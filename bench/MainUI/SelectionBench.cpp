@@ -29,6 +29,7 @@
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
 #include "Support/Game/TestView.h"
+#include "Support/Render/QuietDebugRender.h"
 
 #include <benchmark/benchmark.h>
 
@@ -337,7 +338,7 @@ namespace {
 
 /// Stands in for the overlay device while `--overlay-digest` runs: folds every record queued for drawing, with its
 /// display, into one number, so that two builds can be shown to queue the same drawing.
-class OverlayDigest : public DebugRenderProxy {
+class OverlayDigest : public QuietDebugRender {
 public:
     void Draw(DebugRender::Record record, std::string_view display) override {
         ++m_records;
@@ -345,13 +346,6 @@ public:
         feed(std::uint32_t(record.index()));
         std::visit([this](const auto& r) { fields(r); }, record);
     }
-    void Clear(std::string_view) override {}
-    void Display() override {}
-    void SetDisplay(std::string_view, bool) override {}
-    bool GetDisplay(std::string_view) const override { return true; }
-    void SetAutoClear(std::string_view, bool) override {}
-    bool GetAutoClear(std::string_view) const override { return true; }
-    std::vector<std::string> List() const override { return {}; }
 
     std::uint64_t value() const { return m_hash; }
     std::size_t records() const { return m_records; }
