@@ -17,6 +17,7 @@
 #include <tuple>
 #include <vector>
 
+struct AABB;
 class EventPointerManager;
 class HyperspaceManager;
 class PathList;
@@ -206,6 +207,10 @@ public:
     /// Those of findShipsToAvoid() that pass distance(world box centre, `centre`) - |half extents| - |velocity| <
     /// `reach`, worked out in that order, as they are now, in the same order. Good until the next call.
     std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach) const;
+    /// The same, leaving out what may be left out of ships that lie far from `asked`: a ship stays whose box centre
+    /// lies, along each axis, within 1.25 * (|half extents| + |velocity|) + `spread` of those bounds.
+    std::span<Ship* const> findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach, const AABB& asked,
+                                                float spread) const;
     /// Keeps findShipsNear() right when a ship's pose is set, or its bounds refreshed, between physics steps.
     void onShipMoved(Ship& ship);
     /// Asks memory early for what onShipMoved() reads of the index for the ship. Changes nothing.

@@ -16,7 +16,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <span>
 #include <type_traits>
 #include <utility>
@@ -143,16 +145,22 @@ private:
 template <class Sink>
 class ObstacleGatherer {
 public:
-    ObstacleGatherer(Sink& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move)
+    /// With `asked`, a ship may be left out whose obstacle cannot reach into those bounds.
+    ObstacleGatherer(Sink& finder, const Formation& formation, const vector3& halfSize, const lineSegment& move,
+                     const AABB* asked)
         : m_finder(finder), m_memory(obstacleMemory().forMover(halfSize, 0.0f)), m_formation(formation),
           m_exempt(findExemptions(formation)), m_halfSize(halfSize), m_start(move.start),
-          m_reach(move.delta.length() + halfSize.length()) {}
+          m_reach(move.delta.length() + halfSize.length()), m_asked(asked) {}
 
     void gatherShips(int lowestLevel) {
         // Good for the whole plan: adding obstacles wakes, moves and removes no ship. Each ship, its body and the place
         // of its remembered obstacle lie a fetch apart: they are asked for some ships ahead, so that the fetches
         // overlap.
-        const std::span<Ship* const> ships = Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
+        // An obstacle reaches beyond its ship's box by the mover's half size along each of the box's axes.
+        const std::span<Ship* const> ships =
+            m_asked ? Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach, *m_asked,
+                                                                kMoverGrowth * m_halfSize.length())
+                    : Universe::instance().findShipsToAvoidNear(lowestLevel, m_start, m_reach);
         if constexpr (std::is_same_v<Sink, BatchSink>)
             gatherShipsToBatch(ships);
         else
@@ -177,6 +185,8 @@ public:
     }
 
 private:
+    static constexpr float kMoverGrowth = 2.0f;  // more than the square root of 3, the most of the three axes
+
     void gatherShipsToFinder(std::span<Ship* const> ships) {
         constexpr std::size_t kShipsAhead = 4;
         constexpr std::size_t kBodiesAhead = 2;
@@ -271,17 +281,18 @@ private:
     vector3 m_halfSize;
     vector3 m_start;
     float m_reach;
+    const AABB* m_asked;
 };
 
 /// The obstacles of a plan, into `finder`, which holds none yet.
 template <class Sink>
 void gatherObstacles(const Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
-                     const vector3& start, const vector3& end, Sink& finder) {
+                     const vector3& start, const vector3& end, Sink& finder, const AABB* asked = nullptr) {
     AvoidanceLevels& levels = avoidanceLevels();
     const Family* lowest = levels.lowest(minimalFamily);
     if (lowest && formation.getFirstShip()) {
         ObstacleGatherer<Sink> gatherer(finder, formation, {halfWidth, halfHeight, halfWidth},
-                                        lineSegment::between(start, end));
+                                        lineSegment::between(start, end), asked);
         gatherer.gatherShips(lowest->numParam);
         if (avoidanceLevelOf(*formation.getFirstShip()) < levels.field())
             gatherer.gatherSobs(SobType::Asteroid, lowest->numParam);
@@ -290,17 +301,48 @@ void gatherObstacles(const Formation& formation, float halfWidth, float halfHeig
     }
 }
 
+/// How far round the straight move a plan's search mostly stays: the detours round the ships near it, and the ships
+/// near those. A long move's reach holds many ships that lie far to the side of it.
+constexpr float kNearMove = 1500.0f;  // m
+
+/// These bounds, grown by kNearMove; nothing where they are not finite.
+std::optional<AABB> nearBounds(const AABB& bounds) {
+    const AABB grown{bounds.min - vector3::all(kNearMove), bounds.max + vector3::all(kNearMove)};
+    const auto finite = [](const vector3& v) { return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z); };
+    if (!finite(grown.min) || !finite(grown.max))
+        return std::nullopt;
+    return grown;
+}
+
 }  // namespace
 
+// The search asks only about obstacles whose reaches meet the bounds of what it asks: one that stayed within the bounds
+// near the move found what it would have found among all the ships, and one that strayed beyond is made again.
 void planFormationPath(const Formation& formation, float halfWidth, float halfHeight, std::int32_t minimalFamily,
                        const vector3& start, const vector3& end, std::vector<vector3>& path) {
     // Hundreds of plans a step: the finder's lists keep their room from one plan to the next.
     thread_local PathFinder finder;
-    finder.restart(ITweak::i()->avoidance.extraAvoidanceDistance);
+    const float margin = ITweak::i()->avoidance.extraAvoidanceDistance;
     if (PathPlanBatch::open())
         batchObstacles().forgetListed();
-    gatherObstacles(formation, halfWidth, halfHeight, minimalFamily, start, end, finder);
-    path = finder.findPath(start, end, std::move(path)).points;
+    // First among the ships near the move, then among those near what the first search asked, then among all.
+    AABB move{start, start};
+    move.include(end);
+    std::optional<AABB> near = nearBounds(move);
+    for (int search = 0;; ++search) {
+        finder.restart(margin);
+        gatherObstacles(formation, halfWidth, halfHeight, minimalFamily, start, end, finder, near ? &*near : nullptr);
+        path = finder.findPath(start, end, std::move(path)).points;
+        if (!near || near->encloses(finder.askedBounds()))
+            return;
+        if (search == 0) {
+            AABB asked = finder.askedBounds();
+            asked.unite(*near);
+            near = nearBounds(asked);
+        } else {
+            near.reset();
+        }
+    }
 }
 
 // PathPlanBatch

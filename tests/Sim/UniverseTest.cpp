@@ -15,6 +15,7 @@
 #include "Sim/WaypointManager.h"
 #include "Sim/World/SensorVisibility.h"
 #include "Sim/World/UniverseClientData.h"
+#include "Sob/PathFinding/PathFinderObstacle.h"
 #include "Sob/Static/SobStatic.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/ResealedSave.h"
@@ -787,6 +788,73 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
         fast->setVelocity({});
     }
     EXPECT_GT(searched, asked / 2);  // the search leaves out ships, or it would prove nothing
+}
+
+// A plan that asks near some bounds may be given fewer ships, but never one fewer whose obstacle, for the plan's mover,
+// reaches into them: ships turned every way, fast ones flying at the bounds from far off, and poses and speeds set
+// between the asks, which the index answers by walking its list, from what it keeps of each ship and through its tree.
+TEST_F(Universes, ShipsToAvoidNearAskedBoundsHoldEveryObstacleThatReachesThem) {
+    constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
+    std::vector<Ship*> ships;
+    for (int i = 0; i < 160; ++i)
+        ships.push_back(&ship(i % 2, randomPlace(6000), kTypes[i % 4]));
+    game.step();
+    const auto pick = [&]() -> Ship& {
+        return *ships[random.randRange(0, static_cast<std::uint32_t>(ships.size() - 1))];
+    };
+    const auto turn = [&] {
+        return matrix3::fromEuler(random.getFloat(0, 3), random.getFloat(0, 3), random.getFloat(0, 3));
+    };
+    int leftOut = 0;
+    for (int round = 0; round < 80; ++round) {
+        if (round % 5 == 4)
+            game.step();
+        for (int i = 0; i < 8; ++i)
+            pick().setPositionAndOrientation(randomPlace(6000), turn());
+        const vector3 askedCentre = randomPlace(3000);
+        const vector3 askedHalf{random.getFloat(10, 1500), random.getFloat(10, 600), random.getFloat(10, 1500)};
+        AABB asked{askedCentre - askedHalf, askedCentre + askedHalf};
+        Ship& fast = pick();
+        fast.setVelocity(askedCentre - fast.getWorldOBB().centre);
+        const vector3 mover = round % 3 == 0 ? vector3{} : randomPlace(80).abs();
+        // Every other round the bounds just touch, on one face, the reach of a ship's obstacle, turned or fast.
+        if (round % 2 == 1) {
+            Ship& edge = *ships[static_cast<std::size_t>(round / 2 % 40 * 4 + round / 2 % 2)];  // a fighter or a destroyer
+            if (round % 4 == 3)
+                edge.setVelocity(randomPlace(300));
+            const AABB reach = PathFinderObstacleOBB(edge.getWorldOBB(), mover, edge.getVelocity(), 0.0f).getReach();
+            const int axis = round / 2 % 3;
+            asked = reach;
+            if (round % 8 < 4) {
+                asked.min[axis] = reach.max[axis];
+                asked.max[axis] = reach.max[axis] + 500.0f;
+            } else {
+                asked.max[axis] = reach.min[axis];
+                asked.min[axis] = reach.min[axis] - 500.0f;
+            }
+        }
+        const vector3 centre = randomPlace(4000);
+        const float reach = round % 2 == 1 ? 20000.0f : random.getFloat(1000, 9000);
+        for (int ask = 0; ask < 6; ++ask) {
+            const std::span<Ship* const> allFound = universe().findShipsToAvoidNear(0, centre, reach);
+            const std::vector<Ship*> all(allFound.begin(), allFound.end());
+            const std::span<Ship* const> nearFound =
+                universe().findShipsToAvoidNear(0, centre, reach, asked, 2.0f * mover.length());
+            const std::vector<Ship*> near(nearFound.begin(), nearFound.end());
+            auto place = all.begin();
+            for (const Ship* found : near) {
+                place = std::find(place, all.end(), found);
+                ASSERT_NE(place, all.end()) << "round " << round << ", ask " << ask;
+            }
+            for (const Ship* candidate : all) {
+                const PathFinderObstacleOBB obstacle(candidate->getWorldOBB(), mover, candidate->getVelocity(), 0.0f);
+                if (obstacle.getReach().overlaps(asked))
+                    ASSERT_EQ(std::ranges::count(near, candidate), 1) << "round " << round << ", ask " << ask;
+            }
+            leftOut += near.size() < all.size() ? 1 : 0;
+        }
+    }
+    EXPECT_GT(leftOut, 100);  // the index leaves ships out, or the test would prove nothing
 }
 
 // Ships leave one at a time, between steps and between the plans of one step, and the ship that fills the gap takes

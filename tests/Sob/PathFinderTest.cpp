@@ -1228,4 +1228,72 @@ TEST(PathFinder, AFinderEmptiedAfterJoiningSteersAsANewOne) {
     EXPECT_EQ(next, fresh.nextPoint({}, {0, 0, 2000}));
 }
 
+// A plan asks only about the obstacles whose reaches meet the bounds that it reports, so a finder given just those, in
+// their order, finds the same path, bit for bit: round a box into the boxes that stand beside it, out of the first
+// leg's bounds, among few obstacles and among enough to be listed; and through random crowds that it winds round, from
+// inside a box and to one, with ships' sweeps and a mover's size, near the origin and far from it.
+TEST(PathFinder, APlanAmongTheObstaclesThatMeetWhatItAskedIsTheSame) {
+    constexpr float kMargin = 10.0f;
+    // The path, and whether the asked bounds left any obstacle out.
+    struct Checked {
+        std::vector<vector3> path;
+        bool leftOut = false;
+    };
+    const auto expectTheSame = [&](const std::vector<PathFinderObstacleOBB>& obstacles, const vector3& start,
+                                   const vector3& end, int trial) {
+        PathFinder all(kMargin);
+        for (const PathFinderObstacleOBB& obstacle : obstacles)
+            all.addObstacle(obstacle);
+        const std::vector<vector3> expected = all.findPath(start, end).points;
+        const AABB asked = all.askedBounds();
+        PathFinder near(kMargin);
+        for (const PathFinderObstacleOBB& obstacle : obstacles)
+            if (obstacle.getReach().overlaps(asked))
+                near.addObstacle(obstacle);
+        const std::vector<vector3> found = near.findPath(start, end).points;
+        EXPECT_EQ(found.size(), expected.size()) << "trial " << trial;
+        for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
+            EXPECT_TRUE(sameBits(found[i], expected[i])) << "trial " << trial << ", point " << i;
+        return Checked{expected, std::ranges::any_of(obstacles, [&](const PathFinderObstacleOBB& obstacle) {
+                           return !obstacle.getReach().overlaps(asked);
+                       })};
+    };
+    // A box on a move along the x axis, and beyond it a ring of four that the leg from the detour round it runs into,
+    // which the first leg's bounds miss; and far boxes that make the finder list its obstacles.
+    for (const int far : {0, 20}) {
+        std::vector<PathFinderObstacleOBB> obstacles;
+        for (const vector3& centre : {vector3{0, 0, 0}, vector3{250, 150, 0}, vector3{250, -150, 0},
+                                      vector3{250, 0, 150}, vector3{250, 0, -150}})
+            obstacles.emplace_back(cube(centre, 100), vector3{}, vector3{}, 0.0f);
+        for (int i = 0; i < far; ++i)
+            obstacles.emplace_back(cube({300.0f * static_cast<float>(i), 5000, 0}, 100), vector3{}, vector3{}, 0.0f);
+        const Checked checked = expectTheSame(obstacles, {-1000, 0, 0}, {1000, 0, 0}, -1 - far);
+        EXPECT_GT(checked.path.size(), 4u) << "it goes round a box of the ring too";
+        EXPECT_TRUE(checked.leftOut || far == 0);
+    }
+    RandomDraws draws(11);
+    int narrowed = 0;
+    for (int trial = 0; trial < 240; ++trial) {
+        const vector3 origin = trial % 4 == 3 ? draws.somewhere(1e5f) : vector3{};
+        const vector3 agent{draws.between(0, 60), draws.between(0, 30), draws.between(0, 60)};
+        std::vector<PathFinderObstacleOBB> obstacles;
+        const int count = 4 + trial % 60;
+        for (int i = 0; i < count; ++i) {
+            const OBB box{origin + draws.somewhere(3000),
+                          matrix3::fromEuler(draws.between(0, 3), draws.between(0, 3), draws.between(0, 3)),
+                          {draws.between(20, 300), draws.between(20, 300), draws.between(20, 300)}};
+            const vector3 sweep = i % 3 == 0 ? draws.somewhere(400) : vector3{};
+            obstacles.emplace_back(box, agent, sweep, 0.0f);
+        }
+        vector3 start = origin + draws.somewhere(3500);
+        vector3 end = origin + draws.somewhere(3500);
+        if (trial % 5 == 0)
+            start = obstacles[0].getBox().centre;
+        if (trial % 7 == 0)
+            end = obstacles[1].getBox().centre;
+        narrowed += expectTheSame(obstacles, start, end, trial).leftOut ? 1 : 0;
+    }
+    EXPECT_GT(narrowed, 120);  // many plans leave obstacles out, or the test would prove nothing
+}
+
 }  // namespace

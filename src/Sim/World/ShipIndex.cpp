@@ -88,6 +88,50 @@ VKR_INLINE bool reaches(const vector3& boxCentre, float extent, float speed, con
 using LaneMask = std::int32_t __attribute__((ext_vector_type(4)));
 constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
 
+/// How far an obstacle that a plan makes of a ship reaches from the ship's box centre along any axis, for each of the
+/// ship's |half extents| + |velocity|, give or take the mover's size and the rounding: its box grows by a fifth, and
+/// it is swept by the velocity.
+constexpr float kAskedGrowth = 1.25f;
+
+/// Whether the bounds hold the points that they were made of, which they miss when a bound is not a number.
+bool holdsItsPoints(const AABB& bounds) {
+    return bounds.min.x <= bounds.max.x && bounds.min.y <= bounds.max.y && bounds.min.z <= bounds.max.z;
+}
+
+float farthestCoordinateOf(const AABB& bounds) {
+    const vector3 low = bounds.min.abs();
+    const vector3 high = bounds.max.abs();
+    return std::max({low.x, low.y, low.z, high.x, high.y, high.z});
+}
+
+/// Whether a ship's box centre lies within its own bound of the asked bounds along every axis, the bound being
+/// kAskedGrowth * (|half extents| + |velocity|) + the spread; for a ship or for four lanes of a block at once.
+class CentresTest {
+public:
+    CentresTest(const AABB& asked, float spread) : m_asked(asked), m_spread(spread) {}
+
+    VKR_INLINE bool holds(const vector3& centre, float extent, float speed) const {
+        const float bound = kAskedGrowth * (extent + speed) + m_spread;
+        return centre.x >= m_asked.min.x - bound && centre.x <= m_asked.max.x + bound &&
+               centre.y >= m_asked.min.y - bound && centre.y <= m_asked.max.y + bound &&
+               centre.z >= m_asked.min.z - bound && centre.z <= m_asked.max.z + bound;
+    }
+
+    template <class Block>
+    VKR_INLINE unsigned lanesOf(const Block& block) const {
+        const auto bound = kAskedGrowth * (block.extent + block.speed) + m_spread;
+        const LaneMask within =
+            (block.centre[0] >= m_asked.min.x - bound) & (block.centre[0] <= m_asked.max.x + bound) &
+            (block.centre[1] >= m_asked.min.y - bound) & (block.centre[1] <= m_asked.max.y + bound) &
+            (block.centre[2] >= m_asked.min.z - bound) & (block.centre[2] <= m_asked.max.z + bound);
+        return static_cast<unsigned>((within[0] & 1) | (within[1] & 2) | (within[2] & 4) | (within[3] & 8));
+    }
+
+private:
+    AABB m_asked;
+    float m_spread;
+};
+
 }  // namespace
 
 VKR_INLINE unsigned ShipIndex::reachingLanes(const ReachBlock& block, const vector3& centre, float reach) {
@@ -589,7 +633,8 @@ bool ShipIndex::isWorthKeeping(Avoidable& list) {
 // centre lies within reach + farthest of the centre, give or take the rounding of the test. The tree finds the ships
 // in any order; a bit for each rank puts them back in the list's. A list that keeps what the test reads of each ship
 // tests that, which holds the very values that the ship would give.
-std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach) {
+std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vector3& centre, float reach,
+                                                    const AABB* asked, float spread) {
     Avoidable& list = avoidable(lowestLevel);
     const std::size_t count = list.ships.size();
     Ship* const* const ships = list.ships.data();
@@ -620,23 +665,41 @@ std::span<Ship* const> ShipIndex::findAvoidableNear(int lowestLevel, const vecto
     const float radius = reach + list.farthest;
     const float farthestCoordinate = std::max({std::abs(centre.x), std::abs(centre.y), std::abs(centre.z)});
     const float slack = (farthestCoordinate + radius) * kReachSlackShare + kSlack;
-    const AABB searched = AABB::fromSphere(centre, radius + slack);
+    AABB searched = AABB::fromSphere(centre, radius + slack);
+    // The list's farthest bounds every ship's own bound, which the tree's box and each ship's test then ask.
+    const float askedSlack =
+        kSlack +
+        (farthestCoordinateOf(asked ? *asked : AABB{}) + kAskedGrowth * list.farthest + spread) * kReachSlackShare;
+    const float askedRadius = kAskedGrowth * list.farthest + spread + askedSlack;
+    const bool narrowed = asked && std::isfinite(askedRadius) && holdsItsPoints(*asked);
+    const CentresTest within(narrowed ? *asked : AABB{}, spread + askedSlack);
+    if (narrowed) {
+        searched.min.maxComponents(asked->min - vector3::all(askedRadius));
+        searched.max.minComponents(asked->max + vector3::all(askedRadius));
+        if (!holdsItsPoints(searched))
+            return {first, next};
+    }
     if (!list.hasTree || !std::isfinite(radius + slack) ||
         shareOfBoundsIn(list.centreBounds, searched) > kLargestShareToSearch) {
         const std::size_t blocks = list.reaches.size();
-        for (std::size_t block = 0; block < blocks; ++block)
-            for (unsigned lanes = reachingLanes(known[block], centre, reach); lanes != 0; lanes &= lanes - 1)
+        for (std::size_t block = 0; block < blocks; ++block) {
+            unsigned lanes = reachingLanes(known[block], centre, reach);
+            if (narrowed)
+                lanes &= within.lanesOf(known[block]);
+            for (; lanes != 0; lanes &= lanes - 1)
                 *next++ = ships[block * kLanes + static_cast<std::size_t>(std::countr_zero(lanes))];
+        }
     } else {
         std::uint64_t* const foundRanks = clearMarks(m_foundPlaces, count);
         list.centres.visitOverlapping(searched, [foundRanks](BoxTree::Handle rank) {
             foundRanks[rank / kBitsPerWord] |= std::uint64_t{1} << rank % kBitsPerWord;
         });
-        takeMarked(foundRanks, count, [&next, ships, known, &centre, reach](std::size_t rank) {
+        takeMarked(foundRanks, count, [&next, ships, known, &centre, reach, narrowed, &within](std::size_t rank) {
             const ReachBlock& block = known[rank / kLanes];
             const std::size_t lane = rank % kLanes;
             const vector3 boxCentre{block.centre[0][lane], block.centre[1][lane], block.centre[2][lane]};
-            if (reaches(boxCentre, block.extent[lane], block.speed[lane], centre, reach))
+            if (reaches(boxCentre, block.extent[lane], block.speed[lane], centre, reach) &&
+                (!narrowed || within.holds(boxCentre, block.extent[lane], block.speed[lane])))
                 *next++ = ships[rank];
         });
     }

@@ -76,7 +76,8 @@ public:
     /// See Universe::findShipsToAvoid().
     std::span<Ship* const> findAvoidable(int lowestLevel);
     /// See Universe::findShipsToAvoidNear(). Good until the next call.
-    std::span<Ship* const> findAvoidableNear(int lowestLevel, const vector3& centre, float reach);
+    std::span<Ship* const> findAvoidableNear(int lowestLevel, const vector3& centre, float reach,
+                                             const AABB* asked = nullptr, float spread = 0.0f);
     /// Any speed may have changed since the last physics step.
     void onShipSpeedChanged(const Sob& ship);
 

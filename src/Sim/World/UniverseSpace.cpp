@@ -159,6 +159,13 @@ std::span<Ship* const> Universe::findShipsToAvoidNear(int lowestLevel, const vec
     return {};
 }
 
+std::span<Ship* const> Universe::findShipsToAvoidNear(int lowestLevel, const vector3& centre, float reach,
+                                                      const AABB& asked, float spread) const {
+    if (m_shipIndex)
+        return m_shipIndex->findAvoidableNear(lowestLevel, centre, reach, &asked, spread);
+    return {};
+}
+
 void Universe::onShipSpeedChanged(Ship& ship) {
     if (m_shipIndex)
         m_shipIndex->onShipSpeedChanged(ship);

@@ -185,10 +185,12 @@ VKR_INLINE bool PathFinder::moveEndsOutOf(std::size_t i, bool mayHoldFrom, bool 
     bool moved = false;
     if (mayHoldFrom && obstacle.containsInReach(from)) {
         from = obstacle.pushOut(from, m_margin);
+        m_asked.include(from);
         path.changed = path.startMoved = moved = true;
     }
     if (mayHoldTo && obstacle.containsInReach(to)) {
         to = obstacle.pushOut(to, m_margin);
+        m_asked.include(to);
         path.changed = moved = true;
     }
     return moved;
@@ -239,6 +241,7 @@ bool PathFinder::moveEndsOutListingNear(vector3& from, vector3& to, Path& path,
 
 bool PathFinder::listNear(const vector3& from, const vector3& to, std::vector<std::uint32_t>& near) const {
     const AABB leg = boundsOf(from, to);
+    m_asked.unite(leg);
     if (!holdsItsPoints(leg))
         return false;
     const AABB* const reaches = m_reaches.data();
@@ -259,6 +262,7 @@ void PathFinder::listNearPlan(std::span<const std::uint32_t> nearFirstLeg, const
     for (const std::uint32_t i : nearFirstLeg)
         bounds.unite(m_reaches[i]);
     bounds = {bounds.min - vector3::all(m_margin), bounds.max + vector3::all(m_margin)};
+    m_asked.unite(bounds);
     if (!holdsItsPoints(bounds))
         return;
     near.obstacles.clear();
@@ -286,6 +290,8 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
     path.points.clear();
     vector3 from = start;
     vector3 to = end;
+    // The ends are what moving them out asks first; every test after asks within the bounds noted as it is made.
+    m_asked = boundsOf(start, end);
     SearchRoom& work = searchRoom();
     std::vector<std::uint32_t>& nearFirstLeg = work.nearFirstLeg;
     nearFirstLeg.clear();
@@ -420,6 +426,7 @@ std::optional<PartBeforeHit> partBeforeHit(const vector3& a, const vector3& b, c
 PathFinder::FirstHit PathFinder::findFirstHit(const vector3& a, const vector3& b,
                                               const std::vector<const PathFinderObstacleOBB*>& ignored) const {
     const AABB segment = boundsOf(a, b);
+    m_asked.unite(segment);
     const PathFinderObstacleOBB* const obstacles = m_obstacles.data();
     const AABB* const reaches = m_reaches.data();
     const auto places = std::views::iota(std::uint32_t{0}, static_cast<std::uint32_t>(m_obstacles.size()));
@@ -495,6 +502,7 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
+    m_asked.unite(segment);
     const std::size_t count = m_obstacles.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b))
@@ -629,6 +637,7 @@ void PathFinder::smoothPath(std::vector<vector3>& points, std::size_t settledPoi
                 near.near.push_back({nearPlan->obstacles[block * ReachBlocks::kLanes +
                                                          static_cast<std::size_t>(std::countr_zero(lanes))]});
     } else {
+        m_asked.unite(all);
         const BoundsTest meetsAll(all);
         for (std::uint32_t i = 0; i < m_reaches.size(); ++i)
             if (meetsAll.meets(m_reaches[i]))

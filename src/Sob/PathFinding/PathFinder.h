@@ -71,6 +71,9 @@ public:
         m_margin = margin;
     }
     bool hasObstacles() const { return !m_obstacles.empty(); }
+    /// What the last findPath() asked of the obstacles lies within these bounds: any obstacle whose reach misses them
+    /// could have been left out, and the path would be the same.
+    const AABB& askedBounds() const { return m_asked; }
 
     Path findPath(const vector3& start, const vector3& end) const;
     /// The same, with the points kept in `room`, whose storage may come from an earlier path.
@@ -186,6 +189,7 @@ private:
     std::vector<PathFinderObstacleOBB> m_obstacles;
     // The obstacles' reaches side by side, so that the many tests that they rule out walk a short array.
     std::vector<AABB> m_reaches;
+    mutable AABB m_asked = AABB::empty();  // see askedBounds()
     float m_margin;
     bool m_smoothing;
 };
