@@ -1229,34 +1229,62 @@ TEST(PathFinder, AFinderEmptiedAfterJoiningSteersAsANewOne) {
 }
 
 // A plan asks only about the obstacles whose reaches meet the bounds that it reports, so a finder given just those, in
-// their order, finds the same path, bit for bit: round a box into the boxes that stand beside it, out of the first
-// leg's bounds, among few obstacles and among enough to be listed; and through random crowds that it winds round, from
-// inside a box and to one, with ships' sweeps and a mover's size, near the origin and far from it.
+// their order, finds the same path, bit for bit. So does a finder given only the obstacles that meet bounds round the
+// move, whose search asked nothing beyond them, also where it stopped for want of obstacles to go round, before the
+// leg that a finder with more would ask next: round a box into the boxes that stand beside it, out of the first leg's
+// bounds, among few obstacles and among enough to be listed; out of a box and round it past one that stands beside the
+// way round; and through random crowds that it winds round, from inside a box and to one, with ships' sweeps and a
+// mover's size, near the origin and far from it.
 TEST(PathFinder, APlanAmongTheObstaclesThatMeetWhatItAskedIsTheSame) {
     constexpr float kMargin = 10.0f;
-    // The path, and whether the asked bounds left any obstacle out.
+    // How far round the move the bounds reach that a plan gathers its obstacles in.
+    constexpr float kNearMove[] = {30.0f, 300.0f, 1500.0f};
+    // The path, whether the asked bounds left any obstacle out, and how many of the searches among the obstacles near
+    // the move that asked nothing beyond them left one out.
     struct Checked {
         std::vector<vector3> path;
         bool leftOut = false;
+        int narrowedNearMove = 0;
+    };
+    const auto among = [&](const std::vector<PathFinderObstacleOBB>& obstacles, const AABB& bounds) {
+        PathFinder finder(kMargin);
+        for (const PathFinderObstacleOBB& obstacle : obstacles)
+            if (obstacle.getReach().overlaps(bounds))
+                finder.addObstacle(obstacle);
+        return finder;
+    };
+    const auto expectThePath = [](const std::vector<vector3>& found, const std::vector<vector3>& expected, int trial,
+                                  float nearMove) {
+        EXPECT_EQ(found.size(), expected.size()) << "trial " << trial << ", near " << nearMove;
+        for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
+            EXPECT_TRUE(sameBits(found[i], expected[i]))
+                << "trial " << trial << ", near " << nearMove << ", point " << i;
     };
     const auto expectTheSame = [&](const std::vector<PathFinderObstacleOBB>& obstacles, const vector3& start,
                                    const vector3& end, int trial) {
-        PathFinder all(kMargin);
-        for (const PathFinderObstacleOBB& obstacle : obstacles)
-            all.addObstacle(obstacle);
+        const AABB everywhere{vector3::all(-kFloatMax), vector3::all(kFloatMax)};
+        const PathFinder all = among(obstacles, everywhere);
         const std::vector<vector3> expected = all.findPath(start, end).points;
         const AABB asked = all.askedBounds();
-        PathFinder near(kMargin);
-        for (const PathFinderObstacleOBB& obstacle : obstacles)
-            if (obstacle.getReach().overlaps(asked))
-                near.addObstacle(obstacle);
-        const std::vector<vector3> found = near.findPath(start, end).points;
-        EXPECT_EQ(found.size(), expected.size()) << "trial " << trial;
-        for (std::size_t i = 0; i < std::min(found.size(), expected.size()); ++i)
-            EXPECT_TRUE(sameBits(found[i], expected[i])) << "trial " << trial << ", point " << i;
-        return Checked{expected, std::ranges::any_of(obstacles, [&](const PathFinderObstacleOBB& obstacle) {
-                           return !obstacle.getReach().overlaps(asked);
-                       })};
+        expectThePath(among(obstacles, asked).findPath(start, end).points, expected, trial, 0.0f);
+        const auto leavesOut = [&](const AABB& bounds) {
+            return std::ranges::any_of(obstacles, [&](const PathFinderObstacleOBB& obstacle) {
+                return !obstacle.getReach().overlaps(bounds);
+            });
+        };
+        Checked checked{expected, leavesOut(asked)};
+        AABB move{start, start};
+        move.include(end);
+        for (const float nearMove : kNearMove) {
+            const AABB near{move.min - vector3::all(nearMove), move.max + vector3::all(nearMove)};
+            const PathFinder narrowed = among(obstacles, near);
+            const std::vector<vector3> found = narrowed.findPath(start, end).points;
+            if (!near.encloses(narrowed.askedBounds()))
+                continue;
+            expectThePath(found, expected, trial, nearMove);
+            checked.narrowedNearMove += leavesOut(near) ? 1 : 0;
+        }
+        return checked;
     };
     // A box on a move along the x axis, and beyond it a ring of four that the leg from the detour round it runs into,
     // which the first leg's bounds miss; and far boxes that make the finder list its obstacles.
@@ -1271,8 +1299,19 @@ TEST(PathFinder, APlanAmongTheObstaclesThatMeetWhatItAskedIsTheSame) {
         EXPECT_GT(checked.path.size(), 4u) << "it goes round a box of the ring too";
         EXPECT_TRUE(checked.leftOut || far == 0);
     }
+    // A start inside a box, near the face away from the end: the way out leads back across the box and over its top,
+    // and the leg from there to the end runs into a box beside the move that the bounds nearest the move leave out.
+    // Among the box alone, the search goes round it, its one obstacle, and asks no leg after.
+    {
+        const std::vector<PathFinderObstacleOBB> obstacles{{cube({0, 0, 0}, 100), vector3{}, vector3{}, 0.0f},
+                                                           {cube({-600, 0, 100}, 30), vector3{}, vector3{}, 0.0f}};
+        const Checked checked = expectTheSame(obstacles, {90, 0, 0}, {-2000, 0, 0}, -100);
+        EXPECT_TRUE(std::ranges::any_of(checked.path, [](const vector3& point) { return point.x < -300; }))
+            << "it goes round the box beside the move too";
+    }
     RandomDraws draws(11);
     int narrowed = 0;
+    int narrowedNearMove = 0;
     for (int trial = 0; trial < 240; ++trial) {
         const vector3 origin = trial % 4 == 3 ? draws.somewhere(1e5f) : vector3{};
         const vector3 agent{draws.between(0, 60), draws.between(0, 30), draws.between(0, 60)};
@@ -1291,9 +1330,12 @@ TEST(PathFinder, APlanAmongTheObstaclesThatMeetWhatItAskedIsTheSame) {
             start = obstacles[0].getBox().centre;
         if (trial % 7 == 0)
             end = obstacles[1].getBox().centre;
-        narrowed += expectTheSame(obstacles, start, end, trial).leftOut ? 1 : 0;
+        const Checked checked = expectTheSame(obstacles, start, end, trial);
+        narrowed += checked.leftOut ? 1 : 0;
+        narrowedNearMove += checked.narrowedNearMove;
     }
     EXPECT_GT(narrowed, 120);  // many plans leave obstacles out, or the test would prove nothing
+    EXPECT_GT(narrowedNearMove, 120);
 }
 
 }  // namespace
