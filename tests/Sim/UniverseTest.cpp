@@ -817,13 +817,24 @@ TEST_F(Universes, ShipsToAvoidNearAskedBoundsHoldEveryObstacleThatReachesThem) {
         Ship& fast = pick();
         fast.setVelocity(askedCentre - fast.getWorldOBB().centre);
         const vector3 mover = round % 3 == 0 ? vector3{} : randomPlace(80).abs();
-        // Every other round the bounds just touch, on one face, the reach of a ship's obstacle, turned or fast.
+        // Every other round the bounds just touch, on one face, the reach of a ship's obstacle, turned or fast; and
+        // every sixth the ship is at rest, the mover has no size, and the ship's box is turned with its diagonal along
+        // that axis, where its obstacle reaches farthest for its size.
         if (round % 2 == 1) {
             Ship& edge = *ships[static_cast<std::size_t>(round / 2 % 40 * 4 + round / 2 % 2)];  // a fighter or a destroyer
             if (round % 4 == 3)
                 edge.setVelocity(randomPlace(300));
+            const bool diagonal = round % 6 == 3;
+            const int axis = diagonal ? round / 6 % 3 : round / 2 % 3;
+            if (diagonal) {
+                const matrix3 along = matrix3::fromDirectionAndUp(edge.getWorldOBB().halfExtents, {0, 1, 0});
+                const vector3 rows[3] = {along.row(0), along.row(1), along.row(2)};
+                edge.setPositionAndOrientation(
+                    edge.getPosition(),
+                    matrix3::fromRows(rows[(2 - axis) % 3], rows[(3 - axis) % 3], rows[(4 - axis) % 3]));
+                edge.setVelocity({});
+            }
             const AABB reach = PathFinderObstacleOBB(edge.getWorldOBB(), mover, edge.getVelocity(), 0.0f).getReach();
-            const int axis = round / 2 % 3;
             asked = reach;
             if (round % 8 < 4) {
                 asked.min[axis] = reach.max[axis];
