@@ -8,7 +8,8 @@
 /// stand about it, and player 1's mothership far away at (0, 0, 9000), facing it.
 inline std::string duelLevel(std::string_view description, int resources, std::string_view squadrons) {
     return R"(dofilepath("data:scripts/levelbasics.lua")
-levelDesc = ")" + std::string(description) +
+levelDesc = ")" +
+           std::string(description) +
            R"("
 maxPlayers = 2
 player = makePlayers(maxPlayers, )" +

@@ -821,7 +821,8 @@ TEST_F(Universes, ShipsToAvoidNearAskedBoundsHoldEveryObstacleThatReachesThem) {
         // every sixth the ship is at rest, the mover has no size, and the ship's box is turned with its diagonal along
         // that axis, where its obstacle reaches farthest for its size.
         if (round % 2 == 1) {
-            Ship& edge = *ships[static_cast<std::size_t>(round / 2 % 40 * 4 + round / 2 % 2)];  // a fighter or a destroyer
+            Ship& edge =
+                *ships[static_cast<std::size_t>(round / 2 % 40 * 4 + round / 2 % 2)];  // a fighter or a destroyer
             if (round % 4 == 3)
                 edge.setVelocity(randomPlace(300));
             const bool diagonal = round % 6 == 3;
