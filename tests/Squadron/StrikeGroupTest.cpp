@@ -166,8 +166,10 @@ TEST_F(StrikeGroups, EveryListedFormationLoadsAndFaultyOnesAreReported) {
     game.start();
     StrikeGroupFormationManager& formations = StrikeGroupFormationManager::instance();
     ASSERT_FALSE(formations.getFormationNames().empty());
-    for (const std::string& name : formations.getFormationNames())
-        EXPECT_TRUE(formations.getFormation(name)->root) << name;
+    for (const std::string& name : formations.getFormationNames()) {
+        const StrikeGroupFormation* formation = formations.getFormation(name);
+        EXPECT_TRUE(formation && formation->root) << name;
+    }
 
     members.push_back(&game.spawn("Kor_Fighter", 0));
     game.expectReport("broken.lua");
