@@ -5,7 +5,12 @@
 #include "App/Subtitle/SubtitleManager.h"
 #include "Lumenor/rndTable.h"
 #include "Rules/Players/Player.h"
+#include "Ship/MissileStatic.h"
 #include "Ship/Ship.h"
+#include "Ship/ShipStatic.h"
+#include "Ship/Weapon/WeaponStatic.h"
+#include "Ship/Weapon/WeaponStaticInfo.h"
+#include "Ship/WeaponFire/WeaponFireStatic.h"
 #include "Sim/GameEvents.h"
 #include "Sim/SobType.h"
 #include "Sim/SoundPatchID.h"
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <thread>
 #include <utility>
 
@@ -125,9 +131,27 @@ TEST(BattleSound, ALevelsEffectsAreDecodedBeforeItsFirstStep) {
     };
     EXPECT_TRUE(held(PatchHandle("sfx/explosion_small")));
     EXPECT_TRUE(held(PatchHandle("sfx/explosion_capital")));
+    // The patches that the level's own ships name: the program's list of names also keeps those of earlier levels.
+    std::set<SoundPatchID> ids;
+    const auto addPatches = [&](const SobStatic& type) {
+        for (const auto& [slot, engineSound] : type.shipPatchList)
+            ids.insert(engineSound.patch);
+    };
+    for (Sob* sob : Universe::instance().getAwakeTypeList(SobType::Ship)) {
+        const ShipStatic& type = static_cast<Ship*>(sob)->getShipStatic();
+        addPatches(type);
+        for (const auto& slot : type.weaponSlots->slots) {
+            ids.insert(slot->weapon->turretSound);
+            if (const WeaponFireStatic* shot = slot->weapon->findWeaponFire())
+                for (const WeaponFireEffect& effect : shot->effects)
+                    ids.insert(effect.sound);
+            if (const MissileStatic* missile = slot->weapon->firesMissiles() ? slot->weapon->findMissile() : nullptr)
+                addPatches(*missile);
+        }
+    }
     int named = 0;
-    for (std::uint32_t id = 1; !soundPatchName(static_cast<SoundPatchID>(id)).empty(); ++id) {
-        const PatchHandle& patch = soundPatch(static_cast<SoundPatchID>(id));
+    for (const SoundPatchID id : ids) {
+        const PatchHandle& patch = soundPatch(id);
         if (!patch || patch.get()->kind != SoundKind::Effect)
             continue;
         ++named;
