@@ -350,6 +350,10 @@ PathFinder::Path PathFinder::findPath(const vector3& start, const vector3& end, 
         if (nearFirstLegListed && !nearPlan.listed && passed.size() < mostDetours)
             listNearPlan(nearFirstLeg, from, to, nearPlan);
     }
+    // A search that stops at its limit leaves its last leg unasked, though the path runs along it, and smoothing may
+    // not ask it either when a detour cut the path short. What a search for the next point only asked is not told.
+    if (!nextOnly && passed.size() >= mostDetours)
+        m_asked.unite(boundsOf(path.points.end()[-2], path.points.back()));
     if (m_smoothing)
         smoothPath(path.points, nextOnly ? (path.startMoved ? 3 : 2) : kAllPoints,
                    nearPlan.listed ? &nearPlan : nullptr, known);
@@ -502,7 +506,6 @@ PathFinder::findFirstHitNear(const NearPlan& listed, const vector3& a, const vec
 
 bool PathFinder::isSegmentBlocked(const vector3& a, const vector3& b) const {
     const AABB segment = boundsOf(a, b);
-    m_asked.unite(segment);
     const std::size_t count = m_obstacles.size();
     for (std::size_t i = 0; i < count; ++i) {
         if (m_reaches[i].overlaps(segment) && blocks(m_obstacles[i], a, b))
