@@ -49,6 +49,16 @@ protected:
         made.teleport(position, {});
         return made;
     }
+    /// 160 fighters, destroyers, collectors and scouts of two players, in turn, scattered 6 km about the middle, and
+    /// stepped once so that the index keeps them all.
+    std::vector<Ship*> mixedFleet() {
+        constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
+        std::vector<Ship*> ships;
+        for (int i = 0; i < 160; ++i)
+            ships.push_back(&ship(i % 2, randomPlace(6000), kTypes[i % 4]));
+        game.step();
+        return ships;
+    }
     vector3 randomPlace(float extent) {
         vector3 place;
         for (int axis = 0; axis < 3; ++axis)
@@ -704,11 +714,7 @@ bool reaches(const Ship& ship, const vector3& centre, float reach) {
 // speed, or a size, centre or speed kept from before a pose or speed was set, or before a ship came or went, since the
 // last step, would lose one or keep one too many.
 TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
-    constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
-    std::vector<Ship*> ships;
-    for (int i = 0; i < 160; ++i)
-        ships.push_back(&ship(i % 2, randomPlace(6000), kTypes[i % 4]));
-    game.step();
+    const std::vector<Ship*> ships = mixedFleet();
     const auto pick = [this](std::span<Ship* const> list) -> Ship& {
         return *list[random.randRange(0, static_cast<std::uint32_t>(list.size() - 1))];
     };
@@ -794,11 +800,7 @@ TEST_F(Universes, ShipsToAvoidNearAPlanAreJustThoseThatReachItInTheListsOrder) {
 // reaches into them: ships turned every way, fast ones flying at the bounds from far off, and poses and speeds set
 // between the asks, which the index answers by walking its list, from what it keeps of each ship and through its tree.
 TEST_F(Universes, ShipsToAvoidNearAskedBoundsHoldEveryObstacleThatReachesThem) {
-    constexpr const char* kTypes[] = {"Kor_Fighter", "Kor_Destroyer", "Kor_Collector", "Kor_Scout"};
-    std::vector<Ship*> ships;
-    for (int i = 0; i < 160; ++i)
-        ships.push_back(&ship(i % 2, randomPlace(6000), kTypes[i % 4]));
-    game.step();
+    const std::vector<Ship*> ships = mixedFleet();
     const auto pick = [&]() -> Ship& {
         return *ships[random.randRange(0, static_cast<std::uint32_t>(ships.size() - 1))];
     };
