@@ -115,6 +115,18 @@ TEST(Missiles, AClusterOfPiecesThatDoNotLoadBurstsIntoNothingAndStillDrawsTheirA
     EXPECT_FALSE(isHurt(hulk));
 }
 
+// The launcher keeps the failure as it keeps a type that loads: asked for at every launch, a broken type would be
+// reported each time and leave a new definition behind.
+TEST(Missiles, ALauncherWhoseTypeDoesNotLoadAsksForItOnce) {
+    FiringRange game;
+    TestWeapon launcher = launcherOf("Missing_Missile");
+    launcher.fireTime = 0.25f;
+    game.start(launcher);
+    EXPECT_GT(game.aimAt(game.hulk(3000), 5s), 10);
+    EXPECT_EQ(game.count(SobType::Missile), 0u);
+    EXPECT_EQ(std::ranges::count(game.reports.traces, "MISSILE ERROR: could not load data for Missing_Missile"), 1);
+}
+
 TEST(Missiles, ABoarderHoldsOnForThreeSecondsAndDriftsForThreeMore) {
     FiringRange game;
     TestWeapon boarder = launcherOf("Missile_Heavy");

@@ -68,6 +68,23 @@ TEST_F(StaticRegistry, ANameCannotLeadOutOfItsFolder) {
     EXPECT_TRUE(game.reports.contains("ASTEROID ERROR: Could not load asteroid Missing"));
 }
 
+// Each run of a definition leaves a static behind, as the script's globals may hold it, so a broken type that play
+// keeps asking for must not run again until its file changes. Each asking still reports it.
+TEST_F(StaticRegistry, ADefinitionThatFailedRunsAgainOnlyOnceItsFileChanges) {
+    const auto reported = [&](std::string_view text) {
+        return std::ranges::count_if(game.reports.traces,
+                                     [&](const std::string& trace) { return trace.find(text) != std::string::npos; });
+    };
+    write(SobType::Missile, "Broken", "miss", "StartMissileConfig() NoSuchFunction()");
+    for (int asked = 0; asked < 3; ++asked)
+        EXPECT_FALSE(SobStatic::findOrLoad(SobType::Missile, "Broken"));
+    EXPECT_EQ(reported("NoSuchFunction"), 1);
+    EXPECT_EQ(reported("MISSILE ERROR: could not load data for Broken"), 3);
+
+    write(SobType::Missile, "Broken", "miss", "StartMissileConfig()");
+    EXPECT_TRUE(SobStatic::findOrLoad(SobType::Missile, "Broken"));
+}
+
 TEST_F(StaticRegistry, DetailSwitchesLateOnTheWayIn) {
     ShipStatic& ship = defineShip("ship.upLOD = 1000 ship.upLOD = 3000 ship.downLOD = 800 ship.downLOD = 2500 "
                                   "ship.goblinsStartFade = 100 ship.goblinsOff = 300");

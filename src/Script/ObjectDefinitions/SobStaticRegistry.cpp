@@ -35,6 +35,7 @@ struct StaticKind {
     std::unique_ptr<SobStatic> (*create)(std::string_view name);
     bool (*load)(SobStatic&) = nullptr;  // null for the kinds that have no definition files
     const char* failure = nullptr;       // traced, with the name after it
+    const char* extension = nullptr;     // of the definition file
 };
 
 template <class Static>
@@ -59,29 +60,33 @@ bool run(SobStatic& type) {
 }
 
 template <class Static, auto Loader>
-constexpr StaticKind defined(const char* folder, const char* failure) {
-    return {folder, make<Static>, run<Static, Loader>, failure};
+constexpr StaticKind defined(const char* folder, const char* extension, const char* failure) {
+    return {folder, make<Static>, run<Static, Loader>, failure, extension};
 }
 
 // In the order of SobType.
 constexpr std::array<StaticKind, kSobTypeCount> kKinds{{
-    defined<ShipStatic, solLoadShipDefinition>("Ship", "SHIP ERROR: could not load data for"),
-    defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire",
+    defined<ShipStatic, solLoadShipDefinition>("Ship", "ship", "SHIP ERROR: could not load data for"),
+    defined<WeaponFireStatic, &WeaponFireStatic::loadDefinition>("Scripts\\WeaponFire", "wf",
                                                                  "WEAPON FIRE ERROR: Could not load weapon fire"),
     {"Volume", makePlain<SobType::Volume>},
-    defined<AsteroidStatic, solLoadAsteroidDefinition>("Resource\\Asteroid", "ASTEROID ERROR: Could not load asteroid"),
-    defined<SalvageStatic, solLoadSalvageDefinition>("Resource\\Salvage", "SALVAGE ERROR: Could not load salvage"),
-    defined<DustCloudStatic, solLoadDustCloudDefinition>("DustCloud", "DUST CLOUD ERROR: Could not load dust cloud"),
+    defined<AsteroidStatic, solLoadAsteroidDefinition>("Resource\\Asteroid", "resource",
+                                                       "ASTEROID ERROR: Could not load asteroid"),
+    defined<SalvageStatic, solLoadSalvageDefinition>("Resource\\Salvage", "resource",
+                                                     "SALVAGE ERROR: Could not load salvage"),
+    defined<DustCloudStatic, solLoadDustCloudDefinition>("DustCloud", "dustcloud",
+                                                         "DUST CLOUD ERROR: Could not load dust cloud"),
     {"Formation", makePlain<SobType::Formation, SobRigidBodyStatic>},
-    defined<MissileStatic, solLoadMissileDefinition>("Missile", "MISSILE ERROR: could not load data for"),
+    defined<MissileStatic, solLoadMissileDefinition>("Missile", "miss", "MISSILE ERROR: could not load data for"),
     {"Weapon", makePlain<SobType::Weapon>},
-    defined<SubSystemStatic, solLoadSubSystemDefinition>("SubSystem",
+    defined<SubSystemStatic, solLoadSubSystemDefinition>("SubSystem", "subs",
                                                          "SUBSYSTEM ERROR: problem loading the subs file for"),
-    defined<NebulaStatic, solLoadNebulaDefinition>("Nebula", "NEBULA ERROR: could not load data for"),
+    defined<NebulaStatic, solLoadNebulaDefinition>("Nebula", "nebula", "NEBULA ERROR: could not load data for"),
     {"DefenseField", makePlain<SobType::DefenseField>},
     {"Waypoint", makeWaypoint},
-    defined<PebbleStatic, solLoadPebbleDefinition>("Pebble", "PEBBLE ERROR, could not load data for"),
-    defined<CloudStatic, solLoadCloudDefinition>("Cloud", "CLOUD ERROR: Could not load non deterministic cloud"),
+    defined<PebbleStatic, solLoadPebbleDefinition>("Pebble", "pebble", "PEBBLE ERROR, could not load data for"),
+    defined<CloudStatic, solLoadCloudDefinition>("Cloud", "cloud",
+                                                 "CLOUD ERROR: Could not load non deterministic cloud"),
 }};
 
 /// Hashes a name as any kind of string, so that a lookup makes no string.
@@ -96,10 +101,14 @@ struct NameHash {
 /// so its order cannot reach the game.
 using NameIndex = std::unordered_map<std::string, SobStatic*, NameHash, std::equal_to<>>;
 
+/// A static is registered before its script runs, which may keep it in its globals, and the script's kind keeps it as
+/// the one last defined: one that fails is kept aside, never deleted. So a definition that failed is not run again,
+/// making another, until its file changes: a broken type that a battle keeps asking for would fill memory.
 struct Registry {
     std::map<std::string, std::unique_ptr<SobStatic>> statics;
-    std::array<NameIndex, kSobTypeCount> byName;        // the same statics as `statics`
-    std::vector<std::unique_ptr<SobStatic>> discarded;  // the globals of their scripts may still point to them
+    std::array<NameIndex, kSobTypeCount> byName;               // the same statics as `statics`
+    std::vector<std::unique_ptr<SobStatic>> discarded;         // the globals of their scripts may still point to them
+    std::map<std::string, std::uint32_t, std::less<>> failed;  // by key, the stamp of the file that failed
 } s_registry;
 
 bool hasIdentifier(SobType type) {
@@ -112,12 +121,33 @@ SobStatic* findLoaded(SobType type, std::string_view name) {
     return found != loaded.end() ? found->second : nullptr;
 }
 
+void traceFailure(SobType type, const std::string& name) {
+    dbTracef("%s %s", kKinds[toIndex(type)].failure, name.c_str());
+}
+
+/// Zero when there is no such file, and for a name that may not become a path.
+std::uint32_t definitionStamp(SobType type, const std::string& name) {
+    const StaticKind& kind = kKinds[toIndex(type)];
+    return kind.extension && SobStatic::isValidName(name)
+               ? solGetFileStamp(SobStatic::makeDataPath(type, name, kind.extension))
+               : 0;
+}
+
+/// Whether the definition failed and its file has not changed since. It is reported as a new failure is.
+bool failedBefore(SobType type, const std::string& name, const std::string& key) {
+    const auto found = s_registry.failed.find(key);
+    if (found == s_registry.failed.end() || found->second != definitionStamp(type, name))
+        return false;
+    traceFailure(type, name);
+    return true;
+}
+
 bool fill(SobStatic& type) {
     const StaticKind& kind = kKinds[toIndex(type.type)];
     if (!kind.load)
         return true;
     if (!SobStatic::isValidName(type.name) || !kind.load(type)) {
-        dbTracef("%s %s", kind.failure, type.name.c_str());
+        traceFailure(type.type, type.name);
         return false;
     }
     if (type.type != SobType::Nebula)
@@ -133,17 +163,21 @@ void discard(SobType type, const std::string& name, const std::string& key) {
 /// The static is registered before its script runs, so that types may name each other.
 SobStatic* loadNew(SobType type, const std::string& name) {
     const std::string key = SobStatic::makeKey(type, name);
+    if (failedBefore(type, name, key))
+        return nullptr;
     SobStatic* loading = (s_registry.statics[key] = kKinds[toIndex(type)].create(name)).get();
     s_registry.byName[toIndex(type)][name] = loading;
     try {
         if (!fill(*loading)) {
             discard(type, name, key);
+            s_registry.failed.insert_or_assign(key, definitionStamp(type, name));
             return nullptr;
         }
     } catch (...) {
         discard(type, name, key);
         throw;
     }
+    s_registry.failed.erase(key);
     if (hasIdentifier(type))
         VkrIdentify::registerSob(name, loading);
     return loading;
