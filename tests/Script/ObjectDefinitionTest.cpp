@@ -227,3 +227,19 @@ TEST_F(ObjectDefinition, AReloadReplacesListsKeepsTheRestAndSurvivesAMistake) {
     EXPECT_EQ(ship.upLOD.size(), 1u);
     EXPECT_EQ(ship.weaponSlots->slots.size(), 1u);
 }
+
+// The run on the type itself may fail where its trial passed: this script counts its runs in the globals that ship
+// scripts share, and the reload's own run, its second, stops. The type keeps what ran, finished as a whole run is, so
+// that an ability that its model cannot offer is taken away again.
+TEST_F(ObjectDefinition, AReloadThatFailsAfterItsTrialKeepsWhatRanFinished) {
+    writeShip("Flaky", "LoadSharedModel(ship, 'Kor_Scout') ship.buildCost = 5");
+    const ShipStatic& ship = *ShipStatic::find("Flaky");
+    writeShip("Flaky", R"(
+        flakyRuns = (flakyRuns or 0) + 1
+        LoadSharedModel(ship, 'Kor_Scout') ship.buildCost = 50 addAbility(ship, 'CanBeCaptured', 40, 0.3)
+        if flakyRuns == 2 then oops() end)");
+    solReloadChangedDefinitions();
+    EXPECT_EQ(ShipStatic::find("Flaky"), &ship);
+    EXPECT_EQ(ship.buildCost, 50);
+    EXPECT_FALSE(ship.captureStatic);
+}

@@ -267,6 +267,42 @@ TEST_F(EngineEffects, AReloadedTypesShipsAreHeardFromItsNewModelAndDrawnAsTheyWe
     }
 }
 
+// A reload whose run on the type fails after its trial has passed leaves the type with what ran, here another model:
+// the ship is heard from that model's joints too, not from an index that the old model gave.
+TEST_F(EngineEffects, AReloadThatFailsAfterItsTrialStillHasTheShipsHeardFromTheTypesModel) {
+    for (const auto& [name, nozzle] : {std::pair("broad", 3), std::pair("narrow", 1)}) {
+        const Assets::Bytes bytes = Assets::writeModel(modelWithNozzleAt(nozzle));
+        game.writeData("ship/" + std::string(name) + "/" + name + ".vkm", std::string(bytes.begin(), bytes.end()));
+    }
+    // It counts its runs in the globals that ship scripts share: the reload's trial is its second, the run on the
+    // type its third.
+    const auto writeFlaky = [&](const char* model) {
+        game.writeData("ship/flaky/flaky.ship", std::string(R"(
+            dofilepath("data:scripts/shipbasics.lua")
+            flakyRuns = (flakyRuns or 0) + 1
+            local ship = StartShipConfig()
+            setModel(ship, 150, ")") + model + R"(")
+            setEngines(ship, 150, 1, BlueFlame)
+            frigateClass(ship)
+            if flakyRuns == 3 then oops() end
+            setHull(ship, 9000, 900, 400)
+            setFlight(ship, 160, 28, 4))");
+    };
+    writeFlaky("Broad");
+    start();
+    Ship& ship = *game.spawn("Flaky", 0, {0, 0, 0}).getLeadShip();
+    const auto& visual = *static_cast<ShipVis*>(ship.getSobVis());
+    game.step(2);
+    ASSERT_EQ(firstEngineJoint(visual), 3);
+
+    writeFlaky("Narrow");
+    game.expectReport("attempt to call global `oops'");
+    solReloadChangedDefinitions();
+    EXPECT_EQ(ship.getSobStatic().getJointTree()->getNodes().size(), 3u);
+    EXPECT_EQ(firstEngineJoint(visual), 1);
+    game.step(2);
+}
+
 TEST_F(EngineEffects, TrailsMayTakeTheirColoursFromAReferencePicture) {
     std::ifstream original(builtDataFolder() / "scripts" / "tuning.lua");
     std::stringstream tuning;

@@ -142,6 +142,11 @@ bool failedBefore(SobType type, const std::string& name, const std::string& key)
     return true;
 }
 
+void finish(SobStatic& type) {
+    if (type.type != SobType::Nebula)
+        type.finishLoad();
+}
+
 bool fill(SobStatic& type) {
     const StaticKind& kind = kKinds[toIndex(type.type)];
     if (!kind.load)
@@ -150,8 +155,7 @@ bool fill(SobStatic& type) {
         traceFailure(type.type, type.name);
         return false;
     }
-    if (type.type != SobType::Nebula)
-        type.finishLoad();
+    finish(type);
     return true;
 }
 
@@ -183,13 +187,22 @@ SobStatic* loadNew(SobType type, const std::string& name) {
     return loading;
 }
 
-/// A trial run comes first, so that a faulty script cannot spoil a type that is in play.
-bool loadAgain(SobStatic& type) {
+/// What a reload has made of a type.
+enum class Reload { Refused, Done, Broken };
+
+/// A trial run comes first, so that a faulty script cannot spoil a type that is in play. The run on the type itself
+/// may still fail where the trial passed, when the script reads what the trial left in the globals that the scripts
+/// share, or its file changes in between. The type has emptied its lists by then: it keeps what ran, finished as a
+/// whole run is, so that it holds together as any definition does and its objects may take anew what they show of it.
+Reload loadAgain(SobStatic& type) {
     SobStatic& trial = *s_registry.discarded.emplace_back(kKinds[toIndex(type.type)].create(type.name));
     if (!fill(trial))
-        return false;
+        return Reload::Refused;
     type.prepareReload();
-    return fill(type);
+    if (fill(type))
+        return Reload::Done;
+    finish(type);
+    return Reload::Broken;
 }
 
 /// The objects of a reloaded type keep their place in play, and the joints that the simulation bound them to; what
@@ -227,7 +240,7 @@ SobStatic* SobStatic::findOrLoad(SobType type, std::string_view name, bool reloa
     SobStatic* loaded = findLoaded(type, storedName);
     if (!loaded)
         return loadNew(type, std::string(storedName));
-    return !reload || loadAgain(*loaded) ? loaded : nullptr;
+    return !reload || loadAgain(*loaded) == Reload::Done ? loaded : nullptr;
 }
 
 SobStatic* SobStatic::findOrLoadById(SobType type, std::uint32_t id, bool reload) {
@@ -264,7 +277,7 @@ void SobStatic::reloadChangedShips() {
     for (SobStatic* ship : collectMatching([](const SobStatic& each) { return each.type == SobType::Ship; })) {
         const std::uint32_t stamp = solGetFileStamp(makeDataPath(SobType::Ship, ship->name, "ship"));
         if (stamp != ship->fileStamp) {
-            if (loadAgain(*ship))
+            if (loadAgain(*ship) != Reload::Refused)
                 rebindVisuals(*ship);
             ship->fileStamp = stamp;
         }

@@ -73,7 +73,8 @@ public:
     // The registry. Names of ships and subsystems are upper-cased; others are taken as they are.
 
     /// Null when the name is no plain file name or the definition does not load. A definition that failed is run
-    /// again only once its file has changed; each asking reports the failure. A failed reload keeps the old data.
+    /// again only once its file has changed; each asking reports the failure. A reload whose trial run fails keeps the
+    /// old data; one that fails on the type after its trial has passed keeps what ran, finished, and is null too.
     static SobStatic* findOrLoad(SobType type, std::string_view name, bool reload = false);
     /// A ship or subsystem type by its number in the identifier map.
     static SobStatic* findOrLoadById(SobType type, std::uint32_t id, bool reload = false);
