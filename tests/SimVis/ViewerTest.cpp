@@ -1,12 +1,15 @@
 #include "SimVis/View/Viewer.h"
 
+#include "Assets/Formats/ModelData.h"
 #include "MainUI/SelTarg.h"
+#include "Script/ObjectDefinitions/DefinitionLoader.h"
 #include "Ship/Ship.h"
 #include "SimVis/Camera/Camera.h"
 #include "SimVis/Camera/OrbitCamera.h"
 #include "SimVis/View/DrawnPose.h"
 #include "SimVis/View/Interpolator.h"
 #include "SimVis/View/SobViewState.h"
+#include "SimVis/View/SobWithMeshDrawing.h"
 #include "SimVis/View/UniverseInterp.h"
 #include "Squadron/Squadron.h"
 #include "Support/Game/TestGame.h"
@@ -98,6 +101,50 @@ TEST_F(TheViewer, AShipsScreenRectangleIsThatOfTheFrameBeingDrawn) {
     drawFrom({0, 0, -20000}, 3000.0f);  // the eye has passed the ship, which is behind it
     EXPECT_TRUE(lone.isCulled());
     EXPECT_EQ(Viewer::instance()->getScreenExtents(squadron), nullptr);
+    game.stop();
+}
+
+// A ship keeps the joints that it was made with when its type takes another model, and is picked by what they carry:
+// close up by their boxes when they have no hull, though the type's new model has one.
+TEST_F(TheViewer, AShipIsPickedCloseUpByWhatItsOwnJointsCarryAfterItsTypeTookAnotherModel) {
+    for (const bool hull : {false, true}) {
+        Assets::TriangleGroup plate;  // facing either way
+        for (const vector3& corner : {vector3{-9, -9, 0}, vector3{9, -9, 0}, vector3{0, 9, 0}})
+            plate.indices.push_back(plate.addVertex({.position = corner}));
+        plate.indices.insert(plate.indices.end(), {2, 1, 0});
+        const Assets::Bounds bounds{{-9, -9, -1}, {9, 9, 1}};
+        const Assets::ModelData model{.mesh = {.materials = {{"default"}}, .subMeshes = {{"Hull", "Root", {{plate}}}}},
+                                      .joints = {{"Root"}},
+                                      .bounds = bounds,
+                                      .collision = {{"Root", bounds, hull ? plate : Assets::TriangleGroup{}}}};
+        const Assets::Bytes bytes = Assets::writeModel(model);
+        const std::string name = hull ? "hulled" : "plain";
+        game.writeData("ship/" + name + "/" + name + ".vkm", std::string(bytes.begin(), bytes.end()));
+    }
+    const auto writeType = [&](const char* model) {
+        game.writeData("ship/shaper/shaper.ship", std::string(R"(
+            dofilepath("data:scripts/shipbasics.lua")
+            local ship = StartShipConfig()
+            setModel(ship, 150, ")") + model + R"(")
+            frigateClass(ship)
+            setHull(ship, 9000, 900, 400)
+            setFlight(ship, 160, 28, 4))");
+    };
+    writeType("Plain");
+    Ship& madeBefore = *game.spawn("Shaper", 0, {0, 0, 0}).getFirstShip();
+    writeType("Hulled");
+    solReloadChangedDefinitions();
+    Ship& madeAfter = *game.spawn("Shaper", 0, {0, 0, 0}).getFirstShip();
+
+    Camera camera;  // at the origin, looking along -Z
+    camera.update();
+    for (Ship* ship : {&madeBefore, &madeAfter}) {
+        SCOPED_TRACE(ship == &madeBefore ? "made before" : "made after");
+        ship->teleport({0, 0, -300}, matrix3::identity());
+        const std::unique_ptr<SelTarg> target = createSelectionTarget(*ship);
+        target->project(ship->getPosition(), ship->getBoundingRadius(), matrix3::identity(), 0.0f, camera);
+        EXPECT_GT(target->coverage({0.0f, 0.0f, 1.0f, 1.0f}), 0.0f);
+    }
     game.stop();
 }
 

@@ -189,11 +189,12 @@ std::unique_ptr<SelTarg> createSelectionTarget(const SobWithMesh& sob) {
     const SobStatic& type = sob.getSobStatic();
     const bool hasOwnLimit = type.preciseSelectionLimit > 0.0f;
     const bool followsLOD = !hasOwnLimit && type.goblinsOff != 0.0f && !type.upLOD.empty();
-    const bool hasHull = type.usesCollisionHulls() &&
-                         std::ranges::any_of(type.getJointTree()->getNodes(),
-                                             [](const auto& joint) { return joint->getCollisionMesh() != nullptr; });
-
+    // Judged by the joints that the target is built over, which a ship keeps when its type takes another model.
     const MeshAnimatorList& joints = sob.getMeshAnimation();
+    const bool hasHull =
+        type.usesCollisionHulls() && std::ranges::any_of(joints.getJointStates(), [](const JointState& joint) {
+            return joint.node && joint.node->getCollisionMesh() != nullptr;
+        });
     if (!hasHull) {
         const float limit = followsLOD ? type.upLOD.front() : kDefaultPreciseLimit * kBoxLimitFactor;
         return std::make_unique<OBBSelTarg>(joints, hasOwnLimit ? type.preciseSelectionLimit : limit);
